@@ -1,0 +1,18 @@
+# Outside libraries, all from Debian. Each becomes an imported target that a folder's deps.cmake links.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(JPEG REQUIRED)
+
+pkg_check_modules(SDL2       REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(FREETYPE   REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(LUA        REQUIRED IMPORTED_TARGET lua5.1)
+pkg_check_modules(JSONCPP    REQUIRED IMPORTED_TARGET jsoncpp)
+pkg_check_modules(CURL       REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(LIBZIP     REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(LIBEOT     IMPORTED_TARGET libeot)
+pkg_check_modules(FFMPEG     REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)

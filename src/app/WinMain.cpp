@@ -1,0 +1,3 @@
+#include "app/WinMain.h"
+
+int VelMain(int, char**) { return 0; }

@@ -1,0 +1,36 @@
+#pragma once
+/// Multi-byte text of the service's code page (CP949 by default) and its conversion at the
+/// platform boundary. Inside the client every text is code-page bytes; UTF-8 and UTF-16 appear
+/// only where a text meets SDL, FreeType, the terminal or the disk.
+#include <string>
+#include <string_view>
+
+namespace plat::codepage {
+
+/// The client's code page (949, 932, 936, 950, 1252, 874, 1250..1258, 65001).
+unsigned Current();
+void SetCurrent(unsigned cp);
+
+/// Converts code-page bytes to UTF-8. Bytes that do not form a character become U+FFFD; never fails.
+std::string ToUtf8(std::string_view text, unsigned cp);
+inline std::string ToUtf8(std::string_view text) { return ToUtf8(text, Current()); }
+/// Converts UTF-8 to code-page bytes. Characters the code page lacks become '?'; never fails.
+std::string FromUtf8(std::string_view utf8, unsigned cp);
+inline std::string FromUtf8(std::string_view utf8) { return FromUtf8(utf8, Current()); }
+/// The same through UTF-16 (the input method, the spreadsheet reader).
+std::u16string ToUtf16(std::string_view text, unsigned cp);
+std::string FromUtf16(std::u16string_view text, unsigned cp);
+/// Strict conversion: false when any byte does not convert (out is then unspecified).
+bool TryToUtf8(std::string_view text, unsigned cp, std::string& out);
+
+/// True when b begins a two-byte character in the code page.
+bool IsLeadByte(unsigned cp, unsigned char b);
+/// The next character after p, never past end (a lead byte at the very end counts alone).
+const char* CharNext(unsigned cp, const char* p, const char* end);
+/// Length in bytes of the character at p (1 or 2), bounded by end.
+size_t CharLength(unsigned cp, const char* p, const char* end);
+
+/// Korean literals are written in UTF-8 in the source and reach the client through this one helper.
+inline std::string K(std::string_view utf8) { return FromUtf8(utf8, 949); }
+
+} // namespace plat::codepage

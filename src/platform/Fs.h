@@ -1,0 +1,50 @@
+#pragma once
+/// Files and folders as the client sees them: names are code-page bytes with '\' or '/' in any
+/// case, as on the original file system; on disk they are UTF-8 paths found case-insensitively.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::fs {
+
+/// Maps a client path (code-page bytes, either separator, any case) to the disk path (UTF-8).
+/// Each existing component is matched without regard to ASCII case; missing components keep the
+/// spelling given. ".." is folded lexically and never climbs above the start of a relative path.
+std::string Resolve(std::string_view clientPath);
+
+bool Exists(std::string_view clientPath);
+bool IsDirectory(std::string_view clientPath);
+bool IsReadOnly(std::string_view clientPath);
+bool SetReadOnly(std::string_view clientPath, bool readOnly);
+/// Size in bytes, or -1 when the file cannot be read.
+int64_t FileSize(std::string_view clientPath);
+
+/// Reads a whole file; false when it cannot be opened or read.
+bool ReadFile(std::string_view clientPath, std::vector<uint8_t>& out);
+/// Writes a whole file or nothing: a temporary file beside it, then a rename.
+bool WriteFileAtomic(std::string_view clientPath, const void* data, size_t size);
+/// Appends to a file, creating it (logs).
+bool AppendFile(std::string_view clientPath, const void* data, size_t size);
+
+bool CreateDirectory(std::string_view clientPath);
+bool Remove(std::string_view clientPath);
+bool RemoveTree(std::string_view clientPath);
+bool Rename(std::string_view from, std::string_view to);
+
+/// Names (code-page bytes) in a folder matching a wildcard pattern ('*' and '?', no case),
+/// sorted by name without regard to case. Folders are listed when `folders` is true.
+std::vector<std::string> List(std::string_view clientFolder, std::string_view pattern = "*",
+                              bool files = true, bool folders = false);
+
+/// Wildcard match of the original's file finder: '*' and '?', ASCII case ignored.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+/// Case-insensitive (ASCII) comparison of two names, '\' and '/' equal.
+bool NameEquals(std::string_view a, std::string_view b);
+
+/// The program's own file and the current folder (UTF-8 disk paths).
+std::string ProgramPath();
+std::string CurrentFolder();
+bool SetCurrentFolder(std::string_view diskPath);
+
+} // namespace plat::fs

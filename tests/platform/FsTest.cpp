@@ -1,0 +1,77 @@
+#include "platform/Codepage.h"
+#include "platform/Fs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = plat::fs;
+
+namespace {
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        path = std::filesystem::temp_directory_path() / ("velfs_" + std::to_string(::getpid()) + "_" +
+                                                         std::to_string(reinterpret_cast<uintptr_t>(this)));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string str() const { return path.string(); }
+};
+} // namespace
+
+TEST(Fs, ResolvesAnyCaseAndEitherSeparator) {
+    TempDir t;
+    std::filesystem::create_directories(t.path / "Data" / "Sprite");
+    std::ofstream(t.path / "Data" / "Sprite" / "Poring.SPR") << "x";
+    std::string want = (t.path / "Data" / "Sprite" / "Poring.SPR").string();
+    EXPECT_EQ(fs::Resolve(t.str() + "\\data\\SPRITE\\poring.spr"), want);
+    EXPECT_EQ(fs::Resolve(t.str() + "/data/sprite/../Sprite/./PORING.spr"), want);
+    EXPECT_TRUE(fs::Exists(t.str() + "\\DATA\\sprite\\poring.spr"));
+    EXPECT_FALSE(fs::Exists(t.str() + "\\DATA\\sprite\\missing.spr"));
+}
+
+TEST(Fs, RelativeDotDotNeverClimbsAboveStart) {
+    EXPECT_EQ(fs::Resolve("..\\..\\etc\\passwd"), "etc/passwd");
+    EXPECT_EQ(fs::Resolve("a\\..\\..\\b"), "b");
+}
+
+TEST(Fs, KoreanNamesAreUtf8OnDisk) {
+    TempDir t;
+    std::filesystem::create_directories(t.path / "유저인터페이스");
+    EXPECT_TRUE(fs::IsDirectory(t.str() + "/" + plat::codepage::K("유저인터페이스")));
+    auto names = fs::List(t.str(), "*", false, true);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], plat::codepage::K("유저인터페이스"));
+}
+
+TEST(Fs, ListingIsSortedWithoutCaseAndFiltered) {
+    TempDir t;
+    for (const char* n : {"b.BMP", "A.bmp", "c.txt", "D.bmp"})
+        std::ofstream(t.path / n) << "x";
+    EXPECT_EQ(fs::List(t.str(), "*.bmp"), (std::vector<std::string>{"A.bmp", "b.BMP", "D.bmp"}));
+}
+
+TEST(Fs, WildcardCases) {
+    struct Case { const char* pattern; const char* name; bool match; };
+    const Case cases[] = {
+        {"*", "anything", true},   {"*.bmp", "X.BMP", true}, {"*.bmp", "x.bmpx", false},
+        {"a?c", "abc", true},      {"a?c", "ac", false},     {"*.*", "noext", true},
+        {"*a*b", "xxaxxb", true},  {"", "", true},           {"", "a", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(Fs, AtomicWriteReplacesWholeFile) {
+    TempDir t;
+    std::string p = t.str() + "/opt.lua";
+    ASSERT_TRUE(fs::WriteFileAtomic(p, "first", 5));
+    ASSERT_TRUE(fs::WriteFileAtomic(p, "2nd", 3));
+    std::vector<uint8_t> got;
+    ASSERT_TRUE(fs::ReadFile(p, got));
+    EXPECT_EQ(std::string(got.begin(), got.end()), "2nd");
+    EXPECT_EQ(fs::List(t.str()).size(), 1u); // no temporary left behind
+    EXPECT_FALSE(fs::WriteFileAtomic(t.str() + "/no/such/dir/x", "a", 1));
+}
