@@ -1,0 +1,5 @@
+#include "app/WinMain.h"
+
+#include <gtest/gtest.h>
+
+TEST(App, EntryPointLinks) { EXPECT_NE(&VelMain, nullptr); }
