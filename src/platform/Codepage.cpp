@@ -41,8 +41,9 @@ struct Converter {
 };
 
 Converter& Get(const char* to, const char* from) {
-    static std::mutex mapLock;
-    static std::unordered_map<std::string, Converter> map;
+    // Never destroyed: conversions may still run while other statics are torn down at exit.
+    static std::mutex& mapLock = *new std::mutex;
+    static auto& map = *new std::unordered_map<std::string, Converter>;
     std::lock_guard<std::mutex> g(mapLock);
     std::string key = std::string(to) + "<" + from;
     Converter& c = map[key];
