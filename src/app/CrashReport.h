@@ -1,0 +1,45 @@
+#pragma once
+/// The crash report: a text report of a fatal error (program, exception, stack walk with module
+/// names, registers, top of the stack, recent effect launches, job, map and position, the last
+/// drawing progress mark) shown in a dialog the user can copy it from.
+#include <cstddef>
+
+namespace plat::crash {
+struct Context;
+}
+
+/// What the report prints of the game; filled by the game state and the game mode through
+/// `SetCrashGameInfoProvider`, read only when a crash happens.
+struct CrashGameInfo {
+    char jobName[64] = {};
+    bool inGameMode = false;
+    char mapName[64] = {};
+    int x = 0, y = 0;
+};
+using CrashGameInfoProvider = void (*)(CrashGameInfo& info);
+void SetCrashGameInfoProvider(CrashGameInfoProvider provider);
+
+/// The last eight effect ids launched, most recent first (the report's "Launch Info").
+void RecordEffectLaunch(int effectId);
+
+class CUnhandledExceptionHandler {
+public:
+    using Callback = void (*)();
+    explicit CUnhandledExceptionHandler(Callback postCrash);
+    virtual ~CUnhandledExceptionHandler();
+
+    /// Builds the report, shows it, then calls the post-crash callback. Returns 1.
+    static int TopLevelFilter(const plat::crash::Context& ctx);
+
+private:
+    Callback m_postCrash;
+};
+
+/// False when a handler already exists.
+bool InstallCrashHandler(CUnhandledExceptionHandler::Callback postCrash);
+void RemoveCrashHandler();
+
+/// Writes the report for `ctx` into `out` (cut at `size` - 1 characters) and returns its length.
+size_t BuildCrashReport(const plat::crash::Context& ctx, const CrashGameInfo& game, char* out, size_t size);
+/// The report of the last crash (the original's one global report buffer).
+const char* CrashReportText();
