@@ -152,11 +152,8 @@ int CUnhandledExceptionHandler::TopLevelFilter(const plat::crash::Context& ctx) 
     if (!plat::crash::ShowReportDialog("Quorvix(tm) Error Handler", notice.c_str(), g_report, copy.c_str(),
                                        exit.c_str())) {
         // No display: the report goes to a file beside the client and to stderr.
-        if (std::FILE* f = std::fopen("CrashReport.txt", "wb")) {
-            std::fwrite(g_report, 1, len, f);
-            std::fclose(f);
-        }
-        std::fwrite(g_report, 1, len, stderr);
+        plat::crash::WriteReportFile("CrashReport.txt", g_report, len);
+        plat::crash::WriteReportFile("/dev/stderr", g_report, len);
     }
     if (g_handler && g_handler->m_postCrash)
         g_handler->m_postCrash();

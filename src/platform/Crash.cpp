@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <execinfo.h>
+#include <fcntl.h>
 #include <link.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -179,6 +180,21 @@ void SetProgressMark(const char* source, int line) {
 }
 const char* ProgressSource() { return g_progressSource.load(std::memory_order_relaxed); }
 int ProgressLine() { return g_progressLine.load(std::memory_order_relaxed); }
+
+bool WriteReportFile(const char* diskPath, const char* data, size_t size) {
+    int fd = open(diskPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t w = write(fd, data + done, size - done);
+        if (w <= 0)
+            break;
+        done += static_cast<size_t>(w);
+    }
+    close(fd);
+    return done == size;
+}
 
 bool ShowReportDialog(const char* title, const char* notice, const char* report, const char* copyLabel,
                       const char* exitLabel) {

@@ -52,6 +52,9 @@ void SetProgressMark(const char* source, int line);
 const char* ProgressSource();
 int ProgressLine();
 
+/// Writes a file with plain system calls only (safe inside the handler); false on failure.
+bool WriteReportFile(const char* diskPath, const char* data, size_t size);
+
 /// Shows the report with "copy" and "exit" buttons; copy puts it on the clipboard and keeps the
 /// dialog open. Returns false when there is no display (the caller then writes a file).
 bool ShowReportDialog(const char* title, const char* notice, const char* report, const char* copyLabel,
