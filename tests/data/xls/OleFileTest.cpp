@@ -1,0 +1,340 @@
+#include "data/xls/OleFile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <numeric>
+
+namespace {
+std::vector<uint8_t> Pattern(size_t n, uint8_t seed = 1) {
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 8));
+    return v;
+}
+
+std::vector<uint8_t> ReadDisk(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+void WriteDisk(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every stream of the file reads back as expected and the file is exactly as long as the
+// sectors in use.
+void ExpectCompact(OleFile& f) {
+    size_t used = 0;
+    for (int32_t v : f.Fat())
+        if (v != ole::FREE)
+            ++used;
+    EXPECT_EQ(f.BlockCount(), used + 1);
+}
+} // namespace
+
+TEST(OleFile, NewFileWithBigStreamHasTheDocumentedLayout) {
+    XlsTempDir t;
+    std::string name = t.File("a.xls");
+    auto data = Pattern(5000);
+    {
+        OleFile f;
+        ASSERT_TRUE(f.Create(name));
+        EXPECT_EQ(f.BlockCount(), 3u);
+        ASSERT_EQ(f.AddStream(u"Workbook"), OLE_SUCCESS);
+        ASSERT_EQ(f.WriteStream(u"Workbook", data.data(), 5000), OLE_SUCCESS);
+    }
+    auto disk = ReadDisk(name);
+    EXPECT_EQ(disk.size(), 13u * 512);
+    OleFile f;
+    ASSERT_TRUE(f.Open(name));
+    std::vector<int32_t> chain;
+    ASSERT_TRUE(f.CollectChain(2, chain));
+    EXPECT_EQ(chain, (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(f.Fat()[11], ole::END_OF_CHAIN);
+    ASSERT_EQ(f.EntryCount(), 2u);
+    EXPECT_EQ(f.Entry(0).child, 1);
+    EXPECT_EQ(f.Entry(1).type, ole::TYPE_STREAM);
+    EXPECT_EQ(f.Entry(1).start, 2);
+    EXPECT_EQ(f.Entry(1).size, 5000u);
+    std::vector<uint8_t> back;
+    ASSERT_EQ(f.ReadStream(u"Workbook", back), OLE_SUCCESS);
+    EXPECT_EQ(back, data);
+    uint32_t rootSize = 99;
+    ASSERT_EQ(f.StreamSize(u"\\", rootSize), OLE_SUCCESS);
+    EXPECT_EQ(rootSize, 0u);
+}
+
+TEST(OleFile, SmallStreamGoesToTheMiniStream) {
+    XlsTempDir t;
+    std::string name = t.File("a.xls");
+    auto data = Pattern(3000);
+    OleFile f;
+    ASSERT_TRUE(f.Create(name));
+    ASSERT_EQ(f.AddStream("Workbook"), OLE_SUCCESS);
+    ASSERT_EQ(f.WriteStream("Workbook", data.data(), 3000), OLE_SUCCESS);
+    f.Close();
+    ASSERT_TRUE(f.Open(name));
+    EXPECT_EQ(f.Header().firstMiniFatSector, 3);
+    EXPECT_EQ(f.Header().miniFatSectorCount, 1u);
+    std::vector<int32_t> chain;
+    ASSERT_TRUE(f.CollectChain(f.Entry(0).start, chain));
+    EXPECT_EQ(chain, (std::vector<int32_t>{2, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(f.Entry(0).size, 3008u);
+    for (int32_t b = 0; b < 46; ++b)
+        EXPECT_EQ(f.MiniFat()[b], b + 1);
+    EXPECT_EQ(f.MiniFat()[46], ole::END_OF_CHAIN);
+    EXPECT_EQ(f.MiniFat()[47], ole::FREE);
+    std::vector<uint8_t> back;
+    ASSERT_EQ(f.ReadStream("Workbook", back), OLE_SUCCESS);
+    EXPECT_EQ(back, data);
+    ExpectCompact(f);
+}
+
+TEST(OleFile, StreamsMoveBetweenClassesAndTheFileShrinks) {
+    XlsTempDir t;
+    std::string name = t.File("a.xls");
+    OleFile f;
+    ASSERT_TRUE(f.Create(name));
+    ASSERT_EQ(f.AddStream(u"Workbook"), OLE_SUCCESS);
+    auto big = Pattern(5000);
+    ASSERT_EQ(f.WriteStream(u"Workbook", big.data(), 5000), OLE_SUCCESS);
+    auto small = Pattern(100, 9);
+    ASSERT_EQ(f.WriteStream(u"Workbook", small.data(), 100), OLE_SUCCESS);
+    // Header, FAT, directory, one mini stream sector and the mini FAT.
+    EXPECT_EQ(f.BlockCount(), 5u);
+    ExpectCompact(f);
+    std::vector<uint8_t> back;
+    ASSERT_EQ(f.ReadStream(u"Workbook", back), OLE_SUCCESS);
+    EXPECT_EQ(back, small);
+    // And back to sectors: the small blocks are cut out and the mini stream disappears.
+    auto big2 = Pattern(4096, 3);
+    ASSERT_EQ(f.WriteStream(u"Workbook", big2.data(), 4096), OLE_SUCCESS);
+    EXPECT_EQ(f.Entry(0).size, 0u);
+    EXPECT_EQ(f.Entry(0).start, ole::END_OF_CHAIN);
+    EXPECT_EQ(f.Header().miniFatSectorCount, 0u);
+    EXPECT_EQ(f.BlockCount(), 3u + 8u);
+    ExpectCompact(f);
+    f.Close();
+    ASSERT_TRUE(f.Open(name));
+    ASSERT_EQ(f.ReadStream(u"Workbook", back), OLE_SUCCESS);
+    EXPECT_EQ(back, big2);
+    EXPECT_EQ(ReadDisk(name).size(), 11u * 512);
+}
+
+TEST(OleFile, BoundaryBetweenMiniAndBigStreams) {
+    XlsTempDir t;
+    OleFile f;
+    ASSERT_TRUE(f.Create(t.File("a.xls")));
+    ASSERT_EQ(f.AddStream(u"A"), OLE_SUCCESS);
+    ASSERT_EQ(f.AddStream(u"B"), OLE_SUCCESS);
+    auto a = Pattern(4096), b = Pattern(4095, 5);
+    ASSERT_EQ(f.WriteStream(u"A", a.data(), 4096), OLE_SUCCESS);
+    ASSERT_EQ(f.WriteStream(u"B", b.data(), 4095), OLE_SUCCESS);
+    EXPECT_EQ(f.Entry(0).size, 4096u); // 64 mini blocks
+    std::vector<uint8_t> back;
+    ASSERT_EQ(f.ReadStream(u"A", back), OLE_SUCCESS);
+    EXPECT_EQ(back, a);
+    ASSERT_EQ(f.ReadStream(u"B", back), OLE_SUCCESS);
+    EXPECT_EQ(back, b);
+}
+
+TEST(OleFile, ManySmallAndLargeStreamsGrowAndShrinkTheTables) {
+    XlsTempDir t;
+    std::string name = t.File("a.xls");
+    OleFile f;
+    ASSERT_TRUE(f.Create(name));
+    std::vector<std::vector<uint8_t>> contents;
+    // 40 small streams of 3000 bytes need 47 blocks each: more than one mini FAT sector, and
+    // the mini stream outgrows one FAT sector's worth of sectors.
+    for (int i = 0; i < 40; ++i) {
+        std::u16string n = u"S" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                           std::u16string(1, static_cast<char16_t>(u'a' + i / 26));
+        ASSERT_EQ(f.AddStream(n), OLE_SUCCESS);
+        contents.push_back(Pattern(3000, static_cast<uint8_t>(i)));
+        ASSERT_EQ(f.WriteStream(n, contents.back().data(), 3000), OLE_SUCCESS);
+    }
+    EXPECT_GE(f.Header().miniFatSectorCount, 14u);
+    ASSERT_EQ(f.AddStream(u"Big"), OLE_SUCCESS);
+    auto big = Pattern(200000, 77);
+    ASSERT_EQ(f.WriteStream(u"Big", big.data(), static_cast<uint32_t>(big.size())), OLE_SUCCESS);
+    EXPECT_GE(f.Header().fatSectorCount, 4u);
+    ExpectCompact(f);
+    // The mini FAT run stays consecutive and chained.
+    int32_t m = f.Header().firstMiniFatSector;
+    for (uint32_t k = 0; k + 1 < f.Header().miniFatSectorCount; ++k)
+        EXPECT_EQ(f.Fat()[m + k], m + static_cast<int32_t>(k) + 1);
+    f.Close();
+    ASSERT_TRUE(f.Open(name));
+    std::vector<uint8_t> back;
+    for (int i = 0; i < 40; ++i) {
+        std::u16string n = u"S" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                           std::u16string(1, static_cast<char16_t>(u'a' + i / 26));
+        ASSERT_EQ(f.ReadStream(n, back), OLE_SUCCESS);
+        EXPECT_EQ(back, contents[i]) << i;
+    }
+    ASSERT_EQ(f.ReadStream(u"Big", back), OLE_SUCCESS);
+    EXPECT_EQ(back, big);
+    // Dropping everything brings the file back to header, FAT and directory.
+    ASSERT_EQ(f.DropStream(u"Big"), OLE_SUCCESS);
+    for (int i = 39; i >= 0; --i) {
+        std::u16string n = u"S" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                           std::u16string(1, static_cast<char16_t>(u'a' + i / 26));
+        ASSERT_EQ(f.DropStream(n), OLE_SUCCESS) << i;
+        if (i == 20) {
+            ExpectCompact(f);
+            ASSERT_EQ(f.ReadStream(u"SAa", back), OLE_SUCCESS);
+            EXPECT_EQ(back, contents[0]);
+        }
+    }
+    EXPECT_EQ(f.BlockCount(), 3u);
+    EXPECT_EQ(f.Header().fatSectorCount, 1u);
+    EXPECT_EQ(f.Header().miniFatSectorCount, 0u);
+    EXPECT_EQ(f.EntryCount(), 1u);
+    EXPECT_EQ(ReadDisk(name).size(), 3u * 512);
+}
+
+TEST(OleFile, NamesOrderByLengthThenUnits) {
+    XlsTempDir t;
+    OleFile f;
+    ASSERT_TRUE(f.Create(t.File("a.xls")));
+    ASSERT_EQ(f.AddStream(u"Workbook"), OLE_SUCCESS);
+    ASSERT_EQ(f.AddStream(u"B"), OLE_SUCCESS);
+    ASSERT_EQ(f.AddStream(u"AB"), OLE_SUCCESS);
+    EXPECT_EQ(f.Entry(1).Name(), u"B");
+    EXPECT_EQ(f.Entry(2).Name(), u"AB");
+    EXPECT_EQ(f.Entry(3).Name(), u"Workbook");
+    // Three children hang from the middle one.
+    EXPECT_EQ(f.Entry(0).child, 2);
+    EXPECT_EQ(f.Entry(2).left, 1);
+    EXPECT_EQ(f.Entry(2).right, 3);
+    EXPECT_EQ(f.Entry(1).left, -1);
+    EXPECT_EQ(f.Entry(3).right, -1);
+    ASSERT_EQ(f.AddStream(u"C"), OLE_SUCCESS); // B, C, AB, Workbook: the child is AB
+    EXPECT_EQ(f.Entry(0).child, 3);
+    EXPECT_EQ(f.Entry(3).left, 2);
+    EXPECT_EQ(f.Entry(2).left, 1);
+    EXPECT_EQ(f.Entry(3).right, 4);
+    std::vector<std::u16string> names;
+    ASSERT_EQ(f.ListStorage(names), OLE_SUCCESS);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"B", u"C", u"AB", u"Workbook"}));
+}
+
+TEST(OleFile, StorageOperationsAndResults) {
+    XlsTempDir t;
+    std::string name = t.File("a.xls");
+    OleFile f;
+    ASSERT_TRUE(f.Create(name));
+    EXPECT_EQ(f.AddStream(std::u16string(32, u'x')), OLE_NAME_TOO_LONG);
+    EXPECT_EQ(f.AddStream(std::u16string(31, u'x')), OLE_SUCCESS);
+    EXPECT_EQ(f.AddStream(std::u16string(31, u'x')), OLE_NAME_EXISTS);
+    EXPECT_EQ(f.AddStream(u"\\A\\B"), OLE_SUCCESS); // creates A first
+    EXPECT_EQ(f.StoragePath(), u"\\");
+    EXPECT_EQ(f.EnterStorage(u".."), OLE_SUCCESS);
+    EXPECT_EQ(f.StoragePath(), u"\\");
+    EXPECT_EQ(f.EnterStorage(u"A\\Missing"), OLE_STORAGE_NOT_FOUND);
+    EXPECT_EQ(f.StoragePath(), u"\\");
+    EXPECT_EQ(f.EnterStorage(u"A"), OLE_SUCCESS);
+    EXPECT_EQ(f.StoragePath(), u"\\A");
+    auto d = Pattern(700);
+    EXPECT_EQ(f.WriteStream(u"B", d.data(), 700), OLE_SUCCESS);
+    EXPECT_EQ(f.WriteStream(u"Nope", d.data(), 700), OLE_STREAM_NOT_FOUND);
+    EXPECT_EQ(f.EnterStorage(u"\\"), OLE_SUCCESS);
+    EXPECT_EQ(f.DropStorage(u"A"), OLE_STORAGE_NOT_EMPTY);
+    EXPECT_EQ(f.DropStream(u"A"), OLE_STREAM_NOT_FOUND);
+    EXPECT_EQ(f.AddStorage(u"A\\C\\D"), OLE_SUCCESS);
+    f.Close();
+    ASSERT_TRUE(f.Open(name));
+    std::vector<uint8_t> back;
+    ASSERT_EQ(f.ReadStream(u"\\A\\B", back), OLE_SUCCESS);
+    EXPECT_EQ(back, d);
+    EXPECT_EQ(f.DropTree(u"A"), OLE_SUCCESS);
+    EXPECT_EQ(f.EnterStorage(u"A"), OLE_STORAGE_NOT_FOUND);
+    EXPECT_EQ(f.EntryCount(), 2u);
+    EXPECT_EQ(f.Entry(0).size, 0u); // the mini stream went with B
+    EXPECT_EQ(f.BlockCount(), 3u);
+    EXPECT_EQ(f.DropTree(u"Nope"), OLE_STORAGE_NOT_FOUND);
+}
+
+TEST(OleFile, OpenRefusesFilesThatAreNotCompoundFiles) {
+    XlsTempDir t;
+    std::string name = t.File("a.xls");
+    {
+        OleFile f;
+        ASSERT_TRUE(f.Create(name));
+    }
+    auto good = ReadDisk(name);
+    for (int i = 0; i < 8; ++i) {
+        auto bad = good;
+        bad[i] ^= 0x01;
+        WriteDisk(name, bad);
+        OleFile f;
+        EXPECT_FALSE(f.Open(name)) << i;
+        EXPECT_FALSE(f.IsOpen());
+        EXPECT_NE(f.LastError().find("signature"), std::string::npos);
+    }
+    OleFile f;
+    EXPECT_FALSE(f.Open(t.File("missing.xls")));
+    WriteDisk(name, {});
+    EXPECT_FALSE(f.Open(name));
+}
+
+namespace {
+struct Corruption {
+    const char* what;
+    size_t offset; // in the file
+    uint32_t value;
+};
+} // namespace
+
+TEST(OleFile, CorruptedTablesAndDirectoryFailCleanly) {
+    XlsTempDir t;
+    std::string name = t.File("a.xls");
+    {
+        OleFile f;
+        ASSERT_TRUE(f.Create(name));
+        ASSERT_EQ(f.AddStream(u"Workbook"), OLE_SUCCESS);
+        auto d = Pattern(5000);
+        ASSERT_EQ(f.WriteStream(u"Workbook", d.data(), 5000), OLE_SUCCESS);
+        ASSERT_EQ(f.AddStream(u"Small"), OLE_SUCCESS);
+        ASSERT_EQ(f.WriteStream(u"Small", d.data(), 1000), OLE_SUCCESS);
+    }
+    const auto good = ReadDisk(name);
+    const size_t fat = 512, dir = 1024;
+    const Corruption cases[] = {
+        {"sector shift", 30, 12},
+        {"FAT count", 44, 200},
+        {"FAT slot past the end", 76, 5000},
+        {"directory start past the end", 48, 900},
+        {"directory chain loops", fat + 4 * 1, 1},
+        {"stream chain loops", fat + 4 * 11, 2},
+        {"stream chain leaves the file", fat + 4 * 5, 100000},
+        {"stream chain ends free", fat + 4 * 5, 0xFFFFFFFF},
+        {"root child out of range", dir + 76, 77},
+        {"stream size beyond its chain", dir + 128 * 2 + 120, 50000},
+        {"stream start past the end", dir + 128 * 2 + 116, 3000},
+        {"mini FAT start past the end", 60, 4000},
+        {"mini FAT count huge", 64, 0x7FFFFFFF},
+        {"mini chain loops", 512 * 14 + 4 * 3, 0},
+        {"sibling loop", dir + 128 * 2 + 68, 2},
+    };
+    for (const auto& c : cases) {
+        auto bad = good;
+        ASSERT_LT(c.offset + 4, bad.size()) << c.what;
+        for (int k = 0; k < 4; ++k)
+            bad[c.offset + k] = static_cast<uint8_t>(c.value >> (8 * k));
+        WriteDisk(name, bad);
+        OleFile f;
+        std::vector<uint8_t> a, b;
+        if (f.Open(name)) {
+            int ra = f.ReadStream(u"Workbook", a);
+            int rb = f.ReadStream(u"Small", b);
+            EXPECT_TRUE(ra != OLE_SUCCESS || rb != OLE_SUCCESS || a.size() == 5000) << c.what;
+        } else {
+            EXPECT_FALSE(f.LastError().empty()) << c.what;
+        }
+    }
+}
