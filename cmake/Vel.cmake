@@ -81,9 +81,12 @@ function(vel_fuzzer)
   add_executable(${target} ${V_SOURCES})
   target_link_libraries(${target} PRIVATE ${V_LIBS})
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  # scripts/test looks for fuzzers and seed tools at the top of the build folder.
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   if(V_SEED_SOURCES)
     add_executable(seed_${V_NAME} ${V_SEED_SOURCES})
     target_link_libraries(seed_${V_NAME} PRIVATE ${V_LIBS})
+    set_target_properties(seed_${V_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   endif()
 endfunction()
 
