@@ -11,7 +11,7 @@
 
 /// One job. Jobs with equal keys never run at the same time.
 class NAsyncWork : public NRecycleObject {
-public:
+  public:
     explicit NAsyncWork(std::string poolName) : NRecycleObject(std::move(poolName)) {}
     ~NAsyncWork() override = default;
     /// On a worker: the work itself. True asks for another pass (back to the front of the
@@ -23,13 +23,13 @@ public:
     int64_t GetKey() const { return m_key; }
     void SetKey(int64_t key) { m_key = key; }
 
-private:
+  private:
     int64_t m_key = 0;
 };
 
 /// Owning, move-only handle of one pooled job; destroying it gives the job back to its pool.
 class NAsyncWorkPtr {
-public:
+  public:
     NAsyncWorkPtr() = default;
     /// Asks the manager for an object of that pool; empty when there is no manager, no such
     /// pool, or the pool cannot make one.
@@ -46,7 +46,7 @@ public:
     /// Gives the job back now; the handle is empty afterwards.
     void Reset();
 
-private:
+  private:
     NRecycleObjectPoolMgr* m_poolMgr = nullptr;
     NAsyncWork* m_work = nullptr;
 };
@@ -54,7 +54,7 @@ private:
 /// Waiting jobs. A worker takes the first of the first kMaxScan jobs whose key no worker holds;
 /// a wake-up that finds nothing it may take is deferred and given back when a key is done.
 class NAsyncWorkRequestQueue {
-public:
+  public:
     static constexpr int kMaxScan = 40;
 
     NAsyncWorkRequestQueue();
@@ -75,7 +75,7 @@ public:
     size_t GetBusyKeyCount();
     uint32_t GetDeferredWakeups();
 
-private:
+  private:
     std::list<NAsyncWorkPtr> m_jobs;
     std::list<int64_t> m_busyKeys;
     uint32_t m_deferred = 0;
@@ -86,7 +86,7 @@ private:
 
 /// Finished jobs in order of completion; the main thread polls it.
 class NAsyncWorkResponseQueue {
-public:
+  public:
     NAsyncWorkResponseQueue() { m_ok = 1; }
     virtual ~NAsyncWorkResponseQueue() = default;
     NAsyncWorkResponseQueue(const NAsyncWorkResponseQueue&) = delete;
@@ -97,7 +97,7 @@ public:
     NAsyncWorkPtr Pop(bool& found);
     size_t GetJobCount();
 
-private:
+  private:
     std::list<NAsyncWorkPtr> m_jobs;
     NCriticalSection m_lock;
     uint8_t m_ok = 0;

@@ -14,7 +14,7 @@ constexpr int32_t NMSG_QUIT = 0x50000;
 
 /// One worker: sleeps until a control message or a job arrives.
 class NAsyncWorkThread : public NObject, public NInter, public NThread {
-public:
+  public:
     NAsyncWorkThread(NAsyncWorkRequestQueue* requests, NAsyncWorkResponseQueue* responses);
     /// Stops and joins the body before the members it uses go, then unregisters.
     ~NAsyncWorkThread() override;
@@ -22,11 +22,11 @@ public:
     bool IsOk() const { return m_ok != 0; }
     void Post(int32_t id, int32_t first, int32_t second) override;
 
-protected:
+  protected:
     uint32_t Run() override;
     void RequestStop() override;
 
-private:
+  private:
     uint8_t m_ok = 0;
     NMessageQueue m_messages;
     NAsyncWorkRequestQueue* m_requests;
@@ -35,7 +35,7 @@ private:
 };
 
 class NAsyncWorkMgr {
-public:
+  public:
     /// Creates the request queue, the response queue and the workers, stopping at the first
     /// failure; ok only when everything was created.
     explicit NAsyncWorkMgr(uint32_t workerCount);
@@ -58,13 +58,13 @@ public:
     NAsyncWorkRequestQueue* GetRequestQueue() const { return m_requestQueue; }
     NAsyncWorkResponseQueue* GetResponseQueue() const { return m_responseQueue; }
 
-protected:
+  protected:
     /// Stops and deletes the workers, then the request and the response queue; the jobs still
     /// queued go back to their pools. Safe to call twice: a derived class that owns the pools
     /// calls it first, so the pools outlive every handle.
     void Release();
 
-private:
+  private:
     uint8_t m_ok = 0;
     uint32_t m_workerCount;
     NAsyncWorkRequestQueue* m_requestQueue = nullptr;

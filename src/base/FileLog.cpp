@@ -46,11 +46,11 @@ NFileLog::~NFileLog() = default;
 std::string NFileLog::FileName(int index) const {
     char name[2200];
     if (index == 0)
-        std::snprintf(name, sizeof name, "%s\\%s(%04d%02d%02d).txt", m_folder.c_str(), m_baseName.c_str(), m_year,
-                      m_month, m_day);
+        std::snprintf(name, sizeof name, "%s\\%s(%04d%02d%02d).txt", m_folder.c_str(), m_baseName.c_str(),
+                      m_year, m_month, m_day);
     else
-        std::snprintf(name, sizeof name, "%s\\%s(%04d%02d%02d)-%04d.txt", m_folder.c_str(), m_baseName.c_str(),
-                      m_year, m_month, m_day, index);
+        std::snprintf(name, sizeof name, "%s\\%s(%04d%02d%02d)-%04d.txt", m_folder.c_str(),
+                      m_baseName.c_str(), m_year, m_month, m_day, index);
     return name;
 }
 
@@ -157,8 +157,8 @@ void NFileLog::WriteLine(const char* sourceFile, int line, const char* message) 
         m_fileSize = 0;
     }
     char stamp[1200];
-    std::snprintf(stamp, sizeof stamp, "%-30s [%02d-%02d-%02d %02d:%02d:%02d.%03d] ", location, now.year, now.month,
-                  now.day, now.hour, now.minute, now.second, now.milliseconds);
+    std::snprintf(stamp, sizeof stamp, "%-30s [%02d-%02d-%02d %02d:%02d:%02d.%03d] ", location, now.year,
+                  now.month, now.day, now.hour, now.minute, now.second, now.milliseconds);
     std::string text = stamp;
     text += message;
     text += '\n';

@@ -10,7 +10,7 @@
 #include <string>
 
 class NFileLog {
-public:
+  public:
     static constexpr int kMaxFileSize = 0x300000;
     static constexpr int kKeepDays = 180;
     static constexpr int kMaxIndex = 10000;
@@ -24,7 +24,8 @@ public:
 
     bool IsReady() const { return m_ready != 0; }
     /// printf-style message (cut to 2047 characters), one line.
-    void Write(const char* sourceFile, int line, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    void Write(const char* sourceFile, int line, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
     /// The same, only while enabled.
     void WriteIfEnabled(const char* sourceFile, int line, const char* format, ...)
         __attribute__((format(printf, 4, 5)));
@@ -46,7 +47,7 @@ public:
     int GetFileSize() const { return m_fileSize; }
     const std::string& GetFolder() const { return m_folder; }
 
-private:
+  private:
     bool Init(const char* folderName, const char* baseName);
     void WriteLine(const char* sourceFile, int line, const char* message);
     std::string FileName(int index) const;

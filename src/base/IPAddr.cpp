@@ -95,7 +95,8 @@ uint32_t NIPAddr::Parse(const char* text) {
 std::string NIPAddr::ToString(uint32_t value) {
     uint32_t host = ToHost(value);
     char text[16];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", host >> 24, (host >> 16) & 0xFF, (host >> 8) & 0xFF, host & 0xFF);
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", host >> 24, (host >> 16) & 0xFF, (host >> 8) & 0xFF,
+                  host & 0xFF);
     return text;
 }
 
@@ -109,9 +110,8 @@ bool NIPAddr::IsPrivate(uint32_t address) {
     static const struct {
         const char* low;
         const char* high;
-    } kRanges[] = {{"10.0.0.0", "10.255.255.255"},
-                   {"172.16.0.0", "172.31.255.255"},
-                   {"192.168.0.0", "192.168.255.255"}};
+    } kRanges[] = {
+        {"10.0.0.0", "10.255.255.255"}, {"172.16.0.0", "172.31.255.255"}, {"192.168.0.0", "192.168.255.255"}};
     uint32_t host = ToHost(address);
     for (const auto& range : kRanges)
         if (host >= ToHost(Parse(range.low)) && host <= ToHost(Parse(range.high)))

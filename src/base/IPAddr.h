@@ -5,7 +5,7 @@
 #include <vector>
 
 class NIPAddr {
-public:
+  public:
     /// The value of text that is not an address.
     static constexpr uint32_t kNone = 0xFFFFFFFF;
 
@@ -38,6 +38,6 @@ public:
     using LocalAddressSource = std::vector<uint32_t> (*)();
     static void SetLocalAddressSource(LocalAddressSource source);
 
-private:
+  private:
     uint32_t m_addr = 0;
 };

@@ -8,7 +8,7 @@
 #include <map>
 
 class NMessageMgr {
-public:
+  public:
     NMessageMgr();
     virtual ~NMessageMgr();
     NMessageMgr(const NMessageMgr&) = delete;
@@ -29,7 +29,7 @@ public:
     /// (lock order: manager, then queue).
     bool Post(uint32_t serial, int32_t id, int32_t first, int32_t second);
 
-private:
+  private:
     NCriticalSection m_lock;
     uint8_t m_ok = 0;
     std::map<uint32_t, NInter*> m_registry;

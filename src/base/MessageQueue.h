@@ -14,7 +14,7 @@ struct NMessage {
 };
 
 class NMessageQueue {
-public:
+  public:
     NMessageQueue();
     virtual ~NMessageQueue();
     NMessageQueue(const NMessageQueue&) = delete;
@@ -29,7 +29,7 @@ public:
     /// For the owner's wait; valid only while IsOk().
     NSemaphore* GetSemaphore() { return &m_semaphore; }
 
-private:
+  private:
     NCriticalSection m_lock;
     std::deque<NMessage> m_messages;
     NSemaphore m_semaphore;
@@ -38,7 +38,7 @@ private:
 
 /// What an object that owns a thread shows to other threads: a way to post it a message.
 class NInter {
-public:
+  public:
     virtual void Post(int32_t id, int32_t first, int32_t second) = 0;
     virtual ~NInter() = default;
 };

@@ -7,7 +7,7 @@
 extern uint32_t g_objectSerial;
 
 class NObject {
-public:
+  public:
     NObject() : m_serial(++g_objectSerial) {}
     virtual ~NObject() = default;
     NObject(const NObject&) = delete;
@@ -15,6 +15,6 @@ public:
 
     uint32_t GetSerial() const { return m_serial; }
 
-private:
+  private:
     uint32_t m_serial;
 };

@@ -14,7 +14,7 @@
 
 /// An object that lives in a pool; it carries the name of its pool so it can be given back.
 class NRecycleObject {
-public:
+  public:
     explicit NRecycleObject(std::string poolName) : m_poolName(std::move(poolName)) {}
     /// Called by the pool each time the object is handed out.
     virtual void Reset() = 0;
@@ -24,12 +24,12 @@ public:
 
     const std::string& GetPoolName() const { return m_poolName; }
 
-private:
+  private:
     std::string m_poolName;
 };
 
 class NRecycleObjectPoolInter {
-public:
+  public:
     /// Hands out an object, or none.
     virtual NRecycleObject* Alloc() = 0;
     /// Takes an object back; objects it did not make, or that are not out, are ignored.
@@ -41,7 +41,7 @@ public:
 /// A new object is made while fewer than `reuseThreshold` objects wait, so reuse never empties
 /// the free queue.
 template <class T> class NRecycleObjectPool : public NRecycleObjectPoolInter {
-public:
+  public:
     explicit NRecycleObjectPool(uint32_t reuseThreshold) : m_reuseThreshold(reuseThreshold) { m_ok = 1; }
     ~NRecycleObjectPool() override = default;
 
@@ -90,7 +90,7 @@ public:
         return m_free.size();
     }
 
-private:
+  private:
     uint8_t m_ok = 0;
     std::deque<T*> m_free;
     std::list<std::unique_ptr<T>> m_all;
@@ -101,7 +101,7 @@ private:
 
 /// Pools by name. The map is filled while the owner is built and only read afterwards.
 class NRecycleObjectPoolMgr {
-public:
+  public:
     NRecycleObjectPoolMgr() { m_ok = 1; }
     /// Frees the map only: the pools belong to the derived manager that registered them.
     virtual ~NRecycleObjectPoolMgr() = default;
@@ -114,7 +114,7 @@ public:
     /// Nothing when no pool has that name.
     void Free(const std::string& poolName, NRecycleObject* object);
 
-protected:
+  protected:
     /// False, keeping the first, when the name is taken.
     bool AddPool(const std::string& poolName, NRecycleObjectPoolInter* pool);
 

@@ -10,7 +10,7 @@
 class NIPAddr;
 
 class ThreadSafeBuffer {
-public:
+  public:
     static constexpr size_t kSize = 2048;
 
     ThreadSafeBuffer() = default;
@@ -22,7 +22,7 @@ public:
     char* GetBuffer();
     size_t GetSize() const { return kSize; }
 
-private:
+  private:
     NCriticalSection m_lock;
     std::map<std::thread::id, std::unique_ptr<char[]>> m_buffers;
 };

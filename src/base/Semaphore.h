@@ -8,7 +8,7 @@
 #include <vector>
 
 class NSemaphore {
-public:
+  public:
     /// `ok` is false when the semaphore could not be made (only under a test fail point).
     NSemaphore(long initial, long maximum);
     ~NSemaphore();
@@ -27,7 +27,7 @@ public:
     /// missing or not ok, so that nobody sleeps on nothing.
     static int WaitAny(std::initializer_list<NSemaphore*> sems);
 
-private:
+  private:
     struct Waiter {
         std::mutex lock;
         std::condition_variable cv;

@@ -6,12 +6,12 @@
 using NCriticalSection = std::recursive_mutex;
 
 class NSyncObject {
-public:
+  public:
     explicit NSyncObject(NCriticalSection& cs) : m_cs(&cs) { m_cs->lock(); }
     virtual ~NSyncObject() { m_cs->unlock(); }
     NSyncObject(const NSyncObject&) = delete;
     NSyncObject& operator=(const NSyncObject&) = delete;
 
-private:
+  private:
     NCriticalSection* m_cs;
 };

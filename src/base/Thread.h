@@ -9,7 +9,7 @@
 #include <thread>
 
 class NThread {
-public:
+  public:
     enum State : int { STATE_IDLE = 0, STATE_RUNNING = 1, STATE_SUSPENDED = 2, STATE_FINISHED = 3 };
     /// How long Stop waits for a body that was asked to return.
     static constexpr uint32_t kStopWaitMs = 3000;
@@ -35,7 +35,7 @@ public:
     bool HasHandle() const { return m_handle.joinable(); }
     const std::string& GetName() const { return m_name; }
 
-protected:
+  protected:
     /// The body; its result is the thread's exit code.
     virtual uint32_t Run() = 0;
     /// Asks a running body to return soon; called on the stopping thread.
@@ -46,7 +46,7 @@ protected:
     /// Safe point of a body: returns at once unless the thread is suspended.
     void WaitWhileSuspended();
 
-private:
+  private:
     static uint32_t ThreadProc(NThread* self);
 
     uint32_t m_threadId = 0;

@@ -53,7 +53,7 @@ NAsyncWorkPtr MakeJob(Pools& pools, int64_t key, int id = 0) {
 int IdOf(const NAsyncWorkPtr& p) { return static_cast<Job*>(p.Get())->id; }
 
 class AsyncWork : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(NMessageMgr::CreateInstance()); }
     void TearDown() override { NMessageMgr::DestroyInstance(); }
     Pools pools; // declared first: outlives every manager and queue of a test

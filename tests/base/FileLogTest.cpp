@@ -20,7 +20,7 @@ std::time_t Utc(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, int ss = 
 }
 
 class FileLogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
@@ -62,8 +62,9 @@ TEST_F(FileLogTest, LineCarriesLocationAndLocalTime) {
     ASSERT_TRUE(log.IsReady());
     log.Write("c:\\src\\Net\\Conn.cpp", 42, "sent %d bytes", 12);
     log.WriteText("Conn.cpp", 7, "plain");
-    EXPECT_EQ(Read("net(20140305).txt"), "Conn.cpp(42)                   [2014-03-05 10:20:30.000] sent 12 bytes\n"
-                                         "Conn.cpp(7)                    [2014-03-05 10:20:30.000] plain\n");
+    EXPECT_EQ(Read("net(20140305).txt"),
+              "Conn.cpp(42)                   [2014-03-05 10:20:30.000] sent 12 bytes\n"
+              "Conn.cpp(7)                    [2014-03-05 10:20:30.000] plain\n");
 }
 
 TEST_F(FileLogTest, LongTextsAreCutOrKeptWhole) {

@@ -10,7 +10,7 @@ TEST(NIPAddr, PrivateRangesIncludeTheirBounds) {
     struct Case {
         const char* text;
         bool priv;
-    } cases[] = {{"172.31.255.255", true}, {"172.32.0.0", false},   {"172.15.255.255", false},
+    } cases[] = {{"172.31.255.255", true}, {"172.32.0.0", false},    {"172.15.255.255", false},
                  {"192.168.0.0", true},    {"10.255.255.255", true}, {"10.0.0.0", true},
                  {"8.8.8.8", false},       {"127.0.0.1", false},     {"169.254.1.1", false}};
     for (const Case& c : cases)
@@ -25,7 +25,7 @@ TEST(NIPAddr, TextInAndOut) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"1.2.3.4", "1.2.3.4"}, {"10.1", "10.0.0.1"}, {"127.1.258", "127.1.1.2"},
+    } cases[] = {{"1.2.3.4", "1.2.3.4"},  {"10.1", "10.0.0.1"},     {"127.1.258", "127.1.1.2"},
                  {"0x7f.1", "127.0.0.1"}, {"010.0.0.1", "8.0.0.1"}, {"16909060", "1.2.3.4"}};
     for (const Case& c : cases)
         EXPECT_EQ(NIPAddr::ToString(NIPAddr::Parse(c.in)), c.out) << c.in;

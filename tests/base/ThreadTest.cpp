@@ -1,10 +1,10 @@
+#include "base/Thread.h"
 #include "base/FailPoint.h"
 #include "base/MessageMgr.h"
 #include "base/MessageQueue.h"
 #include "base/Object.h"
 #include "base/Semaphore.h"
 #include "base/SyncObject.h"
-#include "base/Thread.h"
 #include "platform/Time.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ struct ManualClock {
 
 // A body that returns when asked, or at once when `quick` is set.
 class PoliteThread : public NThread {
-public:
+  public:
     PoliteThread() : NThread("Polite") {}
     ~PoliteThread() override {
         Stop();
@@ -32,7 +32,7 @@ public:
     std::atomic<int> stopRequests{0};
     NSemaphore stop{0, 1};
 
-protected:
+  protected:
     uint32_t Run() override {
         ++runs;
         if (!quick)
@@ -47,7 +47,7 @@ protected:
 
 // A body that ignores RequestStop until released; asking it to stop lets the clock run out.
 class StubbornThread : public NThread {
-public:
+  public:
     StubbornThread() : NThread("Stubborn") {}
     ~StubbornThread() override {
         destroying = true;
@@ -63,7 +63,7 @@ public:
     std::atomic<bool> handleAfterStop{false};
     std::atomic<int> touched{0};
 
-protected:
+  protected:
     uint32_t Run() override {
         started = true;
         while (!release) {
