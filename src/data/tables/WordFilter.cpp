@@ -35,6 +35,7 @@ bool CWordFilter::Load(const char* fileName) {
         size_t e = w.find_last_not_of(' ');
         w = w.substr(b, e - b + 1);
         LowerAscii(w);
+        m_byFirstByte[static_cast<unsigned char>(w[0])].push_back(m_words.size());
         m_words.push_back(std::move(w));
     }
     return true;
@@ -42,7 +43,18 @@ bool CWordFilter::Load(const char* fileName) {
 
 void CWordFilter::Clear() {
     m_words.clear();
+    for (auto& bucket : m_byFirstByte)
+        bucket.clear();
     ClearCharArrayVector(m_owner);
+}
+
+const std::string* CWordFilter::MatchAt(const std::string& lower, size_t pos) const {
+    for (size_t i : m_byFirstByte[static_cast<unsigned char>(lower[pos])]) {
+        const std::string& w = m_words[i];
+        if (lower.compare(pos, w.size(), w) == 0)
+            return &w;
+    }
+    return nullptr;
 }
 
 bool CWordFilter::IsClean(const char* text) const {
@@ -60,9 +72,8 @@ bool CWordFilter::IsClean(const char* text) const {
             pos = after;
             continue;
         }
-        for (const auto& w : m_words)
-            if (lower.compare(pos, w.size(), w) == 0)
-                return false;
+        if (MatchAt(lower, pos))
+            return false;
         pos += plat::codepage::CharLength(cp, base + pos, end);
     }
     return true;
@@ -84,14 +95,7 @@ std::string CWordFilter::Mask(const std::string& text) const {
             pos = after;
             continue;
         }
-        const std::string* hit = nullptr;
-        for (const auto& w : m_words) {
-            if (lower.compare(pos, w.size(), w) == 0) {
-                hit = &w;
-                break;
-            }
-        }
-        if (hit) {
+        if (const std::string* hit = MatchAt(lower, pos)) {
             // One '*' per character of the word, covering as many characters of the text.
             size_t chars = 0;
             for (const char *p = hit->data(), *e = p + hit->size(); p < e; ++chars)

@@ -22,9 +22,14 @@ public:
 
 private:
     std::string Mask(const std::string& text) const;
+    /// The first word of the list that matches the lower-cased text at pos, or null.
+    const std::string* MatchAt(const std::string& lower, size_t pos) const;
 
     CharArrayVector m_owner;
     std::vector<std::string> m_words;
+    // Indices into m_words by first byte, in list order: a position is compared only with the
+    // words that can start there.
+    std::vector<size_t> m_byFirstByte[256];
 };
 
 /// The client's one word filter.
