@@ -14,6 +14,7 @@
 namespace plat::net {
 namespace {
 std::atomic<bool> g_startupFails{false};
+std::atomic<bool> g_readinessFails{false};
 
 sockaddr_in ToSockaddr(const SocketAddress& a) {
     sockaddr_in sa{};
@@ -29,7 +30,7 @@ SocketAddress FromSockaddr(const sockaddr_in& sa) { return {ntohl(sa.sin_addr.s_
 bool IsWouldBlock(int e) { return e == EAGAIN || e == EWOULDBLOCK || e == EINTR; }
 
 int WaitFor(SocketHandle s, short events, int timeoutMs) {
-    if (s == kInvalidSocket)
+    if (s == kInvalidSocket || g_readinessFails.load(std::memory_order_relaxed))
         return -1;
     pollfd p{s, events, 0};
     int r;
@@ -50,6 +51,7 @@ int WaitFor(SocketHandle s, short events, int timeoutMs) {
 bool Startup() { return !g_startupFails.load(); }
 void Cleanup() {}
 void SetStartupFailure(bool fail) { g_startupFails.store(fail); }
+void SetReadinessFailure(bool fail) { g_readinessFails.store(fail); }
 
 SocketHandle OpenTcp() {
     int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);

@@ -33,6 +33,8 @@ bool Startup();
 void Cleanup();
 /// Tests: makes the next Startup calls fail (true) or succeed (false).
 void SetStartupFailure(bool fail);
+/// Tests: makes every readiness test fail (-1) while set.
+void SetReadinessFailure(bool fail);
 
 /// A TCP stream socket over IPv4, or kInvalidSocket.
 SocketHandle OpenTcp();

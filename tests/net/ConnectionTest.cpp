@@ -274,6 +274,21 @@ TEST_F(ConnectionTest, PartialSendsKeepTheRestQueuedInOrder) {
     EXPECT_TRUE(wire == all);
 }
 
+TEST_F(ConnectionTest, FailingReadinessTestIsRetriedOnTheNextPoll) {
+    Open();
+    ASSERT_TRUE(peer.Send(Fixed(0x0073, 11)));
+    plat::net::SetReadinessFailure(true);
+    auto p = Fixed(0x0089, 11);
+    EXPECT_TRUE(conn.SendPacket(11, p.data())); // the flush gives up at once instead of spinning
+    EXPECT_TRUE(conn.Poll());
+    EXPECT_EQ(conn.SendQueue().Size(), 11);
+    EXPECT_EQ(conn.RecvQueue().Size(), 0);
+    plat::net::SetReadinessFailure(false);
+    ASSERT_TRUE(WaitForReceived(11));
+    EXPECT_EQ(conn.SendQueue().Size(), 0);
+    EXPECT_EQ(peer.Read(11), p);
+}
+
 TEST_F(ConnectionTest, RecvExactAndPartial) {
     Open();
     ASSERT_TRUE(peer.Send({1, 2, 3}));
