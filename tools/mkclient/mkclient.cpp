@@ -1,0 +1,105 @@
+// mkclient: writes a small client folder that the client can start in: the configuration file
+// (home service, one connection entry to a server on this machine), "etcinfo.txt" and the
+// "savedata" folder. Each part is one step below; later data (an archive, Lua files, tables)
+// is added as further steps.
+//
+// Usage: mkclient [--force] <folder>
+//   Files that exist are kept unless --force is given.
+#include "platform/Fs.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool g_force = false;
+
+bool WriteText(const std::string& path, const std::string& text) {
+    if (!g_force && plat::fs::Exists(path)) {
+        std::printf("  kept    %s\n", path.c_str());
+        return true;
+    }
+    if (!plat::fs::WriteFileAtomic(path, text.data(), text.size())) {
+        std::fprintf(stderr, "mkclient: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("  wrote   %s\n", path.c_str());
+    return true;
+}
+
+bool Folder(const std::string& path) {
+    if (plat::fs::IsDirectory(path))
+        return true;
+    if (!plat::fs::CreateDirectory(path)) {
+        std::fprintf(stderr, "mkclient: cannot create %s\n", path.c_str());
+        return false;
+    }
+    std::printf("  created %s\n", path.c_str());
+    return true;
+}
+
+// The configuration: the home service on a local server, whose built-in address is this machine,
+// and one connection entry that names it for the server list.
+bool ClientInfo() {
+    return Folder("data") &&
+           WriteText("data/clientinfo.xml", "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n"
+                                            "<clientinfo>\r\n"
+                                            "\t<servicetype>korea</servicetype>\r\n"
+                                            "\t<servertype>local</servertype>\r\n"
+                                            "\t<connection>\r\n"
+                                            "\t\t<display>Local server</display>\r\n"
+                                            "\t\t<desc>A server on this machine</desc>\r\n"
+                                            "\t\t<address>127.0.0.1</address>\r\n"
+                                            "\t\t<port>6900</port>\r\n"
+                                            "\t\t<version>14</version>\r\n"
+                                            "\t\t<langtype>0</langtype>\r\n"
+                                            "\t\t<registrationweb>http://127.0.0.1/</registrationweb>\r\n"
+                                            "\t</connection>\r\n"
+                                            "</clientinfo>\r\n");
+}
+
+// Loading screens, the event archive and map weathers; a count of 0 keeps the defaults.
+bool EtcInfo() {
+    return Folder("data") &&
+           WriteText("data/etcinfo.txt", "// loading screens, event archive, map weathers\r\n"
+                                         "loadingscreen#0#\r\n"
+                                         "event#0#\r\n");
+}
+
+bool SaveData() { return Folder("savedata"); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string folder;
+    int folders = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--force") == 0) {
+            g_force = true;
+        } else {
+            folder = argv[i];
+            ++folders;
+        }
+    }
+    if (folders != 1) {
+        std::fprintf(stderr, "usage: mkclient [--force] <folder>\n");
+        return 2;
+    }
+    if (!plat::fs::IsDirectory(folder) && !plat::fs::CreateDirectory(folder)) {
+        std::fprintf(stderr, "mkclient: cannot create %s\n", folder.c_str());
+        return 1;
+    }
+    if (!plat::fs::SetCurrentFolder(folder)) {
+        std::fprintf(stderr, "mkclient: cannot enter %s\n", folder.c_str());
+        return 1;
+    }
+    std::printf("client folder %s\n", folder.c_str());
+    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData};
+    for (const auto& step : steps)
+        if (!step())
+            return 1;
+    return 0;
+}
