@@ -1,13 +1,8 @@
 #include "app/ClientInfoServices.h"
 
+#include "data/tables/TextTable.h"
+
 #include "platform/Fs.h"
-#include "platform/MessageBox.h"
-
-bool g_readFolder = false;
-char g_edition[24] = {};
-bool g_accountFileGiven = false;
-
-int ErrorMsg(const char* text, unsigned style) { return plat::MessageBox("Error", text, style); }
 
 bool ReadConfigFile(const char* name, std::string& out) {
     std::vector<uint8_t> bytes;
@@ -21,6 +16,16 @@ bool ResourceExists(const std::string& name) { return plat::fs::Exists("data\\" 
 
 void AddEventArchive(const char*) {}
 
+void SetReadFolder(bool) {}
+
 bool ReadTextTable(const char* name, std::vector<std::string>& fields) {
-    return LoadTextTable(name, 0, fields);
+    CharArrayVector owner;
+    TextFieldList list;
+    fields.clear();
+    if (!LoadTextTable(owner, list, name, 0))
+        return false;
+    for (const char* f : list)
+        fields.emplace_back(f ? f : "");
+    ClearCharArrayVector(owner);
+    return true;
 }

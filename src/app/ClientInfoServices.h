@@ -2,16 +2,11 @@
 /// What the configuration reader needs of its neighbours (files, start-up, the error box,
 /// the weather list, the text-input objects), gathered in one place.
 #include "placeholders/Language.h"
-#include "placeholders/TextTable.h"
+#include "placeholders/StartupState.h"
 #include "placeholders/Weather.h"
 
 #include <string>
 #include <vector>
-
-extern bool g_readFolder;
-extern char g_edition[24];
-extern bool g_accountFileGiven;
-int ErrorMsg(const char* text, unsigned style = 0);
 
 /// The whole content of a file through the file layer (under "data\"); false when missing.
 bool ReadConfigFile(const char* name, std::string& out);
@@ -19,5 +14,7 @@ bool ReadConfigFile(const char* name, std::string& out);
 bool ResourceExists(const std::string& name);
 /// Opens an extra archive in front of the others.
 void AddEventArchive(const char* name);
+/// Loose files before the archives ("readfolder").
+void SetReadFolder(bool on);
 /// The '#'-separated fields of a text table; false when the file cannot be read.
 bool ReadTextTable(const char* name, std::vector<std::string>& fields);

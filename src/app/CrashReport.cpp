@@ -54,7 +54,8 @@ void SetCrashGameInfoProvider(CrashGameInfoProvider provider) { g_gameInfo.store
 
 void RecordEffectLaunch(int effectId) {
     for (int i = 7; i > 0; --i)
-        g_launchHistory[i].store(g_launchHistory[i - 1].load(std::memory_order_relaxed), std::memory_order_relaxed);
+        g_launchHistory[i].store(g_launchHistory[i - 1].load(std::memory_order_relaxed),
+                                 std::memory_order_relaxed);
     g_launchHistory[0].store(effectId, std::memory_order_relaxed);
 }
 
@@ -143,10 +144,10 @@ int CUnhandledExceptionHandler::TopLevelFilter(const plat::crash::Context& ctx) 
     static const char kNoticeEn[] =
         "Unexpected program error occured !!!\r\nVelmeria will be shutdown because of unexpected program "
         "error. Please report these errors to Quorvix or Game Master.";
-    const std::string notice =
-        ko ? K(" 예상치 못한 에러로 프로그램을 종료합니다. 아래 정보를 벨메리아 운영팀에게 보내주시면 빠른 시일내에 "
-               "수정하도록 하겠습니다.\r\n(복사 버튼을 누르면 클립보드로 복사됩니다.)")
-           : std::string(kNoticeEn);
+    const std::string notice = ko ? K(" 예상치 못한 에러로 프로그램을 종료합니다. 아래 정보를 벨메리아 "
+                                      "운영팀에게 보내주시면 빠른 시일내에 "
+                                      "수정하도록 하겠습니다.\r\n(복사 버튼을 누르면 클립보드로 복사됩니다.)")
+                                  : std::string(kNoticeEn);
     const std::string copy = ko ? K("복사") : "Copy";
     const std::string exit = ko ? K("종료") : "Exit";
     if (!plat::crash::ShowReportDialog("Quorvix(tm) Error Handler", notice.c_str(), g_report, copy.c_str(),

@@ -23,7 +23,7 @@ void SetCrashGameInfoProvider(CrashGameInfoProvider provider);
 void RecordEffectLaunch(int effectId);
 
 class CUnhandledExceptionHandler {
-public:
+  public:
     using Callback = void (*)();
     explicit CUnhandledExceptionHandler(Callback postCrash);
     virtual ~CUnhandledExceptionHandler();
@@ -31,7 +31,7 @@ public:
     /// Builds the report, shows it, then calls the post-crash callback. Returns 1.
     static int TopLevelFilter(const plat::crash::Context& ctx);
 
-private:
+  private:
     Callback m_postCrash;
 };
 

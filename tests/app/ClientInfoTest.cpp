@@ -28,7 +28,7 @@ class ClientInfoTest : public testing::Test {
         ASSERT_TRUE(plat::fs::CreateDirectory("data"));
         ResetClientInfo();
         g_accountFileGiven = false;
-        std::memset(g_edition, 0, sizeof(g_edition));
+        g_edition.clear();
         g_weather.m_list.clear();
         plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
             boxes_.push_back(title + ": " + text);
@@ -412,7 +412,7 @@ TEST_F(ClientInfoTest, BuiltInConnectionByServerType) {
     std::vector<std::string> addresses;
     for (const Case& c : cases) {
         g_serverType = c.serverType;
-        std::snprintf(g_edition, sizeof(g_edition), "%s", c.edition);
+        g_edition = c.edition;
         g_serverAddress = "unchanged";
         g_clientVersion = 77;
         g_serverDomain = "x";
@@ -532,7 +532,7 @@ TEST_F(ClientInfoTest, LauncherNames) {
     std::vector<std::string> names;
     for (const Case& c : cases) {
         ResetClientInfo();
-        std::snprintf(g_edition, sizeof(g_edition), "%s", c.edition);
+        g_edition = c.edition;
         Config(std::string("<clientinfo><servicetype>brazil</servicetype><servertype>") + c.serverType +
                "</servertype></clientinfo>");
         Read();

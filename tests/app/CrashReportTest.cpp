@@ -42,11 +42,11 @@ TEST(CrashReport, SectionsFollowTheContextAndTheGame) {
     std::string r = Report(ctx, game);
     EXPECT_NE(r.find("Exception Type: 0xc0000005\r\n"), std::string::npos);
     EXPECT_EQ(CountFrameLines(r), 0);
-    EXPECT_NE(r.find(" : AB 00 00"), std::string::npos);                 // top of the stack, read safely
+    EXPECT_NE(r.find(" : AB 00 00"), std::string::npos);                    // top of the stack, read safely
     EXPECT_NE(r.find("Launch Info \r\n0034 0012 0000"), std::string::npos); // most recent first
     EXPECT_NE(r.find("\r\nJob : Novice\r\n"), std::string::npos);
-    EXPECT_NE(r.find("\r\nRenderer 697\r\n"), std::string::npos);          // text after the last '\'
-    EXPECT_EQ(r.find("prontera"), std::string::npos);                       // outside the game mode: no map line
+    EXPECT_NE(r.find("\r\nRenderer 697\r\n"), std::string::npos); // text after the last '\'
+    EXPECT_EQ(r.find("prontera"), std::string::npos);             // outside the game mode: no map line
 
     game.inGameMode = true;
     std::strcpy(game.mapName, "prontera");
