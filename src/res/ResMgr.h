@@ -1,0 +1,86 @@
+#pragma once
+/// The resource manager: one cache per resource type chosen by file extension, the type's folder
+/// put in front of names, name aliases from "ResNameTable.txt", loading through the type's
+/// prototype, lock counts and the unloading of idle resources.
+#include "file/HashName.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class CRes;
+
+class CResMgr {
+  public:
+    /// Idle time after which an unlocked resource goes at UnloadUnused.
+    static constexpr uint32_t kExpireMs = 15000;
+
+    CResMgr();
+    ~CResMgr();
+    CResMgr(const CResMgr&) = delete;
+    CResMgr& operator=(const CResMgr&) = delete;
+
+    /// The cached resource of the name or a freshly loaded one; null for no name, an unregistered
+    /// extension or a failed load. The lock count is not changed.
+    CRes* Get(const char* name);
+    CRes* GetByString(const std::string& name) { return Get(name.c_str()); }
+    bool IsExist(const char* name);
+    bool IsExistByString(const std::string& name) { return IsExist(name.c_str()); }
+    /// Extension without the dot, matched exactly; -1 when not registered.
+    int GetTypeIndex(const char* ext) const;
+    std::string GetRealName(const char* name) const;
+    std::string GetRealMapName(const char* mapName) const;
+    void ReadNameTable();
+
+    void RegisterType(const char* ext, const char* folder, CRes* prototype);
+
+    void Unload(CRes* res);
+    void UnloadUnused();
+    void UnloadType(const char* ext);
+    void UnloadAllUnlocked();
+    void UnloadAll();
+
+    /// Number of resources cached (all types), for tools and tests.
+    size_t GetCachedCount() const;
+    size_t GetTypeCount() const { return m_typeDir.size(); }
+    const std::string& GetTypeFolder(int index) const { return m_typeDir.at(index); }
+
+  private:
+    using Cache = std::map<CHashName, CRes*>;
+    std::string FullName(const std::string& lowered, int type) const;
+    template <class Pred> void UnloadIf(Cache& cache, Pred pred);
+
+    std::map<std::string, int> m_resExt;
+    std::vector<std::string> m_typeDir;
+    std::vector<CRes*> m_objTypes;
+    std::vector<Cache> m_fileList;
+    mutable std::recursive_mutex m_getResSection;
+    std::map<std::string, std::string> m_realResName;
+};
+
+/// The resource manager, built with every resource type registered on the first call.
+CResMgr& InstanceCResMgr();
+
+/// Reports failed loads to the user once per requested name. The chat window lives above this
+/// layer, so the game installs a sink at start-up; until then the lines go to the debug log.
+class myResouceGetErrorMessageOutput {
+  public:
+    using Sink = std::function<void(const char* text, uint32_t colour)>;
+
+    virtual ~myResouceGetErrorMessageOutput() = default;
+    void Report(const char* resolvedName, const char* requestedName);
+    void SetSink(Sink sink);
+    /// Forgets the names already reported (tests).
+    void Clear();
+
+  private:
+    std::mutex m_cs;
+    std::set<std::string> m_reported;
+    Sink m_sink;
+};
+
+myResouceGetErrorMessageOutput& ResourceErrorOutput();

@@ -1,0 +1,25 @@
+#include "res/PendingRes.h"
+#include "res/ResMgr.h"
+
+// Every resource type of the client, in the order that fixes its type index. A type whose reader
+// is not in the tree yet has a stand-in prototype that loads nothing and says so; a reader that
+// lands replaces its line with a static prototype of its own class (registering constructor).
+void RegisterResourceTypes() {
+    static CPendingRes act("act", "sprite\\");
+    static CPendingRes rma("rma", "model\\");
+    static CPendingRes gat("gat", "");
+    static CPendingRes bmp("bmp", "texture\\");
+    static CPendingRes tga("tga", "texture\\");
+    static CPendingRes jpg("jpg", "texture\\");
+    static CPendingRes ebm("ebm", "..\\_tmpEmblem\\");
+    static CPendingRes str("str", "texture\\effect\\");
+    static CPendingRes gnd("gnd", "");
+    static CPendingRes imf("imf", "imf\\");
+    static CPendingRes rsm("rsm", "model\\");
+    static CPendingRes rsx("rsx", "model\\");
+    static CPendingRes gr2("gr2", "model\\3dmob\\");
+    static CPendingRes pal("pal", "palette\\");
+    static CPendingRes spr("spr", "sprite\\");
+    static CPendingRes wav("wav", "wav\\");
+    static CPendingRes rsw("rsw", "");
+}
