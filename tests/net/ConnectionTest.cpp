@@ -1,5 +1,5 @@
 #include "net/Connection.h"
-#include "Loopback.h"
+#include "Packets.h"
 #include "net/PacketIdGenerator.h"
 #include "net/PacketLengthTable.h"
 #include "platform/MessageBox.h"

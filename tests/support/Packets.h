@@ -1,0 +1,53 @@
+#pragma once
+// Game-protocol test fixtures: little-endian packet builders and a server peer on 127.0.0.1 that
+// accepts the client's connect and sends or reads raw bytes. Waits are bounded I/O waits, never
+// sleeps.
+#include "net/Connection.h"
+#include "platform/Net.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace nettest {
+
+inline constexpr uint32_t kLoopback = 0x7F000001u;
+
+/// A packet of fixed length: the id, then `fill` bytes.
+std::vector<uint8_t> Fixed(uint16_t id, int len, uint8_t fill = 0xAB);
+/// A variable packet: the id, its total length, then `fill` bytes.
+std::vector<uint8_t> Variable(uint16_t id, int len, uint8_t fill = 0xCD);
+/// The parts one after the other.
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts);
+
+/// A SERVER_ADDR with the given fields.
+SERVER_ADDR Addr(const char* ip, int port, const char* host = "");
+
+/// A listening server on 127.0.0.1 (a free port) and the one connection it accepted.
+class Peer {
+  public:
+    Peer();
+    ~Peer();
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    /// Accepts the client's connect (waits up to 5 s).
+    bool Accept();
+    /// Closes the accepted connection, as a server that hangs up.
+    void CloseConn();
+    /// Sends all bytes (waits up to 5 s for room each time).
+    bool Send(const std::vector<uint8_t>& bytes);
+    /// Reads until n bytes came or nothing came for timeoutMs.
+    std::vector<uint8_t> Read(size_t n, int timeoutMs = 5000);
+
+    plat::net::SocketHandle listener = plat::net::kInvalidSocket;
+    plat::net::SocketHandle conn = plat::net::kInvalidSocket;
+    uint16_t port = 0;
+};
+
+/// Polls the connection until `done` holds, waiting on its socket between polls (bounded);
+/// the last Poll result goes to pollResult.
+bool PollUntil(CConnection& c, const std::function<bool()>& done, bool* pollResult = nullptr);
+
+} // namespace nettest
