@@ -518,10 +518,19 @@ void ReadConnections() {
 
 void ReadClientInfo(const char* fileName) {
     std::string content;
-    if (fileName && ReadConfigFile(fileName, content))
+    if (fileName && ReadConfigFile(fileName, content)) {
         g_clientInfo.Parse(content.data(), content.data() + content.size());
-    else
+    } else {
         g_clientInfo.Parse(nullptr, nullptr);
+        // A file named on the command line replaces the built-in server: without it the login
+        // has no address to use, so the user is told which file is missing.
+        if (g_accountFileGiven) {
+            std::string text;
+            Report(
+                FormatString(text, "Cannot read the client configuration file %s", fileName ? fileName : "")
+                    .c_str());
+        }
+    }
 
     ReadEtcInfo();
     ReadConnections();

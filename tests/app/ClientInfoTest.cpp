@@ -127,6 +127,14 @@ TEST_F(ClientInfoTest, NamedFileKeepsItsEntry) {
     EXPECT_EQ(g_serverAddress, "10.0.0.2");
 }
 
+TEST_F(ClientInfoTest, NamedFileThatCannotBeReadIsReported) {
+    g_accountFileGiven = true;
+    ReadClientInfo("my.xml");
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Error: Cannot read the client configuration file my.xml"});
+    EXPECT_TRUE(g_serverAddress.empty());
+    EXPECT_EQ(g_codePage, 949);
+}
+
 TEST_F(ClientInfoTest, OtherServicesReadTheirFirstEntry) {
     Config("<clientinfo><servicetype>japan</servicetype><servertype>tolmar</servertype>"
            "<connection><address>jp.example</address><port>6901</port><version>7</version></connection>"
