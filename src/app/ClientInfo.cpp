@@ -2,6 +2,7 @@
 
 #include "app/ClientInfoServices.h"
 #include "app/StringHelpers.h"
+#include "data/DataHooks.h"
 #include "platform/Codepage.h"
 #include "platform/Time.h"
 
@@ -135,7 +136,7 @@ bool ChildText(const CXmlNode* parent, const char* name, std::string& out) {
     return true;
 }
 
-// Account ids of every `admin` under `list`, sorted. Texts that are no 32-bit id are skipped.
+// Account ids of every `admin` under `list`, sorted; numbers outside the 32-bit range are skipped.
 std::vector<uint32_t> ReadAids(const CXmlNode* list) {
     std::vector<uint32_t> ids;
     for (const CXmlNode* a = list->FindChild("admin"); a; a = a->FindNextSibling("admin")) {
@@ -517,6 +518,9 @@ void ReadConnections() {
 }
 
 void ReadClientInfo(const char* fileName) {
+    // The data layer's tables choose their files by service.
+    GetDataHooks().serviceType = [] { return g_serviceType; };
+
     std::string content;
     if (fileName && ReadConfigFile(fileName, content)) {
         g_clientInfo.Parse(content.data(), content.data() + content.size());
