@@ -1,7 +1,8 @@
 #pragma once
 /// Test seam: makes the next N creations of a named resource fail, so that tests can reach the
 /// failure paths of constructors that cannot fail on their own (semaphores, pools).
-/// Points used: "semaphore" (NSemaphore creation), "pool" (a job pool's allocation).
+/// Points used: "semaphore" (NSemaphore creation), "pool" (a pooled object's allocation),
+/// "jobpool" (a job pool of the game-side work manager).
 #include <string_view>
 
 namespace nfail {

@@ -1,0 +1,1 @@
+target_link_libraries(${VEL_TARGET} PUBLIC PkgConfig::CURL)
