@@ -1,14 +1,87 @@
 // FEAL-8: the key 0123456789ABCDEF and the zero block give CEEF2C86F2490752 with the subkeys
 // DF3B CA36 ..., the example published with the cipher. SAFER K-64: key 08 07 .. 01, plaintext
 // 01 02 .. 08, six rounds give C8 F2 9C DD 87 78 3E D9, the example published with the cipher.
+// RIPEMD-128 and Tiger: digests computed with libmhash (Tiger shown as three big-endian words,
+// as mhash prints it).
 #include "net/ByteTable.h"
 #include "net/Feal.h"
+#include "net/Ripemd128.h"
 #include "net/Safer.h"
+#include "net/Tiger.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
+
+namespace {
+const char* const kInputs[] = {
+    "",
+    "a",
+    "abc",
+    "message digest",
+    "abcdefghijklmnopqrstuvwxyz",
+    "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+    "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+};
+
+std::string Hex(const uint8_t* p, size_t n) {
+    static const char* d = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        s += d[p[i] >> 4];
+        s += d[p[i] & 15];
+    }
+    return s;
+}
+} // namespace
+
+TEST(Ripemd128, KnownAnswers) {
+    const char* expected[] = {
+        "cdf26213a150dc3ecb610f18f6b38b46", "86be7afa339d0fc7cfc785e72f578d33",
+        "c14a12199c66e4ba84636b0f69144c77", "9e327b3d6e523062afc1132d7df9d1b8",
+        "fd2aa607f71dc8f510714922b371834e", "a1aa0689d0fafa2ddc22e88b49133a06",
+        "3f45ef194732c2dbb2c4a2c769795fa3",
+    };
+    for (size_t i = 0; i < std::size(kInputs); ++i) {
+        Ripemd128Context c;
+        Ripemd128Init(&c);
+        const size_t n = std::strlen(kInputs[i]);
+        // In two pieces, so buffering across calls is covered too.
+        Ripemd128Update(&c, kInputs[i], n / 3);
+        Ripemd128Update(&c, kInputs[i] + n / 3, n - n / 3);
+        uint8_t d[16];
+        Ripemd128Final(&c, d);
+        EXPECT_EQ(Hex(d, 16), expected[i]) << i;
+    }
+}
+
+TEST(Tiger, KnownAnswers) {
+    struct {
+        std::string in;
+        const char* words;
+    } cases[] = {
+        {kInputs[0], "24f0130c63ac933216166e76b1bb925ff373de2d49584e7a"},
+        {kInputs[1], "abf87e2eeffbbe77fca787f53bf9c82e0978245f7f243e61"},
+        {kInputs[2], "f258c1e88414ab2a527ab541ffc5b8bf935f7b951c132951"},
+        {kInputs[3], "951a2078cbf881d91c441e754830cf0df6295aa51aca7f51"},
+        {kInputs[4], "307de5ee72a414172a0355ccbf120404e9ee7bf32f60110b"},
+        {kInputs[5], "f2589c9ba1f97b0fc30a4fe8f70d61b78ef7537b1e631ca7"},
+        {kInputs[6], "209ffd295579141ce8112fc5848f957afd1bd9dfab0cfa87"},
+        {std::string(55, 'x'), "1fa8021abaae3b081c481a72087c0813a78120fee4e9e045"},
+        {std::string(56, 'x'), "298b3d71ee6ab67476b53362e170156e663b450f817a7690"},
+        {std::string(64, 'x'), "1caf6cde5e9e60238cbb90bbe475f38c2dd16de6957db5f6"},
+    };
+    for (const auto& c : cases) {
+        uint8_t d[24], words[24];
+        TigerHash(c.in.data(), c.in.size(), d);
+        for (int w = 0; w < 3; ++w)
+            for (int i = 0; i < 8; ++i)
+                words[8 * w + i] = d[8 * w + 7 - i];
+        EXPECT_EQ(Hex(words, 24), c.words) << c.in.size();
+    }
+}
 
 TEST(Feal, KnownAnswerAndRoundTrip) {
     const uint8_t key[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
