@@ -1,8 +1,9 @@
 #pragma once
 /// What the configuration reader needs of its neighbours (files, start-up, the error box,
 /// the weather list, the text-input objects), gathered in one place.
+#include "app/Mode.h"
+#include "app/WinMain.h"
 #include "placeholders/Language.h"
-#include "placeholders/StartupState.h"
 #include "placeholders/Weather.h"
 
 #include <string>

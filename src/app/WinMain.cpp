@@ -1,3 +1,452 @@
 #include "app/WinMain.h"
 
-int VelMain(int, char**) { return 0; }
+#include "app/DeviceSettings.h"
+#include "app/MainWnd.h"
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "app/Mouse.h"
+#include "placeholders/AccountLinkedUserDataMgr.h"
+#include "placeholders/AngleTables.h"
+#include "placeholders/AsyncWorkMgr.h"
+#include "placeholders/CURLMgr.h"
+#include "placeholders/ChampionMonsterMgr.h"
+#include "data/tables/ClanInfoMgr.h"
+#include "app/ClientInfo.h"
+#include "placeholders/CooltimerMgr.h"
+#include "app/CrashReport.h"
+#include "placeholders/EffectMemoryMgr.h"
+#include "placeholders/EffectMgr.h"
+#include "placeholders/EntryQueueMgr.h"
+#include "placeholders/FileMgr.h"
+#include "placeholders/FrameTicks.h"
+#include "placeholders/GameState.h"
+#include "placeholders/GrannyAnimCache.h"
+#include "data/tables/MapPropertyMgr.h"
+#include "base/MessageMgr.h"
+#include "data/tables/MsgString.h"
+#include "placeholders/OpeningMovie.h"
+#include "net/PacketIdGenerator.h"
+#include "placeholders/Renderer.h"
+#include "placeholders/RenewQuestMgr.h"
+#include "placeholders/ReplayMgr.h"
+#include "placeholders/ResMgr.h"
+#include "placeholders/RoulletteMgr.h"
+#include "placeholders/SkinMgr.h"
+#include "placeholders/SoundMgr.h"
+#include "placeholders/TexMgr.h"
+#include "placeholders/TimeScheduler.h"
+#include "placeholders/TownInfoMgr.h"
+#include "placeholders/TwitterDataMgr.h"
+#include "placeholders/UIResourceMgr.h"
+#include "placeholders/WhisperBlockMgr.h"
+#include "placeholders/WindowMgr.h"
+#include "net/Connection.h"
+#include "placeholders/ZizozSystemMgr.h"
+#include "platform/Codepage.h"
+#include "platform/Fs.h"
+#include "platform/MessageBox.h"
+#include "platform/Registry.h"
+#include "platform/Time.h"
+
+#include <cstdio>
+#include <vector>
+
+bool g_isReplay = false;
+std::string g_edition;
+bool g_launcherLogin = false;
+std::string g_launcherToken;
+std::string g_launcherAccount;
+bool g_pcStart = false;
+bool g_accountFileGiven = false;
+unsigned g_timerPeriod = 0;
+bool g_restartAtExit = false;
+int g_loginStartState = 0;
+
+namespace {
+/// Our setup program, in place of the original's "Setup.exe".
+const char* const kSetupProgram = "velmeria-setup";
+/// The developer edition's launcher pages (main server; every other server).
+const char* const kDevLauncherPageMain = "https://dev.velmeria.example/launcher";
+const char* const kDevLauncherPageOther = "https://dev.velmeria.example/launcher-test";
+
+constexpr size_t kTokenMax = 499, kAccountMax = 23, kEditionMax = 23, kConfigNameMax = 14;
+
+std::string Cut(std::string s, size_t max) {
+    if (s.size() > max)
+        s.resize(max);
+    return s;
+}
+
+std::string Folder(const std::string& path) {
+    size_t p = path.rfind('/');
+    return p == std::string::npos ? std::string(".") : path.substr(0, p);
+}
+
+/// Splits a command line at blanks; double quotes group words.
+std::vector<std::string> SplitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (any || !cur.empty())
+                words.push_back(cur);
+            cur.clear();
+            any = false;
+        } else {
+            cur += c;
+        }
+    }
+    if (any || !cur.empty())
+        words.push_back(cur);
+    return words;
+}
+} // namespace
+
+void ResetStartupState() {
+    g_isReplay = false;
+    g_edition.clear();
+    g_launcherLogin = false;
+    g_launcherToken.clear();
+    g_launcherAccount.clear();
+    g_pcStart = false;
+    g_accountFileGiven = false;
+    g_timerPeriod = 0;
+    g_restartAtExit = false;
+    g_loginStartState = 0;
+}
+
+CommandLine ParseCommandLine(const std::string& line) {
+    CommandLine out;
+    if (line.find("Replay") != std::string::npos) {
+        g_isReplay = true;
+    }
+    if (g_isReplay)
+        CReplayMgr::GetInstance()->SetState(1);
+    if (line.find("4xk6") != std::string::npos)
+        g_edition = "Dev";
+    size_t t = line.find("-t:");
+    if (!g_isReplay && t != std::string::npos) {
+        // "-t:" token, blank, account, blank, one character, blank, edition word to the end.
+        size_t tokenStart = t + 3;
+        size_t blank1 = line.find(' ', tokenStart);
+        size_t blank2 = blank1 == std::string::npos ? std::string::npos : line.find(' ', blank1 + 1);
+        if (blank2 != std::string::npos) {
+            g_launcherLogin = true;
+            g_launcherToken = Cut(line.substr(tokenStart, blank1 - tokenStart), kTokenMax);
+            g_launcherAccount = Cut(line.substr(blank1 + 1, blank2 - blank1 - 1), kAccountMax);
+            size_t editionStart = std::min(line.size(), blank2 + 1 + 2);
+            g_edition = Cut(line.substr(editionStart), kEditionMax);
+        }
+        // Without its second blank the call is not a launcher call: nothing of it is taken.
+    }
+    if (line.find("pc") != std::string::npos)
+        g_pcStart = true;
+    size_t a = line.find("/account:");
+    if (a != std::string::npos) {
+        size_t start = a + 9;
+        size_t end = line.find_first_of(" \t", start);
+        std::string name = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (name.size() > kConfigNameMax) {
+            out.accountNameTooLong = true; // refused: the default file is read instead
+        } else if (!name.empty()) {
+            out.configFile = name;
+            g_accountFileGiven = true;
+        }
+    }
+    return out;
+}
+
+int ChooseLoginStartState(int service, int server) {
+    switch (service) {
+    case 0:
+        return 0;
+    case 4:
+    case 8:
+    case 9:
+    case 12:
+        return 1;
+    case 6:
+        return server == 0 ? 1 : server == 5 ? 2 : 0;
+    case 2:
+    case 3:
+    case 19:
+        return 2;
+    default:
+        return server == 0 || server == 5 ? 2 : 0;
+    }
+}
+
+std::pair<bool, std::string> CreateSingletons() {
+    auto fail = [](const char* name) {
+        return std::make_pair(false, std::string(name) + "::CreateInstance()");
+    };
+    if (!CReassemblyPacketMgr::CreateInstance())
+        return fail("CReassemblyPacketMgr");
+    if (!CEffectMgr::CreateInstance())
+        return fail("CEffectMgr");
+    if (!CEffectMemoryMgr::CreateInstance())
+        return fail("CEffectMemoryMgr");
+    if (!CEntryQueueMgr::CreateInstance())
+        return fail("CEntryQueueMgr");
+    if (!CTimeScheduler::CreateInstance())
+        return fail("CTimeScheduler");
+    if (!CUIResourceMgr::CreateInstance())
+        return fail("CUIResourceMgr");
+    CTownInfoMgr::CreateInstance();
+    if (!CTownInfoMgr::Load())
+        plat::MessageBox("Error", "TownInfo file Init", plat::MB_OK);
+    if (!CCooltimerMgr::CreateInstance())
+        return fail("CCooltimerMgr");
+    if (!CRenewQuestMgr::CreateInstance())
+        return fail("CRenewQuestMgr");
+    CRenewQuestMgr::LoadLua();
+    if (!CClanInfoMgr::CreateInstance())
+        return fail("CClanInfoMgr");
+    CChampionMonsterMgr::CreateInstance();
+    if (!CChampionMonsterMgr::Load())
+        plat::MessageBox("Error", "ChampionMonster file Init", plat::MB_OK);
+    if (!CMapPropertyMgr::CreateInstance())
+        return fail("CMapPropertyMgr");
+    g_gameState.LoadMapInfoTable();
+    if (!CZizozSystemMgr::CreateInstance())
+        return fail("CZizozSystemMgr");
+    if (!CRoulletteMgr::CreateInstance())
+        return fail("CRoulletteMgr");
+    if (!CCURLMgr::CreateInstance())
+        return fail("CCURLMgr");
+    if (!CAccountLinkedUserDataMgr::CreateInstance())
+        return fail("CAccountLinkedUserDataMgr");
+    if (!CTwitterDataMgr::CreateInstance())
+        return fail("CTwitterDataMgr");
+    if (!NMessageMgr::CreateInstance())
+        return fail("NMessageMgr");
+    if (!CAsyncWorkMgr::CreateInstance(2))
+        return fail("CAsyncWorkMgr");
+    if (!InstanceCAsyncWorkMgr()->Start())
+        return {false, "InstanceCAsyncWorkMgr()->Start()"};
+    if (!CWhisperBlockMgr::CreateInstance())
+        return fail("CWhisperBlockMgr");
+    return {true, "good"};
+}
+
+void DestroySingletons() {
+    if (CAsyncWorkMgr* work = InstanceCAsyncWorkMgr()) {
+        for (int pass = 0; pass < 30; ++pass) {
+            work->ProcessResponses(1000);
+            CAccountLinkedUserDataMgr* data = CAccountLinkedUserDataMgr::GetInstance();
+            if (!data || data->m_pendingSaves == 0)
+                break;
+            plat::SleepMs(100);
+        }
+        work->Stop();
+    }
+    CWhisperBlockMgr::DestroyInstance();
+    CAsyncWorkMgr::DestroyInstance();
+    NMessageMgr::DestroyInstance();
+    CAccountLinkedUserDataMgr::DestroyInstance();
+    CTwitterDataMgr::DestroyInstance();
+    CCURLMgr::DestroyInstance();
+    CRoulletteMgr::DestroyInstance();
+    CZizozSystemMgr::DestroyInstance();
+    CMapPropertyMgr::DestroyInstance();
+    CChampionMonsterMgr::DestroyInstance();
+    CClanInfoMgr::DestroyInstance();
+    CRenewQuestMgr::DestroyInstance();
+    CCooltimerMgr::DestroyInstance();
+    CTownInfoMgr::DestroyInstance();
+    CUIResourceMgr::DestroyInstance();
+    CTimeScheduler::DestroyInstance();
+    CEntryQueueMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
+    CEffectMgr::DestroyInstance();
+    CReassemblyPacketMgr::DestroyInstance();
+}
+
+void SwapAIFolders() {
+    if (!plat::fs::IsDirectory("AI_patch") || !plat::fs::IsDirectory("AI"))
+        return;
+    if (plat::fs::Exists("AI_backup"))
+        plat::MoveToTrash(plat::fs::Resolve("AI_backup"));
+    plat::fs::Rename("AI", "AI_backup");
+    plat::fs::Rename("AI_patch", "AI");
+}
+
+bool ApplySelfUpdate(const std::string& launcherName, const std::string& updateName) {
+    SwapAIFolders();
+    if (updateName.empty() || !plat::fs::Exists(updateName))
+        return false;
+    char text[256];
+    const char* format = g_serviceType == 12 ? "%s foi modificada. Clique em Ok para continuar."
+                                             : "%s is changed. Press ok to restart";
+    std::snprintf(text, sizeof text, format, launcherName.c_str());
+    if (plat::MessageBox("Alert", text, unsigned(plat::MB_OKCANCEL) | plat::MB_ICONINFORMATION) != plat::IDOK)
+        return false;
+    plat::fs::SetReadOnly(launcherName, false);
+    plat::fs::Remove(launcherName);
+    if (!plat::fs::Rename(updateName, launcherName))
+        return false;
+    StartProgram(launcherName);
+    return true;
+}
+
+plat::Process StartProgram(const std::string& commandLine) {
+    std::vector<std::string> words = SplitWords(commandLine);
+    if (words.empty())
+        return {};
+    std::string program = plat::fs::Resolve(words[0]);
+    if (program.find('/') == std::string::npos)
+        program = "./" + program;
+    words.erase(words.begin());
+    return plat::StartProcess(program, words);
+}
+
+bool EnsureDeviceSettings() {
+    bool ranSetup = false;
+    while (!ReadDeviceSettings()) {
+        // Our setup program lies in the current folder or beside the client program.
+        std::string setup;
+        if (plat::fs::Exists(kSetupProgram))
+            setup = plat::fs::Resolve(kSetupProgram);
+        else if (std::string beside = Folder(plat::fs::ProgramPath()) + "/" + kSetupProgram;
+                 !plat::fs::ProgramPath().empty() && plat::fs::Exists(plat::codepage::FromUtf8(beside)))
+            setup = beside;
+        // The original waited here for ever; a setup that is missing or writes nothing ends start-up.
+        if (setup.empty() || ranSetup) {
+            plat::MessageBox("Error",
+                             setup.empty()
+                                 ? "The display settings are missing and velmeria-setup was not found."
+                                 : "velmeria-setup did not write the display settings.",
+                             unsigned(plat::MB_OK) | plat::MB_ICONERROR);
+            return false;
+        }
+        if (setup.find('/') == std::string::npos)
+            setup = "./" + setup;
+        plat::Process p = plat::StartProcess(setup, {});
+        plat::WaitProcess(p);
+        ranSetup = true;
+    }
+    return true;
+}
+
+bool InitDevice() {
+    DisplayModeDesc mode;
+    mode.width = g_gameState.m_screenWidth;
+    mode.height = g_gameState.m_screenHeight;
+    mode.bitsPerPixel = g_gameState.m_screenBitsPerPixel;
+    mode.refreshRate = 0;
+    unsigned flags = g_gameState.m_isFullScreen ? 7 : 6;
+    if (!g_3dDevice.Init(g_mainWnd, g_guidDriver, g_guidDevice, mode, flags)) {
+        ErrorMsg("Cannot init d3d OR qpk file has problem.", plat::MB_OK);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+void Shutdown() {
+    g_windowMgr.FreeBackground();
+    CVelConnection::GetInstance().Disconnect();
+    CleanupWinsock();
+    g_windowMgr.RemoveAllWindows();
+    g_windowMgr.SaveUIRectInfo();
+    g_gameState.SaveOptionInfo();
+    g_resMgr.Reset();
+    g_texMgr.DestroyAllTexture();
+    g_3dDevice.DestroyObjects();
+    CloseMainWindow();
+    DestroySingletons();
+    CSoundMgr::DestroyInstance();
+    g_timerPeriod = 0;
+    RemoveCrashHandler();
+    // Settings a component changed without closing its key are not lost.
+    plat::Registry::FlushAll();
+    if (g_restartAtExit) {
+        std::string page;
+        if (g_edition.find("Dev") != std::string::npos)
+            page = g_serverType == 0 ? kDevLauncherPageMain : kDevLauncherPageOther;
+        else
+            page = GetMsgString(3445);
+        plat::OpenUrl(page);
+    }
+}
+} // namespace
+
+int WinMain(const char* commandLine) {
+    if (!InstallCrashHandler(nullptr)) {
+        ErrorMsg("minidump install fail", plat::MB_OK);
+        return 0;
+    }
+    CommandLine cl = ParseCommandLine(commandLine ? commandLine : "");
+    if (cl.accountNameTooLong)
+        ErrorMsg(
+            "The file name after /account: is longer than 14 characters; clientinfo.xml is read instead.",
+            plat::MB_OK);
+    g_fileMgr.AddPak("data.qpk");
+    ReadClientInfo(cl.configFile.c_str());
+    if (ApplySelfUpdate(g_launcherName, g_launcherUpdateName))
+        return 0;
+    g_gameState.PreInit();
+    if (!EnsureDeviceSettings())
+        return 1;
+    if (!plat::fs::IsDirectory("savedata"))
+        plat::fs::CreateDirectory("savedata");
+    // Single precision is what SSE arithmetic gives the main thread already; the timer has 1 ms.
+    g_timerPeriod = 1;
+    ResetFrameTicks();
+    if (!CSoundMgr::CreateInstance()) {
+        ErrorMsg("Audio System Init Failed", plat::MB_OK);
+        return 0;
+    }
+    g_gameState.Init();
+    g_resMgr.ReadResNameTable();
+    if (!CreateMainWindow())
+        return 1;
+    if (!InitDevice())
+        return 1;
+    g_mouse.Init();
+    auto [ok, step] = CreateSingletons();
+    if (!ok) {
+        plat::MessageBox("ERROR", step, plat::MB_OK);
+        return 1;
+    }
+    g_3dDevice.CreateRenderer();
+    if (!g_isReplay && !InitWinsock())
+        return 1;
+    SetFrameRate(60);
+    g_mainWnd->SetFocus();
+    if (g_3dDevice.IsFullScreen())
+        g_mainWnd->ShowCursor(false);
+    g_windowMgr.SetScreenSize(g_renderer->GetWidth(), g_renderer->GetHeight());
+    g_windowMgr.LoadUIRectInfo();
+    g_grannyAnimCache.Load("model\\3dmob\\guildflag90_1.gr2", 5, 0);
+    CSkinMgr::ScanSkins();
+    InitAngleTables();
+    g_loginStartState = ChooseLoginStartState(g_serviceType, g_serverType);
+    if (!plat::fs::IsDirectory("memo"))
+        plat::fs::CreateDirectory("memo");
+    if (g_isReplay)
+        g_loginStartState = 29;
+    if (!plat::fs::IsDirectory("Replay"))
+        plat::fs::CreateDirectory("Replay");
+    if (!plat::fs::IsDirectory("Navigationdata"))
+        plat::fs::CreateDirectory("Navigationdata");
+    COpeningMovie::Play(1);
+    g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
+    Shutdown();
+    plat::DebugOutput("shutdown complete");
+    return 0;
+}
+
+int VelMain(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            line += ' ';
+        line += argv[i];
+    }
+    return WinMain(line.c_str());
+}

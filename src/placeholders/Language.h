@@ -1,9 +1,39 @@
 #pragma once
 /// Stand-in for the text-input objects until the UI framework builds them: the base object and
-/// the Chinese, Thai and Arabic variants, which do nothing yet.
+/// the Chinese, Thai and Arabic variants. They consume no window message and keep what was typed.
+#include "platform/Window.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class CLanguage {
   public:
     virtual ~CLanguage() = default;
+    /// Sees every window message first; sets handled for those it consumes.
+    virtual intptr_t OnImeMessage(plat::Window* /*w*/, uint32_t msg, uintptr_t /*wp*/, intptr_t /*lp*/,
+                                  bool& handled) {
+        handled = std::find(m_consumed.begin(), m_consumed.end(), msg) != m_consumed.end();
+        return handled ? m_result : 0;
+    }
+    virtual int GetKeyStrokeLength() const { return m_keyStrokeLength; }
+    virtual std::string GetCandidate(int i) const {
+        return i >= 0 && i < static_cast<int>(m_candidates.size()) ? m_candidates[static_cast<size_t>(i)]
+                                                                    : std::string();
+    }
+    virtual void OnChar(int key) { m_realKeys.push_back(key); }
+    virtual void OnCharInput(int ch, intptr_t /*lparam*/) { m_typed += static_cast<char>(ch); }
+    virtual void OnKeyDown(int key, intptr_t /*lparam*/) { m_keys.push_back(key); }
+
+    int m_candidateCount = 0;
+    int m_candidateSelection = 0;
+    std::vector<std::string> m_candidates;
+    int m_keyStrokeLength = 0;
+    std::vector<uint32_t> m_consumed;
+    intptr_t m_result = 0;
+    std::string m_typed;
+    std::vector<int> m_keys, m_realKeys;
 };
 class CLanguageTC : public CLanguage {};
 class CLanguageTH : public CLanguage {};

@@ -1,0 +1,289 @@
+#include "app/Mode.h"
+
+#include "app/MainWnd.h"
+#include "app/ModeMgr.h"
+#include "app/Mouse.h"
+#include "placeholders/AccountLinkedUserDataMgr.h"
+#include "placeholders/ActMotion.h"
+#include "app/ClientInfo.h"
+#include "placeholders/GameState.h"
+#include "placeholders/Renderer.h"
+#include "placeholders/ResMgr.h"
+#include "placeholders/ScreenQuad.h"
+#include "placeholders/SoundMgr.h"
+#include "placeholders/TransBalloonText.h"
+#include "placeholders/ValidFileName.h"
+#include "placeholders/WindowMgr.h"
+#include "platform/Fs.h"
+#include "platform/MessageBox.h"
+#include "platform/Time.h"
+
+#include <algorithm>
+#include <cstdio>
+
+uint32_t g_fadeStartTime = 0;
+int g_screenshotCounter = 0;
+
+namespace {
+constexpr uint32_t kFadeMs = 255;
+
+int ScreenWidth() { return g_3dDevice.GetWidth(); }
+int ScreenHeight() { return g_3dDevice.GetHeight(); }
+
+/// One capital letter per decimal digit of the character id in the screenshot stamp.
+const char kStampLetters[10] = {'K', 'R', 'Z', 'M', 'W', 'Q', 'T', 'X', 'P', 'V'};
+const char* const kWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                  "Thursday", "Friday", "Saturday"};
+} // namespace
+
+CMode::CMode() : m_helpBalloonTime(plat::TimeMs()), m_cursorClock(plat::TimeMs()) {}
+CMode::~CMode() = default;
+
+int CMode::Run() { return 0; }
+void CMode::OnInit(const char*) {}
+void CMode::OnExit() {}
+void CMode::OnUpdate() {}
+void CMode::OnUpdateWait(int) {}
+void CMode::OnChangeState(int) {}
+
+intptr_t CMode::SendMsg(int message, intptr_t a, intptr_t, intptr_t) {
+    switch (message) {
+    case MSG_QUIT:
+        if (CAccountLinkedUserDataMgr* m = CAccountLinkedUserDataMgr::GetInstance())
+            m->Save();
+        if (g_modeMgr.m_mode)
+            g_modeMgr.m_mode->m_isLooping = 0;
+        OpenServiceHomePageAtQuit();
+        g_modeMgr.m_isRunning = 0;
+        break;
+    case MSG_SCREENSHOT:
+        m_screenshotPending = 1;
+        if (a)
+            m_screenshotPrefix = reinterpret_cast<const char*>(a);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int CMode::RunLoop(bool countFrames) {
+    while (m_isLooping && !g_quitApp) {
+        // A sub-state change takes effect between frames, never while a modal box holds the loop.
+        if (!g_windowMgr.IsModal() && m_nextSubState != -1) {
+            m_subState = m_nextSubState;
+            m_subStateFrames = 0;
+            m_nextSubState = -1;
+            OnChangeState(m_subState);
+        }
+        OnUpdate();
+        if (countFrames)
+            ++m_subStateFrames;
+        plat::SleepMs(1);
+    }
+    FadeOut(false);
+    return 1;
+}
+
+void CMode::DrawMouseCursor() {
+    CActRes* act = g_resMgr.GetAct("cursors.act");
+    CSprRes* spr = g_resMgr.GetSpr("cursors.spr");
+    if (!act || !spr)
+        return;
+    uint32_t now = plat::TimeMs();
+    uint32_t elapsed = (now - m_cursorClock) / 24;
+    uint32_t divisor;
+    switch (m_cursorAction) {
+    case 5:
+        divisor = 20;
+        break;
+    case 7:
+        divisor = 10;
+        break;
+    case 9:
+        divisor = 1;
+        break;
+    case 10:
+        divisor = 6;
+        break;
+    case 11:
+        divisor = 3;
+        break;
+    case 13:
+        divisor = 2;
+        break;
+    default:
+        divisor = 4;
+        break;
+    }
+    uint32_t step = elapsed / divisor;
+    int count = act->GetMotionCount(m_cursorAction);
+    if (count <= 0) {
+        m_cursorFrame = 0; // an action without motions: nothing to animate
+    } else if (m_cursorAction == 1) {
+        m_cursorFrame = step >= static_cast<uint32_t>(count) ? count - 1 : static_cast<int>(step % count);
+    } else if (m_cursorAction == 2 || m_cursorAction == 9) {
+        if (g_mouse.m_button[0] != 0) {
+            m_cursorFrame = step >= static_cast<uint32_t>(count) ? count - 1 : static_cast<int>(step % count);
+        } else {
+            m_cursorClock = now;
+            m_cursorFrame = 0;
+        }
+    } else {
+        m_cursorFrame = static_cast<int>(step % static_cast<uint32_t>(count));
+    }
+    g_windowMgr.SendMsg(16, m_cursorFrame, 0, 0, 0);
+    DrawActMotion(static_cast<int>(static_cast<float>(g_mouse.m_x) + m_cursorOffsetX),
+                  static_cast<int>(static_cast<float>(g_mouse.m_y) + m_cursorOffsetY), act, spr,
+                  m_cursorAction, m_cursorFrame, 1.0f, 0, 0xFAFFFFFFu);
+}
+
+void CMode::SetCursorAction(int action) {
+    if (action == m_cursorAction)
+        return;
+    m_cursorAction = action;
+    m_cursorFrame = 0;
+    m_cursorClock = plat::TimeMs();
+    g_windowMgr.SendMsg(15, action, 0, 0, 0);
+}
+
+int CMode::ShowHelpBalloon(const char* text, int x, int y, uint32_t colour, int userValue) {
+    if (!text || !*text)
+        return 0;
+    std::string shown;
+    g_gameState.UnderscoreToSpace(text, shown);
+    m_helpBalloonTime = plat::TimeMs();
+    if (m_helpBalloon) {
+        g_windowMgr.BringToFront(m_helpBalloon);
+    } else {
+        m_helpBalloon = new UITransBalloonText;
+        m_helpBalloon->Create(8, 8);
+        g_windowMgr.AddWindow(m_helpBalloon);
+    }
+    m_helpBalloon->m_userValue = userValue;
+    m_helpBalloon->SetWrappedText(shown, 35);
+    // Given as 0xRRGGBB, kept in the GDI order with red in the low byte.
+    m_helpBalloon->m_textColor = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    m_helpBalloon->SetBackColor(0x88000000u);
+    int bx = std::min(ScreenWidth() - m_helpBalloon->m_w + 3, std::max(x, -3));
+    int by = std::min(ScreenHeight() - m_helpBalloon->m_h + 3, std::max(y, -3));
+    m_helpBalloon->Move(bx, by);
+    return 1;
+}
+
+void CMode::UpdateHelpBalloon() {
+    if (m_helpBalloon && plat::TimeMs() - m_helpBalloonTime >= 100) {
+        g_windowMgr.PostDestroyWindow(m_helpBalloon);
+        m_helpBalloon = nullptr;
+    }
+}
+
+void CMode::HideHelpBalloon() {
+    if (!m_helpBalloon)
+        return;
+    g_windowMgr.PostDestroyWindow(m_helpBalloon);
+    m_helpBalloon = nullptr;
+    m_helpBalloonTime = plat::TimeMs();
+}
+
+void CMode::ProcessFadeIn() {
+    if (m_fadeInPending) {
+        g_fadeStartTime = plat::TimeMs();
+        if (CSoundMgr* s = CSoundMgr::GetInstance())
+            s->StartBGMFadeIn();
+        m_fadeInPending = 0;
+    }
+    uint32_t elapsed = plat::TimeMs() - g_fadeStartTime;
+    if (elapsed < kFadeMs)
+        DrawColorRect(0, 0, ScreenWidth(), ScreenHeight(), (kFadeMs - elapsed) << 24);
+}
+
+void CMode::FadeOut(bool withLogo) {
+    if (CSoundMgr* s = CSoundMgr::GetInstance())
+        s->StartBGMFadeOut();
+    g_fadeStartTime = plat::TimeMs();
+    g_3dDevice.SaveFrame();
+    for (uint32_t elapsed = 0; elapsed < kFadeMs; elapsed = plat::TimeMs() - g_fadeStartTime) {
+        DrawColorRect(0, 0, ScreenWidth(), ScreenHeight(), elapsed << 24);
+        if (withLogo)
+            g_windowMgr.DrawBitmapAt(ScreenWidth() - 192, ScreenHeight() - 122, "vel_logo.bmp");
+        if (g_renderer && g_renderer->DrawScene())
+            g_renderer->Flip(1);
+        g_3dDevice.RestoreFrame();
+        plat::SleepMs(1); // one pass per millisecond at most; the manual clock of tests moves on too
+    }
+}
+
+std::string ScreenshotStamp(int serviceType, unsigned charId, int year, int month, int day, int weekday,
+                            int hour, int minute, int second) {
+    const char* wd = kWeekdays[(weekday % 7 + 7) % 7];
+    char buf[160];
+    if (serviceType != 0) {
+        std::snprintf(buf, sizeof buf, "%d/%02d/%02d/%s  %02d: %02d: %02d", year, month, day, wd, hour,
+                      minute, second);
+        return buf;
+    }
+    if (charId == 0)
+        return std::string();
+    // Nine places from the hundred-millions down; leading zeros dropped.
+    std::string letters;
+    unsigned place = 100000000;
+    bool started = false;
+    for (int i = 0; i < 9; ++i, place /= 10) {
+        unsigned digit = (charId / place) % 10;
+        if (digit == 0 && !started && place != 1)
+            continue;
+        started = true;
+        letters += kStampLetters[digit];
+    }
+    std::snprintf(buf, sizeof buf, "%d/%02d/%02d/%s  %02d: %02d: %02d     %s", year, month, day, wd, hour,
+                  minute, second, letters.c_str());
+    return buf;
+}
+
+void CMode::ProcessScreenShot() {
+    if (!m_screenshotPending)
+        return;
+    plat::DateTime t = plat::LocalTime();
+    std::string stamp = ScreenshotStamp(g_serviceType, g_gameState.m_selectedCharId, t.year, t.month, t.day,
+                                        t.dayOfWeek, t.hour, t.minute, t.second);
+    if (!stamp.empty() && g_renderer) {
+        // White with a one-pixel black outline.
+        g_renderer->TextOutOnBackBuffer(5, 16, stamp, 0xFF000000u);
+        g_renderer->TextOutOnBackBuffer(3, 16, stamp, 0xFF000000u);
+        g_renderer->TextOutOnBackBuffer(4, 15, stamp, 0xFF000000u);
+        g_renderer->TextOutOnBackBuffer(4, 17, stamp, 0xFF000000u);
+        g_renderer->TextOutOnBackBuffer(4, 16, stamp, 0xFFFFFFFFu);
+    }
+    m_screenshotPending = 0;
+    std::string folder = g_programFolder + "\\ScreenShot";
+    if (!plat::fs::IsDirectory(folder) && !plat::fs::CreateDirectory(folder))
+        return;
+    std::string base = folder + "\\" + MakeValidFileName(m_screenshotPrefix) + "screen";
+    if (g_serviceType != 15)
+        base += MakeValidFileName(g_gameState.m_selectedServerName);
+    std::string name;
+    for (;;) {
+        char num[16];
+        std::snprintf(num, sizeof num, "%03d", g_screenshotCounter++);
+        name = base + num + ".jpg";
+        if (!plat::fs::Exists(name))
+            break;
+    }
+    if (g_renderer)
+        g_renderer->SaveScreenJpg(name, "scr_logo.bmp");
+    std::string line = name + " is Saved.";
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), 0x00FF00, 0, 0);
+    m_screenshotPrefix.clear();
+}
+
+int ErrorMsg(const char* text, unsigned style) {
+    g_3dDevice.FlipToGDISurface();
+    return plat::MessageBox("Error", text ? text : "", style);
+}
+
+void ErrorNumberMsg(int number) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%d\n", number);
+    ErrorMsg(buf, plat::MB_OK);
+}

@@ -1,0 +1,67 @@
+#pragma once
+/// Base of the client's two modes (login and game): the eight operations through which the mode
+/// manager, the windows and the packet handlers drive a mode, and the services every mode's frame
+/// uses: the animated cursor, the help balloon, the fades and the screenshot.
+#include "placeholders/TransBalloonText.h"
+
+#include <cstdint>
+#include <string>
+
+class CMode {
+  public:
+    CMode();
+    virtual ~CMode();
+    virtual int Run();
+    virtual void OnInit(const char* worldName);
+    virtual void OnExit();
+    virtual void OnUpdate();
+    virtual void OnUpdateWait(int flag);
+    virtual intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c);
+    virtual void OnChangeState(int state);
+
+    void DrawMouseCursor();
+    void SetCursorAction(int action);
+    /// 0 when nothing was shown.
+    int ShowHelpBalloon(const char* text, int x, int y, uint32_t colour, int userValue);
+    void UpdateHelpBalloon();
+    void HideHelpBalloon();
+    void ProcessFadeIn();
+    void FadeOut(bool withLogo);
+    void ProcessScreenShot();
+
+    enum { MSG_QUIT = 2, MSG_SCREENSHOT = 68 };
+
+    int m_subState = 0;
+    int m_subStateFrames = 0;
+    int m_nextSubState = -1;
+    int m_fadeInPending = 0;
+    int m_isLooping = 1;
+    UITransBalloonText* m_helpBalloon = nullptr;
+    uint32_t m_helpBalloonTime;
+    uint32_t m_cursorClock;
+    int m_screenshotPending = 0;
+    float m_cursorOffsetX = 0, m_cursorOffsetY = 0;
+    std::string m_screenshotPrefix;
+    int m_cursorAction = 0;
+    int m_cursorFrame = 0;
+
+  protected:
+    /// The loop both modes keep: pending sub-state, OnUpdate, 1 ms pause, until the mode ends or
+    /// the program quits; then the fade to black. `countFrames` counts m_subStateFrames.
+    int RunLoop(bool countFrames);
+};
+
+/// Start of the current fade (fade-in and fade-out share it).
+extern uint32_t g_fadeStartTime;
+/// Number of the next screenshot; never reset.
+extern int g_screenshotCounter;
+
+/// A modal box titled "Error" over the main window; the box's result.
+int ErrorMsg(const char* text, unsigned style = 0);
+/// Shows a number followed by a line break in an "Error" box.
+void ErrorNumberMsg(int number);
+
+/// The screenshot stamp: date, time and, for the home service, the character id as letters.
+/// Empty when no stamp is drawn.
+std::string ScreenshotStamp(int serviceType, unsigned charId, int year, int month, int day, int weekday,
+                            int hour, int minute, int second);

@@ -1,0 +1,84 @@
+#include "app/Mouse.h"
+
+#include "app/MainWnd.h"
+#include "placeholders/3dDevice.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+
+CMouse g_mouse;
+
+CMouse::CMouse()
+    : m_x(0), m_y(0), m_dx(0), m_dy(0), m_button{0, 0}, m_wheel(0), m_liveX(0), m_liveY(0),
+      m_liveWheel(0), m_wasDown{0, 0}, m_isDown{0, 0}, m_pressTime{0, 0}, m_doubleClickTime(500) {
+    // Our clock starts near 0 with the process: a press time of 0 would make the first press of
+    // the first half second a double click.
+    m_pressTime[0] = m_pressTime[1] = plat::TimeMs() - m_doubleClickTime;
+}
+
+void CMouse::OnWindowMessage(uint32_t message, uintptr_t wparam, intptr_t /*lparam*/) {
+    switch (message) {
+    case plat::WM_MOUSEMOVE:
+        // The live pointer, not the message's coordinates, which may be stale by now.
+        if (g_mainWnd)
+            g_mainWnd->GetCursorPos(m_liveX, m_liveY);
+        break;
+    case plat::WM_LBUTTONDOWN:
+        m_isDown[0] = 1;
+        break;
+    case plat::WM_LBUTTONUP:
+        m_isDown[0] = 0;
+        break;
+    case plat::WM_RBUTTONDOWN:
+        m_isDown[1] = 1;
+        break;
+    case plat::WM_RBUTTONUP:
+        m_isDown[1] = 0;
+        break;
+    case plat::WM_MOUSEWHEEL:
+        m_liveWheel = plat::SignedHiWord(wparam);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMouse::ReadState() {
+    m_dx = m_liveX - m_x;
+    m_x = m_liveX;
+    m_dy = m_liveY - m_y;
+    m_y = m_liveY;
+    uint32_t now = plat::TimeMs();
+    for (int b = 0; b < 2; ++b) {
+        if (m_dx != 0 || m_dy != 0)
+            m_pressTime[b] = now - m_doubleClickTime; // movement cancels a pending double click
+        if (!m_isDown[b]) {
+            m_button[b] = m_wasDown[b] ? BUTTON_RELEASED : BUTTON_UP;
+        } else if (m_wasDown[b]) {
+            m_button[b] = BUTTON_HELD;
+        } else if (static_cast<int32_t>(now - (m_pressTime[b] + m_doubleClickTime)) < 0) {
+            // Compared as a difference so that the 49-day wrap of the clock does not matter.
+            m_button[b] = BUTTON_DOUBLECLICK;
+            m_pressTime[b] = now - m_doubleClickTime; // a third press starts over
+        } else {
+            m_button[b] = BUTTON_PRESSED;
+            m_pressTime[b] = now;
+        }
+    }
+    m_wheel = m_liveWheel;
+    m_liveWheel = 0;
+    m_wasDown[0] = m_isDown[0];
+    m_wasDown[1] = m_isDown[1];
+}
+
+void CMouse::Init() {
+    m_liveX = m_x = g_3dDevice.GetWidth() / 2;
+    m_liveY = m_y = g_3dDevice.GetHeight() / 2;
+}
+
+void CMouse::ClearButtons() {
+    m_button[0] = 0;
+    m_button[1] = 0;
+}
+
+void CMouse::SetX(int x) { m_liveX = m_x = x; }
+void CMouse::SetY(int y) { m_liveY = m_y = y; }

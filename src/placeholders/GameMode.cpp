@@ -1,0 +1,43 @@
+#include "placeholders/GameMode.h"
+
+#include "app/MainWnd.h"
+#include "app/Mouse.h"
+#include "placeholders/Renderer.h"
+#include "placeholders/WindowMgr.h"
+
+namespace stand_in {
+
+CGameMode::CGameMode() { ++s_created; }
+
+int CGameMode::Run() { return RunLoop(false); }
+
+void CGameMode::OnInit(const char* worldName) { m_world = worldName ? worldName : ""; }
+
+void CGameMode::OnExit() {
+    if (g_renderer)
+        g_renderer->ClearSprTextures();
+}
+
+void CGameMode::OnUpdate() {
+    PumpMessages();
+    g_mouse.ReadState();
+    UpdateHelpBalloon();
+    g_windowMgr.ProcessPostedDestroys();
+    if (g_renderer) {
+        g_renderer->ClearToBackground();
+        g_renderer->DrawScene();
+        DrawMouseCursor();
+        ProcessFadeIn();
+        g_renderer->Flip(1);
+    }
+    ProcessScreenShot();
+    if (s_onFrame)
+        s_onFrame(*this);
+}
+
+void CGameMode::OnUpdateWait(int) {
+    PumpMessages();
+    g_mouse.ReadState();
+}
+
+} // namespace stand_in

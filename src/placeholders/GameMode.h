@@ -1,0 +1,24 @@
+#pragma once
+/// Stand-in for the game mode until it is built: a frame pumps the window, reads the mouse,
+/// clears to black, draws the cursor and the fade and presents. Tests hook each frame.
+#include "app/Mode.h"
+
+#include <functional>
+
+namespace stand_in {
+class CGameMode : public CMode {
+  public:
+    CGameMode();
+    int Run() override;
+    void OnInit(const char* worldName) override;
+    void OnExit() override;
+    void OnUpdate() override;
+    void OnUpdateWait(int flag) override;
+
+    std::string m_world;
+    /// Called at the end of every frame (tests).
+    inline static std::function<void(CGameMode&)> s_onFrame;
+    inline static int s_created = 0;
+};
+} // namespace stand_in
+using stand_in::CGameMode;

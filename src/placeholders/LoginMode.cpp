@@ -1,0 +1,50 @@
+#include "placeholders/LoginMode.h"
+
+#include "app/MainWnd.h"
+#include "app/Mouse.h"
+#include "app/WinMain.h"
+#include "placeholders/Renderer.h"
+#include "placeholders/WindowMgr.h"
+
+namespace stand_in {
+
+CLoginMode::CLoginMode() {
+    m_fadeInPending = 1;
+    ++s_created;
+}
+
+int CLoginMode::Run() { return RunLoop(true); }
+
+void CLoginMode::OnInit(const char* worldName) {
+    m_world = worldName ? worldName : "";
+    m_nextSubState = g_loginStartState;
+}
+
+void CLoginMode::OnExit() {
+    if (g_renderer)
+        g_renderer->ClearSprTextures();
+}
+
+void CLoginMode::OnUpdate() {
+    PumpMessages();
+    g_mouse.ReadState();
+    UpdateHelpBalloon();
+    g_windowMgr.ProcessPostedDestroys();
+    if (g_renderer) {
+        g_renderer->ClearToBackground();
+        g_renderer->DrawScene();
+        DrawMouseCursor();
+        ProcessFadeIn();
+        g_renderer->Flip(1);
+    }
+    ProcessScreenShot();
+    if (s_onFrame)
+        s_onFrame(*this);
+}
+
+void CLoginMode::OnUpdateWait(int) {
+    PumpMessages();
+    g_mouse.ReadState();
+}
+
+} // namespace stand_in

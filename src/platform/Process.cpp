@@ -1,0 +1,145 @@
+#include "platform/Process.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace plat {
+namespace {
+std::mutex g_lock;
+std::function<bool(const std::string&)> g_urlHandler;
+std::atomic<bool> g_idle{false};
+
+int Spawn(const std::string& program, const std::vector<std::string>& args, bool searchPath) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    int rc = searchPath ? ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                        : ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    return rc == 0 ? pid : -1;
+}
+} // namespace
+
+Process StartProcess(const std::string& program, const std::vector<std::string>& args) {
+    return Process{Spawn(program, args, false)};
+}
+
+int WaitProcess(Process& process) {
+    if (!process.IsValid())
+        return -1;
+    int status = 0;
+    pid_t r;
+    do {
+        r = ::waitpid(process.pid, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    process.pid = -1;
+    if (r < 0)
+        return -1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return -1;
+}
+
+void SetOpenUrlHandler(std::function<bool(const std::string&)> handler) {
+    std::lock_guard<std::mutex> g(g_lock);
+    g_urlHandler = std::move(handler);
+}
+
+bool OpenUrl(const std::string& url) {
+    std::function<bool(const std::string&)> h;
+    {
+        std::lock_guard<std::mutex> g(g_lock);
+        h = g_urlHandler;
+    }
+    if (h)
+        return h(url);
+    if (url.empty())
+        return false;
+    int pid = Spawn("xdg-open", {url}, true);
+    if (pid <= 0)
+        return false;
+    // Reaped in the background so that no zombie stays behind; the page opens on its own.
+    std::thread([pid] {
+        int status;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+void SetProcessIdle(bool idle) { g_idle.store(idle); }
+bool IsProcessIdle() { return g_idle.load(); }
+
+bool MoveToTrash(const std::string& diskPath) {
+    char* abs = ::realpath(diskPath.c_str(), nullptr);
+    if (!abs)
+        return false;
+    std::string full = abs;
+    std::free(abs);
+    std::string name = full.substr(full.rfind('/') + 1);
+    std::string trash;
+    if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d)
+        trash = std::string(d) + "/Trash";
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        trash = std::string(h) + "/.local/share/Trash";
+    if (!trash.empty()) {
+        for (size_t i = 1; i <= trash.size(); ++i)
+            if (i == trash.size() || trash[i] == '/')
+                ::mkdir(trash.substr(0, i).c_str(), 0700);
+        for (const char* sub : {"/files", "/info"})
+            ::mkdir((trash + sub).c_str(), 0700);
+        for (int n = 0; n < 1000; ++n) {
+            std::string leaf = n == 0 ? name : name + "." + std::to_string(n);
+            std::string info = trash + "/info/" + leaf + ".trashinfo";
+            int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                break;
+            }
+            std::time_t now = std::time(nullptr);
+            std::tm tm{};
+            localtime_r(&now, &tm);
+            char when[32];
+            std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &tm);
+            std::string text = "[Trash Info]\nPath=" + full + "\nDeletionDate=" + when + "\n";
+            bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            ::close(fd);
+            if (written && ::rename(full.c_str(), (trash + "/files/" + leaf).c_str()) == 0)
+                return true;
+            ::unlink(info.c_str());
+            break;
+        }
+    }
+    // Another disk or no trash: keep it beside itself under a free name.
+    for (int n = 1; n < 1000; ++n) {
+        std::string other = full + ".old" + std::to_string(n);
+        if (::access(other.c_str(), F_OK) != 0)
+            return ::rename(full.c_str(), other.c_str()) == 0;
+    }
+    return false;
+}
+
+uint64_t PhysicalMemoryBytes() {
+    long pages = ::sysconf(_SC_PHYS_PAGES);
+    long size = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || size <= 0)
+        return 0;
+    return static_cast<uint64_t>(pages) * static_cast<uint64_t>(size);
+}
+
+} // namespace plat

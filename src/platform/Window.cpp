@@ -1,0 +1,463 @@
+#include "platform/WindowImpl.h"
+
+#include "platform/Codepage.h"
+#include "platform/Time.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+namespace {
+std::atomic<int> g_headlessChoice{-1}; // -1 from the environment
+std::atomic<int> g_deskW{1920}, g_deskH{1080};
+std::atomic<uint32_t> g_firstPresent{0};
+
+bool EnvHeadless() {
+    const char* drv = std::getenv("SDL_VIDEODRIVER");
+    if (drv && (std::strcmp(drv, "dummy") == 0 || std::strcmp(drv, "offscreen") == 0))
+        return true;
+    const char* h = std::getenv("VELMERIA_HEADLESS");
+    return h && *h && std::strcmp(h, "0") != 0;
+}
+
+/// The display-less window: keeps its state so that tests can read it back.
+class HeadlessBackend final : public WindowBackend {
+  public:
+    explicit HeadlessBackend(const WindowDesc& d) : m_x(d.x), m_y(d.y), m_w(d.width), m_h(d.height) {}
+    void Pump(Window&) override {}
+    void Show() override {
+        m_shown = true;
+        m_minimized = false;
+    }
+    void Minimize() override { m_minimized = true; }
+    void Maximize() override { m_minimized = false; }
+    void Restore() override { m_minimized = false; }
+    bool IsMinimized() const override { return m_minimized; }
+    bool HasFocus() const override { return m_focus; }
+    void SetFocus() override { m_focus = true; }
+    void Move(int x, int y) override {
+        m_x = x;
+        m_y = y;
+    }
+    void GetPosition(int& x, int& y) const override {
+        x = m_x;
+        y = m_y;
+    }
+    void GetClientSize(int& w, int& h) const override {
+        w = m_w;
+        h = m_h;
+    }
+    void Destroy() override {}
+    void ShowCursor(bool) override {}
+    void ClipCursor(bool) override {}
+    void UseSystemArrow() override {}
+    void SetTextInputRect(int, int, int, int) override {}
+    void CancelComposition() override {}
+    void Present(const uint32_t*, int, int, int) override {}
+
+    bool m_focus = false;
+
+  private:
+    int m_x, m_y, m_w, m_h;
+    bool m_shown = false, m_minimized = false;
+};
+
+bool IsLetterOrDigit(int vk) { return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'); }
+
+int GenericKey(int vk) {
+    switch (vk) {
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+        return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+        return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU:
+        return VK_MENU;
+    default:
+        return vk;
+    }
+}
+} // namespace
+
+void SetHeadless(bool on) { g_headlessChoice.store(on ? 1 : 0); }
+bool IsHeadless() {
+    int c = g_headlessChoice.load();
+    return c < 0 ? EnvHeadless() : c == 1;
+}
+void SetHeadlessDesktopSize(int width, int height) {
+    g_deskW.store(width);
+    g_deskH.store(height);
+}
+uint32_t FirstPresentTimeMs() { return g_firstPresent.load(); }
+
+bool SdlDesktopSize(int& width, int& height);
+
+bool DesktopSize(int& width, int& height) {
+    if (!IsHeadless() && SdlDesktopSize(width, height))
+        return true;
+    width = g_deskW.load();
+    height = g_deskH.load();
+    return true;
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* error) {
+    auto impl = std::make_unique<Impl>();
+    impl->headless = plat::IsHeadless();
+    if (impl->headless) {
+        impl->backend = std::make_unique<HeadlessBackend>(desc);
+    } else {
+        impl->backend = MakeSdlBackend(desc, error);
+        if (!impl->backend)
+            return nullptr;
+    }
+    impl->proc = desc.proc;
+    if (const char* n = std::getenv("VELMERIA_CLOSE_AFTER_FRAMES"))
+        impl->closeAfterFrames = std::strtoull(n, nullptr, 10);
+    std::unique_ptr<Window> w(new Window(std::move(impl)));
+    w->SendMessage(WM_CREATE, 0, 0);
+    return w;
+}
+
+Window::~Window() { Destroy(); }
+
+void Window::SetProc(WindowProc proc) { m_impl->proc = std::move(proc); }
+bool Window::IsHeadless() const { return m_impl->headless; }
+
+bool Window::PeekMessage(Message& out) {
+    if (!m_impl->destroyed)
+        m_impl->backend->Pump(*this);
+    std::lock_guard<std::recursive_mutex> g(m_impl->lock);
+    if (m_impl->queue.empty())
+        return false;
+    out = std::move(m_impl->queue.front());
+    m_impl->queue.pop_front();
+    return true;
+}
+
+intptr_t Window::Dispatch(const Message& msg) {
+    if (m_impl->proc)
+        return m_impl->proc(this, msg.message, msg.wparam, msg.lparam);
+    return DefaultProc(msg.message, msg.wparam, msg.lparam);
+}
+
+void Window::PostMessage(uint32_t message, uintptr_t wparam, intptr_t lparam, std::u16string text) {
+    Message m;
+    m.window = this;
+    m.message = message;
+    m.wparam = wparam;
+    m.lparam = lparam;
+    m.time = TimeMs();
+    m.text = std::move(text);
+    std::lock_guard<std::recursive_mutex> g(m_impl->lock);
+    m_impl->queue.push_back(std::move(m));
+}
+
+intptr_t Window::SendMessage(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    Message m;
+    m.window = this;
+    m.message = message;
+    m.wparam = wparam;
+    m.lparam = lparam;
+    m.time = TimeMs();
+    return Dispatch(m);
+}
+
+intptr_t Window::DefaultProc(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    switch (message) {
+    case WM_SYSKEYDOWN:
+        if (static_cast<int>(wparam) == VK_F1 + 3 && KeyAltDown(lparam))
+            return SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSKEYUP:
+        // Alt (or F10) pressed and released alone activates the window menu.
+        if ((static_cast<int>(wparam) == VK_MENU && m_impl->altAlone) || static_cast<int>(wparam) == VK_F10) {
+            m_impl->altAlone = false;
+            return SendMessage(WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        return SendMessage(WM_SYSCOMMAND, SC_KEYMENU, static_cast<intptr_t>(wparam));
+    case WM_SYSCOMMAND:
+        switch (wparam & 0xFFF0) {
+        case SC_CLOSE:
+            return SendMessage(WM_CLOSE, 0, 0);
+        case SC_MINIMIZE:
+            Minimize();
+            return 0;
+        case SC_MAXIMIZE:
+            Maximize();
+            return 0;
+        case SC_RESTORE:
+            Restore();
+            return 0;
+        default:
+            // No system menu and no system move/size loops: the window has no native frame to drive.
+            return 0;
+        }
+    case WM_CLOSE:
+        Destroy();
+        return 0;
+    case WM_SETCURSOR:
+        ShowCursor(true);
+        UseSystemArrow();
+        return 1;
+    case WM_ERASEBKGND:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// --- input translation ---------------------------------------------------------------------------
+
+void Window::InjectKey(int vk, bool down, bool extended) {
+    if (vk <= 0 || vk > 255)
+        return;
+    bool ext = false;
+    int scan = ScanCodeOf(vk, &ext);
+    extended = extended || ext;
+    int side = vk;
+    int key = GenericKey(vk);
+    if (key != vk || key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) {
+        if (side == key) // generic key given: the left one, or the right one when extended
+            side = key == VK_SHIFT     ? VK_LSHIFT
+                   : key == VK_CONTROL ? (extended ? VK_RCONTROL : VK_LCONTROL)
+                                       : (extended ? VK_RMENU : VK_LMENU);
+        if (side == VK_RSHIFT)
+            scan = 0x36;
+        if (side == VK_RCONTROL || side == VK_RMENU)
+            extended = true;
+    }
+    bool wasDown = (KeyState(key) & 0x8000) != 0;
+    bool altBefore = (KeyState(VK_MENU) & 0x8000) != 0;
+    SetKeyDown(side, down);
+    if (side != key) {
+        bool other = (KeyState(key == VK_SHIFT     ? (side == VK_LSHIFT ? VK_RSHIFT : VK_LSHIFT)
+                               : key == VK_CONTROL ? (side == VK_LCONTROL ? VK_RCONTROL : VK_LCONTROL)
+                                                   : (side == VK_LMENU ? VK_RMENU : VK_LMENU)) &
+                      0x8000) != 0;
+        SetKeyDown(key, down || other);
+    }
+    bool alt = (KeyState(VK_MENU) & 0x8000) != 0;
+    bool ctrl = (KeyState(VK_CONTROL) & 0x8000) != 0;
+
+    uint32_t lp = 1u | (static_cast<uint32_t>(scan & 0xFF) << 16);
+    if (extended)
+        lp |= 1u << 24;
+    if (down ? alt : altBefore)
+        lp |= 1u << 29;
+    if (!down || wasDown)
+        lp |= 1u << 30;
+    if (!down)
+        lp |= 1u << 31;
+    intptr_t lparam = static_cast<intptr_t>(static_cast<int32_t>(lp));
+
+    if (down)
+        m_impl->altAlone = key == VK_MENU ? (!wasDown || m_impl->altAlone) : false;
+
+    // Alt combinations (AltGr is Ctrl+Alt and types text) and F10 are system keys.
+    // The system keeps the print-screen press for itself: programs see only its release.
+    if (key == VK_SNAPSHOT && down)
+        return;
+    bool sys = key == VK_MENU || key == VK_F10 || ((down ? alt : altBefore) && !ctrl);
+    uint32_t msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    PostMessage(msg, static_cast<uintptr_t>(key), lparam);
+    if (!down)
+        return;
+    if (sys) {
+        if ((IsLetterOrDigit(key) || key == VK_SPACE) && key != VK_MENU) {
+            int ch = key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key;
+            PostMessage(WM_SYSCHAR, static_cast<uintptr_t>(ch), lparam);
+        }
+        return;
+    }
+    // These keys type no text through the input method, yet the original delivered them as characters.
+    if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE)
+        PostMessage(WM_CHAR, static_cast<uintptr_t>(key), lparam);
+}
+
+void Window::InjectText(const std::string& utf8) {
+    if (utf8.empty())
+        return;
+    if (m_impl->composing) {
+        std::u16string r = codepage::ToUtf16(codepage::FromUtf8(utf8), codepage::Current());
+        m_impl->composing = false;
+        PostMessage(WM_IME_COMPOSITION, r.empty() ? 0 : r[0], GCS_RESULTSTR, r);
+        PostMessage(WM_IME_ENDCOMPOSITION, 0, 0);
+        return;
+    }
+    // A window of the code page receives every byte of a typed character as its own message.
+    std::string bytes = codepage::FromUtf8(utf8);
+    for (unsigned char b : bytes)
+        PostMessage(WM_CHAR, b, 1);
+}
+
+void Window::InjectComposition(const std::string& utf8, int cursor) {
+    std::u16string s;
+    if (!utf8.empty())
+        s = codepage::ToUtf16(codepage::FromUtf8(utf8), codepage::Current());
+    if (s.empty()) {
+        if (m_impl->composing) {
+            m_impl->composing = false;
+            PostMessage(WM_IME_COMPOSITION, 0, 0, {});
+            PostMessage(WM_IME_ENDCOMPOSITION, 0, 0);
+        }
+        return;
+    }
+    if (!m_impl->composing) {
+        m_impl->composing = true;
+        PostMessage(WM_IME_STARTCOMPOSITION, 0, 0);
+    }
+    PostMessage(WM_IME_COMPOSITION, s.back(),
+                GCS_COMPSTR | GCS_CURSORPOS | (static_cast<uint32_t>(cursor) << 16), s);
+}
+
+namespace {
+uintptr_t MouseKeys() {
+    uintptr_t mk = 0;
+    if (KeyState(VK_LBUTTON) & 0x8000)
+        mk |= MK_LBUTTON;
+    if (KeyState(VK_RBUTTON) & 0x8000)
+        mk |= MK_RBUTTON;
+    if (KeyState(VK_MBUTTON) & 0x8000)
+        mk |= MK_MBUTTON;
+    if (KeyState(VK_SHIFT) & 0x8000)
+        mk |= MK_SHIFT;
+    if (KeyState(VK_CONTROL) & 0x8000)
+        mk |= MK_CONTROL;
+    return mk;
+}
+} // namespace
+
+void Window::InjectMouseMove(int x, int y) {
+    {
+        std::lock_guard<std::recursive_mutex> g(m_impl->lock);
+        m_impl->cursorX = x;
+        m_impl->cursorY = y;
+    }
+    PostMessage(WM_SETCURSOR, 0, MakeLParam(HTCLIENT, WM_MOUSEMOVE));
+    PostMessage(WM_MOUSEMOVE, MouseKeys(), MakeLParam(x, y));
+}
+
+void Window::InjectMouseButton(int button, bool down) {
+    static const int kVk[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+    static const uint32_t kDown[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+    if (button < 0 || button > 2)
+        return;
+    SetKeyDown(kVk[button], down);
+    int x, y;
+    GetCursorPos(x, y);
+    // The window class does not ask for double clicks: a second press is a plain press.
+    PostMessage(down ? kDown[button] : kDown[button] + 1, MouseKeys(), MakeLParam(x, y));
+}
+
+void Window::InjectWheel(int notches) {
+    int x, y, wx, wy;
+    GetCursorPos(x, y);
+    GetPosition(wx, wy);
+    uintptr_t wp =
+        (MouseKeys() & 0xFFFF) | (static_cast<uintptr_t>(static_cast<uint16_t>(notches * WHEEL_DELTA)) << 16);
+    PostMessage(WM_MOUSEWHEEL, wp, MakeLParam(x + wx, y + wy));
+}
+
+void Window::InjectClose() { PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+void Window::InjectFocus(bool gained) {
+    if (m_impl->headless)
+        static_cast<HeadlessBackend*>(m_impl->backend.get())->m_focus = gained;
+    if (!gained)
+        ReleaseAllKeys(); // keys released elsewhere never come back to us
+    PostMessage(WM_NCACTIVATE, gained ? 1 : 0, 0);
+    PostMessage(WM_ACTIVATE, gained ? WA_ACTIVE : WA_INACTIVE, 0);
+    PostMessage(gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+}
+
+// --- window state ---------------------------------------------------------------------------------
+
+void Window::Show() {
+    m_impl->backend->Show();
+    if (m_impl->headless) {
+        // A shown window of a desktop becomes the active one.
+        InjectFocus(true);
+        PostMessage(WM_PAINT, 0, 0);
+    }
+}
+void Window::Minimize() { m_impl->backend->Minimize(); }
+void Window::Maximize() { m_impl->backend->Maximize(); }
+void Window::Restore() { m_impl->backend->Restore(); }
+bool Window::IsMinimized() const { return m_impl->backend->IsMinimized(); }
+bool Window::HasFocus() const { return m_impl->backend->HasFocus(); }
+void Window::SetFocus() { m_impl->backend->SetFocus(); }
+void Window::Move(int x, int y) { m_impl->backend->Move(x, y); }
+void Window::GetPosition(int& x, int& y) const { m_impl->backend->GetPosition(x, y); }
+void Window::GetClientSize(int& width, int& height) const { m_impl->backend->GetClientSize(width, height); }
+
+void Window::Destroy() {
+    if (m_impl->destroyed)
+        return;
+    m_impl->destroyed = true;
+    SendMessage(WM_DESTROY, 0, 0);
+    m_impl->backend->Destroy();
+}
+bool Window::IsDestroyed() const { return m_impl->destroyed; }
+
+void Window::GetCursorPos(int& x, int& y) const {
+    std::lock_guard<std::recursive_mutex> g(m_impl->lock);
+    x = m_impl->cursorX;
+    y = m_impl->cursorY;
+}
+void Window::ShowCursor(bool show) {
+    if (m_impl->cursorShown == show)
+        return;
+    m_impl->cursorShown = show;
+    m_impl->backend->ShowCursor(show);
+}
+bool Window::IsCursorShown() const { return m_impl->cursorShown; }
+void Window::ClipCursor(bool clip) {
+    m_impl->cursorClipped = clip;
+    m_impl->backend->ClipCursor(clip);
+}
+bool Window::IsCursorClipped() const { return m_impl->cursorClipped; }
+void Window::UseSystemArrow() { m_impl->backend->UseSystemArrow(); }
+
+void Window::SetTextInputRect(int x, int y, int width, int height) {
+    m_impl->backend->SetTextInputRect(x, y, width, height);
+}
+void Window::CancelComposition() {
+    m_impl->backend->CancelComposition();
+    m_impl->composing = false;
+}
+
+void Window::Present(const uint32_t* argb, int width, int height, int pitchPixels) {
+    if (!argb || width <= 0 || height <= 0 || pitchPixels < width)
+        return;
+    auto& f = m_impl->lastFrame;
+    f.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&f[static_cast<size_t>(y) * static_cast<size_t>(width)],
+                    argb + static_cast<size_t>(y) * static_cast<size_t>(pitchPixels),
+                    static_cast<size_t>(width) * 4);
+    m_impl->lastW = width;
+    m_impl->lastH = height;
+    if (!m_impl->destroyed)
+        m_impl->backend->Present(argb, width, height, pitchPixels);
+    ++m_impl->frames;
+    uint32_t zero = 0;
+    g_firstPresent.compare_exchange_strong(zero, TimeMs() == 0 ? 1 : TimeMs());
+    if (m_impl->closeAfterFrames != 0 && m_impl->frames == m_impl->closeAfterFrames)
+        InjectClose();
+}
+
+const std::vector<uint32_t>& Window::LastFrame(int& width, int& height) const {
+    width = m_impl->lastW;
+    height = m_impl->lastH;
+    return m_impl->lastFrame;
+}
+uint64_t Window::FrameCount() const { return m_impl->frames; }
+
+} // namespace plat

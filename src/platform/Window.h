@@ -1,0 +1,129 @@
+#pragma once
+/// The client's one native window and its message queue: SDL2 on a display, or a headless backend
+/// (SDL_VIDEODRIVER=dummy/offscreen, VELMERIA_HEADLESS=1 or plat::SetHeadless) for tests and
+/// servers. Input arrives as the original's window messages, with its message ids and virtual keys.
+#include "platform/Input.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class Window;
+
+/// One queued window message. `text` carries the input method's composition or result string.
+struct Message {
+    Window* window = nullptr;
+    uint32_t message = 0;
+    uintptr_t wparam = 0;
+    intptr_t lparam = 0;
+    uint32_t time = 0;
+    std::u16string text;
+};
+
+/// The window procedure: (window, message, wparam, lparam) -> result.
+using WindowProc = std::function<intptr_t(Window*, uint32_t, uintptr_t, intptr_t)>;
+
+struct WindowDesc {
+    std::string title;             ///< code-page bytes
+    int x = 0, y = 0;              ///< top-left corner on the desktop
+    int width = 640, height = 480; ///< client area
+    WindowProc proc;
+};
+
+/// Chooses the headless backend for every window created afterwards (tests). By default the
+/// environment decides: SDL_VIDEODRIVER=dummy|offscreen or VELMERIA_HEADLESS=1 mean headless.
+void SetHeadless(bool on);
+bool IsHeadless();
+/// Desktop size: the display's current mode, or the headless desktop (1920 x 1080 unless set).
+bool DesktopSize(int& width, int& height);
+void SetHeadlessDesktopSize(int width, int height);
+
+class Window {
+  public:
+    /// Creates the window (hidden) and sends it WM_CREATE; null and an error text on failure.
+    static std::unique_ptr<Window> Create(const WindowDesc& desc, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void SetProc(WindowProc proc);
+    bool IsHeadless() const;
+
+    // --- message queue ---
+    /// Takes the next message (system events are fetched first); false when the queue is empty.
+    bool PeekMessage(Message& out);
+    /// Hands a message to the window procedure.
+    intptr_t Dispatch(const Message& msg);
+    void PostMessage(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0, std::u16string text = {});
+    intptr_t SendMessage(uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0);
+    /// What the system does with a message the procedure does not handle itself.
+    intptr_t DefaultProc(uint32_t message, uintptr_t wparam, intptr_t lparam);
+
+    // --- input as the system would deliver it (tests, and the SDL backend itself) ---
+    /// A key press or release by virtual key; `extended` marks the right-hand and arrow-block keys.
+    void InjectKey(int vk, bool down, bool extended = false);
+    /// Typed text (UTF-8): character messages in the code page, or input-method result.
+    void InjectText(const std::string& utf8);
+    /// Input-method composition in progress (UTF-8); empty ends the composition.
+    void InjectComposition(const std::string& utf8, int cursor);
+    void InjectMouseMove(int x, int y);
+    /// button 0 left, 1 right, 2 middle.
+    void InjectMouseButton(int button, bool down);
+    void InjectWheel(int notches);
+    /// The user pressed the window's close button.
+    void InjectClose();
+    void InjectFocus(bool gained);
+
+    // --- window state ---
+    void Show();
+    void Minimize();
+    void Maximize();
+    void Restore();
+    bool IsMinimized() const;
+    bool HasFocus() const;
+    void SetFocus();
+    void Move(int x, int y);
+    void GetPosition(int& x, int& y) const;
+    void GetClientSize(int& width, int& height) const;
+    /// Destroys the native window and sends WM_DESTROY once.
+    void Destroy();
+    bool IsDestroyed() const;
+
+    // --- cursor ---
+    /// Pointer position in client coordinates, as of the last mouse message fetched.
+    void GetCursorPos(int& x, int& y) const;
+    void ShowCursor(bool show);
+    bool IsCursorShown() const;
+    /// Confines the pointer to the client area (or frees it).
+    void ClipCursor(bool clip);
+    bool IsCursorClipped() const;
+    /// Shows the system arrow as the pointer.
+    void UseSystemArrow();
+
+    // --- input method ---
+    void SetTextInputRect(int x, int y, int width, int height);
+    void CancelComposition();
+
+    // --- presentation ---
+    /// Shows a 32-bit 0xAARRGGBB frame in the client area, scaled to it when the sizes differ.
+    void Present(const uint32_t* argb, int width, int height, int pitchPixels);
+    /// The last frame given to Present (headless and real), for tests and screenshots.
+    const std::vector<uint32_t>& LastFrame(int& width, int& height) const;
+    /// Number of frames presented.
+    uint64_t FrameCount() const;
+
+    struct Impl;
+
+  private:
+    explicit Window(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+/// Milliseconds (plat::TimeMs) at which the first frame of the process was presented; 0 before.
+uint32_t FirstPresentTimeMs();
+
+} // namespace plat

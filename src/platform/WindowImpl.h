@@ -1,0 +1,59 @@
+#pragma once
+/// Inside of plat::Window: the message queue and input translation shared by both backends, and
+/// the backend interface (SDL2 or headless). Only the platform layer includes this.
+#include "platform/Window.h"
+
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace plat {
+
+void SetKeyDown(int vk, bool down);
+void ReleaseAllKeys();
+
+/// What a window needs of the system.
+class WindowBackend {
+  public:
+    virtual ~WindowBackend() = default;
+    /// Turns pending system events into window input (calls the Window::Inject* functions).
+    virtual void Pump(Window& w) = 0;
+    virtual void Show() = 0;
+    virtual void Minimize() = 0;
+    virtual void Maximize() = 0;
+    virtual void Restore() = 0;
+    virtual bool IsMinimized() const = 0;
+    virtual bool HasFocus() const = 0;
+    virtual void SetFocus() = 0;
+    virtual void Move(int x, int y) = 0;
+    virtual void GetPosition(int& x, int& y) const = 0;
+    virtual void GetClientSize(int& w, int& h) const = 0;
+    virtual void Destroy() = 0;
+    virtual void ShowCursor(bool show) = 0;
+    virtual void ClipCursor(bool clip) = 0;
+    virtual void UseSystemArrow() = 0;
+    virtual void SetTextInputRect(int x, int y, int w, int h) = 0;
+    virtual void CancelComposition() = 0;
+    virtual void Present(const uint32_t* argb, int w, int h, int pitch) = 0;
+};
+
+std::unique_ptr<WindowBackend> MakeSdlBackend(const WindowDesc& desc, std::string* error);
+
+struct Window::Impl {
+    std::unique_ptr<WindowBackend> backend;
+    bool headless = true;
+    WindowProc proc;
+    std::recursive_mutex lock; // posts may come from other threads
+    std::deque<Message> queue;
+    bool destroyed = false;
+    bool cursorShown = true, cursorClipped = false;
+    int cursorX = 0, cursorY = 0;
+    bool composing = false;
+    bool altAlone = false; // Alt went down and no other key since: its release opens the key menu
+    std::vector<uint32_t> lastFrame;
+    int lastW = 0, lastH = 0;
+    uint64_t frames = 0;
+    uint64_t closeAfterFrames = 0; // test hook from the environment, 0 = off
+};
+
+} // namespace plat

@@ -1,0 +1,132 @@
+#pragma once
+// Puts the client's process-wide state back to its values at load, so that each test can run
+// start-up, the window procedure or the mode loop on its own: headless window, manual clock,
+// settings store and client folder in a fresh temporary folder, recorded message boxes and pages.
+#include "app/DeviceSettings.h"
+#include "app/MainWnd.h"
+#include "app/ModeMgr.h"
+#include "app/Mouse.h"
+#include "app/WinMain.h"
+#include "placeholders/3dDevice.h"
+#include "placeholders/AccountLinkedUserDataMgr.h"
+#include "placeholders/AsyncWorkMgr.h"
+#include "placeholders/ChampionMonsterMgr.h"
+#include "app/ClientInfo.h"
+#include "app/CrashReport.h"
+#include "placeholders/GameMode.h"
+#include "placeholders/GameState.h"
+#include "placeholders/Language.h"
+#include "placeholders/LoginMode.h"
+#include "placeholders/Renderer.h"
+#include "placeholders/SoundMgr.h"
+#include "placeholders/StandIn.h"
+#include "placeholders/TownInfoMgr.h"
+#include "placeholders/WindowMgr.h"
+#include "net/Connection.h"
+#include "platform/Fs.h"
+#include "platform/Input.h"
+#include "platform/MessageBox.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
+#include "platform/Time.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+class AppTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        namespace fsys = std::filesystem;
+        m_oldCwd = fsys::current_path();
+        m_dir =
+            fsys::temp_directory_path() / ("velapp" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fsys::remove_all(m_dir);
+        fsys::create_directories(m_dir / "home");
+        fsys::current_path(m_dir);
+        plat::Registry::SetFolder((m_dir / "home").string());
+        plat::SetHeadless(true);
+        plat::SetHeadlessDesktopSize(1920, 1080);
+        plat::ResetKeyStates();
+        plat::SetManualClock(true, 1000);
+        plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
+            boxes.push_back(title + "|" + text);
+            return boxAnswer;
+        });
+        plat::SetOpenUrlHandler([this](const std::string& url) {
+            pages.push_back(url);
+            return true;
+        });
+        ResetGlobals();
+    }
+    void TearDown() override {
+        CloseMainWindow();
+        RemoveCrashHandler();
+        DestroySingletons();
+        CSoundMgr::DestroyInstance();
+        g_3dDevice.DestroyObjects();
+        ResetGlobals();
+        plat::SetMessageBoxHandler(nullptr);
+        plat::SetOpenUrlHandler(nullptr);
+        plat::SetManualClock(false);
+        std::filesystem::current_path(m_oldCwd);
+        std::filesystem::remove_all(m_dir);
+    }
+    static void ResetGlobals() {
+        ResetStartupState();
+        g_quitApp = 0;
+        g_modeMgr = CModeMgr();
+        g_mouse = CMouse();
+        g_isAppActive = 1;
+        g_restorePending = 0;
+        g_heldKey = 0;
+        g_windowMgr = UIWindowMgr();
+        g_gameState = CGameState();
+        ResetClientInfo();
+        ReadClientInfo("clientinfo.xml");
+        s_language = CLanguage();
+        g_language = &s_language;
+        stand_in::Log().clear();
+        stand_in::Failing().clear();
+        CTownInfoMgr::s_loadFails = false;
+        CChampionMonsterMgr::s_loadFails = false;
+        CAccountLinkedUserDataMgr::s_savesStayPending = false;
+        CAsyncWorkMgr::s_startFails = false;
+        C3dDevice::s_initFails = false;
+        CLoginMode::s_onFrame = nullptr;
+        CGameMode::s_onFrame = nullptr;
+        CLoginMode::s_created = 0;
+        CGameMode::s_created = 0;
+    }
+    /// The settings the setup program writes.
+    static void WriteSetupSettings() {
+        plat::Registry done;
+        done.Create(plat::Registry::LocalMachine, kSetupDoneKey);
+        plat::Registry key;
+        key.Create(plat::Registry::LocalMachine, "Software\\Quorvix Soft\\Velmeria");
+        key.SetDword("SOUNDMODE", 1);
+    }
+    /// Opens the main window the way start-up does.
+    void OpenWindow() {
+        ASSERT_EQ(CreateMainWindow(), 1);
+        ASSERT_TRUE(InitDevice());
+        g_3dDevice.CreateRenderer();
+        PumpMessages(); // the show's activation
+    }
+    /// Sends one message through the queue to the window procedure.
+    void Post(uint32_t msg, uintptr_t wp = 0, intptr_t lp = 0) {
+        g_mainWnd->PostMessage(msg, wp, lp);
+        PumpMessages();
+    }
+
+    std::filesystem::path m_dir, m_oldCwd;
+    std::vector<std::string> boxes, pages;
+    int boxAnswer = plat::IDOK;
+    /// The text-input object the tests type into (the configuration's own one is a plain base).
+    inline static CLanguage s_language;
+};

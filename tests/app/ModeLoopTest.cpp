@@ -1,0 +1,234 @@
+#include "AppFixture.h"
+
+#include "placeholders/ActMotion.h"
+#include "placeholders/ResMgr.h"
+#include "placeholders/TransBalloonText.h"
+
+#include <fstream>
+
+using ModeLoop = AppTest;
+
+TEST_F(ModeLoop, LoginSwitchesToGameAndBackUntilQuit) {
+    OpenWindow();
+    std::vector<std::string> seen;
+    CLoginMode::s_onFrame = [&](CLoginMode& m) {
+        seen.push_back("login:" + m.m_world);
+        EXPECT_EQ(g_modeMgr.GetGameMode(), nullptr);
+        EXPECT_EQ(g_modeMgr.GetLoginMode(), &m);
+        if (CLoginMode::s_created == 1)
+            g_modeMgr.Switch(CModeMgr::MODE_GAME, "prontera.rsw");
+        else
+            g_modeMgr.Quit();
+    };
+    CGameMode::s_onFrame = [&](CGameMode& m) {
+        seen.push_back("game:" + m.m_world);
+        EXPECT_EQ(g_modeMgr.GetGameMode(), &m);
+        g_modeMgr.Switch(CModeMgr::MODE_LOGIN, "login.rsw");
+    };
+    g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
+    EXPECT_EQ(seen, (std::vector<std::string>{"login:login.rsw", "game:prontera.rsw", "login:login.rsw"}));
+    EXPECT_EQ(g_modeMgr.m_mode, nullptr);
+    EXPECT_EQ(g_modeMgr.m_isRunning, 0);
+    EXPECT_EQ(CLoginMode::s_created, 2);
+    EXPECT_EQ(CGameMode::s_created, 1);
+}
+
+TEST_F(ModeLoop, QuitFlagEndsTheLoopAfterTheCurrentMode) {
+    OpenWindow();
+    int frames = 0;
+    CLoginMode::s_onFrame = [&](CLoginMode&) {
+        if (++frames == 4)
+            g_quitApp = 1;
+    };
+    g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(CLoginMode::s_created, 1);
+}
+
+TEST_F(ModeLoop, SubStateChangesWaitForTheNextPassAndForModalBoxes) {
+    OpenWindow();
+    g_loginStartState = 2;
+    std::vector<std::pair<int, int>> states; // (sub-state, frames in it) at each frame
+    CLoginMode::s_onFrame = [&](CLoginMode& m) {
+        states.push_back({m.m_subState, m.m_subStateFrames});
+        if (states.size() == 2) {
+            m.m_nextSubState = 5;
+            g_windowMgr.m_modalDepth = 1; // a modal box holds the change back
+        }
+        if (states.size() == 4)
+            g_windowMgr.m_modalDepth = 0;
+        if (states.size() == 6)
+            g_quitApp = 1;
+    };
+    g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
+    // Frames are counted after each frame's update.
+    std::vector<std::pair<int, int>> expect = {{2, 0}, {2, 1}, {2, 2}, {2, 3}, {5, 0}, {5, 1}};
+    EXPECT_EQ(states, expect);
+}
+
+TEST_F(ModeLoop, QuitMessageSavesAndEnds) {
+    OpenWindow();
+    ASSERT_TRUE(CreateSingletons().first);
+    g_serviceType = 11;
+    CLoginMode::s_onFrame = [&](CLoginMode& m) { m.SendMsg(CMode::MSG_QUIT, 0, 0, 0); };
+    g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
+    EXPECT_EQ(CAccountLinkedUserDataMgr::GetInstance()->m_saves, 1);
+    EXPECT_EQ(pages.size(), 1u);
+    EXPECT_EQ(g_modeMgr.m_isRunning, 0);
+}
+
+TEST_F(ModeLoop, ModeEndsWithAFadeOutOf255Milliseconds) {
+    OpenWindow();
+    ASSERT_TRUE(CSoundMgr::CreateInstance());
+    uint32_t endOfFrames = 0;
+    CLoginMode::s_onFrame = [&](CLoginMode&) {
+        g_quitApp = 1;
+        endOfFrames = plat::TimeMs();
+    };
+    g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
+    EXPECT_GE(plat::TimeMs() - endOfFrames, 255u);
+    EXPECT_EQ(CSoundMgr::GetInstance()->m_fadeIns, 1);
+    EXPECT_EQ(CSoundMgr::GetInstance()->m_fadeOuts, 1);
+}
+
+TEST_F(ModeLoop, FadeInComesUpFromBlack) {
+    OpenWindow();
+    g_renderer->m_backgroundColor = 0xFFFFFFFFu;
+    CMode mode;
+    mode.m_fadeInPending = 1;
+    auto frameAt = [&](uint32_t ms) {
+        plat::SetTime(ms);
+        g_renderer->ClearToBackground();
+        mode.ProcessFadeIn();
+        return g_3dDevice.m_backBuffer[0] & 0xFF;
+    };
+    EXPECT_EQ(frameAt(5000), 0u); // the first frame is black
+    EXPECT_EQ(frameAt(5100), 100u);
+    EXPECT_EQ(frameAt(5254), 254u);
+    EXPECT_EQ(frameAt(5255), 255u); // done: no more quad
+}
+
+TEST_F(ModeLoop, CursorAnimation) {
+    OpenWindow();
+    CMode mode;
+    g_resMgr.m_cursorAct.m_motions = {{1, 5}, {2, 3}, {0, 4}};
+    mode.SetCursorAction(1);
+    uint32_t start = plat::TimeMs();
+    std::vector<int> frames;
+    for (uint32_t t = 0; t <= 5 * 4 * 24 + 200; t += 24 * 4) {
+        plat::SetTime(start + t);
+        mode.DrawMouseCursor();
+        frames.push_back(mode.m_cursorFrame);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 4, 4, 4, 4}));
+    EXPECT_EQ(stand_in::g_lastActMotion.action, 1);
+    EXPECT_EQ(stand_in::g_lastActMotion.colour, 0xFAFFFFFFu);
+
+    // Setting the same action again does not restart it.
+    mode.SetCursorAction(1);
+    mode.DrawMouseCursor();
+    EXPECT_EQ(mode.m_cursorFrame, 4);
+
+    // Action 2 restarts every frame while no button is down.
+    mode.SetCursorAction(2);
+    plat::AdvanceTime(500);
+    mode.DrawMouseCursor();
+    EXPECT_EQ(mode.m_cursorFrame, 0);
+    g_mouse.m_button[0] = CMouse::BUTTON_HELD;
+    plat::AdvanceTime(96);
+    mode.DrawMouseCursor();
+    EXPECT_EQ(mode.m_cursorFrame, 1);
+
+    // Other actions loop.
+    mode.SetCursorAction(0);
+    plat::AdvanceTime(24 * 4 * 5);
+    mode.DrawMouseCursor();
+    EXPECT_EQ(mode.m_cursorFrame, 1);
+    EXPECT_EQ(g_windowMgr.m_sent.back().msg, 16);
+
+    // The pointer plus the offset is where the cursor is drawn.
+    g_mouse.SetX(100);
+    g_mouse.SetY(50);
+    mode.m_cursorOffsetX = -3.5f;
+    mode.DrawMouseCursor();
+    EXPECT_EQ(stand_in::g_lastActMotion.x, 96);
+    EXPECT_EQ(stand_in::g_lastActMotion.y, 50);
+}
+
+TEST_F(ModeLoop, HelpBalloonPlacementAndLifetime) {
+    OpenWindow();
+    CMode mode;
+    EXPECT_EQ(mode.ShowHelpBalloon("", 10, 10, 0, 0), 0);
+    EXPECT_EQ(mode.ShowHelpBalloon("one_two", -50, -50, 0x112233, 7), 1);
+    UITransBalloonText* b = mode.m_helpBalloon;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->m_text, "one two");
+    EXPECT_EQ(b->m_x, -3);
+    EXPECT_EQ(b->m_y, -3);
+    EXPECT_EQ(b->m_textColor, 0x332211u);
+    EXPECT_EQ(b->m_backColor, 0x88000000u);
+    EXPECT_EQ(b->m_userValue, 7);
+    mode.ShowHelpBalloon("near the edge", 5000, 5000, 0, 0);
+    EXPECT_EQ(mode.m_helpBalloon, b) << "shown again: the same balloon";
+    EXPECT_EQ(b->m_x + b->m_w, 1024 + 3);
+    EXPECT_EQ(b->m_y + b->m_h, 768 + 3);
+
+    plat::AdvanceTime(99);
+    mode.UpdateHelpBalloon();
+    EXPECT_NE(mode.m_helpBalloon, nullptr);
+    plat::AdvanceTime(1);
+    mode.UpdateHelpBalloon();
+    EXPECT_EQ(mode.m_helpBalloon, nullptr);
+    EXPECT_EQ(g_windowMgr.m_posted.count(b), 1u);
+}
+
+TEST_F(ModeLoop, ScreenshotNamesCountPastExistingFiles) {
+    OpenWindow();
+    g_serviceType = 15;
+    g_programFolder = m_dir.string();
+    std::filesystem::create_directories(m_dir / "ScreenShot");
+    std::ofstream(m_dir / "ScreenShot" / "screen000.jpg") << "x";
+    int before = g_screenshotCounter;
+    g_screenshotCounter = 0;
+    CMode mode;
+    for (int i = 0; i < 2; ++i) {
+        mode.SendMsg(CMode::MSG_SCREENSHOT, 0, 0, 0);
+        mode.ProcessScreenShot();
+    }
+    ASSERT_EQ(g_renderer->m_savedScreens.size(), 2u);
+    EXPECT_EQ(g_renderer->m_savedScreens[0], g_programFolder + "\\ScreenShot\\screen001.jpg");
+    EXPECT_EQ(g_renderer->m_savedScreens[1], g_programFolder + "\\ScreenShot\\screen002.jpg");
+    EXPECT_EQ(g_windowMgr.m_chatLines.back(), g_programFolder + "\\ScreenShot\\screen002.jpg is Saved.");
+
+    g_renderer->m_texts.clear();
+    const char prefix[] = "a:b";
+    g_serviceType = 1;
+    g_gameState.m_selectedServerName = "Sv/1";
+    mode.SendMsg(CMode::MSG_SCREENSHOT, reinterpret_cast<intptr_t>(prefix), 0, 0);
+    mode.ProcessScreenShot();
+    EXPECT_EQ(g_renderer->m_savedScreens.back(), g_programFolder + "\\ScreenShot\\a_bscreenSv_1003.jpg");
+    EXPECT_EQ(mode.m_screenshotPrefix, "");
+    EXPECT_EQ(g_renderer->m_texts.size(), 5u) << "outlined stamp: four black, one white";
+    EXPECT_EQ(g_renderer->m_texts.back().colour, 0xFFFFFFFFu);
+    g_screenshotCounter = before;
+}
+
+TEST(ScreenshotStamp, Formats) {
+    EXPECT_EQ(ScreenshotStamp(1, 0, 2026, 3, 4, 2, 5, 6, 7), "2026/03/04/Tuesday  05: 06: 07");
+    EXPECT_EQ(ScreenshotStamp(0, 0, 2026, 3, 4, 2, 5, 6, 7), "") << "home service without a character";
+    std::string s = ScreenshotStamp(0, 1203, 2026, 3, 4, 0, 5, 6, 7);
+    EXPECT_EQ(s.substr(0, 30), "2026/03/04/Sunday  05: 06: 07 ");
+    std::string letters = s.substr(s.rfind(' ') + 1);
+    ASSERT_EQ(letters.size(), 4u) << "leading zeros dropped";
+    EXPECT_EQ(letters[1], letters[1]);
+    EXPECT_NE(letters[0], letters[1]);
+    EXPECT_EQ(letters[1], ScreenshotStamp(0, 2, 2026, 3, 4, 0, 5, 6, 7).back())
+        << "one letter per digit value";
+    EXPECT_EQ(letters[2], ScreenshotStamp(0, 0 + 10, 2026, 3, 4, 0, 5, 6, 7).back());
+}
+
+TEST_F(ModeLoop, ErrorBoxes) {
+    ErrorNumberMsg(42);
+    ErrorMsg("text");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Error|42\n", "Error|text"}));
+}

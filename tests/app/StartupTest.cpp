@@ -1,0 +1,303 @@
+#include "AppFixture.h"
+
+#include "app/CrashReport.h"
+#include "data/tables/MapPropertyMgr.h"
+
+#include <fstream>
+
+namespace {
+const std::vector<std::string> kCreated = {"+CReassemblyPacketMgr",
+                                           "+CEffectMgr",
+                                           "+CEffectMemoryMgr",
+                                           "+CEntryQueueMgr",
+                                           "+CTimeScheduler",
+                                           "+CUIResourceMgr",
+                                           "+CTownInfoMgr",
+                                           "+CCooltimerMgr",
+                                           "+CRenewQuestMgr",
+                                           "+CClanInfoMgr",
+                                           "+CChampionMonsterMgr",
+                                           "+CMapPropertyMgr",
+                                           "+CZizozSystemMgr",
+                                           "+CRoulletteMgr",
+                                           "+CCURLMgr",
+                                           "+CAccountLinkedUserDataMgr",
+                                           "+CTwitterDataMgr",
+                                           "+NMessageMgr",
+                                           "+CAsyncWorkMgr",
+                                           "+CWhisperBlockMgr"};
+const std::vector<std::string> kDestroyed = {"-CWhisperBlockMgr", "-CAsyncWorkMgr",
+                                             "-NMessageMgr",      "-CAccountLinkedUserDataMgr",
+                                             "-CTwitterDataMgr",  "-CCURLMgr",
+                                             "-CRoulletteMgr",    "-CZizozSystemMgr",
+                                             "-CMapPropertyMgr",  "-CChampionMonsterMgr",
+                                             "-CClanInfoMgr",     "-CRenewQuestMgr",
+                                             "-CCooltimerMgr",    "-CTownInfoMgr",
+                                             "-CUIResourceMgr",   "-CTimeScheduler",
+                                             "-CEntryQueueMgr",   "-CEffectMemoryMgr",
+                                             "-CEffectMgr",       "-CReassemblyPacketMgr"};
+
+/// Closes the window through its queue after a few login frames.
+void CloseAfterFrames(int frames) {
+    CLoginMode::s_onFrame = [frames](CLoginMode&) {
+        static int n = 0;
+        if (++n >= frames) {
+            n = 0;
+            g_mainWnd->InjectClose();
+        }
+    };
+}
+} // namespace
+
+using StartupOrder = AppTest;
+
+TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
+    auto [ok, text] = CreateSingletons();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(text, "good");
+    EXPECT_EQ(stand_in::Log(), kCreated);
+    EXPECT_NE(CReassemblyPacketMgr::GetInstance(), nullptr);
+    EXPECT_NE(g_clanInfoMgr, nullptr);
+    EXPECT_NE(CMapPropertyMgr::GetInstance(), nullptr);
+    EXPECT_NE(NMessageMgr::GetInstance(), nullptr);
+    EXPECT_EQ(InstanceCAsyncWorkMgr()->GetThreadCount(), 2u);
+    stand_in::Log().clear();
+    DestroySingletons();
+    EXPECT_EQ(stand_in::Log(), kDestroyed);
+    EXPECT_EQ(CReassemblyPacketMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CMapPropertyMgr::GetInstance(), nullptr);
+    EXPECT_EQ(NMessageMgr::GetInstance(), nullptr);
+}
+
+TEST_F(StartupOrder, TheFirstFailingStepIsNamed) {
+    struct Case {
+        const char* failing;
+        const char* text;
+    } cases[] = {{"CEffectMgr", "CEffectMgr::CreateInstance()"},
+                 {"CAsyncWorkMgr", "CAsyncWorkMgr::CreateInstance()"},
+                 {"CWhisperBlockMgr", "CWhisperBlockMgr::CreateInstance()"}};
+    for (const auto& c : cases) {
+        stand_in::Failing() = {c.failing};
+        auto [ok, text] = CreateSingletons();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(text, c.text);
+        DestroySingletons();
+    }
+    // A singleton that exists already cannot be made again.
+    ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
+    auto [okMap, textMap] = CreateSingletons();
+    EXPECT_FALSE(okMap);
+    EXPECT_EQ(textMap, "CMapPropertyMgr::CreateInstance()");
+    DestroySingletons();
+    stand_in::Failing().clear();
+    CAsyncWorkMgr::s_startFails = true;
+    auto [ok, text] = CreateSingletons();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(text, "InstanceCAsyncWorkMgr()->Start()");
+}
+
+TEST_F(StartupOrder, FailedTableLoadsAreReportedAndStartupGoesOn) {
+    CTownInfoMgr::s_loadFails = true;
+    CChampionMonsterMgr::s_loadFails = true;
+    auto [ok, text] = CreateSingletons();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"Error|TownInfo file Init", "Error|ChampionMonster file Init"}));
+}
+
+TEST_F(StartupOrder, ShutdownWaitsOnlyForPendingSaves) {
+    ASSERT_TRUE(CreateSingletons().first);
+    uint32_t t0 = plat::TimeMs();
+    DestroySingletons();
+    EXPECT_EQ(plat::TimeMs(), t0) << "no save pending: no sleep at all";
+
+    ASSERT_TRUE(CreateSingletons().first);
+    CAccountLinkedUserDataMgr::GetInstance()->m_pendingSaves = 1; // a save that never finishes
+    t0 = plat::TimeMs();
+    DestroySingletons();
+    EXPECT_EQ(plat::TimeMs() - t0, 3000u) << "30 passes of 100 ms";
+
+    ASSERT_TRUE(CreateSingletons().first);
+    CAccountLinkedUserDataMgr* data = CAccountLinkedUserDataMgr::GetInstance();
+    data->m_pendingSaves = 1;
+    CAsyncWorkMgr* work = InstanceCAsyncWorkMgr();
+    work->m_completions.push_back([] {}); // first pass: nothing of ours
+    work->m_completions.push_back([data] { data->m_pendingSaves = 0; });
+    t0 = plat::TimeMs();
+    DestroySingletons();
+    EXPECT_EQ(plat::TimeMs() - t0, 100u);
+}
+
+TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
+    WriteSetupSettings();
+    CloseAfterFrames(3);
+    EXPECT_EQ(WinMain("pc"), 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(stand_in::Log().front(), "+CSoundMgr");
+    EXPECT_EQ(stand_in::Log().back(), "-CSoundMgr");
+    EXPECT_EQ(CLoginMode::s_created, 1);
+    EXPECT_EQ(g_mainWnd, nullptr);
+    EXPECT_TRUE(InstallCrashHandler(nullptr)) << "the crash handler was removed";
+    EXPECT_TRUE(g_pcStart);
+    for (const char* folder : {"savedata", "memo", "Replay", "Navigationdata"})
+        EXPECT_TRUE(plat::fs::IsDirectory(folder)) << folder;
+    plat::Registry user;
+    ASSERT_TRUE(user.Open(plat::Registry::CurrentUser, "Software\\Quorvix\\VelmeriaOnline"));
+    std::string path;
+    EXPECT_TRUE(user.QueryString("VelPath", path));
+    EXPECT_EQ(g_windowMgr.m_calls, (std::vector<std::string>{"LoadUIRectInfo", "FreeBackground",
+                                                             "RemoveAllWindows", "SaveUIRectInfo"}));
+    EXPECT_EQ(g_gameState.m_optionSaves, 1);
+}
+
+TEST_F(StartupOrder, ReplaySkipsSocketsAndStartsInReplayState) {
+    WriteSetupSettings();
+    int firstState = -1;
+    CLoginMode::s_onFrame = [&](CLoginMode& m) {
+        firstState = m.m_subState;
+        g_mainWnd->InjectClose();
+    };
+    EXPECT_EQ(WinMain("Replay"), 0);
+    EXPECT_EQ(firstState, 29);
+}
+
+TEST_F(StartupOrder, EarlyFailuresGiveTheirExitCodes) {
+    WriteSetupSettings();
+    ASSERT_TRUE(InstallCrashHandler(nullptr)); // a second handler cannot be installed
+    EXPECT_EQ(WinMain(""), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error|minidump install fail"});
+    RemoveCrashHandler();
+
+    boxes.clear();
+    ResetGlobals();
+    stand_in::Failing() = {"CSoundMgr"};
+    EXPECT_EQ(WinMain(""), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error|Audio System Init Failed"});
+
+    boxes.clear();
+    ResetGlobals();
+    C3dDevice::s_initFails = true;
+    EXPECT_EQ(WinMain(""), 1);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Error|Cannot init d3d OR qpk file has problem."});
+    CloseMainWindow();
+    RemoveCrashHandler();
+    CSoundMgr::DestroyInstance();
+
+    boxes.clear();
+    ResetGlobals();
+    stand_in::Failing() = {"CCooltimerMgr"};
+    EXPECT_EQ(WinMain(""), 1);
+    EXPECT_EQ(boxes, std::vector<std::string>{"ERROR|CCooltimerMgr::CreateInstance()"});
+}
+
+TEST_F(StartupOrder, MissingSetupWithoutSetupProgramEndsStartup) {
+    // No settings and no velmeria-setup in the folder or beside the test program.
+    EXPECT_FALSE(EnsureDeviceSettings());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("velmeria-setup"), std::string::npos);
+}
+
+TEST_F(StartupOrder, SetupProgramIsRunAndWaitedFor) {
+    // A stand-in setup program in the client folder that writes what the real one writes.
+    std::string home = plat::Registry::Folder();
+    {
+        std::ofstream f("velmeria-setup");
+        f << "#!/bin/sh\nmkdir -p '" << home << "'\nprintf '; Velmeria settings store\\n"
+          << "[Software\\\\Quorvix Soft\\\\RenewSetup]\\n[Software\\\\Quorvix Soft\\\\Velmeria]\\n"
+          << "\"NUMSAMPLETYPE\"=dword:00000001\\n' > '" << home << "/machine.reg'\n";
+    }
+    plat::fs::SetReadOnly("velmeria-setup", false);
+    ASSERT_EQ(::chmod("velmeria-setup", 0755), 0);
+    EXPECT_TRUE(EnsureDeviceSettings());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(g_numSampleType, 1u);
+    EXPECT_EQ(g_soundMode, 0u); // missing: its default
+}
+
+TEST_F(StartupOrder, DeviceSettingsAndTheirDefaults) {
+    EXPECT_FALSE(ReadDeviceSettings());
+    WriteSetupSettings();
+    {
+        plat::Registry key;
+        key.Create(plat::Registry::LocalMachine, "Software\\Quorvix Soft\\Velmeria");
+        key.SetDword("ISVOODOO", 1);
+        key.SetDword("SHOWTIPSATSTARTUP", 7);
+        key.SetString("DEVICENAME", std::string(60, 'd'));
+        const uint8_t g[16] = {9, 9};
+        key.SetBinary("GUIDDEVICE", g, 16);
+        key.SetBinary("GUIDDRIVER", g, 3); // wrong size: taken as none
+    }
+    ASSERT_TRUE(ReadDeviceSettings());
+    EXPECT_EQ(g_isVoodoo, 1u);
+    EXPECT_EQ(g_isVoodooForModels, 1u);
+    EXPECT_EQ(g_showTipsAtStartup, 1u);
+    EXPECT_EQ(g_deviceName, std::string(39, 'd'));
+    EXPECT_EQ(g_guidDevice[0], 9);
+    EXPECT_EQ(g_guidDriver[0], 0);
+    EXPECT_EQ(g_numSampleType, 2u);
+    EXPECT_EQ(g_trilinearFilter, 0u);
+}
+
+using SelfUpdate = AppTest;
+
+TEST_F(SelfUpdate, DecliningLeavesTheUpdateForNextTime) {
+    std::ofstream("velmeria-launcher") << "old";
+    std::ofstream("velmeria-launcher.new") << "new";
+    boxAnswer = plat::IDCANCEL;
+    EXPECT_FALSE(ApplySelfUpdate("velmeria-launcher", "velmeria-launcher.new"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Alert|velmeria-launcher is changed. Press ok to restart"});
+    EXPECT_TRUE(plat::fs::Exists("velmeria-launcher.new"));
+}
+
+TEST_F(SelfUpdate, AcceptingReplacesTheLauncherAndEnds) {
+    {
+        std::ofstream f("velmeria-launcher.new");
+        f << "#!/bin/sh\nexit 0\n";
+    }
+    ASSERT_EQ(::chmod("velmeria-launcher.new", 0755), 0);
+    std::ofstream("velmeria-launcher") << "old";
+    plat::fs::SetReadOnly("velmeria-launcher", true);
+    g_serviceType = 12;
+    EXPECT_TRUE(ApplySelfUpdate("velmeria-launcher", "velmeria-launcher.new"));
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "Alert|velmeria-launcher foi modificada. Clique em Ok para continuar."});
+    EXPECT_FALSE(plat::fs::Exists("velmeria-launcher.new"));
+    std::vector<uint8_t> content;
+    ASSERT_TRUE(plat::fs::ReadFile("velmeria-launcher", content));
+    EXPECT_EQ(content[0], '#');
+}
+
+TEST_F(SelfUpdate, NoUpdateNoQuestion) {
+    EXPECT_FALSE(ApplySelfUpdate("velmeria-launcher", "velmeria-launcher.new"));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SelfUpdate, ScriptFoldersSwapOnlyWhenBothExist) {
+    plat::fs::CreateDirectory("AI_patch");
+    SwapAIFolders();
+    EXPECT_TRUE(plat::fs::IsDirectory("AI_patch")) << "without AI nothing is touched";
+    EXPECT_FALSE(plat::fs::IsDirectory("AI"));
+
+    plat::fs::CreateDirectory("AI");
+    std::ofstream("AI/old.lua") << "old";
+    std::ofstream("AI_patch/new.lua") << "new";
+    ::setenv("XDG_DATA_HOME", (m_dir / "trash-home").c_str(), 1);
+    plat::fs::CreateDirectory("AI_backup");
+    SwapAIFolders();
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(plat::fs::Exists("AI/new.lua"));
+    EXPECT_TRUE(plat::fs::Exists("AI_backup/old.lua"));
+    EXPECT_FALSE(plat::fs::IsDirectory("AI_patch"));
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "trash-home/Trash/files/AI_backup"))
+        << "the old backup can be restored";
+}
+
+TEST_F(StartupOrder, RestartAtExitOpensTheLauncherPage) {
+    WriteSetupSettings();
+    CLoginMode::s_onFrame = [](CLoginMode&) {
+        g_restartAtExit = true;
+        g_mainWnd->InjectClose();
+    };
+    EXPECT_EQ(WinMain(""), 0);
+    EXPECT_EQ(pages.size(), 1u) << "the launcher page of the message table";
+}

@@ -1,0 +1,265 @@
+#include "AppFixture.h"
+
+#include "placeholders/FrameTicks.h"
+
+using namespace plat;
+
+using MainWindow = AppTest;
+
+TEST_F(MainWindow, OpensCentredOrAtTheSavedPosition) {
+    struct Case {
+        int savedW, savedH;
+        int xpos, ypos; // -1: not saved
+        int x, y;
+    } cases[] = {
+        {1024, 768, -1, -1, 448, 156},   // nothing saved: the centre of 1920 x 1080
+        {1024, 768, 100, 50, 100, 50},   // saved at this resolution
+        {800, 600, 100, 50, 448, 156},   // saved at another resolution: ignored
+        {1024, 768, 1500, 50, 448, 50},  // past the right edge: the centre, not the edge
+        {1024, 768, -20, -5, 0, 0},      // off to the left and top: 0
+        {1024, 768, 896, 312, 896, 312}, // exactly at the edge is kept
+    };
+    for (const auto& c : cases) {
+        g_gameState = CGameState();
+        g_gameState.m_savedResWidth = c.savedW;
+        g_gameState.m_savedResHeight = c.savedH;
+        if (c.xpos >= -100 && c.xpos != -1) {
+            g_gameState.m_options["Window_XPos"] = c.xpos;
+            g_gameState.m_options["Window_YPos"] = c.ypos;
+        }
+        int x, y;
+        ComputeMainWindowPosition(1920, 1080, x, y);
+        EXPECT_EQ(x, c.x) << c.xpos;
+        EXPECT_EQ(y, c.y) << c.ypos;
+    }
+    g_gameState = CGameState();
+    g_gameState.m_isFullScreen = 1;
+    int x, y;
+    ComputeMainWindowPosition(1920, 1080, x, y);
+    EXPECT_EQ(x + y, 0);
+}
+
+TEST_F(MainWindow, CreatedWithTitleSizeAndPosition) {
+    OpenWindow();
+    int x, y, w, h;
+    g_mainWnd->GetPosition(x, y);
+    g_mainWnd->GetClientSize(w, h);
+    EXPECT_EQ(x, 448);
+    EXPECT_EQ(y, 156);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    EXPECT_FALSE(g_programFolder.empty());
+}
+
+TEST_F(MainWindow, CloseOnlyAsksToQuit) {
+    OpenWindow();
+    ASSERT_TRUE(CreateSingletons().first);
+    g_mainWnd->InjectClose(); // the close button: system command, then close
+    PumpMessages();
+    EXPECT_EQ(g_quitApp, 1);
+    EXPECT_NE(g_mainWnd, nullptr);
+    EXPECT_FALSE(g_mainWnd->IsDestroyed()) << "the window stays until shutdown";
+    EXPECT_EQ(CAccountLinkedUserDataMgr::GetInstance()->m_saves, 1);
+    EXPECT_TRUE(pages.empty());
+}
+
+TEST_F(MainWindow, AltF4EndsTheProgramToo) {
+    OpenWindow();
+    g_mainWnd->InjectKey(VK_MENU, true);
+    g_mainWnd->InjectKey(VK_F1 + 3, true);
+    PumpMessages();
+    EXPECT_EQ(g_quitApp, 1);
+}
+
+TEST_F(MainWindow, ServiceElevenOpensItsHomePageOnClose) {
+    OpenWindow();
+    g_serviceType = 11;
+    Post(WM_CLOSE);
+    EXPECT_EQ(pages.size(), 1u);
+}
+
+TEST_F(MainWindow, HomePageAtExitOpensWhenTheWindowIsDestroyed) {
+    OpenWindow();
+    g_homePageAtExit = "https://home.example/";
+    CloseMainWindow();
+    EXPECT_EQ(pages, std::vector<std::string>{"https://home.example/"});
+}
+
+TEST_F(MainWindow, AltAloneAndAltLettersDoNotEnterAMenu) {
+    OpenWindow();
+    g_mainWnd->InjectKey(VK_MENU, true);
+    g_mainWnd->InjectKey(VK_MENU, false);
+    g_mainWnd->InjectKey(VK_MENU, true);
+    g_mainWnd->InjectKey('S', true);
+    PumpMessages();
+    EXPECT_EQ(g_isAppActive, 1);
+    EXPECT_EQ(g_quitApp, 0);
+    // The interface saw the Alt combinations as system keys.
+    ASSERT_GE(g_windowMgr.m_keyDowns.size(), 3u);
+    EXPECT_EQ(g_windowMgr.m_keyDowns.back().key, 'S');
+}
+
+TEST_F(MainWindow, KeyDownGoesToTheInterfaceThenTheFocusThenTheText) {
+    OpenWindow();
+    UIWindow focus;
+    g_windowMgr.m_focus = &focus;
+    g_mainWnd->InjectKey(VK_LEFT, true);
+    g_mainWnd->InjectKey(VK_LEFT, true);
+    PumpMessages();
+    ASSERT_EQ(g_windowMgr.m_keyDowns.size(), 2u);
+    EXPECT_EQ(g_windowMgr.m_keyDowns[0].firstPress, 1);
+    EXPECT_EQ(g_windowMgr.m_keyDowns[1].firstPress, 0);
+    ASSERT_EQ(focus.m_msgs.size(), 2u);
+    EXPECT_EQ(focus.m_msgs[0].msg, 256);
+    EXPECT_EQ(focus.m_msgs[0].a, VK_LEFT);
+    EXPECT_EQ(g_language->m_keys.size(), 2u) << "the focus did not answer 3: the text object edits";
+
+    focus.m_answer = 3;
+    g_mainWnd->InjectKey('C', true);
+    PumpMessages();
+    EXPECT_EQ(g_language->m_keys.size(), 2u) << "the focused window consumed it";
+
+    g_windowMgr.m_handledKeys = {VK_F1};
+    g_mainWnd->InjectKey(VK_F1, true);
+    PumpMessages();
+    EXPECT_EQ(focus.m_msgs.size(), 3u) << "taken by the interface: the focus never sees it";
+}
+
+TEST_F(MainWindow, AHotKeyResetsTheChatLineAndTypesNothing) {
+    OpenWindow();
+    g_windowMgr.m_hotKeys = {'Q'};
+    g_mainWnd->InjectKey('Q', true);
+    g_mainWnd->InjectText("q");
+    PumpMessages();
+    EXPECT_EQ(g_windowMgr.m_chatResets, 1);
+    EXPECT_EQ(g_language->m_typed, "");
+    EXPECT_TRUE(g_language->m_keys.empty());
+
+    g_mainWnd->InjectKey('W', true);
+    g_mainWnd->InjectText("w");
+    g_mainWnd->InjectKey(VK_BACK, true);
+    PumpMessages();
+    EXPECT_EQ(g_language->m_typed, "w\b");
+}
+
+TEST_F(MainWindow, CharactersAreIgnoredWhileTheVideoWindowExists) {
+    OpenWindow();
+    UIWindow* video = g_windowMgr.MakeWindow(304);
+    g_mainWnd->InjectKey('A', true);
+    g_mainWnd->InjectText("a");
+    PumpMessages();
+    EXPECT_EQ(g_language->m_typed, "");
+    ASSERT_EQ(video->m_msgs.size(), 1u);
+    EXPECT_EQ(video->m_msgs[0].msg, 0);
+    EXPECT_EQ(video->m_msgs[0].a, 'A');
+    EXPECT_TRUE(g_windowMgr.m_keyDowns.empty());
+}
+
+TEST_F(MainWindow, LetterShortcutsFromTheChatEditByScanCode) {
+    OpenWindow();
+    g_windowMgr.m_chatEditFocused = true;
+    g_windowMgr.m_shortcutKeys = {'Z'};
+    g_mainWnd->InjectKey('Z', true);
+    PumpMessages();
+    EXPECT_TRUE(g_language->m_keys.empty());
+    g_serviceType = 15; // this service keeps letters for typing
+    g_mainWnd->InjectKey('Z', true);
+    PumpMessages();
+    EXPECT_EQ(g_language->m_keys.size(), 1u);
+}
+
+TEST_F(MainWindow, PrintScreenGoesToTheInterfaceOnRelease) {
+    OpenWindow();
+    g_mainWnd->InjectKey(VK_SNAPSHOT, true);
+    g_mainWnd->InjectKey(VK_SNAPSHOT, false);
+    PumpMessages();
+    ASSERT_EQ(g_windowMgr.m_keyDowns.size(), 1u);
+    EXPECT_EQ(g_windowMgr.m_keyDowns[0].key, VK_SNAPSHOT);
+    EXPECT_EQ(g_windowMgr.m_keyDowns[0].firstPress, 1);
+}
+
+TEST_F(MainWindow, ActivationFollowsTheWindowAndResetsTheTicks) {
+    OpenWindow();
+    g_mainWnd->InjectFocus(false);
+    PumpMessages();
+    EXPECT_EQ(g_isAppActive, 0);
+    EXPECT_TRUE(plat::IsProcessIdle());
+    plat::AdvanceTime(5000);
+    g_restorePending = 0;
+    g_mainWnd->InjectFocus(true);
+    PumpMessages();
+    EXPECT_EQ(g_isAppActive, 1);
+    EXPECT_FALSE(plat::IsProcessIdle());
+    EXPECT_EQ(stand_in::g_frameTickBase, plat::TimeMs()) << "the logic must not catch up on the time away";
+    EXPECT_EQ(g_restorePending, 1);
+}
+
+TEST_F(MainWindow, FullScreenDeactivationMinimises) {
+    g_gameState.m_isFullScreen = 1;
+    OpenWindow();
+    g_mainWnd->InjectFocus(false);
+    PumpMessages();
+    EXPECT_TRUE(g_mainWnd->IsMinimized());
+    Post(WM_SYSCOMMAND, SC_MINIMIZE);
+    g_mainWnd->InjectFocus(true);
+    PumpMessages();
+    EXPECT_FALSE(g_mainWnd->IsMinimized());
+    EXPECT_EQ(g_restorePending, 1);
+}
+
+TEST_F(MainWindow, MenuAndMoveLoopsPauseTheActivity) {
+    OpenWindow();
+    Post(WM_ENTERSIZEMOVE);
+    EXPECT_EQ(g_isAppActive, 0);
+    Post(WM_EXITSIZEMOVE);
+    EXPECT_EQ(g_isAppActive, 1);
+}
+
+TEST_F(MainWindow, CursorOverTheFrameShowsTheArrowAndParksTheMouse) {
+    OpenWindow();
+    Post(WM_SETCURSOR, 0, MakeLParam(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_FALSE(g_mainWnd->IsCursorShown());
+    Post(WM_SETCURSOR, 0, MakeLParam(HTCAPTION, WM_MOUSEMOVE));
+    EXPECT_TRUE(g_mainWnd->IsCursorShown());
+    EXPECT_EQ(g_mouse.m_x, -100);
+    EXPECT_EQ(g_mouse.m_liveY, -100);
+}
+
+TEST_F(MainWindow, MouseMessagesReachTheMouse) {
+    OpenWindow();
+    g_mainWnd->InjectMouseMove(200, 300);
+    g_mainWnd->InjectMouseButton(1, true);
+    PumpMessages();
+    g_mouse.ReadState();
+    EXPECT_EQ(g_mouse.m_x, 200);
+    EXPECT_EQ(g_mouse.m_y, 300);
+    EXPECT_EQ(g_mouse.m_button[1], CMouse::BUTTON_PRESSED);
+}
+
+TEST_F(MainWindow, InputMethodMessagesTakenByTheTextObjectShowItsWindows) {
+    OpenWindow();
+    CLanguage* lang = g_language;
+    lang->m_consumed = {WM_IME_COMPOSITION};
+    lang->m_candidateCount = 12;
+    lang->m_candidateSelection = 10;
+    lang->m_candidates = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten", "eleven"};
+    lang->m_result = 5;
+    EXPECT_EQ(WndProc(g_mainWnd, WM_IME_COMPOSITION, 0, 0), 5);
+    UIWindow* cand = g_windowMgr.GetWindow(51);
+    ASSERT_NE(cand, nullptr);
+    ASSERT_EQ(cand->m_msgs.size(), 1u);
+    EXPECT_EQ(cand->m_msgs[0].msg, 65);
+    lang->m_candidateCount = 0;
+    lang->m_keyStrokeLength = 2;
+    WndProc(g_mainWnd, WM_IME_COMPOSITION, 0, 0);
+    EXPECT_EQ(g_windowMgr.GetWindow(51), nullptr);
+    EXPECT_NE(g_windowMgr.GetWindow(85), nullptr);
+}
+
+TEST_F(MainWindow, SystemCommandsInFullScreen) {
+    g_gameState.m_isFullScreen = 1;
+    OpenWindow();
+    EXPECT_EQ(WndProc(g_mainWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0), 0);
+    EXPECT_FALSE(g_mainWnd->IsMinimized()) << "swallowed in full screen";
+    EXPECT_EQ(WndProc(g_mainWnd, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+}

@@ -1,0 +1,276 @@
+#include "platform/Window.h"
+#include "platform/Codepage.h"
+#include "platform/Input.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace plat;
+
+namespace {
+struct Recorded {
+    uint32_t msg;
+    uintptr_t wp;
+    intptr_t lp;
+};
+
+class HeadlessWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetHeadless(true);
+        ResetKeyStates();
+        WindowDesc d;
+        d.title = "test";
+        d.x = 10;
+        d.y = 20;
+        d.width = 320;
+        d.height = 240;
+        d.proc = [this](Window* w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+            seen.push_back({m, wp, lp});
+            if (passToDefault)
+                return w->DefaultProc(m, wp, lp);
+            return 0;
+        };
+        win = Window::Create(d);
+        ASSERT_TRUE(win);
+        seen.clear();
+    }
+    void TearDown() override { win.reset(); } // its destruction still reports to `seen`
+    /// Pumps the queue and returns what the procedure saw.
+    std::vector<Recorded> Pump() {
+        seen.clear();
+        Message m;
+        while (win->PeekMessage(m))
+            win->Dispatch(m);
+        return seen;
+    }
+    static std::vector<Recorded> Only(const std::vector<Recorded>& all, std::initializer_list<uint32_t> ids) {
+        std::vector<Recorded> r;
+        for (const auto& x : all)
+            for (uint32_t id : ids)
+                if (x.msg == id)
+                    r.push_back(x);
+        return r;
+    }
+    std::unique_ptr<Window> win;
+    std::vector<Recorded> seen;
+    bool passToDefault = false;
+};
+} // namespace
+
+TEST_F(HeadlessWindow, KeyMessagesCarryScanCodeRepeatAndPreviousState) {
+    struct Case {
+        int vk;
+        int scan;
+        bool extended;
+    } cases[] = {{'A', 0x1E, false},     {'1', 0x02, false},       {VK_F1, 0x3B, false},
+                 {VK_LEFT, 0x4B, true},  {VK_RETURN, 0x1C, false}, {VK_NUMPAD0 + 5, 0x4C, false},
+                 {VK_DELETE, 0x53, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vk);
+        win->InjectKey(c.vk, true);
+        win->InjectKey(c.vk, true); // auto-repeat
+        win->InjectKey(c.vk, false);
+        auto keys = Only(Pump(), {WM_KEYDOWN, WM_KEYUP});
+        ASSERT_EQ(keys.size(), 3u);
+        EXPECT_EQ(keys[0].msg, WM_KEYDOWN);
+        EXPECT_EQ(keys[0].wp, static_cast<uintptr_t>(c.vk));
+        EXPECT_EQ(KeyRepeatCount(keys[0].lp), 1);
+        EXPECT_EQ(KeyScanCode(keys[0].lp), c.scan);
+        EXPECT_EQ(KeyIsExtended(keys[0].lp), c.extended);
+        EXPECT_FALSE(KeyWasDown(keys[0].lp));
+        EXPECT_TRUE(KeyWasDown(keys[1].lp));
+        EXPECT_EQ(keys[2].msg, WM_KEYUP);
+        EXPECT_TRUE(KeyWasDown(keys[2].lp));
+        EXPECT_NE(keys[2].lp & (intptr_t(1) << 31), 0);
+    }
+}
+
+TEST_F(HeadlessWindow, ControlKeysAlsoArriveAsCharacters) {
+    for (int vk : {VK_BACK, VK_TAB, VK_RETURN, VK_ESCAPE}) {
+        win->InjectKey(vk, true);
+        win->InjectKey(vk, false);
+        auto chars = Only(Pump(), {WM_CHAR});
+        ASSERT_EQ(chars.size(), 1u) << vk;
+        EXPECT_EQ(chars[0].wp, static_cast<uintptr_t>(vk));
+    }
+    win->InjectKey('A', true); // letters type through text input, not from the key
+    EXPECT_TRUE(Only(Pump(), {WM_CHAR}).empty());
+}
+
+TEST_F(HeadlessWindow, AltCombinationsAreSystemKeys) {
+    win->InjectKey(VK_MENU, true);
+    win->InjectKey('X', true);
+    win->InjectKey('X', false);
+    win->InjectKey(VK_MENU, false);
+    auto all = Pump();
+    auto sys = Only(all, {WM_SYSKEYDOWN, WM_SYSKEYUP, WM_SYSCHAR, WM_KEYDOWN, WM_KEYUP});
+    ASSERT_EQ(sys.size(), 5u);
+    EXPECT_EQ(sys[0].msg, WM_SYSKEYDOWN);
+    EXPECT_EQ(sys[0].wp, static_cast<uintptr_t>(VK_MENU));
+    EXPECT_EQ(sys[1].msg, WM_SYSKEYDOWN);
+    EXPECT_EQ(sys[1].wp, static_cast<uintptr_t>('X'));
+    EXPECT_TRUE(KeyAltDown(sys[1].lp));
+    EXPECT_EQ(sys[2].msg, WM_SYSCHAR);
+    EXPECT_EQ(sys[2].wp, static_cast<uintptr_t>('x'));
+    EXPECT_EQ(sys[3].msg, WM_SYSKEYUP);
+    EXPECT_EQ(sys[4].msg, WM_SYSKEYUP);
+    // Ctrl+Alt (AltGr) types: plain key messages.
+    win->InjectKey(VK_CONTROL, true);
+    win->InjectKey(VK_MENU, true);
+    win->InjectKey('Q', true);
+    auto q = Only(Pump(), {WM_KEYDOWN, WM_SYSKEYDOWN});
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[2].msg, WM_KEYDOWN);
+}
+
+TEST_F(HeadlessWindow, AltF4BecomesCloseThroughDefaultProcessing) {
+    passToDefault = true;
+    win->InjectKey(VK_MENU, true);
+    win->InjectKey(VK_F1 + 3, true);
+    auto all = Pump();
+    bool sawSysClose = false, sawClose = false;
+    for (const auto& r : all) {
+        sawSysClose = sawSysClose || (r.msg == WM_SYSCOMMAND && (r.wp & 0xFFF0) == SC_CLOSE);
+        sawClose = sawClose || r.msg == WM_CLOSE;
+    }
+    EXPECT_TRUE(sawSysClose);
+    EXPECT_TRUE(sawClose);
+    EXPECT_TRUE(win->IsDestroyed()); // the default for close is to destroy
+}
+
+TEST_F(HeadlessWindow, AltAloneOpensTheKeyMenuCommandOnRelease) {
+    passToDefault = true;
+    win->InjectKey(VK_MENU, true);
+    win->InjectKey(VK_MENU, false);
+    auto cmds = Only(Pump(), {WM_SYSCOMMAND});
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].wp & 0xFFF0, SC_KEYMENU);
+    EXPECT_EQ(cmds[0].lp, 0);
+}
+
+TEST_F(HeadlessWindow, KeyStateFollowsPressesAndToggles) {
+    EXPECT_EQ(KeyState(VK_CAPITAL) & 0x8001, 0);
+    win->InjectKey(VK_CAPITAL, true);
+    EXPECT_EQ(KeyState(VK_CAPITAL) & 0x8001, 0x8001);
+    win->InjectKey(VK_CAPITAL, false);
+    EXPECT_EQ(KeyState(VK_CAPITAL) & 0x8001, 0x0001);
+    win->InjectKey(VK_RSHIFT, true);
+    EXPECT_NE(KeyState(VK_SHIFT) & 0x8000, 0);
+    EXPECT_NE(KeyState(VK_RSHIFT) & 0x8000, 0);
+    EXPECT_EQ(KeyState(VK_LSHIFT) & 0x8000, 0);
+    auto k = Only(Pump(), {WM_KEYDOWN});
+    ASSERT_FALSE(k.empty());
+    EXPECT_EQ(k.back().wp, static_cast<uintptr_t>(VK_SHIFT));
+    EXPECT_EQ(KeyScanCode(k.back().lp), 0x36);
+    win->InjectFocus(false); // keys released while away must not stay down
+    EXPECT_EQ(KeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+TEST_F(HeadlessWindow, TypedTextArrivesAsCodePageBytes) {
+    codepage::SetCurrent(949);
+    win->InjectText("a\xea\xb0\x80"); // "a" and U+AC00
+    auto chars = Only(Pump(), {WM_CHAR});
+    std::string k = codepage::K("\xea\xb0\x80");
+    ASSERT_EQ(chars.size(), 1u + k.size());
+    EXPECT_EQ(chars[0].wp, static_cast<uintptr_t>('a'));
+    EXPECT_EQ(chars[1].wp, static_cast<uint8_t>(k[0]));
+    EXPECT_EQ(chars[2].wp, static_cast<uint8_t>(k[1]));
+}
+
+TEST_F(HeadlessWindow, CompositionStartsUpdatesAndEndsWithTheResult) {
+    win->InjectComposition("\xe3\x84\xb1", 1); // a jamo being composed
+    win->InjectComposition("\xea\xb0\x80", 1);
+    win->InjectText("\xea\xb0\x80");
+    std::vector<Message> msgs;
+    Message m;
+    while (win->PeekMessage(m))
+        msgs.push_back(m);
+    ASSERT_EQ(msgs.size(), 5u);
+    EXPECT_EQ(msgs[0].message, WM_IME_STARTCOMPOSITION);
+    EXPECT_EQ(msgs[1].message, WM_IME_COMPOSITION);
+    EXPECT_NE(msgs[1].lparam & GCS_COMPSTR, 0);
+    EXPECT_EQ(msgs[1].text, u"\u3131");
+    EXPECT_EQ(msgs[3].message, WM_IME_COMPOSITION);
+    EXPECT_NE(msgs[3].lparam & GCS_RESULTSTR, 0);
+    EXPECT_EQ(msgs[3].text, u"\uac00");
+    EXPECT_EQ(msgs[4].message, WM_IME_ENDCOMPOSITION);
+}
+
+TEST_F(HeadlessWindow, MouseMessagesAndCursorPosition) {
+    win->InjectMouseMove(30, 40);
+    win->InjectMouseButton(0, true);
+    win->InjectMouseButton(0, true); // a second press is a press again: no double-click messages
+    win->InjectMouseButton(0, false);
+    win->InjectWheel(-2);
+    auto all = Only(
+        Pump(), {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_MOUSEWHEEL, WM_SETCURSOR});
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[0].msg, WM_SETCURSOR);
+    EXPECT_EQ(LoWord(static_cast<uintptr_t>(all[0].lp)), HTCLIENT);
+    EXPECT_EQ(all[1].msg, WM_MOUSEMOVE);
+    EXPECT_EQ(SignedLoWord(static_cast<uintptr_t>(all[1].lp)), 30);
+    EXPECT_EQ(SignedHiWord(static_cast<uintptr_t>(all[1].lp)), 40);
+    EXPECT_EQ(all[2].msg, WM_LBUTTONDOWN);
+    EXPECT_EQ(all[3].msg, WM_LBUTTONDOWN);
+    EXPECT_EQ(all[4].msg, WM_LBUTTONUP);
+    EXPECT_EQ(all[5].msg, WM_MOUSEWHEEL);
+    EXPECT_EQ(SignedHiWord(all[5].wp), -240);
+    int x, y;
+    win->GetCursorPos(x, y);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 40);
+}
+
+TEST_F(HeadlessWindow, CloseButtonIsTheCloseSystemCommand) {
+    win->InjectClose();
+    auto all = Pump();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].msg, WM_SYSCOMMAND);
+    EXPECT_EQ(all[0].wp, SC_CLOSE);
+    EXPECT_FALSE(win->IsDestroyed()); // the procedure did not pass it on
+}
+
+TEST_F(HeadlessWindow, FocusChangesArriveAsActivation) {
+    win->InjectFocus(false);
+    auto all = Pump();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].msg, WM_NCACTIVATE);
+    EXPECT_EQ(all[0].wp, 0u);
+    EXPECT_EQ(all[1].msg, WM_ACTIVATE);
+    EXPECT_EQ(all[2].msg, WM_KILLFOCUS);
+}
+
+TEST_F(HeadlessWindow, PresentKeepsTheLastFrameAndCanCloseAfterFrames) {
+    std::vector<uint32_t> frame(8 * 4, 0xFF112233u);
+    frame[8 + 1] = 0xFFFF0000u; // row 1, column 1 in a pitch of 8
+    win->Present(frame.data(), 4, 3, 8);
+    int w, h;
+    const auto& last = win->LastFrame(w, h);
+    ASSERT_EQ(w, 4);
+    ASSERT_EQ(h, 3);
+    EXPECT_EQ(last[4 + 1], 0xFFFF0000u);
+    EXPECT_EQ(last[0], 0xFF112233u);
+    EXPECT_EQ(win->FrameCount(), 1u);
+    EXPECT_NE(FirstPresentTimeMs(), 0u);
+}
+
+TEST_F(HeadlessWindow, DestroySendsDestroyOnce) {
+    win->Destroy();
+    win->Destroy();
+    int destroys = 0;
+    for (const auto& r : seen)
+        destroys += r.msg == WM_DESTROY;
+    EXPECT_EQ(destroys, 1);
+}
+
+TEST(HeadlessDesktop, SizeIsSettable) {
+    SetHeadless(true);
+    SetHeadlessDesktopSize(1280, 720);
+    int w, h;
+    ASSERT_TRUE(DesktopSize(w, h));
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    SetHeadlessDesktopSize(1920, 1080);
+}
