@@ -1,10 +1,10 @@
 #include "app/MainWnd.h"
 
+#include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "placeholders/3dDevice.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
-#include "app/ClientInfo.h"
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameState.h"
 #include "placeholders/Language.h"

@@ -20,7 +20,7 @@ class CLanguage {
     virtual int GetKeyStrokeLength() const { return m_keyStrokeLength; }
     virtual std::string GetCandidate(int i) const {
         return i >= 0 && i < static_cast<int>(m_candidates.size()) ? m_candidates[static_cast<size_t>(i)]
-                                                                    : std::string();
+                                                                   : std::string();
     }
     virtual void OnChar(int key) { m_realKeys.push_back(key); }
     virtual void OnCharInput(int ch, intptr_t /*lparam*/) { m_typed += static_cast<char>(ch); }

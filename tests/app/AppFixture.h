@@ -2,17 +2,18 @@
 // Puts the client's process-wide state back to its values at load, so that each test can run
 // start-up, the window procedure or the mode loop on its own: headless window, manual clock,
 // settings store and client folder in a fresh temporary folder, recorded message boxes and pages.
+#include "app/ClientInfo.h"
+#include "app/CrashReport.h"
 #include "app/DeviceSettings.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/WinMain.h"
+#include "net/Connection.h"
 #include "placeholders/3dDevice.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
 #include "placeholders/AsyncWorkMgr.h"
 #include "placeholders/ChampionMonsterMgr.h"
-#include "app/ClientInfo.h"
-#include "app/CrashReport.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/GameState.h"
 #include "placeholders/Language.h"
@@ -22,7 +23,6 @@
 #include "placeholders/StandIn.h"
 #include "placeholders/TownInfoMgr.h"
 #include "placeholders/WindowMgr.h"
-#include "net/Connection.h"
 #include "platform/Fs.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"

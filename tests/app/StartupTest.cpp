@@ -1,13 +1,16 @@
 #include "AppFixture.h"
 
 #include "app/CrashReport.h"
+#include "base/MessageMgr.h"
+#include "data/tables/ClanInfoMgr.h"
 #include "data/tables/MapPropertyMgr.h"
+#include "net/PacketIdGenerator.h"
 
 #include <fstream>
 
 namespace {
-const std::vector<std::string> kCreated = {"+CReassemblyPacketMgr",
-                                           "+CEffectMgr",
+// The stand-ins among the singletons log themselves; the real ones are checked by their instances.
+const std::vector<std::string> kCreated = {"+CEffectMgr",
                                            "+CEffectMemoryMgr",
                                            "+CEntryQueueMgr",
                                            "+CTimeScheduler",
@@ -15,27 +18,30 @@ const std::vector<std::string> kCreated = {"+CReassemblyPacketMgr",
                                            "+CTownInfoMgr",
                                            "+CCooltimerMgr",
                                            "+CRenewQuestMgr",
-                                           "+CClanInfoMgr",
                                            "+CChampionMonsterMgr",
-                                           "+CMapPropertyMgr",
                                            "+CZizozSystemMgr",
                                            "+CRoulletteMgr",
                                            "+CCURLMgr",
                                            "+CAccountLinkedUserDataMgr",
                                            "+CTwitterDataMgr",
-                                           "+NMessageMgr",
                                            "+CAsyncWorkMgr",
                                            "+CWhisperBlockMgr"};
-const std::vector<std::string> kDestroyed = {"-CWhisperBlockMgr", "-CAsyncWorkMgr",
-                                             "-NMessageMgr",      "-CAccountLinkedUserDataMgr",
-                                             "-CTwitterDataMgr",  "-CCURLMgr",
-                                             "-CRoulletteMgr",    "-CZizozSystemMgr",
-                                             "-CMapPropertyMgr",  "-CChampionMonsterMgr",
-                                             "-CClanInfoMgr",     "-CRenewQuestMgr",
-                                             "-CCooltimerMgr",    "-CTownInfoMgr",
-                                             "-CUIResourceMgr",   "-CTimeScheduler",
-                                             "-CEntryQueueMgr",   "-CEffectMemoryMgr",
-                                             "-CEffectMgr",       "-CReassemblyPacketMgr"};
+const std::vector<std::string> kDestroyed = {"-CWhisperBlockMgr",
+                                             "-CAsyncWorkMgr",
+                                             "-CAccountLinkedUserDataMgr",
+                                             "-CTwitterDataMgr",
+                                             "-CCURLMgr",
+                                             "-CRoulletteMgr",
+                                             "-CZizozSystemMgr",
+                                             "-CChampionMonsterMgr",
+                                             "-CRenewQuestMgr",
+                                             "-CCooltimerMgr",
+                                             "-CTownInfoMgr",
+                                             "-CUIResourceMgr",
+                                             "-CTimeScheduler",
+                                             "-CEntryQueueMgr",
+                                             "-CEffectMemoryMgr",
+                                             "-CEffectMgr"};
 
 /// Closes the window through its queue after a few login frames.
 void CloseAfterFrames(int frames) {
@@ -173,6 +179,7 @@ TEST_F(StartupOrder, EarlyFailuresGiveTheirExitCodes) {
     stand_in::Failing() = {"CSoundMgr"};
     EXPECT_EQ(WinMain(""), 0);
     EXPECT_EQ(boxes, std::vector<std::string>{"Error|Audio System Init Failed"});
+    RemoveCrashHandler(); // early stops release nothing
 
     boxes.clear();
     ResetGlobals();
@@ -252,7 +259,7 @@ TEST_F(SelfUpdate, DecliningLeavesTheUpdateForNextTime) {
 TEST_F(SelfUpdate, AcceptingReplacesTheLauncherAndEnds) {
     {
         std::ofstream f("velmeria-launcher.new");
-        f << "#!/bin/sh\nexit 0\n";
+        f << "#!/bin/true\n";
     }
     ASSERT_EQ(::chmod("velmeria-launcher.new", 0755), 0);
     std::ofstream("velmeria-launcher") << "old";
