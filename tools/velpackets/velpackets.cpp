@@ -1,11 +1,66 @@
-// Prints the packet length table as CSV: id,length,minimum,replay (length -1 for variable packets).
+// Shows the game protocol's packet data.
+//   velpackets               the packet length table as CSV: id,length,minimum,replay
+//                            (length -1 for variable packets)
+//   velpackets frame FILE    frames a raw received byte stream as the client would and lists
+//                            each packet as offset,id,length,kind; what cannot be framed is
+//                            reported at the end
+#include "net/Connection.h"
 #include "net/PacketLengthTable.h"
+#include "platform/Fs.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
-int main() {
+namespace {
+int PrintTable() {
     std::printf("id,length,minimum,replay\n");
     for (const PacketLengthRow& r : CPacketLengthTable::Rows())
         std::printf("0x%04X,%d,%d,%d\n", r.id, r.length, r.minimum, r.replay);
     return 0;
+}
+
+int Frame(const char* path) {
+    std::vector<uint8_t> bytes;
+    if (!plat::fs::ReadFile(path, bytes)) {
+        std::fprintf(stderr, "velpackets: cannot read %s\n", path);
+        return 1;
+    }
+    CConnection conn;
+    if (!conn.FeedReceived(bytes.data(), static_cast<int>(bytes.size()))) {
+        std::fprintf(stderr, "velpackets: %s is too large\n", path);
+        return 1;
+    }
+    std::vector<char> packet(65536);
+    std::printf("offset,id,length,kind\n");
+    size_t offset = 0;
+    for (;;) {
+        const int before = conn.RecvQueue().Size();
+        uint16_t len = 0;
+        if (!conn.RecvPacket(packet.data(), &len)) {
+            const int left = conn.RecvQueue().Size();
+            if (left < before)
+                std::fprintf(stderr, "broken length word at offset %zu: %d bytes dropped\n", offset, before);
+            else if (left > 0)
+                std::fprintf(stderr, "incomplete packet at offset %zu: %d bytes left\n", offset, left);
+            return left < before ? 2 : 0;
+        }
+        const int id = PeekPacketId(packet.data());
+        const int kind = CPacketLengthTable::Lookup(id).first;
+        std::printf("%zu,0x%04X,%u,%s\n", offset, id, len,
+                    kind == 1   ? "fixed"
+                    : kind == 0 ? "variable"
+                                : "unknown");
+        offset += len;
+    }
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 1)
+        return PrintTable();
+    if (argc == 3 && std::strcmp(argv[1], "frame") == 0)
+        return Frame(argv[2]);
+    std::fprintf(stderr, "usage: velpackets [frame FILE]\n");
+    return 2;
 }
