@@ -1,32 +1,20 @@
 #include "data/DataFile.h"
 
-#include "platform/Fs.h"
+#include "file/File.h"
+#include "file/FileMgr.h"
 
-#include <vector>
-
-namespace {
-std::string Normalize(std::string_view name) {
-    std::string s = "data\\" + std::string(name);
-    size_t colon = s.find(':');
-    if (colon != std::string::npos && colon >= 1)
-        s = s.substr(colon - 1);
-    size_t p;
-    while ((p = s.find("//")) != std::string::npos)
-        s.erase(p, 1);
-    return s;
-}
-} // namespace
-
-bool DataFileExists(std::string_view name, bool underData, bool /*diskOnly*/) {
-    std::string path = underData ? Normalize(name) : std::string(name);
-    return plat::fs::Exists(path) && !plat::fs::IsDirectory(path);
+bool DataFileExists(std::string_view name, bool underData, bool diskOnly) {
+    std::string n(name);
+    if (underData)
+        return CFile::IsExist(n.c_str(), diskOnly);
+    return g_fileMgr.IsExist(n.c_str(), diskOnly);
 }
 
-bool ReadDataFile(std::string_view name, bool underData, bool /*diskOnly*/, std::string& out) {
-    std::string path = underData ? Normalize(name) : std::string(name);
-    std::vector<uint8_t> bytes;
-    if (!plat::fs::ReadFile(path, bytes) || bytes.empty())
+bool ReadDataFile(std::string_view name, bool underData, bool diskOnly, std::string& out) {
+    std::string n(name);
+    CFile file;
+    if (!file.Open(n.c_str(), CFile::MODE_READ, underData, diskOnly))
         return false;
-    out.assign(bytes.begin(), bytes.end());
+    out.assign(reinterpret_cast<const char*>(file.GetBuf()), file.GetLength());
     return true;
 }
