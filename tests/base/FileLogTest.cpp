@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -151,4 +152,24 @@ TEST_F(FileLogTest, MissingFolderIsMadeAgainAndTheLineDropped) {
     EXPECT_FALSE(Has("net(20140305).txt"));
     log.Write("a.cpp", 2, "kept");
     EXPECT_NE(Read("net(20140305).txt").find("kept"), std::string::npos);
+}
+
+TEST_F(FileLogTest, LinesFromSeveralThreadsNeverInterleave) {
+    NFileLog log("logs", "net", true);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back([&log, t] {
+            for (int i = 0; i < 100; ++i)
+                log.Write("w.cpp", t, "writer %d line %03d end", t, i);
+        });
+    for (auto& w : writers)
+        w.join();
+    std::string text = Read("net(20140305).txt");
+    size_t lines = 0, start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1, ++lines) {
+        std::string line = text.substr(start, end - start);
+        EXPECT_EQ(line.size(), 30u + 27u + 21u) << line;
+        EXPECT_TRUE(line.ends_with(" end")) << line;
+    }
+    EXPECT_EQ(lines, 400u);
 }
