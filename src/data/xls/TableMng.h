@@ -1,0 +1,65 @@
+#pragma once
+/// The entry-queue table: one record per battleground entry queue, loaded from the spreadsheet
+/// "Data\\Table\\EntryQueue.xls" or from its binary cache "Data\\Table\\EntryQueue.bex", and able
+/// to rewrite the spreadsheet from what it holds. A self-contained service with static entry points.
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class XlsBook;
+
+struct ENTRY_QUEUE_INFO {
+    int32_t key;
+    char name[260];
+    char title[260];
+    int32_t number1;
+    int32_t number2;
+    uint8_t flag1;
+    uint8_t flag2;
+    uint8_t flag3;
+    uint8_t flag4;
+    uint8_t flag5;
+    int32_t number3;
+    int32_t number4;
+    char text3[260];
+    char text4[260];
+    char text5[260];
+    char text6[260];
+    char text7[260];
+};
+
+class CTableMng {
+  public:
+    static constexpr const char* SHEET_PATH = "Data\\Table\\EntryQueue.xls";
+    static constexpr const char* CACHE_PATH = "Data\\Table\\EntryQueue.bex";
+    static constexpr size_t CACHE_RECORD_SIZE = 1845;
+
+    virtual ~CTableMng();
+
+    static bool CreateInstance();
+    static CTableMng* GetInstance();
+    static ENTRY_QUEUE_INFO* FindEntry(int32_t key);
+    /// Takes ownership of `record` when it returns true; the caller keeps it otherwise.
+    static bool InsertEntry(int32_t key, ENTRY_QUEUE_INFO* record);
+    static bool Reload();
+    static bool RewriteSheet();
+    static void DestroyInstance();
+
+    bool LoadFromCache();
+    bool LoadFromSheet();
+    bool LoadEntryQueueXls(XlsBook& workbook);
+    bool LoadEntryQueueBex();
+    bool SaveEntryQueueXls();
+    void Clear();
+    /// The member lookups behind the static entry points.
+    ENTRY_QUEUE_INFO* Find(int32_t key);
+    bool Insert(int32_t key, ENTRY_QUEUE_INFO* record);
+    const std::map<uint32_t, std::unique_ptr<ENTRY_QUEUE_INFO>>& Entries() const { return m_entries; }
+
+  private:
+    // Keys compare as unsigned numbers, so negative keys come after every positive one.
+    std::map<uint32_t, std::unique_ptr<ENTRY_QUEUE_INFO>> m_entries;
+};
+
+extern CTableMng* g_tableMng;
+extern uint8_t g_tableUseCache;

@@ -1,0 +1,548 @@
+#include "data/xls/ByteIo.h"
+#include "data/xls/YExcel.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace xlsio;
+
+namespace YExcel {
+
+namespace {
+// Copies a string's stream form into the data at `at`, never past the data's end.
+void Place(Bytes& data, size_t at, const Bytes& bytes) {
+    if (at >= data.size())
+        return;
+    std::memcpy(data.data() + at, bytes.data(), std::min(bytes.size(), data.size() - at));
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Window1
+
+size_t Workbook::Window1::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_horizontalPos = f.U16(0);
+    m_verticalPos = f.U16(2);
+    m_width = f.U16(4);
+    m_height = f.U16(6);
+    m_options = f.U16(8);
+    m_activeSheet = f.U16(10);
+    m_firstVisibleTab = f.U16(12);
+    m_selectedSheets = f.U16(14);
+    m_tabBarWidth = f.U16(16);
+    return n;
+}
+
+size_t Workbook::Window1::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U16(0, m_horizontalPos);
+    f.U16(2, m_verticalPos);
+    f.U16(4, m_width);
+    f.U16(6, m_height);
+    f.U16(8, m_options);
+    f.U16(10, m_activeSheet);
+    f.U16(12, m_firstVisibleTab);
+    f.U16(14, m_selectedSheets);
+    f.U16(16, m_tabBarWidth);
+    return Record::Write(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Font
+
+Workbook::Font::Font() {
+    Init(0x0031, 14, 18);
+    m_name.SetWide(u"Arial");
+}
+
+size_t Workbook::Font::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_height = f.U16(0);
+    m_options = f.U16(2);
+    m_colourIndex = f.U16(4);
+    m_weight = f.U16(6);
+    m_escapement = f.U16(8);
+    m_underline = f.U8(10);
+    m_family = f.U8(11);
+    m_charset = f.U8(12);
+    m_reserved = f.U8(13);
+    // A name that does not fit the record is left empty.
+    if (m_data.size() <= 14 || !m_name.Read(m_data.data() + 14, m_data.size() - 14))
+        m_name = NameString();
+    return n;
+}
+
+uint32_t Workbook::Font::DataSize() {
+    m_dataSize = 14 + m_name.StreamSize();
+    return m_dataSize;
+}
+
+uint32_t Workbook::Font::RecordSize() {
+    m_recordSize = SizeFor(DataSize());
+    return m_recordSize;
+}
+
+size_t Workbook::Font::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U16(0, m_height);
+    f.U16(2, m_options);
+    f.U16(4, m_colourIndex);
+    f.U16(6, m_weight);
+    f.U16(8, m_escapement);
+    f.U8(10, m_underline);
+    f.U8(11, m_family);
+    f.U8(12, m_charset);
+    f.U8(13, m_reserved);
+    Bytes name;
+    m_name.Write(name);
+    Place(m_data, 14, name);
+    return Record::Write(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// XF
+
+size_t Workbook::XF::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_fontIndex = f.U16(0);
+    m_formatIndex = f.U16(2);
+    m_protection = f.U16(4);
+    m_alignment = f.U8(6);
+    m_rotation = f.U8(7);
+    m_indentation = f.U8(8);
+    m_usedAttributes = f.U8(9);
+    m_borderLines = f.U32(10);
+    m_borderColours = f.U32(14);
+    m_backgroundColours = f.U16(18);
+    return n;
+}
+
+size_t Workbook::XF::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U16(0, m_fontIndex);
+    f.U16(2, m_formatIndex);
+    f.U16(4, m_protection);
+    f.U8(6, m_alignment);
+    f.U8(7, m_rotation);
+    f.U8(8, m_indentation);
+    f.U8(9, m_usedAttributes);
+    f.U32(10, m_borderLines);
+    f.U32(14, m_borderColours);
+    f.U16(18, m_backgroundColours);
+    return Record::Write(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Style
+
+size_t Workbook::Style::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_xfIndex = f.U16(0);
+    if (m_xfIndex & 0x8000) {
+        m_builtInId = f.U8(2);
+        m_outlineLevel = f.U8(3);
+    } else if (m_data.size() <= 2 || !m_name.Read(m_data.data() + 2, m_data.size() - 2)) {
+        m_name = RichString();
+    }
+    return n;
+}
+
+uint32_t Workbook::Style::DataSize() {
+    m_dataSize = (m_xfIndex & 0x8000) ? 4 : 2 + m_name.WriteSize();
+    return m_dataSize;
+}
+
+uint32_t Workbook::Style::RecordSize() {
+    m_recordSize = SizeFor(DataSize());
+    return m_recordSize;
+}
+
+size_t Workbook::Style::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U16(0, m_xfIndex);
+    if (m_xfIndex & 0x8000) {
+        f.U8(2, m_builtInId);
+        f.U8(3, m_outlineLevel);
+    } else {
+        Bytes name;
+        m_name.Write(name);
+        Place(m_data, 2, name);
+    }
+    return Record::Write(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// BoundSheet
+
+Workbook::BoundSheet::BoundSheet() {
+    Init(0x0085, 10, 4);
+    m_name.SetNarrow("Sheet1");
+}
+
+size_t Workbook::BoundSheet::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_bofPosition = f.U32(0);
+    m_visibility = f.U8(4);
+    m_sheetType = f.U8(5);
+    if (m_data.size() <= 6 || !m_name.Read(m_data.data() + 6, m_data.size() - 6))
+        m_name = NameString();
+    return n;
+}
+
+uint32_t Workbook::BoundSheet::DataSize() {
+    m_dataSize = 6 + m_name.StreamSize();
+    return m_dataSize;
+}
+
+uint32_t Workbook::BoundSheet::RecordSize() {
+    m_recordSize = SizeFor(DataSize());
+    return m_recordSize;
+}
+
+size_t Workbook::BoundSheet::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U32(0, m_bofPosition);
+    f.U8(4, m_visibility);
+    f.U8(5, m_sheetType);
+    Bytes name;
+    m_name.Write(name);
+    Place(m_data, 6, name);
+    return Record::Write(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared-string table
+
+uint32_t Workbook::SharedStringTable::Plan(Bytes* out) {
+    uint32_t size = 8;
+    uint32_t limit = MAX_PIECE;
+    m_continueIndices.clear();
+    if (out)
+        out->resize(8);
+    Bytes chars;
+    for (RichString& s : m_strings) {
+        const bool wide = s.IsWide();
+        const uint32_t count = static_cast<uint32_t>(std::min<size_t>(s.Length(), 0xFFFF));
+        const uint32_t b = count * (wide ? 2 : 1);
+        const uint8_t flag = wide ? 1 : 0;
+        if (out) {
+            chars.clear();
+            s.Write(chars); // header and characters
+        }
+        auto emit = [&](size_t from, size_t len) {
+            if (out)
+                out->insert(out->end(), chars.begin() + static_cast<ptrdiff_t>(from),
+                            chars.begin() + static_cast<ptrdiff_t>(from + len));
+        };
+        uint32_t end = size + 3 + b;
+        if (end <= limit) {
+            emit(0, 3 + b);
+            size = end;
+            continue;
+        }
+        if (limit - size < 12) {
+            // Too little room for a header and some characters: the string starts a new piece.
+            m_continueIndices.push_back(size);
+            limit = size + MAX_PIECE;
+            if (end <= limit) {
+                emit(0, 3 + b);
+                size = end;
+                continue;
+            }
+        }
+        if (wide && (limit - size) % 2 == 0)
+            --limit; // the first piece takes whole 16-bit characters
+        m_continueIndices.push_back(limit);
+        uint32_t first = limit - size - 3;
+        emit(0, 3 + first);
+        size_t consumed = 3 + first;
+        size = limit;
+        uint32_t r = b - first;
+        const uint32_t chunk = wide ? 8222 : 8223;
+        // Each further piece repeats the option byte; the last one never ends up empty.
+        while (r > chunk) {
+            if (out) {
+                out->push_back(flag);
+                emit(consumed, chunk);
+            }
+            consumed += chunk;
+            m_continueIndices.push_back(size + 1 + chunk);
+            size += 1 + chunk;
+            r -= chunk;
+        }
+        if (out) {
+            out->push_back(flag);
+            emit(consumed, r);
+        }
+        size += 1 + r;
+        limit = m_continueIndices.back() + MAX_PIECE;
+    }
+    m_dataSize = size;
+    return size;
+}
+
+uint32_t Workbook::SharedStringTable::DataSize() { return Plan(nullptr); }
+
+uint32_t Workbook::SharedStringTable::RecordSize() {
+    DataSize();
+    m_recordSize = m_dataSize + 4 * static_cast<uint32_t>(m_continueIndices.size() + 1);
+    return m_recordSize;
+}
+
+size_t Workbook::SharedStringTable::Write(Bytes& out) {
+    Plan(&m_data);
+    FieldWriter f(m_data);
+    f.U32(0, m_totalCount);
+    f.U32(4, m_uniqueCount);
+    return Record::Write(out);
+}
+
+size_t Workbook::SharedStringTable::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_totalCount = f.U32(0);
+    m_uniqueCount = f.U32(4);
+    m_strings.clear();
+    const size_t size = m_data.size();
+    const uint8_t* d = m_data.data();
+    const std::vector<uint32_t>& cuts = m_continueIndices;
+    size_t pos = 8;
+    // Every string takes at least 3 bytes, so the count can be trusted only that far.
+    m_strings.reserve(std::min<size_t>(m_uniqueCount, size / 3));
+    for (uint32_t i = 0; i < m_uniqueCount; ++i) {
+        if (pos >= size)
+            break; // fewer strings than announced: the missing ones are never found
+        RichString s;
+        if (pos + 3 > size)
+            return 0;
+        size_t count = Get16(d + pos);
+        s.m_flags = d[pos + 2];
+        size_t at = pos + 3;
+        if (s.m_flags & 0x08) {
+            if (at + 2 > size)
+                return 0;
+            s.m_runCount = Get16(d + at);
+            at += 2;
+        }
+        if (s.m_flags & 0x04) {
+            if (at + 4 > size)
+                return 0;
+            s.m_phoneticSize = Get32(d + at);
+            at += 4;
+        }
+        // Boundaries up to the first character carry no option byte.
+        auto cut = std::upper_bound(cuts.begin(), cuts.end(), static_cast<uint32_t>(at));
+        bool pieceWide = s.IsWide();
+        while (count > 0) {
+            while (cut != cuts.end() && *cut < at)
+                ++cut;
+            const size_t stop = cut != cuts.end() ? *cut : size;
+            const size_t width = pieceWide ? 2 : 1;
+            const size_t take = std::min(count, (stop - at) / width);
+            if (pieceWide)
+                s.AppendWide(d + at, take);
+            else
+                s.AppendNarrow(d + at, take);
+            at += take * width;
+            count -= take;
+            if (count == 0)
+                break;
+            if (cut == cuts.end())
+                return 0; // the characters run past the table
+            at = *cut;
+            if (at >= size)
+                return 0;
+            pieceWide = (d[at] & 1) != 0;
+            ++at;
+            ++cut;
+        }
+        const uint64_t end = at + 4ull * s.m_runCount + s.m_phoneticSize;
+        if (end > size)
+            return 0;
+        pos = static_cast<size_t>(end);
+        m_strings.push_back(std::move(s));
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ExtSST
+
+size_t Workbook::ExtSST::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_stringsPerBucket = f.U16(0);
+    const size_t buckets = m_data.size() >= 2 ? (m_data.size() - 2) / 8 : 0;
+    m_positions.resize(buckets);
+    m_offsets.resize(buckets);
+    m_reserved.resize(buckets);
+    for (size_t i = 0; i < buckets; ++i) {
+        m_positions[i] = f.U32(2 + 8 * i);
+        m_offsets[i] = f.U16(6 + 8 * i);
+        m_reserved[i] = f.U16(8 + 8 * i);
+    }
+    return n;
+}
+
+uint32_t Workbook::ExtSST::DataSize() {
+    m_dataSize = 2 + 8 * static_cast<uint32_t>(m_positions.size());
+    return m_dataSize;
+}
+
+uint32_t Workbook::ExtSST::RecordSize() {
+    m_recordSize = SizeFor(DataSize());
+    return m_recordSize;
+}
+
+size_t Workbook::ExtSST::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U16(0, m_stringsPerBucket);
+    for (size_t i = 0; i < m_positions.size(); ++i) {
+        f.U32(2 + 8 * i, m_positions[i]);
+        f.U16(6 + 8 * i, i < m_offsets.size() ? m_offsets[i] : 0);
+        f.U16(8 + 8 * i, i < m_reserved.size() ? m_reserved[i] : 0);
+    }
+    return Record::Write(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Workbook globals
+
+Workbook::Workbook() {
+    m_bof.m_version = 0x0600;
+    m_bof.m_type = 0x0005;
+    m_bof.m_buildIdentifier = 0x19A0;
+    m_bof.m_buildYear = 0x07CD;
+    m_bof.m_fileHistoryFlags = 0xC0C9;
+    m_bof.m_lowestVersion = 0x0306;
+}
+
+size_t Workbook::Read(const uint8_t* p, size_t avail) {
+    size_t pos = 0;
+    for (;;) {
+        if (pos + 4 > avail)
+            return 0; // no EOF before the end of the stream
+        const uint16_t code = Get16(p + pos);
+        size_t n;
+        switch (code) {
+        case 0x000A: {
+            Record eof;
+            n = eof.Read(p + pos, avail - pos);
+            return n ? pos + n : 0;
+        }
+        case 0x0809:
+            n = m_bof.Read(p + pos, avail - pos);
+            break;
+        case 0x003D:
+            n = m_window1.Read(p + pos, avail - pos);
+            break;
+        case 0x0031:
+            n = m_fonts.emplace_back().Read(p + pos, avail - pos);
+            break;
+        case 0x00E0:
+            n = m_xfs.emplace_back().Read(p + pos, avail - pos);
+            break;
+        case 0x0293:
+            n = m_styles.emplace_back().Read(p + pos, avail - pos);
+            break;
+        case 0x0085:
+            n = m_boundSheets.emplace_back().Read(p + pos, avail - pos);
+            break;
+        case 0x00FC:
+            n = m_sst.Read(p + pos, avail - pos);
+            break;
+        default: {
+            Record other;
+            n = other.Read(p + pos, avail - pos);
+        }
+        }
+        if (!n)
+            return 0;
+        pos += n;
+    }
+}
+
+uint32_t Workbook::DataSize() {
+    uint32_t size = m_bof.RecordSize() + m_window1.RecordSize();
+    for (auto& r : m_fonts)
+        size += r.RecordSize();
+    for (auto& r : m_xfs)
+        size += r.RecordSize();
+    for (auto& r : m_styles)
+        size += r.RecordSize();
+    for (auto& r : m_boundSheets)
+        size += r.RecordSize();
+    return size + m_sst.RecordSize() + m_eof.RecordSize();
+}
+
+size_t Workbook::Write(Bytes& out) {
+    size_t n = m_bof.Write(out) + m_window1.Write(out);
+    for (auto& r : m_fonts)
+        n += r.Write(out);
+    for (auto& r : m_xfs)
+        n += r.Write(out);
+    for (auto& r : m_styles)
+        n += r.Write(out);
+    for (auto& r : m_boundSheets)
+        n += r.Write(out);
+    return n + m_sst.Write(out) + m_eof.Write(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The whole stream
+
+size_t ReadStream(const uint8_t* p, size_t size, Workbook& book, std::vector<Worksheet>& sheets, bool& ok) {
+    ok = true;
+    size_t pos = 0;
+    while (pos + 4 <= size && Get16(p + pos) == 0x0809) {
+        BOF scratch;
+        size_t n = scratch.Read(p + pos, size - pos);
+        if (n) {
+            if (scratch.m_type == 0x0005)
+                n = book.Read(p + pos, size - pos);
+            else if (scratch.m_type == 0x0010)
+                n = sheets.emplace_back().Read(p + pos, size - pos);
+        }
+        if (!n) {
+            ok = false;
+            return pos;
+        }
+        pos += n;
+    }
+    return pos;
+}
+
+size_t WriteStream(Bytes& out, Workbook& book, std::vector<Worksheet>& sheets) {
+    size_t n = book.Write(out);
+    for (auto& s : sheets)
+        n += s.Write(out);
+    return n;
+}
+
+} // namespace YExcel

@@ -1,0 +1,776 @@
+#include "data/xls/ByteIo.h"
+#include "data/xls/YExcel.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace xlsio;
+
+namespace YExcel {
+
+using RowBlock = Worksheet::CellTable::RowBlock;
+using CellBlock = RowBlock::CellBlock;
+
+namespace {
+constexpr uint32_t MAX_ROW_BLOCKS = 2048; // 65536 rows in blocks of 32
+constexpr size_t RESERVE_STEP = 1000;
+
+// Room is reserved ahead only as far as the rest of the stream could fill it.
+size_t ReserveFor(size_t remaining, size_t smallestRecord) {
+    return std::min(RESERVE_STEP, remaining / smallestRecord + 1);
+}
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Index, Dimensions, Window2
+
+size_t Worksheet::Index::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_reserved1 = f.U32(0);
+    m_firstRow = f.U32(4);
+    m_lastRowPlusOne = f.U32(8);
+    m_reserved2 = f.U32(12);
+    int64_t count = (static_cast<int64_t>(m_lastRowPlusOne) - m_firstRow - 1) / 32 + 1;
+    count = std::clamp<int64_t>(count, 0, MAX_ROW_BLOCKS);
+    m_positions.assign(static_cast<size_t>(count), 0);
+    const size_t held = m_data.size() > 16 ? (m_data.size() - 16) / 4 : 0;
+    for (size_t i = 0; i < m_positions.size() && i < held; ++i)
+        m_positions[i] = f.U32(16 + 4 * i);
+    return n;
+}
+
+uint32_t Worksheet::Index::DataSize() {
+    m_dataSize = 16 + 4 * static_cast<uint32_t>(m_positions.size());
+    return m_dataSize;
+}
+
+uint32_t Worksheet::Index::RecordSize() {
+    m_recordSize = SizeFor(DataSize());
+    return m_recordSize;
+}
+
+size_t Worksheet::Index::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U32(0, m_reserved1);
+    f.U32(4, m_firstRow);
+    f.U32(8, m_lastRowPlusOne);
+    f.U32(12, m_reserved2);
+    for (size_t i = 0; i < m_positions.size(); ++i)
+        f.U32(16 + 4 * i, m_positions[i]);
+    return Record::Write(out);
+}
+
+size_t Worksheet::Dimensions::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_firstRow = f.U32(0);
+    m_lastRowPlusOne = f.U32(4);
+    m_firstColumn = f.U16(8);
+    m_lastColumnPlusOne = f.U16(10);
+    m_reserved = f.U16(12);
+    return n;
+}
+
+size_t Worksheet::Dimensions::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U32(0, m_firstRow);
+    f.U32(4, m_lastRowPlusOne);
+    f.U16(8, m_firstColumn);
+    f.U16(10, m_lastColumnPlusOne);
+    f.U16(12, m_reserved);
+    return Record::Write(out);
+}
+
+size_t Worksheet::Window2::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_options = f.U16(0);
+    m_firstVisibleRow = f.U16(2);
+    m_firstVisibleColumn = f.U16(4);
+    m_gridlineColour = f.U16(6);
+    m_reserved1 = f.U16(8);
+    m_pageBreakZoom = f.U16(10);
+    m_normalZoom = f.U16(12);
+    m_reserved2 = f.U32(14);
+    return n;
+}
+
+size_t Worksheet::Window2::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U16(0, m_options);
+    f.U16(2, m_firstVisibleRow);
+    f.U16(4, m_firstVisibleColumn);
+    f.U16(6, m_gridlineColour);
+    f.U16(8, m_reserved1);
+    f.U16(10, m_pageBreakZoom);
+    f.U16(12, m_normalZoom);
+    f.U32(14, m_reserved2);
+    return Record::Write(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row and DBCell
+
+size_t RowBlock::Row::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_rowIndex = f.U16(0);
+    m_firstColumn = f.U16(2);
+    m_lastColumnPlusOne = f.U16(4);
+    m_height = f.U16(6);
+    m_reserved1 = f.U16(8);
+    m_reserved2 = f.U16(10);
+    m_options = f.U32(12);
+    return n;
+}
+
+size_t RowBlock::Row::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U16(0, m_rowIndex);
+    f.U16(2, m_firstColumn);
+    f.U16(4, m_lastColumnPlusOne);
+    f.U16(6, m_height);
+    f.U16(8, m_reserved1);
+    f.U16(10, m_reserved2);
+    f.U32(12, m_options);
+    return Record::Write(out);
+}
+
+size_t RowBlock::DBCell::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_firstRowOffset = f.U32(0);
+    const size_t count = m_data.size() >= 4 ? (m_data.size() - 4) / 2 : 0;
+    m_offsets.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        m_offsets[i] = f.U16(4 + 2 * i);
+    return n;
+}
+
+uint32_t RowBlock::DBCell::DataSize() {
+    m_dataSize = 4 + 2 * static_cast<uint32_t>(m_offsets.size());
+    return m_dataSize;
+}
+
+uint32_t RowBlock::DBCell::RecordSize() {
+    m_recordSize = SizeFor(DataSize());
+    return m_recordSize;
+}
+
+size_t RowBlock::DBCell::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U32(0, m_firstRowOffset);
+    for (size_t i = 0; i < m_offsets.size(); ++i)
+        f.U16(4 + 2 * i, m_offsets[i]);
+    return Record::Write(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell records
+
+void CellBlock::CellRecord::DecodeHead() {
+    FieldReader f(m_data);
+    m_row = f.U16(0);
+    m_column = f.U16(2);
+    m_xfIndex = f.U16(4);
+}
+
+void CellBlock::CellRecord::EncodeHead() {
+    FieldWriter f(m_data);
+    f.U16(0, m_row);
+    f.U16(2, m_column);
+    f.U16(4, m_xfIndex);
+}
+
+size_t CellBlock::Blank::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (n)
+        DecodeHead();
+    return n;
+}
+
+size_t CellBlock::Blank::Write(Bytes& out) {
+    PrepareData();
+    EncodeHead();
+    return Record::Write(out);
+}
+
+size_t CellBlock::BoolErr::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    DecodeHead();
+    FieldReader f(m_data);
+    m_value = f.U8(6);
+    m_isError = f.U8(7);
+    return n;
+}
+
+size_t CellBlock::BoolErr::Write(Bytes& out) {
+    PrepareData();
+    EncodeHead();
+    FieldWriter f(m_data);
+    f.U8(6, m_value);
+    f.U8(7, m_isError);
+    return Record::Write(out);
+}
+
+size_t CellBlock::LabelSST::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    DecodeHead();
+    m_sstIndex = FieldReader(m_data).U32(6);
+    return n;
+}
+
+size_t CellBlock::LabelSST::Write(Bytes& out) {
+    PrepareData();
+    EncodeHead();
+    FieldWriter(m_data).U32(6, m_sstIndex);
+    return Record::Write(out);
+}
+
+size_t CellBlock::Number::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    DecodeHead();
+    uint64_t bits = FieldReader(m_data).U64(6);
+    for (int i = 0; i < 8; ++i)
+        m_bits[i] = static_cast<uint8_t>(bits >> (8 * i));
+    std::memcpy(&m_value, &bits, 8);
+    return n;
+}
+
+size_t CellBlock::Number::Write(Bytes& out) {
+    PrepareData();
+    EncodeHead();
+    uint64_t bits;
+    std::memcpy(&bits, &m_value, 8);
+    for (int i = 0; i < 8; ++i)
+        m_bits[i] = static_cast<uint8_t>(bits >> (8 * i));
+    FieldWriter(m_data).U64(6, bits);
+    return Record::Write(out);
+}
+
+size_t CellBlock::RK::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    DecodeHead();
+    m_value = FieldReader(m_data).U32(6);
+    return n;
+}
+
+size_t CellBlock::RK::Write(Bytes& out) {
+    PrepareData();
+    EncodeHead();
+    FieldWriter(m_data).U32(6, m_value);
+    return Record::Write(out);
+}
+
+size_t CellBlock::MulBlank::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n || m_data.size() < 6)
+        return 0;
+    FieldReader f(m_data);
+    m_row = f.U16(0);
+    m_firstColumn = f.U16(2);
+    m_lastColumn = f.U16(m_data.size() - 2);
+    // The column range must match the entries the record holds.
+    const size_t held = (m_data.size() - 6) / 2;
+    if (m_lastColumn < m_firstColumn || static_cast<size_t>(m_lastColumn - m_firstColumn + 1) != held)
+        return 0;
+    m_xfIndices.resize(held);
+    for (size_t i = 0; i < held; ++i)
+        m_xfIndices[i] = f.U16(4 + 2 * i);
+    return n;
+}
+
+uint32_t CellBlock::MulBlank::DataSize() {
+    m_dataSize = 6 + 2 * static_cast<uint32_t>(m_xfIndices.size());
+    return m_dataSize;
+}
+
+uint32_t CellBlock::MulBlank::RecordSize() {
+    m_recordSize = SizeFor(DataSize());
+    return m_recordSize;
+}
+
+size_t CellBlock::MulBlank::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U16(0, m_row);
+    f.U16(2, m_firstColumn);
+    for (size_t i = 0; i < m_xfIndices.size(); ++i)
+        f.U16(4 + 2 * i, m_xfIndices[i]);
+    f.U16(m_data.size() - 2, m_lastColumn);
+    return Record::Write(out);
+}
+
+size_t CellBlock::MulRK::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n || m_data.size() < 6)
+        return 0;
+    FieldReader f(m_data);
+    m_row = f.U16(0);
+    m_firstColumn = f.U16(2);
+    m_lastColumn = f.U16(m_data.size() - 2);
+    const size_t held = (m_data.size() - 6) / 6;
+    if (m_lastColumn < m_firstColumn || static_cast<size_t>(m_lastColumn - m_firstColumn + 1) != held)
+        return 0;
+    m_entries.resize(held);
+    for (size_t i = 0; i < held; ++i) {
+        m_entries[i].xfIndex = f.U16(4 + 6 * i);
+        m_entries[i].value = f.U32(6 + 6 * i);
+    }
+    return n;
+}
+
+uint32_t CellBlock::MulRK::DataSize() {
+    m_dataSize = 6 + 6 * static_cast<uint32_t>(m_entries.size());
+    return m_dataSize;
+}
+
+uint32_t CellBlock::MulRK::RecordSize() {
+    m_recordSize = SizeFor(DataSize());
+    return m_recordSize;
+}
+
+size_t CellBlock::MulRK::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U16(0, m_row);
+    f.U16(2, m_firstColumn);
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        f.U16(4 + 6 * i, m_entries[i].xfIndex);
+        f.U32(6 + 6 * i, m_entries[i].value);
+    }
+    f.U16(m_data.size() - 2, m_lastColumn);
+    return Record::Write(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formula and its companions
+
+size_t CellBlock::Formula::RangeRecord::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_firstRow = f.U16(0);
+    m_lastRow = f.U16(2);
+    m_firstColumn = f.U8(4);
+    m_lastColumn = f.U8(5);
+    m_options = f.U16(6);
+    if (m_headSize >= 12)
+        m_reserved = f.U32(8);
+    m_formula.assign(m_data.begin() + static_cast<ptrdiff_t>(std::min<size_t>(m_headSize, m_data.size())),
+                     m_data.end());
+    return n;
+}
+
+uint32_t CellBlock::Formula::RangeRecord::DataSize() {
+    m_dataSize = m_headSize + static_cast<uint32_t>(m_formula.size());
+    return m_dataSize;
+}
+
+uint32_t CellBlock::Formula::RangeRecord::RecordSize() {
+    m_recordSize = SizeFor(DataSize());
+    return m_recordSize;
+}
+
+size_t CellBlock::Formula::RangeRecord::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U16(0, m_firstRow);
+    f.U16(2, m_lastRow);
+    f.U8(4, m_firstColumn);
+    f.U8(5, m_lastColumn);
+    f.U16(6, m_options);
+    if (m_headSize >= 12)
+        f.U32(8, m_reserved);
+    std::copy(m_formula.begin(), m_formula.end(), m_data.begin() + m_headSize);
+    return Record::Write(out);
+}
+
+size_t CellBlock::Formula::Table::Read(const uint8_t* p, size_t avail) {
+    size_t n = Record::Read(p, avail);
+    if (!n)
+        return 0;
+    FieldReader f(m_data);
+    m_firstRow = f.U16(0);
+    m_lastRow = f.U16(2);
+    m_firstColumn = f.U8(4);
+    m_lastColumn = f.U8(5);
+    m_options = f.U16(6);
+    m_rowInputRow = f.U16(8);
+    m_rowInputColumn = f.U16(10);
+    m_columnInputRow = f.U16(12);
+    m_columnInputColumn = f.U16(14);
+    return n;
+}
+
+size_t CellBlock::Formula::Table::Write(Bytes& out) {
+    PrepareData();
+    FieldWriter f(m_data);
+    f.U16(0, m_firstRow);
+    f.U16(2, m_lastRow);
+    f.U8(4, m_firstColumn);
+    f.U8(5, m_lastColumn);
+    f.U16(6, m_options);
+    f.U16(8, m_rowInputRow);
+    f.U16(10, m_rowInputColumn);
+    f.U16(12, m_columnInputRow);
+    f.U16(14, m_columnInputColumn);
+    return Record::Write(out);
+}
+
+Record* CellBlock::Formula::Companion() {
+    switch (m_companionCode) {
+    case 0x0036:
+        return &m_table;
+    case 0x00BC:
+        return &m_shrFmla;
+    case 0x0221:
+        return &m_array;
+    case 0x04BC:
+        return &m_shrFmla1;
+    default:
+        return nullptr;
+    }
+}
+
+size_t CellBlock::Formula::Read(const uint8_t* p, size_t avail) {
+    size_t own = Record::Read(p, avail);
+    if (!own)
+        return 0;
+    DecodeHead();
+    FieldReader f(m_data);
+    for (int i = 0; i < 8; ++i)
+        m_result[i] = f.U8(6 + i);
+    m_options = f.U16(14);
+    m_reserved = f.U16(16);
+    m_formula.assign(m_data.begin() + static_cast<ptrdiff_t>(std::min<size_t>(18, m_data.size())),
+                     m_data.end());
+    size_t pos = own;
+    m_companionCode = 0xFFFF;
+    if (pos + 4 <= avail) {
+        m_companionCode = Get16(p + pos);
+        if (Record* c = Companion()) {
+            size_t n = c->Read(p + pos, avail - pos);
+            if (!n)
+                return 0;
+            pos += n;
+        } else {
+            m_companionCode = 0xFFFF;
+        }
+    }
+    m_string = String();
+    if (pos + 4 <= avail && Get16(p + pos) == 0x0207) {
+        size_t n = m_string.Read(p + pos, avail - pos);
+        if (!n)
+            return 0;
+        pos += n;
+    }
+    return pos;
+}
+
+uint32_t CellBlock::Formula::DataSize() {
+    m_dataSize = 18 + static_cast<uint32_t>(m_formula.size());
+    return m_dataSize;
+}
+
+uint32_t CellBlock::Formula::RecordSize() {
+    uint32_t size = SizeFor(DataSize());
+    if (Record* c = Companion())
+        size += c->RecordSize();
+    if (m_string.DataSize() != 0)
+        size += m_string.RecordSize();
+    m_recordSize = size;
+    return size;
+}
+
+size_t CellBlock::Formula::Write(Bytes& out) {
+    PrepareData();
+    EncodeHead();
+    FieldWriter f(m_data);
+    for (int i = 0; i < 8; ++i)
+        f.U8(6 + i, m_result[i]);
+    f.U16(14, m_options);
+    f.U16(16, m_reserved);
+    std::copy(m_formula.begin(), m_formula.end(), m_data.begin() + 18);
+    size_t n = Record::Write(out);
+    if (Record* c = Companion())
+        n += c->Write(out);
+    if (m_string.DataSize() != 0)
+        n += m_string.Write(out);
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cell holder
+
+bool CellBlock::IsCellCode(uint16_t code) {
+    switch (code) {
+    case 0x0006:
+    case 0x00BD:
+    case 0x00BE:
+    case 0x00FD:
+    case 0x0201:
+    case 0x0203:
+    case 0x0205:
+    case 0x027E:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Record* CellBlock::Held() {
+    switch (m_type) {
+    case 0x0006:
+        return &m_formula;
+    case 0x00BD:
+        return &m_mulRk;
+    case 0x00BE:
+        return &m_mulBlank;
+    case 0x00FD:
+        return &m_labelSst;
+    case 0x0201:
+        return &m_blank;
+    case 0x0203:
+        return &m_number;
+    case 0x0205:
+        return &m_boolErr;
+    case 0x027E:
+        return &m_rk;
+    default:
+        return nullptr;
+    }
+}
+
+size_t CellBlock::Read(const uint8_t* p, size_t avail) {
+    if (avail < 2)
+        return 0;
+    m_type = Get16(p);
+    Record* r = Held();
+    return r ? r->Read(p, avail) : 0;
+}
+
+size_t CellBlock::Write(Bytes& out) {
+    Record* r = Held();
+    return r ? r->Write(out) : 0;
+}
+
+uint32_t CellBlock::DataSize() {
+    Record* r = Held();
+    return r ? r->DataSize() : 0;
+}
+
+uint32_t CellBlock::RecordSize() {
+    Record* r = Held();
+    return r ? r->RecordSize() : 0;
+}
+
+uint16_t CellBlock::Row() {
+    switch (m_type) {
+    case 0x0006:
+        return m_formula.m_row;
+    case 0x00BD:
+        return m_mulRk.m_row;
+    case 0x00BE:
+        return m_mulBlank.m_row;
+    case 0x00FD:
+        return m_labelSst.m_row;
+    case 0x0201:
+        return m_blank.m_row;
+    case 0x0203:
+        return m_number.m_row;
+    case 0x0205:
+        return m_boolErr.m_row;
+    case 0x027E:
+        return m_rk.m_row;
+    default:
+        return 0;
+    }
+}
+
+uint16_t CellBlock::Column() {
+    switch (m_type) {
+    case 0x0006:
+        return m_formula.m_column;
+    case 0x00BD:
+        return m_mulRk.m_firstColumn;
+    case 0x00BE:
+        return m_mulBlank.m_firstColumn;
+    case 0x00FD:
+        return m_labelSst.m_column;
+    case 0x0201:
+        return m_blank.m_column;
+    case 0x0203:
+        return m_number.m_column;
+    case 0x0205:
+        return m_boolErr.m_column;
+    case 0x027E:
+        return m_rk.m_column;
+    default:
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row blocks, cell table, worksheet
+
+size_t RowBlock::Read(const uint8_t* p, size_t avail) {
+    if (m_cells.capacity() < RESERVE_STEP)
+        m_cells.reserve(ReserveFor(avail, 10));
+    size_t pos = 0;
+    for (;;) {
+        if (pos + 4 > avail)
+            return 0;
+        const uint16_t code = Get16(p + pos);
+        size_t n;
+        if (code == 0x00D7) {
+            n = m_dbCell.Read(p + pos, avail - pos);
+            return n ? pos + n : 0;
+        } else if (code == 0x0208) {
+            n = m_rows.emplace_back().Read(p + pos, avail - pos);
+        } else if (CellBlock::IsCellCode(code)) {
+            n = m_cells.emplace_back().Read(p + pos, avail - pos);
+            if (m_cells.size() % RESERVE_STEP == 0)
+                m_cells.reserve(m_cells.size() + ReserveFor(avail - pos, 10));
+        } else if (code == 0x000A || code == 0x0809) {
+            // A block without its DBCELL ends where the worksheet ends.
+            return pos;
+        } else {
+            Record other;
+            n = other.Read(p + pos, avail - pos);
+        }
+        if (!n)
+            return 0;
+        pos += n;
+    }
+}
+
+uint32_t RowBlock::DataSize() {
+    uint32_t size = 0;
+    for (auto& r : m_rows)
+        size += r.RecordSize();
+    for (auto& c : m_cells)
+        size += c.RecordSize();
+    return size + m_dbCell.RecordSize();
+}
+
+size_t RowBlock::Write(Bytes& out) {
+    size_t n = 0;
+    for (auto& r : m_rows)
+        n += r.Write(out);
+    for (auto& c : m_cells)
+        n += c.Write(out);
+    return n + m_dbCell.Write(out);
+}
+
+size_t Worksheet::CellTable::Read(const uint8_t* p, size_t avail) {
+    if (m_rowBlocks.capacity() < RESERVE_STEP)
+        m_rowBlocks.reserve(ReserveFor(avail, 28));
+    size_t pos = 0;
+    while (pos + 4 <= avail && Get16(p + pos) == 0x0208) {
+        size_t n = m_rowBlocks.emplace_back().Read(p + pos, avail - pos);
+        if (!n)
+            return 0;
+        pos += n;
+    }
+    return pos;
+}
+
+uint32_t Worksheet::CellTable::DataSize() {
+    uint32_t size = 0;
+    for (auto& b : m_rowBlocks)
+        size += b.RecordSize();
+    return size;
+}
+
+size_t Worksheet::CellTable::Write(Bytes& out) {
+    size_t n = 0;
+    for (auto& b : m_rowBlocks)
+        n += b.Write(out);
+    return n;
+}
+
+Worksheet::Worksheet() {
+    m_bof.m_version = 0x0600;
+    m_bof.m_type = 0x0010;
+    m_bof.m_buildIdentifier = 0x19A0;
+    m_bof.m_buildYear = 0x07CD;
+    m_bof.m_fileHistoryFlags = 0xC0C9;
+    m_bof.m_lowestVersion = 0x0306;
+}
+
+size_t Worksheet::Read(const uint8_t* p, size_t avail) {
+    size_t pos = 0;
+    for (;;) {
+        if (pos + 4 > avail)
+            return 0;
+        const uint16_t code = Get16(p + pos);
+        size_t n;
+        switch (code) {
+        case 0x000A: {
+            Record eof;
+            n = eof.Read(p + pos, avail - pos);
+            return n ? pos + n : 0;
+        }
+        case 0x0809:
+            n = m_bof.Read(p + pos, avail - pos);
+            break;
+        case 0x020B:
+            n = m_index.Read(p + pos, avail - pos);
+            break;
+        case 0x0200:
+            n = m_dimensions.Read(p + pos, avail - pos);
+            break;
+        case 0x0208:
+            n = m_cellTable.Read(p + pos, avail - pos);
+            break;
+        case 0x023E:
+            n = m_window2.Read(p + pos, avail - pos);
+            break;
+        default: {
+            Record other;
+            n = other.Read(p + pos, avail - pos);
+        }
+        }
+        if (!n)
+            return 0;
+        pos += n;
+    }
+}
+
+uint32_t Worksheet::DataSize() {
+    return m_bof.RecordSize() + m_index.RecordSize() + m_dimensions.RecordSize() + m_cellTable.DataSize() +
+           m_window2.RecordSize() + m_eof.RecordSize();
+}
+
+size_t Worksheet::Write(Bytes& out) {
+    return m_bof.Write(out) + m_index.Write(out) + m_dimensions.Write(out) + m_cellTable.Write(out) +
+           m_window2.Write(out) + m_eof.Write(out);
+}
+
+} // namespace YExcel

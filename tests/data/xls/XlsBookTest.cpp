@@ -1,0 +1,331 @@
+#include "data/xls/XlsBook.h"
+#include "TempDir.h"
+#include "platform/Codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+using CellBlock = YExcel::Worksheet::CellTable::RowBlock::CellBlock;
+
+namespace {
+std::string SheetNameOf(XlsBook& b, size_t i) {
+    std::string n;
+    return b.SheetName(i, n) ? n : "<none>";
+}
+} // namespace
+
+TEST(XlsCell, ConversionsAndSetters) {
+    XlsCell c;
+    EXPECT_EQ(c.Kind(), CELL_EMPTY);
+    c.SetInt(500000000);
+    EXPECT_EQ(c.Kind(), CELL_INT);
+    c.SetInt(500000001);
+    EXPECT_EQ(c.Kind(), CELL_TEXT);
+    EXPECT_EQ(c.Text(), "500000001");
+    c.SetInt(-7);
+    EXPECT_EQ(c.Text(), "-7");
+    EXPECT_EQ(c.AsInt(), -7);
+    c.SetText("");
+    EXPECT_EQ(c.Kind(), CELL_EMPTY);
+    c.SetText("42abc");
+    EXPECT_EQ(c.AsInt(), 42);
+    double d;
+    EXPECT_FALSE(c.GetDouble(d));
+    c.SetText("99999999999999999999");
+    EXPECT_EQ(c.AsInt(), 2147483647); // saturates instead of overflowing
+    c.SetDouble(12.9);
+    EXPECT_EQ(c.AsInt(), 12);
+    c.SetDouble(-3.5e300);
+    EXPECT_EQ(c.AsInt(), -2147483647 - 1);
+    c.SetWideText(u"\xD55C");
+    EXPECT_EQ(c.Kind(), CELL_WTEXT);
+    EXPECT_TRUE(c.Text().empty());
+    EXPECT_EQ(c.TextLength(), 1u);
+    std::string t;
+    EXPECT_FALSE(c.CopyText(t));
+    std::ostringstream s;
+    XlsCell empty;
+    s << empty;
+    EXPECT_EQ(s.str(), std::string(1, '\0'));
+}
+
+TEST(XlsBook, CreateInsertRemoveAndRename) {
+    XlsBook b;
+    b.CreateNew(3);
+    ASSERT_EQ(b.SheetCount(), 3u);
+    EXPECT_EQ(SheetNameOf(b, 0), "Sheet1");
+    EXPECT_EQ(SheetNameOf(b, 2), "Sheet3");
+    b.CreateNew(0);
+    EXPECT_EQ(b.SheetCount(), 1u);
+    b.CreateNew(1);
+    ASSERT_NE(b.InsertSheet("Sheet3"), nullptr);
+    EXPECT_EQ(b.InsertSheet("Sheet3"), nullptr);
+    XlsSheet* s = b.InsertSheet(-1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(SheetNameOf(b, 2), "Sheet4");
+    EXPECT_EQ(b.SheetByName(u"Sheet4"), nullptr); // names are compared in their own form
+    EXPECT_EQ(b.SheetByName("Sheet4")->Index(), 2u);
+    EXPECT_TRUE(b.RemoveSheet(size_t{0}));
+    EXPECT_EQ(SheetNameOf(b, 0), "Sheet3");
+    EXPECT_EQ(SheetNameOf(b, 1), "Sheet4");
+    EXPECT_EQ(b.SheetAt(1)->Index(), 1u);
+    EXPECT_FALSE(b.RemoveSheet(size_t{5}));
+    EXPECT_FALSE(b.RenameSheet("Sheet3", "Sheet4"));
+    EXPECT_TRUE(b.RenameSheet(size_t{0}, u"\xC2DC\xD2B8"));
+    EXPECT_EQ(b.SheetName(0), nullptr);
+    EXPECT_EQ(std::u16string(b.SheetNameW(0)), u"\xC2DC\xD2B8");
+    XlsSheet* mid = b.InsertSheet("Mid", 1);
+    ASSERT_NE(mid, nullptr);
+    EXPECT_EQ(SheetNameOf(b, 2), "Sheet4");
+    EXPECT_EQ(b.SheetAt(2)->Index(), 2u);
+}
+
+TEST(XlsSheet, GridGrowsToTheCellsTouched) {
+    XlsBook b;
+    b.CreateNew(1);
+    XlsSheet* s = b.SheetAt(0);
+    EXPECT_EQ(s->RowCount(), 0u);
+    ASSERT_NE(s->CellAt(10, 3), nullptr);
+    EXPECT_EQ(s->RowCount(), 11u);
+    EXPECT_EQ(s->ColumnCount(), 4u);
+    EXPECT_EQ(s->CellAt(65536, 0), nullptr);
+    EXPECT_EQ(s->CellAt(0, 256), nullptr);
+    EXPECT_FALSE(s->ClearCell(11, 0));
+    EXPECT_TRUE(s->ClearCell(10, 3));
+}
+
+TEST(XlsSheet, PrintsDelimitedText) {
+    XlsBook b;
+    b.CreateNew(1);
+    XlsSheet* s = b.SheetAt(0);
+    s->CellAt(0, 0)->SetInt(5);
+    s->CellAt(0, 1)->SetText("say \"hi\"");
+    s->CellAt(0, 2)->SetDouble(0.1);
+    s->CellAt(1, 1)->SetWideText(u"w");
+    std::ostringstream out;
+    s->Print(out, ',', '"');
+    EXPECT_EQ(out.str(), "5,\"say \"\"hi\"\"\",0.1\n,,\n");
+    std::ostringstream raw;
+    s->Print(raw, '\t', 0);
+    EXPECT_EQ(raw.str(), "5\tsay \"hi\"\t0.1\n\t\t\n");
+}
+
+TEST(XlsBook, SavesCellRecordsAsDocumented) {
+    XlsBook b;
+    b.CreateNew(2);
+    XlsSheet* s = b.SheetAt(0);
+    for (int c = 0; c < 3; ++c)
+        s->CellAt(0, c)->SetInt(c + 1);
+    s->CellAt(0, 3)->SetText("same");
+    s->CellAt(0, 4)->SetInt(9);
+    s->CellAt(1, 0)->SetText("same");
+    s->CellAt(1, 1)->SetWideText(u"same");
+    for (int r = 0; r < 3; ++r)
+        b.SheetAt(1)->CellAt(r, 2)->SetText("same");
+    YExcel::Bytes stream;
+    ASSERT_TRUE(b.BuildStream(stream));
+    const auto& ws = b.Worksheets();
+    ASSERT_EQ(ws.size(), 2u);
+    const auto& cells = ws[0].m_cellTable.m_rowBlocks[0].m_cells;
+    ASSERT_EQ(cells.size(), 5u);
+    EXPECT_EQ(cells[0].m_type, 0x00BD);
+    EXPECT_EQ(cells[0].m_mulRk.m_lastColumn, 2);
+    EXPECT_EQ(cells[0].m_mulRk.m_entries[2].value, (3u << 2) | 2);
+    EXPECT_EQ(cells[1].m_type, 0x00FD);
+    EXPECT_EQ(cells[2].m_type, 0x027E);
+    EXPECT_EQ(cells[4].m_labelSst.m_sstIndex, 1u); // the 16-bit "same" is its own string
+    const auto& sst = b.Globals().m_sst;
+    EXPECT_EQ(sst.m_totalCount, 6u);
+    EXPECT_EQ(sst.m_uniqueCount, 2u);
+    EXPECT_EQ(ws[1].m_window2.m_options & 0x0200, 0);
+    EXPECT_NE(ws[0].m_window2.m_options & 0x0200, 0);
+    // BOUNDSHEET and INDEX positions point at the records they name.
+    const auto& bs = b.Globals().m_boundSheets;
+    for (size_t i = 0; i < 2; ++i) {
+        uint32_t p = bs[i].m_bofPosition;
+        ASSERT_LT(p + 4, stream.size());
+        EXPECT_EQ(stream[p] | (stream[p + 1] << 8), 0x0809);
+        for (uint32_t pos : ws[i].m_index.m_positions)
+            EXPECT_EQ(stream[pos] | (stream[pos + 1] << 8), 0x00D7);
+    }
+    auto globals = b.Globals();
+    EXPECT_EQ(bs[0].m_bofPosition, globals.DataSize());
+}
+
+TEST(XlsBook, SparseRowsMakeEmptyRowBlocks) {
+    XlsBook b;
+    b.CreateNew(1);
+    XlsSheet* s = b.SheetAt(0);
+    s->CellAt(39, 0);
+    for (int r = 35; r < 40; ++r)
+        s->CellAt(r, 0)->SetInt(r);
+    YExcel::Bytes stream;
+    ASSERT_TRUE(b.BuildStream(stream));
+    const auto& ws = b.Worksheets()[0];
+    ASSERT_EQ(ws.m_cellTable.m_rowBlocks.size(), 2u);
+    EXPECT_TRUE(ws.m_cellTable.m_rowBlocks[0].m_rows.empty());
+    EXPECT_EQ(ws.m_index.m_firstRow, 35u);
+    EXPECT_EQ(ws.m_index.m_positions.size(), 2u);
+    const auto& db = ws.m_cellTable.m_rowBlocks[1].m_dbCell;
+    ASSERT_EQ(db.m_offsets.size(), 5u);
+    EXPECT_EQ(db.m_offsets[0], 5 * 20 - 20);
+    EXPECT_EQ(db.m_offsets[1], 14);
+    EXPECT_EQ(db.m_firstRowOffset, 5u * 20 + 5 * 14);
+}
+
+TEST(XlsBook, WritesAndReadsBackEveryKindOfCell) {
+    XlsTempDir t;
+    std::string name = t.File("book.xls");
+    XlsBook b;
+    b.CreateNew(2);
+    b.RenameSheet(size_t{1}, u"\xD55C\xAE00");
+    XlsSheet* s = b.SheetAt(0);
+    std::mt19937 rng(7);
+    std::string longText(20000, 'L');
+    std::u16string longWide(9000, u'\xAC00');
+    s->CellAt(0, 0)->SetText(longText);
+    s->CellAt(0, 1)->SetWideText(longWide);
+    s->CellAt(0, 2)->SetDouble(0.1);     // needs a NUMBER record
+    s->CellAt(0, 3)->SetDouble(2.5);     // fits an RK
+    s->CellAt(0, 4)->SetDouble(-1e-300); // tiny
+    s->CellAt(0, 5)->SetInt(0);
+    s->CellAt(0, 6)->SetInt(500000000);
+    s->CellAt(0, 7)->SetText(plat::codepage::K("가나다"));
+    for (int r = 1; r < 300; ++r)
+        for (int c = 0; c < 20; ++c) {
+            int v = static_cast<int>(rng() % 1000);
+            if (v % 7 == 0)
+                continue;
+            if (v % 5 == 0)
+                s->CellAt(r, c)->SetText("t" + std::to_string(v));
+            else if (v % 3 == 0)
+                s->CellAt(r, c)->SetDouble(v / 8.0);
+            else
+                s->CellAt(r, c)->SetInt(v);
+        }
+    b.SheetAt(1)->CellAt(2, 2)->SetInt(1);
+    ASSERT_TRUE(b.SaveFileAs(name)) << b.LastError();
+
+    XlsBook back;
+    ASSERT_TRUE(back.LoadFile(name)) << back.LastError();
+    ASSERT_EQ(back.SheetCount(), 2u);
+    EXPECT_EQ(std::u16string(back.SheetNameW(1)), u"\xD55C\xAE00");
+    XlsSheet* r = back.SheetAt(0);
+    ASSERT_EQ(r->RowCount(), s->RowCount());
+    ASSERT_EQ(r->ColumnCount(), s->ColumnCount());
+    for (size_t row = 0; row < s->RowCount(); ++row)
+        for (size_t col = 0; col < s->ColumnCount(); ++col) {
+            const XlsCell* a = s->CellAt(row, col);
+            const XlsCell* c = r->CellAt(row, col);
+            ASSERT_EQ(a->Kind(), c->Kind()) << row << "," << col;
+            EXPECT_EQ(a->Text(), c->Text());
+            EXPECT_EQ(a->WideText(), c->WideText());
+            EXPECT_EQ(a->AsDouble(), c->AsDouble()) << row << "," << col;
+        }
+    // Saving the loaded book in place and loading again gives the same cells.
+    r->CellAt(5, 5)->SetText("changed");
+    ASSERT_TRUE(back.SaveFile()) << back.LastError();
+    XlsBook third(name);
+    ASSERT_EQ(third.SheetCount(), 2u);
+    EXPECT_EQ(third.SheetAt(0)->CellAt(5, 5)->Text(), "changed");
+    EXPECT_EQ(third.SheetAt(0)->CellAt(0, 0)->Text(), longText);
+    EXPECT_EQ(third.SheetAt(1)->CellAt(2, 2)->AsInt(), 1);
+}
+
+TEST(XlsBook, DecodesRkValues) {
+    struct Case {
+        uint32_t rk;
+        int kind;
+        double value;
+        const char* text;
+    } cases[] = {
+        {0x0F02, CELL_INT, 960, ""},
+        {0x0F03, CELL_DOUBLE, 9.6, ""},
+        {(150u << 2) | 3, CELL_DOUBLE, 1.5, ""},
+        {(static_cast<uint32_t>(-3) << 2) | 2, CELL_TEXT, -3, "-3"},
+        {0x3FF00000, CELL_DOUBLE, 1.0, ""},
+        {0x3FF00001, CELL_DOUBLE, 0.01, ""},
+    };
+    for (const auto& c : cases) {
+        XlsBook b;
+        b.CreateNew(1);
+        // Build a worksheet record with one RK cell and load it the way a file would.
+        YExcel::Worksheet ws;
+        ws.m_dimensions.m_lastRowPlusOne = 1;
+        ws.m_dimensions.m_lastColumnPlusOne = 1;
+        auto& block = ws.m_cellTable.m_rowBlocks.emplace_back();
+        block.m_rows.emplace_back();
+        block.m_dbCell.m_offsets.push_back(0);
+        CellBlock h;
+        h.m_type = 0x027E;
+        h.m_rk.m_value = c.rk;
+        block.m_cells.push_back(h);
+        YExcel::Bytes stream;
+        YExcel::Workbook globals;
+        globals.m_boundSheets.resize(1);
+        std::vector<YExcel::Worksheet> sheets{ws};
+        YExcel::WriteStream(stream, globals, sheets);
+        XlsTempDir t;
+        OleFile f;
+        ASSERT_TRUE(f.Create(t.File("rk.xls")));
+        ASSERT_EQ(f.AddStream(u"Workbook"), OLE_SUCCESS);
+        ASSERT_EQ(f.WriteStream(u"Workbook", stream.data(), static_cast<uint32_t>(stream.size())),
+                  OLE_SUCCESS);
+        f.Close();
+        ASSERT_TRUE(b.LoadFile(t.File("rk.xls"))) << b.LastError();
+        const XlsCell* cell = b.SheetAt(0)->CellAt(0, 0);
+        EXPECT_EQ(cell->Kind(), c.kind) << std::hex << c.rk;
+        if (c.kind == CELL_TEXT)
+            EXPECT_EQ(cell->Text(), c.text);
+        else
+            EXPECT_DOUBLE_EQ(cell->AsDouble(), c.value) << std::hex << c.rk;
+    }
+}
+
+TEST(XlsBook, DamagedFilesFailWithAMessage) {
+    XlsTempDir t;
+    std::string name = t.File("good.xls");
+    {
+        XlsBook b;
+        b.CreateNew(2);
+        for (int r = 0; r < 50; ++r)
+            for (int c = 0; c < 6; ++c)
+                b.SheetAt(r % 2)->CellAt(r, c)->SetText("cell" + std::to_string(r * 10 + c));
+        ASSERT_TRUE(b.SaveFileAs(name));
+    }
+    std::ifstream in(name, std::ios::binary);
+    const std::vector<uint8_t> good{std::istreambuf_iterator<char>(in), {}};
+    XlsBook probe;
+    EXPECT_FALSE(probe.LoadFile(t.File("missing.xls")));
+    EXPECT_NE(probe.LastError().find("missing.xls"), std::string::npos);
+    EXPECT_EQ(probe.SheetCount(), 0u);
+    // Flip bytes all over the file: every load either succeeds or fails with a message.
+    std::mt19937 rng(1234);
+    std::string bad = t.File("bad.xls");
+    int failed = 0;
+    for (int round = 0; round < 300; ++round) {
+        auto bytes = good;
+        int flips = 1 + static_cast<int>(rng() % 8);
+        for (int k = 0; k < flips; ++k)
+            bytes[rng() % bytes.size()] = static_cast<uint8_t>(rng());
+        if (round % 10 == 0)
+            bytes.resize(rng() % bytes.size());
+        std::ofstream(bad, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        XlsBook b;
+        if (!b.LoadFile(bad)) {
+            ++failed;
+            EXPECT_FALSE(b.LastError().empty());
+            EXPECT_EQ(b.SheetCount(), 0u);
+        } else {
+            for (size_t i = 0; i < b.SheetCount(); ++i)
+                EXPECT_LE(b.SheetAt(i)->RowCount(), XlsSheet::MAX_ROWS);
+        }
+    }
+    EXPECT_GT(failed, 0);
+}

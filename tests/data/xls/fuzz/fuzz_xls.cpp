@@ -1,0 +1,58 @@
+// Fuzzes the spreadsheet reader: the first byte chooses between a whole compound file (loaded,
+// printed, rebuilt and saved back in place) and a bare "Workbook" stream (walked and rewritten).
+#include "data/xls/XlsBook.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+std::string TempFile() {
+    static std::string path =
+        (std::filesystem::temp_directory_path() / ("velxls_fuzz_" + std::to_string(::getpid()) + ".xls"))
+            .string();
+    return path;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1)
+        return 0;
+    const uint8_t* body = data + 1;
+    const size_t n = size - 1;
+    if (data[0] & 1) {
+        YExcel::Workbook book;
+        std::vector<YExcel::Worksheet> sheets;
+        bool ok;
+        YExcel::ReadStream(body, n, book, sheets, ok);
+        YExcel::Bytes out;
+        size_t written = YExcel::WriteStream(out, book, sheets);
+        size_t expected = book.DataSize();
+        for (auto& s : sheets)
+            expected += s.DataSize();
+        if (written != out.size() || written != expected)
+            __builtin_trap();
+        return 0;
+    }
+    const std::string path = TempFile();
+    {
+        std::ofstream f(path, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(body), static_cast<std::streamsize>(n));
+    }
+    XlsBook book;
+    if (book.LoadFile(path)) {
+        std::ostringstream sink;
+        for (size_t i = 0; i < book.SheetCount(); ++i)
+            book.SheetAt(i)->Print(sink, ',', '"');
+        if (book.SheetCount() > 0)
+            if (XlsCell* c = book.SheetAt(0)->CellAt(0, 0))
+                c->SetText("fuzz");
+        book.SaveFile();
+        XlsBook again;
+        again.LoadFile(path);
+    }
+    return 0;
+}
