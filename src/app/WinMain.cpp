@@ -437,6 +437,9 @@ int WinMain(const char* commandLine) {
     COpeningMovie::Play(1);
     g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
     Shutdown();
+    char line[64];
+    std::snprintf(line, sizeof line, "first frame at %u ms", plat::FirstPresentTimeMs());
+    plat::DebugOutput(line);
     plat::DebugOutput("shutdown complete");
     return 0;
 }

@@ -1,0 +1,49 @@
+// Starts the real client headless in an empty client folder, lets it present one login frame and
+// close, and reports the time from the program's start to that first frame (its own clock, printed
+// at shutdown) beside the wall time of the whole run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+std::string Run(const std::string& folder) {
+    std::string cmd = "cd '" + folder + "' && VELMERIA_HOME='" + folder +
+                      "/home' SDL_VIDEODRIVER=dummy VELMERIA_CLOSE_AFTER_FRAMES=1 VELMERIA_DEBUG=1 '" +
+                      VELMERIA_PROGRAM + "' 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p))
+            out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+void BM_StartToFirstLoginFrame(benchmark::State& state) {
+    auto folder = std::filesystem::temp_directory_path() / "velmeria-startup-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    Run(folder.string()); // the first run also runs the setup program
+    double firstFrameMs = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        std::string out = Run(folder.string());
+        size_t at = out.find("first frame at ");
+        if (at == std::string::npos) {
+            state.SkipWithError("the client did not report its first frame");
+            break;
+        }
+        firstFrameMs += std::atof(out.c_str() + at + 15);
+        ++runs;
+    }
+    if (runs)
+        state.counters["first_frame_ms"] = firstFrameMs / runs;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_StartToFirstLoginFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+} // namespace
