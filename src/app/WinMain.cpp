@@ -414,6 +414,8 @@ int WinMain(const char* commandLine) {
         return 1;
     }
     g_3dDevice.CreateRenderer();
+    // The connection's boxes are the application's "Error" boxes over the main window.
+    SetNetErrorMsgHandler([](const char* text) { ErrorMsg(text, plat::MB_OK); });
     if (!g_isReplay && !InitWinsock())
         return 1;
     SetFrameRate(60);
