@@ -127,6 +127,7 @@ bool CGPak::ReadTableV1(const unsigned char* table, uint32_t tableSize) {
     uint32_t pos = 0;
     const uint32_t sub = m_version;
     unsigned char name[CHashName::kMaxName + 1];
+    std::vector<unsigned char> coded;
     for (uint32_t i = 0; i < m_entryCount; ++i) {
         if (tableSize - pos < kV1Fixed)
             return Fail("the table ends inside entry " + std::to_string(i));
@@ -147,7 +148,7 @@ bool CGPak::ReadTableV1(const unsigned char* table, uint32_t tableSize) {
             if (n < 6)
                 return Fail("the name field of entry " + std::to_string(i) + " is too short");
             // Decode whole 8-byte blocks; a name is never longer than what they hold.
-            std::vector<unsigned char> coded(field + 2, field + 2 + (n - 6));
+            coded.assign(field + 2, field + 2 + (n - 6));
             for (auto& b : coded)
                 b = pak::SwapNibbles(b);
             for (size_t k = 0; k + 8 <= coded.size(); k += 8)
@@ -155,7 +156,7 @@ bool CGPak::ReadTableV1(const unsigned char* table, uint32_t tableSize) {
             while (len < coded.size() && coded[len] != 0)
                 ++len;
             fits = len <= CHashName::kMaxName;
-            if (fits)
+            if (fits && len)
                 std::memcpy(name, coded.data(), len);
         }
         pos += n;
@@ -235,9 +236,36 @@ bool CGPak::ReadTableV2() {
 }
 
 void CGPak::Finish() {
-    // Stable, so of two entries with one name the first in the table is found.
-    std::stable_sort(m_entries.begin(), m_entries.end(),
-                     [](const PAK_ENTRY& a, const PAK_ENTRY& b) { return a.m_name < b.m_name; });
+    // Sorting compact (hash, index) keys keeps most comparisons off the big records; stable, so
+    // of two entries with one name the first in the table is found.
+    struct Key {
+        uint32_t hash, index;
+    };
+    std::vector<Key> keys(m_entries.size());
+    for (uint32_t i = 0; i < keys.size(); ++i)
+        keys[i] = {m_entries[i].m_name.GetHash(), i};
+    std::stable_sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) {
+        if (a.hash != b.hash)
+            return a.hash < b.hash;
+        return m_entries[a.index].m_name < m_entries[b.index].m_name;
+    });
+    // Put each record in its place along the cycles of the permutation: no second table.
+    for (uint32_t p = 0; p < keys.size(); ++p) {
+        if (keys[p].index == p)
+            continue;
+        PAK_ENTRY held = m_entries[p];
+        uint32_t cur = p;
+        for (;;) {
+            const uint32_t src = keys[cur].index;
+            keys[cur].index = cur;
+            if (src == p) {
+                m_entries[cur] = held;
+                break;
+            }
+            m_entries[cur] = m_entries[src];
+            cur = src;
+        }
+    }
     m_entryCount = static_cast<uint32_t>(m_entries.size());
 }
 

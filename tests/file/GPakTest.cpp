@@ -307,3 +307,18 @@ TEST(GPak, ManyEntriesAreSortedForLookup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GPak, OfTwoEntriesWithOneNameTheFirstIsFound) {
+    CGPakWriter w(0x200);
+    for (int i = 0; i < 50; ++i)
+        w.Add("data\\x" + std::to_string(i), "filler", 0);
+    w.Add("data\\Twice.txt", "first", 0);
+    w.Add("data\\twice.TXT", "second", 0);
+    OpenedPak p(w.Build());
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.Read("data\\twice.txt"), "first");
+}
+
+} // namespace
