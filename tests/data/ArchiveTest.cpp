@@ -11,7 +11,7 @@ namespace {
 
 // Scripts and tables read from a generated archive, in the file layer's search order.
 class ArchiveDataTest : public ClientFolderTest {
-protected:
+  protected:
     void SetUp() override {
         ClientFolderTest::SetUp();
         g_fileMgr.RemoveAllPaks();

@@ -17,7 +17,7 @@ struct RecordedBox {
 };
 
 class ClientFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/vel_data_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -51,7 +51,7 @@ protected:
 
     std::vector<RecordedBox> boxes;
 
-private:
+  private:
     std::string m_dir, m_oldCwd;
 };
 

@@ -7,7 +7,7 @@
 namespace {
 
 class LuaScriptTest : public ClientFolderTest {
-protected:
+  protected:
     void SetUp() override {
         ClientFolderTest::SetUp();
         lua.Open();
@@ -119,9 +119,9 @@ TEST_F(LuaScriptTest, ResultConversions) {
         double arg;
         int expected;
     };
-    const IntCase ints[] = {{"frac", 2.9, 2},   {"frac", -2.9, -2},      {"big", 0, 2147483647},
-                            {"nan", 0, 0},      {"numstr", 0, 12},       {"tbl", 0, 0},
-                            {"frac", -1e12, -2147483647 - 1}};
+    const IntCase ints[] = {
+        {"frac", 2.9, 2},  {"frac", -2.9, -2}, {"big", 0, 2147483647},          {"nan", 0, 0},
+        {"numstr", 0, 12}, {"tbl", 0, 0},      {"frac", -1e12, -2147483647 - 1}};
     for (const auto& c : ints) {
         int d = 99;
         EXPECT_TRUE(LuaCallFunction(&lua, c.fn, "l>d", c.arg, &d));
@@ -348,7 +348,8 @@ TEST_F(NLuaStateTest, MainConvention) {
         lua_pushcclosure(
             L,
             [](lua_State* S) {
-                *static_cast<int*>(lua_touserdata(S, lua_upvalueindex(1))) = static_cast<int>(luaL_checknumber(S, 1));
+                *static_cast<int*>(lua_touserdata(S, lua_upvalueindex(1))) =
+                    static_cast<int>(luaL_checknumber(S, 1));
                 return 0;
             },
             1);
@@ -357,7 +358,8 @@ TEST_F(NLuaStateTest, MainConvention) {
     {
         NLuaState state;
         ASSERT_TRUE(state.IsValid());
-        EXPECT_TRUE(state.RunMain("System\\good.lub", "CItemInfoMgr", NLuaState::FailWording::ErrorFound, reg));
+        EXPECT_TRUE(
+            state.RunMain("System\\good.lub", "CItemInfoMgr", NLuaState::FailWording::ErrorFound, reg));
         EXPECT_EQ(stored, 5);
         EXPECT_TRUE(boxes.empty());
     }

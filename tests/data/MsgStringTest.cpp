@@ -7,7 +7,7 @@
 namespace {
 
 class MsgStringTest : public ClientFolderTest {
-protected:
+  protected:
     void SetUp() override {
         ClientFolderTest::SetUp();
         ResetMsgStringTable();

@@ -35,7 +35,10 @@ TEST(TextTable, Modes) {
         {"line", {}, {}, {}},
         // Line feeds alone end nothing but move the field start.
         {"a#b\nc#", {"a", "c"}, {"a", "c"}, {"a", "<null>", "c", "<null>"}},
-        {"// comment # still comment\r\nYes#No#\r\n", {"Yes", "No"}, {"Yes", "No"}, {"Yes", "<null>", "No", "<null>"}},
+        {"// comment # still comment\r\nYes#No#\r\n",
+         {"Yes", "No"},
+         {"Yes", "No"},
+         {"Yes", "<null>", "No", "<null>"}},
         {"\r\n\r\n", {}, {}, {}},
         {"", {}, {}, {}},
     };
@@ -101,7 +104,7 @@ TEST(TipText, Parse) {
 }
 
 class TextTableFiles : public ClientFolderTest {
-protected:
+  protected:
     void TearDown() override {
         ResetTipLists();
         ClientFolderTest::TearDown();

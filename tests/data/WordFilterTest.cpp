@@ -6,7 +6,7 @@
 namespace {
 
 class WordFilterTest : public ClientFolderTest {
-protected:
+  protected:
     void SetUp() override {
         ClientFolderTest::SetUp();
         plat::codepage::SetCurrent(949);
@@ -43,7 +43,9 @@ TEST_F(WordFilterTest, Checking) {
         {"<ITEML>abcfoo</ITEML>", true},
         {"<iteml>foo</ITEML> foo", false},
         {"<ITEML>foo", false}, // no closing tag: the payload is checked
-        {"\xB0\xA1" "foo", false},
+        {"\xB0\xA1"
+         "foo",
+         false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(f.IsClean(c.text), c.clean) << c.text;

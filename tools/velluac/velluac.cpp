@@ -85,20 +85,36 @@ int Call(int argc, char** argv) {
     bool boolStore[64] = {};
     for (size_t i = 0; i < outs.size() && i < 64; ++i) {
         switch (outs[i]) {
-        case 'b': args.emplace_back(&boolStore[i]); break;
-        case 'd': args.emplace_back(&ints[i]); break;
-        case 'l': args.emplace_back(&nums[i]); break;
-        case 's': args.emplace_back(&texts[i]); break;
+        case 'b':
+            args.emplace_back(&boolStore[i]);
+            break;
+        case 'd':
+            args.emplace_back(&ints[i]);
+            break;
+        case 'l':
+            args.emplace_back(&nums[i]);
+            break;
+        case 's':
+            args.emplace_back(&texts[i]);
+            break;
         }
     }
     if (!LuaCallFunctionArgs(&lua, argv[3], sig.c_str(), args))
         return 1;
     for (size_t i = 0; i < outs.size() && i < 64; ++i) {
         switch (outs[i]) {
-        case 'b': std::printf("%s\n", boolStore[i] ? "true" : "false"); break;
-        case 'd': std::printf("%d\n", ints[i]); break;
-        case 'l': std::printf("%.17g\n", nums[i]); break;
-        case 's': std::printf("%s\n", texts[i] ? texts[i] : "(null)"); break;
+        case 'b':
+            std::printf("%s\n", boolStore[i] ? "true" : "false");
+            break;
+        case 'd':
+            std::printf("%d\n", ints[i]);
+            break;
+        case 'l':
+            std::printf("%.17g\n", nums[i]);
+            break;
+        case 's':
+            std::printf("%s\n", texts[i] ? texts[i] : "(null)");
+            break;
         }
     }
     return 0;

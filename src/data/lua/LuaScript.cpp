@@ -181,20 +181,29 @@ namespace {
 bool ArgSuits(char letter, const LuaCallArg& a) {
     switch (letter) {
     case 'b':
-    case 'd': return a.kind() == LuaCallArg::Integer;
-    case 'l': return a.kind() == LuaCallArg::Integer || a.kind() == LuaCallArg::Number;
-    case 's': return a.kind() == LuaCallArg::Text;
-    default: return false;
+    case 'd':
+        return a.kind() == LuaCallArg::Integer;
+    case 'l':
+        return a.kind() == LuaCallArg::Integer || a.kind() == LuaCallArg::Number;
+    case 's':
+        return a.kind() == LuaCallArg::Text;
+    default:
+        return false;
     }
 }
 
 bool ResultSuits(char letter, const LuaCallArg& a) {
     switch (letter) {
-    case 'b': return a.kind() == LuaCallArg::BoolOut;
-    case 'd': return a.kind() == LuaCallArg::IntOut;
-    case 'l': return a.kind() == LuaCallArg::NumberOut;
-    case 's': return a.kind() == LuaCallArg::TextOut;
-    default: return false;
+    case 'b':
+        return a.kind() == LuaCallArg::BoolOut;
+    case 'd':
+        return a.kind() == LuaCallArg::IntOut;
+    case 'l':
+        return a.kind() == LuaCallArg::NumberOut;
+    case 's':
+        return a.kind() == LuaCallArg::TextOut;
+    default:
+        return false;
     }
 }
 
@@ -248,12 +257,18 @@ bool CallPushed(lua_State* L, int base, bool tableForm, const char* caption, con
         }
         const LuaCallArg& a = args[next++];
         switch (*p) {
-        case 'b': lua_pushboolean(L, (a.integer() & 0xFF) != 0); break;
-        case 'd': lua_pushnumber(L, static_cast<int32_t>(static_cast<uint32_t>(a.integer()))); break;
+        case 'b':
+            lua_pushboolean(L, (a.integer() & 0xFF) != 0);
+            break;
+        case 'd':
+            lua_pushnumber(L, static_cast<int32_t>(static_cast<uint32_t>(a.integer())));
+            break;
         case 'l':
             lua_pushnumber(L, a.kind() == LuaCallArg::Number ? a.number() : static_cast<double>(a.integer()));
             break;
-        case 's': lua_pushstring(L, a.text() ? a.text() : ""); break;
+        case 's':
+            lua_pushstring(L, a.text() ? a.text() : "");
+            break;
         }
         ++nargs;
     }
@@ -274,10 +289,18 @@ bool CallPushed(lua_State* L, int base, bool tableForm, const char* caption, con
             }
             const LuaCallArg& out = args[next++];
             switch (*p) {
-            case 'b': *static_cast<bool*>(out.out()) = lua_toboolean(L, idx) != 0; break;
-            case 'd': *static_cast<int*>(out.out()) = LuaNumberToInt(lua_tonumber(L, idx)); break;
-            case 'l': *static_cast<double*>(out.out()) = lua_tonumber(L, idx); break;
-            case 's': *static_cast<const char**>(out.out()) = lua_tostring(L, idx); break;
+            case 'b':
+                *static_cast<bool*>(out.out()) = lua_toboolean(L, idx) != 0;
+                break;
+            case 'd':
+                *static_cast<int*>(out.out()) = LuaNumberToInt(lua_tonumber(L, idx));
+                break;
+            case 'l':
+                *static_cast<double*>(out.out()) = lua_tonumber(L, idx);
+                break;
+            case 's':
+                *static_cast<const char**>(out.out()) = lua_tostring(L, idx);
+                break;
             }
         }
         lua_settop(L, 0);

@@ -12,7 +12,7 @@
 
 /// Holder of the main script state; null state while none is open.
 class CLuaScript {
-public:
+  public:
     CLuaScript() = default;
     ~CLuaScript();
     CLuaScript(const CLuaScript&) = delete;
@@ -43,13 +43,13 @@ public:
     /// not a number; else the value truncated to an integer.
     int GetTableNumber(const char* tableName, int keyKind, Key key);
 
-private:
+  private:
     lua_State* m_L = nullptr;
 };
 
 /// A short-lived state of one data load; closed when the loader returns.
 class NLuaState {
-public:
+  public:
     NLuaState();
     virtual ~NLuaState();
     NLuaState(const NLuaState&) = delete;
@@ -65,7 +65,7 @@ public:
     bool RunMain(const char* diskPath, const char* caption, FailWording wording,
                  const std::function<void(lua_State*)>& registerFunctions);
 
-private:
+  private:
     lua_State* m_L = nullptr;
     int32_t m_isValid = 0;
 };
@@ -77,15 +77,14 @@ void ScriptMessageBox(const char* caption, const char* format, ...) __attribute_
 /// also accepted by "l"), floating point ("l"), texts ("s"). Results: bool* ("b"), int* ("d"),
 /// double* ("l"), const char** ("s").
 class LuaCallArg {
-public:
+  public:
     enum Kind { Integer, Number, Text, BoolOut, IntOut, NumberOut, TextOut };
 
     template <class T>
-        requires(std::is_integral_v<T> || std::is_enum_v<T>)
-    LuaCallArg(T v) : m_kind(Integer), m_int(static_cast<int64_t>(v)) {}
+    requires(std::is_integral_v<T> || std::is_enum_v<T>) LuaCallArg(T v)
+        : m_kind(Integer), m_int(static_cast<int64_t>(v)) {}
     template <class T>
-        requires std::is_floating_point_v<T>
-    LuaCallArg(T v) : m_kind(Number), m_num(static_cast<double>(v)) {}
+    requires std::is_floating_point_v<T> LuaCallArg(T v) : m_kind(Number), m_num(static_cast<double>(v)) {}
     LuaCallArg(const char* s) : m_kind(Text), m_text(s) {}
     LuaCallArg(const std::string& s) : m_kind(Text), m_text(s.c_str()) {}
     LuaCallArg(bool* p) : m_kind(BoolOut), m_out(p) {}
@@ -99,7 +98,7 @@ public:
     const char* text() const { return m_text; }
     void* out() const { return m_out; }
 
-private:
+  private:
     Kind m_kind;
     int64_t m_int = 0;
     double m_num = 0;

@@ -10,7 +10,7 @@ struct ClanRelation {
 };
 
 class CClanInfoMgr {
-public:
+  public:
     /// Creates the one instance (empty); false when it exists already or could not be made.
     static bool CreateInstance();
     static void DestroyInstance();
@@ -28,7 +28,7 @@ public:
     bool isMember = false;
     std::list<ClanRelation> relations;
 
-private:
+  private:
     CClanInfoMgr();
 };
 

@@ -4,13 +4,13 @@
 
 /// The properties of one map type.
 class CMapProperty {
-public:
+  public:
     virtual ~CMapProperty() = default;
     std::map<int, int> m_properties;
 };
 
 class CMapPropertyMgr {
-public:
+  public:
     virtual ~CMapPropertyMgr() = default;
 
     /// Creates the one instance; false when it exists already or could not be made.
@@ -24,7 +24,7 @@ public:
     int GetProperty(int mapType, int property) const;
     void Clear();
 
-private:
+  private:
     CMapPropertyMgr();
 
     bool m_created = false;

@@ -85,8 +85,10 @@ bool IsOperatorAccount(uint32_t accountId) {
     case 2919550:
     case 2919551:
     case 2919552:
-    case 2919554: return true;
-    default: return false;
+    case 2919554:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -11,8 +11,7 @@ struct IdRange {
     int first, last;
 };
 
-template <size_t N>
-bool InRanges(const IdRange (&ranges)[N], int id) {
+template <size_t N> bool InRanges(const IdRange (&ranges)[N], int id) {
     for (const auto& r : ranges)
         if (id >= r.first && id <= r.last)
             return true;
@@ -39,8 +38,8 @@ const IdRange kShiftTargetSet[] = {
 };
 
 const IdRange kExclusionSet[] = {
-    {11, 21},   {27, 27},     {29, 30},     {32, 33},     {77, 77},     {86, 86},     {340, 340},
-    {690, 690}, {731, 731},   {2008, 2008}, {2533, 2534}, {2536, 2536}, {5004, 5004},
+    {11, 21},   {27, 27},   {29, 30},     {32, 33},     {77, 77},     {86, 86},     {340, 340},
+    {690, 690}, {731, 731}, {2008, 2008}, {2533, 2534}, {2536, 2536}, {5004, 5004},
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 class CWordFilter {
-public:
+  public:
     /// Reads the word list (every line and '#'-terminated field, trimmed, lower-cased); words of an
     /// earlier load stay. Answers whether the file was read.
     bool Load(const char* fileName);
@@ -20,7 +20,7 @@ public:
     const std::vector<std::string>& Words() const { return m_words; }
     void Clear();
 
-private:
+  private:
     std::string Mask(const std::string& text) const;
     /// The first word of the list that matches the lower-cased text at pos, or null.
     const std::string* MatchAt(const std::string& lower, size_t pos) const;
