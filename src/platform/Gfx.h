@@ -1,0 +1,384 @@
+#pragma once
+/// The display and 3D device the renderer draws through: surfaces with a pixel format, a device
+/// with render and texture-stage states drawing transformed-and-lit vertices, driver and device
+/// enumeration, and presentation to an output (a window, or memory for tests).
+/// The device is an interface; the software rasteriser behind CreateDevice is its one backend.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat::gfx {
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Empty() const { return right <= left || bottom <= top; }
+    bool operator==(const Rect&) const = default;
+};
+
+enum PixelFlags : uint32_t {
+    PF_ALPHAPIXELS = 0x1,
+    PF_RGB = 0x40,
+    PF_ZBUFFER = 0x400,
+    PF_STENCILBUFFER = 0x4000,
+    PF_BUMPDUDV = 0x80000,
+};
+
+/// Channel masks of a pixel. Depth formats keep the depth mask in rMask; bump maps du in rMask
+/// and dv in gMask.
+struct PixelFormat {
+    uint32_t flags = 0;
+    int bits = 0;
+    uint32_t rMask = 0, gMask = 0, bMask = 0, aMask = 0;
+    bool operator==(const PixelFormat&) const = default;
+    int BytesPerPixel() const { return bits / 8; }
+};
+
+inline constexpr PixelFormat kFormat565{PF_RGB, 16, 0xF800, 0x07E0, 0x001F, 0};
+inline constexpr PixelFormat kFormat555{PF_RGB, 16, 0x7C00, 0x03E0, 0x001F, 0};
+inline constexpr PixelFormat kFormat1555{PF_RGB | PF_ALPHAPIXELS, 16, 0x7C00, 0x03E0, 0x001F, 0x8000};
+inline constexpr PixelFormat kFormat4444{PF_RGB | PF_ALPHAPIXELS, 16, 0x0F00, 0x00F0, 0x000F, 0xF000};
+inline constexpr PixelFormat kFormat8888{PF_RGB | PF_ALPHAPIXELS, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+/// 32-bit screens: no alpha channel.
+inline constexpr PixelFormat kFormatX888{PF_RGB, 32, 0xFF0000, 0xFF00, 0xFF, 0};
+inline constexpr PixelFormat kFormatBumpDuDv{PF_BUMPDUDV, 16, 0x00FF, 0xFF00, 0, 0};
+inline constexpr PixelFormat kFormatDepth32{PF_ZBUFFER, 32, 0xFFFFFFFF, 0, 0, 0};
+
+/// 0xAARRGGBB into a pixel of the format (channels cut to their width).
+uint32_t PackARGB(const PixelFormat& f, uint32_t argb);
+/// A pixel into 0xAARRGGBB; narrow channels are widened by repeating their bits, a format
+/// without alpha gives alpha 0xFF.
+uint32_t UnpackARGB(const PixelFormat& f, uint32_t pixel);
+
+/// A block of pixels: screens, back buffers, textures, depth buffers.
+class Surface {
+  public:
+    Surface(int width, int height, const PixelFormat& format);
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    const PixelFormat& Format() const { return m_format; }
+    int Pitch() const { return m_pitch; }
+
+    /// Pointer to the rectangle's first pixel (whole surface when none); nullptr when the
+    /// surface is already locked or the rectangle does not lie inside it.
+    uint8_t* Lock(const Rect* rect = nullptr);
+    void Unlock();
+    bool IsLocked() const { return m_locked; }
+
+    /// Source colour key, in the surface's own pixel format.
+    void SetColorKey(std::optional<uint32_t> key);
+    std::optional<uint32_t> ColorKey() const { return m_colorKey; }
+
+    /// Copies (and stretches, nearest texel) a rectangle of src into a rectangle of this surface,
+    /// converting formats; with useSrcKey, source pixels equal to src's colour key are skipped.
+    /// Rectangles must lie inside their surfaces; false otherwise or while either is locked.
+    bool Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bool useSrcKey);
+    /// Fills a rectangle (whole surface when none) with a pixel value of the surface's format.
+    bool Fill(const Rect* dst, uint32_t pixel);
+
+    /// Pixel access for tests and conversions (no lock needed; not while locked elsewhere).
+    uint32_t GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, uint32_t pixel);
+    uint32_t GetARGB(int x, int y) const { return UnpackARGB(m_format, GetPixel(x, y)); }
+
+    /// Attached mip levels, each half the size of the one before.
+    std::vector<std::unique_ptr<Surface>>& MipLevels() { return m_mips; }
+
+    /// Grows on every change (unlock, blit, fill) so caches of the contents know when to refresh.
+    uint64_t Version() const { return m_version; }
+    void Touch() { ++m_version; }
+
+    const uint8_t* Bits() const { return m_bits.data(); }
+    uint8_t* Bits() { return m_bits.data(); }
+
+    /// The contents as 0xAARRGGBB, colour-keyed pixels (when keyed and a key is set) as 0;
+    /// cached until the surface changes. Used by the rasteriser to sample textures.
+    const uint32_t* DecodedARGB(bool keyed) const;
+
+  private:
+    int m_width, m_height, m_pitch;
+    PixelFormat m_format;
+    std::vector<uint8_t> m_bits;
+    bool m_locked = false;
+    std::optional<uint32_t> m_colorKey;
+    uint64_t m_version = 1;
+    std::vector<std::unique_ptr<Surface>> m_mips;
+    mutable std::vector<uint32_t> m_decoded[2];
+    mutable uint64_t m_decodedVersion[2] = {0, 0};
+};
+
+// ---- Device states. Numeric values are those the stored render records and options use. ----
+
+enum class PrimitiveType : uint32_t {
+    PointList = 1,
+    LineList,
+    LineStrip,
+    TriangleList,
+    TriangleStrip,
+    TriangleFan
+};
+
+enum class Blend : uint32_t {
+    Zero = 1,
+    One,
+    SrcColor,
+    InvSrcColor,
+    SrcAlpha,
+    InvSrcAlpha,
+    DestAlpha,
+    InvDestAlpha,
+    DestColor,
+    InvDestColor,
+    SrcAlphaSat,
+    BothSrcAlpha,
+    BothInvSrcAlpha,
+};
+
+enum class Cmp : uint32_t { Never = 1, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+enum class Cull : uint32_t { None = 1, CW = 2, CCW = 3 };
+enum class FogMode : uint32_t { None = 0, Exp = 1, Exp2 = 2, Linear = 3 };
+
+enum class RenderState {
+    ZEnable,
+    ZWriteEnable,
+    ZFunc,
+    AlphaTestEnable,
+    AlphaRef,
+    AlphaFunc,
+    AlphaBlendEnable,
+    SrcBlend,
+    DestBlend,
+    CullMode,
+    ColorKeyEnable,
+    FogEnable,
+    FogColor,
+    FogStart,
+    FogEnd,
+    FogDensity,
+    FogTableMode,
+    FogVertexMode,
+    RangeFogEnable,
+    Ambient,
+    TexturePerspective,
+    Lighting,
+    SpecularEnable,
+    Count
+};
+
+enum class TexOp : uint32_t {
+    Disable = 1,
+    SelectArg1,
+    SelectArg2,
+    Modulate,
+    Modulate2x,
+    Modulate4x,
+    Add,
+    AddSigned,
+    AddSigned2x,
+    Subtract,
+    AddSmooth,
+    BlendDiffuseAlpha,
+    BlendTextureAlpha,
+    BlendFactorAlpha,
+    BlendTextureAlphaPM,
+    BlendCurrentAlpha,
+    PreModulate,
+    ModulateAlphaAddColor,
+    ModulateColorAddAlpha,
+    ModulateInvAlphaAddColor,
+    ModulateInvColorAddAlpha,
+    BumpEnvMap,
+    BumpEnvMapLuminance,
+    DotProduct3,
+};
+
+/// Stage arguments; TA_COMPLEMENT and TA_ALPHAREPLICATE modify them.
+enum TexArg : uint32_t {
+    TA_DIFFUSE = 0,
+    TA_CURRENT = 1,
+    TA_TEXTURE = 2,
+    TA_TFACTOR = 3,
+    TA_SPECULAR = 4,
+    TA_COMPLEMENT = 0x10,
+    TA_ALPHAREPLICATE = 0x20,
+};
+
+enum class Filter : uint32_t { None = 0, Point = 1, Linear = 2 };
+enum class Address : uint32_t { Wrap = 1, Mirror = 2, Clamp = 3, Border = 4 };
+
+enum class StageState {
+    ColorOp,
+    ColorArg1,
+    ColorArg2,
+    AlphaOp,
+    AlphaArg1,
+    AlphaArg2,
+    TexCoordIndex,
+    AddressU,
+    AddressV,
+    BorderColor,
+    MagFilter,
+    MinFilter,
+    MipFilter,
+    Count
+};
+
+/// Transformed-and-lit vertex layouts the device draws.
+enum VertexFormat : uint32_t { FVF_TLVERTEX = 0x1C4, FVF_TLVERTEX2 = 0x2C4 };
+
+enum ClearFlags : uint32_t { CLEAR_TARGET = 1, CLEAR_ZBUFFER = 2, CLEAR_STENCIL = 4 };
+
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+    float minZ = 0.0f, maxZ = 1.0f;
+};
+
+enum class TransformType { World, View, Projection };
+struct Matrix4 {
+    float m[4][4] = {};
+};
+
+struct Light {
+    int type = 3; ///< 3 = directional
+    float diffuse[4] = {}, ambient[4] = {};
+    float direction[3] = {};
+};
+
+/// Capability bits the client reads.
+enum TexOpCaps : uint32_t {
+    TEXOPCAPS_MODULATEALPHA_ADDCOLOR = 0x20000,
+    TEXOPCAPS_BUMPENVMAP = 0x200000,
+    TEXOPCAPS_BUMPENVMAPLUMINANCE = 0x400000,
+};
+enum RenderDepths : uint32_t { BD_16 = 0x400, BD_24 = 0x200, BD_32 = 0x100 };
+
+struct Guid {
+    uint8_t bytes[16] = {};
+    bool operator==(const Guid&) const = default;
+};
+
+/// What a device can do (the parts of a device description the client reads).
+struct DeviceDesc {
+    Guid guid;
+    std::string name;
+    bool hardwareRasterization = false;
+    bool zBufferlessHSR = false;
+    bool vertexFog = false;
+    bool linearMipLinear = false;
+    uint32_t renderBitDepths = 0;
+    int minTextureWidth = 1, minTextureHeight = 1, maxTextureWidth = 0, maxTextureHeight = 0;
+    int maxTextureAspectRatio = 0;
+    int maxTextureBlendStages = 0;
+    uint32_t textureOpCaps = 0;
+};
+
+struct DisplayMode {
+    int width = 0, height = 0, bits = 0, refresh = 0;
+    PixelFormat format;
+    bool stereo = false;
+};
+
+struct DriverCaps {
+    bool canStretchBlt = false;
+    bool canRenderWindowed = false;
+};
+
+/// One display driver with its modes and 3D devices.
+struct DriverInfo {
+    std::optional<Guid> guid; ///< none = the primary display driver
+    std::string description;
+    DriverCaps hardwareCaps, emulationCaps;
+    std::vector<DisplayMode> modes;
+    std::vector<DeviceDesc> devices;
+};
+
+/// The machine's drivers; tests may put a list of their own in place (empty list: back to the real one).
+std::vector<DriverInfo> EnumerateDrivers();
+void SetDriverListForTests(std::vector<DriverInfo> drivers);
+
+/// The software rasteriser's identity.
+Guid SoftwareDeviceGuid();
+/// The mode of the desktop (bits per pixel and format of the screen).
+DisplayMode DesktopMode();
+
+/// A 3D device drawing into a render target. Abstract so that another backend can stand in.
+class Device {
+  public:
+    virtual ~Device() = default;
+    virtual const DeviceDesc& Desc() const = 0;
+    virtual std::vector<PixelFormat> TextureFormats() const = 0;
+    virtual std::vector<PixelFormat> DepthFormats() const = 0;
+
+    virtual bool SetRenderTarget(Surface* target) = 0;
+    virtual Surface* GetRenderTarget() const = 0;
+    /// The depth buffer attached to the render target (none = no depth).
+    virtual void SetDepthBuffer(Surface* depth) = 0;
+    virtual Surface* GetDepthBuffer() const = 0;
+    virtual bool SetViewport(const Viewport& vp) = 0;
+
+    virtual bool BeginScene() = 0;
+    virtual bool EndScene() = 0;
+    /// Clears the rectangles (all of the viewport when none) of the target, depth or both.
+    virtual bool Clear(const Rect* rects, int count, uint32_t flags, uint32_t argb, float z,
+                       uint32_t stencil) = 0;
+
+    virtual void SetRenderState(RenderState s, uint32_t value) = 0;
+    virtual uint32_t GetRenderState(RenderState s) const = 0;
+    void SetRenderStateF(RenderState s, float value);
+    virtual void SetTextureStageState(int stage, StageState s, uint32_t value) = 0;
+    virtual uint32_t GetTextureStageState(int stage, StageState s) const = 0;
+    virtual bool SetTexture(int stage, Surface* texture) = 0;
+    virtual Surface* GetTexture(int stage) const = 0;
+
+    virtual void SetTransform(TransformType t, const Matrix4& m) = 0;
+    virtual void SetLight(int index, const Light& light) = 0;
+    virtual void LightEnable(int index, bool on) = 0;
+
+    virtual bool DrawPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount) = 0;
+    virtual bool DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount,
+                                      const uint16_t* indices, int indexCount) = 0;
+};
+
+/// A device by its GUID on a render target; nullptr for an unknown GUID.
+std::unique_ptr<Device> CreateDevice(const Guid& deviceGuid, Surface* renderTarget);
+
+/// Where presented frames go.
+class Output {
+  public:
+    virtual ~Output() = default;
+    /// The drawable size; false when unknown.
+    virtual bool ClientSize(int& width, int& height) const = 0;
+    virtual void SetFullScreen(bool on) { (void)on; }
+    /// A frame of 0xAARRGGBB pixels (pitch in pixels).
+    virtual void Present(const uint32_t* argb, int width, int height, int pitchPixels) = 0;
+};
+
+/// Keeps the last presented frame in memory (headless runs and tests).
+class MemoryOutput : public Output {
+  public:
+    MemoryOutput(int width, int height) : m_width(width), m_height(height) {}
+    bool ClientSize(int& width, int& height) const override;
+    void Present(const uint32_t* argb, int width, int height, int pitchPixels) override;
+    const std::vector<uint32_t>& Frame() const { return m_frame; }
+    int FrameWidth() const { return m_frameWidth; }
+    int FrameHeight() const { return m_frameHeight; }
+    int PresentCount() const { return m_presents; }
+    uint32_t At(int x, int y) const { return m_frame[static_cast<size_t>(y) * m_frameWidth + x]; }
+
+  private:
+    int m_width, m_height;
+    std::vector<uint32_t> m_frame;
+    int m_frameWidth = 0, m_frameHeight = 0, m_presents = 0;
+};
+
+/// Copies a rectangle of a surface to an output as 0xAARRGGBB rows.
+void PresentSurface(Output& out, const Surface& surface, const Rect& rect);
+
+} // namespace plat::gfx

@@ -1,0 +1,878 @@
+// The software rasteriser behind plat::gfx::Device.
+//
+// Triangles are scan-converted with pixel centres on whole coordinates and a top-left fill rule
+// (a pixel is drawn when its centre lies on or right of the left edge and left of the right edge,
+// on or below the top and above the bottom), so adjacent triangles never overlap or leave gaps.
+// Attributes are planes over the triangle: depth and 1/w linear in screen space, texture
+// coordinates divided by w per pixel (perspective-correct), colours linear (Gouraud).
+// Texture coordinates are rounded to 1/256 texel before sampling, which keeps one-to-one
+// texture mapping exact and every result reproducible.
+#include "platform/Gfx.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace plat::gfx {
+
+void Device::SetRenderStateF(RenderState s, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    SetRenderState(s, bits);
+}
+
+namespace {
+
+constexpr int kStages = 8;
+
+struct Color {
+    int r, g, b, a;
+};
+
+inline Color FromARGB(uint32_t c) {
+    return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
+            static_cast<int>(c >> 24)};
+}
+inline uint32_t ToARGB(const Color& c) {
+    return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+           static_cast<uint32_t>(c.g) << 8 | static_cast<uint32_t>(c.b);
+}
+inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+/// a * b / 255, rounded.
+inline int Mul8(int a, int b) {
+    int t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+/// A vertex as the rasteriser sees it.
+struct Vert {
+    float x, y, z, rhw;
+    uint32_t diffuse, specular;
+    float u[2], v[2];
+};
+
+enum Attr { A_Z, A_W, A_U0, A_V0, A_U1, A_V1, A_R, A_G, A_B, A_A, A_F, A_Count };
+
+enum class TargetKind { R565, R555, X8888, Other };
+
+struct Sampler {
+    const uint32_t* texels = nullptr;
+    int width = 0, height = 0;
+    bool keyed = false;
+    Filter magFilter = Filter::Linear, minFilter = Filter::Linear;
+    Address addressU = Address::Wrap, addressV = Address::Wrap;
+    uint32_t border = 0;
+    int coordSet = 0;
+};
+
+struct StageSetup {
+    TexOp colorOp, alphaOp;
+    uint32_t colorArg1, colorArg2, alphaArg1, alphaArg2;
+};
+
+class SoftDevice final : public Device {
+  public:
+    explicit SoftDevice(Surface* target) : m_target(target) {
+        m_desc.guid = SoftwareDeviceGuid();
+        m_desc.name = "Velmeria Software Rasteriser";
+        m_desc.hardwareRasterization = false;
+        m_desc.vertexFog = true;
+        m_desc.linearMipLinear = false;
+        m_desc.renderBitDepths = BD_16 | BD_32;
+        m_desc.minTextureWidth = m_desc.minTextureHeight = 1;
+        m_desc.maxTextureWidth = m_desc.maxTextureHeight = 2048;
+        m_desc.maxTextureAspectRatio = 0;
+        m_desc.maxTextureBlendStages = 2;
+        m_desc.textureOpCaps =
+            TEXOPCAPS_MODULATEALPHA_ADDCOLOR | TEXOPCAPS_BUMPENVMAP | TEXOPCAPS_BUMPENVMAPLUMINANCE;
+        ResetStates();
+        if (target)
+            m_viewport = {0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
+    }
+
+    const DeviceDesc& Desc() const override { return m_desc; }
+    std::vector<PixelFormat> TextureFormats() const override {
+        return {kFormat1555, kFormat4444, kFormat565, kFormat555, kFormat8888, kFormatBumpDuDv};
+    }
+    std::vector<PixelFormat> DepthFormats() const override { return {kFormatDepth32}; }
+
+    bool SetRenderTarget(Surface* target) override {
+        if (!target)
+            return false;
+        m_target = target;
+        return true;
+    }
+    Surface* GetRenderTarget() const override { return m_target; }
+    void SetDepthBuffer(Surface* depth) override { m_depth = depth; }
+    Surface* GetDepthBuffer() const override { return m_depth; }
+    bool SetViewport(const Viewport& vp) override {
+        if (vp.width < 0 || vp.height < 0)
+            return false;
+        m_viewport = vp;
+        return true;
+    }
+
+    bool BeginScene() override {
+        if (m_inScene)
+            return false;
+        m_inScene = true;
+        return true;
+    }
+    bool EndScene() override {
+        if (!m_inScene)
+            return false;
+        m_inScene = false;
+        return true;
+    }
+
+    bool Clear(const Rect* rects, int count, uint32_t flags, uint32_t argb, float z, uint32_t) override {
+        if (!m_target)
+            return false;
+        Rect vp = ClipRect();
+        auto clearOne = [&](Rect r) {
+            r.left = std::max(r.left, vp.left);
+            r.top = std::max(r.top, vp.top);
+            r.right = std::min(r.right, vp.right);
+            r.bottom = std::min(r.bottom, vp.bottom);
+            if (r.Empty())
+                return;
+            if (flags & CLEAR_TARGET)
+                m_target->Fill(&r, PackARGB(m_target->Format(), argb));
+            if ((flags & CLEAR_ZBUFFER) && m_depth) {
+                uint32_t bits;
+                std::memcpy(&bits, &z, 4);
+                Rect dr{r.left, r.top, std::min(r.right, m_depth->Width()),
+                        std::min(r.bottom, m_depth->Height())};
+                if (!dr.Empty())
+                    m_depth->Fill(&dr, bits);
+            }
+        };
+        if (!rects || count <= 0)
+            clearOne(vp);
+        else
+            for (int i = 0; i < count; ++i)
+                clearOne(rects[i]);
+        return true;
+    }
+
+    void SetRenderState(RenderState s, uint32_t value) override {
+        if (s < RenderState::Count)
+            m_rs[static_cast<size_t>(s)] = value;
+    }
+    uint32_t GetRenderState(RenderState s) const override {
+        return s < RenderState::Count ? m_rs[static_cast<size_t>(s)] : 0;
+    }
+    void SetTextureStageState(int stage, StageState s, uint32_t value) override {
+        if (stage >= 0 && stage < kStages && s < StageState::Count)
+            m_ts[stage][static_cast<size_t>(s)] = value;
+    }
+    uint32_t GetTextureStageState(int stage, StageState s) const override {
+        return (stage >= 0 && stage < kStages && s < StageState::Count) ? m_ts[stage][static_cast<size_t>(s)]
+                                                                        : 0;
+    }
+    bool SetTexture(int stage, Surface* texture) override {
+        if (stage < 0 || stage >= kStages)
+            return false;
+        m_tex[stage] = texture;
+        return true;
+    }
+    Surface* GetTexture(int stage) const override {
+        return (stage >= 0 && stage < kStages) ? m_tex[stage] : nullptr;
+    }
+
+    void SetTransform(TransformType t, const Matrix4& m) override { m_transforms[static_cast<int>(t)] = m; }
+    void SetLight(int index, const Light& light) override {
+        if (index >= 0 && index < 8)
+            m_lights[index] = light;
+    }
+    void LightEnable(int index, bool on) override {
+        if (index >= 0 && index < 8)
+            m_lightOn[index] = on;
+    }
+
+    bool DrawPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, int count) override {
+        return Draw(type, fvf, vertices, count, nullptr, count);
+    }
+    bool DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount,
+                              const uint16_t* indices, int indexCount) override {
+        if (!indices)
+            return false;
+        return Draw(type, fvf, vertices, vertexCount, indices, indexCount);
+    }
+
+  private:
+    void ResetStates() {
+        m_rs.fill(0);
+        auto set = [&](RenderState s, uint32_t v) { m_rs[static_cast<size_t>(s)] = v; };
+        set(RenderState::ZEnable, 1);
+        set(RenderState::ZWriteEnable, 1);
+        set(RenderState::ZFunc, static_cast<uint32_t>(Cmp::LessEqual));
+        set(RenderState::AlphaFunc, static_cast<uint32_t>(Cmp::Always));
+        set(RenderState::SrcBlend, static_cast<uint32_t>(Blend::One));
+        set(RenderState::DestBlend, static_cast<uint32_t>(Blend::Zero));
+        set(RenderState::CullMode, static_cast<uint32_t>(Cull::CCW));
+        set(RenderState::TexturePerspective, 1);
+        set(RenderState::FogDensity, 0x3F800000);
+        set(RenderState::FogEnd, 0x3F800000);
+        for (int s = 0; s < kStages; ++s) {
+            auto& t = m_ts[s];
+            t.fill(0);
+            t[static_cast<size_t>(StageState::ColorOp)] =
+                static_cast<uint32_t>(s == 0 ? TexOp::Modulate : TexOp::Disable);
+            t[static_cast<size_t>(StageState::ColorArg1)] = TA_TEXTURE;
+            t[static_cast<size_t>(StageState::ColorArg2)] = TA_CURRENT;
+            t[static_cast<size_t>(StageState::AlphaOp)] =
+                static_cast<uint32_t>(s == 0 ? TexOp::SelectArg1 : TexOp::Disable);
+            t[static_cast<size_t>(StageState::AlphaArg1)] = TA_TEXTURE;
+            t[static_cast<size_t>(StageState::AlphaArg2)] = TA_CURRENT;
+            t[static_cast<size_t>(StageState::TexCoordIndex)] = static_cast<uint32_t>(s);
+            t[static_cast<size_t>(StageState::AddressU)] = static_cast<uint32_t>(Address::Wrap);
+            t[static_cast<size_t>(StageState::AddressV)] = static_cast<uint32_t>(Address::Wrap);
+            t[static_cast<size_t>(StageState::MagFilter)] = static_cast<uint32_t>(Filter::Point);
+            t[static_cast<size_t>(StageState::MinFilter)] = static_cast<uint32_t>(Filter::Point);
+            t[static_cast<size_t>(StageState::MipFilter)] = static_cast<uint32_t>(Filter::None);
+        }
+    }
+
+    uint32_t RS(RenderState s) const { return m_rs[static_cast<size_t>(s)]; }
+    uint32_t TS(int stage, StageState s) const { return m_ts[stage][static_cast<size_t>(s)]; }
+
+    Rect ClipRect() const {
+        Rect r{m_viewport.x, m_viewport.y, m_viewport.x + m_viewport.width, m_viewport.y + m_viewport.height};
+        r.left = std::max(r.left, 0);
+        r.top = std::max(r.top, 0);
+        r.right = std::min(r.right, m_target ? m_target->Width() : 0);
+        r.bottom = std::min(r.bottom, m_target ? m_target->Height() : 0);
+        return r;
+    }
+
+    // ---- per-draw set-up ----
+
+    struct Pipeline {
+        int stageCount = 0;
+        StageSetup stages[2];
+        Sampler samplers[2];
+        bool hasTexture[2] = {false, false};
+        bool zTest = false, zWrite = false;
+        Cmp zFunc = Cmp::LessEqual;
+        bool alphaTest = false;
+        Cmp alphaFunc = Cmp::Always;
+        int alphaRef = 0;
+        bool blend = false;
+        Blend src = Blend::One, dst = Blend::Zero;
+        bool colorKey = false;
+        bool fog = false;
+        Color fogColor{0, 0, 0, 0};
+        bool perspective = true;
+        TargetKind target = TargetKind::Other;
+        Cull cull = Cull::None;
+        uint8_t* colorBits = nullptr;
+        int colorPitch = 0;
+        uint8_t* depthBits = nullptr;
+        int depthPitch = 0, depthW = 0, depthH = 0;
+    };
+
+    bool BuildPipeline(Pipeline& p) {
+        if (!m_target || m_target->IsLocked())
+            return false;
+        const PixelFormat& f = m_target->Format();
+        if (f == kFormat565)
+            p.target = TargetKind::R565;
+        else if (f == kFormat555 || f == kFormat1555)
+            p.target = TargetKind::R555;
+        else if (f.bits == 32 && f.rMask == 0xFF0000 && f.gMask == 0xFF00 && f.bMask == 0xFF)
+            p.target = TargetKind::X8888;
+        else
+            p.target = TargetKind::Other;
+        p.colorBits = m_target->Bits();
+        p.colorPitch = m_target->Pitch();
+        p.zTest = RS(RenderState::ZEnable) != 0 && m_depth != nullptr;
+        p.zWrite = p.zTest && RS(RenderState::ZWriteEnable) != 0;
+        p.zFunc = static_cast<Cmp>(RS(RenderState::ZFunc));
+        if (p.zTest) {
+            p.depthBits = m_depth->Bits();
+            p.depthPitch = m_depth->Pitch();
+            p.depthW = m_depth->Width();
+            p.depthH = m_depth->Height();
+        }
+        p.alphaTest = RS(RenderState::AlphaTestEnable) != 0;
+        p.alphaFunc = static_cast<Cmp>(RS(RenderState::AlphaFunc));
+        p.alphaRef = static_cast<int>(RS(RenderState::AlphaRef) & 0xFF);
+        p.blend = RS(RenderState::AlphaBlendEnable) != 0;
+        p.src = static_cast<Blend>(RS(RenderState::SrcBlend));
+        p.dst = static_cast<Blend>(RS(RenderState::DestBlend));
+        p.colorKey = RS(RenderState::ColorKeyEnable) != 0;
+        p.fog = RS(RenderState::FogEnable) != 0;
+        p.fogColor = FromARGB(RS(RenderState::FogColor));
+        p.perspective = RS(RenderState::TexturePerspective) != 0;
+        p.cull = static_cast<Cull>(RS(RenderState::CullMode));
+        p.stageCount = 0;
+        for (int s = 0; s < 2; ++s) {
+            auto op = static_cast<TexOp>(TS(s, StageState::ColorOp));
+            // A later stage without a texture ends the cascade as if disabled.
+            if (op == TexOp::Disable || (s > 0 && !m_tex[s]))
+                break;
+            StageSetup& st = p.stages[s];
+            st.colorOp = op;
+            st.colorArg1 = TS(s, StageState::ColorArg1);
+            st.colorArg2 = TS(s, StageState::ColorArg2);
+            st.alphaOp = static_cast<TexOp>(TS(s, StageState::AlphaOp));
+            st.alphaArg1 = TS(s, StageState::AlphaArg1);
+            st.alphaArg2 = TS(s, StageState::AlphaArg2);
+            Sampler& sm = p.samplers[s];
+            Surface* t = m_tex[s];
+            p.hasTexture[s] = t != nullptr && t->Width() > 0 && t->Height() > 0;
+            if (p.hasTexture[s]) {
+                sm.keyed = p.colorKey && t->ColorKey().has_value();
+                sm.texels = t->DecodedARGB(sm.keyed);
+                sm.width = t->Width();
+                sm.height = t->Height();
+            }
+            sm.magFilter = static_cast<Filter>(TS(s, StageState::MagFilter));
+            sm.minFilter = static_cast<Filter>(TS(s, StageState::MinFilter));
+            sm.addressU = static_cast<Address>(TS(s, StageState::AddressU));
+            sm.addressV = static_cast<Address>(TS(s, StageState::AddressV));
+            sm.border = TS(s, StageState::BorderColor);
+            sm.coordSet = TS(s, StageState::TexCoordIndex) & 1;
+            p.stageCount = s + 1;
+        }
+        return true;
+    }
+
+    bool Draw(PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount,
+              const uint16_t* indices, int indexCount) {
+        if (!vertices || vertexCount <= 0 || indexCount <= 0)
+            return vertexCount == 0 || indexCount == 0;
+        size_t stride;
+        if (fvf == FVF_TLVERTEX)
+            stride = 32;
+        else if (fvf == FVF_TLVERTEX2)
+            stride = 40;
+        else
+            return false;
+        if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
+            type != PrimitiveType::TriangleFan)
+            return false;
+        Pipeline p;
+        if (!BuildPipeline(p))
+            return false;
+        const uint8_t* base = static_cast<const uint8_t*>(vertices);
+        auto fetch = [&](int i, Vert& v) -> bool {
+            int idx = indices ? indices[i] : i;
+            if (idx < 0 || idx >= vertexCount)
+                return false;
+            const uint8_t* s = base + stride * static_cast<size_t>(idx);
+            std::memcpy(&v.x, s, 16);
+            std::memcpy(&v.diffuse, s + 16, 4);
+            std::memcpy(&v.specular, s + 20, 4);
+            std::memcpy(&v.u[0], s + 24, 4);
+            std::memcpy(&v.v[0], s + 28, 4);
+            if (stride == 40) {
+                std::memcpy(&v.u[1], s + 32, 4);
+                std::memcpy(&v.v[1], s + 36, 4);
+            } else {
+                v.u[1] = v.u[0];
+                v.v[1] = v.v[0];
+            }
+            return true;
+        };
+        int triangles = 0;
+        switch (type) {
+        case PrimitiveType::TriangleList:
+            triangles = indexCount / 3;
+            break;
+        default:
+            triangles = indexCount - 2;
+            break;
+        }
+        Vert a, b, c;
+        for (int t = 0; t < triangles; ++t) {
+            int i0, i1, i2;
+            if (type == PrimitiveType::TriangleList) {
+                i0 = 3 * t, i1 = 3 * t + 1, i2 = 3 * t + 2;
+            } else if (type == PrimitiveType::TriangleStrip) {
+                // Odd triangles of a strip are turned round so all keep the winding of the first.
+                if (t & 1)
+                    i0 = t + 1, i1 = t, i2 = t + 2;
+                else
+                    i0 = t, i1 = t + 1, i2 = t + 2;
+            } else {
+                i0 = 0, i1 = t + 1, i2 = t + 2;
+            }
+            if (!fetch(i0, a) || !fetch(i1, b) || !fetch(i2, c))
+                return false;
+            Triangle(p, a, b, c);
+        }
+        m_target->Touch();
+        return true;
+    }
+
+    // ---- triangle set-up and scan conversion ----
+
+    void Triangle(const Pipeline& p, const Vert& v0, const Vert& v1, const Vert& v2) {
+        const float area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
+        if (area == 0.0f || !std::isfinite(area))
+            return;
+        // Screen y points down, so a positive area is a clockwise triangle.
+        if (p.cull == Cull::CW && area > 0.0f)
+            return;
+        if (p.cull == Cull::CCW && area < 0.0f)
+            return;
+
+        const Vert* vs[3] = {&v0, &v1, &v2};
+        float attr[3][A_Count];
+        for (int i = 0; i < 3; ++i) {
+            const Vert& v = *vs[i];
+            float w = p.perspective ? v.rhw : 1.0f;
+            attr[i][A_Z] = v.z;
+            attr[i][A_W] = w;
+            attr[i][A_U0] = v.u[0] * w;
+            attr[i][A_V0] = v.v[0] * w;
+            attr[i][A_U1] = v.u[1] * w;
+            attr[i][A_V1] = v.v[1] * w;
+            attr[i][A_R] = static_cast<float>((v.diffuse >> 16) & 0xFF);
+            attr[i][A_G] = static_cast<float>((v.diffuse >> 8) & 0xFF);
+            attr[i][A_B] = static_cast<float>(v.diffuse & 0xFF);
+            attr[i][A_A] = static_cast<float>(v.diffuse >> 24);
+            attr[i][A_F] = static_cast<float>(v.specular >> 24);
+        }
+        Plane pl;
+        const float dy1 = v1.y - v0.y, dy2 = v2.y - v0.y, dx1 = v1.x - v0.x, dx2 = v2.x - v0.x;
+        for (int k = 0; k < A_Count; ++k) {
+            const float d1 = attr[1][k] - attr[0][k], d2 = attr[2][k] - attr[0][k];
+            pl.dx[k] = (d1 * dy2 - d2 * dy1) / area;
+            pl.dy[k] = (d2 * dx1 - d1 * dx2) / area;
+            pl.a0[k] = attr[0][k];
+        }
+        pl.x0 = v0.x;
+        pl.y0 = v0.y;
+        // Minification when a screen pixel covers more than one texel of a stage's texture.
+        for (int s = 0; s < p.stageCount; ++s) {
+            if (!p.hasTexture[s])
+                continue;
+            const int set = p.samplers[s].coordSet;
+            const float du1 = (v1.u[set] - v0.u[set]) * p.samplers[s].width;
+            const float du2 = (v2.u[set] - v0.u[set]) * p.samplers[s].width;
+            const float dv1 = (v1.v[set] - v0.v[set]) * p.samplers[s].height;
+            const float dv2 = (v2.v[set] - v0.v[set]) * p.samplers[s].height;
+            const float texArea = std::fabs(du1 * dv2 - du2 * dv1);
+            pl.minify[s] = texArea > std::fabs(area) * 1.0001f;
+        }
+
+        // Sort by y for the edge walk.
+        if (vs[1]->y < vs[0]->y)
+            std::swap(vs[0], vs[1]);
+        if (vs[2]->y < vs[1]->y)
+            std::swap(vs[1], vs[2]);
+        if (vs[1]->y < vs[0]->y)
+            std::swap(vs[0], vs[1]);
+        const Vert &top = *vs[0], &mid = *vs[1], &bot = *vs[2];
+
+        const Rect clip = ClipRect();
+        int yStart = static_cast<int>(std::ceil(top.y));
+        int yEnd = static_cast<int>(std::ceil(bot.y)); // exclusive
+        yStart = std::max(yStart, clip.top);
+        yEnd = std::min(yEnd, clip.bottom);
+        for (int y = yStart; y < yEnd; ++y) {
+            const float fy = static_cast<float>(y);
+            const float xLong = EdgeX(top, bot, fy);
+            const float xShort = fy < mid.y ? EdgeX(top, mid, fy) : EdgeX(mid, bot, fy);
+            float xl = std::min(xLong, xShort), xr = std::max(xLong, xShort);
+            int x0 = static_cast<int>(std::ceil(xl));
+            int x1 = static_cast<int>(std::ceil(xr)); // exclusive
+            x0 = std::max(x0, clip.left);
+            x1 = std::min(x1, clip.right);
+            if (x0 < x1)
+                Span(p, pl, y, x0, x1);
+        }
+    }
+
+    static float EdgeX(const Vert& a, const Vert& b, float y) {
+        if (b.y == a.y)
+            return a.x;
+        return a.x + (y - a.y) * ((b.x - a.x) / (b.y - a.y));
+    }
+
+    struct Plane {
+        float a0[A_Count], dx[A_Count], dy[A_Count];
+        float x0, y0;
+        bool minify[2] = {false, false};
+    };
+
+    static bool Compare(Cmp f, float a, float b) {
+        switch (f) {
+        case Cmp::Never:
+            return false;
+        case Cmp::Less:
+            return a < b;
+        case Cmp::Equal:
+            return a == b;
+        case Cmp::LessEqual:
+            return a <= b;
+        case Cmp::Greater:
+            return a > b;
+        case Cmp::NotEqual:
+            return a != b;
+        case Cmp::GreaterEqual:
+            return a >= b;
+        default:
+            return true;
+        }
+    }
+    static bool CompareI(Cmp f, int a, int b) {
+        switch (f) {
+        case Cmp::Never:
+            return false;
+        case Cmp::Less:
+            return a < b;
+        case Cmp::Equal:
+            return a == b;
+        case Cmp::LessEqual:
+            return a <= b;
+        case Cmp::Greater:
+            return a > b;
+        case Cmp::NotEqual:
+            return a != b;
+        case Cmp::GreaterEqual:
+            return a >= b;
+        default:
+            return true;
+        }
+    }
+
+    static int AddressCoord(int i, int size, Address mode, bool& outside) {
+        switch (mode) {
+        case Address::Wrap:
+            i %= size;
+            return i < 0 ? i + size : i;
+        case Address::Mirror: {
+            int period = 2 * size;
+            int m = i % period;
+            if (m < 0)
+                m += period;
+            return m < size ? m : period - 1 - m;
+        }
+        case Address::Border:
+            if (i < 0 || i >= size) {
+                outside = true;
+                return 0;
+            }
+            return i;
+        default:
+            return i < 0 ? 0 : (i >= size ? size - 1 : i);
+        }
+    }
+
+    static uint32_t Texel(const Sampler& s, int x, int y) {
+        bool outside = false;
+        int tx = AddressCoord(x, s.width, s.addressU, outside);
+        int ty = AddressCoord(y, s.height, s.addressV, outside);
+        if (outside)
+            return s.border;
+        return s.texels[static_cast<size_t>(ty) * s.width + tx];
+    }
+
+    static uint32_t Sample(const Sampler& s, float u, float v, bool minify) {
+        // Texel centres lie on half coordinates; positions are rounded to 1/256 texel.
+        const Filter f = minify ? s.minFilter : s.magFilter;
+        if (f == Filter::Linear) {
+            const long su = std::lround(u * static_cast<float>(s.width) * 256.0f) - 128;
+            const long sv = std::lround(v * static_cast<float>(s.height) * 256.0f) - 128;
+            const int ix = static_cast<int>(su >> 8), iy = static_cast<int>(sv >> 8);
+            const int fx = static_cast<int>(su & 255), fy = static_cast<int>(sv & 255);
+            const uint32_t t00 = Texel(s, ix, iy);
+            if ((fx | fy) == 0)
+                return t00;
+            const uint32_t t10 = Texel(s, ix + 1, iy), t01 = Texel(s, ix, iy + 1),
+                           t11 = Texel(s, ix + 1, iy + 1);
+            const int w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
+                      w11 = fx * fy;
+            uint32_t out = 0;
+            for (int sh = 0; sh < 32; sh += 8) {
+                const int c =
+                    static_cast<int>((t00 >> sh) & 0xFF) * w00 + static_cast<int>((t10 >> sh) & 0xFF) * w10 +
+                    static_cast<int>((t01 >> sh) & 0xFF) * w01 + static_cast<int>((t11 >> sh) & 0xFF) * w11;
+                out |= static_cast<uint32_t>((c + 32768) >> 16) << sh;
+            }
+            return out;
+        }
+        const long su = std::lround(u * static_cast<float>(s.width) * 256.0f);
+        const long sv = std::lround(v * static_cast<float>(s.height) * 256.0f);
+        return Texel(s, static_cast<int>(su >> 8), static_cast<int>(sv >> 8));
+    }
+
+    static Color Arg(uint32_t arg, const Color& tex, const Color& diffuse, const Color& current,
+                     const Color& specular) {
+        Color c;
+        switch (arg & 0xF) {
+        case TA_DIFFUSE:
+            c = diffuse;
+            break;
+        case TA_CURRENT:
+            c = current;
+            break;
+        case TA_TEXTURE:
+            c = tex;
+            break;
+        case TA_SPECULAR:
+            c = specular;
+            break;
+        default:
+            c = {255, 255, 255, 255};
+            break;
+        }
+        if (arg & TA_COMPLEMENT)
+            c = {255 - c.r, 255 - c.g, 255 - c.b, 255 - c.a};
+        if (arg & TA_ALPHAREPLICATE)
+            c = {c.a, c.a, c.a, c.a};
+        return c;
+    }
+
+    /// One channel of a stage operation; alphas are those of the blend-by-alpha operations.
+    static int Op(TexOp op, int a1, int a2, int a1Alpha, int texAlpha, int diffAlpha, int curAlpha) {
+        switch (op) {
+        case TexOp::SelectArg1:
+            return a1;
+        case TexOp::SelectArg2:
+            return a2;
+        case TexOp::Modulate:
+            return Mul8(a1, a2);
+        case TexOp::Modulate2x:
+            return Clamp255(Mul8(a1, a2) * 2);
+        case TexOp::Modulate4x:
+            return Clamp255(Mul8(a1, a2) * 4);
+        case TexOp::Add:
+            return Clamp255(a1 + a2);
+        case TexOp::AddSigned:
+            return Clamp255(a1 + a2 - 128);
+        case TexOp::AddSigned2x:
+            return Clamp255((a1 + a2 - 128) * 2);
+        case TexOp::Subtract:
+            return Clamp255(a1 - a2);
+        case TexOp::AddSmooth:
+            return Clamp255(a1 + a2 - Mul8(a1, a2));
+        case TexOp::BlendDiffuseAlpha:
+            return Mul8(a1, diffAlpha) + Mul8(a2, 255 - diffAlpha);
+        case TexOp::BlendTextureAlpha:
+            return Mul8(a1, texAlpha) + Mul8(a2, 255 - texAlpha);
+        case TexOp::BlendCurrentAlpha:
+            return Mul8(a1, curAlpha) + Mul8(a2, 255 - curAlpha);
+        case TexOp::BlendTextureAlphaPM:
+            return Clamp255(a1 + Mul8(a2, 255 - texAlpha));
+        case TexOp::ModulateAlphaAddColor:
+            return Clamp255(a1 + Mul8(a1Alpha, a2));
+        case TexOp::ModulateColorAddAlpha:
+            return Clamp255(Mul8(a1, a2) + a1Alpha);
+        case TexOp::ModulateInvAlphaAddColor:
+            return Clamp255(Mul8(255 - a1Alpha, a2) + a1);
+        case TexOp::ModulateInvColorAddAlpha:
+            return Clamp255(Mul8(255 - a1, a2) + a1Alpha);
+        case TexOp::BlendFactorAlpha:
+            return a1; // no texture factor: its alpha is 255
+        default:
+            return a2; // bump mapping and the rest pass the current colour on
+        }
+    }
+
+    static int BlendFactor(Blend b, int channel, const Color& s, const Color& d, int srcChannel,
+                           int dstChannel) {
+        (void)channel;
+        switch (b) {
+        case Blend::Zero:
+            return 0;
+        case Blend::One:
+            return 255;
+        case Blend::SrcColor:
+            return srcChannel;
+        case Blend::InvSrcColor:
+            return 255 - srcChannel;
+        case Blend::SrcAlpha:
+            return s.a;
+        case Blend::InvSrcAlpha:
+            return 255 - s.a;
+        case Blend::DestAlpha:
+            return d.a;
+        case Blend::InvDestAlpha:
+            return 255 - d.a;
+        case Blend::DestColor:
+            return dstChannel;
+        case Blend::InvDestColor:
+            return 255 - dstChannel;
+        case Blend::SrcAlphaSat:
+            return std::min(s.a, 255 - d.a);
+        case Blend::BothSrcAlpha:
+            return s.a;
+        case Blend::BothInvSrcAlpha:
+            return 255 - s.a;
+        default:
+            return 0;
+        }
+    }
+    static Blend DestOf(Blend src, Blend dst) {
+        // The "both" source factors also fix the destination factor.
+        if (src == Blend::BothSrcAlpha)
+            return Blend::InvSrcAlpha;
+        if (src == Blend::BothInvSrcAlpha)
+            return Blend::SrcAlpha;
+        return dst;
+    }
+
+    static uint32_t ReadTarget(TargetKind k, const uint8_t* p) {
+        switch (k) {
+        case TargetKind::R565: {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return UnpackARGB(kFormat565, v);
+        }
+        case TargetKind::R555: {
+            uint16_t v;
+            std::memcpy(&v, p, 2);
+            return UnpackARGB(kFormat555, v) | 0xFF000000u;
+        }
+        default: {
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        }
+    }
+
+    void WriteTarget(TargetKind k, uint8_t* p, const Color& c) const {
+        switch (k) {
+        case TargetKind::R565: {
+            uint16_t v = static_cast<uint16_t>((c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3));
+            std::memcpy(p, &v, 2);
+            break;
+        }
+        case TargetKind::R555: {
+            uint16_t v = static_cast<uint16_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+            if (m_target->Format().aMask)
+                v |= c.a >= 128 ? 0x8000 : 0;
+            std::memcpy(p, &v, 2);
+            break;
+        }
+        case TargetKind::X8888: {
+            uint32_t v = ToARGB(c);
+            if (!m_target->Format().aMask)
+                v |= 0xFF000000u;
+            std::memcpy(p, &v, 4);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void Span(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
+        if (p.target == TargetKind::Other)
+            return;
+        const float fx0 = static_cast<float>(x0) - pl.x0, fy = static_cast<float>(y) - pl.y0;
+        float a[A_Count];
+        for (int k = 0; k < A_Count; ++k)
+            a[k] = pl.a0[k] + pl.dx[k] * fx0 + pl.dy[k] * fy;
+        const int bpp = p.target == TargetKind::X8888 ? 4 : 2;
+        uint8_t* row = p.colorBits + static_cast<size_t>(y) * p.colorPitch;
+        float* zrow = nullptr;
+        if (p.zTest && y < p.depthH)
+            zrow = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch);
+        for (int x = x0; x < x1; ++x) {
+            if (x > x0)
+                for (int k = 0; k < A_Count; ++k)
+                    a[k] += pl.dx[k];
+            float* zp = (zrow && x < p.depthW) ? zrow + x : nullptr;
+            const float z = a[A_Z];
+            if (zp && !Compare(p.zFunc, z, *zp))
+                continue;
+            Color diffuse{
+                Clamp255(static_cast<int>(a[A_R] + 0.5f)), Clamp255(static_cast<int>(a[A_G] + 0.5f)),
+                Clamp255(static_cast<int>(a[A_B] + 0.5f)), Clamp255(static_cast<int>(a[A_A] + 0.5f))};
+            const Color specular{0, 0, 0, 0};
+            Color current = diffuse;
+            bool killed = false;
+            if (p.stageCount > 0) {
+                const float w = a[A_W] != 0.0f ? 1.0f / a[A_W] : 0.0f;
+                for (int s = 0; s < p.stageCount; ++s) {
+                    const StageSetup& st = p.stages[s];
+                    Color tex{255, 255, 255, 255};
+                    if (p.hasTexture[s]) {
+                        const Sampler& sm = p.samplers[s];
+                        const float u = a[sm.coordSet ? A_U1 : A_U0] * w;
+                        const float v = a[sm.coordSet ? A_V1 : A_V0] * w;
+                        const uint32_t t = Sample(sm, u, v, pl.minify[s]);
+                        // A colour-keyed texel (decoded as 0) alone under the sample is not drawn.
+                        if (sm.keyed && (t >> 24) == 0) {
+                            killed = true;
+                            break;
+                        }
+                        tex = FromARGB(t);
+                    }
+                    const Color c1 = Arg(st.colorArg1, tex, diffuse, current, specular);
+                    const Color c2 = Arg(st.colorArg2, tex, diffuse, current, specular);
+                    Color out;
+                    out.r = Op(st.colorOp, c1.r, c2.r, c1.a, tex.a, diffuse.a, current.a);
+                    out.g = Op(st.colorOp, c1.g, c2.g, c1.a, tex.a, diffuse.a, current.a);
+                    out.b = Op(st.colorOp, c1.b, c2.b, c1.a, tex.a, diffuse.a, current.a);
+                    if (st.alphaOp == TexOp::Disable) {
+                        out.a = current.a;
+                    } else {
+                        const Color x1a = Arg(st.alphaArg1, tex, diffuse, current, specular);
+                        const Color x2a = Arg(st.alphaArg2, tex, diffuse, current, specular);
+                        out.a = Op(st.alphaOp, x1a.a, x2a.a, x1a.a, tex.a, diffuse.a, current.a);
+                    }
+                    current = out;
+                }
+            }
+            if (killed)
+                continue;
+            if (p.alphaTest && !CompareI(p.alphaFunc, current.a, p.alphaRef))
+                continue;
+            if (p.fog) {
+                const int f = Clamp255(static_cast<int>(a[A_F] + 0.5f));
+                current.r = Mul8(current.r, f) + Mul8(p.fogColor.r, 255 - f);
+                current.g = Mul8(current.g, f) + Mul8(p.fogColor.g, 255 - f);
+                current.b = Mul8(current.b, f) + Mul8(p.fogColor.b, 255 - f);
+            }
+            uint8_t* px = row + static_cast<size_t>(x) * bpp;
+            if (p.blend) {
+                const Color d = FromARGB(ReadTarget(p.target, px));
+                const Blend df = DestOf(p.src, p.dst);
+                Color o;
+                o.r = Clamp255(Mul8(current.r, BlendFactor(p.src, 0, current, d, current.r, d.r)) +
+                               Mul8(d.r, BlendFactor(df, 0, current, d, current.r, d.r)));
+                o.g = Clamp255(Mul8(current.g, BlendFactor(p.src, 1, current, d, current.g, d.g)) +
+                               Mul8(d.g, BlendFactor(df, 1, current, d, current.g, d.g)));
+                o.b = Clamp255(Mul8(current.b, BlendFactor(p.src, 2, current, d, current.b, d.b)) +
+                               Mul8(d.b, BlendFactor(df, 2, current, d, current.b, d.b)));
+                o.a = Clamp255(Mul8(current.a, BlendFactor(p.src, 3, current, d, current.a, d.a)) +
+                               Mul8(d.a, BlendFactor(df, 3, current, d, current.a, d.a)));
+                current = o;
+            }
+            WriteTarget(p.target, px, current);
+            if (zp && p.zWrite)
+                *zp = z;
+        }
+    }
+
+    Surface* m_target = nullptr;
+    Surface* m_depth = nullptr;
+    Viewport m_viewport;
+    DeviceDesc m_desc;
+    bool m_inScene = false;
+    std::array<uint32_t, static_cast<size_t>(RenderState::Count)> m_rs{};
+    std::array<std::array<uint32_t, static_cast<size_t>(StageState::Count)>, kStages> m_ts{};
+    Surface* m_tex[kStages] = {};
+    Matrix4 m_transforms[3];
+    Light m_lights[8];
+    bool m_lightOn[8] = {};
+};
+
+} // namespace
+
+std::unique_ptr<Device> CreateDevice(const Guid& deviceGuid, Surface* renderTarget) {
+    if (!(deviceGuid == SoftwareDeviceGuid()) || !renderTarget)
+        return nullptr;
+    return std::make_unique<SoftDevice>(renderTarget);
+}
+
+} // namespace plat::gfx

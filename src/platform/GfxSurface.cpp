@@ -1,0 +1,208 @@
+#include "platform/Gfx.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace plat::gfx {
+namespace {
+
+int Shift(uint32_t mask) { return mask ? std::countr_zero(mask) : 0; }
+int Width(uint32_t mask) { return std::popcount(mask); }
+
+uint32_t PackChannel(uint32_t c8, uint32_t mask) {
+    if (!mask)
+        return 0;
+    int w = Width(mask);
+    uint32_t v = w >= 8 ? c8 << (w - 8) : c8 >> (8 - w);
+    return (v << Shift(mask)) & mask;
+}
+
+uint32_t UnpackChannel(uint32_t pixel, uint32_t mask) {
+    int w = Width(mask);
+    uint32_t v = (pixel & mask) >> Shift(mask);
+    if (w >= 8)
+        return v >> (w - 8);
+    // Repeat the bits so that the full channel maps to 255.
+    uint32_t out = 0;
+    int have = 0;
+    while (have < 8) {
+        out = (out << w) | v;
+        have += w;
+    }
+    return out >> (have - 8);
+}
+
+bool Inside(const Rect& r, int w, int h) {
+    return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h && r.left <= r.right &&
+           r.top <= r.bottom;
+}
+
+} // namespace
+
+uint32_t PackARGB(const PixelFormat& f, uint32_t argb) {
+    if (f.bits == 32 && f.rMask == 0xFF0000 && f.gMask == 0xFF00 && f.bMask == 0xFF)
+        return f.aMask ? argb : (argb & 0xFFFFFF);
+    return PackChannel(argb >> 24, f.aMask) | PackChannel((argb >> 16) & 0xFF, f.rMask) |
+           PackChannel((argb >> 8) & 0xFF, f.gMask) | PackChannel(argb & 0xFF, f.bMask);
+}
+
+uint32_t UnpackARGB(const PixelFormat& f, uint32_t pixel) {
+    if (f.bits == 32 && f.rMask == 0xFF0000 && f.gMask == 0xFF00 && f.bMask == 0xFF)
+        return f.aMask ? pixel : (pixel | 0xFF000000u);
+    uint32_t a = f.aMask ? UnpackChannel(pixel, f.aMask) : 0xFF;
+    return a << 24 | UnpackChannel(pixel, f.rMask) << 16 | UnpackChannel(pixel, f.gMask) << 8 |
+           UnpackChannel(pixel, f.bMask);
+}
+
+Surface::Surface(int width, int height, const PixelFormat& format)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_format(format) {
+    m_pitch = m_width * std::max(1, format.bits / 8);
+    m_bits.assign(static_cast<size_t>(m_pitch) * m_height, 0);
+}
+
+Surface::~Surface() = default;
+
+uint8_t* Surface::Lock(const Rect* rect) {
+    if (m_locked)
+        return nullptr;
+    Rect r = rect ? *rect : Rect{0, 0, m_width, m_height};
+    if (!Inside(r, m_width, m_height))
+        return nullptr;
+    m_locked = true;
+    return m_bits.data() + static_cast<size_t>(r.top) * m_pitch +
+           static_cast<size_t>(r.left) * m_format.BytesPerPixel();
+}
+
+void Surface::Unlock() {
+    if (m_locked) {
+        m_locked = false;
+        Touch();
+    }
+}
+
+void Surface::SetColorKey(std::optional<uint32_t> key) {
+    m_colorKey = key;
+    Touch();
+}
+
+uint32_t Surface::GetPixel(int x, int y) const {
+    const uint8_t* p = m_bits.data() + static_cast<size_t>(y) * m_pitch;
+    switch (m_format.bits) {
+    case 16: {
+        uint16_t v;
+        std::memcpy(&v, p + x * 2, 2);
+        return v;
+    }
+    case 32: {
+        uint32_t v;
+        std::memcpy(&v, p + x * 4, 4);
+        return v;
+    }
+    case 8:
+        return p[x];
+    default:
+        return 0;
+    }
+}
+
+void Surface::SetPixel(int x, int y, uint32_t pixel) {
+    uint8_t* p = m_bits.data() + static_cast<size_t>(y) * m_pitch;
+    switch (m_format.bits) {
+    case 16: {
+        uint16_t v = static_cast<uint16_t>(pixel);
+        std::memcpy(p + x * 2, &v, 2);
+        break;
+    }
+    case 32:
+        std::memcpy(p + x * 4, &pixel, 4);
+        break;
+    case 8:
+        p[x] = static_cast<uint8_t>(pixel);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Surface::Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bool useSrcKey) {
+    if (m_locked || src.m_locked)
+        return false;
+    Rect d = dst ? *dst : Rect{0, 0, m_width, m_height};
+    Rect s = srcRect ? *srcRect : Rect{0, 0, src.m_width, src.m_height};
+    if (!Inside(d, m_width, m_height) || !Inside(s, src.m_width, src.m_height))
+        return false;
+    if (d.Empty() || s.Empty())
+        return true;
+    const bool keyed = useSrcKey && src.m_colorKey.has_value();
+    const uint32_t key = keyed ? *src.m_colorKey : 0;
+    const bool sameFormat = src.m_format == m_format;
+    const bool stretch = d.Width() != s.Width() || d.Height() != s.Height();
+    const int bpp = m_format.BytesPerPixel();
+    if (sameFormat && !stretch && !keyed && &src != this) {
+        for (int y = 0; y < d.Height(); ++y)
+            std::memcpy(m_bits.data() + static_cast<size_t>(d.top + y) * m_pitch + d.left * bpp,
+                        src.m_bits.data() + static_cast<size_t>(s.top + y) * src.m_pitch + s.left * bpp,
+                        static_cast<size_t>(d.Width()) * bpp);
+        Touch();
+        return true;
+    }
+    // A blit of a surface onto itself reads from a copy so that overlapping rectangles work.
+    std::unique_ptr<Surface> copy;
+    const Surface* from = &src;
+    if (&src == this) {
+        copy = std::make_unique<Surface>(m_width, m_height, m_format);
+        copy->m_bits = m_bits;
+        from = copy.get();
+    }
+    for (int y = 0; y < d.Height(); ++y) {
+        int sy = s.top + static_cast<int>(static_cast<int64_t>(y) * s.Height() / d.Height());
+        for (int x = 0; x < d.Width(); ++x) {
+            int sx = s.left + static_cast<int>(static_cast<int64_t>(x) * s.Width() / d.Width());
+            uint32_t p = from->GetPixel(sx, sy);
+            if (keyed && p == key)
+                continue;
+            SetPixel(d.left + x, d.top + y, sameFormat ? p : PackARGB(m_format, UnpackARGB(src.m_format, p)));
+        }
+    }
+    Touch();
+    return true;
+}
+
+bool Surface::Fill(const Rect* dst, uint32_t pixel) {
+    if (m_locked)
+        return false;
+    Rect d = dst ? *dst : Rect{0, 0, m_width, m_height};
+    if (!Inside(d, m_width, m_height))
+        return false;
+    for (int y = d.top; y < d.bottom; ++y) {
+        if (m_format.bits == 32) {
+            uint32_t* row = reinterpret_cast<uint32_t*>(m_bits.data() + static_cast<size_t>(y) * m_pitch);
+            std::fill(row + d.left, row + d.right, pixel);
+        } else {
+            for (int x = d.left; x < d.right; ++x)
+                SetPixel(x, y, pixel);
+        }
+    }
+    Touch();
+    return true;
+}
+
+const uint32_t* Surface::DecodedARGB(bool keyed) const {
+    keyed = keyed && m_colorKey.has_value();
+    auto& cache = m_decoded[keyed ? 1 : 0];
+    if (m_decodedVersion[keyed ? 1 : 0] != m_version) {
+        cache.resize(static_cast<size_t>(m_width) * m_height);
+        const uint32_t key = keyed ? *m_colorKey : 0;
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x) {
+                uint32_t p = GetPixel(x, y);
+                cache[static_cast<size_t>(y) * m_width + x] =
+                    (keyed && p == key) ? 0u : UnpackARGB(m_format, p);
+            }
+        m_decodedVersion[keyed ? 1 : 0] = m_version;
+    }
+    return cache.data();
+}
+
+} // namespace plat::gfx

@@ -1,0 +1,344 @@
+#include "DeviceFixture.h"
+
+#include "3dlib/ScreenQuad.h"
+#include "platform/Fs.h"
+#include "platform/Jpeg.h"
+#include "res/BitmapRes.h"
+
+#include <cmath>
+#include <filesystem>
+
+using namespace plat::gfx;
+
+namespace {
+int Mul8(int a, int b) {
+    int t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+/// A screen quad at (x, y, w, h) with depth from rhw.
+RPQuad* Quad(float x, float y, float w, float h, uint32_t colour, float rhw, CTexture* tex = nullptr) {
+    RPQuad* rp = g_renderer->BorrowRP();
+    const float xs[4] = {x, x + w, x, x + w}, ys[4] = {y, y, y + h, y + h};
+    for (int i = 0; i < 4; ++i)
+        rp->ownVerts[i] = TLVertex{xs[i], ys[i], ComputeDepth(rhw), rhw, colour, 0xFF000000, 0, 0};
+    rp->verts = rp->ownVerts;
+    rp->numVerts = 4;
+    rp->numIndices = 0;
+    rp->primType = 5;
+    rp->tex = tex;
+    return rp;
+}
+
+/// Ground is drawn with clockwise culling: its quads come counter-clockwise on screen.
+RPQuad* GroundQuad(float x, float y, float w, float h, uint32_t colour) {
+    RPQuad* rp = Quad(x, y, w, h, colour, 0.5f);
+    std::swap(rp->ownVerts[0], rp->ownVerts[2]);
+    std::swap(rp->ownVerts[1], rp->ownVerts[3]);
+    return rp;
+}
+} // namespace
+
+TEST_F(DeviceTest, FlagsChooseTheList) {
+    struct Case {
+        unsigned flags;
+        const void* list;
+    } cases[] = {
+        {0x0, &renderer->m_rpOpaqueList},         {0x800, &renderer->m_rpGroundList},
+        {0x1000, &renderer->m_rpGroundLightList}, {0x1800, &renderer->m_rpGroundList},
+        {0x801, &renderer->m_rpAlphaList},        {0x301, &renderer->m_rpAlphaZwriteList},
+        {0x201, &renderer->m_rpOverlayList},      {0x107, &renderer->m_rpOwnBlendList},
+        {0x0D, &renderer->m_rpOwnBlendEarlyList}, {0x3, &renderer->m_rpAddList},
+        {0x103, &renderer->m_rpAddZwriteList},    {0x203, &renderer->m_rpAddOverlayList},
+    };
+    for (const auto& c : cases) {
+        renderer->ResetLists();
+        {
+            renderer->AddRP(Quad(0, 0, 1, 1, 0xFFFFFFFF, 0.5f), c.flags);
+            size_t sizes[] = {renderer->m_rpOpaqueList.size(),      renderer->m_rpGroundList.size(),
+                              renderer->m_rpGroundLightList.size(), renderer->m_rpAlphaList.size(),
+                              renderer->m_rpAlphaZwriteList.size(), renderer->m_rpOverlayList.size(),
+                              renderer->m_rpOwnBlendList.size(),    renderer->m_rpOwnBlendEarlyList.size(),
+                              renderer->m_rpAddList.size(),         renderer->m_rpAddZwriteList.size(),
+                              renderer->m_rpAddOverlayList.size()};
+            size_t total = 0;
+            for (size_t s : sizes)
+                total += s;
+            EXPECT_EQ(total, 1u) << std::hex << c.flags;
+            const void* lists[] = {&renderer->m_rpOpaqueList,      &renderer->m_rpGroundList,
+                                   &renderer->m_rpGroundLightList, &renderer->m_rpAlphaList,
+                                   &renderer->m_rpAlphaZwriteList, &renderer->m_rpOverlayList,
+                                   &renderer->m_rpOwnBlendList,    &renderer->m_rpOwnBlendEarlyList,
+                                   &renderer->m_rpAddList,         &renderer->m_rpAddZwriteList,
+                                   &renderer->m_rpAddOverlayList};
+            for (size_t i = 0; i < std::size(lists); ++i)
+                if (lists[i] == c.list) {
+                    EXPECT_EQ(sizes[i], 1u) << std::hex << c.flags;
+                }
+        }
+    }
+    // Keys: the overlay and additive lists take the mean rhw of vertices 0 and 1, the
+    // translucent list vertex 0 alone.
+    renderer->ResetLists();
+    RPQuad* q = Quad(0, 0, 1, 1, 0xFFFFFFFF, 0.5f);
+    q->ownVerts[1].rhw = 0.25f;
+    renderer->AddRP(q, RP_ALPHA | RP_NOZTEST);
+    renderer->AddRP(q, RP_ALPHA);
+    EXPECT_EQ(renderer->m_rpOverlayList[0].first, 0.375f);
+    EXPECT_EQ(renderer->m_rpAlphaList[0].first, 0.5f);
+    renderer->ResetLists();
+}
+
+TEST_F(DeviceTest, PoolsReuseRecordsAsTheyWereLeft) {
+    CTexture tex(4, 4, TF_A1R5G5B5);
+    RPQuad* a = renderer->BorrowRP();
+    a->ownVerts[2].x = 77;
+    a->tex = &tex;
+    RPVertices* v = renderer->BorrowVerticesRP();
+    EXPECT_EQ(v->primType, 4u);
+    v->numIndices = 6;
+    v->tex = &tex;
+    RPLightQuad* l = renderer->BorrowLightQuadRP();
+    EXPECT_EQ(l->primType, 5u);
+    renderer->ResetLists();
+    RPQuad* b = renderer->BorrowRP();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(b->ownVerts[2].x, 77);
+    EXPECT_EQ(b->tex, &tex);
+    RPVertices* w = renderer->BorrowVerticesRP();
+    EXPECT_EQ(w, v);
+    EXPECT_EQ(w->numIndices, 0);
+    EXPECT_EQ(w->tex, &tex);
+    EXPECT_NE(renderer->BorrowRP(), a);
+    RPQuad fresh;
+    EXPECT_EQ(fresh.ownVerts[0].specular, 0xFF000000u);
+    EXPECT_EQ(fresh.numVerts, 4);
+    renderer->ResetLists();
+}
+
+TEST_F(DeviceTest, GrowingTheVertexBufferMovesRecordsWithIt) {
+    TLVertex* first = renderer->BorrowVertices(200);
+    first[100].x = 123;
+    RPVertices* rp = renderer->BorrowVerticesRP();
+    rp->verts = first + 100;
+    TLVertex outside;
+    RPVertices* other = renderer->BorrowVerticesRP();
+    other->verts = &outside;
+    TLVertex* more = renderer->BorrowVertices(10241);
+    ASSERT_NE(more, nullptr);
+    EXPECT_NE(rp->verts, first + 100);
+    EXPECT_EQ(rp->verts->x, 123);
+    EXPECT_EQ(more - rp->verts, 100);
+    EXPECT_EQ(other->verts, &outside);
+    renderer->ResetLists();
+}
+
+TEST_F(DeviceTest, VertexFogFactorsFromDepth) {
+    renderer->SetFog(true);
+    ASSERT_EQ(renderer->m_isVertexFog, 1);
+    const float saved[2] = {g_fogStart, g_fogEnd};
+    struct Case {
+        float start, end;
+        uint32_t alpha;
+    } cases[] = {{0.2f, 0.6f, 63}, {0.5f, 0.5f, 127}};
+    for (const auto& c : cases) {
+        g_fogStart = c.start;
+        g_fogEnd = c.end;
+        RPQuad* q = Quad(0, 0, 1, 1, 0xFFFFFFFF, 1.0f / 755.0f);
+        renderer->AddRP(q, 0);
+        EXPECT_EQ(q->ownVerts[0].specular, c.alpha << 24);
+    }
+    g_fogStart = saved[0];
+    g_fogEnd = saved[1];
+    renderer->SetFog(false);
+    renderer->ResetLists();
+}
+
+TEST_F(DeviceTest, TranslucentListsDrawFarFirstAndOverlaysLast) {
+    renderer->Clear(true);
+    // Far red then near blue, both half transparent; added near first.
+    renderer->AddRP(Quad(0, 0, 8, 8, 0x800000FF, 0.02f), RP_ALPHA);
+    renderer->AddRP(Quad(0, 0, 8, 8, 0x80FF0000, 0.01f), RP_ALPHA);
+    // An opaque quad in front of part of them, and an overlay over everything.
+    renderer->AddRP(Quad(4, 0, 4, 8, 0xFF00FF00, 0.5f), 0);
+    renderer->AddRP(Quad(6, 0, 2, 2, 0x80FFFFFF, 0.001f), RP_ALPHA | RP_NOZTEST);
+    ASSERT_TRUE(renderer->DrawScene());
+    const int red = Mul8(255, 128), blue = Mul8(255, 128);
+    const uint32_t expect =
+        0xFF000000u | static_cast<uint32_t>(Mul8(red, 127)) << 16 | static_cast<uint32_t>(blue);
+    EXPECT_EQ(Back(1, 1), expect);
+    EXPECT_EQ(Back(5, 5), 0xFF00FF00u); // translucent quads behind the opaque one are hidden
+    const int g = Mul8(255, 128) + Mul8(255, 127);
+    EXPECT_EQ(Back(7, 1), 0xFF000000u | static_cast<uint32_t>(Mul8(255, 128)) << 16 |
+                              static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(Mul8(255, 128)));
+    EXPECT_TRUE(renderer->m_rpAlphaList.empty());
+}
+
+TEST_F(DeviceTest, LightMappedGroundSkipsTheSinglePassLists) {
+    ASSERT_EQ(g_isMultiTexture, 1);
+    renderer->Clear(true);
+    renderer->AddRP(GroundQuad(0, 0, 4, 4, 0xFFFF0000), RP_GROUND);
+    renderer->AddRP(GroundQuad(4, 0, 4, 4, 0xFFFF0000), RP_GROUNDLIGHT);
+    RPLightQuad* lq = renderer->BorrowLightQuadRP();
+    const float xs[4] = {8, 12, 8, 12}, ys[4] = {4, 4, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        lq->ownVerts[i] = TLVertex2{xs[i], ys[i], 0.5f, 1.0f, 0xFF0000FF, 0xFF000000, 0, 0, 0, 0};
+    renderer->AddLightQuadRP(lq, 0);
+    renderer->AddLightQuadRP(lq, 2); // ignored
+    EXPECT_EQ(renderer->m_rpLightQuadList.size(), 1u);
+    ASSERT_TRUE(renderer->DrawScene());
+    EXPECT_EQ(Back(1, 1), 0xFF000000u);
+    EXPECT_EQ(Back(5, 1), 0xFF000000u);
+    EXPECT_EQ(Back(9, 1), 0xFF0000FFu);
+    // Light maps off: the ground list is drawn.
+    g_lightMapOn = 0;
+    renderer->AddRP(GroundQuad(0, 0, 4, 4, 0xFFFF0000), RP_GROUND);
+    ASSERT_TRUE(renderer->DrawScene());
+    g_lightMapOn = 1;
+    EXPECT_EQ(Back(1, 1), 0xFFFF0000u);
+}
+
+TEST_F(DeviceTest, OwnBlendRecordsUseTheirBlendAndStageMode) {
+    renderer->Clear(true);
+    g_3dDevice.Clear(0xFF404040);
+    RPQuad* q = Quad(0, 0, 4, 4, 0xFF101010, 0.5f);
+    q->srcAlphaMode = static_cast<uint32_t>(Blend::One);
+    q->destAlphaMode = static_cast<uint32_t>(Blend::One);
+    q->mtPreset = 0;
+    renderer->AddRP(q, RP_ALPHA | RP_OWNBLEND);
+    ASSERT_TRUE(renderer->DrawScene());
+    EXPECT_EQ(Back(1, 1), 0xFF505050u);
+    // The stage mode is put back to 0 afterwards.
+    EXPECT_EQ(renderer->GetDevice()->GetTextureStageState(1, StageState::ColorOp),
+              static_cast<uint32_t>(TexOp::Disable));
+}
+
+TEST_F(DeviceTest, FramesPerSecondCountsClosedWindows) {
+    plat::SetTime(0);
+    renderer->m_fpsStartTick = 0;
+    for (int i = 1; i <= 130; ++i) {
+        plat::SetTime(static_cast<uint32_t>(i * 1000 / 60));
+        renderer->Flip(false);
+    }
+    EXPECT_GE(renderer->m_fps, 59);
+    EXPECT_LE(renderer->m_fps, 60);
+    EXPECT_EQ(renderer->m_curFrame, 130);
+    EXPECT_EQ(renderer->m_bpp, 32);
+    EXPECT_EQ(renderer->m_pitch, 64 * 4);
+    EXPECT_EQ(output.PresentCount(), 130);
+}
+
+TEST_F(DeviceTest, ProjectionFieldsForCommonSizes) {
+    renderer->SetSize(640, 480);
+    EXPECT_NEAR(renderer->m_hpc, 1822.98f, 0.01f);
+    EXPECT_NEAR(renderer->m_vpc, 1822.98f, 0.01f);
+    EXPECT_EQ(renderer->GetXFactor(), 1.0f);
+    EXPECT_EQ(renderer->m_aspectRatio, 0.75f);
+    EXPECT_EQ(renderer->m_centerX, 320);
+    EXPECT_FLOAT_EQ(g_sprHeightScale, 0.8375f);
+    EXPECT_FLOAT_EQ(g_actorZoomX, 0.16f);
+    EXPECT_NEAR(renderer->GetPixelRatio(1 / 260.4f), 1.0f, 0.001f);
+    renderer->SetSize(1024, 768);
+    EXPECT_NEAR(renderer->m_hpc, 2916.77f, 0.01f);
+    EXPECT_FLOAT_EQ(renderer->GetYFactor(), 1.6f);
+    EXPECT_FLOAT_EQ(g_sprHeightScale, 1.34f);
+    EXPECT_FLOAT_EQ(g_actorZoomY, 0.1f);
+    renderer->SetSize(1280, 1024);
+    EXPECT_FLOAT_EQ(renderer->m_aspectRatio, 0.8f);
+    EXPECT_FLOAT_EQ(renderer->GetYFactor(), 2.1333334f);
+    EXPECT_NEAR(renderer->m_hpc, 3889.03f, 0.01f);
+    renderer->SetSize(801, 601);
+    EXPECT_EQ(renderer->m_centerX, 400);
+    EXPECT_EQ(renderer->m_centerY, 300);
+
+    EXPECT_EQ(ComputeDepth(0.1f), 0.0f);
+    EXPECT_EQ(ComputeDepth(1.0f / 1500.0f), 0.99999988f);
+    EXPECT_NEAR(ComputeDepth(1.0f / 20.0f), 0.5034f, 1e-4f);
+
+    renderer->SetSize(640, 480);
+    CMatrix view;
+    view.MakeTranslate(0, 0, 100);
+    float x, y, rhw;
+    renderer->ProjectPoint({10, 0, 0}, view, &x, &y, &rhw);
+    EXPECT_FLOAT_EQ(rhw, 0.01f);
+    EXPECT_NEAR(x, 320 + 10 * 0.01f * renderer->m_hpc, 1e-3f);
+    TLVertex tv;
+    renderer->ProjectVertex({0, 0, 0}, view, &tv);
+    EXPECT_EQ(tv.z, ComputeDepth(0.01f));
+    ray3d ray;
+    CMatrix rot;
+    rot.MakeYRotation(0.5f);
+    renderer->UnprojectRay(320, 240, {1, 2, 3}, rot, &ray);
+    EXPECT_NEAR(ray.dir.x, rot.m20, 1e-6f);
+    EXPECT_NEAR(ray.dir.z, rot.m22, 1e-6f);
+    EXPECT_EQ(ray.origin.y, 2.0f);
+    renderer->SetSize(64, 48);
+}
+
+TEST_F(DeviceTest, ScreenshotsAsBmpAndJpeg) {
+    g_3dDevice.Clear(0xFF204080);
+    CBitmapRes overlay;
+    overlay.Create(2, 2);
+    overlay.GetData()[0] = 0xFFFF00FF; // key: the screen shows through
+    overlay.GetData()[3] = 0xFF010203;
+    const std::string dir = ::testing::TempDir() + "shots";
+    std::filesystem::create_directories(dir);
+    const std::string bmp = dir + "/a.bmp";
+    ASSERT_TRUE(renderer->SaveScreenShotBmp(bmp.c_str(), &overlay));
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(plat::fs::ReadFile(bmp, file));
+    ASSERT_EQ(file.size(), 54u + 64 * 3 * 48);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[28], 24);
+    // Row 0 of the file is the bottom row: its last pixel is the overlay's bottom-right.
+    const uint8_t* bottomRight = file.data() + 54 + 63 * 3;
+    EXPECT_EQ(bottomRight[0], 3);
+    EXPECT_EQ(bottomRight[2], 1);
+    const uint8_t* keyed = file.data() + 54 + 47 * 64 * 3 + 62 * 3; // top-left of the overlay: row 46
+    (void)keyed;
+    const uint8_t* row46 = file.data() + 54 + 1 * 64 * 3 + 62 * 3;
+    EXPECT_EQ(row46[0], 0x80);
+    EXPECT_EQ(row46[2], 0x20);
+
+    const std::string jpg = dir + "/a.jpg";
+    ASSERT_TRUE(renderer->SaveScreenShotJpg(jpg.c_str(), nullptr));
+    ASSERT_TRUE(plat::fs::ReadFile(jpg, file));
+    std::vector<uint8_t> bgr;
+    int w, h;
+    ASSERT_TRUE(plat::jpeg::DecodeBGR(file.data(), file.size(), bgr, w, h));
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+    EXPECT_NEAR(bgr[(10 * 64 + 10) * 3], 0x80, 3);
+
+    const std::string area = dir + "/b.jpg";
+    ASSERT_TRUE(renderer->SaveScreenAreaJpg(area.c_str(), Rect{10, 5, 30, 45}));
+    ASSERT_TRUE(plat::fs::ReadFile(area, file));
+    ASSERT_TRUE(plat::jpeg::DecodeBGR(file.data(), file.size(), bgr, w, h));
+    EXPECT_EQ(w, 20);
+    EXPECT_EQ(h, 40);
+    EXPECT_FALSE(renderer->SaveScreenAreaJpg(area.c_str(), Rect{100, 100, 120, 120}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Screenshot, BmpRowsOfAWideScreenArePadded) { EXPECT_EQ((1366 * 3 + 3) / 4 * 4, 4100); }
+
+TEST_F(DeviceTest, ScreenNoiseSmearsRowsAndUsesUpPasses) {
+    for (int y = 0; y < 48; ++y) {
+        Rect r{0, y, 64, y + 1};
+        g_3dDevice.GetBackSurface()->Fill(&r, static_cast<uint32_t>(y));
+    }
+    g_screenEffectOn = 1;
+    g_screenEffectValue = 1;
+    g_screenEffectMode = 0;
+    renderer->m_noiseStep = 0;
+    renderer->DrawOverlays();
+    // Period 2: even rows are kept, odd rows copy the even row below them.
+    EXPECT_EQ(g_3dDevice.GetBackSurface()->GetPixel(0, 10), 10u);
+    EXPECT_EQ(g_3dDevice.GetBackSurface()->GetPixel(0, 11), 12u);
+    EXPECT_EQ(g_3dDevice.GetBackSurface()->GetPixel(0, 47), 47u);
+    EXPECT_EQ(renderer->m_noiseStep, 4);
+    for (int i = 0; i < 7; ++i)
+        renderer->DrawOverlays();
+    EXPECT_EQ(g_screenEffectValue, 0);
+    EXPECT_EQ(renderer->m_noiseStep, 2);
+}

@@ -1,0 +1,210 @@
+#include "DeviceFixture.h"
+
+#include "3dlib/ScreenQuad.h"
+#include "res/BitmapRes.h"
+
+#include <map>
+#include <memory>
+
+using namespace plat::gfx;
+
+namespace {
+/// Images made in code, handed out by name.
+struct Images {
+    std::map<std::string, std::unique_ptr<CBitmapRes>> byName;
+    int loads = 0, releases = 0;
+    CBitmapRes& Add(const std::string& name, int w, int h, uint32_t fill, bool alpha = false) {
+        auto& b = byName[name];
+        b = std::make_unique<CBitmapRes>();
+        b->Create(w, h);
+        for (int i = 0; i < w * h; ++i)
+            b->GetData()[i] = fill;
+        b->m_isAlpha = alpha;
+        return *b;
+    }
+    CTexMgr::ImageSource Source() {
+        return {[this](const char* name) -> CBitmapRes* {
+                    ++loads;
+                    auto it = byName.find(name);
+                    return it == byName.end() ? nullptr : it->second.get();
+                },
+                [this](CBitmapRes*) { ++releases; }};
+    }
+};
+} // namespace
+
+class TextureTest : public DeviceTest {
+  protected:
+    Images images;
+    void SetUp() override {
+        DeviceTest::SetUp();
+        g_texMgr.SetImageSource(images.Source());
+        g_textureDetail = 1;
+    }
+    void TearDown() override {
+        g_textureDetail = 1;
+        DeviceTest::TearDown();
+    }
+};
+
+TEST_F(TextureTest, SameNameGivesTheSameTextureAndCaseMatters) {
+    images.Add("a.bmp", 4, 4, 0xFFFF0000);
+    images.Add("A.bmp", 4, 4, 0xFF00FF00);
+    CTexture* a = g_texMgr.GetTexture("a.bmp", false);
+    const uint32_t first = a->m_timeStamp;
+    plat::AdvanceTime(500);
+    EXPECT_EQ(g_texMgr.GetTexture("a.bmp", false), a);
+    EXPECT_EQ(a->m_timeStamp, first + 500);
+    EXPECT_NE(g_texMgr.GetTexture("A.bmp", false), a);
+    EXPECT_EQ(images.loads, 2);
+    EXPECT_EQ(images.releases, 2);
+    EXPECT_EQ(a->m_texName, "a.bmp");
+    EXPECT_EQ(a->m_pf, TF_A1R5G5B5);
+    EXPECT_EQ(a->GetDDSurface()->GetARGB(0, 0), 0xFFFF0000u);
+}
+
+TEST_F(TextureTest, MissingImageGivesATinyTransparentTextureThatStays) {
+    CTexture* t = g_texMgr.GetTexture("missing.bmp", false);
+    ASSERT_NE(t, nullptr);
+    EXPECT_NE(t, g_texMgr.GetDefaultTexture());
+    ASSERT_NE(t->GetDDSurface(), nullptr);
+    EXPECT_EQ(t->GetDDSurface()->GetARGB(0, 0) >> 24, 0u);
+    EXPECT_EQ(g_texMgr.GetTexture("missing.bmp", false), t);
+    EXPECT_EQ(images.loads, 1);
+}
+
+TEST_F(TextureTest, DetailDivisorAndExactSize) {
+    images.Add("big.bmp", 256, 128, 0xFFFFFFFF);
+    g_textureDetail = 2;
+    CTexture* t = g_texMgr.GetTexture("big.bmp", false);
+    EXPECT_EQ(t->m_w, 128);
+    EXPECT_EQ(t->m_h, 64);
+    EXPECT_EQ(t->m_updateWidth, 128);
+    EXPECT_EQ(t->m_updateHeight, 64);
+    g_texMgr.DestroyAll();
+    CTexture* e = g_texMgr.GetTexture("big.bmp", false, true);
+    EXPECT_EQ(e->m_w, 256);
+    EXPECT_EQ(e->m_h, 128);
+    EXPECT_EQ(e->m_exactSize, 1);
+    // A new detail makes every texture again from its image.
+    g_textureDetail = 4;
+    CTexture* n = g_texMgr.GetTexture("big.bmp", false);
+    EXPECT_EQ(n, e);
+    n->m_exactSize = 0;
+    g_texMgr.ReloadAll();
+    EXPECT_EQ(n->m_w, 64);
+    EXPECT_EQ(n->m_h, 32);
+}
+
+TEST_F(TextureTest, ImageLargerThanTheDeviceKeepsEveryOtherPixel) {
+    auto& img = images.Add("wide.bmp", 300, 300, 0xFF000000);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x)
+            img.GetData()[y * 300 + x] = 0xFF000000u | static_cast<uint32_t>((x % 2) ? 0xFF0000 : 0x0000FF);
+    CTexture* t = g_texMgr.GetTexture("wide.bmp", false);
+    EXPECT_EQ(t->m_w, 512);
+    EXPECT_EQ(t->m_updateWidth, 300);
+    g_texMgr.DestroyAll();
+    g_3dDevice.m_dwMaxTextureWidth = g_3dDevice.m_dwMaxTextureHeight = 256;
+    t = g_texMgr.GetTexture("wide.bmp", false);
+    g_3dDevice.m_dwMaxTextureWidth = g_3dDevice.m_dwMaxTextureHeight = 2048;
+    EXPECT_EQ(t->m_w, 256);
+    EXPECT_EQ(t->m_updateWidth, 150);
+    EXPECT_EQ(t->m_updateHeight, 150);
+    // Even columns only: all blue.
+    EXPECT_EQ(t->GetDDSurface()->GetARGB(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(t->GetDDSurface()->GetARGB(1, 0), 0xFF0000FFu);
+    EXPECT_EQ(t->GetDDSurface()->GetARGB(149, 149), 0xFF0000FFu);
+}
+
+TEST_F(TextureTest, PixelConversionPerFormat) {
+    struct Case {
+        int format;
+        bool black;
+        uint32_t in, out;
+    } cases[] = {
+        {TF_A1R5G5B5, false, 0xFFFF00FF, 0x0000}, {TF_A1R5G5B5, false, 0x80000000, 0x8000},
+        {TF_A1R5G5B5, true, 0x80000000, 0x0000},  {TF_A1R5G5B5, false, 0x7FFFFFFF, 0x7FFF},
+        {TF_A4R4G4B4, false, 0x80FF00FF, 0x0000}, {TF_A4R4G4B4, true, 0xFF000000, 0x0000},
+        {TF_A4R4G4B4, false, 0x80FF8040, 0x8F84}, {TF_R5G6B5, false, 0xFFFF00FF, 0xF81F},
+        {TF_R5G6B5, true, 0xFFFF00FF, 0x1234},    {TF_A8R8G8B8, false, 0x12345678, 0x12345678},
+    };
+    for (const auto& c : cases) {
+        CTexture t(1, 1, c.format);
+        t.GetDDSurface()->SetPixel(0, 0, 0x1234);
+        ASSERT_TRUE(t.Update(0, 0, 1, 1, &c.in, c.black, 0));
+        EXPECT_EQ(t.GetDDSurface()->GetPixel(0, 0), c.out) << c.format << " " << std::hex << c.in;
+    }
+}
+
+TEST_F(TextureTest, UnloadingByAgeSparesLockedAndRecentTextures) {
+    images.Add("old.bmp", 2, 2, 0xFFFFFFFF);
+    images.Add("locked.bmp", 2, 2, 0xFFFFFFFF);
+    images.Add("new.bmp", 2, 2, 0xFFFFFFFF);
+    g_texMgr.GetTexture("old.bmp", false);
+    CTexture* locked = g_texMgr.GetTexture("locked.bmp", false);
+    locked->Lock();
+    plat::AdvanceTime(15001);
+    g_texMgr.GetTexture("new.bmp", false);
+    g_texMgr.UnloadUnused();
+    EXPECT_EQ(g_texMgr.Count(), 2u);
+    EXPECT_EQ(g_texMgr.GetTexture("locked.bmp", false), locked);
+    plat::AdvanceTime(15000);
+    g_texMgr.UnloadUnused(); // exactly 15 s is not yet "earlier than now - 15 s"
+    EXPECT_EQ(g_texMgr.Count(), 2u);
+    plat::AdvanceTime(1);
+    g_texMgr.UnloadUnused();
+    EXPECT_EQ(g_texMgr.Count(), 1u);
+    locked->Unlock();
+    g_texMgr.DestroyTexture(locked);
+    EXPECT_EQ(g_texMgr.Count(), 0u);
+    g_texMgr.DestroyTexture(g_texMgr.GetDefaultTexture()); // nothing happens
+    CTexture stray(2, 2, TF_A1R5G5B5);
+    g_texMgr.DestroyTexture(&stray); // not in the map: left alone
+}
+
+TEST_F(TextureTest, TextureDrawnPixelForPixelReproducesItsTexels) {
+    auto& img = images.Add("tile.tga", 4, 4, 0);
+    for (int i = 0; i < 16; ++i)
+        img.GetData()[i] =
+            0xFF000000u | static_cast<uint32_t>(i * 16) << 16 | static_cast<uint32_t>(255 - i * 16);
+    img.m_isAlpha = 0;
+    CTexture* t = g_texMgr.GetTexture("tile.tga", false);
+    g_3dDevice.Clear(0xFF000000);
+    t->DrawSurface(10, 10, 4, 4, 0xFFFFFFFF);
+    ASSERT_TRUE(renderer->DrawScene());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const uint32_t src = img.GetData()[y * 4 + x];
+            // Through 1-5-5-5: five bits per channel.
+            const uint32_t expect = UnpackARGB(kFormat1555, PackARGB(kFormat1555, src));
+            EXPECT_EQ(Back(10 + x, 10 + y), expect) << x << "," << y;
+        }
+}
+
+TEST_F(TextureTest, WallpaperAndSurfaces) {
+    CSurface* wall = g_3dDevice.CreateWallpaper(64, 48);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_NE(dynamic_cast<CTexture*>(wall), nullptr);
+    delete wall;
+    g_3dDevice.m_dwMaxTextureWidth = 32;
+    wall = g_3dDevice.CreateWallpaper(64, 48);
+    g_3dDevice.m_dwMaxTextureWidth = 2048;
+    EXPECT_NE(dynamic_cast<CSurfaceWallpaper*>(wall), nullptr);
+    std::vector<uint32_t> red(8 * 8, 0xFFFF0000);
+    ASSERT_TRUE(wall->Update(0, 0, 8, 8, red.data(), false, 0));
+    EXPECT_EQ(wall->GetDDSurface()->GetARGB(63, 47), 0xFFFF0000u);
+    delete wall;
+
+    CSurface s(6, 5); // rounded up to 8 x 8
+    EXPECT_EQ(s.m_w, 8);
+    EXPECT_EQ(s.m_h, 8);
+    s.ClearSurface(nullptr, 0x0000FF); // GDI red
+    EXPECT_EQ(s.GetDDSurface()->GetARGB(0, 0), 0xFFFF0000u);
+    g_3dDevice.Clear(0xFF000000);
+    s.DrawSurface(-2, 60, 8, 8, 0); // clipped away below the screen
+    s.DrawSurface(-2, -3, 8, 8, 0);
+    EXPECT_EQ(Back(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(Back(5, 4), 0xFFFF0000u);
+    EXPECT_EQ(Back(6, 0), 0xFF000000u);
+}
