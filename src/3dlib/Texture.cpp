@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
 #include "res/BitmapRes.h"
+#include "res/ResMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -459,7 +460,10 @@ CBitmapRes* CTexMgr::GetImage(const char* name) {
         std::lock_guard<std::recursive_mutex> g(m_lock);
         s = m_source;
     }
-    return s.get ? s.get(name) : nullptr;
+    if (s.get)
+        return s.get(name);
+    // By default images come through the resource manager, which takes them back afterwards.
+    return dynamic_cast<CBitmapRes*>(InstanceCResMgr().Get(name));
 }
 
 void CTexMgr::ReleaseImage(CBitmapRes* image) {
@@ -468,8 +472,14 @@ void CTexMgr::ReleaseImage(CBitmapRes* image) {
         std::lock_guard<std::recursive_mutex> g(m_lock);
         s = m_source;
     }
-    if (image && s.release)
-        s.release(image);
+    if (!image)
+        return;
+    if (s.get) {
+        if (s.release)
+            s.release(image);
+        return;
+    }
+    InstanceCResMgr().Unload(image);
 }
 
 CTexture* CTexMgr::GetTexture(const char* name, bool blackIsTransparent, bool exactSize) {

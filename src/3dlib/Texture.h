@@ -114,8 +114,8 @@ class CTexMgr {
     CTexture* GetDefaultTexture() { return &m_defaultTexture; }
     size_t Count() const;
 
-    /// How images are found: by default through the resource manager; tests put their own here.
-    /// The loader hands out an image and takes it back when the texture is made.
+    /// How images are found: through the resource manager unless a source is set here (tests).
+    /// The source hands out an image and takes it back when the texture is made.
     struct ImageSource {
         std::function<CBitmapRes*(const char* name)> get;
         std::function<void(CBitmapRes*)> release;

@@ -20,11 +20,15 @@ void OnError(j_common_ptr cinfo) {
     std::longjmp(trap->jump, 1);
 }
 
-void Quiet(j_common_ptr, int) {}
+/// Warnings mean corrupt data (libjpeg would go on with grey blocks): they fail the decode.
+void OnMessage(j_common_ptr cinfo, int level) {
+    if (level < 0)
+        cinfo->err->num_warnings++;
+}
 
 // Largest image we agree to decode: the client's images are textures and screens.
 constexpr unsigned kMaxSide = 16384;
-constexpr size_t kMaxPixels = 64u << 20;
+constexpr size_t kMaxPixels = 16u << 20;
 
 } // namespace
 
@@ -39,7 +43,7 @@ bool DecodeBGR(const uint8_t* data, size_t size, std::vector<uint8_t>& bgr, int&
     ErrorTrap trap;
     cinfo.err = jpeg_std_error(&trap.mgr);
     trap.mgr.error_exit = OnError;
-    trap.mgr.emit_message = Quiet;
+    trap.mgr.emit_message = OnMessage;
     // Locals changed after setjmp must not live in registers.
     std::vector<uint8_t>* volatile out = &bgr;
     if (setjmp(trap.jump)) {
@@ -69,9 +73,19 @@ bool DecodeBGR(const uint8_t* data, size_t size, std::vector<uint8_t>& bgr, int&
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = out->data() + stride * cinfo.output_scanline;
         jpeg_read_scanlines(&cinfo, &row, 1);
+        if (trap.mgr.num_warnings > 0)
+            break;
     }
-    jpeg_finish_decompress(&cinfo);
+    const bool clean = trap.mgr.num_warnings == 0;
+    if (clean)
+        jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    if (!clean) {
+        out->clear();
+        if (error)
+            *error = "corrupt JPEG data";
+        return false;
+    }
     return true;
 }
 
@@ -83,7 +97,7 @@ bool EncodeBGR(const uint8_t* bgr, int width, int height, int stride, std::vecto
     ErrorTrap trap;
     cinfo.err = jpeg_std_error(&trap.mgr);
     trap.mgr.error_exit = OnError;
-    trap.mgr.emit_message = Quiet;
+    trap.mgr.emit_message = OnMessage;
     // libjpeg keeps the address of this buffer and grows it; it stays ours to free.
     struct Dest {
         unsigned char* mem = nullptr;

@@ -1,5 +1,6 @@
 #include "res/BitmapRes.h"
 
+#include "file/File.h"
 #include "platform/Codepage.h"
 #include "platform/Jpeg.h"
 #include "platform/MessageBox.h"
@@ -12,7 +13,7 @@ namespace {
 
 // Images larger than this are refused before anything is allocated.
 constexpr int kMaxSide = 16384;
-constexpr int64_t kMaxPixels = 64ll << 20;
+constexpr int64_t kMaxPixels = 16ll << 20;
 
 uint16_t Rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t Rd32(const uint8_t* p) {
@@ -32,7 +33,17 @@ const std::string& ScrambledSignature() {
 } // namespace
 
 CBitmapRes::CBitmapRes() = default;
+CBitmapRes::CBitmapRes(const char* ext, const char* folder) : CRes(ext, folder) {}
 CBitmapRes::~CBitmapRes() = default;
+
+bool CBitmapRes::Load(const char* fName) {
+    if (!fName || !*fName)
+        return false;
+    CFile file;
+    if (!file.Open(fName, CFile::MODE_READ))
+        return false;
+    return LoadImageFromBuffer(fName, file.GetBuf(), file.GetLength(), false);
+}
 
 bool CBitmapRes::Fail(const char* why) {
     m_error = why;
@@ -183,7 +194,7 @@ bool CBitmapRes::LoadScrambledBMP(const uint8_t* data, size_t size, bool only24x
         return Fail("scrambled BMP is not 24 x 24");
     if (width <= 0 || height <= 0)
         return Fail("scrambled BMP size not positive");
-    if (!Allocate(width, height))
+    if (width > kMaxSide || height > kMaxSide || static_cast<int64_t>(width) * height > kMaxPixels)
         return Fail("scrambled BMP too large");
     const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
     size_t at = 17;
@@ -207,6 +218,7 @@ bool CBitmapRes::LoadScrambledBMP(const uint8_t* data, size_t size, bool only24x
         const size_t stride = RowBytes(w);
         if ((size - at) / stride < h)
             return Fail("scrambled BMP pixel data shorter than its size");
+        Allocate(width, height);
         for (size_t row = 0; row < h; ++row) {
             const uint8_t* src = data + at + stride * row;
             uint32_t* dst = m_data.get() + (h - 1 - row) * w;
@@ -217,6 +229,7 @@ bool CBitmapRes::LoadScrambledBMP(const uint8_t* data, size_t size, bool only24x
         const size_t count = w * h;
         if ((size - at) / 3 < count)
             return Fail("scrambled BMP pixel data shorter than its size");
+        Allocate(width, height);
         const uint8_t* p1 = data + at;
         const uint8_t* p2 = data + at + count * 2;
         for (size_t k = 0; k < count; ++k)
@@ -241,13 +254,17 @@ bool CBitmapRes::LoadTGA(const uint8_t* data, size_t size) {
         return Fail("TGA with a colour map");
     if (type != 2 && type != 10)
         return Fail("TGA type other than true colour");
-    if (!Allocate(width, height))
-        return Fail("TGA too large");
     const size_t bpp = depth == 32 ? 4 : 3;
     size_t at = 18 + static_cast<size_t>(idLength);
     if (at > size)
         return Fail("TGA identification runs past the end of the data");
     const size_t total = static_cast<size_t>(width) * static_cast<size_t>(height);
+    // The least data the pixels can take: plain, or one 128-pixel run packet after another.
+    const size_t least = type == 2 ? total * bpp : (total + 127) / 128 * (1 + bpp);
+    if (size - at < least)
+        return Fail("TGA pixel data shorter than its size");
+    if (!Allocate(width, height))
+        return Fail("TGA too large");
     auto put = [&](size_t k, const uint8_t* p) {
         // Stored rows run bottom-up.
         const size_t row = k / static_cast<size_t>(width), col = k % static_cast<size_t>(width);

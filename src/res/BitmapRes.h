@@ -3,17 +3,24 @@
 /// client's scrambled BMP variant, Truevision TGA (plain and run-length) and JPEG.
 /// Every header field, palette size, row stride and run is checked against the data: a bad
 /// image fails to load with a reason on the debugger output.
+#include "res/Res.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class CBitmapRes {
+class CBitmapRes : public CRes {
   public:
     CBitmapRes();
-    virtual ~CBitmapRes();
-    CBitmapRes(const CBitmapRes&) = delete;
-    CBitmapRes& operator=(const CBitmapRes&) = delete;
+    /// The registering prototype of an extension.
+    CBitmapRes(const char* ext, const char* folder);
+    ~CBitmapRes() override;
+
+    CRes* Clone() override { return new CBitmapRes(); }
+    /// Reads the whole file; false (the resource manager reports it) when it cannot be opened.
+    bool Load(const char* fName) override;
+    void Reset() override;
 
     /// Chooses the decoder by the extension of the name (bmp, tga, jpg; any case).
     virtual bool LoadImageFromBuffer(const char* name, const uint8_t* data, size_t size, bool only24x24);
@@ -26,7 +33,6 @@ class CBitmapRes {
     uint32_t GetColor(int column, int row) const;
     bool MakeTintedCopy(int kind);
     void FreeTintedCopy();
-    void Reset();
 
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }

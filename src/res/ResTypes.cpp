@@ -1,3 +1,4 @@
+#include "res/BitmapRes.h"
 #include "res/PendingRes.h"
 #include "res/ResMgr.h"
 
@@ -8,9 +9,9 @@ void RegisterResourceTypes() {
     static CPendingRes act("act", "sprite\\");
     static CPendingRes rma("rma", "model\\");
     static CPendingRes gat("gat", "");
-    static CPendingRes bmp("bmp", "texture\\");
-    static CPendingRes tga("tga", "texture\\");
-    static CPendingRes jpg("jpg", "texture\\");
+    static CBitmapRes bmp("bmp", "texture\\");
+    static CBitmapRes tga("tga", "texture\\");
+    static CBitmapRes jpg("jpg", "texture\\");
     static CPendingRes ebm("ebm", "..\\_tmpEmblem\\");
     static CPendingRes str("str", "texture\\effect\\");
     static CPendingRes gnd("gnd", "");

@@ -191,6 +191,11 @@ TEST(BitmapRes, CorruptImagesFailCleanly) {
     Bytes jpg = Jpeg(8, 8, std::vector<uint32_t>(64, 0xFF808080));
     cases.push_back({"cut.jpg", Bytes(jpg.begin(), jpg.begin() + jpg.size() / 3)});
     cases.push_back({"junk.jpg", Bytes(100, 0x41)});
+    std::vector<uint32_t> noisy(32 * 32);
+    for (size_t i = 0; i < noisy.size(); ++i)
+        noisy[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    Bytes scan = Jpeg(32, 32, noisy);
+    cases.push_back({"scan.jpg", Bytes(scan.begin(), scan.end() - scan.size() / 4)});
     for (const auto& c : cases) {
         CBitmapRes b;
         EXPECT_FALSE(b.LoadImageFromBuffer(c.name, c.data.data(), c.data.size(), false)) << c.name;

@@ -1,7 +1,12 @@
 #include "DeviceFixture.h"
 
 #include "3dlib/ScreenQuad.h"
+#include "ImageFiles.h"
+#include "platform/Fs.h"
 #include "res/BitmapRes.h"
+#include "res/ResMgr.h"
+
+#include <filesystem>
 
 #include <map>
 #include <memory>
@@ -207,4 +212,20 @@ TEST_F(TextureTest, WallpaperAndSurfaces) {
     EXPECT_EQ(Back(0, 0), 0xFFFF0000u);
     EXPECT_EQ(Back(5, 4), 0xFFFF0000u);
     EXPECT_EQ(Back(6, 0), 0xFF000000u);
+}
+
+TEST_F(DeviceTest, TexturesLoadImagesThroughTheResourceManager) {
+    const std::string root = ::testing::TempDir() + "texroot";
+    std::filesystem::create_directories(root + "/data/texture");
+    const auto file = imagefiles::Bmp24(2, 2, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF});
+    ASSERT_TRUE(plat::fs::WriteFileAtomic(root + "/data/texture/real.bmp", file.data(), file.size()));
+    const std::string cwd = plat::fs::CurrentFolder();
+    ASSERT_TRUE(plat::fs::SetCurrentFolder(root));
+    CTexture* t = g_texMgr.GetTexture("real.bmp", false);
+    ASSERT_TRUE(plat::fs::SetCurrentFolder(cwd));
+    ASSERT_NE(t->GetDDSurface(), nullptr);
+    EXPECT_EQ(t->m_updateWidth, 2);
+    EXPECT_EQ(t->GetDDSurface()->GetARGB(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(InstanceCResMgr().IsExist("real.bmp"), false); // the image went back after use
+    std::filesystem::remove_all(root);
 }
