@@ -1,22 +1,23 @@
 #include "app/ClientInfoServices.h"
 
 #include "data/tables/TextTable.h"
-
-#include "platform/Fs.h"
+#include "file/File.h"
+#include "file/FileMgr.h"
+#include "res/ResMgr.h"
 
 bool ReadConfigFile(const char* name, std::string& out) {
-    std::vector<uint8_t> bytes;
-    if (!plat::fs::ReadFile(std::string("data\\") + name, bytes) || bytes.empty())
+    CFile file;
+    if (!file.Open(name, CFile::MODE_READ))
         return false;
-    out.assign(bytes.begin(), bytes.end());
+    out.assign(reinterpret_cast<const char*>(file.GetBuf()), file.GetLength());
     return true;
 }
 
-bool ResourceExists(const std::string& name) { return plat::fs::Exists("data\\" + name); }
+bool ResourceExists(const std::string& name) { return InstanceCResMgr().IsExistByString(name); }
 
-void AddEventArchive(const char*) {}
+void AddEventArchive(const char* name) { g_fileMgr.AddPak(name); }
 
-void SetReadFolder(bool) {}
+void SetReadFolder(bool on) { g_fileMgr.SetReadFolder(on); }
 
 bool ReadTextTable(const char* name, std::vector<std::string>& fields) {
     CharArrayVector owner;

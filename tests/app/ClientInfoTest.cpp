@@ -1,6 +1,7 @@
 #include "app/ClientInfo.h"
 #include "app/ClientInfoServices.h"
 #include "app/FileHelpers.h"
+#include "file/FileMgr.h"
 #include "placeholders/UILoadingWnd.h"
 #include "platform/Codepage.h"
 #include "platform/Fs.h"
@@ -56,9 +57,8 @@ class ClientInfoTest : public testing::Test {
     void LoadingFile(int i) {
         char name[32];
         std::snprintf(name, sizeof(name), "loading%02d.jpg", i);
-        ASSERT_TRUE(plat::fs::CreateDirectory("data/" + plat::codepage::K("유저인터페이스")) ||
-                    plat::fs::IsDirectory("data/" + plat::codepage::K("유저인터페이스")));
-        Write("data/" + plat::codepage::K("유저인터페이스") + "/" + name, "jpg");
+        // Pictures are resources of the texture folder.
+        Write("data/texture/" + plat::codepage::K("유저인터페이스") + "/" + name, "jpg");
     }
 
     std::string old_, dir_;
@@ -217,6 +217,7 @@ TEST_F(ClientInfoTest, FlagsAreSetByPresence) {
     EXPECT_TRUE(g_passwordEncrypt2);
     EXPECT_TRUE(g_extendedSlot);
     EXPECT_TRUE(g_readFolder);
+    EXPECT_TRUE(g_fileMgr.IsReadFolder());
     EXPECT_EQ(g_homePageAtExit, "http://h.example/?a=1&b=2");
 }
 
@@ -228,6 +229,7 @@ TEST_F(ClientInfoTest, PasswordEncryptAlone) {
     EXPECT_FALSE(g_passwordEncrypt2);
     EXPECT_FALSE(g_hideAccountList);
     EXPECT_FALSE(g_readFolder);
+    EXPECT_FALSE(g_fileMgr.IsReadFolder());
 }
 
 TEST_F(ClientInfoTest, OverLongValues) {
@@ -488,6 +490,20 @@ TEST_F(ClientInfoTest, EtcInfoWeatherAndOtherFields) {
     EXPECT_EQ(g_weather.m_list, (std::vector<std::pair<std::string, std::string>>{
                                     {"prontera.rsw", "snow"}, {"alberta.rsw", "sakura"}}));
     EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ClientInfoTest, EtcInfoEventArchive) {
+    struct Case {
+        const char* text;
+        size_t paks;
+    } cases[] = {{"event#1#\r\n", 1}, {"event#0#\r\n", 0}, {"event#\r\n", 0}, {"//event#1#\r\n", 0}};
+    for (const Case& c : cases) {
+        g_fileMgr.RemoveAllPaks();
+        Write("data/etcinfo.txt", c.text);
+        Read();
+        EXPECT_EQ(g_fileMgr.GetPakCount(), c.paks) << c.text;
+    }
+    g_fileMgr.RemoveAllPaks();
 }
 
 TEST_F(ClientInfoTest, MalformedConfigurations) {
