@@ -1,5 +1,7 @@
 #include "app/WinMain.h"
 
+#include "app/AsyncWorkMgr.h"
+#include "app/CURLMgr.h"
 #include "app/DeviceSettings.h"
 #include "app/MainWnd.h"
 #include "app/Mode.h"
@@ -7,8 +9,6 @@
 #include "app/Mouse.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
 #include "placeholders/AngleTables.h"
-#include "placeholders/AsyncWorkMgr.h"
-#include "placeholders/CURLMgr.h"
 #include "placeholders/ChampionMonsterMgr.h"
 #include "data/tables/ClanInfoMgr.h"
 #include "app/ClientInfo.h"

@@ -2,7 +2,7 @@
 /// Test seam: makes the next N creations of a named resource fail, so that tests can reach the
 /// failure paths of constructors that cannot fail on their own (semaphores, pools).
 /// Points used: "semaphore" (NSemaphore creation), "pool" (a pooled object's allocation),
-/// "jobpool" (a job pool of the game-side work manager).
+/// "jobpool" (a job pool of the game-side work manager), "thread" (NThread::Start).
 #include <string_view>
 
 namespace nfail {

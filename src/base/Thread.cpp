@@ -1,5 +1,6 @@
 #include "base/Thread.h"
 
+#include "base/FailPoint.h"
 #include "platform/Time.h"
 
 #include <algorithm>
@@ -34,6 +35,8 @@ NThread::~NThread() {
 
 bool NThread::Start() {
     if (m_handle.joinable() || m_state.load() != STATE_IDLE)
+        return false;
+    if (nfail::Hit("thread"))
         return false;
     {
         std::lock_guard lock(m_lock);

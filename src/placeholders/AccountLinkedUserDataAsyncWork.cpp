@@ -2,6 +2,7 @@
 
 #include "app/CURLMgr.h"
 #include "app/CURLPostHander.h"
+#include "placeholders/AccountLinkedUserDataMgr.h"
 #include "platform/Time.h"
 
 #include <cstdio>
@@ -66,6 +67,10 @@ bool CAccountLinkedUserDataSaveAsyncWork::DoWork() {
 }
 
 void CAccountLinkedUserDataSaveAsyncWork::OnComplete() {
+    // The save is no longer outstanding: shutdown stops waiting once none is.
+    if (CAccountLinkedUserDataMgr* mgr = CAccountLinkedUserDataMgr::GetInstance())
+        if (mgr->m_pendingSaves > 0)
+            --mgr->m_pendingSaves;
     if (s_onComplete)
         s_onComplete(*this);
 }

@@ -2,6 +2,7 @@
 // Puts the client's process-wide state back to its values at load, so that each test can run
 // start-up, the window procedure or the mode loop on its own: headless window, manual clock,
 // settings store and client folder in a fresh temporary folder, recorded message boxes and pages.
+#include "app/AsyncWorkMgr.h"
 #include "app/ClientInfo.h"
 #include "app/CrashReport.h"
 #include "app/DeviceSettings.h"
@@ -9,10 +10,10 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/WinMain.h"
+#include "base/FailPoint.h"
 #include "net/Connection.h"
 #include "placeholders/3dDevice.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
-#include "placeholders/AsyncWorkMgr.h"
 #include "placeholders/ChampionMonsterMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/GameState.h"
@@ -96,7 +97,8 @@ class AppTest : public ::testing::Test {
         CTownInfoMgr::s_loadFails = false;
         CChampionMonsterMgr::s_loadFails = false;
         CAccountLinkedUserDataMgr::s_savesStayPending = false;
-        CAsyncWorkMgr::s_startFails = false;
+        nfail::Arm("jobpool", 0);
+        nfail::Arm("thread", 0);
         C3dDevice::s_initFails = false;
         CLoginMode::s_onFrame = nullptr;
         CGameMode::s_onFrame = nullptr;

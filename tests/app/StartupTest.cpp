@@ -1,10 +1,12 @@
 #include "AppFixture.h"
 
+#include "app/CURLMgr.h"
 #include "app/CrashReport.h"
 #include "base/MessageMgr.h"
 #include "data/tables/ClanInfoMgr.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "net/PacketIdGenerator.h"
+#include "placeholders/AccountLinkedUserDataAsyncWork.h"
 
 #include <fstream>
 
@@ -21,16 +23,12 @@ const std::vector<std::string> kCreated = {"+CEffectMgr",
                                            "+CChampionMonsterMgr",
                                            "+CZizozSystemMgr",
                                            "+CRoulletteMgr",
-                                           "+CCURLMgr",
                                            "+CAccountLinkedUserDataMgr",
                                            "+CTwitterDataMgr",
-                                           "+CAsyncWorkMgr",
                                            "+CWhisperBlockMgr"};
 const std::vector<std::string> kDestroyed = {"-CWhisperBlockMgr",
-                                             "-CAsyncWorkMgr",
                                              "-CAccountLinkedUserDataMgr",
                                              "-CTwitterDataMgr",
-                                             "-CCURLMgr",
                                              "-CRoulletteMgr",
                                              "-CZizozSystemMgr",
                                              "-CChampionMonsterMgr",
@@ -67,9 +65,12 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_NE(CMapPropertyMgr::GetInstance(), nullptr);
     EXPECT_NE(NMessageMgr::GetInstance(), nullptr);
     EXPECT_EQ(InstanceCAsyncWorkMgr()->GetThreadCount(), 2u);
+    EXPECT_NE(g_curlMgr, nullptr);
     stand_in::Log().clear();
     DestroySingletons();
     EXPECT_EQ(stand_in::Log(), kDestroyed);
+    EXPECT_EQ(g_asyncWorkMgr, nullptr);
+    EXPECT_EQ(g_curlMgr, nullptr);
     EXPECT_EQ(CReassemblyPacketMgr::GetInstance(), nullptr);
     EXPECT_EQ(CMapPropertyMgr::GetInstance(), nullptr);
     EXPECT_EQ(NMessageMgr::GetInstance(), nullptr);
@@ -80,7 +81,6 @@ TEST_F(StartupOrder, TheFirstFailingStepIsNamed) {
         const char* failing;
         const char* text;
     } cases[] = {{"CEffectMgr", "CEffectMgr::CreateInstance()"},
-                 {"CAsyncWorkMgr", "CAsyncWorkMgr::CreateInstance()"},
                  {"CWhisperBlockMgr", "CWhisperBlockMgr::CreateInstance()"}};
     for (const auto& c : cases) {
         stand_in::Failing() = {c.failing};
@@ -89,6 +89,13 @@ TEST_F(StartupOrder, TheFirstFailingStepIsNamed) {
         EXPECT_EQ(text, c.text);
         DestroySingletons();
     }
+    // A job pool that cannot be made fails the work manager's step.
+    stand_in::Failing().clear();
+    nfail::Arm("jobpool", 1);
+    auto [okWork, textWork] = CreateSingletons();
+    EXPECT_FALSE(okWork);
+    EXPECT_EQ(textWork, "CAsyncWorkMgr::CreateInstance()");
+    DestroySingletons();
     // A singleton that exists already cannot be made again.
     ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
     auto [okMap, textMap] = CreateSingletons();
@@ -96,7 +103,7 @@ TEST_F(StartupOrder, TheFirstFailingStepIsNamed) {
     EXPECT_EQ(textMap, "CMapPropertyMgr::CreateInstance()");
     DestroySingletons();
     stand_in::Failing().clear();
-    CAsyncWorkMgr::s_startFails = true;
+    nfail::Arm("thread", 1, 1); // the second worker does not start
     auto [ok, text] = CreateSingletons();
     EXPECT_FALSE(ok);
     EXPECT_EQ(text, "InstanceCAsyncWorkMgr()->Start()");
@@ -126,12 +133,20 @@ TEST_F(StartupOrder, ShutdownWaitsOnlyForPendingSaves) {
     ASSERT_TRUE(CreateSingletons().first);
     CAccountLinkedUserDataMgr* data = CAccountLinkedUserDataMgr::GetInstance();
     data->m_pendingSaves = 1;
+    // The save's job has finished on a worker: its completion on the first pass ends the wait.
     CAsyncWorkMgr* work = InstanceCAsyncWorkMgr();
-    work->m_completions.push_back([] {}); // first pass: nothing of ours
-    work->m_completions.push_back([data] { data->m_pendingSaves = 0; });
+    NAsyncWorkPtr save(&work->GetPools(), "AccountLinkedUserData_Save");
+    ASSERT_TRUE(save);
+    work->GetResponseQueue()->Push(std::move(save));
+    int pendingAfter = -1;
+    CAccountLinkedUserDataSaveAsyncWork::s_onComplete = [&](const CAccountLinkedUserDataSaveAsyncWork&) {
+        pendingAfter = data->m_pendingSaves;
+    };
     t0 = plat::TimeMs();
     DestroySingletons();
-    EXPECT_EQ(plat::TimeMs() - t0, 100u);
+    EXPECT_EQ(plat::TimeMs() - t0, 0u);
+    EXPECT_EQ(pendingAfter, 0);
+    CAccountLinkedUserDataSaveAsyncWork::s_onComplete = nullptr;
 }
 
 TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {

@@ -271,3 +271,12 @@ TEST(NMessageMgr, RegistryBySerialNumber) {
     EXPECT_EQ(g_messageMgr, nullptr);
     NMessageMgr::DestroyInstance(); // nothing left to do
 }
+
+TEST(NThread, ThreadThatCannotBeCreatedLeavesTheObjectIdle) {
+    PoliteThread t;
+    nfail::Arm("thread", 1);
+    EXPECT_FALSE(t.Start());
+    EXPECT_EQ(t.GetState(), NThread::STATE_IDLE);
+    EXPECT_FALSE(t.HasHandle());
+    EXPECT_TRUE(t.Start());
+}
