@@ -195,9 +195,15 @@ TEST_F(ConnectionTest, SendMasksTheIdAndQueuesInOrder) {
     EXPECT_EQ(conn.SendQueue().Size(), 0);
     conn.m_bDropSends = false;
 
-    // Malformed sends are reported as not sent.
+    // Malformed sends, and sends that cannot be queued, are reported as not sent.
     EXPECT_FALSE(conn.SendPacket(1, c.data()));
     EXPECT_FALSE(conn.SendPacket(17, nullptr));
+    EXPECT_FALSE(conn.SendPacket(CByteQueue::kMaxCapacity + 1, c.data())); // refused before reading
+    conn.SetBlock(true);
+    EXPECT_FALSE(conn.SendPacket(CByteQueue::kMaxCapacity + 1, c.data()));
+    EXPECT_EQ(conn.HoldQueue().Size(), 0);
+    conn.SetBlock(false);
+    EXPECT_EQ(conn.SendQueue().Size(), 0);
 }
 
 TEST_F(ConnectionTest, BlockingHoldsPacketsUntilReleased) {
