@@ -25,6 +25,8 @@ class Record {
     virtual ~Record() = default;
     Record(const Record&) = default;
     Record& operator=(const Record&) = default;
+    Record(Record&&) noexcept = default;
+    Record& operator=(Record&&) noexcept = default;
 
     virtual size_t Read(const uint8_t* p, size_t avail);
     virtual size_t Write(Bytes& out);
@@ -42,12 +44,11 @@ class Record {
     uint32_t SizeFor(uint32_t dataSize) const;
     /// The continue offsets are used for writing only while they still fit the data.
     bool OffsetsFit(uint32_t dataSize) const;
-    /// Sets the code and the default sizes of a record class.
+    /// Sets the code and the default sizes of a record class; the data is sized when written.
     void Init(uint16_t code, uint32_t dataSize, uint32_t recordSize) {
         m_code = code;
         m_dataSize = dataSize;
         m_recordSize = recordSize;
-        m_data.assign(dataSize, 0);
     }
     /// Resizes the data to `DataSize()` before the fields are encoded.
     void PrepareData() { m_data.resize(DataSize(), 0); }

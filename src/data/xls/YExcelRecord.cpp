@@ -58,7 +58,7 @@ uint32_t Record::SizeFor(uint32_t dataSize) const {
 uint32_t Record::DataSize() { return m_dataSize; }
 
 uint32_t Record::RecordSize() {
-    m_recordSize = SizeFor(static_cast<uint32_t>(m_data.size()));
+    m_recordSize = SizeFor(DataSize());
     return m_recordSize;
 }
 

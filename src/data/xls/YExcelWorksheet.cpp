@@ -13,11 +13,19 @@ using CellBlock = RowBlock::CellBlock;
 
 namespace {
 constexpr uint32_t MAX_ROW_BLOCKS = 2048; // 65536 rows in blocks of 32
-constexpr size_t RESERVE_STEP = 1000;
 
-// Room is reserved ahead only as far as the rest of the stream could fill it.
-size_t ReserveFor(size_t remaining, size_t smallestRecord) {
-    return std::min(RESERVE_STEP, remaining / smallestRecord + 1);
+// Counts the records of the given kind ahead, up to the first record of a stop kind, so that
+// room is reserved once and exactly (a walk over the headers costs nothing beside a holder).
+template <class Count, class Stop> size_t CountAhead(const uint8_t* p, size_t avail, Count count, Stop stop) {
+    size_t n = 0;
+    for (size_t pos = 0; pos + 4 <= avail; pos += 4 + Get16(p + pos + 2)) {
+        const uint16_t code = Get16(p + pos);
+        if (stop(code))
+            break;
+        if (count(code))
+            ++n;
+    }
+    return n;
 }
 } // namespace
 
@@ -640,8 +648,10 @@ uint16_t CellBlock::Column() {
 // Row blocks, cell table, worksheet
 
 size_t RowBlock::Read(const uint8_t* p, size_t avail) {
-    if (m_cells.capacity() < RESERVE_STEP)
-        m_cells.reserve(ReserveFor(avail, 10));
+    m_cells.reserve(m_cells.size() +
+                    CountAhead(
+                        p, avail, [](uint16_t c) { return CellBlock::IsCellCode(c); },
+                        [](uint16_t c) { return c == 0x00D7 || c == 0x000A || c == 0x0809; }));
     size_t pos = 0;
     for (;;) {
         if (pos + 4 > avail)
@@ -655,8 +665,6 @@ size_t RowBlock::Read(const uint8_t* p, size_t avail) {
             n = m_rows.emplace_back().Read(p + pos, avail - pos);
         } else if (CellBlock::IsCellCode(code)) {
             n = m_cells.emplace_back().Read(p + pos, avail - pos);
-            if (m_cells.size() % RESERVE_STEP == 0)
-                m_cells.reserve(m_cells.size() + ReserveFor(avail - pos, 10));
         } else if (code == 0x000A || code == 0x0809) {
             // A block without its DBCELL ends where the worksheet ends.
             return pos;
@@ -689,8 +697,10 @@ size_t RowBlock::Write(Bytes& out) {
 }
 
 size_t Worksheet::CellTable::Read(const uint8_t* p, size_t avail) {
-    if (m_rowBlocks.capacity() < RESERVE_STEP)
-        m_rowBlocks.reserve(ReserveFor(avail, 28));
+    m_rowBlocks.reserve(m_rowBlocks.size() + 1 +
+                        CountAhead(
+                            p, avail, [](uint16_t c) { return c == 0x00D7; },
+                            [](uint16_t c) { return c == 0x000A || c == 0x0809; }));
     size_t pos = 0;
     while (pos + 4 <= avail && Get16(p + pos) == 0x0208) {
         size_t n = m_rowBlocks.emplace_back().Read(p + pos, avail - pos);

@@ -338,3 +338,40 @@ TEST(OleFile, CorruptedTablesAndDirectoryFailCleanly) {
         }
     }
 }
+
+TEST(OleFile, HugeStreamUsesExtraFatSectorsAndGivesThemBack) {
+    XlsTempDir t;
+    std::string name = t.File("huge.xls");
+    OleFile f;
+    ASSERT_TRUE(f.Create(name));
+    ASSERT_EQ(f.AddStream(u"Small"), OLE_SUCCESS);
+    auto small = Pattern(1000, 4);
+    ASSERT_EQ(f.WriteStream(u"Small", small.data(), 1000), OLE_SUCCESS);
+    ASSERT_EQ(f.AddStream(u"Workbook"), OLE_SUCCESS);
+    // 14200 sectors of data need more FAT entries than the header's 109 FAT sectors hold.
+    auto big = Pattern(14200 * 512, 11);
+    ASSERT_EQ(f.WriteStream(u"Workbook", big.data(), static_cast<uint32_t>(big.size())), OLE_SUCCESS);
+    EXPECT_EQ(f.Header().fatSectorCount, 109u);
+    EXPECT_GE(f.Header().extraFatSectorCount, 2u);
+    ExpectCompact(f);
+    f.Close();
+    ASSERT_TRUE(f.Open(name));
+    std::vector<uint8_t> back;
+    ASSERT_EQ(f.ReadStream(u"Workbook", back), OLE_SUCCESS);
+    EXPECT_TRUE(back == big);
+    ASSERT_EQ(f.ReadStream(u"Small", back), OLE_SUCCESS);
+    EXPECT_EQ(back, small);
+    // Shrinking the stream hands the FAT sectors back and the file shrinks to what is used.
+    auto tail = Pattern(5000, 2);
+    ASSERT_EQ(f.WriteStream(u"Workbook", tail.data(), 5000), OLE_SUCCESS);
+    EXPECT_EQ(f.Header().extraFatSectorCount, 0u);
+    EXPECT_EQ(f.Header().firstExtraFatSector, ole::END_OF_CHAIN);
+    EXPECT_EQ(f.Header().fatSectorCount, 1u);
+    ExpectCompact(f);
+    f.Close();
+    ASSERT_TRUE(f.Open(name));
+    ASSERT_EQ(f.ReadStream(u"Workbook", back), OLE_SUCCESS);
+    EXPECT_EQ(back, tail);
+    ASSERT_EQ(f.ReadStream(u"Small", back), OLE_SUCCESS);
+    EXPECT_EQ(back, small);
+}

@@ -67,6 +67,7 @@ TEST(Record, ContinueOffsetsSurviveReadAndWrite) {
     EXPECT_EQ(out, Bytes(stream.begin(), stream.end() - 4));
     // Offsets that no longer fit the data are dropped in favour of plain splitting.
     r.m_data.resize(10);
+    r.m_dataSize = 10;
     out.clear();
     EXPECT_EQ(r.Write(out), 14u);
     EXPECT_EQ(r.RecordSize(), 14u);

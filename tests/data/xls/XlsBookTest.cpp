@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <sstream>
@@ -328,4 +329,109 @@ TEST(XlsBook, DamagedFilesFailWithAMessage) {
         }
     }
     EXPECT_GT(failed, 0);
+}
+
+namespace {
+// A workbook file made directly from records, for shapes our own writer never produces.
+struct Shape {
+    const char* what;
+    std::function<void(YExcel::Workbook&, std::vector<YExcel::Worksheet>&)> edit;
+    bool loads;
+    std::function<void(XlsBook&)> check;
+};
+
+YExcel::Worksheet OneCellSheet(uint16_t row, uint16_t col, uint32_t rk) {
+    YExcel::Worksheet ws;
+    ws.m_dimensions.m_lastRowPlusOne = 1;
+    ws.m_dimensions.m_lastColumnPlusOne = 1;
+    auto& block = ws.m_cellTable.m_rowBlocks.emplace_back();
+    block.m_rows.emplace_back().m_rowIndex = row;
+    block.m_dbCell.m_offsets.push_back(0);
+    CellBlock h;
+    h.m_type = 0x027E;
+    h.m_rk.m_row = row;
+    h.m_rk.m_column = col;
+    h.m_rk.m_value = rk;
+    block.m_cells.push_back(h);
+    return ws;
+}
+
+void WriteShape(const std::string& path, YExcel::Workbook& g, std::vector<YExcel::Worksheet>& sheets,
+                const char16_t* stream = u"Workbook") {
+    YExcel::Bytes bytes;
+    YExcel::WriteStream(bytes, g, sheets);
+    OleFile f;
+    ASSERT_TRUE(f.Create(path));
+    ASSERT_EQ(f.AddStream(stream), OLE_SUCCESS);
+    ASSERT_EQ(f.WriteStream(stream, bytes.data(), static_cast<uint32_t>(bytes.size())), OLE_SUCCESS);
+}
+} // namespace
+
+TEST(XlsBook, UnusualStructures) {
+    const Shape shapes[] = {
+        {"label beyond the shared strings",
+         [](auto&, auto& s) {
+             auto& h = s[0].m_cellTable.m_rowBlocks[0].m_cells[0];
+             h.m_type = 0x00FD;
+             h.m_labelSst.m_sstIndex = 7;
+         },
+         true, [](XlsBook& b) { EXPECT_EQ(b.SheetAt(0)->CellAt(0, 0)->Kind(), CELL_EMPTY); }},
+        {"DIMENSIONS far beyond the cells",
+         [](auto&, auto& s) {
+             s[0].m_dimensions.m_lastRowPlusOne = 65536;
+             s[0].m_dimensions.m_lastColumnPlusOne = 256;
+         },
+         true, [](XlsBook& b) { EXPECT_LE(b.SheetAt(0)->RowCount() * b.SheetAt(0)->ColumnCount(), 1u); }},
+        {"a cell outside DIMENSIONS", [](auto&, auto& s) { s[0] = OneCellSheet(20, 5, (9u << 2) | 2); }, true,
+         [](XlsBook& b) {
+             EXPECT_EQ(b.SheetAt(0)->RowCount(), 21u);
+             EXPECT_EQ(b.SheetAt(0)->CellAt(20, 5)->AsInt(), 9);
+         }},
+        {"a cell in the far corner", [](auto&, auto& s) { s[0] = OneCellSheet(65535, 255, 6); }, false,
+         nullptr},
+        {"a BIFF5 workbook", [](auto& g, auto&) { g.m_bof.m_version = 0x0500; }, false, nullptr},
+        {"a chart sheet's BOUNDSHEET before the worksheet",
+         [](auto& g, auto&) {
+             YExcel::Workbook::BoundSheet chart;
+             chart.m_sheetType = 2;
+             chart.m_name.SetNarrow("Chart1");
+             g.m_boundSheets.insert(g.m_boundSheets.begin(), chart);
+         },
+         true,
+         [](XlsBook& b) {
+             ASSERT_EQ(b.SheetCount(), 1u);
+             EXPECT_STREQ(b.SheetName(0), "Data");
+         }},
+        {"a row block without its DBCELL",
+         [](auto&, auto& s) {
+             // Written without DBCELL: the block ends at the worksheet's EOF.
+             s[0].m_cellTable.m_rowBlocks[0].m_dbCell.m_code = 0x0000;
+         },
+         true, [](XlsBook& b) { EXPECT_EQ(b.SheetAt(0)->CellAt(0, 0)->AsInt(), 3); }},
+    };
+    XlsTempDir t;
+    for (const auto& shape : shapes) {
+        YExcel::Workbook g;
+        g.m_boundSheets.resize(1);
+        g.m_boundSheets[0].m_name.SetNarrow("Data");
+        std::vector<YExcel::Worksheet> sheets{OneCellSheet(0, 0, (3u << 2) | 2)};
+        shape.edit(g, sheets);
+        std::string path = t.File("shape.xls");
+        WriteShape(path, g, sheets);
+        XlsBook b;
+        EXPECT_EQ(b.LoadFile(path), shape.loads) << shape.what << ": " << b.LastError();
+        if (shape.loads && shape.check) {
+            shape.check(b);
+        }
+        if (!shape.loads) {
+            EXPECT_FALSE(b.LastError().empty()) << shape.what;
+        }
+    }
+    // A compound file without a "Workbook" stream.
+    YExcel::Workbook g;
+    std::vector<YExcel::Worksheet> sheets;
+    WriteShape(t.File("other.xls"), g, sheets, u"Book");
+    XlsBook b;
+    EXPECT_FALSE(b.LoadFile(t.File("other.xls")));
+    EXPECT_NE(b.LastError().find("Workbook"), std::string::npos);
 }
