@@ -1,5 +1,6 @@
 #include "placeholders/GameMode.h"
 
+#include "app/AsyncWorkMgr.h"
 #include "app/MainWnd.h"
 #include "app/Mouse.h"
 #include "placeholders/Renderer.h"
@@ -20,6 +21,9 @@ void CGameMode::OnExit() {
 
 void CGameMode::OnUpdate() {
     PumpMessages();
+    // Finished asynchronous jobs hand their results over on the main thread, once a frame.
+    if (g_asyncWorkMgr)
+        g_asyncWorkMgr->ProcessResponses(1000);
     g_mouse.ReadState();
     UpdateHelpBalloon();
     g_windowMgr.ProcessPostedDestroys();

@@ -1,5 +1,6 @@
 #include "placeholders/LoginMode.h"
 
+#include "app/AsyncWorkMgr.h"
 #include "app/MainWnd.h"
 #include "app/Mouse.h"
 #include "app/WinMain.h"
@@ -27,6 +28,9 @@ void CLoginMode::OnExit() {
 
 void CLoginMode::OnUpdate() {
     PumpMessages();
+    // Finished asynchronous jobs hand their results over on the main thread, once a frame.
+    if (g_asyncWorkMgr)
+        g_asyncWorkMgr->ProcessResponses(1000);
     g_mouse.ReadState();
     UpdateHelpBalloon();
     g_windowMgr.ProcessPostedDestroys();
