@@ -8,7 +8,7 @@
 #include "app/ClientInfo.h"
 #include "placeholders/GameState.h"
 #include "placeholders/Renderer.h"
-#include "placeholders/ResMgr.h"
+#include "placeholders/CursorRes.h"
 #include "placeholders/ScreenQuad.h"
 #include "placeholders/SoundMgr.h"
 #include "placeholders/TransBalloonText.h"

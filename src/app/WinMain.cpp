@@ -17,7 +17,7 @@
 #include "placeholders/EffectMemoryMgr.h"
 #include "placeholders/EffectMgr.h"
 #include "placeholders/EntryQueueMgr.h"
-#include "placeholders/FileMgr.h"
+#include "file/FileMgr.h"
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameState.h"
 #include "placeholders/GrannyAnimCache.h"
@@ -29,7 +29,7 @@
 #include "placeholders/Renderer.h"
 #include "placeholders/RenewQuestMgr.h"
 #include "placeholders/ReplayMgr.h"
-#include "placeholders/ResMgr.h"
+#include "res/ResMgr.h"
 #include "placeholders/RoulletteMgr.h"
 #include "placeholders/SkinMgr.h"
 #include "placeholders/SoundMgr.h"
@@ -354,7 +354,7 @@ void Shutdown() {
     g_windowMgr.RemoveAllWindows();
     g_windowMgr.SaveUIRectInfo();
     g_gameState.SaveOptionInfo();
-    g_resMgr.Reset();
+    InstanceCResMgr().UnloadAll();
     g_texMgr.DestroyAllTexture();
     g_3dDevice.DestroyObjects();
     CloseMainWindow();
@@ -402,7 +402,7 @@ int WinMain(const char* commandLine) {
         return 0;
     }
     g_gameState.Init();
-    g_resMgr.ReadResNameTable();
+    InstanceCResMgr().ReadNameTable();
     if (!CreateMainWindow())
         return 1;
     if (!InitDevice())

@@ -1,7 +1,7 @@
 #pragma once
 /// Stand-in for drawing an action's motion as screen quads until the renderer and the sprite
 /// resources land: the call is only recorded.
-#include "placeholders/ResMgr.h"
+#include "placeholders/CursorRes.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include "placeholders/ActMotion.h"
-#include "placeholders/ResMgr.h"
+#include "placeholders/CursorRes.h"
 #include "placeholders/TransBalloonText.h"
 
 #include <fstream>
