@@ -329,6 +329,38 @@ TEST_F(ConnectionTest, HostPartWithPortOverridesTheAddress) {
     }
 }
 
+TEST(Connect, RefusedConnectIsReportedAsAFailedSocket) {
+    uint16_t closedPort;
+    {
+        Peer gone;
+        closedPort = gone.port;
+    }
+    CConnection c;
+    // Either connect itself fails, or the next polls see the refusal and close the socket.
+    if (c.Connect(Addr("127.0.0.1", closedPort))) {
+        bool result = true;
+        EXPECT_TRUE(PollUntil(
+            c, [&] { return !c.IsConnected(); }, &result));
+        EXPECT_FALSE(result);
+    }
+    EXPECT_FALSE(c.IsConnected());
+}
+
+TEST(Address, ParseAndFormat) {
+    uint32_t ip = 0;
+    EXPECT_TRUE(plat::net::ParseAddress("127.0.0.1", ip));
+    EXPECT_EQ(ip, kLoopback);
+    EXPECT_TRUE(plat::net::ParseAddress("127.1", ip)); // the classic parser's short form
+    EXPECT_EQ(ip, kLoopback);
+    EXPECT_FALSE(plat::net::ParseAddress("not an address", ip));
+    EXPECT_FALSE(plat::net::ParseAddress("", ip));
+    EXPECT_EQ(plat::net::FormatAddress(0xC0A80001u), "192.168.0.1");
+    EXPECT_TRUE(plat::net::Resolve("localhost", ip));
+    EXPECT_EQ(ip, kLoopback);
+    EXPECT_FALSE(plat::net::Resolve("", ip));
+    EXPECT_FALSE(plat::net::Resolve("bad name!", ip));
+}
+
 TEST(Winsock, StartupFailureIsReported) {
     std::vector<std::string> boxes;
     SetNetErrorMsgHandler([&](const char* text) { boxes.emplace_back(text); });
