@@ -32,7 +32,7 @@ TEST_F(LuaScriptTest, CompiledChunkIsPreferredOverSource) {
     EXPECT_STREQ(lua_tostring(lua.GetState(), -1), "compiled");
     lua_settop(lua.GetState(), 0);
 
-    ASSERT_TRUE(lua.LoadFile("lua files\\datainfo\\only", true, false)); // any case, like the original's disk
+    ASSERT_TRUE(lua.LoadFile("lua files\\datainfo\\only", true, false)); // names match in any case
     EXPECT_EQ(lua.GetGlobalNumber("only"), 7);
     EXPECT_TRUE(boxes.empty());
 }
