@@ -1339,10 +1339,9 @@ int OleFile::WriteStream(std::u16string_view path, const uint8_t* data, uint32_t
         ok = isBig ? WriteData(start, data, size) : WriteMiniData(start, data, size);
     e.start = start;
     e.size = ok ? size : 0;
-    if (!ok) {
-        Commit();
+    // A failed write leaves the disk file as it was.
+    if (!ok)
         return OLE_WRITE_FAILED;
-    }
     return Commit() ? OLE_SUCCESS : OLE_WRITE_FAILED;
 }
 

@@ -375,3 +375,48 @@ TEST(OleFile, HugeStreamUsesExtraFatSectorsAndGivesThemBack) {
     ASSERT_EQ(f.ReadStream(u"Small", back), OLE_SUCCESS);
     EXPECT_EQ(back, small);
 }
+
+TEST(OleFile, WritingOverABrokenChainFailsAndLeavesTheFile) {
+    XlsTempDir t;
+    std::string name = t.File("a.xls");
+    {
+        OleFile f;
+        ASSERT_TRUE(f.Create(name));
+        ASSERT_EQ(f.AddStream(u"Workbook"), OLE_SUCCESS);
+        auto d = Pattern(5000);
+        ASSERT_EQ(f.WriteStream(u"Workbook", d.data(), 5000), OLE_SUCCESS);
+    }
+    auto bytes = ReadDisk(name);
+    bytes[512 + 4 * 6] = 3; // sector 6 links back to sector 3
+    for (int k = 1; k < 4; ++k)
+        bytes[512 + 4 * 6 + k] = 0;
+    WriteDisk(name, bytes);
+    OleFile f;
+    ASSERT_TRUE(f.Open(name));
+    std::vector<uint8_t> back;
+    EXPECT_EQ(f.ReadStream(u"Workbook", back), OLE_STREAM_NOT_FOUND);
+    EXPECT_FALSE(f.LastError().empty());
+    auto d = Pattern(6000);
+    EXPECT_EQ(f.WriteStream(u"Workbook", d.data(), 6000), OLE_WRITE_FAILED);
+    EXPECT_EQ(ReadDisk(name), bytes);
+}
+
+TEST(OleFile, ReadOnlyFilesOpenOnlyForReading) {
+    XlsTempDir t;
+    std::string name = t.File("ro.xls");
+    {
+        OleFile f;
+        ASSERT_TRUE(f.Create(name));
+        ASSERT_EQ(f.AddStream(u"S"), OLE_SUCCESS);
+    }
+    std::filesystem::permissions(name, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    OleFile f;
+    EXPECT_FALSE(f.Open(name));
+    ASSERT_TRUE(f.Open(name, OleBlockFile::READ));
+    uint32_t size = 1;
+    EXPECT_EQ(f.StreamSize(u"S", size), OLE_SUCCESS);
+    EXPECT_EQ(size, 0u);
+    uint8_t byte = 0;
+    EXPECT_EQ(f.WriteStream(u"S", &byte, 1), OLE_WRITE_FAILED);
+}
