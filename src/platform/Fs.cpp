@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -63,7 +64,12 @@ std::vector<std::string> Components(std::string_view p, bool absolute) {
 
 std::string Disk(std::string_view clientPath) { return Resolve(clientPath); }
 
+std::atomic<unsigned> g_nameCodePage{949};
+
 } // namespace
+
+unsigned NameCodePage() { return g_nameCodePage.load(); }
+void SetNameCodePage(unsigned cp) { g_nameCodePage.store(cp); }
 
 bool NameEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -102,7 +108,7 @@ bool WildcardMatch(std::string_view pat, std::string_view name) {
 }
 
 std::string Resolve(std::string_view clientPath) {
-    std::string utf8 = codepage::ToUtf8(clientPath);
+    std::string utf8 = codepage::ToUtf8(clientPath, NameCodePage());
     bool absolute = !utf8.empty() && (utf8[0] == '/' || utf8[0] == '\\');
     std::vector<std::string> parts = Components(utf8, absolute);
     std::string cur = absolute ? "/" : "";
@@ -256,7 +262,7 @@ std::vector<std::string> List(std::string_view folder, std::string_view pattern,
     while (dirent* e = ::readdir(dir)) {
         if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
             continue;
-        std::string name = codepage::FromUtf8(e->d_name);
+        std::string name = codepage::FromUtf8(e->d_name, NameCodePage());
         if (!WildcardMatch(pattern, name))
             continue;
         struct stat st;

@@ -42,6 +42,11 @@ bool WildcardMatch(std::string_view pattern, std::string_view name);
 /// Case-insensitive (ASCII) comparison of two names, '\' and '/' equal.
 bool NameEquals(std::string_view a, std::string_view b);
 
+/// Code page of file names (949 unless set): the data names its folders in Korean whatever the
+/// service's text code page is, so names keep converting the same way after a language switch.
+unsigned NameCodePage();
+void SetNameCodePage(unsigned cp);
+
 /// The program's own file and the current folder (UTF-8 disk paths).
 std::string ProgramPath();
 std::string CurrentFolder();

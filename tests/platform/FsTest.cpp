@@ -44,6 +44,10 @@ TEST(Fs, KoreanNamesAreUtf8OnDisk) {
     auto names = fs::List(t.str(), "*", false, true);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0], plat::codepage::K("유저인터페이스"));
+    // A service with another text code page still finds the Korean folder names of the data.
+    plat::codepage::SetCurrent(936);
+    EXPECT_TRUE(fs::IsDirectory(t.str() + "/" + plat::codepage::K("유저인터페이스")));
+    plat::codepage::SetCurrent(949);
 }
 
 TEST(Fs, ListingIsSortedWithoutCaseAndFiltered) {
