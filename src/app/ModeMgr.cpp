@@ -1,7 +1,7 @@
 #include "app/ModeMgr.h"
 
-#include "app/Mode.h"
 #include "app/ClientInfo.h"
+#include "app/Mode.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/LoginMode.h"
 #include "platform/Process.h"

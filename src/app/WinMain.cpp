@@ -423,6 +423,10 @@ int WinMain(const char* commandLine) {
     if (g_3dDevice.IsFullScreen())
         g_mainWnd->ShowCursor(false);
     g_windowMgr.SetScreenSize(g_renderer->GetWidth(), g_renderer->GetHeight());
+    // Failed resource loads are told in the chat window from now on.
+    ResourceErrorOutput().SetSink([](const char* text, uint32_t colour) {
+        g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), colour, 0, 0);
+    });
     g_windowMgr.LoadUIRectInfo();
     g_grannyAnimCache.Load("model\\3dmob\\guildflag90_1.gr2", 5, 0);
     CSkinMgr::ScanSkins();
