@@ -77,10 +77,25 @@ void PresentSurface(Output& out, const Surface& surface, const Rect& rect) {
     r.bottom = std::min(r.bottom, surface.Height());
     if (r.Empty())
         return;
-    std::vector<uint32_t> rows(static_cast<size_t>(r.Width()) * r.Height());
-    for (int y = 0; y < r.Height(); ++y)
-        for (int x = 0; x < r.Width(); ++x)
-            rows[static_cast<size_t>(y) * r.Width() + x] = surface.GetARGB(r.left + x, r.top + y);
+    // Kept between frames: a frame is presented many times a second.
+    thread_local std::vector<uint32_t> rows;
+    rows.resize(static_cast<size_t>(r.Width()) * r.Height());
+    const PixelFormat& f = surface.Format();
+    const bool argb32 = f.bits == 32 && f.rMask == 0xFF0000 && f.gMask == 0xFF00 && f.bMask == 0xFF;
+    for (int y = 0; y < r.Height(); ++y) {
+        uint32_t* out = rows.data() + static_cast<size_t>(y) * r.Width();
+        if (argb32) {
+            const uint32_t* in = reinterpret_cast<const uint32_t*>(
+                                     surface.Bits() + static_cast<size_t>(r.top + y) * surface.Pitch()) +
+                                 r.left;
+            const uint32_t alpha = f.aMask ? 0 : 0xFF000000u;
+            for (int x = 0; x < r.Width(); ++x)
+                out[x] = in[x] | alpha;
+        } else {
+            for (int x = 0; x < r.Width(); ++x)
+                out[x] = surface.GetARGB(r.left + x, r.top + y);
+        }
+    }
     out.Present(rows.data(), r.Width(), r.Height(), r.Width());
 }
 

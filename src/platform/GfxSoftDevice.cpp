@@ -262,6 +262,7 @@ class SoftDevice final : public Device {
         bool blend = false;
         Blend src = Blend::One, dst = Blend::Zero;
         bool colorKey = false;
+        int fastAlpha = -1; ///< single modulating stage: 0 modulate, 1 texture, 2 diffuse alpha
         bool fog = false;
         Color fogColor{0, 0, 0, 0};
         bool perspective = true;
@@ -336,6 +337,25 @@ class SoftDevice final : public Device {
             sm.border = TS(s, StageState::BorderColor);
             sm.coordSet = TS(s, StageState::TexCoordIndex) & 1;
             p.stageCount = s + 1;
+        }
+        if (p.stageCount == 1) {
+            const StageSetup& st = p.stages[0];
+            const bool td = (st.colorArg1 == TA_TEXTURE && st.colorArg2 == TA_DIFFUSE) ||
+                            (st.colorArg1 == TA_DIFFUSE && st.colorArg2 == TA_TEXTURE);
+            const bool atd = (st.alphaArg1 == TA_TEXTURE && st.alphaArg2 == TA_DIFFUSE) ||
+                             (st.alphaArg1 == TA_DIFFUSE && st.alphaArg2 == TA_TEXTURE);
+            if (st.colorOp == TexOp::Modulate && td) {
+                if (st.alphaOp == TexOp::Modulate && atd)
+                    p.fastAlpha = 0;
+                else if (st.alphaOp == TexOp::SelectArg1 && st.alphaArg1 == TA_TEXTURE)
+                    p.fastAlpha = 1;
+                else if (st.alphaOp == TexOp::SelectArg1 && st.alphaArg1 == TA_DIFFUSE)
+                    p.fastAlpha = 2;
+                else if (st.alphaOp == TexOp::SelectArg2 && st.alphaArg2 == TA_TEXTURE)
+                    p.fastAlpha = 1;
+                else if (st.alphaOp == TexOp::SelectArg2 && st.alphaArg2 == TA_DIFFUSE)
+                    p.fastAlpha = 2;
+            }
         }
         return true;
     }
@@ -573,33 +593,47 @@ class SoftDevice final : public Device {
         return s.texels[static_cast<size_t>(ty) * s.width + tx];
     }
 
+    /// Rounds to the nearest whole number, halves away from zero.
+    static inline int Round(float x) { return static_cast<int>(x >= 0.0f ? x + 0.5f : x - 0.5f); }
+
+    static inline uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int fx, int fy) {
+        const int w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+        // Two channels at a time: red and blue, then alpha and green, each in 16-bit lanes.
+        auto mix = [&](uint32_t mask, int shift) {
+            const uint64_t a = ((t00 >> shift) & mask), b = ((t10 >> shift) & mask),
+                           c = ((t01 >> shift) & mask), d = ((t11 >> shift) & mask);
+            const uint64_t lo =
+                ((a & 0xFF) * w00 + (b & 0xFF) * w10 + (c & 0xFF) * w01 + (d & 0xFF) * w11 + 32768) >> 16;
+            const uint64_t hi =
+                ((a >> 16) * w00 + (b >> 16) * w10 + (c >> 16) * w01 + (d >> 16) * w11 + 32768) >> 16;
+            return static_cast<uint32_t>((lo | hi << 16) << shift);
+        };
+        return mix(0x00FF00FF, 0) | mix(0x00FF00FF, 8);
+    }
+
     static uint32_t Sample(const Sampler& s, float u, float v, bool minify) {
         // Texel centres lie on half coordinates; positions are rounded to 1/256 texel.
         const Filter f = minify ? s.minFilter : s.magFilter;
         if (f == Filter::Linear) {
-            const long su = std::lround(u * static_cast<float>(s.width) * 256.0f) - 128;
-            const long sv = std::lround(v * static_cast<float>(s.height) * 256.0f) - 128;
-            const int ix = static_cast<int>(su >> 8), iy = static_cast<int>(sv >> 8);
-            const int fx = static_cast<int>(su & 255), fy = static_cast<int>(sv & 255);
+            const int su = Round(u * static_cast<float>(s.width) * 256.0f) - 128;
+            const int sv = Round(v * static_cast<float>(s.height) * 256.0f) - 128;
+            const int ix = su >> 8, iy = sv >> 8;
+            const int fx = su & 255, fy = sv & 255;
+            if (ix >= 0 && iy >= 0 && ix + 1 < s.width && iy + 1 < s.height) {
+                const uint32_t* row = s.texels + static_cast<size_t>(iy) * s.width + ix;
+                if ((fx | fy) == 0)
+                    return row[0];
+                return Bilinear(row[0], row[1], row[s.width], row[s.width + 1], fx, fy);
+            }
             const uint32_t t00 = Texel(s, ix, iy);
             if ((fx | fy) == 0)
                 return t00;
-            const uint32_t t10 = Texel(s, ix + 1, iy), t01 = Texel(s, ix, iy + 1),
-                           t11 = Texel(s, ix + 1, iy + 1);
-            const int w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy,
-                      w11 = fx * fy;
-            uint32_t out = 0;
-            for (int sh = 0; sh < 32; sh += 8) {
-                const int c =
-                    static_cast<int>((t00 >> sh) & 0xFF) * w00 + static_cast<int>((t10 >> sh) & 0xFF) * w10 +
-                    static_cast<int>((t01 >> sh) & 0xFF) * w01 + static_cast<int>((t11 >> sh) & 0xFF) * w11;
-                out |= static_cast<uint32_t>((c + 32768) >> 16) << sh;
-            }
-            return out;
+            return Bilinear(t00, Texel(s, ix + 1, iy), Texel(s, ix, iy + 1), Texel(s, ix + 1, iy + 1), fx,
+                            fy);
         }
-        const long su = std::lround(u * static_cast<float>(s.width) * 256.0f);
-        const long sv = std::lround(v * static_cast<float>(s.height) * 256.0f);
-        return Texel(s, static_cast<int>(su >> 8), static_cast<int>(sv >> 8));
+        const int su = Round(u * static_cast<float>(s.width) * 256.0f);
+        const int sv = Round(v * static_cast<float>(s.height) * 256.0f);
+        return Texel(s, su >> 8, sv >> 8);
     }
 
     static Color Arg(uint32_t arg, const Color& tex, const Color& diffuse, const Color& current,
@@ -764,94 +798,130 @@ class SoftDevice final : public Device {
         }
     }
 
+    /// The attributes at one pixel, stepped along a span.
+    struct Interp {
+        float z, w, u0, v0, u1, v1, r, g, b, a, f;
+    };
+
     void Span(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
         if (p.target == TargetKind::Other)
             return;
+        if (p.fastAlpha >= 0)
+            SpanT<true>(p, pl, y, x0, x1);
+        else
+            SpanT<false>(p, pl, y, x0, x1);
+    }
+
+    /// One span. kFast: a single stage that modulates the texture by the diffuse colour (the
+    /// set-up of nearly everything the client draws), without the general stage cascade.
+    template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
         const float fx0 = static_cast<float>(x0) - pl.x0, fy = static_cast<float>(y) - pl.y0;
-        float a[A_Count];
-        for (int k = 0; k < A_Count; ++k)
-            a[k] = pl.a0[k] + pl.dx[k] * fx0 + pl.dy[k] * fy;
+        auto at = [&](int k) { return pl.a0[k] + pl.dx[k] * fx0 + pl.dy[k] * fy; };
+        Interp v{at(A_Z), at(A_W), at(A_U0), at(A_V0), at(A_U1), at(A_V1),
+                 at(A_R), at(A_G), at(A_B),  at(A_A),  at(A_F)};
+        const Interp d{pl.dx[A_Z], pl.dx[A_W], pl.dx[A_U0], pl.dx[A_V0], pl.dx[A_U1], pl.dx[A_V1],
+                       pl.dx[A_R], pl.dx[A_G], pl.dx[A_B],  pl.dx[A_A],  pl.dx[A_F]};
         const int bpp = p.target == TargetKind::X8888 ? 4 : 2;
-        uint8_t* row = p.colorBits + static_cast<size_t>(y) * p.colorPitch;
-        float* zrow = nullptr;
-        if (p.zTest && y < p.depthH)
-            zrow = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch);
-        for (int x = x0; x < x1; ++x) {
-            if (x > x0)
-                for (int k = 0; k < A_Count; ++k)
-                    a[k] += pl.dx[k];
-            float* zp = (zrow && x < p.depthW) ? zrow + x : nullptr;
-            const float z = a[A_Z];
-            if (zp && !Compare(p.zFunc, z, *zp))
+        uint8_t* px = p.colorBits + static_cast<size_t>(y) * p.colorPitch + static_cast<size_t>(x0) * bpp;
+        float* zp = nullptr;
+        if (p.zTest && y < p.depthH && x0 < p.depthW)
+            zp = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch) + x0;
+        const int zEnd = p.depthW;
+        for (int x = x0; x < x1; ++x, px += bpp, zp = zp ? zp + 1 : nullptr,
+                 v = Interp{v.z + d.z, v.w + d.w, v.u0 + d.u0, v.v0 + d.v0, v.u1 + d.u1, v.v1 + d.v1,
+                            v.r + d.r, v.g + d.g, v.b + d.b, v.a + d.a, v.f + d.f}) {
+            const bool depthHere = zp && x < zEnd;
+            if (depthHere && !Compare(p.zFunc, v.z, *zp))
                 continue;
-            Color diffuse{
-                Clamp255(static_cast<int>(a[A_R] + 0.5f)), Clamp255(static_cast<int>(a[A_G] + 0.5f)),
-                Clamp255(static_cast<int>(a[A_B] + 0.5f)), Clamp255(static_cast<int>(a[A_A] + 0.5f))};
-            const Color specular{0, 0, 0, 0};
+            const Color diffuse{
+                Clamp255(static_cast<int>(v.r + 0.5f)), Clamp255(static_cast<int>(v.g + 0.5f)),
+                Clamp255(static_cast<int>(v.b + 0.5f)), Clamp255(static_cast<int>(v.a + 0.5f))};
             Color current = diffuse;
-            bool killed = false;
-            if (p.stageCount > 0) {
-                const float w = a[A_W] != 0.0f ? 1.0f / a[A_W] : 0.0f;
-                for (int s = 0; s < p.stageCount; ++s) {
-                    const StageSetup& st = p.stages[s];
-                    Color tex{255, 255, 255, 255};
-                    if (p.hasTexture[s]) {
-                        const Sampler& sm = p.samplers[s];
-                        const float u = a[sm.coordSet ? A_U1 : A_U0] * w;
-                        const float v = a[sm.coordSet ? A_V1 : A_V0] * w;
-                        const uint32_t t = Sample(sm, u, v, pl.minify[s]);
-                        // A colour-keyed texel (decoded as 0) alone under the sample is not drawn.
-                        if (sm.keyed && (t >> 24) == 0) {
-                            killed = true;
-                            break;
-                        }
-                        tex = FromARGB(t);
-                    }
-                    const Color c1 = Arg(st.colorArg1, tex, diffuse, current, specular);
-                    const Color c2 = Arg(st.colorArg2, tex, diffuse, current, specular);
-                    Color out;
-                    out.r = Op(st.colorOp, c1.r, c2.r, c1.a, tex.a, diffuse.a, current.a);
-                    out.g = Op(st.colorOp, c1.g, c2.g, c1.a, tex.a, diffuse.a, current.a);
-                    out.b = Op(st.colorOp, c1.b, c2.b, c1.a, tex.a, diffuse.a, current.a);
-                    if (st.alphaOp == TexOp::Disable) {
-                        out.a = current.a;
-                    } else {
-                        const Color x1a = Arg(st.alphaArg1, tex, diffuse, current, specular);
-                        const Color x2a = Arg(st.alphaArg2, tex, diffuse, current, specular);
-                        out.a = Op(st.alphaOp, x1a.a, x2a.a, x1a.a, tex.a, diffuse.a, current.a);
-                    }
-                    current = out;
+            if constexpr (kFast) {
+                if (p.hasTexture[0]) {
+                    const Sampler& sm = p.samplers[0];
+                    const float w = v.w != 0.0f ? 1.0f / v.w : 0.0f;
+                    const float u = (sm.coordSet ? v.u1 : v.u0) * w, t = (sm.coordSet ? v.v1 : v.v0) * w;
+                    const uint32_t tex = Sample(sm, u, t, pl.minify[0]);
+                    if (sm.keyed && (tex >> 24) == 0)
+                        continue;
+                    const int tr = (tex >> 16) & 0xFF, tg = (tex >> 8) & 0xFF, tb = tex & 0xFF,
+                              ta = static_cast<int>(tex >> 24);
+                    current.r = Mul8(tr, diffuse.r);
+                    current.g = Mul8(tg, diffuse.g);
+                    current.b = Mul8(tb, diffuse.b);
+                    current.a = p.fastAlpha == 0 ? Mul8(ta, diffuse.a) : (p.fastAlpha == 1 ? ta : diffuse.a);
                 }
+            } else {
+                if (!Stages(p, pl, v, diffuse, current))
+                    continue;
             }
-            if (killed)
-                continue;
             if (p.alphaTest && !CompareI(p.alphaFunc, current.a, p.alphaRef))
                 continue;
             if (p.fog) {
-                const int f = Clamp255(static_cast<int>(a[A_F] + 0.5f));
+                const int f = Clamp255(static_cast<int>(v.f + 0.5f));
                 current.r = Mul8(current.r, f) + Mul8(p.fogColor.r, 255 - f);
                 current.g = Mul8(current.g, f) + Mul8(p.fogColor.g, 255 - f);
                 current.b = Mul8(current.b, f) + Mul8(p.fogColor.b, 255 - f);
             }
-            uint8_t* px = row + static_cast<size_t>(x) * bpp;
-            if (p.blend) {
-                const Color d = FromARGB(ReadTarget(p.target, px));
-                const Blend df = DestOf(p.src, p.dst);
-                Color o;
-                o.r = Clamp255(Mul8(current.r, BlendFactor(p.src, 0, current, d, current.r, d.r)) +
-                               Mul8(d.r, BlendFactor(df, 0, current, d, current.r, d.r)));
-                o.g = Clamp255(Mul8(current.g, BlendFactor(p.src, 1, current, d, current.g, d.g)) +
-                               Mul8(d.g, BlendFactor(df, 1, current, d, current.g, d.g)));
-                o.b = Clamp255(Mul8(current.b, BlendFactor(p.src, 2, current, d, current.b, d.b)) +
-                               Mul8(d.b, BlendFactor(df, 2, current, d, current.b, d.b)));
-                o.a = Clamp255(Mul8(current.a, BlendFactor(p.src, 3, current, d, current.a, d.a)) +
-                               Mul8(d.a, BlendFactor(df, 3, current, d, current.a, d.a)));
-                current = o;
-            }
+            if (p.blend)
+                current = BlendWith(p, current, FromARGB(ReadTarget(p.target, px)));
             WriteTarget(p.target, px, current);
-            if (zp && p.zWrite)
-                *zp = z;
+            if (depthHere && p.zWrite)
+                *zp = v.z;
         }
+    }
+
+    /// The general stage cascade; false when a colour-keyed texel hides the pixel.
+    static bool Stages(const Pipeline& p, const Plane& pl, const Interp& v, const Color& diffuse,
+                       Color& current) {
+        if (p.stageCount == 0)
+            return true;
+        const Color specular{0, 0, 0, 0};
+        const float w = v.w != 0.0f ? 1.0f / v.w : 0.0f;
+        for (int s = 0; s < p.stageCount; ++s) {
+            const StageSetup& st = p.stages[s];
+            Color tex{255, 255, 255, 255};
+            if (p.hasTexture[s]) {
+                const Sampler& sm = p.samplers[s];
+                const float u = (sm.coordSet ? v.u1 : v.u0) * w;
+                const float t = (sm.coordSet ? v.v1 : v.v0) * w;
+                const uint32_t texel = Sample(sm, u, t, pl.minify[s]);
+                // A colour-keyed texel (decoded as 0) alone under the sample is not drawn.
+                if (sm.keyed && (texel >> 24) == 0)
+                    return false;
+                tex = FromARGB(texel);
+            }
+            const Color c1 = Arg(st.colorArg1, tex, diffuse, current, specular);
+            const Color c2 = Arg(st.colorArg2, tex, diffuse, current, specular);
+            Color out;
+            out.r = Op(st.colorOp, c1.r, c2.r, c1.a, tex.a, diffuse.a, current.a);
+            out.g = Op(st.colorOp, c1.g, c2.g, c1.a, tex.a, diffuse.a, current.a);
+            out.b = Op(st.colorOp, c1.b, c2.b, c1.a, tex.a, diffuse.a, current.a);
+            if (st.alphaOp == TexOp::Disable) {
+                out.a = current.a;
+            } else {
+                const Color x1a = Arg(st.alphaArg1, tex, diffuse, current, specular);
+                const Color x2a = Arg(st.alphaArg2, tex, diffuse, current, specular);
+                out.a = Op(st.alphaOp, x1a.a, x2a.a, x1a.a, tex.a, diffuse.a, current.a);
+            }
+            current = out;
+        }
+        return true;
+    }
+
+    static Color BlendWith(const Pipeline& p, const Color& s, const Color& d) {
+        const Blend df = DestOf(p.src, p.dst);
+        Color o;
+        o.r = Clamp255(Mul8(s.r, BlendFactor(p.src, 0, s, d, s.r, d.r)) +
+                       Mul8(d.r, BlendFactor(df, 0, s, d, s.r, d.r)));
+        o.g = Clamp255(Mul8(s.g, BlendFactor(p.src, 1, s, d, s.g, d.g)) +
+                       Mul8(d.g, BlendFactor(df, 1, s, d, s.g, d.g)));
+        o.b = Clamp255(Mul8(s.b, BlendFactor(p.src, 2, s, d, s.b, d.b)) +
+                       Mul8(d.b, BlendFactor(df, 2, s, d, s.b, d.b)));
+        o.a = Clamp255(Mul8(s.a, BlendFactor(p.src, 3, s, d, s.a, d.a)) +
+                       Mul8(d.a, BlendFactor(df, 3, s, d, s.a, d.a)));
+        return o;
     }
 
     Surface* m_target = nullptr;
