@@ -18,7 +18,7 @@ float g_texelOffsetV = 0.5f;
 int g_isMultiTexture = 0;
 uint32_t g_mipmapDescFlags = 0;
 uint32_t g_mipmapCaps = 0;
-int g_trilinearFilter = 0;
+uint32_t g_trilinearFilter = 0;
 
 namespace {
 void ChannelShift(uint32_t mask, int& shift, int& loss) {
@@ -185,6 +185,14 @@ uint32_t C3dDevice::Init(Output* window, const Guid* driverGuid, const Guid* dev
     d.SetTextureStageState(1, StageState::AddressV, U(Address::Border));
     d.SetTextureStageState(1, StageState::BorderColor, 0xFF000000);
     return D3DDEV_OK;
+}
+
+uint32_t C3dDevice::Init(plat::Window* window, const Guid* driverGuid, const Guid* deviceGuid,
+                         const DisplayMode* mode, unsigned flags) {
+    auto output = MakeWindowOutput(window);
+    const uint32_t r = Init(output.get(), driverGuid, deviceGuid, mode, flags);
+    m_windowOutput = std::move(output);
+    return r;
 }
 
 CRenderer* C3dDevice::CreateRenderer() {

@@ -42,6 +42,9 @@ class C3dDevice {
 
     uint32_t Init(plat::gfx::Output* window, const plat::gfx::Guid* driverGuid,
                   const plat::gfx::Guid* deviceGuid, const plat::gfx::DisplayMode* mode, unsigned flags);
+    /// The same on the client's main window.
+    uint32_t Init(plat::Window* window, const plat::gfx::Guid* driverGuid, const plat::gfx::Guid* deviceGuid,
+                  const plat::gfx::DisplayMode* mode, unsigned flags);
     CRenderer* CreateRenderer();
     void DestroyRenderer(CRenderer* renderer);
     uint32_t Release();
@@ -91,6 +94,7 @@ class C3dDevice {
     plat::gfx::PixelFormat m_zFormat;
 
   private:
+    std::unique_ptr<plat::gfx::Output> m_windowOutput;
     std::unique_ptr<plat::gfx::Surface> m_frontSurface;
     std::unique_ptr<plat::gfx::Surface> m_backSurface;
     plat::gfx::Surface* m_renderTarget = nullptr;
@@ -124,4 +128,4 @@ extern int g_isMultiTexture;
 extern uint32_t g_mipmapDescFlags;
 extern uint32_t g_mipmapCaps;
 /// The registry's trilinear-filter setting.
-extern int g_trilinearFilter;
+extern uint32_t g_trilinearFilter;

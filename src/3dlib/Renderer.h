@@ -179,6 +179,9 @@ class CRenderer {
     float GetYFactor() const { return m_yFactor; }
     void UnprojectRay(float screenX, float screenY, const vector3d& eye, const CMatrix& m, ray3d* out) const;
 
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+
     // ---- device ----
     void SetDevice(plat::gfx::Device* device) { m_device = device; }
     plat::gfx::Device* GetDevice() const { return m_device; }

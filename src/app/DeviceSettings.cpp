@@ -9,7 +9,6 @@
 uint32_t g_isVoodoo = 0;
 uint32_t g_isVoodooForModels = 0;
 uint32_t g_showTipsAtStartup = 1;
-uint32_t g_trilinearFilter = 0;
 std::string g_deviceName;
 uint8_t g_guidDevice[16] = {};
 uint8_t g_guidDriver[16] = {};

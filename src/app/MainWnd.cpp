@@ -3,7 +3,7 @@
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
-#include "placeholders/3dDevice.h"
+#include "3dlib/3dDevice.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameState.h"
@@ -228,7 +228,7 @@ intptr_t WndProc(plat::Window* w, uint32_t msg, uintptr_t wp, intptr_t lp) {
         return 0;
     case WM_MOVE:
         if (!g_isAppActive && !g_3dDevice.IsFullScreen())
-            g_3dDevice.ShowFrame();
+            g_3dDevice.ShowFrame(false);
         return 0;
     case WM_ACTIVATE:
         // The state comes from the non-client activation that arrived first, not from wparam.

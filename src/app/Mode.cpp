@@ -4,12 +4,15 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
+#include "res/BitmapRes.h"
 #include "placeholders/ActMotion.h"
 #include "app/ClientInfo.h"
 #include "placeholders/GameState.h"
-#include "placeholders/Renderer.h"
+#include "3dlib/3dDevice.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/ScreenQuad.h"
 #include "placeholders/CursorRes.h"
-#include "placeholders/ScreenQuad.h"
+#include "placeholders/TextOutOnBackBuffer.h"
 #include "placeholders/SoundMgr.h"
 #include "placeholders/TransBalloonText.h"
 #include "placeholders/ValidFileName.h"
@@ -249,11 +252,11 @@ void CMode::ProcessScreenShot() {
                                         t.dayOfWeek, t.hour, t.minute, t.second);
     if (!stamp.empty() && g_renderer) {
         // White with a one-pixel black outline.
-        g_renderer->TextOutOnBackBuffer(5, 16, stamp, 0xFF000000u);
-        g_renderer->TextOutOnBackBuffer(3, 16, stamp, 0xFF000000u);
-        g_renderer->TextOutOnBackBuffer(4, 15, stamp, 0xFF000000u);
-        g_renderer->TextOutOnBackBuffer(4, 17, stamp, 0xFF000000u);
-        g_renderer->TextOutOnBackBuffer(4, 16, stamp, 0xFFFFFFFFu);
+        TextOutOnBackBuffer(5, 16, stamp, 0xFF000000u);
+        TextOutOnBackBuffer(3, 16, stamp, 0xFF000000u);
+        TextOutOnBackBuffer(4, 15, stamp, 0xFF000000u);
+        TextOutOnBackBuffer(4, 17, stamp, 0xFF000000u);
+        TextOutOnBackBuffer(4, 16, stamp, 0xFFFFFFFFu);
     }
     m_screenshotPending = 0;
     std::string folder = g_programFolder + "\\ScreenShot";
@@ -271,7 +274,7 @@ void CMode::ProcessScreenShot() {
             break;
     }
     if (g_renderer)
-        g_renderer->SaveScreenJpg(name, "scr_logo.bmp");
+        g_renderer->SaveScreenShotJpg(name.c_str(), GetBitmapRes("scr_logo.bmp"));
     std::string line = name + " is Saved.";
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), 0x00FF00, 0, 0);
     m_screenshotPrefix.clear();

@@ -1,7 +1,7 @@
 #include "app/Mouse.h"
 
 #include "app/MainWnd.h"
-#include "placeholders/3dDevice.h"
+#include "3dlib/3dDevice.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 

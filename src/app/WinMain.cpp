@@ -1,5 +1,7 @@
 #include "app/WinMain.h"
 
+#include <cstring>
+
 #include "app/AsyncWorkMgr.h"
 #include "app/CURLMgr.h"
 #include "app/DeviceSettings.h"
@@ -8,7 +10,10 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
-#include "placeholders/AngleTables.h"
+#include "3dlib/3dDevice.h"
+#include "3dlib/Geometry.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
 #include "placeholders/ChampionMonsterMgr.h"
 #include "data/tables/ClanInfoMgr.h"
 #include "app/ClientInfo.h"
@@ -26,14 +31,12 @@
 #include "data/tables/MsgString.h"
 #include "placeholders/OpeningMovie.h"
 #include "net/PacketIdGenerator.h"
-#include "placeholders/Renderer.h"
 #include "placeholders/RenewQuestMgr.h"
 #include "placeholders/ReplayMgr.h"
 #include "res/ResMgr.h"
 #include "placeholders/RoulletteMgr.h"
 #include "placeholders/SkinMgr.h"
 #include "placeholders/SoundMgr.h"
-#include "placeholders/TexMgr.h"
 #include "placeholders/TimeScheduler.h"
 #include "placeholders/TownInfoMgr.h"
 #include "placeholders/TwitterDataMgr.h"
@@ -333,13 +336,20 @@ bool EnsureDeviceSettings() {
 }
 
 bool InitDevice() {
-    DisplayModeDesc mode;
+    plat::gfx::DisplayMode mode;
     mode.width = g_gameState.m_screenWidth;
     mode.height = g_gameState.m_screenHeight;
-    mode.bitsPerPixel = g_gameState.m_screenBitsPerPixel;
-    mode.refreshRate = 0;
+    mode.bits = g_gameState.m_screenBitsPerPixel;
+    mode.refresh = 0;
     unsigned flags = g_gameState.m_isFullScreen ? 7 : 6;
-    if (!g_3dDevice.Init(g_mainWnd, g_guidDriver, g_guidDevice, mode, flags)) {
+    // The setup program writes zero identifiers for the default driver and device.
+    const plat::gfx::Guid none{};
+    plat::gfx::Guid driver, device;
+    std::memcpy(driver.bytes, g_guidDriver, 16);
+    std::memcpy(device.bytes, g_guidDevice, 16);
+    if (device == none)
+        device = plat::gfx::SoftwareDeviceGuid();
+    if (g_3dDevice.Init(g_mainWnd, driver == none ? nullptr : &driver, &device, &mode, flags) != 0) {
         ErrorMsg("Cannot init d3d OR qpk file has problem.", plat::MB_OK);
         return false;
     }
@@ -355,8 +365,9 @@ void Shutdown() {
     g_windowMgr.SaveUIRectInfo();
     g_gameState.SaveOptionInfo();
     InstanceCResMgr().UnloadAll();
-    g_texMgr.DestroyAllTexture();
-    g_3dDevice.DestroyObjects();
+    g_texMgr.DestroyAll();
+    g_3dDevice.DestroyRenderer(g_renderer);
+    g_3dDevice.Release();
     CloseMainWindow();
     DestroySingletons();
     CSoundMgr::DestroyInstance();
@@ -413,7 +424,7 @@ int WinMain(const char* commandLine) {
         plat::MessageBox("ERROR", step, plat::MB_OK);
         return 1;
     }
-    g_3dDevice.CreateRenderer();
+    g_renderer = g_3dDevice.CreateRenderer();
     // The connection's boxes are the application's "Error" boxes over the main window.
     SetNetErrorMsgHandler([](const char* text) { ErrorMsg(text, plat::MB_OK); });
     if (!g_isReplay && !InitWinsock())

@@ -3,7 +3,7 @@
 #include "app/AsyncWorkMgr.h"
 #include "app/MainWnd.h"
 #include "app/Mouse.h"
-#include "placeholders/Renderer.h"
+#include "3dlib/Renderer.h"
 #include "placeholders/WindowMgr.h"
 
 namespace stand_in {
@@ -16,7 +16,7 @@ void CGameMode::OnInit(const char* worldName) { m_world = worldName ? worldName 
 
 void CGameMode::OnExit() {
     if (g_renderer)
-        g_renderer->ClearSprTextures();
+        g_renderer->ResetLists();
 }
 
 void CGameMode::OnUpdate() {
@@ -28,10 +28,11 @@ void CGameMode::OnUpdate() {
     UpdateHelpBalloon();
     g_windowMgr.ProcessPostedDestroys();
     if (g_renderer) {
+        // The cursor and the fade are render primitives of this frame: added before it is drawn.
         g_renderer->ClearToBackground();
-        g_renderer->DrawScene();
         DrawMouseCursor();
         ProcessFadeIn();
+        g_renderer->DrawScene();
         g_renderer->Flip(1);
     }
     ProcessScreenShot();

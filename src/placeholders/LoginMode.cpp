@@ -4,7 +4,7 @@
 #include "app/MainWnd.h"
 #include "app/Mouse.h"
 #include "app/WinMain.h"
-#include "placeholders/Renderer.h"
+#include "3dlib/Renderer.h"
 #include "placeholders/WindowMgr.h"
 
 namespace stand_in {
@@ -23,7 +23,7 @@ void CLoginMode::OnInit(const char* worldName) {
 
 void CLoginMode::OnExit() {
     if (g_renderer)
-        g_renderer->ClearSprTextures();
+        g_renderer->ResetLists();
 }
 
 void CLoginMode::OnUpdate() {
@@ -35,10 +35,11 @@ void CLoginMode::OnUpdate() {
     UpdateHelpBalloon();
     g_windowMgr.ProcessPostedDestroys();
     if (g_renderer) {
+        // The cursor and the fade are render primitives of this frame: added before it is drawn.
         g_renderer->ClearToBackground();
-        g_renderer->DrawScene();
         DrawMouseCursor();
         ProcessFadeIn();
+        g_renderer->DrawScene();
         g_renderer->Flip(1);
     }
     ProcessScreenShot();

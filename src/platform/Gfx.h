@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+class Window;
+}
+
 namespace plat::gfx {
 
 struct Rect {
@@ -377,6 +381,9 @@ class MemoryOutput : public Output {
     std::vector<uint32_t> m_frame;
     int m_frameWidth = 0, m_frameHeight = 0, m_presents = 0;
 };
+
+/// Presentation into the client's window.
+std::unique_ptr<Output> MakeWindowOutput(plat::Window* window);
 
 /// Copies a rectangle of a surface to an output as 0xAARRGGBB rows.
 void PresentSurface(Output& out, const Surface& surface, const Rect& rect);

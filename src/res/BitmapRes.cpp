@@ -4,6 +4,7 @@
 #include "platform/Codepage.h"
 #include "platform/Jpeg.h"
 #include "platform/MessageBox.h"
+#include "res/ResMgr.h"
 
 #include <algorithm>
 #include <cstring>
@@ -345,3 +346,5 @@ bool CBitmapRes::MakeTintedCopy(int kind) {
 }
 
 void CBitmapRes::FreeTintedCopy() { m_tinted.reset(); }
+
+CBitmapRes* GetBitmapRes(const char* name) { return dynamic_cast<CBitmapRes*>(InstanceCResMgr().Get(name)); }

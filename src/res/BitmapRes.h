@@ -55,3 +55,6 @@ class CBitmapRes : public CRes {
     std::unique_ptr<uint32_t[]> m_tinted;
     std::string m_error;
 };
+
+/// The image resource of a name through the resource manager; none when it cannot be loaded.
+CBitmapRes* GetBitmapRes(const char* name);

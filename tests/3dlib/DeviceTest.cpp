@@ -51,7 +51,9 @@ TEST_F(DeviceTest, InitFailuresReturnTheirCodes) {
     Guid other{};
     other.bytes[0] = 1;
     DisplayMode odd{1000, 700, 16, 0, {}, false};
-    EXPECT_EQ(g_3dDevice.Init(nullptr, nullptr, &dev, nullptr, 6), 0x80070057u);
+    EXPECT_EQ(g_3dDevice.Init(static_cast<plat::gfx::Output*>(nullptr), nullptr, &dev, nullptr, 6),
+              0x80070057u);
+    EXPECT_EQ(g_3dDevice.Init(static_cast<plat::Window*>(nullptr), nullptr, &dev, nullptr, 6), 0x80070057u);
     EXPECT_EQ(g_3dDevice.Init(&output, nullptr, nullptr, nullptr, 6), 0x80070057u);
     EXPECT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, 7), 0x80070057u);
     EXPECT_EQ(g_3dDevice.Init(&output, &other, &dev, nullptr, 6), 0x82000001u);

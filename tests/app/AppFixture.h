@@ -12,14 +12,16 @@
 #include "app/WinMain.h"
 #include "base/FailPoint.h"
 #include "net/Connection.h"
-#include "placeholders/3dDevice.h"
+#include "3dlib/3dDevice.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
 #include "placeholders/ChampionMonsterMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/GameState.h"
 #include "placeholders/Language.h"
 #include "placeholders/LoginMode.h"
-#include "placeholders/Renderer.h"
+#include "placeholders/TextOutOnBackBuffer.h"
 #include "placeholders/SoundMgr.h"
 #include "placeholders/StandIn.h"
 #include "placeholders/TownInfoMgr.h"
@@ -70,7 +72,10 @@ class AppTest : public ::testing::Test {
         RemoveCrashHandler();
         DestroySingletons();
         CSoundMgr::DestroyInstance();
-        g_3dDevice.DestroyObjects();
+        g_texMgr.DestroyAll();
+        if (g_renderer)
+            g_3dDevice.DestroyRenderer(g_renderer);
+        g_3dDevice.Release();
         ResetGlobals();
         plat::SetMessageBoxHandler(nullptr);
         plat::SetOpenUrlHandler(nullptr);
@@ -99,7 +104,7 @@ class AppTest : public ::testing::Test {
         CAccountLinkedUserDataMgr::s_savesStayPending = false;
         nfail::Arm("jobpool", 0);
         nfail::Arm("thread", 0);
-        C3dDevice::s_initFails = false;
+        stand_in::BackBufferTexts().clear();
         CLoginMode::s_onFrame = nullptr;
         CGameMode::s_onFrame = nullptr;
         CLoginMode::s_created = 0;
@@ -117,7 +122,7 @@ class AppTest : public ::testing::Test {
     void OpenWindow() {
         ASSERT_EQ(CreateMainWindow(), 1);
         ASSERT_TRUE(InitDevice());
-        g_3dDevice.CreateRenderer();
+        g_renderer = g_3dDevice.CreateRenderer();
         PumpMessages(); // the show's activation
     }
     /// Sends one message through the queue to the window procedure.

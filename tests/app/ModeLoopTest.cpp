@@ -93,14 +93,15 @@ TEST_F(ModeLoop, ModeEndsWithAFadeOutOf255Milliseconds) {
 
 TEST_F(ModeLoop, FadeInComesUpFromBlack) {
     OpenWindow();
-    g_renderer->m_backgroundColor = 0xFFFFFFFFu;
+    g_renderer->m_bgColor = 0xFFFFFFFFu;
     CMode mode;
     mode.m_fadeInPending = 1;
     auto frameAt = [&](uint32_t ms) {
         plat::SetTime(ms);
         g_renderer->ClearToBackground();
         mode.ProcessFadeIn();
-        return g_3dDevice.m_backBuffer[0] & 0xFF;
+        g_renderer->DrawScene();
+        return g_3dDevice.GetBackSurface()->GetARGB(0, 0) & 0xFF;
     };
     EXPECT_EQ(frameAt(5000), 0u); // the first frame is black
     EXPECT_EQ(frameAt(5100), 100u);
@@ -195,21 +196,20 @@ TEST_F(ModeLoop, ScreenshotNamesCountPastExistingFiles) {
         mode.SendMsg(CMode::MSG_SCREENSHOT, 0, 0, 0);
         mode.ProcessScreenShot();
     }
-    ASSERT_EQ(g_renderer->m_savedScreens.size(), 2u);
-    EXPECT_EQ(g_renderer->m_savedScreens[0], g_programFolder + "\\ScreenShot\\screen001.jpg");
-    EXPECT_EQ(g_renderer->m_savedScreens[1], g_programFolder + "\\ScreenShot\\screen002.jpg");
+    EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\screen001.jpg"));
+    EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\screen002.jpg"));
     EXPECT_EQ(g_windowMgr.m_chatLines.back(), g_programFolder + "\\ScreenShot\\screen002.jpg is Saved.");
 
-    g_renderer->m_texts.clear();
+    stand_in::BackBufferTexts().clear();
     const char prefix[] = "a:b";
     g_serviceType = 1;
     g_gameState.m_selectedServerName = "Sv/1";
     mode.SendMsg(CMode::MSG_SCREENSHOT, reinterpret_cast<intptr_t>(prefix), 0, 0);
     mode.ProcessScreenShot();
-    EXPECT_EQ(g_renderer->m_savedScreens.back(), g_programFolder + "\\ScreenShot\\a_bscreenSv_1003.jpg");
+    EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\a_bscreenSv_1003.jpg"));
     EXPECT_EQ(mode.m_screenshotPrefix, "");
-    EXPECT_EQ(g_renderer->m_texts.size(), 5u) << "outlined stamp: four black, one white";
-    EXPECT_EQ(g_renderer->m_texts.back().colour, 0xFFFFFFFFu);
+    EXPECT_EQ(stand_in::BackBufferTexts().size(), 5u) << "outlined stamp: four black, one white";
+    EXPECT_EQ(stand_in::BackBufferTexts().back().colour, 0xFFFFFFFFu);
     g_screenshotCounter = before;
 }
 

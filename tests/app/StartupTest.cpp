@@ -198,9 +198,21 @@ TEST_F(StartupOrder, EarlyFailuresGiveTheirExitCodes) {
 
     boxes.clear();
     ResetGlobals();
-    C3dDevice::s_initFails = true;
+    {
+        // A device the machine does not have.
+        plat::Registry key;
+        key.Create(plat::Registry::LocalMachine, "Software\\Quorvix Soft\\Velmeria");
+        const uint8_t unknown[16] = {0xEE, 1, 2, 3};
+        key.SetBinary("GUIDDEVICE", unknown, 16);
+    }
     EXPECT_EQ(WinMain(""), 1);
     EXPECT_EQ(boxes, std::vector<std::string>{"Error|Cannot init d3d OR qpk file has problem."});
+    {
+        plat::Registry key;
+        key.Create(plat::Registry::LocalMachine, "Software\\Quorvix Soft\\Velmeria");
+        const uint8_t none[16] = {};
+        key.SetBinary("GUIDDEVICE", none, 16);
+    }
     CloseMainWindow();
     RemoveCrashHandler();
     CSoundMgr::DestroyInstance();

@@ -1,0 +1,38 @@
+#include "platform/Gfx.h"
+#include "platform/Window.h"
+
+namespace plat::gfx {
+namespace {
+
+/// Frames go to the client's main window, which scales them to its client area.
+class WindowOutput final : public Output {
+  public:
+    explicit WindowOutput(plat::Window* window) : m_window(window) {}
+    bool ClientSize(int& width, int& height) const override {
+        if (!m_window || m_window->IsDestroyed())
+            return false;
+        m_window->GetClientSize(width, height);
+        return width > 0 && height > 0;
+    }
+    void SetFullScreen(bool on) override {
+        if (m_window && on)
+            m_window->Maximize();
+    }
+    void Present(const uint32_t* argb, int width, int height, int pitchPixels) override {
+        if (m_window && !m_window->IsDestroyed())
+            m_window->Present(argb, width, height, pitchPixels);
+    }
+
+  private:
+    plat::Window* m_window;
+};
+
+} // namespace
+
+std::unique_ptr<Output> MakeWindowOutput(plat::Window* window) {
+    if (!window)
+        return nullptr;
+    return std::make_unique<WindowOutput>(window);
+}
+
+} // namespace plat::gfx
