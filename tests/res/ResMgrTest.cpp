@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using vel::test::ScopedClientFolder;
@@ -229,6 +231,30 @@ TEST_F(ResMgrTest, UnloadDropsOneResourceWhateverItsLock) {
     again->Lock();
     mgr().UnloadAll();
     EXPECT_EQ(mgr().GetCachedCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The loader thread and the main thread ask for the same names: one load, one object.
+TEST_F(ResMgrTest, ParallelGetsShareOneLoad) {
+    for (int i = 0; i < 8; ++i)
+        folder.Write("data/tdir/m" + std::to_string(i) + ".tst", "model " + std::to_string(i));
+    const int loads = CTextRes::s_loads;
+    std::vector<CRes*> seen[2];
+    auto worker = [&](int t) {
+        for (int k = 0; k < 200; ++k)
+            seen[t].push_back(mgr().Get(("m" + std::to_string(k % 8) + ".tst").c_str()));
+    };
+    std::thread a(worker, 0), b(worker, 1);
+    a.join();
+    b.join();
+    EXPECT_EQ(CTextRes::s_loads, loads + 8);
+    for (int k = 0; k < 200; ++k) {
+        ASSERT_NE(seen[0][k], nullptr);
+        EXPECT_EQ(seen[0][k], seen[1][k]);
+    }
 }
 
 } // namespace
