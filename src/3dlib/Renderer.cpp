@@ -3,6 +3,7 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Texture.h"
 #include "platform/Codepage.h"
+#include "platform/Crash.h"
 #include "platform/Fs.h"
 #include "platform/Jpeg.h"
 #include "platform/Time.h"
@@ -29,6 +30,7 @@ float g_sprHeightScale = 0.0f;
 float g_actorZoomX = kBaseZoom;
 float g_actorZoomY = kBaseZoom;
 COverlaySource g_overlaySource;
+std::function<void()> g_flushDeletedEffects;
 
 namespace {
 constexpr size_t kVertexReserve = 10240;
@@ -195,7 +197,9 @@ void CRenderer::AddLightQuadRP(RPLightQuad* rp, int kind) {
 }
 
 void CRenderer::ResetLists() {
-    // Effects queued for deletion would be freed here by the effect manager, once it exists.
+    // Effects queued for deletion go now, so that none is freed while its primitives are listed.
+    if (g_flushDeletedEffects)
+        g_flushDeletedEffects();
     for (auto* l :
          {&m_rpOpaqueList, &m_rpGroundList, &m_rpGroundLightList, &m_rpOwnBlendList, &m_rpOwnBlendEarlyList})
         l->clear();
@@ -503,9 +507,13 @@ bool CRenderer::DrawScene() {
         ResetLists();
         return false;
     }
+    plat::crash::SetProgressMark("3dlib\\Renderer", 695);
     Flush();
+    plat::crash::SetProgressMark("3dlib\\Renderer", 697);
     ResetLists();
+    plat::crash::SetProgressMark("3dlib\\Renderer", 698);
     m_device->EndScene();
+    plat::crash::SetProgressMark("3dlib\\Renderer", 700);
     return true;
 }
 

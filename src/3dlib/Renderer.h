@@ -136,6 +136,8 @@ struct COverlaySource {
     std::function<void(int x, int y, const char* act, const char* spr, int action)> drawActMotion;
 };
 extern COverlaySource g_overlaySource;
+/// The effect manager's deletion of the effects queued for it (set at start-up by the game layer).
+extern std::function<void()> g_flushDeletedEffects;
 
 class CRenderer {
   public:

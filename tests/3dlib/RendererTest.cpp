@@ -1,6 +1,7 @@
 #include "DeviceFixture.h"
 
 #include "3dlib/ScreenQuad.h"
+#include "platform/Crash.h"
 #include "platform/Fs.h"
 #include "platform/Jpeg.h"
 #include "res/BitmapRes.h"
@@ -341,4 +342,14 @@ TEST_F(DeviceTest, ScreenNoiseSmearsRowsAndUsesUpPasses) {
         renderer->DrawOverlays();
     EXPECT_EQ(g_screenEffectValue, 0);
     EXPECT_EQ(renderer->m_noiseStep, 2);
+}
+
+TEST_F(DeviceTest, ResetFlushesDeletedEffectsAndDrawingSetsProgressMarks) {
+    int flushes = 0;
+    g_flushDeletedEffects = [&] { ++flushes; };
+    ASSERT_TRUE(renderer->DrawScene());
+    g_flushDeletedEffects = nullptr;
+    EXPECT_EQ(flushes, 1);
+    EXPECT_STREQ(plat::crash::ProgressSource(), "3dlib\\Renderer");
+    EXPECT_EQ(plat::crash::ProgressLine(), 700);
 }
