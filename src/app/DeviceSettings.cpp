@@ -1,5 +1,6 @@
 #include "app/DeviceSettings.h"
 
+#include "3dlib/3dDevice.h"
 #include "app/ClientInfo.h"
 #include "platform/Registry.h"
 
@@ -52,7 +53,7 @@ bool ReadDeviceSettings() {
         return false;
     g_isVoodoo = Dword(key, "ISVOODOO", 0);
     g_showTipsAtStartup = Dword(key, "SHOWTIPSATSTARTUP", 1) != 0 ? 1 : 0;
-    g_trilinearFilter = Dword(key, "TRILINEARFILTER", 0);
+    g_trilinearFilter = static_cast<int>(Dword(key, "TRILINEARFILTER", 0));
     g_deviceName = Text(key, "DEVICENAME", 40);
     Guid(key, "GUIDDEVICE", g_guidDevice);
     Guid(key, "GUIDDRIVER", g_guidDriver);

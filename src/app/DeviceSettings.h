@@ -11,7 +11,6 @@ extern uint32_t g_isVoodoo;
 /// The copy of "ISVOODOO" that the drawing of model nodes reads.
 extern uint32_t g_isVoodooForModels;
 extern uint32_t g_showTipsAtStartup;
-extern uint32_t g_trilinearFilter;
 extern std::string g_deviceName; // at most 39 characters
 extern uint8_t g_guidDevice[16];
 extern uint8_t g_guidDriver[16];

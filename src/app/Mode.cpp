@@ -1,25 +1,27 @@
 #include "app/Mode.h"
 
+#include "3dlib/3dDevice.h"
+#include "3dlib/Geometry.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/ScreenQuad.h"
+#include "3dlib/Texture.h"
+#include "app/ClientInfo.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
-#include "res/BitmapRes.h"
 #include "placeholders/ActMotion.h"
-#include "app/ClientInfo.h"
-#include "placeholders/GameState.h"
-#include "3dlib/3dDevice.h"
-#include "3dlib/Renderer.h"
-#include "3dlib/ScreenQuad.h"
 #include "placeholders/CursorRes.h"
-#include "placeholders/TextOutOnBackBuffer.h"
+#include "placeholders/GameState.h"
 #include "placeholders/SoundMgr.h"
+#include "placeholders/TextOutOnBackBuffer.h"
 #include "placeholders/TransBalloonText.h"
 #include "placeholders/ValidFileName.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/Fs.h"
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
+#include "res/BitmapRes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -278,6 +280,52 @@ void CMode::ProcessScreenShot() {
     std::string line = name + " is Saved.";
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), 0x00FF00, 0, 0);
     m_screenshotPrefix.clear();
+}
+
+void DrawRotatedTexture(const plat::gfx::Rect& rect, float angle, float rhw, uint32_t colour,
+                        CTexture* texture, const float texRect[4]) {
+    if (!g_renderer)
+        return;
+    const float l = static_cast<float>(rect.left), t = static_cast<float>(rect.top);
+    const float r = static_cast<float>(rect.right), b = static_cast<float>(rect.bottom);
+    float xs[4] = {l, r, l, r}, ys[4] = {t, t, b, b};
+    int degrees = static_cast<int>(angle);
+    if (degrees != 0) {
+        degrees = (degrees % 360 + 360) % 360;
+        const float c = GetCos(degrees), s = GetSin(degrees);
+        const float cx = (l + r) * 0.5f, cy = (t + b) * 0.5f;
+        for (int i = 0; i < 4; ++i) {
+            const float dx = xs[i] - cx, dy = ys[i] - cy;
+            xs[i] = cx + dx * c - dy * s;
+            ys[i] = cy + dx * s + dy * c;
+        }
+    }
+    CTexture* tex = texture ? texture : g_texMgr.GetDefaultTexture();
+    // Only the part of the texture the image fills is mapped.
+    const float fu =
+        tex->m_w > 0 ? static_cast<float>(tex->m_updateWidth) / static_cast<float>(tex->m_w) : 1.0f;
+    const float fv =
+        tex->m_h > 0 ? static_cast<float>(tex->m_updateHeight) / static_cast<float>(tex->m_h) : 1.0f;
+    const float us[4] = {texRect[0] * fu, texRect[2] * fu, texRect[0] * fu, texRect[2] * fu};
+    const float vs[4] = {texRect[1] * fv, texRect[1] * fv, texRect[3] * fv, texRect[3] * fv};
+    RPQuad* rp = g_renderer->BorrowRP();
+    const float z = ComputeDepth(rhw);
+    for (int i = 0; i < 4; ++i) {
+        TLVertex& v = rp->ownVerts[i];
+        v.x = xs[i];
+        v.y = ys[i];
+        v.z = z;
+        v.rhw = rhw;
+        v.diffuse = colour;
+        v.u = us[i];
+        v.v = vs[i];
+    }
+    rp->verts = rp->ownVerts;
+    rp->numVerts = 4;
+    rp->numIndices = 0;
+    rp->primType = 5;
+    rp->tex = tex;
+    g_renderer->AddRP(rp, RP_ALPHA | RP_NOZTEST);
 }
 
 int ErrorMsg(const char* text, unsigned style) {

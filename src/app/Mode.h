@@ -4,8 +4,12 @@
 /// uses: the animated cursor, the help balloon, the fades and the screenshot.
 #include "placeholders/TransBalloonText.h"
 
+#include "platform/Gfx.h"
+
 #include <cstdint>
 #include <string>
+
+class CTexture;
 
 class CMode {
   public:
@@ -60,6 +64,12 @@ extern int g_screenshotCounter;
 int ErrorMsg(const char* text, unsigned style = 0);
 /// Shows a number followed by a line break in an "Error" box.
 void ErrorNumberMsg(int number);
+
+/// One textured quad over the rectangle (screen pixels), turned by whole degrees about its centre,
+/// at the depth of `rhw`; `texRect` (left, top, right, bottom, 0 to 1) is scaled to the used part
+/// of the texture. Drawn over everything with alpha.
+void DrawRotatedTexture(const plat::gfx::Rect& rect, float angle, float rhw, uint32_t colour,
+                        CTexture* texture, const float texRect[4]);
 
 /// The screenshot stamp: date, time and, for the home service, the character id as letters.
 /// Empty when no stamp is drawn.

@@ -2,38 +2,38 @@
 
 #include <cstring>
 
+#include "3dlib/3dDevice.h"
+#include "3dlib/Geometry.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/CURLMgr.h"
+#include "app/ClientInfo.h"
+#include "app/CrashReport.h"
 #include "app/DeviceSettings.h"
 #include "app/MainWnd.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
-#include "placeholders/AccountLinkedUserDataMgr.h"
-#include "3dlib/3dDevice.h"
-#include "3dlib/Geometry.h"
-#include "3dlib/Renderer.h"
-#include "3dlib/Texture.h"
-#include "placeholders/ChampionMonsterMgr.h"
+#include "base/MessageMgr.h"
 #include "data/tables/ClanInfoMgr.h"
-#include "app/ClientInfo.h"
+#include "data/tables/MapPropertyMgr.h"
+#include "data/tables/MsgString.h"
+#include "file/FileMgr.h"
+#include "net/Connection.h"
+#include "net/PacketIdGenerator.h"
+#include "placeholders/AccountLinkedUserDataMgr.h"
+#include "placeholders/ChampionMonsterMgr.h"
 #include "placeholders/CooltimerMgr.h"
-#include "app/CrashReport.h"
 #include "placeholders/EffectMemoryMgr.h"
 #include "placeholders/EffectMgr.h"
 #include "placeholders/EntryQueueMgr.h"
-#include "file/FileMgr.h"
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameState.h"
 #include "placeholders/GrannyAnimCache.h"
-#include "data/tables/MapPropertyMgr.h"
-#include "base/MessageMgr.h"
-#include "data/tables/MsgString.h"
 #include "placeholders/OpeningMovie.h"
-#include "net/PacketIdGenerator.h"
 #include "placeholders/RenewQuestMgr.h"
 #include "placeholders/ReplayMgr.h"
-#include "res/ResMgr.h"
 #include "placeholders/RoulletteMgr.h"
 #include "placeholders/SkinMgr.h"
 #include "placeholders/SoundMgr.h"
@@ -43,13 +43,13 @@
 #include "placeholders/UIResourceMgr.h"
 #include "placeholders/WhisperBlockMgr.h"
 #include "placeholders/WindowMgr.h"
-#include "net/Connection.h"
 #include "placeholders/ZizozSystemMgr.h"
 #include "platform/Codepage.h"
 #include "platform/Fs.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "platform/Time.h"
+#include "res/ResMgr.h"
 
 #include <cstdio>
 #include <vector>
@@ -455,6 +455,9 @@ int WinMain(const char* commandLine) {
         plat::fs::CreateDirectory("Replay");
     if (!plat::fs::IsDirectory("Navigationdata"))
         plat::fs::CreateDirectory("Navigationdata");
+    // What the renderer's overlays take from the game layer.
+    g_overlaySource.serviceType = [] { return g_serviceType; };
+    g_overlaySource.drawRotatedTexture = DrawRotatedTexture;
     COpeningMovie::Play(1);
     g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
     Shutdown();

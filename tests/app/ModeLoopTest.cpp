@@ -1,5 +1,7 @@
 #include "AppFixture.h"
 
+#include "3dlib/Geometry.h"
+
 #include "placeholders/ActMotion.h"
 #include "placeholders/CursorRes.h"
 #include "placeholders/TransBalloonText.h"
@@ -107,6 +109,28 @@ TEST_F(ModeLoop, FadeInComesUpFromBlack) {
     EXPECT_EQ(frameAt(5100), 100u);
     EXPECT_EQ(frameAt(5254), 254u);
     EXPECT_EQ(frameAt(5255), 255u); // done: no more quad
+}
+
+TEST_F(ModeLoop, RotatedTextureQuad) {
+    OpenWindow();
+    InitAngleTables();
+    const float whole[4] = {0, 0, 1, 1};
+    g_renderer->ResetLists();
+    DrawRotatedTexture({10, 20, 30, 60}, 0.0f, 0.5f, 0x80FFFFFFu, nullptr, whole);
+    DrawRotatedTexture({10, 20, 30, 60}, 90.0f, 0.5f, 0x80FFFFFFu, nullptr, whole);
+    ASSERT_EQ(g_renderer->m_rpOverlayList.size(), 2u);
+    const TLVertex* flat = g_renderer->m_rpOverlayList[0].second->verts;
+    EXPECT_EQ(flat[0].x, 10);
+    EXPECT_EQ(flat[1].x, 30);
+    EXPECT_EQ(flat[2].y, 60);
+    EXPECT_EQ(flat[3].x, 30);
+    EXPECT_EQ(flat[0].z, ComputeDepth(0.5f));
+    EXPECT_EQ(flat[0].diffuse, 0x80FFFFFFu);
+    const TLVertex* turned = g_renderer->m_rpOverlayList[1].second->verts;
+    // A quarter turn about the centre (20, 40): the top-left corner goes to the top right.
+    EXPECT_NEAR(turned[0].x, 40, 1e-3);
+    EXPECT_NEAR(turned[0].y, 30, 1e-3);
+    g_renderer->ResetLists();
 }
 
 TEST_F(ModeLoop, CursorAnimation) {

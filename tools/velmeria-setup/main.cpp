@@ -4,6 +4,7 @@
 //   velmeria-setup [--key KEY] [--sound 0|1|2] [--device NAME] [--show]
 //
 // --show prints the settings as they are and changes nothing.
+#include "platform/Gfx.h"
 #include "platform/Registry.h"
 
 #include <cstdio>
@@ -71,13 +72,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmeria-setup: cannot open %s\n", key.c_str());
         return 1;
     }
-    // The software device is the one device: the zero identifiers name the default driver and device.
+    // The primary display driver (zero identifier) and our software device.
     const uint8_t zero[16] = {};
+    const plat::gfx::Guid soft = plat::gfx::SoftwareDeviceGuid();
     k.SetDword("ISVOODOO", 0);
     k.SetDword("SHOWTIPSATSTARTUP", 1);
     k.SetDword("TRILINEARFILTER", 0);
     k.SetString("DEVICENAME", device);
-    k.SetBinary("GUIDDEVICE", zero, sizeof zero);
+    k.SetBinary("GUIDDEVICE", soft.bytes, sizeof soft.bytes);
     k.SetBinary("GUIDDRIVER", zero, sizeof zero);
     k.SetDword("SOUNDMODE", sound); // 0 none, 1 two-dimensional, 2 three-dimensional
     k.SetDword("SPEAKERTYPE", 0);
