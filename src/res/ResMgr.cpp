@@ -210,9 +210,12 @@ void CResMgr::Unload(CRes* res) {
 
 void CResMgr::UnloadUnused() {
     CSyncObject lock(m_getResSection);
-    const uint32_t limit = plat::TimeMs() - kExpireMs;
+    // Idle time is measured as a difference, which stays right when the clock is young or wraps
+    // (a limit of now - 15000 would wrap and drop resources used a moment ago).
+    const uint32_t now = plat::TimeMs();
     for (Cache& cache : m_fileList)
-        UnloadIf(cache, [limit](CRes* r) { return r->GetLockCount() == 0 && r->GetTimeStamp() < limit; });
+        UnloadIf(cache,
+                 [now](CRes* r) { return r->GetLockCount() == 0 && now - r->GetTimeStamp() > kExpireMs; });
 }
 
 void CResMgr::UnloadType(const char* ext) {

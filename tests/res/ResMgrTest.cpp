@@ -258,3 +258,21 @@ TEST_F(ResMgrTest, ParallelGetsShareOneLoad) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResMgrTest, IdleTimeSurvivesAYoungOrWrappingClock) {
+    folder.Write("data/tdir/a.tst", "a");
+    for (uint32_t start : {1000u, 0xFFFFF000u}) {
+        plat::SetTime(start);
+        ASSERT_NE(mgr().Get("a.tst"), nullptr);
+        plat::AdvanceTime(10000);
+        mgr().UnloadUnused();
+        EXPECT_EQ(mgr().GetCachedCount(), 1u) << start;
+        plat::AdvanceTime(6000);
+        mgr().UnloadUnused();
+        EXPECT_EQ(mgr().GetCachedCount(), 0u) << start;
+    }
+}
+
+} // namespace
