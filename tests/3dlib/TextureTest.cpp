@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <thread>
 
 using namespace plat::gfx;
 
@@ -228,4 +229,34 @@ TEST_F(DeviceTest, TexturesLoadImagesThroughTheResourceManager) {
     EXPECT_EQ(t->GetDDSurface()->GetARGB(1, 0), 0xFF00FF00u);
     EXPECT_EQ(InstanceCResMgr().IsExist("real.bmp"), false); // the image went back after use
     std::filesystem::remove_all(root);
+}
+
+TEST_F(TextureTest, LoaderThreadAndMainThreadShareTheManager) {
+    for (int i = 0; i < 40; ++i)
+        images.Add("t" + std::to_string(i) + ".bmp", 8, 8, 0xFF000000u | static_cast<uint32_t>(i));
+    // The image source's counters are not for two threads: a source of its own.
+    std::map<std::string, CBitmapRes*> byName;
+    for (auto& [name, img] : images.byName)
+        byName[name] = img.get();
+    g_texMgr.SetImageSource({[&byName](const char* name) -> CBitmapRes* {
+                                 auto it = byName.find(name);
+                                 return it == byName.end() ? nullptr : it->second;
+                             },
+                             [](CBitmapRes*) {}});
+    std::vector<CTexture*> got[2];
+    auto work = [&](int who) {
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < 40; ++i) {
+                CTexture* t = g_texMgr.GetTexture(("t" + std::to_string(i) + ".bmp").c_str(), false);
+                t->Lock();
+                if (round == 0)
+                    got[who].push_back(t);
+                t->Unlock();
+            }
+    };
+    std::thread loader(work, 0);
+    work(1);
+    loader.join();
+    EXPECT_EQ(g_texMgr.Count(), 40u);
+    EXPECT_EQ(got[0], got[1]); // one texture per name whoever asked first
 }
