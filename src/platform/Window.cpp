@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace plat {
 namespace {
@@ -53,6 +54,7 @@ class HeadlessBackend final : public WindowBackend {
     void ClipCursor(bool) override {}
     void UseSystemArrow() override {}
     void SetTextInputRect(int, int, int, int) override {}
+    void EnableTextInput(bool) override {}
     void CancelComposition() override {}
     void Present(const uint32_t*, int, int, int) override {}
 
@@ -92,6 +94,56 @@ void SetHeadlessDesktopSize(int width, int height) {
     g_deskH.store(height);
 }
 uint32_t FirstPresentTimeMs() { return g_firstPresent.load(); }
+
+bool SdlSetClipboard(const std::string& utf8);
+bool SdlGetClipboard(std::string& utf8);
+
+namespace {
+std::mutex g_clipLock;
+std::string g_clipboard; // UTF-8
+} // namespace
+
+void SetClipboardText(std::string_view codePageText) {
+    std::string utf8 = codepage::ToUtf8(codePageText);
+    if (!IsHeadless() && SdlSetClipboard(utf8))
+        return;
+    std::lock_guard<std::mutex> g(g_clipLock);
+    g_clipboard = utf8;
+}
+
+std::string GetClipboardText() {
+    std::string utf8;
+    if (IsHeadless() || !SdlGetClipboard(utf8)) {
+        std::lock_guard<std::mutex> g(g_clipLock);
+        utf8 = g_clipboard;
+    }
+    return codepage::FromUtf8(utf8);
+}
+
+uint16_t UserLanguageId() {
+    const char* loc = nullptr;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) {
+            loc = v;
+            break;
+        }
+    }
+    if (!loc)
+        return 0x09;
+    std::string lang(loc, std::strcspn(loc, "_.@"));
+    static const struct {
+        const char* code;
+        uint16_t id;
+    } kLanguages[] = {{"ar", 0x01}, {"zh", 0x04}, {"cs", 0x05}, {"de", 0x07}, {"el", 0x08}, {"en", 0x09},
+                      {"es", 0x0A}, {"fr", 0x0C}, {"he", 0x0D}, {"hu", 0x0E}, {"it", 0x10}, {"ja", 0x11},
+                      {"ko", 0x12}, {"nl", 0x13}, {"pl", 0x15}, {"pt", 0x16}, {"ru", 0x19}, {"th", 0x1E},
+                      {"tr", 0x1F}, {"id", 0x21}, {"vi", 0x2A}, {"ms", 0x3E}, {"tl", 0x64}, {"fil", 0x64}};
+    for (const auto& l : kLanguages)
+        if (lang == l.code)
+            return l.id;
+    return 0x09;
+}
 
 bool SdlDesktopSize(int& width, int& height);
 
@@ -428,6 +480,12 @@ void Window::UseSystemArrow() { m_impl->backend->UseSystemArrow(); }
 void Window::SetTextInputRect(int x, int y, int width, int height) {
     m_impl->backend->SetTextInputRect(x, y, width, height);
 }
+void Window::EnableTextInput(bool on) {
+    m_impl->textInput = on;
+    m_impl->backend->EnableTextInput(on);
+}
+bool Window::IsTextInputEnabled() const { return m_impl->textInput; }
+
 void Window::CancelComposition() {
     m_impl->backend->CancelComposition();
     m_impl->composing = false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -106,6 +107,9 @@ class Window {
 
     // --- input method ---
     void SetTextInputRect(int x, int y, int width, int height);
+    /// Text input (and the input method) on or off: off while no edit control has the focus.
+    void EnableTextInput(bool on);
+    bool IsTextInputEnabled() const;
     void CancelComposition();
 
     // --- presentation ---
@@ -122,6 +126,17 @@ class Window {
     explicit Window(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
 };
+
+/// The system clipboard's text, in the code page (headless: a clipboard of this process).
+void SetClipboardText(std::string_view codePageText);
+std::string GetClipboardText();
+
+/// The user's language as the primary language id of the original's language numbers (0x12
+/// Korean, 0x11 Japanese, 0x04 Chinese, 0x07 German, 0x09 English, ...), from LC_ALL, LC_MESSAGES
+/// or LANG; 0x09 when the locale names none we know.
+uint16_t UserLanguageId();
+/// Candidates of the input method's list: our input method shows its own list, so there are none.
+inline int ImeCandidateCount() { return 0; }
 
 /// Milliseconds (plat::TimeMs) at which the first frame of the process was presented; 0 before.
 uint32_t FirstPresentTimeMs();

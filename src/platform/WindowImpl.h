@@ -33,6 +33,7 @@ class WindowBackend {
     virtual void ClipCursor(bool clip) = 0;
     virtual void UseSystemArrow() = 0;
     virtual void SetTextInputRect(int x, int y, int w, int h) = 0;
+    virtual void EnableTextInput(bool on) = 0;
     virtual void CancelComposition() = 0;
     virtual void Present(const uint32_t* argb, int w, int h, int pitch) = 0;
 };
@@ -49,6 +50,7 @@ struct Window::Impl {
     bool cursorShown = true, cursorClipped = false;
     int cursorX = 0, cursorY = 0;
     bool composing = false;
+    bool textInput = true;
     bool altAlone = false; // Alt went down and no other key since: its release opens the key menu
     std::vector<uint32_t> lastFrame;
     int lastW = 0, lastH = 0;

@@ -259,6 +259,12 @@ class SdlBackend final : public WindowBackend {
         SDL_SetTextInputRect(&r);
     }
     void CancelComposition() override { SDL_ClearComposition(); }
+    void EnableTextInput(bool on) override {
+        if (on)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
 
     void Present(const uint32_t* argb, int w, int h, int pitch) override {
         if (!m_window)
@@ -306,6 +312,23 @@ bool SdlDesktopSize(int& width, int& height) {
         return false;
     width = m.w;
     height = m.h;
+    return true;
+}
+
+bool SdlSetClipboard(const std::string& utf8) {
+    if (!InitVideo(nullptr))
+        return false;
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
+}
+
+bool SdlGetClipboard(std::string& utf8) {
+    if (!InitVideo(nullptr))
+        return false;
+    char* t = SDL_GetClipboardText();
+    if (!t)
+        return false;
+    utf8 = t;
+    SDL_free(t);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 using namespace plat;
@@ -273,4 +274,31 @@ TEST(HeadlessDesktop, SizeIsSettable) {
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
     SetHeadlessDesktopSize(1920, 1080);
+}
+
+TEST(HeadlessClipboard, KeepsCodePageText) {
+    SetHeadless(true);
+    codepage::SetCurrent(949);
+    std::string k = codepage::K("\xea\xb0\x80 copy");
+    SetClipboardText(k);
+    EXPECT_EQ(GetClipboardText(), k);
+}
+
+TEST(UserLanguage, FromTheLocale) {
+    struct Case {
+        const char* lang;
+        uint16_t id;
+    } cases[] = {{"ko_KR.UTF-8", 0x12}, {"de_DE", 0x07}, {"pt_BR.UTF-8", 0x16}, {"C", 0x09}, {"", 0x09}};
+    const char* old = std::getenv("LANG");
+    std::string keep = old ? old : "";
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    for (const auto& c : cases) {
+        ::setenv("LANG", c.lang, 1);
+        EXPECT_EQ(UserLanguageId(), c.id) << c.lang;
+    }
+    if (old)
+        ::setenv("LANG", keep.c_str(), 1);
+    else
+        ::unsetenv("LANG");
 }
