@@ -396,10 +396,6 @@ int WinMain(const char* commandLine) {
         ErrorMsg(
             "The file name after /account: is longer than 14 characters; clientinfo.xml is read instead.",
             plat::MB_OK);
-    // Failed resource loads are told in the chat window, once per name.
-    ResourceErrorOutput().SetSink([](const char* text, uint32_t colour) {
-        g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(colour), 0, 0);
-    });
     g_fileMgr.AddPak("data.qpk");
     ReadClientInfo(cl.configFile.c_str());
     if (ApplySelfUpdate(g_launcherName, g_launcherUpdateName))
