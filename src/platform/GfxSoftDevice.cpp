@@ -827,20 +827,27 @@ class SoftDevice final : public Device {
         if (p.zTest && y < p.depthH && x0 < p.depthW)
             zp = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch) + x0;
         const int zEnd = p.depthW;
+        // Sprites and interface quads keep one colour and one depth: worked out once a span.
+        auto colourAt = [](const Interp& i) {
+            return Color{Clamp255(static_cast<int>(i.r + 0.5f)), Clamp255(static_cast<int>(i.g + 0.5f)),
+                         Clamp255(static_cast<int>(i.b + 0.5f)), Clamp255(static_cast<int>(i.a + 0.5f))};
+        };
+        const bool flatColour = d.r == 0.0f && d.g == 0.0f && d.b == 0.0f && d.a == 0.0f;
+        const bool flatW = d.w == 0.0f;
+        const Color spanColour = colourAt(v);
+        const float spanInvW = v.w != 0.0f ? 1.0f / v.w : 0.0f;
         for (int x = x0; x < x1; ++x, px += bpp, zp = zp ? zp + 1 : nullptr,
                  v = Interp{v.z + d.z, v.w + d.w, v.u0 + d.u0, v.v0 + d.v0, v.u1 + d.u1, v.v1 + d.v1,
                             v.r + d.r, v.g + d.g, v.b + d.b, v.a + d.a, v.f + d.f}) {
             const bool depthHere = zp && x < zEnd;
             if (depthHere && !Compare(p.zFunc, v.z, *zp))
                 continue;
-            const Color diffuse{
-                Clamp255(static_cast<int>(v.r + 0.5f)), Clamp255(static_cast<int>(v.g + 0.5f)),
-                Clamp255(static_cast<int>(v.b + 0.5f)), Clamp255(static_cast<int>(v.a + 0.5f))};
+            const Color diffuse = flatColour ? spanColour : colourAt(v);
             Color current = diffuse;
             if constexpr (kFast) {
                 if (p.hasTexture[0]) {
                     const Sampler& sm = p.samplers[0];
-                    const float w = v.w != 0.0f ? 1.0f / v.w : 0.0f;
+                    const float w = flatW ? spanInvW : (v.w != 0.0f ? 1.0f / v.w : 0.0f);
                     const float u = (sm.coordSet ? v.u1 : v.u0) * w, t = (sm.coordSet ? v.v1 : v.v0) * w;
                     const uint32_t tex = Sample(sm, u, t, pl.minify[0]);
                     if (sm.keyed && (tex >> 24) == 0)
