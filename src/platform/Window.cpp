@@ -41,6 +41,7 @@ class HeadlessBackend final : public WindowBackend {
         m_x = x;
         m_y = y;
     }
+    void SetFullScreen(bool) override {}
     void GetPosition(int& x, int& y) const override {
         x = m_x;
         y = m_y;
@@ -446,6 +447,11 @@ bool Window::IsMinimized() const { return m_impl->backend->IsMinimized(); }
 bool Window::HasFocus() const { return m_impl->backend->HasFocus(); }
 void Window::SetFocus() { m_impl->backend->SetFocus(); }
 void Window::Move(int x, int y) { m_impl->backend->Move(x, y); }
+void Window::SetFullScreen(bool on) {
+    m_impl->fullScreen = on;
+    m_impl->backend->SetFullScreen(on);
+}
+bool Window::IsFullScreen() const { return m_impl->fullScreen; }
 void Window::GetPosition(int& x, int& y) const { m_impl->backend->GetPosition(x, y); }
 void Window::GetClientSize(int& width, int& height) const { m_impl->backend->GetClientSize(width, height); }
 

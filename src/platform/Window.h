@@ -87,6 +87,9 @@ class Window {
     bool IsMinimized() const;
     bool HasFocus() const;
     void SetFocus();
+    /// Full screen on the desktop's own mode (presented frames are scaled to it), or back.
+    void SetFullScreen(bool on);
+    bool IsFullScreen() const;
     void Move(int x, int y);
     void GetPosition(int& x, int& y) const;
     void GetClientSize(int& width, int& height) const;

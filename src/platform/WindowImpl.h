@@ -26,6 +26,7 @@ class WindowBackend {
     virtual bool HasFocus() const = 0;
     virtual void SetFocus() = 0;
     virtual void Move(int x, int y) = 0;
+    virtual void SetFullScreen(bool on) = 0;
     virtual void GetPosition(int& x, int& y) const = 0;
     virtual void GetClientSize(int& w, int& h) const = 0;
     virtual void Destroy() = 0;
@@ -51,6 +52,7 @@ struct Window::Impl {
     int cursorX = 0, cursorY = 0;
     bool composing = false;
     bool textInput = true;
+    bool fullScreen = false;
     bool altAlone = false; // Alt went down and no other key since: its release opens the key menu
     std::vector<uint32_t> lastFrame;
     int lastW = 0, lastH = 0;

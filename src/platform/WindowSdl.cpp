@@ -230,6 +230,9 @@ class SdlBackend final : public WindowBackend {
         SDL_SetWindowInputFocus(m_window);
     }
     void Move(int x, int y) override { SDL_SetWindowPosition(m_window, x, y); }
+    void SetFullScreen(bool on) override {
+        SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
     void GetPosition(int& x, int& y) const override { SDL_GetWindowPosition(m_window, &x, &y); }
     void GetClientSize(int& w, int& h) const override { SDL_GetWindowSize(m_window, &w, &h); }
     void Destroy() override {
