@@ -1,0 +1,6 @@
+#include "data/tables/TableHooks.h"
+
+TableHooks& GetTableHooks() {
+    static TableHooks hooks;
+    return hooks;
+}
