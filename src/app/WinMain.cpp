@@ -16,15 +16,17 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "base/MessageMgr.h"
+#include "data/tables/ChampionMonsterMgr.h"
 #include "data/tables/ClanInfoMgr.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "data/tables/MsgString.h"
+#include "data/tables/TownInfoMgr.h"
 #include "file/FileMgr.h"
 #include "net/Connection.h"
 #include "net/PacketIdGenerator.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
-#include "placeholders/ChampionMonsterMgr.h"
 #include "placeholders/CooltimerMgr.h"
+#include "placeholders/DataTableHooks.h"
 #include "placeholders/EffectMemoryMgr.h"
 #include "placeholders/EffectMgr.h"
 #include "placeholders/EntryQueueMgr.h"
@@ -38,7 +40,6 @@
 #include "placeholders/SkinMgr.h"
 #include "placeholders/SoundMgr.h"
 #include "placeholders/TimeScheduler.h"
-#include "placeholders/TownInfoMgr.h"
 #include "placeholders/TwitterDataMgr.h"
 #include "placeholders/UIResourceMgr.h"
 #include "placeholders/WhisperBlockMgr.h"
@@ -412,6 +413,7 @@ int WinMain(const char* commandLine) {
         ErrorMsg("Audio System Init Failed", plat::MB_OK);
         return 0;
     }
+    InstallDataTableHooks();
     g_gameState.Init();
     InstanceCResMgr().ReadNameTable();
     if (!CreateMainWindow())

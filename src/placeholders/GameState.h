@@ -1,12 +1,23 @@
 #pragma once
 /// Stand-in for the game state until it is built: the option values start-up and the main window
-/// read, with their defaults, and the install-folder record in the user's settings.
+/// read, with their defaults, the install-folder record in the user's settings, and the start-up
+/// loading of the item information, tip box, item tables and the main script state's data files.
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+#include "data/tables/ItemInfoMgr.h"
+#include "data/tables/ItemTables.h"
+#include "data/tables/PartyBookingData.h"
+#include "data/tables/TipBoxMgr.h"
+#include "data/tables/WorldViewData.h"
 #include "platform/Codepage.h"
 #include "platform/Fs.h"
+#include "platform/MessageBox.h"
 #include "platform/Registry.h"
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace stand_in {
 class CGameState {
@@ -17,7 +28,35 @@ class CGameState {
         if (key.Create(plat::Registry::CurrentUser, "Software\\Quorvix\\VelmeriaOnline"))
             key.SetString("VelPath", plat::fs::CurrentFolder());
     }
-    void Init() { ++m_inits; }
+    /// Item information, then the tip box (each failure is reported and start-up goes on), then the
+    /// data tables and the start-up Lua files.
+    void Init() {
+        ++m_inits;
+        m_startup.owns = true;
+        CItemInfoMgr::CreateInstance();
+        if (!g_itemInfoMgr || !g_itemInfoMgr->Load())
+            plat::MessageBox("Error", "ItemInfo file Init", plat::MB_OK);
+        CTipBoxMgr::CreateInstance();
+        if (!g_tipBoxMgr || !g_tipBoxMgr->Load())
+            plat::MessageBox("Error", "TipBox file Init", plat::MB_OK);
+        LoadItemTables();
+        LoadLuaFiles();
+    }
+    /// Opens the main script state once and runs the start-up files this stand-in knows of: the
+    /// party booking tables and the world view data.
+    void LoadLuaFiles() {
+        auto& lua = m_startup.lua;
+        if (!lua) {
+            lua = std::make_unique<CLuaScript>();
+            lua->Open();
+            GetDataHooks().mainScript = [this] { return m_startup.lua.get(); };
+        }
+        lua->LoadFile("lua files\\seekparty\\party_booking_config", true, false);
+        lua->LoadFile("lua files\\seekparty\\party_booking_function", true, false);
+        m_partyBookingData.LoadMapInfoFromLua(lua.get());
+        g_worldViewData.Reset(); // a test may initialise more than once
+        LoadWorldViewData(lua.get());
+    }
     bool LoadMapInfoTable() { return true; }
     void SaveOptionInfo() { ++m_optionSaves; }
     int GetOptionValue(const std::string& key, int def) const {
@@ -48,6 +87,35 @@ class CGameState {
     std::string m_selectedServerName;
     std::map<std::string, int> m_options;
     int m_inits = 0, m_optionSaves = 0;
+    int m_baseLevel3rdLimit = 175;
+    CPartyBookingData m_partyBookingData;
+
+    /// What the game state owns from its initialisation on: the main script state, the item
+    /// information and the tip box; released when the game state is destroyed or replaced.
+    struct StartupData {
+        std::unique_ptr<CLuaScript> lua;
+        bool owns = false;
+        StartupData() = default;
+        StartupData(StartupData&& o) noexcept : lua(std::move(o.lua)), owns(std::exchange(o.owns, false)) {}
+        StartupData& operator=(StartupData&& o) noexcept {
+            if (this != &o) {
+                Release();
+                lua = std::move(o.lua);
+                owns = std::exchange(o.owns, false);
+            }
+            return *this;
+        }
+        ~StartupData() { Release(); }
+        void Release() {
+            if (owns) {
+                CTipBoxMgr::DestroyInstance();
+                CItemInfoMgr::DestroyInstance();
+            }
+            lua.reset();
+            owns = false;
+        }
+    };
+    StartupData m_startup;
 };
 inline CGameState g_gameState;
 } // namespace stand_in

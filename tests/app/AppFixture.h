@@ -11,12 +11,14 @@
 #include "app/Mouse.h"
 #include "app/WinMain.h"
 #include "base/FailPoint.h"
+#include "data/tables/ChampionMonsterMgr.h"
+#include "data/tables/TownInfoMgr.h"
+#include "mkclient/ClientData.h"
 #include "net/Connection.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
-#include "placeholders/ChampionMonsterMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/GameState.h"
 #include "placeholders/Language.h"
@@ -24,7 +26,6 @@
 #include "placeholders/TextOutOnBackBuffer.h"
 #include "placeholders/SoundMgr.h"
 #include "placeholders/StandIn.h"
-#include "placeholders/TownInfoMgr.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/Fs.h"
 #include "platform/Input.h"
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -52,6 +54,7 @@ class AppTest : public ::testing::Test {
         fsys::remove_all(m_dir);
         fsys::create_directories(m_dir / "home");
         fsys::current_path(m_dir);
+        WriteClientData();
         plat::Registry::SetFolder((m_dir / "home").string());
         plat::SetHeadless(true);
         plat::SetHeadlessDesktopSize(1920, 1080);
@@ -83,6 +86,14 @@ class AppTest : public ::testing::Test {
         std::filesystem::current_path(m_oldCwd);
         std::filesystem::remove_all(m_dir);
     }
+    /// The data scripts and tables of a generated client folder, so start-up loads them quietly.
+    static void WriteClientData() {
+        for (const auto& f : mkclient::DataTableFiles()) {
+            std::filesystem::path path(f.path);
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path, std::ios::binary) << f.content;
+        }
+    }
     static void ResetGlobals() {
         ResetStartupState();
         g_quitApp = 0;
@@ -99,8 +110,6 @@ class AppTest : public ::testing::Test {
         g_language = &s_language;
         stand_in::Log().clear();
         stand_in::Failing().clear();
-        CTownInfoMgr::s_loadFails = false;
-        CChampionMonsterMgr::s_loadFails = false;
         CAccountLinkedUserDataMgr::s_savesStayPending = false;
         nfail::Arm("jobpool", 0);
         nfail::Arm("thread", 0);

@@ -4,7 +4,10 @@
 #include "app/CrashReport.h"
 #include "base/MessageMgr.h"
 #include "data/tables/ClanInfoMgr.h"
+#include "data/tables/ItemTables.h"
 #include "data/tables/MapPropertyMgr.h"
+#include "data/tables/TipBoxMgr.h"
+#include "data/tables/WorldViewData.h"
 #include "net/PacketIdGenerator.h"
 #include "placeholders/AccountLinkedUserDataAsyncWork.h"
 
@@ -12,34 +15,18 @@
 
 namespace {
 // The stand-ins among the singletons log themselves; the real ones are checked by their instances.
-const std::vector<std::string> kCreated = {"+CEffectMgr",
-                                           "+CEffectMemoryMgr",
-                                           "+CEntryQueueMgr",
-                                           "+CTimeScheduler",
-                                           "+CUIResourceMgr",
-                                           "+CTownInfoMgr",
-                                           "+CCooltimerMgr",
-                                           "+CRenewQuestMgr",
-                                           "+CChampionMonsterMgr",
-                                           "+CZizozSystemMgr",
-                                           "+CRoulletteMgr",
-                                           "+CAccountLinkedUserDataMgr",
-                                           "+CTwitterDataMgr",
-                                           "+CWhisperBlockMgr"};
-const std::vector<std::string> kDestroyed = {"-CWhisperBlockMgr",
-                                             "-CAccountLinkedUserDataMgr",
-                                             "-CTwitterDataMgr",
-                                             "-CRoulletteMgr",
-                                             "-CZizozSystemMgr",
-                                             "-CChampionMonsterMgr",
-                                             "-CRenewQuestMgr",
-                                             "-CCooltimerMgr",
-                                             "-CTownInfoMgr",
-                                             "-CUIResourceMgr",
-                                             "-CTimeScheduler",
-                                             "-CEntryQueueMgr",
-                                             "-CEffectMemoryMgr",
-                                             "-CEffectMgr"};
+const std::vector<std::string> kCreated = {"+CEffectMgr",      "+CEffectMemoryMgr",
+                                           "+CEntryQueueMgr",  "+CTimeScheduler",
+                                           "+CUIResourceMgr",  "+CCooltimerMgr",
+                                           "+CRenewQuestMgr",  "+CZizozSystemMgr",
+                                           "+CRoulletteMgr",   "+CAccountLinkedUserDataMgr",
+                                           "+CTwitterDataMgr", "+CWhisperBlockMgr"};
+const std::vector<std::string> kDestroyed = {"-CWhisperBlockMgr", "-CAccountLinkedUserDataMgr",
+                                             "-CTwitterDataMgr",  "-CRoulletteMgr",
+                                             "-CZizozSystemMgr",  "-CRenewQuestMgr",
+                                             "-CCooltimerMgr",    "-CUIResourceMgr",
+                                             "-CTimeScheduler",   "-CEntryQueueMgr",
+                                             "-CEffectMemoryMgr", "-CEffectMgr"};
 
 /// Closes the window through its queue after a few login frames.
 void CloseAfterFrames(int frames) {
@@ -62,6 +49,11 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_EQ(stand_in::Log(), kCreated);
     EXPECT_NE(CReassemblyPacketMgr::GetInstance(), nullptr);
     EXPECT_NE(g_clanInfoMgr, nullptr);
+    ASSERT_NE(g_townInfoMgr, nullptr);
+    EXPECT_EQ(g_townInfoMgr->GetTownInfoList("prontera.gat", 0).type, 0) << "the marks are loaded";
+    ASSERT_NE(g_championMonsterMgr, nullptr);
+    EXPECT_TRUE(g_championMonsterMgr->HasMonster(1002));
+    EXPECT_TRUE(boxes.empty());
     EXPECT_NE(CMapPropertyMgr::GetInstance(), nullptr);
     EXPECT_NE(NMessageMgr::GetInstance(), nullptr);
     EXPECT_EQ(InstanceCAsyncWorkMgr()->GetThreadCount(), 2u);
@@ -110,12 +102,16 @@ TEST_F(StartupOrder, TheFirstFailingStepIsNamed) {
 }
 
 TEST_F(StartupOrder, FailedTableLoadsAreReportedAndStartupGoesOn) {
-    CTownInfoMgr::s_loadFails = true;
-    CChampionMonsterMgr::s_loadFails = true;
+    std::filesystem::remove("System/Towninfo.lub");
+    std::ofstream("System/monster_size_effect_new.lub") << "function main() return false, 'no table' end";
     auto [ok, text] = CreateSingletons();
     EXPECT_TRUE(ok);
-    EXPECT_EQ(boxes,
-              (std::vector<std::string>{"Error|TownInfo file Init", "Error|ChampionMonster file Init"}));
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].rfind("CTownInfoMgr|", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[1], "Error|TownInfo file Init");
+    EXPECT_EQ(boxes[2], "ChampionMonsterMgr|error found :no table");
+    EXPECT_EQ(boxes[3], "Error|ChampionMonster file Init");
+    EXPECT_NE(g_townInfoMgr, nullptr) << "start-up goes on with the managers made";
 }
 
 TEST_F(StartupOrder, ShutdownWaitsOnlyForPendingSaves) {
@@ -334,4 +330,36 @@ TEST_F(StartupOrder, RestartAtExitOpensTheLauncherPage) {
     };
     EXPECT_EQ(WinMain(""), 0);
     EXPECT_EQ(pages.size(), 1u) << "the launcher page of the message table";
+}
+
+TEST_F(StartupOrder, GameStateInitLoadsTheDataTablesOfTheClientFolder) {
+    g_gameState.Init();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    ASSERT_NE(g_itemInfoMgr, nullptr);
+    EXPECT_EQ(g_itemInfoMgr->GetEffectId(4001), 7);
+    EXPECT_STREQ(FindItemDesc(501).identifiedName, "Red Potion")
+        << "the item information fills the item table";
+    EXPECT_EQ(FindItemDesc(1201).equipLocation, 2);
+    ASSERT_NE(g_tipBoxMgr, nullptr);
+    EXPECT_EQ(g_tipBoxMgr->GetTip(1)->pages.at(0),
+              "Click on the ground to walk there.\nHold the button to keep walking.");
+    EXPECT_EQ(g_gameState.m_partyBookingData.m_regionNames, (std::vector<std::string>{"Prontera", "Geffen"}));
+    ASSERT_EQ(g_worldViewData.m_worlds.size(), 1u);
+    EXPECT_EQ(g_worldViewData.m_worlds[0]->areas.size(), 2u);
+    EXPECT_EQ(g_worldViewData.m_boxLineColor, 0x282828u);
+    g_gameState = CGameState();
+    EXPECT_EQ(g_itemInfoMgr, nullptr) << "the item information goes with the game state";
+    EXPECT_EQ(g_tipBoxMgr, nullptr);
+}
+
+TEST_F(StartupOrder, GameStateInitReportsMissingDataAndGoesOn) {
+    std::filesystem::remove("System/iteminfo_true.lub");
+    std::filesystem::remove("System/tipbox.lua");
+    g_gameState.Init();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0].rfind("CItemInfoMgr|", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[1], "Error|ItemInfo file Init");
+    EXPECT_EQ(boxes[2].rfind("TipBox|", 0), 0u) << boxes[2];
+    EXPECT_EQ(boxes[3], "Error|TipBox file Init");
+    EXPECT_NE(g_tipBoxMgr, nullptr);
 }

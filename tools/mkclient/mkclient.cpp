@@ -1,10 +1,11 @@
 // mkclient: writes a small client folder that the client can start in: the configuration file
 // (home service, one connection entry to a server on this machine), "etcinfo.txt" and the
-// "savedata" folder. Each part is one step below; later data (an archive, Lua files, tables)
-// is added as further steps.
+// "savedata" folder, and the data tables and scripts the data managers load at start-up. Each part
+// is one step below; later data (an archive, more Lua files, tables) is added as further steps.
 //
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
+#include "ClientData.h"
 #include "platform/Fs.h"
 
 #include <cstdio>
@@ -71,6 +72,22 @@ bool EtcInfo() {
 
 bool SaveData() { return Folder("savedata"); }
 
+// Every folder on the way to a file.
+bool FoldersOf(const std::string& path) {
+    for (size_t i = path.find('/'); i != std::string::npos; i = path.find('/', i + 1))
+        if (!Folder(path.substr(0, i)))
+            return false;
+    return true;
+}
+
+// Item, monster, town and tip scripts, item tables, world view and party booking scripts.
+bool DataTables() {
+    for (const auto& f : mkclient::DataTableFiles())
+        if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +114,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("client folder %s\n", folder.c_str());
-    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData};
+    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData, DataTables};
     for (const auto& step : steps)
         if (!step())
             return 1;

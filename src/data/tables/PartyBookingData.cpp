@@ -39,7 +39,22 @@ bool PartyBookingEntry::Decode(const uint8_t* data, size_t size, PartyBookingEnt
     return true;
 }
 
+namespace {
+// A script without the functions leaves the tables empty without a box per index.
+bool HasFunction(CLuaScript* script, const char* name) {
+    lua_State* L = script ? script->GetState() : nullptr;
+    if (!L)
+        return false;
+    lua_getglobal(L, name);
+    const bool is = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    return is;
+}
+} // namespace
+
 void CPartyBookingData::LoadMapInfoFromLua(CLuaScript* script) {
+    if (!HasFunction(script, "queryRegionInfo") || !HasFunction(script, "queryMapInfo"))
+        return;
     int end = 2;
     for (int i = 2, failures = 0;; ++i) {
         int unused = 0;
@@ -209,7 +224,7 @@ void CPartyBookingData::AddEntries(const PartyBookingEntry* entries, size_t coun
 
 void CPartyBookingData::OnNewEntry(const PartyBookingEntry& e) {
     const TableHooks& h = GetTableHooks();
-    UIWindow* listWindow = h.seekPartyListWindow ? h.seekPartyListWindow() : nullptr;
+    ListWindowHandle listWindow = h.seekPartyListWindow ? h.seekPartyListWindow() : nullptr;
     if (!listWindow) {
         if (m_filterActive && !MatchesFilter(e))
             return;

@@ -8,8 +8,10 @@
 
 class CTexture;
 class CAbleToMakeEffect;
-class UIWindow;
 struct PartyBookingEntry;
+
+/// The party recruitment list window, opaque to the data layer.
+using ListWindowHandle = void*;
 
 struct TableHooks {
     /// `CGameMode::GetCharName`: false when no game mode runs or the cache holds no name (the
@@ -42,11 +44,11 @@ struct TableHooks {
     /// The game state's base level limit of third jobs; unset answers 175.
     std::function<int()> baseLevelLimit3rd;
     /// `UIWindowMgr::GetWindow(169)`: the party recruitment list window, null when closed.
-    std::function<UIWindow*()> seekPartyListWindow;
+    std::function<ListWindowHandle()> seekPartyListWindow;
     /// `UISeekPartyListWnd::AcceptsEntry`.
-    std::function<bool(UIWindow* listWindow, const PartyBookingEntry& entry)> listWindowAccepts;
+    std::function<bool(ListWindowHandle listWindow, const PartyBookingEntry& entry)> listWindowAccepts;
     /// `UISeekPartyListWnd::AlarmIfEnabled`.
-    std::function<void(UIWindow* listWindow)> listWindowAlarm;
+    std::function<void(ListWindowHandle listWindow)> listWindowAlarm;
     /// `CSoundMgr::PlayWave(name, 0, 0, 0, 250, 40, 1.0)`.
     std::function<void(const char* wave)> playWave;
     /// `UIWindowMgr::SendMsg(1, text, colour, channel)`: a chat line.

@@ -215,9 +215,9 @@ TEST_F(PartyBooking, FilterAndAlarm) {
     // With the list window open: its own filter, held back while paged, then its alarm.
     static int window = 0;
     int alarms = 0;
-    h.seekPartyListWindow = [] { return reinterpret_cast<UIWindow*>(&window); };
-    h.listWindowAccepts = [](UIWindow*, const PartyBookingEntry& e) { return e.level >= 10; };
-    h.listWindowAlarm = [&](UIWindow*) { ++alarms; };
+    h.seekPartyListWindow = [] { return static_cast<ListWindowHandle>(&window); };
+    h.listWindowAccepts = [](ListWindowHandle, const PartyBookingEntry& e) { return e.level >= 10; };
+    h.listWindowAlarm = [&](ListWindowHandle) { ++alarms; };
     events.clear();
     data.m_more = 1;
     data.OnNewEntry(Entry(30, 20));

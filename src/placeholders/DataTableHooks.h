@@ -1,0 +1,29 @@
+#pragma once
+/// Wiring of the data tables' hooks to the renderer, the texture manager and the stand-ins of the
+/// game above them (window manager, game state) until those subsystems are built and set them.
+#include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
+#include "data/tables/TableHooks.h"
+#include "placeholders/GameState.h"
+#include "placeholders/WindowMgr.h"
+
+inline void InstallDataTableHooks() {
+    TableHooks& h = GetTableHooks();
+    h.screenSize = [](int& width, int& height) {
+        width = g_renderer ? g_renderer->GetWidth() : g_gameState.m_screenWidth;
+        height = g_renderer ? g_renderer->GetHeight() : g_gameState.m_screenHeight;
+    };
+    h.getTexture = [](const std::string& name) { return g_texMgr.GetTexture(name.c_str(), false, true); };
+    h.textureSize = [](CTexture* texture, int& width, int& height) {
+        width = texture->m_updateWidth;
+        height = texture->m_updateHeight;
+    };
+    h.drawStretched = [](CTexture* texture, int x, int y, int width, int height) {
+        texture->DrawSurfaceStretch(x, y, width, height);
+    };
+    h.baseLevelLimit3rd = [] { return g_gameState.m_baseLevel3rdLimit; };
+    h.seekPartyListWindow = []() -> ListWindowHandle { return g_windowMgr.GetWindow(169); };
+    h.chatLine = [](const char* text, uint32_t colour, int channel) {
+        g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(colour), channel, 0);
+    };
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The small data set of a generated client folder: the item, monster, town and tip scripts that
+// the data managers read from disk, the item tables, and the world view and party booking scripts
+// of the main script state. Shared with the start-up tests, which run in such a folder.
+#include <string>
+#include <vector>
+
+namespace mkclient {
+
+struct ClientFile {
+    std::string path;
+    std::string content;
+};
+
+inline std::vector<ClientFile> DataTableFiles() {
+    const std::string lua = "data/LuaFiles514/Lua Files/";
+    return {
+        {"System/iteminfo_true.lub",
+         "-- item names, resources, slots and classes\n"
+         "local items = {\n"
+         "  {501, 'Red Potion', 'red_potion', 'Red Potion', 'red_potion', 0, 0},\n"
+         "  {1201, 'Knife', 'knife', 'Knife', 'knife', 3, 1},\n"
+         "  {2301, 'Clothes', 'clothes', 'Cotton Shirt', 'cotton_shirt', 1, 0},\n"
+         "  {4001, 'Card', 'card', 'Poring Card', 'card', 0, 0},\n"
+         "}\n"
+         "function main()\n"
+         "  for _, i in ipairs(items) do\n"
+         "    local ok, msg = AddItem(i[1], i[2], i[3], i[4], i[5], i[6], i[7])\n"
+         "    if not ok then return false, msg end\n"
+         "  end\n"
+         "  AddItemIdentifiedDesc(501, 'A potion made from red herbs.')\n"
+         "  AddItemIdentifiedDesc(501, 'Weight: 7')\n"
+         "  AddItemIdentifiedDesc(1201, 'A small blade.')\n"
+         "  AddItemEffectInfo(4001, 7)\n"
+         "  AddItemIsCostume(2301, false)\n"
+         "  return true, 'good'\n"
+         "end\n"},
+        {"System/monster_size_effect_new.lub", "-- champion monsters: class, size factor, effects\n"
+                                               "function main()\n"
+                                               "  AddItem(1002, 1.5)\n"
+                                               "  AddEffect(1002, 10)\n"
+                                               "  return true, 'good'\n"
+                                               "end\n"},
+        {"System/Towninfo.lub", "-- mini map marks: map, name, x, y, kind\n"
+                                "function main()\n"
+                                "  AddTownInfo('prontera', 'Tool Dealer', 134, 221, 0)\n"
+                                "  AddTownInfo('prontera', 'Weapon Dealer', 175, 214, 1)\n"
+                                "  AddTownInfo('prontera', 'Inn', 204, 191, 5)\n"
+                                "  return true, 'good'\n"
+                                "end\n"},
+        {"System/tipbox.lua",
+         "-- help tips: number, title, listed, picture; pages\n"
+         "function main()\n"
+         "  AddTip(1, 'Moving around', 1, '')\n"
+         "  AddPage(1, 'Click on the ground to walk there.\\\\nHold the button to keep walking.')\n"
+         "  AddTip(2, 'Chatting', 1, '')\n"
+         "  AddPage(2, 'Press Enter to type a chat line.')\n"
+         "  return true, 'good'\n"
+         "end\n"},
+        {"data/ItemMoveInfoV5.txt", "// item id, then eight restriction columns\r\n"
+                                    "501 0 0 0 0 0 0 0 0 \r\n"
+                                    "4001 1 1 1 1 1 1 0 0 \r\n"},
+        {"data/itemSlotTable.txt", "1201#2#\r\n2301#16#\r\n"},
+        {"data/CardItemNameTable.txt", "4001#\r\n"},
+        {"data/CardPrefixNameTable.txt", "4001#Lucky#\r\n"},
+        {"data/Num2CardIllustNameTable.txt", "4001#poring#\r\n"},
+        {lua + "worldviewdata/worldviewdata_Language.lua", "-- world names\nWorld_Name = { 'Midgard' }\n"},
+        {lua + "worldviewdata/worldviewdata_list.lua",
+         "-- worlds: name, map table, field table, picture\n"
+         "World_List = { { World_Name[1], 'Midgard_Maps', 'Midgard_Fields', 'worldview.bmp' } }\n"
+         "function queryWorld_List(line)\n"
+         "  local w = World_List[line]\n"
+         "  if w == nil then return nil end\n"
+         "  return w[1], w[2], w[3], w[4]\n"
+         "end\n"},
+        {lua + "worldviewdata/worldviewdata_table.lua",
+         "-- maps: area id, map file, left, top, right, bottom, two texts\n"
+         "Map_Tables = { Midgard_Maps = {\n"
+         "  { 100, 'prontera.rsw', 300, 300, 360, 350, '', '' },\n"
+         "  { 1, 'prt_sewb1.rsw', 320, 360, 330, 370, '', '' },\n"
+         "} }\n"
+         "function querymaptable_load(name, row)\n"
+         "  local r = Map_Tables[name] and Map_Tables[name][row]\n"
+         "  if r == nil then return 0, nil end\n"
+         "  return r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]\n"
+         "end\n"},
+        {lua + "worldviewdata/worldviewdata_f.lua",
+         "-- field regions: area id, left, top, right, bottom, label, second text\n"
+         "Field_Tables = { Midgard_Fields = { { 100, 280, 280, 380, 360, 'Prontera', '' } } }\n"
+         "function queryfieldtable_load(name, row)\n"
+         "  local r = Field_Tables[name] and Field_Tables[name][row]\n"
+         "  if r == nil then return 0, 0, 0, 0, 0, nil end\n"
+         "  return r[1], r[2], r[3], r[4], r[5], r[6], r[7]\n"
+         "end\n"},
+        {lua + "worldviewdata/worldviewdata_Info.lua",
+         "-- colours, font sizes and alphas of the world map\n"
+         "function Get_Worldview_info_Dungeon() return 255, 255, 255, 200 end\n"
+         "function Get_Worldview_info_Dungeon_FontColor() return 255, 255, 255, 0, 0, 0 end\n"
+         "function Get_Worldview_info_Dungeon_FontSize() return 10, 11, 12, 13 end\n"
+         "function Get_Worldview_info_Dungeon_SelectColor() return 255, 255, 0 end\n"
+         "function Get_Worldview_info_Mob_Color() return 255, 255, 255, 0, 0, 0 end\n"
+         "function Get_Worldview_info_Mob_font() return 10, 10, 11, 12 end\n"
+         "function Get_Worldview_info_MobLv_Color() return 255, 200, 0, 0, 0, 0 end\n"
+         "function Get_Worldview_info_MobLv_font() return 10, 10, 11, 12 end\n"
+         "function Get_Worldview_info_BoxLine_Color() return 40, 40, 40 end\n"
+         "function Get_Worldview_info_Sreach_Alpha() return 238, 238, 238, 238, 238, 238, 238 end\n"
+         "function Get_Worldview_info_Sreach_Color(kind) return 255, 255, 255 end\n"
+         "function Get_Worldview_info_Run() return 255, 0, 0, 200 end\n"
+         "function Get_Worldview_info_Run_fontColor() return 0, 0, 0, 255, 255, 255 end\n"
+         "function Get_Worldview_info_Run_font() return 10, 10, 11, 12 end\n"
+         "function Get_Worldview_info_SelectBox_Color() return 255, 255, 0, 128 end\n"},
+        {lua + "seekparty/party_booking_config.lua", "-- recruitment regions and their maps\n"
+                                                     "Party_Regions = { [2] = 'Prontera', [3] = 'Geffen' }\n"
+                                                     "Party_Maps = {\n"
+                                                     "  [2] = { { 'Prontera Fields', 120, 200, 80 } },\n"
+                                                     "  [3] = { { 'Geffen Tower', 90, 90, 220 } },\n"
+                                                     "}\n"},
+        {lua + "seekparty/party_booking_function.lua",
+         "function queryRegionInfo(region)\n"
+         "  return region, Party_Regions[region]\n"
+         "end\n"
+         "function queryMapInfo(region, row)\n"
+         "  local m = Party_Maps[region] and Party_Maps[region][row]\n"
+         "  if m == nil then return region, row, nil, 0, 0, 0 end\n"
+         "  return region, row, m[1], m[2], m[3], m[4]\n"
+         "end\n"},
+    };
+}
+
+} // namespace mkclient
