@@ -35,6 +35,9 @@ struct Fixture {
         CGPakWriter w(0x200);
         for (int size : {4 << 10, 64 << 10, 1 << 20})
             w.Add("data\\read" + std::to_string(size) + ".txt", vel::test::TextBytes(size, size), 1);
+        // The same content again, scrambled both ways (compressed size 6 digits: cycle 15).
+        w.Add("data\\mixed.txt", vel::test::TextBytes(1 << 20, 1 << 20), 3);
+        w.Add("data\\header.txt", vel::test::TextBytes(1 << 20, 1 << 20), 5);
         folder.Write("read.qpk", w.Build());
     }
 };
@@ -90,6 +93,23 @@ void BM_ReadEntry(benchmark::State& state) {
     g_fileMgr.RemoveAllPaks();
 }
 BENCHMARK(BM_ReadEntry)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20);
+
+// A 1 MiB entry whose stored bytes are scrambled: 0 mixed, 1 header transform.
+void BM_ReadScrambledEntry(benchmark::State& state) {
+    GetFixture();
+    g_fileMgr.RemoveAllPaks();
+    g_fileMgr.AddPak("read.qpk");
+    const char* name = state.range(0) == 0 ? "mixed.txt" : "header.txt";
+    for (auto _ : state) {
+        CFile f;
+        if (!f.Open(name, CFile::MODE_READ))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(f.GetBuf());
+    }
+    state.SetBytesProcessed(state.iterations() * (1 << 20));
+    g_fileMgr.RemoveAllPaks();
+}
+BENCHMARK(BM_ReadScrambledEntry)->Arg(0)->Arg(1);
 
 // The same bytes inflated by zlib alone into a buffer allocated once.
 void BM_BareUncompress(benchmark::State& state) {
