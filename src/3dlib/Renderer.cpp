@@ -1,4 +1,5 @@
 #include "3dlib/Renderer.h"
+#include "3dlib/SprTexCache.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Texture.h"
@@ -62,9 +63,14 @@ void RPQuad::Draw(Device* device) {
 CRenderer::CRenderer() {
     m_vertBuf = std::make_unique<TLVertex[]>(kVertexReserve);
     m_vertCapacity = kVertexReserve;
+    m_sprTexCache = std::make_unique<CSprTexCache>();
+    m_sprTexCache->MakeSpares();
 }
 
-CRenderer::~CRenderer() = default;
+CRenderer::~CRenderer() {
+    ClearSprTextures();
+    FreeSpareTextures();
+}
 
 // ---------------------------------------------------------------- primitives and lists
 

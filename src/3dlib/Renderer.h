@@ -15,6 +15,8 @@
 
 class CTexture;
 class CBitmapRes;
+class CSprImage;
+class CSprTexCache;
 
 /// Transformed-and-lit vertex (device format 0x1C4), 32 bytes.
 struct TLVertex {
@@ -184,6 +186,15 @@ class CRenderer {
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
 
+    // ---- sprite-texture cache (SprTexCache.cpp) ----
+    /// uv receives left u, top v, right u, bottom v of the image's slot.
+    CTexture* FindSprTexture(const CSprImage* image, const uint32_t* palette, float uv[4]);
+    CTexture* AddSprTexture(const CSprImage* image, const uint32_t* palette, float uv[4]);
+    void ExpireSprTextures();
+    void ClearSprTextures();
+    void FreeSpareTextures();
+    CSprTexCache& GetSprTexCache() { return *m_sprTexCache; }
+
     // ---- device ----
     void SetDevice(plat::gfx::Device* device) { m_device = device; }
     plat::gfx::Device* GetDevice() const { return m_device; }
@@ -270,6 +281,7 @@ class CRenderer {
     bool CaptureBGR(std::vector<uint8_t>& out, int& width, int& height, CBitmapRes* overlay, int rowAlign);
 
     plat::gfx::Device* m_device = nullptr;
+    std::unique_ptr<CSprTexCache> m_sprTexCache;
     Pool<RPQuad> m_quadPool;
     Pool<RPVertices> m_vertsPool;
     Pool<RPLightQuad> m_lightQuadPool;

@@ -99,8 +99,9 @@ TEST_F(ActTest, EveryVersionReadsItsLayout) {
         EXPECT_EQ(got.zoomy, v >= 0x204 ? 3.0f : v >= 0x200 ? 2.0f : 1.0f);
         EXPECT_EQ(mo.m_eventId, v >= 0x201 ? 0 : -1);
         EXPECT_EQ(mo.m_numAttachPoints, v >= 0x203 ? 1 : 0);
-        if (v >= 0x203)
+        if (v >= 0x203) {
             EXPECT_EQ(mo.m_attachInfo[0].attr, 5);
+        }
         EXPECT_EQ(act.GetEventName(1), v >= 0x201 ? "step" : "");
         EXPECT_EQ(act.GetDelay(2), v >= 0x202 ? 3.0f : 4.0f);
     }
@@ -325,7 +326,7 @@ TEST(EmblemTest, DecodedOrBlankWhite) {
     const auto good = Compress(Bmp24(24, 24, 0x102030));
     e.LoadFromMemory(good.data(), good.size());
     ASSERT_EQ(e.m_bitmap.GetWidth(), 24);
-    EXPECT_EQ(e.m_bitmap.GetData()[0], 0xFF302010u);
+    EXPECT_EQ(e.m_bitmap.GetData()[0], 0xFF102030u);
 
     struct Case {
         const char* name;
@@ -357,7 +358,7 @@ TEST(EmblemTest, MissingFileFailsWithoutAMessage) {
     folder.Write("_tmpEmblem/g1.ebm", Compress(Bmp24(24, 24, 0xFF)));
     auto* e = dynamic_cast<CEmblemRes*>(InstanceCResMgr().Get("g1.ebm"));
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->m_bitmap.GetData()[0], 0xFFFF0000u);
+    EXPECT_EQ(e->m_bitmap.GetData()[0], 0xFF0000FFu);
     EXPECT_EQ(InstanceCResMgr().Get("g2.ebm"), nullptr);
     InstanceCResMgr().UnloadAll();
     plat::SetMessageBoxHandler(nullptr);

@@ -240,8 +240,9 @@ TEST_F(SprTest, BadFilesAreRefusedWithAReason) {
         std::string why;
         EXPECT_FALSE(spr.LoadFromMemory(c.data.data(), c.data.size(), &why)) << c.name;
         EXPECT_FALSE(why.empty()) << c.name;
-        if (c.why)
+        if (c.why) {
             EXPECT_EQ(why, c.why) << c.name;
+        }
         EXPECT_TRUE(spr.m_sprites[0].empty() && spr.m_sprites[1].empty()) << c.name;
     }
 }
