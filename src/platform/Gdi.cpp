@@ -9,7 +9,10 @@
 #include <fontconfig/fontconfig.h>
 
 #if __has_include(<libeot/libeot.h>)
+// The library's headers declare C functions without C linkage of their own.
+extern "C" {
 #include <libeot/libeot.h>
+}
 #define VEL_HAVE_LIBEOT 1
 #endif
 
