@@ -167,8 +167,10 @@ TEST_F(ResMgrTest, FailedLoadsAreReportedOncePerName) {
     EXPECT_EQ(mgr().Get("missing.tst"), nullptr);
     EXPECT_EQ(chat.size(), 3u);
     chat.clear();
+    // A damaged emblem loads as a blank one; a missing one fails without a report.
     folder.Write("data/../_tmpEmblem/e.ebm", "reject");
-    EXPECT_EQ(mgr().Get("e.EBM"), nullptr);
+    EXPECT_NE(mgr().Get("e.EBM"), nullptr);
+    EXPECT_EQ(mgr().Get("gone.EBM"), nullptr);
     EXPECT_TRUE(chat.empty());
     EXPECT_EQ(mgr().Get((std::string(300, 'a') + ".tst").c_str()), nullptr);
 }
