@@ -29,6 +29,18 @@ extern "C" {
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEL_ASAN 1
+#endif
+#endif
+#ifdef VEL_ASAN
+// Fontconfig loses a few blocks while it parses its configuration files: not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace plat::gdi {
 
 namespace {
