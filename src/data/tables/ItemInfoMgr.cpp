@@ -1,5 +1,6 @@
 #include "data/tables/ItemInfoMgr.h"
 
+#include "data/tables/ItemTables.h"
 #include "data/tables/LuaArgs.h"
 
 #include <cstdio>
@@ -22,6 +23,8 @@ bool CItemInfoMgr::CreateInstance() {
 }
 
 void CItemInfoMgr::DestroyInstance() {
+    if (g_itemInfoMgr)
+        DropItemInfoTexts(); // the item descriptions must not outlive the texts they point to
     delete g_itemInfoMgr;
     g_itemInfoMgr = nullptr;
 }

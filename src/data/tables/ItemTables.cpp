@@ -19,11 +19,13 @@ struct ItemTables {
     std::map<int32_t, std::vector<const char*>> books;
     std::map<int32_t, std::vector<const char*>> metal;
     std::map<int32_t, ItemMoveEntry> moves;
+    bool borrowsItemInfo = false; // descriptions point into the item information's records
 };
 
+// Never destroyed: the game state may release the item information during exit.
 ItemTables& Tables() {
-    static ItemTables t;
-    return t;
+    static ItemTables* t = new ItemTables;
+    return *t;
 }
 
 const char* const kUnknownItem = "Unknown Item";
@@ -176,7 +178,16 @@ void ClearItemTables() {
     t.metal.clear();
     t.books.clear();
     t.moves.clear();
+    t.borrowsItemInfo = false;
     ClearCharArrayVector(t.owner);
+}
+
+void DropItemInfoTexts() {
+    ItemTables& t = Tables();
+    if (t.borrowsItemInfo) {
+        t.descs.clear();
+        t.borrowsItemInfo = false;
+    }
 }
 
 void LoadItemTables() {
@@ -185,6 +196,7 @@ void LoadItemTables() {
     t.cards.clear();
     t.metal.clear();
     t.books.clear();
+    t.borrowsItemInfo = false;
     ClearCharArrayVector(t.owner);
 
     TextFieldList f;
@@ -212,8 +224,10 @@ void LoadItemTables() {
             });
         if (ReadIfExists(f, "EventIdNum2itemDescTable.txt", 1))
             ParseDescLines(f, true, [&](int id, const char* s) { t.descs[id].identifiedDesc.push_back(s); });
-        if (g_itemInfoMgr)
+        if (g_itemInfoMgr) {
             g_itemInfoMgr->SetItemInfo(t.descs);
+            t.borrowsItemInfo = true;
+        }
     }
     if (ReadIfExists(f, "EventNum2ItemResNameTable.txt", 0))
         ForPairs(f, [&](int id, const char* s) { t.descs[id].unidentifiedResName = s; });

@@ -25,6 +25,9 @@ struct ItemMoveEntry {
 void LoadItemTables();
 /// Empties every item table (tests, shutdown).
 void ClearItemTables();
+/// Empties the item description map when it was filled from the item information, whose texts
+/// it points to; the item information calls it before its records go.
+void DropItemInfoTexts();
 
 const ITEM_DESC& FindItemDesc(int itemId);
 const CardNameEntry& FindCardNameEntry(int cardId);

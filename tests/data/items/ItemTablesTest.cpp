@@ -89,6 +89,10 @@ TEST_F(ItemTables, WithoutItemFilesTheDisplayTablesAndTheScriptFillTheMap) {
     const ITEM_DESC& effectOnly = FindItemDesc(600);
     EXPECT_EQ(S(effectOnly.identifiedName), "");
     EXPECT_EQ(effectOnly.slotCount, 0);
+
+    // The descriptions point into the item information: they go when it goes.
+    CItemInfoMgr::DestroyInstance();
+    EXPECT_EQ(FindItemDesc(501).identifiedName, nullptr);
 }
 
 TEST_F(ItemTables, DefaultsAndSmallTables) {
