@@ -244,7 +244,7 @@ void XlsSheet::PlaceRk(size_t row, size_t column, uint32_t rk) {
     cell->SetDouble(d);
 }
 
-bool XlsSheet::LoadCells(Worksheet& sheet, const Workbook& globals) {
+bool XlsSheet::LoadCells(Worksheet& sheet, const Workbook& globals, size_t& budget) {
     // The grid follows DIMENSIONS, but a DIMENSIONS far larger than the cells the sheet holds
     // is not trusted: it would cost memory for nothing.
     size_t rows = std::min<size_t>(sheet.m_dimensions.m_lastRowPlusOne, MAX_ROWS);
@@ -284,8 +284,9 @@ bool XlsSheet::LoadCells(Worksheet& sheet, const Workbook& globals) {
             needCols = std::max<size_t>(needCols, std::min(last, MAX_COLUMNS - 1) + 1);
         }
     }
-    if (needRows * needCols > MAX_GRID_CELLS)
+    if (needRows * needCols > budget)
         return false;
+    budget -= needRows * needCols;
     m_cells.clear();
     m_rowCount = rows;
     m_columnCount = cols;
@@ -372,7 +373,7 @@ bool XlsBook::LoadFile(const std::string& name) {
         return failLoad("not a BIFF8 workbook");
     MatchSheetDirectory();
     if (!RebuildSheets())
-        return failLoad("a sheet is larger than " + std::to_string(XlsSheet::MAX_GRID_CELLS) + " cells");
+        return failLoad("the sheets are larger than " + std::to_string(XlsSheet::MAX_GRID_CELLS) + " cells");
     return true;
 }
 
@@ -395,9 +396,10 @@ void XlsBook::MatchSheetDirectory() {
 
 bool XlsBook::RebuildSheets() {
     m_sheets.clear();
+    size_t budget = XlsSheet::MAX_GRID_CELLS;
     for (size_t i = 0; i < m_worksheets.size(); ++i) {
         m_sheets.emplace_back(this, i);
-        if (!m_sheets.back().LoadCells(m_worksheets[i], m_workbook))
+        if (!m_sheets.back().LoadCells(m_worksheets[i], m_workbook, budget))
             return false;
     }
     return true;

@@ -52,8 +52,8 @@ class XlsSheet {
   public:
     static constexpr size_t MAX_ROWS = 65536;
     static constexpr size_t MAX_COLUMNS = 256;
-    /// A loaded sheet's grid (rows x columns) is held to this many cells.
-    static constexpr size_t MAX_GRID_CELLS = size_t{1} << 21;
+    /// The grids (rows x columns) of a loaded book's sheets are held to this many cells in all.
+    static constexpr size_t MAX_GRID_CELLS = size_t{1} << 20;
 
     XlsSheet(XlsBook* book, size_t index) : m_book(book), m_index(index) {}
 
@@ -73,8 +73,8 @@ class XlsSheet {
 
   private:
     friend class XlsBook;
-    /// False when the grid would exceed MAX_GRID_CELLS.
-    bool LoadCells(YExcel::Worksheet& sheet, const YExcel::Workbook& globals);
+    /// False when the grid would take more than `budget` cells; the cells taken are subtracted.
+    bool LoadCells(YExcel::Worksheet& sheet, const YExcel::Workbook& globals, size_t& budget);
     void PlaceRk(size_t row, size_t column, uint32_t rk);
 
     XlsBook* m_book;

@@ -42,17 +42,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(body), static_cast<std::streamsize>(n));
     }
-    XlsBook book;
-    if (book.LoadFile(path)) {
-        std::ostringstream sink;
-        for (size_t i = 0; i < book.SheetCount(); ++i)
-            book.SheetAt(i)->Print(sink, ',', '"');
-        if (book.SheetCount() > 0)
-            if (XlsCell* c = book.SheetAt(0)->CellAt(0, 0))
-                c->SetText("fuzz");
-        book.SaveFile();
+    bool saved = false;
+    {
+        XlsBook book;
+        if (book.LoadFile(path)) {
+            std::ostringstream sink;
+            for (size_t i = 0; i < book.SheetCount(); ++i)
+                book.SheetAt(i)->Print(sink, ',', '"');
+            if (book.SheetCount() > 0)
+                if (XlsCell* c = book.SheetAt(0)->CellAt(0, 0))
+                    c->SetText("fuzz");
+            // A saved book reloads unless it writes more cell records than a load accepts.
+            size_t cells = 0;
+            for (size_t i = 0; i < book.SheetCount(); ++i)
+                for (size_t r = 0; r < book.SheetAt(i)->RowCount(); ++r)
+                    for (size_t c = 0; c < book.SheetAt(i)->ColumnCount(); ++c)
+                        cells += book.SheetAt(i)->CellAt(r, c)->Kind() != CELL_EMPTY;
+            saved = book.SaveFile() && cells <= XlsBook::MAX_CELL_RECORDS;
+        }
+    }
+    // What we saved must load again.
+    if (saved) {
         XlsBook again;
-        again.LoadFile(path);
+        if (!again.LoadFile(path))
+            __builtin_trap();
     }
     return 0;
 }
