@@ -6,6 +6,7 @@
 #include "platform/Jpeg.h"
 #include "res/BitmapRes.h"
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 
@@ -282,7 +283,7 @@ TEST_F(DeviceTest, ScreenshotsAsBmpAndJpeg) {
     overlay.Create(2, 2);
     overlay.GetData()[0] = 0xFFFF00FF; // key: the screen shows through
     overlay.GetData()[3] = 0xFF010203;
-    const std::string dir = ::testing::TempDir() + "shots";
+    const std::string dir = ::testing::TempDir() + "shots" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     const std::string bmp = dir + "/a.bmp";
     ASSERT_TRUE(renderer->SaveScreenShotBmp(bmp.c_str(), &overlay));

@@ -6,6 +6,7 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 
+#include <unistd.h>
 #include <filesystem>
 
 #include <map>
@@ -216,7 +217,7 @@ TEST_F(TextureTest, WallpaperAndSurfaces) {
 }
 
 TEST_F(DeviceTest, TexturesLoadImagesThroughTheResourceManager) {
-    const std::string root = ::testing::TempDir() + "texroot";
+    const std::string root = ::testing::TempDir() + "texroot" + std::to_string(::getpid());
     std::filesystem::create_directories(root + "/data/texture");
     const auto file = imagefiles::Bmp24(2, 2, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF});
     ASSERT_TRUE(plat::fs::WriteFileAtomic(root + "/data/texture/real.bmp", file.data(), file.size()));
