@@ -348,7 +348,15 @@ class Device {
     virtual bool DrawPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount) = 0;
     virtual bool DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount,
                                       const uint16_t* indices, int indexCount) = 0;
+
+    /// Threads that rasterise a draw (1, the default: the calling thread alone; 0: one per core).
+    /// Any count gives the same pixels.
+    virtual void SetRasterThreads(int count) { (void)count; }
 };
+
+/// Tests turn the software device's specialised span loops off to compare them with the
+/// general loop, which must give the same pixels.
+void SetSpecialisedSpansForTests(bool on);
 
 /// A device by its GUID on a render target; nullptr for an unknown GUID.
 std::unique_ptr<Device> CreateDevice(const Guid& deviceGuid, Surface* renderTarget);

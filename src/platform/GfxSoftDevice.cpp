@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -23,6 +24,8 @@ void Device::SetRenderStateF(RenderState s, float value) {
 }
 
 namespace {
+
+std::atomic<bool> g_specialisedSpans{true};
 
 constexpr int kStages = 8;
 
@@ -249,6 +252,15 @@ class SoftDevice final : public Device {
 
     // ---- per-draw set-up ----
 
+    struct Plane;
+    struct Pipeline;
+    using SpanFn = void (SoftDevice::*)(const Pipeline&, const Plane&, int y, int x0, int x1);
+
+    /// Blending of the specialised span loops.
+    enum FastBlend { FB_None, FB_Add, FB_Alpha };
+    /// Depth handling of the specialised span loops (the test is always less-or-equal).
+    enum FastDepth { FZ_None, FZ_Test, FZ_TestWrite };
+
     struct Pipeline {
         int stageCount = 0;
         StageSetup stages[2];
@@ -272,7 +284,82 @@ class SoftDevice final : public Device {
         int colorPitch = 0;
         uint8_t* depthBits = nullptr;
         int depthPitch = 0, depthW = 0, depthH = 0;
+        /// The span loop specialised for this draw's states; none: the general loop.
+        SpanFn fast = nullptr;
+        int stage0Alpha = 0;  ///< as fastAlpha, for the specialised loops
+        int alphaAtLeast = 0; ///< the alpha test as "alpha >= this" (0 passes everything)
+        uint32_t alphaOr = 0; ///< set in every written pixel of a target without alpha
     };
+
+    /// Picks a specialised span loop when the draw's states are those the client's frames use:
+    /// a 32-bit target, stage 0 modulating a texture by the diffuse colour, optionally stage 1
+    /// adding a light map (modulate alpha, add colour), an alpha test of "greater or equal",
+    /// no blending, additive or alpha blending, and a less-or-equal depth test.
+    void ChooseFastSpan(Pipeline& p, int stage0Alpha) {
+        p.fast = nullptr;
+        if (!g_specialisedSpans.load(std::memory_order_relaxed) || p.target != TargetKind::X8888 ||
+            stage0Alpha < 0 || !p.hasTexture[0])
+            return;
+        int stages = 1;
+        if (p.stageCount == 2) {
+            const StageSetup& st = p.stages[1];
+            if (!p.hasTexture[1] || st.colorOp != TexOp::ModulateAlphaAddColor ||
+                st.colorArg1 != TA_TEXTURE || st.colorArg2 != TA_CURRENT || st.alphaOp != TexOp::Disable)
+                return;
+            stages = 2;
+        }
+        if (p.alphaTest && p.alphaFunc != Cmp::GreaterEqual && p.alphaFunc != Cmp::Always)
+            return;
+        p.alphaAtLeast = p.alphaTest && p.alphaFunc == Cmp::GreaterEqual ? p.alphaRef : 0;
+        FastBlend blend = FB_None;
+        if (p.blend) {
+            const Blend dst = DestOf(p.src, p.dst);
+            const Blend src = p.src == Blend::BothSrcAlpha      ? Blend::SrcAlpha
+                              : p.src == Blend::BothInvSrcAlpha ? Blend::InvSrcAlpha
+                                                                : p.src;
+            if (src == Blend::One && dst == Blend::One)
+                blend = FB_Add;
+            else if (src == Blend::SrcAlpha && dst == Blend::InvSrcAlpha)
+                blend = FB_Alpha;
+            else if (!(src == Blend::One && dst == Blend::Zero))
+                return;
+        }
+        FastDepth depth = FZ_None;
+        if (p.zTest) {
+            // The loops assume the depth buffer covers the whole target.
+            if (p.zFunc != Cmp::LessEqual || p.depthW < m_target->Width() || p.depthH < m_target->Height())
+                return;
+            depth = p.zWrite ? FZ_TestWrite : FZ_Test;
+        }
+        p.stage0Alpha = stage0Alpha;
+        p.alphaOr = m_target->Format().aMask ? 0u : 0xFF000000u;
+        p.fast = FastSpanTable()[stages - 1][p.fog ? 1 : 0][blend][depth];
+    }
+
+    using FastTable = std::array<std::array<std::array<std::array<SpanFn, 3>, 3>, 2>, 2>;
+    static const FastTable& FastSpanTable() {
+        static const FastTable table = [] {
+            FastTable t{};
+            Fill<1>(t[0]);
+            Fill<2>(t[1]);
+            return t;
+        }();
+        return table;
+    }
+    template <int kStages> static void Fill(std::array<std::array<std::array<SpanFn, 3>, 3>, 2>& t) {
+        FillFog<kStages, false>(t[0]);
+        FillFog<kStages, true>(t[1]);
+    }
+    template <int kStages, bool kFog> static void FillFog(std::array<std::array<SpanFn, 3>, 3>& t) {
+        FillBlend<kStages, kFog, FB_None>(t[FB_None]);
+        FillBlend<kStages, kFog, FB_Add>(t[FB_Add]);
+        FillBlend<kStages, kFog, FB_Alpha>(t[FB_Alpha]);
+    }
+    template <int kStages, bool kFog, int kBlend> static void FillBlend(std::array<SpanFn, 3>& t) {
+        t[FZ_None] = &SoftDevice::FastSpan<kStages, kFog, kBlend, FZ_None>;
+        t[FZ_Test] = &SoftDevice::FastSpan<kStages, kFog, kBlend, FZ_Test>;
+        t[FZ_TestWrite] = &SoftDevice::FastSpan<kStages, kFog, kBlend, FZ_TestWrite>;
+    }
 
     bool BuildPipeline(Pipeline& p) {
         if (!m_target || m_target->IsLocked())
@@ -338,7 +425,8 @@ class SoftDevice final : public Device {
             sm.coordSet = TS(s, StageState::TexCoordIndex) & 1;
             p.stageCount = s + 1;
         }
-        if (p.stageCount == 1) {
+        int stage0Alpha = -1;
+        if (p.stageCount >= 1) {
             const StageSetup& st = p.stages[0];
             const bool td = (st.colorArg1 == TA_TEXTURE && st.colorArg2 == TA_DIFFUSE) ||
                             (st.colorArg1 == TA_DIFFUSE && st.colorArg2 == TA_TEXTURE);
@@ -346,17 +434,20 @@ class SoftDevice final : public Device {
                              (st.alphaArg1 == TA_DIFFUSE && st.alphaArg2 == TA_TEXTURE);
             if (st.colorOp == TexOp::Modulate && td) {
                 if (st.alphaOp == TexOp::Modulate && atd)
-                    p.fastAlpha = 0;
+                    stage0Alpha = 0;
                 else if (st.alphaOp == TexOp::SelectArg1 && st.alphaArg1 == TA_TEXTURE)
-                    p.fastAlpha = 1;
+                    stage0Alpha = 1;
                 else if (st.alphaOp == TexOp::SelectArg1 && st.alphaArg1 == TA_DIFFUSE)
-                    p.fastAlpha = 2;
+                    stage0Alpha = 2;
                 else if (st.alphaOp == TexOp::SelectArg2 && st.alphaArg2 == TA_TEXTURE)
-                    p.fastAlpha = 1;
+                    stage0Alpha = 1;
                 else if (st.alphaOp == TexOp::SelectArg2 && st.alphaArg2 == TA_DIFFUSE)
-                    p.fastAlpha = 2;
+                    stage0Alpha = 2;
             }
         }
+        if (p.stageCount == 1)
+            p.fastAlpha = stage0Alpha;
+        ChooseFastSpan(p, stage0Alpha);
         return true;
     }
 
@@ -804,6 +895,10 @@ class SoftDevice final : public Device {
     };
 
     void Span(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
+        if (p.fast) {
+            (this->*p.fast)(p, pl, y, x0, x1);
+            return;
+        }
         if (p.target == TargetKind::Other)
             return;
         if (p.fastAlpha >= 0)
@@ -879,6 +974,130 @@ class SoftDevice final : public Device {
         }
     }
 
+    /// A texel sample as Sample gives it, with the bilinear mix on 32-bit lanes: each row is
+    /// mixed first (two channels of 16 bits a word, no carry since 255 * 256 fits), then the
+    /// rows, which is the same whole-number sum as weighting the four texels at once.
+    [[gnu::always_inline]] static inline uint32_t SampleFast(const Sampler& s, float u, float v,
+                                                             bool minify) {
+        const Filter f = minify ? s.minFilter : s.magFilter;
+        if (f != Filter::Linear)
+            return Sample(s, u, v, minify);
+        const int su = Round(u * static_cast<float>(s.width) * 256.0f) - 128;
+        const int sv = Round(v * static_cast<float>(s.height) * 256.0f) - 128;
+        const int ix = su >> 8, iy = sv >> 8;
+        const uint32_t fx = static_cast<uint32_t>(su & 255), fy = static_cast<uint32_t>(sv & 255);
+        uint32_t t00, t10, t01, t11;
+        if (static_cast<unsigned>(ix) < static_cast<unsigned>(s.width - 1) &&
+            static_cast<unsigned>(iy) < static_cast<unsigned>(s.height - 1)) {
+            const uint32_t* row = s.texels + static_cast<size_t>(iy) * s.width + ix;
+            t00 = row[0];
+            if ((fx | fy) == 0)
+                return t00;
+            t10 = row[1];
+            t01 = row[s.width];
+            t11 = row[s.width + 1];
+        } else {
+            t00 = Texel(s, ix, iy);
+            if ((fx | fy) == 0)
+                return t00;
+            t10 = Texel(s, ix + 1, iy);
+            t01 = Texel(s, ix, iy + 1);
+            t11 = Texel(s, ix + 1, iy + 1);
+        }
+        const uint32_t ifx = 256 - fx, ify = 256 - fy;
+        auto rows = [&](uint32_t mask, int shift) {
+            const uint32_t r0 = ((t00 >> shift) & mask) * ifx + ((t10 >> shift) & mask) * fx;
+            const uint32_t r1 = ((t01 >> shift) & mask) * ifx + ((t11 >> shift) & mask) * fx;
+            // Spread the two 16-bit lanes to 32 bits each for the second weighting.
+            const uint64_t w0 = (r0 & 0xFFFF) | static_cast<uint64_t>(r0 >> 16) << 32;
+            const uint64_t w1 = (r1 & 0xFFFF) | static_cast<uint64_t>(r1 >> 16) << 32;
+            const uint64_t m = (w0 * ify + w1 * fy + 0x0000800000008000ull) >> 16;
+            return static_cast<uint32_t>(((m & 0xFF) | ((m >> 32) & 0xFF) << 16) << shift);
+        };
+        return rows(0x00FF00FF, 0) | rows(0x00FF00FF, 8);
+    }
+
+    /// The span loop of the common states, chosen once a draw: no switch on a state inside.
+    /// It does the same sums in the same order as the general loop, so the pixels are the same.
+    template <int kStages, bool kFog, int kBlend, int kDepth>
+    void FastSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
+        const float fx0 = static_cast<float>(x0) - pl.x0, fy = static_cast<float>(y) - pl.y0;
+        auto at = [&](int k) { return pl.a0[k] + pl.dx[k] * fx0 + pl.dy[k] * fy; };
+        const Sampler& s0 = p.samplers[0];
+        const Sampler& s1 = p.samplers[kStages - 1];
+        const int set0 = s0.coordSet, set1 = s1.coordSet;
+        // Only the attributes a loop uses are stepped; each steps exactly as in the general loop.
+        float z = at(A_Z), w = at(A_W);
+        float uv[4] = {at(A_U0), at(A_V0), at(A_U1), at(A_V1)};
+        const float dz = pl.dx[A_Z], dw = pl.dx[A_W];
+        const float duv[4] = {pl.dx[A_U0], pl.dx[A_V0], pl.dx[A_U1], pl.dx[A_V1]};
+        float r = at(A_R), g = at(A_G), b = at(A_B), a = at(A_A), f = at(A_F);
+        const float dr = pl.dx[A_R], dg = pl.dx[A_G], db = pl.dx[A_B], da = pl.dx[A_A], df = pl.dx[A_F];
+        const bool flatColour = dr == 0.0f && dg == 0.0f && db == 0.0f && da == 0.0f;
+        const bool flatW = dw == 0.0f;
+        const float spanInvW = w != 0.0f ? 1.0f / w : 0.0f;
+        auto toByte = [](float c) { return Clamp255(static_cast<int>(c + 0.5f)); };
+        Color diffuse{toByte(r), toByte(g), toByte(b), toByte(a)};
+        uint32_t* px = reinterpret_cast<uint32_t*>(p.colorBits + static_cast<size_t>(y) * p.colorPitch) + x0;
+        float* zp = nullptr;
+        if constexpr (kDepth != FZ_None)
+            zp = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch) + x0;
+        const int fogR = p.fogColor.r, fogG = p.fogColor.g, fogB = p.fogColor.b;
+        const bool minify0 = pl.minify[0], minify1 = pl.minify[kStages - 1];
+        for (int x = x0; x < x1; ++x, ++px, z += dz, w += dw, uv[0] += duv[0], uv[1] += duv[1],
+                 uv[2] += duv[2], uv[3] += duv[3], r += dr, g += dg, b += db, a += da, f += df) {
+            if constexpr (kDepth != FZ_None) {
+                // Early depth reject, before any texel is fetched.
+                if (!(z <= zp[x - x0]))
+                    continue;
+            }
+            if (!flatColour)
+                diffuse = Color{toByte(r), toByte(g), toByte(b), toByte(a)};
+            const float iw = flatW ? spanInvW : (w != 0.0f ? 1.0f / w : 0.0f);
+            const uint32_t t0 = SampleFast(s0, uv[2 * set0] * iw, uv[2 * set0 + 1] * iw, minify0);
+            if (s0.keyed && (t0 >> 24) == 0)
+                continue;
+            const int ta = static_cast<int>(t0 >> 24);
+            Color c{Mul8((t0 >> 16) & 0xFF, diffuse.r), Mul8((t0 >> 8) & 0xFF, diffuse.g),
+                    Mul8(t0 & 0xFF, diffuse.b),
+                    p.stage0Alpha == 0 ? Mul8(ta, diffuse.a) : (p.stage0Alpha == 1 ? ta : diffuse.a)};
+            if constexpr (kStages == 2) {
+                const uint32_t t1 = SampleFast(s1, uv[2 * set1] * iw, uv[2 * set1 + 1] * iw, minify1);
+                if (s1.keyed && (t1 >> 24) == 0)
+                    continue;
+                const int la = static_cast<int>(t1 >> 24);
+                c.r = Clamp255(static_cast<int>((t1 >> 16) & 0xFF) + Mul8(la, c.r));
+                c.g = Clamp255(static_cast<int>((t1 >> 8) & 0xFF) + Mul8(la, c.g));
+                c.b = Clamp255(static_cast<int>(t1 & 0xFF) + Mul8(la, c.b));
+            }
+            if (c.a < p.alphaAtLeast)
+                continue;
+            if constexpr (kFog) {
+                const int k = toByte(f), ik = 255 - k;
+                c.r = Mul8(c.r, k) + Mul8(fogR, ik);
+                c.g = Mul8(c.g, k) + Mul8(fogG, ik);
+                c.b = Mul8(c.b, k) + Mul8(fogB, ik);
+            }
+            if constexpr (kBlend == FB_Add) {
+                const uint32_t d = *px;
+                c.r = std::min(255, c.r + static_cast<int>((d >> 16) & 0xFF));
+                c.g = std::min(255, c.g + static_cast<int>((d >> 8) & 0xFF));
+                c.b = std::min(255, c.b + static_cast<int>(d & 0xFF));
+                c.a = std::min(255, c.a + static_cast<int>(d >> 24));
+            } else if constexpr (kBlend == FB_Alpha) {
+                const uint32_t d = *px;
+                const int sa = c.a, isa = 255 - sa;
+                c.r = std::min(255, Mul8(c.r, sa) + Mul8(static_cast<int>((d >> 16) & 0xFF), isa));
+                c.g = std::min(255, Mul8(c.g, sa) + Mul8(static_cast<int>((d >> 8) & 0xFF), isa));
+                c.b = std::min(255, Mul8(c.b, sa) + Mul8(static_cast<int>(d & 0xFF), isa));
+                c.a = std::min(255, Mul8(sa, sa) + Mul8(static_cast<int>(d >> 24), isa));
+            }
+            *px = ToARGB(c) | p.alphaOr;
+            if constexpr (kDepth == FZ_TestWrite)
+                zp[x - x0] = z;
+        }
+    }
+
     /// The general stage cascade; false when a colour-keyed texel hides the pixel.
     static bool Stages(const Pipeline& p, const Plane& pl, const Interp& v, const Color& diffuse,
                        Color& current) {
@@ -945,6 +1164,8 @@ class SoftDevice final : public Device {
 };
 
 } // namespace
+
+void SetSpecialisedSpansForTests(bool on) { g_specialisedSpans.store(on, std::memory_order_relaxed); }
 
 std::unique_ptr<Device> CreateDevice(const Guid& deviceGuid, Surface* renderTarget) {
     if (!(deviceGuid == SoftwareDeviceGuid()) || !renderTarget)

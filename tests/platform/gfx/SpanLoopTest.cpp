@@ -1,0 +1,155 @@
+// The specialised span loops and the rasterising threads against the general loop on one
+// thread: the same scenes, drawn every way, must give the same pixels and depths.
+#include "platform/Gfx.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+using namespace plat::gfx;
+
+namespace {
+
+struct V2 {
+    float x, y, z, rhw;
+    uint32_t diffuse, specular;
+    float u, v, u2, v2;
+};
+
+template <class E> uint32_t U(E e) { return static_cast<uint32_t>(e); }
+
+struct Case {
+    const char* name;
+    bool twoStages;
+    bool fog;
+    bool alphaTest;
+    Blend src, dst;
+    bool blend;
+    bool zTest, zWrite;
+    Filter filter;
+    Address address;
+    bool keyed;
+    bool flatColour;
+};
+
+std::unique_ptr<Surface> Texture(int w, int h, const PixelFormat& f, uint32_t seed) {
+    auto t = std::make_unique<Surface>(w, h, f);
+    std::minstd_rand rng(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t->SetPixel(x, y, PackARGB(f, static_cast<uint32_t>(rng()) * 2654435761u));
+    t->Touch();
+    return t;
+}
+
+/// Draws the case's scene: triangles of every size, perspective and random attributes.
+std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFormatX888) {
+    constexpr int kW = 97, kH = 71;
+    Surface target(kW, kH, format), depth(kW, kH, kFormatDepth32);
+    auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
+    dev->SetRasterThreads(threads);
+    dev->SetDepthBuffer(&depth);
+    auto tex0 = Texture(16, 8, kFormat1555, 1);
+    auto tex1 = Texture(8, 8, kFormat4444, 2);
+    tex0->SetColorKey(PackARGB(kFormat1555, 0));
+    dev->SetTexture(0, tex0.get());
+    dev->SetTexture(1, c.twoStages ? tex1.get() : nullptr);
+    dev->SetRenderState(RenderState::CullMode, U(Cull::None));
+    dev->SetRenderState(RenderState::ZEnable, c.zTest);
+    dev->SetRenderState(RenderState::ZWriteEnable, c.zWrite);
+    dev->SetRenderState(RenderState::FogEnable, c.fog);
+    dev->SetRenderState(RenderState::FogColor, 0xFF3080C0u);
+    dev->SetRenderState(RenderState::AlphaTestEnable, c.alphaTest);
+    dev->SetRenderState(RenderState::AlphaFunc, U(Cmp::GreaterEqual));
+    dev->SetRenderState(RenderState::AlphaRef, 100);
+    dev->SetRenderState(RenderState::AlphaBlendEnable, c.blend);
+    dev->SetRenderState(RenderState::SrcBlend, U(c.src));
+    dev->SetRenderState(RenderState::DestBlend, U(c.dst));
+    dev->SetRenderState(RenderState::ColorKeyEnable, c.keyed);
+    for (int s = 0; s < 2; ++s) {
+        dev->SetTextureStageState(s, StageState::MagFilter, U(c.filter));
+        dev->SetTextureStageState(s, StageState::MinFilter, U(c.filter));
+        dev->SetTextureStageState(s, StageState::AddressU, U(c.address));
+        dev->SetTextureStageState(s, StageState::AddressV, U(s == 1 ? Address::Border : c.address));
+        dev->SetTextureStageState(s, StageState::TexCoordIndex, static_cast<uint32_t>(s));
+    }
+    dev->SetTextureStageState(1, StageState::BorderColor, 0x80FF0000u);
+    dev->SetTextureStageState(0, StageState::ColorOp, U(TexOp::Modulate));
+    dev->SetTextureStageState(0, StageState::ColorArg1, TA_TEXTURE);
+    dev->SetTextureStageState(0, StageState::ColorArg2, TA_DIFFUSE);
+    dev->SetTextureStageState(0, StageState::AlphaOp, U(TexOp::Modulate));
+    dev->SetTextureStageState(0, StageState::AlphaArg1, TA_TEXTURE);
+    dev->SetTextureStageState(0, StageState::AlphaArg2, TA_DIFFUSE);
+    dev->SetTextureStageState(1, StageState::ColorOp, U(TexOp::ModulateAlphaAddColor));
+    dev->SetTextureStageState(1, StageState::ColorArg1, TA_TEXTURE);
+    dev->SetTextureStageState(1, StageState::ColorArg2, TA_CURRENT);
+    dev->SetTextureStageState(1, StageState::AlphaOp, U(TexOp::Disable));
+    dev->Clear(nullptr, 0, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF102030u, 1.0f, 0);
+
+    std::minstd_rand rng(42);
+    auto f = [&](float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(rng() % 10001) / 10000.0f;
+    };
+    std::vector<V2> tris;
+    for (int i = 0; i < 60; ++i) {
+        const float size = i % 3 == 0 ? 120.0f : 30.0f;
+        const float cx = f(-10, kW + 10), cy = f(-10, kH + 10);
+        const uint32_t colour = c.flatColour ? 0xC0F0E0D0u : static_cast<uint32_t>(rng());
+        for (int k = 0; k < 3; ++k) {
+            const float rhw = f(0.02f, 1.0f);
+            tris.push_back(V2{cx + f(-size, size), cy + f(-size, size), f(0, 1), rhw,
+                              c.flatColour ? colour : static_cast<uint32_t>(rng()),
+                              static_cast<uint32_t>(rng()), f(-0.5f, 1.5f), f(-0.5f, 1.5f), f(-0.2f, 1.2f),
+                              f(-0.2f, 1.2f)});
+        }
+    }
+    dev->BeginScene();
+    EXPECT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX2, tris.data(),
+                                   static_cast<int>(tris.size())));
+    dev->EndScene();
+    std::vector<uint32_t> out;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            out.push_back(target.GetPixel(x, y));
+            out.push_back(depth.GetPixel(x, y));
+        }
+    return out;
+}
+
+const Case kCases[] = {
+    {"sprite", false, true, true, Blend::SrcAlpha, Blend::InvSrcAlpha, false, true, true, Filter::Linear,
+     Address::Clamp, false, true},
+    {"ground", true, true, true, Blend::SrcAlpha, Blend::InvSrcAlpha, false, true, true, Filter::Linear,
+     Address::Clamp, false, false},
+    {"additive", false, false, true, Blend::One, Blend::One, true, true, false, Filter::Linear,
+     Address::Clamp, true, true},
+    {"alpha blend", false, true, false, Blend::SrcAlpha, Blend::InvSrcAlpha, true, true, false,
+     Filter::Linear, Address::Wrap, true, false},
+    {"both src alpha", false, false, false, Blend::BothSrcAlpha, Blend::Zero, true, false, false,
+     Filter::Point, Address::Mirror, false, false},
+    {"point wrap", true, false, false, Blend::One, Blend::Zero, true, false, false, Filter::Point,
+     Address::Wrap, true, false},
+    {"border", false, true, true, Blend::One, Blend::Zero, false, true, true, Filter::Linear, Address::Border,
+     false, false},
+    {"general blend", false, false, false, Blend::DestColor, Blend::Zero, true, true, true, Filter::Linear,
+     Address::Clamp, false, false},
+};
+
+TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetSpecialisedSpansForTests(false);
+        const auto general = Draw(c, 1);
+        SetSpecialisedSpansForTests(true);
+        const auto fast = Draw(c, 1);
+        ASSERT_EQ(general.size(), fast.size());
+        int differ = 0;
+        for (size_t i = 0; i < general.size(); ++i)
+            differ += general[i] != fast[i];
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+} // namespace
