@@ -1,5 +1,7 @@
 #include "app/ClientInfo.h"
 
+#include "3dlib/SprTexCache.h"
+#include "3dlib/TextDC.h"
 #include "app/ClientInfoServices.h"
 #include "app/StringHelpers.h"
 #include "data/DataHooks.h"
@@ -520,6 +522,11 @@ void ReadConnections() {
 void ReadClientInfo(const char* fileName) {
     // The data layer's tables choose their files by service.
     GetDataHooks().serviceType = [] { return g_serviceType; };
+    // Text output and the sprite cache read the service settings as they are now.
+    TextSettings().serviceType = [] { return g_serviceType; };
+    TextSettings().fontSet = [] { return g_fontSet; };
+    TextSettings().charsetTagsOn = [] { return g_charsetTagsOn; };
+    CSprTexCache::ServiceType() = [] { return g_serviceType; };
 
     std::string content;
     if (fileName && ReadConfigFile(fileName, content)) {

@@ -41,7 +41,8 @@
 #include "placeholders/SoundMgr.h"
 #include "placeholders/TimeScheduler.h"
 #include "placeholders/TwitterDataMgr.h"
-#include "placeholders/UIResourceMgr.h"
+#include "placeholders/UIResourceNames.h"
+#include "res/UIResourceMgr.h"
 #include "placeholders/WhisperBlockMgr.h"
 #include "placeholders/WindowMgr.h"
 #include "placeholders/ZizozSystemMgr.h"
@@ -198,6 +199,7 @@ std::pair<bool, std::string> CreateSingletons() {
         return fail("CEntryQueueMgr");
     if (!CTimeScheduler::CreateInstance())
         return fail("CTimeScheduler");
+    InstallUIResourceNames();
     if (!CUIResourceMgr::CreateInstance())
         return fail("CUIResourceMgr");
     CTownInfoMgr::CreateInstance();

@@ -9,6 +9,7 @@
 #include "data/tables/TipBoxMgr.h"
 #include "data/tables/WorldViewData.h"
 #include "net/PacketIdGenerator.h"
+#include "res/UIResourceMgr.h"
 #include "placeholders/AccountLinkedUserDataAsyncWork.h"
 
 #include <fstream>
@@ -17,14 +18,14 @@ namespace {
 // The stand-ins among the singletons log themselves; the real ones are checked by their instances.
 const std::vector<std::string> kCreated = {"+CEffectMgr",      "+CEffectMemoryMgr",
                                            "+CEntryQueueMgr",  "+CTimeScheduler",
-                                           "+CUIResourceMgr",  "+CCooltimerMgr",
+                                           "+CCooltimerMgr",
                                            "+CRenewQuestMgr",  "+CZizozSystemMgr",
                                            "+CRoulletteMgr",   "+CAccountLinkedUserDataMgr",
                                            "+CTwitterDataMgr", "+CWhisperBlockMgr"};
 const std::vector<std::string> kDestroyed = {"-CWhisperBlockMgr", "-CAccountLinkedUserDataMgr",
                                              "-CTwitterDataMgr",  "-CRoulletteMgr",
                                              "-CZizozSystemMgr",  "-CRenewQuestMgr",
-                                             "-CCooltimerMgr",    "-CUIResourceMgr",
+                                             "-CCooltimerMgr",
                                              "-CTimeScheduler",   "-CEntryQueueMgr",
                                              "-CEffectMemoryMgr", "-CEffectMgr"};
 
@@ -58,9 +59,11 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_NE(NMessageMgr::GetInstance(), nullptr);
     EXPECT_EQ(InstanceCAsyncWorkMgr()->GetThreadCount(), 2u);
     EXPECT_NE(g_curlMgr, nullptr);
+    EXPECT_NE(CUIResourceMgr::GetInstance(), nullptr);
     stand_in::Log().clear();
     DestroySingletons();
     EXPECT_EQ(stand_in::Log(), kDestroyed);
+    EXPECT_EQ(CUIResourceMgr::GetInstance(), nullptr);
     EXPECT_EQ(g_asyncWorkMgr, nullptr);
     EXPECT_EQ(g_curlMgr, nullptr);
     EXPECT_EQ(CReassemblyPacketMgr::GetInstance(), nullptr);
