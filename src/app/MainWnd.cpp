@@ -4,11 +4,11 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "3dlib/3dDevice.h"
+#include "app/OpeningMovie.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameState.h"
 #include "placeholders/Language.h"
-#include "placeholders/OpeningMovie.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/Codepage.h"
 #include "platform/Fs.h"
@@ -79,7 +79,7 @@ bool LetterShortcutActive() {
 }
 
 intptr_t OnKeyDown(int key, intptr_t lparam) {
-    if (COpeningMovie::OnKeyDown(key))
+    if (g_openingMovie.OnKeyDown(key) == 0)
         return 0;
     if (UIWindow* video = g_windowMgr.GetWindow(WND_VIDEO)) {
         video->SendMsg(nullptr, 0, key, 0, 0, 0);
@@ -249,12 +249,12 @@ intptr_t WndProc(plat::Window* w, uint32_t msg, uintptr_t wp, intptr_t lp) {
         }
         return 1;
     case WM_SETFOCUS:
-        if (COpeningMovie::IsPlaying())
-            COpeningMovie::Pause(0);
+        if (g_openingMovie.IsPlaying())
+            g_openingMovie.Pause(0);
         return Default(w, msg, wp, lp);
     case WM_KILLFOCUS:
-        if (COpeningMovie::IsPlaying())
-            COpeningMovie::Pause(1);
+        if (g_openingMovie.IsPlaying())
+            g_openingMovie.Pause(1);
         return Default(w, msg, wp, lp);
     case WM_PAINT:
         return 0;

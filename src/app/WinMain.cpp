@@ -14,6 +14,7 @@
 #include "app/MainWnd.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/OpeningMovie.h"
 #include "app/Mouse.h"
 #include "base/MessageMgr.h"
 #include "data/tables/ChampionMonsterMgr.h"
@@ -33,12 +34,11 @@
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameState.h"
 #include "placeholders/GrannyAnimCache.h"
-#include "placeholders/OpeningMovie.h"
 #include "placeholders/RenewQuestMgr.h"
 #include "placeholders/ReplayMgr.h"
 #include "placeholders/RoulletteMgr.h"
 #include "placeholders/SkinMgr.h"
-#include "placeholders/SoundMgr.h"
+#include "app/SoundMgr.h"
 #include "placeholders/TimeScheduler.h"
 #include "placeholders/TwitterDataMgr.h"
 #include "placeholders/UIResourceNames.h"
@@ -365,6 +365,7 @@ void Shutdown() {
     CVelConnection::GetInstance().Disconnect();
     CleanupWinsock();
     g_windowMgr.RemoveAllWindows();
+    g_windowMgr.DestroyAllWebBrowsers();
     g_windowMgr.SaveUIRectInfo();
     g_gameState.SaveOptionInfo();
     InstanceCResMgr().UnloadAll();
@@ -455,10 +456,6 @@ int WinMain(const char* commandLine) {
         plat::fs::CreateDirectory("Replay");
     if (!plat::fs::IsDirectory("Navigationdata"))
         plat::fs::CreateDirectory("Navigationdata");
-    // What the renderer's overlays take from the game layer.
-    g_overlaySource.serviceType = [] { return g_serviceType; };
-    g_overlaySource.drawRotatedTexture = DrawRotatedTexture;
-    COpeningMovie::Play(1);
     g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
     Shutdown();
     char line[64];

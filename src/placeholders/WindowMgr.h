@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+class CWebBrowser;
+namespace plat::browser {
+class Frame;
+}
+
 namespace stand_in {
 
 class UIWindow {
@@ -97,7 +102,10 @@ class UIWindowMgr {
         }
         return w.get();
     }
-    void DeleteWindow(int id) { m_byId.erase(id); }
+    void DeleteWindow(int id) {
+        m_deleted.push_back(id);
+        m_byId.erase(id);
+    }
     UIWindow* GetWindow(int id) const {
         auto it = m_byId.find(id);
         return it == m_byId.end() ? nullptr : it->second.get();
@@ -105,7 +113,34 @@ class UIWindowMgr {
     void DrawBitmapAt(int x, int y, const char* name) {
         m_bitmaps.push_back(std::string(name) + "@" + std::to_string(x) + "," + std::to_string(y));
     }
-    bool FindWebBrowser(const void* /*window*/) const { return false; }
+    /// Modal box: records the call and answers m_messageBoxAnswer.
+    int ShowMessageBox(const std::string& text, int type, int flag, const std::string& caption, int w, int h) {
+        m_messageBoxes.push_back(text + "|" + caption + "|" + std::to_string(type) + "," + std::to_string(flag) +
+                                 "|" + std::to_string(w) + "x" + std::to_string(h));
+        return m_messageBoxAnswer;
+    }
+    /// Non-modal box: only recorded.
+    void AddMessageBox(const std::string& text, int kind, int flag, int, int, const std::string& text2, int w,
+                       int h, int) {
+        m_messageBoxes.push_back(text + "|" + text2 + "|" + std::to_string(kind) + "," + std::to_string(flag) +
+                                 "|" + std::to_string(w) + "x" + std::to_string(h));
+    }
+
+    // Hosted browsers (WindowMgrBrowser.cpp): kept by frame window, five at most.
+    CWebBrowser* GetWebBrowser(int width, int height);
+    CWebBrowser* OpenWebBrowser(int width, int height);
+    void DestroyWebBrowser(const plat::browser::Frame* frame);
+    void PostDestroyWebBrowser(const plat::browser::Frame* frame);
+    /// The next pass: browsers posted for deletion go.
+    void ProcessPostedWebBrowsers();
+    CWebBrowser* FindWebBrowser(const void* frame) const;
+    CWebBrowser* GetActiveWebBrowser() const;
+    void SetActiveWebBrowser(const plat::browser::Frame* frame);
+    /// Each frame: Update of every browser, in map order.
+    void UpdateWebBrowsers();
+    size_t WebBrowserCount() const;
+    /// Deletes every browser (shutdown, tests).
+    void DestroyAllWebBrowsers();
     void InvalidateAllWindows() {}
 
     struct Sent {
@@ -116,6 +151,9 @@ class UIWindowMgr {
         int key, firstPress, unused;
     };
     int m_w = 0, m_h = 0;
+    int m_messageBoxAnswer = 0;
+    std::vector<std::string> m_messageBoxes;
+    std::vector<int> m_deleted;
     int m_textFlag = 1;
     int m_modalDepth = 0;
     bool m_chatEditFocused = false;

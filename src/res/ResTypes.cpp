@@ -6,6 +6,7 @@
 #include "res/PendingRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
+#include "res/Wave.h"
 
 // Every resource type of the client, in the order that fixes its type index. A type whose reader
 // is not in the tree yet has a stand-in prototype that loads nothing and says so; a reader that
@@ -26,6 +27,6 @@ void RegisterResourceTypes() {
     static CPendingRes gr2("gr2", "model\\3dmob\\");
     static CPaletteRes pal("pal", "palette\\");
     static CSprRes spr("spr", "sprite\\");
-    static CPendingRes wav("wav", "wav\\");
+    static CWave wav("wav", "wav\\");
     static CPendingRes rsw("rsw", "");
 }

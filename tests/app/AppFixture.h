@@ -8,6 +8,7 @@
 #include "app/DeviceSettings.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
+#include "app/SoundMgr.h"
 #include "app/Mouse.h"
 #include "app/WinMain.h"
 #include "base/FailPoint.h"
@@ -24,9 +25,9 @@
 #include "placeholders/Language.h"
 #include "placeholders/LoginMode.h"
 #include "placeholders/TextOutOnBackBuffer.h"
-#include "placeholders/SoundMgr.h"
 #include "placeholders/StandIn.h"
 #include "placeholders/WindowMgr.h"
+#include "platform/Audio.h"
 #include "platform/Fs.h"
 #include "platform/Input.h"
 #include "platform/MessageBox.h"
@@ -60,6 +61,8 @@ class AppTest : public ::testing::Test {
         plat::SetHeadlessDesktopSize(1920, 1080);
         plat::ResetKeyStates();
         plat::SetManualClock(true, 1000);
+        // What the client would play is kept, not heard.
+        plat::audio::UseNullOutput({});
         plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
             boxes.push_back(title + "|" + text);
             return boxAnswer;

@@ -82,6 +82,7 @@ TEST_F(ModeLoop, QuitMessageSavesAndEnds) {
 TEST_F(ModeLoop, ModeEndsWithAFadeOutOf255Milliseconds) {
     OpenWindow();
     ASSERT_TRUE(CSoundMgr::CreateInstance());
+    CSoundMgr::SetFadePacer([](const std::atomic<bool>&) {});
     uint32_t endOfFrames = 0;
     CLoginMode::s_onFrame = [&](CLoginMode&) {
         g_quitApp = 1;
@@ -89,8 +90,10 @@ TEST_F(ModeLoop, ModeEndsWithAFadeOutOf255Milliseconds) {
     };
     g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
     EXPECT_GE(plat::TimeMs() - endOfFrames, 255u);
-    EXPECT_EQ(CSoundMgr::GetInstance()->m_fadeIns, 1);
-    EXPECT_EQ(CSoundMgr::GetInstance()->m_fadeOuts, 1);
+    // The music came in with the screen (already at its target) and went out with it.
+    CSoundMgr::GetInstance()->WaitForFade();
+    EXPECT_EQ(CSoundMgr::GetInstance()->GetStreamVolume(), 0);
+    CSoundMgr::SetFadePacer(nullptr);
 }
 
 TEST_F(ModeLoop, FadeInComesUpFromBlack) {

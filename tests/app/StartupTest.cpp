@@ -153,8 +153,8 @@ TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
     CloseAfterFrames(3);
     EXPECT_EQ(WinMain("pc"), 0);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    EXPECT_EQ(stand_in::Log().front(), "+CSoundMgr");
-    EXPECT_EQ(stand_in::Log().back(), "-CSoundMgr");
+    EXPECT_EQ(CSoundMgr::GetInstance(), nullptr);
+    EXPECT_FALSE(plat::audio::Music().open);
     EXPECT_EQ(CLoginMode::s_created, 1);
     EXPECT_EQ(g_mainWnd, nullptr);
     EXPECT_TRUE(InstallCrashHandler(nullptr)) << "the crash handler was removed";
@@ -190,8 +190,11 @@ TEST_F(StartupOrder, EarlyFailuresGiveTheirExitCodes) {
 
     boxes.clear();
     ResetGlobals();
-    stand_in::Failing() = {"CSoundMgr"};
+    plat::audio::NullConfig noDevice;
+    noDevice.refuseDriver = true;
+    plat::audio::UseNullOutput(noDevice);
     EXPECT_EQ(WinMain(""), 0);
+    plat::audio::UseNullOutput({});
     EXPECT_EQ(boxes, std::vector<std::string>{"Error|Audio System Init Failed"});
     RemoveCrashHandler(); // early stops release nothing
 

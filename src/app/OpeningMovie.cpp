@@ -1,0 +1,82 @@
+#include "app/OpeningMovie.h"
+
+#include "app/ClientInfo.h"
+#include "app/MainWnd.h"
+#include "platform/Input.h"
+#include "platform/Registry.h"
+#include "platform/Time.h"
+#include "platform/Video.h"
+#include "platform/Window.h"
+
+COpeningMovie g_openingMovie;
+
+namespace {
+int64_t g_paceAccumulated = 0; // microseconds still to wait
+int64_t g_paceOversleep = 0;   // microseconds slept too long last time
+constexpr int kVkNumpad7 = 0x67;
+} // namespace
+
+void ResetPaceWait() {
+    g_paceAccumulated = 0;
+    g_paceOversleep = 0;
+}
+
+void PaceWait(uint32_t microseconds) {
+    g_paceAccumulated += microseconds;
+    int64_t wait = g_paceAccumulated - g_paceOversleep;
+    if (wait <= 1000)
+        return;
+    uint32_t before = plat::TimeMs();
+    plat::SleepMs(static_cast<uint32_t>(wait / 1000));
+    int64_t slept = static_cast<int64_t>(plat::TimeMs() - before) * 1000;
+    g_paceOversleep = slept - wait;
+    g_paceAccumulated %= 1000;
+}
+
+void COpeningMovie::Play(int onlyWhenNotSeen) {
+    {
+        plat::Registry key;
+        uint32_t v = 0;
+        m_seen = key.Open(plat::Registry::LocalMachine, g_setupKey) && key.QueryDword("BINKMODE", v) ? v : 0;
+    }
+    if (m_seen == 1 && onlyWhenNotSeen == 1)
+        return;
+    m_bink = plat::video::Open("openning.bik", 0);
+    if (!m_bink)
+        return;
+    m_isPlaying = 1;
+    while (m_isPlaying) {
+        plat::Message msg;
+        if (g_mainWnd && g_mainWnd->PeekMessage(msg)) {
+            if (msg.message == plat::WM_QUIT)
+                break;
+            g_mainWnd->Dispatch(msg);
+            continue;
+        }
+        if (!plat::video::Wait(m_bink))
+            break;
+        PaceWait(500);
+    }
+    m_isPlaying = 0;
+    plat::video::Close(m_bink);
+    m_bink = nullptr;
+    plat::Registry key;
+    if (key.Create(plat::Registry::LocalMachine, g_setupKey))
+        key.SetDword("BINKMODE", m_seen);
+}
+
+int COpeningMovie::OnKeyDown(int key) {
+    if (!m_isPlaying)
+        return 1;
+    if (key == kVkNumpad7) {
+        plat::video::Goto(m_bink, 1500);
+    } else {
+        m_isPlaying = 0;
+        m_seen = key == 'R' ? 0 : 1;
+        return 0;
+    }
+    m_seen = 1;
+    return 0;
+}
+
+void COpeningMovie::Pause(int on) { plat::video::Pause(m_bink, on != 0); }
