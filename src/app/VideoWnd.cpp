@@ -99,7 +99,8 @@ void UIVideoWnd::Create(int cx, int cy) {
 void UIVideoWnd::OnCreate(int cx, int cy) {
     m_skip.m_x = cx - 127 - 33;
     m_skip.m_y = cy - 43 - 110;
-    m_canvas = cx > 0 && cy > 0 ? std::make_unique<plat::gfx::Surface>(cx, cy, plat::gfx::kFormatX888) : nullptr;
+    m_canvas =
+        cx > 0 && cy > 0 ? std::make_unique<plat::gfx::Surface>(cx, cy, plat::gfx::kFormatX888) : nullptr;
 }
 
 void UIVideoWnd::OnProcess() {

@@ -1,12 +1,12 @@
 #include "app/WebBrowser.h"
 
+#include "3dlib/Renderer.h"
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
 #include "app/Mouse.h"
 #include "data/tables/MsgString.h"
 #include "placeholders/ConnectTwitterWnd.h"
 #include "placeholders/GameState.h"
-#include "3dlib/Renderer.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/Codepage.h"
 #include "platform/MessageBox.h"
@@ -62,7 +62,8 @@ CWebBrowser::~CWebBrowser() {
 }
 
 bool CWebBrowser::CreatePopup(browser::Frame* owner, int width, int height) {
-    return CreateControl() && CreateFrameWindow(owner, width, height) && AttachSite() && CreateAddressBar(width, 22);
+    return CreateControl() && CreateFrameWindow(owner, width, height) && AttachSite() &&
+           CreateAddressBar(width, 22);
 }
 
 bool CWebBrowser::CreateChild(browser::Frame* parent, int width, int height) {
@@ -97,8 +98,8 @@ bool CWebBrowser::CreateChildWindow(browser::Frame* parent, int width, int heigh
     int cw = 0, ch = 0;
     if (g_mainWnd)
         g_mainWnd->GetClientSize(cw, ch);
-    m_frame = browser::GetHost().CreateFrame(parent, true, cw / 2 - width / 2, ch / 2 - height / 2, width, height,
-                                             g_appName);
+    m_frame = browser::GetHost().CreateFrame(parent, true, cw / 2 - width / 2, ch / 2 - height / 2, width,
+                                             height, g_appName);
     if (!m_frame) {
         plat::DebugOutput("failed : CreateWindow() \n");
         return false;

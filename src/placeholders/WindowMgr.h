@@ -114,16 +114,17 @@ class UIWindowMgr {
         m_bitmaps.push_back(std::string(name) + "@" + std::to_string(x) + "," + std::to_string(y));
     }
     /// Modal box: records the call and answers m_messageBoxAnswer.
-    int ShowMessageBox(const std::string& text, int type, int flag, const std::string& caption, int w, int h) {
-        m_messageBoxes.push_back(text + "|" + caption + "|" + std::to_string(type) + "," + std::to_string(flag) +
-                                 "|" + std::to_string(w) + "x" + std::to_string(h));
+    int ShowMessageBox(const std::string& text, int type, int flag, const std::string& caption, int w,
+                       int h) {
+        m_messageBoxes.push_back(text + "|" + caption + "|" + std::to_string(type) + "," +
+                                 std::to_string(flag) + "|" + std::to_string(w) + "x" + std::to_string(h));
         return m_messageBoxAnswer;
     }
     /// Non-modal box: only recorded.
     void AddMessageBox(const std::string& text, int kind, int flag, int, int, const std::string& text2, int w,
                        int h, int) {
-        m_messageBoxes.push_back(text + "|" + text2 + "|" + std::to_string(kind) + "," + std::to_string(flag) +
-                                 "|" + std::to_string(w) + "x" + std::to_string(h));
+        m_messageBoxes.push_back(text + "|" + text2 + "|" + std::to_string(kind) + "," +
+                                 std::to_string(flag) + "|" + std::to_string(w) + "x" + std::to_string(h));
     }
 
     // Hosted browsers (WindowMgrBrowser.cpp): kept by frame window, five at most.

@@ -65,7 +65,9 @@ void UIWindowMgr::DestroyWebBrowser(const plat::browser::Frame* frame) {
         s.active = nullptr;
 }
 
-void UIWindowMgr::PostDestroyWebBrowser(const plat::browser::Frame* frame) { State().posted.push_back(frame); }
+void UIWindowMgr::PostDestroyWebBrowser(const plat::browser::Frame* frame) {
+    State().posted.push_back(frame);
+}
 
 void UIWindowMgr::ProcessPostedWebBrowsers() {
     auto posted = std::move(State().posted);
@@ -82,7 +84,9 @@ CWebBrowser* UIWindowMgr::FindWebBrowser(const void* frame) const {
 
 CWebBrowser* UIWindowMgr::GetActiveWebBrowser() const { return State().active; }
 
-void UIWindowMgr::SetActiveWebBrowser(const plat::browser::Frame* frame) { State().active = FindWebBrowser(frame); }
+void UIWindowMgr::SetActiveWebBrowser(const plat::browser::Frame* frame) {
+    State().active = FindWebBrowser(frame);
+}
 
 void UIWindowMgr::UpdateWebBrowsers() {
     auto& m = State().byFrame;

@@ -1,5 +1,6 @@
 // The audio library: voices, the positional provider, the music stream and the two outputs.
 #include "platform/Audio.h"
+#include "platform/FfmpegLog.h"
 
 #include "platform/Fs.h"
 #include "platform/MessageBox.h"
@@ -98,7 +99,9 @@ class NullOutput : public Output {
     }
     void Close() override { playing.clear(); }
     void Play(int channel, const Pcm& pcm) override {
-        uint32_t ms = pcm.rate ? static_cast<uint32_t>(uint64_t(pcm.Frames()) * 1000 / static_cast<uint32_t>(pcm.rate)) : 0;
+        uint32_t ms =
+            pcm.rate ? static_cast<uint32_t>(uint64_t(pcm.Frames()) * 1000 / static_cast<uint32_t>(pcm.rate))
+                     : 0;
         playing[channel] = {plat::TimeMs(), ms < 1 ? 1 : ms};
     }
     void SetGains(int, float, float) override {}
@@ -115,6 +118,7 @@ class NullOutput : public Output {
     }
     bool OpenMusic(const std::string& diskPath) override {
         musicMs = 0;
+        plat::detail::QuietFfmpegLogs();
         AVFormatContext* fmt = nullptr;
         if (avformat_open_input(&fmt, diskPath.c_str(), nullptr, nullptr) < 0)
             return false;
@@ -227,8 +231,8 @@ class SdlOutput : public Output {
             c.chunk = nullptr;
         }
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, pcm.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(pcm.channels), pcm.rate,
-                              format, static_cast<Uint8>(channels), rate) < 0)
+        if (SDL_BuildAudioCVT(&cvt, pcm.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(pcm.channels),
+                              pcm.rate, format, static_cast<Uint8>(channels), rate) < 0)
             return;
         cvt.len = static_cast<int>(pcm.bytes);
         c.buffer.assign(pcm.bytes * static_cast<size_t>(cvt.len_mult), 0);
@@ -390,8 +394,9 @@ void Start(Voice* v) {
     g_out->SetGains(v->channel, v->left, v->right);
     v->status = SMP_PLAYING;
     char line[160];
-    std::snprintf(line, sizeof line, "audio: %s voice %d plays %u frames at %d Hz, volume %d, gains %.3f/%.3f",
-                  v->is3D ? "3D" : "2D", v->index, v->pcm.Frames(), v->pcm.rate, v->volume, v->left, v->right);
+    std::snprintf(
+        line, sizeof line, "audio: %s voice %d plays %u frames at %d Hz, volume %d, gains %.3f/%.3f",
+        v->is3D ? "3D" : "2D", v->index, v->pcm.Frames(), v->pcm.rate, v->volume, v->left, v->right);
     plat::DebugOutput(line);
 }
 
@@ -886,20 +891,20 @@ MusicState Music() {
 }
 
 void UseNullOutput(const NullConfig& config) {
-    LOCK;
+    std::lock_guard lock(g_lock);
     g_useNull = true;
     g_nullConfig = config;
     g_providers.clear();
 }
 
 void UseSdlOutput() {
-    LOCK;
+    std::lock_guard lock(g_lock);
     g_useNull = false;
     g_providers.clear();
 }
 
 bool IsNullOutput() {
-    LOCK;
+    std::lock_guard lock(g_lock);
     return g_outIsNull;
 }
 

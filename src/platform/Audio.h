@@ -27,7 +27,7 @@ enum FileType : int {
     FT_PCM_WAV = 1,
     FT_ADPCM_WAV = 2, // IMA ADPCM in a RIFF wave
     FT_OTHER_WAV = 3,
-    FT_MP3 = 13,      // MPEG layer 3, bare or in a RIFF wave
+    FT_MP3 = 13, // MPEG layer 3, bare or in a RIFF wave
 };
 
 /// The name of the one positional provider.
@@ -126,7 +126,9 @@ struct Pcm {
     int channels = 0, rate = 0, bits = 0;
     const uint8_t* data = nullptr;
     size_t bytes = 0;
-    uint32_t Frames() const { return channels && bits ? static_cast<uint32_t>(bytes / (channels * bits / 8)) : 0; }
+    uint32_t Frames() const {
+        return channels && bits ? static_cast<uint32_t>(bytes / (channels * bits / 8)) : 0;
+    }
 };
 bool ParsePcmWave(const void* image, size_t size, Pcm& out);
 /// A 16-bit PCM wave image of interleaved samples.
@@ -135,9 +137,9 @@ std::vector<uint8_t> MakePcmWave(const int16_t* samples, size_t count, int chann
 // ---- What would be heard ----
 struct VoiceState {
     bool is3D = false;
-    int index = 0;     // allocation order within its pool
+    int index = 0; // allocation order within its pool
     bool playing = false;
-    int volume = 0;    // the volume set, 0-127
+    int volume = 0;            // the volume set, 0-127
     float left = 0, right = 0; // the gain reaching each side, 0-1 (mono: both equal)
     uint32_t frames = 0;
     int rate = 0;
@@ -156,7 +158,7 @@ MusicState Music();
 /// How the null output behaves; tests script refusals and the provider list.
 struct NullConfig {
     bool refuseDriver = false;
-    int maxSamples = -1;   // voices the driver hands out, -1 without limit
+    int maxSamples = -1; // voices the driver hands out, -1 without limit
     int max3DSamples = -1;
     std::vector<std::string> providers{kFastProvider};
     bool refuseProvider = false;

@@ -1,5 +1,6 @@
 // Sound file images: RIFF wave parsing, IMA ADPCM and MPEG layer 3 decoding into PCM waves.
 #include "platform/Audio.h"
+#include "platform/FfmpegLog.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +20,8 @@ constexpr size_t kMaxDecodedBytes = 64u << 20;
 
 uint16_t Rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t Rd32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 void Wr16(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -70,17 +71,18 @@ bool ParseRiff(const uint8_t* p, size_t size, Riff& r) {
 
 bool IsMpegFrame(const uint8_t* p, size_t size) {
     // Frame sync, MPEG 1/2/2.5 and layer III.
-    return size >= 4 && p[0] == 0xFF && (p[1] & 0xE0) == 0xE0 && ((p[1] >> 1) & 3) == 1 && (p[1] & 0x18) != 0x08;
+    return size >= 4 && p[0] == 0xFF && (p[1] & 0xE0) == 0xE0 && ((p[1] >> 1) & 3) == 1 &&
+           (p[1] & 0x18) != 0x08;
 }
 
 const int kImaIndex[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 const int kImaStep[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
 struct ImaState {
     int predictor = 0;
@@ -258,6 +260,7 @@ bool DecompressASI(const void* image, size_t size, const char* /*fileName*/, voi
         p = r.data;
         size = r.dataSize;
     }
+    plat::detail::QuietFfmpegLogs();
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MP3);
     if (!codec)
         return false;
@@ -314,8 +317,8 @@ bool DecompressASI(const void* image, size_t size, const char* /*fileName*/, voi
     while (ok && pos < size) {
         uint8_t* outData = nullptr;
         int outLen = 0;
-        int used = av_parser_parse2(parser, ctx, &outData, &outLen, padded.data() + pos, static_cast<int>(size - pos),
-                                    AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+        int used = av_parser_parse2(parser, ctx, &outData, &outLen, padded.data() + pos,
+                                    static_cast<int>(size - pos), AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         if (used < 0)
             break;
         pos += static_cast<size_t>(used);

@@ -2,6 +2,7 @@
 #include "platform/Video.h"
 
 #include "platform/Audio.h"
+#include "platform/FfmpegLog.h"
 #include "platform/Fs.h"
 #include "platform/Time.h"
 
@@ -37,7 +38,7 @@ struct Video {
     uint32_t decodedNum = 0; // the frame held in pixels (0: none)
     bool eof = false;
     bool paused = false;
-    uint32_t startMs = 0;  // when frame 1 was due, moved by pauses and jumps
+    uint32_t startMs = 0; // when frame 1 was due, moved by pauses and jumps
     uint32_t pausedAt = 0;
     std::vector<uint32_t> pixels;
     int outRate = 0, outChannels = 0;
@@ -66,7 +67,8 @@ AVCodecContext* OpenDecoder(AVStream* st) {
     if (!codec)
         return nullptr;
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    if (!ctx || avcodec_parameters_to_context(ctx, st->codecpar) < 0 || avcodec_open2(ctx, codec, nullptr) < 0) {
+    if (!ctx || avcodec_parameters_to_context(ctx, st->codecpar) < 0 ||
+        avcodec_open2(ctx, codec, nullptr) < 0) {
         avcodec_free_context(&ctx);
         return nullptr;
     }
@@ -148,6 +150,7 @@ void Rewind(Video* v) {
 
 Video* Open(const std::string& clientPath, uint32_t /*flags*/) {
     g_error.clear();
+    plat::detail::QuietFfmpegLogs();
     auto* v = new Video();
     std::string disk = plat::fs::Resolve(clientPath);
     if (avformat_open_input(&v->fmt, disk.c_str(), nullptr, nullptr) < 0) {
@@ -261,14 +264,15 @@ void NextFrame(Video* v) {
 }
 
 bool CopyToBuffer(Video* v, void* dest, int pitch, int destWidth, int destHeight, int x, int y) {
-    if (!v || !dest || v->decodedNum == 0 || destWidth <= 0 || destHeight <= 0 || pitch < destWidth * 4 || x < 0 ||
-        y < 0 || x >= destWidth || y >= destHeight)
+    if (!v || !dest || v->decodedNum == 0 || destWidth <= 0 || destHeight <= 0 || pitch < destWidth * 4 ||
+        x < 0 || y < 0 || x >= destWidth || y >= destHeight)
         return false;
     int w = std::min(v->width, destWidth - x);
     int h = std::min(v->height, destHeight - y);
     auto* base = static_cast<uint8_t*>(dest);
     for (int row = 0; row < h; ++row)
-        std::memcpy(base + static_cast<size_t>(y + row) * static_cast<size_t>(pitch) + static_cast<size_t>(x) * 4,
+        std::memcpy(base + static_cast<size_t>(y + row) * static_cast<size_t>(pitch) +
+                        static_cast<size_t>(x) * 4,
                     v->pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(v->width),
                     static_cast<size_t>(w) * 4);
     return true;

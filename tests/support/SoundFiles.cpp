@@ -15,16 +15,19 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) {
     Put16(v, x);
     Put16(v, x >> 16);
 }
-void PutTag(std::vector<uint8_t>& v, const char* tag) { v.insert(v.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& v, const char* tag) {
+    for (int i = 0; i < 4; ++i)
+        v.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 const int kIndex[16] = {-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
-const int kStep[89] = {7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,
-                       25,    28,    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,
-                       88,    97,    107,   118,   130,   143,   157,   173,   190,   209,   230,   253,   279,
-                       307,   337,   371,   408,   449,   494,   544,   598,   658,   724,   796,   876,   963,
-                       1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,  3327,
-                       3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487,
-                       12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+const int kStep[89] = {
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
 struct Enc {
     int pred = 0, index = 0;
@@ -99,7 +102,8 @@ std::vector<uint8_t> PcmWave(uint32_t frames, int channels, int rate, int bits) 
     return w;
 }
 
-std::vector<uint8_t> ImaAdpcmWave(const std::vector<int16_t>& samples, int channels, int rate, int blockSize) {
+std::vector<uint8_t> ImaAdpcmWave(const std::vector<int16_t>& samples, int channels, int rate,
+                                  int blockSize) {
     const size_t frames = samples.size() / static_cast<size_t>(channels);
     const size_t perBlock = static_cast<size_t>((blockSize - 4 * channels) * 2 / channels + 1);
     std::vector<uint8_t> data;
@@ -117,7 +121,9 @@ std::vector<uint8_t> ImaAdpcmWave(const std::vector<int16_t>& samples, int chann
                 for (int k = 0; k < 8; k += 2) {
                     auto at = [&](size_t i) {
                         size_t f = start + 1 + g + i;
-                        return f < frames ? samples[f * static_cast<size_t>(channels) + static_cast<size_t>(c)] : 0;
+                        return f < frames
+                                   ? samples[f * static_cast<size_t>(channels) + static_cast<size_t>(c)]
+                                   : 0;
                     };
                     int lo = enc[c].Encode(at(static_cast<size_t>(k)));
                     int hi = enc[c].Encode(at(static_cast<size_t>(k) + 1));

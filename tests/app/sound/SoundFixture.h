@@ -1,10 +1,10 @@
 #pragma once
 // A sound manager over the null output in a fresh client folder: the settings as start-up leaves
 // them, a manual clock, recorded boxes, and what the output would let be heard.
-#include "app/DeviceSettings.h"
-#include "app/SoundMgr.h"
 #include "PakFixture.h"
 #include "SoundFiles.h"
+#include "app/DeviceSettings.h"
+#include "app/SoundMgr.h"
 #include "file/FileMgr.h"
 #include "platform/Audio.h"
 #include "platform/MessageBox.h"

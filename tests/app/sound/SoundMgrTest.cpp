@@ -1,6 +1,7 @@
 #include "SoundFixture.h"
 
 #include "3dlib/Geometry.h"
+#include "app/ClientInfo.h"
 #include "platform/Registry.h"
 
 #include <filesystem>
@@ -18,6 +19,7 @@ TEST_F(SoundTest, SettingsComeFromTheSetupKey) {
         key.SetDword("DIGITALRATETYPE", 1);
         key.SetDword("NUMSAMPLETYPE", 1);
     }
+    g_setupKey = "Software\\Quorvix Soft\\Velmeria";
     ASSERT_TRUE(ReadDeviceSettings());
     ASSERT_TRUE(Create());
     EXPECT_EQ(g_soundMgr->GetVoiceCount(), 32);
@@ -75,9 +77,9 @@ TEST_F(SoundTest, TwoDimensionalVolumeFollowsDistance) {
         float factor;
         int volume; // -1: nothing plays
     } cases[] = {
-        {0, 0, 0, 1.0f, 100},   {40, 0, 0, 1.0f, 100}, {0, 0, 20, 1.0f, 100}, {0, 80, 0, 1.0f, 50},
-        {48, 0, 64, 1.0f, 50},  {0, 0, 120, 1.0f, 33}, {0, 0, 249, 1.0f, 16}, {0, 0, 250, 1.0f, -1},
-        {0, 0, 80, 0.5f, 25},   {0, 0, 0, 0.25f, 25},  {300, 0, 0, 1.0f, -1},
+        {0, 0, 0, 1.0f, 100},  {40, 0, 0, 1.0f, 100}, {0, 0, 20, 1.0f, 100}, {0, 80, 0, 1.0f, 50},
+        {48, 0, 64, 1.0f, 50}, {0, 0, 120, 1.0f, 33}, {0, 0, 249, 1.0f, 16}, {0, 0, 250, 1.0f, -1},
+        {0, 0, 80, 0.5f, 25},  {0, 0, 0, 0.25f, 25},  {300, 0, 0, 1.0f, -1},
     };
     for (const Case& c : cases) {
         g_soundMgr->StopAllSamples();

@@ -29,9 +29,9 @@ class VideoWndTest : public SoundTest {
     }
     /// A clip of solid colour: `frames` frames at 10 a second.
     static void MakeClip(const char* name, int w, int h, int frames, const char* colour = "blue") {
-        ASSERT_TRUE(vel::test::RunFfmpeg("-f lavfi -i color=c=" + std::string(colour) + ":size=" + std::to_string(w) +
-                                         "x" + std::to_string(h) + ":rate=10 -frames:v " + std::to_string(frames) +
-                                         " -c:v mpeg4 -q:v 2 " + name));
+        ASSERT_TRUE(vel::test::RunFfmpeg("-f lavfi -i color=c=" + std::string(colour) + ":size=" +
+                                         std::to_string(w) + "x" + std::to_string(h) + ":rate=10 -frames:v " +
+                                         std::to_string(frames) + " -c:v mpeg4 -q:v 2 -f avi " + name));
     }
     static void Open(UIVideoWnd& wnd, const char* file) {
         wnd.SendMsg(nullptr, UIVideoWnd::MSG_OPEN, reinterpret_cast<intptr_t>(file), 0, 0, 0);
@@ -118,7 +118,8 @@ TEST_F(VideoWndTest, EscapeAsksAndOnlyYesCloses) {
     g_windowMgr.m_messageBoxAnswer = 165;
     wnd.SendMsg(nullptr, 0, 27, 0, 0, 0);
     ASSERT_EQ(g_windowMgr.m_messageBoxes.size(), 1u);
-    EXPECT_NE(g_windowMgr.m_messageBoxes[0].find(plat::codepage::K("메시지") + "|2,1|280x120"), std::string::npos);
+    EXPECT_NE(g_windowMgr.m_messageBoxes[0].find(plat::codepage::K("메시지") + "|2,1|280x120"),
+              std::string::npos);
     EXPECT_TRUE(g_windowMgr.m_deleted.empty());
     EXPECT_EQ(wnd.GetPlayer().m_state, 1);
     wnd.SendMsg(nullptr, 0, 'A', 0, 0, 0); // other keys are not a question

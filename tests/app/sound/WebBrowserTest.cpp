@@ -1,5 +1,5 @@
-#include "app/Mouse.h"
 #include "app/WebBrowser.h"
+#include "app/Mouse.h"
 #include "placeholders/ConnectTwitterWnd.h"
 #include "placeholders/GameState.h"
 #include "placeholders/WindowMgr.h"

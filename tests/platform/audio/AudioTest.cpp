@@ -213,14 +213,14 @@ TEST_F(AudioTest, PositionalVoicesFallOffAndPan) {
         float x, z;
         float left, right;
     } cases[] = {
-        {0, 20, 1, 1},           // inside the minimum distance
-        {0, 40, 1, 1},           // at it
-        {0, 80, 0.5f, 0.5f},     // twice it: half
+        {0, 20, 1, 1},       // inside the minimum distance
+        {0, 40, 1, 1},       // at it
+        {0, 80, 0.5f, 0.5f}, // twice it: half
         {0, 249, 40 / 249.0f, 40 / 249.0f},
-        {0, 250, 0, 0},          // at the maximum: silent
-        {0, -80, 0.5f, 0.5f},    // behind: same loudness
-        {80, 0, 0, 0.5f},        // hard right
-        {-80, 0, 0.5f, 0},       // hard left
+        {0, 250, 0, 0},                             // at the maximum: silent
+        {0, -80, 0.5f, 0.5f},                       // behind: same loudness
+        {80, 0, 0, 0.5f},                           // hard right
+        {-80, 0, 0.5f, 0},                          // hard left
         {40, 40, 0.7071f * (1 - 0.7071f), 0.7071f}, // front right, 56.6 away
     };
     for (const Case& c : cases) {
@@ -288,8 +288,9 @@ TEST_F(AudioTest, SdlDummyDeviceOpensAndPlays) {
     ASSERT_TRUE(audio::SetSampleFile(s, wave.data(), wave.size()));
     audio::SetSampleVolume(s, 100);
     audio::StartSample(s);
-    if (!audio::IsNullOutput())
+    if (!audio::IsNullOutput()) {
         EXPECT_EQ(audio::SampleStatus(s), audio::SMP_PLAYING);
+    }
     audio::EndSample(s);
     EXPECT_EQ(audio::SampleStatus(s), audio::SMP_DONE);
     audio::Shutdown();

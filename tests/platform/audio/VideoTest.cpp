@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace video = plat::video;
@@ -15,16 +17,29 @@ namespace {
 
 class VideoTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    static void SetUpTestSuite() {
         if (!vel::test::HaveFfmpeg())
+            return;
+        // Ten red frames of 64 x 48 at 10 a second, with a tone; made once for the suite.
+        s_clip = (std::filesystem::temp_directory_path() / ("velclip" + std::to_string(::getpid()) + ".avi"))
+                     .string();
+        if (!vel::test::RunFfmpeg("-f lavfi -i color=c=red:size=64x48:rate=10:duration=1 "
+                                  "-f lavfi -i sine=frequency=440:duration=1:sample_rate=22050 "
+                                  "-c:v mpeg4 -q:v 2 -c:a pcm_s16le -shortest " +
+                                  s_clip))
+            s_clip.clear();
+    }
+    static void TearDownTestSuite() {
+        if (!s_clip.empty())
+            std::filesystem::remove(s_clip);
+    }
+    void SetUp() override {
+        if (s_clip.empty())
             GTEST_SKIP() << "ffmpeg missing";
         plat::SetManualClock(true, 1000);
-        // Ten red frames of 64 x 48 at 10 a second, with a tone.
-        ASSERT_TRUE(vel::test::RunFfmpeg(
-            "-f lavfi -i color=c=red:size=64x48:rate=10:duration=1 "
-            "-f lavfi -i sine=frequency=440:duration=1:sample_rate=22050 "
-            "-c:v mpeg4 -q:v 2 -c:a pcm_s16le -shortest clip.avi"));
+        std::filesystem::copy_file(s_clip, std::filesystem::path(folder.Path()) / "clip.avi");
     }
+    static inline std::string s_clip;
     void TearDown() override {
         plat::audio::Shutdown();
         plat::SetManualClock(false);
