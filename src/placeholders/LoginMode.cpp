@@ -1,10 +1,11 @@
 #include "placeholders/LoginMode.h"
 
+#include "3dlib/Renderer.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/MainWnd.h"
 #include "app/Mouse.h"
+#include "app/SoundMgr.h"
 #include "app/WinMain.h"
-#include "3dlib/Renderer.h"
 #include "placeholders/WindowMgr.h"
 
 namespace stand_in {
@@ -19,9 +20,17 @@ int CLoginMode::Run() { return RunLoop(true); }
 void CLoginMode::OnInit(const char* worldName) {
     m_world = worldName ? worldName : "";
     m_nextSubState = g_loginStartState;
+    // The login music, as the login mode starts it.
+    if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
+        sound->StopBGM();
+        if (sound->IsBGMOn())
+            sound->PlayBGM("bgm\\01.mp3", 0);
+    }
 }
 
 void CLoginMode::OnExit() {
+    if (CSoundMgr* sound = CSoundMgr::GetInstance())
+        sound->StopAllSamples();
     if (g_renderer)
         g_renderer->ResetLists();
 }
