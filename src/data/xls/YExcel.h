@@ -8,6 +8,7 @@
 /// Every `Write` appends exactly `RecordSize()` bytes to the output and returns that count.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,29 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint16_t CODE_CONTINUE = 0x003C;
 constexpr uint32_t MAX_PIECE = 8224;
+
+/// A value made on first use and copied deeply: keeps rarely used records out of every holder.
+template <class T> class Lazy {
+  public:
+    Lazy() = default;
+    Lazy(const Lazy& o) : m_p(o.m_p ? std::make_unique<T>(*o.m_p) : nullptr) {}
+    Lazy& operator=(const Lazy& o) {
+        if (this != &o)
+            m_p = o.m_p ? std::make_unique<T>(*o.m_p) : nullptr;
+        return *this;
+    }
+    Lazy(Lazy&&) noexcept = default;
+    Lazy& operator=(Lazy&&) noexcept = default;
+    T& operator*() {
+        if (!m_p)
+            m_p = std::make_unique<T>();
+        return *m_p;
+    }
+    T* operator->() { return &**this; }
+
+  private:
+    std::unique_ptr<T> m_p;
+};
 
 /// Base of every record: code, joined data and where CONTINUE records cut it.
 class Record {
@@ -496,7 +520,8 @@ class Worksheet {
                 MulRK m_mulRk;
                 Number m_number;
                 RK m_rk;
-                Formula m_formula;
+                /// Formulas are rare in tables: the holder makes its FORMULA record when used.
+                Lazy<Formula> m_formula;
 
               private:
                 Record* Held();

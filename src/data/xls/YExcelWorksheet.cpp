@@ -555,7 +555,7 @@ bool CellBlock::IsCellCode(uint16_t code) {
 Record* CellBlock::Held() {
     switch (m_type) {
     case 0x0006:
-        return &m_formula;
+        return &*m_formula;
     case 0x00BD:
         return &m_mulRk;
     case 0x00BE:
@@ -601,7 +601,7 @@ uint32_t CellBlock::RecordSize() {
 uint16_t CellBlock::Row() {
     switch (m_type) {
     case 0x0006:
-        return m_formula.m_row;
+        return m_formula->m_row;
     case 0x00BD:
         return m_mulRk.m_row;
     case 0x00BE:
@@ -624,7 +624,7 @@ uint16_t CellBlock::Row() {
 uint16_t CellBlock::Column() {
     switch (m_type) {
     case 0x0006:
-        return m_formula.m_column;
+        return m_formula->m_column;
     case 0x00BD:
         return m_mulRk.m_firstColumn;
     case 0x00BE:

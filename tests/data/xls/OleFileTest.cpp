@@ -420,3 +420,42 @@ TEST(OleFile, ReadOnlyFilesOpenOnlyForReading) {
     uint8_t byte = 0;
     EXPECT_EQ(f.WriteStream(u"S", &byte, 1), OLE_WRITE_FAILED);
 }
+
+TEST(OleFile, UnusedEntryInsideTheDirectoryKeepsLaterIndices) {
+    XlsTempDir t;
+    std::string name = t.File("a.xls");
+    auto c = Pattern(300, 8);
+    {
+        OleFile f;
+        ASSERT_TRUE(f.Create(name));
+        for (const char16_t* n : {u"A", u"B", u"C"})
+            ASSERT_EQ(f.AddStream(n), OLE_SUCCESS);
+        ASSERT_EQ(f.WriteStream(u"C", c.data(), 300), OLE_SUCCESS);
+    }
+    // Entry 2 ("B") becomes unused; the root hangs A, and A hangs C.
+    auto bytes = ReadDisk(name);
+    const size_t dir = 512 * (1 + 1);
+    auto put32 = [&](size_t off, int32_t v) {
+        for (int k = 0; k < 4; ++k)
+            bytes[off + k] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k));
+    };
+    std::fill(bytes.begin() + dir + 128 * 2, bytes.begin() + dir + 128 * 3, 0);
+    put32(dir + 76, 1);
+    put32(dir + 128 + 72, 3);
+    WriteDisk(name, bytes);
+    OleFile f;
+    ASSERT_TRUE(f.Open(name)) << f.LastError();
+    std::vector<std::u16string> names;
+    ASSERT_EQ(f.ListStorage(names), OLE_SUCCESS);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"A", u"C"}));
+    std::vector<uint8_t> back;
+    ASSERT_EQ(f.ReadStream(u"C", back), OLE_SUCCESS);
+    EXPECT_EQ(back, c);
+    ASSERT_EQ(f.AddStream(u"D"), OLE_SUCCESS);
+    f.Close();
+    ASSERT_TRUE(f.Open(name)) << f.LastError();
+    ASSERT_EQ(f.ReadStream(u"C", back), OLE_SUCCESS);
+    EXPECT_EQ(back, c);
+    ASSERT_EQ(f.ListStorage(names), OLE_SUCCESS);
+    EXPECT_EQ(names.size(), 3u);
+}

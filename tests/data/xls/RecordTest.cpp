@@ -258,7 +258,7 @@ TEST(CellRecords, FormulaKeepsItsCompanions) {
     Bytes stream = Cat({formula, shr, str, Rec(0x000A, {})});
     CellBlock holder;
     ASSERT_EQ(holder.Read(stream.data(), stream.size()), formula.size() + shr.size() + str.size());
-    EXPECT_EQ(holder.m_formula.m_companionCode, 0x00BC);
+    EXPECT_EQ(holder.m_formula->m_companionCode, 0x00BC);
     Bytes out;
     size_t written = holder.Write(out);
     EXPECT_EQ(written, out.size());
