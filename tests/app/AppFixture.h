@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,6 +100,9 @@ class AppTest : public ::testing::Test {
     }
     static void ResetGlobals() {
         ResetStartupState();
+        // Settings read by an earlier test must not choose this test's device.
+        std::memset(g_guidDevice, 0, sizeof g_guidDevice);
+        std::memset(g_guidDriver, 0, sizeof g_guidDriver);
         g_quitApp = 0;
         g_modeMgr = CModeMgr();
         g_mouse = CMouse();
