@@ -43,7 +43,7 @@ std::unique_ptr<Surface> MakeTexture(int w, int h, const PixelFormat& f,
     return s;
 }
 
-enum Layer { kGround = 1, kSprites_ = 2, kEffects_ = 4, kAll = 7 };
+enum Layer { kGround = 1, kSprites_ = 2, kEffects_ = 4, kShiftedSprites = 8 };
 
 struct RefFrame {
     Surface target{kW, kH, kFormatX888};
@@ -51,7 +51,7 @@ struct RefFrame {
     std::unique_ptr<Device> dev;
     std::vector<std::unique_ptr<Surface>> ground, lightmaps, sprites, effects;
     std::vector<V2> groundVerts;
-    std::vector<V1> spriteVerts, effectVerts;
+    std::vector<V1> spriteVerts, shiftedSpriteVerts, effectVerts;
 
     RefFrame() {
         dev = CreateDevice(SoftwareDeviceGuid(), &target);
@@ -101,10 +101,16 @@ struct RefFrame {
             for (int k = 0; k < 4; ++k)
                 out.push_back(V1{xs[k], ys[k], z, 1.0f / (1.0f + z * 50), colour, 0xFF000000u, us[k], vs[k]});
         };
-        for (int i = 0; i < kSprites; ++i)
-            quad(spriteVerts, static_cast<float>(rng() % (kW - kSpriteW)),
-                 static_cast<float>(rng() % (kH - kSpriteH)), kSpriteW, kSpriteH,
-                 0.05f + 0.1f * static_cast<float>(rng() % 1000) / 1000.0f, 0xFFFFFFFFu);
+        // Sprites lie as the renderer's calibrated ones do, texel centres on pixel centres (half a
+        // pixel up and left of whole positions); the shifted copies fall between texels, so
+        // every pixel of them mixes four.
+        for (int i = 0; i < kSprites; ++i) {
+            const float x = static_cast<float>(rng() % (kW - kSpriteW)) - 0.5f,
+                        y = static_cast<float>(rng() % (kH - kSpriteH)) - 0.5f;
+            const float z = 0.05f + 0.1f * static_cast<float>(rng() % 1000) / 1000.0f;
+            quad(spriteVerts, x, y, kSpriteW, kSpriteH, z, 0xFFFFFFFFu);
+            quad(shiftedSpriteVerts, x + 0.25f, y + 0.25f, kSpriteW, kSpriteH, z, 0xFFFFFFFFu);
+        }
         for (int i = 0; i < kEffects; ++i)
             quad(effectVerts, static_cast<float>(rng() % (kW - kEffectSize)),
                  static_cast<float>(rng() % (kH - kEffectSize)), kEffectSize, kEffectSize, 0.01f,
@@ -163,11 +169,13 @@ struct RefFrame {
             d.SetRenderState(RenderState::ColorKeyEnable, 1);
         }
         // Sprites: alpha-tested, depth tested and written, fogged.
-        if (layers & kSprites_)
+        if (layers & (kSprites_ | kShiftedSprites)) {
+            const std::vector<V1>& verts = layers & kSprites_ ? spriteVerts : shiftedSpriteVerts;
             for (int i = 0; i < kSprites; ++i) {
                 d.SetTexture(0, sprites[i % sprites.size()].get());
-                d.DrawPrimitive(PrimitiveType::TriangleStrip, FVF_TLVERTEX, &spriteVerts[i * 4], 4);
+                d.DrawPrimitive(PrimitiveType::TriangleStrip, FVF_TLVERTEX, &verts[i * 4], 4);
             }
+        }
         // Effects: additive, depth tested but not written, no fog.
         if (layers & kEffects_) {
             d.SetRenderState(RenderState::AlphaRef, 1);
@@ -185,8 +193,8 @@ struct RefFrame {
     }
 };
 
-/// range(0): the layers drawn (1 ground, 2 sprites, 4 effects, 7 the whole frame; the clear is
-/// in every case); range(1): worker threads .
+/// range(0): the layers drawn (1 ground, 2 sprites, 4 effects, 7 the whole frame, 8 the sprites
+/// between texels instead; the clear is in every case); range(1): rasterising threads.
 void BM_ReferenceFrame(benchmark::State& state) {
     RefFrame frame;
     const int layers = static_cast<int>(state.range(0));
@@ -200,7 +208,7 @@ void BM_ReferenceFrame(benchmark::State& state) {
 void RefArgs(benchmark::internal::Benchmark* b) {
     const int all = static_cast<int>(std::thread::hardware_concurrency());
     for (int threads : {1, all})
-        for (int layers : {0, 1, 2, 4, 7})
+        for (int layers : {0, 1, 2, 4, 7, 8})
             b->Args({layers, threads});
 }
 BENCHMARK(BM_ReferenceFrame)

@@ -106,7 +106,14 @@ class Surface {
     /// cached until the surface changes. Used by the rasteriser to sample textures.
     const uint32_t* DecodedARGB(bool keyed) const;
 
+    /// Whether DecodedARGB would give the cached contents without decoding again.
+    bool DecodedIsCurrent(bool keyed) const {
+        return m_decodedVersion[keyed && m_colorKey.has_value() ? 1 : 0] == m_version;
+    }
+
   private:
+    static uint32_t PixelAt(const uint8_t* row, int bits, int x);
+
     int m_width, m_height, m_pitch;
     PixelFormat m_format;
     std::vector<uint8_t> m_bits;

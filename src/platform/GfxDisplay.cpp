@@ -1,4 +1,5 @@
 #include "platform/Gfx.h"
+#include "platform/GfxPending.h"
 
 #include <algorithm>
 #include <mutex>
@@ -70,6 +71,7 @@ void MemoryOutput::Present(const uint32_t* argb, int width, int height, int pitc
 }
 
 void PresentSurface(Output& out, const Surface& surface, const Rect& rect) {
+    detail::FinishPendingDraws();
     Rect r = rect;
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);

@@ -8,12 +8,18 @@
 // Texture coordinates are rounded to 1/256 texel before sampling, which keeps one-to-one
 // texture mapping exact and every result reproducible.
 #include "platform/Gfx.h"
+#include "platform/GfxPending.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace plat::gfx {
 
@@ -74,6 +80,73 @@ struct StageSetup {
     uint32_t colorArg1, colorArg2, alphaArg1, alphaArg2;
 };
 
+/// Threads that run one task on every worker index at once; the calling thread takes index 0.
+class RasterPool {
+  public:
+    explicit RasterPool(int count) : m_count(count) {
+        for (int i = 1; i < count; ++i)
+            m_threads.emplace_back([this, i] { Work(i); });
+    }
+    ~RasterPool() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (auto& t : m_threads)
+            t.join();
+    }
+    int Count() const { return m_count; }
+    /// Runs task(i) for every i in [0, Count()) and returns when all are done.
+    void Run(const std::function<void(int)>& task) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_task = &task;
+            m_remaining = m_count - 1;
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        task(0);
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [&] { return m_remaining == 0; });
+        m_task = nullptr;
+    }
+
+  private:
+    void Work(int index) {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* task;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+                if (m_stop)
+                    return;
+                seen = m_generation;
+                task = m_task;
+            }
+            (*task)(index);
+            std::lock_guard lock(m_mutex);
+            if (--m_remaining == 0)
+                m_done.notify_one();
+        }
+    }
+
+    int m_count;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    const std::function<void(int)>* m_task = nullptr;
+    uint64_t m_generation = 0;
+    int m_remaining = 0;
+    bool m_stop = false;
+};
+
+class SoftDevice;
+/// Devices with rasterising threads, which may hold queued draws.
+std::mutex g_threadedMutex;
+std::vector<SoftDevice*> g_threadedDevices;
+
 class SoftDevice final : public Device {
   public:
     explicit SoftDevice(Surface* target) : m_target(target) {
@@ -94,7 +167,46 @@ class SoftDevice final : public Device {
             m_viewport = {0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
     }
 
+    ~SoftDevice() override { SetRasterThreads(1); }
+
     const DeviceDesc& Desc() const override { return m_desc; }
+
+    void SetRasterThreads(int count) override {
+        Flush();
+        if (count <= 0)
+            count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        count = std::min(count, 64);
+        if (count == (m_pool ? m_pool->Count() : 1))
+            return;
+        std::lock_guard reg(g_threadedMutex);
+        std::erase(g_threadedDevices, this);
+        std::lock_guard lock(m_batchMutex);
+        m_pool.reset();
+        if (count > 1) {
+            m_pool = std::make_unique<RasterPool>(count);
+            g_threadedDevices.push_back(this);
+        }
+    }
+
+    /// Draws the queued triangles: each worker takes the rows of its bands, and goes through
+    /// the triangles in the order they were drawn, so every pixel sees the same sequence of
+    /// writes as on one thread and the result is the same.
+    void Flush() {
+        std::lock_guard lock(m_batchMutex);
+        if (m_tris.empty())
+            return;
+        const int workers = m_pool->Count();
+        m_pool->Run([&](int worker) {
+            for (const Tri& t : m_tris)
+                Rows(m_pipes[t.pipe], t, worker, workers);
+        });
+        m_tris.clear();
+        m_pipes.clear();
+        if (m_pending) {
+            m_pending = false;
+            detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
+        }
+    }
     std::vector<PixelFormat> TextureFormats() const override {
         return {kFormat1555, kFormat4444, kFormat565, kFormat555, kFormat8888, kFormatBumpDuDv};
     }
@@ -103,11 +215,15 @@ class SoftDevice final : public Device {
     bool SetRenderTarget(Surface* target) override {
         if (!target)
             return false;
+        Flush();
         m_target = target;
         return true;
     }
     Surface* GetRenderTarget() const override { return m_target; }
-    void SetDepthBuffer(Surface* depth) override { m_depth = depth; }
+    void SetDepthBuffer(Surface* depth) override {
+        Flush();
+        m_depth = depth;
+    }
     Surface* GetDepthBuffer() const override { return m_depth; }
     bool SetViewport(const Viewport& vp) override {
         if (vp.width < 0 || vp.height < 0)
@@ -132,6 +248,7 @@ class SoftDevice final : public Device {
     bool Clear(const Rect* rects, int count, uint32_t flags, uint32_t argb, float z, uint32_t) override {
         if (!m_target)
             return false;
+        Flush();
         Rect vp = ClipRect();
         auto clearOne = [&](Rect r) {
             r.left = std::max(r.left, vp.left);
@@ -284,6 +401,7 @@ class SoftDevice final : public Device {
         int colorPitch = 0;
         uint8_t* depthBits = nullptr;
         int depthPitch = 0, depthW = 0, depthH = 0;
+        Rect clip;
         /// The span loop specialised for this draw's states; none: the general loop.
         SpanFn fast = nullptr;
         int stage0Alpha = 0;  ///< as fastAlpha, for the specialised loops
@@ -373,6 +491,7 @@ class SoftDevice final : public Device {
             p.target = TargetKind::X8888;
         else
             p.target = TargetKind::Other;
+        p.clip = ClipRect();
         p.colorBits = m_target->Bits();
         p.colorPitch = m_target->Pitch();
         p.zTest = RS(RenderState::ZEnable) != 0 && m_depth != nullptr;
@@ -413,6 +532,9 @@ class SoftDevice final : public Device {
             p.hasTexture[s] = t != nullptr && t->Width() > 0 && t->Height() > 0;
             if (p.hasTexture[s]) {
                 sm.keyed = p.colorKey && t->ColorKey().has_value();
+                // Queued draws still read the texture's decoded texels as they were.
+                if (!t->DecodedIsCurrent(sm.keyed))
+                    Flush();
                 sm.texels = t->DecodedARGB(sm.keyed);
                 sm.width = t->Width();
                 sm.height = t->Height();
@@ -465,9 +587,15 @@ class SoftDevice final : public Device {
         if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
             type != PrimitiveType::TriangleFan)
             return false;
+        std::lock_guard lock(m_batchMutex);
         Pipeline p;
         if (!BuildPipeline(p))
             return false;
+        // With rasterising threads the triangles are queued and drawn together later.
+        const bool queue = m_pool != nullptr;
+        const auto pipe = static_cast<uint32_t>(m_pipes.size());
+        if (queue)
+            m_pipes.push_back(p);
         const uint8_t* base = static_cast<const uint8_t*>(vertices);
         auto fetch = [&](int i, Vert& v) -> bool {
             int idx = indices ? indices[i] : i;
@@ -513,7 +641,19 @@ class SoftDevice final : public Device {
             }
             if (!fetch(i0, a) || !fetch(i1, b) || !fetch(i2, c))
                 return false;
-            Triangle(p, a, b, c);
+            Tri tri;
+            if (!SetUp(p, a, b, c, tri))
+                continue;
+            if (queue) {
+                tri.pipe = pipe;
+                m_tris.push_back(tri);
+            } else {
+                Rows(p, tri, 0, 1);
+            }
+        }
+        if (queue && !m_tris.empty() && !m_pending) {
+            m_pending = true;
+            detail::g_pendingDevices.fetch_add(1, std::memory_order_acq_rel);
         }
         m_target->Touch();
         return true;
@@ -521,15 +661,30 @@ class SoftDevice final : public Device {
 
     // ---- triangle set-up and scan conversion ----
 
-    void Triangle(const Pipeline& p, const Vert& v0, const Vert& v1, const Vert& v2) {
+    struct Plane {
+        float a0[A_Count], dx[A_Count], dy[A_Count];
+        float x0, y0;
+        bool minify[2] = {false, false};
+    };
+
+    /// A triangle ready for scan conversion.
+    struct Tri {
+        Plane pl;
+        Vert top, mid, bot;
+        int yStart, yEnd;
+        uint32_t pipe; ///< its draw's pipeline, while queued
+    };
+
+    /// Culls a triangle and works out its planes; false when nothing of it is drawn.
+    bool SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const Vert& v2, Tri& tri) {
         const float area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
         if (area == 0.0f || !std::isfinite(area))
-            return;
+            return false;
         // Screen y points down, so a positive area is a clockwise triangle.
         if (p.cull == Cull::CW && area > 0.0f)
-            return;
+            return false;
         if (p.cull == Cull::CCW && area < 0.0f)
-            return;
+            return false;
 
         const Vert* vs[3] = {&v0, &v1, &v2};
         float attr[3][A_Count];
@@ -548,7 +703,7 @@ class SoftDevice final : public Device {
             attr[i][A_A] = static_cast<float>(v.diffuse >> 24);
             attr[i][A_F] = static_cast<float>(v.specular >> 24);
         }
-        Plane pl;
+        Plane& pl = tri.pl;
         const float dy1 = v1.y - v0.y, dy2 = v2.y - v0.y, dx1 = v1.x - v0.x, dx2 = v2.x - v0.x;
         for (int k = 0; k < A_Count; ++k) {
             const float d1 = attr[1][k] - attr[0][k], d2 = attr[2][k] - attr[0][k];
@@ -578,14 +733,24 @@ class SoftDevice final : public Device {
             std::swap(vs[1], vs[2]);
         if (vs[1]->y < vs[0]->y)
             std::swap(vs[0], vs[1]);
-        const Vert &top = *vs[0], &mid = *vs[1], &bot = *vs[2];
+        tri.top = *vs[0];
+        tri.mid = *vs[1];
+        tri.bot = *vs[2];
+        tri.yStart = std::max(static_cast<int>(std::ceil(tri.top.y)), p.clip.top);
+        tri.yEnd = std::min(static_cast<int>(std::ceil(tri.bot.y)), p.clip.bottom); // exclusive
+        return tri.yStart < tri.yEnd;
+    }
 
-        const Rect clip = ClipRect();
-        int yStart = static_cast<int>(std::ceil(top.y));
-        int yEnd = static_cast<int>(std::ceil(bot.y)); // exclusive
-        yStart = std::max(yStart, clip.top);
-        yEnd = std::min(yEnd, clip.bottom);
-        for (int y = yStart; y < yEnd; ++y) {
+    /// Rows at which every rasterising thread takes over from the one before.
+    static constexpr int kBandShift = 3;
+
+    /// Scan-converts a triangle's rows, or with several workers those of one worker's bands.
+    void Rows(const Pipeline& p, const Tri& t, int worker, int workers) {
+        const Vert &top = t.top, &mid = t.mid, &bot = t.bot;
+        const Rect& clip = p.clip;
+        for (int y = t.yStart; y < t.yEnd; ++y) {
+            if (workers > 1 && (y >> kBandShift) % workers != worker)
+                continue;
             const float fy = static_cast<float>(y);
             const float xLong = EdgeX(top, bot, fy);
             const float xShort = fy < mid.y ? EdgeX(top, mid, fy) : EdgeX(mid, bot, fy);
@@ -595,7 +760,7 @@ class SoftDevice final : public Device {
             x0 = std::max(x0, clip.left);
             x1 = std::min(x1, clip.right);
             if (x0 < x1)
-                Span(p, pl, y, x0, x1);
+                Span(p, t.pl, y, x0, x1);
         }
     }
 
@@ -604,12 +769,6 @@ class SoftDevice final : public Device {
             return a.x;
         return a.x + (y - a.y) * ((b.x - a.x) / (b.y - a.y));
     }
-
-    struct Plane {
-        float a0[A_Count], dx[A_Count], dy[A_Count];
-        float x0, y0;
-        bool minify[2] = {false, false};
-    };
 
     static bool Compare(Cmp f, float a, float b) {
         switch (f) {
@@ -1152,6 +1311,12 @@ class SoftDevice final : public Device {
 
     Surface* m_target = nullptr;
     Surface* m_depth = nullptr;
+    /// Guards the queue; recursive since a draw may finish the queue before it decodes a texture.
+    std::recursive_mutex m_batchMutex;
+    std::unique_ptr<RasterPool> m_pool;
+    std::vector<Pipeline> m_pipes;
+    std::vector<Tri> m_tris;
+    bool m_pending = false;
     Viewport m_viewport;
     DeviceDesc m_desc;
     bool m_inScene = false;
@@ -1164,6 +1329,15 @@ class SoftDevice final : public Device {
 };
 
 } // namespace
+
+namespace detail {
+std::atomic<int> g_pendingDevices{0};
+void FinishPendingDrawsSlow() {
+    std::lock_guard lock(g_threadedMutex);
+    for (SoftDevice* d : g_threadedDevices)
+        d->Flush();
+}
+} // namespace detail
 
 void SetSpecialisedSpansForTests(bool on) { g_specialisedSpans.store(on, std::memory_order_relaxed); }
 

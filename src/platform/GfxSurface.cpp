@@ -1,4 +1,5 @@
 #include "platform/Gfx.h"
+#include "platform/GfxPending.h"
 
 #include <algorithm>
 #include <bit>
@@ -61,9 +62,10 @@ Surface::Surface(int width, int height, const PixelFormat& format)
     m_bits.assign(static_cast<size_t>(m_pitch) * m_height, 0);
 }
 
-Surface::~Surface() = default;
+Surface::~Surface() { detail::FinishPendingDraws(); }
 
 uint8_t* Surface::Lock(const Rect* rect) {
+    detail::FinishPendingDraws();
     if (m_locked)
         return nullptr;
     Rect r = rect ? *rect : Rect{0, 0, m_width, m_height};
@@ -82,13 +84,18 @@ void Surface::Unlock() {
 }
 
 void Surface::SetColorKey(std::optional<uint32_t> key) {
+    detail::FinishPendingDraws();
     m_colorKey = key;
     Touch();
 }
 
 uint32_t Surface::GetPixel(int x, int y) const {
-    const uint8_t* p = m_bits.data() + static_cast<size_t>(y) * m_pitch;
-    switch (m_format.bits) {
+    detail::FinishPendingDraws();
+    return PixelAt(m_bits.data() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
+}
+
+uint32_t Surface::PixelAt(const uint8_t* p, int bits, int x) {
+    switch (bits) {
     case 16: {
         uint16_t v;
         std::memcpy(&v, p + x * 2, 2);
@@ -107,6 +114,7 @@ uint32_t Surface::GetPixel(int x, int y) const {
 }
 
 void Surface::SetPixel(int x, int y, uint32_t pixel) {
+    detail::FinishPendingDraws();
     uint8_t* p = m_bits.data() + static_cast<size_t>(y) * m_pitch;
     switch (m_format.bits) {
     case 16: {
@@ -126,6 +134,7 @@ void Surface::SetPixel(int x, int y, uint32_t pixel) {
 }
 
 bool Surface::Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bool useSrcKey) {
+    detail::FinishPendingDraws();
     if (m_locked || src.m_locked)
         return false;
     Rect d = dst ? *dst : Rect{0, 0, m_width, m_height};
@@ -170,6 +179,7 @@ bool Surface::Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bool
 }
 
 bool Surface::Fill(const Rect* dst, uint32_t pixel) {
+    detail::FinishPendingDraws();
     if (m_locked)
         return false;
     Rect d = dst ? *dst : Rect{0, 0, m_width, m_height};
@@ -196,7 +206,8 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
         const uint32_t key = keyed ? *m_colorKey : 0;
         for (int y = 0; y < m_height; ++y)
             for (int x = 0; x < m_width; ++x) {
-                uint32_t p = GetPixel(x, y);
+                // Not GetPixel: the device decodes while it queues draws, which must not finish them.
+                uint32_t p = PixelAt(m_bits.data() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
                 cache[static_cast<size_t>(y) * m_width + x] =
                     (keyed && p == key) ? 0u : UnpackARGB(m_format, p);
             }

@@ -153,3 +153,67 @@ TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GfxSpanLoops, RasterThreadsDrawTheSamePixelsAsOne) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto one = Draw(c, 1);
+        for (int threads : {2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            EXPECT_TRUE(Draw(c, threads) == one);
+        }
+    }
+    // 16-bit targets take the general loop, also on threads.
+    EXPECT_TRUE(Draw(kCases[1], 4, kFormat565) == Draw(kCases[1], 1, kFormat565));
+}
+
+TEST(GfxSpanLoops, QueuedDrawsFinishBeforeTheirSurfacesAreReadOrChanged) {
+    Surface target(40, 40, kFormatX888), depth(40, 40, kFormatDepth32);
+    auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
+    dev->SetRasterThreads(4);
+    dev->SetDepthBuffer(&depth);
+    dev->SetRenderState(RenderState::CullMode, U(Cull::None));
+    dev->SetTextureStageState(0, StageState::ColorOp, U(TexOp::SelectArg1));
+    dev->SetTextureStageState(0, StageState::ColorArg1, TA_TEXTURE);
+    dev->SetTextureStageState(0, StageState::AlphaOp, U(TexOp::SelectArg1));
+    dev->SetTextureStageState(0, StageState::AlphaArg1, TA_TEXTURE);
+    auto tex = std::make_unique<Surface>(1, 1, kFormat8888);
+    tex->SetPixel(0, 0, 0xFF00FF00u);
+    tex->Touch();
+    dev->SetTexture(0, tex.get());
+    const V2 quad[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0, 0, 0},
+                        {40, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0, 0, 0},
+                        {0, 40, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1, 0, 0},
+                        {40, 40, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1, 0, 0}};
+    dev->Clear(nullptr, 0, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+    ASSERT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleStrip, FVF_TLVERTEX2, quad, 4));
+    // Reading the target finishes the draw.
+    EXPECT_EQ(target.GetARGB(20, 20), 0xFF00FF00u);
+    // A texture changed after a queued draw: the draw still shows the old texel.
+    dev->SetRenderState(RenderState::ZEnable, 0);
+    ASSERT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleStrip, FVF_TLVERTEX2, quad, 4));
+    tex->SetPixel(0, 0, 0xFFFF0000u);
+    tex->Touch();
+    EXPECT_EQ(target.GetARGB(5, 5), 0xFF00FF00u);
+    ASSERT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleStrip, FVF_TLVERTEX2, quad, 4));
+    // A texture destroyed after a queued draw is not read afterwards.
+    tex.reset();
+    EXPECT_EQ(target.GetARGB(5, 5), 0xFFFF0000u);
+    // Presenting shows the finished frame.
+    dev->SetTexture(0, nullptr);
+    dev->SetTextureStageState(0, StageState::ColorOp, U(TexOp::SelectArg1));
+    dev->SetTextureStageState(0, StageState::ColorArg1, TA_DIFFUSE);
+    V2 blue[4];
+    for (int i = 0; i < 4; ++i) {
+        blue[i] = quad[i];
+        blue[i].diffuse = 0xFF0000FFu;
+    }
+    ASSERT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleStrip, FVF_TLVERTEX2, blue, 4));
+    MemoryOutput out(40, 40);
+    PresentSurface(out, target, Rect{0, 0, 40, 40});
+    EXPECT_EQ(out.At(39, 39), 0xFF0000FFu);
+}
+
+} // namespace
