@@ -33,7 +33,6 @@
 #include "placeholders/EntryQueueMgr.h"
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameState.h"
-#include "placeholders/GrannyAnimCache.h"
 #include "placeholders/RenewQuestMgr.h"
 #include "placeholders/ReplayMgr.h"
 #include "placeholders/RoulletteMgr.h"
@@ -42,6 +41,7 @@
 #include "placeholders/TimeScheduler.h"
 #include "placeholders/TwitterDataMgr.h"
 #include "placeholders/UIResourceNames.h"
+#include "res/GrannyAnimCache.h"
 #include "res/UIResourceMgr.h"
 #include "placeholders/WhisperBlockMgr.h"
 #include "placeholders/WindowMgr.h"
@@ -369,6 +369,7 @@ void Shutdown() {
     g_windowMgr.SaveUIRectInfo();
     g_gameState.SaveOptionInfo();
     InstanceCResMgr().UnloadAll();
+    g_grannyAnimCache.Clear();
     g_texMgr.DestroyAll();
     g_3dDevice.DestroyRenderer(g_renderer);
     g_3dDevice.Release();

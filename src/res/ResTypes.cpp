@@ -5,6 +5,7 @@
 #include "res/EZeffect.h"
 #include "res/EmblemRes.h"
 #include "res/Gnd.h"
+#include "res/GrannyModelRes.h"
 #include "res/ImfRes.h"
 #include "res/Model.h"
 #include "res/ModelDesc.h"
@@ -31,7 +32,7 @@ void RegisterResourceTypes() {
     static CImfRes imf("imf", "imf\\");
     static C3dModelRes rsm("rsm", "model\\");
     static C3dAnimModelRes rsx("rsx", "model\\");
-    static CPendingRes gr2("gr2", "model\\3dmob\\");
+    static C3dGrannyModelRes gr2("gr2", "model\\3dmob\\");
     static CPaletteRes pal("pal", "palette\\");
     static CSprRes spr("spr", "sprite\\");
     static CWave wav("wav", "wav\\");

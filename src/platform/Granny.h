@@ -1,0 +1,142 @@
+#pragma once
+/// The operations the client asks of the Granny 3D run time (skinned, skeleton-animated models):
+/// files and their info, textures, models and instances, meshes, bindings and deformers, poses,
+/// animation controls. The proprietary run time is not part of this system: the built-in layer
+/// answers every query as "not available" (a file never reads, so no such model is drawn), and
+/// a run time that can read the format (or a test's fake) is installed with SetRuntime.
+#include <cstdint>
+
+namespace plat::granny {
+
+/// Records of a file's content, as the run time exposes them.
+struct Texture {
+    const char* fromFileName = nullptr;
+    int textureType = 0; ///< kColourMapTextureType for plain images
+    int width = 0;
+    int height = 0;
+    int imageCount = 0;
+};
+inline constexpr int kColourMapTextureType = 0;
+/// Material texture type asked for by the model readers.
+inline constexpr int kDiffuseColourTexture = 2;
+
+struct Skeleton {
+    const char* name = nullptr;
+    int boneCount = 0;
+};
+struct Material;
+struct Mesh {
+    const char* name = nullptr;
+    int materialBindingCount = 0;
+    Material** materials = nullptr;
+};
+struct Model {
+    const char* name = nullptr;
+    const Skeleton* skeleton = nullptr;
+    int meshBindingCount = 0;
+    Mesh** meshes = nullptr;
+};
+struct Animation {
+    const char* name = nullptr;
+};
+struct FileInfo {
+    int textureCount = 0;
+    Texture** textures = nullptr;
+    int skeletonCount = 0;
+    Skeleton** skeletons = nullptr;
+    int modelCount = 0;
+    Model** models = nullptr;
+    int animationCount = 0;
+    Animation** animations = nullptr;
+};
+/// A run of triangles drawn with one material.
+struct TriMaterialGroup {
+    int materialIndex = 0;
+    int triFirst = 0;
+    int triCount = 0;
+};
+/// The 32-byte position, normal and texture coordinate vertex.
+struct PNT332Vertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+};
+static_assert(sizeof(PNT332Vertex) == 32);
+
+/// Handles the run time owns.
+struct File;
+struct ModelInstance;
+struct WorldPose;
+struct LocalPose;
+struct MeshBinding;
+struct MeshDeformer;
+struct Control;
+struct VertexType;
+/// The vertex layout of PNT332Vertex.
+const VertexType* PNT332VertexType();
+
+enum class PixelFormat { RGBA8888 };
+
+/// The run time. Every operation of the base answers "not available" (none, 0, false).
+class Runtime {
+  public:
+    virtual ~Runtime() = default;
+
+    virtual bool VersionsMatch(int major, int minor, int customization, int build);
+    virtual File* ReadEntireFileFromMemory(int size, const void* bytes);
+    virtual FileInfo* GetFileInfo(File* file);
+    virtual void FreeFileSection(File* file, int section);
+    virtual void FreeFile(File* file);
+
+    virtual bool TextureHasAlpha(const Texture* texture);
+    virtual bool CopyTextureImage(const Texture* texture, int image, int mipLevel, PixelFormat format, int width,
+                                  int height, int stride, void* pixels);
+
+    virtual ModelInstance* InstantiateModel(const Model* model);
+    virtual void FreeModelInstance(ModelInstance* instance);
+    virtual const Skeleton* GetSourceSkeleton(const ModelInstance* instance);
+    virtual WorldPose* NewWorldPose(int boneCount);
+    virtual void FreeWorldPose(WorldPose* pose);
+    virtual LocalPose* NewLocalPose(int boneCount);
+    virtual void FreeLocalPose(LocalPose* pose);
+
+    virtual MeshBinding* NewMeshBinding(const Mesh* mesh, const Skeleton* from, const Skeleton* to);
+    virtual void FreeMeshBinding(MeshBinding* binding);
+    virtual const int* GetMeshBindingToBoneIndices(const MeshBinding* binding);
+    virtual int GetMeshIndexCount(const Mesh* mesh);
+    virtual void CopyMeshIndices(const Mesh* mesh, int bytesPerIndex, void* dest);
+    virtual int GetMeshBytesPerIndex(const Mesh* mesh);
+    virtual const void* GetMeshIndices(const Mesh* mesh);
+    virtual int GetMeshVertexCount(const Mesh* mesh);
+    virtual bool MeshIsRigid(const Mesh* mesh);
+    virtual void CopyMeshVertices(const Mesh* mesh, const VertexType* type, void* dest);
+    virtual const VertexType* GetMeshVertexType(const Mesh* mesh);
+    virtual const void* GetMeshVertices(const Mesh* mesh);
+    virtual int GetMeshTriangleGroupCount(const Mesh* mesh);
+    virtual const TriMaterialGroup* GetMeshTriangleGroups(const Mesh* mesh);
+    virtual MeshDeformer* NewMeshDeformer(const VertexType* from, const VertexType* to, int deformType);
+    virtual void FreeMeshDeformer(MeshDeformer* deformer);
+    virtual void DeformVertices(const MeshDeformer* deformer, const int* matrixIndices, const float* matrices4x4,
+                                int vertexCount, const void* source, void* dest);
+    virtual const Texture* GetMaterialTextureByType(const Material* material, int type);
+
+    virtual Control* PlayControlledAnimation(float startTime, const Animation* animation, ModelInstance* instance);
+    virtual void SetControlLoopCount(Control* control, int loopCount);
+    virtual void SetControlActive(Control* control, bool active);
+    virtual void FreeControl(Control* control);
+    virtual void SetModelClock(ModelInstance* instance, float seconds);
+    virtual void SampleModelAnimations(ModelInstance* instance, int firstBone, int boneCount, LocalPose* pose);
+    virtual void BuildWorldPose(const Skeleton* skeleton, int firstBone, int boneCount, const LocalPose* local,
+                                const float* offset4x4, WorldPose* world);
+    virtual void FreeCompletedModelControls(ModelInstance* instance);
+    /// Composite matrices, 16 floats per bone.
+    virtual const float* GetWorldPoseComposite4x4Array(const WorldPose* pose);
+    virtual const float* GetWorldPoseComposite4x4(const WorldPose* pose, int bone);
+};
+
+/// The run time in use (the built-in one unless another is installed).
+Runtime& Current();
+/// Installs a run time (a test's fake); nullptr goes back to the built-in one.
+void SetRuntime(Runtime* runtime);
+
+} // namespace plat::granny
