@@ -283,8 +283,9 @@ TEST_F(GrannyTest, ModelIdsComeFromTheFirstUnderscore) {
     for (const Case& c : cases) {
         int id = -1;
         EXPECT_EQ(C3dGrannyModelRes::ModelIdFromName(c.name, &id), c.ok) << c.name;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(id, c.id) << c.name;
+        }
     }
     PutFake("model/3dmob/plain.gr2", "flag");
     EXPECT_EQ(InstanceCResMgr().Get("plain.gr2"), nullptr);
