@@ -1,9 +1,9 @@
 // Map loading figures: a 512 x 512 ground with a light map per cell (both light-map layouts),
 // its unpacking as the ground builder does it, and a world of 2,000 placed models whose model
 // files load through the resource manager.
+#include "3dlib/Texture.h"
 #include "Maps.h"
 #include "PakFixture.h"
-#include "3dlib/Texture.h"
 #include "platform/MessageBox.h"
 #include "res/Gnd.h"
 #include "res/Model.h"

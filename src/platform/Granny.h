@@ -89,8 +89,8 @@ class Runtime {
     virtual void FreeFile(File* file);
 
     virtual bool TextureHasAlpha(const Texture* texture);
-    virtual bool CopyTextureImage(const Texture* texture, int image, int mipLevel, PixelFormat format, int width,
-                                  int height, int stride, void* pixels);
+    virtual bool CopyTextureImage(const Texture* texture, int image, int mipLevel, PixelFormat format,
+                                  int width, int height, int stride, void* pixels);
 
     virtual ModelInstance* InstantiateModel(const Model* model);
     virtual void FreeModelInstance(ModelInstance* instance);
@@ -116,18 +116,20 @@ class Runtime {
     virtual const TriMaterialGroup* GetMeshTriangleGroups(const Mesh* mesh);
     virtual MeshDeformer* NewMeshDeformer(const VertexType* from, const VertexType* to, int deformType);
     virtual void FreeMeshDeformer(MeshDeformer* deformer);
-    virtual void DeformVertices(const MeshDeformer* deformer, const int* matrixIndices, const float* matrices4x4,
-                                int vertexCount, const void* source, void* dest);
+    virtual void DeformVertices(const MeshDeformer* deformer, const int* matrixIndices,
+                                const float* matrices4x4, int vertexCount, const void* source, void* dest);
     virtual const Texture* GetMaterialTextureByType(const Material* material, int type);
 
-    virtual Control* PlayControlledAnimation(float startTime, const Animation* animation, ModelInstance* instance);
+    virtual Control* PlayControlledAnimation(float startTime, const Animation* animation,
+                                             ModelInstance* instance);
     virtual void SetControlLoopCount(Control* control, int loopCount);
     virtual void SetControlActive(Control* control, bool active);
     virtual void FreeControl(Control* control);
     virtual void SetModelClock(ModelInstance* instance, float seconds);
-    virtual void SampleModelAnimations(ModelInstance* instance, int firstBone, int boneCount, LocalPose* pose);
-    virtual void BuildWorldPose(const Skeleton* skeleton, int firstBone, int boneCount, const LocalPose* local,
-                                const float* offset4x4, WorldPose* world);
+    virtual void SampleModelAnimations(ModelInstance* instance, int firstBone, int boneCount,
+                                       LocalPose* pose);
+    virtual void BuildWorldPose(const Skeleton* skeleton, int firstBone, int boneCount,
+                                const LocalPose* local, const float* offset4x4, WorldPose* world);
     virtual void FreeCompletedModelControls(ModelInstance* instance);
     /// Composite matrices, 16 floats per bone.
     virtual const float* GetWorldPoseComposite4x4Array(const WorldPose* pose);

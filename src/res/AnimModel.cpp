@@ -25,8 +25,8 @@ uint32_t LitColour(float dot, const vector3d& diffuse, const vector3d& ambient, 
     auto channel = [&](float d, float a) {
         return static_cast<uint32_t>(std::min(1.0f, d * dot + a) * scale) & 0xFF;
     };
-    return (uint32_t(alpha) << 24) | (channel(diffuse.x, ambient.x) << 16) | (channel(diffuse.y, ambient.y) << 8) |
-           channel(diffuse.z, ambient.z);
+    return (uint32_t(alpha) << 24) | (channel(diffuse.x, ambient.x) << 16) |
+           (channel(diffuse.y, ambient.y) << 8) | channel(diffuse.z, ambient.z);
 }
 
 } // namespace
@@ -178,7 +178,8 @@ bool C3dAnimModelRes::Load(const char* fName) {
 }
 
 void C3dAnimModelRes::ShadeNode(C3dAnimNode* node, const CMatrix& m, int frame, const vector3d& lightDir,
-                                const vector3d& diffuse, const vector3d& ambient, int shadeType, uint8_t alpha) {
+                                const vector3d& diffuse, const vector3d& ambient, int shadeType,
+                                uint8_t alpha) {
     if (!node)
         return;
     const uint32_t white = (uint32_t(alpha) << 24) | 0xFFFFFF;

@@ -87,7 +87,8 @@ bool C3dAttr::CellOf(float x, float z, int* column, int* row, float* ex, float* 
     *ez = m_height * zoom * 0.5f + z;
     const float fc = *ex / zoom, fr = *ez / zoom;
     // Far-off points (and NaN) never reach the integer conversion.
-    if (!(fc > -1.0f && fc < static_cast<float>(m_width)) || !(fr > -1.0f && fr < static_cast<float>(m_height)))
+    if (!(fc > -1.0f && fc < static_cast<float>(m_width)) ||
+        !(fr > -1.0f && fr < static_cast<float>(m_height)))
         return false;
     *column = static_cast<int>(fc);
     *row = static_cast<int>(fr);
@@ -157,7 +158,9 @@ float C3dAttr::IntersectRay(const ray3d& ray, int column, int row) const {
     float x0, z0;
     CellToWorld(column, row, &x0, &z0);
     const float zoom = static_cast<float>(m_zoom);
-    const vector3d p[4] = {{x0, cell->h1, z0}, {x0 + zoom, cell->h2, z0}, {x0, cell->h3, z0 + zoom},
+    const vector3d p[4] = {{x0, cell->h1, z0},
+                           {x0 + zoom, cell->h2, z0},
+                           {x0, cell->h3, z0 + zoom},
                            {x0 + zoom, cell->h4, z0 + zoom}};
     float best = 999999.0f, u, v, t;
     if (RayTriangleIntersect(ray, p[0], p[1], p[2], &u, &v, &t) && t < best)

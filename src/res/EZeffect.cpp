@@ -60,7 +60,8 @@ bool CEZeffectRes::Load(const char* fName) {
     Reset();
     m_error.clear();
     if (!m_file.Open(fName, CFile::MODE_READ)) {
-        plat::MessageBox("Error", std::string("Str::Cannot find File : ") + (fName ? fName : ""), plat::MB_OK);
+        plat::MessageBox("Error", std::string("Str::Cannot find File : ") + (fName ? fName : ""),
+                         plat::MB_OK);
         Reset();
         return false;
     }

@@ -18,6 +18,17 @@ uint8_t GndBlockValue(const uint8_t* block, int k) {
     return static_cast<uint8_t>(v * 8);
 }
 
+void GndUnpackBlock(const uint8_t* block, uint8_t values[64]) {
+    // Five bytes hold eight values: one 40-bit word per group instead of a shift per value.
+    for (int g = 0; g < 8; ++g) {
+        const uint8_t* b = block + g * 5;
+        const uint64_t w = (uint64_t(b[0]) << 32) | (uint64_t(b[1]) << 24) | (uint64_t(b[2]) << 16) |
+                           (uint64_t(b[3]) << 8) | b[4];
+        for (int j = 0; j < 8; ++j)
+            values[g * 8 + j] = static_cast<uint8_t>(((w >> (35 - 5 * j)) & 0x1F) * 8);
+    }
+}
+
 void GndPackBlock(const uint8_t values[64], uint8_t block[40]) {
     std::memset(block, 0, 40);
     for (int k = 0; k < 64; ++k) {
@@ -128,10 +139,11 @@ bool CGndRes::GetLightmap(int index, uint8_t out[256]) const {
     int32_t ids[4];
     std::memcpy(ids, m_lightmapIndex + static_cast<size_t>(index) * 16, 16);
     for (int channel = 0; channel < 4; ++channel) {
-        const uint8_t* block = m_lightmapBlocks + static_cast<size_t>(ids[channel]) * 40;
+        uint8_t values[64];
+        GndUnpackBlock(m_lightmapBlocks + static_cast<size_t>(ids[channel]) * 40, values);
         for (int k = 0; k < 64; ++k) {
             const int texel = (k % 8) * 8 + k / 8;
-            const uint8_t v = GndBlockValue(block, k);
+            const uint8_t v = values[k];
             if (channel == 0)
                 out[texel] = v;
             else
@@ -157,7 +169,8 @@ bool CGndRes::GetSurface(int i, CGndSurface& out) const {
 bool CGndRes::GetCell(int column, int row, CGndCell& out) const {
     if (column < 0 || row < 0 || column >= m_width || row >= m_height)
         return false;
-    std::memcpy(&out, m_cells + (static_cast<size_t>(row) * m_width + column) * sizeof(CGndCell), sizeof(CGndCell));
+    std::memcpy(&out, m_cells + (static_cast<size_t>(row) * m_width + column) * sizeof(CGndCell),
+                sizeof(CGndCell));
     return true;
 }
 

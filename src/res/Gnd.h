@@ -38,6 +38,8 @@ static_assert(sizeof(CGndLightmap) == 256);
 
 /// Value k of a packed light-map block (5 bits at bit 5k, most significant bit first), times 8.
 uint8_t GndBlockValue(const uint8_t* block, int k);
+/// All 64 values of a block, in block order.
+void GndUnpackBlock(const uint8_t* block, uint8_t values[64]);
 /// Packs 64 bytes (their top five bits, in order) into a 40-byte block.
 void GndPackBlock(const uint8_t values[64], uint8_t block[40]);
 
@@ -80,7 +82,7 @@ class CGndRes : public CRes {
     float m_zoom = 10.0f;
     int32_t m_numTexture = 0, m_texNameLen = 0, m_numSurface = 0, m_numLightmap = 0, m_numBlock = 0;
     std::vector<const char*> m_texNames;
-    const uint8_t* m_lightmaps = nullptr;   ///< 1.7
+    const uint8_t* m_lightmaps = nullptr;     ///< 1.7
     const uint8_t* m_lightmapIndex = nullptr; ///< from 1.8
     const uint8_t* m_lightmapBlocks = nullptr;
     const uint8_t* m_surfaces = nullptr;

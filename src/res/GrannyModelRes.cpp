@@ -25,7 +25,9 @@ constexpr int kMaxMeshIndices = 1 << 24;
 void Box(const std::string& text) { plat::MessageBox("Error", text, plat::MB_OK); }
 
 // Lists of the run time's records are trusted only as far as their counts and pointers agree.
-template <class T> T* At(T** list, int count, int i) { return list && i >= 0 && i < count ? list[i] : nullptr; }
+template <class T> T* At(T** list, int count, int i) {
+    return list && i >= 0 && i < count ? list[i] : nullptr;
+}
 
 } // namespace
 
@@ -77,9 +79,10 @@ void CGrannyModelCore::BuildModelSet(const gr::Model* model, bool full) {
             const int materials = e.mesh->materials ? std::max(e.mesh->materialBindingCount, 0) : 0;
             e.materials.assign(static_cast<size_t>(materials), nullptr);
             for (int m = 0; m < materials; ++m) {
-                const gr::Texture* t = e.mesh->materials[m]
-                                           ? rt.GetMaterialTextureByType(e.mesh->materials[m], gr::kDiffuseColourTexture)
-                                           : nullptr;
+                const gr::Texture* t =
+                    e.mesh->materials[m]
+                        ? rt.GetMaterialTextureByType(e.mesh->materials[m], gr::kDiffuseColourTexture)
+                        : nullptr;
                 if (!t || !t->fromFileName)
                     continue;
                 for (CGrannyTexEntry& entry : m_textures)
@@ -190,7 +193,8 @@ bool C3dGrannyModelRes::Load(const char* fName) {
         if (!t)
             continue;
         m_textures[static_cast<size_t>(i)].fileName = t->fromFileName;
-        const bool sizeOk = t->width > 0 && t->height > 0 && t->width <= kMaxTextureSide && t->height <= kMaxTextureSide;
+        const bool sizeOk =
+            t->width > 0 && t->height > 0 && t->width <= kMaxTextureSide && t->height <= kMaxTextureSide;
         if (t->textureType != gr::kColourMapTextureType || t->imageCount != 1 || !sizeOk) {
             Box("This sample only works with single-image : ColorMapTextureType textures");
             continue;
@@ -269,7 +273,8 @@ gr::WorldPose* C3dGrannyModelRes::UpdatePose(float seconds, gr::ModelInstance* i
 }
 
 const gr::PNT332Vertex* C3dGrannyModelRes::GetMesh(int index, CTexture** texture, const uint16_t** indices,
-                                                   int* triangleCount, float matrix[12], gr::WorldPose* pose) {
+                                                   int* triangleCount, float matrix[12],
+                                                   gr::WorldPose* pose) {
     if (!m_modelSet || index < 0 || index >= GetMeshCount())
         return nullptr;
     gr::Runtime& rt = gr::Current();
@@ -290,7 +295,8 @@ const gr::PNT332Vertex* C3dGrannyModelRes::GetMesh(int index, CTexture** texture
     if (!e.rigid.empty()) {
         const int* boneOf = e.binding ? rt.GetMeshBindingToBoneIndices(e.binding) : nullptr;
         const int bone = boneOf ? boneOf[0] : -1;
-        const float* c = bone >= 0 && bone < m_modelSet->boneCount ? rt.GetWorldPoseComposite4x4(pose, bone) : nullptr;
+        const float* c =
+            bone >= 0 && bone < m_modelSet->boneCount ? rt.GetWorldPoseComposite4x4(pose, bone) : nullptr;
         if (!c) {
             static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
             c = kIdentity;

@@ -48,7 +48,8 @@ class C3dGrannyModelRes : public CRes, public CGrannyModelCore {
     const plat::granny::PNT332Vertex* GetMesh(int index, CTexture** texture, const uint16_t** indices,
                                               int* triangleCount, float matrix[12],
                                               plat::granny::WorldPose* pose);
-    bool GetScreenRect(CGrannyScreenBox* box, const CMatrix& first, const CMatrix& second, const vector3d& eye);
+    bool GetScreenRect(CGrannyScreenBox* box, const CMatrix& first, const CMatrix& second,
+                       const vector3d& eye);
     void RebindMeshes(C3dGrannyModelRes* other);
     bool FindHairPivot();
     int GetTriangleCount(int index) const;

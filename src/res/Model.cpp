@@ -62,7 +62,8 @@ bool C3dModelRes::Load(const char* fName) {
     m_verMajor = in.U8();
     m_verMinor = in.U8();
     if (!in.Ok() || m_verMajor != 1 || m_verMinor > 5) {
-        plat::MessageBox("Error", plat::codepage::K("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다"),
+        plat::MessageBox("Error",
+                         plat::codepage::K("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다"),
                          plat::MB_OK);
         return Fail(fName, "unsupported version");
     }

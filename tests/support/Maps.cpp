@@ -72,7 +72,8 @@ Bytes GndFile::Build() const {
                 uint8_t values[64];
                 for (int k = 0; k < 64; ++k) {
                     const int texel = (k % 8) * 8 + k / 8;
-                    values[k] = channel == 0 ? lightmaps[i][texel] : lightmaps[i][64 + texel * 3 + channel - 1];
+                    values[k] =
+                        channel == 0 ? lightmaps[i][texel] : lightmaps[i][64 + texel * 3 + channel - 1];
                 }
                 w.I32(static_cast<int32_t>(blocks.size()));
                 blocks.push_back(PackBlock(values));
@@ -174,7 +175,12 @@ Bytes RsmFile::Build() const {
         for (float f : n.matrix)
             w.F32(f);
         w.F32(n.pos[0]).F32(n.pos[1]).F32(n.pos[2]).F32(n.rotAngle);
-        w.F32(n.rotAxis[0]).F32(n.rotAxis[1]).F32(n.rotAxis[2]).F32(n.scale[0]).F32(n.scale[1]).F32(n.scale[2]);
+        w.F32(n.rotAxis[0])
+            .F32(n.rotAxis[1])
+            .F32(n.rotAxis[2])
+            .F32(n.scale[0])
+            .F32(n.scale[1])
+            .F32(n.scale[2]);
         w.I32(static_cast<int32_t>(n.verts.size()));
         for (const auto& v : n.verts)
             w.F32(v[0]).F32(v[1]).F32(v[2]);
@@ -226,7 +232,10 @@ Bytes RsxFile::Build() const {
         w.Name(t, 40);
     w.Name(mainNode, 40).I32(static_cast<int32_t>(nodes.size()));
     for (const RsxNode& n : nodes) {
-        w.Raw(&n.startMarker, 4).Name(n.name, 40).Name(n.parent, 40).I32(static_cast<int32_t>(n.textures.size()));
+        w.Raw(&n.startMarker, 4)
+            .Name(n.name, 40)
+            .Name(n.parent, 40)
+            .I32(static_cast<int32_t>(n.textures.size()));
         for (int32_t t : n.textures)
             w.I32(t);
         w.I32(n.vertCount);

@@ -7,7 +7,8 @@ class EffectTest : public MapTest {};
 
 maps::StrFile ThreeLayers() {
     maps::StrFile f;
-    f.layers = {maps::StrLayer{{"ring", "ring2.tga"}, 3}, maps::StrLayer{{}, 0}, maps::StrLayer{{"spark"}, 1}};
+    f.layers = {maps::StrLayer{{"ring", "ring2.tga"}, 3}, maps::StrLayer{{}, 0},
+                maps::StrLayer{{"spark"}, 1}};
     return f;
 }
 
@@ -63,7 +64,8 @@ TEST_F(EffectTest, VersionAndMissingFileBoxes) {
     CEZeffectRes r;
     EXPECT_FALSE(r.Load("v.str"));
     EXPECT_FALSE(r.Load("none.str"));
-    EXPECT_EQ(boxes, (std::vector<std::string>{"LoadAniClip: Version is incorrect", "Str::Cannot find File : none.str"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"LoadAniClip: Version is incorrect",
+                                               "Str::Cannot find File : none.str"}));
     EXPECT_EQ(r.m_layerCount, 0);
 }
 

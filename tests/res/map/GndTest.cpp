@@ -1,5 +1,5 @@
-#include "MapFixture.h"
 #include "res/Gnd.h"
+#include "MapFixture.h"
 
 #include <cstring>
 
@@ -59,7 +59,8 @@ TEST_F(GndTest, LightMapsOfBothLayoutsReadBackTheSame) {
         for (int i = 0; i < 2; ++i) {
             uint8_t out[256];
             ASSERT_TRUE(r.GetLightmap(i, out));
-            EXPECT_EQ(0, std::memcmp(out, g.lightmaps[static_cast<size_t>(i)].data(), 256)) << int(minor) << " " << i;
+            EXPECT_EQ(0, std::memcmp(out, g.lightmaps[static_cast<size_t>(i)].data(), 256))
+                << int(minor) << " " << i;
         }
         uint8_t out[256];
         std::memset(out, 7, sizeof out);
@@ -85,8 +86,12 @@ TEST_F(GndTest, BlockValuesAreFiveBitsMostSignificantFirst) {
     for (int k = 0; k < 64; ++k)
         values[k] = static_cast<uint8_t>(k * 4 + 3);
     GndPackBlock(values, packed);
-    for (int k = 0; k < 64; ++k)
+    uint8_t unpacked[64];
+    GndUnpackBlock(packed, unpacked);
+    for (int k = 0; k < 64; ++k) {
         EXPECT_EQ(GndBlockValue(packed, k), values[k] & 0xF8) << k;
+        EXPECT_EQ(unpacked[k], values[k] & 0xF8) << k;
+    }
 }
 
 TEST_F(GndTest, ViewsOfTexturesSurfacesAndCells) {

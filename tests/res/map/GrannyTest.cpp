@@ -1,6 +1,6 @@
-#include "MapFixture.h"
 #include "3dlib/Matrix.h"
 #include "3dlib/Renderer.h"
+#include "MapFixture.h"
 #include "res/GrannyModelRes.h"
 
 #include <cstring>
@@ -59,7 +59,9 @@ class FakeRuntime : public gr::Runtime {
     std::vector<float> lastClock;
     int completedFrees = 0;
 
-    bool VersionsMatch(int a, int b, int c, int d) override { return versionsMatch && a == 2 && b == 1 && !c && d == 5; }
+    bool VersionsMatch(int a, int b, int c, int d) override {
+        return versionsMatch && a == 2 && b == 1 && !c && d == 5;
+    }
     gr::File* ReadEntireFileFromMemory(int size, const void* bytes) override {
         std::string s(static_cast<const char*>(bytes), static_cast<size_t>(size));
         if (s.rfind("FAKE:", 0) != 0)
@@ -74,7 +76,9 @@ class FakeRuntime : public gr::Runtime {
     }
     void FreeFileSection(gr::File*, int s) override { freedSections.push_back(s); }
     void FreeFile(gr::File* f) override { Free(f); }
-    bool TextureHasAlpha(const gr::Texture* t) override { return std::strstr(t->fromFileName, "alpha") != nullptr; }
+    bool TextureHasAlpha(const gr::Texture* t) override {
+        return std::strstr(t->fromFileName, "alpha") != nullptr;
+    }
     bool CopyTextureImage(const gr::Texture*, int image, int mip, gr::PixelFormat, int w, int h, int stride,
                           void* pixels) override {
         EXPECT_EQ(image, 0);
@@ -113,7 +117,8 @@ class FakeRuntime : public gr::Runtime {
         return new gr::LocalPose{bones};
     }
     void FreeLocalPose(gr::LocalPose* p) override { Free(p); }
-    gr::MeshBinding* NewMeshBinding(const gr::Mesh* m, const gr::Skeleton* from, const gr::Skeleton* to) override {
+    gr::MeshBinding* NewMeshBinding(const gr::Mesh* m, const gr::Skeleton* from,
+                                    const gr::Skeleton* to) override {
         ++alive;
         return new gr::MeshBinding{m, from, to};
     }
@@ -137,8 +142,12 @@ class FakeRuntime : public gr::Runtime {
     }
     const gr::VertexType* GetMeshVertexType(const gr::Mesh*) override { return nullptr; }
     const void* GetMeshVertices(const gr::Mesh*) override { return this; }
-    int GetMeshTriangleGroupCount(const gr::Mesh* m) override { return static_cast<int>(Fake(m)->groups.size()); }
-    const gr::TriMaterialGroup* GetMeshTriangleGroups(const gr::Mesh* m) override { return Fake(m)->groups.data(); }
+    int GetMeshTriangleGroupCount(const gr::Mesh* m) override {
+        return static_cast<int>(Fake(m)->groups.size());
+    }
+    const gr::TriMaterialGroup* GetMeshTriangleGroups(const gr::Mesh* m) override {
+        return Fake(m)->groups.data();
+    }
     gr::MeshDeformer* NewMeshDeformer(const gr::VertexType*, const gr::VertexType* to, int kind) override {
         EXPECT_EQ(to, gr::PNT332VertexType());
         EXPECT_EQ(kind, 2);
@@ -148,7 +157,8 @@ class FakeRuntime : public gr::Runtime {
         return new gr::MeshDeformer;
     }
     void FreeMeshDeformer(gr::MeshDeformer* d) override { Free(d); }
-    void DeformVertices(const gr::MeshDeformer*, const int*, const float*, int count, const void*, void* dest) override {
+    void DeformVertices(const gr::MeshDeformer*, const int*, const float*, int count, const void*,
+                        void* dest) override {
         auto* v = static_cast<gr::PNT332Vertex*>(dest);
         for (int i = 0; i < count; ++i)
             v[i] = {{0, static_cast<float>(i), 0}, {0, 1, 0}, {0, 0}};
@@ -179,7 +189,9 @@ class FakeRuntime : public gr::Runtime {
         EXPECT_LE(count, w->bones);
     }
     void FreeCompletedModelControls(gr::ModelInstance*) override { ++completedFrees; }
-    const float* GetWorldPoseComposite4x4Array(const gr::WorldPose* p) override { return p->composite.data(); }
+    const float* GetWorldPoseComposite4x4Array(const gr::WorldPose* p) override {
+        return p->composite.data();
+    }
     const float* GetWorldPoseComposite4x4(const gr::WorldPose* p, int bone) override {
         return p->composite.data() + bone * 16;
     }
@@ -319,7 +331,8 @@ TEST_F(GrannyTest, LoadBuildsTexturesMeshesAndPoses) {
     EXPECT_EQ(r->m_textures[1].tex, nullptr);
     EXPECT_STREQ(r->m_textures[1].fileName, "multi.tga");
     EXPECT_EQ(fake.freedSections, (std::vector<int>{1, 2, 4, 5}));
-    EXPECT_EQ(boxes, std::vector<std::string>{"This sample only works with single-image : ColorMapTextureType textures"});
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "This sample only works with single-image : ColorMapTextureType textures"});
 }
 
 TEST_F(GrannyTest, GetMeshGivesTextureVerticesAndMatrices) {
@@ -365,9 +378,10 @@ TEST_F(GrannyTest, MeshProblemsAreReportedAndTheLoadGoesOn) {
     file.body.indices.assign(30003, 0);
     C3dGrannyModelRes* r = LoadFlag();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"This sample only works with single-image : ColorMapTextureType textures",
-                                               "Granny didn't find a matching deformer for the vertex format used by mesh",
-                                               "too many vertex granny model!"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "This sample only works with single-image : ColorMapTextureType textures",
+                         "Granny didn't find a matching deformer for the vertex format used by mesh",
+                         "too many vertex granny model!"}));
     CTexture* tex;
     const uint16_t* idx;
     int tris;

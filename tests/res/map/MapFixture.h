@@ -1,9 +1,9 @@
 #pragma once
 // A client folder of its own, recorded message boxes and a manual clock for the map and model
 // reader tests.
+#include "3dlib/Texture.h"
 #include "Maps.h"
 #include "PakFixture.h"
-#include "3dlib/Texture.h"
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
 #include "res/ResMgr.h"

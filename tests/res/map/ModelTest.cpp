@@ -1,7 +1,7 @@
+#include "res/Model.h"
 #include "MapFixture.h"
 #include "platform/Codepage.h"
 #include "res/AnimModel.h"
-#include "res/Model.h"
 
 #include <algorithm>
 #include <cstring>
@@ -141,8 +141,9 @@ TEST_F(ModelTest, SignatureAndVersionErrorsShowTheirBoxes) {
     f = TwoNodes(6);
     Put("v.rsm", f.Build());
     EXPECT_FALSE(r.Load("v.rsm"));
-    EXPECT_EQ(boxes, (std::vector<std::string>{plat::codepage::K("잘못된 포맷의 모델파일임."),
-                                               plat::codepage::K("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다")}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         plat::codepage::K("잘못된 포맷의 모델파일임."),
+                         plat::codepage::K("지원되지 않는 버젼입니다. 내용물이 깨져있을 수 있습니다")}));
 }
 
 TEST_F(ModelTest, InconsistentModelsFailAndHoldNoTextureLocks) {

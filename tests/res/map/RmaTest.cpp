@@ -31,7 +31,8 @@ TEST_F(RmaTest, TokenizerSplitsOnWhiteSpaceAndStopsAtTwoSlashes) {
             EXPECT_EQ(t[i], c.tokens[static_cast<size_t>(i)]) << c.line;
     }
     // Bytes of 0x80 and above are never white space, even where the C library would say so.
-    t.Parse(std::string("a\xA0" "b"));
+    t.Parse(std::string("a\xA0"
+                        "b"));
     EXPECT_EQ(t.GetCount(), 1);
     t.Parse(std::string(3000, 'z'));
     EXPECT_EQ(t[0].size(), CTokenizer::kMaxToken);
@@ -91,7 +92,8 @@ TEST_F(RmaTest, DescriptionKeysAndActions) {
     EXPECT_EQ(r->m_interiorOffsetY, 6);
     EXPECT_EQ(r->m_interiorFrames[1], 8);
     EXPECT_FLOAT_EQ(r->m_shadowZoom, 0.75f);
-    EXPECT_EQ(boxes, (std::vector<std::string>{plat::codepage::K("중복되는 액션이 있음"), "Syntax Error in Rma"}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{plat::codepage::K("중복되는 액션이 있음"), "Syntax Error in Rma"}));
 }
 
 TEST_F(RmaTest, FirstActionAndOddLines) {

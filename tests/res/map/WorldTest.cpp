@@ -1,5 +1,5 @@
-#include "MapFixture.h"
 #include "res/World.h"
+#include "MapFixture.h"
 
 #include <cmath>
 #include <cstring>
@@ -133,7 +133,8 @@ TEST_F(WorldTest, VersionsAcceptedAndRefused) {
     struct Case {
         uint8_t major, minor;
         bool ok;
-    } cases[] = {{0, 0, true}, {0, 77, true}, {1, 255, true}, {2, 0, true}, {2, 1, true}, {2, 2, false}, {3, 0, false}};
+    } cases[] = {{0, 0, true}, {0, 77, true}, {1, 255, true}, {2, 0, true},
+                 {2, 1, true}, {2, 2, false}, {3, 0, false}};
     for (const Case& c : cases) {
         maps::RswFile f = AllObjects(c.major, c.minor);
         Put("v.rsw", f.Build());

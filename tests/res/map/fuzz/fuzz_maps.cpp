@@ -1,8 +1,8 @@
 // The ground, world, model, animated model, attribute, effect animation and model description
 // readers on arbitrary bytes: the first byte picks the reader, the rest is the file. A file that
 // loads is walked through every view, so a table shorter than its count would show.
-#include "PakFixture.h"
 #include "3dlib/Texture.h"
+#include "PakFixture.h"
 #include "platform/Fs.h"
 #include "platform/MessageBox.h"
 #include "res/AnimModel.h"
@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     static const char* const names[] = {"f.gnd", "f.rsw", "f.rsm", "f.rsx", "f.gat", "f.str", "f.rma"};
     const int kind = data[0] % 7;
-    folder->Write(std::string("data/") + names[kind], std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    folder->Write(std::string("data/") + names[kind],
+                  std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     switch (kind) {
     case 0: {
         CGndRes g;
