@@ -225,6 +225,8 @@ TEST_F(ModelTest, ModelsLoadFromTwoThreadsThroughTheResourceManager) {
                     (void)m->FindNode("door");
             }
     };
+    // Start-up makes the manager (and registers the types) before the loader thread exists.
+    InstanceCResMgr();
     std::vector<C3dModelRes*> a, b;
     std::thread loader(worker, 3, &b);
     worker(0, &a);
@@ -237,8 +239,10 @@ TEST_F(ModelTest, ModelsLoadFromTwoThreadsThroughTheResourceManager) {
         const std::string name = "m" + std::to_string(i) + ".rsm";
         EXPECT_EQ(InstanceCResMgr().Get(name.c_str()), a[static_cast<size_t>(i)]);
     }
-    for (C3dModelRes* m : b)
+    for (C3dModelRes* m : b) {
+        ASSERT_NE(m, nullptr);
         EXPECT_NE(std::find(a.begin(), a.end(), m), a.end());
+    }
     // Each texture is shared by every model and locked once per node that uses it.
     EXPECT_EQ(a[0]->FindNode("main")->m_texture[1]->m_lockCnt, 8);
 }
