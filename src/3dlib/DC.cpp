@@ -460,38 +460,48 @@ void CDCBitmap::DrawTextureTinted(int clipX, int clipY, int clipW, int clipH, CT
     const int64_t surfaceTexels = static_cast<int64_t>(p) * lock.rows;
     const int dw = Trunc(srcW * zoomX), dh = Trunc(srcH * zoomY);
     const float ix = 1.0f / zoomX, iy = 1.0f / zoomY;
+    // Visible columns and their texel offsets are the same for every row: found once.
+    const int i0 = std::max(0, -x), i1 = std::min(dw, clipW - x);
+    if (i0 >= i1)
+        return;
+    std::vector<int64_t> colOffset(static_cast<size_t>(i1 - i0));
+    for (int i = i0; i < i1; ++i)
+        colOffset[static_cast<size_t>(i - i0)] = mirror ? static_cast<int64_t>(srcW) - 1 - Trunc(i * ix) : Trunc(i * ix);
+    // An opaque white tint leaves the texel's colour as it is.
+    const bool plain = colour == 0xFFFFFFFFu;
     for (int j = 0; j < dh; ++j) {
         const int py = y + j;
         if (py < 0 || py >= clipH)
             continue;
         const int64_t rowBase = static_cast<int64_t>(Trunc(j * iy)) * p;
         uint32_t* row = m_pixels + static_cast<size_t>(clipY + py) * m_width + clipX;
-        for (int i = 0; i < dw; ++i) {
-            const int px = x + i;
-            if (px < 0 || px >= clipW)
-                continue;
-            const int64_t s = mirror ? rowBase - Trunc(i * ix) + srcW - 1 : rowBase + Trunc(i * ix);
+        for (int i = i0; i < i1; ++i) {
+            const int64_t s = rowBase + colOffset[static_cast<size_t>(i - i0)];
             if (s < 0 || s >= limit || origin + s < 0 || origin + s >= surfaceTexels)
                 continue;
             const uint32_t t = lock.texels[origin + s];
-            float R, G, B;
+            uint32_t R, G, B;
             if (fmt == TF_A4R4G4B4) {
                 if ((t >> 12) == 0)
                     continue;
-                R = static_cast<float>(((t >> 8) & 0xF) * 16);
-                G = static_cast<float>(((t >> 4) & 0xF) * 16);
-                B = static_cast<float>((t & 0xF) * 16);
+                R = ((t >> 8) & 0xF) * 16;
+                G = ((t >> 4) & 0xF) * 16;
+                B = (t & 0xF) * 16;
             } else {
                 if (!(t & 0x8000))
                     continue;
-                R = static_cast<float>(((t >> 10) & 0x1F) * 8);
-                G = static_cast<float>(((t >> 5) & 0x1F) * 8);
-                B = static_cast<float>((t & 0x1F) * 8);
+                R = ((t >> 10) & 0x1F) * 8;
+                G = ((t >> 5) & 0x1F) * 8;
+                B = (t & 0x1F) * 8;
             }
-            uint32_t& d = row[px];
-            const uint32_t r2 = static_cast<uint32_t>(static_cast<float>((d >> 16) & 0xFF) * k + R * tr);
-            const uint32_t g2 = static_cast<uint32_t>(static_cast<float>((d >> 8) & 0xFF) * k + G * tg);
-            const uint32_t b2 = static_cast<uint32_t>(static_cast<float>(d & 0xFF) * k + B * tb);
+            uint32_t& d = row[x + i];
+            if (plain) {
+                d = 0xFF000000u | R << 16 | G << 8 | B;
+                continue;
+            }
+            const uint32_t r2 = static_cast<uint32_t>(static_cast<float>((d >> 16) & 0xFF) * k + static_cast<float>(R) * tr);
+            const uint32_t g2 = static_cast<uint32_t>(static_cast<float>((d >> 8) & 0xFF) * k + static_cast<float>(G) * tg);
+            const uint32_t b2 = static_cast<uint32_t>(static_cast<float>(d & 0xFF) * k + static_cast<float>(B) * tb);
             d = 0xFF000000u | std::min(r2, 255u) << 16 | std::min(g2, 255u) << 8 | std::min(b2, 255u);
         }
     }
