@@ -213,6 +213,7 @@ bool DecompressADPCM(const WavInfo& info, void** out, uint32_t* outSize) {
     const size_t framesPerBlock = (block - header) * 2 / static_cast<size_t>(ch) + 1;
     if ((info.dataSize / block + 1) * framesPerBlock * static_cast<size_t>(ch) * 2 > kMaxDecodedBytes)
         return false;
+    pcm.reserve((info.dataSize / block + 1) * framesPerBlock * static_cast<size_t>(ch));
     for (size_t at = 0; at + header <= info.dataSize; at += block) {
         const uint8_t* b = info.data + at;
         size_t have = std::min(block, info.dataSize - at);
@@ -224,16 +225,17 @@ bool DecompressADPCM(const WavInfo& info, void** out, uint32_t* outSize) {
         }
         // After the headers: per channel 4 bytes = 8 samples, channels interleaved by group.
         size_t groups = (have - header) / header;
-        std::vector<int16_t> tmp(8 * static_cast<size_t>(ch));
         for (size_t g = 0; g < groups; ++g) {
+            size_t base = pcm.size();
+            pcm.resize(base + 8 * static_cast<size_t>(ch));
+            int16_t* out = pcm.data() + base;
             for (int c = 0; c < ch; ++c) {
                 const uint8_t* q = b + header + g * header + 4 * static_cast<size_t>(c);
                 for (int k = 0; k < 4; ++k) {
-                    tmp[static_cast<size_t>((2 * k) * ch + c)] = st[c].Decode(q[k] & 0x0F);
-                    tmp[static_cast<size_t>((2 * k + 1) * ch + c)] = st[c].Decode(q[k] >> 4);
+                    out[(2 * k) * ch + c] = st[c].Decode(q[k] & 0x0F);
+                    out[(2 * k + 1) * ch + c] = st[c].Decode(q[k] >> 4);
                 }
             }
-            pcm.insert(pcm.end(), tmp.begin(), tmp.end());
         }
     }
     size_t frames = pcm.size() / static_cast<size_t>(ch);
