@@ -166,6 +166,7 @@ bool CGPak::ReadTableV1(const unsigned char* table, uint32_t tableSize) {
         const uint32_t storedPlus = U32(f + 4);
         e.m_uncompressedSize = U32(f + 8);
         e.m_flags = f[12];
+        e.m_storedFlags = f[12];
         e.m_offset = U32(f + 13);
         pos += 17;
         e.m_compressedSize = sizeSum - e.m_uncompressedSize - 715;
@@ -226,6 +227,7 @@ bool CGPak::ReadTableV2() {
         e.m_storedSize = U32(f + 4);
         e.m_uncompressedSize = U32(f + 8);
         e.m_flags = f[12];
+        e.m_storedFlags = f[12];
         e.m_offset = U32(f + 13);
         e.m_name.Set(name);
         if (!CheckEntry(e))

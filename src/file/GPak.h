@@ -24,7 +24,8 @@ struct PAK_ENTRY {
     uint32_t m_compressedSize = 0;
     uint32_t m_uncompressedSize = 0;
     uint32_t m_offset = 0;
-    uint8_t m_flags = 0;
+    uint8_t m_flags = 0;       ///< effective flags (version 1 adds a bonus by extension)
+    uint8_t m_storedFlags = 0; ///< the flag byte as the table stores it (tools)
     CHashName m_name;
 };
 

@@ -1,6 +1,7 @@
 #include "net/PacketLengthTable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace net_detail {
@@ -72,3 +73,13 @@ int CPacketLengthTable::MinimumLength(int id) {
 std::span<const PacketLengthRow> CPacketLengthTable::Rows() { return TheTable().rows; }
 
 bool IsFixedPacket(int id) { return CPacketLengthTable::Lookup(id).first == 1; }
+
+std::string PacketLengthTableCsv() {
+    std::string out = "id,length,minimum,replay\n";
+    char line[64];
+    for (const PacketLengthRow& r : CPacketLengthTable::Rows()) {
+        std::snprintf(line, sizeof line, "0x%04X,%d,%d,%d\n", r.id, r.length, r.minimum, r.replay);
+        out += line;
+    }
+    return out;
+}

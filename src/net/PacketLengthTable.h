@@ -4,6 +4,7 @@
 /// whether the replay recorder keeps packets of that id. Framing and senders both read it.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <utility>
 
 /// One row of the table as it is compiled in.
@@ -26,6 +27,10 @@ class CPacketLengthTable {
     /// Every row in ascending id order, for tools that show the table.
     static std::span<const PacketLengthRow> Rows();
 };
+
+/// The table as CSV for tools: a header "id,length,minimum,replay", then one row per id
+/// (id as 0xNNNN, length -1 for a variable packet).
+std::string PacketLengthTableCsv();
 
 /// True when the id is a known packet of fixed length.
 bool IsFixedPacket(int id);

@@ -14,9 +14,7 @@
 
 namespace {
 int PrintTable() {
-    std::printf("id,length,minimum,replay\n");
-    for (const PacketLengthRow& r : CPacketLengthTable::Rows())
-        std::printf("0x%04X,%d,%d,%d\n", r.id, r.length, r.minimum, r.replay);
+    std::fputs(PacketLengthTableCsv().c_str(), stdout);
     return 0;
 }
 

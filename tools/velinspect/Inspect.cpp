@@ -1,0 +1,291 @@
+#include "Inspect.h"
+
+#include "InspectCommon.h"
+#include "file/GPak.h"
+#include "file/MemFile.h"
+#include "net/PacketLengthTable.h"
+#include "platform/Codepage.h"
+#include "platform/Fs.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace inspect {
+
+JsonOut& Doc::Accept() {
+    m_json.BeginObject();
+    m_json.Member("file", m_in.file);
+    m_json.Member("accepted", true);
+    m_json.Member("type", m_kind);
+    m_open = true;
+    return m_json;
+}
+
+Doc::~Doc() {
+    if (m_open) {
+        m_json.EndObject();
+        m_json.Finish();
+    }
+}
+
+std::string Hex(const void* data, size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s(size * 2, '0');
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        s[2 * i] = digits[p[i] >> 4];
+        s[2 * i + 1] = digits[p[i] & 15];
+    }
+    return s;
+}
+
+void Text(JsonOut& json, const std::string& key, const std::string& codePage) {
+    json.Member(key, plat::codepage::ToUtf8(codePage));
+    for (unsigned char c : codePage)
+        if (c < 0x20 || c >= 0x7F) {
+            json.Member(key + "Hex", Hex(codePage));
+            return;
+        }
+}
+
+} // namespace inspect
+
+namespace {
+using namespace inspect;
+
+const char kUsage[] =
+    "usage: velinspect archive FILE\n"
+    "       velinspect cat [--hex] ARCHIVE NAME\n"
+    "       velinspect res [--archive ARCHIVE] [--type EXT] [--24x24] FILE\n"
+    "       velinspect packets\n"
+    "NAME is UTF-8 text (converted to the code page) or, with --hex, the name's bytes in hex.\n"
+    "--type reads FILE with the reader of another extension; --24x24 loads BMP files as\n"
+    "the client loads 24 x 24 icons. Types: bmp tga jpg xls\n";
+
+int Usage(std::string& err) {
+    err += kUsage;
+    return 2;
+}
+
+int Refuse(std::string& out, const std::string& file, const std::string& why) {
+    JsonOut json(out);
+    json.BeginObject();
+    json.Member("file", file);
+    json.Member("accepted", false);
+    json.Member("error", why);
+    json.EndObject();
+    json.Finish();
+    return 1;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string ExtensionOf(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const size_t slash = name.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string();
+    return Lower(name.substr(dot + 1));
+}
+
+bool FromHex(const std::string& hex, std::string& out) {
+    if (hex.size() % 2)
+        return false;
+    auto nibble = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    out.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out += static_cast<char>(hi << 4 | lo);
+    }
+    return true;
+}
+
+/// An opened archive: the reader keeps a pointer to the mapped file.
+struct OpenArchive {
+    CMemMapFile file;
+    CGPak pak;
+    std::string error;
+    bool Open(const std::string& path) {
+        if (!plat::fs::Exists(path) || plat::fs::IsDirectory(path)) {
+            error = "cannot open the file";
+            return false;
+        }
+        if (!file.Open(path)) {
+            error = "cannot open the file";
+            return false;
+        }
+        if (!pak.OpenPak(&file)) {
+            error = pak.GetError().empty() ? "not an archive" : pak.GetError();
+            return false;
+        }
+        return true;
+    }
+    /// The entry's content as the resource manager hands it over.
+    bool Read(const std::string& name, std::vector<uint8_t>& bytes) {
+        if (!CHashName::Fits(name)) {
+            error = "the name is too long for an archive entry";
+            return false;
+        }
+        PAK_ENTRY entry;
+        if (!pak.FindEntry(CHashName(name), &entry)) {
+            error = "no entry of that name";
+            return false;
+        }
+        bytes.assign(size_t(entry.m_uncompressedSize) + 1, 0);
+        if (!pak.GetData(entry, bytes.data())) {
+            error = "the entry's data cannot be read";
+            return false;
+        }
+        bytes.resize(entry.m_uncompressedSize);
+        return true;
+    }
+};
+
+int Archive(const std::string& path, std::string& out) {
+    auto archive = std::make_unique<OpenArchive>();
+    if (!archive->Open(path))
+        return Refuse(out, path, archive->error);
+    const CGPak& pak = archive->pak;
+    JsonOut json(out);
+    json.BeginObject();
+    json.Member("file", path);
+    json.Member("accepted", true);
+    json.Member("type", "archive");
+    json.Member("version", pak.GetVersion());
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%X", pak.GetVersion());
+    json.Member("versionHex", buf);
+    json.Member("entryCount", pak.GetEntryCount());
+    json.Member("entriesListed", static_cast<uint64_t>(pak.GetEntries().size()));
+    json.Key("entries");
+    json.BeginArray();
+    for (const PAK_ENTRY& e : pak.GetEntries()) {
+        const std::string name = e.m_name.GetName();
+        json.BeginObject();
+        json.Member("name", plat::codepage::ToUtf8(name));
+        json.Member("nameHex", Hex(name));
+        json.Member("storedFlags", unsigned(e.m_storedFlags));
+        json.Member("flags", unsigned(e.m_flags));
+        json.Member("compressed", (e.m_flags & pak::FLAG_COMPRESSED) != 0);
+        json.Member("compressedSize", e.m_compressedSize);
+        json.Member("storedSize", e.m_storedSize);
+        json.Member("uncompressedSize", e.m_uncompressedSize);
+        json.Member("offset", e.m_offset);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    json.Finish();
+    return 0;
+}
+
+int Cat(const std::vector<std::string>& args, std::string& out, std::string& err) {
+    bool hex = false;
+    size_t i = 1;
+    if (i < args.size() && args[i] == "--hex")
+        hex = true, ++i;
+    if (args.size() - i != 2)
+        return Usage(err);
+    std::string name;
+    if (hex) {
+        if (!FromHex(args[i + 1], name))
+            return Usage(err);
+    } else {
+        name = plat::codepage::FromUtf8(args[i + 1]);
+    }
+    auto archive = std::make_unique<OpenArchive>();
+    std::vector<uint8_t> bytes;
+    if (!archive->Open(args[i]) || !archive->Read(name, bytes)) {
+        err += "velinspect: " + args[i] + ": " + archive->error + "\n";
+        return 1;
+    }
+    out.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return 0;
+}
+
+struct ReaderType {
+    const char* ext;
+    Printer print;
+};
+const ReaderType kReaders[] = {
+    {"bmp", PrintImage},
+    {"tga", PrintImage},
+    {"jpg", PrintImage},
+    {"xls", PrintSpreadsheet},
+};
+
+int Res(const std::vector<std::string>& args, std::string& out, std::string& err) {
+    Options opt;
+    size_t i = 1;
+    for (; i < args.size() && args[i].starts_with("--"); ++i) {
+        const std::string& a = args[i];
+        if (a == "--24x24")
+            opt.only24x24 = true;
+        else if ((a == "--archive" || a == "--type") && i + 1 < args.size())
+            (a == "--archive" ? opt.archive : opt.type) = args[++i];
+        else
+            return Usage(err);
+    }
+    if (args.size() - i != 1)
+        return Usage(err);
+    Input in;
+    in.file = args[i];
+    in.name = plat::codepage::FromUtf8(in.file);
+    in.ext = opt.type.empty() ? ExtensionOf(in.file) : Lower(opt.type);
+    const ReaderType* reader = nullptr;
+    for (const ReaderType& r : kReaders)
+        if (in.ext == r.ext)
+            reader = &r;
+    if (!reader) {
+        err += "velinspect: no reader for the type \"" + in.ext + "\"\n";
+        return Usage(err);
+    }
+    if (opt.archive.empty()) {
+        in.diskPath = in.file;
+        if (!plat::fs::Exists(in.file) || plat::fs::IsDirectory(in.file) ||
+            !plat::fs::ReadFile(in.file, in.bytes))
+            return Refuse(out, in.file, "cannot read the file");
+    } else {
+        auto archive = std::make_unique<OpenArchive>();
+        if (!archive->Open(opt.archive))
+            return Refuse(out, in.file, opt.archive + ": " + archive->error);
+        if (!archive->Read(in.name, in.bytes))
+            return Refuse(out, in.file, opt.archive + ": " + archive->error);
+    }
+    std::string doc, error;
+    if (!reader->print(in, opt, doc, error))
+        return Refuse(out, in.file, error.empty() ? "the reader refused the file" : error);
+    out += doc;
+    return 0;
+}
+
+} // namespace
+
+int RunInspect(const std::vector<std::string>& args, std::string& out, std::string& err) {
+    if (args.empty())
+        return Usage(err);
+    const std::string& cmd = args[0];
+    if (cmd == "archive" && args.size() == 2)
+        return Archive(args[1], out);
+    if (cmd == "cat")
+        return Cat(args, out, err);
+    if (cmd == "res")
+        return Res(args, out, err);
+    if (cmd == "packets" && args.size() == 1) {
+        out += PacketLengthTableCsv();
+        return 0;
+    }
+    return Usage(err);
+}
