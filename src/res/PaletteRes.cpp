@@ -14,12 +14,21 @@ bool CPaletteRes::Load(const char* fName) {
                          plat::MB_ICONERROR);
         return false;
     }
-    // A short file would leave part of the table from nowhere: refuse it.
-    if (file.GetLength() < sizeof(m_pal)) {
+    if (!LoadFromMemory(file.GetBuf(), file.GetLength())) {
         plat::MessageBox("Error", std::string("CPaletteRes :: Damaged File : ") + fName, plat::MB_ICONERROR);
         return false;
     }
-    std::memcpy(m_pal, file.GetBuf(), sizeof(m_pal));
+    return true;
+}
+
+bool CPaletteRes::LoadFromMemory(const uint8_t* data, size_t size, std::string* why) {
+    // A short file would leave part of the table from nowhere: refuse it.
+    if (!data || size < sizeof(m_pal)) {
+        if (why)
+            *why = "shorter than 1024 bytes";
+        return false;
+    }
+    std::memcpy(m_pal, data, sizeof(m_pal));
     ConvertPalette1555(m_pal1555, m_pal, 256);
     return true;
 }

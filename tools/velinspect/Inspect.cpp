@@ -39,6 +39,16 @@ std::string Hex(const void* data, size_t size) {
     return s;
 }
 
+std::string ArgbHex(const uint32_t* pixels, size_t count) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(count * 8);
+    for (size_t i = 0; i < count; ++i)
+        for (int shift = 28; shift >= 0; shift -= 4)
+            hex += digits[(pixels[i] >> shift) & 15];
+    return hex;
+}
+
 void Text(JsonOut& json, const std::string& key, const std::string& codePage) {
     json.Member(key, plat::codepage::ToUtf8(codePage));
     for (unsigned char c : codePage)
@@ -56,11 +66,14 @@ using namespace inspect;
 const char kUsage[] =
     "usage: velinspect archive FILE\n"
     "       velinspect cat [--hex] ARCHIVE NAME\n"
-    "       velinspect res [--archive ARCHIVE] [--type EXT] [--24x24] FILE\n"
+    "       velinspect res [--archive ARCHIVE] [--type EXT] [--24x24] [--half-width] [--half-height]\n"
+    "                      [--spr SPRITE] FILE\n"
     "       velinspect packets\n"
     "NAME is UTF-8 text (converted to the code page) or, with --hex, the name's bytes in hex.\n"
-    "--type reads FILE with the reader of another extension; --24x24 loads BMP files as\n"
-    "the client loads 24 x 24 icons. Types: bmp tga jpg xls\n";
+    "--type reads FILE with the reader of another extension; --24x24 loads BMP files as the\n"
+    "client loads 24 x 24 icons; --half-width and --half-height are the sprite halving options;\n"
+    "--spr names the sprite that places the clips of an action of version 0x200 to 0x204\n"
+    "(default: the .spr beside it). Types: bmp tga jpg xls spr pal act imf ebm\n";
 
 int Usage(std::string& err) {
     err += kUsage;
@@ -153,6 +166,28 @@ struct OpenArchive {
     }
 };
 
+} // namespace
+
+bool inspect::ReadBytes(const Options& opt, const std::string& fileUtf8, std::vector<uint8_t>& out,
+                        std::string& error) {
+    if (opt.archive.empty()) {
+        if (!plat::fs::Exists(fileUtf8) || plat::fs::IsDirectory(fileUtf8) ||
+            !plat::fs::ReadFile(fileUtf8, out)) {
+            error = "cannot read the file";
+            return false;
+        }
+        return true;
+    }
+    auto archive = std::make_unique<OpenArchive>();
+    if (!archive->Open(opt.archive) || !archive->Read(plat::codepage::FromUtf8(fileUtf8), out)) {
+        error = opt.archive + ": " + archive->error;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
 int Archive(const std::string& path, std::string& out) {
     auto archive = std::make_unique<OpenArchive>();
     if (!archive->Open(path))
@@ -220,10 +255,9 @@ struct ReaderType {
     Printer print;
 };
 const ReaderType kReaders[] = {
-    {"bmp", PrintImage},
-    {"tga", PrintImage},
-    {"jpg", PrintImage},
-    {"xls", PrintSpreadsheet},
+    {"bmp", PrintImage},       {"tga", PrintImage},        {"jpg", PrintImage},
+    {"xls", PrintSpreadsheet}, {"spr", PrintSprite},       {"pal", PrintPalette},
+    {"act", PrintAction},      {"imf", PrintLayerOffsets}, {"ebm", PrintEmblem},
 };
 
 int Res(const std::vector<std::string>& args, std::string& out, std::string& err) {
@@ -233,8 +267,16 @@ int Res(const std::vector<std::string>& args, std::string& out, std::string& err
         const std::string& a = args[i];
         if (a == "--24x24")
             opt.only24x24 = true;
-        else if ((a == "--archive" || a == "--type") && i + 1 < args.size())
-            (a == "--archive" ? opt.archive : opt.type) = args[++i];
+        else if (a == "--half-width")
+            opt.halfWidth = true;
+        else if (a == "--half-height")
+            opt.halfHeight = true;
+        else if (a == "--archive" && i + 1 < args.size())
+            opt.archive = args[++i];
+        else if (a == "--type" && i + 1 < args.size())
+            opt.type = args[++i];
+        else if (a == "--spr" && i + 1 < args.size())
+            opt.spr = args[++i];
         else
             return Usage(err);
     }

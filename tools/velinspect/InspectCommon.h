@@ -12,7 +12,10 @@ namespace inspect {
 struct Options {
     std::string archive; ///< read FILE from this archive (--archive)
     std::string type;    ///< reader chosen by this extension instead of FILE's (--type)
+    std::string spr;     ///< sprite whose image sizes place an action's clips (--spr)
     bool only24x24 = false;
+    bool halfWidth = false; ///< the sprite halving options of the game
+    bool halfHeight = false;
 };
 
 /// The file as the reader gets it.
@@ -38,7 +41,13 @@ class Doc {
     bool m_open = false;
 };
 
+/// A file's bytes from the archive of the options, or from disk when there is none.
+bool ReadBytes(const Options& opt, const std::string& fileUtf8, std::vector<uint8_t>& out,
+               std::string& error);
+
 std::string Hex(const void* data, size_t size);
+/// 0xAARRGGBB pixels as eight hex digits each.
+std::string ArgbHex(const uint32_t* pixels, size_t count);
 inline std::string Hex(const std::string& s) { return Hex(s.data(), s.size()); }
 /// key: the code-page text as UTF-8; keyHex: its bytes, when they are not plain ASCII.
 void Text(JsonOut& json, const std::string& key, const std::string& codePage);
@@ -48,6 +57,11 @@ void Text(JsonOut& json, const std::string& key, const std::string& codePage);
 using Printer = bool (*)(const Input& in, const Options& opt, std::string& out, std::string& error);
 
 bool PrintImage(const Input& in, const Options& opt, std::string& out, std::string& error);
+bool PrintSprite(const Input& in, const Options& opt, std::string& out, std::string& error);
+bool PrintPalette(const Input& in, const Options& opt, std::string& out, std::string& error);
+bool PrintAction(const Input& in, const Options& opt, std::string& out, std::string& error);
+bool PrintLayerOffsets(const Input& in, const Options& opt, std::string& out, std::string& error);
+bool PrintEmblem(const Input& in, const Options& opt, std::string& out, std::string& error);
 bool PrintSpreadsheet(const Input& in, const Options& opt, std::string& out, std::string& error);
 
 } // namespace inspect

@@ -18,16 +18,8 @@ bool PrintImage(const Input& in, const Options& opt, std::string& out, std::stri
     json.Member("height", image.GetHeight());
     json.Member("isAlpha", image.m_isAlpha);
     json.Member("pixelFormat", "0xAARRGGBB");
-    std::string hex;
-    const size_t count = static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight());
-    hex.reserve(count * 8);
-    static const char digits[] = "0123456789abcdef";
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = image.GetData()[i];
-        for (int shift = 28; shift >= 0; shift -= 4)
-            hex += digits[(p >> shift) & 15];
-    }
-    json.Member("pixels", hex);
+    json.Member("pixels", ArgbHex(image.GetData(), static_cast<size_t>(image.GetWidth()) *
+                                                       static_cast<size_t>(image.GetHeight())));
     return true;
 }
 

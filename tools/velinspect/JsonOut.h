@@ -2,6 +2,7 @@
 /// A small streaming JSON writer for velinspect: members in the order written, floats in their
 /// shortest exact text (std::to_chars), which jsoncpp's writer cannot give.
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ class JsonOut {
     // Shorthands for members.
     void Member(std::string_view k, std::string_view v) { Key(k), String(v); }
     void Member(std::string_view k, const char* v) { Key(k), String(v); }
+    void Member(std::string_view k, std::nullptr_t) { Key(k), Null(); }
     void Member(std::string_view k, bool v) { Key(k), Bool(v); }
     void Member(std::string_view k, int v) { Key(k), Int(v); }
     void Member(std::string_view k, int64_t v) { Key(k), Int(v); }
