@@ -7,6 +7,7 @@
 #include "platform/Codepage.h"
 #include "platform/Fs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -64,11 +65,12 @@ namespace {
 using namespace inspect;
 
 const char kUsage[] =
-    "usage: velinspect archive FILE\n"
+    "usage: velinspect archive FILE...\n"
     "       velinspect cat [--hex] ARCHIVE NAME\n"
     "       velinspect res [--archive ARCHIVE] [--type EXT] [--24x24] [--half-width] [--half-height]\n"
-    "                      [--spr SPRITE] FILE\n"
+    "                      [--spr SPRITE] FILE...\n"
     "       velinspect packets\n"
+    "One JSON document per FILE; exit 1 when a reader refused one.\n"
     "NAME is UTF-8 text (converted to the code page) or, with --hex, the name's bytes in hex.\n"
     "--type reads FILE with the reader of another extension; --24x24 loads BMP files as the\n"
     "client loads 24 x 24 icons; --half-width and --half-height are the sprite halving options;\n"
@@ -280,37 +282,36 @@ int Res(const std::vector<std::string>& args, std::string& out, std::string& err
         else
             return Usage(err);
     }
-    if (args.size() - i != 1)
+    if (i == args.size())
         return Usage(err);
-    Input in;
-    in.file = args[i];
-    in.name = plat::codepage::FromUtf8(in.file);
-    in.ext = opt.type.empty() ? ExtensionOf(in.file) : Lower(opt.type);
-    const ReaderType* reader = nullptr;
-    for (const ReaderType& r : kReaders)
-        if (in.ext == r.ext)
-            reader = &r;
-    if (!reader) {
-        err += "velinspect: no reader for the type \"" + in.ext + "\"\n";
-        return Usage(err);
+    int rc = 0;
+    for (; i < args.size(); ++i) {
+        Input in;
+        in.file = args[i];
+        in.name = plat::codepage::FromUtf8(in.file);
+        in.ext = opt.type.empty() ? ExtensionOf(in.file) : Lower(opt.type);
+        const ReaderType* reader = nullptr;
+        for (const ReaderType& r : kReaders)
+            if (in.ext == r.ext)
+                reader = &r;
+        if (!reader) {
+            err += "velinspect: no reader for the type \"" + in.ext + "\"\n";
+            return Usage(err);
+        }
+        std::string doc, error;
+        if (opt.archive.empty())
+            in.diskPath = in.file;
+        if (!ReadBytes(opt, in.file, in.bytes, error)) {
+            rc = Refuse(out, in.file, error);
+            continue;
+        }
+        if (!reader->print(in, opt, doc, error)) {
+            rc = Refuse(out, in.file, error.empty() ? "the reader refused the file" : error);
+            continue;
+        }
+        out += doc;
     }
-    if (opt.archive.empty()) {
-        in.diskPath = in.file;
-        if (!plat::fs::Exists(in.file) || plat::fs::IsDirectory(in.file) ||
-            !plat::fs::ReadFile(in.file, in.bytes))
-            return Refuse(out, in.file, "cannot read the file");
-    } else {
-        auto archive = std::make_unique<OpenArchive>();
-        if (!archive->Open(opt.archive))
-            return Refuse(out, in.file, opt.archive + ": " + archive->error);
-        if (!archive->Read(in.name, in.bytes))
-            return Refuse(out, in.file, opt.archive + ": " + archive->error);
-    }
-    std::string doc, error;
-    if (!reader->print(in, opt, doc, error))
-        return Refuse(out, in.file, error.empty() ? "the reader refused the file" : error);
-    out += doc;
-    return 0;
+    return rc;
 }
 
 } // namespace
@@ -319,8 +320,12 @@ int RunInspect(const std::vector<std::string>& args, std::string& out, std::stri
     if (args.empty())
         return Usage(err);
     const std::string& cmd = args[0];
-    if (cmd == "archive" && args.size() == 2)
-        return Archive(args[1], out);
+    if (cmd == "archive" && args.size() >= 2) {
+        int rc = 0;
+        for (size_t i = 1; i < args.size(); ++i)
+            rc = std::max(rc, Archive(args[i], out));
+        return rc;
+    }
     if (cmd == "cat")
         return Cat(args, out, err);
     if (cmd == "res")

@@ -116,6 +116,11 @@ TEST(Velinspect, RefusedFilesSayWhy) {
     // The icon option of the image reader refuses what is not 24 x 24.
     WriteBytes("big.bmp", imagefiles::Bmp24(2, 2, std::vector<uint32_t>(4, 0xFF000000)));
     ExpectRefused(Inspect({"res", "--24x24", "big.bmp"}), "big.bmp", "24 x 24");
+    // One document per file; one refusal among them makes the exit code 1.
+    Result both = Inspect({"res", "big.bmp", "bad.bmp"});
+    EXPECT_EQ(both.rc, 1);
+    EXPECT_EQ(both.json["accepted"].asBool(), true);
+    EXPECT_NE(both.out.find("\"file\": \"bad.bmp\",\n  \"accepted\": false"), std::string::npos) << both.out;
     // Usage errors are not refusals.
     EXPECT_EQ(Inspect({"res", "thing.unknown"}).rc, 2);
     EXPECT_EQ(Inspect({"frobnicate"}).rc, 2);
