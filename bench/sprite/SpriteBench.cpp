@@ -74,8 +74,8 @@ void BM_DrawThousandFrames(benchmark::State& state) {
         dc.ClearSurface(nullptr, 0);
         for (int i = 0; i < 1000; ++i) {
             const CMotion& m = scene.motions[static_cast<size_t>(i % 60)];
-            dc.DrawMotionTextured(0, 0, 800, 600, &scene.spr, &m, 40 + (i * 37) % 720, 80 + (i * 53) % 500, 1.0f,
-                                  nullptr);
+            dc.DrawMotionTextured(0, 0, 800, 600, &scene.spr, &m, 40 + (i * 37) % 720, 80 + (i * 53) % 500,
+                                  1.0f, nullptr);
         }
         plat::AdvanceTime(16);
         if (++frame % 60 == 0)
@@ -94,8 +94,8 @@ void BM_CacheHits(benchmark::State& state) {
         g_renderer->AddSprTexture(img.get(), scene.spr.m_pal, uv);
     for (auto _ : state)
         for (int i = 0; i < 1000; ++i)
-            benchmark::DoNotOptimize(
-                g_renderer->FindSprTexture(scene.spr.m_sprites[0][static_cast<size_t>(i % 60)].get(), scene.spr.m_pal, uv));
+            benchmark::DoNotOptimize(g_renderer->FindSprTexture(
+                scene.spr.m_sprites[0][static_cast<size_t>(i % 60)].get(), scene.spr.m_pal, uv));
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_CacheHits);
@@ -106,8 +106,8 @@ void BM_DrawMotionRle(benchmark::State& state) {
     CDCBitmap dc(800, 600);
     for (auto _ : state)
         for (int i = 0; i < 1000; ++i)
-            dc.DrawMotion(40 + (i * 37) % 720, 80 + (i * 53) % 500, &scene.spr, &scene.motions[static_cast<size_t>(i % 60)],
-                          scene.spr.m_pal);
+            dc.DrawMotion(40 + (i * 37) % 720, 80 + (i * 53) % 500, &scene.spr,
+                          &scene.motions[static_cast<size_t>(i % 60)], scene.spr.m_pal);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_DrawMotionRle)->Unit(benchmark::kMillisecond);
@@ -118,7 +118,8 @@ void BM_TextTenThousandChars(benchmark::State& state) {
     const std::string line = plat::codepage::K("안녕하세요 Velmeria 모험가님, 오늘의 퀘스트: 10 slimes!");
     const unsigned cp = 949;
     int chars = 0;
-    for (const char* p = line.data(); p < line.data() + line.size(); p = plat::codepage::CharNext(cp, p, line.data() + line.size()))
+    for (const char* p = line.data(); p < line.data() + line.size();
+         p = plat::codepage::CharNext(cp, p, line.data() + line.size()))
         ++chars;
     const int lines = (10000 + chars - 1) / chars;
     CDCBitmap dc(800, 600);

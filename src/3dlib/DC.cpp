@@ -154,8 +154,8 @@ void CDCBitmap::PutPixels(int x, int y, int w, int h, const uint32_t* pixels, ui
     }
 }
 
-void CDCBitmap::PutPixelsStretched(int x, int y, int srcW, int srcH, int dstW, int dstH, const uint32_t* pixels,
-                                   int) {
+void CDCBitmap::PutPixelsStretched(int x, int y, int srcW, int srcH, int dstW, int dstH,
+                                   const uint32_t* pixels, int) {
     if (!m_pixels || !pixels || srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0 || dstW > kMaxSide * 4 ||
         dstH > kMaxSide * 4)
         return;
@@ -174,7 +174,8 @@ void CDCBitmap::PutPixelsStretched(int x, int y, int srcW, int srcH, int dstW, i
         for (int i = 0; i < srcH; ++i)
             for (int d = first[static_cast<size_t>(i)]; d < last[static_cast<size_t>(i)]; ++d)
                 if (static_cast<uint32_t>(y + d) < m_height)
-                    m_pixels[static_cast<size_t>(y + d) * m_width + (x + col)] = temp[static_cast<size_t>(i) * dstW + col];
+                    m_pixels[static_cast<size_t>(y + d) * m_width + (x + col)] =
+                        temp[static_cast<size_t>(i) * dstW + col];
     }
 }
 
@@ -208,12 +209,14 @@ void CDCBitmap::CopyRect(int x, int y, int srcX, int srcY, int w, int h, const C
         for (int c = 0; c < w; ++c) {
             const int dx = x + c, sx = srcX + c;
             if (static_cast<uint32_t>(dx) < m_width && static_cast<uint32_t>(sx) < source->m_width)
-                m_pixels[static_cast<size_t>(dy) * m_width + dx] = source->m_pixels[static_cast<size_t>(sy) * source->m_width + sx];
+                m_pixels[static_cast<size_t>(dy) * m_width + dx] =
+                    source->m_pixels[static_cast<size_t>(sy) * source->m_width + sx];
         }
     }
 }
 
-void CDCBitmap::DrawMotion(int x, int y, const CSprRes* sprite, const CMotion* motion, const uint32_t* palette) {
+void CDCBitmap::DrawMotion(int x, int y, const CSprRes* sprite, const CMotion* motion,
+                           const uint32_t* palette) {
     if (!m_pixels || !sprite || !motion || !palette)
         return;
     m_dirty = 1;
@@ -329,7 +332,8 @@ void CDCBitmap::BlitTextureScaled(int x, int y, CTexture* texture, int srcX, int
                     }
                     uint32_t res = d & 0xFF000000u;
                     for (int sh = 0; sh <= 16; sh += 8) {
-                        const float dv = static_cast<float>((d >> sh) & 0xFF), sv = static_cast<float>((out >> sh) & 0xFF);
+                        const float dv = static_cast<float>((d >> sh) & 0xFF),
+                                    sv = static_cast<float>((out >> sh) & 0xFF);
                         res |= static_cast<uint32_t>(static_cast<int>(dv * (1.0f - a) + sv * a)) << sh;
                     }
                     d = res;
@@ -348,7 +352,8 @@ void CDCBitmap::ClearSurface(const Rect* rect, uint32_t colour) {
         return;
     }
     const int l = std::max(rect->left, 0), t = std::max(rect->top, 0);
-    const int r = std::min(rect->right, static_cast<int>(m_width)), b = std::min(rect->bottom, static_cast<int>(m_height));
+    const int r = std::min(rect->right, static_cast<int>(m_width)),
+              b = std::min(rect->bottom, static_cast<int>(m_height));
     for (int yy = t; yy < b; ++yy)
         for (int xx = l; xx < r; ++xx)
             m_pixels[static_cast<size_t>(yy) * m_width + xx] = c;
@@ -361,7 +366,8 @@ void CDCBitmap::UploadTiles() {
         for (uint32_t ty = 0; ty < m_height; ty += 256)
             for (uint32_t tx = 0; tx < m_width; tx += 256)
                 m_tiles.push_back(g_texMgr.CreateTexture(static_cast<int>(std::min(m_width - tx, 256u)),
-                                                         static_cast<int>(std::min(m_height - ty, 256u)), TF_A1R5G5B5));
+                                                         static_cast<int>(std::min(m_height - ty, 256u)),
+                                                         TF_A1R5G5B5));
     const size_t n = static_cast<size_t>(m_width) * m_height;
     for (size_t i = 0; i < n; ++i)
         m_pixels[i] |= 0xFF000000u;
@@ -371,7 +377,8 @@ void CDCBitmap::UploadTiles() {
             if (k < m_tiles.size() && m_tiles[k])
                 m_tiles[k]->Update(0, 0, static_cast<int>(std::min(m_width - tx, 256u)),
                                    static_cast<int>(std::min(m_height - ty, 256u)),
-                                   m_pixels + static_cast<size_t>(ty) * m_width + tx, false, static_cast<int>(m_width));
+                                   m_pixels + static_cast<size_t>(ty) * m_width + tx, false,
+                                   static_cast<int>(m_width));
     m_dirty = 0;
 }
 
@@ -400,7 +407,8 @@ void CDCBitmap::UpdateTexture(CTexture** slot) {
 }
 
 void CDCBitmap::DrawMotionTextured(int clipX, int clipY, int clipW, int clipH, const CSprRes* sprite,
-                                   const CMotion* motion, int x, int y, float scale, const uint32_t* palette) {
+                                   const CMotion* motion, int x, int y, float scale,
+                                   const uint32_t* palette) {
     if (!sprite || !motion)
         return;
     if (!palette)
@@ -431,14 +439,14 @@ void CDCBitmap::DrawMotionTextured(int clipX, int clipY, int clipW, int clipH, c
         // Texture coordinates back to texels of the page (pages of large images are wider than 256).
         const int srcX = Trunc(uv[0] * static_cast<float>(tex->m_w));
         const int srcY = Trunc(uv[1] * static_cast<float>(tex->m_h));
-        DrawTextureTinted(clipX, clipY, clipW, clipH, tex, img->m_width, img->m_height, zx, zy, colour, clip.flags != 0,
-                          Trunc(clip.x * zx + x), Trunc(clip.y * zy + y), srcX, srcY);
+        DrawTextureTinted(clipX, clipY, clipW, clipH, tex, img->m_width, img->m_height, zx, zy, colour,
+                          clip.flags != 0, Trunc(clip.x * zx + x), Trunc(clip.y * zy + y), srcX, srcY);
     }
 }
 
-void CDCBitmap::DrawTextureTinted(int clipX, int clipY, int clipW, int clipH, CTexture* texture, int srcW, int srcH,
-                                  float zoomX, float zoomY, uint32_t colour, bool mirror, int x, int y, int srcX,
-                                  int srcY) {
+void CDCBitmap::DrawTextureTinted(int clipX, int clipY, int clipW, int clipH, CTexture* texture, int srcW,
+                                  int srcH, float zoomX, float zoomY, uint32_t colour, bool mirror, int x,
+                                  int y, int srcX, int srcY) {
     if (!m_pixels || !texture || clipX < 0 || clipY < 0 || clipW < 0 || clipH < 0 ||
         static_cast<int64_t>(clipX) + clipW > m_width || static_cast<int64_t>(clipY) + clipH > m_height ||
         !(zoomX > 0) || !(zoomY > 0) || colour == 0 || srcW <= 0 || srcH <= 0)
@@ -466,7 +474,8 @@ void CDCBitmap::DrawTextureTinted(int clipX, int clipY, int clipW, int clipH, CT
         return;
     std::vector<int64_t> colOffset(static_cast<size_t>(i1 - i0));
     for (int i = i0; i < i1; ++i)
-        colOffset[static_cast<size_t>(i - i0)] = mirror ? static_cast<int64_t>(srcW) - 1 - Trunc(i * ix) : Trunc(i * ix);
+        colOffset[static_cast<size_t>(i - i0)] =
+            mirror ? static_cast<int64_t>(srcW) - 1 - Trunc(i * ix) : Trunc(i * ix);
     // An opaque white tint leaves the texel's colour as it is.
     const bool plain = colour == 0xFFFFFFFFu;
     for (int j = 0; j < dh; ++j) {
@@ -499,22 +508,27 @@ void CDCBitmap::DrawTextureTinted(int clipX, int clipY, int clipW, int clipH, CT
                 d = 0xFF000000u | R << 16 | G << 8 | B;
                 continue;
             }
-            const uint32_t r2 = static_cast<uint32_t>(static_cast<float>((d >> 16) & 0xFF) * k + static_cast<float>(R) * tr);
-            const uint32_t g2 = static_cast<uint32_t>(static_cast<float>((d >> 8) & 0xFF) * k + static_cast<float>(G) * tg);
-            const uint32_t b2 = static_cast<uint32_t>(static_cast<float>(d & 0xFF) * k + static_cast<float>(B) * tb);
+            const uint32_t r2 =
+                static_cast<uint32_t>(static_cast<float>((d >> 16) & 0xFF) * k + static_cast<float>(R) * tr);
+            const uint32_t g2 =
+                static_cast<uint32_t>(static_cast<float>((d >> 8) & 0xFF) * k + static_cast<float>(G) * tg);
+            const uint32_t b2 =
+                static_cast<uint32_t>(static_cast<float>(d & 0xFF) * k + static_cast<float>(B) * tb);
             d = 0xFF000000u | std::min(r2, 255u) << 16 | std::min(g2, 255u) << 8 | std::min(b2, 255u);
         }
     }
 }
 
 void CDCBitmap::AddBrightness(int x, int y, int w, int h, int delta) {
-    if (!m_pixels || x < 0 || y < 0 || x > static_cast<int>(m_width) || y > static_cast<int>(m_height) || w <= 0 ||
-        h <= 0)
+    if (!m_pixels || x < 0 || y < 0 || x > static_cast<int>(m_width) || y > static_cast<int>(m_height) ||
+        w <= 0 || h <= 0)
         return;
     m_dirty = 1;
     const int x1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(x) + w, m_width));
     const int y1 = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(y) + h, m_height));
-    auto add = [delta](uint32_t v) { return static_cast<uint32_t>(std::clamp(static_cast<int>(v) + delta, 0, 255)); };
+    auto add = [delta](uint32_t v) {
+        return static_cast<uint32_t>(std::clamp(static_cast<int>(v) + delta, 0, 255));
+    };
     for (int r = y; r < y1; ++r)
         for (int c = x; c < x1; ++c) {
             uint32_t& p = m_pixels[static_cast<size_t>(r) * m_width + c];
@@ -579,7 +593,8 @@ void CDCSurface::PutPixels(int x, int y, int w, int h, const uint32_t* pixels, u
         m_surface->Update(x, y, w, h, pixels, useKey != 0, 0);
 }
 
-void CDCSurface::PutPixelsStretched(int x, int y, int srcW, int srcH, int, int, const uint32_t* pixels, int flag) {
+void CDCSurface::PutPixelsStretched(int x, int y, int srcW, int srcH, int, int, const uint32_t* pixels,
+                                    int flag) {
     if (m_surface && m_surface->GetDDSurface())
         m_surface->Update(x, y, srcW, srcH, pixels, flag != 0, 0);
 }
@@ -613,8 +628,9 @@ void CDCSurface::BlitTextureScaled(int x, int y, CTexture* texture, int srcX, in
                 continue;
             const int R = static_cast<int>((t >> 7) & 0xF8), G = static_cast<int>((t >> 2) & 0xF8),
                       B = static_cast<int>((t & 0x1F) << 3);
-            const uint32_t pixel = d->Format().bits == 16 ? g_3dDevice.PackChannels(R, G, B)
-                                                          : plat::gfx::PackARGB(d->Format(), 0xFF000000u | R << 16 | G << 8 | B);
+            const uint32_t pixel = d->Format().bits == 16
+                                       ? g_3dDevice.PackChannels(R, G, B)
+                                       : plat::gfx::PackARGB(d->Format(), 0xFF000000u | R << 16 | G << 8 | B);
             const int placed = mirror ? srcW - 1 - c : c;
             for (int by = 0; by < scaleY; ++by)
                 for (int bx = 0; bx < scaleX; ++bx) {

@@ -16,7 +16,7 @@ class CMotion;
 namespace plat::gfx {
 struct Rect;
 class Surface;
-}
+} // namespace plat::gfx
 
 using HDC = plat::gdi::DC*;
 
@@ -30,20 +30,22 @@ class CDC {
     virtual bool GetDC(HDC* out) = 0;
     virtual void ReleaseDC(HDC dc) = 0;
     virtual void PutPixels(int x, int y, int w, int h, const uint32_t* pixels, uint8_t useKey) = 0;
-    virtual void PutPixelsStretched(int x, int y, int srcW, int srcH, int dstW, int dstH, const uint32_t* pixels,
-                                    int flag) = 0;
+    virtual void PutPixelsStretched(int x, int y, int srcW, int srcH, int dstW, int dstH,
+                                    const uint32_t* pixels, int flag) = 0;
     virtual void CopyFrom(int x, int y, int w, int h, CDC* source) = 0;
-    virtual void DrawMotion(int x, int y, const CSprRes* sprite, const CMotion* motion, const uint32_t* palette) = 0;
-    virtual void BlitTextureScaled(int x, int y, CTexture* texture, int srcX, int srcY, int srcW, int srcH, bool mirror,
-                                   int scaleX, int scaleY) = 0;
+    virtual void DrawMotion(int x, int y, const CSprRes* sprite, const CMotion* motion,
+                            const uint32_t* palette) = 0;
+    virtual void BlitTextureScaled(int x, int y, CTexture* texture, int srcX, int srcY, int srcW, int srcH,
+                                   bool mirror, int scaleX, int scaleY) = 0;
     /// colour in GDI order with alpha on top (0xAABBGGRR); rect none = everything.
     virtual void ClearSurface(const plat::gfx::Rect* rect, uint32_t colour) = 0;
     virtual void DrawToScreen(int x, int y, int w, int h, uint32_t colour) = 0;
     virtual void DrawMotionTextured(int clipX, int clipY, int clipW, int clipH, const CSprRes* sprite,
-                                    const CMotion* motion, int x, int y, float scale, const uint32_t* palette) = 0;
-    virtual void DrawTextureTinted(int clipX, int clipY, int clipW, int clipH, CTexture* texture, int srcW, int srcH,
-                                   float zoomX, float zoomY, uint32_t colour, bool mirror, int x, int y, int srcX,
-                                   int srcY) = 0;
+                                    const CMotion* motion, int x, int y, float scale,
+                                    const uint32_t* palette) = 0;
+    virtual void DrawTextureTinted(int clipX, int clipY, int clipW, int clipH, CTexture* texture, int srcW,
+                                   int srcH, float zoomX, float zoomY, uint32_t colour, bool mirror, int x,
+                                   int y, int srcX, int srcY) = 0;
     virtual void AddBrightness(int x, int y, int w, int h, int delta) = 0;
 };
 
@@ -69,13 +71,15 @@ class CDCBitmap : public CDC {
     void PutPixelsStretched(int x, int y, int srcW, int srcH, int dstW, int dstH, const uint32_t* pixels,
                             int flag) override;
     void CopyFrom(int x, int y, int w, int h, CDC* source) override;
-    void DrawMotion(int x, int y, const CSprRes* sprite, const CMotion* motion, const uint32_t* palette) override;
-    void BlitTextureScaled(int x, int y, CTexture* texture, int srcX, int srcY, int srcW, int srcH, bool mirror,
-                           int scaleX, int scaleY) override;
+    void DrawMotion(int x, int y, const CSprRes* sprite, const CMotion* motion,
+                    const uint32_t* palette) override;
+    void BlitTextureScaled(int x, int y, CTexture* texture, int srcX, int srcY, int srcW, int srcH,
+                           bool mirror, int scaleX, int scaleY) override;
     void ClearSurface(const plat::gfx::Rect* rect, uint32_t colour) override;
     void DrawToScreen(int x, int y, int w, int h, uint32_t colour) override;
-    void DrawMotionTextured(int clipX, int clipY, int clipW, int clipH, const CSprRes* sprite, const CMotion* motion,
-                            int x, int y, float scale, const uint32_t* palette) override;
+    void DrawMotionTextured(int clipX, int clipY, int clipW, int clipH, const CSprRes* sprite,
+                            const CMotion* motion, int x, int y, float scale,
+                            const uint32_t* palette) override;
     void DrawTextureTinted(int clipX, int clipY, int clipW, int clipH, CTexture* texture, int srcW, int srcH,
                            float zoomX, float zoomY, uint32_t colour, bool mirror, int x, int y, int srcX,
                            int srcY) override;
@@ -116,14 +120,14 @@ class CDCSurface : public CDC {
                             int flag) override;
     void CopyFrom(int x, int y, int w, int h, CDC* source) override;
     void DrawMotion(int, int, const CSprRes*, const CMotion*, const uint32_t*) override {}
-    void BlitTextureScaled(int x, int y, CTexture* texture, int srcX, int srcY, int srcW, int srcH, bool mirror,
-                           int scaleX, int scaleY) override;
+    void BlitTextureScaled(int x, int y, CTexture* texture, int srcX, int srcY, int srcW, int srcH,
+                           bool mirror, int scaleX, int scaleY) override;
     void ClearSurface(const plat::gfx::Rect* rect, uint32_t colour) override;
     void DrawToScreen(int x, int y, int w, int h, uint32_t colour) override;
     void DrawMotionTextured(int, int, int, int, const CSprRes*, const CMotion*, int, int, float,
                             const uint32_t*) override {}
-    void DrawTextureTinted(int, int, int, int, CTexture*, int, int, float, float, uint32_t, bool, int, int, int,
-                           int) override {}
+    void DrawTextureTinted(int, int, int, int, CTexture*, int, int, float, float, uint32_t, bool, int, int,
+                           int, int) override {}
     void AddBrightness(int, int, int, int, int) override {}
 
     CSurface* GetSurface() const { return m_surface.get(); }

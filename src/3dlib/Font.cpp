@@ -1,8 +1,8 @@
 #include "3dlib/Font.h"
 
+#include "platform/Codepage.h"
 #include "platform/Fs.h"
 #include "platform/MessageBox.h"
-#include "platform/Codepage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,9 +20,10 @@ struct FaceNames {
 const FaceNames kFaces[12] = {
     {"\xea\xb5\xb4\xeb\xa6\xbc", "Gulim"}, // 굴림
     {"Arial", "Arial"},
-    {"\xef\xbc\xad\xef\xbc\xb3 \xef\xbc\xb0\xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf", "MS Gothic"}, // ＭＳ Ｐゴシック
-    {"\xe5\xae\x8b\xe4\xbd\x93", "SimSun"},                                                                   // 宋体
-    {"\xe7\xb4\xb0\xe6\x98\x8e\xe9\xab\x94", "MingLiU"},                                                      // 細明體
+    {"\xef\xbc\xad\xef\xbc\xb3 \xef\xbc\xb0\xe3\x82\xb4\xe3\x82\xb7\xe3\x83\x83\xe3\x82\xaf",
+     "MS Gothic"},                                       // ＭＳ Ｐゴシック
+    {"\xe5\xae\x8b\xe4\xbd\x93", "SimSun"},              // 宋体
+    {"\xe7\xb4\xb0\xe6\x98\x8e\xe9\xab\x94", "MingLiU"}, // 細明體
     {"Tahoma", "Tahoma"},
     {"Arial", "Arial"},
     {"Verdana", "Verdana"},
@@ -142,6 +143,7 @@ int CEmbedFont::LoadFont(void** reference, const char* faceName, const std::stri
     if (r == 1)
         return 2;
     if (r == -3)
-        plat::DebugOutput(std::string("Embedded font not readable, an installed face stands in: ") + diskPath);
+        plat::DebugOutput(std::string("Embedded font not readable, an installed face stands in: ") +
+                          diskPath);
     return r;
 }

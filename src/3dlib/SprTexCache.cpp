@@ -66,7 +66,8 @@ CTexture* CSprTexCache::Find(const CSprImage* image, const uint32_t* palette, fl
     return nullptr;
 }
 
-CTexture* CSprTexCache::Take(Page& page, Slot& slot, const CSprImage* image, const uint32_t* palette, float uv[4]) {
+CTexture* CSprTexCache::Take(Page& page, Slot& slot, const CSprImage* image, const uint32_t* palette,
+                             float uv[4]) {
     const uint32_t now = plat::TimeMs();
     slot.image = image;
     slot.palette = palette;

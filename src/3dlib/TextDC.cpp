@@ -191,8 +191,8 @@ void CTextDC::SetBkMode(int mode) {
 void CTextDC::TextOutWide(int x, int y, const char* text, int count, uint32_t charset) {
     if (!text || count <= 0 || !m_hdc)
         return;
-    const std::u16string wide =
-        plat::codepage::ToUtf16(std::string_view(text, static_cast<size_t>(count)), CharsetToCodePage(charset));
+    const std::u16string wide = plat::codepage::ToUtf16(std::string_view(text, static_cast<size_t>(count)),
+                                                        CharsetToCodePage(charset));
     m_hdc->SelectFont(g_fontMgr.GetFont(m_fontSlot, m_height, charset, m_bold));
     m_hdc->TextOutW(x, y, wide.data(), static_cast<int>(wide.size()));
 }
@@ -200,8 +200,8 @@ void CTextDC::TextOutWide(int x, int y, const char* text, int count, uint32_t ch
 SIZE CTextDC::GetTextExtentWide(SIZE* out, const char* text, int count, uint32_t charset) {
     SIZE s;
     if (text && count > 0 && m_hdc) {
-        const std::u16string wide =
-            plat::codepage::ToUtf16(std::string_view(text, static_cast<size_t>(count)), CharsetToCodePage(charset));
+        const std::u16string wide = plat::codepage::ToUtf16(
+            std::string_view(text, static_cast<size_t>(count)), CharsetToCodePage(charset));
         m_hdc->SelectFont(g_fontMgr.GetFont(m_fontSlot, m_height, charset, m_bold));
         m_hdc->GetTextExtentPoint32W(wide.data(), static_cast<int>(wide.size()), s);
     }

@@ -12,9 +12,9 @@
 /// Service settings the text output reads, handed down at start-up; unset parts answer as the
 /// home service does (font set 0, service 0, no Turkish user language, tags off).
 struct CTextSettings {
-    std::function<int()> fontSet;      ///< `g_fontSet`
-    std::function<int()> serviceType;  ///< `g_serviceType`
-    std::function<int()> userLanguage; ///< primary language id of the language object (31 Turkish)
+    std::function<int()> fontSet;        ///< `g_fontSet`
+    std::function<int()> serviceType;    ///< `g_serviceType`
+    std::function<int()> userLanguage;   ///< primary language id of the language object (31 Turkish)
     std::function<bool()> charsetTagsOn; ///< `g_charsetTagsOn`
 };
 CTextSettings& TextSettings();

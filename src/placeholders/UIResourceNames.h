@@ -1,8 +1,8 @@
 #pragma once
 /// Stand-in for the game state's name tables of the character file-name builder until the game
 /// state loads them: the sex texts, the Doram job range and the job's number as every other name.
-#include "platform/Codepage.h"
 #include "placeholders/GameState.h"
+#include "platform/Codepage.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "res/UIResourceMgr.h"

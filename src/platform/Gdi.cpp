@@ -135,11 +135,16 @@ const char* LangOf(int charset) {
 /// Faces of the original system and the installed families that stand for them.
 std::string MapFace(const std::string& face) {
     static const std::map<std::string, std::string> aliases = {
-        {"gulim", "NanumGothic"},       {"\xea\xb5\xb4\xeb\xa6\xbc", "NanumGothic"}, // 굴림
-        {"dotum", "NanumGothic"},       {"\xeb\x8f\x8b\xec\x9b\x80", "NanumGothic"}, // 돋움
-        {"batang", "NanumMyeongjo"},    {"arial", "DejaVu Sans"},
-        {"tahoma", "DejaVu Sans"},      {"verdana", "DejaVu Sans"},
-        {"ms gothic", ""},              {"simsun", ""},
+        {"gulim", "NanumGothic"},
+        {"\xea\xb5\xb4\xeb\xa6\xbc", "NanumGothic"}, // 굴림
+        {"dotum", "NanumGothic"},
+        {"\xeb\x8f\x8b\xec\x9b\x80", "NanumGothic"}, // 돋움
+        {"batang", "NanumMyeongjo"},
+        {"arial", "DejaVu Sans"},
+        {"tahoma", "DejaVu Sans"},
+        {"verdana", "DejaVu Sans"},
+        {"ms gothic", ""},
+        {"simsun", ""},
         {"mingliu", ""},
     };
     auto it = aliases.find(Lower(face));
@@ -152,7 +157,9 @@ bool MatchFile(const std::string& family, const char* lang, bool bold, std::stri
     FcPattern* pat = FcPatternCreate();
     if (!family.empty())
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::strcmp(lang, "en") == 0 ? "DejaVu Sans" : "sans-serif"));
+    FcPatternAddString(
+        pat, FC_FAMILY,
+        reinterpret_cast<const FcChar8*>(std::strcmp(lang, "en") == 0 ? "DejaVu Sans" : "sans-serif"));
     FcLangSet* ls = FcLangSetCreate();
     FcLangSetAdd(ls, reinterpret_cast<const FcChar8*>(lang));
     FcPatternAddLangSet(pat, FC_LANG, ls);
@@ -190,11 +197,13 @@ class Font {
     std::string family;
     int ascent = 0, descent = 0;
 
-    bool Open(Face& f, const std::string& path, int index, const std::shared_ptr<std::vector<uint8_t>>& data) {
+    bool Open(Face& f, const std::string& path, int index,
+              const std::shared_ptr<std::vector<uint8_t>>& data) {
         FT_Error e;
         if (data) {
             f.memory = data;
-            e = FT_New_Memory_Face(Library(), data->data(), static_cast<FT_Long>(data->size()), index, &f.face);
+            e = FT_New_Memory_Face(Library(), data->data(), static_cast<FT_Long>(data->size()), index,
+                                   &f.face);
         } else {
             e = FT_New_Face(Library(), path.c_str(), index, &f.face);
         }
@@ -361,7 +370,8 @@ int AddFontFile(const std::string& utf8Path, const std::string& alias, std::stri
     std::ifstream in(utf8Path, std::ios::binary);
     if (!in)
         return -2;
-    auto data = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto data = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                       std::istreambuf_iterator<char>());
     const std::string key = Lower(alias);
     if (family)
         *family = alias;
@@ -373,7 +383,8 @@ int AddFontFile(const std::string& utf8Path, const std::string& alias, std::stri
         uint8_t* ttf = nullptr;
         unsigned ttfSize = 0;
         EOTMetadata meta{};
-        const EOTError err = EOT2ttf_buffer(data->data(), static_cast<unsigned>(data->size()), &meta, &ttf, &ttfSize);
+        const EOTError err =
+            EOT2ttf_buffer(data->data(), static_cast<unsigned>(data->size()), &meta, &ttf, &ttfSize);
         if ((err != EOT_SUCCESS && err < EOT_WARN) || !ttf) {
             if (ttf)
                 EOTfreeBuffer(ttf);
@@ -389,7 +400,8 @@ int AddFontFile(const std::string& utf8Path, const std::string& alias, std::stri
 #endif
     }
     FT_Face probe = nullptr;
-    if (!Library() || FT_New_Memory_Face(Library(), data->data(), static_cast<FT_Long>(data->size()), 0, &probe) != 0) {
+    if (!Library() ||
+        FT_New_Memory_Face(Library(), data->data(), static_cast<FT_Long>(data->size()), 0, &probe) != 0) {
         plat::DebugOutput("gdi: not a font file: " + utf8Path);
         return -3;
     }

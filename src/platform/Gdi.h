@@ -18,7 +18,8 @@ struct Point {
 
 /// GDI colour values: 0x00BBGGRR.
 inline constexpr uint32_t Rgb(int r, int g, int b) {
-    return static_cast<uint32_t>(r & 0xFF) | static_cast<uint32_t>(g & 0xFF) << 8 | static_cast<uint32_t>(b & 0xFF) << 16;
+    return static_cast<uint32_t>(r & 0xFF) | static_cast<uint32_t>(g & 0xFF) << 8 |
+           static_cast<uint32_t>(b & 0xFF) << 16;
 }
 
 enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };

@@ -59,7 +59,8 @@ class CActRes : public CRes {
     /// Reads an action from memory; `sprName` is the sprite whose image sizes the offsets of
     /// versions 0x200 to 0x204 need (fetched through the resource manager; empty: none). `why`
     /// gets the reason of a refusal. No message box.
-    bool LoadFromMemory(const uint8_t* data, size_t size, const std::string& sprName, std::string* why = nullptr);
+    bool LoadFromMemory(const uint8_t* data, size_t size, const std::string& sprName,
+                        std::string* why = nullptr);
 
     const std::vector<CMotion>& GetAction(int action) const;
     const CMotion& GetMotion(int action, int motion) const;

@@ -115,7 +115,8 @@ bool CSprRes::DecodeRLE(const uint8_t* rle, size_t rleSize, uint8_t* out, size_t
     return pending == 0;
 }
 
-std::vector<uint8_t> CSprRes::HalveImage(const uint8_t* indices, int width, int height, bool halfW, bool halfH) {
+std::vector<uint8_t> CSprRes::HalveImage(const uint8_t* indices, int width, int height, bool halfW,
+                                         bool halfH) {
     const int w = halfW ? width / 2 : width;
     const int h = halfH ? height / 2 : height;
     std::vector<uint8_t> out(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)));

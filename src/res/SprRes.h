@@ -27,9 +27,9 @@ class CSprImage {
     int16_t m_height = 0;
     uint16_t m_isHalfW = 0;
     uint16_t m_isHalfH = 0;
-    CTexture* m_tex = nullptr; ///< owned; true-colour images only
+    CTexture* m_tex = nullptr;        ///< owned; true-colour images only
     std::unique_ptr<uint8_t[]> m_spr; ///< run-length bytes; indexed images only
-    uint32_t m_sprSize = 0;          ///< number of run-length bytes
+    uint32_t m_sprSize = 0;           ///< number of run-length bytes
 };
 
 class CSprRes : public CRes {
@@ -59,7 +59,8 @@ class CSprRes : public CRes {
     /// Decodes exactly `count` indices; false when the bytes end early or a run overshoots.
     static bool DecodeRLE(const uint8_t* rle, size_t rleSize, uint8_t* out, size_t count);
     /// Nearest-pixel halving of an indexed image along the chosen axes.
-    static std::vector<uint8_t> HalveImage(const uint8_t* indices, int width, int height, bool halfW, bool halfH);
+    static std::vector<uint8_t> HalveImage(const uint8_t* indices, int width, int height, bool halfW,
+                                           bool halfH);
 
     const CSprImage* GetImage(int type, int index) const;
 

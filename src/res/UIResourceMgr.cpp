@@ -68,7 +68,8 @@ std::string CUIResourceMgr::GetBodyName(int ext, int job, int sex, int costume) 
     return GetBodyNameForJobs(ext, j + 3950, j, sex, costume);
 }
 
-std::string CUIResourceMgr::GetBodyNameForJobs(int ext, int raceJob, int nameJob, int sex, int costume) const {
+std::string CUIResourceMgr::GetBodyNameForJobs(int ext, int raceJob, int nameJob, int sex,
+                                               int costume) const {
     const std::string n = Ask<std::string>(N().jobSprName, std::string(), nameJob);
     const std::string s = Sex(sex);
     if (costume <= 0)
@@ -95,7 +96,8 @@ std::string CUIResourceMgr::GetBodyPaletteName(int job, int sex, int palette, in
 }
 
 std::string CUIResourceMgr::GetHeadName(int ext, int job, int sex, int& style) const {
-    if (job < 0 || (job >= 31 && job <= 999) || (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999))
+    if (job < 0 || (job >= 31 && job <= 999) || (job >= 1001 && job <= 3998) ||
+        (job >= 20021 && job <= 31999))
         job = 0;
     const int sexKey = sex != 0 ? 1 : 0;
     std::string hair;
@@ -117,12 +119,14 @@ std::string CUIResourceMgr::GetHeadPaletteName(int style, int job, int sex, int 
     if (IsDoram(job)) {
         if (style < 1 || style > 6)
             style = 6;
-        const std::string hair = known ? Ask<std::string>(N().doramHairName, std::string(), style, sex) : std::string();
+        const std::string hair =
+            known ? Ask<std::string>(N().doramHairName, std::string(), style, sex) : std::string();
         return Format(K("%s\\머리\\머리%s_%s_%d.pal"), {RaceFolder(job), hair, Sex(sex), D(palette)});
     }
     if (style == 0)
         style = job >= 1 && job <= 6 ? job + 1 : 1;
-    const std::string hair = known ? Ask<std::string>(N().hairName, std::string(), style, sex) : std::string();
+    const std::string hair =
+        known ? Ask<std::string>(N().hairName, std::string(), style, sex) : std::string();
     return Format(K("머리\\머리%s_%s_%d.pal"), {hair, Sex(sex), D(palette)});
 }
 
@@ -177,8 +181,8 @@ std::string CUIResourceMgr::GetShieldName(int ext, int job, int sex, int shieldI
             return byId;
     }
     if (Ask<bool>(N().canShowShield, false, job, c)) {
-        const std::string byClass =
-            Format(K("방패\\%s_%s%s.%s"), {w, s, Ask<std::string>(N().shieldName, std::string(), c), Ext(ext)});
+        const std::string byClass = Format(
+            K("방패\\%s_%s%s.%s"), {w, s, Ask<std::string>(N().shieldName, std::string(), c), Ext(ext)});
         if (Exists(byClass))
             return byClass;
     }

@@ -63,7 +63,8 @@ SprIndexedImage PatternImage(int width, int height, int border) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool edge = x < border || y < border || x >= width - border || y >= height - border;
-            img.indices[static_cast<size_t>(y) * width + x] = edge ? 0 : static_cast<uint8_t>((x + 2 * y) % 7 + 1);
+            img.indices[static_cast<size_t>(y) * width + x] =
+                edge ? 0 : static_cast<uint8_t>((x + 2 * y) % 7 + 1);
         }
     return img;
 }

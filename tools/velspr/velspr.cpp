@@ -34,11 +34,11 @@ vel::test::SprFile Figure() {
         for (int x = 0; x < 40; ++x) {
             const int hx = x - 20, hy = y - 12;
             if (hx * hx + hy * hy <= 100)
-                set(x, y, hy < -4 ? 4 : 2);              // hair and face
+                set(x, y, hy < -4 ? 4 : 2); // hair and face
             else if (y >= 22 && y < 46 && x >= 10 && x < 30)
-                set(x, y, (x + y) % 6 == 0 ? 5 : 3);     // tunic
+                set(x, y, (x + y) % 6 == 0 ? 5 : 3); // tunic
             else if (y >= 46 && y < 62 && ((x >= 12 && x < 18) || (x >= 22 && x < 28)))
-                set(x, y, 6);                            // legs
+                set(x, y, 6); // legs
         }
     // Outline: a black pixel next to every figure pixel.
     auto outline = img.indices;
@@ -47,7 +47,8 @@ vel::test::SprFile Figure() {
             if (img.indices[static_cast<size_t>(y) * 40 + x] == 0)
                 for (int d = 0; d < 4; ++d) {
                     const int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
-                    if (nx >= 0 && ny >= 0 && nx < 40 && ny < 64 && img.indices[static_cast<size_t>(ny) * 40 + nx] > 1)
+                    if (nx >= 0 && ny >= 0 && nx < 40 && ny < 64 &&
+                        img.indices[static_cast<size_t>(ny) * 40 + nx] > 1)
                         outline[static_cast<size_t>(y) * 40 + x] = 1;
                 }
     img.indices = outline;
@@ -120,7 +121,8 @@ int main(int argc, char** argv) {
     CDCBitmap dc(400, 240);
     const uint32_t start = plat::TimeMs();
     int frames = 0;
-    const uint32_t runMs = std::getenv("VELSPR_MS") ? static_cast<uint32_t>(std::atoi(std::getenv("VELSPR_MS"))) : 3000;
+    const uint32_t runMs =
+        std::getenv("VELSPR_MS") ? static_cast<uint32_t>(std::atoi(std::getenv("VELSPR_MS"))) : 3000;
     while (plat::TimeMs() - start < runMs) {
         plat::Message m;
         while (window->PeekMessage(m))

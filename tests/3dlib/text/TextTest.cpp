@@ -1,6 +1,7 @@
 #include "3dlib/DC.h"
 #include "3dlib/Font.h"
 #include "3dlib/TextDC.h"
+#include "3dlib/Texture.h"
 #include "PakFixture.h"
 #include "platform/Codepage.h"
 #include "platform/Gdi.h"
@@ -58,8 +59,8 @@ TEST_F(TextTest, CharsetTags) {
         int count;
         int want;
     } cases[] = {
-        {"|81abc", 6, 0},   {"ab|86cd", 7, 2}, {"|8", 2, 2},   {"x|8Gy", 5, 5},
-        {"ab|8", 4, 4},     {"ab|81", 4, 4},   {"ab|81", 5, 2}, {"a\0|81", 5, 5},
+        {"|81abc", 6, 0}, {"ab|86cd", 7, 2}, {"|8", 2, 2},    {"x|8Gy", 5, 5},
+        {"ab|8", 4, 4},   {"ab|81", 4, 4},   {"ab|81", 5, 2}, {"a\0|81", 5, 5},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindCharsetTag(c.text, c.count), c.want) << c.text;
@@ -82,10 +83,10 @@ TEST_F(TextTest, FontSetChoosesSlotAndHeight) {
         int fontSet, service, language, slot, height;
         uint32_t charset;
     } cases[] = {
-        {0, 0, 0, 0, 12, 129}, {1, 6, 0, 8, 14, 0},    {1, 14, 0, 9, 15, 204}, {1, 0, 31, 6, 15, 162},
-        {1, 0, 0, 1, 15, 0},   {2, 0, 0, 2, 12, 128},  {5, 0, 0, 5, 15, 222},  {6, 12, 0, 7, 13, 0},
-        {6, 18, 31, 6, 15, 162}, {6, 18, 0, 7, 13, 0}, {6, 0, 0, 7, 15, 0},    {7, 0, 0, 10, 15, 163},
-        {9, 0, 0, 0, 12, 129}, {11, 0, 0, 11, 15, 178},
+        {0, 0, 0, 0, 12, 129},   {1, 6, 0, 8, 14, 0},     {1, 14, 0, 9, 15, 204}, {1, 0, 31, 6, 15, 162},
+        {1, 0, 0, 1, 15, 0},     {2, 0, 0, 2, 12, 128},   {5, 0, 0, 5, 15, 222},  {6, 12, 0, 7, 13, 0},
+        {6, 18, 31, 6, 15, 162}, {6, 18, 0, 7, 13, 0},    {6, 0, 0, 7, 15, 0},    {7, 0, 0, 10, 15, 163},
+        {9, 0, 0, 0, 12, 129},   {11, 0, 0, 11, 15, 178},
     };
     for (const auto& c : cases) {
         fontSet = c.fontSet;
@@ -120,7 +121,8 @@ TEST_F(TextTest, FontsAreCachedByKey) {
     ASSERT_NE(ko, nullptr);
     EXPECT_NE(plat::gdi::FontFamily(ko).find("Nanum"), std::string::npos) << plat::gdi::FontFamily(ko);
     HFONT western = mgr.GetFont(1, 12, 0, 0);
-    EXPECT_NE(plat::gdi::FontFamily(western).find("DejaVu"), std::string::npos) << plat::gdi::FontFamily(western);
+    EXPECT_NE(plat::gdi::FontFamily(western).find("DejaVu"), std::string::npos)
+        << plat::gdi::FontFamily(western);
 }
 
 TEST_F(TextTest, KoreanTextDrawsInsideItsExtent) {
@@ -223,7 +225,8 @@ TEST_F(TextTest, EmbeddedFontsLoadFromEotFiles) {
     vel::test::ScopedClientFolder folder;
     std::filesystem::create_directories(folder.Path() + "/System/Font");
     const std::string eot = folder.Path() + "/System/Font/RixKid_10.eot";
-    const std::string cmd = "mkeot /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf > '" + eot + "' 2>/dev/null";
+    const std::string cmd =
+        "mkeot /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf > '" + eot + "' 2>/dev/null";
     if (std::system(cmd.c_str()) != 0 || std::filesystem::file_size(eot) < 1000) {
         plat::SetMessageBoxHandler(nullptr);
         GTEST_SKIP() << "mkeot is not installed";
@@ -266,6 +269,35 @@ TEST_F(TextTest, EmbeddedFontsLoadFromEotFiles) {
     ASSERT_NE(magic, nullptr);
     EXPECT_EQ(plat::gdi::FontFile(magic).find(".eot"), std::string::npos);
     plat::SetMessageBoxHandler(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SurfaceText, TextGoesStraightIntoADeviceSurface) {
+    CDCSurface surface(64, 24);
+    ASSERT_NE(surface.GetSurface(), nullptr);
+    surface.ClearSurface(nullptr, 0);
+    {
+        CTextDC t(&surface);
+        ASSERT_NE(t.m_hdc, nullptr);
+        t.SetFont(1, 14, 0);
+        t.SetTextColor(plat::gdi::Rgb(255, 255, 255));
+        t.TextOutWide(2, 2, "Ok", 2, 0);
+        // The surface is locked while its DC is out.
+        HDC second = nullptr;
+        EXPECT_FALSE(surface.GetDC(&second));
+    }
+    const plat::gfx::Surface* s = surface.GetSurface()->GetDDSurface();
+    int lit = 0;
+    for (int y = 0; y < s->Height(); ++y)
+        for (int x = 0; x < s->Width(); ++x)
+            lit += (s->GetARGB(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(lit, 10);
+    HDC again = nullptr;
+    EXPECT_TRUE(surface.GetDC(&again));
+    surface.ReleaseDC(again);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
+#include "res/ActRes.h"
 #include "PakFixture.h"
 #include "Sprites.h"
 #include "file/FileMgr.h"
 #include "platform/MessageBox.h"
-#include "res/ActRes.h"
 #include "res/EmblemRes.h"
 #include "res/ImfRes.h"
 #include "res/ResMgr.h"
@@ -30,7 +30,8 @@ class ActTest : public ::testing::Test {
         InstanceCResMgr().UnloadAll();
         plat::SetMessageBoxHandler(nullptr);
     }
-    static bool Load(CActRes& act, const ActFile& f, std::string* why = nullptr, const std::string& spr = "") {
+    static bool Load(CActRes& act, const ActFile& f, std::string* why = nullptr,
+                     const std::string& spr = "") {
         const auto b = f.Bytes();
         return act.LoadFromMemory(b.data(), b.size(), spr, why);
     }

@@ -1,5 +1,5 @@
-#include "3dlib/3dDevice.h"
 #include "3dlib/DC.h"
+#include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "Sprites.h"

@@ -1,6 +1,6 @@
+#include "3dlib/SprTexCache.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
-#include "3dlib/SprTexCache.h"
 #include "3dlib/Texture.h"
 #include "Sprites.h"
 #include "platform/MessageBox.h"

@@ -58,10 +58,10 @@ TEST(SprRle, DecodeChecksTheStreamAgainstTheImage) {
         bool ok;
     } cases[] = {
         {{0, 255, 0, 255, 0, 90}, 600, true},
-        {{0, 0}, 1, true},           // a count of 0 is one transparent pixel
-        {{1, 2}, 3, false},          // bytes end before the image does
-        {{0}, 1, false},             // a zero without its count
-        {{0, 5}, 3, false},          // a run past the image's last pixel
+        {{0, 0}, 1, true},  // a count of 0 is one transparent pixel
+        {{1, 2}, 3, false}, // bytes end before the image does
+        {{0}, 1, false},    // a zero without its count
+        {{0, 5}, 3, false}, // a run past the image's last pixel
         {{7, 0, 3, 8}, 5, true},
     };
     for (const auto& c : cases) {
@@ -209,10 +209,16 @@ TEST_F(SprTest, BadFilesAreRefusedWithAReason) {
         return d;
     };
     cases.push_back({"signature", with([](auto& d) { d[0] = 'X'; }), "Illegal File Format"});
-    cases.push_back({"version 0x202", with([](auto& d) { d[2] = 0x02; }), "Unsupported Version. Content may be corrupted"});
+    cases.push_back({"version 0x202", with([](auto& d) { d[2] = 0x02; }),
+                     "Unsupported Version. Content may be corrupted"});
     cases.push_back({"too many images", with([](auto& d) { d[4] = 9; }), nullptr});
-    cases.push_back({"rle count past the data", with([](auto& d) { d[12] = 0xFF; d[13] = 0x7F; }), nullptr});
-    cases.push_back({"cut before the palette", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20), nullptr});
+    cases.push_back({"rle count past the data", with([](auto& d) {
+                         d[12] = 0xFF;
+                         d[13] = 0x7F;
+                     }),
+                     nullptr});
+    cases.push_back(
+        {"cut before the palette", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20), nullptr});
     SprFile shortRle;
     SprIndexedImage img;
     img.width = 10;

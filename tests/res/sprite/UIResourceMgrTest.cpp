@@ -1,5 +1,5 @@
-#include "platform/Codepage.h"
 #include "res/UIResourceMgr.h"
+#include "platform/Codepage.h"
 
 #include <gtest/gtest.h>
 

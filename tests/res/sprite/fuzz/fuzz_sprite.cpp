@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (spr.LoadFromMemory(data, size)) {
             // Whatever loads must decode within its own bytes.
             for (const auto& img : spr.m_sprites[0]) {
-                std::vector<uint8_t> px(static_cast<size_t>(img->m_width) * static_cast<size_t>(img->m_height));
+                std::vector<uint8_t> px(static_cast<size_t>(img->m_width) *
+                                        static_cast<size_t>(img->m_height));
                 if (!CSprRes::DecodeRLE(img->m_spr.get(), img->m_sprSize, px.data(), px.size()))
                     __builtin_trap();
             }
