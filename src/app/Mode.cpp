@@ -11,8 +11,6 @@
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
-#include "placeholders/ActMotion.h"
-#include "placeholders/CursorRes.h"
 #include "placeholders/GameState.h"
 #include "placeholders/TextOutOnBackBuffer.h"
 #include "placeholders/TransBalloonText.h"
@@ -21,7 +19,10 @@
 #include "platform/Fs.h"
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
+#include "res/ActRes.h"
 #include "res/BitmapRes.h"
+#include "res/ResMgr.h"
+#include "res/SprRes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -91,8 +92,11 @@ int CMode::RunLoop(bool countFrames) {
 }
 
 void CMode::DrawMouseCursor() {
-    CActRes* act = g_resMgr.GetAct("cursors.act");
-    CSprRes* spr = g_resMgr.GetSpr("cursors.spr");
+    DrawMouseCursor(dynamic_cast<CActRes*>(InstanceCResMgr().Get("cursors.act")),
+                    dynamic_cast<CSprRes*>(InstanceCResMgr().Get("cursors.spr")));
+}
+
+void CMode::DrawMouseCursor(CActRes* act, CSprRes* spr) {
     if (!act || !spr)
         return;
     uint32_t now = plat::TimeMs();
@@ -326,6 +330,65 @@ void DrawRotatedTexture(const plat::gfx::Rect& rect, float angle, float rhw, uin
     rp->primType = 5;
     rp->tex = tex;
     g_renderer->AddRP(rp, RP_ALPHA | RP_NOZTEST);
+}
+
+void DrawActMotion(int x, int y, CActRes* act, CSprRes* spr, int action, int motion, float zoom, int angle,
+                   uint32_t colour) {
+    if (!act || !spr || !g_renderer || action < 0 || motion < 0 || motion >= act->GetMotionCount(action))
+        return;
+    const CMotion& m = act->GetMotion(action, motion);
+    const float ox = static_cast<float>(x) + 0.5f, oy = static_cast<float>(y) + 0.5f;
+    int degrees = (angle % 360 + 360) % 360;
+    const float c = degrees ? GetCos(degrees) : 1.0f, s = degrees ? GetSin(degrees) : 0.0f;
+    for (size_t i = 0; i < m.m_sprClips.size(); ++i) {
+        const CSprClip& clip = m.m_sprClips[i];
+        if (clip.sprIndex == -1)
+            continue;
+        const CSprImage* image = spr->GetImage(clip.clipType, clip.sprIndex);
+        if (!image)
+            continue; // a clip naming an image the sprite does not have draws nothing
+        float uv[4] = {0, 0, 1, 1};
+        CTexture* tex = nullptr;
+        if (clip.clipType == 0) {
+            tex = g_renderer->FindSprTexture(image, spr->m_pal, uv);
+            if (!tex)
+                tex = g_renderer->AddSprTexture(image, spr->m_pal, uv);
+        } else if ((tex = image->m_tex) != nullptr && tex->m_w > 0 && tex->m_h > 0) {
+            // The image fills its own texture from the top-left corner.
+            uv[2] = static_cast<float>(tex->m_updateWidth) / static_cast<float>(tex->m_w);
+            uv[3] = static_cast<float>(tex->m_updateHeight) / static_cast<float>(tex->m_h);
+        }
+        if (!tex)
+            continue;
+        const float zx = zoom * clip.zoomx, zy = zoom * clip.zoomy;
+        float left = static_cast<float>(clip.x) * zx;
+        float right = static_cast<float>(image->FullWidth() + clip.x - 1) * zx;
+        const float top = static_cast<float>(clip.y) * zy;
+        const float bottom = static_cast<float>(image->FullHeight() + clip.y - 1) * zy;
+        float dx[4], dy[4] = {top, top, bottom, bottom};
+        if (degrees == 0 && (clip.flags & 1))
+            std::swap(left, right);
+        dx[0] = dx[2] = left;
+        dx[1] = dx[3] = right;
+        const float us[4] = {uv[0], uv[2], uv[0], uv[2]}, vs[4] = {uv[1], uv[1], uv[3], uv[3]};
+        RPQuad* rp = g_renderer->BorrowRP();
+        for (int k = 0; k < 4; ++k) {
+            TLVertex& v = rp->ownVerts[k];
+            v.x = ox + dx[k] * c - dy[k] * s;
+            v.y = oy + dx[k] * s + dy[k] * c;
+            v.z = 0.000001f;
+            v.rhw = 0.999999f;
+            v.diffuse = colour; // the clip's own colour is not applied
+            v.u = us[k];
+            v.v = vs[k];
+        }
+        rp->verts = rp->ownVerts;
+        rp->numVerts = 4;
+        rp->numIndices = 0;
+        rp->primType = 5;
+        rp->tex = tex;
+        g_renderer->AddRP(rp, RP_ALPHA | RP_NOZTEST);
+    }
 }
 
 int ErrorMsg(const char* text, unsigned style) {

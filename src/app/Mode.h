@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class CActRes;
+class CSprRes;
 class CTexture;
 
 class CMode {
@@ -24,6 +26,9 @@ class CMode {
     virtual void OnChangeState(int state);
 
     void DrawMouseCursor();
+    /// The cursor of the given action and sprite resources (DrawMouseCursor takes "cursors.act"
+    /// and "cursors.spr" from the resource manager).
+    void DrawMouseCursor(CActRes* act, CSprRes* spr);
     void SetCursorAction(int action);
     /// 0 when nothing was shown.
     int ShowHelpBalloon(const char* text, int x, int y, uint32_t colour, int userValue);
@@ -70,6 +75,11 @@ void ErrorNumberMsg(int number);
 /// of the texture. Drawn over everything with alpha.
 void DrawRotatedTexture(const plat::gfx::Rect& rect, float angle, float rhw, uint32_t colour,
                         CTexture* texture, const float texRect[4]);
+
+/// Every clip of one motion of an action as screen quads at (x, y), scaled by zoom and turned by
+/// whole degrees, all in one colour, over everything.
+void DrawActMotion(int x, int y, CActRes* act, CSprRes* spr, int action, int motion, float zoom, int angle,
+                   uint32_t colour);
 
 /// The screenshot stamp: date, time and, for the home service, the character id as letters.
 /// Empty when no stamp is drawn.

@@ -2,9 +2,10 @@
 
 #include "3dlib/Geometry.h"
 
-#include "placeholders/ActMotion.h"
-#include "placeholders/CursorRes.h"
+#include "3dlib/Texture.h"
 #include "placeholders/TransBalloonText.h"
+#include "res/ActRes.h"
+#include "res/SprRes.h"
 
 #include <fstream>
 
@@ -136,51 +137,112 @@ TEST_F(ModeLoop, RotatedTextureQuad) {
     g_renderer->ResetLists();
 }
 
+namespace {
+/// An action file in memory: `motions[a]` motions in action a, each with one clip of image 0.
+void MakeAction(CActRes& act, std::initializer_list<int> motions) {
+    act.m_actions.clear();
+    for (int n : motions) {
+        std::vector<CMotion> action(static_cast<size_t>(n));
+        for (auto& m : action) {
+            CSprClip clip;
+            clip.sprIndex = 0;
+            clip.clipType = 1;
+            clip.x = -2;
+            clip.y = -1;
+            m.m_sprClips.push_back(clip);
+            m.m_numClips = 1;
+        }
+        act.m_actions.push_back(std::move(action));
+    }
+}
+/// A sprite with one true-colour image of 4 x 2.
+void MakeSprite(CSprRes& spr) {
+    auto image = std::make_unique<CSprImage>();
+    image->m_width = 4;
+    image->m_height = 2;
+    image->m_tex = new CTexture(4, 2, TF_A8R8G8B8);
+    spr.m_sprites[1].push_back(std::move(image));
+}
+} // namespace
+
 TEST_F(ModeLoop, CursorAnimation) {
     OpenWindow();
     CMode mode;
-    g_resMgr.m_cursorAct.m_motions = {{1, 5}, {2, 3}, {0, 4}};
+    CActRes act;
+    CSprRes spr;
+    MakeAction(act, {4, 5, 3});
+    MakeSprite(spr);
     mode.SetCursorAction(1);
     uint32_t start = plat::TimeMs();
     std::vector<int> frames;
     for (uint32_t t = 0; t <= 5 * 4 * 24 + 200; t += 24 * 4) {
         plat::SetTime(start + t);
-        mode.DrawMouseCursor();
+        mode.DrawMouseCursor(&act, &spr);
         frames.push_back(mode.m_cursorFrame);
     }
     EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 4, 4, 4, 4}));
-    EXPECT_EQ(stand_in::g_lastActMotion.action, 1);
-    EXPECT_EQ(stand_in::g_lastActMotion.colour, 0xFAFFFFFFu);
 
     // Setting the same action again does not restart it.
     mode.SetCursorAction(1);
-    mode.DrawMouseCursor();
+    mode.DrawMouseCursor(&act, &spr);
     EXPECT_EQ(mode.m_cursorFrame, 4);
 
     // Action 2 restarts every frame while no button is down.
     mode.SetCursorAction(2);
     plat::AdvanceTime(500);
-    mode.DrawMouseCursor();
+    mode.DrawMouseCursor(&act, &spr);
     EXPECT_EQ(mode.m_cursorFrame, 0);
     g_mouse.m_button[0] = CMouse::BUTTON_HELD;
     plat::AdvanceTime(96);
-    mode.DrawMouseCursor();
+    mode.DrawMouseCursor(&act, &spr);
     EXPECT_EQ(mode.m_cursorFrame, 1);
 
     // Other actions loop.
     mode.SetCursorAction(0);
     plat::AdvanceTime(24 * 4 * 5);
-    mode.DrawMouseCursor();
+    mode.DrawMouseCursor(&act, &spr);
     EXPECT_EQ(mode.m_cursorFrame, 1);
     EXPECT_EQ(g_windowMgr.m_sent.back().msg, 16);
 
-    // The pointer plus the offset is where the cursor is drawn.
+    // The pointer plus the offset is where the cursor is drawn, in the cursor's colour.
+    g_renderer->ResetLists();
     g_mouse.SetX(100);
     g_mouse.SetY(50);
     mode.m_cursorOffsetX = -3.5f;
-    mode.DrawMouseCursor();
-    EXPECT_EQ(stand_in::g_lastActMotion.x, 96);
-    EXPECT_EQ(stand_in::g_lastActMotion.y, 50);
+    mode.DrawMouseCursor(&act, &spr);
+    ASSERT_EQ(g_renderer->m_rpOverlayList.size(), 1u);
+    const TLVertex* v = g_renderer->m_rpOverlayList[0].second->verts;
+    EXPECT_FLOAT_EQ(v[0].x, 96.5f - 2.0f); // int(100 - 3.5) + 0.5 + clip x
+    EXPECT_FLOAT_EQ(v[0].y, 50.5f - 1.0f);
+    EXPECT_FLOAT_EQ(v[3].x, 96.5f + 4 - 2 - 1);
+    EXPECT_EQ(v[0].diffuse, 0xFAFFFFFFu);
+    g_renderer->ResetLists();
+}
+
+TEST_F(ModeLoop, ActMotionMirrorsAndTurnsItsClips) {
+    OpenWindow();
+    InitAngleTables();
+    CActRes act;
+    CSprRes spr;
+    MakeAction(act, {1});
+    MakeSprite(spr);
+    act.m_actions[0][0].m_sprClips[0].flags = 1; // mirrored
+    CSprClip missing;
+    missing.sprIndex = 7; // no such image: skipped
+    act.m_actions[0][0].m_sprClips.push_back(missing);
+    g_renderer->ResetLists();
+    DrawActMotion(10, 10, &act, &spr, 0, 0, 2.0f, 0, 0xFFFFFFFFu);
+    DrawActMotion(10, 10, &act, &spr, 0, 0, 1.0f, 90, 0xFFFFFFFFu);
+    DrawActMotion(10, 10, &act, &spr, 5, 3, 1.0f, 0, 0xFFFFFFFFu); // no such action: nothing
+    ASSERT_EQ(g_renderer->m_rpOverlayList.size(), 2u);
+    const TLVertex* m = g_renderer->m_rpOverlayList[0].second->verts;
+    EXPECT_FLOAT_EQ(m[0].x, 10.5f + (4 - 2 - 1) * 2.0f) << "mirrored: left and right exchanged";
+    EXPECT_FLOAT_EQ(m[1].x, 10.5f - 2 * 2.0f);
+    const TLVertex* t = g_renderer->m_rpOverlayList[1].second->verts;
+    // Turned a quarter: the corner offset (-2, -1) becomes (1, -2); no mirroring when turned.
+    EXPECT_NEAR(t[0].x, 10.5f + 1, 1e-4);
+    EXPECT_NEAR(t[0].y, 10.5f - 2, 1e-4);
+    g_renderer->ResetLists();
 }
 
 TEST_F(ModeLoop, HelpBalloonPlacementAndLifetime) {
