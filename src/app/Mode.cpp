@@ -92,6 +92,10 @@ int CMode::RunLoop(bool countFrames) {
 }
 
 void CMode::DrawMouseCursor() {
+    // A client folder without the cursor files draws no cursor rather than reporting their
+    // absence every frame.
+    if (!InstanceCResMgr().IsExist("cursors.act") || !InstanceCResMgr().IsExist("cursors.spr"))
+        return;
     DrawMouseCursor(dynamic_cast<CActRes*>(InstanceCResMgr().Get("cursors.act")),
                     dynamic_cast<CSprRes*>(InstanceCResMgr().Get("cursors.spr")));
 }
