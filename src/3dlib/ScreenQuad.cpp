@@ -8,14 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr float kZ = 1e-6f;
-constexpr float kRhw = 0.999999f;
-
-/// Fills the four corners in strip order; the specular colour is left as the record had it.
-void Fill(RPQuad* rp, const float xs[4], const float ys[4], float z, float rhw, const float us[4],
-          const float vs[4], uint32_t colour) {
+void FillScreenQuad(RPQuad* rp, const float xs[4], const float ys[4], float z, float rhw, const float us[4],
+                    const float vs[4], uint32_t colour) {
     for (int i = 0; i < 4; ++i) {
         TLVertex& v = rp->ownVerts[i];
         v.x = xs[i];
@@ -32,13 +26,18 @@ void Fill(RPQuad* rp, const float xs[4], const float ys[4], float z, float rhw, 
     rp->primType = 5;
 }
 
+namespace {
+
+constexpr float kZ = 1e-6f;
+constexpr float kRhw = 0.999999f;
+
 void Rect(float x, float y, float w, float h, uint32_t colour, CTexture* tex, const float us[4],
           const float vs[4]) {
     if (!g_renderer)
         return;
     RPQuad* rp = g_renderer->BorrowRP();
     const float xs[4] = {x, x + w, x, x + w}, ys[4] = {y, y, y + h, y + h};
-    Fill(rp, xs, ys, kZ, kRhw, us, vs, colour);
+    FillScreenQuad(rp, xs, ys, kZ, kRhw, us, vs, colour);
     rp->tex = tex;
     g_renderer->AddRP(rp, RP_ALPHA | RP_NOZTEST);
 }
@@ -55,7 +54,7 @@ void DrawColorRect(int x, int y, int w, int h, uint32_t colour) {
         return;
     RPQuad* rp = g_renderer->BorrowRP();
     const float xs[4] = {xf, x1, xf, x1}, ys[4] = {yf, yf, y1, y1};
-    Fill(rp, xs, ys, kZ, kRhw, zero, zero, colour);
+    FillScreenQuad(rp, xs, ys, kZ, kRhw, zero, zero, colour);
     rp->tex = g_texMgr.GetDefaultTexture();
     g_renderer->AddRP(rp, RP_ALPHA | RP_NOZTEST);
 }
@@ -68,7 +67,7 @@ void DrawTextureRect(int x, int y, int w, int h, uint32_t colour, CTexture* text
     const float x1 = static_cast<float>(x + w), y1 = static_cast<float>(y + h);
     RPQuad* rp = g_renderer->BorrowRP();
     const float xs[4] = {xf, x1, xf, x1}, ys[4] = {yf, yf, y1, y1};
-    Fill(rp, xs, ys, kZ, kRhw, us, vs, colour);
+    FillScreenQuad(rp, xs, ys, kZ, kRhw, us, vs, colour);
     rp->tex = texture ? texture : g_texMgr.GetDefaultTexture();
     g_renderer->AddRP(rp, RP_ALPHA | RP_NOZTEST);
 }
@@ -92,7 +91,7 @@ void DrawQuad(float x0, float y0, float x1, float y1, float x2, float y2, float 
     RPQuad* rp = g_renderer->BorrowRP();
     const float xs[4] = {x0, x1, x2, x3}, ys[4] = {y0, y1, y2, y3};
     const float us[4] = {0, 1, 0, 1}, vs[4] = {0, 0, 1, 1};
-    Fill(rp, xs, ys, 0.8f, 1.0f, us, vs, colour);
+    FillScreenQuad(rp, xs, ys, 0.8f, 1.0f, us, vs, colour);
     rp->destAlphaMode = 2;
     rp->mtPreset = 4;
     rp->tex = texture;

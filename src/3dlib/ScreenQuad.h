@@ -4,6 +4,12 @@
 #include <cstdint>
 
 class CTexture;
+struct RPQuad;
+
+/// Fills a quad record's four corners in strip order (0 top-left, 1 top-right, 2 bottom-left,
+/// 3 bottom-right); the specular colour is left as the record had it.
+void FillScreenQuad(RPQuad* rp, const float xs[4], const float ys[4], float z, float rhw, const float us[4],
+                    const float vs[4], uint32_t colour);
 
 void DrawColorRect(int x, int y, int w, int h, uint32_t colour);
 void DrawTextureRect(int x, int y, int w, int h, uint32_t colour, CTexture* texture);

@@ -2,6 +2,7 @@
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
+#include "3dlib/ScreenQuad.h"
 #include "platform/Codepage.h"
 #include "platform/MessageBox.h"
 #include "platform/Time.h"
@@ -326,60 +327,34 @@ void CTexture::UpdateMipmap(const Rect& rect) {
 
 void CTexture::ClearSurface(const Rect* rect, uint32_t colour) { CSurface::ClearSurface(rect, colour); }
 
-void CTexture::DrawSurface(int x, int y, int width, int height, uint32_t colour) {
+namespace {
+// A screen quad showing the top-left `texW` × `texH` texels of `tex`, calibrated to the device's
+// texel offsets.
+void AddSurfaceQuad(CTexture* tex, int x, int y, int width, int height, int texW, int texH, uint32_t colour) {
     if (!g_renderer)
         return;
+    const float W = static_cast<float>(tex->m_w), H = static_cast<float>(tex->m_h);
+    const float u0 = g_texelOffsetU / W, u1 = (static_cast<float>(texW) + g_texelOffsetU) / W;
+    const float v0 = g_texelOffsetV / H, v1 = (static_cast<float>(texH) + g_texelOffsetV) / H;
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const float fx1 = static_cast<float>(x + width), fy1 = static_cast<float>(y + height);
+    const float xs[4] = {fx, fx1, fx, fx1}, ys[4] = {fy, fy, fy1, fy1};
+    const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
     RPQuad* rp = g_renderer->BorrowRP();
-    const float W = static_cast<float>(m_w), H = static_cast<float>(m_h);
-    const float u0 = g_texelOffsetU / W, u1 = (static_cast<float>(width) + g_texelOffsetU) / W;
-    const float v0 = g_texelOffsetV / H, v1 = (static_cast<float>(height) + g_texelOffsetV) / H;
-    const float xs[2] = {static_cast<float>(x), static_cast<float>(x + width)};
-    const float ys[2] = {static_cast<float>(y), static_cast<float>(y + height)};
-    for (int i = 0; i < 4; ++i) {
-        TLVertex& v = rp->ownVerts[i];
-        v.x = xs[i & 1];
-        v.y = ys[i >> 1];
-        v.z = 1e-5f;
-        v.rhw = 0.99999f;
-        v.diffuse = colour;
+    FillScreenQuad(rp, xs, ys, 1e-5f, 0.99999f, us, vs, colour);
+    for (TLVertex& v : rp->ownVerts)
         v.specular = 0xFFFFFFFF;
-        v.u = (i & 1) ? u1 : u0;
-        v.v = (i >> 1) ? v1 : v0;
-    }
-    rp->verts = rp->ownVerts;
-    rp->numVerts = 4;
-    rp->numIndices = 0;
-    rp->primType = 5;
-    rp->tex = this;
+    rp->tex = tex;
     g_renderer->AddRP(rp, RP_ALPHA | RP_NOZTEST);
+}
+} // namespace
+
+void CTexture::DrawSurface(int x, int y, int width, int height, uint32_t colour) {
+    AddSurfaceQuad(this, x, y, width, height, width, height, colour);
 }
 
 void CTexture::DrawSurfaceStretch(int x, int y, int width, int height) {
-    if (!g_renderer)
-        return;
-    RPQuad* rp = g_renderer->BorrowRP();
-    const float W = static_cast<float>(m_w), H = static_cast<float>(m_h);
-    const float u0 = g_texelOffsetU / W, u1 = (static_cast<float>(m_updateWidth) + g_texelOffsetU) / W;
-    const float v0 = g_texelOffsetV / H, v1 = (static_cast<float>(m_updateHeight) + g_texelOffsetV) / H;
-    const float xs[2] = {static_cast<float>(x), static_cast<float>(x + width)};
-    const float ys[2] = {static_cast<float>(y), static_cast<float>(y + height)};
-    for (int i = 0; i < 4; ++i) {
-        TLVertex& v = rp->ownVerts[i];
-        v.x = xs[i & 1];
-        v.y = ys[i >> 1];
-        v.z = 1e-5f;
-        v.rhw = 0.99999f;
-        v.diffuse = 0xFFFFFFFF;
-        v.specular = 0xFFFFFFFF;
-        v.u = (i & 1) ? u1 : u0;
-        v.v = (i >> 1) ? v1 : v0;
-    }
-    rp->verts = rp->ownVerts;
-    rp->numVerts = 4;
-    rp->numIndices = 0;
-    rp->primType = 5;
-    rp->tex = this;
-    g_renderer->AddRP(rp, RP_ALPHA | RP_NOZTEST);
+    AddSurfaceQuad(this, x, y, width, height, m_updateWidth, m_updateHeight, 0xFFFFFFFF);
 }
 
 void CTexture::Lock() {

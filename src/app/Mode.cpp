@@ -317,21 +317,7 @@ void DrawRotatedTexture(const plat::gfx::Rect& rect, float angle, float rhw, uin
     const float us[4] = {texRect[0] * fu, texRect[2] * fu, texRect[0] * fu, texRect[2] * fu};
     const float vs[4] = {texRect[1] * fv, texRect[1] * fv, texRect[3] * fv, texRect[3] * fv};
     RPQuad* rp = g_renderer->BorrowRP();
-    const float z = ComputeDepth(rhw);
-    for (int i = 0; i < 4; ++i) {
-        TLVertex& v = rp->ownVerts[i];
-        v.x = xs[i];
-        v.y = ys[i];
-        v.z = z;
-        v.rhw = rhw;
-        v.diffuse = colour;
-        v.u = us[i];
-        v.v = vs[i];
-    }
-    rp->verts = rp->ownVerts;
-    rp->numVerts = 4;
-    rp->numIndices = 0;
-    rp->primType = 5;
+    FillScreenQuad(rp, xs, ys, ComputeDepth(rhw), rhw, us, vs, colour);
     rp->tex = tex;
     g_renderer->AddRP(rp, RP_ALPHA | RP_NOZTEST);
 }
@@ -375,21 +361,14 @@ void DrawActMotion(int x, int y, CActRes* act, CSprRes* spr, int action, int mot
         dx[0] = dx[2] = left;
         dx[1] = dx[3] = right;
         const float us[4] = {uv[0], uv[2], uv[0], uv[2]}, vs[4] = {uv[1], uv[1], uv[3], uv[3]};
-        RPQuad* rp = g_renderer->BorrowRP();
+        float xs[4], ys[4];
         for (int k = 0; k < 4; ++k) {
-            TLVertex& v = rp->ownVerts[k];
-            v.x = ox + dx[k] * c - dy[k] * s;
-            v.y = oy + dx[k] * s + dy[k] * c;
-            v.z = 0.000001f;
-            v.rhw = 0.999999f;
-            v.diffuse = colour; // the clip's own colour is not applied
-            v.u = us[k];
-            v.v = vs[k];
+            xs[k] = ox + dx[k] * c - dy[k] * s;
+            ys[k] = oy + dx[k] * s + dy[k] * c;
         }
-        rp->verts = rp->ownVerts;
-        rp->numVerts = 4;
-        rp->numIndices = 0;
-        rp->primType = 5;
+        RPQuad* rp = g_renderer->BorrowRP();
+        // The clip's own colour is not applied.
+        FillScreenQuad(rp, xs, ys, 0.000001f, 0.999999f, us, vs, colour);
         rp->tex = tex;
         g_renderer->AddRP(rp, RP_ALPHA | RP_NOZTEST);
     }
