@@ -82,6 +82,10 @@ bool C3dAnimModelRes::Load(const char* fName) {
         return Corrupt(fName, "texture names run past the end of the file");
     if (m_numFrames < 0)
         return Corrupt(fName, "negative frame count");
+    // Every node keeps one record per frame even when it has no vertices: a count no file of this
+    // size could describe would only ask for memory.
+    if (!in.Fits(m_numFrames, 1))
+        return Corrupt(fName, "frame count runs past the end of the file");
     std::vector<std::string> texNames;
     for (int32_t i = 0; i < numTextures; ++i) {
         texNames.push_back(in.Name(40));
