@@ -2,6 +2,7 @@
 
 #include "res/ModelStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -71,7 +72,8 @@ bool CGndRes::Load(const char* fName) {
         return FailResLoad(m_error, fName, "truncated header");
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
         return FailResLoad(m_error, fName, "bad grid size");
-    if (nameLen < 0 || !in.Fits(numTexture, static_cast<size_t>(nameLen)))
+    // Names of no length still count one byte each, so a bare count cannot ask for memory.
+    if (nameLen < 0 || !in.Fits(numTexture, std::max<size_t>(static_cast<size_t>(nameLen), 1)))
         return FailResLoad(m_error, fName, "texture names run past the end of the file");
     std::vector<const char*> names;
     names.reserve(static_cast<size_t>(numTexture));

@@ -5,6 +5,7 @@
 #include "data/tables/TableHooks.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -218,7 +219,9 @@ void CPartyBookingData::AddEntries(const PartyBookingEntry* entries, size_t coun
     if (b) {
         SPartyBookingInfo moreRow;
         moreRow.marker = 1;
-        m_list.emplace(m_lastId + 1, std::move(moreRow));
+        // The "more" row sorts after the last entry; the largest id leaves no room for it.
+        if (m_lastId < std::numeric_limits<decltype(m_lastId)>::max())
+            m_list.emplace(m_lastId + 1, std::move(moreRow));
     }
 }
 
