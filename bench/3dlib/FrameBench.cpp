@@ -3,7 +3,7 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 #include <benchmark/benchmark.h>
 

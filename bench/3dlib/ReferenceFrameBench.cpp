@@ -2,7 +2,7 @@
 // with the states the renderer sets for each list: a perspective ground of two-texture fogged
 // triangles, alpha-tested sprites and additive effects. Each layer is a case of its own so the
 // figures show where a frame's time goes; the whole frame is drawn on one core and on all.
-#include "platform/Gfx.h"
+#include "platform/gfx/Gfx.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "data/tables/MsgString.h"
 #include "data/tables/TextTable.h"
 #include "data/tables/WordFilter.h"
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "3dlib/Texture.h"
 #include "Maps.h"
 #include "PakFixture.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "res/Gnd.h"
 #include "res/Model.h"
 #include "res/ResMgr.h"

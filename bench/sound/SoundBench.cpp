@@ -5,8 +5,8 @@
 #include "SoundFiles.h"
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
-#include "platform/Audio.h"
-#include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/time/Time.h"
 #include "res/ResMgr.h"
 
 #include <benchmark/benchmark.h>

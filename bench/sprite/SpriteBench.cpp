@@ -5,9 +5,9 @@
 #include "3dlib/TextDC.h"
 #include "3dlib/Texture.h"
 #include "Sprites.h"
-#include "platform/Codepage.h"
-#include "platform/MessageBox.h"
-#include "platform/Time.h"
+#include "platform/text/Codepage.h"
+#include "platform/window/MessageBox.h"
+#include "platform/time/Time.h"
 #include "res/ActRes.h"
 #include "res/SprRes.h"
 

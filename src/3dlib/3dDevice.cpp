@@ -2,7 +2,7 @@
 
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 #include <bit>
 #include <cstring>

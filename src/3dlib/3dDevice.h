@@ -1,7 +1,7 @@
 #pragma once
 /// The display: output, front and back surfaces, depth buffer, the 3D device and the screen's
 /// pixel format; opens them, presents frames and builds the renderer.
-#include "platform/Gfx.h"
+#include "platform/gfx/Gfx.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,7 +3,7 @@
 /// with GDI, then shown as texture tiles or copied into a texture. CDCBitmap keeps 32-bit pixels
 /// in memory and does everything; CDCSurface wraps a device surface (text on the back buffer).
 /// Every operation is clipped to the surface it draws into.
-#include "platform/Gdi.h"
+#include "platform/text/Gdi.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 /// The table of display drivers, 3D devices and the display modes each can render to, listed
 /// once at start-up for the graphics settings and for opening the chosen device.
-#include "platform/Gfx.h"
+#include "platform/gfx/Gfx.h"
 
 #include <cstdint>
 #include <functional>

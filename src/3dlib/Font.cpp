@@ -1,8 +1,8 @@
 #include "3dlib/Font.h"
 
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 /// Fonts by face slot, height, character set and weight, made once and kept for the run; and the
 /// embedded faces a service ships as font files, loaded for this process at start-up.
-#include "platform/Gdi.h"
+#include "platform/text/Gdi.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 /// The affine 4 x 3 transform of the scene (row vectors, A x B applies A first), the quaternion
 /// operations used with it, and the projection and viewport records of the device.
 #include "3dlib/Geometry.h"
-#include "platform/Gfx.h"
+#include "platform/gfx/Gfx.h"
 
 /// A rotation key: frame number, then the quaternion as x, y, z, w.
 struct rotKeyframe {

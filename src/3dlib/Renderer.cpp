@@ -3,11 +3,11 @@
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Texture.h"
-#include "platform/Codepage.h"
-#include "platform/Crash.h"
-#include "platform/Fs.h"
-#include "platform/Jpeg.h"
-#include "platform/Time.h"
+#include "platform/text/Codepage.h"
+#include "platform/process/Crash.h"
+#include "platform/fs/Fs.h"
+#include "platform/gfx/Jpeg.h"
+#include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 /// The renderer: render primitives and the per-frame lists they are entered in, the fixed order
 /// in which a frame draws them, the screen projection, fog, presentation and screenshots.
 #include "3dlib/Matrix.h"
-#include "platform/Gfx.h"
+#include "platform/gfx/Gfx.h"
 
 #include <cstdint>
 #include <deque>

@@ -2,7 +2,7 @@
 
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 #include "res/SprRes.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "3dlib/TextDC.h"
 
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,9 +3,9 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/ScreenQuad.h"
-#include "platform/Codepage.h"
-#include "platform/MessageBox.h"
-#include "platform/Time.h"
+#include "platform/text/Codepage.h"
+#include "platform/window/MessageBox.h"
+#include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 /// Off-screen surfaces and textures, and the texture manager that hands textures out by image
 /// file name and throws away the ones nobody used for 15 seconds.
-#include "platform/Gfx.h"
+#include "platform/gfx/Gfx.h"
 
 #include <atomic>
 #include <cstdint>

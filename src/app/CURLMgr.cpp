@@ -1,6 +1,6 @@
 #include "app/CURLMgr.h"
 
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 #include "app/CURLPostHander.h"
 
 #include "app/CURLMgr.h"
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 #include "app/ClientInfoServices.h"
 #include "app/StringHelpers.h"
 #include "data/DataHooks.h"
-#include "platform/Codepage.h"
-#include "platform/Time.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "app/CrashReport.h"
 
-#include "platform/Codepage.h"
-#include "platform/Crash.h"
+#include "platform/text/Codepage.h"
+#include "platform/process/Crash.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "app/DateTime.h"
 
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 #include <ctime>
 

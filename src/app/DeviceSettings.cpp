@@ -2,7 +2,7 @@
 
 #include "3dlib/3dDevice.h"
 #include "app/ClientInfo.h"
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <cstring>
 #include <vector>

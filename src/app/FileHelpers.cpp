@@ -1,6 +1,6 @@
 #include "app/FileHelpers.h"
 
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 namespace {
 // The folder and the wildcard of folder + pattern: the pattern may itself name sub-folders, and

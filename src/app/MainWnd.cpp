@@ -10,11 +10,11 @@
 #include "placeholders/GameState.h"
 #include "placeholders/Language.h"
 #include "placeholders/WindowMgr.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
-#include "platform/Input.h"
-#include "platform/MessageBox.h"
-#include "platform/Process.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/Input.h"
+#include "platform/window/MessageBox.h"
+#include "platform/process/Process.h"
 
 #include <algorithm>
 #include <memory>

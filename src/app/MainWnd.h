@@ -2,7 +2,7 @@
 /// The client's one native window: its creation at the saved or centred position, the message
 /// pump each frame runs, and the window procedure that hands input to the interface, the text
 /// input and the mouse, follows activation and turns closing into a request to quit.
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <cstdint>
 #include <string>

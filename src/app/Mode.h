@@ -4,7 +4,7 @@
 /// uses: the animated cursor, the help balloon, the fades and the screenshot.
 #include "placeholders/TransBalloonText.h"
 
-#include "platform/Gfx.h"
+#include "platform/gfx/Gfx.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 #include "app/Mode.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/LoginMode.h"
-#include "platform/Process.h"
+#include "platform/process/Process.h"
 
 int g_quitApp = 0;
 CModeMgr g_modeMgr;

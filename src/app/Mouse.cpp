@@ -2,8 +2,8 @@
 
 #include "app/MainWnd.h"
 #include "3dlib/3dDevice.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
+#include "platform/window/Input.h"
+#include "platform/time/Time.h"
 
 CMouse g_mouse;
 

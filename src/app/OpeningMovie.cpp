@@ -2,11 +2,11 @@
 
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
-#include "platform/Input.h"
-#include "platform/Registry.h"
-#include "platform/Time.h"
-#include "platform/Video.h"
-#include "platform/Window.h"
+#include "platform/window/Input.h"
+#include "platform/registry/Registry.h"
+#include "platform/time/Time.h"
+#include "platform/video/Video.h"
+#include "platform/window/Window.h"
 
 COpeningMovie g_openingMovie;
 

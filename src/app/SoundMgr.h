@@ -2,7 +2,7 @@
 /// The client's one sound service: sound effects from wave resources in two- or three-dimensional
 /// voices, one music stream with fades on a thread of its own, and the switches and volumes the
 /// options set. Owns every audio-library handle it opens.
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 #include <atomic>
 #include <condition_variable>

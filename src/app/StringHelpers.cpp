@@ -1,6 +1,6 @@
 #include "app/StringHelpers.h"
 
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <cstdarg>
 #include <cstdio>

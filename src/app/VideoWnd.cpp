@@ -3,8 +3,8 @@
 #include "3dlib/Texture.h"
 #include "app/SoundMgr.h"
 #include "data/tables/MsgString.h"
-#include "platform/Codepage.h"
-#include "platform/Video.h"
+#include "platform/text/Codepage.h"
+#include "platform/video/Video.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 /// frame into a texture, letter-boxed over black, with the music muted meanwhile; it closes on
 /// Esc (after a question), on its "SKIP>" button or at the video's end.
 #include "placeholders/WindowMgr.h"
-#include "platform/Gfx.h"
+#include "platform/gfx/Gfx.h"
 
 #include <memory>
 #include <string>

@@ -8,8 +8,8 @@
 #include "placeholders/ConnectTwitterWnd.h"
 #include "placeholders/GameState.h"
 #include "placeholders/WindowMgr.h"
-#include "platform/Codepage.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/window/MessageBox.h"
 
 int g_snsLinked = 0;
 std::string g_snsApiHost = "https://api.twitter.com";

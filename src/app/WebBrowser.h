@@ -1,7 +1,7 @@
 #pragma once
 /// One hosted web page: its control, frame window and address bar, the sign-in check that ends a
 /// social-network sign-in, and the pointer hand-over between the game and the page.
-#include "platform/Browser.h"
+#include "platform/process/Browser.h"
 
 #include <cstdint>
 #include <memory>

@@ -46,11 +46,11 @@
 #include "placeholders/WhisperBlockMgr.h"
 #include "placeholders/WindowMgr.h"
 #include "placeholders/ZizozSystemMgr.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
-#include "platform/Registry.h"
-#include "platform/Time.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
+#include "platform/registry/Registry.h"
+#include "platform/time/Time.h"
 #include "res/ResMgr.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 /// The program entry: joins the arguments into the original's one command-line string and runs
 /// the client (start-up in its fixed order, the mode loop, shutdown). Returns the process exit code.
-#include "platform/Process.h"
+#include "platform/process/Process.h"
 
 #include <string>
 #include <utility>

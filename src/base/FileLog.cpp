@@ -1,8 +1,8 @@
 #include "base/FileLog.h"
 
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
-#include "platform/Time.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
+#include "platform/time/Time.h"
 
 #include <chrono>
 #include <cstdarg>

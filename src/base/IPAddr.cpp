@@ -1,6 +1,6 @@
 #include "base/IPAddr.h"
 
-#include "platform/Net.h"
+#include "platform/net/Net.h"
 
 #include <atomic>
 #include <bit>

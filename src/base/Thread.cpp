@@ -1,7 +1,7 @@
 #include "base/Thread.h"
 
 #include "base/FailPoint.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "file/File.h"
 
 #include "file/FileMgr.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 #include <cstring>
 

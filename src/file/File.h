@@ -2,7 +2,7 @@
 /// The one file object of every reader and writer: opened for reading it holds the whole content
 /// (from an archive or a loose file, in the search order of CFileMgr) and serves reads and seeks
 /// from memory; opened for writing it wraps a file on disk.
-#include "platform/FileHandle.h"
+#include "platform/fs/FileHandle.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 #include "file/GPak.h"
 #include "file/HashName.h"
 #include "file/MemFile.h"
-#include "platform/FileHandle.h"
-#include "platform/Fs.h"
+#include "platform/fs/FileHandle.h"
+#include "platform/fs/Fs.h"
 
 #include <cstdio>
 #include <new>

@@ -2,7 +2,7 @@
 
 #include "file/GPak.h"
 #include "file/PakTransform.h"
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 #include <zlib.h>
 

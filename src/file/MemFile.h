@@ -2,7 +2,7 @@
 /// Random access to a large file by ranges: the archive reader asks for a range and gets a
 /// pointer to its bytes. CMemMapFile maps a window of the file and moves it as needed, and reads
 /// into a buffer of its own when mapping is impossible.
-#include "platform/MappedFile.h"
+#include "platform/fs/MappedFile.h"
 
 #include <cstdint>
 #include <string_view>

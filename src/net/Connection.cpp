@@ -2,8 +2,8 @@
 
 #include "net/PacketIdGenerator.h"
 #include "net/PacketLengthTable.h"
-#include "platform/MessageBox.h"
-#include "platform/Time.h"
+#include "platform/window/MessageBox.h"
+#include "platform/time/Time.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 /// polled once per frame by the current mode's packet pump. Bytes wait in three queues: to be
 /// sent, received and not yet framed, and held back while sending is blocked.
 #include "net/ByteQueue.h"
-#include "platform/Net.h"
+#include "platform/net/Net.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "app/CURLMgr.h"
 #include "app/CURLPostHander.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 #include <cstdio>
 

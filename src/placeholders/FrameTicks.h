@@ -1,6 +1,6 @@
 #pragma once
 /// Stand-in for the game mode's logic tick clock until the game mode is built.
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 #include <cstdint>
 

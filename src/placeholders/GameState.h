@@ -9,10 +9,10 @@
 #include "data/tables/PartyBookingData.h"
 #include "data/tables/TipBoxMgr.h"
 #include "data/tables/WorldViewData.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
-#include "platform/Registry.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
+#include "platform/registry/Registry.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 /// Stand-in for the text-input objects until the UI framework builds them: the base object and
 /// the Chinese, Thai and Arabic variants. They consume no window message and keep what was typed.
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "app/CURLMgr.h"
 #include "app/CURLPostHander.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 #include <cstdio>
 

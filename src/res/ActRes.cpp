@@ -1,7 +1,7 @@
 #include "res/ActRes.h"
 
 #include "file/File.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 

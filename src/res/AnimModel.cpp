@@ -2,7 +2,7 @@
 
 #include "3dlib/Texture.h"
 #include "file/File.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "res/ModelStream.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "res/Attr.h"
 
 #include "file/File.h"
-#include "platform/Codepage.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/window/MessageBox.h"
 #include "res/ModelStream.h"
 
 #include <algorithm>

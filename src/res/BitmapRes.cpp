@@ -1,9 +1,9 @@
 #include "res/BitmapRes.h"
 
 #include "file/File.h"
-#include "platform/Codepage.h"
-#include "platform/Jpeg.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/gfx/Jpeg.h"
+#include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "res/EZeffect.h"
 
 #include "3dlib/Texture.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "res/ModelStream.h"
 
 #include <cstring>

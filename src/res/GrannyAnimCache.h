@@ -1,7 +1,7 @@
 #pragma once
 /// The global cache of Granny 3D animations by model id and animation slot, and the model core
 /// it shares with the model resource (file, textures, one model set, local pose).
-#include "platform/Granny.h"
+#include "platform/granny/Granny.h"
 
 #include <cstdint>
 #include <functional>

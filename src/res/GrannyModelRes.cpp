@@ -4,7 +4,7 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "file/File.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 #include <algorithm>
 #include <cmath>

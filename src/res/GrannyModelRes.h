@@ -4,7 +4,7 @@
 /// behind plat::granny. Without a run time that reads the format every load fails cleanly and
 /// the model is not drawn.
 #include "3dlib/Geometry.h"
-#include "platform/Granny.h"
+#include "platform/granny/Granny.h"
 #include "res/GrannyAnimCache.h"
 #include "res/Res.h"
 

@@ -2,8 +2,8 @@
 
 #include "3dlib/Texture.h"
 #include "file/File.h"
-#include "platform/Codepage.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/window/MessageBox.h"
 #include "res/ModelStream.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 /// Records why a file was refused and says so on the debugger output; the resource manager then
 /// reports the failed load.

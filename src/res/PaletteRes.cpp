@@ -2,7 +2,7 @@
 
 #include "3dlib/3dDevice.h"
 #include "file/File.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 #include "res/Res.h"
 
-#include "platform/MessageBox.h"
-#include "platform/Time.h"
+#include "platform/window/MessageBox.h"
+#include "platform/time/Time.h"
 #include "res/ResMgr.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "res/ResMgr.h"
 
 #include "file/File.h"
-#include "platform/MessageBox.h"
-#include "platform/Time.h"
+#include "platform/window/MessageBox.h"
+#include "platform/time/Time.h"
 #include "res/Res.h"
 #include "res/SyncObject.h"
 

@@ -3,7 +3,7 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Texture.h"
 #include "file/File.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "res/Tokenizer.h"
 
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 namespace {
 bool IsSpace(unsigned char c) {

@@ -1,6 +1,6 @@
 #include "res/UIResourceMgr.h"
 
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 #include "res/ResMgr.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "res/Wave.h"
 
 #include "file/File.h"
-#include "platform/Audio.h"
-#include "platform/MessageBox.h"
+#include "platform/audio/Audio.h"
+#include "platform/window/MessageBox.h"
 
 #include <cstring>
 #include <string>

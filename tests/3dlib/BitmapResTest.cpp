@@ -1,7 +1,7 @@
 #include "res/BitmapRes.h"
 
 #include "ImageFiles.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 #include <gtest/gtest.h>
 

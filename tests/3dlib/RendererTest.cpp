@@ -1,9 +1,9 @@
 #include "DeviceFixture.h"
 
 #include "3dlib/ScreenQuad.h"
-#include "platform/Crash.h"
-#include "platform/Fs.h"
-#include "platform/Jpeg.h"
+#include "platform/process/Crash.h"
+#include "platform/fs/Fs.h"
+#include "platform/gfx/Jpeg.h"
 #include "res/BitmapRes.h"
 
 #include <unistd.h>

@@ -2,7 +2,7 @@
 
 #include "3dlib/ScreenQuad.h"
 #include "ImageFiles.h"
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 

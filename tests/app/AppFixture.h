@@ -27,14 +27,14 @@
 #include "placeholders/TextOutOnBackBuffer.h"
 #include "placeholders/StandIn.h"
 #include "placeholders/WindowMgr.h"
-#include "platform/Audio.h"
-#include "platform/Fs.h"
-#include "platform/Input.h"
-#include "platform/MessageBox.h"
-#include "platform/Process.h"
-#include "platform/Registry.h"
-#include "platform/Time.h"
-#include "platform/Window.h"
+#include "platform/audio/Audio.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/Input.h"
+#include "platform/window/MessageBox.h"
+#include "platform/process/Process.h"
+#include "platform/registry/Registry.h"
+#include "platform/time/Time.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "app/FileHelpers.h"
 #include "file/FileMgr.h"
 #include "placeholders/UILoadingWnd.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/CrashReport.h"
-#include "platform/Crash.h"
+#include "platform/process/Crash.h"
 
 #include <gtest/gtest.h>
 

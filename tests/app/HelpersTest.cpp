@@ -1,9 +1,9 @@
 #include "app/DateTime.h"
 #include "app/FileHelpers.h"
 #include "app/StringHelpers.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
-#include "platform/Time.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
+#include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
 

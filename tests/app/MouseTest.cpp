@@ -1,7 +1,7 @@
 #include "app/Mouse.h"
 #include "app/MainWnd.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
+#include "platform/window/Input.h"
+#include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "base/FileLog.h"
-#include "platform/Fs.h"
-#include "platform/Time.h"
+#include "platform/fs/Fs.h"
+#include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "base/Object.h"
 #include "base/Semaphore.h"
 #include "base/SyncObject.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
 

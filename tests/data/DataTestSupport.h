@@ -2,8 +2,8 @@
 // A client folder in a fresh temporary directory (made current), a recorder of message boxes, and
 // writers of loose data files and compiled Lua chunks.
 #include "data/DataHooks.h"
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>

@@ -1,7 +1,7 @@
 #include "DataTestSupport.h"
 
 #include "data/tables/TextTable.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "file/File.h"
 #include "file/GPak.h"
 #include "file/GPakWriter.h"
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/Window.h"
-#include "platform/Codepage.h"
-#include "platform/Input.h"
+#include "platform/window/Window.h"
+#include "platform/text/Codepage.h"
+#include "platform/window/Input.h"
 
 #include <gtest/gtest.h>
 

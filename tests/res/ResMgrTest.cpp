@@ -3,7 +3,7 @@
 #include "file/File.h"
 #include "file/FileMgr.h"
 #include "file/GPakWriter.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 #include "res/Res.h"
 
 #include <gtest/gtest.h>

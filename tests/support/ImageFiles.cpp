@@ -1,7 +1,7 @@
 #include "ImageFiles.h"
 
-#include "platform/Codepage.h"
-#include "platform/Jpeg.h"
+#include "platform/text/Codepage.h"
+#include "platform/gfx/Jpeg.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // accepts the client's connect and sends or reads raw bytes. Waits are bounded I/O waits, never
 // sleeps.
 #include "net/Connection.h"
-#include "platform/Net.h"
+#include "platform/net/Net.h"
 
 #include <cstdint>
 #include <functional>

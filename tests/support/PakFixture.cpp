@@ -1,6 +1,6 @@
 #include "PakFixture.h"
 
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 #include <filesystem>
 #include <fstream>

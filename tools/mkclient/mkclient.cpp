@@ -6,7 +6,7 @@
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
 #include "ClientData.h"
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,8 +5,8 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/ScreenQuad.h"
 #include "3dlib/Texture.h"
-#include "platform/Time.h"
-#include "platform/Window.h"
+#include "platform/time/Time.h"
+#include "platform/window/Window.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include "file/GPak.h"
 #include "file/MemFile.h"
 #include "net/PacketLengthTable.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Spreadsheets through the client's workbook reader.
 #include "InspectCommon.h"
 #include "data/xls/XlsBook.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 namespace inspect {
 

@@ -3,7 +3,7 @@
 //   velluac input.lua [output.lub]
 //   velluac -call script.lua function signature args...
 #include "data/lua/LuaScript.h"
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 //   velmeria-setup [--key KEY] [--sound 0|1|2] [--device NAME] [--show]
 //
 // --show prints the settings as they are and changes nothing.
-#include "platform/Gfx.h"
-#include "platform/Registry.h"
+#include "platform/gfx/Gfx.h"
+#include "platform/registry/Registry.h"
 
 #include <cstdio>
 #include <cstdlib>

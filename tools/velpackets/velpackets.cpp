@@ -6,7 +6,7 @@
 //                            reported at the end
 #include "net/Connection.h"
 #include "net/PacketLengthTable.h"
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 #include <cstdio>
 #include <cstring>

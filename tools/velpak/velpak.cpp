@@ -5,7 +5,7 @@
 #include "file/GPak.h"
 #include "file/GPakWriter.h"
 #include "file/MemFile.h"
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 #include <algorithm>
 #include <cstdio>

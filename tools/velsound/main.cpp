@@ -8,8 +8,8 @@
 #include "app/ClientInfo.h"
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
-#include "platform/Audio.h"
-#include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/time/Time.h"
 
 #include <cstdio>
 #include <cstdlib>

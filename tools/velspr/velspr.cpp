@@ -8,9 +8,9 @@
 #include "3dlib/TextDC.h"
 #include "3dlib/Texture.h"
 #include "Sprites.h"
-#include "platform/Codepage.h"
-#include "platform/Time.h"
-#include "platform/Window.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "platform/window/Window.h"
 #include "res/ActRes.h"
 #include "res/SprRes.h"
 

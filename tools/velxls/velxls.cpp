@@ -4,7 +4,7 @@
 //   velxls records FILE  the records of the "Workbook" stream, one line each
 #include "data/xls/OleFile.h"
 #include "data/xls/XlsBook.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <cstdio>
 #include <iostream>

@@ -2,8 +2,8 @@
 
 #include "data/DataFile.h"
 #include "data/DataHooks.h"
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
 
 #include <cmath>
 #include <cstdarg>

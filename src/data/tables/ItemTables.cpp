@@ -3,8 +3,8 @@
 #include "data/DataFile.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/TextTable.h"
-#include "platform/Codepage.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/window/MessageBox.h"
 
 #include <cstdlib>
 #include <cstring>

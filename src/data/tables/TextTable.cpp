@@ -2,8 +2,8 @@
 
 #include "data/DataFile.h"
 #include "data/DataHooks.h"
-#include "platform/Codepage.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/window/MessageBox.h"
 
 #include <climits>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "data/tables/ItemTables.h"
 #include "data/tables/LuaArgs.h"
 #include "data/tables/TableHooks.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 

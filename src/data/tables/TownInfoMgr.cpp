@@ -1,7 +1,7 @@
 #include "data/tables/TownInfoMgr.h"
 
 #include "data/tables/LuaArgs.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <new>
 

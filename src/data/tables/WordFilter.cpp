@@ -1,6 +1,6 @@
 #include "data/tables/WordFilter.h"
 
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/TableHooks.h"
-#include "platform/Codepage.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/window/MessageBox.h"
 
 #include <algorithm>
 #include <cstdio>

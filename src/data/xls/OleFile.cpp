@@ -1,8 +1,8 @@
 #include "data/xls/OleFile.h"
 
 #include "data/xls/ByteIo.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
 
 #include <algorithm>
 #include <cstring>

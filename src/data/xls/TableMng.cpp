@@ -2,9 +2,9 @@
 
 #include "data/xls/ByteIo.h"
 #include "data/xls/XlsBook.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
 
 #include <cstring>
 #include <new>

@@ -1,6 +1,6 @@
 #include "data/xls/ByteIo.h"
 #include "data/xls/YExcel.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <algorithm>
 

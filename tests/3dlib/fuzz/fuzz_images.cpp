@@ -1,5 +1,5 @@
 // The image readers on arbitrary bytes: the first byte picks BMP, TGA or JPEG.
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "res/BitmapRes.h"
 
 #include <cstddef>

@@ -3,9 +3,9 @@
 #include "3dlib/TextDC.h"
 #include "3dlib/Texture.h"
 #include "PakFixture.h"
-#include "platform/Codepage.h"
-#include "platform/Gdi.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/text/Gdi.h"
+#include "platform/window/MessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "base/MessageMgr.h"
 #include "placeholders/AccountLinkedUserDataAsyncWork.h"
 #include "placeholders/TwitterDataAsyncWork.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
-#include "platform/Time.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
+#include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
 

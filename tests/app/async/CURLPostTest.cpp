@@ -1,8 +1,8 @@
 #include "LoopbackHttp.h"
 #include "app/CURLMgr.h"
 #include "app/CURLPostHander.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
 
 #include <gtest/gtest.h>
 

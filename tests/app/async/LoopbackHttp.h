@@ -1,7 +1,7 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for the post tests: it records each request and answers it
 // as the test asks (a reply in pieces, or silence).
-#include "platform/Net.h"
+#include "platform/net/Net.h"
 
 #include <atomic>
 #include <condition_variable>

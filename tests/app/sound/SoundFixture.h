@@ -6,9 +6,9 @@
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
 #include "file/FileMgr.h"
-#include "platform/Audio.h"
-#include "platform/MessageBox.h"
-#include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/window/MessageBox.h"
+#include "platform/time/Time.h"
 #include "res/ResMgr.h"
 
 #include <gtest/gtest.h>

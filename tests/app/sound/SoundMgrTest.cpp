@@ -2,7 +2,7 @@
 
 #include "3dlib/Geometry.h"
 #include "app/ClientInfo.h"
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <filesystem>
 

@@ -5,11 +5,11 @@
 #include "app/MainWnd.h"
 #include "app/OpeningMovie.h"
 #include "app/VideoWnd.h"
-#include "platform/Codepage.h"
-#include "platform/Input.h"
-#include "platform/Registry.h"
-#include "platform/Video.h"
-#include "platform/Window.h"
+#include "platform/text/Codepage.h"
+#include "platform/window/Input.h"
+#include "platform/registry/Registry.h"
+#include "platform/video/Video.h"
+#include "platform/window/Window.h"
 
 #include <filesystem>
 

@@ -3,7 +3,7 @@
 #include "placeholders/ConnectTwitterWnd.h"
 #include "placeholders/GameState.h"
 #include "placeholders/WindowMgr.h"
-#include "platform/Process.h"
+#include "platform/process/Process.h"
 
 #include <gtest/gtest.h>
 

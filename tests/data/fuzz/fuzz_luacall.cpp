@@ -1,7 +1,7 @@
 // Calls by signature with arbitrary signatures, argument kinds and Lua results: no call may
 // crash, write through a pointer of another kind or leave values on the stack.
 #include "data/lua/LuaScript.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "data/tables/ItemInfoMgr.h"
 #include "data/tables/ItemTables.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 #include "data/tables/TableHooks.h"
 #include "data/tables/TipBoxMgr.h"
 #include "data/tables/TownInfoMgr.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <cmath>
 

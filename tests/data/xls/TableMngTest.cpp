@@ -1,9 +1,9 @@
 #include "data/xls/TableMng.h"
 #include "TempDir.h"
 #include "data/xls/XlsBook.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "data/xls/XlsBook.h"
 #include "TempDir.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 #include "PakFixture.h"
 #include "SoundFiles.h"
-#include "platform/Time.h"
+#include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "platform/Video.h"
+#include "platform/video/Video.h"
 
 #include "PakFixture.h"
 #include "SoundFiles.h"
-#include "platform/Audio.h"
-#include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
 

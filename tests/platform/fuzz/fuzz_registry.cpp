@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a settings store file: loading, querying, changing and saving must
 // never crash, and a store the client wrote must read back the same.
-#include "platform/Registry.h"
+#include "platform/registry/Registry.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/Gfx.h"
+#include "platform/gfx/Gfx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The specialised span loops and the rasterising threads against the general loop on one
 // thread: the same scenes, drawn every way, must give the same pixels and depths.
-#include "platform/Gfx.h"
+#include "platform/gfx/Gfx.h"
 
 #include <gtest/gtest.h>
 

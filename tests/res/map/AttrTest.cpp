@@ -1,6 +1,6 @@
 #include "res/Attr.h"
 #include "MapFixture.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 

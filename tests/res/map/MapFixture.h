@@ -4,8 +4,8 @@
 #include "3dlib/Texture.h"
 #include "Maps.h"
 #include "PakFixture.h"
-#include "platform/MessageBox.h"
-#include "platform/Time.h"
+#include "platform/window/MessageBox.h"
+#include "platform/time/Time.h"
 #include "res/ResMgr.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "res/Model.h"
 #include "MapFixture.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 #include "res/AnimModel.h"
 
 #include <algorithm>

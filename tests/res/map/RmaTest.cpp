@@ -1,5 +1,5 @@
 #include "MapFixture.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 #include "res/ModelDesc.h"
 #include "res/Tokenizer.h"
 

@@ -2,7 +2,7 @@
 #include "PakFixture.h"
 #include "Sprites.h"
 #include "file/FileMgr.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "res/EmblemRes.h"
 #include "res/ImfRes.h"
 #include "res/ResMgr.h"

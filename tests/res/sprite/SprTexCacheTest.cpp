@@ -3,8 +3,8 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "Sprites.h"
-#include "platform/MessageBox.h"
-#include "platform/Time.h"
+#include "platform/window/MessageBox.h"
+#include "platform/time/Time.h"
 #include "res/SprRes.h"
 
 #include <gtest/gtest.h>

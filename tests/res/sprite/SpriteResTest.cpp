@@ -3,7 +3,7 @@
 #include "PakFixture.h"
 #include "Sprites.h"
 #include "file/FileMgr.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "res/ActRes.h"
 #include "res/PaletteRes.h"
 #include "res/ResMgr.h"

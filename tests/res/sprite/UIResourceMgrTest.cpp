@@ -1,5 +1,5 @@
 #include "res/UIResourceMgr.h"
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "PakFixture.h"
 #include "Sprites.h"
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>

@@ -7,8 +7,8 @@
 #include "data/xls/XlsBook.h"
 #include "file/GPakWriter.h"
 #include "net/PacketLengthTable.h"
-#include "platform/Codepage.h"
-#include "platform/Fs.h"
+#include "platform/text/Codepage.h"
+#include "platform/fs/Fs.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>

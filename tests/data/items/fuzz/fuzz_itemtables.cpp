@@ -2,8 +2,8 @@
 // is its content, read from a loose file in a scratch client folder; then the lookups and names.
 #include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a sound file image the way the wave resource and the voices do:
 // type, header, ADPCM or MPEG decoding, then a voice of the null output plays the result.
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 #include <cstddef>
 #include <cstdint>

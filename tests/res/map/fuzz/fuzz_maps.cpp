@@ -3,8 +3,8 @@
 // loads is walked through every view, so a table shorter than its count would show.
 #include "3dlib/Texture.h"
 #include "PakFixture.h"
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
 #include "res/AnimModel.h"
 #include "res/Attr.h"
 #include "res/EZeffect.h"

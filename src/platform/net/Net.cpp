@@ -1,4 +1,4 @@
-#include "platform/Net.h"
+#include "platform/net/Net.h"
 
 #include <arpa/inet.h>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "platform/Granny.h"
+#include "platform/granny/Granny.h"
 
 namespace plat::granny {
 

@@ -7,8 +7,8 @@
 // coordinates divided by w per pixel (perspective-correct), colours linear (Gouraud).
 // Texture coordinates are rounded to 1/256 texel before sampling, which keeps one-to-one
 // texture mapping exact and every result reproducible.
-#include "platform/Gfx.h"
-#include "platform/GfxPending.h"
+#include "platform/gfx/Gfx.h"
+#include "platform/gfx/GfxPending.h"
 
 #include <algorithm>
 #include <array>

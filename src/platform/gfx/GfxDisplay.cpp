@@ -1,5 +1,5 @@
-#include "platform/Gfx.h"
-#include "platform/GfxPending.h"
+#include "platform/gfx/Gfx.h"
+#include "platform/gfx/GfxPending.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "platform/Gdi.h"
+#include "platform/text/Gdi.h"
 
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,6 +1,6 @@
-#include "platform/FileHandle.h"
+#include "platform/fs/FileHandle.h"
 
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 #include <cerrno>
 #include <fcntl.h>

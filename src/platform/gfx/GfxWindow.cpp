@@ -1,5 +1,5 @@
-#include "platform/Gfx.h"
-#include "platform/Window.h"
+#include "platform/gfx/Gfx.h"
+#include "platform/window/Window.h"
 
 namespace plat::gfx {
 namespace {

@@ -1,10 +1,10 @@
 // The audio library: voices, the positional provider, the music stream and the two outputs.
-#include "platform/Audio.h"
-#include "platform/FfmpegLog.h"
+#include "platform/audio/Audio.h"
+#include "platform/video/FfmpegLog.h"
 
-#include "platform/Fs.h"
-#include "platform/MessageBox.h"
-#include "platform/Time.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,7 @@
 /// The client's one native window and its message queue: SDL2 on a display, or a headless backend
 /// (SDL_VIDEODRIVER=dummy/offscreen, VELMERIA_HEADLESS=1 or plat::SetHeadless) for tests and
 /// servers. Input arrives as the original's window messages, with its message ids and virtual keys.
-#include "platform/Input.h"
+#include "platform/window/Input.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "platform/WindowImpl.h"
+#include "platform/window/WindowImpl.h"
 
-#include "platform/Codepage.h"
-#include "platform/Time.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "platform/MappedFile.h"
+#include "platform/fs/MappedFile.h"
 
-#include "platform/Fs.h"
+#include "platform/fs/Fs.h"
 
 #include <cerrno>
 #include <fcntl.h>

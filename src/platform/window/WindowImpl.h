@@ -1,7 +1,7 @@
 #pragma once
 /// Inside of plat::Window: the message queue and input translation shared by both backends, and
 /// the backend interface (SDL2 or headless). Only the platform layer includes this.
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 #include <deque>
 #include <memory>

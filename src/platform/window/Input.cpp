@@ -1,4 +1,4 @@
-#include "platform/Input.h"
+#include "platform/window/Input.h"
 
 #include <array>
 #include <atomic>

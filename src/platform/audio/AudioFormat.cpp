@@ -1,6 +1,6 @@
 // Sound file images: RIFF wave parsing, IMA ADPCM and MPEG layer 3 decoding into PCM waves.
-#include "platform/Audio.h"
-#include "platform/FfmpegLog.h"
+#include "platform/audio/Audio.h"
+#include "platform/video/FfmpegLog.h"
 
 #include <cstdlib>
 #include <cstring>

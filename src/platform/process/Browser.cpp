@@ -1,10 +1,10 @@
 // The system host: pages open in the desktop's browser; frames and address bars exist only as
 // the state the client keeps of them.
-#include "platform/Browser.h"
+#include "platform/process/Browser.h"
 
-#include "platform/MessageBox.h"
-#include "platform/Process.h"
-#include "platform/Window.h"
+#include "platform/window/MessageBox.h"
+#include "platform/process/Process.h"
+#include "platform/window/Window.h"
 
 namespace plat::browser {
 namespace {

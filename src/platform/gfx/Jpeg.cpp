@@ -1,4 +1,4 @@
-#include "platform/Jpeg.h"
+#include "platform/gfx/Jpeg.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // Video playback on FFmpeg: demuxing, video frames into BGRA, the sound into the audio raw queue.
-#include "platform/Video.h"
+#include "platform/video/Video.h"
 
-#include "platform/Audio.h"
-#include "platform/FfmpegLog.h"
-#include "platform/Fs.h"
-#include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/video/FfmpegLog.h"
+#include "platform/fs/Fs.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cmath>

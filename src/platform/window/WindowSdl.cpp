@@ -1,6 +1,6 @@
 // The real window: SDL2 video, events and a streaming texture for the presented frames.
-#include "platform/Codepage.h"
-#include "platform/WindowImpl.h"
+#include "platform/text/Codepage.h"
+#include "platform/window/WindowImpl.h"
 
 #include <SDL.h>
 

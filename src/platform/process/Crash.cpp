@@ -1,6 +1,6 @@
-#include "platform/Crash.h"
+#include "platform/process/Crash.h"
 
-#include "platform/Codepage.h"
+#include "platform/text/Codepage.h"
 
 #include <SDL.h>
 #include <execinfo.h>
