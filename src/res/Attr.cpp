@@ -24,11 +24,15 @@ void ErrorNumber(int n) {
 } // namespace
 
 bool C3dAttr::Load(const char* fName) {
-    m_error.clear();
     CFile file;
     if (!file.Open(fName, CFile::MODE_READ))
         return false;
-    CResStream in(file.GetBuf(), file.GetLength());
+    return LoadFromBuffer(fName, file.GetBuf(), static_cast<int>(file.GetLength()));
+}
+
+bool C3dAttr::LoadFromBuffer(const char* fName, const unsigned char* buffer, int size) {
+    m_error.clear();
+    CResStream in(buffer, size > 0 ? static_cast<size_t>(size) : 0);
     const unsigned char* sig = in.Take(4);
     if (!sig || std::memcmp(sig, "GRAT", 4) != 0) {
         plat::MessageBox("Error",

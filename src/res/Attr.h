@@ -21,6 +21,8 @@ class C3dAttr : public CRes {
 
     CRes* Clone() override { return new C3dAttr; }
     bool Load(const char* fName) override;
+    /// Reads a grid from file bytes; the name only labels errors.
+    bool LoadFromBuffer(const char* name, const unsigned char* buffer, int size) override;
     /// Forgets the sizes; the cell storage stays for reuse.
     void Reset() override;
 

@@ -48,7 +48,7 @@ void CEZeffectRes::Reset() {
         l.Clear();
     m_headerA = m_headerB = 0;
     m_layerCount = 0;
-    m_file.Close();
+    m_content.clear();
 }
 
 bool CEZeffectRes::Fail(const char* fName, const char* why) {
@@ -57,15 +57,25 @@ bool CEZeffectRes::Fail(const char* fName, const char* why) {
 }
 
 bool CEZeffectRes::Load(const char* fName) {
-    Reset();
-    m_error.clear();
-    if (!m_file.Open(fName, CFile::MODE_READ)) {
+    CFile file;
+    if (!file.Open(fName, CFile::MODE_READ)) {
         plat::MessageBox("Error", std::string("Str::Cannot find File : ") + (fName ? fName : ""),
                          plat::MB_OK);
         Reset();
         return false;
     }
-    CResStream in(m_file.GetBuf(), m_file.GetLength());
+    return LoadFromBuffer(fName, file.GetBuf(), static_cast<int>(file.GetLength()));
+}
+
+bool CEZeffectRes::LoadFromBuffer(const char* fName, const unsigned char* buffer, int size) {
+    Reset();
+    m_error.clear();
+    const size_t length = buffer && size > 0 ? static_cast<size_t>(size) : 0;
+    // Zeros after the end as a file's content has them: a texture name filling its field ends there.
+    m_content.assign(length + 8, 0);
+    if (length)
+        std::memcpy(m_content.data(), buffer, length);
+    CResStream in(m_content.data(), length);
     in.Skip(4);
     const int32_t version = in.I32();
     m_headerA = in.I32();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CTexture;
 
@@ -62,6 +63,8 @@ class CEZeffectRes : public CRes {
 
     CRes* Clone() override { return new CEZeffectRes; }
     bool Load(const char* fName) override;
+    /// Reads an animation from file bytes (kept as a copy); the name only labels errors.
+    bool LoadFromBuffer(const char* name, const unsigned char* buffer, int size) override;
     /// Clears every layer (dropping the texture locks it took) and frees the content.
     void Reset() override;
 
@@ -77,6 +80,6 @@ class CEZeffectRes : public CRes {
   private:
     CTexture* LayerTexture(int layer, int index, const char* folder);
     bool Fail(const char* fName, const char* why);
-    CFile m_file;
+    std::vector<unsigned char> m_content; ///< the file, which the layers point into
     std::string m_error;
 };

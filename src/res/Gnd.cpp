@@ -1,5 +1,6 @@
 #include "res/Gnd.h"
 
+#include "file/File.h"
 #include "res/ModelStream.h"
 
 #include <algorithm>
@@ -52,11 +53,23 @@ void CGndRes::Reset() {
 }
 
 bool CGndRes::Load(const char* fName) {
+    CFile file;
+    if (!file.Open(fName, CFile::MODE_READ)) {
+        Reset();
+        return false;
+    }
+    return LoadFromBuffer(fName, file.GetBuf(), static_cast<int>(file.GetLength()));
+}
+
+bool CGndRes::LoadFromBuffer(const char* fName, const unsigned char* buffer, int size) {
     Reset();
     m_error.clear();
-    if (!m_file.Open(fName, CFile::MODE_READ))
-        return false;
-    CResStream in(m_file.GetBuf(), m_file.GetLength());
+    const size_t length = buffer && size > 0 ? static_cast<size_t>(size) : 0;
+    // Zeros after the end as a file's content has them: a texture name filling its field ends there.
+    m_content.assign(length + 8, 0);
+    if (length)
+        std::memcpy(m_content.data(), buffer, length);
+    CResStream in(m_content.data(), length);
     const unsigned char* sig = in.Take(4);
     if (!sig || std::memcmp(sig, "GRGN", 4) != 0)
         return FailResLoad(m_error, fName, "bad signature");

@@ -50,6 +50,8 @@ class CGndRes : public CRes {
 
     CRes* Clone() override { return new CGndRes; }
     bool Load(const char* fName) override;
+    /// Reads a ground from file bytes (kept as a copy); the name only labels errors.
+    bool LoadFromBuffer(const char* name, const unsigned char* buffer, int size) override;
     void Reset() override;
 
     /// Writes light map `index` in the 256-byte form; false (and a black map) for an index
@@ -87,6 +89,6 @@ class CGndRes : public CRes {
     const uint8_t* m_lightmapBlocks = nullptr;
     const uint8_t* m_surfaces = nullptr;
     const uint8_t* m_cells = nullptr;
-    CFile m_file;
+    std::vector<unsigned char> m_content; ///< the file, which the views above point into
     std::string m_error;
 };

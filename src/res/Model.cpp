@@ -48,12 +48,18 @@ C3dModelNode* C3dModelRes::FindNode(const char* name) const {
 }
 
 bool C3dModelRes::Load(const char* fName) {
+    CFile file;
+    if (!file.Open(fName, CFile::MODE_READ)) {
+        Reset();
+        return false;
+    }
+    return LoadFromBuffer(fName, file.GetBuf(), static_cast<int>(file.GetLength()));
+}
+
+bool C3dModelRes::LoadFromBuffer(const char* fName, const unsigned char* buffer, int size) {
     Reset();
     m_error.clear();
-    CFile file;
-    if (!file.Open(fName, CFile::MODE_READ))
-        return false;
-    CResStream in(file.GetBuf(), file.GetLength());
+    CResStream in(buffer, size > 0 ? static_cast<size_t>(size) : 0);
     const unsigned char* sig = in.Take(4);
     if (!sig || std::memcmp(sig, "GRSM", 4) != 0) {
         plat::MessageBox("Error", plat::codepage::K("잘못된 포맷의 모델파일임."), plat::MB_OK);

@@ -57,6 +57,8 @@ class C3dModelRes : public CRes {
 
     CRes* Clone() override { return new C3dModelRes; }
     bool Load(const char* fName) override;
+    /// Reads a model from file bytes; the name only labels errors.
+    bool LoadFromBuffer(const char* name, const unsigned char* buffer, int size) override;
     void Reset() override;
 
     C3dModelNode* FindNode(const char* name) const;

@@ -17,12 +17,17 @@ bool CWave::Load(const char* fName) {
         plat::MessageBox("Error", text, plat::MB_OK);
         return false;
     }
-    const uint32_t size = file.GetLength();
+    return LoadFromBuffer(fName, file.GetBuf(), static_cast<int>(file.GetLength()));
+}
+
+bool CWave::LoadFromBuffer(const char* fName, const unsigned char* bytes, int length) {
     Reset();
+    if (!bytes || length < 0)
+        return false;
+    const uint32_t size = static_cast<uint32_t>(length);
     auto* buffer = new uint8_t[size ? size : 1];
     if (size)
-        std::memcpy(buffer, file.GetBuf(), size);
-    file.Close();
+        std::memcpy(buffer, bytes, size);
 
     void* decoded = nullptr;
     uint32_t decodedSize = 0;

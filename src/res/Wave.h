@@ -16,6 +16,8 @@ class CWave : public CRes {
     /// Reads the file; an ADPCM or MPEG image is decoded. False after the "Wave :: Cannot find
     /// File : " box when the file is missing, and false when a compressed image does not decode.
     bool Load(const char* fName) override;
+    /// Reads a sound from file bytes, decoding compressed kinds; the name only labels errors.
+    bool LoadFromBuffer(const char* name, const unsigned char* buffer, int size) override;
     void Reset() override;
 
     const uint8_t* GetData() const { return m_data; }

@@ -23,12 +23,18 @@ bool C3dWorldRes::Fail(const char* fName, const char* why) {
 }
 
 bool C3dWorldRes::Load(const char* fName) {
+    CFile file;
+    if (!file.Open(fName, CFile::MODE_READ)) {
+        Reset();
+        return false;
+    }
+    return LoadFromBuffer(fName, file.GetBuf(), static_cast<int>(file.GetLength()));
+}
+
+bool C3dWorldRes::LoadFromBuffer(const char* fName, const unsigned char* buffer, int size) {
     Reset();
     m_error.clear();
-    CFile file;
-    if (!file.Open(fName, CFile::MODE_READ))
-        return false;
-    CResStream in(file.GetBuf(), file.GetLength());
+    CResStream in(buffer, size > 0 ? static_cast<size_t>(size) : 0);
     const unsigned char* sig = in.Take(4);
     if (!sig || std::memcmp(sig, "GRSW", 4) != 0) {
         plat::MessageBox("Error", "Invalid Format", plat::MB_OK);

@@ -49,6 +49,8 @@ class C3dWorldRes : public CRes {
 
     CRes* Clone() override { return new C3dWorldRes; }
     bool Load(const char* fName) override;
+    /// Reads a world from file bytes; the name only labels errors.
+    bool LoadFromBuffer(const char* name, const unsigned char* buffer, int size) override;
     void Reset() override;
 
     const std::string& LastError() const { return m_error; }
