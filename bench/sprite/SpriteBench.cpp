@@ -6,8 +6,8 @@
 #include "3dlib/Texture.h"
 #include "Sprites.h"
 #include "platform/text/Codepage.h"
-#include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"
+#include "platform/window/MessageBox.h"
 #include "res/ActRes.h"
 #include "res/SprRes.h"
 
@@ -127,7 +127,7 @@ void BM_TextTenThousandChars(benchmark::State& state) {
         CTextDC t(&dc);
         t.SetFont(0, 12, 0);
         for (int i = 0; i < lines; ++i) {
-            SIZE s;
+            plat::Size s;
             t.GetTextExtentTagged(line.c_str(), static_cast<int>(line.size()), &s);
             t.TextOutTagged(4, (i * 14) % 580, line.c_str(), static_cast<int>(line.size()));
         }

@@ -131,7 +131,7 @@ void CDCBitmap::Resize(int width, int height) {
         CreateDIB(width, height);
 }
 
-bool CDCBitmap::GetDC(HDC* out) {
+bool CDCBitmap::GetDC(plat::gdi::Dc** out) {
     m_dirty = 1;
     if (out)
         *out = &m_memDC;
@@ -554,7 +554,7 @@ void CDCSurface::Resize(int width, int height) {
         m_surface = std::make_unique<CSurface>(width, height);
 }
 
-bool CDCSurface::GetDC(HDC* out) {
+bool CDCSurface::GetDC(plat::gdi::Dc** out) {
     plat::gfx::Surface* s = m_surface ? m_surface->GetDDSurface() : nullptr;
     if (!s || m_dcOut)
         return false;
@@ -577,7 +577,7 @@ bool CDCSurface::GetDC(HDC* out) {
     return true;
 }
 
-void CDCSurface::ReleaseDC(HDC) {
+void CDCSurface::ReleaseDC(plat::gdi::Dc*) {
     if (!m_dcOut)
         return;
     m_dcOut = false;

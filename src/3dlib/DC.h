@@ -18,8 +18,6 @@ struct Rect;
 class Surface;
 } // namespace plat::gfx
 
-using HDC = plat::gdi::DC*;
-
 /// The colour key of drawing surfaces: opaque magenta.
 inline constexpr uint32_t kDCColorKey = 0xFFFF00FF;
 
@@ -27,8 +25,8 @@ class CDC {
   public:
     virtual ~CDC() = default;
     virtual void Resize(int width, int height) = 0;
-    virtual bool GetDC(HDC* out) = 0;
-    virtual void ReleaseDC(HDC dc) = 0;
+    virtual bool GetDC(plat::gdi::Dc** out) = 0;
+    virtual void ReleaseDC(plat::gdi::Dc* dc) = 0;
     virtual void PutPixels(int x, int y, int w, int h, const uint32_t* pixels, uint8_t useKey) = 0;
     virtual void PutPixelsStretched(int x, int y, int srcW, int srcH, int dstW, int dstH,
                                     const uint32_t* pixels, int flag) = 0;
@@ -65,8 +63,8 @@ class CDCBitmap : public CDC {
     void UpdateTexture(CTexture** slot);
 
     void Resize(int width, int height) override;
-    bool GetDC(HDC* out) override;
-    void ReleaseDC(HDC) override {}
+    bool GetDC(plat::gdi::Dc** out) override;
+    void ReleaseDC(plat::gdi::Dc*) override {}
     void PutPixels(int x, int y, int w, int h, const uint32_t* pixels, uint8_t useKey) override;
     void PutPixelsStretched(int x, int y, int srcW, int srcH, int dstW, int dstH, const uint32_t* pixels,
                             int flag) override;
@@ -98,7 +96,7 @@ class CDCBitmap : public CDC {
   private:
     void FreeTiles();
 
-    plat::gdi::DC m_memDC;
+    plat::gdi::Dc m_memDC;
     std::unique_ptr<uint32_t[]> m_dib;
     uint32_t* m_pixels = nullptr;
     uint8_t m_dirty = 0;
@@ -113,8 +111,8 @@ class CDCSurface : public CDC {
     ~CDCSurface() override;
 
     void Resize(int width, int height) override;
-    bool GetDC(HDC* out) override;
-    void ReleaseDC(HDC dc) override;
+    bool GetDC(plat::gdi::Dc** out) override;
+    void ReleaseDC(plat::gdi::Dc* dc) override;
     void PutPixels(int x, int y, int w, int h, const uint32_t* pixels, uint8_t useKey) override;
     void PutPixelsStretched(int x, int y, int srcW, int srcH, int dstW, int dstH, const uint32_t* pixels,
                             int flag) override;
@@ -134,6 +132,6 @@ class CDCSurface : public CDC {
 
   private:
     std::unique_ptr<CSurface> m_surface;
-    plat::gdi::DC m_dc;
+    plat::gdi::Dc m_dc;
     bool m_dcOut = false;
 };

@@ -1,7 +1,7 @@
 #include "3dlib/Font.h"
 
-#include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 
 #include <algorithm>
@@ -68,7 +68,7 @@ std::string CFontMgr::ChooseFace(int slot, uint32_t charset) {
     return std::string();
 }
 
-HFONT CFontMgr::GetFont(int id, int height, uint32_t charset, uint8_t bold) {
+plat::gdi::Font* CFontMgr::GetFont(int id, int height, uint32_t charset, uint8_t bold) {
     for (const Entry& e : m_fonts)
         if (e.id == id && e.height == height && e.charset == charset && e.bold == bold)
             return e.font;

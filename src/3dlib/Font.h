@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-using HFONT = plat::gdi::Font*;
-
 class CFontMgr {
   public:
     struct Entry {
@@ -16,7 +14,7 @@ class CFontMgr {
         int height = 0;
         uint32_t charset = 0;
         uint8_t bold = 0;
-        HFONT font = nullptr;
+        plat::gdi::Font* font = nullptr;
     };
 
     CFontMgr() = default;
@@ -25,7 +23,7 @@ class CFontMgr {
     CFontMgr& operator=(const CFontMgr&) = delete;
 
     /// The cached font, made on first use (null fonts are cached too).
-    HFONT GetFont(int id, int height, uint32_t charset, uint8_t bold);
+    plat::gdi::Font* GetFont(int id, int height, uint32_t charset, uint8_t bold);
     /// Face name (UTF-8) chosen for a slot and character set; empty: the system's choice.
     static std::string ChooseFace(int slot, uint32_t charset);
     /// Deletes every font (tests, shutdown).

@@ -197,8 +197,8 @@ void CTextDC::TextOutWide(int x, int y, const char* text, int count, uint32_t ch
     m_hdc->TextOutW(x, y, wide.data(), static_cast<int>(wide.size()));
 }
 
-SIZE CTextDC::GetTextExtentWide(SIZE* out, const char* text, int count, uint32_t charset) {
-    SIZE s;
+plat::Size CTextDC::GetTextExtentWide(plat::Size* out, const char* text, int count, uint32_t charset) {
+    plat::Size s;
     if (text && count > 0 && m_hdc) {
         const std::u16string wide = plat::codepage::ToUtf16(
             std::string_view(text, static_cast<size_t>(count)), CharsetToCodePage(charset));
@@ -214,19 +214,19 @@ void CTextDC::TextOutSegment(int x, int y, const char* text, int count) {
     const int k = FindCharsetTag(text, count);
     TextOutWide(x, y, text, k, m_charset);
     if (k < count) {
-        SIZE w;
+        plat::Size w;
         GetTextExtentWide(&w, text, k, m_charset);
         const uint32_t set = static_cast<uint32_t>(HexPairValue(text + k));
         TextOutWide(x + w.cx, y, text + k + 3, count - k - 3, set);
     }
 }
 
-void CTextDC::GetTextExtentTagged(const char* text, int count, SIZE* out) {
+void CTextDC::GetTextExtentTagged(const char* text, int count, plat::Size* out) {
     const int k = FindCharsetTag(text, count);
-    SIZE s;
+    plat::Size s;
     GetTextExtentWide(&s, text, k, m_charset);
     if (k < count) {
-        SIZE r;
+        plat::Size r;
         GetTextExtentWide(&r, text + k + 3, count - k - 3, static_cast<uint32_t>(HexPairValue(text + k)));
         s.cx += r.cx;
         s.cy = std::max(s.cy, r.cy);
@@ -246,7 +246,7 @@ void CTextDC::TextOutTagged(int x, int y, const char* text, int count) {
     int k = FindCharsetTag(text, count);
     if (k > 0) {
         TextOutSegment(x, y, text, k);
-        SIZE s;
+        plat::Size s;
         GetTextExtentTagged(text, k, &s);
         x += s.cx;
     }
@@ -258,7 +258,7 @@ void CTextDC::TextOutTagged(int x, int y, const char* text, int count) {
         const int rel = FindCharsetTag(text + pos + 3, count - pos - 3);
         const int len = 3 + rel;
         TextOutSegment(x, y, text + pos, len);
-        SIZE s;
+        plat::Size s;
         GetTextExtentTagged(text + pos, len, &s);
         x += s.cx;
         pos += len;

@@ -19,8 +19,6 @@ struct CTextSettings {
 };
 CTextSettings& TextSettings();
 
-using SIZE = plat::gdi::Size;
-
 /// Code page of a Windows character set.
 unsigned CharsetToCodePage(uint32_t charset);
 /// Character set of a face slot 0 .. 11 (0 Western for others).
@@ -39,13 +37,13 @@ class CTextDC {
     void SetBkMode(int mode);
 
     void TextOutWide(int x, int y, const char* text, int count, uint32_t charset);
-    SIZE GetTextExtentWide(SIZE* out, const char* text, int count, uint32_t charset);
+    plat::Size GetTextExtentWide(plat::Size* out, const char* text, int count, uint32_t charset);
     void TextOutSegment(int x, int y, const char* text, int count);
-    void GetTextExtentTagged(const char* text, int count, SIZE* out);
+    void GetTextExtentTagged(const char* text, int count, plat::Size* out);
     void TextOutTagged(int x, int y, const char* text, int count);
 
-    HDC m_hdc = nullptr;
-    HFONT m_prevFont = nullptr;
+    plat::gdi::Dc* m_hdc = nullptr;
+    plat::gdi::Font* m_prevFont = nullptr;
     CDC* m_owner = nullptr;
     int m_fontSlot = 0;
     int m_height = 0;

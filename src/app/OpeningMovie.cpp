@@ -2,10 +2,10 @@
 
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
-#include "platform/window/Input.h"
 #include "platform/registry/Registry.h"
 #include "platform/time/Time.h"
 #include "platform/video/Video.h"
+#include "platform/window/Input.h"
 #include "platform/window/Window.h"
 
 COpeningMovie g_openingMovie;
@@ -13,7 +13,6 @@ COpeningMovie g_openingMovie;
 namespace {
 int64_t g_paceAccumulated = 0; // microseconds still to wait
 int64_t g_paceOversleep = 0;   // microseconds slept too long last time
-constexpr int kVkNumpad7 = 0x67;
 } // namespace
 
 void ResetPaceWait() {
@@ -68,7 +67,7 @@ void COpeningMovie::Play(int onlyWhenNotSeen) {
 int COpeningMovie::OnKeyDown(int key) {
     if (!m_isPlaying)
         return 1;
-    if (key == kVkNumpad7) {
+    if (key == plat::VK_NUMPAD7) {
         plat::video::Goto(m_bink, 1500);
     } else {
         m_isPlaying = 0;

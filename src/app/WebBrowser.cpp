@@ -9,6 +9,7 @@
 #include "placeholders/GameState.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/text/Codepage.h"
+#include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
 
 int g_snsLinked = 0;
@@ -17,21 +18,6 @@ std::string g_snsApiHost = "https://api.twitter.com";
 namespace browser = plat::browser;
 
 namespace {
-enum : uint32_t {
-    WM_CREATE_ = 0x0001,
-    WM_DESTROY_ = 0x0002,
-    WM_SIZE_ = 0x0005,
-    WM_CLOSE_ = 0x0010,
-    WM_HELP_ = 0x0053,
-    WM_NCHITTEST_ = 0x0084,
-    WM_NCLBUTTONDOWN_ = 0x00A1,
-    WM_KEYDOWN_ = 0x0100,
-    WM_KEYUP_ = 0x0101,
-    WM_CHAR_ = 0x0102,
-    WM_COMMAND_ = 0x0111,
-    WM_PARENTNOTIFY_ = 0x0210,
-};
-constexpr int kVkReturn = 0x0D, kVkF1 = 0x70, kVkF11 = 0x7A;
 constexpr int kCmdNavigate = 1000;
 constexpr int kWndConnectTwitter = 282;
 
@@ -315,30 +301,30 @@ void CWebBrowser::OnNewWindow(const std::string& utf8Url, bool& cancel) {
 intptr_t WebBrowserWndProc(browser::Frame* frame, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     CWebBrowser* b = g_windowMgr.FindWebBrowser(frame);
     switch (message) {
-    case WM_CREATE_:
-    case WM_NCHITTEST_:
-    case WM_NCLBUTTONDOWN_:
-    case WM_PARENTNOTIFY_:
+    case plat::WM_CREATE:
+    case plat::WM_NCHITTEST:
+    case plat::WM_NCLBUTTONDOWN:
+    case plat::WM_PARENTNOTIFY:
         g_windowMgr.SetActiveWebBrowser(frame);
         break;
-    case WM_DESTROY_:
+    case plat::WM_DESTROY:
         if (g_mainWnd)
             g_mainWnd->SetFocus();
         break;
-    case WM_SIZE_:
+    case plat::WM_SIZE:
         if (b)
             b->Resize(static_cast<int>(lparam & 0xFFFF), static_cast<int>((lparam >> 16) & 0xFFFF));
         break;
-    case WM_CLOSE_:
+    case plat::WM_CLOSE:
         g_windowMgr.DestroyWebBrowser(frame);
         return 0; // the frame is gone
-    case WM_HELP_:
+    case plat::WM_HELP:
         return 1;
-    case WM_KEYDOWN_:
-        if (wparam == kVkF1 || wparam == kVkF11)
+    case plat::WM_KEYDOWN:
+        if (wparam == plat::VK_F1 || wparam == plat::VK_F11)
             return 1;
         break;
-    case WM_COMMAND_:
+    case plat::WM_COMMAND:
         if ((wparam & 0xFFFF) == kCmdNavigate && b && b->GetAddressBar()) {
             std::string text = b->GetAddressBar()->GetText();
             if (text.size() > 512)
@@ -353,14 +339,14 @@ intptr_t WebBrowserWndProc(browser::Frame* frame, uint32_t message, uintptr_t wp
 }
 
 intptr_t AddressBarEditProc(uint32_t message, uintptr_t wparam) {
-    if (wparam != kVkReturn)
+    if (wparam != plat::VK_RETURN)
         return -1;
-    if (message == WM_KEYDOWN_) {
+    if (message == plat::WM_KEYDOWN) {
         if (CWebBrowser* active = g_windowMgr.GetActiveWebBrowser())
-            WebBrowserWndProc(active->GetFrame(), WM_COMMAND_, kCmdNavigate, 0);
+            WebBrowserWndProc(active->GetFrame(), plat::WM_COMMAND, kCmdNavigate, 0);
         return 0;
     }
-    if (message == WM_KEYUP_ || message == WM_CHAR_)
+    if (message == plat::WM_KEYUP || message == plat::WM_CHAR)
         return 0;
     return -1;
 }

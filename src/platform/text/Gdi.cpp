@@ -410,31 +410,31 @@ int AddFontFile(const std::string& utf8Path, const std::string& alias, std::stri
     return 0;
 }
 
-// ---------------------------------------------------------------- DC
+// ---------------------------------------------------------------- Dc
 
-Font* DC::SelectFont(Font* font) {
+Font* Dc::SelectFont(Font* font) {
     Font* old = m_font;
     m_font = font;
     return old;
 }
-uint32_t DC::SetTextColor(uint32_t c) {
+uint32_t Dc::SetTextColor(uint32_t c) {
     std::swap(c, m_textColour);
     return c;
 }
-uint32_t DC::SetBkColor(uint32_t c) {
+uint32_t Dc::SetBkColor(uint32_t c) {
     std::swap(c, m_bkColour);
     return c;
 }
-int DC::SetBkMode(int mode) {
+int Dc::SetBkMode(int mode) {
     std::swap(mode, m_bkMode);
     return mode;
 }
-uint32_t DC::SetBrushColor(uint32_t c) {
+uint32_t Dc::SetBrushColor(uint32_t c) {
     std::swap(c, m_brushColour);
     return c;
 }
 
-void DC::PutPixel(int x, int y, uint32_t colour) {
+void Dc::PutPixel(int x, int y, uint32_t colour) {
     if (!m_target.bits || x < 0 || y < 0 || x >= m_target.width || y >= m_target.height)
         return;
     const uint32_t r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
@@ -457,7 +457,7 @@ void DC::PutPixel(int x, int y, uint32_t colour) {
         static_cast<uint16_t>(pack(r, m_target.rMask) | pack(g, m_target.gMask) | pack(b, m_target.bMask));
 }
 
-void DC::FillRect(int left, int top, int right, int bottom, uint32_t colour) {
+void Dc::FillRect(int left, int top, int right, int bottom, uint32_t colour) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, m_target.width);
@@ -467,7 +467,7 @@ void DC::FillRect(int left, int top, int right, int bottom, uint32_t colour) {
             PutPixel(x, y, colour);
 }
 
-bool DC::GetTextExtentPoint32W(const char16_t* text, int count, Size& size) const {
+bool Dc::GetTextExtentPoint32W(const char16_t* text, int count, Size& size) const {
     size = {};
     if (!m_font)
         return false;
@@ -479,7 +479,7 @@ bool DC::GetTextExtentPoint32W(const char16_t* text, int count, Size& size) cons
     return true;
 }
 
-bool DC::TextOutW(int x, int y, const char16_t* text, int count) {
+bool Dc::TextOutW(int x, int y, const char16_t* text, int count) {
     if (!m_font)
         return false;
     std::lock_guard<std::recursive_mutex> g(Lock());
@@ -506,7 +506,7 @@ bool DC::TextOutW(int x, int y, const char16_t* text, int count) {
     return true;
 }
 
-bool DC::Polygon(const Point* points, int count) {
+bool Dc::Polygon(const Point* points, int count) {
     if (!points || count < 3 || !m_target.bits)
         return false;
     int top = points[0].y, bottom = points[0].y;

@@ -7,14 +7,19 @@
 #include <cstdint>
 #include <string>
 
-namespace plat::gdi {
+namespace plat {
 
+/// Extent of drawn text or a bitmap, in pixels.
 struct Size {
     int cx = 0, cy = 0;
 };
 struct Point {
     int x = 0, y = 0;
 };
+
+} // namespace plat
+
+namespace plat::gdi {
 
 /// GDI colour values: 0x00BBGGRR.
 inline constexpr uint32_t Rgb(int r, int g, int b) {
@@ -59,10 +64,10 @@ struct Target {
 };
 
 /// A device context on one target with a selected font, colours and background mode.
-class DC {
+class Dc {
   public:
-    DC() = default;
-    explicit DC(const Target& target) : m_target(target) {}
+    Dc() = default;
+    explicit Dc(const Target& target) : m_target(target) {}
 
     void SetTarget(const Target& target) { m_target = target; }
     const Target& GetTarget() const { return m_target; }

@@ -107,8 +107,8 @@ TEST_F(TextTest, FontSetChoosesSlotAndHeight) {
 
 TEST_F(TextTest, FontsAreCachedByKey) {
     CFontMgr mgr;
-    HFONT a = mgr.GetFont(1, 12, 0, 0);
-    HFONT b = mgr.GetFont(1, 12, 0, 1);
+    plat::gdi::Font* a = mgr.GetFont(1, 12, 0, 0);
+    plat::gdi::Font* b = mgr.GetFont(1, 12, 0, 1);
     ASSERT_NE(a, nullptr);
     EXPECT_NE(a, b);
     EXPECT_EQ(mgr.GetFont(1, 12, 0, 0), a);
@@ -117,10 +117,10 @@ TEST_F(TextTest, FontsAreCachedByKey) {
     ASSERT_EQ(mgr.Entries().size(), 3u);
     EXPECT_EQ(mgr.Entries()[0].id, 0); // sorted by id, height, set
     // Slot 0 for Korean text: no Gulim here, so the system's Korean face (Nanum) serves it.
-    HFONT ko = mgr.GetFont(0, 12, 129, 0);
+    plat::gdi::Font* ko = mgr.GetFont(0, 12, 129, 0);
     ASSERT_NE(ko, nullptr);
     EXPECT_NE(plat::gdi::FontFamily(ko).find("Nanum"), std::string::npos) << plat::gdi::FontFamily(ko);
-    HFONT western = mgr.GetFont(1, 12, 0, 0);
+    plat::gdi::Font* western = mgr.GetFont(1, 12, 0, 0);
     EXPECT_NE(plat::gdi::FontFamily(western).find("DejaVu"), std::string::npos)
         << plat::gdi::FontFamily(western);
 }
@@ -129,7 +129,7 @@ TEST_F(TextTest, KoreanTextDrawsInsideItsExtent) {
     const std::string ko = plat::codepage::K("한글 글자 Abc");
     CDCBitmap dc(200, 40);
     dc.ClearSurface(nullptr, kDCColorKey);
-    SIZE size;
+    plat::Size size;
     {
         CTextDC t(&dc);
         t.SetFont(0, 16, 0);
@@ -162,7 +162,7 @@ TEST_F(TextTest, OpaqueBackgroundFillsTheExtent) {
     t.SetBkMode(plat::gdi::OPAQUE);
     t.SetBkColor(plat::gdi::Rgb(0, 0, 255));
     t.SetTextColor(plat::gdi::Rgb(255, 255, 255));
-    SIZE s;
+    plat::Size s;
     t.GetTextExtentWide(&s, "Hi", 2, 0);
     t.TextOutWide(0, 0, "Hi", 2, 0);
     EXPECT_EQ(dc.GetPixel(0, 0), 0x000000FFu);
@@ -175,7 +175,7 @@ TEST_F(TextTest, TaggedTextDrawsEachPartInItsSet) {
     CDCBitmap whole(300, 30), parts(300, 30);
     whole.ClearSurface(nullptr, kDCColorKey);
     parts.ClearSurface(nullptr, kDCColorKey);
-    SIZE tagged;
+    plat::Size tagged;
     {
         CTextDC t(&whole);
         t.SetFont(0, 14, 0);
@@ -185,7 +185,7 @@ TEST_F(TextTest, TaggedTextDrawsEachPartInItsSet) {
     {
         CTextDC t(&parts);
         t.SetFont(0, 14, 0);
-        SIZE a, c;
+        plat::Size a, c;
         t.GetTextExtentWide(&a, "ab", 2, 129);
         t.TextOutWide(2, 2, "ab", 2, 129);
         t.GetTextExtentWide(&c, "cd", 2, 134);
@@ -203,14 +203,14 @@ TEST_F(TextTest, TaggedTextDrawsEachPartInItsSet) {
     plain.ClearSurface(nullptr, kDCColorKey);
     CTextDC t(&plain);
     t.SetFont(0, 14, 0);
-    SIZE six, three;
+    plat::Size six, three;
     t.GetTextExtentTagged("|81abc", 6, &six);
     t.GetTextExtentWide(&three, "abc", 3, 129);
     EXPECT_GT(six.cx, three.cx);
     // Nothing measured, no font selected.
     CDCBitmap other(4, 4);
     CTextDC e(&other);
-    SIZE zero = e.GetTextExtentWide(nullptr, "", 0, 129);
+    plat::Size zero = e.GetTextExtentWide(nullptr, "", 0, 129);
     EXPECT_EQ(zero.cx, 0);
     EXPECT_EQ(zero.cy, 0);
     EXPECT_EQ(e.m_hdc->GetFont(), nullptr);
@@ -250,14 +250,14 @@ TEST_F(TextTest, EmbeddedFontsLoadFromEotFiles) {
     EXPECT_EQ(g_embedFont, nullptr);
 
     CFontMgr mgr;
-    HFONT kid12 = mgr.GetFont(26, 12, 129, 0);
-    HFONT kid16 = mgr.GetFont(26, 16, 129, 0);
+    plat::gdi::Font* kid12 = mgr.GetFont(26, 12, 129, 0);
+    plat::gdi::Font* kid16 = mgr.GetFont(26, 16, 129, 0);
     ASSERT_NE(kid12, nullptr);
     EXPECT_NE(kid12, kid16);
     EXPECT_NE(plat::gdi::FontFile(kid12).find("RixKid_10.eot"), std::string::npos);
     // Both are 13-pixel characters of that face: the same extent.
-    plat::gdi::DC dc;
-    plat::gdi::Size s12, s16;
+    plat::gdi::Dc dc;
+    plat::Size s12, s16;
     dc.SelectFont(kid12);
     dc.GetTextExtentPoint32W(u"Wide", 4, s12);
     dc.SelectFont(kid16);
@@ -265,7 +265,7 @@ TEST_F(TextTest, EmbeddedFontsLoadFromEotFiles) {
     EXPECT_EQ(s12.cx, s16.cx);
     EXPECT_EQ(s12.cy, s16.cy);
     // A face whose file could not be read falls back to an installed one.
-    HFONT magic = mgr.GetFont(27, 12, 129, 0);
+    plat::gdi::Font* magic = mgr.GetFont(27, 12, 129, 0);
     ASSERT_NE(magic, nullptr);
     EXPECT_EQ(plat::gdi::FontFile(magic).find(".eot"), std::string::npos);
     plat::SetMessageBoxHandler(nullptr);
@@ -286,7 +286,7 @@ TEST(SurfaceText, TextGoesStraightIntoADeviceSurface) {
         t.SetTextColor(plat::gdi::Rgb(255, 255, 255));
         t.TextOutWide(2, 2, "Ok", 2, 0);
         // The surface is locked while its DC is out.
-        HDC second = nullptr;
+        plat::gdi::Dc* second = nullptr;
         EXPECT_FALSE(surface.GetDC(&second));
     }
     const plat::gfx::Surface* s = surface.GetSurface()->GetDDSurface();
@@ -295,7 +295,7 @@ TEST(SurfaceText, TextGoesStraightIntoADeviceSurface) {
         for (int x = 0; x < s->Width(); ++x)
             lit += (s->GetARGB(x, y) & 0xFFFFFF) == 0xFFFFFF;
     EXPECT_GT(lit, 10);
-    HDC again = nullptr;
+    plat::gdi::Dc* again = nullptr;
     EXPECT_TRUE(surface.GetDC(&again));
     surface.ReleaseDC(again);
 }

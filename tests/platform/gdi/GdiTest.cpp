@@ -7,6 +7,8 @@
 namespace {
 
 using namespace plat::gdi;
+using plat::Point;
+using plat::Size;
 
 struct Bitmap32 {
     int w, h;
@@ -18,7 +20,7 @@ struct Bitmap32 {
 
 TEST(Gdi, PolygonFillsItsInsideOnly) {
     Bitmap32 b(20, 20);
-    DC dc(b.T());
+    Dc dc(b.T());
     dc.SetBrushColor(Rgb(255, 0, 0));
     const Point tri[] = {{2, 2}, {18, 2}, {2, 18}};
     ASSERT_TRUE(dc.Polygon(tri, 3));
@@ -38,7 +40,7 @@ TEST(Gdi, TextOn16BitSurfacesAndExtents) {
     EXPECT_NE(FontFamily(f).find("DejaVu"), std::string::npos);
     std::vector<uint16_t> px(64 * 24, 0);
     Target t{reinterpret_cast<uint8_t*>(px.data()), 64, 24, 128, 16, 0xF800, 0x07E0, 0x001F};
-    DC dc(t);
+    Dc dc(t);
     dc.SelectFont(f);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(Rgb(255, 255, 255));
@@ -86,7 +88,7 @@ TEST(Gdi, FontFilesAndInstalledFaces) {
     Font* f = CreateFont({"MyMono", 14, 400, 0});
     ASSERT_NE(f, nullptr);
     EXPECT_NE(FontFile(f).find("DejaVuSansMono"), std::string::npos);
-    DC dc;
+    Dc dc;
     dc.SelectFont(f);
     Size a, b;
     dc.GetTextExtentPoint32W(u"iii", 3, a);
@@ -95,7 +97,7 @@ TEST(Gdi, FontFilesAndInstalledFaces) {
     DeleteFont(f);
     // A Korean text in a Western face still draws: the missing glyphs come from a Korean face.
     Font* w = CreateFont({"DejaVu Sans", 14, 400, 0});
-    DC d2;
+    Dc d2;
     d2.SelectFont(w);
     Size ko;
     d2.GetTextExtentPoint32W(u"\uD55C\uAE00", 2, ko);
