@@ -1,0 +1,247 @@
+#pragma once
+/// What the software rasteriser's set-up hands its span loops: a draw's states (the pipeline),
+/// a triangle's attribute planes, and the texel and pixel arithmetic every loop shares.
+/// Everything here is inline with internal linkage: the span loops built for other instruction
+/// sets include it too, and none of their copies may stand in for another's.
+#include "platform/gfx/Gfx.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace plat::gfx::soft {
+
+inline constexpr int kStages = 8;
+
+struct Color {
+    int r, g, b, a;
+};
+
+static inline Color FromARGB(uint32_t c) {
+    return {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
+            static_cast<int>(c >> 24)};
+}
+static inline uint32_t ToARGB(const Color& c) {
+    return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+           static_cast<uint32_t>(c.g) << 8 | static_cast<uint32_t>(c.b);
+}
+static inline int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+/// a * b / 255, rounded.
+static inline int Mul8(int a, int b) {
+    int t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+/// A vertex as the rasteriser sees it.
+struct Vert {
+    float x, y, z, rhw;
+    uint32_t diffuse, specular;
+    float u[2], v[2];
+};
+
+enum Attr { A_Z, A_W, A_U0, A_V0, A_U1, A_V1, A_R, A_G, A_B, A_A, A_F, A_Count };
+
+enum class TargetKind { R565, R555, X8888, Other };
+
+struct Sampler {
+    const uint32_t* texels = nullptr;
+    int width = 0, height = 0;
+    bool keyed = false;
+    Filter magFilter = Filter::Linear, minFilter = Filter::Linear;
+    Address addressU = Address::Wrap, addressV = Address::Wrap;
+    uint32_t border = 0;
+    int coordSet = 0;
+};
+
+struct StageSetup {
+    TexOp colorOp, alphaOp;
+    uint32_t colorArg1, colorArg2, alphaArg1, alphaArg2;
+};
+
+struct Plane {
+    float a0[A_Count], dx[A_Count], dy[A_Count];
+    float x0, y0;
+    bool minify[2] = {false, false};
+};
+
+/// A triangle ready for scan conversion.
+struct Tri {
+    Plane pl;
+    Vert top, mid, bot;
+    int yStart, yEnd;
+    uint32_t pipe; ///< its draw's pipeline, while queued
+};
+
+struct Pipeline;
+/// A span loop: draws the pixels x0 to x1 (exclusive) of row y.
+using SpanFn = void (*)(const Pipeline&, const Plane&, int y, int x0, int x1);
+
+/// Blending of the specialised span loops.
+enum FastBlend { FB_None, FB_Add, FB_Alpha };
+/// Depth handling of the specialised span loops (the test is always less-or-equal).
+enum FastDepth { FZ_None, FZ_Test, FZ_TestWrite };
+
+struct Pipeline {
+    int stageCount = 0;
+    StageSetup stages[2];
+    Sampler samplers[2];
+    bool hasTexture[2] = {false, false};
+    bool zTest = false, zWrite = false;
+    Cmp zFunc = Cmp::LessEqual;
+    bool alphaTest = false;
+    Cmp alphaFunc = Cmp::Always;
+    int alphaRef = 0;
+    bool blend = false;
+    Blend src = Blend::One, dst = Blend::Zero;
+    bool colorKey = false;
+    int fastAlpha = -1; ///< single modulating stage: 0 modulate, 1 texture, 2 diffuse alpha
+    bool fog = false;
+    Color fogColor{0, 0, 0, 0};
+    bool perspective = true;
+    TargetKind target = TargetKind::Other;
+    Cull cull = Cull::None;
+    uint8_t* colorBits = nullptr;
+    int colorPitch = 0;
+    uint8_t* depthBits = nullptr;
+    int depthPitch = 0, depthW = 0, depthH = 0;
+    Rect clip;
+    /// The span loop specialised for this draw's states; none: the general loop.
+    SpanFn fast = nullptr;
+    int stage0Alpha = 0;      ///< as fastAlpha, for the specialised loops
+    int alphaAtLeast = 0;     ///< the alpha test as "alpha >= this" (0 passes everything)
+    uint32_t alphaOr = 0;     ///< set in every written pixel of a target without alpha
+    bool targetAlpha = false; ///< the target keeps an alpha channel
+};
+
+static inline bool Compare(Cmp f, float a, float b) {
+    switch (f) {
+    case Cmp::Never:
+        return false;
+    case Cmp::Less:
+        return a < b;
+    case Cmp::Equal:
+        return a == b;
+    case Cmp::LessEqual:
+        return a <= b;
+    case Cmp::Greater:
+        return a > b;
+    case Cmp::NotEqual:
+        return a != b;
+    case Cmp::GreaterEqual:
+        return a >= b;
+    default:
+        return true;
+    }
+}
+static inline bool CompareI(Cmp f, int a, int b) {
+    switch (f) {
+    case Cmp::Never:
+        return false;
+    case Cmp::Less:
+        return a < b;
+    case Cmp::Equal:
+        return a == b;
+    case Cmp::LessEqual:
+        return a <= b;
+    case Cmp::Greater:
+        return a > b;
+    case Cmp::NotEqual:
+        return a != b;
+    case Cmp::GreaterEqual:
+        return a >= b;
+    default:
+        return true;
+    }
+}
+
+static inline int AddressCoord(int i, int size, Address mode, bool& outside) {
+    switch (mode) {
+    case Address::Wrap:
+        i %= size;
+        return i < 0 ? i + size : i;
+    case Address::Mirror: {
+        int period = 2 * size;
+        int m = i % period;
+        if (m < 0)
+            m += period;
+        return m < size ? m : period - 1 - m;
+    }
+    case Address::Border:
+        if (i < 0 || i >= size) {
+            outside = true;
+            return 0;
+        }
+        return i;
+    default:
+        return i < 0 ? 0 : (i >= size ? size - 1 : i);
+    }
+}
+
+static inline uint32_t Texel(const Sampler& s, int x, int y) {
+    bool outside = false;
+    int tx = AddressCoord(x, s.width, s.addressU, outside);
+    int ty = AddressCoord(y, s.height, s.addressV, outside);
+    if (outside)
+        return s.border;
+    return s.texels[static_cast<size_t>(ty) * s.width + tx];
+}
+
+/// Rounds to the nearest whole number, halves away from zero.
+static inline int Round(float x) { return static_cast<int>(x >= 0.0f ? x + 0.5f : x - 0.5f); }
+
+static inline uint32_t Bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, int fx, int fy) {
+    const int w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy), w01 = (256 - fx) * fy, w11 = fx * fy;
+    // Two channels at a time: red and blue, then alpha and green, each in 16-bit lanes.
+    auto mix = [&](uint32_t mask, int shift) {
+        const uint64_t a = ((t00 >> shift) & mask), b = ((t10 >> shift) & mask), c = ((t01 >> shift) & mask),
+                       d = ((t11 >> shift) & mask);
+        const uint64_t lo =
+            ((a & 0xFF) * w00 + (b & 0xFF) * w10 + (c & 0xFF) * w01 + (d & 0xFF) * w11 + 32768) >> 16;
+        const uint64_t hi =
+            ((a >> 16) * w00 + (b >> 16) * w10 + (c >> 16) * w01 + (d >> 16) * w11 + 32768) >> 16;
+        return static_cast<uint32_t>((lo | hi << 16) << shift);
+    };
+    return mix(0x00FF00FF, 0) | mix(0x00FF00FF, 8);
+}
+
+static inline uint32_t Sample(const Sampler& s, float u, float v, bool minify) {
+    // Texel centres lie on half coordinates; positions are rounded to 1/256 texel.
+    const Filter f = minify ? s.minFilter : s.magFilter;
+    if (f == Filter::Linear) {
+        const int su = Round(u * static_cast<float>(s.width) * 256.0f) - 128;
+        const int sv = Round(v * static_cast<float>(s.height) * 256.0f) - 128;
+        const int ix = su >> 8, iy = sv >> 8;
+        const int fx = su & 255, fy = sv & 255;
+        if (ix >= 0 && iy >= 0 && ix + 1 < s.width && iy + 1 < s.height) {
+            const uint32_t* row = s.texels + static_cast<size_t>(iy) * s.width + ix;
+            if ((fx | fy) == 0)
+                return row[0];
+            return Bilinear(row[0], row[1], row[s.width], row[s.width + 1], fx, fy);
+        }
+        const uint32_t t00 = Texel(s, ix, iy);
+        if ((fx | fy) == 0)
+            return t00;
+        return Bilinear(t00, Texel(s, ix + 1, iy), Texel(s, ix, iy + 1), Texel(s, ix + 1, iy + 1), fx, fy);
+    }
+    const int su = Round(u * static_cast<float>(s.width) * 256.0f);
+    const int sv = Round(v * static_cast<float>(s.height) * 256.0f);
+    return Texel(s, su >> 8, sv >> 8);
+}
+
+static inline Blend DestOf(Blend src, Blend dst) {
+    // The "both" source factors also fix the destination factor.
+    if (src == Blend::BothSrcAlpha)
+        return Blend::InvSrcAlpha;
+    if (src == Blend::BothInvSrcAlpha)
+        return Blend::SrcAlpha;
+    return dst;
+}
+
+/// The general loop: every state the device has.
+void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1);
+
+/// The specialised loops by stage count (1, 2), fog, FastBlend and FastDepth.
+using FastTable = SpanFn[2][2][3][3];
+/// The specialised loops of the instruction set in use; nullptr when there are none.
+const FastTable* SpecialisedSpans();
+
+} // namespace plat::gfx::soft

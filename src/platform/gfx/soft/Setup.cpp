@@ -1,0 +1,337 @@
+// The software device's set-up: a draw's states into a pipeline and its span loop, triangles
+// culled and turned into attribute planes, and rows cut into spans.
+//
+// Triangles are scan-converted with pixel centres on whole coordinates and a top-left fill rule
+// (a pixel is drawn when its centre lies on or right of the left edge and left of the right edge,
+// on or below the top and above the bottom), so adjacent triangles never overlap or leave gaps.
+// Attributes are planes over the triangle: depth and 1/w linear in screen space, texture
+// coordinates divided by w per pixel (perspective-correct), colours linear (Gouraud).
+#include "platform/gfx/GfxPending.h"
+#include "platform/gfx/soft/SoftDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace plat::gfx::soft {
+
+namespace {
+
+/// Rows at which every rasterising thread takes over from the one before.
+constexpr int kBandShift = 3;
+
+float EdgeX(const Vert& a, const Vert& b, float y) {
+    if (b.y == a.y)
+        return a.x;
+    return a.x + (y - a.y) * ((b.x - a.x) / (b.y - a.y));
+}
+
+} // namespace
+
+void SoftDevice::ChooseFastSpan(Pipeline& p, int stage0Alpha) const {
+    p.fast = nullptr;
+    const FastTable* table = SpecialisedSpans();
+    if (!table || p.target != TargetKind::X8888 || stage0Alpha < 0 || !p.hasTexture[0])
+        return;
+    int stages = 1;
+    if (p.stageCount == 2) {
+        const StageSetup& st = p.stages[1];
+        if (!p.hasTexture[1] || st.colorOp != TexOp::ModulateAlphaAddColor || st.colorArg1 != TA_TEXTURE ||
+            st.colorArg2 != TA_CURRENT || st.alphaOp != TexOp::Disable)
+            return;
+        stages = 2;
+    }
+    if (p.alphaTest && p.alphaFunc != Cmp::GreaterEqual && p.alphaFunc != Cmp::Always)
+        return;
+    p.alphaAtLeast = p.alphaTest && p.alphaFunc == Cmp::GreaterEqual ? p.alphaRef : 0;
+    FastBlend blend = FB_None;
+    if (p.blend) {
+        const Blend dst = DestOf(p.src, p.dst);
+        const Blend src = p.src == Blend::BothSrcAlpha      ? Blend::SrcAlpha
+                          : p.src == Blend::BothInvSrcAlpha ? Blend::InvSrcAlpha
+                                                            : p.src;
+        if (src == Blend::One && dst == Blend::One)
+            blend = FB_Add;
+        else if (src == Blend::SrcAlpha && dst == Blend::InvSrcAlpha)
+            blend = FB_Alpha;
+        else if (!(src == Blend::One && dst == Blend::Zero))
+            return;
+    }
+    FastDepth depth = FZ_None;
+    if (p.zTest) {
+        // The loops assume the depth buffer covers the whole target.
+        if (p.zFunc != Cmp::LessEqual || p.depthW < m_target->Width() || p.depthH < m_target->Height())
+            return;
+        depth = p.zWrite ? FZ_TestWrite : FZ_Test;
+    }
+    p.stage0Alpha = stage0Alpha;
+    p.alphaOr = m_target->Format().aMask ? 0u : 0xFF000000u;
+    p.fast = (*table)[stages - 1][p.fog ? 1 : 0][blend][depth];
+}
+
+bool SoftDevice::BuildPipeline(Pipeline& p) {
+    if (!m_target || m_target->IsLocked())
+        return false;
+    const PixelFormat& f = m_target->Format();
+    if (f == kFormat565)
+        p.target = TargetKind::R565;
+    else if (f == kFormat555 || f == kFormat1555)
+        p.target = TargetKind::R555;
+    else if (f.bits == 32 && f.rMask == 0xFF0000 && f.gMask == 0xFF00 && f.bMask == 0xFF)
+        p.target = TargetKind::X8888;
+    else
+        p.target = TargetKind::Other;
+    p.targetAlpha = f.aMask != 0;
+    p.clip = ClipRect();
+    p.colorBits = m_target->Bits();
+    p.colorPitch = m_target->Pitch();
+    p.zTest = RS(RenderState::ZEnable) != 0 && m_depth != nullptr;
+    p.zWrite = p.zTest && RS(RenderState::ZWriteEnable) != 0;
+    p.zFunc = static_cast<Cmp>(RS(RenderState::ZFunc));
+    if (p.zTest) {
+        p.depthBits = m_depth->Bits();
+        p.depthPitch = m_depth->Pitch();
+        p.depthW = m_depth->Width();
+        p.depthH = m_depth->Height();
+    }
+    p.alphaTest = RS(RenderState::AlphaTestEnable) != 0;
+    p.alphaFunc = static_cast<Cmp>(RS(RenderState::AlphaFunc));
+    p.alphaRef = static_cast<int>(RS(RenderState::AlphaRef) & 0xFF);
+    p.blend = RS(RenderState::AlphaBlendEnable) != 0;
+    p.src = static_cast<Blend>(RS(RenderState::SrcBlend));
+    p.dst = static_cast<Blend>(RS(RenderState::DestBlend));
+    p.colorKey = RS(RenderState::ColorKeyEnable) != 0;
+    p.fog = RS(RenderState::FogEnable) != 0;
+    p.fogColor = FromARGB(RS(RenderState::FogColor));
+    p.perspective = RS(RenderState::TexturePerspective) != 0;
+    p.cull = static_cast<Cull>(RS(RenderState::CullMode));
+    p.stageCount = 0;
+    for (int s = 0; s < 2; ++s) {
+        auto op = static_cast<TexOp>(TS(s, StageState::ColorOp));
+        // A later stage without a texture ends the cascade as if disabled.
+        if (op == TexOp::Disable || (s > 0 && !m_tex[s]))
+            break;
+        StageSetup& st = p.stages[s];
+        st.colorOp = op;
+        st.colorArg1 = TS(s, StageState::ColorArg1);
+        st.colorArg2 = TS(s, StageState::ColorArg2);
+        st.alphaOp = static_cast<TexOp>(TS(s, StageState::AlphaOp));
+        st.alphaArg1 = TS(s, StageState::AlphaArg1);
+        st.alphaArg2 = TS(s, StageState::AlphaArg2);
+        Sampler& sm = p.samplers[s];
+        Surface* t = m_tex[s];
+        p.hasTexture[s] = t != nullptr && t->Width() > 0 && t->Height() > 0;
+        if (p.hasTexture[s]) {
+            sm.keyed = p.colorKey && t->ColorKey().has_value();
+            // Queued draws still read the texture's decoded texels as they were.
+            if (!t->DecodedIsCurrent(sm.keyed))
+                Flush();
+            sm.texels = t->DecodedARGB(sm.keyed);
+            sm.width = t->Width();
+            sm.height = t->Height();
+        }
+        sm.magFilter = static_cast<Filter>(TS(s, StageState::MagFilter));
+        sm.minFilter = static_cast<Filter>(TS(s, StageState::MinFilter));
+        sm.addressU = static_cast<Address>(TS(s, StageState::AddressU));
+        sm.addressV = static_cast<Address>(TS(s, StageState::AddressV));
+        sm.border = TS(s, StageState::BorderColor);
+        sm.coordSet = TS(s, StageState::TexCoordIndex) & 1;
+        p.stageCount = s + 1;
+    }
+    int stage0Alpha = -1;
+    if (p.stageCount >= 1) {
+        const StageSetup& st = p.stages[0];
+        const bool td = (st.colorArg1 == TA_TEXTURE && st.colorArg2 == TA_DIFFUSE) ||
+                        (st.colorArg1 == TA_DIFFUSE && st.colorArg2 == TA_TEXTURE);
+        const bool atd = (st.alphaArg1 == TA_TEXTURE && st.alphaArg2 == TA_DIFFUSE) ||
+                         (st.alphaArg1 == TA_DIFFUSE && st.alphaArg2 == TA_TEXTURE);
+        if (st.colorOp == TexOp::Modulate && td) {
+            if (st.alphaOp == TexOp::Modulate && atd)
+                stage0Alpha = 0;
+            else if (st.alphaOp == TexOp::SelectArg1 && st.alphaArg1 == TA_TEXTURE)
+                stage0Alpha = 1;
+            else if (st.alphaOp == TexOp::SelectArg1 && st.alphaArg1 == TA_DIFFUSE)
+                stage0Alpha = 2;
+            else if (st.alphaOp == TexOp::SelectArg2 && st.alphaArg2 == TA_TEXTURE)
+                stage0Alpha = 1;
+            else if (st.alphaOp == TexOp::SelectArg2 && st.alphaArg2 == TA_DIFFUSE)
+                stage0Alpha = 2;
+        }
+    }
+    if (p.stageCount == 1)
+        p.fastAlpha = stage0Alpha;
+    ChooseFastSpan(p, stage0Alpha);
+    return true;
+}
+
+bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount,
+                      const uint16_t* indices, int indexCount) {
+    if (!vertices || vertexCount <= 0 || indexCount <= 0)
+        return vertexCount == 0 || indexCount == 0;
+    size_t stride;
+    if (fvf == FVF_TLVERTEX)
+        stride = 32;
+    else if (fvf == FVF_TLVERTEX2)
+        stride = 40;
+    else
+        return false;
+    if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
+        type != PrimitiveType::TriangleFan)
+        return false;
+    std::lock_guard lock(m_batchMutex);
+    Pipeline p;
+    if (!BuildPipeline(p))
+        return false;
+    // With rasterising threads the triangles are queued and drawn together later.
+    const bool queue = m_pool != nullptr;
+    const auto pipe = static_cast<uint32_t>(m_pipes.size());
+    if (queue)
+        m_pipes.push_back(p);
+    const uint8_t* base = static_cast<const uint8_t*>(vertices);
+    auto fetch = [&](int i, Vert& v) -> bool {
+        int idx = indices ? indices[i] : i;
+        if (idx < 0 || idx >= vertexCount)
+            return false;
+        const uint8_t* s = base + stride * static_cast<size_t>(idx);
+        std::memcpy(&v.x, s, 16);
+        std::memcpy(&v.diffuse, s + 16, 4);
+        std::memcpy(&v.specular, s + 20, 4);
+        std::memcpy(&v.u[0], s + 24, 4);
+        std::memcpy(&v.v[0], s + 28, 4);
+        if (stride == 40) {
+            std::memcpy(&v.u[1], s + 32, 4);
+            std::memcpy(&v.v[1], s + 36, 4);
+        } else {
+            v.u[1] = v.u[0];
+            v.v[1] = v.v[0];
+        }
+        return true;
+    };
+    int triangles = 0;
+    switch (type) {
+    case PrimitiveType::TriangleList:
+        triangles = indexCount / 3;
+        break;
+    default:
+        triangles = indexCount - 2;
+        break;
+    }
+    Vert a, b, c;
+    for (int t = 0; t < triangles; ++t) {
+        int i0, i1, i2;
+        if (type == PrimitiveType::TriangleList) {
+            i0 = 3 * t, i1 = 3 * t + 1, i2 = 3 * t + 2;
+        } else if (type == PrimitiveType::TriangleStrip) {
+            // Odd triangles of a strip are turned round so all keep the winding of the first.
+            if (t & 1)
+                i0 = t + 1, i1 = t, i2 = t + 2;
+            else
+                i0 = t, i1 = t + 1, i2 = t + 2;
+        } else {
+            i0 = 0, i1 = t + 1, i2 = t + 2;
+        }
+        if (!fetch(i0, a) || !fetch(i1, b) || !fetch(i2, c))
+            return false;
+        Tri tri;
+        if (!SetUp(p, a, b, c, tri))
+            continue;
+        if (queue) {
+            tri.pipe = pipe;
+            m_tris.push_back(tri);
+        } else {
+            Rows(p, tri, 0, 1);
+        }
+    }
+    if (queue && !m_tris.empty() && !m_pending) {
+        m_pending = true;
+        detail::g_pendingDevices.fetch_add(1, std::memory_order_acq_rel);
+    }
+    m_target->Touch();
+    return true;
+}
+
+bool SoftDevice::SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const Vert& v2, Tri& tri) {
+    const float area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
+    if (area == 0.0f || !std::isfinite(area))
+        return false;
+    // Screen y points down, so a positive area is a clockwise triangle.
+    if (p.cull == Cull::CW && area > 0.0f)
+        return false;
+    if (p.cull == Cull::CCW && area < 0.0f)
+        return false;
+
+    const Vert* vs[3] = {&v0, &v1, &v2};
+    float attr[3][A_Count];
+    for (int i = 0; i < 3; ++i) {
+        const Vert& v = *vs[i];
+        float w = p.perspective ? v.rhw : 1.0f;
+        attr[i][A_Z] = v.z;
+        attr[i][A_W] = w;
+        attr[i][A_U0] = v.u[0] * w;
+        attr[i][A_V0] = v.v[0] * w;
+        attr[i][A_U1] = v.u[1] * w;
+        attr[i][A_V1] = v.v[1] * w;
+        attr[i][A_R] = static_cast<float>((v.diffuse >> 16) & 0xFF);
+        attr[i][A_G] = static_cast<float>((v.diffuse >> 8) & 0xFF);
+        attr[i][A_B] = static_cast<float>(v.diffuse & 0xFF);
+        attr[i][A_A] = static_cast<float>(v.diffuse >> 24);
+        attr[i][A_F] = static_cast<float>(v.specular >> 24);
+    }
+    Plane& pl = tri.pl;
+    const float dy1 = v1.y - v0.y, dy2 = v2.y - v0.y, dx1 = v1.x - v0.x, dx2 = v2.x - v0.x;
+    for (int k = 0; k < A_Count; ++k) {
+        const float d1 = attr[1][k] - attr[0][k], d2 = attr[2][k] - attr[0][k];
+        pl.dx[k] = (d1 * dy2 - d2 * dy1) / area;
+        pl.dy[k] = (d2 * dx1 - d1 * dx2) / area;
+        pl.a0[k] = attr[0][k];
+    }
+    pl.x0 = v0.x;
+    pl.y0 = v0.y;
+    // Minification when a screen pixel covers more than one texel of a stage's texture.
+    for (int s = 0; s < p.stageCount; ++s) {
+        if (!p.hasTexture[s])
+            continue;
+        const int set = p.samplers[s].coordSet;
+        const float du1 = (v1.u[set] - v0.u[set]) * p.samplers[s].width;
+        const float du2 = (v2.u[set] - v0.u[set]) * p.samplers[s].width;
+        const float dv1 = (v1.v[set] - v0.v[set]) * p.samplers[s].height;
+        const float dv2 = (v2.v[set] - v0.v[set]) * p.samplers[s].height;
+        const float texArea = std::fabs(du1 * dv2 - du2 * dv1);
+        pl.minify[s] = texArea > std::fabs(area) * 1.0001f;
+    }
+
+    // Sort by y for the edge walk.
+    if (vs[1]->y < vs[0]->y)
+        std::swap(vs[0], vs[1]);
+    if (vs[2]->y < vs[1]->y)
+        std::swap(vs[1], vs[2]);
+    if (vs[1]->y < vs[0]->y)
+        std::swap(vs[0], vs[1]);
+    tri.top = *vs[0];
+    tri.mid = *vs[1];
+    tri.bot = *vs[2];
+    tri.yStart = std::max(static_cast<int>(std::ceil(tri.top.y)), p.clip.top);
+    tri.yEnd = std::min(static_cast<int>(std::ceil(tri.bot.y)), p.clip.bottom); // exclusive
+    return tri.yStart < tri.yEnd;
+}
+
+void SoftDevice::Rows(const Pipeline& p, const Tri& t, int worker, int workers) {
+    const Vert &top = t.top, &mid = t.mid, &bot = t.bot;
+    const Rect& clip = p.clip;
+    for (int y = t.yStart; y < t.yEnd; ++y) {
+        if (workers > 1 && (y >> kBandShift) % workers != worker)
+            continue;
+        const float fy = static_cast<float>(y);
+        const float xLong = EdgeX(top, bot, fy);
+        const float xShort = fy < mid.y ? EdgeX(top, mid, fy) : EdgeX(mid, bot, fy);
+        float xl = std::min(xLong, xShort), xr = std::max(xLong, xShort);
+        int x0 = static_cast<int>(std::ceil(xl));
+        int x1 = static_cast<int>(std::ceil(xr)); // exclusive
+        x0 = std::max(x0, clip.left);
+        x1 = std::min(x1, clip.right);
+        if (x0 < x1)
+            GeneralSpan(p, t.pl, y, x0, x1);
+    }
+}
+
+} // namespace plat::gfx::soft

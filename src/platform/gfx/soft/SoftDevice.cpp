@@ -1,0 +1,234 @@
+// The software device's states: render and stage states, targets, clears, and the threads
+// that rasterise queued draws.
+#include "platform/gfx/soft/SoftDevice.h"
+#include "platform/gfx/GfxPending.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace plat::gfx {
+
+void Device::SetRenderStateF(RenderState s, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    SetRenderState(s, bits);
+}
+
+namespace soft {
+namespace {
+/// Devices with rasterising threads, which may hold queued draws.
+std::mutex g_threadedMutex;
+std::vector<SoftDevice*> g_threadedDevices;
+} // namespace
+
+SoftDevice::SoftDevice(Surface* target) : m_target(target) {
+    m_desc.guid = SoftwareDeviceGuid();
+    m_desc.name = "Velmeria Software Rasteriser";
+    m_desc.hardwareRasterization = false;
+    m_desc.vertexFog = true;
+    m_desc.linearMipLinear = false;
+    m_desc.renderBitDepths = BD_16 | BD_32;
+    m_desc.minTextureWidth = m_desc.minTextureHeight = 1;
+    m_desc.maxTextureWidth = m_desc.maxTextureHeight = 2048;
+    m_desc.maxTextureAspectRatio = 0;
+    m_desc.maxTextureBlendStages = 2;
+    m_desc.textureOpCaps =
+        TEXOPCAPS_MODULATEALPHA_ADDCOLOR | TEXOPCAPS_BUMPENVMAP | TEXOPCAPS_BUMPENVMAPLUMINANCE;
+    ResetStates();
+    if (target)
+        m_viewport = {0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
+}
+
+SoftDevice::~SoftDevice() { SetRasterThreads(1); }
+
+void SoftDevice::SetRasterThreads(int count) {
+    Flush();
+    if (count <= 0)
+        count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    count = std::min(count, 64);
+    if (count == (m_pool ? m_pool->Count() : 1))
+        return;
+    std::lock_guard reg(g_threadedMutex);
+    std::erase(g_threadedDevices, this);
+    std::lock_guard lock(m_batchMutex);
+    m_pool.reset();
+    if (count > 1) {
+        m_pool = std::make_unique<RasterPool>(count);
+        g_threadedDevices.push_back(this);
+    }
+}
+
+void SoftDevice::Flush() {
+    std::lock_guard lock(m_batchMutex);
+    if (m_tris.empty())
+        return;
+    const int workers = m_pool->Count();
+    m_pool->Run([&](int worker) {
+        for (const Tri& t : m_tris)
+            Rows(m_pipes[t.pipe], t, worker, workers);
+    });
+    m_tris.clear();
+    m_pipes.clear();
+    if (m_pending) {
+        m_pending = false;
+        detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
+    }
+}
+
+bool SoftDevice::SetRenderTarget(Surface* target) {
+    if (!target)
+        return false;
+    Flush();
+    m_target = target;
+    return true;
+}
+void SoftDevice::SetDepthBuffer(Surface* depth) {
+    Flush();
+    m_depth = depth;
+}
+bool SoftDevice::SetViewport(const Viewport& vp) {
+    if (vp.width < 0 || vp.height < 0)
+        return false;
+    m_viewport = vp;
+    return true;
+}
+
+bool SoftDevice::BeginScene() {
+    if (m_inScene)
+        return false;
+    m_inScene = true;
+    return true;
+}
+bool SoftDevice::EndScene() {
+    if (!m_inScene)
+        return false;
+    m_inScene = false;
+    return true;
+}
+
+bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t argb, float z, uint32_t) {
+    if (!m_target)
+        return false;
+    Flush();
+    Rect vp = ClipRect();
+    auto clearOne = [&](Rect r) {
+        r.left = std::max(r.left, vp.left);
+        r.top = std::max(r.top, vp.top);
+        r.right = std::min(r.right, vp.right);
+        r.bottom = std::min(r.bottom, vp.bottom);
+        if (r.Empty())
+            return;
+        if (flags & CLEAR_TARGET)
+            m_target->Fill(&r, PackARGB(m_target->Format(), argb));
+        if ((flags & CLEAR_ZBUFFER) && m_depth) {
+            uint32_t bits;
+            std::memcpy(&bits, &z, 4);
+            Rect dr{r.left, r.top, std::min(r.right, m_depth->Width()),
+                    std::min(r.bottom, m_depth->Height())};
+            if (!dr.Empty())
+                m_depth->Fill(&dr, bits);
+        }
+    };
+    if (!rects || count <= 0)
+        clearOne(vp);
+    else
+        for (int i = 0; i < count; ++i)
+            clearOne(rects[i]);
+    return true;
+}
+
+void SoftDevice::SetRenderState(RenderState s, uint32_t value) {
+    if (s < RenderState::Count)
+        m_rs[static_cast<size_t>(s)] = value;
+}
+uint32_t SoftDevice::GetRenderState(RenderState s) const {
+    return s < RenderState::Count ? m_rs[static_cast<size_t>(s)] : 0;
+}
+void SoftDevice::SetTextureStageState(int stage, StageState s, uint32_t value) {
+    if (stage >= 0 && stage < kStages && s < StageState::Count)
+        m_ts[stage][static_cast<size_t>(s)] = value;
+}
+uint32_t SoftDevice::GetTextureStageState(int stage, StageState s) const {
+    return (stage >= 0 && stage < kStages && s < StageState::Count) ? m_ts[stage][static_cast<size_t>(s)] : 0;
+}
+bool SoftDevice::SetTexture(int stage, Surface* texture) {
+    if (stage < 0 || stage >= kStages)
+        return false;
+    m_tex[stage] = texture;
+    return true;
+}
+Surface* SoftDevice::GetTexture(int stage) const {
+    return (stage >= 0 && stage < kStages) ? m_tex[stage] : nullptr;
+}
+
+void SoftDevice::SetLight(int index, const Light& light) {
+    if (index >= 0 && index < 8)
+        m_lights[index] = light;
+}
+void SoftDevice::LightEnable(int index, bool on) {
+    if (index >= 0 && index < 8)
+        m_lightOn[index] = on;
+}
+
+void SoftDevice::ResetStates() {
+    m_rs.fill(0);
+    auto set = [&](RenderState s, uint32_t v) { m_rs[static_cast<size_t>(s)] = v; };
+    set(RenderState::ZEnable, 1);
+    set(RenderState::ZWriteEnable, 1);
+    set(RenderState::ZFunc, static_cast<uint32_t>(Cmp::LessEqual));
+    set(RenderState::AlphaFunc, static_cast<uint32_t>(Cmp::Always));
+    set(RenderState::SrcBlend, static_cast<uint32_t>(Blend::One));
+    set(RenderState::DestBlend, static_cast<uint32_t>(Blend::Zero));
+    set(RenderState::CullMode, static_cast<uint32_t>(Cull::CCW));
+    set(RenderState::TexturePerspective, 1);
+    set(RenderState::FogDensity, 0x3F800000);
+    set(RenderState::FogEnd, 0x3F800000);
+    for (int s = 0; s < kStages; ++s) {
+        auto& t = m_ts[s];
+        t.fill(0);
+        t[static_cast<size_t>(StageState::ColorOp)] =
+            static_cast<uint32_t>(s == 0 ? TexOp::Modulate : TexOp::Disable);
+        t[static_cast<size_t>(StageState::ColorArg1)] = TA_TEXTURE;
+        t[static_cast<size_t>(StageState::ColorArg2)] = TA_CURRENT;
+        t[static_cast<size_t>(StageState::AlphaOp)] =
+            static_cast<uint32_t>(s == 0 ? TexOp::SelectArg1 : TexOp::Disable);
+        t[static_cast<size_t>(StageState::AlphaArg1)] = TA_TEXTURE;
+        t[static_cast<size_t>(StageState::AlphaArg2)] = TA_CURRENT;
+        t[static_cast<size_t>(StageState::TexCoordIndex)] = static_cast<uint32_t>(s);
+        t[static_cast<size_t>(StageState::AddressU)] = static_cast<uint32_t>(Address::Wrap);
+        t[static_cast<size_t>(StageState::AddressV)] = static_cast<uint32_t>(Address::Wrap);
+        t[static_cast<size_t>(StageState::MagFilter)] = static_cast<uint32_t>(Filter::Point);
+        t[static_cast<size_t>(StageState::MinFilter)] = static_cast<uint32_t>(Filter::Point);
+        t[static_cast<size_t>(StageState::MipFilter)] = static_cast<uint32_t>(Filter::None);
+    }
+}
+
+Rect SoftDevice::ClipRect() const {
+    Rect r{m_viewport.x, m_viewport.y, m_viewport.x + m_viewport.width, m_viewport.y + m_viewport.height};
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, m_target ? m_target->Width() : 0);
+    r.bottom = std::min(r.bottom, m_target ? m_target->Height() : 0);
+    return r;
+}
+
+} // namespace soft
+
+namespace detail {
+std::atomic<int> g_pendingDevices{0};
+void FinishPendingDrawsSlow() {
+    std::lock_guard lock(soft::g_threadedMutex);
+    for (soft::SoftDevice* d : soft::g_threadedDevices)
+        d->Flush();
+}
+} // namespace detail
+
+std::unique_ptr<Device> CreateDevice(const Guid& deviceGuid, Surface* renderTarget) {
+    if (!(deviceGuid == SoftwareDeviceGuid()) || !renderTarget)
+        return nullptr;
+    return std::make_unique<soft::SoftDevice>(renderTarget);
+}
+
+} // namespace plat::gfx

@@ -1,0 +1,98 @@
+#pragma once
+/// The software rasteriser behind plat::gfx::Device: the device's states (SoftDevice.cpp), the
+/// per-draw and per-triangle set-up (Setup.cpp) and the span loops (Span*.cpp) that fill pixels.
+#include "platform/gfx/soft/Raster.h"
+#include "platform/gfx/soft/RasterPool.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace plat::gfx::soft {
+
+class SoftDevice final : public Device {
+  public:
+    explicit SoftDevice(Surface* target);
+    ~SoftDevice() override;
+
+    const DeviceDesc& Desc() const override { return m_desc; }
+    std::vector<PixelFormat> TextureFormats() const override {
+        return {kFormat1555, kFormat4444, kFormat565, kFormat555, kFormat8888, kFormatBumpDuDv};
+    }
+    std::vector<PixelFormat> DepthFormats() const override { return {kFormatDepth32}; }
+
+    bool SetRenderTarget(Surface* target) override;
+    Surface* GetRenderTarget() const override { return m_target; }
+    void SetDepthBuffer(Surface* depth) override;
+    Surface* GetDepthBuffer() const override { return m_depth; }
+    bool SetViewport(const Viewport& vp) override;
+
+    bool BeginScene() override;
+    bool EndScene() override;
+    bool Clear(const Rect* rects, int count, uint32_t flags, uint32_t argb, float z, uint32_t) override;
+
+    void SetRenderState(RenderState s, uint32_t value) override;
+    uint32_t GetRenderState(RenderState s) const override;
+    void SetTextureStageState(int stage, StageState s, uint32_t value) override;
+    uint32_t GetTextureStageState(int stage, StageState s) const override;
+    bool SetTexture(int stage, Surface* texture) override;
+    Surface* GetTexture(int stage) const override;
+
+    void SetTransform(TransformType t, const Matrix4& m) override { m_transforms[static_cast<int>(t)] = m; }
+    void SetLight(int index, const Light& light) override;
+    void LightEnable(int index, bool on) override;
+
+    bool DrawPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, int count) override {
+        return Draw(type, fvf, vertices, count, nullptr, count);
+    }
+    bool DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount,
+                              const uint16_t* indices, int indexCount) override {
+        if (!indices)
+            return false;
+        return Draw(type, fvf, vertices, vertexCount, indices, indexCount);
+    }
+
+    void SetRasterThreads(int count) override;
+    /// Draws the queued triangles: each worker takes the rows of its bands, and goes through
+    /// the triangles in the order they were drawn, so every pixel sees the same sequence of
+    /// writes as on one thread and the result is the same.
+    void Flush();
+
+  private:
+    // States (SoftDevice.cpp).
+    void ResetStates();
+    uint32_t RS(RenderState s) const { return m_rs[static_cast<size_t>(s)]; }
+    uint32_t TS(int stage, StageState s) const { return m_ts[stage][static_cast<size_t>(s)]; }
+    Rect ClipRect() const;
+
+    // Set-up (Setup.cpp).
+    bool BuildPipeline(Pipeline& p);
+    void ChooseFastSpan(Pipeline& p, int stage0Alpha) const;
+    bool Draw(PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount,
+              const uint16_t* indices, int indexCount);
+    /// Culls a triangle and works out its planes; false when nothing of it is drawn.
+    static bool SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const Vert& v2, Tri& tri);
+    /// Scan-converts a triangle's rows, or with several workers those of one worker's bands.
+    static void Rows(const Pipeline& p, const Tri& t, int worker, int workers);
+
+    Surface* m_target = nullptr;
+    Surface* m_depth = nullptr;
+    /// Guards the queue; recursive since a draw may finish the queue before it decodes a texture.
+    std::recursive_mutex m_batchMutex;
+    std::unique_ptr<RasterPool> m_pool;
+    std::vector<Pipeline> m_pipes;
+    std::vector<Tri> m_tris;
+    bool m_pending = false;
+    Viewport m_viewport;
+    DeviceDesc m_desc;
+    bool m_inScene = false;
+    std::array<uint32_t, static_cast<size_t>(RenderState::Count)> m_rs{};
+    std::array<std::array<uint32_t, static_cast<size_t>(StageState::Count)>, kStages> m_ts{};
+    Surface* m_tex[kStages] = {};
+    Matrix4 m_transforms[3];
+    Light m_lights[8];
+    bool m_lightOn[8] = {};
+};
+
+} // namespace plat::gfx::soft
