@@ -38,9 +38,12 @@ bool CFileMgr::AddPak(const char* fileName) {
     auto slot = std::make_unique<PakSlot>();
     slot->pak = std::make_unique<CGPak>();
     slot->file = std::make_unique<CMemMapFile>();
-    slot->file->Open(fileName ? fileName : "");
+    const bool opened = slot->file->Open(fileName ? fileName : "");
     bool ok = slot->pak->OpenPak(slot->file.get());
-    if (!ok)
+    // A missing archive is not a damaged one: say which it is.
+    if (!ok && !opened)
+        std::fprintf(stderr, "archive %s missing or unreadable\n", fileName ? fileName : "");
+    else if (!ok)
         std::fprintf(stderr, "archive %s refused: %s\n", fileName ? fileName : "",
                      slot->pak->GetError().c_str());
     m_paks.insert(m_paks.begin(), std::move(slot));

@@ -481,14 +481,14 @@ TEST_F(ClientInfoTest, DefaultLoadingScreens) {
 }
 
 TEST_F(ClientInfoTest, EtcInfoWeatherAndOtherFields) {
-    Write("data/etcinfo.txt", "weather#Prontera.RSW#SNOW#\r\n"
+    Write("data/etcinfo.txt", "weather#Velmor.RSW#SNOW#\r\n"
                               "//weather#x#y#\r\n"
-                              "unknown#weather#Alberta.rsw#Sakura#\r\n"
+                              "unknown#weather#Brinehold.rsw#Sakura#\r\n"
                               "loadingscreen#0#loadingscreen#abc#\r\n"
                               "weather#only#\r\n");
     Read();
     EXPECT_EQ(g_weather.m_list, (std::vector<std::pair<std::string, std::string>>{
-                                    {"prontera.rsw", "snow"}, {"alberta.rsw", "sakura"}}));
+                                    {"velmor.rsw", "snow"}, {"brinehold.rsw", "sakura"}}));
     EXPECT_TRUE(boxes_.empty());
 }
 

@@ -46,13 +46,13 @@ TEST(CrashReport, SectionsFollowTheContextAndTheGame) {
     EXPECT_NE(r.find("Launch Info \r\n0034 0012 0000"), std::string::npos); // most recent first
     EXPECT_NE(r.find("\r\nJob : Novice\r\n"), std::string::npos);
     EXPECT_NE(r.find("\r\nRenderer 697\r\n"), std::string::npos); // text after the last '\'
-    EXPECT_EQ(r.find("prontera"), std::string::npos);             // outside the game mode: no map line
+    EXPECT_EQ(r.find("velmor"), std::string::npos);               // outside the game mode: no map line
 
     game.inGameMode = true;
-    std::strcpy(game.mapName, "prontera");
+    std::strcpy(game.mapName, "velmor");
     game.x = 150;
     game.y = 180;
-    EXPECT_NE(Report(ctx, game).find("\r\nprontera 150 180\r\n"), std::string::npos);
+    EXPECT_NE(Report(ctx, game).find("\r\nvelmor 150 180\r\n"), std::string::npos);
 }
 
 TEST(CrashReport, UnreadableStackIsMarkedNotRead) {

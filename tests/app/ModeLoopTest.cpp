@@ -19,7 +19,7 @@ TEST_F(ModeLoop, LoginSwitchesToGameAndBackUntilQuit) {
         EXPECT_EQ(g_modeMgr.GetGameMode(), nullptr);
         EXPECT_EQ(g_modeMgr.GetLoginMode(), &m);
         if (CLoginMode::s_created == 1)
-            g_modeMgr.Switch(CModeMgr::MODE_GAME, "prontera.rsw");
+            g_modeMgr.Switch(CModeMgr::MODE_GAME, "velmor.rsw");
         else
             g_modeMgr.Quit();
     };
@@ -29,7 +29,7 @@ TEST_F(ModeLoop, LoginSwitchesToGameAndBackUntilQuit) {
         g_modeMgr.Switch(CModeMgr::MODE_LOGIN, "login.rsw");
     };
     g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
-    EXPECT_EQ(seen, (std::vector<std::string>{"login:login.rsw", "game:prontera.rsw", "login:login.rsw"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"login:login.rsw", "game:velmor.rsw", "login:login.rsw"}));
     EXPECT_EQ(g_modeMgr.m_mode, nullptr);
     EXPECT_EQ(g_modeMgr.m_isRunning, 0);
     EXPECT_EQ(CLoginMode::s_created, 2);

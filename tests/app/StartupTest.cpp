@@ -51,7 +51,7 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_NE(CReassemblyPacketMgr::GetInstance(), nullptr);
     EXPECT_NE(g_clanInfoMgr, nullptr);
     ASSERT_NE(g_townInfoMgr, nullptr);
-    EXPECT_EQ(g_townInfoMgr->GetTownInfoList("prontera.gat", 0).type, 0) << "the marks are loaded";
+    EXPECT_EQ(g_townInfoMgr->GetTownInfoList("velmor.gat", 0).type, 0) << "the marks are loaded";
     ASSERT_NE(g_championMonsterMgr, nullptr);
     EXPECT_TRUE(g_championMonsterMgr->HasMonster(1002));
     EXPECT_TRUE(boxes.empty());
@@ -343,13 +343,13 @@ TEST_F(StartupOrder, GameStateInitLoadsTheDataTablesOfTheClientFolder) {
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     ASSERT_NE(g_itemInfoMgr, nullptr);
     EXPECT_EQ(g_itemInfoMgr->GetEffectId(4001), 7);
-    EXPECT_STREQ(FindItemDesc(501).identifiedName, "Red Potion")
+    EXPECT_STREQ(FindItemDesc(501).identifiedName, "Healing Draught")
         << "the item information fills the item table";
     EXPECT_EQ(FindItemDesc(1201).equipLocation, 2);
     ASSERT_NE(g_tipBoxMgr, nullptr);
     EXPECT_EQ(g_tipBoxMgr->GetTip(1)->pages.at(0),
               "Click on the ground to walk there.\nHold the button to keep walking.");
-    EXPECT_EQ(g_gameState.m_partyBookingData.m_regionNames, (std::vector<std::string>{"Prontera", "Geffen"}));
+    EXPECT_EQ(g_gameState.m_partyBookingData.m_regionNames, (std::vector<std::string>{"Velmor", "Ashgrove"}));
     ASSERT_EQ(g_worldViewData.m_worlds.size(), 1u);
     EXPECT_EQ(g_worldViewData.m_worlds[0]->areas.size(), 2u);
     EXPECT_EQ(g_worldViewData.m_boxLineColor, 0x282828u);

@@ -24,11 +24,11 @@ struct TempDir {
 TEST(Fs, ResolvesAnyCaseAndEitherSeparator) {
     TempDir t;
     std::filesystem::create_directories(t.path / "Data" / "Sprite");
-    std::ofstream(t.path / "Data" / "Sprite" / "Poring.SPR") << "x";
-    std::string want = (t.path / "Data" / "Sprite" / "Poring.SPR").string();
-    EXPECT_EQ(fs::Resolve(t.str() + "\\data\\SPRITE\\poring.spr"), want);
-    EXPECT_EQ(fs::Resolve(t.str() + "/data/sprite/../Sprite/./PORING.spr"), want);
-    EXPECT_TRUE(fs::Exists(t.str() + "\\DATA\\sprite\\poring.spr"));
+    std::ofstream(t.path / "Data" / "Sprite" / "Mossling.SPR") << "x";
+    std::string want = (t.path / "Data" / "Sprite" / "Mossling.SPR").string();
+    EXPECT_EQ(fs::Resolve(t.str() + "\\data\\SPRITE\\mossling.spr"), want);
+    EXPECT_EQ(fs::Resolve(t.str() + "/data/sprite/../Sprite/./MOSSLING.spr"), want);
+    EXPECT_TRUE(fs::Exists(t.str() + "\\DATA\\sprite\\mossling.spr"));
     EXPECT_FALSE(fs::Exists(t.str() + "\\DATA\\sprite\\missing.spr"));
 }
 

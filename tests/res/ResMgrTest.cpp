@@ -143,7 +143,7 @@ TEST_F(ResMgrTest, AliasesOfNamesWithAnAtSign) {
     EXPECT_EQ(mgr().GetRealName("abcde@x.tst"), "target.tst");
     EXPECT_EQ(mgr().GetRealName("abc@x.tst"), "abc@x.tst");
     EXPECT_EQ(mgr().GetRealMapName("map01"), "map02");
-    EXPECT_EQ(mgr().GetRealMapName("prontera"), "prontera");
+    EXPECT_EQ(mgr().GetRealMapName("velmor"), "velmor");
     EXPECT_EQ(mgr().GetRealMapName("odd"), "odd");
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The small data set of a generated client folder: the item, monster, town and tip scripts that
-// the data managers read from disk, the item tables, and the world view and party booking scripts
-// of the main script state. Shared with the start-up tests, which run in such a folder.
+// the data managers read from disk, the item tables, the world view and party booking scripts
+// of the main script state, and the entries of the resource archive "data.qpk". Shared with the
+// start-up tests, which run in such a folder.
 #include <string>
 #include <vector>
 
@@ -18,17 +19,17 @@ inline std::vector<ClientFile> DataTableFiles() {
         {"System/iteminfo_true.lub",
          "-- item names, resources, slots and classes\n"
          "local items = {\n"
-         "  {501, 'Red Potion', 'red_potion', 'Red Potion', 'red_potion', 0, 0},\n"
+         "  {501, 'Healing Draught', 'healing_draught', 'Healing Draught', 'healing_draught', 0, 0},\n"
          "  {1201, 'Knife', 'knife', 'Knife', 'knife', 3, 1},\n"
-         "  {2301, 'Clothes', 'clothes', 'Cotton Shirt', 'cotton_shirt', 1, 0},\n"
-         "  {4001, 'Card', 'card', 'Poring Card', 'card', 0, 0},\n"
+         "  {2301, 'Clothes', 'clothes', 'Plain Tunic', 'plain_tunic', 1, 0},\n"
+         "  {4001, 'Card', 'card', 'Mossling Card', 'card', 0, 0},\n"
          "}\n"
          "function main()\n"
          "  for _, i in ipairs(items) do\n"
          "    local ok, msg = AddItem(i[1], i[2], i[3], i[4], i[5], i[6], i[7])\n"
          "    if not ok then return false, msg end\n"
          "  end\n"
-         "  AddItemIdentifiedDesc(501, 'A potion made from red herbs.')\n"
+         "  AddItemIdentifiedDesc(501, 'A draught brewed from marsh herbs.')\n"
          "  AddItemIdentifiedDesc(501, 'Weight: 7')\n"
          "  AddItemIdentifiedDesc(1201, 'A small blade.')\n"
          "  AddItemEffectInfo(4001, 7)\n"
@@ -43,9 +44,9 @@ inline std::vector<ClientFile> DataTableFiles() {
                                                "end\n"},
         {"System/Towninfo.lub", "-- mini map marks: map, name, x, y, kind\n"
                                 "function main()\n"
-                                "  AddTownInfo('prontera', 'Tool Dealer', 134, 221, 0)\n"
-                                "  AddTownInfo('prontera', 'Weapon Dealer', 175, 214, 1)\n"
-                                "  AddTownInfo('prontera', 'Inn', 204, 191, 5)\n"
+                                "  AddTownInfo('velmor', 'General Store', 134, 221, 0)\n"
+                                "  AddTownInfo('velmor', 'Armourer', 175, 214, 1)\n"
+                                "  AddTownInfo('velmor', 'Inn', 204, 191, 5)\n"
                                 "  return true, 'good'\n"
                                 "end\n"},
         {"System/tipbox.lua",
@@ -63,11 +64,11 @@ inline std::vector<ClientFile> DataTableFiles() {
         {"data/itemSlotTable.txt", "1201#2#\r\n2301#16#\r\n"},
         {"data/CardItemNameTable.txt", "4001#\r\n"},
         {"data/CardPrefixNameTable.txt", "4001#Lucky#\r\n"},
-        {"data/Num2CardIllustNameTable.txt", "4001#poring#\r\n"},
-        {lua + "worldviewdata/worldviewdata_Language.lua", "-- world names\nWorld_Name = { 'Midgard' }\n"},
+        {"data/Num2CardIllustNameTable.txt", "4001#mossling#\r\n"},
+        {lua + "worldviewdata/worldviewdata_Language.lua", "-- world names\nWorld_Name = { 'Eastreach' }\n"},
         {lua + "worldviewdata/worldviewdata_list.lua",
          "-- worlds: name, map table, field table, picture\n"
-         "World_List = { { World_Name[1], 'Midgard_Maps', 'Midgard_Fields', 'worldview.bmp' } }\n"
+         "World_List = { { World_Name[1], 'Eastreach_Maps', 'Eastreach_Fields', 'worldview.bmp' } }\n"
          "function queryWorld_List(line)\n"
          "  local w = World_List[line]\n"
          "  if w == nil then return nil end\n"
@@ -75,9 +76,9 @@ inline std::vector<ClientFile> DataTableFiles() {
          "end\n"},
         {lua + "worldviewdata/worldviewdata_table.lua",
          "-- maps: area id, map file, left, top, right, bottom, two texts\n"
-         "Map_Tables = { Midgard_Maps = {\n"
-         "  { 100, 'prontera.rsw', 300, 300, 360, 350, '', '' },\n"
-         "  { 1, 'prt_sewb1.rsw', 320, 360, 330, 370, '', '' },\n"
+         "Map_Tables = { Eastreach_Maps = {\n"
+         "  { 100, 'velmor.rsw', 300, 300, 360, 350, '', '' },\n"
+         "  { 1, 'velmor_cellar01.rsw', 320, 360, 330, 370, '', '' },\n"
          "} }\n"
          "function querymaptable_load(name, row)\n"
          "  local r = Map_Tables[name] and Map_Tables[name][row]\n"
@@ -86,7 +87,7 @@ inline std::vector<ClientFile> DataTableFiles() {
          "end\n"},
         {lua + "worldviewdata/worldviewdata_f.lua",
          "-- field regions: area id, left, top, right, bottom, label, second text\n"
-         "Field_Tables = { Midgard_Fields = { { 100, 280, 280, 380, 360, 'Prontera', '' } } }\n"
+         "Field_Tables = { Eastreach_Fields = { { 100, 280, 280, 380, 360, 'Velmor', '' } } }\n"
          "function queryfieldtable_load(name, row)\n"
          "  local r = Field_Tables[name] and Field_Tables[name][row]\n"
          "  if r == nil then return 0, 0, 0, 0, 0, nil end\n"
@@ -110,10 +111,10 @@ inline std::vector<ClientFile> DataTableFiles() {
          "function Get_Worldview_info_Run_font() return 10, 10, 11, 12 end\n"
          "function Get_Worldview_info_SelectBox_Color() return 255, 255, 0, 128 end\n"},
         {lua + "seekparty/party_booking_config.lua", "-- recruitment regions and their maps\n"
-                                                     "Party_Regions = { [2] = 'Prontera', [3] = 'Geffen' }\n"
+                                                     "Party_Regions = { [2] = 'Velmor', [3] = 'Ashgrove' }\n"
                                                      "Party_Maps = {\n"
-                                                     "  [2] = { { 'Prontera Fields', 120, 200, 80 } },\n"
-                                                     "  [3] = { { 'Geffen Tower', 90, 90, 220 } },\n"
+                                                     "  [2] = { { 'Velmor Fields', 120, 200, 80 } },\n"
+                                                     "  [3] = { { 'Ashgrove Spire', 90, 90, 220 } },\n"
                                                      "}\n"},
         {lua + "seekparty/party_booking_function.lua",
          "function queryRegionInfo(region)\n"
@@ -124,6 +125,14 @@ inline std::vector<ClientFile> DataTableFiles() {
          "  if m == nil then return region, row, nil, 0, 0, 0 end\n"
          "  return region, row, m[1], m[2], m[3], m[4]\n"
          "end\n"},
+    };
+}
+
+/// Entries of the generated "data.qpk" (client paths, '\' separated). The client opens this
+/// archive first at start-up, so the folder always holds a valid one.
+inline std::vector<ClientFile> ArchiveFiles() {
+    return {
+        {"data\\velmeria.txt", "Resources packed by mkclient for a local client folder.\r\n"},
     };
 }
 

@@ -1,11 +1,13 @@
 // mkclient: writes a small client folder that the client can start in: the configuration file
 // (home service, one connection entry to a server on this machine), "etcinfo.txt" and the
-// "savedata" folder, and the data tables and scripts the data managers load at start-up. Each part
-// is one step below; later data (an archive, more Lua files, tables) is added as further steps.
+// "savedata" folder, the data tables and scripts the data managers load at start-up, and the
+// resource archive "data.qpk". Each part is one step below; later data is added as further steps.
 //
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
 #include "ClientData.h"
+#include "common/ToolArgs.h"
+#include "file/GPakWriter.h"
 #include "platform/fs/Fs.h"
 
 #include <cstdio>
@@ -88,9 +90,33 @@ bool DataTables() {
     return true;
 }
 
+// The archive the client opens first; without it every start would report a missing archive.
+bool Archive() {
+    const char path[] = "data.qpk";
+    if (!g_force && plat::fs::Exists(path)) {
+        std::printf("  kept    %s\n", path);
+        return true;
+    }
+    CGPakWriter writer;
+    for (const auto& f : mkclient::ArchiveFiles())
+        writer.Add(f.path, f.content);
+    if (!writer.WriteFile(path)) {
+        std::fprintf(stderr, "mkclient: cannot write %s\n", path);
+        return false;
+    }
+    std::printf("  wrote   %s\n", path);
+    return true;
+}
+
+const char kUsage[] = "usage: mkclient [--force] <folder>\n"
+                      "Writes a client folder the client can start in; files that exist are kept\n"
+                      "unless --force is given.\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (auto rc = tool::CheckArgs("mkclient", kUsage, argc, argv, {{"--force"}}))
+        return *rc;
     std::string folder;
     int folders = 0;
     for (int i = 1; i < argc; ++i) {
@@ -102,7 +128,7 @@ int main(int argc, char** argv) {
         }
     }
     if (folders != 1) {
-        std::fprintf(stderr, "usage: mkclient [--force] <folder>\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     if (!plat::fs::IsDirectory(folder) && !plat::fs::CreateDirectory(folder)) {
@@ -114,7 +140,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("client folder %s\n", folder.c_str());
-    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData, DataTables};
+    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData, DataTables, Archive};
     for (const auto& step : steps)
         if (!step())
             return 1;

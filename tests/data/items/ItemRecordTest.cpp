@@ -21,9 +21,9 @@ class ItemRecordTest : public ClientFolderTest {
         LoadMsgStringTable();
         Write("data\\item.txt", "1201#\r\nKnife#\r\n#\r\nDagger#\r\n#\r\n"
                                 "1202#\r\nCutter#\r\n#\r\nidenitfied equal unidentified#\r\n"
-                                "9001#\r\nPoring_Egg#\r\n#\r\nidenitfied equal unidentified#\r\n"
+                                "9001#\r\nMossling_Egg#\r\n#\r\nidenitfied equal unidentified#\r\n"
                                 "2634#\r\nRing#\r\n#\r\nidenitfied equal unidentified#\r\n"
-                                "501#\r\nRed_Potion#\r\n#\r\nRed Potion?#\r\n#\r\n");
+                                "501#\r\nHealing_Draught#\r\n#\r\nHealing Draught?#\r\n#\r\n");
         Write("data\\CardItemNameTable.txt", "4001#4002#4003#");
         Write("data\\CardPrefixNameTable.txt", "4001#Lucky#4002#Quick#4003#Hard#");
         Write("data\\CardPostfixNameTable.txt", "4002#");
@@ -89,9 +89,9 @@ TEST_F(ItemRecordTest, DisplayNames) {
         {"named item, maker unknown", Make(1201, 4, 0, {254, 0, 5, 0}), 0, "m581m450Knife"},
         {"named item, service 12", Make(1201, 4, 2, {254, 0, 1, 2}), 12, "+2 Knifem450Smith"},
         {"named ring uses another element word", Make(2634, 4, 0, {254, 0, 1, 2}), 0, "Smithm2976Ring"},
-        {"pet egg loved", Make(9001, 7, 0, {0, 0, 0, 1}), 0, "m756Poring Egg"},
-        {"pet egg", Make(9001, 7, 0, {}), 0, "Poring Egg"},
-        {"not equipment", Make(501, 0, 5, {4001}), 0, "Red Potion"},
+        {"pet egg loved", Make(9001, 7, 0, {0, 0, 0, 1}), 0, "m756Mossling Egg"},
+        {"pet egg", Make(9001, 7, 0, {}), 0, "Mossling Egg"},
+        {"not equipment", Make(501, 0, 5, {4001}), 0, "Healing Draught"},
         {"no description", Make(777, 4, 0, {}), 0, " "},
         {"unidentified without description", Make(777, 4, 0, {}, false), 0, ""},
     };

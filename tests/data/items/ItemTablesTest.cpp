@@ -29,15 +29,15 @@ class ItemTables : public ClientFolderTest {
 };
 
 TEST_F(ItemTables, ItemFileRecords) {
-    Table("item.txt", "501#\r\nRed_Potion#\r\nHeals a little.\r\nWeight: 7\r\n#\r\n"
+    Table("item.txt", "501#\r\nHealing_Draught#\r\nHeals a little.\r\nWeight: 7\r\n#\r\n"
                       "idenitfied equal unidentified#\r\n"
                       "502#\r\nApple#\r\nRound.\r\n#\r\nUnknown_Fruit#\r\nSomething.\r\n#\r\n");
     WriteMoveTable();
     LoadItemTables();
     EXPECT_TRUE(boxes.empty());
     const ITEM_DESC& potion = FindItemDesc(501);
-    EXPECT_EQ(S(potion.identifiedName), "Red Potion");
-    EXPECT_EQ(S(potion.unidentifiedName), "Red Potion");
+    EXPECT_EQ(S(potion.identifiedName), "Healing Draught");
+    EXPECT_EQ(S(potion.unidentifiedName), "Healing Draught");
     EXPECT_EQ(Lines(potion.identifiedDesc), (std::vector<std::string>{"Heals a little.", "Weight: 7", ""}));
     EXPECT_EQ(Lines(potion.unidentifiedDesc), Lines(potion.identifiedDesc));
     const ITEM_DESC& apple = FindItemDesc(502);
@@ -64,11 +64,11 @@ TEST_F(ItemTables, ItemFileWinsOverDisplayTablesAndScript) {
 
 TEST_F(ItemTables, WithoutItemFilesTheDisplayTablesAndTheScriptFillTheMap) {
     GetDataHooks().serviceType = [] { return 1; }; // no letter mirroring
-    Table("EventNum2ItemDisplayNameTable.txt", "501#Unknown_Potion#502#");
+    Table("EventNum2ItemDisplayNameTable.txt", "501#Unknown_Draught#502#");
     Table("EventNum2itemDescTable.txt", "line zero\r\n501#\r\nline a\r\n\r\n502#\r\nline b\r\n");
-    Table("EventIdNum2ItemDisplayNameTable.txt", "501#Red_Potion#\r\n");
+    Table("EventIdNum2ItemDisplayNameTable.txt", "501#Healing_Draught#\r\n");
     Table("EventIdNum2itemDescTable.txt", "501#\r\nknown line\r\n");
-    Table("EventIdNum2ItemResNameTable.txt", "501#potion_red#\r\n");
+    Table("EventIdNum2ItemResNameTable.txt", "501#draught_healing#\r\n");
     Write("System/iteminfo_true.lub", "function main()\n"
                                       " AddItemIdentifiedDesc(501, 'script line')\n"
                                       " AddItem(501, 'su', 'sur', 'Script Potion', 'sir', 3, 7)\n"
@@ -83,7 +83,7 @@ TEST_F(ItemTables, WithoutItemFilesTheDisplayTablesAndTheScriptFillTheMap) {
     EXPECT_EQ(Lines(d.identifiedDesc), (std::vector<std::string>{"known line", "script line"}));
     EXPECT_EQ(Lines(d.unidentifiedDesc), (std::vector<std::string>{"line a"}));
     EXPECT_EQ(Lines(FindItemDesc(502).unidentifiedDesc), (std::vector<std::string>{"line b"}));
-    EXPECT_EQ(S(d.identifiedResName), "potion_red") << "resource names are read after the script";
+    EXPECT_EQ(S(d.identifiedResName), "draught_healing") << "resource names are read after the script";
     EXPECT_EQ(d.slotCount, 3);
     EXPECT_EQ(d.classNum, 7);
     const ITEM_DESC& effectOnly = FindItemDesc(600);
@@ -99,7 +99,7 @@ TEST_F(ItemTables, DefaultsAndSmallTables) {
     Table("itemSlotTable.txt", "2301#16#2302#");
     Table("itemParamTable.txt", "2301#10#20#2302#5#");
     Table("CardItemNameTable.txt", "4001#4002#4003#");
-    Table("Num2CardIllustNameTable.txt", "4001#poring#");
+    Table("Num2CardIllustNameTable.txt", "4001#mossling#");
     Table("CardPrefixNameTable.txt", "4001#Lucky#4002#Quick#");
     Table("CardPostfixNameTable.txt", "4002#");
     Table("BookItemNameTable.txt", "7001#");
@@ -116,7 +116,7 @@ TEST_F(ItemTables, DefaultsAndSmallTables) {
     EXPECT_TRUE(FindItemDesc(2302).params.empty()) << "an incomplete triple is ignored";
     EXPECT_EQ(S(FindCardNameEntry(0).illustName), "sorry");
     EXPECT_EQ(FindCardNameEntry(999).prefix, nullptr);
-    EXPECT_EQ(S(FindCardNameEntry(4001).illustName), "poring");
+    EXPECT_EQ(S(FindCardNameEntry(4001).illustName), "mossling");
     EXPECT_EQ(S(FindCardNameEntry(4001).prefix), "Lucky");
     EXPECT_EQ(S(FindCardNameEntry(4002).prefix), "");
     EXPECT_EQ(S(FindCardNameEntry(4002).suffix), "Quick");
@@ -159,7 +159,7 @@ TEST_F(ItemTables, BrokenTablesNeverCrash) {
 TEST_F(ItemTables, SearchByName) {
     // Each record: id, name, an empty description, an empty unidentified name and description.
     Table("item.txt", "501#\r\nRed_apple#\r\n#\r\n#\r\n#\r\n502#\r\napple#\r\n#\r\n#\r\n#\r\n"
-                      "4001#\r\nPoring_Card#\r\n#\r\n#\r\n#\r\n503#\r\nPear#\r\n#\r\n#\r\n#\r\n");
+                      "4001#\r\nMossling_Card#\r\n#\r\n#\r\n#\r\n503#\r\nPear#\r\n#\r\n#\r\n#\r\n");
     Table("CardItemNameTable.txt", "4001#");
     Table("CardPrefixNameTable.txt", "4001#apple#");
     WriteMoveTable();

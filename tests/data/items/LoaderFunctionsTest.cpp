@@ -98,16 +98,16 @@ TEST_F(LoaderFunctions, ArgumentChecksRunFromTheLastArgumentToTheFirst) {
         {Champion, "AddEffect(1002, nil)", "false|2nd argment is must number"},
         {Champion, "AddEffect('a', 10)", "false|1st argment is must number"},
         // town marks
-        {Town, "AddTownInfo('prontera', 'Shop', 10, 20, 0)", "true|good"},
-        {Town, "AddTownInfo('prontera', 42, 10, 20, 0)", "true|good"},
-        {Town, "AddTownInfo('prontera', 'Shop', 10, 20, 'zero')", "false|5th argment is must number"},
-        {Town, "AddTownInfo('prontera', 'Shop', 10, nil, 0)", "false|4th argment is must number"},
-        {Town, "AddTownInfo('prontera', 'Shop', {}, 20, 0)", "false|3th argment is must number"},
-        {Town, "AddTownInfo('prontera', nil, 10, 20, 0)", "false|2nd argment is must string"},
+        {Town, "AddTownInfo('velmor', 'Shop', 10, 20, 0)", "true|good"},
+        {Town, "AddTownInfo('velmor', 42, 10, 20, 0)", "true|good"},
+        {Town, "AddTownInfo('velmor', 'Shop', 10, 20, 'zero')", "false|5th argment is must number"},
+        {Town, "AddTownInfo('velmor', 'Shop', 10, nil, 0)", "false|4th argment is must number"},
+        {Town, "AddTownInfo('velmor', 'Shop', {}, 20, 0)", "false|3th argment is must number"},
+        {Town, "AddTownInfo('velmor', nil, 10, 20, 0)", "false|2nd argment is must string"},
         {Town, "AddTownInfo(false, 'Shop', 10, 20, 0)", "false|1st argment is must string"},
         {Town, "AddTownInfo('Shop', 10, 20, 0)", "false|1st argment is must string"},
-        {Town, "AddTownInfo('prontera', 'Shop', 10, 20, 10)", "false|5th argment is must 0 to 9"},
-        {Town, "AddTownInfo('prontera', 'Shop', 10, 20, -1)", "false|5th argment is must 0 to 9"},
+        {Town, "AddTownInfo('velmor', 'Shop', 10, 20, 10)", "false|5th argment is must 0 to 9"},
+        {Town, "AddTownInfo('velmor', 'Shop', 10, 20, -1)", "false|5th argment is must 0 to 9"},
         // tip box
         {Tip, "AddTip(1, 'Title', 1, 'img')", "true|good"},
         {Tip, "AddTip(-3, 'Title', 1, 'img')", "true|good"},
@@ -152,8 +152,8 @@ TEST_F(LoaderFunctions, RefusedCallsStoreNothing) {
     EXPECT_FALSE(g_championMonsterMgr->HasMonster(1002));
     champion.destroy();
     Loader town = Town();
-    Run(town, "AddTownInfo('prontera', 'Shop', 10, 20, 12)");
-    EXPECT_EQ(g_townInfoMgr->GetTownInfoList("prontera", 0).type, -1);
+    Run(town, "AddTownInfo('velmor', 'Shop', 10, 20, 12)");
+    EXPECT_EQ(g_townInfoMgr->GetTownInfoList("velmor", 0).type, -1);
     town.destroy();
     Loader tip = Tip();
     Run(tip, "AddPage(5, nil)");

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -158,6 +159,10 @@ TEST_F(PartyBooking, SearchResultsAndPaging) {
     data.ClearLists();
     data.AddEntries(three.data(), three.size(), false);
     EXPECT_EQ(data.m_list.count(13), 0u) << "nothing pending: no more row";
+    data.ClearLists();
+    const PartyBookingEntry largest = Entry(std::numeric_limits<int32_t>::max());
+    data.AddEntries(&largest, 1, true);
+    EXPECT_EQ(data.m_list.size(), 1u) << "no id follows the largest: no more row, nothing wraps";
 
     // A search result packet body: more byte, then entries, plus a cut trailing entry.
     std::vector<uint8_t> body = {0};

@@ -24,9 +24,9 @@ class Tables : public ClientFolderTest {
 
 TEST_F(Tables, TownMarks) {
     Write("System/Towninfo.lub", "function main()\n"
-                                 " AddTownInfo('prontera', 'Tool shop', 10, 20, 0)\n"
-                                 " AddTownInfo('prontera', 'Inn', 11, 21, 5)\n"
-                                 " AddTownInfo('prontera', 'Inn', 11, 21, 5)\n"
+                                 " AddTownInfo('velmor', 'Tool shop', 10, 20, 0)\n"
+                                 " AddTownInfo('velmor', 'Inn', 11, 21, 5)\n"
+                                 " AddTownInfo('velmor', 'Inn', 11, 21, 5)\n"
                                  " AddTownInfo('divodudo.gat', 'Hidden', 1, 1, 1)\n"
                                  " AddTownInfo('a', 'Dotted', 2, 2, 6.9)\n"
                                  " AddTownInfo('a', 'Bad kind', 2, 2, 10)\n"
@@ -35,14 +35,14 @@ TEST_F(Tables, TownMarks) {
     ASSERT_TRUE(CTownInfoMgr::Load());
     EXPECT_TRUE(boxes.empty());
     const CTownInfoMgr& t = *g_townInfoMgr;
-    STownInfo first = t.GetTownInfoList("prontera.gat", 0);
+    STownInfo first = t.GetTownInfoList("velmor.gat", 0);
     EXPECT_EQ(first.name, "Tool shop");
     EXPECT_EQ(first.x, 10);
     EXPECT_EQ(first.iconName, plat::codepage::K("유저인터페이스\\Information\\Store.bmp"));
-    EXPECT_EQ(t.GetTownInfoList("prontera.rsw", 1).name, "Inn");
-    EXPECT_EQ(t.GetTownInfoList("prontera", 2).name, "Inn") << "identical marks are both kept";
-    EXPECT_EQ(t.GetTownInfoList("prontera", 3).type, -1);
-    EXPECT_TRUE(t.GetTownInfoList("prontera", 0xFFFFFFFFu).iconName.empty());
+    EXPECT_EQ(t.GetTownInfoList("velmor.rsw", 1).name, "Inn");
+    EXPECT_EQ(t.GetTownInfoList("velmor", 2).name, "Inn") << "identical marks are both kept";
+    EXPECT_EQ(t.GetTownInfoList("velmor", 3).type, -1);
+    EXPECT_TRUE(t.GetTownInfoList("velmor", 0xFFFFFFFFu).iconName.empty());
     EXPECT_EQ(t.GetTownInfoList("divodudo.gat", 0).type, -1) << "added under a name with an extension";
     STownInfo dotted = t.GetTownInfoList("a.b.gat", 0);
     EXPECT_EQ(dotted.type, 6);

@@ -39,7 +39,7 @@ class WorldView : public ClientFolderTest {
 // One world: dungeon entry 5 holding "dun01.rsw", field region 100 holding two maps (one name
 // also in the dungeon of world 0), a second world with the dungeon map in a field region.
 const char* kTwoWorlds = R"(
-worlds = { {'Midgard', 'maps_m', 'fields_m', 'midgard.bmp'}, {'Other', 'maps_o', nil, 'other.bmp'} }
+worlds = { {'Eastreach', 'maps_m', 'fields_m', 'eastreach.bmp'}, {'Other', 'maps_o', nil, 'other.bmp'} }
 maps = {
   maps_m = { {5, 'dun01.rsw', 10, 10, 20, 20, 'a', nil},
              {100, 'field01.rsw', 100, 100, 200, 150, 'b', 'c'},
@@ -74,7 +74,7 @@ TEST_F(WorldView, WorldsAreasAndMaps) {
     CWorldViewData& d = g_worldViewData;
     ASSERT_EQ(d.m_worlds.size(), 2u);
     const CWorldViewWorld& w = *d.m_worlds[0];
-    EXPECT_EQ(w.picture, "midgard.bmp");
+    EXPECT_EQ(w.picture, "eastreach.bmp");
     ASSERT_EQ(w.areas.size(), 2u) << "the unknown map makes no area";
     const CWorldViewArea& dungeon = *w.areas[0];
     EXPECT_EQ(dungeon.name, "Cave");

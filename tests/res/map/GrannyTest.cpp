@@ -449,9 +449,9 @@ TEST_F(GrannyTest, AnimationCacheByIdAndSlot) {
     std::vector<int> jobs;
     g_grannyAnimCache.SetJobNameSource([&jobs](int job) {
         jobs.push_back(job);
-        return std::string("emperium.gr2");
+        return std::string("waystone.gr2");
     });
-    PutFake("model/3dmob/emperium.gr2", "flag");
+    PutFake("model/3dmob/waystone.gr2", "flag");
     EXPECT_EQ(g_grannyAnimCache.GetAnimation(7, 0), &file.anim);
     EXPECT_EQ(jobs, std::vector<int>{1286});
     // A file with two animations is refused.
