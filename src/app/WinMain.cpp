@@ -466,7 +466,27 @@ int WinMain(const char* commandLine) {
     return 0;
 }
 
+namespace {
+const char kClientUsage[] =
+    "usage: velmeria [/account:FILE] [-t:TOKEN ACCOUNT N EDITION] [Replay] [pc]\n"
+    "Starts the client in the current folder, a client folder (tools/mkclient writes one).\n"
+    "/account:FILE reads FILE instead of clientinfo.xml; -t: is the launcher's login.\n";
+} // namespace
+
 int VelMain(int argc, char** argv) {
+    // The client's own words are found anywhere in the line; only help and a "--" option it does
+    // not know are answered here, before the client writes anything into its folder.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kClientUsage, stdout);
+            return 0;
+        }
+        if (std::strncmp(argv[i], "--", 2) == 0) {
+            std::fprintf(stderr, "velmeria: unknown option %s\n", argv[i]);
+            std::fputs(kClientUsage, stderr);
+            return 2;
+        }
+    }
     std::string line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

@@ -5,6 +5,7 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/ScreenQuad.h"
 #include "3dlib/Texture.h"
+#include "common/ToolArgs.h"
 #include "platform/time/Time.h"
 #include "platform/window/Window.h"
 
@@ -81,9 +82,18 @@ void DrawFrame(CTexture* checker, CTexture* keyed, float t) {
     g_renderer->DrawScene();
 }
 
+const char kUsage[] = "usage: veldraw [OUT.bmp]\n"
+                      "Draws a test frame for a few seconds; OUT.bmp also receives the frame.\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (auto rc = tool::CheckArgs("veldraw", kUsage, argc, argv))
+        return *rc;
+    if (argc > 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     plat::WindowDesc desc;
     desc.title = "veldraw";
     desc.width = 640;

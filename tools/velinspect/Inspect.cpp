@@ -319,6 +319,22 @@ int Res(const std::vector<std::string>& args, std::string& out, std::string& err
 int RunInspect(const std::vector<std::string>& args, std::string& out, std::string& err) {
     if (args.empty())
         return Usage(err);
+    // Help anywhere wins; an option no command knows ends the run before any file is read.
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out += kUsage;
+            return 0;
+        }
+        if (a.size() < 2 || a[0] != '-')
+            continue;
+        if (a == "--archive" || a == "--type" || a == "--spr")
+            ++i;
+        else if (a != "--hex" && a != "--24x24" && a != "--half-width" && a != "--half-height") {
+            err += "velinspect: unknown option " + a + "\n";
+            return Usage(err);
+        }
+    }
     const std::string& cmd = args[0];
     if (cmd == "archive" && args.size() >= 2) {
         int rc = 0;

@@ -2,6 +2,7 @@
 // the client's main script state and calls one function by signature, to try data scripts.
 //   velluac input.lua [output.lub]
 //   velluac -call script.lua function signature args...
+#include "common/ToolArgs.h"
 #include "data/lua/LuaScript.h"
 #include "platform/fs/Fs.h"
 
@@ -13,9 +14,11 @@
 
 namespace {
 
+const char kUsage[] = "usage: velluac input.lua [output.lub]\n"
+                      "       velluac -call script.lua function signature args...\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: velluac input.lua [output.lub]\n"
-                         "       velluac -call script.lua function signature args...\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -123,9 +126,12 @@ int Call(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (auto rc = tool::CheckArgs("velluac", kUsage, argc, argv, {{"-call", tool::Option::kRest}}))
+        return *rc;
     if (argc >= 2 && std::strcmp(argv[1], "-call") == 0)
         return Call(argc, argv);
-    if (argc < 2)
+    // Only the first word may be -call: elsewhere it would be taken for a file name.
+    if (argc < 2 || argc > 3 || std::strcmp(argv[argc - 1], "-call") == 0)
         return Usage();
     return Compile(argv[1], argc > 2 ? argv[2] : "");
 }

@@ -4,6 +4,7 @@
 //   velmeria-setup [--key KEY] [--sound 0|1|2] [--device NAME] [--show]
 //
 // --show prints the settings as they are and changes nothing.
+#include "common/ToolArgs.h"
 #include "platform/gfx/Gfx.h"
 #include "platform/registry/Registry.h"
 
@@ -16,8 +17,11 @@ namespace {
 const char* const kDoneKey = "Software\\Quorvix Soft\\RenewSetup";
 const char* const kDefaultKey = "Software\\Quorvix Soft\\Velmeria";
 
+const char kUsage[] = "usage: velmeria-setup [--key KEY] [--sound 0|1|2] [--device NAME] [--show]\n"
+                      "--show prints the settings as they are and changes nothing.\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: velmeria-setup [--key KEY] [--sound 0|1|2] [--device NAME] [--show]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -43,6 +47,9 @@ void Show(const std::string& key) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (auto rc = tool::CheckArgs("velmeria-setup", kUsage, argc, argv,
+                                  {{"--key", 1}, {"--sound", 1}, {"--device", 1}, {"--show"}}))
+        return *rc;
     std::string key = kDefaultKey;
     std::string device = "Velmeria software device";
     uint32_t sound = 1;

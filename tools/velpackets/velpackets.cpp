@@ -4,6 +4,7 @@
 //   velpackets frame FILE    frames a raw received byte stream as the client would and lists
 //                            each packet as offset,id,length,kind; what cannot be framed is
 //                            reported at the end
+#include "common/ToolArgs.h"
 #include "net/Connection.h"
 #include "net/PacketLengthTable.h"
 #include "platform/fs/Fs.h"
@@ -54,11 +55,15 @@ int Frame(const char* path) {
 }
 } // namespace
 
+const char kUsage[] = "usage: velpackets [frame FILE]\n";
+
 int main(int argc, char** argv) {
+    if (auto rc = tool::CheckArgs("velpackets", kUsage, argc, argv))
+        return *rc;
     if (argc == 1)
         return PrintTable();
     if (argc == 3 && std::strcmp(argv[1], "frame") == 0)
         return Frame(argv[2]);
-    std::fprintf(stderr, "usage: velpackets [frame FILE]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }

@@ -2,6 +2,7 @@
 //   velpak pack [-v VERSION] [-f FLAGS] FOLDER ARCHIVE   entries are named by their path under
 //                                                        FOLDER with '\' (e.g. data\sprite\a.spr)
 //   velpak list ARCHIVE
+#include "common/ToolArgs.h"
 #include "file/GPak.h"
 #include "file/GPakWriter.h"
 #include "file/MemFile.h"
@@ -15,11 +16,13 @@
 
 namespace {
 
+const char kUsage[] = "usage: velpak pack [-v VERSION] [-f FLAGS] FOLDER ARCHIVE\n"
+                      "       velpak list ARCHIVE\n"
+                      "VERSION: 0x100..0x103 or 0x200 (default); FLAGS: 1 compressed (default),\n"
+                      "2 mixed scramble, 4 header scramble, added together\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: velpak pack [-v VERSION] [-f FLAGS] FOLDER ARCHIVE\n"
-                         "       velpak list ARCHIVE\n"
-                         "VERSION: 0x100..0x103 or 0x200 (default); FLAGS: 1 compressed (default),\n"
-                         "2 mixed scramble, 4 header scramble, added together\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -97,6 +100,8 @@ int List(const char* archive) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (auto rc = tool::CheckArgs("velpak", kUsage, argc, argv, {{"-v", 1}, {"-f", 1}}))
+        return *rc;
     if (argc >= 2 && std::string(argv[1]) == "pack")
         return Pack(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "list")

@@ -8,6 +8,7 @@
 #include "app/ClientInfo.h"
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
+#include "common/ToolArgs.h"
 #include "platform/audio/Audio.h"
 #include "platform/time/Time.h"
 
@@ -16,7 +17,14 @@
 #include <string>
 #include <vector>
 
+namespace {
+const char kUsage[] = "usage: velsound [--wave NAME]... [--at X,Y,Z] [--bgm FILE] [--ms DURATION]\n";
+} // namespace
+
 int main(int argc, char** argv) {
+    if (auto rc = tool::CheckArgs("velsound", kUsage, argc, argv,
+                                  {{"--wave", 1}, {"--bgm", 1}, {"--at", 1}, {"--ms", 1}}))
+        return *rc;
     std::vector<std::string> waves;
     std::string bgm;
     float x = 0, y = 0, z = 0;
@@ -32,8 +40,7 @@ int main(int argc, char** argv) {
         else if (a == "--ms" && i + 1 < argc)
             ms = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         else {
-            std::fprintf(stderr,
-                         "usage: velsound [--wave NAME]... [--at X,Y,Z] [--bgm FILE] [--ms DURATION]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }

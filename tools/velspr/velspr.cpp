@@ -8,6 +8,7 @@
 #include "3dlib/TextDC.h"
 #include "3dlib/Texture.h"
 #include "Sprites.h"
+#include "common/ToolArgs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/Window.h"
@@ -80,9 +81,18 @@ void DrawWindow(CDCBitmap& dc, CSprRes& spr, const CMotion& motion, const std::s
     text.TextOutTagged(8, 200, line.c_str(), static_cast<int>(line.size()));
 }
 
+const char kUsage[] = "usage: velspr [OUT.bmp]\n"
+                      "Draws a test frame for a few seconds; OUT.bmp also receives the frame.\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (auto rc = tool::CheckArgs("velspr", kUsage, argc, argv))
+        return *rc;
+    if (argc > 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
     plat::WindowDesc desc;
     desc.title = "velspr";
     desc.width = 640;

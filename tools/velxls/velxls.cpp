@@ -2,6 +2,7 @@
 //   velxls dir FILE      the compound file's header, tables and directory
 //   velxls cells FILE    every sheet of the workbook with its cells, tab-separated
 //   velxls records FILE  the records of the "Workbook" stream, one line each
+#include "common/ToolArgs.h"
 #include "data/xls/OleFile.h"
 #include "data/xls/XlsBook.h"
 #include "platform/text/Codepage.h"
@@ -13,8 +14,10 @@
 namespace {
 std::string Utf8(const std::u16string& s) { return plat::codepage::FromUtf16(s, 65001); }
 
+const char kUsage[] = "usage: velxls dir|cells|records FILE\n";
+
 int Usage() {
-    std::fprintf(stderr, "usage: velxls dir|cells|records FILE\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -113,6 +116,8 @@ int Records(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (auto rc = tool::CheckArgs("velxls", kUsage, argc, argv))
+        return *rc;
     if (argc != 3)
         return Usage();
     std::string cmd = argv[1];
