@@ -46,6 +46,11 @@ bool CFileMgr::AddPak(const char* fileName) {
     else if (!ok)
         std::fprintf(stderr, "archive %s refused: %s\n", fileName ? fileName : "",
                      slot->pak->GetError().c_str());
+    // Said once here rather than on every read that then falls through to the next source.
+    for (const PAK_ENTRY& e : slot->pak->GetEntries())
+        if (!slot->pak->InFile(e))
+            std::fprintf(stderr, "archive %s: entry %s lies past the end of the file\n",
+                         fileName ? fileName : "", e.m_name.GetName());
     m_paks.insert(m_paks.begin(), std::move(slot));
     return ok;
 }
@@ -75,7 +80,7 @@ unsigned char* CFileMgr::GetPakData(const char* name, uint32_t* size) {
     const CHashName key(name);
     for (auto& slot : m_paks) {
         PAK_ENTRY entry;
-        if (!slot->pak->FindEntry(key, &entry))
+        if (!slot->pak->FindEntry(key, &entry) || !slot->pak->InFile(entry))
             continue;
         if (size)
             *size = entry.m_uncompressedSize;

@@ -102,10 +102,7 @@ bool CGPak::OpenPak(CMemFile* memFile) {
 }
 
 bool CGPak::CheckEntry(const PAK_ENTRY& e) {
-    const uint64_t fileSize = m_memFile->GetSize();
-    const uint64_t start = uint64_t(e.m_offset) + pak::kHeaderSize;
-    if (start + e.m_storedSize > fileSize)
-        return Fail(std::string("entry ") + e.m_name.GetName() + " lies past the end of the file");
+    const bool inFile = InFile(e);
     const bool scrambled = e.m_flags & (pak::FLAG_MIXED | pak::FLAG_HEADER);
     if (!scrambled && e.m_compressedSize > e.m_storedSize)
         return Fail(std::string("entry ") + e.m_name.GetName() + " is longer than its stored bytes");
@@ -115,7 +112,9 @@ bool CGPak::CheckEntry(const PAK_ENTRY& e) {
     if (e.m_uncompressedSize > limit)
         return Fail(std::string("entry ") + e.m_name.GetName() +
                     " claims more content than its bytes can hold");
-    if ((e.m_flags & pak::FLAG_MIXED || e.m_flags & pak::FLAG_HEADER) && e.m_storedSize > m_largestStored)
+    // A lost entry's size says nothing of what a read will need.
+    if (inFile && (e.m_flags & pak::FLAG_MIXED || e.m_flags & pak::FLAG_HEADER) &&
+        e.m_storedSize > m_largestStored)
         m_largestStored = e.m_storedSize;
     return true;
 }
@@ -281,11 +280,18 @@ bool CGPak::FindEntry(const CHashName& key, PAK_ENTRY* entry) const {
     return true;
 }
 
+bool CGPak::InFile(const PAK_ENTRY& entry) const {
+    if (!m_memFile)
+        return false;
+    const uint64_t start = uint64_t(entry.m_offset) + pak::kHeaderSize;
+    return start + entry.m_storedSize <= m_memFile->GetSize();
+}
+
 bool CGPak::GetData(const PAK_ENTRY& entry, unsigned char* dest) {
     // Plain mutex: nothing else is locked while it is held, and the view and the read buffer
     // are shared by every read of this archive.
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_memFile || !dest)
+    if (!m_memFile || !dest || !InFile(entry))
         return false;
     const uint64_t start = uint64_t(entry.m_offset) + pak::kHeaderSize;
     if (start > 0xFFFFFFFFull)

@@ -2,7 +2,8 @@
 /// Reader of one resource archive (".qpk"): checks the header, decodes the entry table once
 /// (both table versions), finds entries by name key and produces an entry's content,
 /// unscrambled and inflated, into the caller's buffer. Every size, count and offset of the
-/// header and table is checked against the file before use; a bad archive is refused whole.
+/// header and table is checked against the file before use; a bad table refuses the archive
+/// whole, while an entry whose bytes lie past the end of the file is kept and only its read fails.
 #include "file/HashName.h"
 
 #include <cstdint>
@@ -44,6 +45,9 @@ class CGPak {
     /// Writes the entry's content, m_uncompressedSize bytes, into dest. False when its bytes
     /// cannot be read or do not inflate to exactly that size.
     bool GetData(const PAK_ENTRY& entry, unsigned char* dest);
+    /// Whether the entry's stored bytes lie inside the archive file (a cut archive keeps the
+    /// entries whose bytes are gone, and their reads fail).
+    bool InFile(const PAK_ENTRY& entry) const;
 
     uint32_t GetVersion() const { return m_version; }
     uint32_t GetEntryCount() const { return m_entryCount; }

@@ -104,6 +104,32 @@ TEST_F(FileMgrTest, EntryThatFailsToInflateFallsThrough) {
     EXPECT_EQ(ReadAll("a.txt"), "loose a");
 }
 
+TEST_F(FileMgrTest, EntryCutShortFallsThroughAndTheOthersStillRead) {
+    // A version-1 archive keeps its table at the end in the plain: cut the middle entry's
+    // stored size so that its range runs past the end of the file.
+    CGPakWriter w(0x101);
+    w.Add("data\\a.txt", TextBytes(700, 1), 1);
+    w.Add("data\\b.txt", TextBytes(800, 2), 1);
+    w.Add("data\\c.txt", NoiseBytes(90, 3), 0);
+    auto bytes = w.Build();
+    auto get32 = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    size_t entry = get32(30) + 46;
+    entry += 4 + get32(entry) + 17;
+    const size_t stored = entry + 4 + get32(entry) + 4;
+    const uint32_t past = static_cast<uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i)
+        bytes[stored + i] = static_cast<uint8_t>(past >> (8 * i));
+    folder.Write("data.qpk", bytes);
+    folder.Write("data/b.txt", "loose b");
+    ASSERT_TRUE(g_fileMgr.AddPak("data.qpk"));
+    EXPECT_EQ(ReadAll("a.txt"), TextBytes(700, 1));
+    EXPECT_EQ(ReadAll("c.txt"), NoiseBytes(90, 3));
+    EXPECT_EQ(ReadAll("b.txt"), "loose b");
+}
+
 TEST_F(FileMgrTest, BuffersEndInEightZeroBytes) {
     MakePak("data.qpk", 0x200, {{"data\\a.bin", NoiseBytes(1001, 1)}}, 3);
     folder.Write("data/b.bin", NoiseBytes(77, 2));

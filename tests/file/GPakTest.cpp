@@ -196,8 +196,6 @@ TEST(GPak, DamagedArchivesAreRefusedWithAReason) {
         c = v1;
         size_t t = Get32(c, 30) + 46;
         uint32_t n = Get32(c, t);
-        Set32(c, t + 4 + n + 13, static_cast<uint32_t>(c.size()));
-        cases.push_back({"entry past the end", c});
         c = v1;
         Set32(c, t, 0x7FFFFFF0);
         cases.push_back({"name field past the end", c});
@@ -208,36 +206,71 @@ TEST(GPak, DamagedArchivesAreRefusedWithAReason) {
         Set32(c, t, 3);
         cases.push_back({"name field too short", c});
     }
-    // The inflated version-2 table itself can hold lies: rebuild one with a bad entry range.
-    {
-        std::string table = std::string("data\\x.txt") + '\0';
-        std::vector<uint8_t> f(17, 0);
-        Set32(f, 0, 10);
-        Set32(f, 4, 10);
-        Set32(f, 8, 10);
-        f[12] = 0;
-        Set32(f, 13, 0xFFFFFF00u);
-        table.append(f.begin(), f.end());
-        uLongf len = compressBound(table.size());
-        std::vector<uint8_t> z(len);
-        compress(z.data(), &len, reinterpret_cast<const Bytef*>(table.data()), table.size());
-        std::vector<uint8_t> a(46, 0);
-        std::memcpy(a.data(), pak::kSignature, 16);
-        Set32(a, 30, 0);
-        Set32(a, 34, 0);
-        Set32(a, 38, 8);
-        Set32(a, 42, 0x200);
-        a.resize(54);
-        Set32(a, 46, static_cast<uint32_t>(len));
-        Set32(a, 50, static_cast<uint32_t>(table.size()));
-        a.insert(a.end(), z.begin(), z.begin() + len);
-        cases.push_back({"v2 entry offset past the end", a});
-    }
     for (const Case& k : cases) {
         OpenedPak p(k.bytes);
         EXPECT_FALSE(p.ok) << k.what;
         EXPECT_FALSE(p.pak.GetError().empty()) << k.what;
         EXPECT_EQ(p.Read("data\\one.txt"), "<missing>") << k.what;
+    }
+}
+
+// An archive cut short, or one entry's range lying past the end, loses that entry only: the
+// table is whole, so the other entries stay readable.
+TEST(GPak, EntryPastTheEndIsKeptAndOnlyItsReadFails) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string two;
+    };
+    std::vector<Case> cases;
+    for (uint32_t version : {0x101u, 0x200u}) {
+        CGPakWriter w(version);
+        w.Add("data\\one.txt", TextBytes(5000, 1), 1);
+        w.Add("data\\two.txt", NoiseBytes(300, 2), 0);
+        auto bytes = w.Build();
+        if (version == 0x101) {
+            // The plain table lies at the end; its first entry (one.txt) gets an offset at the end.
+            const size_t t = Get32(bytes, 30) + 46;
+            Set32(bytes, t + 4 + Get32(bytes, t) + 13, static_cast<uint32_t>(bytes.size()));
+            cases.push_back({"v1 entry offset past the end", bytes, NoiseBytes(300, 2)});
+            continue;
+        }
+        // A version-2 table is deflated: build one whose first entry's range runs off the file.
+        std::string table;
+        for (auto [name, offset] :
+             {std::pair{"data\\one.txt", 0xFFFFFF00u}, std::pair{"data\\two.txt", 0u}}) {
+            table += name;
+            table += '\0';
+            std::vector<uint8_t> f(17, 0);
+            Set32(f, 0, 3);
+            Set32(f, 4, 3);
+            Set32(f, 8, 3);
+            Set32(f, 13, offset);
+            table.append(f.begin(), f.end());
+        }
+        uLongf len = compressBound(table.size());
+        std::vector<uint8_t> z(len);
+        compress(z.data(), &len, reinterpret_cast<const Bytef*>(table.data()), table.size());
+        std::vector<uint8_t> a(46, 0);
+        std::memcpy(a.data(), pak::kSignature, 16);
+        Set32(a, 30, 3);
+        Set32(a, 38, 9);
+        Set32(a, 42, 0x200);
+        a.insert(a.end(), {'a', 'b', 'c'});
+        a.resize(a.size() + 8);
+        Set32(a, 49, static_cast<uint32_t>(len));
+        Set32(a, 53, static_cast<uint32_t>(table.size()));
+        a.insert(a.end(), z.begin(), z.begin() + len);
+        cases.push_back({"v2 entry offset past the end", a, "abc"});
+    }
+    for (const Case& k : cases) {
+        OpenedPak p(k.bytes);
+        ASSERT_TRUE(p.ok) << k.what << ": " << p.pak.GetError();
+        PAK_ENTRY lost;
+        ASSERT_TRUE(p.pak.FindEntry(CHashName("data\\one.txt"), &lost)) << k.what;
+        EXPECT_FALSE(p.pak.InFile(lost)) << k.what;
+        EXPECT_EQ(p.Read("data\\one.txt"), "<failed>") << k.what;
+        EXPECT_EQ(p.Read("data\\two.txt"), k.two) << k.what;
     }
 }
 
