@@ -1,8 +1,8 @@
 #include "res/BitmapRes.h"
 
 #include "file/File.h"
-#include "platform/text/Codepage.h"
 #include "platform/gfx/Jpeg.h"
+#include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
 
@@ -12,8 +12,9 @@
 
 namespace {
 
-// Images larger than this are refused before anything is allocated.
-constexpr int kMaxSide = 16384;
+// Images of more pixels than this are refused before anything is allocated. Sides are not
+// bounded on their own: a long strip is a valid image, and every decoder checks that the file's
+// bytes can hold what its header claims before it allocates.
 constexpr int64_t kMaxPixels = 16ll << 20;
 
 uint16_t Rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -54,8 +55,7 @@ bool CBitmapRes::Fail(const char* why) {
 }
 
 bool CBitmapRes::Allocate(int width, int height) {
-    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
-        static_cast<int64_t>(width) * height > kMaxPixels)
+    if (width < 0 || height < 0 || static_cast<int64_t>(width) * height > kMaxPixels)
         return false;
     m_width = width;
     m_height = height;
@@ -134,7 +134,7 @@ bool CBitmapRes::LoadBMP(const uint8_t* data, size_t size, bool only24x24) {
         return Fail("BMP is not 24 x 24");
     if (width <= 0 || height <= 0)
         return Fail("BMP size not positive (top-down rows are not read)");
-    if (width > kMaxSide || height > kMaxSide)
+    if (static_cast<int64_t>(width) * height > kMaxPixels)
         return Fail("BMP too large");
 
     uint32_t palette[256];
@@ -195,7 +195,7 @@ bool CBitmapRes::LoadScrambledBMP(const uint8_t* data, size_t size, bool only24x
         return Fail("scrambled BMP is not 24 x 24");
     if (width <= 0 || height <= 0)
         return Fail("scrambled BMP size not positive");
-    if (width > kMaxSide || height > kMaxSide || static_cast<int64_t>(width) * height > kMaxPixels)
+    if (static_cast<int64_t>(width) * height > kMaxPixels)
         return Fail("scrambled BMP too large");
     const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
     size_t at = 17;

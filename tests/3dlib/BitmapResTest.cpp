@@ -204,6 +204,50 @@ TEST(BitmapRes, CorruptImagesFailCleanly) {
     }
 }
 
+// Under AddressSanitizer an allocation beyond this fails the test: a header that claims a huge
+// image must be refused before its pixels are allocated.
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=512"; }
+
+TEST(BitmapRes, LongStripsLoadAndHeadersClaimingMoreThanTheDataAreRefused) {
+    struct Case {
+        const char* name;
+        Bytes data;
+        int width, height; ///< 0 when refused
+    };
+    std::vector<Case> cases;
+    const int kStrip = 32767;
+    cases.push_back({"strip.tga", Tga(kStrip, 1, Pattern(kStrip, 1), true, true), kStrip, 1});
+    cases.push_back({"strip.bmp", ScrambledBmp24(32000, 1, Pattern(32000, 1)), 32000, 1});
+    cases.push_back({"tall.bmp", Bmp24(1, 20000, Pattern(1, 20000)), 1, 20000});
+    // 30000 x 30000 in the header, 100 bytes of pixel data behind it.
+    Bytes tga = Tga(1, 1, {0}, true, true);
+    tga.resize(18 + 100, 0x7F);
+    for (int at : {12, 14}) {
+        tga[at] = 30000 & 0xFF;
+        tga[at + 1] = 30000 >> 8;
+    }
+    cases.push_back({"huge.tga", tga, 0, 0});
+    Bytes bmp = Bmp24(1, 1, {0});
+    bmp.resize(54 + 100, 0x7F);
+    for (int at : {18, 22}) {
+        bmp[at] = 30000 & 0xFF;
+        bmp[at + 1] = 30000 >> 8;
+    }
+    cases.push_back({"huge.bmp", bmp, 0, 0});
+    for (const Case& c : cases) {
+        CBitmapRes b;
+        const bool ok = b.LoadImageFromBuffer(c.name, c.data.data(), c.data.size(), false);
+        EXPECT_EQ(ok, c.width != 0) << c.name << ": " << b.LastError();
+        EXPECT_EQ(b.GetWidth(), c.width) << c.name;
+        EXPECT_EQ(b.GetHeight(), c.height) << c.name;
+    }
+    CBitmapRes strip;
+    const auto p = Pattern(kStrip, 1);
+    ASSERT_TRUE(strip.LoadImageFromBuffer("s.tga", cases[0].data.data(), cases[0].data.size(), false));
+    for (int x : {0, 16384, kStrip - 1})
+        EXPECT_EQ(strip.GetColor(x, 0), p[static_cast<size_t>(x)]) << x;
+}
+
 TEST(BitmapRes, CreateGetColorAndTint) {
     CBitmapRes b;
     b.Create(2, 2);
