@@ -5,6 +5,8 @@
 #include "platform/window/MessageBox.h"
 #include "res/Tokenizer.h"
 
+#include <cfloat>
+#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -18,7 +20,51 @@ int32_t ToInt(const std::string& s) {
         v = INT32_MIN;
     return static_cast<int32_t>(v);
 }
-float ToFloat(const std::string& s) { return std::strtof(s.c_str(), nullptr); }
+// A decimal number from the leading characters: sign, digits, fraction, exponent. Hexadecimal,
+// "inf" and "nan" read as 0 (they would reach the drawing arithmetic), and values past the float
+// range stop at its largest finite value.
+float ToFloat(const std::string& s) {
+    const char* p = s.c_str();
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const char* q = p;
+    while (digit(*q))
+        ++q;
+    bool any = q > p;
+    if (*q == '.') {
+        const char* f = q + 1;
+        while (digit(*f))
+            ++f;
+        any = any || f > q + 1;
+        q = f;
+    }
+    if (!any)
+        return 0.0f;
+    bool bigExponent = false;
+    if (*q == 'e' || *q == 'E') {
+        const char* e = q + 1;
+        const bool negExp = *e == '-';
+        if (*e == '+' || *e == '-')
+            ++e;
+        if (digit(*e)) {
+            while (digit(*e))
+                ++e;
+            bigExponent = !negExp;
+            q = e;
+        }
+    }
+    double v = 0.0;
+    const auto r = std::from_chars(p, q, v, std::chars_format::general);
+    if (r.ec == std::errc::result_out_of_range)
+        v = bigExponent ? DBL_MAX : 0.0;
+    if (v > FLT_MAX)
+        v = FLT_MAX;
+    return static_cast<float>(negative ? -v : v);
+}
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "res/ModelDesc.h"
 #include "res/Tokenizer.h"
 
+#include <cfloat>
+
 namespace {
 
 class RmaTest : public MapTest {};
@@ -119,6 +121,20 @@ TEST_F(RmaTest, FirstActionAndOddLines) {
     CRmaRes none;
     EXPECT_TRUE(none.Load("model\\none.rma"));
     EXPECT_TRUE(none.m_actions.empty());
+}
+
+TEST_F(RmaTest, FloatsAreDecimalOnlyAndAlwaysFinite) {
+    struct Case {
+        const char* text;
+        float value;
+    } cases[] = {{"0x10", 0.0f}, {"inf", 0.0f}, {"infinity", 0.0f}, {"nan", 0.0f},        {"-1.5e2", -150.0f},
+                 {" 7", 7.0f},   {"x", 0.0f},   {"12abc", 12.0f},   {".5", 0.5f},         {"+2.", 2.0f},
+                 {"3e", 3.0f},   {"-", 0.0f},   {"1e39", FLT_MAX},  {"-1e999", -FLT_MAX}, {"1e-999", 0.0f}};
+    for (const Case& c : cases) {
+        CRmaRes r;
+        r.LoadFromText(std::string("#interiorzoom\t") + c.text + "\n");
+        EXPECT_EQ(r.m_interiorZoom, c.value) << c.text;
+    }
 }
 
 } // namespace
