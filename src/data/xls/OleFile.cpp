@@ -1,8 +1,8 @@
 #include "data/xls/OleFile.h"
 
 #include "data/xls/ByteIo.h"
-#include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,6 +39,18 @@ bool OleBlockFile::Open(std::string_view name, unsigned mode) {
         return false;
     m_name = std::string(name);
     m_mode = mode;
+    m_open = true;
+    m_dirty = false;
+    m_blockSize = 512;
+    Recount();
+    return true;
+}
+
+bool OleBlockFile::OpenImage(std::string_view name, std::vector<uint8_t> image) {
+    Close();
+    m_image = std::move(image);
+    m_name = std::string(name);
+    m_mode = READ;
     m_open = true;
     m_dirty = false;
     m_blockSize = 512;
@@ -292,6 +304,17 @@ bool OleFile::Open(std::string_view name, unsigned mode) {
     m_error.clear();
     if (!m_file.Open(name, mode))
         return Fail("cannot open the file");
+    return LoadOpened();
+}
+
+bool OleFile::OpenImage(std::string_view name, const uint8_t* data, size_t size) {
+    Close();
+    m_error.clear();
+    m_file.OpenImage(name, std::vector<uint8_t>(data, data + (data ? size : 0)));
+    return LoadOpened();
+}
+
+bool OleFile::LoadOpened() {
     bool ok = LoadHeader() && LoadTables() && LoadDirectory() && BuildTree();
     if (!ok) {
         std::string why = m_error;

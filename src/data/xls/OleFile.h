@@ -38,6 +38,8 @@ class OleBlockFile {
 
     bool Create(std::string_view name);
     bool Open(std::string_view name, unsigned mode);
+    /// Takes a file's bytes from memory, read only; the name only labels it.
+    bool OpenImage(std::string_view name, std::vector<uint8_t> image);
     void Close();
     bool IsOpen() const { return m_open; }
 
@@ -143,6 +145,8 @@ class OleFile {
     bool Create(std::u16string_view name);
     bool Open(std::string_view name, unsigned mode = OleBlockFile::READ | OleBlockFile::WRITE);
     bool Open(std::u16string_view name, unsigned mode = OleBlockFile::READ | OleBlockFile::WRITE);
+    /// Reads a compound file from bytes in memory (an archive entry); nothing can be written.
+    bool OpenImage(std::string_view name, const uint8_t* data, size_t size);
     bool Close();
     bool IsOpen() const { return m_file.IsOpen(); }
     /// Why the last Open failed, or why the last write could not be completed.
@@ -188,6 +192,7 @@ class OleFile {
 
   private:
     // Reading.
+    bool LoadOpened();
     bool LoadHeader();
     bool LoadTables();
     bool LoadDirectory();

@@ -348,6 +348,21 @@ bool XlsBook::LoadFile(const std::string& name) {
     m_sheets.clear();
     if (!m_file.Open(name, OleBlockFile::READ | OleBlockFile::WRITE))
         return Fail(name + ": " + m_file.LastError());
+    return LoadOpened(name);
+}
+
+bool XlsBook::LoadBytes(const std::string& name, const uint8_t* data, size_t size) {
+    m_error.clear();
+    m_file.Close();
+    m_workbook = Workbook();
+    m_worksheets.clear();
+    m_sheets.clear();
+    if (!m_file.OpenImage(name, data, size))
+        return Fail(name + ": " + m_file.LastError());
+    return LoadOpened(name);
+}
+
+bool XlsBook::LoadOpened(const std::string& name) {
     std::vector<uint8_t> stream;
     auto failLoad = [&](const std::string& why) {
         m_file.Close();

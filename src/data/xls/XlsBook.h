@@ -98,6 +98,9 @@ class XlsBook {
     XlsBook& operator=(const XlsBook&) = delete;
 
     bool LoadFile(const std::string& name);
+    /// Reads a workbook from a file's bytes (an archive entry): the same reader as LoadFile, but
+    /// read only, so saving it fails.
+    bool LoadBytes(const std::string& name, const uint8_t* data, size_t size);
     bool SaveFile();
     bool SaveFileAs(const std::string& name);
     void CreateNew(int count);
@@ -131,6 +134,7 @@ class XlsBook {
 
   private:
     friend class XlsSheet;
+    bool LoadOpened(const std::string& name);
     int FindName(const std::string& name) const;
     int FindName(const std::u16string& name) const;
     XlsSheet* Insert(const YExcel::NameString& name, int index);

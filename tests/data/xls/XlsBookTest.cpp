@@ -435,3 +435,29 @@ TEST(XlsBook, UnusualStructures) {
     EXPECT_FALSE(b.LoadFile(t.File("other.xls")));
     EXPECT_NE(b.LastError().find("Workbook"), std::string::npos);
 }
+
+TEST(XlsBook, LoadsFromBytesAsFromDiskAndStaysReadOnly) {
+    XlsTempDir t;
+    const std::string name = t.File("book.xls");
+    {
+        XlsBook b;
+        b.CreateNew(1);
+        b.SheetAt(0)->CellAt(1, 2)->SetText("Healing Draught");
+        b.SheetAt(0)->CellAt(3, 0)->SetDouble(0.1);
+        ASSERT_TRUE(b.SaveFileAs(name)) << b.LastError();
+    }
+    std::ifstream in(name, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    XlsBook b;
+    ASSERT_TRUE(b.LoadBytes("book.xls", bytes.data(), bytes.size())) << b.LastError();
+    // The workbook holds its own copy: the caller's bytes may go.
+    std::fill(bytes.begin(), bytes.end(), 0);
+    ASSERT_EQ(b.SheetCount(), 1u);
+    EXPECT_EQ(b.SheetAt(0)->CellAt(1, 2)->Text(), "Healing Draught");
+    EXPECT_EQ(b.SheetAt(0)->CellAt(3, 0)->AsDouble(), 0.1);
+    EXPECT_FALSE(b.SaveFile());
+
+    XlsBook cut;
+    EXPECT_FALSE(cut.LoadBytes("cut.xls", bytes.data(), 300));
+    EXPECT_NE(cut.LastError().find("cut.xls"), std::string::npos);
+}
