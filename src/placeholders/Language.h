@@ -1,6 +1,7 @@
 #pragma once
 /// Stand-in for the text-input objects until the UI framework builds them: the base object and
-/// the Chinese, Thai and Arabic variants. They consume no window message and keep what was typed.
+/// the Chinese, Thai and Arabic variants. They consume no window message and drop what is typed
+/// (a test's spy subclass sees it).
 #include "platform/window/Window.h"
 
 #include <algorithm>
@@ -22,9 +23,9 @@ class CLanguage {
         return i >= 0 && i < static_cast<int>(m_candidates.size()) ? m_candidates[static_cast<size_t>(i)]
                                                                    : std::string();
     }
-    virtual void OnChar(int key) { m_realKeys.push_back(key); }
-    virtual void OnCharInput(int ch, intptr_t /*lparam*/) { m_typed += static_cast<char>(ch); }
-    virtual void OnKeyDown(int key, intptr_t /*lparam*/) { m_keys.push_back(key); }
+    virtual void OnChar(int /*key*/) {}
+    virtual void OnCharInput(int /*ch*/, intptr_t /*lparam*/) {}
+    virtual void OnKeyDown(int /*key*/, intptr_t /*lparam*/) {}
 
     int m_candidateCount = 0;
     int m_candidateSelection = 0;
@@ -32,8 +33,6 @@ class CLanguage {
     int m_keyStrokeLength = 0;
     std::vector<uint32_t> m_consumed;
     intptr_t m_result = 0;
-    std::string m_typed;
-    std::vector<int> m_keys, m_realKeys;
 };
 class CLanguageTC : public CLanguage {};
 class CLanguageTH : public CLanguage {};

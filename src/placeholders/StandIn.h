@@ -1,16 +1,20 @@
 #pragma once
 /// Shared shape of the stand-in singletons below: create (false when one exists or a test asked
-/// it to fail), destroy, and a log of both in order, so start-up and shutdown order can be checked.
+/// it to fail) and destroy; a test may hook both to check start-up and shutdown order.
+#include <functional>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace stand_in {
 
-/// "+Name" on creation and "-Name" on destruction, in order.
-inline std::vector<std::string>& Log() {
-    static std::vector<std::string> log;
-    return log;
+/// Called with "+Name" on creation and "-Name" on destruction (tests); empty in the client.
+inline std::function<void(const std::string&)>& LifecycleHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+inline void Lifecycle(const std::string& event) {
+    if (auto& hook = LifecycleHook())
+        hook(event);
 }
 /// Names whose CreateInstance answers false (tests).
 inline std::set<std::string>& Failing() {
@@ -24,7 +28,7 @@ template <class T> class Singleton {
         if (s_instance || Failing().count(T::kName))
             return false;
         s_instance = new T;
-        Log().push_back(std::string("+") + T::kName);
+        Lifecycle(std::string("+") + T::kName);
         return true;
     }
     static void DestroyInstance() {
@@ -32,7 +36,7 @@ template <class T> class Singleton {
             return;
         delete s_instance;
         s_instance = nullptr;
-        Log().push_back(std::string("-") + T::kName);
+        Lifecycle(std::string("-") + T::kName);
     }
     static T* GetInstance() { return s_instance; }
 

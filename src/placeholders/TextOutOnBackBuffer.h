@@ -1,8 +1,9 @@
 #pragma once
-/// Stand-in for GDI text on the back buffer until text output lands: the calls are only recorded.
+/// Stand-in for GDI text on the back buffer until text output lands: nothing is drawn; a test may
+/// hook the calls.
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace stand_in {
 struct BackBufferText {
@@ -10,12 +11,14 @@ struct BackBufferText {
     std::string text;
     uint32_t colour;
 };
-inline std::vector<BackBufferText>& BackBufferTexts() {
-    static std::vector<BackBufferText> texts;
-    return texts;
+/// Set by tests; empty in the client.
+inline std::function<void(const BackBufferText&)>& BackBufferTextHook() {
+    static std::function<void(const BackBufferText&)> hook;
+    return hook;
 }
 inline void TextOutOnBackBuffer(int x, int y, const std::string& text, uint32_t colour) {
-    BackBufferTexts().push_back({x, y, text, colour});
+    if (auto& hook = BackBufferTextHook())
+        hook({x, y, text, colour});
 }
 } // namespace stand_in
 using stand_in::TextOutOnBackBuffer;

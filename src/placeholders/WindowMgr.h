@@ -1,7 +1,7 @@
 #pragma once
 /// Stand-in for the interface's window manager until the UI framework is built: windows by id and
-/// a top-level list it owns, focus, the text flag and a record of what it was asked (tests script
-/// which keys it handles).
+/// a top-level list it owns, focus and the text flag. It keeps no record of what it is told; a test
+/// installs an observer (tests/support) to see the calls and to script which keys it handles.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +16,28 @@ class Frame;
 
 namespace stand_in {
 
+class UIWindow;
+
+/// What a test sees of the stand-in: every call that would change the interface, and the answers
+/// the real manager would give. Without an observer the stand-in answers as an empty interface.
+class UIWindowMgrObserver {
+  public:
+    virtual ~UIWindowMgrObserver() = default;
+    virtual void OnCall(const char* /*name*/) {}
+    virtual void OnSendMsg(int /*msg*/, intptr_t /*a*/, intptr_t /*b*/) {}
+    /// True when the interface takes the key.
+    virtual bool OnKeyDown(int /*key*/, int /*firstPress*/) { return false; }
+    virtual bool IsHotKey(int /*key*/) { return false; }
+    virtual bool UseShortcutKey(int /*key*/) { return false; }
+    virtual void OnChatReset() {}
+    virtual void OnDeleteWindow(int /*id*/) {}
+    virtual void OnDrawBitmap(int /*x*/, int /*y*/, const char* /*name*/) {}
+    /// A message box as "text|caption|type,flag|WxH"; a modal one answers with the result.
+    virtual int OnMessageBox(const std::string& /*summary*/) { return 0; }
+    /// The window a test wants for an id (a spy), or null for the plain stand-in.
+    virtual std::unique_ptr<UIWindow> MakeWindow(int /*id*/) { return nullptr; }
+};
+
 class UIWindow {
   public:
     virtual ~UIWindow() = default;
@@ -23,23 +45,16 @@ class UIWindow {
         m_w = cx;
         m_h = cy;
     }
-    virtual intptr_t SendMsg(UIWindow* /*sender*/, int msg, intptr_t a, intptr_t b, intptr_t /*c*/,
-                             intptr_t /*d*/) {
-        m_msgs.push_back({msg, a, b});
-        return m_answer;
+    virtual intptr_t SendMsg(UIWindow* /*sender*/, int /*msg*/, intptr_t /*a*/, intptr_t /*b*/,
+                             intptr_t /*c*/, intptr_t /*d*/) {
+        return 0;
     }
     virtual void Move(int x, int y) {
         m_x = x;
         m_y = y;
     }
-    struct Msg {
-        int msg;
-        intptr_t a, b;
-    };
     int m_id = 0;
     int m_x = 0, m_y = 0, m_w = 0, m_h = 0;
-    intptr_t m_answer = 0;
-    std::vector<Msg> m_msgs;
 };
 
 class UIWindowMgr {
@@ -48,19 +63,18 @@ class UIWindowMgr {
         m_w = w;
         m_h = h;
     }
-    void LoadUIRectInfo() { m_calls.push_back("LoadUIRectInfo"); }
-    void SaveUIRectInfo() { m_calls.push_back("SaveUIRectInfo"); }
-    void FreeBackground() { m_calls.push_back("FreeBackground"); }
+    void LoadUIRectInfo() { Call("LoadUIRectInfo"); }
+    void SaveUIRectInfo() { Call("SaveUIRectInfo"); }
+    void FreeBackground() { Call("FreeBackground"); }
     void RemoveAllWindows() {
-        m_calls.push_back("RemoveAllWindows");
+        Call("RemoveAllWindows");
         m_topLevel.clear();
         m_byId.clear();
         m_posted.clear();
     }
     int SendMsg(int msg, intptr_t a, intptr_t b, intptr_t /*c*/, intptr_t /*d*/) {
-        m_sent.push_back({msg, a, b});
-        if (msg == 1 && a)
-            m_chatLines.emplace_back(reinterpret_cast<const char*>(a));
+        if (m_observer)
+            m_observer->OnSendMsg(msg, a, b);
         return 0;
     }
     void AddWindow(UIWindow* w) { m_topLevel.emplace_back(w); }
@@ -84,26 +98,34 @@ class UIWindowMgr {
         m_posted.clear();
     }
     bool IsModal() const { return m_modalDepth > 0; }
-    /// Keys in m_handledKeys are taken; keys in m_hotKeys clear the text flag.
+    /// A hot key clears the text flag.
     bool OnKeyDown(int key, intptr_t /*lparam*/, int firstPress) {
-        m_keyDowns.push_back({key, firstPress, 0});
-        m_textFlag = m_hotKeys.count(key) ? 0 : 1;
-        return m_handledKeys.count(key) != 0;
+        m_textFlag = m_observer && m_observer->IsHotKey(key) ? 0 : 1;
+        return m_observer && m_observer->OnKeyDown(key, firstPress);
     }
-    bool UseShortcutKey(int key, intptr_t /*lparam*/) { return m_shortcutKeys.count(key) != 0; }
+    bool UseShortcutKey(int key, intptr_t /*lparam*/) {
+        return m_observer && m_observer->UseShortcutKey(key);
+    }
     UIWindow* GetFocus() const { return m_focus; }
     bool IsChatEditFocused() const { return m_chatEditFocused; }
-    void ResetChatInput() { ++m_chatResets; }
+    void ResetChatInput() {
+        if (m_observer)
+            m_observer->OnChatReset();
+    }
     UIWindow* MakeWindow(int id) {
         auto& w = m_byId[id];
         if (!w) {
-            w = std::make_unique<UIWindow>();
+            if (m_observer)
+                w = m_observer->MakeWindow(id);
+            if (!w)
+                w = std::make_unique<UIWindow>();
             w->m_id = id;
         }
         return w.get();
     }
     void DeleteWindow(int id) {
-        m_deleted.push_back(id);
+        if (m_observer)
+            m_observer->OnDeleteWindow(id);
         m_byId.erase(id);
     }
     UIWindow* GetWindow(int id) const {
@@ -111,20 +133,19 @@ class UIWindowMgr {
         return it == m_byId.end() ? nullptr : it->second.get();
     }
     void DrawBitmapAt(int x, int y, const char* name) {
-        m_bitmaps.push_back(std::string(name) + "@" + std::to_string(x) + "," + std::to_string(y));
+        if (m_observer)
+            m_observer->OnDrawBitmap(x, y, name);
     }
-    /// Modal box: records the call and answers m_messageBoxAnswer.
+    /// Modal box: the observer's answer, 0 without one.
     int ShowMessageBox(const std::string& text, int type, int flag, const std::string& caption, int w,
                        int h) {
-        m_messageBoxes.push_back(text + "|" + caption + "|" + std::to_string(type) + "," +
-                                 std::to_string(flag) + "|" + std::to_string(w) + "x" + std::to_string(h));
-        return m_messageBoxAnswer;
+        return m_observer ? m_observer->OnMessageBox(BoxSummary(text, caption, type, flag, w, h)) : 0;
     }
-    /// Non-modal box: only recorded.
+    /// Non-modal box: nothing to answer.
     void AddMessageBox(const std::string& text, int kind, int flag, int, int, const std::string& text2, int w,
                        int h, int) {
-        m_messageBoxes.push_back(text + "|" + text2 + "|" + std::to_string(kind) + "," +
-                                 std::to_string(flag) + "|" + std::to_string(w) + "x" + std::to_string(h));
+        if (m_observer)
+            m_observer->OnMessageBox(BoxSummary(text, text2, kind, flag, w, h));
     }
 
     // Hosted browsers (WindowMgrBrowser.cpp): kept by frame window, five at most.
@@ -144,29 +165,27 @@ class UIWindowMgr {
     void DestroyAllWebBrowsers();
     void InvalidateAllWindows() {}
 
-    struct Sent {
-        int msg;
-        intptr_t a, b;
-    };
-    struct KeyDown {
-        int key, firstPress, unused;
-    };
     int m_w = 0, m_h = 0;
-    int m_messageBoxAnswer = 0;
-    std::vector<std::string> m_messageBoxes;
-    std::vector<int> m_deleted;
     int m_textFlag = 1;
     int m_modalDepth = 0;
     bool m_chatEditFocused = false;
-    int m_chatResets = 0;
     UIWindow* m_focus = nullptr;
-    std::set<int> m_handledKeys, m_hotKeys, m_shortcutKeys;
-    std::vector<KeyDown> m_keyDowns;
-    std::vector<Sent> m_sent;
-    std::vector<std::string> m_calls, m_chatLines, m_bitmaps;
+    /// Set by a test; not owned.
+    UIWindowMgrObserver* m_observer = nullptr;
     std::vector<std::unique_ptr<UIWindow>> m_topLevel;
     std::map<int, std::unique_ptr<UIWindow>> m_byId;
     std::set<UIWindow*> m_posted;
+
+  private:
+    void Call(const char* name) {
+        if (m_observer)
+            m_observer->OnCall(name);
+    }
+    static std::string BoxSummary(const std::string& text, const std::string& caption, int type, int flag,
+                                  int w, int h) {
+        return text + "|" + caption + "|" + std::to_string(type) + "," + std::to_string(flag) + "|" +
+               std::to_string(w) + "x" + std::to_string(h);
+    }
 };
 inline UIWindowMgr g_windowMgr;
 } // namespace stand_in

@@ -2,38 +2,39 @@
 // Puts the client's process-wide state back to its values at load, so that each test can run
 // start-up, the window procedure or the mode loop on its own: headless window, manual clock,
 // settings store and client folder in a fresh temporary folder, recorded message boxes and pages.
+#include "3dlib/3dDevice.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
+#include "StandInSpies.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/ClientInfo.h"
 #include "app/CrashReport.h"
 #include "app/DeviceSettings.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
-#include "app/SoundMgr.h"
 #include "app/Mouse.h"
+#include "app/SoundMgr.h"
 #include "app/WinMain.h"
 #include "base/FailPoint.h"
 #include "data/tables/ChampionMonsterMgr.h"
 #include "data/tables/TownInfoMgr.h"
 #include "mkclient/ClientData.h"
 #include "net/Connection.h"
-#include "3dlib/3dDevice.h"
-#include "3dlib/Renderer.h"
-#include "3dlib/Texture.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/GameState.h"
 #include "placeholders/Language.h"
 #include "placeholders/LoginMode.h"
-#include "placeholders/TextOutOnBackBuffer.h"
 #include "placeholders/StandIn.h"
+#include "placeholders/TextOutOnBackBuffer.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/audio/Audio.h"
 #include "platform/fs/Fs.h"
-#include "platform/window/Input.h"
-#include "platform/window/MessageBox.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "platform/time/Time.h"
+#include "platform/window/Input.h"
+#include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -110,17 +112,19 @@ class AppTest : public ::testing::Test {
         g_restorePending = 0;
         g_heldKey = 0;
         g_windowMgr = UIWindowMgr();
+        s_windows.reset();
+        s_windows = std::make_unique<WindowMgrSpy>();
         g_gameState = CGameState();
         ResetClientInfo();
         ReadClientInfo("clientinfo.xml");
-        s_language = CLanguage();
+        s_language = LanguageSpy();
         g_language = &s_language;
-        stand_in::Log().clear();
+        s_standIns.reset();
+        s_standIns = std::make_unique<StandInLogSpy>();
         stand_in::Failing().clear();
         CAccountLinkedUserDataMgr::s_savesStayPending = false;
         nfail::Arm("jobpool", 0);
         nfail::Arm("thread", 0);
-        stand_in::BackBufferTexts().clear();
         CLoginMode::s_onFrame = nullptr;
         CGameMode::s_onFrame = nullptr;
         CLoginMode::s_created = 0;
@@ -151,5 +155,8 @@ class AppTest : public ::testing::Test {
     std::vector<std::string> boxes, pages;
     int boxAnswer = plat::IDOK;
     /// The text-input object the tests type into (the configuration's own one is a plain base).
-    inline static CLanguage s_language;
+    inline static LanguageSpy s_language;
+    /// What the client told the stand-in window manager, back-buffer text and singletons.
+    inline static std::unique_ptr<WindowMgrSpy> s_windows;
+    inline static std::unique_ptr<StandInLogSpy> s_standIns;
 };

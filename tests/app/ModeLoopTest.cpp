@@ -202,7 +202,7 @@ TEST_F(ModeLoop, CursorAnimation) {
     plat::AdvanceTime(24 * 4 * 5);
     mode.DrawMouseCursor(&act, &spr);
     EXPECT_EQ(mode.m_cursorFrame, 1);
-    EXPECT_EQ(g_windowMgr.m_sent.back().msg, 16);
+    EXPECT_EQ(s_windows->m_sent.back().msg, 16);
 
     // The pointer plus the offset is where the cursor is drawn, in the cursor's colour.
     g_renderer->ResetLists();
@@ -287,9 +287,9 @@ TEST_F(ModeLoop, ScreenshotNamesCountPastExistingFiles) {
     }
     EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\screen001.jpg"));
     EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\screen002.jpg"));
-    EXPECT_EQ(g_windowMgr.m_chatLines.back(), g_programFolder + "\\ScreenShot\\screen002.jpg is Saved.");
+    EXPECT_EQ(s_windows->m_chatLines.back(), g_programFolder + "\\ScreenShot\\screen002.jpg is Saved.");
 
-    stand_in::BackBufferTexts().clear();
+    s_standIns->m_texts.clear();
     const char prefix[] = "a:b";
     g_serviceType = 1;
     g_gameState.m_selectedServerName = "Sv/1";
@@ -297,8 +297,8 @@ TEST_F(ModeLoop, ScreenshotNamesCountPastExistingFiles) {
     mode.ProcessScreenShot();
     EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\a_bscreenSv_1003.jpg"));
     EXPECT_EQ(mode.m_screenshotPrefix, "");
-    EXPECT_EQ(stand_in::BackBufferTexts().size(), 5u) << "outlined stamp: four black, one white";
-    EXPECT_EQ(stand_in::BackBufferTexts().back().colour, 0xFFFFFFFFu);
+    EXPECT_EQ(s_standIns->m_texts.size(), 5u) << "outlined stamp: four black, one white";
+    EXPECT_EQ(s_standIns->m_texts.back().colour, 0xFFFFFFFFu);
     g_screenshotCounter = before;
 }
 

@@ -9,25 +9,24 @@
 #include "data/tables/TipBoxMgr.h"
 #include "data/tables/WorldViewData.h"
 #include "net/PacketIdGenerator.h"
-#include "res/UIResourceMgr.h"
 #include "placeholders/AccountLinkedUserDataAsyncWork.h"
+#include "res/UIResourceMgr.h"
 
 #include <fstream>
 
 namespace {
 // The stand-ins among the singletons log themselves; the real ones are checked by their instances.
-const std::vector<std::string> kCreated = {"+CEffectMgr",      "+CEffectMemoryMgr",
-                                           "+CEntryQueueMgr",  "+CTimeScheduler",
-                                           "+CCooltimerMgr",
-                                           "+CRenewQuestMgr",  "+CZizozSystemMgr",
-                                           "+CRoulletteMgr",   "+CAccountLinkedUserDataMgr",
-                                           "+CTwitterDataMgr", "+CWhisperBlockMgr"};
+const std::vector<std::string> kCreated = {
+    "+CEffectMgr",      "+CEffectMemoryMgr", "+CEntryQueueMgr",
+    "+CTimeScheduler",  "+CCooltimerMgr",    "+CRenewQuestMgr",
+    "+CZizozSystemMgr", "+CRoulletteMgr",    "+CAccountLinkedUserDataMgr",
+    "+CTwitterDataMgr", "+CWhisperBlockMgr"};
 const std::vector<std::string> kDestroyed = {"-CWhisperBlockMgr", "-CAccountLinkedUserDataMgr",
                                              "-CTwitterDataMgr",  "-CRoulletteMgr",
                                              "-CZizozSystemMgr",  "-CRenewQuestMgr",
-                                             "-CCooltimerMgr",
-                                             "-CTimeScheduler",   "-CEntryQueueMgr",
-                                             "-CEffectMemoryMgr", "-CEffectMgr"};
+                                             "-CCooltimerMgr",    "-CTimeScheduler",
+                                             "-CEntryQueueMgr",   "-CEffectMemoryMgr",
+                                             "-CEffectMgr"};
 
 /// Closes the window through its queue after a few login frames.
 void CloseAfterFrames(int frames) {
@@ -47,7 +46,7 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     auto [ok, text] = CreateSingletons();
     EXPECT_TRUE(ok);
     EXPECT_EQ(text, "good");
-    EXPECT_EQ(stand_in::Log(), kCreated);
+    EXPECT_EQ(s_standIns->m_lifecycle, kCreated);
     EXPECT_NE(CReassemblyPacketMgr::GetInstance(), nullptr);
     EXPECT_NE(g_clanInfoMgr, nullptr);
     ASSERT_NE(g_townInfoMgr, nullptr);
@@ -60,9 +59,9 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_EQ(InstanceCAsyncWorkMgr()->GetThreadCount(), 2u);
     EXPECT_NE(g_curlMgr, nullptr);
     EXPECT_NE(CUIResourceMgr::GetInstance(), nullptr);
-    stand_in::Log().clear();
+    s_standIns->m_lifecycle.clear();
     DestroySingletons();
-    EXPECT_EQ(stand_in::Log(), kDestroyed);
+    EXPECT_EQ(s_standIns->m_lifecycle, kDestroyed);
     EXPECT_EQ(CUIResourceMgr::GetInstance(), nullptr);
     EXPECT_EQ(g_asyncWorkMgr, nullptr);
     EXPECT_EQ(g_curlMgr, nullptr);
@@ -165,8 +164,8 @@ TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
     ASSERT_TRUE(user.Open(plat::Registry::CurrentUser, "Software\\Quorvix\\VelmeriaOnline"));
     std::string path;
     EXPECT_TRUE(user.QueryString("VelPath", path));
-    EXPECT_EQ(g_windowMgr.m_calls, (std::vector<std::string>{"LoadUIRectInfo", "FreeBackground",
-                                                             "RemoveAllWindows", "SaveUIRectInfo"}));
+    EXPECT_EQ(s_windows->m_calls, (std::vector<std::string>{"LoadUIRectInfo", "FreeBackground",
+                                                            "RemoveAllWindows", "SaveUIRectInfo"}));
     EXPECT_EQ(g_gameState.m_optionSaves, 1);
 }
 

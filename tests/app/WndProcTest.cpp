@@ -95,31 +95,31 @@ TEST_F(MainWindow, AltAloneAndAltLettersDoNotEnterAMenu) {
     EXPECT_EQ(g_isAppActive, 1);
     EXPECT_EQ(g_quitApp, 0);
     // The interface saw the Alt combinations as system keys.
-    ASSERT_GE(g_windowMgr.m_keyDowns.size(), 3u);
-    EXPECT_EQ(g_windowMgr.m_keyDowns.back().key, 'S');
+    ASSERT_GE(s_windows->m_keyDowns.size(), 3u);
+    EXPECT_EQ(s_windows->m_keyDowns.back().key, 'S');
 }
 
 TEST_F(MainWindow, KeyDownGoesToTheInterfaceThenTheFocusThenTheText) {
     OpenWindow();
-    UIWindow focus;
+    SpyWindow focus;
     g_windowMgr.m_focus = &focus;
     g_mainWnd->InjectKey(VK_LEFT, true);
     g_mainWnd->InjectKey(VK_LEFT, true);
     PumpMessages();
-    ASSERT_EQ(g_windowMgr.m_keyDowns.size(), 2u);
-    EXPECT_EQ(g_windowMgr.m_keyDowns[0].firstPress, 1);
-    EXPECT_EQ(g_windowMgr.m_keyDowns[1].firstPress, 0);
+    ASSERT_EQ(s_windows->m_keyDowns.size(), 2u);
+    EXPECT_EQ(s_windows->m_keyDowns[0].firstPress, 1);
+    EXPECT_EQ(s_windows->m_keyDowns[1].firstPress, 0);
     ASSERT_EQ(focus.m_msgs.size(), 2u);
     EXPECT_EQ(focus.m_msgs[0].msg, 256);
     EXPECT_EQ(focus.m_msgs[0].a, VK_LEFT);
-    EXPECT_EQ(g_language->m_keys.size(), 2u) << "the focus did not answer 3: the text object edits";
+    EXPECT_EQ(s_language.m_keys.size(), 2u) << "the focus did not answer 3: the text object edits";
 
     focus.m_answer = 3;
     g_mainWnd->InjectKey('C', true);
     PumpMessages();
-    EXPECT_EQ(g_language->m_keys.size(), 2u) << "the focused window consumed it";
+    EXPECT_EQ(s_language.m_keys.size(), 2u) << "the focused window consumed it";
 
-    g_windowMgr.m_handledKeys = {VK_F1};
+    s_windows->m_handledKeys = {VK_F1};
     g_mainWnd->InjectKey(VK_F1, true);
     PumpMessages();
     EXPECT_EQ(focus.m_msgs.size(), 3u) << "taken by the interface: the focus never sees it";
@@ -127,45 +127,47 @@ TEST_F(MainWindow, KeyDownGoesToTheInterfaceThenTheFocusThenTheText) {
 
 TEST_F(MainWindow, AHotKeyResetsTheChatLineAndTypesNothing) {
     OpenWindow();
-    g_windowMgr.m_hotKeys = {'Q'};
+    s_windows->m_hotKeys = {'Q'};
     g_mainWnd->InjectKey('Q', true);
     g_mainWnd->InjectText("q");
     PumpMessages();
-    EXPECT_EQ(g_windowMgr.m_chatResets, 1);
-    EXPECT_EQ(g_language->m_typed, "");
-    EXPECT_TRUE(g_language->m_keys.empty());
+    EXPECT_EQ(s_windows->m_chatResets, 1);
+    EXPECT_EQ(s_language.m_typed, "");
+    EXPECT_TRUE(s_language.m_keys.empty());
 
     g_mainWnd->InjectKey('W', true);
     g_mainWnd->InjectText("w");
     g_mainWnd->InjectKey(VK_BACK, true);
     PumpMessages();
-    EXPECT_EQ(g_language->m_typed, "w\b");
+    EXPECT_EQ(s_language.m_typed, "w\b");
 }
 
 TEST_F(MainWindow, CharactersAreIgnoredWhileTheVideoWindowExists) {
     OpenWindow();
-    UIWindow* video = g_windowMgr.MakeWindow(304);
+    g_windowMgr.MakeWindow(304);
+    SpyWindow* video = WindowMgrSpy::Window(304);
+    ASSERT_NE(video, nullptr);
     g_mainWnd->InjectKey('A', true);
     g_mainWnd->InjectText("a");
     PumpMessages();
-    EXPECT_EQ(g_language->m_typed, "");
+    EXPECT_EQ(s_language.m_typed, "");
     ASSERT_EQ(video->m_msgs.size(), 1u);
     EXPECT_EQ(video->m_msgs[0].msg, 0);
     EXPECT_EQ(video->m_msgs[0].a, 'A');
-    EXPECT_TRUE(g_windowMgr.m_keyDowns.empty());
+    EXPECT_TRUE(s_windows->m_keyDowns.empty());
 }
 
 TEST_F(MainWindow, LetterShortcutsFromTheChatEditByScanCode) {
     OpenWindow();
     g_windowMgr.m_chatEditFocused = true;
-    g_windowMgr.m_shortcutKeys = {'Z'};
+    s_windows->m_shortcutKeys = {'Z'};
     g_mainWnd->InjectKey('Z', true);
     PumpMessages();
-    EXPECT_TRUE(g_language->m_keys.empty());
+    EXPECT_TRUE(s_language.m_keys.empty());
     g_serviceType = 15; // this service keeps letters for typing
     g_mainWnd->InjectKey('Z', true);
     PumpMessages();
-    EXPECT_EQ(g_language->m_keys.size(), 1u);
+    EXPECT_EQ(s_language.m_keys.size(), 1u);
 }
 
 TEST_F(MainWindow, PrintScreenGoesToTheInterfaceOnRelease) {
@@ -173,9 +175,9 @@ TEST_F(MainWindow, PrintScreenGoesToTheInterfaceOnRelease) {
     g_mainWnd->InjectKey(VK_SNAPSHOT, true);
     g_mainWnd->InjectKey(VK_SNAPSHOT, false);
     PumpMessages();
-    ASSERT_EQ(g_windowMgr.m_keyDowns.size(), 1u);
-    EXPECT_EQ(g_windowMgr.m_keyDowns[0].key, VK_SNAPSHOT);
-    EXPECT_EQ(g_windowMgr.m_keyDowns[0].firstPress, 1);
+    ASSERT_EQ(s_windows->m_keyDowns.size(), 1u);
+    EXPECT_EQ(s_windows->m_keyDowns[0].key, VK_SNAPSHOT);
+    EXPECT_EQ(s_windows->m_keyDowns[0].firstPress, 1);
 }
 
 TEST_F(MainWindow, ActivationFollowsTheWindowAndResetsTheTicks) {
@@ -245,7 +247,7 @@ TEST_F(MainWindow, InputMethodMessagesTakenByTheTextObjectShowItsWindows) {
     lang->m_candidates = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten", "eleven"};
     lang->m_result = 5;
     EXPECT_EQ(WndProc(g_mainWnd, WM_IME_COMPOSITION, 0, 0), 5);
-    UIWindow* cand = g_windowMgr.GetWindow(51);
+    SpyWindow* cand = WindowMgrSpy::Window(51);
     ASSERT_NE(cand, nullptr);
     ASSERT_EQ(cand->m_msgs.size(), 1u);
     EXPECT_EQ(cand->m_msgs[0].msg, 65);

@@ -1,14 +1,15 @@
 #include "SoundFixture.h"
+#include "StandInSpies.h"
 
 #include "3dlib/Texture.h"
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
 #include "app/OpeningMovie.h"
 #include "app/VideoWnd.h"
-#include "platform/text/Codepage.h"
-#include "platform/window/Input.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/Codepage.h"
 #include "platform/video/Video.h"
+#include "platform/window/Input.h"
 #include "platform/window/Window.h"
 
 #include <filesystem>
@@ -22,6 +23,7 @@ class VideoWndTest : public SoundTest {
         if (!vel::test::HaveFfmpeg())
             GTEST_SKIP() << "ffmpeg missing";
         g_windowMgr = UIWindowMgr();
+        windows.Install();
     }
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
@@ -36,6 +38,7 @@ class VideoWndTest : public SoundTest {
     static void Open(UIVideoWnd& wnd, const char* file) {
         wnd.SendMsg(nullptr, UIVideoWnd::MSG_OPEN, reinterpret_cast<intptr_t>(file), 0, 0, 0);
     }
+    WindowMgrSpy windows;
 };
 
 TEST_F(VideoWndTest, VideoFillsTheWidthKeepingItsAspect) {
@@ -93,7 +96,7 @@ TEST_F(VideoWndTest, MusicIsSilentWhileTheVideoPlaysAndComesBackAtTheEnd) {
     }
     EXPECT_EQ(wnd.GetPlayer().m_state, 2);
     EXPECT_EQ(g_soundMgr->GetStreamVolume(), 80);
-    EXPECT_EQ(g_windowMgr.m_deleted, std::vector<int>{304});
+    EXPECT_EQ(windows.m_deleted, std::vector<int>{304});
 }
 
 TEST_F(VideoWndTest, ClosingTheWindowRestoresTheMusic) {
@@ -115,21 +118,21 @@ TEST_F(VideoWndTest, EscapeAsksAndOnlyYesCloses) {
     UIVideoWnd wnd;
     wnd.Create(640, 480);
     Open(wnd, "clip.avi");
-    g_windowMgr.m_messageBoxAnswer = 165;
+    windows.m_messageBoxAnswer = 165;
     wnd.SendMsg(nullptr, 0, 27, 0, 0, 0);
-    ASSERT_EQ(g_windowMgr.m_messageBoxes.size(), 1u);
-    EXPECT_NE(g_windowMgr.m_messageBoxes[0].find(plat::codepage::K("메시지") + "|2,1|280x120"),
+    ASSERT_EQ(windows.m_messageBoxes.size(), 1u);
+    EXPECT_NE(windows.m_messageBoxes[0].find(plat::codepage::K("메시지") + "|2,1|280x120"),
               std::string::npos);
-    EXPECT_TRUE(g_windowMgr.m_deleted.empty());
+    EXPECT_TRUE(windows.m_deleted.empty());
     EXPECT_EQ(wnd.GetPlayer().m_state, 1);
     wnd.SendMsg(nullptr, 0, 'A', 0, 0, 0); // other keys are not a question
-    EXPECT_EQ(g_windowMgr.m_messageBoxes.size(), 1u);
-    g_windowMgr.m_messageBoxAnswer = 164;
+    EXPECT_EQ(windows.m_messageBoxes.size(), 1u);
+    windows.m_messageBoxAnswer = 164;
     wnd.SendMsg(nullptr, 0, 27, 0, 0, 0);
-    EXPECT_EQ(g_windowMgr.m_deleted, std::vector<int>{304});
-    g_windowMgr.m_deleted.clear();
+    EXPECT_EQ(windows.m_deleted, std::vector<int>{304});
+    windows.m_deleted.clear();
     wnd.SendMsg(nullptr, 6, 498, 0, 0, 0);
-    EXPECT_EQ(g_windowMgr.m_deleted, std::vector<int>{304}) << "the skip button closes";
+    EXPECT_EQ(windows.m_deleted, std::vector<int>{304}) << "the skip button closes";
 }
 
 TEST_F(VideoWndTest, PauseMessageTogglesAndAFailedOpenStaysBlack) {
@@ -145,13 +148,13 @@ TEST_F(VideoWndTest, PauseMessageTogglesAndAFailedOpenStaysBlack) {
     UIVideoWnd bad;
     bad.Create(640, 480);
     Open(bad, "missing.bik");
-    ASSERT_EQ(g_windowMgr.m_messageBoxes.size(), 1u);
-    EXPECT_NE(g_windowMgr.m_messageBoxes[0].find("missing.bik"), std::string::npos);
+    ASSERT_EQ(windows.m_messageBoxes.size(), 1u);
+    EXPECT_NE(windows.m_messageBoxes[0].find("missing.bik"), std::string::npos);
     EXPECT_EQ(bad.GetPlayer().m_state, 0);
     bad.OnProcess();
     bad.OnDraw();
     EXPECT_EQ(bad.GetCanvas()->GetARGB(320, 240), 0xFF000000u);
-    EXPECT_TRUE(g_windowMgr.m_deleted.empty());
+    EXPECT_TRUE(windows.m_deleted.empty());
 }
 
 TEST_F(VideoWndTest, VideoLargerThanItsTextureIsCutToIt) {

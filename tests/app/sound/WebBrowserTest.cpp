@@ -1,4 +1,6 @@
 #include "app/WebBrowser.h"
+
+#include "StandInSpies.h"
 #include "app/Mouse.h"
 #include "placeholders/ConnectTwitterWnd.h"
 #include "placeholders/GameState.h"
@@ -101,6 +103,7 @@ class WebBrowserTest : public ::testing::Test {
     void SetUp() override {
         browser::SetHost(&host);
         g_windowMgr = UIWindowMgr();
+        windows.Install();
         g_snsLinked = 0;
         g_gameState.m_bLockMouse = 0;
     }
@@ -119,6 +122,7 @@ class WebBrowserTest : public ::testing::Test {
     }
     FakeControl& Control(CWebBrowser* b) { return *static_cast<FakeControl*>(b->GetControl()); }
     FakeHost host;
+    WindowMgrSpy windows;
 };
 
 TEST_F(WebBrowserTest, NavigateKeepsTheSitePrefixAndShowsThePage) {
@@ -153,8 +157,8 @@ TEST_F(WebBrowserTest, SignInResultsCloseTheBrowser) {
         {"http://other.example:3000/success", true, -1, nullptr, true}, // another host's success
     };
     for (const Case& c : cases) {
-        g_windowMgr.m_messageBoxes.clear();
-        g_windowMgr.m_chatLines.clear();
+        windows.m_messageBoxes.clear();
+        windows.m_chatLines.clear();
         g_snsLinked = -1;
         posting->m_linked = c.linked != 1;
         CWebBrowser* b = SignIn();
@@ -166,11 +170,11 @@ TEST_F(WebBrowserTest, SignInResultsCloseTheBrowser) {
         if (c.linked >= 0) {
             EXPECT_EQ(posting->m_linked, c.linked == 1) << c.location;
         }
-        EXPECT_EQ(g_windowMgr.m_messageBoxes.size(), c.box ? 1u : 0u) << c.location;
-        if (c.box && !g_windowMgr.m_messageBoxes.empty()) {
-            EXPECT_EQ(g_windowMgr.m_messageBoxes[0], c.box);
+        EXPECT_EQ(windows.m_messageBoxes.size(), c.box ? 1u : 0u) << c.location;
+        if (c.box && !windows.m_messageBoxes.empty()) {
+            EXPECT_EQ(windows.m_messageBoxes[0], c.box);
         }
-        EXPECT_EQ(g_windowMgr.m_chatLines.size(), c.chat ? 1u : 0u) << c.location;
+        EXPECT_EQ(windows.m_chatLines.size(), c.chat ? 1u : 0u) << c.location;
         g_windowMgr.DestroyAllWebBrowsers();
     }
 }
@@ -270,7 +274,7 @@ TEST_F(WebBrowserTest, MainBrowserIsMadeOnceAndASixthIsRefused) {
         EXPECT_NE(g_windowMgr.OpenWebBrowser(300, 200), nullptr);
     EXPECT_EQ(g_windowMgr.OpenWebBrowser(300, 200), nullptr);
     EXPECT_EQ(g_windowMgr.WebBrowserCount(), 5u);
-    EXPECT_EQ(g_windowMgr.m_chatLines.size(), 1u);
+    EXPECT_EQ(windows.m_chatLines.size(), 1u);
     g_windowMgr.DestroyWebBrowser(main->GetFrame());
     EXPECT_NE(g_windowMgr.GetWebBrowser(620, 850), nullptr) << "a new main browser";
 }

@@ -1,0 +1,112 @@
+#pragma once
+/// Spies on the game layer's stand-ins: installed by a test, they keep what the client told the
+/// stand-in window manager, text object, back-buffer text and singletons, and script the answers.
+#include "placeholders/Language.h"
+#include "placeholders/StandIn.h"
+#include "placeholders/TextOutOnBackBuffer.h"
+#include "placeholders/WindowMgr.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+/// A stand-in window that keeps the messages sent to it and answers m_answer.
+class SpyWindow : public UIWindow {
+  public:
+    struct Msg {
+        int msg;
+        intptr_t a, b;
+    };
+    intptr_t SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
+        m_msgs.push_back({msg, a, b});
+        return m_answer;
+    }
+    intptr_t m_answer = 0;
+    std::vector<Msg> m_msgs;
+};
+
+/// Installs itself on g_windowMgr for its lifetime. Windows made by id are SpyWindows.
+class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
+  public:
+    struct Sent {
+        int msg;
+        intptr_t a, b;
+    };
+    struct KeyDown {
+        int key, firstPress;
+    };
+
+    WindowMgrSpy() { Install(); }
+    ~WindowMgrSpy() override {
+        if (g_windowMgr.m_observer == this)
+            g_windowMgr.m_observer = nullptr;
+    }
+    WindowMgrSpy(const WindowMgrSpy&) = delete;
+    WindowMgrSpy& operator=(const WindowMgrSpy&) = delete;
+    /// Again after g_windowMgr was replaced.
+    void Install() { g_windowMgr.m_observer = this; }
+
+    /// The spy window of an id, null when none was made.
+    static SpyWindow* Window(int id) { return dynamic_cast<SpyWindow*>(g_windowMgr.GetWindow(id)); }
+
+    void OnCall(const char* name) override { m_calls.emplace_back(name); }
+    void OnSendMsg(int msg, intptr_t a, intptr_t b) override {
+        m_sent.push_back({msg, a, b});
+        // Message 1 adds a line to the chat window.
+        if (msg == 1 && a)
+            m_chatLines.emplace_back(reinterpret_cast<const char*>(a));
+    }
+    bool OnKeyDown(int key, int firstPress) override {
+        m_keyDowns.push_back({key, firstPress});
+        return m_handledKeys.count(key) != 0;
+    }
+    bool IsHotKey(int key) override { return m_hotKeys.count(key) != 0; }
+    bool UseShortcutKey(int key) override { return m_shortcutKeys.count(key) != 0; }
+    void OnChatReset() override { ++m_chatResets; }
+    void OnDeleteWindow(int id) override { m_deleted.push_back(id); }
+    void OnDrawBitmap(int x, int y, const char* name) override {
+        m_bitmaps.push_back(std::string(name) + "@" + std::to_string(x) + "," + std::to_string(y));
+    }
+    int OnMessageBox(const std::string& summary) override {
+        m_messageBoxes.push_back(summary);
+        return m_messageBoxAnswer;
+    }
+    std::unique_ptr<UIWindow> MakeWindow(int) override { return std::make_unique<SpyWindow>(); }
+
+    std::set<int> m_handledKeys, m_hotKeys, m_shortcutKeys;
+    int m_messageBoxAnswer = 0;
+    int m_chatResets = 0;
+    std::vector<std::string> m_calls, m_chatLines, m_bitmaps, m_messageBoxes;
+    std::vector<Sent> m_sent;
+    std::vector<KeyDown> m_keyDowns;
+    std::vector<int> m_deleted;
+};
+
+/// A text object that keeps what reaches it.
+class LanguageSpy : public CLanguage {
+  public:
+    void OnChar(int key) override { m_realKeys.push_back(key); }
+    void OnCharInput(int ch, intptr_t) override { m_typed += static_cast<char>(ch); }
+    void OnKeyDown(int key, intptr_t) override { m_keys.push_back(key); }
+    std::string m_typed;
+    std::vector<int> m_keys, m_realKeys;
+};
+
+/// Keeps the back-buffer texts and the singletons' "+Name"/"-Name" events while it lives.
+class StandInLogSpy {
+  public:
+    StandInLogSpy() {
+        stand_in::BackBufferTextHook() = [this](const stand_in::BackBufferText& t) { m_texts.push_back(t); };
+        stand_in::LifecycleHook() = [this](const std::string& e) { m_lifecycle.push_back(e); };
+    }
+    ~StandInLogSpy() {
+        stand_in::BackBufferTextHook() = nullptr;
+        stand_in::LifecycleHook() = nullptr;
+    }
+    StandInLogSpy(const StandInLogSpy&) = delete;
+    StandInLogSpy& operator=(const StandInLogSpy&) = delete;
+    std::vector<stand_in::BackBufferText> m_texts;
+    std::vector<std::string> m_lifecycle;
+};
