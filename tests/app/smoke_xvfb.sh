@@ -18,6 +18,8 @@ rc=$?
 cat out.txt
 [ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
 if grep -q "file Init" out.txt; then echo "a data table failed to load"; exit 1; fi
+# A fresh folder starts quietly: no archive complaint, no sound library's own error lines.
+if grep -qE "^archive |^ALSA lib" out.txt; then echo "start-up error lines"; exit 1; fi
 grep -q "shutdown complete" out.txt || { echo "no complete shutdown"; exit 1; }
 grep -q RenewSetup "$VELMERIA_HOME/machine.reg" || { echo "setup settings missing"; exit 1; }
 [ -d savedata ] && [ -d memo ] || { echo "client folders missing"; exit 1; }

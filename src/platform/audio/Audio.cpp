@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -17,6 +18,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -180,16 +183,58 @@ void MixRaw(void*, Uint8* stream, int len) {
     }
 }
 
+/// Sends stderr to /dev/null while it lives. The sound systems below SDL print their own lines
+/// there while a device is looked for (ALSA: "cannot find card"); the user gets one line of ours
+/// instead (and SDL's own reason under VELMERIA_DEBUG).
+class QuietStderr {
+  public:
+    QuietStderr() {
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0)
+            return;
+        m_saved = ::dup(STDERR_FILENO);
+        if (m_saved >= 0)
+            ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    ~QuietStderr() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int m_saved = -1;
+};
+
 /// SDL2_mixer: one mixer channel per voice, the mixer's music for the stream.
 class SdlOutput : public Output {
   public:
     ~SdlOutput() override { Close(); }
     bool Open(int r, int b, int c) override {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        std::string why;
+        bool ok;
+        {
+            QuietStderr quiet;
+            ok = OpenDevice(r, b, c, why);
+        }
+        if (!ok)
+            plat::DebugOutput("audio: no device: " + why);
+        return ok;
+    }
+    bool OpenDevice(int r, int b, int c, std::string& why) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
             return false;
+        }
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
         if (Mix_OpenAudio(r, b == 8 ? AUDIO_U8 : AUDIO_S16SYS, c, 1024) != 0) {
-            plat::DebugOutput(std::string("audio: no device: ") + Mix_GetError());
+            why = Mix_GetError();
             Mix_Quit();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
@@ -298,6 +343,9 @@ class SdlOutput : public Output {
 std::recursive_mutex g_lock;
 uint64_t g_calls = 0;
 bool g_useNull = false;
+// No device was found: later opens go straight to the silent output, and the user was told once.
+bool g_noDevice = false;
+bool g_toldNoDevice = false;
 NullConfig g_nullConfig;
 std::unique_ptr<Output> g_out;
 bool g_outIsNull = false;
@@ -462,11 +510,14 @@ Driver* OpenDigitalDriver(int rate, int bits, int channels) {
         g_outIsNull = true;
     } else {
         out = std::make_unique<SdlOutput>();
-        if (!out->Open(rate, bits, channels)) {
+        if (g_noDevice || !out->Open(rate, bits, channels)) {
             // No device: the game runs silently rather than not at all.
+            g_noDevice = true;
             out = std::make_unique<NullOutput>(NullConfig{});
             out->Open(rate, bits, channels);
-            plat::DebugOutput("audio: no output device, sound is kept silent");
+            if (!g_toldNoDevice)
+                std::fprintf(stderr, "no audio device: running silently\n");
+            g_toldNoDevice = true;
         }
         g_outIsNull = dynamic_cast<NullOutput*>(out.get()) != nullptr;
     }
@@ -900,6 +951,8 @@ void UseNullOutput(const NullConfig& config) {
 void UseSdlOutput() {
     std::lock_guard lock(g_lock);
     g_useNull = false;
+    g_noDevice = false;
+    g_toldNoDevice = false;
     g_providers.clear();
 }
 

@@ -169,7 +169,8 @@ struct NullConfig {
 /// Selects the null output (voices end when their length has passed on plat::TimeMs()).
 void UseNullOutput(const NullConfig& config);
 /// Selects SDL2_mixer (the default, also chosen by VELMERIA_AUDIO=sdl). When no device opens the
-/// driver still opens on the null output, so a machine without sound runs silently.
+/// driver still opens on the null output, so a machine without sound runs silently: the user is
+/// told once on stderr, and later opens stop looking for a device until this is called again.
 void UseSdlOutput();
 /// True when the open driver goes to the null output.
 bool IsNullOutput();

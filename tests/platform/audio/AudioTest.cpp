@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace audio = plat::audio;
 using vel::test::ImaAdpcmWave;
@@ -294,6 +296,27 @@ TEST_F(AudioTest, SdlDummyDeviceOpensAndPlays) {
     audio::EndSample(s);
     EXPECT_EQ(audio::SampleStatus(s), audio::SMP_DONE);
     audio::Shutdown();
+}
+
+TEST_F(AudioTest, WithoutADeviceTheClientSaysSoOnceAndRunsSilently) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    audio::UseSdlOutput();
+    testing::internal::CaptureStderr();
+    for (int open = 0; open < 2; ++open) {
+        audio::Startup();
+        audio::Driver* drv = audio::OpenDigitalDriver(22050, 16, 2);
+        EXPECT_NE(drv, nullptr) << "the game runs on without sound";
+        EXPECT_TRUE(audio::IsNullOutput());
+        audio::Shutdown();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "no audio device: running silently\n");
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    audio::UseSdlOutput();
 }
 
 } // namespace
