@@ -1,5 +1,6 @@
 #include "3dlib/3dDevice.h"
 
+#include "3dlib/DC.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "platform/window/MessageBox.h"
@@ -371,6 +372,12 @@ CSurface* C3dDevice::CreateWallpaper(int width, int height) {
     if (width <= m_dwMaxTextureWidth && height <= m_dwMaxTextureHeight)
         return g_texMgr.CreateTexture(width, height, TF_A1R5G5B5);
     return new CSurfaceWallpaper(m_width, m_height);
+}
+
+std::unique_ptr<CDCBitmap> C3dDevice::CreateDCBitmap(int width, int height) {
+    auto bitmap = std::make_unique<CDCBitmap>(width, height);
+    bitmap->ClearSurface(nullptr, kDCColorKey);
+    return bitmap;
 }
 
 void C3dDevice::AdjustTextureSize(int* width, int* height) const {

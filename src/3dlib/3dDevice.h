@@ -8,6 +8,7 @@
 
 class CRenderer;
 class CSurface;
+class CDCBitmap;
 
 enum : uint32_t {
     D3DDEV_OK = 0,
@@ -56,6 +57,8 @@ class C3dDevice {
     void SaveFrame();
     void RestoreFrame();
     CSurface* CreateWallpaper(int width, int height);
+    /// A drawing surface of that size cleared to the colour key.
+    std::unique_ptr<CDCBitmap> CreateDCBitmap(int width, int height);
     void AdjustTextureSize(int* width, int* height) const;
     void UpdateMipmapFlags();
 

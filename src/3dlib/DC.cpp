@@ -544,6 +544,14 @@ CDCSurface::CDCSurface(int width, int height) : m_surface(std::make_unique<CSurf
 
 CDCSurface::CDCSurface(int, int, std::unique_ptr<CSurface> surface) : m_surface(std::move(surface)) {}
 
+CDCSurface::CDCSurface(plat::gfx::Surface* borrowed) : m_borrowed(borrowed) {}
+
+plat::gfx::Surface* CDCSurface::DDSurface() const {
+    if (m_borrowed)
+        return m_borrowed;
+    return m_surface ? m_surface->GetDDSurface() : nullptr;
+}
+
 CDCSurface::~CDCSurface() {
     if (m_dcOut)
         ReleaseDC(&m_dc);
@@ -555,7 +563,7 @@ void CDCSurface::Resize(int width, int height) {
 }
 
 bool CDCSurface::GetDC(plat::gdi::Dc** out) {
-    plat::gfx::Surface* s = m_surface ? m_surface->GetDDSurface() : nullptr;
+    plat::gfx::Surface* s = DDSurface();
     if (!s || m_dcOut)
         return false;
     uint8_t* bits = s->Lock(nullptr);
@@ -582,7 +590,7 @@ void CDCSurface::ReleaseDC(plat::gdi::Dc*) {
         return;
     m_dcOut = false;
     m_dc.SetTarget({});
-    if (plat::gfx::Surface* s = m_surface->GetDDSurface()) {
+    if (plat::gfx::Surface* s = DDSurface()) {
         s->Unlock();
         s->Touch();
     }
@@ -601,8 +609,8 @@ void CDCSurface::PutPixelsStretched(int x, int y, int srcW, int srcH, int, int, 
 
 void CDCSurface::CopyFrom(int x, int y, int w, int h, CDC* source) {
     auto* src = dynamic_cast<CDCSurface*>(source);
-    plat::gfx::Surface* d = m_surface ? m_surface->GetDDSurface() : nullptr;
-    plat::gfx::Surface* s = src && src->m_surface ? src->m_surface->GetDDSurface() : nullptr;
+    plat::gfx::Surface* d = DDSurface();
+    plat::gfx::Surface* s = src ? src->DDSurface() : nullptr;
     if (!d || !s)
         return;
     w = std::min({w, s->Width(), d->Width() - x});
@@ -615,7 +623,7 @@ void CDCSurface::CopyFrom(int x, int y, int w, int h, CDC* source) {
 
 void CDCSurface::BlitTextureScaled(int x, int y, CTexture* texture, int srcX, int srcY, int srcW, int srcH,
                                    bool mirror, int scaleX, int scaleY) {
-    plat::gfx::Surface* d = m_surface ? m_surface->GetDDSurface() : nullptr;
+    plat::gfx::Surface* d = DDSurface();
     if (!d || !texture || texture->m_pf != TF_A1R5G5B5 || scaleX <= 0 || scaleY <= 0)
         return;
     TexLock lock(texture);

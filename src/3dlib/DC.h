@@ -108,6 +108,8 @@ class CDCSurface : public CDC {
     CDCSurface(int width, int height);
     /// Wraps a surface the caller hands over (destruction releases it).
     CDCSurface(int width, int height, std::unique_ptr<CSurface> surface);
+    /// Draws into a device surface that stays its owner's (the back buffer).
+    explicit CDCSurface(plat::gfx::Surface* borrowed);
     ~CDCSurface() override;
 
     void Resize(int width, int height) override;
@@ -131,7 +133,10 @@ class CDCSurface : public CDC {
     CSurface* GetSurface() const { return m_surface.get(); }
 
   private:
+    plat::gfx::Surface* DDSurface() const;
+
     std::unique_ptr<CSurface> m_surface;
+    plat::gfx::Surface* m_borrowed = nullptr;
     plat::gdi::Dc m_dc;
     bool m_dcOut = false;
 };

@@ -2,16 +2,19 @@
 #include "3dlib/SprTexCache.h"
 
 #include "3dlib/3dDevice.h"
+#include "3dlib/DC.h"
+#include "3dlib/TextDC.h"
 #include "3dlib/Texture.h"
-#include "platform/text/Codepage.h"
-#include "platform/process/Crash.h"
 #include "platform/fs/Fs.h"
 #include "platform/gfx/Jpeg.h"
+#include "platform/process/Crash.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 using namespace plat::gfx;
@@ -864,4 +867,49 @@ void CRenderer::UnprojectRay(float screenX, float screenY, const vector3d& eye, 
         d = d * (1.0f / len);
     out->origin = eye;
     out->dir = d;
+}
+
+void TextOutOnBackBuffer(int x, int y, const std::string& text, uint32_t colour) {
+    Surface* back = g_3dDevice.GetBackSurface();
+    if (!back || text.empty())
+        return;
+    CDCSurface surface(back);
+    CTextDC dc(&surface);
+    dc.SetFont(0, 12, 0);
+    dc.SetTextColor(colour & 0xFFFFFF);
+    dc.TextOutTagged(x, y, text.data(), static_cast<int>(text.size()));
+}
+
+plat::Size GetTextExtentOnBackBuffer(const char* text, int length, int fontId, int height, int style) {
+    plat::Size size;
+    if (!text || !*text)
+        return size;
+    if (length <= 0)
+        length = static_cast<int>(std::strlen(text));
+    Surface* back = g_3dDevice.GetBackSurface();
+    if (!back)
+        return size;
+    CDCSurface surface(back);
+    CTextDC dc(&surface);
+    dc.SetFont(fontId, height, style);
+    dc.GetTextExtentTagged(text, length, &size);
+    return size;
+}
+
+void CRenderer::DrawStats() {
+    char line[64];
+    std::snprintf(line, sizeof line, "Total : %d - %d", 0, 0);
+    TextOutOnBackBuffer(0, 0, line, 0);
+    const int spares = static_cast<int>(m_sprTexCache ? m_sprTexCache->SpareCount() : 0);
+    std::snprintf(line, sizeof line, "Unused : %d - %d", spares, spares * 131072);
+    TextOutOnBackBuffer(0, 16, line, 0);
+    const uint32_t elapsed = plat::TimeMs() - m_fpsStartTick;
+    // No time since the sample yet gives 0 rather than a division by zero.
+    const double fps = elapsed ? m_fpsFrameCount * 1000.0 / elapsed : 0.0;
+    if (elapsed > 1000 && m_fpsFrameCount % 2 == 0) {
+        m_fpsFrameCount /= 2;
+        m_fpsStartTick += elapsed / 2;
+    }
+    std::snprintf(line, sizeof line, "%.01f fps", fps);
+    TextOutOnBackBuffer(m_width - 40, m_height - 14, line, 0xFFFF);
 }

@@ -2,6 +2,7 @@
 /// The renderer: render primitives and the per-frame lists they are entered in, the fixed order
 /// in which a frame draws them, the screen projection, fog, presentation and screenshots.
 #include "3dlib/Matrix.h"
+#include "platform/text/Gdi.h"
 #include "platform/gfx/Gfx.h"
 
 #include <cstdint>
@@ -171,6 +172,8 @@ class CRenderer {
     bool SaveScreenAreaJpg(const char* fileName, const plat::gfx::Rect& rect);
     bool SaveScreenShotBmp(const char* path, CBitmapRes* overlay);
     void SetDirectionalLight(const vector3d& direction, uint32_t diffuse, uint32_t ambient);
+    /// Debug text on the back buffer: texture counts and the frames per second.
+    void DrawStats();
 
     // ---- projection ----
     void SetSize(int width, int height);
@@ -293,3 +296,10 @@ class CRenderer {
 
 /// The one renderer, made by C3dDevice::CreateRenderer.
 extern CRenderer* g_renderer;
+
+/// Text on the back buffer in the default font at size 12, in a GDI colour (0x00BBGGRR; the top
+/// byte is ignored). The text is multi-byte in the service's code page.
+void TextOutOnBackBuffer(int x, int y, const std::string& text, uint32_t colour);
+/// The extent of a text in a font slot, height and style (bold when not 0), measured through a DC
+/// of the back buffer; length 0 takes the text to its end; an empty text measures nothing.
+plat::Size GetTextExtentOnBackBuffer(const char* text, int length, int fontId, int height, int style);

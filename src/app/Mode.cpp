@@ -12,7 +12,6 @@
 #include "app/SoundMgr.h"
 #include "placeholders/AccountLinkedUserDataMgr.h"
 #include "placeholders/GameState.h"
-#include "placeholders/TextOutOnBackBuffer.h"
 #include "placeholders/TransBalloonText.h"
 #include "placeholders/ValidFileName.h"
 #include "placeholders/WindowMgr.h"

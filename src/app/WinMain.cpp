@@ -1,6 +1,8 @@
 #include "app/WinMain.h"
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
@@ -356,6 +358,10 @@ bool InitDevice() {
         ErrorMsg("Cannot init d3d OR qpk file has problem.", plat::MB_OK);
         return false;
     }
+    // The software device draws in bands of rows on every core but one, which the game's own
+    // threads (sound, loading, the network) keep.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    g_3dDevice.GetD3DDevice()->SetRasterThreads(std::max(1, cores - 1));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "app/Mouse.h"
 #include "3dlib/Renderer.h"
 #include "placeholders/WindowMgr.h"
+#include "platform/window/MessageBox.h"
 
 namespace stand_in {
 
@@ -33,6 +34,8 @@ void CGameMode::OnUpdate() {
         DrawMouseCursor();
         ProcessFadeIn();
         g_renderer->DrawScene();
+        if (plat::DebugOutputOn())
+            g_renderer->DrawStats();
         g_renderer->Flip(1);
     }
     ProcessScreenShot();

@@ -7,6 +7,7 @@
 #include "app/SoundMgr.h"
 #include "app/WinMain.h"
 #include "placeholders/WindowMgr.h"
+#include "platform/window/MessageBox.h"
 
 namespace stand_in {
 
@@ -49,6 +50,8 @@ void CLoginMode::OnUpdate() {
         DrawMouseCursor();
         ProcessFadeIn();
         g_renderer->DrawScene();
+        if (plat::DebugOutputOn())
+            g_renderer->DrawStats();
         g_renderer->Flip(1);
     }
     ProcessScreenShot();

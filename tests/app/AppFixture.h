@@ -26,7 +26,6 @@
 #include "placeholders/Language.h"
 #include "placeholders/LoginMode.h"
 #include "placeholders/StandIn.h"
-#include "placeholders/TextOutOnBackBuffer.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/audio/Audio.h"
 #include "platform/fs/Fs.h"

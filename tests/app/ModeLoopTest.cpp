@@ -7,7 +7,9 @@
 #include "res/ActRes.h"
 #include "res/SprRes.h"
 
+#include <algorithm>
 #include <fstream>
+#include <utility>
 
 using ModeLoop = AppTest;
 
@@ -289,7 +291,9 @@ TEST_F(ModeLoop, ScreenshotNamesCountPastExistingFiles) {
     EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\screen002.jpg"));
     EXPECT_EQ(s_windows->m_chatLines.back(), g_programFolder + "\\ScreenShot\\screen002.jpg is Saved.");
 
-    s_standIns->m_texts.clear();
+    plat::gfx::Surface* back = g_3dDevice.GetBackSurface();
+    ASSERT_NE(back, nullptr);
+    back->Fill(nullptr, plat::gfx::PackARGB(back->Format(), 0xFF336699u));
     const char prefix[] = "a:b";
     g_serviceType = 1;
     g_gameState.m_selectedServerName = "Sv/1";
@@ -297,8 +301,20 @@ TEST_F(ModeLoop, ScreenshotNamesCountPastExistingFiles) {
     mode.ProcessScreenShot();
     EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\a_bscreenSv_1003.jpg"));
     EXPECT_EQ(mode.m_screenshotPrefix, "");
-    EXPECT_EQ(s_standIns->m_texts.size(), 5u) << "outlined stamp: four black, one white";
-    EXPECT_EQ(s_standIns->m_texts.back().colour, 0xFFFFFFFFu);
+    // The stamp is white with a one-pixel black outline: every white pixel's four neighbours are
+    // white or black, never the background.
+    int white = 0, bare = 0;
+    auto rgb = [&](int x, int y) { return back->GetARGB(x, y) & 0xFFFFFFu; };
+    for (int y = 1; y < std::min(48, back->Height() - 1); ++y)
+        for (int x = 1; x < back->Width() - 1; ++x) {
+            if (rgb(x, y) != 0xFFFFFFu)
+                continue;
+            ++white;
+            for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+                bare += (rgb(x + dx, y + dy) & 0xFFFFFFu) == 0x336699u;
+        }
+    EXPECT_GT(white, 50);
+    EXPECT_EQ(bare, 0);
     g_screenshotCounter = before;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 /// Spies on the game layer's stand-ins: installed by a test, they keep what the client told the
-/// stand-in window manager, text object, back-buffer text and singletons, and script the answers.
+/// stand-in window manager, text object and singletons, and script the answers.
 #include "placeholders/Language.h"
 #include "placeholders/StandIn.h"
-#include "placeholders/TextOutOnBackBuffer.h"
 #include "placeholders/WindowMgr.h"
 
 #include <cstdint>
@@ -94,19 +93,16 @@ class LanguageSpy : public CLanguage {
     std::vector<int> m_keys, m_realKeys;
 };
 
-/// Keeps the back-buffer texts and the singletons' "+Name"/"-Name" events while it lives.
+/// Keeps the singletons' "+Name"/"-Name" events while it lives.
 class StandInLogSpy {
   public:
     StandInLogSpy() {
-        stand_in::BackBufferTextHook() = [this](const stand_in::BackBufferText& t) { m_texts.push_back(t); };
         stand_in::LifecycleHook() = [this](const std::string& e) { m_lifecycle.push_back(e); };
     }
     ~StandInLogSpy() {
-        stand_in::BackBufferTextHook() = nullptr;
         stand_in::LifecycleHook() = nullptr;
     }
     StandInLogSpy(const StandInLogSpy&) = delete;
     StandInLogSpy& operator=(const StandInLogSpy&) = delete;
-    std::vector<stand_in::BackBufferText> m_texts;
     std::vector<std::string> m_lifecycle;
 };

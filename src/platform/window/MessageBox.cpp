@@ -72,9 +72,13 @@ int MessageBox(std::string_view title, std::string_view text, unsigned flags) {
     return pressed < 0 ? (count == 2 ? data[1].buttonid : first) : pressed;
 }
 
-void DebugOutput(std::string_view text) {
+bool DebugOutputOn() {
     static const bool on = std::getenv("VELMERIA_DEBUG") != nullptr;
-    if (on)
+    return on;
+}
+
+void DebugOutput(std::string_view text) {
+    if (DebugOutputOn())
         std::fprintf(stderr, "%s\n", codepage::ToUtf8(text).c_str());
 }
 

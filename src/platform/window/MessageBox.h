@@ -21,5 +21,7 @@ void SetMessageBoxHandler(MessageBoxHandler handler);
 
 /// Debugger output of the original: a line on stderr when VELMERIA_DEBUG is set.
 void DebugOutput(std::string_view text);
+/// Whether debugger output is shown (the client then also draws its debug statistics).
+bool DebugOutputOn();
 
 } // namespace plat
