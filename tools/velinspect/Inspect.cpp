@@ -4,8 +4,8 @@
 #include "file/GPak.h"
 #include "file/MemFile.h"
 #include "net/PacketLengthTable.h"
-#include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -75,7 +75,8 @@ const char kUsage[] =
     "--type reads FILE with the reader of another extension; --24x24 loads BMP files as the\n"
     "client loads 24 x 24 icons; --half-width and --half-height are the sprite halving options;\n"
     "--spr names the sprite that places the clips of an action of version 0x200 to 0x204\n"
-    "(default: the .spr beside it). Types: bmp tga jpg xls spr pal act imf ebm\n";
+    "(default: the .spr beside it). Types: bmp tga jpg xls spr pal act imf ebm gat gnd rsw rsm\n"
+    "str wav\n";
 
 int Usage(std::string& err) {
     err += kUsage;
@@ -220,6 +221,8 @@ int Archive(const std::string& path, std::string& out) {
         json.Member("storedSize", e.m_storedSize);
         json.Member("uncompressedSize", e.m_uncompressedSize);
         json.Member("offset", e.m_offset);
+        // An entry whose bytes lie past the end of a cut archive is listed; its read fails.
+        json.Member("inFile", pak.InFile(e));
         json.EndObject();
     }
     json.EndArray();
@@ -257,9 +260,11 @@ struct ReaderType {
     Printer print;
 };
 const ReaderType kReaders[] = {
-    {"bmp", PrintImage},       {"tga", PrintImage},        {"jpg", PrintImage},
-    {"xls", PrintSpreadsheet}, {"spr", PrintSprite},       {"pal", PrintPalette},
-    {"act", PrintAction},      {"imf", PrintLayerOffsets}, {"ebm", PrintEmblem},
+    {"bmp", PrintImage},       {"tga", PrintImage},           {"jpg", PrintImage},
+    {"xls", PrintSpreadsheet}, {"spr", PrintSprite},          {"pal", PrintPalette},
+    {"act", PrintAction},      {"imf", PrintLayerOffsets},    {"ebm", PrintEmblem},
+    {"gat", PrintAttr},        {"gnd", PrintGround},          {"rsw", PrintWorld},
+    {"rsm", PrintModel},       {"str", PrintEffectAnimation}, {"wav", PrintWave},
 };
 
 int Res(const std::vector<std::string>& args, std::string& out, std::string& err) {

@@ -63,5 +63,11 @@ bool PrintAction(const Input& in, const Options& opt, std::string& out, std::str
 bool PrintLayerOffsets(const Input& in, const Options& opt, std::string& out, std::string& error);
 bool PrintEmblem(const Input& in, const Options& opt, std::string& out, std::string& error);
 bool PrintSpreadsheet(const Input& in, const Options& opt, std::string& out, std::string& error);
+bool PrintAttr(const Input& in, const Options& opt, std::string& out, std::string& error);
+bool PrintGround(const Input& in, const Options& opt, std::string& out, std::string& error);
+bool PrintWorld(const Input& in, const Options& opt, std::string& out, std::string& error);
+bool PrintModel(const Input& in, const Options& opt, std::string& out, std::string& error);
+bool PrintEffectAnimation(const Input& in, const Options& opt, std::string& out, std::string& error);
+bool PrintWave(const Input& in, const Options& opt, std::string& out, std::string& error);
 
 } // namespace inspect

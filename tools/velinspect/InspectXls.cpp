@@ -6,13 +6,9 @@
 namespace inspect {
 
 bool PrintSpreadsheet(const Input& in, const Options&, std::string& out, std::string& error) {
-    // The client opens its tables as loose files, and so does the workbook reader.
-    if (in.diskPath.empty()) {
-        error = "spreadsheets are read from loose files only";
-        return false;
-    }
+    // Loose or from an archive, the workbook reader gets the bytes.
     XlsBook book;
-    if (!book.LoadFile(in.diskPath)) {
+    if (!book.LoadBytes(in.file, in.bytes.data(), in.bytes.size())) {
         error = book.LastError();
         return false;
     }
