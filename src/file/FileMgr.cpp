@@ -121,8 +121,10 @@ bool CFileMgr::IsExist(const char* name, bool looseOnly) {
         return false;
     if (!looseOnly && CHashName::Fits(name)) {
         const CHashName key(name);
+        PAK_ENTRY entry;
+        // An entry whose bytes are gone cannot be read: only a loose file can stand in.
         for (auto& slot : m_paks)
-            if (slot->pak->FindEntry(key, nullptr))
+            if (slot->pak->FindEntry(key, &entry) && slot->pak->InFile(entry))
                 return true;
     }
     std::string_view path(name);

@@ -128,6 +128,10 @@ TEST_F(FileMgrTest, EntryCutShortFallsThroughAndTheOthersStillRead) {
     EXPECT_EQ(ReadAll("a.txt"), TextBytes(700, 1));
     EXPECT_EQ(ReadAll("c.txt"), NoiseBytes(90, 3));
     EXPECT_EQ(ReadAll("b.txt"), "loose b");
+    EXPECT_TRUE(CFile::IsExist("b.txt"));
+    ASSERT_TRUE(plat::fs::Remove("data/b.txt"));
+    EXPECT_FALSE(CFile::IsExist("b.txt"));
+    EXPECT_EQ(ReadAll("b.txt"), "<none>");
 }
 
 TEST_F(FileMgrTest, BuffersEndInEightZeroBytes) {
