@@ -486,6 +486,7 @@ CTexture* CTexMgr::GetTexture(const char* name, bool blackIsTransparent, bool ex
         if (tex->GetDDSurface())
             tex->Update(0, 0, 1, 1, &clear, false, 0);
         tex->m_exactSize = 0;
+        tex->m_missingImage = 1;
     }
     if (!tex)
         return &m_defaultTexture;

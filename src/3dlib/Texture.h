@@ -90,6 +90,8 @@ class CTexture : public CSurface {
     std::atomic<int> m_lockCnt{0};
     std::atomic<uint32_t> m_timeStamp{0};
     uint8_t m_exactSize = 0;
+    /// Stands in for an image that could not be loaded (tiny and transparent).
+    uint8_t m_missingImage = 0;
 
   private:
     void BuildBumpMap();

@@ -91,11 +91,6 @@ UIVideoWnd::~UIVideoWnd() {
     m_player.Close();
 }
 
-void UIVideoWnd::Create(int cx, int cy) {
-    UIWindow::Create(cx, cy);
-    OnCreate(cx, cy);
-}
-
 void UIVideoWnd::OnCreate(int cx, int cy) {
     m_skip.m_x = cx - 127 - 33;
     m_skip.m_y = cy - 43 - 110;

@@ -43,10 +43,9 @@ class UIVideoWnd : public UIWindow {
     ~UIVideoWnd() override;
 
     bool IsRaisedOnClick() const { return true; }
-    void Create(int cx, int cy) override;
-    void OnCreate(int cx, int cy);
-    void OnProcess();
-    void OnDraw();
+    void OnCreate(int cx, int cy) override;
+    void OnProcess() override;
+    void OnDraw() override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
     /// Where the video is drawn in the window (empty while nothing plays).

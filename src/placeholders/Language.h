@@ -2,6 +2,7 @@
 /// Stand-in for the text-input objects until the UI framework builds them: the base object and
 /// the Chinese, Thai and Arabic variants. They consume no window message and drop what is typed
 /// (a test's spy subclass sees it).
+#include "platform/text/Codepage.h"
 #include "platform/window/Window.h"
 
 #include <algorithm>
@@ -19,6 +20,10 @@ class CLanguage {
         return handled ? m_result : 0;
     }
     virtual int GetKeyStrokeLength() const { return m_keyStrokeLength; }
+    /// The character after the one at p in the client's code page (double-byte characters whole).
+    virtual const char* CharNext(const char* p, size_t remaining) const {
+        return plat::codepage::CharNext(plat::codepage::Current(), p, p + remaining);
+    }
     virtual std::string GetCandidate(int i) const {
         return i >= 0 && i < static_cast<int>(m_candidates.size()) ? m_candidates[static_cast<size_t>(i)]
                                                                    : std::string();

@@ -2,6 +2,10 @@
 /// Stand-in for the interface's window manager until the UI framework is built: windows by id and
 /// a top-level list it owns, focus and the text flag. It keeps no record of what it is told; a test
 /// installs an observer (tests/support) to see the calls and to script which keys it handles.
+/// The windows are the real window base.
+#include "ui/UIWindow.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,8 +19,6 @@ class Frame;
 }
 
 namespace stand_in {
-
-class UIWindow;
 
 /// What a test sees of the stand-in: every call that would change the interface, and the answers
 /// the real manager would give. Without an observer the stand-in answers as an empty interface.
@@ -36,25 +38,6 @@ class UIWindowMgrObserver {
     virtual int OnMessageBox(const std::string& /*summary*/) { return 0; }
     /// The window a test wants for an id (a spy), or null for the plain stand-in.
     virtual std::unique_ptr<UIWindow> MakeWindow(int /*id*/) { return nullptr; }
-};
-
-class UIWindow {
-  public:
-    virtual ~UIWindow() = default;
-    virtual void Create(int cx, int cy) {
-        m_w = cx;
-        m_h = cy;
-    }
-    virtual intptr_t SendMsg(UIWindow* /*sender*/, int /*msg*/, intptr_t /*a*/, intptr_t /*b*/,
-                             intptr_t /*c*/, intptr_t /*d*/) {
-        return 0;
-    }
-    virtual void Move(int x, int y) {
-        m_x = x;
-        m_y = y;
-    }
-    int m_id = 0;
-    int m_x = 0, m_y = 0, m_w = 0, m_h = 0;
 };
 
 class UIWindowMgr {
@@ -123,6 +106,33 @@ class UIWindowMgr {
         }
         return w.get();
     }
+    /// Window pointers of the manager that point into a window's subtree are cleared at once
+    /// (the window is being deleted now, not on the next input pass).
+    void ForgetWindowTree(UIWindow* w) {
+        if (!w)
+            return;
+        for (UIWindow** p : {&m_focus, &m_capture, &m_hover})
+            if (w->IsInSubtree(*p))
+                *p = nullptr;
+        for (auto it = m_posted.begin(); it != m_posted.end();)
+            it = w->IsInSubtree(*it) ? m_posted.erase(it) : std::next(it);
+    }
+    /// Every window destructor: the first reference equal to the window goes.
+    void RemoveWindowRef(UIWindow* w) {
+        auto it = std::find(m_windowRefs.begin(), m_windowRefs.end(), w);
+        if (it != m_windowRefs.end())
+            m_windowRefs.erase(it);
+    }
+    /// Replay option 0..8 of a window id 0..330: option 3 is 1 outside playback, the others
+    /// answer what a test set (0 otherwise).
+    int GetReplayOption(int option, int id) const {
+        if (option < 0 || option > 8 || id < 0 || id > 330)
+            return 0;
+        auto it = m_replayOptions.find({option, id});
+        if (it != m_replayOptions.end())
+            return it->second;
+        return option == 3 && !m_replayPlaying ? 1 : 0;
+    }
     void DeleteWindow(int id) {
         if (m_observer)
             m_observer->OnDeleteWindow(id);
@@ -170,6 +180,11 @@ class UIWindowMgr {
     int m_modalDepth = 0;
     bool m_chatEditFocused = false;
     UIWindow* m_focus = nullptr;
+    UIWindow* m_capture = nullptr;
+    UIWindow* m_hover = nullptr;
+    std::vector<UIWindow*> m_windowRefs;
+    std::map<std::pair<int, int>, int> m_replayOptions;
+    bool m_replayPlaying = false;
     /// Set by a test; not owned.
     UIWindowMgrObserver* m_observer = nullptr;
     std::vector<std::unique_ptr<UIWindow>> m_topLevel;
@@ -190,5 +205,4 @@ class UIWindowMgr {
 inline UIWindowMgr g_windowMgr;
 } // namespace stand_in
 using stand_in::g_windowMgr;
-using stand_in::UIWindow;
 using stand_in::UIWindowMgr;

@@ -11,15 +11,17 @@
 #include <string>
 #include <vector>
 
-/// A stand-in window that keeps the messages sent to it and answers m_answer.
+/// A window that keeps the messages sent to it (and passes them to the base) and answers m_answer.
 class SpyWindow : public UIWindow {
   public:
     struct Msg {
         int msg;
         intptr_t a, b;
+        UIWindow* sender = nullptr;
     };
-    intptr_t SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t, intptr_t) override {
-        m_msgs.push_back({msg, a, b});
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        m_msgs.push_back({msg, a, b, sender});
+        UIWindow::SendMsg(sender, msg, a, b, c, d);
         return m_answer;
     }
     intptr_t m_answer = 0;
