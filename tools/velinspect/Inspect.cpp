@@ -159,6 +159,11 @@ struct OpenArchive {
             error = "no entry of that name";
             return false;
         }
+        // Checked before the content is allocated: a lost entry's sizes may claim anything.
+        if (!pak.InFile(entry)) {
+            error = "the entry's bytes lie past the end of the archive";
+            return false;
+        }
         bytes.assign(size_t(entry.m_uncompressedSize) + 1, 0);
         if (!pak.GetData(entry, bytes.data())) {
             error = "the entry's data cannot be read";

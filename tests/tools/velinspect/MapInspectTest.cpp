@@ -245,4 +245,34 @@ TEST(VelinspectMaps, SpreadsheetFromAnArchiveReadsAsFromDisk) {
     EXPECT_EQ(Inspect({"res", "--archive", "t.qpk", "items.xls"}).out, loose.out);
 }
 
+TEST(VelinspectMaps, EntryLostPastTheEndOfACutArchive) {
+    vel::test::ScopedClientFolder folder;
+    maps::AttrFile gat;
+    gat.width = 1;
+    gat.height = 1;
+    gat.cells = {{}};
+    const auto bytes = gat.Build();
+    CGPakWriter w(0x101);
+    w.AddData("lost.gat", bytes.data(), bytes.size());
+    w.AddData("kept.gat", bytes.data(), bytes.size());
+    std::vector<uint8_t> pak = w.Build();
+    // The plain version-1 table: the first entry's offset moves to the end of the file.
+    auto get32 = [&](size_t at) {
+        return uint32_t(pak[at]) | uint32_t(pak[at + 1]) << 8 | uint32_t(pak[at + 2]) << 16 |
+               uint32_t(pak[at + 3]) << 24;
+    };
+    const size_t t = get32(30) + 46, offset = t + 4 + get32(t) + 13;
+    for (int i = 0; i < 4; ++i)
+        pak[offset + i] = static_cast<uint8_t>(pak.size() >> (8 * i));
+    Write("cut.qpk", pak);
+    Result list = Inspect({"archive", "cut.qpk"});
+    ASSERT_EQ(list.rc, 0) << list.out;
+    for (const Json::Value& e : list.json["entries"])
+        EXPECT_EQ(e["inFile"].asBool(), e["name"].asString() == "kept.gat") << e["name"].asString();
+    EXPECT_EQ(Inspect({"res", "--archive", "cut.qpk", "kept.gat"}).rc, 0);
+    Result lost = Inspect({"res", "--archive", "cut.qpk", "lost.gat"});
+    EXPECT_EQ(lost.rc, 1);
+    EXPECT_NE(lost.json["error"].asString().find("past the end"), std::string::npos) << lost.out;
+}
+
 } // namespace
