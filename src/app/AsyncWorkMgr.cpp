@@ -1,7 +1,7 @@
 #include "app/AsyncWorkMgr.h"
 
-#include "placeholders/AccountLinkedUserDataAsyncWork.h"
-#include "placeholders/TwitterDataAsyncWork.h"
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataAsyncWork.h"
+#include "Contents/Twitter/TwitterDataAsyncWork.h"
 
 #include <new>
 
@@ -60,30 +60,33 @@ void CAsyncWorkMgr::DestroyInstance() {
     g_asyncWorkMgr = nullptr;
 }
 
-void CAsyncWorkMgr::RequestAccountLinkedUserDataLoad(uint32_t aid, const std::string& url,
-                                                     const std::string& worldName) {
+bool CAsyncWorkMgr::RequestAccountLinkedUserDataLoad(uint32_t accountId, const std::string& worldName,
+                                                     const std::string& url) {
     NAsyncWorkPtr job(&m_pools, CAccountLinkedUserDataLoadAsyncWork::kPoolName);
     if (!job)
-        return;
-    static_cast<CAccountLinkedUserDataLoadAsyncWork*>(job.Get())->Init(aid, url, worldName);
+        return false;
+    static_cast<CAccountLinkedUserDataLoadAsyncWork*>(job.Get())->Set(accountId, worldName, url);
     Request(std::move(job));
+    return true;
 }
 
-void CAsyncWorkMgr::RequestAccountLinkedUserDataSave(uint32_t aid, const std::string& url,
-                                                     const std::string& authToken,
-                                                     const std::string& worldName, const std::string& data) {
+bool CAsyncWorkMgr::RequestAccountLinkedUserDataSave(uint32_t accountId, const std::string& worldName,
+                                                     const std::string& url, const std::string& authToken,
+                                                     const std::string& data) {
     NAsyncWorkPtr job(&m_pools, CAccountLinkedUserDataSaveAsyncWork::kPoolName);
     if (!job)
-        return;
-    static_cast<CAccountLinkedUserDataSaveAsyncWork*>(job.Get())->Init(aid, url, authToken, worldName, data);
+        return false;
+    static_cast<CAccountLinkedUserDataSaveAsyncWork*>(job.Get())->Set(accountId, worldName, url, authToken, data);
     Request(std::move(job));
+    return true;
 }
 
-void CAsyncWorkMgr::RequestTwitterDataSend(uint32_t aid, const std::string& url, const std::string& imagePath,
-                                           const std::string& tweet, const std::string& authToken) {
+bool CAsyncWorkMgr::RequestTwitterDataSend(uint32_t accountId, const std::string& authToken, const std::string& url,
+                                           const std::string& text, const std::string& imagePath) {
     NAsyncWorkPtr job(&m_pools, CTwitterDataSendAsyncWork::kPoolName);
     if (!job)
-        return;
-    static_cast<CTwitterDataSendAsyncWork*>(job.Get())->Init(aid, url, imagePath, tweet, authToken);
+        return false;
+    static_cast<CTwitterDataSendAsyncWork*>(job.Get())->Set(accountId, authToken, url, text, imagePath);
     Request(std::move(job));
+    return true;
 }

@@ -36,12 +36,13 @@ class CAsyncWorkMgr : public NAsyncWorkMgr {
 
     bool IsOk() const { return m_ok != 0; }
 
-    /// Main thread. A request whose pool gives no job is dropped.
-    void RequestAccountLinkedUserDataLoad(uint32_t aid, const std::string& url, const std::string& worldName);
-    void RequestAccountLinkedUserDataSave(uint32_t aid, const std::string& url, const std::string& authToken,
-                                          const std::string& worldName, const std::string& data);
-    void RequestTwitterDataSend(uint32_t aid, const std::string& url, const std::string& imagePath,
-                                const std::string& tweet, const std::string& authToken);
+    /// Main thread: a job from the pool of its kind, set up with the same arguments and queued.
+    /// False when the pool gave no job: the request is dropped.
+    bool RequestAccountLinkedUserDataLoad(uint32_t accountId, const std::string& worldName, const std::string& url);
+    bool RequestAccountLinkedUserDataSave(uint32_t accountId, const std::string& worldName, const std::string& url,
+                                          const std::string& authToken, const std::string& data);
+    bool RequestTwitterDataSend(uint32_t accountId, const std::string& authToken, const std::string& url,
+                                const std::string& text, const std::string& imagePath);
 
     CAsyncWorkRecycleObjectPoolMgr& GetPools() { return m_pools; }
 

@@ -23,6 +23,7 @@ CCURLMgr::EntryPoints CCURLMgr::LibraryEntryPoints() {
     api.easyInit = &curl_easy_init;
     api.easySetopt = &curl_easy_setopt;
     api.easyPerform = &curl_easy_perform;
+    api.easyGetinfo = &curl_easy_getinfo;
     api.easyCleanup = &curl_easy_cleanup;
     api.mimeFree = &curl_mime_free;
     api.slistFreeAll = &curl_slist_free_all;
@@ -59,7 +60,8 @@ bool CCURLMgr::LoadCurl() {
     // Every entry point must be there: a request would otherwise call through nothing.
     const EntryPoints& a = m_api;
     if (!a.globalInit || !a.globalCleanup || !a.slistAppend || !a.mimeInit || !a.mimeAddPart || !a.mimeName ||
-        !a.mimeData || !a.mimeFileData || !a.easyInit || !a.easySetopt || !a.easyPerform || !a.easyCleanup ||
+        !a.mimeData || !a.mimeFileData || !a.easyInit || !a.easySetopt || !a.easyPerform || !a.easyGetinfo ||
+        !a.easyCleanup ||
         !a.mimeFree || !a.slistFreeAll) {
         m_api = EntryPoints();
         return false;

@@ -22,6 +22,7 @@ class CCURLMgr {
         CURL* (*easyInit)() = nullptr;
         CURLcode (*easySetopt)(CURL* easy, CURLoption option, ...) = nullptr;
         CURLcode (*easyPerform)(CURL* easy) = nullptr;
+        CURLcode (*easyGetinfo)(CURL* easy, CURLINFO info, ...) = nullptr;
         void (*easyCleanup)(CURL* easy) = nullptr;
         void (*mimeFree)(curl_mime* mime) = nullptr;
         void (*slistFreeAll)(curl_slist* list) = nullptr;

@@ -62,7 +62,12 @@ int CCURLPostHander::Perform() {
     api.easySetopt(m_handle, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     // Worker threads must not be interrupted by the library's alarm-based time-outs.
     api.easySetopt(m_handle, CURLOPT_NOSIGNAL, 1L);
-    return api.easyPerform(m_handle);
+    m_status = 0;
+    const CURLcode result = api.easyPerform(m_handle);
+    long status = 0;
+    if (result == CURLE_OK && api.easyGetinfo(m_handle, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
+        m_status = status;
+    return result;
 }
 
 size_t CCURLPostHander::WriteResponse(char* data, size_t size, size_t count, void* response) {

@@ -22,9 +22,15 @@ class CCURLPostHander {
     /// One form field; a FIELD_FILE value is a client path (code-page bytes). 0 when added.
     int AddField(const char* name, const char* value, int valueOption);
     /// CURLE_OK when the reply is in; CURLE_FAILED_INIT without a transfer handle. An HTTP error
-    /// status is not a failure: its body is the reply.
+    /// status is not a failure here: its body is the reply, and GetStatus tells it apart.
     int Perform();
     std::string GetResponse() const { return m_response; }
+    /// The HTTP status of the last Perform's reply; 0 when no reply came.
+    long GetStatus() const { return m_status; }
+    /// A completed transfer whose status says the service did what was asked (200 to 299).
+    static bool IsSuccess(int performResult, long status) {
+        return performResult == CURLE_OK && status >= 200 && status <= 299;
+    }
     void Cleanup();
 
     /// Write callback: appends the bytes to the text; 0 (abort) when there is no text.
@@ -37,4 +43,5 @@ class CCURLPostHander {
     curl_mime* m_form = nullptr;
     CURL* m_handle = nullptr;
     std::string m_response;
+    long m_status = 0;
 };

@@ -5,7 +5,7 @@
 #include "app/Mouse.h"
 #include "3dlib/3dDevice.h"
 #include "app/OpeningMovie.h"
-#include "placeholders/AccountLinkedUserDataMgr.h"
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameState.h"
 #include "placeholders/Language.h"

@@ -10,7 +10,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
-#include "placeholders/AccountLinkedUserDataMgr.h"
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "placeholders/GameState.h"
 #include "placeholders/TransBalloonText.h"
 #include "placeholders/ValidFileName.h"

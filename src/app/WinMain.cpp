@@ -27,7 +27,9 @@
 #include "file/FileMgr.h"
 #include "net/Connection.h"
 #include "net/PacketIdGenerator.h"
-#include "placeholders/AccountLinkedUserDataMgr.h"
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
+#include "Contents/Twitter/TwitterDataMgr.h"
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "placeholders/CooltimerMgr.h"
 #include "placeholders/DataTableHooks.h"
 #include "placeholders/EffectMemoryMgr.h"
@@ -41,11 +43,9 @@
 #include "placeholders/SkinMgr.h"
 #include "app/SoundMgr.h"
 #include "placeholders/TimeScheduler.h"
-#include "placeholders/TwitterDataMgr.h"
 #include "placeholders/UIResourceNames.h"
 #include "res/GrannyAnimCache.h"
 #include "res/UIResourceMgr.h"
-#include "placeholders/WhisperBlockMgr.h"
 #include "placeholders/WindowMgr.h"
 #include "placeholders/ZizozSystemMgr.h"
 #include "platform/text/Codepage.h"
@@ -246,7 +246,7 @@ void DestroySingletons() {
         for (int pass = 0; pass < 30; ++pass) {
             work->ProcessResponses(1000);
             CAccountLinkedUserDataMgr* data = CAccountLinkedUserDataMgr::GetInstance();
-            if (!data || data->m_pendingSaves == 0)
+            if (!data || data->GetSavesInFlight() == 0)
                 break;
             plat::SleepMs(100);
         }

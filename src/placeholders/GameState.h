@@ -14,6 +14,8 @@
 #include "platform/window/MessageBox.h"
 #include "platform/registry/Registry.h"
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,7 +45,7 @@ class CGameState {
         LoadLuaFiles();
     }
     /// Opens the main script state once and runs the start-up files this stand-in knows of: the
-    /// party booking tables and the world view data.
+    /// common functions, the party booking tables and the world view data.
     void LoadLuaFiles() {
         auto& lua = m_startup.lua;
         if (!lua) {
@@ -51,6 +53,7 @@ class CGameState {
             lua->Open();
             GetDataHooks().mainScript = [this] { return m_startup.lua.get(); };
         }
+        lua->LoadFile("Lua Files\\Common", true, false);
         lua->LoadFile("lua files\\seekparty\\party_booking_config", true, false);
         lua->LoadFile("lua files\\seekparty\\party_booking_function", true, false);
         m_partyBookingData.LoadMapInfoFromLua(lua.get());
@@ -88,6 +91,12 @@ class CGameState {
     std::map<std::string, int> m_options;
     int m_inits = 0, m_optionSaves = 0;
     int m_baseLevel3rdLimit = 175;
+    /// Identity of the login: the account id and the 16-byte token of the server list, kept with a
+    /// zero byte after it (the web jobs send it as text up to its first zero byte).
+    uint32_t GetAccountId() const { return m_accountId; }
+    std::string GetAuthToken() const { return std::string(m_authToken, strnlen(m_authToken, sizeof m_authToken)); }
+    uint32_t m_accountId = 0;
+    char m_authToken[17] = {};
     CPartyBookingData m_partyBookingData;
 
     /// What the game state owns from its initialisation on: the main script state, the item

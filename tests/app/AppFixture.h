@@ -6,6 +6,8 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "StandInSpies.h"
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/ClientInfo.h"
 #include "app/CrashReport.h"
@@ -16,11 +18,12 @@
 #include "app/SoundMgr.h"
 #include "app/WinMain.h"
 #include "base/FailPoint.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
 #include "data/tables/ChampionMonsterMgr.h"
 #include "data/tables/TownInfoMgr.h"
 #include "mkclient/ClientData.h"
 #include "net/Connection.h"
-#include "placeholders/AccountLinkedUserDataMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/GameState.h"
 #include "placeholders/Language.h"
@@ -74,6 +77,11 @@ class AppTest : public ::testing::Test {
             return true;
         });
         ResetGlobals();
+        // The common script the start-up list reads the web service addresses through; a test
+        // that initialises the game state gets the game state's own script state instead.
+        m_scripts.Open();
+        m_scripts.LoadFile("Lua Files\\Common", true, false);
+        GetDataHooks().mainScript = [this] { return &m_scripts; };
     }
     void TearDown() override {
         CloseMainWindow();
@@ -85,6 +93,7 @@ class AppTest : public ::testing::Test {
             g_3dDevice.DestroyRenderer(g_renderer);
         g_3dDevice.Release();
         ResetGlobals();
+        GetDataHooks().mainScript = nullptr;
         plat::SetMessageBoxHandler(nullptr);
         plat::SetOpenUrlHandler(nullptr);
         plat::SetManualClock(false);
@@ -121,7 +130,6 @@ class AppTest : public ::testing::Test {
         s_standIns.reset();
         s_standIns = std::make_unique<StandInLogSpy>();
         stand_in::Failing().clear();
-        CAccountLinkedUserDataMgr::s_savesStayPending = false;
         nfail::Arm("jobpool", 0);
         nfail::Arm("thread", 0);
         CLoginMode::s_onFrame = nullptr;
@@ -150,7 +158,18 @@ class AppTest : public ::testing::Test {
         PumpMessages();
     }
 
+    /// A loaded account-linked document with one counted change, so the next save occasion posts
+    /// a save (to no address: the transfer fails at once).
+    static void LoadDocumentWithAChange() {
+        CAccountLinkedUserDataMgr* data = CAccountLinkedUserDataMgr::GetInstance();
+        data->RequestLoad(7, "Eastreach");
+        data->OnLoaded(NResult<bool>(true, "good", "test", 0), 7, "Eastreach", "{\"Type\": 2}");
+        ASSERT_TRUE(data->IsLoaded());
+        CWhisperBlockMgr::GetInstance()->Add("Bryn");
+    }
+
     std::filesystem::path m_dir, m_oldCwd;
+    CLuaScript m_scripts;
     std::vector<std::string> boxes, pages;
     int boxAnswer = plat::IDOK;
     /// The text-input object the tests type into (the configuration's own one is a plain base).

@@ -74,10 +74,11 @@ TEST_F(ModeLoop, SubStateChangesWaitForTheNextPassAndForModalBoxes) {
 TEST_F(ModeLoop, QuitMessageSavesAndEnds) {
     OpenWindow();
     ASSERT_TRUE(CreateSingletons().first);
+    LoadDocumentWithAChange();
     g_serviceType = 11;
     CLoginMode::s_onFrame = [&](CLoginMode& m) { m.SendMsg(CMode::MSG_QUIT, 0, 0, 0); };
     g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
-    EXPECT_EQ(CAccountLinkedUserDataMgr::GetInstance()->m_saves, 1);
+    EXPECT_EQ(CAccountLinkedUserDataMgr::GetInstance()->GetSavesInFlight(), 1) << "the document was posted";
     EXPECT_EQ(pages.size(), 1u);
     EXPECT_EQ(g_modeMgr.m_isRunning, 0);
 }

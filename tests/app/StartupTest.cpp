@@ -9,20 +9,17 @@
 #include "data/tables/TipBoxMgr.h"
 #include "data/tables/WorldViewData.h"
 #include "net/PacketIdGenerator.h"
-#include "placeholders/AccountLinkedUserDataAsyncWork.h"
+#include "Contents/Twitter/TwitterDataMgr.h"
 #include "res/UIResourceMgr.h"
 
 #include <fstream>
 
 namespace {
 // The stand-ins among the singletons log themselves; the real ones are checked by their instances.
-const std::vector<std::string> kCreated = {
-    "+CEffectMgr",      "+CEffectMemoryMgr", "+CEntryQueueMgr",
-    "+CTimeScheduler",  "+CCooltimerMgr",    "+CRenewQuestMgr",
-    "+CZizozSystemMgr", "+CRoulletteMgr",    "+CAccountLinkedUserDataMgr",
-    "+CTwitterDataMgr", "+CWhisperBlockMgr"};
-const std::vector<std::string> kDestroyed = {"-CWhisperBlockMgr", "-CAccountLinkedUserDataMgr",
-                                             "-CTwitterDataMgr",  "-CRoulletteMgr",
+const std::vector<std::string> kCreated = {"+CEffectMgr",     "+CEffectMemoryMgr", "+CEntryQueueMgr",
+                                           "+CTimeScheduler", "+CCooltimerMgr",    "+CRenewQuestMgr",
+                                           "+CZizozSystemMgr", "+CRoulletteMgr"};
+const std::vector<std::string> kDestroyed = {"-CRoulletteMgr",
                                              "-CZizozSystemMgr",  "-CRenewQuestMgr",
                                              "-CCooltimerMgr",    "-CTimeScheduler",
                                              "-CEntryQueueMgr",   "-CEffectMemoryMgr",
@@ -59,10 +56,17 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_EQ(InstanceCAsyncWorkMgr()->GetThreadCount(), 2u);
     EXPECT_NE(g_curlMgr, nullptr);
     EXPECT_NE(CUIResourceMgr::GetInstance(), nullptr);
+    ASSERT_NE(CTwitterDataMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CTwitterDataMgr::GetInstance()->GetUploadUrl(), "http://127.0.0.1:6980/social/upload");
+    EXPECT_NE(CAccountLinkedUserDataMgr::GetInstance(), nullptr);
+    EXPECT_NE(CWhisperBlockMgr::GetInstance(), nullptr);
     s_standIns->m_lifecycle.clear();
     DestroySingletons();
     EXPECT_EQ(s_standIns->m_lifecycle, kDestroyed);
     EXPECT_EQ(CUIResourceMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CTwitterDataMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CAccountLinkedUserDataMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CWhisperBlockMgr::GetInstance(), nullptr);
     EXPECT_EQ(g_asyncWorkMgr, nullptr);
     EXPECT_EQ(g_curlMgr, nullptr);
     EXPECT_EQ(CReassemblyPacketMgr::GetInstance(), nullptr);
@@ -74,8 +78,7 @@ TEST_F(StartupOrder, TheFirstFailingStepIsNamed) {
     struct Case {
         const char* failing;
         const char* text;
-    } cases[] = {{"CEffectMgr", "CEffectMgr::CreateInstance()"},
-                 {"CWhisperBlockMgr", "CWhisperBlockMgr::CreateInstance()"}};
+    } cases[] = {{"CEffectMgr", "CEffectMgr::CreateInstance()"}};
     for (const auto& c : cases) {
         stand_in::Failing() = {c.failing};
         auto [ok, text] = CreateSingletons();
@@ -83,6 +86,21 @@ TEST_F(StartupOrder, TheFirstFailingStepIsNamed) {
         EXPECT_EQ(text, c.text);
         DestroySingletons();
     }
+    stand_in::Failing().clear();
+    // The last step: a whisper list that exists already.
+    ASSERT_TRUE(CWhisperBlockMgr::CreateInstance());
+    auto [okList, textList] = CreateSingletons();
+    EXPECT_FALSE(okList);
+    EXPECT_EQ(textList, "CWhisperBlockMgr::CreateInstance()");
+    DestroySingletons();
+    EXPECT_EQ(CWhisperBlockMgr::GetInstance(), nullptr);
+    // The posting addresses come through a Lua lookup that must run.
+    GetDataHooks().mainScript = nullptr;
+    auto [okUrls, textUrls] = CreateSingletons();
+    EXPECT_FALSE(okUrls);
+    EXPECT_EQ(textUrls, "CTwitterDataMgr::CreateInstance()");
+    DestroySingletons();
+    GetDataHooks().mainScript = [this] { return &m_scripts; };
     // A job pool that cannot be made fails the work manager's step.
     stand_in::Failing().clear();
     nfail::Arm("jobpool", 1);
@@ -122,29 +140,29 @@ TEST_F(StartupOrder, ShutdownWaitsOnlyForPendingSaves) {
     DestroySingletons();
     EXPECT_EQ(plat::TimeMs(), t0) << "no save pending: no sleep at all";
 
+    // A save whose job no worker runs never finishes.
     ASSERT_TRUE(CreateSingletons().first);
-    CAccountLinkedUserDataMgr::GetInstance()->m_pendingSaves = 1; // a save that never finishes
+    LoadDocumentWithAChange();
+    InstanceCAsyncWorkMgr()->Stop();
+    CAccountLinkedUserDataMgr::GetInstance()->Save();
+    ASSERT_EQ(CAccountLinkedUserDataMgr::GetInstance()->GetSavesInFlight(), 1);
     t0 = plat::TimeMs();
     DestroySingletons();
     EXPECT_EQ(plat::TimeMs() - t0, 3000u) << "30 passes of 100 ms";
 
-    ASSERT_TRUE(CreateSingletons().first);
-    CAccountLinkedUserDataMgr* data = CAccountLinkedUserDataMgr::GetInstance();
-    data->m_pendingSaves = 1;
     // The save's job has finished on a worker: its completion on the first pass ends the wait.
+    ASSERT_TRUE(CreateSingletons().first);
+    LoadDocumentWithAChange();
     CAsyncWorkMgr* work = InstanceCAsyncWorkMgr();
-    NAsyncWorkPtr save(&work->GetPools(), "AccountLinkedUserData_Save");
+    work->Stop();
+    CAccountLinkedUserDataMgr::GetInstance()->Save();
+    NAsyncWorkPtr save = work->GetRequestQueue()->Pop();
     ASSERT_TRUE(save);
+    EXPECT_EQ(save->GetPoolName(), "AccountLinkedUserData_Save");
     work->GetResponseQueue()->Push(std::move(save));
-    int pendingAfter = -1;
-    CAccountLinkedUserDataSaveAsyncWork::s_onComplete = [&](const CAccountLinkedUserDataSaveAsyncWork&) {
-        pendingAfter = data->m_pendingSaves;
-    };
     t0 = plat::TimeMs();
     DestroySingletons();
     EXPECT_EQ(plat::TimeMs() - t0, 0u);
-    EXPECT_EQ(pendingAfter, 0);
-    CAccountLinkedUserDataSaveAsyncWork::s_onComplete = nullptr;
 }
 
 TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {

@@ -54,12 +54,13 @@ TEST_F(MainWindow, CreatedWithTitleSizeAndPosition) {
 TEST_F(MainWindow, CloseOnlyAsksToQuit) {
     OpenWindow();
     ASSERT_TRUE(CreateSingletons().first);
+    LoadDocumentWithAChange();
     g_mainWnd->InjectClose(); // the close button: system command, then close
     PumpMessages();
     EXPECT_EQ(g_quitApp, 1);
     EXPECT_NE(g_mainWnd, nullptr);
     EXPECT_FALSE(g_mainWnd->IsDestroyed()) << "the window stays until shutdown";
-    EXPECT_EQ(CAccountLinkedUserDataMgr::GetInstance()->m_saves, 1);
+    EXPECT_EQ(CAccountLinkedUserDataMgr::GetInstance()->GetSavesInFlight(), 1) << "the document was posted";
     EXPECT_TRUE(pages.empty());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The small data set of a generated client folder: the item, monster, town and tip scripts that
-// the data managers read from disk, the item tables, the world view and party booking scripts
-// of the main script state, and the entries of the resource archive "data.qpk". Shared with the
-// start-up tests, which run in such a folder.
+// the data managers read from disk, the item tables, the common, world view and party booking
+// scripts of the main script state, and the entries of the resource archive "data.qpk". Shared
+// with the start-up tests, which run in such a folder.
 #include <string>
 #include <vector>
 
@@ -124,6 +124,22 @@ inline std::vector<ClientFile> DataTableFiles() {
          "  local m = Party_Maps[region] and Party_Maps[region][row]\n"
          "  if m == nil then return region, row, nil, 0, 0, 0 end\n"
          "  return region, row, m[1], m[2], m[3], m[4]\n"
+         "end\n"},
+        {lua + "Common.lua",
+         "-- the web services of the account-linked user data and of social-network posting (the test\n"
+         "-- server's web part on this machine), and the lookup the client reads them with\n"
+         "AccountLinkedUserDataUrl = {\n"
+         "  Load = 'http://127.0.0.1:6980/userdata/load',\n"
+         "  Save = 'http://127.0.0.1:6980/userdata/save',\n"
+         "}\n"
+         "TwitterDataUrl = {\n"
+         "  Upload = 'http://127.0.0.1:6980/social/upload',\n"
+         "  Auth = 'http://127.0.0.1:6980/social/auth',\n"
+         "}\n"
+         "function GetTableStringValueForC(tableName, key)\n"
+         "  local t = _G[tableName]\n"
+         "  if type(t) ~= 'table' then return nil end\n"
+         "  return t[key]\n"
          "end\n"},
     };
 }

@@ -3,8 +3,8 @@
 #include "app/CURLMgr.h"
 #include "base/FailPoint.h"
 #include "base/MessageMgr.h"
-#include "placeholders/AccountLinkedUserDataAsyncWork.h"
-#include "placeholders/TwitterDataAsyncWork.h"
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataAsyncWork.h"
+#include "Contents/Twitter/TwitterDataAsyncWork.h"
 #include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
@@ -26,15 +26,16 @@ class AsyncWorkMgrTest : public ::testing::Test {
         CAsyncWorkMgr::DestroyInstance();
         NMessageMgr::DestroyInstance();
         CCURLMgr::DestroyInstance();
-        CAccountLinkedUserDataLoadAsyncWork::s_onComplete = nullptr;
-        CAccountLinkedUserDataSaveAsyncWork::s_onComplete = nullptr;
-        CTwitterDataSendAsyncWork::s_onComplete = nullptr;
         plat::SetManualClock(false);
     }
-    // Frames of the main thread until `done` holds (bounded by the caller's server timeouts).
-    template <class F> void PumpUntil(F done) {
-        while (!done()) {
-            g_asyncWorkMgr->ProcessResponses(1000);
+    // The next job a worker has finished, taken off the response queue as a frame would take it
+    // (bounded by the servers' time limits).
+    NAsyncWorkPtr NextFinished() {
+        for (;;) {
+            bool found = false;
+            NAsyncWorkPtr job = g_asyncWorkMgr->GetResponseQueue()->Pop(found);
+            if (found)
+                return job;
             std::this_thread::yield();
         }
     }
@@ -68,23 +69,16 @@ TEST_F(AsyncWorkMgrTest, CreationFailsWhenAQueueWorkerOrPoolFails) {
     }
 }
 
-TEST_F(AsyncWorkMgrTest, LoadRoundTripHandsTheReplyBackOnTheMainThread) {
+TEST_F(AsyncWorkMgrTest, LoadRoundTripHandsTheReplyBack) {
     LoopbackHttp server({"{\"slot\":", "\"", "기사", "\"}"});
     ASSERT_TRUE(CAsyncWorkMgr::CreateInstance(2));
     ASSERT_TRUE(g_asyncWorkMgr->Start());
-    const std::thread::id mainThread = std::this_thread::get_id();
-    bool done = false;
-    std::string result, data;
-    CAccountLinkedUserDataLoadAsyncWork::s_onComplete = [&](const CAccountLinkedUserDataLoadAsyncWork& job) {
-        EXPECT_EQ(std::this_thread::get_id(), mainThread);
-        result = job.m_result;
-        data = job.m_data;
-        done = true;
-    };
-    g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(2000001, server.Url(), plat::codepage::K("바다"));
-    PumpUntil([&] { return done; });
-    EXPECT_EQ(result, "good");
-    EXPECT_EQ(data, plat::codepage::K("{\"slot\":\"기사\"}"));
+    EXPECT_TRUE(g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(2000001, plat::codepage::K("바다"), server.Url()));
+    NAsyncWorkPtr job = NextFinished();
+    ASSERT_EQ(job->GetPoolName(), "AccountLinkedUserData_Load");
+    const auto* load = static_cast<CAccountLinkedUserDataLoadAsyncWork*>(job.Get());
+    EXPECT_EQ(load->GetResult().GetMessage(), "good");
+    EXPECT_EQ(load->GetReply(), plat::codepage::K("{\"slot\":\"기사\"}"));
     const auto r = server.Requests().at(0);
     EXPECT_EQ(LoopbackHttp::Field(r, "AID"), "2000001");
     EXPECT_EQ(LoopbackHttp::Field(r, "WorldName"), "바다");
@@ -94,22 +88,18 @@ TEST_F(AsyncWorkMgrTest, SaveAndSendReportTheirVerdicts) {
     LoopbackHttp server({"success"});
     ASSERT_TRUE(CAsyncWorkMgr::CreateInstance(2));
     ASSERT_TRUE(g_asyncWorkMgr->Start());
-    std::string saved, sent = "unset";
-    int completions = 0;
-    CAccountLinkedUserDataSaveAsyncWork::s_onComplete = [&](const CAccountLinkedUserDataSaveAsyncWork& j) {
-        saved = j.m_result;
-        ++completions;
-    };
-    CTwitterDataSendAsyncWork::s_onComplete = [&](const CTwitterDataSendAsyncWork& j) {
-        sent = j.m_result;
-        ++completions;
-    };
-    g_asyncWorkMgr->RequestAccountLinkedUserDataSave(7, server.Url(), "tok", "Alpha", "payload");
+    g_asyncWorkMgr->RequestAccountLinkedUserDataSave(7, "Alpha", server.Url(), "tok", "payload");
     auto picture = std::filesystem::temp_directory_path() / "vel_async_shot.jpg";
     ASSERT_TRUE(plat::fs::WriteFileAtomic(picture.string(), "jpg", 3));
-    g_asyncWorkMgr->RequestTwitterDataSend(7, server.Url(), picture.string(), plat::codepage::K("안녕"),
-                                           "tok");
-    PumpUntil([&] { return completions == 2; });
+    g_asyncWorkMgr->RequestTwitterDataSend(7, "tok", server.Url(), plat::codepage::K("안녕"), picture.string());
+    std::string saved, sent;
+    for (int i = 0; i < 2; ++i) {
+        NAsyncWorkPtr job = NextFinished();
+        if (job->GetPoolName() == "TwitterData_Send")
+            sent = static_cast<CTwitterDataSendAsyncWork*>(job.Get())->GetResult().GetMessage();
+        else
+            saved = static_cast<CAccountLinkedUserDataSaveAsyncWork*>(job.Get())->GetResult().GetMessage();
+    }
     std::filesystem::remove(picture);
     EXPECT_EQ(saved, "good");
     EXPECT_EQ(sent, "success");
@@ -129,10 +119,10 @@ TEST_F(AsyncWorkMgrTest, SaveAndSendReportTheirVerdicts) {
 TEST_F(AsyncWorkMgrTest, KeysComeFromTheClockSoOneMillisecondSerialises) {
     plat::SetManualClock(true, 5000);
     ASSERT_TRUE(CAsyncWorkMgr::CreateInstance(2)); // not started: the jobs stay queued
-    g_asyncWorkMgr->RequestAccountLinkedUserDataSave(1, "http://127.0.0.1:9/", "t", "w", "d");
-    g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(1, "http://127.0.0.1:9/", "w");
+    g_asyncWorkMgr->RequestAccountLinkedUserDataSave(1, "w", "http://127.0.0.1:9/", "t", "d");
+    g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(1, "w", "http://127.0.0.1:9/");
     plat::AdvanceTime(1);
-    g_asyncWorkMgr->RequestTwitterDataSend(1, "http://127.0.0.1:9/", "p", "t", "a");
+    g_asyncWorkMgr->RequestTwitterDataSend(1, "a", "http://127.0.0.1:9/", "t", "p");
     NAsyncWorkRequestQueue* q = g_asyncWorkMgr->GetRequestQueue();
     ASSERT_EQ(q->GetJobCount(), 3u);
     NAsyncWorkPtr save = q->Pop();
@@ -150,7 +140,7 @@ TEST_F(AsyncWorkMgrTest, KeysComeFromTheClockSoOneMillisecondSerialises) {
 TEST_F(AsyncWorkMgrTest, RequestWithoutAJobIsDropped) {
     ASSERT_TRUE(CAsyncWorkMgr::CreateInstance(2));
     nfail::Arm("pool", 1);
-    g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(1, "http://127.0.0.1:9/", "w");
+    EXPECT_FALSE(g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(1, "w", "http://127.0.0.1:9/"));
     EXPECT_EQ(g_asyncWorkMgr->GetRequestQueue()->GetJobCount(), 0u);
     nfail::Arm("pool", 0);
 }
@@ -158,8 +148,8 @@ TEST_F(AsyncWorkMgrTest, RequestWithoutAJobIsDropped) {
 TEST_F(AsyncWorkMgrTest, QueuedJobsGoBackBeforeThePoolsAreDestroyed) {
     ASSERT_TRUE(CAsyncWorkMgr::CreateInstance(2)); // never started
     for (int i = 0; i < 3; ++i)
-        g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(1, "http://127.0.0.1:9/", "w");
-    g_asyncWorkMgr->RequestTwitterDataSend(1, "http://127.0.0.1:9/", "p", "t", "a");
+        g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(1, "w", "http://127.0.0.1:9/");
+    g_asyncWorkMgr->RequestTwitterDataSend(1, "a", "http://127.0.0.1:9/", "t", "p");
     CAsyncWorkMgr::DestroyInstance(); // the sanitizer builds catch a give-back into a dead pool
     EXPECT_EQ(g_asyncWorkMgr, nullptr);
 }
@@ -168,13 +158,8 @@ TEST_F(AsyncWorkMgrTest, ShutdownWaitsForAJobInFlight) {
     LoopbackHttp silent({}, LoopbackHttp::Mode::Silent);
     ASSERT_TRUE(CAsyncWorkMgr::CreateInstance(2));
     ASSERT_TRUE(g_asyncWorkMgr->Start());
-    int completions = 0;
-    CAccountLinkedUserDataLoadAsyncWork::s_onComplete = [&](const CAccountLinkedUserDataLoadAsyncWork&) {
-        ++completions;
-    };
-    g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(1, silent.Url(), "w");
+    g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(1, "w", silent.Url());
     ASSERT_TRUE(silent.WaitRequests(1)); // a worker is inside the post now
     g_asyncWorkMgr->Stop();              // the job finishes (time-out) and its worker ends
     CAsyncWorkMgr::DestroyInstance();    // the finished job, never completed, goes back to its pool
-    EXPECT_EQ(completions, 0);
 }

@@ -45,6 +45,9 @@ TEST(CCURLMgr, OneInstanceAndLoadFailuresReported) {
     broken = CCURLMgr::LibraryEntryPoints();
     broken.mimeFileData = nullptr;
     EXPECT_FALSE(CCURLMgr::CreateInstance());
+    broken = CCURLMgr::LibraryEntryPoints();
+    broken.easyGetinfo = nullptr; // the status query is one of the entry points too
+    EXPECT_FALSE(CCURLMgr::CreateInstance());
     CCURLMgr::SetLibraryForTests(nullptr);
 }
 
@@ -57,6 +60,7 @@ TEST_F(CURLPost, MultipartFieldsHeadersAndAReplyInPieces) {
     EXPECT_EQ(post.AddField("WorldName", "Alpha", CCURLPostHander::FIELD_COPYCONTENTS), 0);
     EXPECT_EQ(post.Perform(), CURLE_OK);
     EXPECT_EQ(post.GetResponse(), "good");
+    EXPECT_EQ(post.GetStatus(), 200);
 
     auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -76,6 +80,7 @@ TEST_F(CURLPost, ErrorStatusStillDeliversTheBody) {
     post.AddField("AID", "1", CCURLPostHander::FIELD_COPYCONTENTS);
     EXPECT_EQ(post.Perform(), CURLE_OK);
     EXPECT_EQ(post.GetResponse(), "fail");
+    EXPECT_EQ(post.GetStatus(), 500) << "the status tells the error page apart";
 }
 
 TEST_F(CURLPost, KoreanTextCrossesAsUtf8BothWays) {
@@ -130,6 +135,7 @@ TEST_F(CURLPost, NetworkFailuresAnswerNonZero) {
     CCURLPostHander refused("http://127.0.0.1:" + std::to_string(closedPort) + "/post");
     refused.AddField("AID", "1", CCURLPostHander::FIELD_COPYCONTENTS);
     EXPECT_NE(refused.Perform(), CURLE_OK);
+    EXPECT_EQ(refused.GetStatus(), 0);
 
     LoopbackHttp silent({}, LoopbackHttp::Mode::Silent);
     CCURLPostHander post(silent.Url());

@@ -1,0 +1,2 @@
+# The account-linked user data is a JSON document.
+target_link_libraries(${VEL_TARGET} PUBLIC PkgConfig::JSONCPP)

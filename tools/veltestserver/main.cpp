@@ -1,0 +1,141 @@
+// veltestserver: the local test server the client can talk to on a machine without the game's
+// services. For now it is the web part only: the account-linked user data service and the
+// social-network posting service on 127.0.0.1 (the addresses the generated client folder's Lua
+// data name), printing one line per request.
+//
+// Usage: veltestserver [--port N] [--seed AID WORLD JSON]... [--requests N]
+//   --seed      a document the service holds from the start, e.g. --seed 2000001 Eastreach
+//               '{"WhisperBlockList": ["Bryn"]}'
+//   --requests  ends after that many requests (scripted runs); without it the server runs until
+//               it is stopped.
+#include "WebService.h"
+#include "platform/net/Net.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string Header(const std::string& head, const std::string& name) {
+    const std::string lower = Lower(head), key = "\r\n" + Lower(name) + ":";
+    size_t at = lower.find(key);
+    if (at == std::string::npos)
+        return "";
+    size_t start = at + key.size();
+    while (start < head.size() && head[start] == ' ')
+        ++start;
+    return head.substr(start, head.find("\r\n", start) - start);
+}
+
+bool ReadMore(plat::net::SocketHandle s, std::string& into) {
+    // A client that stops sending for 5 s is given up.
+    if (plat::net::WaitReadable(s, 5000) != 1)
+        return false;
+    char buf[8192];
+    size_t got = 0;
+    if (plat::net::Recv(s, buf, sizeof buf, got) != plat::net::Result::Ok)
+        return false;
+    into.append(buf, got);
+    return true;
+}
+
+void SendAll(plat::net::SocketHandle s, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        size_t sent = 0;
+        plat::net::Result r = plat::net::Send(s, text.data() + done, text.size() - done, sent);
+        if (r == plat::net::Result::WouldBlock) {
+            plat::net::WaitWritable(s, 1000);
+            continue;
+        }
+        if (r != plat::net::Result::Ok)
+            return;
+        done += sent;
+    }
+}
+
+constexpr size_t kMaxRequest = 16u << 20; // screenshots are well below this
+
+/// One request on one connection; false when nothing usable arrived.
+bool Serve(plat::net::SocketHandle s, veltest::WebService& service) {
+    std::string data;
+    size_t headEnd;
+    while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
+        if (data.size() > 65536 || !ReadMore(s, data))
+            return false;
+    }
+    const std::string head = data.substr(0, headEnd + 2);
+    std::string body = data.substr(headEnd + 4);
+    const size_t lineEnd = head.find("\r\n");
+    const std::string requestLine = head.substr(0, lineEnd);
+    const size_t sp1 = requestLine.find(' '), sp2 = requestLine.find(' ', sp1 + 1);
+    if (sp1 == std::string::npos || sp2 == std::string::npos)
+        return false;
+    const std::string method = requestLine.substr(0, sp1), path = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
+    if (Lower(Header(head, "Expect")) == "100-continue")
+        SendAll(s, "HTTP/1.1 100 Continue\r\n\r\n");
+    const size_t length = std::strtoul(Header(head, "Content-Length").c_str(), nullptr, 10);
+    if (length > kMaxRequest)
+        return false;
+    while (body.size() < length)
+        if (!ReadMore(s, body))
+            return false;
+    body.resize(length);
+    const veltest::WebReply reply = service.Handle(method, path, Header(head, "Content-Type"), body);
+    SendAll(s, "HTTP/1.1 " + reply.StatusLine() +
+                   "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+                   std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
+    std::printf("%s\n", service.Log().back().c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    uint16_t port = 6980;
+    long requests = -1;
+    veltest::WebService service;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            port = static_cast<uint16_t>(std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--requests") == 0 && i + 1 < argc) {
+            requests = std::atol(argv[++i]);
+        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 3 < argc) {
+            service.Seed(argv[i + 1], argv[i + 2], argv[i + 3]);
+            i += 3;
+        } else {
+            std::fprintf(stderr,
+                         "usage: veltestserver [--port N] [--seed AID WORLD JSON]... [--requests N]\n");
+            return 2;
+        }
+    }
+    plat::net::SocketAddress at{0x7F000001, port}, bound;
+    plat::net::SocketHandle listener = plat::net::Listen(at, 16, &bound);
+    if (listener == plat::net::kInvalidSocket) {
+        std::fprintf(stderr, "veltestserver: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    std::printf("veltestserver: web services on http://127.0.0.1:%u/\n", bound.port);
+    std::fflush(stdout);
+    long served = 0;
+    while (requests < 0 || served < requests) {
+        plat::net::SocketHandle s = plat::net::Accept(listener, 1000);
+        if (s == plat::net::kInvalidSocket)
+            continue;
+        if (Serve(s, service))
+            ++served;
+        plat::net::Close(s);
+    }
+    plat::net::Close(listener);
+    return 0;
+}
