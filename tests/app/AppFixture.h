@@ -166,6 +166,11 @@ class AppTest : public ::testing::Test {
         data->OnLoaded(NResult<bool>(true, "good", "test", 0), 7, "Eastreach", "{\"Type\": 2}");
         ASSERT_TRUE(data->IsLoaded());
         CWhisperBlockMgr::GetInstance()->Add("Bryn");
+        // The request's own job (to no address) comes back before the test goes on.
+        CAsyncWorkMgr* work = InstanceCAsyncWorkMgr();
+        while (work->GetRequestQueue()->GetJobCount() != 0 || work->GetRequestQueue()->GetBusyKeyCount() != 0 ||
+               work->GetResponseQueue()->GetJobCount() != 0)
+            work->ProcessResponses(1000);
     }
 
     std::filesystem::path m_dir, m_oldCwd;
