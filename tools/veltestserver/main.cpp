@@ -102,15 +102,23 @@ bool Serve(plat::net::SocketHandle s, veltest::WebService& service) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const char* const usage = "usage: veltestserver [--port N] [--seed AID WORLD JSON]... [--requests N]\n";
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("%s", usage);
+            return 0;
+        }
     uint16_t port = 6980;
     long requests = -1;
     veltest::WebService service;
+    // An option's value never starts with "-": a word like that is a mistake, not a value.
+    auto value = [&](int i) { return i < argc && argv[i][0] != '-'; };
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--port") == 0 && value(i + 1)) {
             port = static_cast<uint16_t>(std::atoi(argv[++i]));
-        } else if (std::strcmp(argv[i], "--requests") == 0 && i + 1 < argc) {
+        } else if (std::strcmp(argv[i], "--requests") == 0 && value(i + 1)) {
             requests = std::atol(argv[++i]);
-        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 3 < argc) {
+        } else if (std::strcmp(argv[i], "--seed") == 0 && value(i + 1) && value(i + 2) && i + 3 < argc) {
             service.Seed(argv[i + 1], argv[i + 2], argv[i + 3]);
             i += 3;
         } else {
