@@ -93,6 +93,8 @@ void BM_FullScreenFill(benchmark::State& state) {
     Scene scene(32);
     const bool blend = state.range(0) != 0;
     for (auto _ : state) {
+        // Depth cleared each frame, so every pixel passes the depth test and is drawn.
+        scene.renderer->Clear(false);
         RPQuad* rp = scene.renderer->BorrowRP();
         const float xs[4] = {0, 800, 0, 800}, ys[4] = {0, 0, 600, 600}, us[4] = {0, 8, 0, 8},
                     vs[4] = {0, 0, 6, 6};

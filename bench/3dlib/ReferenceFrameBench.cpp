@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -194,26 +195,43 @@ struct RefFrame {
 };
 
 /// range(0): the layers drawn (1 ground, 2 sprites, 4 effects, 7 the whole frame, 8 the sprites
-/// between texels instead; the clear is in every case); range(1): rasterising threads.
+/// between texels instead; the clear is in every case); range(1): rasterising threads;
+/// range(2): the span loops' instruction set (a SpanIsa; -1 the widest the machine has).
 void BM_ReferenceFrame(benchmark::State& state) {
     RefFrame frame;
     const int layers = static_cast<int>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
+    const int isa = static_cast<int>(state.range(2));
+    const std::vector<SpanIsa> available = AvailableSpanIsas();
+    if (isa >= 0 &&
+        std::find(available.begin(), available.end(), static_cast<SpanIsa>(isa)) == available.end()) {
+        state.SkipWithError("instruction set not available");
+        return;
+    }
+    if (isa >= 0)
+        SetSpanIsaForTests(static_cast<SpanIsa>(isa));
+    else
+        SetSpecialisedSpansForTests(true);
+    state.SetLabel(SpanIsaName(CurrentSpanIsa()));
     frame.dev->SetRasterThreads(threads);
     for (auto _ : state)
         frame.Draw(layers);
+    SetSpecialisedSpansForTests(true);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 void RefArgs(benchmark::internal::Benchmark* b) {
     const int all = static_cast<int>(std::thread::hardware_concurrency());
-    for (int threads : {1, all})
+    for (int threads : {1, 2, 4, all})
         for (int layers : {0, 1, 2, 4, 7, 8})
-            b->Args({layers, threads});
+            b->Args({layers, threads, -1});
+    // The whole frame on one core on every instruction set, the general loop first.
+    for (SpanIsa isa : {SpanIsa::General, SpanIsa::Sse2, SpanIsa::Sse41, SpanIsa::Avx2})
+        b->Args({7, 1, static_cast<int>(isa)});
 }
 BENCHMARK(BM_ReferenceFrame)
     ->Apply(RefArgs)
-    ->ArgNames({"layers", "threads"})
+    ->ArgNames({"layers", "threads", "isa"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

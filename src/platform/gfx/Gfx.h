@@ -365,6 +365,17 @@ class Device {
 /// general loop, which must give the same pixels.
 void SetSpecialisedSpansForTests(bool on);
 
+/// Instruction sets of the software device's specialised span loops (General: the general loop
+/// alone). Every one gives the same pixels.
+enum class SpanIsa { General, Sse2, Sse41, Avx2 };
+/// Those this build compiled and this machine runs, narrowest first; General always.
+std::vector<SpanIsa> AvailableSpanIsas();
+/// The loops draws use: the widest available, unless a test or benchmark forced one.
+SpanIsa CurrentSpanIsa();
+/// Forces one of the available sets; new draws take it up.
+void SetSpanIsaForTests(SpanIsa isa);
+const char* SpanIsaName(SpanIsa isa);
+
 /// A device by its GUID on a render target; nullptr for an unknown GUID.
 std::unique_ptr<Device> CreateDevice(const Guid& deviceGuid, Surface* renderTarget);
 

@@ -44,9 +44,56 @@ std::unique_ptr<Surface> Texture(int w, int h, const PixelFormat& f, uint32_t se
     return t;
 }
 
-/// Draws the case's scene: triangles of every size, perspective and random attributes.
-std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFormatX888) {
-    constexpr int kW = 97, kH = 71;
+/// Strips one pixel high, 1 to 17 pixels long, starting at every offset within a block of 8,
+/// each drawn twice at crossing depths so that a block holds drawn and hidden pixels.
+std::vector<V2> Strips() {
+    std::vector<V2> v;
+    std::minstd_rand rng(5);
+    auto f = [&](float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(rng() % 10001) / 10000.0f;
+    };
+    for (int pass = 0; pass < 2; ++pass)
+        for (int len = 1; len <= 17; ++len)
+            for (int off = 0; off < 8; ++off) {
+                const float y = static_cast<float>((len - 1) * 8 + off), l = static_cast<float>(off),
+                            r = static_cast<float>(off + len);
+                const float zl = pass ? 0.2f : 0.8f, zr = pass ? 0.8f : 0.2f;
+                const float wl = f(0.2f, 1.0f), wr = f(0.2f, 1.0f);
+                const V2 tl{l,
+                            y,
+                            zl,
+                            wl,
+                            static_cast<uint32_t>(rng()),
+                            static_cast<uint32_t>(rng()),
+                            f(-0.5f, 0.5f),
+                            f(-0.5f, 0.5f),
+                            f(0, 1),
+                            f(0, 1)};
+                const V2 tr{r,
+                            y,
+                            zr,
+                            wr,
+                            static_cast<uint32_t>(rng()),
+                            static_cast<uint32_t>(rng()),
+                            f(0.5f, 1.5f),
+                            f(-0.5f, 0.5f),
+                            f(0, 1),
+                            f(0, 1)};
+                V2 bl = tl, br = tr;
+                bl.y = br.y = y + 1.0f;
+                bl.v += 0.3f;
+                br.v += 0.3f;
+                for (const V2& p : {tl, tr, bl, tr, br, bl})
+                    v.push_back(p);
+            }
+    return v;
+}
+
+/// Draws the case's scene (triangles of every size, perspective and random attributes; or the
+/// strips) and reads back the target's pixels and depths.
+std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFormatX888,
+                           bool strips = false) {
+    const int kW = strips ? 32 : 97, kH = strips ? 136 : 71;
     Surface target(kW, kH, format), depth(kW, kH, kFormatDepth32);
     auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
     dev->SetRasterThreads(threads);
@@ -105,6 +152,8 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
                               f(-0.2f, 1.2f)});
         }
     }
+    if (strips)
+        tris = Strips();
     dev->BeginScene();
     EXPECT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX2, tris.data(),
                                    static_cast<int>(tris.size())));
@@ -138,18 +187,29 @@ const Case kCases[] = {
 };
 
 TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        SetSpecialisedSpansForTests(false);
-        const auto general = Draw(c, 1);
-        SetSpecialisedSpansForTests(true);
-        const auto fast = Draw(c, 1);
-        ASSERT_EQ(general.size(), fast.size());
-        int differ = 0;
-        for (size_t i = 0; i < general.size(); ++i)
-            differ += general[i] != fast[i];
-        EXPECT_EQ(differ, 0);
-    }
+    // Every instruction set the machine has, on every target format the loops take, on random
+    // triangles and on spans of every length at every offset within a block.
+    const std::vector<SpanIsa> isas = AvailableSpanIsas();
+    for (const PixelFormat& format : {kFormatX888, kFormat565, kFormat1555})
+        for (bool strips : {false, true})
+            for (const Case& c : kCases) {
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(format.rMask);
+                SCOPED_TRACE(strips ? "strips" : "triangles");
+                SetSpanIsaForTests(SpanIsa::General);
+                const auto general = Draw(c, 1, format, strips);
+                for (SpanIsa isa : isas) {
+                    SCOPED_TRACE(SpanIsaName(isa));
+                    SetSpanIsaForTests(isa);
+                    const auto fast = Draw(c, 1, format, strips);
+                    ASSERT_EQ(general.size(), fast.size());
+                    int differ = 0;
+                    for (size_t i = 0; i < general.size(); ++i)
+                        differ += general[i] != fast[i];
+                    EXPECT_EQ(differ, 0);
+                }
+            }
+    SetSpecialisedSpansForTests(true);
 }
 
 } // namespace
@@ -165,7 +225,6 @@ TEST(GfxSpanLoops, RasterThreadsDrawTheSamePixelsAsOne) {
             EXPECT_TRUE(Draw(c, threads) == one);
         }
     }
-    // 16-bit targets take the general loop, also on threads.
     EXPECT_TRUE(Draw(kCases[1], 4, kFormat565) == Draw(kCases[1], 1, kFormat565));
 }
 

@@ -243,5 +243,10 @@ void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1);
 using FastTable = SpanFn[2][2][3][3];
 /// The specialised loops of the instruction set in use; nullptr when there are none.
 const FastTable* SpecialisedSpans();
+/// The block loops of each instruction set; nullptr where the build has none. Call only those
+/// the machine runs (AvailableSpanIsas).
+const FastTable* SpansSse2();
+const FastTable* SpansSse41();
+const FastTable* SpansAvx2();
 
 } // namespace plat::gfx::soft

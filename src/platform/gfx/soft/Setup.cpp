@@ -28,10 +28,14 @@ float EdgeX(const Vert& a, const Vert& b, float y) {
 
 } // namespace
 
+/// Picks a specialised span loop when the draw's states are those the client's frames use:
+/// a 32-bit or 16-bit target, stage 0 modulating a texture by the diffuse colour, optionally
+/// stage 1 adding a light map (modulate alpha, add colour), an alpha test of "greater or equal",
+/// no blending, additive or alpha blending, and a less-or-equal depth test.
 void SoftDevice::ChooseFastSpan(Pipeline& p, int stage0Alpha) const {
     p.fast = nullptr;
     const FastTable* table = SpecialisedSpans();
-    if (!table || p.target != TargetKind::X8888 || stage0Alpha < 0 || !p.hasTexture[0])
+    if (!table || p.target == TargetKind::Other || stage0Alpha < 0 || !p.hasTexture[0])
         return;
     int stages = 1;
     if (p.stageCount == 2) {

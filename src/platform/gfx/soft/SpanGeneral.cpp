@@ -220,8 +220,10 @@ Color BlendWith(const Pipeline& p, const Color& s, const Color& d) {
 template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
     const float fx0 = static_cast<float>(x0) - pl.x0, fy = static_cast<float>(y) - pl.y0;
     auto at = [&](int k) { return pl.a0[k] + pl.dx[k] * fx0 + pl.dy[k] * fy; };
-    Interp v{at(A_Z), at(A_W), at(A_U0), at(A_V0), at(A_U1), at(A_V1),
-             at(A_R), at(A_G), at(A_B),  at(A_A),  at(A_F)};
+    // Every attribute is the span's first value plus its step times the pixel's index, never a
+    // running sum: the block loops work out several pixels at once and get the same floats.
+    const Interp b{at(A_Z), at(A_W), at(A_U0), at(A_V0), at(A_U1), at(A_V1),
+                   at(A_R), at(A_G), at(A_B),  at(A_A),  at(A_F)};
     const Interp d{pl.dx[A_Z], pl.dx[A_W], pl.dx[A_U0], pl.dx[A_V0], pl.dx[A_U1], pl.dx[A_V1],
                    pl.dx[A_R], pl.dx[A_G], pl.dx[A_B],  pl.dx[A_A],  pl.dx[A_F]};
     const int bpp = p.target == TargetKind::X8888 ? 4 : 2;
@@ -237,11 +239,13 @@ template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int 
     };
     const bool flatColour = d.r == 0.0f && d.g == 0.0f && d.b == 0.0f && d.a == 0.0f;
     const bool flatW = d.w == 0.0f;
-    const Color spanColour = colourAt(v);
-    const float spanInvW = v.w != 0.0f ? 1.0f / v.w : 0.0f;
-    for (int x = x0; x < x1; ++x, px += bpp, zp = zp ? zp + 1 : nullptr,
-             v = Interp{v.z + d.z, v.w + d.w, v.u0 + d.u0, v.v0 + d.v0, v.u1 + d.u1, v.v1 + d.v1, v.r + d.r,
-                        v.g + d.g, v.b + d.b, v.a + d.a, v.f + d.f}) {
+    const Color spanColour = colourAt(b);
+    const float spanInvW = b.w != 0.0f ? 1.0f / b.w : 0.0f;
+    for (int x = x0; x < x1; ++x, px += bpp, zp = zp ? zp + 1 : nullptr) {
+        const float i = static_cast<float>(x - x0);
+        const Interp v{b.z + d.z * i,   b.w + d.w * i,   b.u0 + d.u0 * i, b.v0 + d.v0 * i,
+                       b.u1 + d.u1 * i, b.v1 + d.v1 * i, b.r + d.r * i,   b.g + d.g * i,
+                       b.b + d.b * i,   b.a + d.a * i,   b.f + d.f * i};
         const bool depthHere = zp && x < zEnd;
         if (depthHere && !Compare(p.zFunc, v.z, *zp))
             continue;

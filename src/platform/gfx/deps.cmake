@@ -1,0 +1,11 @@
+# The software device's block span loops: one file per instruction set, each compiled for its
+# own set alone; which one runs is chosen at run time. Off: the general loop draws everything.
+option(VEL_FAST_SPANS "Build the software device's specialised span loops" ON)
+if(VEL_FAST_SPANS)
+  target_compile_definitions(${VEL_TARGET} PRIVATE VEL_FAST_SPANS)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64|i.86")
+    set(soft ${CMAKE_SOURCE_DIR}/src/platform/gfx/soft)
+    set_source_files_properties(${soft}/SpansSse41.cpp PROPERTIES COMPILE_OPTIONS "-msse4.1;-ffp-contract=off")
+    set_source_files_properties(${soft}/SpansAvx2.cpp PROPERTIES COMPILE_OPTIONS "-mavx2;-ffp-contract=off")
+  endif()
+endif()

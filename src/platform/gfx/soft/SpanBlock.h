@@ -1,0 +1,380 @@
+#pragma once
+/// The block span loop: the specialised states drawn several pixels at a time, on any of the
+/// register types of SimdSse.h and SimdAvx2.h. Included once per instruction set; everything
+/// here has internal linkage, so no file's instance can stand in for another's.
+//
+// Each lane is one pixel. Attributes are the span's first value plus its step times the pixel's
+// index, as in the general loop, and every channel sum is the general loop's own sum on whole
+// numbers, so the results are bit for bit the same. Colours travel unpacked, a pixel's four
+// channels in four 16-bit lanes in memory order (blue, green, red, alpha); a register of packed
+// pixels unpacks into a low and a high half.
+#include "platform/gfx/soft/Raster.h"
+
+namespace plat::gfx::soft {
+namespace {
+
+template <class V> struct Px { typename V::I lo, hi; };
+
+template <class V> inline Px<V> Unpack(typename V::I packed) { return {V::Lo8(packed), V::Hi8(packed)}; }
+template <class V> inline typename V::I Pack(const Px<V>& c) { return V::Pack8(c.lo, c.hi); }
+
+/// A value per pixel (below 65536) in each of its pixel's four channel lanes.
+template <class V> inline Px<V> Spread(typename V::I v) {
+    const typename V::I two = V::Or(v, V::template Sll32<16>(v));
+    return {V::Lo32(two, two), V::Hi32(two, two)};
+}
+
+/// Mul8 on every lane: a * b + 128 stays below 65536, so 16-bit lanes carry it.
+template <class V> inline typename V::I Mul8V(typename V::I a, typename V::I b) {
+    const typename V::I t = V::Add16(V::Mullo16(a, b), V::Set16(128));
+    return V::template Srl16<8>(V::Add16(t, V::template Srl16<8>(t)));
+}
+
+/// Half a block of bilinear samples. Each row is weighted first (255 * 256 fits 16 bits), then
+/// the rows on 32 bits: the same whole-number sum as weighting the four texels at once.
+template <class V>
+inline typename V::I BilinearHalf(typename V::I a, typename V::I b, typename V::I c, typename V::I d,
+                                  typename V::I wx0, typename V::I wx1, typename V::I wy0,
+                                  typename V::I wy1) {
+    using I = typename V::I;
+    const I top = V::Add16(V::Mullo16(a, wx0), V::Mullo16(b, wx1));
+    const I bottom = V::Add16(V::Mullo16(c, wx0), V::Mullo16(d, wx1));
+    const I tl = V::Mullo16(top, wy0), th = V::Mulhi16u(top, wy0);
+    const I bl = V::Mullo16(bottom, wy1), bh = V::Mulhi16u(bottom, wy1);
+    const I round = V::Iset(32768);
+    const I s0 = V::template Srl32<16>(V::Add32(V::Add32(V::Lo16(tl, th), V::Lo16(bl, bh)), round));
+    const I s1 = V::template Srl32<16>(V::Add32(V::Add32(V::Hi16(tl, th), V::Hi16(bl, bh)), round));
+    return V::Pack16(s0, s1);
+}
+
+/// Texels of every lane through the addressing modes, one lane at a time (texture edges).
+template <class V>
+[[gnu::noinline]] typename V::I TexelsByLane(const Sampler& s, typename V::I ix, typename V::I iy, int dx,
+                                             int dy) {
+    alignas(32) int xs[V::N], ys[V::N];
+    alignas(32) uint32_t t[V::N];
+    V::Istore(xs, ix);
+    V::Istore(ys, iy);
+    for (int i = 0; i < V::N; ++i)
+        t[i] = Texel(s, xs[i] + dx, ys[i] + dy);
+    return V::Iload(t);
+}
+
+/// A sampler as the block loop uses it, worked out once a span. Wrapping on a power-of-two size
+/// and clamping are done in registers; the other addressing modes texel by texel.
+template <class V> struct BlockSampler {
+    enum Mode { Lanes, WrapPow2, Clamp };
+    const Sampler* s;
+    bool linear;
+    Mode u, v;
+    typename V::I width, lastX, lastY;
+
+    BlockSampler(const Sampler& sm, bool lin) : s(&sm), linear(lin) {
+        u = ModeOf(sm.addressU, sm.width);
+        v = ModeOf(sm.addressV, sm.height);
+        width = V::Iset(sm.width);
+        lastX = V::Iset(sm.width - 1);
+        lastY = V::Iset(sm.height - 1);
+    }
+    static Mode ModeOf(Address a, int size) {
+        if (a == Address::Wrap && (size & (size - 1)) == 0)
+            return WrapPow2;
+        return a == Address::Clamp ? Clamp : Lanes;
+    }
+    static typename V::I Apply(Mode m, typename V::I i, typename V::I last) {
+        if (m == WrapPow2)
+            return V::And(i, last);
+        return V::Min32(V::Max32(i, V::Izero()), last);
+    }
+};
+
+/// The stage's texels at positions already scaled to 1/256 texel and rounded (less half a texel
+/// for bilinear), as Sample works them out. Lanes not drawn read texel (0, 0).
+template <class V>
+[[gnu::always_inline]] inline Px<V> SampleBlock(const BlockSampler<V>& b, typename V::I su, typename V::I sv,
+                                                typename V::I live) {
+    using I = typename V::I;
+    const Sampler& s = *b.s;
+    const I ix = V::And(V::template Sra32<8>(su), live), iy = V::And(V::template Sra32<8>(sv), live);
+    const I one = V::Iset(1), minus1 = V::Iset(-1);
+    const bool inRegisters = b.u != BlockSampler<V>::Lanes && b.v != BlockSampler<V>::Lanes;
+    if (!b.linear) {
+        if (inRegisters) {
+            const I x = BlockSampler<V>::Apply(b.u, ix, b.lastX),
+                    y = BlockSampler<V>::Apply(b.v, iy, b.lastY);
+            return Unpack<V>(V::Gather(s.texels, V::Add32(V::MulSmall32(y, b.width), x)));
+        }
+        const I inside = V::And(V::And(V::CmpGt32(ix, minus1), V::CmpGt32(b.width, ix)),
+                                V::And(V::CmpGt32(iy, minus1), V::CmpGt32(V::Iset(s.height), iy)));
+        if (V::Mask(inside) == V::kAllLanes)
+            return Unpack<V>(V::Gather(s.texels, V::Add32(V::MulSmall32(iy, b.width), ix)));
+        return Unpack<V>(TexelsByLane<V>(s, ix, iy, 0, 0));
+    }
+    const I k255 = V::Iset(255), k256 = V::Iset(256);
+    const I fx = V::And(su, k255), fy = V::And(sv, k255);
+    I t00, t10, t01, t11;
+    if (inRegisters) {
+        const I x0 = BlockSampler<V>::Apply(b.u, ix, b.lastX);
+        const I x1 = BlockSampler<V>::Apply(b.u, V::Add32(ix, one), b.lastX);
+        const I r0 = V::MulSmall32(BlockSampler<V>::Apply(b.v, iy, b.lastY), b.width);
+        const I r1 = V::MulSmall32(BlockSampler<V>::Apply(b.v, V::Add32(iy, one), b.lastY), b.width);
+        t00 = V::Gather(s.texels, V::Add32(r0, x0));
+        t10 = V::Gather(s.texels, V::Add32(r0, x1));
+        t01 = V::Gather(s.texels, V::Add32(r1, x0));
+        t11 = V::Gather(s.texels, V::Add32(r1, x1));
+    } else {
+        const I inside = V::And(V::And(V::CmpGt32(ix, minus1), V::CmpGt32(b.lastX, ix)),
+                                V::And(V::CmpGt32(iy, minus1), V::CmpGt32(b.lastY, iy)));
+        if (V::Mask(inside) == V::kAllLanes) {
+            const I i00 = V::Add32(V::MulSmall32(iy, b.width), ix);
+            const I i01 = V::Add32(i00, b.width);
+            t00 = V::Gather(s.texels, i00);
+            t10 = V::Gather(s.texels, V::Add32(i00, one));
+            t01 = V::Gather(s.texels, i01);
+            t11 = V::Gather(s.texels, V::Add32(i01, one));
+        } else {
+            t00 = TexelsByLane<V>(s, ix, iy, 0, 0);
+            t10 = TexelsByLane<V>(s, ix, iy, 1, 0);
+            t01 = TexelsByLane<V>(s, ix, iy, 0, 1);
+            t11 = TexelsByLane<V>(s, ix, iy, 1, 1);
+        }
+    }
+    const Px<V> wx1 = Spread<V>(fx), wx0 = Spread<V>(V::Sub32(k256, fx));
+    const Px<V> wy1 = Spread<V>(fy), wy0 = Spread<V>(V::Sub32(k256, fy));
+    return {
+        BilinearHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), wx0.lo, wx1.lo, wy0.lo, wy1.lo),
+        BilinearHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), wx0.hi, wx1.hi, wy0.hi, wy1.hi)};
+}
+
+/// A 16-bit target pixel as 0xAARRGGBB, as the general loop reads it.
+inline uint32_t Read16(TargetKind k, const uint8_t* p) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    if (k == TargetKind::R565)
+        return UnpackARGB(kFormat565, v);
+    return UnpackARGB(kFormat555, v) | 0xFF000000u;
+}
+
+/// 0xAARRGGBB into a 16-bit target pixel, as the general loop writes it.
+inline void Write16(TargetKind k, bool targetAlpha, uint8_t* p, uint32_t c) {
+    const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    uint16_t v;
+    if (k == TargetKind::R565) {
+        v = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+    } else {
+        v = static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+        if (targetAlpha && (c >> 24) >= 128)
+            v |= 0x8000;
+    }
+    std::memcpy(p, &v, 2);
+}
+
+/// The span loop of the common states for one stage count, fog, blend and depth handling.
+template <class V, int kStageCount, bool kFog, int kBlend, int kDepth>
+void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
+    using I = typename V::I;
+    using F = typename V::F;
+    constexpr int N = V::N;
+    const float fx0 = static_cast<float>(x0) - pl.x0, fy = static_cast<float>(y) - pl.y0;
+    auto at = [&](int k) { return pl.a0[k] + pl.dx[k] * fx0 + pl.dy[k] * fy; };
+    const Sampler& s0 = p.samplers[0];
+    const Sampler& s1 = p.samplers[kStageCount - 1];
+    const int u0 = A_U0 + 2 * s0.coordSet, u1 = A_U0 + 2 * s1.coordSet;
+    const bool linear0 = (pl.minify[0] ? s0.minFilter : s0.magFilter) == Filter::Linear;
+    const bool linear1 = (pl.minify[kStageCount - 1] ? s1.minFilter : s1.magFilter) == Filter::Linear;
+    const BlockSampler<V> b0(s0, linear0), b1(s1, linear1);
+
+    // Attribute i of pixel fi: base + step * fi.
+    struct Lin {
+        F base, step;
+        F At(F fi) const { return V::Fadd(base, V::Fmul(step, fi)); }
+    };
+    auto lin = [&](int k) { return Lin{V::Fset(at(k)), V::Fset(pl.dx[k])}; };
+    const Lin lz = lin(A_Z), lw = lin(A_W), lf = lin(A_F);
+    const Lin lu0 = lin(u0), lv0 = lin(u0 + 1), lu1 = lin(u1), lv1 = lin(u1 + 1);
+    const Lin lb = lin(A_B), lg = lin(A_G), lr = lin(A_R), la = lin(A_A);
+    const F scaleU0 = V::Fset(static_cast<float>(s0.width)), scaleV0 = V::Fset(static_cast<float>(s0.height));
+    const F scaleU1 = V::Fset(static_cast<float>(s1.width)), scaleV1 = V::Fset(static_cast<float>(s1.height));
+    const I back0 = V::Iset(linear0 ? 128 : 0), back1 = V::Iset(linear1 ? 128 : 0);
+    const F half = V::Fset(0.5f), signBit = V::Fset(-0.0f), k256f = V::Fset(256.0f), zero = V::Fset(0.0f),
+            onef = V::Fset(1.0f);
+    const I k255 = V::Iset(255), max255 = V::Set16(255), alphaLanes = V::AlphaLanes();
+    // Round(u * width * 256), halves away from zero, less the half texel of bilinear.
+    auto texCoord = [&](const Lin& l, F fi, F iw, F scale, I back) {
+        const F scaled = V::Fmul(V::Fmul(V::Fmul(l.At(fi), iw), scale), k256f);
+        const F away = V::Fadd(scaled, V::For(half, V::Fand(scaled, signBit)));
+        return V::Sub32(V::Cvtt(away), back);
+    };
+    // Clamp255(int(c + 0.5)) of each channel, packed as a pixel.
+    auto diffuseAt = [&](F fi) {
+        auto ch = [&](const Lin& l) { return V::Clamp255(V::Cvtt(V::Fadd(l.At(fi), half))); };
+        const I packed = V::Or(V::Or(ch(lb), V::template Sll32<8>(ch(lg))),
+                               V::Or(V::template Sll32<16>(ch(lr)), V::template Sll32<24>(ch(la))));
+        return Unpack<V>(packed);
+    };
+    const bool flatColour =
+        pl.dx[A_R] == 0.0f && pl.dx[A_G] == 0.0f && pl.dx[A_B] == 0.0f && pl.dx[A_A] == 0.0f;
+    const Px<V> spanDiffuse = diffuseAt(zero);
+    // Stage 0's alpha: the product (0), the texel's (1) or the diffuse alpha (2).
+    const I keepProduct = p.stage0Alpha == 0 ? V::Iones() : V::AndNot(alphaLanes, V::Iones());
+    const I takeTexAlpha = p.stage0Alpha == 1 ? alphaLanes : V::Izero();
+    const I takeDiffAlpha = p.stage0Alpha == 2 ? alphaLanes : V::Izero();
+    const Px<V> fogColour = Unpack<V>(V::Iset(static_cast<int>(static_cast<uint32_t>(p.fogColor.r) << 16 |
+                                                               static_cast<uint32_t>(p.fogColor.g) << 8 |
+                                                               static_cast<uint32_t>(p.fogColor.b))));
+    const I alphaOr = V::Iset(static_cast<int>(p.alphaOr));
+    const I alphaRef = V::Iset(p.alphaAtLeast);
+    const bool alphaTest = p.alphaAtLeast > 0;
+    const bool x8888 = p.target == TargetKind::X8888;
+    const int bpp = x8888 ? 4 : 2;
+    uint8_t* const row = p.colorBits + static_cast<size_t>(y) * p.colorPitch;
+    float* zrow = nullptr;
+    if constexpr (kDepth != FZ_None)
+        zrow = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch);
+
+    alignas(32) float zTail[N];
+    alignas(32) uint32_t cTail[N];
+    for (int xb = x0; xb < x1; xb += N) {
+        const int n = x1 - xb < N ? x1 - xb : N;
+        const F fi = V::Fadd(V::Fset(static_cast<float>(xb - x0)), V::Fiota());
+        I live = n == N ? V::Iones() : V::CmpGt32(V::Iset(n), V::Iiota());
+        F z = zero, zbuf = zero;
+        if constexpr (kDepth != FZ_None) {
+            // Early depth test, before any texel is fetched.
+            z = lz.At(fi);
+            if (n == N) {
+                zbuf = V::Fload(zrow + xb);
+            } else {
+                for (int i = 0; i < N; ++i)
+                    zTail[i] = i < n ? zrow[xb + i] : 0.0f;
+                zbuf = V::Fload(zTail);
+            }
+            live = V::And(live, V::FcmpLe(z, zbuf));
+            if (V::Mask(live) == 0)
+                continue;
+        }
+        const F w = lw.At(fi);
+        const F iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
+        const Px<V> t0 = SampleBlock<V>(b0, texCoord(lu0, fi, iw, scaleU0, back0),
+                                        texCoord(lv0, fi, iw, scaleV0, back0), live);
+        if (s0.keyed) {
+            live = V::AndNot(V::CmpEq32(V::template Srl32<24>(Pack<V>(t0)), V::Izero()), live);
+            if (V::Mask(live) == 0)
+                continue;
+        }
+        const Px<V> diffuse = flatColour ? spanDiffuse : diffuseAt(fi);
+        auto stage0 = [&](I t, I d) {
+            return V::Or(V::And(Mul8V<V>(t, d), keepProduct),
+                         V::Or(V::And(t, takeTexAlpha), V::And(d, takeDiffAlpha)));
+        };
+        Px<V> c{stage0(t0.lo, diffuse.lo), stage0(t0.hi, diffuse.hi)};
+        if constexpr (kStageCount == 2) {
+            // Modulate alpha, add colour: texel + texel alpha * current, alpha kept.
+            const Px<V> t1 = SampleBlock<V>(b1, texCoord(lu1, fi, iw, scaleU1, back1),
+                                            texCoord(lv1, fi, iw, scaleV1, back1), live);
+            if (s1.keyed) {
+                live = V::AndNot(V::CmpEq32(V::template Srl32<24>(Pack<V>(t1)), V::Izero()), live);
+                if (V::Mask(live) == 0)
+                    continue;
+            }
+            auto add = [&](I t, I cur) {
+                const I rgb = V::Min16(V::Add16(t, Mul8V<V>(V::BroadcastAlpha(t), cur)), max255);
+                return V::Or(V::AndNot(alphaLanes, rgb), V::And(cur, alphaLanes));
+            };
+            c = {add(t1.lo, c.lo), add(t1.hi, c.hi)};
+        }
+        if (alphaTest) {
+            live = V::AndNot(V::CmpGt32(alphaRef, V::template Srl32<24>(Pack<V>(c))), live);
+            if (V::Mask(live) == 0)
+                continue;
+        }
+        if constexpr (kFog) {
+            const I k = V::Clamp255(V::Cvtt(V::Fadd(lf.At(fi), half)));
+            // A factor of 255 leaves the colour as it is.
+            if (V::Mask(V::CmpEq32(k, k255)) != V::kAllLanes) {
+                const Px<V> kk = Spread<V>(k), inv = Spread<V>(V::Sub32(k255, k));
+                auto fog = [&](I cur, I kc, I ic, I fc) {
+                    const I fogged = V::Add16(Mul8V<V>(cur, kc), Mul8V<V>(fc, ic));
+                    return V::Or(V::AndNot(alphaLanes, fogged), V::And(cur, alphaLanes));
+                };
+                c = {fog(c.lo, kk.lo, inv.lo, fogColour.lo), fog(c.hi, kk.hi, inv.hi, fogColour.hi)};
+            }
+        }
+        uint8_t* const px = row + static_cast<size_t>(xb) * bpp;
+        const bool whole = n == N && V::Mask(live) == V::kAllLanes;
+        I dst = V::Izero();
+        if (kBlend != FB_None || !whole) {
+            if (x8888 && n == N) {
+                dst = V::Iload(px);
+            } else {
+                for (int i = 0; i < N; ++i)
+                    cTail[i] = i >= n  ? 0u
+                               : x8888 ? reinterpret_cast<const uint32_t*>(px)[i]
+                                       : Read16(p.target, px + 2 * i);
+                dst = V::Iload(cTail);
+            }
+        }
+        if constexpr (kBlend == FB_Add) {
+            const Px<V> d = Unpack<V>(dst);
+            c = {V::Min16(V::Add16(c.lo, d.lo), max255), V::Min16(V::Add16(c.hi, d.hi), max255)};
+        } else if constexpr (kBlend == FB_Alpha) {
+            const Px<V> d = Unpack<V>(dst);
+            auto mix = [&](I s, I t) {
+                const I sa = V::BroadcastAlpha(s);
+                return V::Min16(V::Add16(Mul8V<V>(s, sa), Mul8V<V>(t, V::Sub16(max255, sa))), max255);
+            };
+            c = {mix(c.lo, d.lo), mix(c.hi, d.hi)};
+        }
+        const I out = whole ? V::Or(Pack<V>(c), alphaOr) : V::Blend(live, V::Or(Pack<V>(c), alphaOr), dst);
+        if (x8888 && n == N) {
+            V::Istore(px, out);
+        } else {
+            V::Istore(cTail, out);
+            const int m = V::Mask(live);
+            for (int i = 0; i < n; ++i) {
+                if (!(m >> i & 1))
+                    continue;
+                if (x8888)
+                    std::memcpy(px + 4 * i, &cTail[i], 4);
+                else
+                    Write16(p.target, p.targetAlpha, px + 2 * i, cTail[i]);
+            }
+        }
+        if constexpr (kDepth == FZ_TestWrite) {
+            const F zOut = V::FblendMask(live, z, zbuf);
+            if (n == N) {
+                V::Fstore(zrow + xb, zOut);
+            } else {
+                V::Fstore(zTail, zOut);
+                for (int i = 0; i < n; ++i)
+                    zrow[xb + i] = zTail[i];
+            }
+        }
+    }
+}
+
+template <class V, int kStageCount, bool kFog> void FillFog(SpanFn (&t)[3][3]) {
+    t[FB_None][FZ_None] = &BlockSpan<V, kStageCount, kFog, FB_None, FZ_None>;
+    t[FB_None][FZ_Test] = &BlockSpan<V, kStageCount, kFog, FB_None, FZ_Test>;
+    t[FB_None][FZ_TestWrite] = &BlockSpan<V, kStageCount, kFog, FB_None, FZ_TestWrite>;
+    t[FB_Add][FZ_None] = &BlockSpan<V, kStageCount, kFog, FB_Add, FZ_None>;
+    t[FB_Add][FZ_Test] = &BlockSpan<V, kStageCount, kFog, FB_Add, FZ_Test>;
+    t[FB_Add][FZ_TestWrite] = &BlockSpan<V, kStageCount, kFog, FB_Add, FZ_TestWrite>;
+    t[FB_Alpha][FZ_None] = &BlockSpan<V, kStageCount, kFog, FB_Alpha, FZ_None>;
+    t[FB_Alpha][FZ_Test] = &BlockSpan<V, kStageCount, kFog, FB_Alpha, FZ_Test>;
+    t[FB_Alpha][FZ_TestWrite] = &BlockSpan<V, kStageCount, kFog, FB_Alpha, FZ_TestWrite>;
+}
+
+/// The table of block loops of one register type.
+template <class V> struct BlockTable {
+    FastTable t{};
+    BlockTable() {
+        FillFog<V, 1, false>(t[0][0]);
+        FillFog<V, 1, true>(t[0][1]);
+        FillFog<V, 2, false>(t[1][0]);
+        FillFog<V, 2, true>(t[1][1]);
+    }
+};
+
+} // namespace
+} // namespace plat::gfx::soft
