@@ -306,5 +306,8 @@ struct PriceColor {
 };
 PriceColor GetPriceColor(int64_t amount);
 
+/// The frame of a `count`-frame motion shown at `now` when the motion runs once per `period` ms.
+int SpriteFrameIndex(uint32_t now, int period, int count);
+
 /// Service settings the text stepping reads: the code page, and the language object's stepping.
 const char* UICharNext(const char* p, const char* end);

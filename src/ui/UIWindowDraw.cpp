@@ -295,6 +295,13 @@ void UIWindow::QueueSpriteRender(int x, int y, const CSprImage* image, const CSp
     m_renderItems.push_back(q);
 }
 
+int SpriteFrameIndex(uint32_t now, int period, int count) {
+    if (period < 1 || count < 1)
+        return 0;
+    const double at = static_cast<double>(now % static_cast<uint32_t>(period));
+    return std::clamp(static_cast<int>(at * (static_cast<double>(count) / period)), 0, count - 1);
+}
+
 // ---------------------------------------------------------------- bitmap drawing
 
 void UIWindow::ClearBitmap(uint32_t colour) {
@@ -453,13 +460,7 @@ void UIWindow::DrawSpriteToBitmap(CSprRes* sprite, CActRes* action, int x, int y
         m_dc->PutPixels(x + ox - backdrop->GetWidth() / 2, y + oy - backdrop->GetHeight() / 2,
                         backdrop->GetWidth(), backdrop->GetHeight(), backdrop->GetData(), 1);
 
-    const int count = static_cast<int>(action->GetAction(0).size());
-    int index = 0;
-    if (period >= 1) {
-        const double at = static_cast<double>(plat::TimeMs() % static_cast<uint32_t>(period));
-        index = static_cast<int>(at * (static_cast<double>(count) / period));
-        index = std::clamp(index, 0, count - 1);
-    }
+    const int index = SpriteFrameIndex(plat::TimeMs(), period, static_cast<int>(action->GetAction(0).size()));
     // The box must lie in the bitmap for the drawing below; cut it there.
     const Rect box = Clamped(x, y, x + w, y + h, m_dc->GetWidth(), m_dc->GetHeight());
     if (box.Empty())
