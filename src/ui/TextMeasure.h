@@ -1,7 +1,9 @@
 #pragma once
 /// How window text is measured: through the bitmap's text context in the chosen font, or,
 /// in tests, through a fixed measuring function that gives exact widths without fonts.
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 class CDC;
 class CTextDC;
@@ -30,4 +32,7 @@ class UITextMeasurer {
   private:
     CTextDC* m_tdc = nullptr;
     int m_font, m_size, m_weight;
+    /// Extents of single characters (up to two bytes) by bytes and weight: layout measures each
+    /// character alone, and texts repeat their characters.
+    std::unordered_map<uint32_t, UITextExtent> m_chars;
 };

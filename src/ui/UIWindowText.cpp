@@ -100,9 +100,20 @@ UITextExtent UITextMeasurer::Measure(const char* text, int len) {
         return fn(text, len, m_font, m_size, m_weight);
     if (!m_tdc)
         return {};
+    uint32_t key = 0;
+    if (len <= 2) {
+        key = 1u << 31 | static_cast<uint32_t>(m_weight != 0) << 24 | static_cast<uint32_t>(len) << 16 |
+              static_cast<uint8_t>(text[0]) << 8 | (len == 2 ? static_cast<uint8_t>(text[1]) : 0u);
+        auto it = m_chars.find(key);
+        if (it != m_chars.end())
+            return it->second;
+    }
     plat::Size s;
     m_tdc->GetTextExtentTagged(text, len, &s);
-    return {s.cx, s.cy};
+    const UITextExtent e{s.cx, s.cy};
+    if (key)
+        m_chars.emplace(key, e);
+    return e;
 }
 
 const char* UICharNext(const char* p, const char* end) {
