@@ -1,13 +1,12 @@
-#pragma once
-/// Wiring of the data tables' hooks to the renderer, the texture manager and the stand-ins of the
-/// game above them (window manager, game state) until those subsystems are built and set them.
+#include "app/DataTableHooks.h"
+
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "data/tables/TableHooks.h"
 #include "placeholders/GameState.h"
 #include "placeholders/WindowMgr.h"
 
-inline void InstallDataTableHooks() {
+void InstallDataTableHooks() {
     TableHooks& h = GetTableHooks();
     h.screenSize = [](int& width, int& height) {
         width = g_renderer ? g_renderer->GetWidth() : g_gameState.m_screenWidth;
