@@ -16,7 +16,20 @@ if(VEL_SAN_FLAGS)
   add_link_options(${VEL_SAN_FLAGS})
 endif()
 
-# A lower layer: every .cpp below its folders, include root is src/.
+# Code above the platform layer cannot call the C library's file, process, socket and environment
+# functions: this header turns each call into a compile error naming the platform call to use.
+# Tests, tools and benchmarks are not held to it: they write fixture files and start programs.
+# The same targets find an #error instead of the hidden libraries' headers (cmake/Poison.cmake).
+set(VEL_FORBIDDEN_HEADER ${CMAKE_SOURCE_DIR}/cmake/Forbidden.h)
+include(${CMAKE_CURRENT_LIST_DIR}/Poison.cmake)
+function(vel_forbid target)
+  target_compile_options(${target} PRIVATE -include ${VEL_FORBIDDEN_HEADER})
+  target_include_directories(${target} BEFORE PRIVATE ${VEL_POISON_DIR})
+endfunction()
+
+# A layer: every .cpp below its folders. Its include root is a folder of the build holding one link
+# per folder of the layer (layers/<name>/3dlib -> src/3dlib), so "3dlib/X.h" is found by this layer
+# and the layers that link it, never by a layer below it.
 function(vel_layer name)
   cmake_parse_arguments(V "" "" "DIRS;DEPS" ${ARGN})
   set(srcs)
@@ -29,8 +42,17 @@ function(vel_layer name)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${root})
+  foreach(d ${V_DIRS})
+    get_filename_component(leaf ${d} NAME)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${d} ${root}/${leaf} SYMBOLIC)
+  endforeach()
+  target_include_directories(${name} PUBLIC ${root})
   target_compile_options(${name} PRIVATE ${VEL_WARNINGS})
+  if(NOT name STREQUAL "platform")
+    vel_forbid(${name})
+  endif()
   if(V_DEPS)
     target_link_libraries(${name} PUBLIC ${V_DEPS})
   endif()

@@ -5,6 +5,7 @@
 #include "app/ClientInfoServices.h"
 #include "app/StringHelpers.h"
 #include "data/DataHooks.h"
+#include "platform/process/Process.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 
@@ -193,15 +194,8 @@ const CXmlNode* NthConnection(int index) {
 
 // The code page Windows would call the system default: the ANSI code page of the user's locale.
 unsigned SystemDefaultCodePage() {
-    const char* locale = nullptr;
-    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v && *v) {
-            locale = v;
-            break;
-        }
-    }
-    if (!locale)
+    const std::string locale = plat::LocaleName(plat::LocaleCategory::Ctype);
+    if (locale.empty())
         return 1252;
     std::string_view l(locale);
     auto is = [&](std::string_view lang) {

@@ -2,6 +2,7 @@
 
 #include "platform/text/Codepage.h"
 #include "platform/process/Crash.h"
+#include "platform/process/Process.h"
 
 #include <algorithm>
 #include <atomic>
@@ -37,13 +38,7 @@ struct ReportWriter {
 };
 
 bool UseKorean() {
-    const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    for (const char* v : vars) {
-        const char* val = std::getenv(v);
-        if (val && *val)
-            return std::strncmp(val, "ko", 2) == 0;
-    }
-    return false;
+    return plat::LocaleName(plat::LocaleCategory::Messages).compare(0, 2, "ko") == 0;
 }
 
 void OnFatalSignal(const plat::crash::Context& ctx) { CUnhandledExceptionHandler::TopLevelFilter(ctx); }

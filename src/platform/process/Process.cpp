@@ -142,4 +142,14 @@ uint64_t PhysicalMemoryBytes() {
     return static_cast<uint64_t>(pages) * static_cast<uint64_t>(size);
 }
 
+std::string LocaleName(LocaleCategory category) {
+    const char* own = category == LocaleCategory::Ctype ? "LC_CTYPE" : "LC_MESSAGES";
+    for (const char* var : {"LC_ALL", own, "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v)
+            return v;
+    }
+    return {};
+}
+
 } // namespace plat

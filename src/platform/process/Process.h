@@ -36,4 +36,9 @@ bool MoveToTrash(const std::string& diskPath);
 /// Installed physical memory in bytes (0 when unknown).
 uint64_t PhysicalMemoryBytes();
 
+/// The user's locale name for a category ("ko_KR.UTF-8"), from LC_ALL, then LC_CTYPE or
+/// LC_MESSAGES, then LANG; empty when none is set.
+enum class LocaleCategory { Ctype, Messages };
+std::string LocaleName(LocaleCategory category);
+
 } // namespace plat

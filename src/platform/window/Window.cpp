@@ -1,5 +1,6 @@
 #include "platform/window/WindowImpl.h"
 
+#include "platform/process/Process.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 
@@ -122,17 +123,10 @@ std::string GetClipboardText() {
 }
 
 uint16_t UserLanguageId() {
-    const char* loc = nullptr;
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v && *v) {
-            loc = v;
-            break;
-        }
-    }
-    if (!loc)
+    const std::string loc = LocaleName(LocaleCategory::Messages);
+    if (loc.empty())
         return 0x09;
-    std::string lang(loc, std::strcspn(loc, "_.@"));
+    std::string lang = loc.substr(0, std::strcspn(loc.c_str(), "_.@"));
     static const struct {
         const char* code;
         uint16_t id;
