@@ -57,6 +57,14 @@ class LoopbackHttp {
         std::lock_guard g(m_lock);
         m_holdUntil = requests;
     }
+    /// Every held reply goes now.
+    void ReleaseReplies() {
+        {
+            std::lock_guard g(m_lock);
+            m_holdUntil = 0;
+        }
+        m_cv.notify_all();
+    }
     std::vector<Request> Requests() {
         std::lock_guard g(m_lock);
         return m_requests;
