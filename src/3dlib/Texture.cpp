@@ -238,6 +238,8 @@ bool CTexture::Create(int width, int height, int format) {
             w = std::max(1, w / 2);
             h = std::max(1, h / 2);
             surface->MipLevels().push_back(std::make_unique<Surface>(w, h, *pf));
+            // The colour key of the texture holds for its levels too.
+            surface->MipLevels().back()->SetColorKey(surface->ColorKey());
         }
     }
     m_ddSurface = std::move(surface);

@@ -261,3 +261,16 @@ TEST_F(TextureTest, LoaderThreadAndMainThreadShareTheManager) {
     EXPECT_EQ(g_texMgr.Count(), 40u);
     EXPECT_EQ(got[0], got[1]); // one texture per name whoever asked first
 }
+
+TEST_F(TextureTest, TrilinearTexturesCarryKeyedLevelsTheDeviceSamples) {
+    g_trilinearFilter = 1;
+    g_3dDevice.UpdateMipmapFlags();
+    CTexture tex(8, 8, TF_R5G6B5);
+    g_trilinearFilter = 0;
+    g_3dDevice.UpdateMipmapFlags();
+    Surface* s = tex.GetDDSurface();
+    ASSERT_NE(s, nullptr);
+    ASSERT_FALSE(s->MipLevels().empty()) << "the software device filters linearly between levels";
+    for (const auto& level : s->MipLevels())
+        EXPECT_EQ(level->ColorKey(), s->ColorKey()) << "magenta stays hidden in the smaller levels";
+}

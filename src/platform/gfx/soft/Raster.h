@@ -42,6 +42,9 @@ enum Attr { A_Z, A_W, A_U0, A_V0, A_U1, A_V1, A_R, A_G, A_B, A_A, A_F, A_Count }
 
 enum class TargetKind { R565, R555, X8888, Other };
 
+/// Mip levels a sampler reads beside the texture itself.
+inline constexpr int kMaxMipLevels = 12;
+
 struct Sampler {
     const uint32_t* texels = nullptr;
     int width = 0, height = 0;
@@ -50,6 +53,11 @@ struct Sampler {
     Address addressU = Address::Wrap, addressV = Address::Wrap;
     uint32_t border = 0;
     int coordSet = 0;
+    Filter mipFilter = Filter::None;
+    /// The attached mip levels (level i + 1 in slot i) while the mip filter is on.
+    int mipCount = 0;
+    const uint32_t* mipTexels[kMaxMipLevels] = {};
+    int mipWidth[kMaxMipLevels] = {}, mipHeight[kMaxMipLevels] = {};
 };
 
 struct StageSetup {
@@ -61,6 +69,8 @@ struct Plane {
     float a0[A_Count], dx[A_Count], dy[A_Count];
     float x0, y0;
     bool minify[2] = {false, false};
+    /// Each stage's mip level, and the weight (in 256ths) of the next level mixed in.
+    int mipLevel[2] = {0, 0}, mipWeight[2] = {0, 0};
 };
 
 /// A triangle ready for scan conversion.
@@ -225,6 +235,34 @@ static inline uint32_t Sample(const Sampler& s, float u, float v, bool minify) {
     const int su = Round(u * static_cast<float>(s.width) * 256.0f);
     const int sv = Round(v * static_cast<float>(s.height) * 256.0f);
     return Texel(s, su >> 8, sv >> 8);
+}
+
+/// One mip level of a sampler as a sampler of its own (level 0: the texture itself).
+static inline Sampler MipLevel(const Sampler& s, int level) {
+    Sampler l = s;
+    if (level > 0) {
+        l.texels = s.mipTexels[level - 1];
+        l.width = s.mipWidth[level - 1];
+        l.height = s.mipHeight[level - 1];
+    }
+    return l;
+}
+
+/// A sample from the triangle's mip level, mixed with the next level by its weight.
+static inline uint32_t SampleMip(const Sampler& s, float u, float v, bool minify, int level, int weight) {
+    if (level == 0 && weight == 0)
+        return Sample(s, u, v, minify);
+    const uint32_t a = Sample(MipLevel(s, level), u, v, minify);
+    if (weight == 0)
+        return a;
+    const uint32_t b = Sample(MipLevel(s, level + 1), u, v, minify);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+        out |= ((ca * static_cast<uint32_t>(256 - weight) + cb * static_cast<uint32_t>(weight) + 128) >> 8)
+               << shift;
+    }
+    return out;
 }
 
 static inline Blend DestOf(Blend src, Blend dst) {

@@ -26,6 +26,36 @@ float EdgeX(const Vert& a, const Vert& b, float y) {
     return a.x + (y - a.y) * ((b.x - a.x) / (b.y - a.y));
 }
 
+/// The mip level of a triangle: the level of detail is log2 of the texels a screen pixel steps
+/// over along the screen axis that steps over more (the triangle's texture coordinates taken
+/// as linear on the screen). Point mip filtering takes the nearest level, linear mip filtering
+/// the level below and the next one, weighted by the fraction in 256ths.
+void ChooseMipLevel(const Sampler& sm, float du1, float du2, float dv1, float dv2, float dx1, float dx2,
+                    float dy1, float dy2, float area, int& level, int& weight) {
+    const float dudx = (du1 * dy2 - du2 * dy1) / area, dvdx = (dv1 * dy2 - dv2 * dy1) / area;
+    const float dudy = (du2 * dx1 - du1 * dx2) / area, dvdy = (dv2 * dx1 - dv1 * dx2) / area;
+    const float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+    level = 0;
+    weight = 0;
+    if (!(rho2 > 1.0f))
+        return; // magnified or one to one (and not a number): the texture itself
+    const float lod = std::min(0.5f * std::log2(rho2), static_cast<float>(sm.mipCount));
+    if (sm.mipFilter == Filter::Point) {
+        level = static_cast<int>(lod + 0.5f);
+        return;
+    }
+    level = static_cast<int>(lod);
+    weight = static_cast<int>((lod - static_cast<float>(level)) * 256.0f + 0.5f);
+    if (weight == 256) {
+        ++level;
+        weight = 0;
+    }
+    if (level >= sm.mipCount) {
+        level = sm.mipCount;
+        weight = 0;
+    }
+}
+
 } // namespace
 
 /// Picks a specialised span loop when the draw's states are those the client's frames use:
@@ -133,6 +163,20 @@ bool SoftDevice::BuildPipeline(Pipeline& p) {
             sm.texels = t->DecodedARGB(sm.keyed);
             sm.width = t->Width();
             sm.height = t->Height();
+            sm.mipFilter = static_cast<Filter>(TS(s, StageState::MipFilter));
+            sm.mipCount = 0;
+            if (sm.mipFilter == Filter::Point || sm.mipFilter == Filter::Linear) {
+                for (const auto& level : t->MipLevels()) {
+                    if (sm.mipCount == kMaxMipLevels || level->Width() <= 0 || level->Height() <= 0)
+                        break;
+                    if (!level->DecodedIsCurrent(sm.keyed))
+                        Flush();
+                    sm.mipTexels[sm.mipCount] = level->DecodedARGB(sm.keyed);
+                    sm.mipWidth[sm.mipCount] = level->Width();
+                    sm.mipHeight[sm.mipCount] = level->Height();
+                    ++sm.mipCount;
+                }
+            }
         }
         sm.magFilter = static_cast<Filter>(TS(s, StageState::MagFilter));
         sm.minFilter = static_cast<Filter>(TS(s, StageState::MinFilter));
@@ -302,6 +346,9 @@ bool SoftDevice::SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const 
         const float dv2 = (v2.v[set] - v0.v[set]) * p.samplers[s].height;
         const float texArea = std::fabs(du1 * dv2 - du2 * dv1);
         pl.minify[s] = texArea > std::fabs(area) * 1.0001f;
+        if (p.samplers[s].mipCount > 0)
+            ChooseMipLevel(p.samplers[s], du1, du2, dv1, dv2, dx1, dx2, dy1, dy2, area, pl.mipLevel[s],
+                           pl.mipWeight[s]);
     }
 
     // Sort by y for the edge walk.

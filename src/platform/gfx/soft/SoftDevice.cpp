@@ -28,7 +28,7 @@ SoftDevice::SoftDevice(Surface* target) : m_target(target) {
     m_desc.name = "Velmeria Software Rasteriser";
     m_desc.hardwareRasterization = false;
     m_desc.vertexFog = true;
-    m_desc.linearMipLinear = false;
+    m_desc.linearMipLinear = true;
     m_desc.renderBitDepths = BD_16 | BD_32;
     m_desc.minTextureWidth = m_desc.minTextureHeight = 1;
     m_desc.maxTextureWidth = m_desc.maxTextureHeight = 2048;

@@ -177,7 +177,7 @@ bool Stages(const Pipeline& p, const Plane& pl, const Interp& v, const Color& di
             const Sampler& sm = p.samplers[s];
             const float u = (sm.coordSet ? v.u1 : v.u0) * w;
             const float t = (sm.coordSet ? v.v1 : v.v0) * w;
-            const uint32_t texel = Sample(sm, u, t, pl.minify[s]);
+            const uint32_t texel = SampleMip(sm, u, t, pl.minify[s], pl.mipLevel[s], pl.mipWeight[s]);
             // A colour-keyed texel (decoded as 0) alone under the sample is not drawn.
             if (sm.keyed && (texel >> 24) == 0)
                 return false;
@@ -256,7 +256,7 @@ template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int 
                 const Sampler& sm = p.samplers[0];
                 const float w = flatW ? spanInvW : (v.w != 0.0f ? 1.0f / v.w : 0.0f);
                 const float u = (sm.coordSet ? v.u1 : v.u0) * w, t = (sm.coordSet ? v.v1 : v.v0) * w;
-                const uint32_t tex = Sample(sm, u, t, pl.minify[0]);
+                const uint32_t tex = SampleMip(sm, u, t, pl.minify[0], pl.mipLevel[0], pl.mipWeight[0]);
                 if (sm.keyed && (tex >> 24) == 0)
                     continue;
                 const int tr = (tex >> 16) & 0xFF, tg = (tex >> 8) & 0xFF, tb = tex & 0xFF,
@@ -289,7 +289,8 @@ template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int 
 } // namespace
 
 void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
-    if (p.fast) {
+    // The specialised loops read the top level only.
+    if (p.fast && (pl.mipLevel[0] | pl.mipWeight[0] | pl.mipLevel[1] | pl.mipWeight[1]) == 0) {
         p.fast(p, pl, y, x0, x1);
         return;
     }
