@@ -204,7 +204,7 @@ void C3dAnimModelRes::ShadeNode(C3dAnimNode* node, const CMatrix& m, int frame, 
                                        world[fc.vertidx[2]] - world[fc.vertidx[0]]));
         }
         std::vector<vector3d> vertNormal;
-        for (int group = 0; group < (shadeType == 2 ? C3dMesh::kSmoothGroups : 1); ++group) {
+        for (int group = 0; group < (shadeType == 2 ? RsmMesh::kSmoothGroups : 1); ++group) {
             if (shadeType == 2) {
                 vertNormal.assign(world.size(), vector3d{});
                 bool any = false;

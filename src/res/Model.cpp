@@ -111,7 +111,7 @@ bool C3dModelRes::LoadFromBuffer(const char* fName, const unsigned char* buffer,
         node->m_rotAngle = in.F32();
         node->m_rotAxis = in.Vec3<vector3d>();
         node->m_scale = in.Vec3<vector3d>();
-        auto mesh = std::make_unique<C3dMesh>();
+        auto mesh = std::make_unique<RsmMesh>();
         const int32_t numVert = in.I32();
         if (!in.Fits(numVert, 12))
             return Fail(fName, "vertices run past the end of the file");
@@ -147,13 +147,13 @@ bool C3dModelRes::LoadFromBuffer(const char* fName, const unsigned char* buffer,
             for (int k = 0; k < 3; ++k)
                 if (f.vertidx[k] >= numVert || f.tvertidx[k] >= numTVert)
                     return Fail(fName, "face names a vertex the node does not have");
-            if (f.texidx >= numTex)
-                return Fail(fName, "face names a texture the node does not have");
+            // A texture index at or past the node's count is taken modulo the count when drawn;
+            // a node without textures draws nothing.
         }
         std::stable_sort(mesh->m_face.begin(), mesh->m_face.end(),
                          [](const face3d& a, const face3d& b) { return a.texidx < b.texidx; });
-        mesh->BuildNormals();
-        if (!ReadRotationKeys(node->m_rotKeyframes, in))
+        mesh->ComputeNormals();
+        if (!ReadRotKeys(node->m_rotKeyframes, in))
             return Fail(fName, "rotation keys run past the end of the file");
         if (!in.Ok())
             return Fail(fName, "truncated node");
@@ -170,8 +170,8 @@ bool C3dModelRes::LoadFromBuffer(const char* fName, const unsigned char* buffer,
     }
 
     if (ver < 0x105) {
-        std::vector<posKeyframe> keys;
-        if (!ReadPositionKeys(keys, in))
+        std::vector<RsmPosKey> keys;
+        if (!ReadPosKeys(keys, in))
             return Fail(fName, "position keys run past the end of the file");
         // A track for a node the model does not have is dropped.
         if (C3dModelNode* main = FindNode(mainNode.c_str()))

@@ -28,7 +28,7 @@ class C3dModelNode {
     C3dModelRes* m_master;
     C3dModelNode* m_parent = nullptr;
     std::vector<C3dModelNode*> m_child;
-    std::unique_ptr<C3dMesh> m_mesh;
+    std::unique_ptr<RsmMesh> m_mesh;
     /// Locked textures, one per texture index of the node.
     std::vector<CTexture*> m_texture;
     vector3d m_pos;
@@ -36,8 +36,8 @@ class C3dModelNode {
     float m_rotAngle = 0;
     vector3d m_scale;
     uint8_t m_alpha;
-    std::vector<posKeyframe> m_posKeyframes;
-    std::vector<rotKeyframe> m_rotKeyframes;
+    std::vector<RsmPosKey> m_posKeyframes;
+    std::vector<RsmRotKey> m_rotKeyframes;
 
     int NumTextures() const { return static_cast<int>(m_texture.size()); }
 };
@@ -66,7 +66,7 @@ class C3dModelRes : public CRes {
 
     std::vector<std::unique_ptr<C3dModelNode>> m_objectList;
     std::vector<std::string> m_rootObjList;
-    std::map<std::string, C3dMesh*> m_meshList;
+    std::map<std::string, RsmMesh*> m_meshList;
     std::string m_fileName;
     int32_t m_shadeType = 0;
     int32_t m_numFrames = 0;

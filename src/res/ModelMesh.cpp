@@ -7,42 +7,52 @@
 namespace {
 vector3d Normalized(const vector3d& v) {
     const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (len <= 0.0f)
+    if (!(len > 0.0f))
         return {0, 0, 0};
     return {v.x / len, v.y / len, v.z / len};
 }
 } // namespace
 
-void C3dMesh::BuildNormals() {
+void RsmMesh::ComputeNormals() {
     m_faceNormal.resize(m_face.size());
+    m_cornerNormal.assign(m_face.size() * 3, vector3d{});
     for (size_t i = 0; i < m_face.size(); ++i) {
         const face3d& f = m_face[i];
-        const vector3d& a = m_vert[f.vertidx[0]];
-        const vector3d& b = m_vert[f.vertidx[1]];
-        const vector3d& c = m_vert[f.vertidx[2]];
-        m_faceNormal[i] = Normalized(Cross(b - a, c - a));
+        const vector3d& p0 = m_vert[f.vertidx[0]];
+        const vector3d& p1 = m_vert[f.vertidx[1]];
+        const vector3d& p2 = m_vert[f.vertidx[2]];
+        m_faceNormal[i] = Normalized(Cross(p2 - p1, p2 - p0));
     }
-    for (auto& g : m_vertNormal)
+    for (auto& g : m_groups)
         g.clear();
-    for (size_t i = 0; i < m_face.size(); ++i) {
-        auto& normals = m_vertNormal[static_cast<size_t>(m_face[i].smoothGroup) % kSmoothGroups];
-        if (normals.empty())
-            normals.assign(m_vert.size(), vector3d{});
-        for (uint16_t v : m_face[i].vertidx)
-            normals[v] = normals[v] + m_faceNormal[i];
+    for (size_t i = 0; i < m_face.size(); ++i)
+        m_groups[static_cast<size_t>(GroupOf(m_face[i]))].push_back(static_cast<int>(i));
+    std::vector<vector3d> sums;
+    for (const auto& group : m_groups) {
+        if (group.empty())
+            continue;
+        sums.assign(m_vert.size(), vector3d{});
+        for (int fi : group)
+            for (uint16_t v : m_face[static_cast<size_t>(fi)].vertidx)
+                sums[v] = sums[v] + m_faceNormal[static_cast<size_t>(fi)];
+        for (vector3d& s : sums)
+            s = Normalized(s);
+        for (int fi : group)
+            for (int k = 0; k < 3; ++k)
+                m_cornerNormal[static_cast<size_t>(fi) * 3 + k] =
+                    sums[m_face[static_cast<size_t>(fi)].vertidx[k]];
     }
-    for (auto& g : m_vertNormal)
-        for (vector3d& n : g)
-            n = Normalized(n);
 }
 
-bool ReadPositionKeys(std::vector<posKeyframe>& track, CResStream& in) {
+bool ReadPosKeys(std::vector<RsmPosKey>& track, CResStream& in) {
     const int32_t count = in.I32();
+    if (count <= 0)
+        return in.Ok();
     if (!in.Fits(count, 20))
         return false;
     track.reserve(track.size() + static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        posKeyframe k;
+        RsmPosKey k;
         k.frame = in.I32();
         k.px = in.F32();
         k.py = in.F32();
@@ -53,13 +63,15 @@ bool ReadPositionKeys(std::vector<posKeyframe>& track, CResStream& in) {
     return in.Ok();
 }
 
-bool ReadRotationKeys(std::vector<rotKeyframe>& track, CResStream& in) {
+bool ReadRotKeys(std::vector<RsmRotKey>& track, CResStream& in) {
     const int32_t count = in.I32();
+    if (count <= 0)
+        return in.Ok();
     if (!in.Fits(count, 20))
         return false;
     track.reserve(track.size() + static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        rotKeyframe k;
+        RsmRotKey k;
         k.frame = in.I32();
         k.qx = in.F32();
         k.qy = in.F32();

@@ -1,6 +1,6 @@
 #pragma once
-/// The mesh of a model node and the key tracks read with it: the least of the world scene's
-/// mesh that the model readers fill (vertices, texture vertices, faces, normals).
+/// The mesh of a static model node and the key tracks read with it: vertices, texture vertices,
+/// faces sorted by texture, face normals, corner normals per smoothing group.
 #include "3dlib/Geometry.h"
 #include "3dlib/Matrix.h"
 
@@ -23,25 +23,33 @@ struct face3d {
     uint16_t tvertidx[3] = {};
     uint16_t texidx = 0;
     uint16_t padding = 0;
-    int32_t attr = 0;
+    int32_t attr = 0; ///< non-zero: drawn from both sides
     int32_t smoothGroup = 0;
 };
 static_assert(sizeof(face3d) == 24);
 
 /// A position key: frame and translation.
-struct posKeyframe {
+struct RsmPosKey {
     int frame = 0;
     float px = 0, py = 0, pz = 0;
 };
+/// A rotation key: frame and a unit quaternion.
+using RsmRotKey = rotKeyframe;
 
-class C3dMesh {
+class RsmMesh {
   public:
     static constexpr int kSmoothGroups = 32;
 
-    C3dMesh() = default;
-    /// Face normals and, per smoothing group in use, smoothed vertex normals. Every face's
-    /// indices must lie inside the arrays (the readers check them).
-    void BuildNormals();
+    RsmMesh() = default;
+    /// Face normals, (P2 - P1) x (P2 - P0) made unit (a face without area keeps zero), and each
+    /// face's three corner normals smoothed over the faces of its group that share the vertex
+    /// index. Every face's indices must lie inside the arrays (the readers check them).
+    void ComputeNormals();
+
+    /// The group bucket of a face (groups beyond 31 wrap).
+    static int GroupOf(const face3d& f) {
+        return static_cast<int>(static_cast<uint32_t>(f.smoothGroup) % kSmoothGroups);
+    }
 
     int NumVerts() const { return static_cast<int>(m_vert.size()); }
     int NumTVerts() const { return static_cast<int>(m_tvert.size()); }
@@ -51,12 +59,14 @@ class C3dMesh {
     std::vector<texCoor> m_tvert;
     std::vector<face3d> m_face;
     std::vector<vector3d> m_faceNormal;
-    /// Vertex normals of each smoothing group; empty for a group no face uses.
-    std::array<std::vector<vector3d>, kSmoothGroups> m_vertNormal;
+    /// Three per face, in corner order.
+    std::vector<vector3d> m_cornerNormal;
+    /// Face indexes of each smoothing group.
+    std::array<std::vector<int>, kSmoothGroups> m_groups;
 };
 
 /// A 32-bit count and that many 20-byte position keys (the last four bytes dropped); false
 /// when the data ends first (nothing is appended then).
-bool ReadPositionKeys(std::vector<posKeyframe>& track, CResStream& in);
+bool ReadPosKeys(std::vector<RsmPosKey>& track, CResStream& in);
 /// A 32-bit count and that many 20-byte rotation keys; false when the data ends first.
-bool ReadRotationKeys(std::vector<rotKeyframe>& track, CResStream& in);
+bool ReadRotKeys(std::vector<RsmRotKey>& track, CResStream& in);

@@ -167,18 +167,17 @@ bool C3dWorldRes::LoadFromBuffer(const char* fName, const unsigned char* buffer,
     }
 
     if (major == 2 && minor == 1) {
-        if (!in.Fits(CWorldQuadNode::kNodeCount, CWorldQuadNode::kNodeBytes))
+        if (!in.Fits(CModelTreeNode::kNodeCount, CModelTreeNode::kNodeBytes))
             return Fail(fName, "quad tree runs past the end of the file");
-        m_calcNode = std::make_unique<CWorldQuadNode>();
-        m_calcNode->CreateChildren(0);
-        m_calcNode->Read(in, 0);
+        m_calcNode = std::make_unique<CModelTreeNode>();
+        m_calcNode->Subdivide(0);
+        m_calcNode->ReadBounds(in, 0);
     }
 
-    const vector3d colours[3] = {m_diffuseCol, m_diffuseCol, m_ambientCol};
-    for (int i = 0; i < 3; ++i) {
-        g_sceneLightColors[i][0] = colours[i].x;
-        g_sceneLightColors[i][1] = colours[i].y;
-        g_sceneLightColors[i][2] = colours[i].z;
+    if (g_worldLightHook) {
+        const float diffuse[3] = {m_diffuseCol.x, m_diffuseCol.y, m_diffuseCol.z};
+        const float ambient[3] = {m_ambientCol.x, m_ambientCol.y, m_ambientCol.z};
+        g_worldLightHook(diffuse, ambient);
     }
     return true;
 }

@@ -60,7 +60,8 @@ class C3dWorldRes : public CRes {
     std::vector<std::unique_ptr<C3dWorldModelInfo>> m_objects;
     std::vector<std::unique_ptr<C3dWorldEffectInfo>> m_particles;
     std::vector<std::unique_ptr<C3dWorldSoundInfo>> m_sounds;
-    std::unique_ptr<CWorldQuadNode> m_calcNode;
+    /// The stored model tree (newest version), or none.
+    std::unique_ptr<CModelTreeNode> m_calcNode;
     std::string m_gndFile;
     std::string m_attrFile;
     std::string m_scrFile;

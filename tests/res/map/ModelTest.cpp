@@ -4,6 +4,7 @@
 #include "res/AnimModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -62,8 +63,9 @@ TEST_F(ModelTest, ReadsNodesMeshesTexturesAndTheTree) {
     EXPECT_EQ(faces[2].attr, 100);
     EXPECT_FLOAT_EQ(main->m_mesh->m_vert[1].x, 11.0f);
     EXPECT_EQ(main->m_mesh->m_faceNormal.size(), 3u);
-    EXPECT_FALSE(main->m_mesh->m_vertNormal[2].empty());
-    EXPECT_TRUE(main->m_mesh->m_vertNormal[3].empty());
+    EXPECT_EQ(main->m_mesh->m_cornerNormal.size(), 9u);
+    EXPECT_FALSE(main->m_mesh->m_groups[2].empty());
+    EXPECT_TRUE(main->m_mesh->m_groups[3].empty());
     ASSERT_EQ(main->NumTextures(), 3);
     EXPECT_EQ(main->m_texture[0]->m_texName, "c.bmp");
     EXPECT_EQ(main->m_texture[0]->m_lockCnt, 1);
@@ -165,9 +167,6 @@ TEST_F(ModelTest, InconsistentModelsFailAndHoldNoTextureLocks) {
     f = TwoNodes(5);
     f.nodes[0].faces[0].t[0] = 9;
     cases.push_back({"face texture vertex past the mesh", f.Build()});
-    f = TwoNodes(5);
-    f.nodes[1].faces[0].tex = 1;
-    cases.push_back({"face texture past the node's", f.Build()});
     for (const Case& c : cases) {
         Put("bad.rsm", c.bytes);
         C3dModelRes r;
@@ -179,6 +178,39 @@ TEST_F(ModelTest, InconsistentModelsFailAndHoldNoTextureLocks) {
     plat::AdvanceTime(20000);
     g_texMgr.UnloadUnused();
     EXPECT_EQ(g_texMgr.Count(), 0u);
+}
+
+// Normals face the side from which the corners run P0 -> P1 -> P2 clockwise seen from +y;
+// group members share a corner only through the same vertex index; a face past the node's
+// textures still loads (drawing wraps the index).
+TEST_F(ModelTest, NormalsAndTextureIndexesPastTheNode) {
+    maps::RsmFile f;
+    maps::RsmNode& n = f.nodes[0];
+    n.verts = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 1}, {0, 1, 0}};
+    n.faces.resize(3);
+    n.faces[0] = {{0, 1, 2}, {0, 1, 2}, 0, 0, 4};
+    n.faces[1] = {{0, 4, 1}, {0, 1, 2}, 5, 0, 4};  // in the x-y plane
+    n.faces[2] = {{3, 1, 0}, {0, 1, 2}, 0, 0, 36}; // group 36 wraps to 4; vertex 3 sits on 2
+    Put("n.rsm", f.Build());
+    C3dModelRes r;
+    ASSERT_TRUE(r.Load("n.rsm")) << r.LastError();
+    const RsmMesh& m = *r.m_objectList[0]->m_mesh;
+    ASSERT_EQ(m.m_face.size(), 3u);
+    // Sorted by texture: faces 0 and 2 (texture 0) before face 1 (texture 5, past the node's one).
+    EXPECT_EQ(m.m_face[2].texidx, 5);
+    const auto eq = [](const vector3d& a, float x, float y, float z) {
+        return std::fabs(a.x - x) < 1e-6f && std::fabs(a.y - y) < 1e-6f && std::fabs(a.z - z) < 1e-6f;
+    };
+    EXPECT_TRUE(eq(m.m_faceNormal[0], 0, 1, 0));
+    EXPECT_TRUE(eq(m.m_faceNormal[1], 0, -1, 0));
+    EXPECT_TRUE(eq(m.m_faceNormal[2], 0, 0, 1));
+    // Vertex 0 is used by all three faces of group 4: (0,1,0) + (0,-1,0) + (0,0,1).
+    EXPECT_TRUE(eq(m.m_cornerNormal[0], 0, 0, 1));
+    // Vertices 2 and 3 lie at one place but are not shared; vertex 4 has one face.
+    EXPECT_TRUE(eq(m.m_cornerNormal[2], 0, 1, 0));
+    EXPECT_TRUE(eq(m.m_cornerNormal[3], 0, -1, 0));
+    EXPECT_TRUE(eq(m.m_cornerNormal[7], 0, 0, 1));
+    EXPECT_EQ(m.m_groups[4].size(), 3u);
 }
 
 TEST_F(ModelTest, LinksThatWouldLoopOrNameNoNodeAreNotMade) {

@@ -1,5 +1,6 @@
 #include "res/World.h"
 #include "MapFixture.h"
+#include "res/WorldScene.h"
 
 #include <cmath>
 #include <cstring>
@@ -25,7 +26,15 @@ class WorldTest : public MapTest {};
 TEST_F(WorldTest, NewestVersionReadsEveryFieldAndTheQuadTree) {
     Put("w.rsw", AllObjects(2, 1).Build());
     C3dWorldRes w;
+    float light[6] = {};
+    static float* s_light;
+    s_light = light;
+    g_worldLightHook = [](const float diffuse[3], const float ambient[3]) {
+        std::memcpy(s_light, diffuse, 3 * sizeof(float));
+        std::memcpy(s_light + 3, ambient, 3 * sizeof(float));
+    };
     ASSERT_TRUE(w.Load("w.rsw")) << w.LastError();
+    g_worldLightHook = nullptr;
     EXPECT_EQ(w.m_gndFile, "map.gnd");
     EXPECT_EQ(w.m_attrFile, "map.gat");
     EXPECT_EQ(w.m_scrFile, "map.scr");
@@ -55,21 +64,22 @@ TEST_F(WorldTest, NewestVersionReadsEveryFieldAndTheQuadTree) {
     // Pre-order: root floats 0..11, its first child 12..23, the deepest first leaf 60..71;
     // the last node of the tree holds the last twelve values.
     EXPECT_FLOAT_EQ(w.m_calcNode->m_max.x, 0.0f);
-    EXPECT_FLOAT_EQ(w.m_calcNode->m_center.z, 11.0f);
-    EXPECT_FLOAT_EQ(w.m_calcNode->m_child[0]->m_max.x, 12.0f);
-    const CWorldQuadNode* n = w.m_calcNode.get();
+    EXPECT_FLOAT_EQ(w.m_calcNode->m_centre.z, 11.0f);
+    EXPECT_FLOAT_EQ(w.m_calcNode->m_children[0]->m_max.x, 12.0f);
+    const CModelTreeNode* n = w.m_calcNode.get();
     for (int d = 0; d < 5; ++d)
-        n = n->m_child[0].get();
+        n = n->m_children[0].get();
     EXPECT_FLOAT_EQ(n->m_max.x, 60.0f);
-    EXPECT_EQ(n->m_child[0], nullptr);
+    EXPECT_EQ(n->m_children[0], nullptr);
+    EXPECT_EQ(n->m_parent->m_parent->m_parent->m_parent->m_parent, w.m_calcNode.get());
     n = w.m_calcNode.get();
     for (int d = 0; d < 5; ++d)
-        n = n->m_child[3].get();
-    EXPECT_FLOAT_EQ(n->m_center.z, 1365.0f * 12 - 1);
-    // The scene lights: diffuse twice, then ambient.
-    EXPECT_FLOAT_EQ(g_sceneLightColors[0][0], 0.9f);
-    EXPECT_FLOAT_EQ(g_sceneLightColors[1][2], 0.7f);
-    EXPECT_FLOAT_EQ(g_sceneLightColors[2][1], 0.25f);
+        n = n->m_children[3].get();
+    EXPECT_FLOAT_EQ(n->m_centre.z, 1365.0f * 12 - 1);
+    // The scene light hears the diffuse, then the ambient colour.
+    EXPECT_FLOAT_EQ(light[0], 0.9f);
+    EXPECT_FLOAT_EQ(light[2], 0.7f);
+    EXPECT_FLOAT_EQ(light[4], 0.25f);
 }
 
 TEST_F(WorldTest, VersionTwoZeroEndsAfterItsObjects) {
