@@ -4,7 +4,7 @@
 #include "app/Mode.h"
 #include "app/WinMain.h"
 #include "placeholders/Language.h"
-#include "placeholders/Weather.h"
+#include "world/Weather.h"
 
 #include <string>
 #include <vector>

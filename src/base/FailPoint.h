@@ -2,7 +2,8 @@
 /// Test seam: makes the next N creations of a named resource fail, so that tests can reach the
 /// failure paths of constructors that cannot fail on their own (semaphores, pools).
 /// Points used: "semaphore" (NSemaphore creation), "pool" (a pooled object's allocation),
-/// "jobpool" (a job pool of the game-side work manager), "thread" (NThread::Start).
+/// "jobpool" (a job pool of the game-side work manager), "thread" (NThread::Start), "loader" (the
+/// world's model loader thread).
 #include <string_view>
 
 namespace nfail {

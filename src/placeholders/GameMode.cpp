@@ -1,23 +1,145 @@
 #include "placeholders/GameMode.h"
 
+#include "3dlib/Renderer.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/MainWnd.h"
+#include "app/ModeMgr.h"
 #include "app/Mouse.h"
-#include "3dlib/Renderer.h"
+#include "placeholders/FrameTicks.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/window/MessageBox.h"
+#include "platform/time/Time.h"
+#include "res/Attr.h"
+#include "world/Ground.h"
+#include "world/ModelTree.h"
+#include "world/View.h"
+#include "world/Weather.h"
+#include "world/World.h"
+
+#include <cmath>
 
 namespace stand_in {
 
+namespace {
+/// More ticks than this in one frame are dropped: a long stall does not replay itself.
+constexpr int kMaxTicksPerFrame = 10;
+constexpr uint32_t kDefaultTickPeriod = 1000 / 60;
+
+int TicksDue() {
+    const uint32_t period = g_frameTickPeriod ? g_frameTickPeriod : kDefaultTickPeriod;
+    const uint32_t elapsed = plat::TimeMs() - g_frameTickBase;
+    uint32_t ticks = elapsed / period;
+    g_frameTickBase += ticks * period;
+    if (ticks > kMaxTicksPerFrame) {
+        ticks = kMaxTicksPerFrame;
+        g_frameTickBase = plat::TimeMs();
+    }
+    return static_cast<int>(ticks);
+}
+} // namespace
+
+CGameMode* CurrentGameMode() { return static_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
+
 CGameMode::CGameMode() { ++s_created; }
+
+CGameMode::~CGameMode() {
+    delete m_world;
+    delete m_view;
+}
 
 int CGameMode::Run() { return RunLoop(false); }
 
-void CGameMode::OnInit(const char* worldName) { m_world = worldName ? worldName : ""; }
+void CGameMode::OnInit(const char* worldName) {
+    m_worldName = worldName ? worldName : "";
+    m_world = new CWorld;
+    m_world->m_mode = this;
+    m_view = new CView;
+    m_view->m_world = m_world;
+    m_view->Init();
+    g_weather.m_groundLight = 0;
+    m_world->Load();
+    g_playerBlindShown = 0;
+    g_weather.ForgetEffect();
+    g_weather.StartForMap(m_worldName);
+    ResetFrameTicks();
+}
 
 void CGameMode::OnExit() {
+    if (m_world)
+        m_world->Unload();
     if (g_renderer)
         g_renderer->ResetLists();
+}
+
+intptr_t CGameMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
+    if (message == 9)
+        return reinterpret_cast<intptr_t>(m_worldName.c_str());
+    return CMode::SendMsg(message, a, b, c);
+}
+
+void CGameMode::CellToWorld(int cellX, int cellY, float* x, float* z) const {
+    const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
+    const int w = attr ? attr->m_width : 0, h = attr ? attr->m_height : 0;
+    const float size = attr ? static_cast<float>(attr->m_zoom) : 5.0f;
+    *x = static_cast<float>(cellX - w / 2) * size + size / 2.0f;
+    *z = static_cast<float>(cellY - h / 2) * size + size / 2.0f;
+}
+
+void CGameMode::WorldToCell(float x, float z, int* cellX, int* cellY) const {
+    const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
+    const int w = attr ? attr->m_width : 0, h = attr ? attr->m_height : 0;
+    const float size = attr ? static_cast<float>(attr->m_zoom) : 5.0f;
+    *cellX = static_cast<int>(std::floor(static_cast<float>(w) / 2.0f + x / size));
+    *cellY = static_cast<int>(std::floor(static_cast<float>(h) / 2.0f + z / size));
+}
+
+void CGameMode::ProcessTick() {
+    // A world whose load failed has no ground and no player: nothing ticks on it.
+    if (!m_world || !m_world->m_ground)
+        return;
+    m_world->Process();
+    if (auto* ground = dynamic_cast<C3dGround15*>(m_world->m_ground))
+        ground->StepWater();
+    if (m_view)
+        m_view->FollowPlayer();
+}
+
+bool CGameMode::FindCellUnderRay(const ray3d& ray, int* cellX, int* cellY) const {
+    const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
+    if (!attr)
+        return false;
+    CRayQuery query;
+    query.CollectRayLeaves(ray.origin, ray.dir, m_world->m_modelTree);
+    float best = 999999.0f;
+    bool found = false;
+    for (const CModelTreeNode* leaf : query.m_leaves)
+        for (int y = leaf->m_attrRange[1]; y <= leaf->m_attrRange[3]; ++y)
+            for (int x = leaf->m_attrRange[0]; x <= leaf->m_attrRange[2]; ++x) {
+                // Cells off the grid answer 0 and cells behind the eye a negative distance:
+                // neither is under the mouse.
+                if (!attr->GetCell(x, y))
+                    continue;
+                const float t = attr->IntersectRay(ray, x, y);
+                if (!(t > 0.0f) || !(t < best))
+                    continue;
+                best = t;
+                *cellX = x;
+                *cellY = y;
+                found = true;
+            }
+    return found;
+}
+
+void CGameMode::DrawScene() {
+    if (!m_view)
+        return;
+    if (g_renderer && m_world && m_world->m_ground) {
+        ray3d ray;
+        g_renderer->UnprojectRay(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()),
+                                 m_view->m_eye, m_view->m_invViewMatrix, &ray);
+        m_mouseCellHidden = FindCellUnderRay(ray, &m_mouseCellX, &m_mouseCellY) ? 0 : 1;
+    }
+    m_view->RenderScene();
 }
 
 void CGameMode::OnUpdate() {
@@ -28,9 +150,13 @@ void CGameMode::OnUpdate() {
     g_mouse.ReadState();
     UpdateHelpBalloon();
     g_windowMgr.ProcessPostedDestroys();
+    m_ticksDue = TicksDue();
+    for (int i = 0; i < m_ticksDue; ++i)
+        ProcessTick();
     if (g_renderer) {
         // The cursor and the fade are render primitives of this frame: added before it is drawn.
         g_renderer->ClearToBackground();
+        DrawScene();
         DrawMouseCursor();
         ProcessFadeIn();
         g_renderer->DrawScene();
@@ -38,6 +164,7 @@ void CGameMode::OnUpdate() {
             g_renderer->DrawStats();
         g_renderer->Flip(1);
     }
+    g_weather.FadeAmbient();
     ProcessScreenShot();
     if (s_onFrame)
         s_onFrame(*this);

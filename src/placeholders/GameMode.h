@@ -1,24 +1,57 @@
 #pragma once
-/// Stand-in for the game mode until it is built: a frame pumps the window, reads the mouse,
-/// clears to black, draws the cursor and the fade and presents. Tests hook each frame.
+/// Stand-in for the game mode until it is built: it owns the world and the camera, loads the
+/// world it was started with, runs the world's tick, the water and the camera follow per logic
+/// tick, and per frame draws the scene, fades the scene light and finds the cell under the mouse
+/// by a ray through the model tree. Tests hook each frame.
 #include "app/Mode.h"
 
+#include <cstdint>
 #include <functional>
+#include <string>
+
+class CWorld;
+class CView;
+struct ray3d;
 
 namespace stand_in {
 class CGameMode : public CMode {
   public:
     CGameMode();
+    ~CGameMode() override;
     int Run() override;
     void OnInit(const char* worldName) override;
     void OnExit() override;
     void OnUpdate() override;
     void OnUpdateWait(int flag) override;
+    /// Message 9 answers the world file name.
+    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) override;
 
-    std::string m_world;
+    /// The centre of an attribute cell in world coordinates.
+    void CellToWorld(int cellX, int cellY, float* x, float* z) const;
+    void WorldToCell(float x, float z, int* cellX, int* cellY) const;
+    /// The logic ticks of one frame: the world, the water, the camera.
+    void ProcessTick();
+    /// One drawn frame of the scene (without presenting it).
+    void DrawScene();
+    /// The nearest attribute cell a ray meets over the leaves it crosses; false when none.
+    bool FindCellUnderRay(const ray3d& ray, int* cellX, int* cellY) const;
+
+    std::string m_worldName;
+    CWorld* m_world = nullptr;
+    CView* m_view = nullptr;
+    int m_ticksDue = 0;
+    int m_mapBounds[4] = {};
+    int m_mouseCellX = 0, m_mouseCellY = 0;
+    uint32_t m_mouseCellColour = 0xFFFFFFFFu;
+    int m_mouseCellHidden = 0;
+
     /// Called at the end of every frame (tests).
     inline static std::function<void(CGameMode&)> s_onFrame;
     inline static int s_created = 0;
 };
+
+/// The game mode when it is the current mode, else none.
+CGameMode* CurrentGameMode();
 } // namespace stand_in
 using stand_in::CGameMode;
+using stand_in::CurrentGameMode;

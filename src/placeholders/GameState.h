@@ -97,6 +97,16 @@ class CGameState {
     std::string GetAuthToken() const { return std::string(m_authToken, strnlen(m_authToken, sizeof m_authToken)); }
     uint32_t m_accountId = 0;
     char m_authToken[17] = {};
+    // What the world scene reads: the player's cell, the companion, and the options.
+    int m_playerPosX = 0, m_playerPosY = 0;
+    int m_hasCompanion = 0;
+    int m_companionCellX = 0, m_companionCellY = 0;
+    int m_partyRefresh = 0;
+    int m_pkRank[2] = {-1, -1};
+    int m_isInstantCamera = 0;
+    int m_cameraDistance = 300;
+    int m_isEffectOn = 1;
+    int m_isSoundOn = 1;
     CPartyBookingData m_partyBookingData;
 
     /// What the game state owns from its initialisation on: the main script state, the item

@@ -30,7 +30,7 @@ class ClientInfoTest : public testing::Test {
         ResetClientInfo();
         g_accountFileGiven = false;
         g_edition.clear();
-        g_weather.m_list.clear();
+        g_weather.m_entries.clear();
         plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
             boxes_.push_back(title + ": " + text);
             return plat::IDOK;
@@ -487,7 +487,7 @@ TEST_F(ClientInfoTest, EtcInfoWeatherAndOtherFields) {
                               "loadingscreen#0#loadingscreen#abc#\r\n"
                               "weather#only#\r\n");
     Read();
-    EXPECT_EQ(g_weather.m_list, (std::vector<std::pair<std::string, std::string>>{
+    EXPECT_EQ(g_weather.m_entries, (std::vector<std::pair<std::string, std::string>>{
                                     {"velmor.rsw", "snow"}, {"brinehold.rsw", "sakura"}}));
     EXPECT_TRUE(boxes_.empty());
 }

@@ -26,7 +26,7 @@ TEST_F(ModeLoop, LoginSwitchesToGameAndBackUntilQuit) {
             g_modeMgr.Quit();
     };
     CGameMode::s_onFrame = [&](CGameMode& m) {
-        seen.push_back("game:" + m.m_world);
+        seen.push_back("game:" + m.m_worldName);
         EXPECT_EQ(g_modeMgr.GetGameMode(), &m);
         g_modeMgr.Switch(CModeMgr::MODE_LOGIN, "login.rsw");
     };

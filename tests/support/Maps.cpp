@@ -1,5 +1,10 @@
 #include "Maps.h"
 
+#include "ImageFiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace maps {
@@ -280,6 +285,241 @@ Bytes StrFile::Build() const {
         }
     }
     return w.Data();
+}
+
+} // namespace maps
+
+namespace maps {
+
+namespace {
+
+/// A smooth pseudo-random field: a few sines with seeded phases, so neighbouring tiles share
+/// their corners exactly (the same function at the same point).
+struct Field {
+    float phase[6];
+    explicit Field(uint32_t seed) {
+        for (float& p : phase) {
+            seed = seed * 1103515245u + 12345u;
+            p = static_cast<float>((seed >> 16) % 628) / 100.0f;
+        }
+    }
+    float At(float x, float z) const {
+        return std::sin(x * 0.045f + phase[0]) * std::cos(z * 0.038f + phase[1]) +
+               0.5f * std::sin(x * 0.11f + z * 0.07f + phase[2]) +
+               0.25f * std::cos(z * 0.19f - x * 0.05f + phase[3]);
+    }
+};
+
+std::vector<uint32_t> Pattern(int side, uint32_t a, uint32_t b, int cell) {
+    std::vector<uint32_t> px(static_cast<size_t>(side) * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            px[static_cast<size_t>(y) * side + x] = ((x / cell + y / cell) % 2) ? a : b;
+    return px;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, Bytes>> BuildScene(const SceneSpec& s) {
+    std::vector<std::pair<std::string, Bytes>> files;
+    const Field field(s.seed);
+    const float zoom = 10.0f;
+    const float halfW = static_cast<float>(s.width / 2) * zoom,
+                halfH = static_cast<float>(s.height / 2) * zoom;
+    const float lakeRadius = std::min(halfW, halfH) * 0.45f;
+    // Height at a world point: rolling hills (negative is up) and a round lake in the middle.
+    auto height = [&](float x, float z) {
+        float h = -s.hills * field.At(x, z);
+        const float r = std::sqrt(x * x + z * z);
+        if (r < lakeRadius)
+            h += (s.waterLevel + s.lakeDepth) * 0.5f * (1.0f + std::cos(r / lakeRadius * 3.14159265f));
+        return std::round(h * 4.0f) / 4.0f;
+    };
+
+    GndFile g;
+    g.width = s.width;
+    g.height = s.height;
+    g.zoom = zoom;
+    g.textures = {"grass.bmp", "sand.bmp", "rock.bmp"};
+    const int tiles = s.width * s.height;
+    const int maps = std::max(s.lightmaps, 1);
+    for (int i = 0; i < maps; ++i) {
+        std::vector<uint8_t> m(256);
+        // Tile i's light map: brighter on slopes facing the light, darker behind hills.
+        const int col = (i % std::max(tiles, 1)) % s.width, row = (i % std::max(tiles, 1)) / s.width;
+        const float x = (static_cast<float>(col) - static_cast<float>(s.width / 2)) * zoom;
+        const float z = (static_cast<float>(row) - static_cast<float>(s.height / 2)) * zoom;
+        for (int t = 0; t < 64; ++t) {
+            const float tx = x + (static_cast<float>(t % 8) + 0.5f) * zoom / 8.0f;
+            const float tz = z + (static_cast<float>(t / 8) + 0.5f) * zoom / 8.0f;
+            float shade = 1.0f;
+            if (s.shadows) {
+                const float slope = height(tx + 2.0f, tz + 2.0f) - height(tx - 2.0f, tz - 2.0f);
+                shade = std::clamp(0.75f - slope * 0.12f, 0.25f, 1.0f);
+            }
+            m[static_cast<size_t>(t)] = static_cast<uint8_t>(static_cast<int>(shade * 31.0f) * 8);
+            m[64 + static_cast<size_t>(t) * 3 + 0] =
+                static_cast<uint8_t>(static_cast<int>(shade * 10.0f) * 8);
+            m[64 + static_cast<size_t>(t) * 3 + 1] = static_cast<uint8_t>(static_cast<int>(shade * 9.0f) * 8);
+            m[64 + static_cast<size_t>(t) * 3 + 2] = static_cast<uint8_t>(static_cast<int>(shade * 7.0f) * 8);
+        }
+        g.lightmaps.push_back(m);
+    }
+    g.surfaces.resize(static_cast<size_t>(tiles));
+    g.cells.resize(static_cast<size_t>(tiles));
+    for (int row = 0; row < s.height; ++row)
+        for (int col = 0; col < s.width; ++col) {
+            const int i = row * s.width + col;
+            const float x0 = (static_cast<float>(col) - static_cast<float>(s.width / 2)) * zoom,
+                        x1 = x0 + zoom;
+            const float z0 = (static_cast<float>(row) - static_cast<float>(s.height / 2)) * zoom,
+                        z1 = z0 + zoom;
+            GndCell& c = g.cells[static_cast<size_t>(i)];
+            c.h[0] = height(x0, z0);
+            c.h[1] = height(x1, z0);
+            c.h[2] = height(x0, z1);
+            c.h[3] = height(x1, z1);
+            c.top = i;
+            GndSurface& sf = g.surfaces[static_cast<size_t>(i)];
+            const float mean = (c.h[0] + c.h[1] + c.h[2] + c.h[3]) / 4.0f;
+            sf.texture = mean > s.waterLevel - 1.0f ? 1 : (mean < -s.hills * 0.6f ? 2 : 0);
+            sf.lightmap = static_cast<uint16_t>(i == tiles - 1 ? maps - 1 : i % maps);
+            sf.u[0] = sf.u[2] = static_cast<float>(col % 4) / 4.0f;
+            sf.u[1] = sf.u[3] = static_cast<float>(col % 4 + 1) / 4.0f;
+            sf.v[0] = sf.v[1] = static_cast<float>(row % 4) / 4.0f;
+            sf.v[2] = sf.v[3] = static_cast<float>(row % 4 + 1) / 4.0f;
+        }
+    files.emplace_back("data/" + s.name + ".gnd", g.Build());
+
+    // Cell attributes: each tile's quarter takes the ground's height at its corners.
+    AttrFile a;
+    a.width = s.width * 2;
+    a.height = s.height * 2;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const float x0 = (static_cast<float>(x) - static_cast<float>(a.width / 2)) * 5.0f;
+            const float z0 = (static_cast<float>(y) - static_cast<float>(a.height / 2)) * 5.0f;
+            AttrCell c;
+            c.h[0] = height(x0, z0);
+            c.h[1] = height(x0 + 5, z0);
+            c.h[2] = height(x0, z0 + 5);
+            c.h[3] = height(x0 + 5, z0 + 5);
+            c.type = c.h[0] > s.waterLevel + 2.0f ? 1 : 0;
+            a.cells.push_back(c);
+        }
+    files.emplace_back("data/" + s.name + ".gat", a.Build());
+
+    // The tower: a box with a turning roof above it.
+    RsmFile m;
+    m.textures = {"tower.bmp"};
+    m.shadeType = 2;
+    m.animLength = 3000;
+    RsmNode base;
+    base.name = "main";
+    base.verts = {{-4, 0, -4},   {4, 0, -4},   {-4, 0, 4},   {4, 0, 4},
+                  {-4, -16, -4}, {4, -16, -4}, {-4, -16, 4}, {4, -16, 4}};
+    base.tverts = {{0xFF000000, 0, 1}, {0xFF000000, 1, 1}, {0xFF000000, 0, 0}, {0xFF000000, 1, 0}};
+    const uint16_t quads[5][4] = {{0, 1, 4, 5}, {1, 3, 5, 7}, {3, 2, 7, 6}, {2, 0, 6, 4}, {4, 5, 6, 7}};
+    base.faces.clear();
+    for (const auto& q : quads) {
+        base.faces.push_back({{q[0], q[1], q[2]}, {0, 1, 2}, 0, 0, 1});
+        base.faces.push_back({{q[1], q[3], q[2]}, {1, 3, 2}, 0, 0, 1});
+    }
+    RsmNode roof;
+    roof.name = "roof";
+    roof.parent = "main";
+    roof.pos[1] = -16.0f;
+    roof.verts = {{-6, 0, -6}, {6, 0, -6}, {-6, 0, 6}, {6, 0, 6}, {0, -8, 0}};
+    roof.tverts = {{0xFF000000, 0, 1}, {0xFF000000, 1, 1}, {0xFF000000, 0.5f, 0}};
+    roof.faces = {{{0, 1, 4}, {0, 1, 2}, 0, 0, 2},
+                  {{1, 3, 4}, {0, 1, 2}, 0, 0, 2},
+                  {{3, 2, 4}, {0, 1, 2}, 0, 0, 2},
+                  {{2, 0, 4}, {0, 1, 2}, 0, 0, 2}};
+    const float r = std::sqrt(0.5f);
+    roof.rotKeys = {{0, {0, 0, 0, 1}}, {1500, {0, r, 0, r}}, {3000, {0, 1, 0, 0}}};
+    m.nodes = {base, roof};
+    files.emplace_back("data/model/tower.rsm", m.Build());
+
+    RswFile w;
+    w.gnd = s.name + ".gnd";
+    w.gat = s.name + ".gat";
+    w.src = s.name + ".scr";
+    w.waterLevel = s.waterLevel;
+    w.waterType = 0;
+    w.waveHeight = 1.0f;
+    w.waveSpeed = 3.0f;
+    w.wavePitch = 50.0f;
+    w.waterAnimSpeed = 3;
+    w.longitude = 45;
+    w.latitude = 50;
+    w.diffuse[0] = 1.0f, w.diffuse[1] = 0.95f, w.diffuse[2] = 0.85f;
+    w.ambient[0] = 0.35f, w.ambient[1] = 0.35f, w.ambient[2] = 0.4f;
+    w.quadTree = false;
+    w.minor = 0; // version 2.0: no stored tree, the world measures its own
+    const float cx = (static_cast<float>(s.startX - a.width / 2)) * 5.0f + 2.5f;
+    const float cz = (static_cast<float>(s.startY - a.height / 2)) * 5.0f + 2.5f;
+    for (size_t i = 0; i < s.modelDistances.size(); ++i) {
+        RswFile::Object o;
+        o.type = 1;
+        o.model.name = "tower" + std::to_string(i);
+        o.model.model = "tower.rsm";
+        o.model.node = "main";
+        const float d = s.modelDistances[i];
+        // In turn along +x, +z, -x and -z, standing on the ground.
+        const float dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        o.model.pos[0] = cx + dirs[i % 4][0] * d;
+        o.model.pos[2] = cz + dirs[i % 4][1] * d;
+        o.model.pos[1] = height(o.model.pos[0], o.model.pos[2]);
+        o.model.rot[1] = static_cast<float>(i * 30 % 360);
+        o.model.animSpeed = 3.0f;
+        w.objects.push_back(o);
+    }
+    if (s.effect) {
+        RswFile::Object o;
+        o.type = 4;
+        o.effect.name = "spring";
+        o.effect.pos[0] = cx, o.effect.pos[1] = 0, o.effect.pos[2] = cz - 10;
+        w.objects.push_back(o);
+    }
+    if (s.sound) {
+        RswFile::Object o;
+        o.type = 3;
+        o.sound.name = "brook";
+        o.sound.wave = "brook.wav";
+        w.objects.push_back(o);
+    }
+    files.emplace_back("data/" + s.name + ".rsw", w.Build());
+
+    const int side = 32;
+    files.emplace_back("data/texture/grass.bmp",
+                       imagefiles::Bmp24(side, side, Pattern(side, 0xFF4C8A3A, 0xFF5A9A44, 4)));
+    files.emplace_back("data/texture/sand.bmp",
+                       imagefiles::Bmp24(side, side, Pattern(side, 0xFFC8B27A, 0xFFD4C08A, 8)));
+    files.emplace_back("data/texture/rock.bmp",
+                       imagefiles::Bmp24(side, side, Pattern(side, 0xFF7A7468, 0xFF8A8478, 16)));
+    files.emplace_back("data/texture/tower.bmp",
+                       imagefiles::Bmp24(side, side, Pattern(side, 0xFFB05A3A, 0xFFE0D0B0, 8)));
+    std::vector<uint32_t> grid(static_cast<size_t>(side) * side, 0x00000000u);
+    for (int i = 0; i < side; ++i)
+        for (int k : {0, side - 1})
+            grid[static_cast<size_t>(i) * side + k] = grid[static_cast<size_t>(k) * side + i] = 0xFFFFFFFFu;
+    files.emplace_back("data/texture/grid.tga", imagefiles::Tga(side, side, grid, true, false));
+    for (int f = 0; f < s.waterFrames; ++f) {
+        std::vector<uint32_t> px(static_cast<size_t>(side) * side);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const float v =
+                    std::sin((static_cast<float>(x + y) + static_cast<float>(f) * 2.0f) * 0.39f) * 0.5f +
+                    0.5f;
+                const uint32_t b = 150 + static_cast<uint32_t>(v * 90.0f),
+                               gch = 90 + static_cast<uint32_t>(v * 60.0f);
+                px[static_cast<size_t>(y) * side + x] = 0xFF000000u | (30u << 16) | (gch << 8) | b;
+            }
+        char name[64];
+        std::snprintf(name, sizeof name, "data/texture/\xEC\x9B\x8C\xED\x84\xB0/water0%02d.jpg", f);
+        files.emplace_back(name, imagefiles::Jpeg(side, side, px, 90));
+    }
+    return files;
 }
 
 } // namespace maps

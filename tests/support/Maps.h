@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace maps {
@@ -193,5 +194,27 @@ struct StrFile {
     /// Key frame j of a layer: frame j, type j % 2, x = 320 + j, colour 255.
     Bytes Build() const;
 };
+
+/// A small playable map made with the builders above. Files, by path under the client folder:
+/// "data/<name>.gat", ".gnd", ".rsw", the two-node model "data/model/tower.rsm" (its top turns by
+/// rotation keys), the textures "data/texture/{grass,sand,rock,tower,grid}" and the water frames
+/// under "data/texture/워터/" (the folder name in UTF-8).
+struct SceneSpec {
+    std::string name = "velmor";
+    int width = 8, height = 8; ///< tiles; the attribute grid has twice as many cells per side
+    uint32_t seed = 1;
+    float hills = 6.0f;         ///< height amplitude of the rolling ground
+    float lakeDepth = 12.0f;    ///< how far the lake in the middle sinks below the water level
+    float waterLevel = 2.0f;    ///< y grows downward: ground deeper than this is under water
+    int lightmaps = 1025;       ///< tiles use light maps 0, 1, ...; the last tile uses the last one
+    bool shadows = true;        ///< light maps darkened on slopes facing away from the light
+    int startX = 8, startY = 8; ///< the player's start cell
+    /// Models at these distances from the start cell's centre, in turn along +x, +z, -x and -z,
+    /// standing on the ground.
+    std::vector<float> modelDistances = {20, 199, 200, 201};
+    int waterFrames = 32; ///< water texture frames of set 0 written (0 writes none)
+    bool effect = true, sound = true;
+};
+std::vector<std::pair<std::string, Bytes>> BuildScene(const SceneSpec& spec);
 
 } // namespace maps

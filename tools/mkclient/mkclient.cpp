@@ -6,9 +6,11 @@
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
 #include "ClientData.h"
+#include "Maps.h"
 #include "common/ToolArgs.h"
 #include "file/GPakWriter.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
 
 #include <cstdio>
 #include <cstring>
@@ -112,6 +114,35 @@ const char kUsage[] = "usage: mkclient [--force] <folder>\n"
                       "Writes a client folder the client can start in; files that exist are kept\n"
                       "unless --force is given.\n";
 
+// The demo map "demo.rsw": rolling hills under shadowed light maps, a lake with animated water,
+// towers near the start cell and far from it (those arrive from the loader thread).
+bool DemoMap() {
+    maps::SceneSpec spec;
+    spec.name = "demo";
+    spec.width = spec.height = 64;
+    spec.startX = spec.startY = 96;
+    spec.seed = 11;
+    spec.hills = 14.0f;
+    spec.lakeDepth = 16.0f;
+    spec.waterLevel = 7.0f;
+    spec.lightmaps = 64 * 64;
+    spec.modelDistances = {40, 55, 70, 90, 120, 130, 185, 210, 100, 140, 240, 280, 60, 80, 300, 320};
+    for (const auto& [utf8, bytes] : maps::BuildScene(spec)) {
+        // The file layer takes names in the code page (the water folder has a Korean name).
+        const std::string path = plat::codepage::K(utf8);
+        if (!FoldersOf(path))
+            return false;
+        if (!g_force && plat::fs::Exists(path))
+            continue;
+        if (!plat::fs::WriteFileAtomic(path, bytes.data(), bytes.size())) {
+            std::fprintf(stderr, "mkclient: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    std::printf("  wrote   data/demo.rsw and its ground, model and textures\n");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +171,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("client folder %s\n", folder.c_str());
-    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData, DataTables, Archive};
+    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData,
+                                                      DataTables, Archive, DemoMap};
     for (const auto& step : steps)
         if (!step())
             return 1;

@@ -1,0 +1,44 @@
+#include "world/GameObject.h"
+
+#include "placeholders/GameMode.h"
+#include "world/View.h"
+
+#include <atomic>
+
+namespace {
+/// The one id counter. Objects are made on the main thread only; the atomic keeps the counter
+/// sound should a test make objects elsewhere.
+class CGameObjectIDGenerator {
+  public:
+    virtual ~CGameObjectIDGenerator() = default;
+    uint64_t Next() { return m_counter.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+  private:
+    std::atomic<uint64_t> m_counter{0};
+};
+CGameObjectIDGenerator& Generator() {
+    static CGameObjectIDGenerator generator;
+    return generator;
+}
+} // namespace
+
+uint64_t NextGameObjectId() { return Generator().Next(); }
+
+CGameObject::CGameObject() : m_id(Generator().Next()) {}
+CGameObject::~CGameObject() = default;
+
+void CGameObject::SendMsg(CGameObject*, int, intptr_t, intptr_t, intptr_t, intptr_t) {}
+void CGameObject::Render(const CMatrix&) {}
+
+int CGameObject::Get8Dir(float rotation) {
+    CGameMode* mode = CurrentGameMode();
+    if (!mode || !mode->m_view)
+        return 0;
+    float a = -mode->m_view->m_curLongitude - rotation;
+    while (a < 0.0f)
+        a += 360.0f;
+    while (a >= 360.0f)
+        a -= 360.0f;
+    const int dir = static_cast<int>(a / 45.0f);
+    return dir > 7 ? 7 : dir;
+}

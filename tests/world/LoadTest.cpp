@@ -1,0 +1,150 @@
+#include "WorldFixture.h"
+
+#include "base/FailPoint.h"
+#include "placeholders/SceneObjects.h"
+#include "platform/text/Codepage.h"
+#include "res/Attr.h"
+#include "world/Ground.h"
+#include "world/PlacedModel.h"
+#include "world/View.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<C3dPlacedModel*>& models, size_t from = 0) {
+    std::vector<std::string> out;
+    for (size_t i = from; i < models.size(); ++i)
+        out.push_back(models[i]->m_name);
+    return out;
+}
+
+size_t LeavesHolding(const CModelTreeNode& n, const C3dPlacedModel* m) {
+    if (n.IsLeaf())
+        return static_cast<size_t>(std::count(n.m_models.begin(), n.m_models.end(), m));
+    size_t k = 0;
+    for (const auto& c : n.m_children)
+        k += LeavesHolding(*c, m);
+    return k;
+}
+
+} // namespace
+
+// Models at 200 units or less are built at once; the one at 201 comes from the loader thread
+// and enters the tree at the next tick. Progress goes out once per whole percent.
+TEST_F(WorldTest, NearModelsAtOnceFarOnesFromTheLoaderThread) {
+    maps::SceneSpec spec;
+    spec.width = spec.height = 48; // room for every tower on the ground
+    spec.startX = spec.startY = 48;
+    spec.modelDistances = {20, 199, 200, 201};
+    spec.hills = 0; // flat where the towers stand: their distance is all in x and z
+    WriteScene(spec);
+    CWorld& w = Loaded("velmor.rsw");
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_NE(w.m_ground, nullptr);
+    ASSERT_NE(w.m_player, nullptr);
+    EXPECT_EQ(Names(w.m_models), (std::vector<std::string>{"tower0", "tower1", "tower2"}))
+        << "before the thread";
+    EXPECT_EQ(w.m_modelsInTree, 3);
+    w.WaitForLoader(); // the thread has appended its model; the pending count is reset
+    EXPECT_EQ(Names(w.m_models, 3), std::vector<std::string>{"tower3"});
+    std::vector<intptr_t> progress;
+    for (const auto& m : windowMgr.m_sent)
+        if (m.msg == 4)
+            progress.push_back(m.a);
+    EXPECT_EQ(progress, (std::vector<intptr_t>{25, 50, 75, 100}));
+    // The map's effect and sound became makers; the player stands on the start cell.
+    size_t effects = 0, sounds = 0;
+    for (CGameObject* o : w.m_objectList) {
+        effects += dynamic_cast<CEffectMaker*>(o) != nullptr;
+        sounds += dynamic_cast<CSoundMaker*>(o) != nullptr;
+    }
+    EXPECT_EQ(effects, 1u);
+    EXPECT_EQ(sounds, 1u);
+    EXPECT_FLOAT_EQ(w.m_player->m_pos.x, 2.5f);
+    EXPECT_FLOAT_EQ(w.m_player->m_pos.z, 2.5f);
+}
+
+TEST_F(WorldTest, ProcessEntersExactlyThePublishedModels) {
+    maps::SceneSpec spec;
+    spec.width = spec.height = 48;
+    spec.startX = spec.startY = 48;
+    spec.modelDistances = {20, 230, 240};
+    WriteScene(spec);
+    CWorld& w = Loaded("velmor.rsw");
+    w.WaitForLoader();
+    ASSERT_EQ(w.m_models.size(), 3u);
+    // Two models were appended but only one published: one tick takes exactly that one.
+    w.m_pendingModels = 1;
+    w.Process();
+    EXPECT_EQ(w.m_modelsInTree, 2);
+    EXPECT_EQ(w.m_pendingModels, 0);
+    EXPECT_GT(LeavesHolding(w.m_modelTree, w.m_models[1]), 0u);
+    EXPECT_EQ(LeavesHolding(w.m_modelTree, w.m_models[2]), 0u);
+}
+
+TEST_F(WorldTest, RefusedThreadBuildsFarModelsBeforeLoadReturns) {
+    maps::SceneSpec spec;
+    spec.width = spec.height = 48;
+    spec.startX = spec.startY = 48;
+    spec.modelDistances = {230, 20, 240};
+    WriteScene(spec);
+    nfail::Arm("loader", 1);
+    CWorld& w = Loaded("velmor.rsw");
+    nfail::Arm("loader", 0);
+    EXPECT_FALSE(g_loaderThread.joinable());
+    EXPECT_EQ(Names(w.m_models), (std::vector<std::string>{"tower1", "tower0", "tower2"})) << "nearest first";
+    EXPECT_EQ(w.m_pendingModels, 2);
+    w.Process();
+    EXPECT_EQ(w.m_modelsInTree, 3);
+    EXPECT_GT(LeavesHolding(w.m_modelTree, w.m_models[2]), 0u);
+}
+
+// Each failure shows its box and leaves a world without ground or player; the ticks, the
+// camera and Unload then touch nothing.
+TEST_F(WorldTest, LoadFailuresShowTheirBoxAndLeaveNoGround) {
+    struct Case {
+        const char* what;
+        std::string gnd, gat;
+        bool writeGat, writeGnd;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"no world", "velmor.gnd", "velmor.gat", true, true, "world에 NULL값이 들어왔습니다"},
+        {"no attr name", "velmor.gnd", "", true, true, "attr 파일이 rsw 내에 지정되어 있지 않습니다"},
+        {"attr missing", "velmor.gnd", "velmor.gat", false, true, "attr 파일 읽기에 실패"},
+        {"no ground name", "", "velmor.gat", true, true, "gnd 파일이 rsw 내에 지정되어 있지 않습니다"},
+        {"ground missing", "velmor.gnd", "velmor.gat", true, false, "ground에 NULL이 들어왔습니다."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vel::test::ScopedClientFolder caseFolder;
+        maps::SceneSpec spec;
+        for (auto& [path, bytes] : maps::BuildScene(spec)) {
+            if ((!c.writeGat && path.ends_with(".gat")) || (!c.writeGnd && path.ends_with(".gnd")))
+                continue;
+            if (path.ends_with(".rsw")) {
+                maps::RswFile w;
+                w.gnd = c.gnd;
+                w.gat = c.gat;
+                bytes = w.Build();
+            }
+            caseFolder.Write(path, bytes);
+        }
+        boxes.clear();
+        CWorld& w = Loaded(std::string(c.what) == "no world" ? "nowhere.rsw" : "velmor.rsw");
+        EXPECT_EQ(boxes, std::vector<std::string>{plat::codepage::K(c.box)});
+        EXPECT_EQ(w.m_ground, nullptr);
+        EXPECT_EQ(w.m_player, nullptr);
+        mode->m_view = new CView;
+        mode->m_view->m_world = &w;
+        mode->m_view->Init();
+        mode->ProcessTick();
+        mode->m_view->FollowPlayer();
+        mode->DrawScene();
+        w.Process();
+        w.Unload();
+        InstanceCResMgr().UnloadAll();
+    }
+}
