@@ -183,9 +183,9 @@ template <class Node> void QuadNodes(JsonOut& json, const Node& node) {
     Vec(json, node.m_max);
     Vec(json, node.m_min);
     Vec(json, node.m_halfSize);
-    Vec(json, node.m_center);
+    Vec(json, node.m_centre);
     json.EndArray();
-    for (const auto& child : node.m_child)
+    for (const auto& child : node.m_children)
         if (child)
             QuadNodes(json, *child);
 }
@@ -345,22 +345,15 @@ bool PrintModel(const Input& in, const Options&, std::string& out, std::string& 
         for (const vector3d& n : mesh.m_faceNormal)
             Vec(json, n);
         json.EndArray();
-        // Smoothed vertex normals of each smoothing group in use.
-        json.Key("vertexNormals");
-        json.BeginObject();
-        for (size_t g = 0; g < mesh.m_vertNormal.size(); ++g) {
-            if (mesh.m_vertNormal[g].empty())
-                continue;
-            json.Key(std::to_string(g));
-            json.BeginArray();
-            for (const vector3d& n : mesh.m_vertNormal[g])
-                Vec(json, n);
-            json.EndArray();
-        }
-        json.EndObject();
+        // Three corner normals per face, smoothed over the faces of its group that share a vertex.
+        json.Key("cornerNormals");
+        json.BeginArray();
+        for (const vector3d& n : mesh.m_cornerNormal)
+            Vec(json, n);
+        json.EndArray();
         json.Key("positionKeys");
         json.BeginArray();
-        for (const posKeyframe& k : node->m_posKeyframes) {
+        for (const RsmPosKey& k : node->m_posKeyframes) {
             json.BeginArray();
             json.Int(k.frame);
             json.Float(k.px);
@@ -371,7 +364,7 @@ bool PrintModel(const Input& in, const Options&, std::string& out, std::string& 
         json.EndArray();
         json.Key("rotationKeys");
         json.BeginArray();
-        for (const rotKeyframe& k : node->m_rotKeyframes) {
+        for (const RsmRotKey& k : node->m_rotKeyframes) {
             json.BeginArray();
             json.Int(k.frame);
             for (float q : {k.qx, k.qy, k.qz, k.qw})

@@ -9,6 +9,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/WinMain.h"
+#include "common/ToolArgs.h"
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/GameState.h"
@@ -21,9 +22,18 @@
 #include <cstdlib>
 #include <string>
 
+namespace {
+const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]]\n"
+                      "Shows WORLD (\"demo.rsw\") of the client folder FOLDER in the game mode, the camera\n"
+                      "turning around the start cell (96, 96 unless given); ends when the window closes\n"
+                      "or after SECONDS.\n";
+}
+
 int main(int argc, char** argv) {
+    if (auto rc = tool::CheckArgs("velmap", kUsage, argc, argv))
+        return *rc;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     if (!plat::fs::SetCurrentFolder(argv[1])) {
