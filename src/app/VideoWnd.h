@@ -42,7 +42,7 @@ class UIVideoWnd : public UIWindow {
     UIVideoWnd();
     ~UIVideoWnd() override;
 
-    bool IsRaisedOnClick() const { return true; }
+    bool IsRaisedOnClick() override { return true; }
     void OnCreate(int cx, int cy) override;
     void OnProcess() override;
     void OnDraw() override;

@@ -33,6 +33,28 @@ Rect Clamped(int l, int t, int r, int b, int w, int h) {
     return Rect{std::max(l, 0), std::max(t, 0), std::min(r, w), std::min(b, h)};
 }
 
+/// Copies a child's bitmap into its parent's at (x, y), skipping colour-key pixels, cut at all four
+/// edges of the parent (a child partly left of or above its parent shows its visible part).
+void BlitKeyed(CDCBitmap& dst, int x, int y, const CDCBitmap& src) {
+    uint32_t* d = dst.GetPixels();
+    const uint32_t* s = src.GetPixels();
+    if (!d || !s)
+        return;
+    const int dw = dst.GetWidth(), dh = dst.GetHeight(), sw = src.GetWidth(), sh = src.GetHeight();
+    const int r0 = std::max(0, -y), r1 = std::min(sh, dh - y);
+    const int c0 = std::max(0, -x), c1 = std::min(sw, dw - x);
+    if (r0 >= r1 || c0 >= c1)
+        return;
+    for (int r = r0; r < r1; ++r) {
+        const uint32_t* sr = s + static_cast<size_t>(r) * sw;
+        uint32_t* dr = d + static_cast<size_t>(y + r) * dw + x;
+        for (int c = c0; c < c1; ++c)
+            if (sr[c] != kDCColorKey)
+                dr[c] = sr[c];
+    }
+    dst.GetDC(nullptr); // marks the bitmap changed for its screen tiles
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- quads
@@ -103,7 +125,7 @@ bool UIWindow::DrawTree(bool changed) {
         if (!m_parent || !any)
             return false;
         if (!m_parent->m_isTextureWindow && m_parent->m_dc && m_dc)
-            m_parent->m_dc->CopyFrom(m_x, m_y, m_w, m_h, m_dc.get());
+            BlitKeyed(*m_parent->m_dc, m_x, m_y, *m_dc);
         return true;
     }
     if (!any)

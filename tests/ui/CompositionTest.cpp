@@ -77,6 +77,26 @@ TEST(Composition, ColourKeyPixelsOfAChildLeaveTheParentVisible) {
     EXPECT_EQ(root.m_dc->GetPixel(1, 1), kBluePx);
 }
 
+TEST(Composition, ChildrenReachingPastAnyEdgeAreCutThere) {
+    Painted root(kBlue);
+    root.Create(6, 6);
+    Add(root, kRed, -2, -3, 4, 4);
+    Add(root, kGreen, 4, 5, 4, 4);
+    root.DrawTree(false);
+    std::string pic;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const uint32_t p = root.m_dc->GetPixel(x, y);
+            pic += p == kRedPx ? 'r' : p == kGreenPx ? 'g' : p == kBluePx ? '.' : '?';
+        }
+    EXPECT_EQ(pic, "rr...."
+                   "......"
+                   "......"
+                   "......"
+                   "......"
+                   "....gg");
+}
+
 using TextureComposition = DeviceUiTest;
 
 TEST_F(TextureComposition, ATextureWindowRendersItsQuadsAndShownChildren) {
