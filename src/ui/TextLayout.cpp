@@ -93,12 +93,13 @@ void WrapTextToLinesEx(const char* text, std::vector<std::string>& lines, int ma
     const char* end = text + len;
     const char* lineStart = text;
     const char* cursor = text;
-    const char* budgetEnd = lineStart + maxBytes;
+    // The budget's end as an offset into the text: a large budget must not make a pointer past it.
+    int64_t budgetEnd = maxBytes;
     const char* brk = lineStart;
     auto startLine = [&](const char* at) {
         lineStart = at;
         brk = at;
-        budgetEnd = at + maxBytes;
+        budgetEnd = (at - text) + static_cast<int64_t>(maxBytes);
     };
     while (cursor < end) {
         if (breakAtCR && *cursor == '\r') {
@@ -143,14 +144,14 @@ void WrapTextToLinesEx(const char* text, std::vector<std::string>& lines, int ma
                 const ptrdiff_t span = close - cursor + 1;
                 // A span that would cross the budget but fits on a line of its own moves to the
                 // next line: the line ends before its "[" (never inside a character).
-                if (cursor + span > budgetEnd && span < maxBytes && cursor > lineStart) {
+                if ((cursor - text) + span > budgetEnd && span < maxBytes && cursor > lineStart) {
                     brk = cursor;
-                    budgetEnd = cursor;
+                    budgetEnd = cursor - text;
                 }
             }
         }
         const bool atLineFeed = cursor < end && *cursor == '\n';
-        if (cursor >= budgetEnd || atLineFeed) {
+        if (cursor - text >= budgetEnd || atLineFeed) {
             const char* lineEnd = brk;
             if (atLineFeed) {
                 lineEnd = cursor;

@@ -104,6 +104,7 @@ TEST_F(Layout, WrapTextToLinesExSkipsCodesKeepsSpansAndSplitsAtItemTokens) {
         {"ab [cdef]gh", 6, false, {"ab ", "[cdef]", "gh"}},
         {"[abcdefgh] i", 4, false, {"[abc", "defg", "h]", " i"}},
         {"abc", 0, false, {"a", "b", "c"}},
+        {"ab cd", 0x7FFFFFFF, false, {"ab cd"}},
     };
     for (const Case& c : cases) {
         Lines lines;
