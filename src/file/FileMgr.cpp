@@ -5,6 +5,7 @@
 #include "file/MemFile.h"
 #include "platform/fs/FileHandle.h"
 #include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
 
 #include <cstdio>
 #include <new>
@@ -41,16 +42,16 @@ bool CFileMgr::AddPak(const char* fileName) {
     const bool opened = slot->file->Open(fileName ? fileName : "");
     bool ok = slot->pak->OpenPak(slot->file.get());
     // A missing archive is not a damaged one: say which it is.
+    const std::string name = fileName ? fileName : "";
     if (!ok && !opened)
-        std::fprintf(stderr, "archive %s missing or unreadable\n", fileName ? fileName : "");
+        plat::LogLine("archive " + name + " missing or unreadable");
     else if (!ok)
-        std::fprintf(stderr, "archive %s refused: %s\n", fileName ? fileName : "",
-                     slot->pak->GetError().c_str());
+        plat::LogLine("archive " + name + " refused: " + slot->pak->GetError());
     // Said once here rather than on every read that then falls through to the next source.
     for (const PAK_ENTRY& e : slot->pak->GetEntries())
         if (!slot->pak->InFile(e))
-            std::fprintf(stderr, "archive %s: entry %s lies past the end of the file\n",
-                         fileName ? fileName : "", e.m_name.GetName());
+            plat::LogLine("archive " + name + ": entry " + e.m_name.GetName() +
+                          " lies past the end of the file");
     m_paks.insert(m_paks.begin(), std::move(slot));
     return ok;
 }

@@ -1,10 +1,10 @@
 #include "res/ResMgr.h"
 
+#include "base/SyncObject.h"
 #include "file/File.h"
-#include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"
+#include "platform/window/MessageBox.h"
 #include "res/Res.h"
-#include "res/SyncObject.h"
 
 #include <cstring>
 
@@ -72,7 +72,7 @@ CRes* CResMgr::Get(const char* name) {
         return nullptr;
     std::string requested;
     {
-        CSyncObject lock(m_getResSection);
+        NSyncObject lock(m_getResSection);
         const std::string lowered = LowerName(name);
         const int type = GetTypeIndex(Extension(lowered).c_str());
         if (type < 0)
@@ -105,7 +105,7 @@ CRes* CResMgr::Get(const char* name) {
 bool CResMgr::IsExist(const char* name) {
     if (!name)
         return false;
-    CSyncObject lock(m_getResSection);
+    NSyncObject lock(m_getResSection);
     const std::string lowered = LowerName(name);
     const int type = GetTypeIndex(Extension(lowered).c_str());
     if (type < 0)
@@ -194,7 +194,7 @@ template <class Pred> void CResMgr::UnloadIf(Cache& cache, Pred pred) {
 void CResMgr::Unload(CRes* res) {
     if (!res)
         return;
-    CSyncObject lock(m_getResSection);
+    NSyncObject lock(m_getResSection);
     const int type = res->GetTypeIndex();
     if (type < 0 || type >= static_cast<int>(m_fileList.size()))
         return;
@@ -209,7 +209,7 @@ void CResMgr::Unload(CRes* res) {
 }
 
 void CResMgr::UnloadUnused() {
-    CSyncObject lock(m_getResSection);
+    NSyncObject lock(m_getResSection);
     // Idle time is measured as a difference, which stays right when the clock is young or wraps
     // (a limit of now - 15000 would wrap and drop resources used a moment ago).
     const uint32_t now = plat::TimeMs();
@@ -219,7 +219,7 @@ void CResMgr::UnloadUnused() {
 }
 
 void CResMgr::UnloadType(const char* ext) {
-    CSyncObject lock(m_getResSection);
+    NSyncObject lock(m_getResSection);
     const int type = GetTypeIndex(ext);
     if (type < 0)
         return;
@@ -227,19 +227,19 @@ void CResMgr::UnloadType(const char* ext) {
 }
 
 void CResMgr::UnloadAllUnlocked() {
-    CSyncObject lock(m_getResSection);
+    NSyncObject lock(m_getResSection);
     for (Cache& cache : m_fileList)
         UnloadIf(cache, [](CRes* r) { return r->GetLockCount() == 0; });
 }
 
 void CResMgr::UnloadAll() {
-    CSyncObject lock(m_getResSection);
+    NSyncObject lock(m_getResSection);
     for (Cache& cache : m_fileList)
         UnloadIf(cache, [](CRes*) { return true; });
 }
 
 size_t CResMgr::GetCachedCount() const {
-    CSyncObject lock(m_getResSection);
+    NSyncObject lock(m_getResSection);
     size_t n = 0;
     for (const Cache& cache : m_fileList)
         n += cache.size();

@@ -10,15 +10,13 @@
 #include "res/Model.h"
 #include "res/ModelDesc.h"
 #include "res/PaletteRes.h"
-#include "res/PendingRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "res/Wave.h"
 #include "res/World.h"
 
-// Every resource type of the client, in the order that fixes its type index. A type whose reader
-// is not in the tree yet has a stand-in prototype that loads nothing and says so; a reader that
-// lands replaces its line with a static prototype of its own class (registering constructor).
+// Every resource type of the client, in the order that fixes its type index: a static prototype
+// of each type's class (its constructor registers it).
 void RegisterResourceTypes() {
     static CActRes act("act", "sprite\\");
     static CRmaRes rma("rma", "model\\");

@@ -6,9 +6,10 @@
 #include "platform/gfx/Jpeg.h"
 #include "res/BitmapRes.h"
 
-#include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 
 using namespace plat::gfx;
 
@@ -322,7 +323,23 @@ TEST_F(DeviceTest, ScreenshotsAsBmpAndJpeg) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(Screenshot, BmpRowsOfAWideScreenArePadded) { EXPECT_EQ((1366 * 3 + 3) / 4 * 4, 4100); }
+TEST_F(DeviceTest, BmpRowsOfAnOddWidthScreenArePaddedToFourBytes) {
+    Open(5, 2);
+    g_3dDevice.Clear(0xFF102030);
+    const std::string dir = ::testing::TempDir() + "oddshot" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string bmp = dir + "/odd.bmp";
+    ASSERT_TRUE(renderer->SaveScreenShotBmp(bmp.c_str(), nullptr));
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(plat::fs::ReadFile(bmp, file));
+    // 5 pixels of 3 bytes are 15, padded to 16 a row.
+    ASSERT_EQ(file.size(), 54u + 16 * 2);
+    const uint8_t firstRow[16] = {0x30, 0x20, 0x10, 0x30, 0x20, 0x10, 0x30, 0x20,
+                                  0x10, 0x30, 0x20, 0x10, 0x30, 0x20, 0x10, 0};
+    EXPECT_TRUE(std::equal(firstRow, firstRow + 16, file.begin() + 54));
+    EXPECT_TRUE(std::equal(firstRow, firstRow + 16, file.begin() + 70));
+    std::filesystem::remove_all(dir);
+}
 
 TEST_F(DeviceTest, ScreenNoiseSmearsRowsAndUsesUpPasses) {
     for (int y = 0; y < 48; ++y) {

@@ -86,11 +86,28 @@ TEST(NObject, SerialNumbersCountUpFromOne) {
     EXPECT_EQ(second.GetSerial(), 2u);
 }
 
-TEST(NSyncObject, CriticalSectionIsReentrant) {
+TEST(NSyncObject, CriticalSectionIsReentrantAndHeldUntilTheOuterLockEnds) {
     NCriticalSection cs;
-    NSyncObject outer(cs);
-    NSyncObject inner(cs); // the same thread enters again without blocking
-    SUCCEED();
+    auto otherThreadEnters = [&cs] {
+        bool entered = false;
+        std::thread t([&] {
+            if (cs.try_lock()) {
+                entered = true;
+                cs.unlock();
+            }
+        });
+        t.join();
+        return entered;
+    };
+    {
+        NSyncObject outer(cs);
+        {
+            NSyncObject inner(cs); // the same thread enters again without blocking
+            EXPECT_FALSE(otherThreadEnters());
+        }
+        EXPECT_FALSE(otherThreadEnters()) << "the outer lock still holds the section";
+    }
+    EXPECT_TRUE(otherThreadEnters());
 }
 
 TEST(NThread, StartStopProtocol) {

@@ -302,3 +302,37 @@ TEST(UserLanguage, FromTheLocale) {
     else
         ::unsetenv("LANG");
 }
+
+TEST_F(HeadlessWindow, FullScreenPointerIsReadInFramePixelsAtAnyDesktopSize) {
+    // The 320 x 240 frame is stretched over the desktop; the pointer comes in desktop pixels.
+    const struct {
+        int deskW, deskH, x, y, frameX, frameY;
+    } cases[] = {
+        {1280, 960, 640, 480, 160, 120},  {1280, 960, 1279, 959, 319, 239},   {1280, 960, 0, 0, 0, 0},
+        {1920, 1080, 960, 540, 160, 120}, {1920, 1080, 1919, 1079, 319, 239}, {1920, 1080, 6, 9, 1, 2},
+    };
+    for (const auto& c : cases) {
+        SetHeadlessDesktopSize(c.deskW, c.deskH);
+        win->SetFullScreen(true);
+        win->InjectMouseMove(c.x, c.y);
+        auto moves = Only(Pump(), {WM_MOUSEMOVE});
+        ASSERT_EQ(moves.size(), 1u);
+        EXPECT_EQ(SignedLoWord(static_cast<uintptr_t>(moves[0].lp)), c.frameX) << c.deskW << " " << c.x;
+        EXPECT_EQ(SignedHiWord(static_cast<uintptr_t>(moves[0].lp)), c.frameY) << c.deskH << " " << c.y;
+        int cx = -1, cy = -1;
+        win->GetCursorPos(cx, cy);
+        EXPECT_EQ(cx, c.frameX);
+        EXPECT_EQ(cy, c.frameY);
+        win->SetFullScreen(false);
+    }
+    // Back in a window, window pixels are frame pixels.
+    win->InjectMouseMove(100, 50);
+    auto moves = Only(Pump(), {WM_MOUSEMOVE});
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].lp, MakeLParam(100, 50));
+    int w = 0, h = 0;
+    win->GetClientSize(w, h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    SetHeadlessDesktopSize(1920, 1080);
+}

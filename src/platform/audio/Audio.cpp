@@ -1,5 +1,6 @@
 // The audio library: voices, the positional provider, the music stream and the two outputs.
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioOutput.h"
 #include "platform/video/FfmpegLog.h"
 
 #include "platform/fs/Fs.h"
@@ -63,112 +64,12 @@ struct Stream {
 
 namespace {
 
-/// Where voices and music are heard.
-class Output {
-  public:
-    virtual ~Output() = default;
-    virtual bool Open(int rate, int bits, int channels) = 0;
-    virtual void Close() = 0;
-    virtual void Play(int channel, const Pcm& pcm) = 0;
-    virtual void SetGains(int channel, float left, float right) = 0;
-    virtual void Stop(int channel) = 0;
-    virtual bool IsPlaying(int channel) = 0;
-    virtual bool OpenMusic(const std::string& diskPath) = 0;
-    virtual void PlayMusic(int loops) = 0;
-    virtual void SetMusicVolume(int volume) = 0;
-    virtual void PauseMusic(bool on) = 0;
-    virtual bool MusicPlaying() = 0;
-    virtual void CloseMusic() = 0;
-    virtual void RawChanged() {}
-    int rate = 0, bits = 0, channels = 0;
-};
-
 // The raw queue of a video's sound; the SDL mixer thread reads it.
 std::mutex g_rawLock;
 std::deque<int16_t> g_raw;
 int g_rawVolume = 32768;
 bool g_rawPaused = false;
 constexpr size_t kMaxRaw = 8u << 20; // samples; older sound is dropped past this
-
-/// Keeps what would be heard; a voice lasts as long as its samples on plat::TimeMs().
-class NullOutput : public Output {
-  public:
-    explicit NullOutput(NullConfig c) : config(std::move(c)) {}
-    bool Open(int r, int b, int c) override {
-        rate = r;
-        bits = b;
-        channels = c;
-        return !config.refuseDriver;
-    }
-    void Close() override { playing.clear(); }
-    void Play(int channel, const Pcm& pcm) override {
-        uint32_t ms =
-            pcm.rate ? static_cast<uint32_t>(uint64_t(pcm.Frames()) * 1000 / static_cast<uint32_t>(pcm.rate))
-                     : 0;
-        playing[channel] = {plat::TimeMs(), ms < 1 ? 1 : ms};
-    }
-    void SetGains(int, float, float) override {}
-    void Stop(int channel) override { playing.erase(channel); }
-    bool IsPlaying(int channel) override {
-        auto it = playing.find(channel);
-        if (it == playing.end())
-            return false;
-        if (plat::TimeMs() - it->second.start >= it->second.ms) {
-            playing.erase(it);
-            return false;
-        }
-        return true;
-    }
-    bool OpenMusic(const std::string& diskPath) override {
-        musicMs = 0;
-        plat::detail::QuietFfmpegLogs();
-        AVFormatContext* fmt = nullptr;
-        if (avformat_open_input(&fmt, diskPath.c_str(), nullptr, nullptr) < 0)
-            return false;
-        if (avformat_find_stream_info(fmt, nullptr) >= 0 && fmt->duration > 0)
-            musicMs = static_cast<uint32_t>(fmt->duration / (AV_TIME_BASE / 1000));
-        avformat_close_input(&fmt);
-        musicStarted = false;
-        return true;
-    }
-    void PlayMusic(int l) override {
-        loops = l;
-        musicStarted = true;
-        musicPaused = false;
-        played = 0;
-        since = plat::TimeMs();
-    }
-    void SetMusicVolume(int) override {}
-    void PauseMusic(bool on) override {
-        if (!musicStarted || on == musicPaused)
-            return;
-        if (on)
-            played += plat::TimeMs() - since;
-        else
-            since = plat::TimeMs();
-        musicPaused = on;
-    }
-    bool MusicPlaying() override {
-        if (!musicStarted)
-            return false;
-        if (musicPaused)
-            return true;
-        uint64_t total = uint64_t(played) + (plat::TimeMs() - since);
-        return loops <= 0 || musicMs == 0 || total < uint64_t(musicMs) * static_cast<uint64_t>(loops);
-    }
-    void CloseMusic() override { musicStarted = false; }
-
-    NullConfig config;
-
-  private:
-    struct Play_ {
-        uint32_t start, ms;
-    };
-    std::map<int, Play_> playing;
-    uint32_t musicMs = 0, played = 0, since = 0;
-    int loops = 0;
-    bool musicStarted = false, musicPaused = false;
-};
 
 void MixRaw(void*, Uint8* stream, int len) {
     std::lock_guard lock(g_rawLock);
@@ -213,7 +114,7 @@ class QuietStderr {
 };
 
 /// SDL2_mixer: one mixer channel per voice, the mixer's music for the stream.
-class SdlOutput : public Output {
+class SdlOutput : public detail::Output {
   public:
     ~SdlOutput() override { Close(); }
     bool Open(int r, int b, int c) override {
@@ -347,7 +248,7 @@ bool g_useNull = false;
 bool g_noDevice = false;
 bool g_toldNoDevice = false;
 NullConfig g_nullConfig;
-std::unique_ptr<Output> g_out;
+std::unique_ptr<detail::Output> g_out;
 bool g_outIsNull = false;
 std::unique_ptr<Driver> g_driver;
 std::vector<std::unique_ptr<Sample>> g_samples;
@@ -502,9 +403,9 @@ Driver* OpenDigitalDriver(int rate, int bits, int channels) {
     LOCK;
     if (g_driver)
         return nullptr; // one output at a time
-    std::unique_ptr<Output> out;
+    std::unique_ptr<detail::Output> out;
     if (g_useNull || EnvWantsNull()) {
-        out = std::make_unique<NullOutput>(g_nullConfig);
+        out = detail::MakeNullOutput(g_nullConfig);
         if (!out->Open(rate, bits, channels))
             return nullptr;
         g_outIsNull = true;
@@ -513,13 +414,13 @@ Driver* OpenDigitalDriver(int rate, int bits, int channels) {
         if (g_noDevice || !out->Open(rate, bits, channels)) {
             // No device: the game runs silently rather than not at all.
             g_noDevice = true;
-            out = std::make_unique<NullOutput>(NullConfig{});
+            out = detail::MakeNullOutput(NullConfig{});
             out->Open(rate, bits, channels);
             if (!g_toldNoDevice)
                 std::fprintf(stderr, "no audio device: running silently\n");
             g_toldNoDevice = true;
         }
-        g_outIsNull = dynamic_cast<NullOutput*>(out.get()) != nullptr;
+        g_outIsNull = out->IsNull();
     }
     g_activeConfig = g_useNull ? g_nullConfig : NullConfig{};
     g_providers.clear();

@@ -77,6 +77,8 @@ bool DebugOutputOn() {
     return on;
 }
 
+void LogLine(std::string_view text) { std::fprintf(stderr, "%s\n", codepage::ToUtf8(text).c_str()); }
+
 void DebugOutput(std::string_view text) {
     if (DebugOutputOn())
         std::fprintf(stderr, "%s\n", codepage::ToUtf8(text).c_str());

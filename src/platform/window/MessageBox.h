@@ -19,6 +19,8 @@ int MessageBox(std::string_view title, std::string_view text, unsigned flags = M
 using MessageBoxHandler = std::function<int(const std::string& title, const std::string& text, unsigned flags)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
+/// A line of the client's log (stderr): what went wrong where no box is shown.
+void LogLine(std::string_view text);
 /// Debugger output of the original: a line on stderr when VELMERIA_DEBUG is set.
 void DebugOutput(std::string_view text);
 /// Whether debugger output is shown (the client then also draws its debug statistics).

@@ -11,61 +11,7 @@
 
 namespace plat {
 namespace {
-std::atomic<int> g_headlessChoice{-1}; // -1 from the environment
-std::atomic<int> g_deskW{1920}, g_deskH{1080};
 std::atomic<uint32_t> g_firstPresent{0};
-
-bool EnvHeadless() {
-    const char* drv = std::getenv("SDL_VIDEODRIVER");
-    if (drv && (std::strcmp(drv, "dummy") == 0 || std::strcmp(drv, "offscreen") == 0))
-        return true;
-    const char* h = std::getenv("VELMERIA_HEADLESS");
-    return h && *h && std::strcmp(h, "0") != 0;
-}
-
-/// The display-less window: keeps its state so that tests can read it back.
-class HeadlessBackend final : public WindowBackend {
-  public:
-    explicit HeadlessBackend(const WindowDesc& d) : m_x(d.x), m_y(d.y), m_w(d.width), m_h(d.height) {}
-    void Pump(Window&) override {}
-    void Show() override {
-        m_shown = true;
-        m_minimized = false;
-    }
-    void Minimize() override { m_minimized = true; }
-    void Maximize() override { m_minimized = false; }
-    void Restore() override { m_minimized = false; }
-    bool IsMinimized() const override { return m_minimized; }
-    bool HasFocus() const override { return m_focus; }
-    void SetFocus() override { m_focus = true; }
-    void Move(int x, int y) override {
-        m_x = x;
-        m_y = y;
-    }
-    void SetFullScreen(bool) override {}
-    void GetPosition(int& x, int& y) const override {
-        x = m_x;
-        y = m_y;
-    }
-    void GetClientSize(int& w, int& h) const override {
-        w = m_w;
-        h = m_h;
-    }
-    void Destroy() override {}
-    void ShowCursor(bool) override {}
-    void ClipCursor(bool) override {}
-    void UseSystemArrow() override {}
-    void SetTextInputRect(int, int, int, int) override {}
-    void EnableTextInput(bool) override {}
-    void CancelComposition() override {}
-    void Present(const uint32_t*, int, int, int) override {}
-
-    bool m_focus = false;
-
-  private:
-    int m_x, m_y, m_w, m_h;
-    bool m_shown = false, m_minimized = false;
-};
 
 bool IsLetterOrDigit(int vk) { return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'); }
 
@@ -86,15 +32,6 @@ int GenericKey(int vk) {
 }
 } // namespace
 
-void SetHeadless(bool on) { g_headlessChoice.store(on ? 1 : 0); }
-bool IsHeadless() {
-    int c = g_headlessChoice.load();
-    return c < 0 ? EnvHeadless() : c == 1;
-}
-void SetHeadlessDesktopSize(int width, int height) {
-    g_deskW.store(width);
-    g_deskH.store(height);
-}
 uint32_t FirstPresentTimeMs() { return g_firstPresent.load(); }
 
 bool SdlSetClipboard(const std::string& utf8);
@@ -145,8 +82,7 @@ bool SdlDesktopSize(int& width, int& height);
 bool DesktopSize(int& width, int& height) {
     if (!IsHeadless() && SdlDesktopSize(width, height))
         return true;
-    width = g_deskW.load();
-    height = g_deskH.load();
+    HeadlessDesktopSize(width, height);
     return true;
 }
 
@@ -156,13 +92,15 @@ std::unique_ptr<Window> Window::Create(const WindowDesc& desc, std::string* erro
     auto impl = std::make_unique<Impl>();
     impl->headless = plat::IsHeadless();
     if (impl->headless) {
-        impl->backend = std::make_unique<HeadlessBackend>(desc);
+        impl->backend = MakeHeadlessBackend(desc);
     } else {
         impl->backend = MakeSdlBackend(desc, error);
         if (!impl->backend)
             return nullptr;
     }
     impl->proc = desc.proc;
+    impl->frameW = desc.width;
+    impl->frameH = desc.height;
     if (const char* n = std::getenv("VELMERIA_CLOSE_AFTER_FRAMES"))
         impl->closeAfterFrames = std::strtoull(n, nullptr, 10);
     std::unique_ptr<Window> w(new Window(std::move(impl)));
@@ -382,6 +320,7 @@ uintptr_t MouseKeys() {
 } // namespace
 
 void Window::InjectMouseMove(int x, int y) {
+    ToFrame(x, y);
     {
         std::lock_guard<std::recursive_mutex> g(m_impl->lock);
         m_impl->cursorX = x;
@@ -415,8 +354,7 @@ void Window::InjectWheel(int notches) {
 void Window::InjectClose() { PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 void Window::InjectFocus(bool gained) {
-    if (m_impl->headless)
-        static_cast<HeadlessBackend*>(m_impl->backend.get())->m_focus = gained;
+    m_impl->backend->OnInjectedFocus(gained);
     if (!gained)
         ReleaseAllKeys(); // keys released elsewhere never come back to us
     PostMessage(WM_NCACTIVATE, gained ? 1 : 0, 0);
@@ -446,6 +384,19 @@ void Window::SetFullScreen(bool on) {
     m_impl->backend->SetFullScreen(on);
 }
 bool Window::IsFullScreen() const { return m_impl->fullScreen; }
+
+void Window::ToFrame(int& x, int& y) const {
+    if (!m_impl->fullScreen)
+        return;
+    // Full screen covers the desktop with the frame stretched over it: the system reports the
+    // pointer in desktop pixels, the game reads it in frame pixels.
+    int outW = 0, outH = 0;
+    m_impl->backend->GetClientSize(outW, outH);
+    if (outW > 0 && outH > 0 && m_impl->frameW > 0 && m_impl->frameH > 0) {
+        x = static_cast<int>(int64_t(x) * m_impl->frameW / outW);
+        y = static_cast<int>(int64_t(y) * m_impl->frameH / outH);
+    }
+}
 void Window::GetPosition(int& x, int& y) const { m_impl->backend->GetPosition(x, y); }
 void Window::GetClientSize(int& width, int& height) const { m_impl->backend->GetClientSize(width, height); }
 
@@ -502,6 +453,8 @@ void Window::Present(const uint32_t* argb, int width, int height, int pitchPixel
                     static_cast<size_t>(width) * 4);
     m_impl->lastW = width;
     m_impl->lastH = height;
+    m_impl->frameW = width;
+    m_impl->frameH = height;
     if (!m_impl->destroyed)
         m_impl->backend->Present(argb, width, height, pitchPixels);
     ++m_impl->frames;

@@ -71,6 +71,8 @@ class Window {
     void InjectText(const std::string& utf8);
     /// Input-method composition in progress (UTF-8); empty ends the composition.
     void InjectComposition(const std::string& utf8, int cursor);
+    /// Pointer position in the window's pixels; in full screen those are the desktop's, over
+    /// which the frame is stretched, and the message carries the position in the frame.
     void InjectMouseMove(int x, int y);
     /// button 0 left, 1 right, 2 middle.
     void InjectMouseButton(int button, bool down);
@@ -127,6 +129,7 @@ class Window {
 
   private:
     explicit Window(std::unique_ptr<Impl> impl);
+    void ToFrame(int& x, int& y) const;
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -37,9 +37,13 @@ class WindowBackend {
     virtual void EnableTextInput(bool on) = 0;
     virtual void CancelComposition() = 0;
     virtual void Present(const uint32_t* argb, int w, int h, int pitch) = 0;
+    /// A test said the window gained or lost the focus (the headless window keeps it).
+    virtual void OnInjectedFocus(bool /*gained*/) {}
 };
 
 std::unique_ptr<WindowBackend> MakeSdlBackend(const WindowDesc& desc, std::string* error);
+std::unique_ptr<WindowBackend> MakeHeadlessBackend(const WindowDesc& desc);
+void HeadlessDesktopSize(int& width, int& height);
 
 struct Window::Impl {
     std::unique_ptr<WindowBackend> backend;
@@ -56,6 +60,7 @@ struct Window::Impl {
     bool altAlone = false; // Alt went down and no other key since: its release opens the key menu
     std::vector<uint32_t> lastFrame;
     int lastW = 0, lastH = 0;
+    int frameW = 0, frameH = 0; // the game's frame: the window's size, then what it presents
     uint64_t frames = 0;
     uint64_t closeAfterFrames = 0; // test hook from the environment, 0 = off
 };

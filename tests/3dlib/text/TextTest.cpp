@@ -2,6 +2,7 @@
 #include "3dlib/Font.h"
 #include "3dlib/TextDC.h"
 #include "3dlib/Texture.h"
+#include "MissingTool.h"
 #include "PakFixture.h"
 #include "platform/text/Codepage.h"
 #include "platform/text/Gdi.h"
@@ -229,7 +230,7 @@ TEST_F(TextTest, EmbeddedFontsLoadFromEotFiles) {
         "mkeot /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf > '" + eot + "' 2>/dev/null";
     if (std::system(cmd.c_str()) != 0 || std::filesystem::file_size(eot) < 1000) {
         plat::SetMessageBoxHandler(nullptr);
-        GTEST_SKIP() << "mkeot is not installed";
+        VEL_SKIP_WITHOUT_TOOL("mkeot");
     }
     folder.Write("System/Font/RixMagic_10.eot", std::string(600, 'x'));
     ASSERT_TRUE(CEmbedFont::CreateInstance());

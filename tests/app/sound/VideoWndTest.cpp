@@ -1,3 +1,4 @@
+#include "MissingTool.h"
 #include "SoundFixture.h"
 #include "StandInSpies.h"
 
@@ -21,7 +22,7 @@ class VideoWndTest : public SoundTest {
     void SetUp() override {
         SoundTest::SetUp();
         if (!vel::test::HaveFfmpeg())
-            GTEST_SKIP() << "ffmpeg missing";
+            VEL_SKIP_WITHOUT_TOOL("ffmpeg");
         g_windowMgr = UIWindowMgr();
         windows.Install();
     }

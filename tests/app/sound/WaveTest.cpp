@@ -1,3 +1,4 @@
+#include "MissingTool.h"
 #include "SoundFixture.h"
 
 #include "res/Wave.h"
@@ -59,7 +60,7 @@ TEST_F(SoundTest, CompressedWaveThatDoesNotDecodeIsNoResource) {
 
 TEST_F(SoundTest, Mp3WaveIsDecodedByTheLibrary) {
     if (!vel::test::HaveFfmpeg())
-        GTEST_SKIP() << "ffmpeg missing";
+        VEL_SKIP_WITHOUT_TOOL("ffmpeg");
     ASSERT_TRUE(vel::test::RunFfmpeg("-f lavfi -i sine=frequency=300:duration=0.3:sample_rate=22050 -ac 1 "
                                      "-c:a libmp3lame data/wav/m.wav"));
     CWave* w = GetWave("m.wav");

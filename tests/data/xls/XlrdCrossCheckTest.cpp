@@ -1,5 +1,5 @@
-// Our written workbooks must read in an independent reader. Runs when Debian's python3-xlrd is
-// installed, and is skipped otherwise.
+// Our written workbooks must read in an independent reader, Debian's python3-xlrd.
+#include "MissingTool.h"
 #include "TempDir.h"
 #include "data/xls/XlsBook.h"
 
@@ -11,7 +11,7 @@
 
 TEST(XlrdCrossCheck, IndependentReaderSeesOurCells) {
     if (std::system("/usr/bin/python3 -c 'import xlrd' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3-xlrd is not installed";
+        VEL_SKIP_WITHOUT_TOOL("python3-xlrd");
     XlsTempDir t;
     XlsBook b;
     b.CreateNew(2);

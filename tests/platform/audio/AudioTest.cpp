@@ -1,4 +1,5 @@
 #include "platform/audio/Audio.h"
+#include "MissingTool.h"
 
 #include "PakFixture.h"
 #include "SoundFiles.h"
@@ -121,7 +122,7 @@ TEST_F(AudioTest, BrokenAdpcmHeadersDecodeToNothing) {
 
 TEST_F(AudioTest, Mp3MadeByTheEncoderDecodes) {
     if (!vel::test::HaveFfmpeg())
-        GTEST_SKIP() << "ffmpeg missing";
+        VEL_SKIP_WITHOUT_TOOL("ffmpeg");
     vel::test::ScopedClientFolder folder;
     ASSERT_TRUE(vel::test::RunFfmpeg("-f lavfi -i sine=frequency=440:duration=0.5:sample_rate=22050 -ac 1 "
                                      "-c:a libmp3lame -b:a 64k tone.mp3"));

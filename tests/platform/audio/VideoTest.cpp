@@ -1,4 +1,5 @@
 #include "platform/video/Video.h"
+#include "MissingTool.h"
 
 #include "PakFixture.h"
 #include "SoundFiles.h"
@@ -35,7 +36,7 @@ class VideoTest : public ::testing::Test {
     }
     void SetUp() override {
         if (s_clip.empty())
-            GTEST_SKIP() << "ffmpeg missing";
+            VEL_SKIP_WITHOUT_TOOL("ffmpeg");
         plat::SetManualClock(true, 1000);
         std::filesystem::copy_file(s_clip, std::filesystem::path(folder.Path()) / "clip.avi");
     }
