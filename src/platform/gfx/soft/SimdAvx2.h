@@ -53,6 +53,10 @@ struct VAvx2 {
     static I Clamp255(I a) {
         return _mm256_min_epi32(_mm256_max_epi32(a, _mm256_setzero_si256()), _mm256_set1_epi32(255));
     }
+    /// Lanes that read along one texture row take a plain load and a permutation.
+    static constexpr bool kRowLoads = true;
+    static int Lane0(I a) { return _mm256_cvtsi256_si32(a); }
+    static I Permute(I v, I index) { return _mm256_permutevar8x32_epi32(v, index); }
     static I Gather(const uint32_t* base, I index) {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
     }

@@ -84,6 +84,22 @@ struct VSse {
         return _mm_and_si128(a, _mm_cmpgt_epi32(a, _mm_setzero_si128()));
 #endif
     }
+    /// Lanes that read along one texture row take a plain load and a shuffle (SSSE3 and later).
+#ifdef __SSSE3__
+    static constexpr bool kRowLoads = true;
+    static I Permute(I v, I index) {
+        // Lane i takes the four bytes of lane index[i].
+        const __m128i bytes =
+            _mm_add_epi8(_mm_shuffle_epi8(_mm_slli_epi32(index, 2),
+                                          _mm_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12)),
+                         _mm_setr_epi8(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3));
+        return _mm_shuffle_epi8(v, bytes);
+    }
+#else
+    static constexpr bool kRowLoads = false;
+    static I Permute(I v, I) { return v; }
+#endif
+    static int Lane0(I a) { return _mm_cvtsi128_si32(a); }
     static I Gather(const uint32_t* base, I index) {
         alignas(16) int i[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(i), index);

@@ -88,6 +88,26 @@ template <class V> struct BlockSampler {
     }
 };
 
+/// Whether every lane (drawn or not) reads texel row y0, at most N - 1 texels right of the first
+/// lane's x0, with that row, the next, and N + 1 texels from x0 inside the texture.
+template <class V>
+inline bool RowLocal(const Sampler& s, typename V::I su, typename V::I sv, int& x0, int& y0) {
+    if constexpr (!V::kRowLoads) {
+        return false;
+    } else {
+        using I = typename V::I;
+        const I ix = V::template Sra32<8>(su), iy = V::template Sra32<8>(sv);
+        x0 = V::Lane0(ix);
+        y0 = V::Lane0(iy);
+        if (x0 < 0 || x0 + V::N >= s.width || y0 < 0 || y0 + 1 >= s.height)
+            return false;
+        const I off = V::Sub32(ix, V::Iset(x0));
+        const I ok = V::And(V::CmpEq32(iy, V::Iset(y0)),
+                            V::And(V::CmpGt32(off, V::Iset(-1)), V::CmpGt32(V::Iset(V::N), off)));
+        return V::Mask(ok) == V::kAllLanes;
+    }
+}
+
 /// The stage's texels at positions already scaled to 1/256 texel and rounded (less half a texel
 /// for bilinear), as Sample works them out. Lanes not drawn read texel (0, 0).
 template <class V>
@@ -99,6 +119,11 @@ template <class V>
     const I one = V::Iset(1), minus1 = V::Iset(-1);
     const bool inRegisters = b.u != BlockSampler<V>::Lanes && b.v != BlockSampler<V>::Lanes;
     if (!b.linear) {
+        int x0 = 0, y0 = 0;
+        if (RowLocal<V>(s, su, sv, x0, y0)) {
+            const I off = V::Sub32(V::template Sra32<8>(su), V::Iset(x0));
+            return Unpack<V>(V::Permute(V::Iload(s.texels + static_cast<size_t>(y0) * s.width + x0), off));
+        }
         if (inRegisters) {
             const I x = BlockSampler<V>::Apply(b.u, ix, b.lastX),
                     y = BlockSampler<V>::Apply(b.v, iy, b.lastY);
@@ -113,7 +138,17 @@ template <class V>
     const I k255 = V::Iset(255), k256 = V::Iset(256);
     const I fx = V::And(su, k255), fy = V::And(sv, k255);
     I t00, t10, t01, t11;
-    if (inRegisters) {
+    int x0 = 0, y0 = 0;
+    if (RowLocal<V>(s, su, sv, x0, y0)) {
+        // A texture drawn one to one or magnified: every lane within one row's next texels.
+        const I off = V::Sub32(V::template Sra32<8>(su), V::Iset(x0));
+        const uint32_t* r0 = s.texels + static_cast<size_t>(y0) * s.width + x0;
+        const uint32_t* r1 = r0 + s.width;
+        t00 = V::Permute(V::Iload(r0), off);
+        t10 = V::Permute(V::Iload(r0 + 1), off);
+        t01 = V::Permute(V::Iload(r1), off);
+        t11 = V::Permute(V::Iload(r1 + 1), off);
+    } else if (inRegisters) {
         const I x0 = BlockSampler<V>::Apply(b.u, ix, b.lastX);
         const I x1 = BlockSampler<V>::Apply(b.u, V::Add32(ix, one), b.lastX);
         const I r0 = V::MulSmall32(BlockSampler<V>::Apply(b.v, iy, b.lastY), b.width);
