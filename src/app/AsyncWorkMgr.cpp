@@ -76,13 +76,15 @@ bool CAsyncWorkMgr::RequestAccountLinkedUserDataSave(uint32_t accountId, const s
     NAsyncWorkPtr job(&m_pools, CAccountLinkedUserDataSaveAsyncWork::kPoolName);
     if (!job)
         return false;
-    static_cast<CAccountLinkedUserDataSaveAsyncWork*>(job.Get())->Set(accountId, worldName, url, authToken, data);
+    static_cast<CAccountLinkedUserDataSaveAsyncWork*>(job.Get())->Set(accountId, worldName, url, authToken,
+                                                                      data);
     Request(std::move(job));
     return true;
 }
 
-bool CAsyncWorkMgr::RequestTwitterDataSend(uint32_t accountId, const std::string& authToken, const std::string& url,
-                                           const std::string& text, const std::string& imagePath) {
+bool CAsyncWorkMgr::RequestTwitterDataSend(uint32_t accountId, const std::string& authToken,
+                                           const std::string& url, const std::string& text,
+                                           const std::string& imagePath) {
     NAsyncWorkPtr job(&m_pools, CTwitterDataSendAsyncWork::kPoolName);
     if (!job)
         return false;

@@ -38,9 +38,11 @@ class CAsyncWorkMgr : public NAsyncWorkMgr {
 
     /// Main thread: a job from the pool of its kind, set up with the same arguments and queued.
     /// False when the pool gave no job: the request is dropped.
-    bool RequestAccountLinkedUserDataLoad(uint32_t accountId, const std::string& worldName, const std::string& url);
-    bool RequestAccountLinkedUserDataSave(uint32_t accountId, const std::string& worldName, const std::string& url,
-                                          const std::string& authToken, const std::string& data);
+    bool RequestAccountLinkedUserDataLoad(uint32_t accountId, const std::string& worldName,
+                                          const std::string& url);
+    bool RequestAccountLinkedUserDataSave(uint32_t accountId, const std::string& worldName,
+                                          const std::string& url, const std::string& authToken,
+                                          const std::string& data);
     bool RequestTwitterDataSend(uint32_t accountId, const std::string& authToken, const std::string& url,
                                 const std::string& text, const std::string& imagePath);
 

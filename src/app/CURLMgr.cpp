@@ -61,8 +61,7 @@ bool CCURLMgr::LoadCurl() {
     const EntryPoints& a = m_api;
     if (!a.globalInit || !a.globalCleanup || !a.slistAppend || !a.mimeInit || !a.mimeAddPart || !a.mimeName ||
         !a.mimeData || !a.mimeFileData || !a.easyInit || !a.easySetopt || !a.easyPerform || !a.easyGetinfo ||
-        !a.easyCleanup ||
-        !a.mimeFree || !a.slistFreeAll) {
+        !a.easyCleanup || !a.mimeFree || !a.slistFreeAll) {
         m_api = EntryPoints();
         return false;
     }

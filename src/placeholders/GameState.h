@@ -94,7 +94,9 @@ class CGameState {
     /// Identity of the login: the account id and the 16-byte token of the server list, kept with a
     /// zero byte after it (the web jobs send it as text up to its first zero byte).
     uint32_t GetAccountId() const { return m_accountId; }
-    std::string GetAuthToken() const { return std::string(m_authToken, strnlen(m_authToken, sizeof m_authToken)); }
+    std::string GetAuthToken() const {
+        return std::string(m_authToken, strnlen(m_authToken, sizeof m_authToken));
+    }
     uint32_t m_accountId = 0;
     char m_authToken[17] = {};
     // What the world scene reads: the player's cell, the companion, and the options.

@@ -5,9 +5,9 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
-#include "StandInSpies.h"
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "StandInSpies.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/ClientInfo.h"
 #include "app/CrashReport.h"
@@ -168,7 +168,8 @@ class AppTest : public ::testing::Test {
         CWhisperBlockMgr::GetInstance()->Add("Bryn");
         // The request's own job (to no address) comes back before the test goes on.
         CAsyncWorkMgr* work = InstanceCAsyncWorkMgr();
-        while (work->GetRequestQueue()->GetJobCount() != 0 || work->GetRequestQueue()->GetBusyKeyCount() != 0 ||
+        while (work->GetRequestQueue()->GetJobCount() != 0 ||
+               work->GetRequestQueue()->GetBusyKeyCount() != 0 ||
                work->GetResponseQueue()->GetJobCount() != 0)
             work->ProcessResponses(1000);
     }

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "Contents/Twitter/TwitterDataMgr.h"
 #include "app/CURLMgr.h"
 #include "app/CrashReport.h"
 #include "base/MessageMgr.h"
@@ -9,21 +10,18 @@
 #include "data/tables/TipBoxMgr.h"
 #include "data/tables/WorldViewData.h"
 #include "net/PacketIdGenerator.h"
-#include "Contents/Twitter/TwitterDataMgr.h"
 #include "res/UIResourceMgr.h"
 
 #include <fstream>
 
 namespace {
 // The stand-ins among the singletons log themselves; the real ones are checked by their instances.
-const std::vector<std::string> kCreated = {"+CEffectMgr",     "+CEffectMemoryMgr", "+CEntryQueueMgr",
-                                           "+CTimeScheduler", "+CCooltimerMgr",    "+CRenewQuestMgr",
+const std::vector<std::string> kCreated = {"+CEffectMgr",      "+CEffectMemoryMgr", "+CEntryQueueMgr",
+                                           "+CTimeScheduler",  "+CCooltimerMgr",    "+CRenewQuestMgr",
                                            "+CZizozSystemMgr", "+CRoulletteMgr"};
-const std::vector<std::string> kDestroyed = {"-CRoulletteMgr",
-                                             "-CZizozSystemMgr",  "-CRenewQuestMgr",
-                                             "-CCooltimerMgr",    "-CTimeScheduler",
-                                             "-CEntryQueueMgr",   "-CEffectMemoryMgr",
-                                             "-CEffectMgr"};
+const std::vector<std::string> kDestroyed = {"-CRoulletteMgr",    "-CZizozSystemMgr", "-CRenewQuestMgr",
+                                             "-CCooltimerMgr",    "-CTimeScheduler",  "-CEntryQueueMgr",
+                                             "-CEffectMemoryMgr", "-CEffectMgr"};
 
 /// Closes the window through its queue after a few login frames.
 void CloseAfterFrames(int frames) {

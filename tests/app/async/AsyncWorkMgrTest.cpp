@@ -1,12 +1,12 @@
 #include "app/AsyncWorkMgr.h"
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataAsyncWork.h"
+#include "Contents/Twitter/TwitterDataAsyncWork.h"
 #include "LoopbackHttp.h"
 #include "app/CURLMgr.h"
 #include "base/FailPoint.h"
 #include "base/MessageMgr.h"
-#include "Contents/AccountLinkedUserData/AccountLinkedUserDataAsyncWork.h"
-#include "Contents/Twitter/TwitterDataAsyncWork.h"
-#include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,8 @@ TEST_F(AsyncWorkMgrTest, LoadRoundTripHandsTheReplyBack) {
     LoopbackHttp server({"{\"slot\":", "\"", "기사", "\"}"});
     ASSERT_TRUE(CAsyncWorkMgr::CreateInstance(2));
     ASSERT_TRUE(g_asyncWorkMgr->Start());
-    EXPECT_TRUE(g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(2000001, plat::codepage::K("바다"), server.Url()));
+    EXPECT_TRUE(
+        g_asyncWorkMgr->RequestAccountLinkedUserDataLoad(2000001, plat::codepage::K("바다"), server.Url()));
     NAsyncWorkPtr job = NextFinished();
     ASSERT_EQ(job->GetPoolName(), "AccountLinkedUserData_Load");
     const auto* load = static_cast<CAccountLinkedUserDataLoadAsyncWork*>(job.Get());
@@ -91,7 +92,8 @@ TEST_F(AsyncWorkMgrTest, SaveAndSendReportTheirVerdicts) {
     g_asyncWorkMgr->RequestAccountLinkedUserDataSave(7, "Alpha", server.Url(), "tok", "payload");
     auto picture = std::filesystem::temp_directory_path() / "vel_async_shot.jpg";
     ASSERT_TRUE(plat::fs::WriteFileAtomic(picture.string(), "jpg", 3));
-    g_asyncWorkMgr->RequestTwitterDataSend(7, "tok", server.Url(), plat::codepage::K("안녕"), picture.string());
+    g_asyncWorkMgr->RequestTwitterDataSend(7, "tok", server.Url(), plat::codepage::K("안녕"),
+                                           picture.string());
     std::string saved, sent;
     for (int i = 0; i < 2; ++i) {
         NAsyncWorkPtr job = NextFinished();
