@@ -2,6 +2,8 @@
 /// Little-endian field access for the compound-file and spreadsheet codecs.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace xlsio {
@@ -58,5 +60,43 @@ class FieldWriter {
   private:
     std::vector<uint8_t>& m_d;
 };
+
+/// One field at a fixed offset of a record's data: its width in bytes (1, 2, 4 or 8) and the
+/// member that holds it. One table of these per record drives both its Read and its Write, so an
+/// offset is written down once.
+template <class R> struct Field {
+    size_t offset;
+    unsigned width;
+    std::variant<uint8_t R::*, uint16_t R::*, uint32_t R::*, uint64_t R::*> member;
+};
+
+template <class R, size_t N> void ReadFields(const FieldReader& f, R& r, const Field<R> (&table)[N]) {
+    for (const Field<R>& e : table) {
+        const uint64_t v = e.width == 1   ? f.U8(e.offset)
+                           : e.width == 2 ? f.U16(e.offset)
+                           : e.width == 4 ? f.U32(e.offset)
+                                          : f.U64(e.offset);
+        std::visit([&](auto m) { r.*m = static_cast<std::remove_reference_t<decltype(r.*m)>>(v); }, e.member);
+    }
+}
+
+template <class R, size_t N> void WriteFields(FieldWriter& f, const R& r, const Field<R> (&table)[N]) {
+    for (const Field<R>& e : table) {
+        const uint64_t v = std::visit([&](auto m) { return static_cast<uint64_t>(r.*m); }, e.member);
+        switch (e.width) {
+        case 1:
+            f.U8(e.offset, static_cast<uint8_t>(v));
+            break;
+        case 2:
+            f.U16(e.offset, static_cast<uint16_t>(v));
+            break;
+        case 4:
+            f.U32(e.offset, static_cast<uint32_t>(v));
+            break;
+        default:
+            f.U64(e.offset, v);
+        }
+    }
+}
 
 } // namespace xlsio

@@ -262,29 +262,27 @@ size_t RichString::Write(Bytes& out) {
 // ---------------------------------------------------------------------------------------------
 // BOF
 
+namespace {
+constexpr Field<BOF> kBOFFields[] = {
+    {0, 2, &BOF::m_version},          {2, 2, &BOF::m_type},
+    {4, 2, &BOF::m_buildIdentifier},  {6, 2, &BOF::m_buildYear},
+    {8, 4, &BOF::m_fileHistoryFlags}, {12, 4, &BOF::m_lowestVersion},
+};
+} // namespace
+
 size_t BOF::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_version = f.U16(0);
-    m_type = f.U16(2);
-    m_buildIdentifier = f.U16(4);
-    m_buildYear = f.U16(6);
-    m_fileHistoryFlags = f.U32(8);
-    m_lowestVersion = f.U32(12);
+    ReadFields(f, *this, kBOFFields);
     return n;
 }
 
 size_t BOF::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_version);
-    f.U16(2, m_type);
-    f.U16(4, m_buildIdentifier);
-    f.U16(6, m_buildYear);
-    f.U32(8, m_fileHistoryFlags);
-    f.U32(12, m_lowestVersion);
+    WriteFields(f, *this, kBOFFields);
     return Record::Write(out);
 }
 

@@ -20,35 +20,33 @@ void Place(Bytes& data, size_t at, const Bytes& bytes) {
 // ---------------------------------------------------------------------------------------------
 // Window1
 
+namespace {
+constexpr Field<Workbook::Window1> kWindow1Fields[] = {
+    {0, 2, &Workbook::Window1::m_horizontalPos},
+    {2, 2, &Workbook::Window1::m_verticalPos},
+    {4, 2, &Workbook::Window1::m_width},
+    {6, 2, &Workbook::Window1::m_height},
+    {8, 2, &Workbook::Window1::m_options},
+    {10, 2, &Workbook::Window1::m_activeSheet},
+    {12, 2, &Workbook::Window1::m_firstVisibleTab},
+    {14, 2, &Workbook::Window1::m_selectedSheets},
+    {16, 2, &Workbook::Window1::m_tabBarWidth},
+};
+} // namespace
+
 size_t Workbook::Window1::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_horizontalPos = f.U16(0);
-    m_verticalPos = f.U16(2);
-    m_width = f.U16(4);
-    m_height = f.U16(6);
-    m_options = f.U16(8);
-    m_activeSheet = f.U16(10);
-    m_firstVisibleTab = f.U16(12);
-    m_selectedSheets = f.U16(14);
-    m_tabBarWidth = f.U16(16);
+    ReadFields(f, *this, kWindow1Fields);
     return n;
 }
 
 size_t Workbook::Window1::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_horizontalPos);
-    f.U16(2, m_verticalPos);
-    f.U16(4, m_width);
-    f.U16(6, m_height);
-    f.U16(8, m_options);
-    f.U16(10, m_activeSheet);
-    f.U16(12, m_firstVisibleTab);
-    f.U16(14, m_selectedSheets);
-    f.U16(16, m_tabBarWidth);
+    WriteFields(f, *this, kWindow1Fields);
     return Record::Write(out);
 }
 
@@ -60,20 +58,22 @@ Workbook::Font::Font() {
     m_name.SetWide(u"Arial");
 }
 
+namespace {
+constexpr Field<Workbook::Font> kFontFields[] = {
+    {0, 2, &Workbook::Font::m_height},      {2, 2, &Workbook::Font::m_options},
+    {4, 2, &Workbook::Font::m_colourIndex}, {6, 2, &Workbook::Font::m_weight},
+    {8, 2, &Workbook::Font::m_escapement},  {10, 1, &Workbook::Font::m_underline},
+    {11, 1, &Workbook::Font::m_family},     {12, 1, &Workbook::Font::m_charset},
+    {13, 1, &Workbook::Font::m_reserved},
+};
+} // namespace
+
 size_t Workbook::Font::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_height = f.U16(0);
-    m_options = f.U16(2);
-    m_colourIndex = f.U16(4);
-    m_weight = f.U16(6);
-    m_escapement = f.U16(8);
-    m_underline = f.U8(10);
-    m_family = f.U8(11);
-    m_charset = f.U8(12);
-    m_reserved = f.U8(13);
+    ReadFields(f, *this, kFontFields);
     // A name that does not fit the record is left empty.
     if (m_data.size() <= 14 || !m_name.Read(m_data.data() + 14, m_data.size() - 14))
         m_name = NameString();
@@ -93,15 +93,7 @@ uint32_t Workbook::Font::RecordSize() {
 size_t Workbook::Font::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_height);
-    f.U16(2, m_options);
-    f.U16(4, m_colourIndex);
-    f.U16(6, m_weight);
-    f.U16(8, m_escapement);
-    f.U8(10, m_underline);
-    f.U8(11, m_family);
-    f.U8(12, m_charset);
-    f.U8(13, m_reserved);
+    WriteFields(f, *this, kFontFields);
     Bytes name;
     m_name.Write(name);
     Place(m_data, 14, name);
@@ -111,49 +103,48 @@ size_t Workbook::Font::Write(Bytes& out) {
 // ---------------------------------------------------------------------------------------------
 // XF
 
+namespace {
+constexpr Field<Workbook::XF> kXFFields[] = {
+    {0, 2, &Workbook::XF::m_fontIndex},      {2, 2, &Workbook::XF::m_formatIndex},
+    {4, 2, &Workbook::XF::m_protection},     {6, 1, &Workbook::XF::m_alignment},
+    {7, 1, &Workbook::XF::m_rotation},       {8, 1, &Workbook::XF::m_indentation},
+    {9, 1, &Workbook::XF::m_usedAttributes}, {10, 4, &Workbook::XF::m_borderLines},
+    {14, 4, &Workbook::XF::m_borderColours}, {18, 2, &Workbook::XF::m_backgroundColours},
+};
+} // namespace
+
 size_t Workbook::XF::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_fontIndex = f.U16(0);
-    m_formatIndex = f.U16(2);
-    m_protection = f.U16(4);
-    m_alignment = f.U8(6);
-    m_rotation = f.U8(7);
-    m_indentation = f.U8(8);
-    m_usedAttributes = f.U8(9);
-    m_borderLines = f.U32(10);
-    m_borderColours = f.U32(14);
-    m_backgroundColours = f.U16(18);
+    ReadFields(f, *this, kXFFields);
     return n;
 }
 
 size_t Workbook::XF::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_fontIndex);
-    f.U16(2, m_formatIndex);
-    f.U16(4, m_protection);
-    f.U8(6, m_alignment);
-    f.U8(7, m_rotation);
-    f.U8(8, m_indentation);
-    f.U8(9, m_usedAttributes);
-    f.U32(10, m_borderLines);
-    f.U32(14, m_borderColours);
-    f.U16(18, m_backgroundColours);
+    WriteFields(f, *this, kXFFields);
     return Record::Write(out);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Style
 
+namespace {
+constexpr Field<Workbook::Style> kStyleFields[] = {
+    {0, 2, &Workbook::Style::m_xfIndex},
+};
+} // namespace
+
 size_t Workbook::Style::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_xfIndex = f.U16(0);
+    ReadFields(f, *this, kStyleFields);
+    // A built-in style has its id and level where another has its name.
     if (m_xfIndex & 0x8000) {
         m_builtInId = f.U8(2);
         m_outlineLevel = f.U8(3);
@@ -176,7 +167,7 @@ uint32_t Workbook::Style::RecordSize() {
 size_t Workbook::Style::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_xfIndex);
+    WriteFields(f, *this, kStyleFields);
     if (m_xfIndex & 0x8000) {
         f.U8(2, m_builtInId);
         f.U8(3, m_outlineLevel);
@@ -196,14 +187,20 @@ Workbook::BoundSheet::BoundSheet() {
     m_name.SetNarrow("Sheet1");
 }
 
+namespace {
+constexpr Field<Workbook::BoundSheet> kBoundSheetFields[] = {
+    {0, 4, &Workbook::BoundSheet::m_bofPosition},
+    {4, 1, &Workbook::BoundSheet::m_visibility},
+    {5, 1, &Workbook::BoundSheet::m_sheetType},
+};
+} // namespace
+
 size_t Workbook::BoundSheet::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_bofPosition = f.U32(0);
-    m_visibility = f.U8(4);
-    m_sheetType = f.U8(5);
+    ReadFields(f, *this, kBoundSheetFields);
     if (m_data.size() <= 6 || !m_name.Read(m_data.data() + 6, m_data.size() - 6))
         m_name = NameString();
     return n;
@@ -222,9 +219,7 @@ uint32_t Workbook::BoundSheet::RecordSize() {
 size_t Workbook::BoundSheet::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U32(0, m_bofPosition);
-    f.U8(4, m_visibility);
-    f.U8(5, m_sheetType);
+    WriteFields(f, *this, kBoundSheetFields);
     Bytes name;
     m_name.Write(name);
     Place(m_data, 6, name);
@@ -310,11 +305,17 @@ uint32_t Workbook::SharedStringTable::RecordSize() {
     return m_recordSize;
 }
 
+namespace {
+constexpr Field<Workbook::SharedStringTable> kSharedStringTableFields[] = {
+    {0, 4, &Workbook::SharedStringTable::m_totalCount},
+    {4, 4, &Workbook::SharedStringTable::m_uniqueCount},
+};
+} // namespace
+
 size_t Workbook::SharedStringTable::Write(Bytes& out) {
     Plan(&m_data);
     FieldWriter f(m_data);
-    f.U32(0, m_totalCount);
-    f.U32(4, m_uniqueCount);
+    WriteFields(f, *this, kSharedStringTableFields);
     return Record::Write(out);
 }
 
@@ -323,8 +324,7 @@ size_t Workbook::SharedStringTable::Read(const uint8_t* p, size_t avail) {
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_totalCount = f.U32(0);
-    m_uniqueCount = f.U32(4);
+    ReadFields(f, *this, kSharedStringTableFields);
     m_strings.clear();
     const size_t size = m_data.size();
     const uint8_t* d = m_data.data();
@@ -391,12 +391,18 @@ size_t Workbook::SharedStringTable::Read(const uint8_t* p, size_t avail) {
 // ---------------------------------------------------------------------------------------------
 // ExtSST
 
+namespace {
+constexpr Field<Workbook::ExtSST> kExtSSTFields[] = {
+    {0, 2, &Workbook::ExtSST::m_stringsPerBucket},
+};
+} // namespace
+
 size_t Workbook::ExtSST::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_stringsPerBucket = f.U16(0);
+    ReadFields(f, *this, kExtSSTFields);
     const size_t buckets = m_data.size() >= 2 ? (m_data.size() - 2) / 8 : 0;
     m_positions.resize(buckets);
     m_offsets.resize(buckets);
@@ -422,7 +428,7 @@ uint32_t Workbook::ExtSST::RecordSize() {
 size_t Workbook::ExtSST::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_stringsPerBucket);
+    WriteFields(f, *this, kExtSSTFields);
     for (size_t i = 0; i < m_positions.size(); ++i) {
         f.U32(2 + 8 * i, m_positions[i]);
         f.U16(6 + 8 * i, i < m_offsets.size() ? m_offsets[i] : 0);

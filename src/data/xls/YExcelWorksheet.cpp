@@ -32,15 +32,21 @@ template <class Count, class Stop> size_t CountAhead(const uint8_t* p, size_t av
 // ---------------------------------------------------------------------------------------------
 // Index, Dimensions, Window2
 
+namespace {
+constexpr Field<Worksheet::Index> kIndexFields[] = {
+    {0, 4, &Worksheet::Index::m_reserved1},
+    {4, 4, &Worksheet::Index::m_firstRow},
+    {8, 4, &Worksheet::Index::m_lastRowPlusOne},
+    {12, 4, &Worksheet::Index::m_reserved2},
+};
+} // namespace
+
 size_t Worksheet::Index::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_reserved1 = f.U32(0);
-    m_firstRow = f.U32(4);
-    m_lastRowPlusOne = f.U32(8);
-    m_reserved2 = f.U32(12);
+    ReadFields(f, *this, kIndexFields);
     int64_t count = (static_cast<int64_t>(m_lastRowPlusOne) - m_firstRow - 1) / 32 + 1;
     count = std::clamp<int64_t>(count, 0, MAX_ROW_BLOCKS);
     m_positions.assign(static_cast<size_t>(count), 0);
@@ -63,106 +69,105 @@ uint32_t Worksheet::Index::RecordSize() {
 size_t Worksheet::Index::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U32(0, m_reserved1);
-    f.U32(4, m_firstRow);
-    f.U32(8, m_lastRowPlusOne);
-    f.U32(12, m_reserved2);
+    WriteFields(f, *this, kIndexFields);
     for (size_t i = 0; i < m_positions.size(); ++i)
         f.U32(16 + 4 * i, m_positions[i]);
     return Record::Write(out);
 }
+
+namespace {
+constexpr Field<Worksheet::Dimensions> kDimensionsFields[] = {
+    {0, 4, &Worksheet::Dimensions::m_firstRow},    {4, 4, &Worksheet::Dimensions::m_lastRowPlusOne},
+    {8, 2, &Worksheet::Dimensions::m_firstColumn}, {10, 2, &Worksheet::Dimensions::m_lastColumnPlusOne},
+    {12, 2, &Worksheet::Dimensions::m_reserved},
+};
+} // namespace
 
 size_t Worksheet::Dimensions::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_firstRow = f.U32(0);
-    m_lastRowPlusOne = f.U32(4);
-    m_firstColumn = f.U16(8);
-    m_lastColumnPlusOne = f.U16(10);
-    m_reserved = f.U16(12);
+    ReadFields(f, *this, kDimensionsFields);
     return n;
 }
 
 size_t Worksheet::Dimensions::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U32(0, m_firstRow);
-    f.U32(4, m_lastRowPlusOne);
-    f.U16(8, m_firstColumn);
-    f.U16(10, m_lastColumnPlusOne);
-    f.U16(12, m_reserved);
+    WriteFields(f, *this, kDimensionsFields);
     return Record::Write(out);
 }
+
+namespace {
+constexpr Field<Worksheet::Window2> kWindow2Fields[] = {
+    {0, 2, &Worksheet::Window2::m_options},
+    {2, 2, &Worksheet::Window2::m_firstVisibleRow},
+    {4, 2, &Worksheet::Window2::m_firstVisibleColumn},
+    {6, 2, &Worksheet::Window2::m_gridlineColour},
+    {8, 2, &Worksheet::Window2::m_reserved1},
+    {10, 2, &Worksheet::Window2::m_pageBreakZoom},
+    {12, 2, &Worksheet::Window2::m_normalZoom},
+    {14, 4, &Worksheet::Window2::m_reserved2},
+};
+} // namespace
 
 size_t Worksheet::Window2::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_options = f.U16(0);
-    m_firstVisibleRow = f.U16(2);
-    m_firstVisibleColumn = f.U16(4);
-    m_gridlineColour = f.U16(6);
-    m_reserved1 = f.U16(8);
-    m_pageBreakZoom = f.U16(10);
-    m_normalZoom = f.U16(12);
-    m_reserved2 = f.U32(14);
+    ReadFields(f, *this, kWindow2Fields);
     return n;
 }
 
 size_t Worksheet::Window2::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_options);
-    f.U16(2, m_firstVisibleRow);
-    f.U16(4, m_firstVisibleColumn);
-    f.U16(6, m_gridlineColour);
-    f.U16(8, m_reserved1);
-    f.U16(10, m_pageBreakZoom);
-    f.U16(12, m_normalZoom);
-    f.U32(14, m_reserved2);
+    WriteFields(f, *this, kWindow2Fields);
     return Record::Write(out);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Row and DBCell
 
+namespace {
+constexpr Field<RowBlock::Row> kRowFields[] = {
+    {0, 2, &RowBlock::Row::m_rowIndex},          {2, 2, &RowBlock::Row::m_firstColumn},
+    {4, 2, &RowBlock::Row::m_lastColumnPlusOne}, {6, 2, &RowBlock::Row::m_height},
+    {8, 2, &RowBlock::Row::m_reserved1},         {10, 2, &RowBlock::Row::m_reserved2},
+    {12, 4, &RowBlock::Row::m_options},
+};
+} // namespace
+
 size_t RowBlock::Row::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_rowIndex = f.U16(0);
-    m_firstColumn = f.U16(2);
-    m_lastColumnPlusOne = f.U16(4);
-    m_height = f.U16(6);
-    m_reserved1 = f.U16(8);
-    m_reserved2 = f.U16(10);
-    m_options = f.U32(12);
+    ReadFields(f, *this, kRowFields);
     return n;
 }
 
 size_t RowBlock::Row::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_rowIndex);
-    f.U16(2, m_firstColumn);
-    f.U16(4, m_lastColumnPlusOne);
-    f.U16(6, m_height);
-    f.U16(8, m_reserved1);
-    f.U16(10, m_reserved2);
-    f.U32(12, m_options);
+    WriteFields(f, *this, kRowFields);
     return Record::Write(out);
 }
+
+namespace {
+constexpr Field<RowBlock::DBCell> kDBCellFields[] = {
+    {0, 4, &RowBlock::DBCell::m_firstRowOffset},
+};
+} // namespace
 
 size_t RowBlock::DBCell::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_firstRowOffset = f.U32(0);
+    ReadFields(f, *this, kDBCellFields);
     const size_t count = m_data.size() >= 4 ? (m_data.size() - 4) / 2 : 0;
     m_offsets.resize(count);
     for (size_t i = 0; i < count; ++i)
@@ -183,7 +188,7 @@ uint32_t RowBlock::DBCell::RecordSize() {
 size_t RowBlock::DBCell::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U32(0, m_firstRowOffset);
+    WriteFields(f, *this, kDBCellFields);
     for (size_t i = 0; i < m_offsets.size(); ++i)
         f.U16(4 + 2 * i, m_offsets[i]);
     return Record::Write(out);
@@ -219,14 +224,20 @@ size_t CellBlock::Blank::Write(Bytes& out) {
     return Record::Write(out);
 }
 
+namespace {
+constexpr Field<CellBlock::BoolErr> kBoolErrFields[] = {
+    {6, 1, &CellBlock::BoolErr::m_value},
+    {7, 1, &CellBlock::BoolErr::m_isError},
+};
+} // namespace
+
 size_t CellBlock::BoolErr::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     DecodeHead();
     FieldReader f(m_data);
-    m_value = f.U8(6);
-    m_isError = f.U8(7);
+    ReadFields(f, *this, kBoolErrFields);
     return n;
 }
 
@@ -234,8 +245,7 @@ size_t CellBlock::BoolErr::Write(Bytes& out) {
     PrepareData();
     EncodeHead();
     FieldWriter f(m_data);
-    f.U8(6, m_value);
-    f.U8(7, m_isError);
+    WriteFields(f, *this, kBoolErrFields);
     return Record::Write(out);
 }
 
@@ -294,13 +304,19 @@ size_t CellBlock::RK::Write(Bytes& out) {
     return Record::Write(out);
 }
 
+namespace {
+constexpr Field<CellBlock::MulBlank> kMulBlankFields[] = {
+    {0, 2, &CellBlock::MulBlank::m_row},
+    {2, 2, &CellBlock::MulBlank::m_firstColumn},
+};
+} // namespace
+
 size_t CellBlock::MulBlank::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n || m_data.size() < 6)
         return 0;
     FieldReader f(m_data);
-    m_row = f.U16(0);
-    m_firstColumn = f.U16(2);
+    ReadFields(f, *this, kMulBlankFields);
     m_lastColumn = f.U16(m_data.size() - 2);
     // The column range must match the entries the record holds.
     const size_t held = (m_data.size() - 6) / 2;
@@ -325,21 +341,26 @@ uint32_t CellBlock::MulBlank::RecordSize() {
 size_t CellBlock::MulBlank::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_row);
-    f.U16(2, m_firstColumn);
+    WriteFields(f, *this, kMulBlankFields);
     for (size_t i = 0; i < m_xfIndices.size(); ++i)
         f.U16(4 + 2 * i, m_xfIndices[i]);
     f.U16(m_data.size() - 2, m_lastColumn);
     return Record::Write(out);
 }
 
+namespace {
+constexpr Field<CellBlock::MulRK> kMulRKFields[] = {
+    {0, 2, &CellBlock::MulRK::m_row},
+    {2, 2, &CellBlock::MulRK::m_firstColumn},
+};
+} // namespace
+
 size_t CellBlock::MulRK::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n || m_data.size() < 6)
         return 0;
     FieldReader f(m_data);
-    m_row = f.U16(0);
-    m_firstColumn = f.U16(2);
+    ReadFields(f, *this, kMulRKFields);
     m_lastColumn = f.U16(m_data.size() - 2);
     const size_t held = (m_data.size() - 6) / 6;
     if (m_lastColumn < m_firstColumn || static_cast<size_t>(m_lastColumn - m_firstColumn + 1) != held)
@@ -365,8 +386,7 @@ uint32_t CellBlock::MulRK::RecordSize() {
 size_t CellBlock::MulRK::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_row);
-    f.U16(2, m_firstColumn);
+    WriteFields(f, *this, kMulRKFields);
     for (size_t i = 0; i < m_entries.size(); ++i) {
         f.U16(4 + 6 * i, m_entries[i].xfIndex);
         f.U32(6 + 6 * i, m_entries[i].value);
@@ -378,16 +398,22 @@ size_t CellBlock::MulRK::Write(Bytes& out) {
 // ---------------------------------------------------------------------------------------------
 // Formula and its companions
 
+namespace {
+constexpr Field<CellBlock::Formula::RangeRecord> kRangeRecordFields[] = {
+    {0, 2, &CellBlock::Formula::RangeRecord::m_firstRow},
+    {2, 2, &CellBlock::Formula::RangeRecord::m_lastRow},
+    {4, 1, &CellBlock::Formula::RangeRecord::m_firstColumn},
+    {5, 1, &CellBlock::Formula::RangeRecord::m_lastColumn},
+    {6, 2, &CellBlock::Formula::RangeRecord::m_options},
+};
+} // namespace
+
 size_t CellBlock::Formula::RangeRecord::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_firstRow = f.U16(0);
-    m_lastRow = f.U16(2);
-    m_firstColumn = f.U8(4);
-    m_lastColumn = f.U8(5);
-    m_options = f.U16(6);
+    ReadFields(f, *this, kRangeRecordFields);
     if (m_headSize >= 12)
         m_reserved = f.U32(8);
     m_formula.assign(m_data.begin() + static_cast<ptrdiff_t>(std::min<size_t>(m_headSize, m_data.size())),
@@ -408,46 +434,40 @@ uint32_t CellBlock::Formula::RangeRecord::RecordSize() {
 size_t CellBlock::Formula::RangeRecord::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_firstRow);
-    f.U16(2, m_lastRow);
-    f.U8(4, m_firstColumn);
-    f.U8(5, m_lastColumn);
-    f.U16(6, m_options);
+    WriteFields(f, *this, kRangeRecordFields);
     if (m_headSize >= 12)
         f.U32(8, m_reserved);
     std::copy(m_formula.begin(), m_formula.end(), m_data.begin() + m_headSize);
     return Record::Write(out);
 }
 
+namespace {
+constexpr Field<CellBlock::Formula::Table> kTableFields[] = {
+    {0, 2, &CellBlock::Formula::Table::m_firstRow},
+    {2, 2, &CellBlock::Formula::Table::m_lastRow},
+    {4, 1, &CellBlock::Formula::Table::m_firstColumn},
+    {5, 1, &CellBlock::Formula::Table::m_lastColumn},
+    {6, 2, &CellBlock::Formula::Table::m_options},
+    {8, 2, &CellBlock::Formula::Table::m_rowInputRow},
+    {10, 2, &CellBlock::Formula::Table::m_rowInputColumn},
+    {12, 2, &CellBlock::Formula::Table::m_columnInputRow},
+    {14, 2, &CellBlock::Formula::Table::m_columnInputColumn},
+};
+} // namespace
+
 size_t CellBlock::Formula::Table::Read(const uint8_t* p, size_t avail) {
     size_t n = Record::Read(p, avail);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    m_firstRow = f.U16(0);
-    m_lastRow = f.U16(2);
-    m_firstColumn = f.U8(4);
-    m_lastColumn = f.U8(5);
-    m_options = f.U16(6);
-    m_rowInputRow = f.U16(8);
-    m_rowInputColumn = f.U16(10);
-    m_columnInputRow = f.U16(12);
-    m_columnInputColumn = f.U16(14);
+    ReadFields(f, *this, kTableFields);
     return n;
 }
 
 size_t CellBlock::Formula::Table::Write(Bytes& out) {
     PrepareData();
     FieldWriter f(m_data);
-    f.U16(0, m_firstRow);
-    f.U16(2, m_lastRow);
-    f.U8(4, m_firstColumn);
-    f.U8(5, m_lastColumn);
-    f.U16(6, m_options);
-    f.U16(8, m_rowInputRow);
-    f.U16(10, m_rowInputColumn);
-    f.U16(12, m_columnInputRow);
-    f.U16(14, m_columnInputColumn);
+    WriteFields(f, *this, kTableFields);
     return Record::Write(out);
 }
 
@@ -466,6 +486,13 @@ Record* CellBlock::Formula::Companion() {
     }
 }
 
+namespace {
+constexpr Field<CellBlock::Formula> kFormulaFields[] = {
+    {14, 2, &CellBlock::Formula::m_options},
+    {16, 2, &CellBlock::Formula::m_reserved},
+};
+} // namespace
+
 size_t CellBlock::Formula::Read(const uint8_t* p, size_t avail) {
     size_t own = Record::Read(p, avail);
     if (!own)
@@ -474,8 +501,7 @@ size_t CellBlock::Formula::Read(const uint8_t* p, size_t avail) {
     FieldReader f(m_data);
     for (int i = 0; i < 8; ++i)
         m_result[i] = f.U8(6 + i);
-    m_options = f.U16(14);
-    m_reserved = f.U16(16);
+    ReadFields(f, *this, kFormulaFields);
     m_formula.assign(m_data.begin() + static_cast<ptrdiff_t>(std::min<size_t>(18, m_data.size())),
                      m_data.end());
     size_t pos = own;
@@ -522,8 +548,7 @@ size_t CellBlock::Formula::Write(Bytes& out) {
     FieldWriter f(m_data);
     for (int i = 0; i < 8; ++i)
         f.U8(6 + i, m_result[i]);
-    f.U16(14, m_options);
-    f.U16(16, m_reserved);
+    WriteFields(f, *this, kFormulaFields);
     std::copy(m_formula.begin(), m_formula.end(), m_data.begin() + 18);
     size_t n = Record::Write(out);
     if (Record* c = Companion())

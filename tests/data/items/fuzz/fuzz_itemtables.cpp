@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the item text-table readers: the first byte picks the table, the rest
-// is its content, read from a loose file in a scratch client folder; then the lookups and names.
+// is its content, read from a loose file under data/ of the working folder (scripts/test runs
+// fuzzers in a scratch folder; the fuzzer never changes folder, so a relative corpus path stays
+// valid); then the lookups and names.
 #include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
 #include "platform/fs/Fs.h"
@@ -33,10 +35,6 @@ const size_t kTableCount = sizeof kTables / sizeof kTables[0];
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = [] {
-        char tmpl[] = "/tmp/vel_fuzz_items_XXXXXX";
-        if (!mkdtemp(tmpl))
-            std::abort();
-        plat::fs::SetCurrentFolder(tmpl);
         plat::fs::CreateDirectory("data");
         plat::SetMessageBoxHandler(
             [](const std::string&, const std::string&, unsigned) { return plat::IDOK; });

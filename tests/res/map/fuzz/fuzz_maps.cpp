@@ -1,8 +1,10 @@
 // The ground, world, model, animated model, attribute, effect animation and model description
 // readers on arbitrary bytes: the first byte picks the reader, the rest is the file. A file that
-// loads is walked through every view, so a table shorter than its count would show.
+// loads is walked through every view, so a table shorter than its count would show. Readers that
+// take bytes get them directly; the animated model and model description readers, which read only
+// files, get data/f.rsx or data/f.rma in the working folder (scripts/test runs fuzzers in a
+// scratch folder; the fuzzer never changes folder, so a relative corpus path stays valid).
 #include "3dlib/Texture.h"
-#include "PakFixture.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/MessageBox.h"
 #include "res/AnimModel.h"
@@ -48,34 +50,37 @@ void Walk(C3dAnimModelRes& m) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static vel::test::ScopedClientFolder* folder = [] {
+    static const bool ready = [] {
         plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        auto* f = new vel::test::ScopedClientFolder;
-        return f;
+        plat::fs::CreateDirectory("data");
+        return true;
     }();
+    (void)ready;
     if (size < 1)
         return 0;
     static const char* const names[] = {"f.gnd", "f.rsw", "f.rsm", "f.rsx", "f.gat", "f.str", "f.rma"};
     const int kind = data[0] % 7;
-    folder->Write(std::string("data/") + names[kind],
-                  std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    const auto* body = reinterpret_cast<const unsigned char*>(data + 1);
+    const int n = static_cast<int>(size - 1);
+    if (kind == 3 || kind == 6)
+        plat::fs::WriteFileAtomic(std::string("data/") + names[kind], body, size - 1);
     switch (kind) {
     case 0: {
         CGndRes g;
-        if (g.Load(names[kind]))
+        if (g.LoadFromBuffer(names[kind], body, n))
             Walk(g);
         break;
     }
     case 1: {
         C3dWorldRes w;
-        if (w.Load(names[kind]))
+        if (w.LoadFromBuffer(names[kind], body, n))
             for (const auto& o : w.m_objects)
                 g_sink = o->pos.x + static_cast<float>(o->modelName.size());
         break;
     }
     case 2: {
         C3dModelRes m;
-        if (m.Load(names[kind]))
+        if (m.LoadFromBuffer(names[kind], body, n))
             Walk(m);
         break;
     }
@@ -87,13 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     case 4: {
         C3dAttr a;
-        if (a.Load(names[kind]))
+        if (a.LoadFromBuffer(names[kind], body, n))
             g_sink = a.GetHeight(1.0f, 2.0f) + static_cast<float>(a.GetCellType(0.0f, 0.0f));
         break;
     }
     case 5: {
         CEZeffectRes e;
-        if (e.Load(names[kind]))
+        if (e.LoadFromBuffer(names[kind], body, n))
             for (int l = 0; l < e.m_layerCount; ++l) {
                 for (int k = 0; k < e.m_aniLayer[l].m_keyCnt; ++k)
                     g_sink = e.m_aniLayer[l].m_keys[k].crA;
