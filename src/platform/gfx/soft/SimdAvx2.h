@@ -57,6 +57,14 @@ struct VAvx2 {
     static constexpr bool kRowLoads = true;
     static int Lane0(I a) { return _mm256_cvtsi256_si32(a); }
     static I Permute(I v, I index) { return _mm256_permutevar8x32_epi32(v, index); }
+    /// N 16-bit values into 32-bit lanes, and back.
+    static I Load16(const void* p) {
+        return _mm256_cvtepu16_epi32(_mm_loadu_si128(static_cast<const __m128i*>(p)));
+    }
+    static void Store16(void* p, I v) {
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), _MM_SHUFFLE(3, 1, 2, 0));
+        _mm_storeu_si128(static_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
+    }
     static I Gather(const uint32_t* base, I index) {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
     }

@@ -100,6 +100,21 @@ struct VSse {
     static I Permute(I v, I) { return v; }
 #endif
     static int Lane0(I a) { return _mm_cvtsi128_si32(a); }
+    /// N 16-bit values into 32-bit lanes, and back.
+    static I Load16(const void* p) {
+        return _mm_unpacklo_epi16(_mm_loadl_epi64(static_cast<const __m128i*>(p)), _mm_setzero_si128());
+    }
+    static void Store16(void* p, I v) {
+#ifdef __SSE4_1__
+        const __m128i packed = _mm_packus_epi32(v, v);
+#else
+        // Signed packing after a shift into the signed range, and back.
+        const __m128i bias = _mm_set1_epi32(32768);
+        const __m128i s = _mm_packs_epi32(_mm_sub_epi32(v, bias), _mm_sub_epi32(v, bias));
+        const __m128i packed = _mm_xor_si128(s, _mm_set1_epi16(static_cast<short>(0x8000)));
+#endif
+        _mm_storel_epi64(static_cast<__m128i*>(p), packed);
+    }
     static I Gather(const uint32_t* base, I index) {
         alignas(16) int i[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(i), index);

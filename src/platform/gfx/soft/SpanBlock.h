@@ -204,6 +204,43 @@ inline void Write16(TargetKind k, bool targetAlpha, uint8_t* p, uint32_t c) {
     std::memcpy(p, &v, 2);
 }
 
+/// 16-bit target pixels in 32-bit lanes as 0xAARRGGBB, as the general loop reads them: narrow
+/// channels widened by repeating their top bits, alpha 255.
+template <class V> inline typename V::I Widen16(typename V::I v, bool r565) {
+    using I = typename V::I;
+    const I k31 = V::Iset(31);
+    I r, g, b;
+    if (r565) {
+        r = V::And(V::template Srl32<11>(v), k31);
+        g = V::And(V::template Srl32<5>(v), V::Iset(63));
+        g = V::Or(V::template Sll32<2>(g), V::template Srl32<4>(g));
+    } else {
+        r = V::And(V::template Srl32<10>(v), k31);
+        g = V::And(V::template Srl32<5>(v), k31);
+        g = V::Or(V::template Sll32<3>(g), V::template Srl32<2>(g));
+    }
+    b = V::And(v, k31);
+    r = V::Or(V::template Sll32<3>(r), V::template Srl32<2>(r));
+    b = V::Or(V::template Sll32<3>(b), V::template Srl32<2>(b));
+    return V::Or(V::Or(V::Iset(static_cast<int>(0xFF000000u)), V::template Sll32<16>(r)),
+                 V::Or(V::template Sll32<8>(g), b));
+}
+
+/// 0xAARRGGBB into 16-bit target pixels (in 32-bit lanes), as the general loop writes them.
+template <class V> inline typename V::I Narrow16(typename V::I c, bool r565, bool targetAlpha) {
+    using I = typename V::I;
+    if (r565)
+        return V::Or(V::Or(V::And(V::template Srl32<8>(c), V::Iset(0xF800)),
+                           V::And(V::template Srl32<5>(c), V::Iset(0x07E0))),
+                     V::And(V::template Srl32<3>(c), V::Iset(0x001F)));
+    I v = V::Or(V::Or(V::And(V::template Srl32<9>(c), V::Iset(0x7C00)),
+                      V::And(V::template Srl32<6>(c), V::Iset(0x03E0))),
+                V::And(V::template Srl32<3>(c), V::Iset(0x001F)));
+    if (targetAlpha) // alpha of 128 or more: its top bit
+        v = V::Or(v, V::And(V::template Srl32<16>(c), V::Iset(0x8000)));
+    return v;
+}
+
 /// The span loop of the common states for one stage count, fog, blend and depth handling.
 template <class V, int kStageCount, bool kFog, int kBlend, int kDepth>
 void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
@@ -260,7 +297,7 @@ void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
     const I alphaOr = V::Iset(static_cast<int>(p.alphaOr));
     const I alphaRef = V::Iset(p.alphaAtLeast);
     const bool alphaTest = p.alphaAtLeast > 0;
-    const bool x8888 = p.target == TargetKind::X8888;
+    const bool x8888 = p.target == TargetKind::X8888, r565 = p.target == TargetKind::R565;
     const int bpp = x8888 ? 4 : 2;
     uint8_t* const row = p.colorBits + static_cast<size_t>(y) * p.colorPitch;
     float* zrow = nullptr;
@@ -341,6 +378,8 @@ void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
         if (kBlend != FB_None || !whole) {
             if (x8888 && n == N) {
                 dst = V::Iload(px);
+            } else if (n == N) {
+                dst = Widen16<V>(V::Load16(px), r565);
             } else {
                 for (int i = 0; i < N; ++i)
                     cTail[i] = i >= n  ? 0u
@@ -363,6 +402,9 @@ void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
         const I out = whole ? V::Or(Pack<V>(c), alphaOr) : V::Blend(live, V::Or(Pack<V>(c), alphaOr), dst);
         if (x8888 && n == N) {
             V::Istore(px, out);
+        } else if (n == N) {
+            const I pixels = Narrow16<V>(V::Or(Pack<V>(c), alphaOr), r565, p.targetAlpha);
+            V::Store16(px, whole ? pixels : V::Blend(live, pixels, V::Load16(px)));
         } else {
             V::Istore(cTail, out);
             const int m = V::Mask(live);
