@@ -40,7 +40,7 @@
 #include "placeholders/RenewQuestMgr.h"
 #include "placeholders/ReplayMgr.h"
 #include "placeholders/RoulletteMgr.h"
-#include "placeholders/SkinMgr.h"
+#include "ui/controls/SkinMgr.h"
 #include "app/SoundMgr.h"
 #include "placeholders/TimeScheduler.h"
 #include "placeholders/UIResourceNames.h"
@@ -374,6 +374,7 @@ void Shutdown() {
     g_windowMgr.DestroyAllWebBrowsers();
     g_windowMgr.SaveUIRectInfo();
     g_gameState.SaveOptionInfo();
+    g_skinMgr.RemoveUnpackFolder();
     InstanceCResMgr().UnloadAll();
     g_grannyAnimCache.Clear();
     g_texMgr.DestroyAll();
@@ -452,7 +453,7 @@ int WinMain(const char* commandLine) {
     });
     g_windowMgr.LoadUIRectInfo();
     g_grannyAnimCache.Load("model\\3dmob\\guildflag90_1.gr2", 5, 0);
-    CSkinMgr::ScanSkins();
+    g_skinMgr.ScanSkins();
     InitAngleTables();
     g_loginStartState = ChooseLoginStartState(g_serviceType, g_serverType);
     if (!plat::fs::IsDirectory("memo"))

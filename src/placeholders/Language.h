@@ -31,6 +31,8 @@ class CLanguage {
     virtual void OnChar(int /*key*/) {}
     virtual void OnCharInput(int /*ch*/, intptr_t /*lparam*/) {}
     virtual void OnKeyDown(int /*key*/, intptr_t /*lparam*/) {}
+    /// The language folder's copy of a file; the stand-in has none and gives the name back.
+    virtual std::string GetLocalizedPath(const char* name) const { return name ? name : ""; }
 
     int m_candidateCount = 0;
     int m_candidateSelection = 0;
