@@ -5,6 +5,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/ItemInfoMgr.h"
+#include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
 #include "data/tables/PartyBookingData.h"
 #include "data/tables/TipBoxMgr.h"
@@ -15,11 +16,13 @@
 #include "platform/registry/Registry.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace stand_in {
 class CGameState {
@@ -61,6 +64,23 @@ class CGameState {
         LoadWorldViewData(lua.get());
     }
     bool LoadMapInfoTable() { return true; }
+    /// The first worn item whose location meets the item's possible locations, or null.
+    const CItemRecord* FindEquippedItem(const CItemRecord* item) const {
+        if (!item)
+            return nullptr;
+        for (const CItemRecord& worn : m_equipped)
+            if (worn.m_wearLocation & item->m_location)
+                return &worn;
+        return nullptr;
+    }
+    /// "유저인터페이스\\item\\" + the item table's resource name + ".bmp"; empty without a name.
+    std::string GetItemBitmapName(const std::string& itemId, bool identified) const {
+        const ITEM_DESC& d = FindItemDesc(std::atoi(itemId.c_str()));
+        const char* res = identified ? d.identifiedResName : d.unidentifiedResName;
+        if (!res || !*res)
+            return std::string();
+        return plat::codepage::K("유저인터페이스\\item\\") + res + ".bmp";
+    }
     void SaveOptionInfo() { ++m_optionSaves; }
     int GetOptionValue(const std::string& key, int def) const {
         auto it = m_options.find(key);
@@ -109,6 +129,9 @@ class CGameState {
     int m_cameraDistance = 300;
     int m_isEffectOn = 1;
     int m_isSoundOn = 1;
+    /// The item comparison switch of the inventory window.
+    int m_itemCompareOn = 0;
+    std::vector<CItemRecord> m_equipped;
     CPartyBookingData m_partyBookingData;
 
     /// What the game state owns from its initialisation on: the main script state, the item

@@ -38,6 +38,9 @@ class UIWindowMgrObserver {
     virtual int OnMessageBox(const std::string& /*summary*/) { return 0; }
     /// The window a test wants for an id (a spy), or null for the plain stand-in.
     virtual std::unique_ptr<UIWindow> MakeWindow(int /*id*/) { return nullptr; }
+    virtual void OnPushRecentWindowId(int /*id*/) {}
+    /// The snap offsets the manager would give a window (0, 0 when the test sets none).
+    virtual void GetScreenSnapOffset(UIWindow* /*w*/, int /*flag*/, int* /*dx*/, int* /*dy*/) {}
 };
 
 class UIWindowMgr {
@@ -90,6 +93,20 @@ class UIWindowMgr {
         return m_observer && m_observer->UseShortcutKey(key);
     }
     UIWindow* GetFocus() const { return m_focus; }
+    UIWindow* GetCapture() const { return m_capture; }
+    void SetCapture(UIWindow* w) { m_capture = w; }
+    void ReleaseCapture() { m_capture = nullptr; }
+    void PushRecentWindowId(int id) {
+        if (m_observer)
+            m_observer->OnPushRecentWindowId(id);
+    }
+    void GetScreenSnapOffset(UIWindow* w, int* dx, int* dy, int flag) {
+        *dx = *dy = 0;
+        if (m_observer)
+            m_observer->GetScreenSnapOffset(w, flag, dx, dy);
+    }
+    /// The manager's map of window rectangles is not kept by the stand-in.
+    void UpdateSnapRect(UIWindow* /*w*/) {}
     bool IsChatEditFocused() const { return m_chatEditFocused; }
     void ResetChatInput() {
         if (m_observer)
@@ -181,6 +198,8 @@ class UIWindowMgr {
     bool m_chatEditFocused = false;
     UIWindow* m_focus = nullptr;
     UIWindow* m_capture = nullptr;
+    /// The window id last pressed (-1 after a release), read and written by frame windows.
+    int m_lastPressedWindowId = -1;
     UIWindow* m_hover = nullptr;
     std::vector<UIWindow*> m_windowRefs;
     std::map<std::pair<int, int>, int> m_replayOptions;

@@ -6,6 +6,7 @@
 #include "placeholders/WindowMgr.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -75,11 +76,19 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
         return m_messageBoxAnswer;
     }
     std::unique_ptr<UIWindow> MakeWindow(int) override { return std::make_unique<SpyWindow>(); }
+    void OnPushRecentWindowId(int id) override { m_recentPushes.push_back(id); }
+    void GetScreenSnapOffset(UIWindow* w, int flag, int* dx, int* dy) override {
+        if (m_snapOffset)
+            m_snapOffset(w, flag, dx, dy);
+    }
 
     std::set<int> m_handledKeys, m_hotKeys, m_shortcutKeys;
     int m_messageBoxAnswer = 0;
     int m_chatResets = 0;
     std::vector<std::string> m_calls, m_chatLines, m_bitmaps, m_messageBoxes;
+    std::vector<int> m_recentPushes;
+    /// Answers the manager's snap offsets (none when empty).
+    std::function<void(UIWindow*, int flag, int* dx, int* dy)> m_snapOffset;
     std::vector<Sent> m_sent;
     std::vector<KeyDown> m_keyDowns;
     std::vector<int> m_deleted;

@@ -1,16 +1,19 @@
 // mkclient: writes a small client folder that the client can start in: the configuration file
 // (home service, one connection entry to a server on this machine), "etcinfo.txt" and the
 // "savedata" folder, the data tables and scripts the data managers load at start-up, and the
-// resource archive "data.qpk". Each part is one step below; later data is added as further steps.
+// resource archive "data.qpk", the interface pictures and two skins. Each part is one step
+// below; later data is added as further steps.
 //
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
 #include "ClientData.h"
 #include "Maps.h"
+#include "UiData.h"
 #include "common/ToolArgs.h"
 #include "file/GPakWriter.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
+#include "platform/zip/Zip.h"
 
 #include <cstdio>
 #include <cstring>
@@ -89,6 +92,31 @@ bool DataTables() {
     for (const auto& f : mkclient::DataTableFiles())
         if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
             return false;
+    return true;
+}
+
+// Interface pictures (colour chips, sysbox pieces, item icons), the folder skin "Velmor" and the
+// zip skin "Eastreach".
+bool UiPictures() {
+    // The file layer takes names in the code page of file names; the data's folders are Korean.
+    for (const auto& f : mkclient::UiFiles()) {
+        const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
+        if (!FoldersOf(path) || !WriteText(path, f.content))
+            return false;
+    }
+    const char zipPath[] = "skin/Eastreach.zip";
+    if (!g_force && plat::fs::Exists(zipPath)) {
+        std::printf("  kept    %s\n", zipPath);
+        return true;
+    }
+    std::vector<plat::zip::NewEntry> entries;
+    for (const auto& f : mkclient::ZipSkinFiles())
+        entries.push_back({f.path, f.content});
+    if (!FoldersOf(zipPath) || !plat::zip::Write(zipPath, entries)) {
+        std::fprintf(stderr, "mkclient: cannot write %s\n", zipPath);
+        return false;
+    }
+    std::printf("  wrote   %s\n", zipPath);
     return true;
 }
 
@@ -171,8 +199,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("client folder %s\n", folder.c_str());
-    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData,
-                                                      DataTables, Archive, DemoMap};
+    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData, DataTables,
+                                                      UiPictures, Archive, DemoMap};
     for (const auto& step : steps)
         if (!step())
             return 1;

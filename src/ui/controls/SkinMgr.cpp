@@ -27,6 +27,27 @@ bool HasZipExtension(const std::string& name) {
             c = static_cast<char>(c - 'A' + 'a');
     return ext == ".zip";
 }
+
+std::string FoldedName(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        else if (c == '/')
+            c = '\\';
+    return name;
+}
+
+void ListFiles(const std::string& folder, const std::string& prefix, std::set<std::string>& out, int depth) {
+    for (const std::string& name : plat::fs::List(folder, "*", true, true)) {
+        const std::string path = folder + "\\" + name;
+        if (plat::fs::IsDirectory(path)) {
+            if (depth < 8)
+                ListFiles(path, prefix + name + "\\", out, depth + 1);
+        } else {
+            out.insert(FoldedName(prefix + name));
+        }
+    }
+}
 } // namespace
 
 const std::string& UiFolderPrefix() {
@@ -35,6 +56,7 @@ const std::string& UiFolderPrefix() {
 }
 
 void CSkinMgr::ScanSkins() {
+    ForgetListing();
     m_names.clear();
     m_basePaths.clear();
     m_unpacked.clear();
@@ -68,8 +90,10 @@ void CSkinMgr::ScanSkins() {
 void CSkinMgr::SetCurrentSkin(int index) {
     const int previous = m_currentIndex;
     m_currentIndex = index;
-    if (index != previous)
+    if (index != previous) {
+        ForgetListing();
         InstanceCResMgr().UnloadType("bmp");
+    }
 }
 
 const std::string& CSkinMgr::GetCurrentSkinPath() const {
@@ -98,6 +122,7 @@ void CSkinMgr::UnpackCurrentSkin() {
     // every bitmap the skin folder lacks.
     plat::zip::Extract(std::string(kSkinFolder) + "\\" + m_names[i] + ".zip", target);
     m_unpacked[i] = 1;
+    ForgetListing();
 }
 
 void CSkinMgr::GetColorChipRGB(int x, int y, int* red, int* green, int* blue) {
@@ -112,7 +137,21 @@ void CSkinMgr::GetColorChipRGB(int x, int y, int* red, int* green, int* blue) {
         *blue = static_cast<int>(c & 0xFF);
 }
 
+bool CSkinMgr::CurrentSkinMayHave(const std::string& rest) {
+    if (m_currentIndex < 0 || m_currentIndex >= GetSkinCount())
+        return false;
+    if (m_listed != m_currentIndex) {
+        const auto i = static_cast<size_t>(m_currentIndex);
+        m_listing.clear();
+        ListFiles(std::string(m_isZip[i] ? kUnpackFolder : kSkinFolder) + "\\" + m_names[i], "", m_listing,
+                  0);
+        m_listed = m_currentIndex;
+    }
+    return m_listing.count(FoldedName(rest)) != 0;
+}
+
 void CSkinMgr::RemoveUnpackFolder() {
+    ForgetListing();
     if (plat::fs::IsDirectory(kUnpackFolder))
         plat::fs::RemoveTree(kUnpackFolder);
     for (int& u : m_unpacked)
@@ -130,9 +169,11 @@ std::string ResolveUiPath(const char* path) {
     CResMgr& res = InstanceCResMgr();
     if (g_skinMgr.GetSkinCount() > 0 && g_skinMgr.m_currentIndex != -1 && g_modeMgr.GetGameMode()) {
         g_skinMgr.UnpackCurrentSkin();
-        std::string candidate = g_skinMgr.GetCurrentSkinPath() + rest;
-        if (res.IsExistByString(candidate))
-            return candidate;
+        if (g_skinMgr.CurrentSkinMayHave(rest)) {
+            std::string candidate = g_skinMgr.GetCurrentSkinPath() + rest;
+            if (res.IsExistByString(candidate))
+                return candidate;
+        }
     }
     if (g_serviceType != 0) {
         std::string localized = g_language ? g_language->GetLocalizedPath(path) : given;

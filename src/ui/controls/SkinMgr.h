@@ -2,6 +2,7 @@
 /// Interface skins: the list of installed skins (folders and zip files under "skin"), the
 /// selected one, zip skins unpacked on first use, and the resolver that maps an interface bitmap
 /// name to the skin's, the language's or the "UI" folder's copy.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ class CSkinMgr {
     void GetColorChipRGB(int x, int y, int* red, int* green, int* blue);
     /// Removes the unpack folder (shutdown; unpacked skins last one run).
     void RemoveUnpackFolder();
+    /// False when the current skin's folder, as listed once after the skin was selected (and
+    /// unpacked), has no file of that path below it (any case, either separator). The resolver
+    /// asks for every tile drawn; a skin lacking a piece must not cost a disk search each time.
+    bool CurrentSkinMayHave(const std::string& rest);
 
     /// The name saved in the options, set before ScanSkins.
     std::string m_wantedSkinName;
@@ -38,6 +43,15 @@ class CSkinMgr {
     std::vector<std::string> m_basePaths;
     std::vector<int> m_unpacked;
     std::vector<int> m_isZip;
+
+  private:
+    void ForgetListing() {
+        m_listing.clear();
+        m_listed = -1;
+    }
+    /// Files below the current skin's folder, lower-cased with '\\' separators.
+    std::set<std::string> m_listing;
+    int m_listed = -1;
 };
 
 extern CSkinMgr g_skinMgr;

@@ -1,0 +1,124 @@
+#include "ui/windows/frame/UIFrameWnd.h"
+
+#include "3dlib/Renderer.h"
+#include "data/tables/ItemRecord.h"
+#include "placeholders/GameState.h"
+#include "placeholders/WindowMgr.h"
+#include "ui/controls/SnapMgr.h"
+
+#include <cstdlib>
+
+namespace {
+enum { kMsgEnter = 0, kMsgEscape = 1, kMsgControl = 6, kMsgShowItem = 24, kMsgItemLink = 98 };
+enum { kWndItemDescription = 12, kWndItemComparison = 234 };
+constexpr int kDragAlpha = 128;
+} // namespace
+
+UIFrameWnd::UIFrameWnd(bool textureWindow) : UIWindow(textureWindow) {}
+
+UIFrameWnd::~UIFrameWnd() = default;
+
+void UIFrameWnd::Move(int x, int y) {
+    UIWindow::Move(x, y);
+    SnapToScreen();
+}
+
+void UIFrameWnd::SnapToScreen() {
+    int dx = 0, dy = 0;
+    g_windowMgr.GetScreenSnapOffset(this, &dx, &dy, 0);
+    m_x += dx;
+    m_y += dy;
+    g_windowMgr.UpdateSnapRect(this);
+}
+
+void UIFrameWnd::SavePosition() {
+    m_savedX = m_x;
+    m_savedY = m_y;
+}
+
+void UIFrameWnd::MoveFromSavedPosition(int dx, int dy) { UIWindow::Move(m_savedX + dx, m_savedY + dy); }
+
+void UIFrameWnd::OnLBtnDown(int x, int y) {
+    if (m_id != g_windowMgr.m_lastPressedWindowId) {
+        g_windowMgr.PushRecentWindowId(m_id);
+        g_windowMgr.m_lastPressedWindowId = m_id;
+    }
+    g_windowMgr.SetCapture(this);
+    LocalToScreen(&x, &y);
+    m_dragOriginX = x;
+    m_dragOriginY = y;
+    SavePosition();
+    StartFade(kDragAlpha);
+    g_snapMgr.OnAnchorPress(this);
+}
+
+void UIFrameWnd::OnMouseMove(int x, int y) {
+    if (g_windowMgr.GetCapture() != this)
+        return;
+    // Pointer positions far outside the game screen are dropped.
+    if (x <= -g_gameState.m_screenWidth || y <= -g_gameState.m_screenHeight)
+        return;
+    LocalToScreen(&x, &y);
+    const int dx = x - m_dragOriginX;
+    const int dy = y - m_dragOriginY;
+    if (!g_snapMgr.IsRegistered(this)) {
+        Move(m_savedX + dx, m_savedY + dy);
+        return;
+    }
+    MoveFromSavedPosition(dx, dy);
+    int sx = 0, sy = 0;
+    g_windowMgr.GetScreenSnapOffset(this, &sx, &sy, 0);
+    int gx = dx, gy = dy;
+    g_snapMgr.ClampGroupMove(this, &gx, &gy);
+    // Per axis the larger correction wins; the group's on a tie.
+    const int cx = std::abs(sx) > std::abs(gx) ? sx : gx;
+    const int cy = std::abs(sy) > std::abs(gy) ? sy : gy;
+    MoveFromSavedPosition(dx + cx, dy + cy);
+    g_windowMgr.UpdateSnapRect(this);
+    g_snapMgr.MoveAttached(this, dx + cx, dy + cy);
+}
+
+void UIFrameWnd::OnLBtnUp(int /*x*/, int /*y*/) {
+    if (g_windowMgr.GetCapture() != this)
+        return;
+    g_windowMgr.m_lastPressedWindowId = -1;
+    StartFade(255);
+    g_windowMgr.ReleaseCapture();
+    g_snapMgr.Relink(this);
+}
+
+intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    switch (msg) {
+    case kMsgEnter:
+        if (m_enterControlId != 0)
+            SendMsg(this, kMsgControl, m_enterControlId, 0, 0, 0);
+        return 0;
+    case kMsgEscape:
+        if (m_escapeControlId != 0)
+            SendMsg(this, kMsgControl, m_escapeControlId, 0, 0, 0);
+        return 0;
+    case kMsgItemLink: {
+        auto* item = reinterpret_cast<CItemRecord*>(c);
+        if (!item)
+            return 0;
+        if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemDescription))
+            description->SendMsg(this, kMsgShowItem, c, 0, 0, 0);
+        const CItemRecord* equipped = g_gameState.FindEquippedItem(item);
+        if (g_gameState.m_itemCompareOn && equipped && d == 0) {
+            if (UIWindow* comparison = g_windowMgr.MakeWindow(kWndItemComparison))
+                comparison->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(equipped), 1, 0, 0);
+            else
+                g_windowMgr.DeleteWindow(kWndItemComparison);
+        }
+        return 0;
+    }
+    default:
+        return UIWindow::SendMsg(sender, msg, a, b, c, d);
+    }
+}
+
+int ScreenCenteredX(int x) { return x + ((g_renderer ? g_renderer->GetWidth() : 640) - 640) / 2; }
+
+int ScreenCenteredY(int y) { return y + ((g_renderer ? g_renderer->GetHeight() : 480) - 480) / 2; }
+
+bool IsMonsterJob(int job) { return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999); }

@@ -1,0 +1,66 @@
+#pragma once
+/// The movable top-level window nearly every game window is built on: dragging (half
+/// transparent while dragged), snapping to screen edges and neighbours, group moves with the
+/// basic-information window, Enter and Escape as control events, item-link routing, and the
+/// shared painters (sysbox frames, item icons with their counts).
+#include "ui/UIWindow.h"
+
+#include <cstdint>
+
+class CItemRecord;
+
+class UIFrameWnd : public UIWindow {
+  public:
+    explicit UIFrameWnd(bool textureWindow = false);
+    ~UIFrameWnd() override;
+
+    bool IsRaisedOnClick() override { return true; }
+    /// Moves, then snaps.
+    void Move(int x, int y) override;
+    void SavePosition() override;
+    /// Saved position plus (dx, dy); no snapping.
+    void MoveFromSavedPosition(int dx, int dy) override;
+    void OnLBtnDown(int x, int y) override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseHover(int /*x*/, int /*y*/) override {}
+    void OnLBtnUp(int x, int y) override;
+    void SnapToScreen() override;
+    /// 0 Enter and 1 Escape become message 6 of their control ids; 98 opens a linked item.
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+    std::vector<uint8_t> GetStateRecords() override { return {}; }
+    int GetWindowType() override { return 1; }
+
+    // ---- painters (FramePainters.cpp) ----
+    /// The default sysbox pieces around a body of the colour chip (2, 2); w or h 0: the window's.
+    void DrawSysBox(int x, int y, int w, int h);
+    /// Body first (tiled with prefix "bg.bmp" or the colour chip), then the pieces; w or h <= 0:
+    /// the window's. A null prefix is the default one.
+    void DrawSysBoxStyled(const char* prefix, int x, int y, int w, int h, int tiledBody);
+    /// The pieces, then the body in `colour` (0x00BBGGRR) when useColour is set, else the chip's.
+    void DrawSysBoxFilled(const char* prefix, int x, int y, int w, int h, uint32_t colour, int useColour);
+    void DrawItemIcon(int x, int y, const CItemRecord& item, int forceIdentified);
+    void DrawItemIconByName(int x, int y, const char* itemId, int identified);
+    void DrawItemIconWithCount(int x, int y, const CItemRecord& item, int forceIdentified, int compact);
+    void DrawItemIconGreyWithCount(int tint, int x, int y, const CItemRecord& item, int identified,
+                                   int compact);
+    void DrawItemWinMid(int x, int y);
+    void DrawNewItemMark(int x, int y);
+
+    int m_dragOriginX = 0, m_dragOriginY = 0;
+    /// Written before every read (drag start, SavePosition).
+    int m_savedX = 0, m_savedY = 0;
+    int m_enterControlId = kNoWindowId;
+    int m_escapeControlId = kNoWindowId;
+
+  private:
+    void DrawSysBoxPieces(const std::string& prefix, int x, int y, int w, int h);
+    void FillSysBoxBody(int x, int y, int w, int h, uint32_t colour);
+    void DrawItemCount(int x, int y, int count, int compact);
+};
+
+/// An x of the 640-pixel-wide reference layout on the current screen.
+int ScreenCenteredX(int x);
+/// A y of the 480-pixel-high reference layout on the current screen.
+int ScreenCenteredY(int y);
+/// Job ids of monsters: 1001 to 3998 and 20021 to 31999.
+bool IsMonsterJob(int job);
