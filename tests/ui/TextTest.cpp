@@ -162,6 +162,14 @@ class Markup : public ::testing::Test {
     UIWindow win;
 };
 
+TEST_F(Markup, VerticalTextHeightsSumItsCharactersAndColouredWidthsDropTheirCodes) {
+    EXPECT_EQ(win.GetVerticalTextHeight((plat::codepage::K("가") + "ab").c_str(), 0, 0, 14, 0), 3 * 14);
+    EXPECT_EQ(win.GetVerticalTextHeight("", 0, 0, 14, 0), 0);
+    EXPECT_EQ(win.GetColoredTextWidth("^FF0000abc^000000", 0, 0, 12, 0), 17 * 6 - 2 * 42 + 6);
+    EXPECT_EQ(win.GetColoredTextWidth("^000000abc", 0, 0, 12, 0), 10 * 6) << "a black first code";
+    EXPECT_EQ(win.GetColoredTextWidth("abc", 0, 0, 12, 0), 18);
+}
+
 TEST_F(Markup, BoldRunsAreMeasuredBoldAndCodesTakeNoRoom) {
     EXPECT_EQ(win.GetMarkupTextWidth("^bBold^/b plain", 0, 12, 0), 4 * 7 + 6 * 6);
     EXPECT_EQ(win.GetMarkupTextWidth("^FF0000ab^b", 0, 12, 0), 12);

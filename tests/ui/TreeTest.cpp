@@ -115,6 +115,42 @@ TEST(WindowTree, InvalidationStopsAtHiddenChildrenAndClimbsTextureParents) {
     EXPECT_EQ(textured.m_isDirty, 1) << "a texture parent composes its children: it is marked";
 }
 
+TEST(WindowTree, AncestryScreenPointsStateResetAndBroadcasts) {
+    SpyWindow root;
+    root.Move(100, 200);
+    auto* mid = new SpyWindow;
+    mid->Move(10, 20);
+    root.AddChild(mid);
+    auto* leaf = new SpyWindow;
+    leaf->Move(1, 2);
+    mid->AddChild(leaf);
+    leaf->SetShow(0);
+    int x = 3, y = 4;
+    leaf->LocalToScreen(&x, &y);
+    EXPECT_EQ(x, 114);
+    EXPECT_EQ(y, 226);
+    EXPECT_TRUE(leaf->IsDescendantOf(&root));
+    EXPECT_FALSE(leaf->IsDescendantOf(leaf));
+    EXPECT_FALSE(root.IsDescendantOf(leaf));
+    EXPECT_TRUE(root.IsInSubtree(leaf)) << "hidden windows count";
+    EXPECT_TRUE(root.IsInSubtree(&root));
+    EXPECT_FALSE(mid->IsInSubtree(&root));
+    EXPECT_FALSE(root.IsInSubtree(nullptr));
+    EXPECT_EQ(leaf->GetTopLevel(), &root);
+
+    leaf->m_state = 2;
+    leaf->m_isDirty = 0;
+    root.ResetState();
+    EXPECT_EQ(leaf->m_state, 0) << "hidden children too, at every depth";
+    EXPECT_EQ(leaf->m_isDirty, 1);
+
+    root.BroadcastMsg4();
+    ASSERT_EQ(root.m_msgs.size(), 1u);
+    EXPECT_EQ(root.m_msgs[0].msg, 4);
+    ASSERT_EQ(mid->m_msgs.size(), 1u);
+    EXPECT_TRUE(leaf->m_msgs.empty()) << "direct children only";
+}
+
 TEST(WindowTree, FocusMovesAmongFocusableChildrenWithoutWrapping) {
     UIWindow parent;
     UIWindow* f1 = Child(parent, new Focusable, 0, 0, 1, 1);
