@@ -1,14 +1,27 @@
-// Map loading figures: a 512 x 512 ground with a light map per cell (both light-map layouts),
-// its unpacking as the ground builder does it, and a world of 2,000 placed models whose model
-// files load through the resource manager.
+// Map figures: a 512 x 512 ground with a light map per cell (both light-map layouts), its
+// unpacking per cell and the ground build (which unpacks each light map once), a world of 2,000
+// placed models whose model files load through the resource manager, and a 200 x 200-tile map
+// with 1,500 towers: one RenderScene at 1024 x 768, and its load until shown against building
+// every model on the main thread.
+#include "3dlib/3dDevice.h"
+#include "3dlib/Geometry.h"
+#include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "Maps.h"
 #include "PakFixture.h"
+#include "app/ModeMgr.h"
+#include "base/FailPoint.h"
+#include "placeholders/GameMode.h"
+#include "placeholders/GameState.h"
+#include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 #include "res/Gnd.h"
 #include "res/Model.h"
 #include "res/ResMgr.h"
 #include "res/World.h"
+#include "world/Ground.h"
+#include "world/View.h"
+#include "world/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,5 +144,144 @@ void BM_WorldWithModels(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorldWithModels)->Unit(benchmark::kMillisecond);
+
+// The ground build from each layout: light maps unpacked once each into their pages, then every
+// cell refers to its light map by index.
+void BM_GroundBuild(benchmark::State& state) {
+    Folder();
+    const char* name = state.range(0) == 7 ? "big17.gnd" : "big18.gnd";
+    CGndRes g;
+    g.Load(name);
+    const vector3d light{0, 1, 0}, diffuse{1, 1, 1}, ambient{0.3f, 0.3f, 0.3f};
+    for (auto _ : state) {
+        C3dGround15 ground;
+        ground.Build(g, light, diffuse, ambient);
+        benchmark::DoNotOptimize(ground.m_cells.data());
+    }
+}
+BENCHMARK(BM_GroundBuild)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- the big scene
+
+constexpr int kSceneSide = 200;
+constexpr int kTowers = 1500;
+
+/// The scene's folder, a 1024 x 768 software device, and a current game mode.
+struct BigScene {
+    vel::test::ScopedClientFolder folder;
+    plat::gfx::MemoryOutput output{1024, 768};
+    CGameMode mode;
+    BigScene() {
+        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
+        InitAngleTables();
+        maps::SceneSpec spec;
+        spec.name = "big";
+        spec.width = spec.height = kSceneSide;
+        spec.startX = spec.startY = kSceneSide; // the middle of the 400 x 400 cells
+        spec.lightmaps = 4096;
+        spec.modelDistances.clear();
+        // Towers on four rays out from the start, 0.6 units apart: a few hundred within sight.
+        for (int i = 0; i < kTowers; ++i)
+            spec.modelDistances.push_back(12.0f + 0.6f * static_cast<float>(i));
+        for (const auto& [path, bytes] : maps::BuildScene(spec))
+            folder.Write(path, bytes);
+        // Towers of six nodes of 300 faces each, as a town's houses have.
+        maps::RsmFile m;
+        m.nodes[0].verts.resize(200);
+        m.nodes[0].tverts.resize(200);
+        m.nodes[0].faces.resize(300);
+        for (size_t i = 0; i < 300; ++i)
+            m.nodes[0].faces[i] = {{uint16_t(i % 200), uint16_t((i + 1) % 200), uint16_t((i + 2) % 200)},
+                                   {0, 1, 2},
+                                   0,
+                                   0,
+                                   static_cast<int32_t>(i % 4)};
+        for (size_t v = 0; v < 200; ++v)
+            m.nodes[0].verts[v] = {static_cast<float>(v % 7), -static_cast<float>(v % 13),
+                                   static_cast<float>(v % 5)};
+        for (int n = 1; n < 6; ++n) {
+            maps::RsmNode child = m.nodes[0];
+            child.name = "n" + std::to_string(n);
+            child.parent = "main";
+            m.nodes.push_back(child);
+        }
+        m.textures = {"tower.bmp"};
+        folder.Write("data/model/tower.rsm", m.Build());
+        g_gameState.m_playerPosX = spec.startX;
+        g_gameState.m_playerPosY = spec.startY;
+        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
+        g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER);
+        g_renderer = g_3dDevice.CreateRenderer();
+        g_modeMgr.m_mode = &mode;
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        mode.m_worldName = "big.rsw";
+    }
+    ~BigScene() {
+        g_modeMgr.m_mode = nullptr;
+        InstanceCResMgr().UnloadAll();
+        g_texMgr.DestroyAll();
+        g_3dDevice.DestroyRenderer(g_renderer);
+        g_renderer = nullptr;
+        g_3dDevice.Release();
+    }
+    /// A fresh world, loaded; true when the player can see it.
+    void Load() {
+        delete mode.m_world;
+        delete mode.m_view;
+        mode.m_world = new CWorld;
+        mode.m_world->m_mode = &mode;
+        mode.m_view = new CView;
+        mode.m_view->m_world = mode.m_world;
+        mode.m_view->Init();
+        mode.m_world->Load();
+    }
+    void Unload() {
+        mode.m_world->Unload();
+        InstanceCResMgr().UnloadAll();
+    }
+};
+
+BigScene& Scene() {
+    static BigScene* scene = new BigScene;
+    return *scene;
+}
+
+// One drawn frame of the scene: leaves, models, tiles with water, then the device's flush.
+void BM_RenderScene(benchmark::State& state) {
+    BigScene& s = Scene();
+    s.Load();
+    s.mode.m_world->WaitForLoader();
+    s.mode.m_world->Process();
+    s.mode.m_view->m_wantDistance = s.mode.m_view->m_curDistance = 400.0f;
+    for (int i = 0; i < 30; ++i)
+        s.mode.m_view->FollowPlayer();
+    s.mode.m_ticksDue = 0;
+    for (auto _ : state) {
+        g_renderer->ClearToBackground();
+        s.mode.m_view->RenderScene();
+        g_renderer->DrawScene();
+        g_renderer->Flip(false);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    s.Unload();
+}
+BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Until the map shows: near models only, the rest on the loader thread (0); every model built on
+// the main thread before Load returns (1).
+void BM_Load(benchmark::State& state) {
+    BigScene& s = Scene();
+    for (auto _ : state) {
+        if (state.range(0))
+            nfail::Arm("loader", 1);
+        s.Load();
+        state.PauseTiming();
+        nfail::Arm("loader", 0);
+        s.Unload();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -44,9 +44,10 @@ TEST_F(WorldTest, NearModelsAtOnceFarOnesFromTheLoaderThread) {
     EXPECT_TRUE(boxes.empty());
     ASSERT_NE(w.m_ground, nullptr);
     ASSERT_NE(w.m_player, nullptr);
-    EXPECT_EQ(Names(w.m_models), (std::vector<std::string>{"tower0", "tower1", "tower2"}))
-        << "before the thread";
-    EXPECT_EQ(w.m_modelsInTree, 3);
+    // The thread may be appending already: only the entries in the tree are looked at.
+    ASSERT_EQ(w.m_modelsInTree, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(w.m_models[static_cast<size_t>(i)]->m_name, "tower" + std::to_string(i));
     w.WaitForLoader(); // the thread has appended its model; the pending count is reset
     EXPECT_EQ(Names(w.m_models, 3), std::vector<std::string>{"tower3"});
     std::vector<intptr_t> progress;
@@ -147,4 +148,39 @@ TEST_F(WorldTest, LoadFailuresShowTheirBoxAndLeaveNoGround) {
         w.Unload();
         InstanceCResMgr().UnloadAll();
     }
+}
+
+// The cell under a ray: the nearest cell the ray meets in front of the eye; cells off the
+// attribute grid and cells behind the eye are not candidates.
+TEST_F(WorldTest, CellUnderTheMouseRay) {
+    WriteScene(maps::SceneSpec{});
+    CWorld& w = Loaded("velmor.rsw");
+    w.WaitForLoader();
+    float x, z;
+    mode->CellToWorld(9, 6, &x, &z);
+    const float ground = w.m_attr->GetHeight(x, z);
+    struct Case {
+        const char* what;
+        float fromY, dirY;
+        int attrSide;
+        bool found;
+    };
+    const Case cases[] = {
+        {"from above", ground - 50, 1, 16, true},
+        {"behind the eye", ground + 50, 1, 16, false},
+        {"off the grid", ground - 50, 1, 4, false},
+    };
+    for (const Case& c : cases) {
+        w.m_attr->m_width = w.m_attr->m_height = c.attrSide;
+        ray3d ray;
+        ray.origin = {x, c.fromY, z};
+        ray.dir = {0, c.dirY, 0};
+        int cx = -1, cy = -1;
+        EXPECT_EQ(mode->FindCellUnderRay(ray, &cx, &cy), c.found) << c.what;
+        if (c.found) {
+            EXPECT_EQ(cx, 9) << c.what;
+            EXPECT_EQ(cy, 6) << c.what;
+        }
+    }
+    w.m_attr->m_width = w.m_attr->m_height = 16;
 }
