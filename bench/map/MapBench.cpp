@@ -256,6 +256,11 @@ void BM_RenderScene(benchmark::State& state) {
     for (int i = 0; i < 30; ++i)
         s.mode.m_view->FollowPlayer();
     s.mode.m_ticksDue = 0;
+    // One frame first: the renderer's vertex store grows to the frame's size once.
+    g_renderer->ClearToBackground();
+    s.mode.m_view->RenderScene();
+    g_renderer->DrawScene();
+    g_renderer->Flip(false);
     for (auto _ : state) {
         g_renderer->ClearToBackground();
         s.mode.m_view->RenderScene();

@@ -63,6 +63,12 @@ class GroundTest : public WorldTest {
         ground.Build(gnd, down, half, quarter);
     }
     const CGroundCell& Cell(int col, int row) { return *ground.GetCell(col, row); }
+    void TearDown() override {
+        // The ground lets go of its textures before the texture manager goes.
+        ground.Clear();
+        ground.m_lightmaps.Clear();
+        WorldTest::TearDown();
+    }
 };
 
 } // namespace
