@@ -21,6 +21,10 @@ bool IsYRotation(const CMatrix& m, float degrees) {
 class ModelTest : public WorldTest {
   protected:
     C3dModelRes res;
+    void TearDown() override {
+        res.Reset(); // its textures go before the texture manager
+        WorldTest::TearDown();
+    }
     void Load(int animLength) {
         maps::RsmFile f;
         f.animLength = animLength;
