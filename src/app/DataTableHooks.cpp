@@ -3,7 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "data/tables/TableHooks.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/WindowMgr.h"
 
 void InstallDataTableHooks() {

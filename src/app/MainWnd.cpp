@@ -7,7 +7,7 @@
 #include "app/OpeningMovie.h"
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "placeholders/FrameTicks.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/Language.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/text/Codepage.h"

@@ -11,7 +11,7 @@
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/TransBalloonText.h"
 #include "placeholders/ValidFileName.h"
 #include "placeholders/WindowMgr.h"

@@ -6,7 +6,7 @@
 #include "app/Mouse.h"
 #include "data/tables/MsgString.h"
 #include "placeholders/ConnectTwitterWnd.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/Input.h"

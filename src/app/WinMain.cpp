@@ -36,7 +36,7 @@
 #include "placeholders/EffectMgr.h"
 #include "placeholders/EntryQueueMgr.h"
 #include "placeholders/FrameTicks.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/RenewQuestMgr.h"
 #include "placeholders/ReplayMgr.h"
 #include "placeholders/RoulletteMgr.h"
@@ -425,7 +425,8 @@ int WinMain(const char* commandLine) {
         return 0;
     }
     InstallDataTableHooks();
-    g_gameState.Init();
+    if (!g_gameState.Init())
+        return 0;
     InstanceCResMgr().ReadNameTable();
     if (!CreateMainWindow())
         return 1;

@@ -12,6 +12,7 @@
 class CWorld;
 class CView;
 struct ray3d;
+#include <vector>
 
 namespace stand_in {
 class CGameMode : public CMode {
@@ -48,6 +49,8 @@ class CGameMode : public CMode {
     /// Called at the end of every frame (tests).
     inline static std::function<void(CGameMode&)> s_onFrame;
     inline static int s_created = 0;
+    /// The player's active status-effect ids (the status icons); the game state keeps them too.
+    inline static std::vector<int> s_statusIds;
 };
 
 /// The game mode when it is the current mode, else none.

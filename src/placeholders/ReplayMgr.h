@@ -43,6 +43,8 @@ class CReplayMgr {
     bool m_isPlaying = false;
     uint32_t m_startTime = 0;
     std::vector<Record> m_records;
+    /// The recording options (basic information, equipment, items, ...); all on after construction.
+    unsigned char m_options[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 };
 } // namespace stand_in
 using stand_in::CReplayMgr;

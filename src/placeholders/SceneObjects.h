@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace stand_in {
@@ -36,6 +37,8 @@ class CAbleToMakeEffect : public CGameObject {
 class CGameActor : public CAbleToMakeEffect {
   public:
     int m_gid = -1;
+    int m_level = 0;
+    std::string m_name;
 };
 
 /// The local player, standing on the game state's start cell of the current map.

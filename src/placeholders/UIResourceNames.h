@@ -1,7 +1,7 @@
 #pragma once
 /// Stand-in for the game state's name tables of the character file-name builder until the game
 /// state loads them: the sex texts, the Doram job range and the job's number as every other name.
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "platform/text/Codepage.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"

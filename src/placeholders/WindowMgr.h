@@ -191,6 +191,13 @@ class UIWindowMgr {
     /// Deletes every browser (shutdown, tests).
     void DestroyAllWebBrowsers();
     void InvalidateAllWindows() {}
+    /// Message 23 to the inventory window, the shortcut bar and the quick-slot window, when open.
+    void NotifyItemListChanged() {
+        for (int id : {8, 36, 159})
+            if (UIWindow* w = GetWindow(id))
+                w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    }
+    void InvalidateDataWindows() {}
 
     int m_w = 0, m_h = 0;
     int m_textFlag = 1;

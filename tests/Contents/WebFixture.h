@@ -14,7 +14,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mkclient/ClientData.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"

@@ -5,6 +5,7 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "GameStateFixture.h"
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "StandInSpies.h"
@@ -23,9 +24,9 @@
 #include "data/tables/ChampionMonsterMgr.h"
 #include "data/tables/TownInfoMgr.h"
 #include "mkclient/ClientData.h"
+#include "mkclient/FontData.h"
 #include "net/Connection.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/GameState.h"
 #include "placeholders/Language.h"
 #include "placeholders/LoginMode.h"
 #include "placeholders/StandIn.h"
@@ -38,12 +39,14 @@
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -107,6 +110,13 @@ class AppTest : public ::testing::Test {
             std::filesystem::create_directories(path.parent_path());
             std::ofstream(path, std::ios::binary) << f.content;
         }
+        static const std::string ttf = [] {
+            std::ifstream in(mkclient::EmbeddedFontSource(), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        std::filesystem::create_directories("System/Font");
+        for (const std::string& name : mkclient::EmbeddedFontNames())
+            std::ofstream("System/Font/" + name, std::ios::binary) << mkclient::MakeEot(ttf, name);
     }
     static void ResetGlobals() {
         ResetStartupState();
@@ -122,7 +132,7 @@ class AppTest : public ::testing::Test {
         g_windowMgr = UIWindowMgr();
         s_windows.reset();
         s_windows = std::make_unique<WindowMgrSpy>();
-        g_gameState = CGameState();
+        vel::test::ResetGameState();
         ResetClientInfo();
         ReadClientInfo("clientinfo.xml");
         s_language = LanguageSpy();

@@ -368,7 +368,7 @@ TEST_F(StartupOrder, GameStateInitLoadsTheDataTablesOfTheClientFolder) {
     ASSERT_EQ(g_worldViewData.m_worlds.size(), 1u);
     EXPECT_EQ(g_worldViewData.m_worlds[0]->areas.size(), 2u);
     EXPECT_EQ(g_worldViewData.m_boxLineColor, 0x282828u);
-    g_gameState = CGameState();
+    vel::test::ResetGameState();
     EXPECT_EQ(g_itemInfoMgr, nullptr) << "the item information goes with the game state";
     EXPECT_EQ(FindItemDesc(501).identifiedName, nullptr) << "and so do the descriptions pointing into it";
     EXPECT_EQ(g_tipBoxMgr, nullptr);

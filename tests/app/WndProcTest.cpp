@@ -20,7 +20,7 @@ TEST_F(MainWindow, OpensCentredOrAtTheSavedPosition) {
         {1024, 768, 896, 312, 896, 312}, // exactly at the edge is kept
     };
     for (const auto& c : cases) {
-        g_gameState = CGameState();
+        vel::test::ResetGameState();
         g_gameState.m_savedResWidth = c.savedW;
         g_gameState.m_savedResHeight = c.savedH;
         if (c.xpos >= -100 && c.xpos != -1) {
@@ -32,7 +32,7 @@ TEST_F(MainWindow, OpensCentredOrAtTheSavedPosition) {
         EXPECT_EQ(x, c.x) << c.xpos;
         EXPECT_EQ(y, c.y) << c.ypos;
     }
-    g_gameState = CGameState();
+    vel::test::ResetGameState();
     g_gameState.m_isFullScreen = 1;
     int x, y;
     ComputeMainWindowPosition(1920, 1080, x, y);

@@ -1,12 +1,13 @@
 // mkclient: writes a small client folder that the client can start in: the configuration file
 // (home service, one connection entry to a server on this machine), "etcinfo.txt" and the
 // "savedata" folder, the data tables and scripts the data managers load at start-up, and the
-// resource archive "data.qpk", the interface pictures and two skins. Each part is one step
-// below; later data is added as further steps.
+// resource archive "data.qpk", the interface pictures, two skins and the embedded font files of
+// the home service. Each part is one step below; later data is added as further steps.
 //
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
 #include "ClientData.h"
+#include "FontData.h"
 #include "Maps.h"
 #include "UiData.h"
 #include "common/ToolArgs.h"
@@ -171,6 +172,24 @@ bool DemoMap() {
     return true;
 }
 
+// The home service's nine embedded font files, each an installed face wrapped as such a file:
+// start-up ends when one is missing.
+bool EmbeddedFonts() {
+    std::vector<uint8_t> ttf;
+    if (!plat::fs::ReadFile(mkclient::EmbeddedFontSource(), ttf)) {
+        std::fprintf(stderr, "mkclient: cannot read %s (Debian fonts-dejavu-core)\n",
+                     mkclient::EmbeddedFontSource());
+        return false;
+    }
+    const std::string data(ttf.begin(), ttf.end());
+    if (!FoldersOf("System/Font/x"))
+        return false;
+    for (const std::string& name : mkclient::EmbeddedFontNames())
+        if (!WriteText("System/Font/" + name, mkclient::MakeEot(data, name.substr(0, name.rfind('.')))))
+            return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -200,7 +219,7 @@ int main(int argc, char** argv) {
     }
     std::printf("client folder %s\n", folder.c_str());
     const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData, DataTables,
-                                                      UiPictures, Archive, DemoMap};
+                                                      UiPictures, Archive, DemoMap,  EmbeddedFonts};
     for (const auto& step : steps)
         if (!step())
             return 1;

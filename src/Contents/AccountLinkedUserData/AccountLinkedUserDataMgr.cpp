@@ -4,7 +4,7 @@
 #include "app/AsyncWorkMgr.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 
 #include <json/json.h>
 

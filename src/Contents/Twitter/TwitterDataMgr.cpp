@@ -4,7 +4,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/WindowMgr.h"
 
 #include <cstdint>

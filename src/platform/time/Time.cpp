@@ -68,6 +68,12 @@ DateTime LocalTime() {
     return FromTm(tm, WallMs());
 }
 
+DateTime LocalTimeOf(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return FromTm(tm, 0);
+}
+
 DateTime SystemTime() {
     std::time_t t = WallClock();
     std::tm tm{};

@@ -25,6 +25,8 @@ struct DateTime {
 /// Local time (TZ applies) and UTC.
 DateTime LocalTime();
 DateTime SystemTime();
+/// Local time of a given moment in seconds since the epoch (milliseconds 0).
+DateTime LocalTimeOf(std::time_t t);
 /// Seconds since the epoch; settable in tests (0 returns to the real clock).
 std::time_t WallClock();
 void SetManualWallClock(std::time_t t);

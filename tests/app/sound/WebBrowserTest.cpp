@@ -3,7 +3,7 @@
 #include "StandInSpies.h"
 #include "app/Mouse.h"
 #include "placeholders/ConnectTwitterWnd.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/process/Process.h"
 

@@ -1,0 +1,260 @@
+// Worn items: location masks to slots, the setters, readers and clears of the six slot arrays, the
+// ammunition index and the equipped counterpart of an item.
+#include "data/tables/ItemTables.h"
+#include "placeholders/GameMode.h"
+#include "placeholders/SceneObjects.h"
+#include "placeholders/WindowMgr.h"
+#include "state/GameState.h"
+#include "state/ItemListOps.h"
+#include "world/World.h"
+
+#include <algorithm>
+
+using namespace state;
+
+namespace {
+
+constexpr int kEquipWnd = 10;
+constexpr int kAmmoStatusId = 695;
+
+/// Extra locations are worn on the regular slot numbers: each mask's regular counterpart.
+struct ExtraLocation {
+    int mask;
+    int translated;
+};
+constexpr ExtraLocation kExtraLocations[] = {
+    {0x400, 0x100},  {0x800, 0x200},  {0xC00, 0x300},  {0x1000, 0x1},   {0x1400, 0x101},
+    {0x1800, 0x201}, {0x1C00, 0x301}, {0x2000, 0x4},   {0x4000, 0x2},   {0x10000, 0x10},
+    {0x20000, 0x2},  {0x40000, 0x20}, {0x80000, 0x40}, {0x100000, 0x8}, {0x200000, 0x80},
+};
+
+/// The stored slot an unworn item is compared with, by the places it can go.
+struct Counterpart {
+    int mask;
+    bool extra;
+    int slot;
+};
+constexpr Counterpart kCounterparts[] = {
+    {0x1, false, 0},    {0x2, false, 1},     {0x22, false, 1},    {0x4, false, 2},    {0x88, false, 3},
+    {0x10, false, 4},   {0x20, false, 5},    {0x40, false, 6},    {0x100, false, 8},  {0x101, false, 8},
+    {0x300, false, 8},  {0x301, false, 8},   {0x200, false, 9},   {0x201, false, 9},  {0x1000, true, 0},
+    {0x20000, true, 1}, {0x2000, true, 2},   {0x100000, true, 3}, {0x10000, true, 4}, {0x40000, true, 5},
+    {0x80000, true, 6}, {0x200000, true, 7}, {0x400, true, 8},    {0xC00, true, 8},   {0x1400, true, 8},
+    {0x1C00, true, 8},  {0x800, true, 9},    {0x1800, true, 9},
+};
+
+bool IsSlot(int slot) { return slot >= 0 && slot <= 9; }
+
+/// Copies the item with count 1 into each slot of its worn location; ammunition is not stored.
+void StoreWorn(ItemSlots& slots, const CItemRecord& item) {
+    int s[3];
+    CGameState::GetEquipSlotIndices(item.m_wearLocation, s);
+    for (int slot : s) {
+        if (slot == -1)
+            break;
+        if (!IsSlot(slot))
+            continue;
+        slots[size_t(slot)] = item;
+        slots[size_t(slot)].m_count = 1;
+    }
+}
+
+void ClearSlots(ItemSlots& slots) {
+    for (CItemRecord& r : slots)
+        r.Clear();
+}
+
+/// Keeps status id 695 in the active list exactly while ammunition is equipped, and tells the
+/// player's display object; only in the game mode.
+void UpdateAmmoStatus(int index) {
+    CGameMode* mode = CurrentGameMode();
+    if (!mode)
+        return;
+    auto& ids = CGameMode::s_statusIds;
+    auto it = std::find(ids.begin(), ids.end(), kAmmoStatusId);
+    if (index != 0 && it == ids.end())
+        ids.push_back(kAmmoStatusId);
+    else if (index == 0 && it != ids.end())
+        ids.erase(it);
+    if (mode->m_world && mode->m_world->m_player)
+        mode->m_world->m_player->SendMsg(nullptr, 44, 1, 0, 0, 0);
+}
+
+void RefreshSwapPage() {
+    // Until the equipment window exists it stands for its swap page.
+    SendToWindow(kEquipWnd, 60);
+    g_windowMgr.NotifyItemListChanged();
+}
+
+} // namespace
+
+void CGameState::GetEquipSlotIndices(int mask, int out[3]) {
+    out[0] = out[1] = out[2] = -1;
+    if (mask == kAmmoLocation) {
+        out[0] = kAmmoSlot;
+        return;
+    }
+    for (const ExtraLocation& e : kExtraLocations)
+        if (e.mask == mask) {
+            mask = e.translated;
+            break;
+        }
+    int n = 0;
+    for (int bit = 0; bit < 10 && n < 3; ++bit)
+        if (mask & (1 << bit))
+            out[n++] = bit;
+}
+
+bool CGameState::IsExtraEquipLocation(int mask) {
+    return std::any_of(std::begin(kExtraLocations), std::end(kExtraLocations),
+                       [mask](const ExtraLocation& e) { return e.mask == mask; });
+}
+
+bool CGameState::SetEquipItem(const CItemRecord& item) {
+    StoreWorn(m_equipSlots, item);
+    g_windowMgr.InvalidateDataWindows();
+    return true;
+}
+
+bool CGameState::SetExtraEquipItem(const CItemRecord& item) {
+    StoreWorn(m_extraEquipSlots, item);
+    RefreshWindows();
+    return true;
+}
+
+bool CGameState::SetViewedEquipItem(const CItemRecord& item) {
+    StoreWorn(m_viewedEquipSlots, item);
+    return true;
+}
+
+bool CGameState::SetViewedExtraEquipItem(const CItemRecord& item) {
+    StoreWorn(m_viewedExtraEquipSlots, item);
+    return true;
+}
+
+bool CGameState::SetSwapEquipItem(const CItemRecord& item) {
+    if (item.m_wearLocation == kAmmoLocation)
+        SetSwapAmmoIndex(item.m_index);
+    StoreWorn(m_swapEquipSlots, item);
+    RefreshSwapPage();
+    return true;
+}
+
+bool CGameState::SetSwapExtraEquipItem(const CItemRecord& item) {
+    StoreWorn(m_swapExtraEquipSlots, item);
+    RefreshSwapPage();
+    return true;
+}
+
+void CGameState::SetEquipSlotItem(int slot, const CItemRecord& item) {
+    if (IsSlot(slot))
+        m_equipSlots[size_t(slot)] = item;
+}
+
+void CGameState::GetEquipSlotItem(CItemRecord& out, int slot) const {
+    if (slot == kAmmoSlot)
+        FindInventoryItemByIndex(out, m_ammoIndex);
+    else
+        CopySlot(m_equipSlots, slot, out);
+}
+
+void CGameState::GetExtraEquipSlotItem(CItemRecord& out, int slot) const {
+    CopySlot(m_extraEquipSlots, slot, out);
+}
+void CGameState::GetViewedEquipSlotItem(CItemRecord& out, int slot) const {
+    CopySlot(m_viewedEquipSlots, slot, out);
+}
+void CGameState::GetViewedExtraEquipSlotItem(CItemRecord& out, int slot) const {
+    CopySlot(m_viewedExtraEquipSlots, slot, out);
+}
+void CGameState::GetSwapEquipSlotItem(CItemRecord& out, int slot) const {
+    if (slot == kAmmoSlot)
+        FindInventoryItemByIndex(out, m_swapAmmoIndex);
+    else
+        CopySlot(m_swapEquipSlots, slot, out);
+}
+void CGameState::GetSwapExtraEquipSlotItem(CItemRecord& out, int slot) const {
+    CopySlot(m_swapExtraEquipSlots, slot, out);
+}
+
+void CGameState::ClearEquipment() {
+    ClearSlots(m_equipSlots);
+    g_windowMgr.InvalidateDataWindows();
+}
+void CGameState::ClearExtraEquipment() { ClearSlots(m_extraEquipSlots); }
+void CGameState::ClearViewedEquipment() { ClearSlots(m_viewedEquipSlots); }
+void CGameState::ClearViewedExtraEquipment() { ClearSlots(m_viewedExtraEquipSlots); }
+void CGameState::ClearSwapEquipment() {
+    ClearSlots(m_swapEquipSlots);
+    g_windowMgr.NotifyItemListChanged();
+}
+void CGameState::ClearSwapExtraEquipment() {
+    ClearSlots(m_swapExtraEquipSlots);
+    g_windowMgr.NotifyItemListChanged();
+}
+
+void CGameState::SetAmmoIndex(int index) {
+    m_ammoIndex = index;
+    g_windowMgr.InvalidateDataWindows();
+    UpdateAmmoStatus(index);
+}
+
+void CGameState::SetSwapAmmoIndex(int index) {
+    m_swapAmmoIndex = index;
+    RefreshWindows();
+    UpdateAmmoStatus(index);
+}
+
+void CGameState::RefreshWindows() { g_windowMgr.InvalidateDataWindows(); }
+
+const CItemRecord* CGameState::FindEquippedItem(const CItemRecord& item) const {
+    if (item.m_wearLocation == 0) {
+        for (const Counterpart& c : kCounterparts)
+            if (c.mask == item.m_location) {
+                const CItemRecord& r = (c.extra ? m_extraEquipSlots : m_equipSlots)[size_t(c.slot)];
+                return r.m_count != 0 ? &r : nullptr;
+            }
+        return nullptr;
+    }
+    if (item.m_wearLocation == kAmmoLocation && m_ammoIndex != item.m_index) {
+        auto it = FindIndex(m_inventoryList, m_ammoIndex);
+        return it == m_inventoryList.end() ? nullptr : &*it;
+    }
+    return nullptr;
+}
+
+void CGameState::FindOwnedItem(CItemRecord& out, int index, int mask) const {
+    out.Clear();
+    if (index == 0)
+        return;
+    if (auto it = FindIndex(m_inventoryList, index); it != m_inventoryList.end()) {
+        out = *it;
+        return;
+    }
+    int s[3];
+    GetEquipSlotIndices(mask, s);
+    const bool extra = IsExtraEquipLocation(mask);
+    for (int slot : s) {
+        if (slot == -1)
+            break;
+        if (extra)
+            GetExtraEquipSlotItem(out, slot);
+        else
+            GetEquipSlotItem(out, slot);
+        if (out.m_index == index)
+            break;
+    }
+    if (out.m_index == 0)
+        out.Clear();
+}
+
+int CGameState::GetItemViewId(int itemId) {
+    if ((itemId >= 2101 && itemId <= 2199) || (itemId >= 28901 && itemId <= 28998))
+        return -1;
+    return FindItemDesc(itemId).classNum;
+}
+
+void CGameState::SetEquipWndFlag(int value) {
+    m_equipWndFlag = value;
+    SendToWindow(kEquipWnd, 60);
+}

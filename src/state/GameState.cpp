@@ -1,0 +1,210 @@
+// The record's life: construction with the feature managers, the install-folder record and field
+// defaults before the window exists, the start-up loading, the two clears and the teardown.
+#include "state/GameState.h"
+
+#include "3dlib/Font.h"
+#include "app/ClientInfo.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+#include "data/tables/ItemInfoMgr.h"
+#include "data/tables/ItemTables.h"
+#include "data/tables/MapPropertyMgr.h"
+#include "data/tables/TipBoxMgr.h"
+#include "data/tables/WorldViewData.h"
+#include "placeholders/FeatureMgrs.h"
+#include "placeholders/GameMode.h"
+#include "platform/fs/Fs.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "platform/window/MessageBox.h"
+
+CGameState g_gameState;
+
+namespace {
+
+/// The operator's portal page the embedded font loader keeps for the home service.
+constexpr const char* kPortalAddress = "https://www.velmeria.example/";
+
+constexpr const char* kEmbeddedFonts[] = {
+    "RixSquirrel_10.eot", "RixLoveangel_10.eot", "RixNHCgogo_10.eot",
+    "RixDiary_10.eot",    "RixMiniHeart_10.eot", "RixFreshman_10.eot",
+    "RixKid_10.eot",      "RixMagic_10.eot",     "RixJJangu_10.eot",
+};
+
+template <class Mgr> void CreateFeatureMgr(const char* failText) {
+    if (!Mgr::CreateInstance())
+        plat::MessageBox("Error", failText, plat::MB_OK);
+}
+
+} // namespace
+
+CGameState::CGameState() {
+    CreateFeatureMgr<CPetEvolutionMgr>("CPetEvolutionMgr file Init");
+    CreateFeatureMgr<CAchievementMgr>("CAchievementMgr file init");
+    CreateFeatureMgr<CSignBoardMgr>("InstanceCSignBoardMgr file init");
+    CreateFeatureMgr<CConnectSnsMgr>("InstanceCConnectSnsMgr file init");
+    CreateFeatureMgr<CTagMgr>("InstanceCTagMgr file init");
+    // The display-device enumeration that followed here has nothing to find on our device layer.
+    CPrivateAirplaneMgr::CreateInstance();
+    CCheckAttendanceMgr::CreateInstance();
+}
+
+CGameState::~CGameState() {
+    if (m_luaScript) {
+        m_luaScript->Close();
+        m_luaScript.reset();
+        GetDataHooks().mainScript = nullptr;
+    }
+    for (auto& [key, small] : m_smallMaps)
+        small.clear();
+    m_smallMaps.clear();
+    if (g_serviceType == 0)
+        CEmbedFont::DestroyInstance();
+    CItemInfoMgr::DestroyInstance();
+    CPetEvolutionMgr::DestroyInstance();
+    CAchievementMgr::DestroyInstance();
+    CSignBoardMgr::DestroyInstance();
+    CConnectSnsMgr::DestroyInstance();
+    CTagMgr::DestroyInstance();
+    CPrivateAirplaneMgr::DestroyInstance();
+    CCheckAttendanceMgr::DestroyInstance();
+    CTipBoxMgr::DestroyInstance();
+}
+
+uint32_t CGameState::GetUtcStamp() {
+    const plat::DateTime t = plat::SystemTime();
+    const uint32_t year = t.year & 0xFF;
+    uint32_t v = year * 372u + t.month * 31u + t.day;
+    v = v * 86400u + (t.hour + 9u) * 3600u + t.minute * 60u + t.second;
+    return v * 1000u + t.milliseconds;
+}
+
+void CGameState::ResetLayeredValues(int layer2, int layer1, int layer0) {
+    if (layer2 == 1)
+        m_actionSetLayers[2] = -1;
+    if (layer1 == 1)
+        m_actionSetLayers[1] = -1;
+    if (layer0 == 1)
+        m_actionSetLayers[0] = -1;
+}
+
+void CGameState::PreInit() {
+    std::string folder = plat::fs::ProgramPath();
+    folder.erase(folder.find_last_of('/') + 1); // keeps the separator; nothing when there is none
+    plat::Registry key;
+    if (key.Create(plat::Registry::CurrentUser, "Software\\Quorvix\\VelmeriaOnline"))
+        key.SetString(g_serverType == 1 ? "TolmarPath" : "VelPath",
+                      plat::codepage::FromUtf8(folder, plat::fs::NameCodePage()));
+
+    m_mapType = 0;
+    m_accountId = 0;
+    m_nShortcutPage = 0;
+    m_timeBase = GetUtcStamp() - plat::TimeMs();
+    m_petActorId = -1;
+    m_petFlag = 1;
+    m_petRates[0] = m_petRates[1] = m_petRates[2] = 100;
+    m_petSecondValue = -1;
+    m_petRates[3] = 100;
+    m_homunId = m_mercId = -1;
+    m_homunMax = m_mercMax = 999999;
+    m_homunRate = m_mercRate = 100;
+    m_homunName.clear();
+    m_mercName.clear();
+    m_startTicks = plat::TimeMs();
+    m_memorialValues[0] = 0;
+    m_memorialValues[1] = -1;
+    m_memorialText.clear();
+    m_chatTabSettings[0].clear();
+    m_chatTabSettings[1].clear();
+    m_luaScript.reset();
+    ClearCashShopTabs();
+    for (CItemRecord& a : m_attachments)
+        a.Clear();
+    CGameMode::s_statusIds.clear();
+    if (CMapPropertyMgr* props = CMapPropertyMgr::GetInstance())
+        props->Clear();
+    m_storeSearchResults.clear();
+    ResetLayeredValues(1, 1, 1);
+    m_mapAchievementState.clear();
+    m_vecTitleIds.clear();
+    m_markedIds.clear();
+    m_vecTrackedAchievements.clear();
+    std::fill(std::begin(m_achievementCounters), std::end(m_achievementCounters), 0);
+}
+
+bool CGameState::Init() {
+    CItemInfoMgr::CreateInstance();
+    if (!g_itemInfoMgr || !g_itemInfoMgr->Load())
+        plat::MessageBox("Error", "ItemInfo file Init", plat::MB_OK);
+    CTipBoxMgr::CreateInstance();
+    if (!g_tipBoxMgr || !g_tipBoxMgr->Load())
+        plat::MessageBox("Error", "TipBox file Init", plat::MB_OK);
+    LoadDataFiles();
+    LoadOptionInfo();
+    if (g_serviceType != 0)
+        return true;
+    CEmbedFont::CreateInstance();
+    if (g_embedFont)
+        g_embedFont->SetSiteString(kPortalAddress);
+    for (const char* name : kEmbeddedFonts) {
+        void* reference = nullptr;
+        // A missing file has been reported ("%s 파일 없음!" with its path); start-up ends.
+        if (CEmbedFont::LoadFontFile(&reference, name) == -2)
+            return false;
+    }
+    return true;
+}
+
+void CGameState::LoadDataFiles() {
+    LoadItemTables();
+    if (!m_luaScript) {
+        m_luaScript = std::make_unique<CLuaScript>();
+        m_luaScript->Open();
+        GetDataHooks().mainScript = [this] { return m_luaScript.get(); };
+    }
+    m_luaScript->LoadFile("Lua Files\\Common", true, false);
+    m_luaScript->LoadFile("lua files\\seekparty\\party_booking_config", true, false);
+    m_luaScript->LoadFile("lua files\\seekparty\\party_booking_function", true, false);
+    m_partyBookingData.LoadMapInfoFromLua(m_luaScript.get());
+    g_worldViewData.Reset(); // a second start-up in one process must not add the worlds twice
+    LoadWorldViewData(m_luaScript.get());
+    ClearCharacterLists();
+    ClearInventoryAndEquipment();
+}
+
+int CGameState::GetOptionValue(const std::string& key, int def) const {
+    auto it = m_options.find(key);
+    return it == m_options.end() ? def : it->second;
+}
+
+void CGameState::ClearCharacterLists() {
+    m_purchaseList.clear();
+    m_sellList.clear();
+    m_npcShopList.clear();
+    m_exchangeMoney = 0;
+    for (CItemRecord& r : m_exchangeSlots)
+        r.m_count = 0;
+    for (CItemRecord& r : m_exchangeOtherSlots)
+        r.m_count = 0;
+    m_storageList.clear();
+    m_skillList.clear();
+    m_friendList.clear();
+    m_partyList.clear();
+    m_partyOption = 0;
+    m_partyName.clear();
+    for (CItemRecord& a : m_attachments)
+        a.m_count = 0;
+    m_mailValue = 0;
+}
+
+void CGameState::ClearInventoryAndEquipment() {
+    m_inventoryList.clear();
+    m_pingSamples.clear();
+    for (CItemRecord& r : m_equipSlots)
+        r.Clear();
+}
+
+void CGameState::ClearStatusPointValues() {
+    std::fill(std::begin(m_statusPointValues), std::end(m_statusPointValues), 0);
+}

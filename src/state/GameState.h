@@ -1,0 +1,462 @@
+#pragma once
+/// The one record of what the client knows about the account, its character and the surroundings
+/// between packets (`g_gameState`): its member groups in order, construction, start-up, the clears and
+/// teardown, the item, shop, exchange and equipment lists, the server clock and the small queries.
+/// The operations live in one source file per topic beside this header.
+#include "data/tables/ItemRecord.h"
+#include "data/tables/PartyBookingData.h"
+#include "state/StateTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class CActRes;
+class CLuaScript;
+class CMotion;
+
+using ItemList = std::list<CItemRecord>;
+using ItemSlots = std::array<CItemRecord, 10>;
+
+class CGameState {
+  public:
+    static constexpr int kAmmoSlot = 15;
+    static constexpr int kAmmoLocation = 0x8000;
+    static constexpr int kMaxPlayerSkillId = 5073;
+
+    CGameState();
+    ~CGameState();
+    CGameState(const CGameState&) = delete;
+    CGameState& operator=(const CGameState&) = delete;
+
+    // ---- start-up and clears (GameState.cpp)
+    void PreInit();
+    /// False when a file start-up cannot do without is missing (the caller ends the program, exit 0).
+    bool Init();
+    void ClearCharacterLists();
+    void ClearInventoryAndEquipment();
+    void ClearStatusPointValues();
+    const std::string& GetCharName() const { return m_charName; }
+    void SetCharName(const std::string& name) { m_charName = name; }
+    /// Milliseconds of the home service's day counted with 31-day months and 372-day years (wraps).
+    static uint32_t GetUtcStamp();
+    void ResetLayeredValues(int layer2, int layer1, int layer0);
+
+    /// The login's account id and the 16-byte token of the server list, as text up to its first zero.
+    uint32_t GetAccountId() const { return m_accountId; }
+    std::string GetAuthToken() const {
+        return std::string(m_authToken, strnlen(m_authToken, sizeof m_authToken));
+    }
+
+    // ---- least forms of the start-up data and options, until their own code lands
+    void LoadDataFiles();
+    bool LoadMapInfoTable() { return true; }
+    void LoadOptionInfo() {}
+    void SaveOptionInfo() { ++m_optionSaves; }
+    int GetOptionValue(const std::string& key, int def) const;
+
+    // ---- inventory, cart, storage and NPC trade lists (ItemLists.cpp)
+    bool AddInventoryItem(const CItemRecord& item, bool notify);
+    void UpdateInventoryItem(const CItemRecord& item, bool notify);
+    void RemoveInventoryItem(int index, int count);
+    void RemoveNormalItems();
+    void RemoveEquipmentItems();
+    void ClearInventory();
+    void FindInventoryItemById(CItemRecord& out, int itemId, bool identifiedOnly) const;
+    void FindInventoryItemByIndex(CItemRecord& out, int index) const;
+    void GetInventoryItemAt(CItemRecord& out, int n) const;
+    int GetInventoryCount() const;
+    bool HasInventoryIndex(int index) const;
+    std::vector<int> GetInventoryIndicesOfItem(int itemId, bool identifiedOnly) const;
+    void MarkInventoryItem(int index);
+    void MarkCartItem(int index);
+    void MarkStorageItem(int index);
+    static uint32_t GetItemNameColor(const CItemRecord& item);
+
+    bool AddCartItem(const CItemRecord& item);
+    bool RemoveCartItem(int index, int count);
+    void FindCartItemByIndex(CItemRecord& out, int index) const;
+    void GetCartItemAt(CItemRecord& out, int n) const;
+    int GetCartItemCount(int index) const;
+    int GetCartCount() const;
+    void ClearCart();
+    void RefreshCartWnd();
+
+    bool AddStorageItem(const CItemRecord& item, bool notify);
+    bool RemoveStorageItem(int index, int count);
+    void ClearStorage();
+    void RefreshStorageWnd();
+    int GetStorageCount() const;
+
+    void AddNpcShopEntry(const ItemListEntry& entry, int count, int secondValue);
+    void AppendNpcShopItem(const CItemRecord& item);
+    void AddNpcTradeEntry(const ItemListEntry& entry, bool fromInventory);
+    void ReturnNpcShopItem(const CItemRecord& item);
+    void TakeNpcShopItem(const CItemRecord& item);
+    void AddPurchaseItem(const CItemRecord& item);
+    void AddPurchaseItemByKey(const CItemRecord& item);
+    void RemovePurchaseItem(const CItemRecord& item);
+    void RemovePurchaseItemByKey(const CItemRecord& item);
+    void AddSellItem(const CItemRecord& item);
+    void RemoveSellItem(const CItemRecord& item);
+    void GetPurchaseItemAt(CItemRecord& out, int n) const;
+    int GetPurchaseItemCount(const std::string& itemIdText) const;
+    int GetPurchaseItemCountByIndex(int index) const;
+    int GetPurchaseCount() const;
+    int GetPurchaseTotal() const;
+    void GetSellItemAt(CItemRecord& out, int n) const;
+    void FindSellItemByIndex(CItemRecord& out, int index) const;
+    int GetSellItemCount(int index) const;
+    int GetSellCount() const;
+    int GetNpcShopItemCount(int index) const;
+    int GetNpcShopKeyFlag(int index) const;
+    int GetNpcShopCount() const;
+    int GetNpcShopSecondPrice(int index) const;
+    int16_t GetPurchaseSecondTotal() const;
+    void ClearShopLists();
+    void ClearPurchaseList();
+
+    // ---- equipment slots (Equipment.cpp)
+    /// Up to three slots of a location mask, lowest first; the rest -1. Ammunition is slot 15.
+    static void GetEquipSlotIndices(int mask, int out[3]);
+    static bool IsExtraEquipLocation(int mask);
+    bool SetEquipItem(const CItemRecord& item);
+    bool SetExtraEquipItem(const CItemRecord& item);
+    bool SetViewedEquipItem(const CItemRecord& item);
+    bool SetViewedExtraEquipItem(const CItemRecord& item);
+    bool SetSwapEquipItem(const CItemRecord& item);
+    bool SetSwapExtraEquipItem(const CItemRecord& item);
+    void SetEquipSlotItem(int slot, const CItemRecord& item);
+    void GetEquipSlotItem(CItemRecord& out, int slot) const;
+    void GetExtraEquipSlotItem(CItemRecord& out, int slot) const;
+    void GetViewedEquipSlotItem(CItemRecord& out, int slot) const;
+    void GetViewedExtraEquipSlotItem(CItemRecord& out, int slot) const;
+    void GetSwapEquipSlotItem(CItemRecord& out, int slot) const;
+    void GetSwapExtraEquipSlotItem(CItemRecord& out, int slot) const;
+    void ClearEquipment();
+    void ClearExtraEquipment();
+    void ClearViewedEquipment();
+    void ClearViewedExtraEquipment();
+    void ClearSwapEquipment();
+    void ClearSwapExtraEquipment();
+    void SetAmmoIndex(int index);
+    void SetSwapAmmoIndex(int index);
+    /// The worn record an item is compared with; a pointer into the record, valid until its next change.
+    const CItemRecord* FindEquippedItem(const CItemRecord& item) const;
+    void FindOwnedItem(CItemRecord& out, int index, int mask) const;
+    static int GetItemViewId(int itemId);
+    void SetEquipWndFlag(int value);
+    void RefreshWindows();
+
+    // ---- player shops, cash shop, exchange and mail attachments (ShopLists.cpp)
+    void AddShopItem(const CItemRecord& item);
+    void GetShopItemAt(CItemRecord& out, int n) const;
+    int GetShopItemCount() const;
+    void ClearShopItemList();
+    void ClearVendingLists();
+    void AddShopBuyItem(const CItemRecord& item);
+    void RemoveShopBuyItem(const CItemRecord& item);
+    void FindShopBuyItemByIndex(CItemRecord& out, int index) const;
+    void FindShopBuyItemById(CItemRecord& out, const std::string& itemIdText) const;
+    void GetVendingItemAt(CItemRecord& out, int n) const;
+    int GetShopBuyItemCount(int index) const;
+    int GetShopBuyItemCountById(const std::string& itemIdText) const;
+    int GetVendingCount() const;
+    uint64_t GetShopBuyTotal() const;
+    void ClearShopBuyList();
+    void CopyShopBuyListToRequest();
+    void FindShopBuyRequestItem(CItemRecord& out, int index) const;
+    bool AddShopSetupItem(const CItemRecord& item, bool buyingStore);
+    bool TakeShopSetupItem(const CItemRecord& item, bool buyingStore);
+    void GetShopSetupItemAt(CItemRecord& out, int n) const;
+    int GetShopSetupItemCount(int index) const;
+    int GetShopSetupCount() const;
+    void ClearShopSetupList();
+    void RefreshShopSetupWnd(bool buyingStore, intptr_t argument);
+    void FillShopCandidatesFromCart();
+    void FillShopCandidatesForBuyingStore();
+    void FilterShopCandidatesByBrowsedStore();
+    void SetShopCandidatesFromIndices(int count, const uint16_t* indices);
+    bool AddShopCandidate(const CItemRecord& item, int kind);
+    bool TakeShopCandidate(const CItemRecord& item, int kind);
+    void GetShopCandidateAt(CItemRecord& out, int n) const;
+    void FindShopCandidateByIndex(CItemRecord& out, int index) const;
+    int GetShopCandidateItemCount(int index) const;
+    int GetShopCandidateCount() const;
+    void ClearShopCandidates();
+    void RefreshShopCandidateWnd(int kind);
+    void AddMyShopItem(const CItemRecord& item);
+    void SubtractMyShopItem(CItemRecord& item);
+    void SubtractMyShopItemById(CItemRecord& item, int count);
+    void FindMyShopItemByIndex(CItemRecord& out, int index) const;
+    void FindMyShopItemById(CItemRecord& out, int itemId) const;
+    void GetMyShopItemAt(CItemRecord& out, int n) const;
+    int GetMyVendingCount() const;
+    void ClearMyVendingList();
+    void GetCashShopItemAt(CItemRecord& out, int tab, int n) const;
+    int GetCashShopTabCount(int tab) const;
+    void ClearCashShopTab(int tab);
+    void ClearCashShopTabs();
+    /// Appends goods to a tab (the cash-shop windows fill their tabs this way).
+    void AddCashShopItem(int tab, const CItemRecord& item);
+    bool IsCashShopItem(int itemId) const;
+    void AddExchangeItem(const CItemRecord& item);
+    void CancelExchange();
+    void EndExchange();
+    void ClearExchangeOffer();
+    void ClearExchangeOtherOffer();
+    void GetExchangeSlotItem(CItemRecord& out, int slot) const;
+    void GetExchangeOtherSlotItem(CItemRecord& out, int slot) const;
+    int CountExchangeItems() const;
+    int CountExchangeOtherItems() const;
+    void AddAttachment(const CItemRecord& item);
+    void PutAttachment(const CItemRecord& item);
+    void ReturnAttachments();
+    void ClearAttachments();
+    int CountAttachments() const;
+
+    // ---- small helpers (Helpers.cpp)
+    static std::string FormatIdCode(uint32_t id);
+    static bool IsDigitText(std::string& text);
+    static std::string& UnderscoreToSpace(const std::string& source, std::string& target);
+    static void GetDateParts(int64_t time, uint16_t& year, uint16_t& month, uint16_t& day);
+    static int CountReservedHotKeys(int mode, int count);
+    void ResetShortcutTexts();
+    static void FillDefaultKind(int& value, int kind);
+    int GetActorValue(int actorId) const;
+    bool HasStatus107() const;
+    bool HasStatus29() const;
+    int GetMapProperty8() const;
+    int GetMapProperty7() const;
+    static bool IsPlainNameChar(char c);
+    void UpdateDerivedFlag(int on);
+    static float GetMotionBase(int job, int flag, int weaponKind, int mode);
+    static bool IsJobOfPair(int job, bool second);
+    bool CanOfferToActor(int actorId) const;
+    void AddMarkedId(int id);
+    static void ClearOptionBit40(uint32_t& flags);
+    int CountChatBanEntries(int actorId);
+    /// Least forms until the job tables land: no baby jobs are known; the display job is the job.
+    static bool IsBabyJob(int job);
+    int GetDisplayJob() const { return m_job; }
+
+    // ---- server clock (ServerClock.cpp)
+    uint32_t GetServerTick() const;
+    void SetServerTick(uint32_t serverTick);
+    void SyncServerTick(uint32_t serverTick);
+    const CMotion* GetSyncedFrame(const CActRes* body, const CActRes* layer, int action, int bodyMotion,
+                                  uint32_t startTime, int* outFrame) const;
+    void OnGameModeExit() {}
+
+    // ---- option word bits and small state queries (OptionBits.cpp)
+    static bool IsOptionBit(uint32_t word, int bit);
+    static bool IsOptionBitChanged(uint32_t oldWord, uint32_t newWord, int bit);
+#define VEL_OPTION_BIT(n)                                                                                    \
+    static bool IsOptionBit##n(uint32_t w) { return IsOptionBit(w, n); }
+#define VEL_OPTION_BIT_CHANGE(n)                                                                             \
+    static bool IsOptionBit##n##Changed(uint32_t a, uint32_t b) { return IsOptionBitChanged(a, b, n); }
+    VEL_OPTION_BIT(0)
+    VEL_OPTION_BIT(1)
+    VEL_OPTION_BIT(2)
+    VEL_OPTION_BIT(4) VEL_OPTION_BIT(5) VEL_OPTION_BIT(6) VEL_OPTION_BIT(11) VEL_OPTION_BIT(12)
+        VEL_OPTION_BIT(13) VEL_OPTION_BIT(14) VEL_OPTION_BIT(15) VEL_OPTION_BIT(16) VEL_OPTION_BIT(17)
+            VEL_OPTION_BIT(18) VEL_OPTION_BIT(19) VEL_OPTION_BIT(20) VEL_OPTION_BIT(21) VEL_OPTION_BIT(22)
+                VEL_OPTION_BIT(23) VEL_OPTION_BIT(24) VEL_OPTION_BIT(25) VEL_OPTION_BIT(26) VEL_OPTION_BIT(27)
+                    VEL_OPTION_BIT(28) VEL_OPTION_BIT_CHANGE(0) VEL_OPTION_BIT_CHANGE(1)
+                        VEL_OPTION_BIT_CHANGE(2) VEL_OPTION_BIT_CHANGE(4) VEL_OPTION_BIT_CHANGE(5)
+                            VEL_OPTION_BIT_CHANGE(6) VEL_OPTION_BIT_CHANGE(11) VEL_OPTION_BIT_CHANGE(13)
+                                VEL_OPTION_BIT_CHANGE(15) VEL_OPTION_BIT_CHANGE(17) VEL_OPTION_BIT_CHANGE(19)
+                                    VEL_OPTION_BIT_CHANGE(20) VEL_OPTION_BIT_CHANGE(21)
+                                        VEL_OPTION_BIT_CHANGE(22) VEL_OPTION_BIT_CHANGE(23)
+                                            VEL_OPTION_BIT_CHANGE(24) VEL_OPTION_BIT_CHANGE(25)
+                                                VEL_OPTION_BIT_CHANGE(26)
+#undef VEL_OPTION_BIT
+#undef VEL_OPTION_BIT_CHANGE
+                                                    static bool IsOptionWordClear(uint32_t word) {
+        return word == 0;
+    }
+    bool AreCashShopTabsEmpty() const;
+    bool IsBlockedId(int charId) const;
+    bool IsExchangeFull() const;
+    bool IsInNpcShopList(int index) const;
+    /// The used exchange slot holding the index, -1 when none.
+    int FindExchangeSlot(int index) const;
+    int GetBlinkValue(int key) const;
+    bool IsScreenTimerMode2() const;
+    void AddPingSample(int ms);
+    int GetSkillEffectId(int skillId) const;
+    int GetSkillEffectId2(int skillId) const;
+    /// The highest layer that is set, -1 when none.
+    int GetActionSetLayer() const;
+    void ApplySkillLevelUpRecord(int rowLevel, int rowSkillId, int entrySkillId, int& entryShownLevel);
+    void TakeSkillOldLevel(int& outLevel, int shownSkillId, int skillId);
+
+    // ---- equipment and exchange notices (Notices.cpp)
+    bool OnItemEquipped(CItemRecord item);
+    bool OnItemUnequipped(int location, int index);
+    bool OnExtraItemUnequipped(int location);
+    bool OnExchangeItemAdded(const CItemRecord& item);
+    void OnSwapItemRemoved(const CItemRecord& packet);
+    void OnSwapExtraItemRemoved(const CItemRecord& packet);
+    void OnAttachmentReturned(int index, int count);
+    void RefreshFriendWindow();
+    void RefreshHomunSkillWindows();
+    void RefreshMercSkillWindows();
+    void RefreshSkillWindows();
+    void ResetLoginValues();
+
+    // ================================================================ members, in groups
+    // 1. map
+    int m_mapType = 0;
+    // 2. skill lists, and those kept for the skill-tree window
+    std::list<CSkillInfo> m_guildSkillList, m_skillList, m_homunSkillList, m_mercSkillList;
+    std::array<std::list<CSkillInfo>, 3> m_skillTreeTabs;
+    std::list<CSkillInfo> m_otherSkillList;
+    std::list<CSkillInfo> m_grantedSkillList;
+    std::map<int, int> m_skillTreeMapA, m_skillTreeMapB;
+    int m_skillTreeValues[2] = {};
+    // 3. shortcuts and skill use levels
+    uint8_t m_nShortcutPage = 0;
+    std::array<std::string, 36> m_shortcutTexts;
+    std::array<int, 36> m_shortcutTextIds{};
+    std::array<SHORTCUT_SLOT, 38> m_shortcutSlots{};
+    int m_nShortcutRowOffset = 0;
+    std::vector<int> m_vecSkillUseLevel, m_vecHomunSkillUseLevel, m_vecMercSkillUseLevel,
+        m_vecGuildSkillUseLevel;
+    std::vector<int> m_vecSkillEffectId, m_vecSkillEffectId2;
+    // 4. chat windows and lists
+    std::vector<MINI_PARTY_SLOT> m_miniPartyList;
+    std::map<int, int> m_chatTabSettings[2];
+    int m_chatValue = 0;
+    int m_chatBanActorValue = 0; // the value last used by CountChatBanEntries
+    std::vector<ProhibitionLogEntry> m_prohibitionLog;
+    std::string m_strWorldName;
+    std::vector<std::pair<int, int>> m_actorValues;
+    // 5. clock and map flags
+    int m_serverTickOffset = 0;
+    int m_nTickDriftCount = 0;
+    int m_mapFlags = 0;
+    int m_averagePing = 0;
+    // 6. character identity and appearance
+    unsigned m_selectedCharId = 0;
+    std::string m_selectedServerName;
+    int m_sex = 0;
+    int m_nHairStyle = 0, m_nHairColor = 0;
+    int m_playerPosX = 0, m_playerPosY = 0; // the player's cell
+    int m_hasCompanion = 0;
+    int m_companionCellX = 0, m_companionCellY = 0;
+    int m_pkRank[2] = {-1, -1};
+    // 7. name tables, round trips, pet values
+    std::list<int> m_pingSamples;
+    int m_petActorId = -1;
+    std::string m_szPetName;
+    int m_petJob = -1;
+    int m_petEggIndex = -1;
+    int m_petFlag = 1;
+    int m_petRates[4] = {100, 100, 100, 100};
+    int m_petSecondValue = -1;
+    // 9. player status
+    uint32_t m_accountId = 0;
+    char m_authToken[17] = {}; // a zero byte after the 16 token bytes
+    int m_charId = 0;
+    int m_job = 0;
+    int m_hp = 0, m_maxHp = 0, m_sp = 0, m_maxSp = 0;
+    int m_baseLevel = 0, m_jobLevel = 0;
+    int m_statusPointValues[6] = {};
+    int m_ammoIndex = 0;
+    int m_money = 0;
+    uint32_t m_timeBase = 0; // UTC stamp minus the timer at PreInit
+    // 10. item lists
+    ItemList m_inventoryList, m_npcShopList, m_purchaseList, m_unusedList, m_sellList, m_storageList,
+        m_cartList, m_shopItemList, m_shopCandidateList, m_myShopList, m_shopBuyList, m_shopSetupList,
+        m_shopBuyRequestList;
+    std::vector<int> m_buyingStoreItemIds;
+    std::array<ItemList, 10> m_cashShopTabs;
+    // 11. party and friends
+    std::list<CPartyMemberInfo> m_partyList, m_friendList;
+    // 12. equipment and exchange slots
+    ItemSlots m_equipSlots, m_viewedEquipSlots, m_extraEquipSlots, m_viewedExtraEquipSlots, m_exchangeSlots,
+        m_exchangeOtherSlots;
+    int m_exchangeMoney = 0;
+    int m_exchangeOtherMoney = 0;
+    // 13. containers of single windows and handlers
+    std::map<std::string, int> m_chatCommandTable;
+    std::vector<std::pair<std::string, std::string>> m_fogParameterTable;
+    std::list<int> m_whisperBlockIds;
+    std::list<int> m_blockedIdList;
+    std::unordered_map<int, std::map<int, int>> m_smallMaps;
+    // 14. options and flags
+    int m_bLockMouse = 0;
+    int m_isFullScreen = 0;
+    int m_screenWidth = 1024;
+    int m_screenHeight = 768;
+    int m_screenBitsPerPixel = 32;
+    int m_savedResWidth = 1024; // the resolution the window position was saved with
+    int m_savedResHeight = 768;
+    int m_letterShortcutOn = 0;
+    int m_letterShortcutSuspended = 0;
+    int m_friendLoginNotice = 1;
+    int m_partyRefresh = 0;
+    int m_isInstantCamera = 0;
+    int m_cameraDistance = 300;
+    int m_isEffectOn = 1;
+    int m_isSoundOn = 1;
+    int m_partyOption = 0;
+    int m_hasSkill336 = 0;
+    int m_derivedFlag = 0;
+    int m_derivedOptions[2] = {};
+    uint32_t m_startTicks = 0;
+    int m_baseLevel3rdLimit = 175;
+    std::map<std::string, int> m_options;
+    int m_optionSaves = 0;
+    // 15. names
+    std::string m_charName;
+    std::string m_partyName;
+    // 16. companions
+    int m_homunId = -1;
+    std::string m_homunName;
+    int m_homunMax = 999999;
+    int m_homunRate = 100;
+    int m_mercId = -1;
+    std::string m_mercName;
+    int m_mercMax = 999999;
+    int m_mercRate = 100;
+    // 17. login extras
+    int m_loginValues[7] = {};
+    int m_memorialValues[2] = {0, -1};
+    std::string m_memorialText;
+    // 18. data
+    std::unique_ptr<CLuaScript> m_luaScript;
+    CPartyBookingData m_partyBookingData;
+    std::map<int, SkillLevelUp> m_skillLevelUps;
+    std::map<int, int> m_skillLevelUpPending;
+    std::vector<int> m_skillLevelUpDone;
+    std::vector<int> m_storeSearchResults;
+    int m_bankMoney[2] = {};
+    // 19. mail attachments
+    std::array<CItemRecord, 5> m_attachments;
+    // 20. mail value, achievements, marked ids, flags
+    int16_t m_mailValue = 0;
+    int m_achievementCounters[4] = {};
+    std::map<int, std::vector<uint8_t>> m_mapAchievementState;
+    std::vector<int> m_vecTitleIds, m_markedIds, m_vecTrackedAchievements;
+    int m_equipWndFlag = 0;
+    std::map<int, BlinkEntry> m_blinkTable;
+    std::array<int, 3> m_actionSetLayers{-1, -1, -1};
+    // 21. swap sets
+    ItemSlots m_swapEquipSlots, m_swapExtraEquipSlots, m_swapUnusedSlots;
+    // 22. tail
+    int m_swapAmmoIndex = 0;
+
+  private:
+    bool m_inited = false; // Init ran: the item information and tip box are the record's
+};
+
+extern CGameState g_gameState;

@@ -1,0 +1,286 @@
+// Inventory, cart, storage and the NPC trade lists.
+#include "placeholders/ReplayMgr.h"
+#include "placeholders/WindowMgr.h"
+#include "state/GameState.h"
+#include "state/ItemListOps.h"
+
+#include <cstdlib>
+
+using namespace state;
+
+namespace {
+
+constexpr int kCartWnd = 40;
+constexpr int kStorageWnd = 33;
+constexpr int kReplayBarWnd = 187;
+constexpr int kReplayItemOption = 2;
+
+bool IsEquipmentType(int type) {
+    switch (type) {
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ClearMarkOf(ItemList& list, int index) {
+    if (auto it = FindIndex(list, index); it != list.end())
+        MarkFlag(*it) = 0;
+}
+
+void Mark(ItemList& list, int index) {
+    if (auto it = FindIndex(list, index); it != list.end()) {
+        MarkFlag(*it) = 1;
+        g_windowMgr.NotifyItemListChanged();
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- inventory
+
+bool CGameState::AddInventoryItem(const CItemRecord& item, bool notify) {
+    return Merge(m_inventoryList, item, Key::Index, {notify ? Refresh::kItemWindows : Refresh::kNone}, true);
+}
+
+void CGameState::UpdateInventoryItem(const CItemRecord& item, bool notify) {
+    if (auto it = FindIndex(m_inventoryList, item.m_index); it != m_inventoryList.end()) {
+        if (item.m_count == 0)
+            m_inventoryList.erase(it);
+        else
+            *it = item;
+    } else {
+        m_inventoryList.push_back(item);
+    }
+    if (notify)
+        g_windowMgr.NotifyItemListChanged();
+}
+
+void CGameState::RemoveInventoryItem(int index, int count) {
+    CItemRecord probe;
+    probe.m_index = index;
+    Subtract(m_inventoryList, probe, count, Key::Index);
+    ClearMarkOf(m_inventoryList, index);
+    g_windowMgr.NotifyItemListChanged();
+}
+
+void CGameState::RemoveNormalItems() {
+    m_inventoryList.remove_if([](const CItemRecord& r) { return !IsEquipmentType(r.m_type); });
+    g_windowMgr.NotifyItemListChanged();
+}
+
+void CGameState::RemoveEquipmentItems() {
+    m_inventoryList.remove_if([](const CItemRecord& r) { return IsEquipmentType(r.m_type); });
+    g_windowMgr.NotifyItemListChanged();
+}
+
+void CGameState::ClearInventory() {
+    m_inventoryList.clear();
+    g_windowMgr.NotifyItemListChanged();
+}
+
+void CGameState::FindInventoryItemById(CItemRecord& out, int itemId, bool identifiedOnly) const {
+    for (const CItemRecord& r : m_inventoryList)
+        if (std::atoi(r.m_itemName.c_str()) == itemId && (!identifiedOnly || r.m_isIdentified)) {
+            out = r;
+            return;
+        }
+    out.Clear();
+}
+
+void CGameState::FindInventoryItemByIndex(CItemRecord& out, int index) const {
+    CopyOf(FindIndex(m_inventoryList, index), m_inventoryList, out);
+}
+
+void CGameState::GetInventoryItemAt(CItemRecord& out, int n) const { CopyAt(m_inventoryList, n, out); }
+int CGameState::GetInventoryCount() const { return Size(m_inventoryList); }
+bool CGameState::HasInventoryIndex(int index) const {
+    return FindIndex(m_inventoryList, index) != m_inventoryList.end();
+}
+
+std::vector<int> CGameState::GetInventoryIndicesOfItem(int itemId, bool identifiedOnly) const {
+    std::vector<int> out;
+    for (const CItemRecord& r : m_inventoryList)
+        if (std::atoi(r.m_itemName.c_str()) == itemId && (!identifiedOnly || r.m_isIdentified))
+            out.push_back(r.m_index);
+    return out;
+}
+
+void CGameState::MarkInventoryItem(int index) { Mark(m_inventoryList, index); }
+void CGameState::MarkCartItem(int index) { Mark(m_cartList, index); }
+void CGameState::MarkStorageItem(int index) { Mark(m_storageList, index); }
+
+uint32_t CGameState::GetItemNameColor(const CItemRecord& item) {
+    if (!item.m_isIdentified)
+        return 0xFFAAAAAA;
+    if (uint32_t own = item.GetNameColour())
+        return own;
+    if (MarkerValue(item) == 2)
+        return 0xFFFFFF00;
+    return 0xFFFFFFFF;
+}
+
+// ---------------------------------------------------------------- cart and storage
+
+bool CGameState::AddCartItem(const CItemRecord& item) {
+    return Merge(m_cartList, item, Key::Index, {kCartWnd});
+}
+
+namespace {
+bool RemoveAndRefresh(ItemList& list, int index, int count, int window) {
+    CItemRecord probe;
+    probe.m_index = index;
+    const Taken t = Subtract(list, probe, count, Key::Index);
+    ClearMarkOf(list, index);
+    Send({window});
+    return t.found;
+}
+} // namespace
+
+bool CGameState::RemoveCartItem(int index, int count) {
+    return RemoveAndRefresh(m_cartList, index, count, kCartWnd);
+}
+void CGameState::FindCartItemByIndex(CItemRecord& out, int index) const {
+    CopyOf(FindIndex(m_cartList, index), m_cartList, out);
+}
+void CGameState::GetCartItemAt(CItemRecord& out, int n) const { CopyAt(m_cartList, n, out); }
+int CGameState::GetCartItemCount(int index) const {
+    return CountOf(FindIndex(m_cartList, index), m_cartList);
+}
+int CGameState::GetCartCount() const { return Size(m_cartList); }
+void CGameState::ClearCart() { m_cartList.clear(); }
+void CGameState::RefreshCartWnd() { Send({kCartWnd}); }
+
+bool CGameState::AddStorageItem(const CItemRecord& item, bool notify) {
+    if (g_windowMgr.GetWindow(kReplayBarWnd) && !CReplayMgr::GetInstance()->m_options[kReplayItemOption])
+        return true;
+    return Merge(m_storageList, item, Key::Index, {notify ? kStorageWnd : Refresh::kNone});
+}
+
+bool CGameState::RemoveStorageItem(int index, int count) {
+    return RemoveAndRefresh(m_storageList, index, count, kStorageWnd);
+}
+void CGameState::ClearStorage() { m_storageList.clear(); }
+void CGameState::RefreshStorageWnd() { Send({kStorageWnd}); }
+int CGameState::GetStorageCount() const { return Size(m_storageList); }
+
+// ---------------------------------------------------------------- NPC trade lists
+
+void CGameState::AddNpcShopEntry(const ItemListEntry& entry, int count, int secondValue) {
+    CItemRecord r;
+    r.AssignFromListEntry(entry);
+    r.m_count = count;
+    SecondUnitValue(r) = static_cast<int16_t>(secondValue);
+    r.m_refiningLevel = 0;
+    r.m_isDamaged = 0;
+    r.SetItemId(r.GetItemId());
+    m_npcShopList.push_back(r);
+}
+
+void CGameState::AppendNpcShopItem(const CItemRecord& item) { m_npcShopList.push_back(item); }
+
+void CGameState::AddNpcTradeEntry(const ItemListEntry& entry, bool fromInventory) {
+    CItemRecord r;
+    if (fromInventory) {
+        auto it = FindIndex(m_inventoryList, entry.firstValue);
+        if (it == m_inventoryList.end())
+            return;
+        r = *it;
+    }
+    r.AssignFromListEntry(entry);
+    m_npcShopList.push_back(r);
+}
+
+void CGameState::ReturnNpcShopItem(const CItemRecord& item) { Merge(m_npcShopList, item, Key::Index); }
+void CGameState::TakeNpcShopItem(const CItemRecord& item) {
+    Subtract(m_npcShopList, item, item.m_count, Key::Index);
+}
+void CGameState::AddPurchaseItem(const CItemRecord& item) { Merge(m_purchaseList, item, Key::IdText); }
+void CGameState::AddPurchaseItemByKey(const CItemRecord& item) {
+    Merge(m_purchaseList, item, Key::IndexOrText);
+}
+void CGameState::RemovePurchaseItem(const CItemRecord& item) {
+    Subtract(m_purchaseList, item, item.m_count, Key::IdText);
+}
+void CGameState::RemovePurchaseItemByKey(const CItemRecord& item) {
+    Subtract(m_purchaseList, item, item.m_count, Key::IndexOrText);
+}
+
+void CGameState::AddSellItem(const CItemRecord& item) {
+    auto held = FindIndex(m_inventoryList, item.m_index);
+    if (held == m_inventoryList.end())
+        return;
+    if (auto it = FindIndex(m_sellList, item.m_index); it != m_sellList.end()) {
+        const int64_t total = int64_t(it->m_count) + item.m_count;
+        if (total <= held->m_count)
+            it->m_count = static_cast<int32_t>(total);
+    } else if (item.m_count <= held->m_count) {
+        m_sellList.push_back(item);
+    }
+}
+
+void CGameState::RemoveSellItem(const CItemRecord& item) {
+    Subtract(m_sellList, item, item.m_count, Key::Index);
+}
+
+void CGameState::GetPurchaseItemAt(CItemRecord& out, int n) const { CopyAt(m_purchaseList, n, out); }
+int CGameState::GetPurchaseItemCount(const std::string& itemIdText) const {
+    CItemRecord probe;
+    probe.m_itemName = itemIdText;
+    return CountOf(Find(m_purchaseList, probe, Key::IdText), m_purchaseList);
+}
+int CGameState::GetPurchaseItemCountByIndex(int index) const {
+    return CountOf(FindIndex(m_purchaseList, index), m_purchaseList);
+}
+int CGameState::GetPurchaseCount() const { return Size(m_purchaseList); }
+int CGameState::GetPurchaseTotal() const {
+    uint32_t sum = 0; // the total wraps as the 32-bit sum it always was; no signed overflow
+    for (const CItemRecord& r : m_purchaseList)
+        sum += uint32_t(r.m_count) * uint32_t(r.m_realPrice);
+    return static_cast<int>(sum);
+}
+void CGameState::GetSellItemAt(CItemRecord& out, int n) const { CopyAt(m_sellList, n, out); }
+void CGameState::FindSellItemByIndex(CItemRecord& out, int index) const {
+    CopyOf(FindIndex(m_sellList, index), m_sellList, out);
+}
+int CGameState::GetSellItemCount(int index) const {
+    return CountOf(FindIndex(m_sellList, index), m_sellList);
+}
+int CGameState::GetSellCount() const { return Size(m_sellList); }
+int CGameState::GetNpcShopItemCount(int index) const {
+    return CountOf(FindIndex(m_npcShopList, index), m_npcShopList);
+}
+int CGameState::GetNpcShopKeyFlag(int index) const {
+    auto it = FindIndex(m_npcShopList, index);
+    return it == m_npcShopList.end() ? 0 : it->m_listed;
+}
+int CGameState::GetNpcShopCount() const { return Size(m_npcShopList); }
+int CGameState::GetNpcShopSecondPrice(int index) const {
+    auto it = FindIndex(m_npcShopList, index);
+    return it == m_npcShopList.end() ? 0 : static_cast<int16_t>(SecondUnitValue(*it));
+}
+int16_t CGameState::GetPurchaseSecondTotal() const {
+    uint16_t sum = 0;
+    for (const CItemRecord& r : m_purchaseList) {
+        auto it = FindIndex(m_npcShopList, r.m_index);
+        const uint32_t unit = it == m_npcShopList.end() ? 0 : uint16_t(SecondUnitValue(*it));
+        sum = static_cast<uint16_t>(sum + uint32_t(r.m_count) * unit);
+    }
+    return static_cast<int16_t>(sum);
+}
+
+void CGameState::ClearShopLists() {
+    m_purchaseList.clear();
+    m_sellList.clear();
+    m_npcShopList.clear();
+}
+void CGameState::ClearPurchaseList() { m_purchaseList.clear(); }

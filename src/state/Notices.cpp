@@ -1,0 +1,162 @@
+// Items put on and taken off, offered in an exchange, leaving the swap set or coming back from a mail:
+// the records move between the lists, the chat window gets the notice line, the windows refresh.
+#include "data/tables/MsgString.h"
+#include "placeholders/WindowMgr.h"
+#include "state/GameState.h"
+#include "state/ItemListOps.h"
+
+#include <algorithm>
+
+using namespace state;
+
+namespace {
+
+constexpr int kParamChangeWnd = 50;
+constexpr int kEquipWnd = 10;
+constexpr int kMessengerWnd = 34;
+constexpr int kShortcutWnd = 36;
+constexpr int kSkillTreeWnd = 37;
+constexpr int kHomunSkillWnd = 114;
+constexpr int kMercSkillWnd = 126;
+constexpr int kQuickSlotWnd = 159;
+constexpr int kMailComposeWnd = 264;
+constexpr uint32_t kPutOnColour = 0xC8FF00;
+constexpr uint32_t kTakenOffColour = 0xFF;
+constexpr int kNoticeChannel = 6;
+
+void Notice(const CItemRecord& item, int msgId, uint32_t colour) {
+    const std::string text = item.GetDisplayName() + GetMsgString(msgId);
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), colour, kNoticeChannel, 0);
+}
+
+void ClearLocation(ItemSlots& slots, int location) {
+    int s[3];
+    CGameState::GetEquipSlotIndices(location, s);
+    for (int slot : s)
+        if (slot >= 0 && slot <= 9)
+            slots[size_t(slot)].Clear();
+}
+
+} // namespace
+
+bool CGameState::OnItemEquipped(CItemRecord item) {
+    Notice(item, 170, kPutOnColour);
+    if (item.m_valueA == 1)
+        item.m_valueA = 2;
+    if (IsExtraEquipLocation(item.m_wearLocation))
+        SetExtraEquipItem(item);
+    else
+        SetEquipItem(item);
+    if (item.m_wearLocation != kAmmoLocation)
+        RemoveInventoryItem(item.m_index, 1);
+    SendToWindow(kParamChangeWnd, 60);
+    return true;
+}
+
+namespace {
+/// Takes the item worn at a location back into the inventory once and empties all its slots.
+void TakeOff(CGameState& gs, ItemSlots& slots, int location) {
+    int s[3];
+    CGameState::GetEquipSlotIndices(location, s);
+    if (s[0] < 0 || s[0] > 9)
+        return;
+    CItemRecord item = slots[size_t(s[0])];
+    Notice(item, 171, kTakenOffColour);
+    item.m_wearLocation = 0;
+    gs.AddInventoryItem(item, true);
+    ClearLocation(slots, location);
+}
+} // namespace
+
+bool CGameState::OnItemUnequipped(int location, int index) {
+    if (location == kAmmoLocation) {
+        if (auto it = FindIndex(m_inventoryList, index); it != m_inventoryList.end())
+            Notice(*it, 171, kTakenOffColour);
+        SetAmmoIndex(0);
+    } else {
+        TakeOff(*this, m_equipSlots, location);
+    }
+    g_windowMgr.InvalidateDataWindows();
+    SendToWindow(kParamChangeWnd, 60);
+    return true;
+}
+
+bool CGameState::OnExtraItemUnequipped(int location) {
+    if (location == kAmmoLocation)
+        SetAmmoIndex(0);
+    else
+        TakeOff(*this, m_extraEquipSlots, location);
+    RefreshWindows();
+    SendToWindow(kParamChangeWnd, 60);
+    return true;
+}
+
+bool CGameState::OnExchangeItemAdded(const CItemRecord& item) {
+    if (IsExchangeFull())
+        return false;
+    RemoveInventoryItem(item.m_index, item.m_count);
+    AddExchangeItem(item);
+    return true;
+}
+
+void CGameState::OnSwapItemRemoved(const CItemRecord& packet) {
+    if (packet.m_wearLocation == kAmmoLocation) {
+        CItemRecord owned;
+        FindOwnedItem(owned, packet.m_index, packet.m_wearLocation);
+        if (owned.m_index != 0)
+            Notice(owned, 171, kTakenOffColour);
+        SetSwapAmmoIndex(0);
+    } else {
+        ClearLocation(m_swapEquipSlots, packet.m_wearLocation);
+    }
+    SendToWindow(kEquipWnd, 60);
+    g_windowMgr.NotifyItemListChanged();
+}
+
+void CGameState::OnSwapExtraItemRemoved(const CItemRecord& packet) {
+    if (packet.m_wearLocation == kAmmoLocation)
+        SetSwapAmmoIndex(0);
+    else
+        ClearLocation(m_swapExtraEquipSlots, packet.m_wearLocation);
+    SendToWindow(kEquipWnd, 60);
+    g_windowMgr.NotifyItemListChanged();
+}
+
+void CGameState::OnAttachmentReturned(int index, int count) {
+    auto it = std::find_if(m_attachments.begin(), m_attachments.end(),
+                           [index](const CItemRecord& r) { return r.m_index == index && r.m_count != 0; });
+    if (it != m_attachments.end()) {
+        CItemRecord back = *it;
+        back.m_count = count;
+        AddInventoryItem(back, false);
+        // More than is attached empties the slot; a count never goes negative.
+        it->m_count = count >= it->m_count ? 0 : it->m_count - count;
+        g_windowMgr.NotifyItemListChanged();
+    }
+    SendToWindow(kMailComposeWnd, 23);
+}
+
+void CGameState::RefreshFriendWindow() { SendToWindow(kMessengerWnd, 23); }
+
+void CGameState::RefreshHomunSkillWindows() {
+    SendToWindow(kHomunSkillWnd, 23);
+    SendToWindow(kShortcutWnd, 23);
+}
+
+void CGameState::RefreshMercSkillWindows() {
+    SendToWindow(kMercSkillWnd, 23);
+    SendToWindow(kShortcutWnd, 23);
+}
+
+void CGameState::RefreshSkillWindows() {
+    SendToWindow(kSkillTreeWnd, 23);
+    SendToWindow(kShortcutWnd, 23);
+    SendToWindow(kQuickSlotWnd, 23);
+}
+
+void CGameState::ResetLoginValues() {
+    std::fill(std::begin(m_loginValues), std::end(m_loginValues), 1);
+    m_petActorId = -1;
+    m_serverTickOffset = 0;
+    m_nTickDriftCount = 0;
+}

@@ -1,0 +1,176 @@
+// The record's start-up: the install folder in the user's settings, the field defaults, the UTC stamp,
+// Init in a generated client folder (and without one of its font files), and the clears.
+#include "StateFixture.h"
+
+#include "3dlib/Font.h"
+#include "app/ClientInfo.h"
+#include "data/tables/ItemInfoMgr.h"
+#include "data/tables/TipBoxMgr.h"
+#include "mkclient/ClientData.h"
+#include "mkclient/FontData.h"
+#include "platform/registry/Registry.h"
+#include "platform/window/MessageBox.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace fsys = std::filesystem;
+
+namespace {
+
+class Lifecycle : public StateTest {
+  protected:
+    void SetUp() override {
+        StateTest::SetUp();
+        m_oldCwd = fsys::current_path();
+        m_dir =
+            fsys::temp_directory_path() / ("velstate" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fsys::remove_all(m_dir);
+        fsys::create_directories(m_dir / "home");
+        fsys::current_path(m_dir);
+        plat::Registry::SetFolder((m_dir / "home").string());
+        plat::SetMessageBoxHandler([this](const std::string& title, const std::string& text, unsigned) {
+            boxes.push_back(title + "|" + text);
+            return 1;
+        });
+        m_serverType = g_serverType;
+        m_serviceType = g_serviceType;
+    }
+    void TearDown() override {
+        vel::test::ResetGameState(); // releases what Init loaded while the folder still exists
+        g_serverType = m_serverType;
+        g_serviceType = m_serviceType;
+        plat::SetMessageBoxHandler(nullptr);
+        plat::SetManualWallClock(0);
+        fsys::current_path(m_oldCwd);
+        fsys::remove_all(m_dir);
+        StateTest::TearDown();
+    }
+    static void WriteClientFolder() {
+        for (const auto& f : mkclient::DataTableFiles()) {
+            fsys::create_directories(fsys::path(f.path).parent_path());
+            std::ofstream(f.path, std::ios::binary) << f.content;
+        }
+        std::ifstream in(mkclient::EmbeddedFontSource(), std::ios::binary);
+        const std::string ttf{std::istreambuf_iterator<char>(in), {}};
+        fsys::create_directories("System/Font");
+        for (const std::string& name : mkclient::EmbeddedFontNames())
+            std::ofstream("System/Font/" + name, std::ios::binary) << mkclient::MakeEot(ttf, name);
+    }
+    std::vector<std::string> boxes;
+    fsys::path m_oldCwd, m_dir;
+    int m_serverType = 0, m_serviceType = 0;
+};
+
+TEST_F(Lifecycle, PreInitRecordsTheProgramFolderUnderTheServersValueName) {
+    const std::string folder = fsys::read_symlink("/proc/self/exe").parent_path().string() + "/";
+    for (auto [serverType, name] :
+         {std::pair{0, "VelPath"}, std::pair{1, "TolmarPath"}, std::pair{2, "VelPath"}}) {
+        fsys::remove_all(m_dir / "home");
+        fsys::create_directories(m_dir / "home");
+        plat::Registry::SetFolder((m_dir / "home").string());
+        g_serverType = serverType;
+        g_gameState.PreInit();
+        plat::Registry key;
+        ASSERT_TRUE(key.Open(plat::Registry::CurrentUser, "Software\\Quorvix\\VelmeriaOnline"));
+        std::string stored;
+        EXPECT_TRUE(key.QueryString(name, stored)) << serverType;
+        EXPECT_EQ(stored, folder) << "the folder keeps its separator";
+        EXPECT_EQ(key.ValueNames().size(), 1u) << "only the server's own name is written";
+    }
+}
+
+TEST_F(Lifecycle, PreInitSetsTheDefaultsAndTheTimeBase) {
+    g_gameState.m_petActorId = 7;
+    g_gameState.m_homunId = g_gameState.m_mercId = 3;
+    g_gameState.m_actionSetLayers = {4, 5, 6};
+    g_gameState.m_cashShopTabs[3].push_back(Item(1, 1));
+    g_gameState.m_attachments[2] = Item(9, 2);
+    CGameMode::s_statusIds = {29, 107};
+    plat::SetManualWallClock(1); // 1970-01-01 00:00:01 UTC
+    plat::SetTime(5000);
+    g_gameState.PreInit();
+    EXPECT_EQ(g_gameState.m_petActorId, -1);
+    EXPECT_EQ(g_gameState.m_homunId, -1);
+    EXPECT_EQ(g_gameState.m_mercId, -1);
+    EXPECT_EQ(g_gameState.GetActionSetLayer(), -1);
+    EXPECT_TRUE(g_gameState.AreCashShopTabsEmpty());
+    EXPECT_EQ(g_gameState.CountAttachments(), 0);
+    EXPECT_TRUE(CGameMode::s_statusIds.empty());
+    // (((178 x 372 + 1 x 31 + 1) x 86400 + 9 x 3600 + 1) x 1000) mod 2^32, by hand.
+    EXPECT_EQ(CGameState::GetUtcStamp(), 2963162728u);
+    EXPECT_EQ(g_gameState.m_timeBase, 2963162728u - 5000u);
+}
+
+TEST_F(Lifecycle, UtcStampCountsThirtyOneDayMonthsAndNineHoursAhead) {
+    auto stampAt = [](std::time_t t) {
+        plat::SetManualWallClock(t);
+        return CGameState::GetUtcStamp();
+    };
+    constexpr uint32_t kDay = 86400000u;
+    const std::time_t nov30 = 1795996800; // 2026-11-30 00:00:00 UTC
+    EXPECT_EQ(stampAt(nov30 + 86400) - stampAt(nov30), 2 * kDay) << "November counts 31 days";
+    const std::time_t dec31 = nov30 + 31 * 86400;
+    EXPECT_EQ(stampAt(dec31 + 86400) - stampAt(dec31), kDay) << "a year counts 12 x 31 days";
+    EXPECT_EQ(stampAt(nov30 + 3600) - stampAt(nov30), 3600000u);
+}
+
+TEST_F(Lifecycle, InitLoadsTheGeneratedClientFolderAndItsFonts) {
+    WriteClientFolder();
+    g_serviceType = 0;
+    ASSERT_TRUE(g_gameState.Init());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    ASSERT_NE(g_itemInfoMgr, nullptr);
+    ASSERT_NE(g_tipBoxMgr, nullptr);
+    ASSERT_NE(g_embedFont, nullptr);
+    EXPECT_STRNE(g_embedFont->GetSiteString(), "");
+    void* ref = nullptr;
+    for (const std::string& name : mkclient::EmbeddedFontNames())
+        EXPECT_EQ(CEmbedFont::LoadFontFile(&ref, name.c_str()), 2) << name << " was loaded by Init";
+    vel::test::ResetGameState();
+    EXPECT_EQ(g_itemInfoMgr, nullptr);
+    EXPECT_EQ(g_tipBoxMgr, nullptr);
+    EXPECT_EQ(g_embedFont, nullptr);
+}
+
+TEST_F(Lifecycle, InitEndsStartUpWhenAFontFileIsMissing) {
+    WriteClientFolder();
+    fsys::remove("System/Font/RixDiary_10.eot");
+    g_serviceType = 0;
+    EXPECT_FALSE(g_gameState.Init());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("System\\Font\\RixDiary_10.eot"), std::string::npos) << boxes[0];
+    boxes.clear();
+    g_serviceType = 1; // only the home service embeds fonts
+    EXPECT_TRUE(g_gameState.Init());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Lifecycle, ClearsKeepExchangeDataButFreeEverySlot) {
+    for (int i = 0; i < 10; ++i) {
+        g_gameState.AddExchangeItem(Item(100 + i, 2));
+        g_gameState.m_exchangeOtherSlots[size_t(i)] = Item(200 + i, 1);
+    }
+    g_gameState.m_exchangeMoney = 500;
+    g_gameState.AddInventoryItem(Item(5, 1), false);
+    g_gameState.SetEquipItem(Worn(6, 0x2));
+    g_gameState.AddPingSample(40);
+    g_gameState.ClearCharacterLists();
+    EXPECT_EQ(g_gameState.CountExchangeItems(), 0);
+    EXPECT_EQ(g_gameState.CountExchangeOtherItems(), 0);
+    EXPECT_FALSE(g_gameState.IsExchangeFull());
+    EXPECT_EQ(g_gameState.m_exchangeSlots[3].m_index, 103) << "the item data stays";
+    EXPECT_EQ(g_gameState.m_exchangeMoney, 0);
+    EXPECT_EQ(g_gameState.GetInventoryCount(), 1) << "the inventory is the map server's";
+    g_gameState.ClearInventoryAndEquipment();
+    EXPECT_EQ(g_gameState.GetInventoryCount(), 0);
+    EXPECT_TRUE(g_gameState.m_pingSamples.empty());
+    CItemRecord out;
+    g_gameState.GetEquipSlotItem(out, 1);
+    EXPECT_EQ(out.m_index, 0);
+}
+
+} // namespace
