@@ -53,8 +53,7 @@ CGameState::CGameState() {
 CGameState::~CGameState() {
     if (m_luaScript) {
         m_luaScript->Close();
-        m_luaScript.reset();
-        GetDataHooks().mainScript = nullptr;
+        m_luaScript.reset(); // the data layer's hook then answers null
     }
     for (auto& [key, small] : m_smallMaps)
         small.clear();
