@@ -43,7 +43,6 @@
 #include "ui/controls/SkinMgr.h"
 #include "app/SoundMgr.h"
 #include "placeholders/TimeScheduler.h"
-#include "placeholders/UIResourceNames.h"
 #include "res/GrannyAnimCache.h"
 #include "res/UIResourceMgr.h"
 #include "placeholders/WindowMgr.h"
@@ -201,7 +200,7 @@ std::pair<bool, std::string> CreateSingletons() {
         return fail("CEntryQueueMgr");
     if (!CTimeScheduler::CreateInstance())
         return fail("CTimeScheduler");
-    InstallUIResourceNames();
+    g_gameState.InstallResourceNames();
     if (!CUIResourceMgr::CreateInstance())
         return fail("CUIResourceMgr");
     CTownInfoMgr::CreateInstance();

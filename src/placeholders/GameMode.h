@@ -3,6 +3,7 @@
 /// world it was started with, runs the world's tick, the water and the camera follow per logic
 /// tick, and per frame draws the scene, fades the scene light and finds the cell under the mouse
 /// by a ray through the model tree. Tests hook each frame.
+#include "3dlib/Geometry.h"
 #include "app/Mode.h"
 
 #include <cstdint>
@@ -15,6 +16,8 @@ struct ray3d;
 #include <vector>
 
 namespace stand_in {
+class CGameActor;
+
 class CGameMode : public CMode {
   public:
     CGameMode();
@@ -27,6 +30,16 @@ class CGameMode : public CMode {
     /// Message 9 answers the world file name.
     intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) override;
 
+    /// Launches an effect from the source actor at the target through the effect manager; false
+    /// when it cannot (the stand-in never can).
+    virtual bool LaunchSkillEffect(int /*effectId*/, CGameActor* /*source*/, CGameActor* /*target*/,
+                                   int /*value*/) {
+        return false;
+    }
+    /// A projectile from one position to another; an effect launcher at a position.
+    virtual void SpawnArrow(const vector3d& /*from*/, const vector3d& /*to*/, float /*height*/) {}
+    virtual void SpawnEffectLauncher(const vector3d& /*pos*/, int /*effectId*/, int /*value*/, int /*flag*/) {
+    }
     /// The centre of an attribute cell in world coordinates.
     void CellToWorld(int cellX, int cellY, float* x, float* z) const;
     void WorldToCell(float x, float z, int* cellX, int* cellY) const;

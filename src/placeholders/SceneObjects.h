@@ -18,6 +18,15 @@ struct CVelEffect {
     int m_effectId = 0;
     int m_tickCount = 0;
     int m_duration = 99999999;
+    /// Message 14 hands the effect where it goes (a vector), 44 the skill level.
+    void SendMsg(int message, intptr_t a) {
+        if (message == 14 && a)
+            m_targetPos = *reinterpret_cast<const vector3d*>(a);
+        else if (message == 44)
+            m_level = static_cast<int>(a);
+    }
+    vector3d m_targetPos;
+    int m_level = 0;
 };
 
 /// An object that effects are launched on; the effects live in its list.
@@ -26,6 +35,13 @@ class CAbleToMakeEffect : public CGameObject {
     /// A new effect of that id on this object (offset unused by the stand-in).
     CVelEffect* LaunchEffect(int effectId, float x, float y, float z);
     bool HasEffect(const CVelEffect* effect) const;
+    /// Whether an effect of the id is in the list.
+    bool HasEffect(int effectId) const {
+        for (const auto& e : m_effectList)
+            if (e->m_effectId == effectId)
+                return true;
+        return false;
+    }
     /// Removes and deletes an effect of the list.
     void RemoveEffect(const CVelEffect* effect);
 

@@ -111,6 +111,7 @@ void CGameState::PreInit() {
     m_homunName.clear();
     m_mercName.clear();
     m_startTicks = plat::TimeMs();
+    m_lastTalkTime = static_cast<int>(plat::TimeMs());
     m_memorialValues[0] = 0;
     m_memorialValues[1] = -1;
     m_memorialText.clear();
@@ -156,6 +157,7 @@ bool CGameState::Init() {
 }
 
 void CGameState::LoadDataFiles() {
+    InitHitSoundTable();
     LoadItemTables();
     if (!m_luaScript) {
         m_luaScript = std::make_unique<CLuaScript>();
@@ -168,6 +170,9 @@ void CGameState::LoadDataFiles() {
     m_partyBookingData.LoadMapInfoFromLua(m_luaScript.get());
     g_worldViewData.Reset(); // a second start-up in one process must not add the worlds twice
     LoadWorldViewData(m_luaScript.get());
+    InitWeaponHitSounds();
+    InitJobSpriteNames();
+    InitJobNames();
     ClearCharacterLists();
     ClearInventoryAndEquipment();
 }

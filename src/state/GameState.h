@@ -13,12 +13,18 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 class CActRes;
+namespace stand_in {
+class CGameActor;
+}
+using stand_in::CGameActor;
+class CRes;
 class CLuaScript;
 class CMotion;
 
@@ -243,9 +249,6 @@ class CGameState {
     void AddMarkedId(int id);
     static void ClearOptionBit40(uint32_t& flags);
     int CountChatBanEntries(int actorId);
-    /// Least forms until the job tables land: no baby jobs are known; the display job is the job.
-    static bool IsBabyJob(int job);
-    int GetDisplayJob() const { return m_job; }
 
     // ---- server clock (ServerClock.cpp)
     uint32_t GetServerTick() const;
@@ -265,21 +268,21 @@ class CGameState {
     VEL_OPTION_BIT(0)
     VEL_OPTION_BIT(1)
     VEL_OPTION_BIT(2)
-    VEL_OPTION_BIT(4) VEL_OPTION_BIT(5) VEL_OPTION_BIT(6) VEL_OPTION_BIT(11) VEL_OPTION_BIT(12)
-        VEL_OPTION_BIT(13) VEL_OPTION_BIT(14) VEL_OPTION_BIT(15) VEL_OPTION_BIT(16) VEL_OPTION_BIT(17)
-            VEL_OPTION_BIT(18) VEL_OPTION_BIT(19) VEL_OPTION_BIT(20) VEL_OPTION_BIT(21) VEL_OPTION_BIT(22)
-                VEL_OPTION_BIT(23) VEL_OPTION_BIT(24) VEL_OPTION_BIT(25) VEL_OPTION_BIT(26) VEL_OPTION_BIT(27)
-                    VEL_OPTION_BIT(28) VEL_OPTION_BIT_CHANGE(0) VEL_OPTION_BIT_CHANGE(1)
-                        VEL_OPTION_BIT_CHANGE(2) VEL_OPTION_BIT_CHANGE(4) VEL_OPTION_BIT_CHANGE(5)
-                            VEL_OPTION_BIT_CHANGE(6) VEL_OPTION_BIT_CHANGE(11) VEL_OPTION_BIT_CHANGE(13)
-                                VEL_OPTION_BIT_CHANGE(15) VEL_OPTION_BIT_CHANGE(17) VEL_OPTION_BIT_CHANGE(19)
-                                    VEL_OPTION_BIT_CHANGE(20) VEL_OPTION_BIT_CHANGE(21)
-                                        VEL_OPTION_BIT_CHANGE(22) VEL_OPTION_BIT_CHANGE(23)
-                                            VEL_OPTION_BIT_CHANGE(24) VEL_OPTION_BIT_CHANGE(25)
-                                                VEL_OPTION_BIT_CHANGE(26)
+    VEL_OPTION_BIT(4)
+    VEL_OPTION_BIT(5) VEL_OPTION_BIT(6) VEL_OPTION_BIT(11) VEL_OPTION_BIT(12) VEL_OPTION_BIT(13)
+        VEL_OPTION_BIT(14) VEL_OPTION_BIT(15) VEL_OPTION_BIT(16) VEL_OPTION_BIT(17) VEL_OPTION_BIT(18)
+            VEL_OPTION_BIT(19) VEL_OPTION_BIT(20) VEL_OPTION_BIT(21) VEL_OPTION_BIT(22) VEL_OPTION_BIT(23)
+                VEL_OPTION_BIT(24) VEL_OPTION_BIT(25) VEL_OPTION_BIT(26) VEL_OPTION_BIT(27) VEL_OPTION_BIT(28)
+                    VEL_OPTION_BIT_CHANGE(0) VEL_OPTION_BIT_CHANGE(1) VEL_OPTION_BIT_CHANGE(2)
+                        VEL_OPTION_BIT_CHANGE(4) VEL_OPTION_BIT_CHANGE(5) VEL_OPTION_BIT_CHANGE(6)
+                            VEL_OPTION_BIT_CHANGE(11) VEL_OPTION_BIT_CHANGE(13) VEL_OPTION_BIT_CHANGE(15)
+                                VEL_OPTION_BIT_CHANGE(17) VEL_OPTION_BIT_CHANGE(19) VEL_OPTION_BIT_CHANGE(20)
+                                    VEL_OPTION_BIT_CHANGE(21) VEL_OPTION_BIT_CHANGE(22)
+                                        VEL_OPTION_BIT_CHANGE(23) VEL_OPTION_BIT_CHANGE(24)
+                                            VEL_OPTION_BIT_CHANGE(25) VEL_OPTION_BIT_CHANGE(26)
 #undef VEL_OPTION_BIT
 #undef VEL_OPTION_BIT_CHANGE
-                                                    static bool IsOptionWordClear(uint32_t word) {
+                                                static bool IsOptionWordClear(uint32_t word) {
         return word == 0;
     }
     bool AreCashShopTabsEmpty() const;
@@ -311,6 +314,111 @@ class CGameState {
     void RefreshMercSkillWindows();
     void RefreshSkillWindows();
     void ResetLoginValues();
+
+    // ---- job names, sprite folders and job sets (JobTables.cpp)
+    void InitJobNames();
+    void InitJobSpriteNames();
+    /// The name text of a job; the empty text outside 0-32000.
+    const char* GetJobName(int job) const;
+    std::string GetJobSprName(int spriteIndex) const;
+    std::string GetJobImfName(int spriteIndex) const;
+    std::string GetJobWeaponFolder(int spriteIndex) const;
+    std::string GetJobPalName(int spriteIndex) const;
+    std::string GetSexFolderName(int sex) const;
+    /// The head sprite number of a hairstyle (sex 1 male); the empty text outside the map.
+    std::string GetHeadNumberName(int style, int sex, bool doram) const;
+    std::string GetAccessoryName(int viewId) const;
+    /// The weapon sprite word of a weapon's class.
+    std::string GetWeaponSpriteName(int weapon);
+    std::string GetShieldName(int shieldClass) const;
+    static int GetShieldViewId(int itemId);
+    int LoadJobInheritTable(int step);
+    static int GetSpriteIndex(int job) { return job > 3950 ? job - 3950 : job; }
+
+    static bool IsPcJob(int job);
+    static bool IsPcJob2(int job) { return IsPcJob(job); }
+    static bool IsNpcJob(int job);
+    static bool IsThirdJob(int job);
+    static bool IsBabyJob(int job);
+    static bool IsSuperNoviceJob(int job);
+    static bool IsExpandedSuperNoviceJob(int job);
+    static bool IsAnySuperNoviceJob(int job);
+    static bool IsExpandedClassJob(int job);
+    static bool IsKagerouOboroJob(int job);
+    static bool IsDoramJob(int job);
+    static bool IsGuardianJob(int job);
+    static bool IsHomunJob(int job);
+    static bool IsHomunSJob(int job);
+    static bool IsMercenaryJob(int job);
+    static bool IsCompanionJob(int job);
+    int GetDisplayJob() const;
+    static int GetRidingJob(int job);
+    static int GetUnmountedJob(int job);
+    static int GetPaletteJob(int job);
+    bool UsesSecondAttackMotion(int job, int sex, int weapon);
+    int GetRealWeaponId(int weapon);
+    static float GetJobSpriteScale(int job);
+    int GetSex();
+    static bool HasShieldSprite(int job, int shield);
+    static bool HasWeaponSprite(int job, int weaponType);
+
+    // ---- hit sounds and weapon pairs (SoundTables.cpp)
+    void InitHitSoundTable();
+    void InitWeaponHitSounds();
+    std::string GetBodyHitSound(int job);
+    std::string GetWeaponHitSound(int weapon);
+    static std::string GetEnemyHitSound(int element);
+    /// The scripts' name of the item's weapon class; the empty text when they give none.
+    std::string GetWeaponName(int itemId);
+    static int GetWeaponPairClass(int first, int second);
+
+    // ---- status icons (StatusIcons.cpp)
+    /// The icon texture of a status in an icon group (0-5), null when it has none there.
+    const char* GetStatusIconFileName(int statusId, int group);
+
+    // ---- skill effects, begin effects and small lookups (SkillEffects.cpp, SkillLookups.cpp)
+    bool GetSkillEffectInfo(int skillId, CGameActor* caster, CGameActor* target);
+    bool GetSkillTargetEffectInfo(int skillId, int level, CGameActor* caster, CGameActor* target);
+    void GetSkillEffectWaveBuiltin(int skillId, int level, CGameActor* caster, CGameActor* target);
+    bool GetSkillGroundEffectInfo(int skillId, float x, float y, float z);
+    void GetSkillCastEffect(int skillId, int& effectId, int& motion, int element, int casterJob);
+    void GetSkillBeginEffect(int skillId, int& effectId, int& motion);
+    float GetNpcLocationRadius(int job, bool riding);
+    void OnJobChanged();
+    void ReloadTextTables();
+    static const char* GetMonsterTalkSituationName(int situation);
+    bool CheckTalkInterval();
+
+    // ---- resource file names (ResourceNames.cpp)
+    std::string GetBodyActName(int job, int sex, int costume) const;
+    std::string GetBodySprName(int job, int sex, int costume) const;
+    std::string GetBodyNameForRace(int kind, int raceJob, int job, int sex, int costume) const;
+    std::string GetBodyPaletteName(int job, int sex, int palette, int costume) const;
+    std::string GetHeadActName(int job, int sex, int& style) const;
+    std::string GetHeadSprName(int job, int sex, int& style) const;
+    std::string GetHeadPaletteName(int style, int job, int sex, int palette) const;
+    std::string GetMyHeadActName();
+    std::string GetMyHeadSprName();
+    std::string GetMyHeadPaletteName() const;
+    std::string GetImfName(int job, int sex, int unused) const;
+    std::string GetAccessoryActName(int job, int sex, int& style, int viewId) const;
+    std::string GetAccessorySprName(int job, int sex, int& style, int viewId) const;
+    std::string GetRobeActName(int job, int sex, int robeId, bool riding) const;
+    std::string GetRobeSprName(int job, int sex, int robeId, bool riding) const;
+    std::string GetShieldActName(int job, int sex, int shield) const;
+    std::string GetShieldSprName(int job, int sex, int shield) const;
+    std::string GetItemBitmapName(const std::string& itemId, bool identified) const;
+    static std::string GetUiItemBitmapPath(const std::string& resourceName);
+    std::string GetItemSpriteName(const std::string& itemId, bool identified) const;
+    static std::string GetItemActName(const std::string& spriteName);
+    std::string GetMonsterActName(int monsterId) const;
+    std::string GetMonsterSprName(int monsterId) const;
+    std::string GetPetAccActName(int accessoryId);
+    bool GetMohicanAccessory(int viewId, CRes** sprite, CRes** action);
+    bool IsDrawOnTop(int action, int motion, bool riding);
+    void PreloadCommonSprites();
+    /// Hands the name tables to the character file-name builder.
+    void InstallResourceNames();
 
     // ================================================================ members, in groups
     // 1. map
@@ -454,6 +562,19 @@ class CGameState {
     ItemSlots m_swapEquipSlots, m_swapExtraEquipSlots, m_swapUnusedSlots;
     // 22. tail
     int m_swapAmmoIndex = 0;
+
+    // 23. job, sound and icon tables; the body state the drawn job reads
+    std::vector<std::string> m_jobNames, m_jobSprNames, m_jobImfNames, m_jobWeaponFolders, m_jobPalNames;
+    std::vector<std::string> m_sexFolderNames, m_maleHeadNumbers, m_femaleHeadNumbers, m_doramMaleHeadNumbers,
+        m_doramFemaleHeadNumbers, m_accessoryNames, m_weaponNames, m_shieldNames;
+    std::vector<std::string> m_bodyHitSounds, m_weaponHitSounds;
+    std::set<std::string> m_scriptTexts; // texts the scripts answered, kept for the record's life
+    std::map<int, float> m_shadowFactorTable;
+    uint32_t m_optionBits = 0;
+    int m_sexCopy = 0;
+    int m_garmentViewId = 0;
+    int m_isNew2DLayerTable = 0;
+    int m_lastTalkTime = 0;
 
   private:
     bool m_inited = false; // Init ran: the item information and tip box are the record's

@@ -154,8 +154,6 @@ bool CGameState::IsJobOfPair(int job, bool second) {
     return std::find(std::begin(jobs), std::end(jobs), job) != std::end(jobs);
 }
 
-bool CGameState::IsBabyJob(int /*job*/) { return false; }
-
 namespace {
 /// The current world, null outside the game mode or before its map is loaded.
 CWorld* CurrentWorld() {

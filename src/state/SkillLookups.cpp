@@ -1,0 +1,117 @@
+// The effect and motion that begin a skill's cast and use, the location radius of a job, the refresh
+// after a job change and after a language switch, and the pet's talk interval.
+#include "state/GameState.h"
+
+#include "app/SoundMgr.h"
+#include "data/tables/ItemTables.h"
+#include "data/tables/MsgString.h"
+#include "data/tables/TextTable.h"
+#include "data/tables/WordFilter.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "state/ItemListOps.h"
+#include "state/tables/GameTableRows.h"
+#include "state/tables/ScriptAsk.h"
+
+using namespace gametables;
+
+namespace {
+
+constexpr int kSkillTreeWnd = 37;
+constexpr int kTalkIntervalMs = 5000;
+
+const SkillMotionRow* FindRow(const RowIndex<SkillMotionRow>& index, int skillId) {
+    return index.Find(skillId);
+}
+
+/// Steps 1 to 3 of both lookups; true when the scripts' effect ended the lookup.
+bool Lookup(CLuaScript* lua, const RowIndex<SkillMotionRow>& rows, int skillId, int& effectId, int& motion,
+            int defaultMotion) {
+    effectId = 16;
+    motion = defaultMotion;
+    if (AskBool(lua, "HaveSkillEffectInfo", skillId)) {
+        const int e = AskInt(lua, "GetBeginEffectID", -1, skillId);
+        const int m = AskInt(lua, "GetBeginMotionType", -1, skillId);
+        if (m != -1)
+            motion = m;
+        if (e != -1) {
+            effectId = e;
+            return true;
+        }
+    }
+    if (const SkillMotionRow* row = FindRow(rows, skillId)) {
+        effectId = row->effect;
+        if (row->motion != kMotionUnchanged)
+            motion = row->motion;
+    }
+    return false;
+}
+
+void PlaySkillWave(const std::string& name) {
+    if (CSoundMgr* sound = CSoundMgr::GetInstance())
+        sound->PlayWave(name.c_str(), 0, 0, 0, 250, 40, 1.0f);
+}
+
+} // namespace
+
+void CGameState::GetSkillCastEffect(int skillId, int& effectId, int& motion, int element, int casterJob) {
+    static const RowIndex<SkillMotionRow> rows(kSkillCastRowsSpan());
+    if (Lookup(m_luaScript.get(), rows, skillId, effectId, motion, 8))
+        return;
+    if (skillId == 271)
+        effectId = casterJob < 4016 ? 328 : 510;
+    static constexpr int kElementEffects[] = {54, 56, 55, 57, 59, 58};
+    if (effectId == 12 && element >= 1 && element <= 6)
+        effectId = kElementEffects[element - 1];
+    struct Song {
+        int skill;
+        const char* wave;
+    };
+    static constexpr Song kSongs[] = {{2352, "effect\\달빛세레나데.wav"},
+                                      {2419, "effect\\나락의노래.wav"},
+                                      {2431, "effect\\레라드의이슬.wav"}};
+    for (const Song& song : kSongs)
+        if (song.skill == skillId)
+            PlaySkillWave(plat::codepage::K(song.wave));
+}
+
+void CGameState::GetSkillBeginEffect(int skillId, int& effectId, int& motion) {
+    static const RowIndex<SkillMotionRow> rows(kSkillUseRowsSpan());
+    Lookup(m_luaScript.get(), rows, skillId, effectId, motion, 7);
+}
+
+float CGameState::GetNpcLocationRadius(int job, bool riding) {
+    if (riding)
+        job = GetRidingJob(job);
+    const int answer = AskInt(m_luaScript.get(), "GetNpcLocationRadius", 0, job);
+    if (answer != 0)
+        return static_cast<float>(2 * static_cast<double>(answer) + 1);
+    auto it = m_shadowFactorTable.find(job);
+    return it == m_shadowFactorTable.end() ? 1.0f : it->second;
+}
+
+void CGameState::OnJobChanged() {
+    // The skill tree of the job is rebuilt by the skill tables' own code when it exists; the
+    // windows that show job-dependent things are told here.
+    state::SendToWindow(kSkillTreeWnd, 60);
+}
+
+void CGameState::ReloadTextTables() {
+    LoadMsgStringTable();
+    g_wordFilter.Load("manner.txt");
+    LoadItemTables();
+}
+
+const char* CGameState::GetMonsterTalkSituationName(int situation) {
+    static constexpr const char* kNames[] = {"attack", "castskill", "useskill", "skillattacked",
+                                             "hp50",   "hp25",      "dead"};
+    return situation >= 0 && situation < 7 ? kNames[situation] : nullptr;
+}
+
+bool CGameState::CheckTalkInterval() {
+    const uint32_t now = plat::TimeMs();
+    if (static_cast<int32_t>(now - static_cast<uint32_t>(m_lastTalkTime)) < kTalkIntervalMs)
+        return false;
+    m_lastTalkTime = static_cast<int>(now);
+    return true;
+}
