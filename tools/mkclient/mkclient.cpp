@@ -9,6 +9,7 @@
 #include "ClientData.h"
 #include "FontData.h"
 #include "Maps.h"
+#include "TableScripts.h"
 #include "UiData.h"
 #include "common/ToolArgs.h"
 #include "file/GPakWriter.h"
@@ -91,6 +92,9 @@ bool FoldersOf(const std::string& path) {
 // Item, monster, town and tip scripts, item tables, world view and party booking scripts.
 bool DataTables() {
     for (const auto& f : mkclient::DataTableFiles())
+        if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
+            return false;
+    for (const auto& f : mkclient::GameTableScripts())
         if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
             return false;
     return true;
