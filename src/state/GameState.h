@@ -388,6 +388,19 @@ class CGameState {
     void ReloadTextTables();
     static const char* GetMonsterTalkSituationName(int situation);
     bool CheckTalkInterval();
+    void GetNpcShopItemAt(CItemRecord& out, int n) const;
+    int GetNpcShopItemCountByIndex(int index) const;
+    bool IsSellListValid() const;
+    bool IsEquippedIndex(int index) const;
+    int CountEquippedItems() const;
+    int CountEquippedExtraItems() const;
+    void GetAttachmentAt(CItemRecord& out, int slot) const;
+    void GetPlayerSkillAt(CSkillInfo& out, int n) const;
+    void GetMercSkillAt(CSkillInfo& out, int n) const;
+    CSkillInfo* FindSkillTreeSkill(int skillId);
+    /// Null and 0 outside the 36 entries.
+    const char* GetShortcutText(int i) const;
+    int GetShortcutTextId(int i) const;
 
     // ---- resource file names (ResourceNames.cpp)
     std::string GetBodyActName(int job, int sex, int costume) const;

@@ -13,6 +13,8 @@
 #include "state/tables/GameTableRows.h"
 #include "state/tables/ScriptAsk.h"
 
+#include <set>
+
 using namespace gametables;
 
 namespace {
@@ -114,4 +116,86 @@ bool CGameState::CheckTalkInterval() {
         return false;
     m_lastTalkTime = static_cast<int>(now);
     return true;
+}
+
+// ---------------------------------------------------------------- small list accessors
+
+void CGameState::GetNpcShopItemAt(CItemRecord& out, int n) const { state::CopyAt(m_npcShopList, n, out); }
+
+int CGameState::GetNpcShopItemCountByIndex(int index) const {
+    for (const CItemRecord& r : m_npcShopList)
+        if (r.m_index == index)
+            return r.m_count;
+    return 0;
+}
+
+bool CGameState::IsSellListValid() const {
+    for (const CItemRecord& sell : m_sellList) {
+        CItemRecord owned;
+        FindInventoryItemByIndex(owned, sell.m_index);
+        if (owned.m_index != sell.m_index || owned.m_count < sell.m_count || owned.m_count == 0)
+            return false;
+    }
+    return true;
+}
+
+bool CGameState::IsEquippedIndex(int index) const {
+    if (index == 0)
+        return false;
+    if (index == m_ammoIndex)
+        return true;
+    for (const CItemRecord& r : m_equipSlots)
+        if (r.m_index == index && r.m_count == 1)
+            return true;
+    return false;
+}
+
+namespace {
+int CountIndexes(const ItemSlots& slots) {
+    std::set<int> indexes;
+    for (const CItemRecord& r : slots)
+        if (r.m_index != 0)
+            indexes.insert(r.m_index);
+    return static_cast<int>(indexes.size());
+}
+} // namespace
+
+int CGameState::CountEquippedItems() const { return CountIndexes(m_equipSlots); }
+int CGameState::CountEquippedExtraItems() const { return CountIndexes(m_extraEquipSlots); }
+
+void CGameState::GetAttachmentAt(CItemRecord& out, int slot) const {
+    state::CopySlot(m_attachments, slot, out);
+}
+
+namespace {
+void SkillAt(const std::list<CSkillInfo>& list, int n, CSkillInfo& out) {
+    out = CSkillInfo();
+    out.m_nId = -1;
+    if (n < 0 || static_cast<size_t>(n) >= list.size())
+        return;
+    out = *std::next(list.begin(), n);
+}
+} // namespace
+
+void CGameState::GetPlayerSkillAt(CSkillInfo& out, int n) const { SkillAt(m_skillList, n, out); }
+void CGameState::GetMercSkillAt(CSkillInfo& out, int n) const { SkillAt(m_mercSkillList, n, out); }
+
+CSkillInfo* CGameState::FindSkillTreeSkill(int skillId) {
+    for (auto& tab : m_skillTreeTabs)
+        for (CSkillInfo& s : tab)
+            if (s.m_nId == skillId)
+                return &s;
+    return nullptr;
+}
+
+const char* CGameState::GetShortcutText(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < m_shortcutTexts.size()
+               ? m_shortcutTexts[static_cast<size_t>(i)].c_str()
+               : nullptr;
+}
+
+int CGameState::GetShortcutTextId(int i) const {
+    return i >= 0 && static_cast<size_t>(i) < m_shortcutTextIds.size()
+               ? m_shortcutTextIds[static_cast<size_t>(i)]
+               : 0;
 }

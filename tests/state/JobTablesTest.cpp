@@ -352,3 +352,39 @@ TEST_F(TablesTest, TalkIntervalRunsOnTheClock) {
     plat::SetTime(20000);
     EXPECT_TRUE(g_gameState.CheckTalkInterval());
 }
+
+TEST_F(TablesTest, SmallListAccessors) {
+    auto& gs = g_gameState;
+    gs.m_equipSlots[0] = Item(0, 1);
+    EXPECT_FALSE(gs.IsEquippedIndex(0));
+    // A two-handed weapon fills both hand slots and counts once.
+    gs.m_equipSlots[0] = Worn(12, 0x22);
+    gs.m_equipSlots[4] = Worn(12, 0x22);
+    EXPECT_EQ(gs.CountEquippedItems(), 1);
+    EXPECT_TRUE(gs.IsEquippedIndex(12));
+    gs.m_equipSlots[4].m_count = 2;
+    gs.m_equipSlots[0].m_count = 2;
+    EXPECT_FALSE(gs.IsEquippedIndex(12));
+    gs.m_ammoIndex = 30;
+    EXPECT_TRUE(gs.IsEquippedIndex(30));
+
+    CSkillInfo skill;
+    gs.GetPlayerSkillAt(skill, 0);
+    EXPECT_EQ(skill.m_nId, -1);
+    gs.m_skillList.push_back(CSkillInfo{});
+    gs.m_skillList.back().m_nId = 28;
+    gs.GetPlayerSkillAt(skill, 0);
+    EXPECT_EQ(skill.m_nId, 28);
+    gs.GetPlayerSkillAt(skill, -1);
+    EXPECT_EQ(skill.m_nId, -1);
+
+    EXPECT_TRUE(gs.IsSellListValid());
+    gs.AddInventoryItem(Item(3, 5), false);
+    gs.m_sellList.push_back(Item(3, 5));
+    EXPECT_TRUE(gs.IsSellListValid());
+    gs.m_sellList.push_back(Item(4, 1));
+    EXPECT_FALSE(gs.IsSellListValid());
+
+    EXPECT_EQ(gs.GetShortcutText(36), nullptr);
+    EXPECT_EQ(gs.GetShortcutTextId(-1), 0);
+}
