@@ -78,11 +78,16 @@ void ShootArrows(const Use& u) {
     constexpr float kHeight = 18.0f;
     gm->SpawnArrow(u.caster->m_pos, u.target->m_pos, kHeight);
     int cx = 0, cy = 0;
-    gm->WorldToCell(u.target->m_pos, cx, cy);
+    gm->WorldToCell(u.target->m_pos.x, u.target->m_pos.z, &cx, &cy);
+    const C3dAttr* attr = gm->m_world ? gm->m_world->m_attr : nullptr;
     static constexpr int kAround[8][2] = {{1, 0},  {1, 1},   {1, -1}, {-1, 0},
                                           {-1, 1}, {-1, -1}, {0, 1},  {0, -1}};
-    for (const auto& d : kAround)
-        gm->SpawnArrow(u.caster->m_pos, gm->CellToWorld(cx + d[0], cy + d[1]), kHeight);
+    for (const auto& d : kAround) {
+        vector3d to;
+        gm->CellToWorld(cx + d[0], cy + d[1], &to.x, &to.z);
+        to.y = attr ? attr->GetHeight(to.x, to.z) : 0.0f;
+        gm->SpawnArrow(u.caster->m_pos, to, kHeight);
+    }
 }
 
 CGameActor* ActorAt(At at, const Use& u) {
