@@ -100,7 +100,9 @@ TLVertex* CRenderer::BorrowVertices(int count) {
         return nullptr;
     const size_t n = static_cast<size_t>(count);
     if (m_vertCapacity - m_vertSize < n) {
-        const size_t newCap = m_vertSize + n;
+        // Doubling keeps a frame that borrows many small runs linear: growing by exactly what is
+        // asked copied the whole store (and walked every record) once per borrow.
+        const size_t newCap = std::max({m_vertSize + n, m_vertCapacity * 2, size_t{1024}});
         auto fresh = std::make_unique<TLVertex[]>(newCap);
         std::copy(m_vertBuf.get(), m_vertBuf.get() + m_vertSize, fresh.get());
         // Records borrowed this frame that point into the old buffer move with it.

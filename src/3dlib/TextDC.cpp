@@ -1,4 +1,5 @@
 #include "3dlib/TextDC.h"
+#include "platform/text/Hex.h"
 
 #include "platform/text/Codepage.h"
 
@@ -10,15 +11,6 @@ namespace {
 
 const uint32_t kSlotCharset[12] = {129, 0, 128, 134, 136, 222, 162, 0, 0, 204, 163, 178};
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool TagsOn() {
     const CTextSettings& s = TextSettings();
@@ -74,7 +66,7 @@ int FindCharsetTag(const char* text, int count) {
         return count;
     const int m = static_cast<int>(::strnlen(text, static_cast<size_t>(count)));
     for (int i = 0; i < m - 2; ++i)
-        if (text[i] == '|' && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0)
+        if (text[i] == '|' && plat::HexDigit(text[i + 1]) >= 0 && plat::HexDigit(text[i + 2]) >= 0)
             return i;
     return count;
 }
@@ -83,20 +75,20 @@ bool IsColorCode(const char* text, const char* end) {
     if (!text || !end || end - text < 7 || text[0] != '^')
         return false;
     for (int i = 1; i <= 6; ++i)
-        if (HexDigit(text[i]) < 0)
+        if (plat::HexDigit(text[i]) < 0)
             return false;
     return true;
 }
 
 bool HasDisabledCharsetTag(const char* text) {
-    return !TagsOn() && text && ::strnlen(text, 3) > 2 && text[0] == '|' && HexDigit(text[1]) >= 0 &&
-           HexDigit(text[2]) >= 0;
+    return !TagsOn() && text && ::strnlen(text, 3) > 2 && text[0] == '|' && plat::HexDigit(text[1]) >= 0 &&
+           plat::HexDigit(text[2]) >= 0;
 }
 
 int HexPairValue(const char* tag) {
     if (!tag)
         return 0;
-    const int a = HexDigit(tag[1]), b = a >= 0 ? HexDigit(tag[2]) : -1;
+    const int a = plat::HexDigit(tag[1]), b = a >= 0 ? plat::HexDigit(tag[2]) : -1;
     return a >= 0 && b >= 0 ? a * 16 + b : 0;
 }
 

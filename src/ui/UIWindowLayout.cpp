@@ -1,22 +1,15 @@
 // Wrapping, cutting and fitting texts to pixel widths in a window's measuring font.
 #include "app/ClientInfo.h"
+#include "platform/text/Hex.h"
 #include "platform/text/Codepage.h"
 #include "ui/TextMeasure.h"
 #include "ui/UIWindow.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-int HexDigitOrZero(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 0;
-}
 
 unsigned TextCodePage() {
     return g_codePage > 0 ? static_cast<unsigned>(g_codePage) : plat::codepage::Current();
@@ -53,7 +46,7 @@ void UIWindow::WrapTextToWidth(const char* text, std::vector<std::string>& lines
             if (*p == '^' && end - p >= 7) {
                 int colour = 0;
                 for (int i = 1; i <= 6; ++i)
-                    colour = colour * 16 + HexDigitOrZero(p[i]);
+                    colour = colour * 16 + std::max(0, plat::HexDigit(p[i]));
                 if (colour != 0 || std::memcmp(p, "^000000", 7) == 0)
                     lineWidth -= codeWidth;
             } else if (*p == '[') {

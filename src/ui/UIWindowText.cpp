@@ -1,6 +1,7 @@
 // Text in window bitmaps: plain, aligned, outlined and vertical output, colour codes, the small
 // bold markup and the colours of money amounts.
 #include "3dlib/TextDC.h"
+#include "platform/text/Hex.h"
 #include "app/ClientInfo.h"
 #include "placeholders/Language.h"
 #include "platform/text/Codepage.h"
@@ -18,15 +19,6 @@ UIMeasureFn& MeasureOverride() {
     return fn;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 int Length(const char* text, int len) {
     return text ? (len > 0 ? len : static_cast<int>(std::strlen(text))) : 0;
@@ -37,9 +29,9 @@ bool ReadColorCode(const char* p, const char* end, uint32_t* colour) {
     if (!IsColorCode(p, end))
         return false;
     if (colour) {
-        const uint32_t r = static_cast<uint32_t>(HexValue(p[1]) * 16 + HexValue(p[2]));
-        const uint32_t g = static_cast<uint32_t>(HexValue(p[3]) * 16 + HexValue(p[4]));
-        const uint32_t b = static_cast<uint32_t>(HexValue(p[5]) * 16 + HexValue(p[6]));
+        const uint32_t r = static_cast<uint32_t>(plat::HexDigit(p[1]) * 16 + plat::HexDigit(p[2]));
+        const uint32_t g = static_cast<uint32_t>(plat::HexDigit(p[3]) * 16 + plat::HexDigit(p[4]));
+        const uint32_t b = static_cast<uint32_t>(plat::HexDigit(p[5]) * 16 + plat::HexDigit(p[6]));
         *colour = r | g << 8 | b << 16;
     }
     return true;

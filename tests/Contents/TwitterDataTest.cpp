@@ -96,8 +96,9 @@ TEST_F(Posting, OutcomesAreChatLinesInTheOrderThePostsComplete) {
     PumpUntilIdle();
     EXPECT_EQ(windows.m_chatLines, (std::vector<std::string>{"not posted", "posted"}));
     for (const auto& sent : windows.m_sent) {
-        if (sent.msg == 1)
+        if (sent.msg == 1) {
             EXPECT_EQ(sent.b, 255) << "red";
+        }
     }
     const auto r = slow.Requests().at(0);
     EXPECT_EQ(LoopbackHttp::Field(r, "tweet"), "first");

@@ -1,4 +1,5 @@
 #include "platform/registry/Registry.h"
+#include "platform/text/Hex.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -115,15 +116,6 @@ void EscapePath(std::string& out, std::string_view s) {
     }
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool UnescapePath(std::string_view s, std::string& out) {
     out.clear();
