@@ -12,7 +12,7 @@
 #include "app/ModeMgr.h"
 #include "base/FailPoint.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 #include "res/Gnd.h"

@@ -1,7 +1,7 @@
 #include "placeholders/SceneObjects.h"
 
 #include "placeholders/GameMode.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "res/Attr.h"
 #include "world/World.h"
 

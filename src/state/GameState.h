@@ -529,6 +529,7 @@ class CGameState {
     int m_cameraDistance = 300;
     int m_isEffectOn = 1;
     int m_isSoundOn = 1;
+    int m_itemCompareOn = 0; ///< the inventory's comparison check box: item links also open the comparison pane
     int m_partyOption = 0;
     int m_hasSkill336 = 0;
     int m_derivedFlag = 0;

@@ -3,7 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "placeholders/EffectMgr.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"

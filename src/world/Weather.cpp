@@ -2,7 +2,7 @@
 
 #include "3dlib/Geometry.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/SceneObjects.h"
 #include "res/WorldScene.h"
 #include "world/World.h"

@@ -7,7 +7,7 @@
 #include "base/FailPoint.h"
 #include "placeholders/EffectMgr.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/SceneObjects.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/text/Codepage.h"

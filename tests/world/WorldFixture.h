@@ -10,7 +10,7 @@
 #include "StandInSpies.h"
 #include "app/ModeMgr.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"

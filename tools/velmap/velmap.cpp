@@ -12,7 +12,7 @@
 #include "common/ToolArgs.h"
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"

@@ -1,5 +1,5 @@
 #include "data/tables/ItemRecord.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "res/BitmapRes.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"

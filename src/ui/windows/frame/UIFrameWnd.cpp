@@ -2,7 +2,7 @@
 
 #include "3dlib/Renderer.h"
 #include "data/tables/ItemRecord.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "placeholders/WindowMgr.h"
 #include "ui/controls/SnapMgr.h"
 
@@ -103,7 +103,7 @@ intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             return 0;
         if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemDescription))
             description->SendMsg(this, kMsgShowItem, c, 0, 0, 0);
-        const CItemRecord* equipped = g_gameState.FindEquippedItem(item);
+        const CItemRecord* equipped = g_gameState.FindEquippedItem(*item);
         if (g_gameState.m_itemCompareOn && equipped && d == 0) {
             if (UIWindow* comparison = g_windowMgr.MakeWindow(kWndItemComparison))
                 comparison->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(equipped), 1, 0, 0);

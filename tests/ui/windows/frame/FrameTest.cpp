@@ -6,7 +6,7 @@
 #include "3dlib/Renderer.h"
 #include "StandInSpies.h"
 #include "data/tables/ItemRecord.h"
-#include "placeholders/GameState.h"
+#include "state/GameState.h"
 #include "platform/time/Time.h"
 #include "ui/controls/SnapMgr.h"
 
@@ -61,7 +61,7 @@ class Frame : public ::testing::Test {
         g_windowMgr.ReleaseCapture();
         g_windowMgr.m_lastPressedWindowId = -1;
         g_gameState.m_itemCompareOn = 0;
-        g_gameState.m_equipped.clear();
+        g_gameState.ClearEquipment();
         g_renderer = nullptr;
         plat::SetManualClock(false);
     }
@@ -173,6 +173,7 @@ TEST_F(Frame, ItemLinkOpensTheDescriptionAndTheComparisonWhenWanted) {
     CItemRecord worn;
     worn.SetItemId(2302);
     worn.m_wearLocation = 0x10;
+    worn.m_count = 1;
     struct Case {
         int compareOn;
         bool wearing;
@@ -187,9 +188,9 @@ TEST_F(Frame, ItemLinkOpensTheDescriptionAndTheComparisonWhenWanted) {
     for (const Case& c : cases) {
         g_windowMgr.RemoveAllWindows();
         g_gameState.m_itemCompareOn = c.compareOn;
-        g_gameState.m_equipped.clear();
+        g_gameState.ClearEquipment();
         if (c.wearing)
-            g_gameState.m_equipped.push_back(worn);
+            g_gameState.SetEquipItem(worn);
         UIFrameWnd f;
         EXPECT_EQ(f.SendMsg(nullptr, 98, 0, 0, reinterpret_cast<intptr_t>(&linked), c.d), 0);
         SpyWindow* description = WindowMgrSpy::Window(12);
