@@ -70,11 +70,7 @@ bool CEZeffectRes::Load(const char* fName) {
 bool CEZeffectRes::LoadFromBuffer(const char* fName, const unsigned char* buffer, int size) {
     Reset();
     m_error.clear();
-    const size_t length = buffer && size > 0 ? static_cast<size_t>(size) : 0;
-    // Zeros after the end as a file's content has them: a texture name filling its field ends there.
-    m_content.assign(length + 8, 0);
-    if (length)
-        std::memcpy(m_content.data(), buffer, length);
+    const size_t length = KeepFileBytes(m_content, buffer, size);
     CResStream in(m_content.data(), length);
     in.Skip(4);
     const int32_t version = in.I32();

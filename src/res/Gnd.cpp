@@ -64,11 +64,7 @@ bool CGndRes::Load(const char* fName) {
 bool CGndRes::LoadFromBuffer(const char* fName, const unsigned char* buffer, int size) {
     Reset();
     m_error.clear();
-    const size_t length = buffer && size > 0 ? static_cast<size_t>(size) : 0;
-    // Zeros after the end as a file's content has them: a texture name filling its field ends there.
-    m_content.assign(length + 8, 0);
-    if (length)
-        std::memcpy(m_content.data(), buffer, length);
+    const size_t length = KeepFileBytes(m_content, buffer, size);
     CResStream in(m_content.data(), length);
     const unsigned char* sig = in.Take(4);
     if (!sig || std::memcmp(sig, "GRGN", 4) != 0)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/window/MessageBox.h"
 
@@ -15,6 +16,16 @@ inline bool FailResLoad(std::string& error, const char* fileName, const char* wh
     error = why;
     plat::DebugOutput(std::string(fileName ? fileName : "") + ": " + why);
     return false;
+}
+
+/// Keeps a copy of a file's bytes for readers whose records point into it, with zeros after the end
+/// as a file's content has them (a name filling its field ends there); answers the length copied.
+inline size_t KeepFileBytes(std::vector<unsigned char>& content, const unsigned char* buffer, int size) {
+    const size_t length = buffer && size > 0 ? static_cast<size_t>(size) : 0;
+    content.assign(length + 8, 0);
+    if (length)
+        std::memcpy(content.data(), buffer, length);
+    return length;
 }
 
 class CResStream {

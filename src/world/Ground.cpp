@@ -59,6 +59,33 @@ bool InFront(const TLVertex* v, int n) {
     return true;
 }
 
+/// Queues one translucent quad over a cell: its four corners projected, the texture's used part
+/// mapped by uv (u, v per corner), pulled towards the eye by depthBias.
+void AddCellQuad(const CMatrix& view, const vector3d p[4], const float uv[8], float depthBias,
+                 uint32_t colour, CTexture* texture) {
+    float su, sv;
+    UsedPart(texture, &su, &sv);
+    RPQuad* rp = g_renderer->BorrowRP();
+    for (int i = 0; i < 4; ++i) {
+        TLVertex& v = rp->ownVerts[i];
+        g_renderer->ProjectVertex(p[i], view, &v);
+        v.z -= depthBias;
+        v.u = uv[i * 2] * su;
+        v.v = uv[i * 2 + 1] * sv;
+        v.diffuse = colour;
+        v.specular = 0xFF000000;
+    }
+    if (!InFront(rp->ownVerts, 4))
+        return;
+    rp->verts = rp->ownVerts;
+    rp->numVerts = 4;
+    rp->primType = 5;
+    rp->tex = texture;
+    rp->srcAlphaMode = 5;
+    rp->destAlphaMode = 6;
+    g_renderer->AddRP(rp, RP_ALPHA);
+}
+
 template <class V> bool OffScreen(const V* v, int n) {
     float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
     for (int i = 1; i < n; ++i) {
@@ -124,27 +151,7 @@ void C3dGround::DrawCellTexture(const CMatrix& view, int ax, int ay, uint32_t co
             c.z = (c.z + nearZ) * 0.5f;
         }
     }
-    RPQuad* rp = g_renderer->BorrowRP();
-    float su, sv;
-    UsedPart(texture, &su, &sv);
-    for (int i = 0; i < 4; ++i) {
-        TLVertex& v = rp->ownVerts[i];
-        g_renderer->ProjectVertex(p[i], view, &v);
-        v.z -= depthBias;
-        v.u = uv[i * 2] * su;
-        v.v = uv[i * 2 + 1] * sv;
-        v.diffuse = colour;
-        v.specular = 0xFF000000;
-    }
-    if (!InFront(rp->ownVerts, 4))
-        return;
-    rp->verts = rp->ownVerts;
-    rp->numVerts = 4;
-    rp->primType = 5;
-    rp->tex = texture;
-    rp->srcAlphaMode = 5;
-    rp->destAlphaMode = 6;
-    g_renderer->AddRP(rp, RP_ALPHA);
+    AddCellQuad(view, p, uv, depthBias, colour, texture);
 }
 
 // ---------------------------------------------------------------- C3dGround15: build
@@ -555,26 +562,9 @@ void C3dGround15::DrawCellSquare(const CMatrix& view, int ax, int ay, uint32_t c
                            {x + t + q, a->h2, z - q},
                            {x - q, a->h3, z + t + q},
                            {x + t + q, a->h4, z + t + q}};
-    float su, sv;
-    UsedPart(texture, &su, &sv);
-    RPQuad* rp = g_renderer->BorrowRP();
-    for (int i = 0; i < 4; ++i) {
-        TLVertex& v = rp->ownVerts[i];
-        g_renderer->ProjectVertex(p[i], view, &v);
-        v.u = static_cast<float>(i & 1) * su;
-        v.v = static_cast<float>(i >> 1) * sv;
-        v.diffuse = colour;
-        v.specular = 0xFF000000;
-    }
-    if (!InFront(rp->ownVerts, 4))
-        return;
-    rp->verts = rp->ownVerts;
-    rp->numVerts = 4;
-    rp->primType = 5;
-    rp->tex = texture;
-    rp->srcAlphaMode = 5;
-    rp->destAlphaMode = 6;
-    g_renderer->AddRP(rp, RP_ALPHA);
+    // The whole texture over the square.
+    static const float kWholeTexture[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    AddCellQuad(view, p, kWholeTexture, 0.0f, colour, texture);
 }
 
 // ---------------------------------------------------------------- water
