@@ -1,6 +1,7 @@
 #include "app/DataTableHooks.h"
 
 #include "3dlib/Renderer.h"
+#include "app/SoundMgr.h"
 #include "3dlib/Texture.h"
 #include "data/tables/TableHooks.h"
 #include "state/GameState.h"
@@ -22,6 +23,10 @@ void InstallDataTableHooks() {
     };
     h.baseLevelLimit3rd = [] { return g_gameState.m_baseLevel3rdLimit; };
     h.seekPartyListWindow = []() -> ListWindowHandle { return g_windowMgr.GetWindow(169); };
+    h.playWave = [](const char* wave) {
+        if (g_soundMgr)
+            g_soundMgr->PlayWave(wave, 0, 0, 0, 250, 40, 1.0f);
+    };
     h.chatLine = [](const char* text, uint32_t colour, int channel) {
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(colour), channel, 0);
     };

@@ -452,6 +452,8 @@ int WinMain(const char* commandLine) {
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), colour, 0, 0);
     });
     g_windowMgr.LoadUIRectInfo();
+    // A model's first animation is named after its job in the game state's job-name table.
+    g_grannyAnimCache.SetJobNameSource([](int jobId) { return std::string(g_gameState.GetJobName(jobId)); });
     g_grannyAnimCache.Load("model\\3dmob\\guildflag90_1.gr2", 5, 0);
     g_skinMgr.ScanSkins();
     InitAngleTables();
