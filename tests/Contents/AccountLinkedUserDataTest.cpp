@@ -15,7 +15,7 @@ using plat::codepage::K;
 
 enum class Scenario {
     Plain,          ///< one load of account 7 on Eastreach
-    OtherWorldLast, ///< a load of Eastreach, then one of Westmarch before either reply is in
+    OtherWorldLast, ///< a load of Eastreach, then one of Farhollow before either reply is in
     LateAfterReset, ///< a load of account 5, Reset, then one of account 7; 5's reply comes late
 };
 
@@ -147,7 +147,7 @@ TEST_F(AccountLinkedData, RepliesToTheListAndWhatSaveSends) {
         SCOPED_TRACE(c.what);
         CWhisperBlockMgr::DestroyInstance();
         ASSERT_TRUE(CWhisperBlockMgr::CreateInstance());
-        const std::string world = c.scenario == Scenario::OtherWorldLast ? "Westmarch" : "Eastreach";
+        const std::string world = c.scenario == Scenario::OtherWorldLast ? "Farhollow" : "Eastreach";
         Replies replies = {{"7/" + world, c.reply},
                            {"7/Eastreach", "{\"Type\": 1, \"data\": {\"WhisperBlockList\": [\"East\"]}}"},
                            {"5/Eastreach", "{\"Type\": 1, \"data\": {\"WhisperBlockList\": [\"Old\"]}}"}};
@@ -162,7 +162,7 @@ TEST_F(AccountLinkedData, RepliesToTheListAndWhatSaveSends) {
             service->HoldRepliesUntil(2);
             Data().RequestLoad(7, "Eastreach");
             plat::AdvanceTime(1);
-            Data().RequestLoad(7, "Westmarch");
+            Data().RequestLoad(7, "Farhollow");
             break;
         case Scenario::LateAfterReset:
             service->HoldRepliesUntil(2);
@@ -209,7 +209,7 @@ TEST_F(AccountLinkedData, RemovingTheLastNameSendsNull) {
 }
 
 TEST_F(AccountLinkedData, OneLoadPerAccountAndWorld) {
-    auto service = Service({{"7/Westmarch", "{\"Type\": 1, \"data\": {\"WhisperBlockList\": [\"West\"]}}"}});
+    auto service = Service({{"7/Farhollow", "{\"Type\": 1, \"data\": {\"WhisperBlockList\": [\"West\"]}}"}});
     Data().Reset();
     EXPECT_EQ(Data().GetLoadUrl(), service->Url("/userdata/load"));
     EXPECT_EQ(Data().GetSaveUrl(), service->Url("/userdata/save"));
@@ -219,7 +219,7 @@ TEST_F(AccountLinkedData, OneLoadPerAccountAndWorld) {
     Data().RequestLoad(7, "Eastreach");
     PumpUntilIdle();
     EXPECT_EQ(service->Requests().size(), 1u) << "this document is loaded already";
-    Data().RequestLoad(7, "Westmarch");
+    Data().RequestLoad(7, "Farhollow");
     PumpUntilIdle();
     EXPECT_EQ(service->Requests().size(), 2u);
     EXPECT_EQ(Data().GetWorldName(), "Eastreach") << "a document was accepted already";
