@@ -37,9 +37,13 @@ void Walk(CGndRes& g) {
 
 void Walk(const C3dModelRes& m) {
     for (const auto& n : m.m_objectList)
-        for (const face3d& f : n->m_mesh->m_face)
+        for (const face3d& f : n->m_mesh->m_face) {
+            // A face's texture index may pass its node's textures: drawing takes it modulo the count.
+            const size_t textures = n->m_texture.size();
+            const CTexture* t = textures ? n->m_texture[f.texidx % textures] : nullptr;
             g_sink = n->m_mesh->m_vert[f.vertidx[2]].x + n->m_mesh->m_tvert[f.tvertidx[1]].u +
-                     static_cast<float>(n->m_texture[f.texidx]->m_w);
+                     static_cast<float>(t ? t->m_w : 0);
+        }
 }
 
 void Walk(C3dAnimModelRes& m) {
