@@ -38,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const PAK_ENTRY& e : pak.GetEntries()) {
         if (!pak.FindEntry(e.m_name, nullptr))
             __builtin_trap();
+        // The client reads only entries whose bytes lie in the file; the size of one lying past
+        // the end is not bounded by anything the file holds.
+        if (!pak.InFile(e))
+            continue;
         out.assign(size_t(e.m_uncompressedSize) + 8, 0);
         pak.GetData(e, out.data());
     }
