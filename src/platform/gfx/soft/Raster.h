@@ -122,27 +122,8 @@ struct Pipeline {
     bool targetAlpha = false; ///< the target keeps an alpha channel
 };
 
-static inline bool Compare(Cmp f, float a, float b) {
-    switch (f) {
-    case Cmp::Never:
-        return false;
-    case Cmp::Less:
-        return a < b;
-    case Cmp::Equal:
-        return a == b;
-    case Cmp::LessEqual:
-        return a <= b;
-    case Cmp::Greater:
-        return a > b;
-    case Cmp::NotEqual:
-        return a != b;
-    case Cmp::GreaterEqual:
-        return a >= b;
-    default:
-        return true;
-    }
-}
-static inline bool CompareI(Cmp f, int a, int b) {
+/// Depth and alpha tests share one comparison, on floats (depth) or integers (alpha).
+template <class T> static inline bool Compare(Cmp f, T a, T b) {
     switch (f) {
     case Cmp::Never:
         return false;

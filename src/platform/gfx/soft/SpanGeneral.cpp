@@ -270,7 +270,7 @@ template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int 
             if (!Stages(p, pl, v, diffuse, current))
                 continue;
         }
-        if (p.alphaTest && !CompareI(p.alphaFunc, current.a, p.alphaRef))
+        if (p.alphaTest && !Compare(p.alphaFunc, current.a, p.alphaRef))
             continue;
         if (p.fog) {
             const int f = Clamp255(static_cast<int>(v.f + 0.5f));
