@@ -89,10 +89,40 @@ std::vector<V2> Strips() {
     return v;
 }
 
-/// Draws the case's scene (triangles of every size, perspective and random attributes; or the
-/// strips) and reads back the target's pixels and depths.
+/// Quads whose texel centres fall on pixel centres (drawn one to one) or halfway between them
+/// (magnified twice), as sprites and effects are, at whole and half-pixel positions, each a
+/// triangle pair of one depth and one 1/w; some reach past the texture's edges.
+std::vector<V2> AlignedQuads() {
+    std::vector<V2> v;
+    std::minstd_rand rng(9);
+    for (int i = 0; i < 48; ++i) {
+        const float scale = i % 2 ? 2.0f : 1.0f;
+        const float shift = (i / 2) % 2 ? -0.5f : 0.0f;
+        const float x = static_cast<float>(rng() % 90) - 8.0f + shift,
+                    y = static_cast<float>(rng() % 70) - 6.0f;
+        const float w = 16.0f * scale, h = 8.0f * scale;
+        // One in four reads half a texture to each side of the texture.
+        const float u0 = i % 4 == 3 ? -0.5f : 0.0f, u1 = i % 4 == 3 ? 1.5f : 1.0f;
+        const float z = static_cast<float>(rng() % 1000) / 1000.0f,
+                    rhw = 0.25f + static_cast<float>(i % 3) * 0.25f;
+        const uint32_t colour = static_cast<uint32_t>(rng()) | 0x80000000u,
+                       fog = static_cast<uint32_t>(rng());
+        const V2 tl{x, y, z, rhw, colour, fog, u0, 0, u0, 0}, tr{x + w, y, z, rhw, colour, fog, u1, 0, u1, 0},
+            bl{x, y + h, z, rhw, colour, fog, u0, 1, u0, 1},
+            br{x + w, y + h, z, rhw, colour, fog, u1, 1, u1, 1};
+        for (const V2& p : {tl, tr, bl, tr, br, bl})
+            v.push_back(p);
+    }
+    return v;
+}
+
+enum class Scene { Triangles, Strips, Aligned };
+
+/// Draws the case's scene (triangles of every size, perspective and random attributes; the
+/// strips; or the aligned quads) and reads back the target's pixels and depths.
 std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFormatX888,
-                           bool strips = false) {
+                           Scene scene = Scene::Triangles) {
+    const bool strips = scene == Scene::Strips;
     const int kW = strips ? 32 : 97, kH = strips ? 136 : 71;
     Surface target(kW, kH, format), depth(kW, kH, kFormatDepth32);
     auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
@@ -154,6 +184,8 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
     }
     if (strips)
         tris = Strips();
+    if (scene == Scene::Aligned)
+        tris = AlignedQuads();
     dev->BeginScene();
     EXPECT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX2, tris.data(),
                                    static_cast<int>(tris.size())));
@@ -188,20 +220,21 @@ const Case kCases[] = {
 
 TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
     // Every instruction set the machine has, on every target format the loops take, on random
-    // triangles and on spans of every length at every offset within a block.
+    // triangles, on spans of every length at every offset within a block, and on quads drawn one
+    // to one or magnified twice (the loops' shortcuts for whole and half texels).
     const std::vector<SpanIsa> isas = AvailableSpanIsas();
     for (const PixelFormat& format : {kFormatX888, kFormat565, kFormat1555})
-        for (bool strips : {false, true})
+        for (Scene scene : {Scene::Triangles, Scene::Strips, Scene::Aligned})
             for (const Case& c : kCases) {
                 SCOPED_TRACE(c.name);
                 SCOPED_TRACE(format.rMask);
-                SCOPED_TRACE(strips ? "strips" : "triangles");
+                SCOPED_TRACE(static_cast<int>(scene));
                 SetSpanIsaForTests(SpanIsa::General);
-                const auto general = Draw(c, 1, format, strips);
+                const auto general = Draw(c, 1, format, scene);
                 for (SpanIsa isa : isas) {
                     SCOPED_TRACE(SpanIsaName(isa));
                     SetSpanIsaForTests(isa);
-                    const auto fast = Draw(c, 1, format, strips);
+                    const auto fast = Draw(c, 1, format, scene);
                     ASSERT_EQ(general.size(), fast.size());
                     int differ = 0;
                     for (size_t i = 0; i < general.size(); ++i)

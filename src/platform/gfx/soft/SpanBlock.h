@@ -60,14 +60,15 @@ template <class V>
     return V::Iload(t);
 }
 
-/// A sampler as the block loop uses it, worked out once a span. Wrapping on a power-of-two size
-/// and clamping are done in registers; the other addressing modes texel by texel.
+/// A sampler as the block loop uses it, worked out once a span. Wrapping on a power-of-two size,
+/// clamping and the border colour are done in registers; the other addressing modes texel by
+/// texel.
 template <class V> struct BlockSampler {
-    enum Mode { Lanes, WrapPow2, Clamp };
+    enum Mode { Lanes, WrapPow2, Clamp, Border };
     const Sampler* s;
     bool linear;
     Mode u, v;
-    typename V::I width, lastX, lastY;
+    typename V::I width, lastX, lastY, border;
 
     BlockSampler(const Sampler& sm, bool lin) : s(&sm), linear(lin) {
         u = ModeOf(sm.addressU, sm.width);
@@ -75,17 +76,25 @@ template <class V> struct BlockSampler {
         width = V::Iset(sm.width);
         lastX = V::Iset(sm.width - 1);
         lastY = V::Iset(sm.height - 1);
+        border = V::Iset(static_cast<int>(sm.border));
     }
     static Mode ModeOf(Address a, int size) {
         if (a == Address::Wrap && (size & (size - 1)) == 0)
             return WrapPow2;
+        if (a == Address::Border)
+            return Border;
         return a == Address::Clamp ? Clamp : Lanes;
     }
-    static typename V::I Apply(Mode m, typename V::I i, typename V::I last) {
+    /// The texel index i stands for; a border lane reads the edge and is marked in outside.
+    static typename V::I Apply(Mode m, typename V::I i, typename V::I last, typename V::I& outside) {
         if (m == WrapPow2)
             return V::And(i, last);
+        if (m == Border)
+            outside = V::Or(outside, V::Or(V::CmpGt32(V::Izero(), i), V::CmpGt32(i, last)));
         return V::Min32(V::Max32(i, V::Izero()), last);
     }
+    bool InRegisters() const { return u != Lanes && v != Lanes; }
+    bool HasBorder() const { return u == Border || v == Border; }
 };
 
 /// Whether every lane (drawn or not) reads texel row y0, at most N - 1 texels right of the first
@@ -108,6 +117,15 @@ inline bool RowLocal(const Sampler& s, typename V::I su, typename V::I sv, int& 
     }
 }
 
+/// The four texels of a 2 x 2 footprint mixed with weights of whole and half texels only (a
+/// texture drawn one to one or magnified twice): the bilinear sum over 128ths, exactly.
+template <class V>
+inline typename V::I HalvesHalf(typename V::I a, typename V::I b, typename V::I c, typename V::I d,
+                                typename V::I hx, typename V::I hy) {
+    const typename V::I top = V::Add16(a, V::Blend(hx, b, a)), bottom = V::Add16(c, V::Blend(hx, d, c));
+    return V::template Srl16<2>(V::Add16(V::Add16(top, V::Blend(hy, bottom, top)), V::Set16(2)));
+}
+
 /// The stage's texels at positions already scaled to 1/256 texel and rounded (less half a texel
 /// for bilinear), as Sample works them out. Lanes not drawn read texel (0, 0).
 template <class V>
@@ -116,63 +134,50 @@ template <class V>
     using I = typename V::I;
     const Sampler& s = *b.s;
     const I ix = V::And(V::template Sra32<8>(su), live), iy = V::And(V::template Sra32<8>(sv), live);
-    const I one = V::Iset(1), minus1 = V::Iset(-1);
-    const bool inRegisters = b.u != BlockSampler<V>::Lanes && b.v != BlockSampler<V>::Lanes;
-    if (!b.linear) {
-        int x0 = 0, y0 = 0;
-        if (RowLocal<V>(s, su, sv, x0, y0)) {
-            const I off = V::Sub32(V::template Sra32<8>(su), V::Iset(x0));
-            return Unpack<V>(V::Permute(V::Iload(s.texels + static_cast<size_t>(y0) * s.width + x0), off));
-        }
-        if (inRegisters) {
-            const I x = BlockSampler<V>::Apply(b.u, ix, b.lastX),
-                    y = BlockSampler<V>::Apply(b.v, iy, b.lastY);
-            return Unpack<V>(V::Gather(s.texels, V::Add32(V::MulSmall32(y, b.width), x)));
-        }
-        const I inside = V::And(V::And(V::CmpGt32(ix, minus1), V::CmpGt32(b.width, ix)),
-                                V::And(V::CmpGt32(iy, minus1), V::CmpGt32(V::Iset(s.height), iy)));
-        if (V::Mask(inside) == V::kAllLanes)
-            return Unpack<V>(V::Gather(s.texels, V::Add32(V::MulSmall32(iy, b.width), ix)));
-        return Unpack<V>(TexelsByLane<V>(s, ix, iy, 0, 0));
+    const I zero = V::Izero(), minus1 = V::Iset(-1);
+    int rx = 0, ry = 0;
+    const bool rowLocal = RowLocal<V>(s, su, sv, rx, ry);
+    const I off = rowLocal ? V::Sub32(V::template Sra32<8>(su), V::Iset(rx)) : zero;
+    const bool inRegisters = !rowLocal && b.InRegisters();
+    // Lanes wholly inside the texture, with the texel right and below where bilinear needs it.
+    bool inside = false;
+    if (!rowLocal && !inRegisters) {
+        const I lastX = b.linear ? b.lastX : b.width, lastY = b.linear ? b.lastY : V::Iset(s.height);
+        inside = V::Mask(V::And(V::And(V::CmpGt32(ix, minus1), V::CmpGt32(lastX, ix)),
+                                V::And(V::CmpGt32(iy, minus1), V::CmpGt32(lastY, iy)))) == V::kAllLanes;
     }
+    // The texels dx right and dy below each lane's.
+    auto fetch = [&](int dx, int dy) [[gnu::always_inline]] -> I {
+        if (rowLocal)
+            return V::Permute(V::Iload(s.texels + static_cast<size_t>(ry + dy) * s.width + rx + dx), off);
+        if (inRegisters) {
+            I outside = zero;
+            const I x = BlockSampler<V>::Apply(b.u, dx ? V::Add32(ix, V::Iset(dx)) : ix, b.lastX, outside);
+            const I y = BlockSampler<V>::Apply(b.v, dy ? V::Add32(iy, V::Iset(dy)) : iy, b.lastY, outside);
+            const I t = V::Gather(s.texels, V::Add32(V::MulSmall32(y, b.width), x));
+            return b.HasBorder() ? V::Blend(outside, b.border, t) : t;
+        }
+        if (inside)
+            return V::Gather(s.texels, V::Add32(V::MulSmall32(V::Add32(iy, V::Iset(dy)), b.width),
+                                                V::Add32(ix, V::Iset(dx))));
+        return TexelsByLane<V>(s, ix, iy, dx, dy);
+    };
+    if (!b.linear)
+        return Unpack<V>(fetch(0, 0));
     const I k255 = V::Iset(255), k256 = V::Iset(256);
     const I fx = V::And(su, k255), fy = V::And(sv, k255);
-    I t00, t10, t01, t11;
-    int x0 = 0, y0 = 0;
-    if (RowLocal<V>(s, su, sv, x0, y0)) {
-        // A texture drawn one to one or magnified: every lane within one row's next texels.
-        const I off = V::Sub32(V::template Sra32<8>(su), V::Iset(x0));
-        const uint32_t* r0 = s.texels + static_cast<size_t>(y0) * s.width + x0;
-        const uint32_t* r1 = r0 + s.width;
-        t00 = V::Permute(V::Iload(r0), off);
-        t10 = V::Permute(V::Iload(r0 + 1), off);
-        t01 = V::Permute(V::Iload(r1), off);
-        t11 = V::Permute(V::Iload(r1 + 1), off);
-    } else if (inRegisters) {
-        const I x0 = BlockSampler<V>::Apply(b.u, ix, b.lastX);
-        const I x1 = BlockSampler<V>::Apply(b.u, V::Add32(ix, one), b.lastX);
-        const I r0 = V::MulSmall32(BlockSampler<V>::Apply(b.v, iy, b.lastY), b.width);
-        const I r1 = V::MulSmall32(BlockSampler<V>::Apply(b.v, V::Add32(iy, one), b.lastY), b.width);
-        t00 = V::Gather(s.texels, V::Add32(r0, x0));
-        t10 = V::Gather(s.texels, V::Add32(r0, x1));
-        t01 = V::Gather(s.texels, V::Add32(r1, x0));
-        t11 = V::Gather(s.texels, V::Add32(r1, x1));
-    } else {
-        const I inside = V::And(V::And(V::CmpGt32(ix, minus1), V::CmpGt32(b.lastX, ix)),
-                                V::And(V::CmpGt32(iy, minus1), V::CmpGt32(b.lastY, iy)));
-        if (V::Mask(inside) == V::kAllLanes) {
-            const I i00 = V::Add32(V::MulSmall32(iy, b.width), ix);
-            const I i01 = V::Add32(i00, b.width);
-            t00 = V::Gather(s.texels, i00);
-            t10 = V::Gather(s.texels, V::Add32(i00, one));
-            t01 = V::Gather(s.texels, i01);
-            t11 = V::Gather(s.texels, V::Add32(i01, one));
-        } else {
-            t00 = TexelsByLane<V>(s, ix, iy, 0, 0);
-            t10 = TexelsByLane<V>(s, ix, iy, 1, 0);
-            t01 = TexelsByLane<V>(s, ix, iy, 0, 1);
-            t11 = TexelsByLane<V>(s, ix, iy, 1, 1);
-        }
+    // Positions on texel centres (sprites drawn one to one) read one texel.
+    const I frac = V::And(V::Or(fx, fy), live);
+    if (V::Mask(V::CmpEq32(frac, zero)) == V::kAllLanes)
+        return Unpack<V>(fetch(0, 0));
+    const I t00 = fetch(0, 0), t10 = fetch(1, 0), t01 = fetch(0, 1), t11 = fetch(1, 1);
+    if (V::Mask(V::CmpEq32(V::And(frac, V::Iset(127)), zero)) == V::kAllLanes) {
+        // Whole and half texels: sums of two or four texels, without multiplication.
+        const I k128 = V::Iset(128);
+        const I hx = V::CmpEq32(fx, k128), hy = V::CmpEq32(fy, k128);
+        const I hxl = V::Lo32(hx, hx), hxh = V::Hi32(hx, hx), hyl = V::Lo32(hy, hy), hyh = V::Hi32(hy, hy);
+        return {HalvesHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), hxl, hyl),
+                HalvesHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), hxh, hyh)};
     }
     const Px<V> wx1 = Spread<V>(fx), wx0 = Spread<V>(V::Sub32(k256, fx));
     const Px<V> wy1 = Spread<V>(fy), wy0 = Spread<V>(V::Sub32(k256, fy));
