@@ -97,21 +97,24 @@ template <class V> struct BlockSampler {
     bool HasBorder() const { return u == Border || v == Border; }
 };
 
-/// Whether every lane (drawn or not) reads texel row y0, at most N - 1 texels right of the first
-/// lane's x0, with that row, the next, and N + 1 texels from x0 inside the texture.
+/// Whether every lane (drawn or not) reads texel row y0 (and, for bilinear, the row below and
+/// the texel right of its own, all inside the texture) at most N - 1 texels right of the first
+/// lane's x0, so that plain loads of N texels from x0 (and x0 + 1) stay within the texels.
 template <class V>
-inline bool RowLocal(const Sampler& s, typename V::I su, typename V::I sv, int& x0, int& y0) {
+inline bool RowLocal(const Sampler& s, bool linear, typename V::I su, typename V::I sv, int& x0, int& y0) {
     if constexpr (!V::kRowLoads) {
         return false;
     } else {
         using I = typename V::I;
+        const int more = linear ? 1 : 0;
         const I ix = V::template Sra32<8>(su), iy = V::template Sra32<8>(sv);
         x0 = V::Lane0(ix);
         y0 = V::Lane0(iy);
-        if (x0 < 0 || x0 + V::N >= s.width || y0 < 0 || y0 + 1 >= s.height)
+        if (x0 < 0 || y0 < 0 || y0 + more >= s.height ||
+            (y0 + more) * s.width + x0 + V::N + more > s.width * s.height)
             return false;
         const I off = V::Sub32(ix, V::Iset(x0));
-        const I ok = V::And(V::CmpEq32(iy, V::Iset(y0)),
+        const I ok = V::And(V::And(V::CmpEq32(iy, V::Iset(y0)), V::CmpGt32(V::Iset(s.width - more), ix)),
                             V::And(V::CmpGt32(off, V::Iset(-1)), V::CmpGt32(V::Iset(V::N), off)));
         return V::Mask(ok) == V::kAllLanes;
     }
@@ -136,7 +139,7 @@ template <class V>
     const I ix = V::And(V::template Sra32<8>(su), live), iy = V::And(V::template Sra32<8>(sv), live);
     const I zero = V::Izero(), minus1 = V::Iset(-1);
     int rx = 0, ry = 0;
-    const bool rowLocal = RowLocal<V>(s, su, sv, rx, ry);
+    const bool rowLocal = RowLocal<V>(s, b.linear, su, sv, rx, ry);
     const I off = rowLocal ? V::Sub32(V::template Sra32<8>(su), V::Iset(rx)) : zero;
     const bool inRegisters = !rowLocal && b.InRegisters();
     // Lanes wholly inside the texture, with the texel right and below where bilinear needs it.
