@@ -39,6 +39,9 @@ class CMode {
     void ProcessScreenShot();
 
     enum { MSG_QUIT = 2, MSG_SCREENSHOT = 68 };
+    /// Messages the game state sends to the current mode: a friend was removed (account id,
+    /// character id); a shortcut slot changed (slot index 0-37).
+    enum { MSG_FRIEND_REMOVED = 177, MSG_SHORTCUT_CHANGED = 253 };
 
     int m_subState = 0;
     int m_subStateFrames = 0;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 class CWorld;
@@ -50,7 +51,19 @@ class CGameMode : public CMode {
     /// The nearest attribute cell a ray meets over the leaves it crosses; false when none.
     bool FindCellUnderRay(const ray3d& ray, int* cellX, int* cellY) const;
 
+    /// The name of an actor from the mode's id-to-name map; the empty text when absent.
+    std::string GetActorName(int actorId) const {
+        auto it = m_actorNames.find(actorId);
+        return it == m_actorNames.end() ? std::string() : it->second;
+    }
+    /// The name of a character id from the mode's name cache; the empty text when absent.
+    std::string GetCharName(int charId) const {
+        auto it = m_charNames.find(charId);
+        return it == m_charNames.end() ? std::string() : it->second;
+    }
+
     std::string m_worldName;
+    std::map<int, std::string> m_actorNames, m_charNames;
     CWorld* m_world = nullptr;
     CView* m_view = nullptr;
     int m_ticksDue = 0;

@@ -4,6 +4,7 @@
 
 #include "3dlib/Font.h"
 #include "app/ClientInfo.h"
+#include "app/XmlNode.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/ItemInfoMgr.h"
@@ -110,6 +111,8 @@ void CGameState::PreInit() {
     m_homunRate = m_mercRate = 100;
     m_homunName.clear();
     m_mercName.clear();
+    m_spiritId = -1;
+    InitPetEmotionTable();
     m_startTicks = plat::TimeMs();
     m_lastTalkTime = static_cast<int>(plat::TimeMs());
     m_memorialValues[0] = 0;
@@ -173,6 +176,8 @@ void CGameState::LoadDataFiles() {
     InitWeaponHitSounds();
     InitJobSpriteNames();
     InitJobNames();
+    InitSkillDefaults();
+    LoadXmlTables();
     ClearCharacterLists();
     ClearInventoryAndEquipment();
 }

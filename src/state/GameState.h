@@ -27,6 +27,7 @@ using stand_in::CGameActor;
 class CRes;
 class CLuaScript;
 class CMotion;
+class CXmlNode;
 
 using ItemList = std::list<CItemRecord>;
 using ItemSlots = std::array<CItemRecord, 10>;
@@ -433,6 +434,159 @@ class CGameState {
     /// Hands the name tables to the character file-name builder.
     void InstallResourceNames();
 
+    // ---- skill, party and friend list upkeep (SkillLists.cpp, PartyLists.cpp)
+    bool AddGuildSkill(const CSkillInfo& skill);
+    bool AddHomunSkill(const CSkillInfo& skill, bool refresh);
+    bool AddMercSkill(const CSkillInfo& skill, bool refresh);
+    bool AddSkill(const CSkillInfo& skill, bool refresh);
+    bool UpdateSkill(const CSkillInfo& skill, bool refresh);
+    void UpdateSkillTreeEntry(const CSkillInfo& skill, bool refresh);
+    bool AddOtherSkill(const CSkillInfo& skill, bool refresh);
+    bool AddGrantedSkill(const CSkillInfo& skill);
+    void NoteSkillLevelUp(const CSkillInfo& skill);
+    void ForgetSkillLevelUps();
+    void ResetFirstSkillLevelUp();
+    static uint32_t GetPartyMemberColor(int position);
+    void AddPartyMember(CPartyMemberInfo member);
+    void SetPartyMemberRole(int accountId, int role);
+    void SetPartyMemberPosition(int accountId, int x, int y);
+    void SetPartyMemberState(int accountId, int value);
+    void RemovePartyMemberByName(const std::string& name);
+    void ClearPartyList();
+    int CountOnlinePartyMembers() const;
+    void AddFriend(const CPartyMemberInfo& member);
+    bool SetFriendOnline(int accountId, int charId, int offline);
+    bool RemoveFriend(int charId);
+    void GetFriendAt(CPartyMemberInfo& out, int n) const;
+    int GetFriendCount() const;
+    void ClearFriendList();
+    void RemoveMiniPartySlots(int memberId);
+    void AddWhisperBlockId(int id);
+    void RemoveWhisperBlockId(int id);
+    void ClearWhisperBlockIds();
+
+    // ---- party, friends and mini-party places (PartyLists.cpp)
+    int GetPartyMemberCount() const;
+    void GetPartyMemberAt(CPartyMemberInfo& out, int index) const;
+    void FindPartyMemberById(CPartyMemberInfo& out, int accountId) const;
+    void FindPartyMemberByName(CPartyMemberInfo& out, const std::string& name) const;
+    bool IsPartyMemberOnline(int accountId, bool onlyOnline) const;
+    void RefreshPartyWnd();
+    void UpdateFriend(int charId, const std::string& name);
+    bool IsFriendNameExact(const std::string& name) const;
+    bool LooksLikeFriendName(const std::string& name) const;
+    /// Whether a tested name looks like a stored one (a 'I' for a 'l', a letter or two more or off).
+    static bool IsLookAlikeName(const std::string& name, const std::string& other);
+    void AddMiniPartySlot(int accountId, int slot);
+    void SetMiniPartySlot(int accountId, int slot);
+    void FindMiniPartySlot(MINI_PARTY_SLOT& out, int accountId) const;
+    void ClearMiniPartySlots();
+    void LoadMiniPartyInfo();
+    void SaveMiniPartyInfo();
+    int GetPartyMemberIdByName(const std::string& name) const;
+    /// The state records of one party or friend entry, appended to out.
+    static void MakePartyMemberStateRecords(std::vector<uint8_t>& out, const CPartyMemberInfo& entry);
+
+    // ---- guild questions (Guild.cpp)
+    bool IsGuildMemberAid(int accountId) const;
+    bool IsGuildMemberGid(int charId) const;
+    bool IsGuildMemberName(const std::string& name) const;
+    bool LooksLikeGuildMemberName(const std::string& name) const;
+    std::string GetEmblemFileName(int guildId, int emblemVersion) const;
+    void CacheEmblem(const void* data, size_t length, int guildId, int emblemVersion);
+    bool IsGuildWarMap() const;
+
+    // ---- skills, use levels and skill tables (Skills.cpp)
+    void GetSkillInfo(CSkillInfo& out, int skillId) const;
+    void GetPlayerSkillInfo(CSkillInfo& out, int skillId) const;
+    void GetHomunSkillInfo(CSkillInfo& out, int skillId) const;
+    void GetMercSkillInfo(CSkillInfo& out, int skillId) const;
+    void GetGuildSkillAt(CSkillInfo& out, int n) const;
+    void GetHomunSkillAt(CSkillInfo& out, int n) const;
+    static bool IsHomunSkill(int id) { return id >= 8000 && id <= 8044; }
+    static bool IsMercSkill(int id) { return (id >= 8200 && id <= 8241) || (id >= 8400 && id <= 8442); }
+    static bool IsPercentSpSkill(int id) { return id == 2039 || id == 2464; }
+    int GetSkillUseLevel(int id) const;
+    int GetHomunSkillUseLevel(int id) const;
+    int GetMercSkillUseLevel(int id) const;
+    int GetAnySkillUseLevel(int id) const;
+    void SetSkillUseLevel(int id, int level);
+    void SetHomunSkillUseLevel(int id, int level);
+    void SetMercSkillUseLevel(int id, int level);
+    void RemoveSkill(int skillId);
+    void RemoveSkillEntry(int skillId);
+    void InitSkillDefaults();
+    void InitSkillTreeView();
+    void GetMonsterSkillInfo(const std::string& monsterName, int skillId, int* action, int* loopType) const;
+    /// The packet image of a skill list (0x10f, 0x235 or 0x29d) as the server would send it.
+    static void BuildSkillListPacket(std::vector<uint8_t>& out, int packetId, const std::list<CSkillInfo>& list);
+    /// The packet of an id from the list it carries; empty for any other id.
+    std::vector<uint8_t> BuildSkillListPacket(int packetId) const;
+
+    // ---- companions and pets (Companions.cpp)
+    bool IsMyPetId(int id) const { return id != -1 && id == m_petActorId; }
+    bool IsMyHomunId(int id) const { return id != -1 && id == m_homunId; }
+    bool IsMyMercId(int id) const { return id != -1 && id == m_mercId; }
+    bool IsMyCompanionId(int id) const;
+    void ClearHomunStatus() { m_homunOrders = CompanionOrders(); }
+    void ClearMercStatus() { m_mercOrders = CompanionOrders(); }
+    void RefreshHomunInfoWnd();
+    void RefreshMercInfoWnd();
+    void ResetPetFields();
+    static int GetPetIntimacyLevel(int intimacy);
+    static int GetPetHungerLevel(int hunger);
+    static std::string GetPetIntimacyText(int intimacy);
+    static std::string GetPetHungerText(int hunger);
+    static const char* GetHungerStateName(int level);
+    void InitPetEmotionTable();
+    int GetPetEmotion(int hungerLevel, int intimacyLevel, int situation) const;
+    int MakePetTalkKey(int a, int b, int c);
+    int GetPetFood(int petJob) const;
+    int GetPetJobByEgg(int eggItemId) const;
+    /// Null when the scripts give no text.
+    const char* GetPetString(int id);
+    std::string GetPetIllustName(int petJob) const;
+    bool IsPetAccessory(int itemId) const;
+    static bool IsPetEggItem(int itemId) { return itemId >= 9001 && itemId <= 9998; }
+    static const char* GetPetTypeName(int kind);
+    /// The shown talk line: the speaker's name, " : " and the text; empty for an unknown speaker.
+    std::string FormatTalkLine(const std::string& text, int actorId, bool feminine) const;
+
+    // ---- achievements and titles (Achievements.cpp)
+    void FindAchievementData(ACHIEVEMENT_DATA& out, int id) const;
+    void UpdateAchievement(int id, const ACHIEVEMENT_DATA& packetRecord);
+    ACHIEVEMENT_DATA* GetAchievementViewState(int id);
+    void GetLatestAchievements(int* second, int* latest) const;
+    int AddTitleFromAchievement(int id);
+    /// Null when the scripts give no text.
+    const char* GetTitleString(int titleId);
+    bool IsTitleLess(int a, int b);
+    bool IsTrackedAchievement(int id) const;
+    bool ToggleTrackedAchievement(int id);
+    void RefreshTrackedAchievement(int id);
+
+    // ---- shortcut slots (Shortcuts.cpp)
+    void ClearShortcuts();
+    void ClearShortcutTail();
+    void ClearShortcutTextIds();
+    void SetShortcut(int kind, int id, int count, int slot);
+    void SetExtraShortcut(int kind, int id, int count, int which);
+    void SetShortcutText(const std::string& text, int id, int index);
+    void SetShortcutTextOnly(const std::string& text, int index);
+    void SetShortcutTextId(int id, int index);
+    /// Slot i (0-37) as its 7 bytes; the setter writes them back.
+    SHORTCUT_SLOT GetShortcutSlot(int i) const;
+    /// The 36 regular slots as 252 bytes, then the two extra slots as 14.
+    std::vector<uint8_t> GetShortcutBytes(bool extra) const;
+    void SetShortcutBytes(const uint8_t* bytes, size_t size, bool extra);
+
+    // ---- monster talk (MonsterTalk.cpp)
+    static const char* GetPetTalkStateName(int state);
+    std::string GetMonsterTalk(int petKind, int hungerState, int talkState) const;
+    std::string GetEnemyMonsterTalk(int job, int situation, int skillId, int speakerId) const;
+    /// Parses the three talk and skill documents from files; a missing one stays empty.
+    void LoadXmlTables();
+
     // ================================================================ members, in groups
     // 1. map
     int m_mapType = 0;
@@ -447,7 +601,8 @@ class CGameState {
     uint8_t m_nShortcutPage = 0;
     std::array<std::string, 36> m_shortcutTexts;
     std::array<int, 36> m_shortcutTextIds{};
-    std::array<SHORTCUT_SLOT, 38> m_shortcutSlots{};
+    std::array<uint8_t, 38 * 7> m_shortcutSlots{}; // 7-byte slots {kind, id, count}, packed
+    std::list<RunningCooldown> m_cooldowns;
     int m_nShortcutRowOffset = 0;
     std::vector<int> m_vecSkillUseLevel, m_vecHomunSkillUseLevel, m_vecMercSkillUseLevel,
         m_vecGuildSkillUseLevel;
@@ -483,6 +638,9 @@ class CGameState {
     int m_petFlag = 1;
     int m_petRates[4] = {100, 100, 100, 100};
     int m_petSecondValue = -1;
+    std::array<int, 175> m_petEmotionTable{}; // [hunger 0-4][intimacy 0-4][situation 0-6]
+    int m_spiritId = -1;
+    int m_spiritValues[4] = {}; // HP, maximum HP, SP, maximum SP
     // 9. player status
     uint32_t m_accountId = 0;
     char m_authToken[17] = {}; // a zero byte after the 16 token bytes
@@ -544,10 +702,14 @@ class CGameState {
     // 16. companions
     int m_homunId = -1;
     std::string m_homunName;
+    HomunStatus m_homunStatus;
+    CompanionOrders m_homunOrders;
     int m_homunMax = 999999;
     int m_homunRate = 100;
     int m_mercId = -1;
     std::string m_mercName;
+    MercStatus m_mercStatus;
+    CompanionOrders m_mercOrders;
     int m_mercMax = 999999;
     int m_mercRate = 100;
     // 17. login extras
@@ -567,8 +729,9 @@ class CGameState {
     // 20. mail value, achievements, marked ids, flags
     int16_t m_mailValue = 0;
     int m_achievementCounters[4] = {};
-    std::map<int, std::vector<uint8_t>> m_mapAchievementState;
-    std::vector<int> m_vecTitleIds, m_markedIds, m_vecTrackedAchievements;
+    std::map<int, ACHIEVEMENT_DATA> m_mapAchievementState;
+    std::vector<int> m_vecTitleIds, m_markedIds;
+    std::vector<TrackedAchievement> m_vecTrackedAchievements;
     int m_equipWndFlag = 0;
     std::map<int, BlinkEntry> m_blinkTable;
     std::array<int, 3> m_actionSetLayers{-1, -1, -1};
@@ -589,6 +752,8 @@ class CGameState {
     int m_garmentViewId = 0;
     int m_isNew2DLayerTable = 0;
     int m_lastTalkTime = 0;
+    // 24. the talk and monster-skill documents
+    std::unique_ptr<CXmlNode> m_petTalkXml, m_monsterTalkXml, m_monsterSkillXml;
 
   private:
     bool m_inited = false; // Init ran: the item information and tip box are the record's

@@ -41,15 +41,14 @@ struct MINI_PARTY_SLOT {
     int m_nSlot = 0;
 };
 
-#pragma pack(push, 1)
-/// One shortcut slot exactly as the server stores it (7 bytes); empty while the id is 0.
+/// One shortcut slot: kept as the server stores it, 7 packed bytes {u8 kind, i32 id, i16 count},
+/// read and written field by field. Empty while the id is 0.
 struct SHORTCUT_SLOT {
     uint8_t kind = 0; // 0 item, 1 skill
     int32_t id = 0;
     int16_t count = 0; // item count or skill level
+    static constexpr size_t kSize = 7;
 };
-#pragma pack(pop)
-static_assert(sizeof(SHORTCUT_SLOT) == 7);
 
 /// A skill of the skill tree that rose: the level before and after.
 struct SkillLevelUp {
@@ -73,4 +72,70 @@ struct ProhibitionLogEntry {
     int time = 0; // hour << 16 | minute << 8 | second
     std::string targetName;
     std::string ownName;
+};
+
+/// The status block of the player's homunculus as its status packets fill it.
+struct HomunStatus {
+    int values[8] = {}; // the eighth is the attack delay
+    int job = -1;
+    int level = 0;
+    int hp = 0, maxHp = 0, sp = 0, maxSp = 0;
+    int intimacy = 0;
+    int value2 = 0;
+    int exp = 0, nextExp = 0;
+    int fullness = 0;
+    int value3 = 0;
+    uint8_t flags = 0; // bit 0: the name has been changed
+};
+
+/// The status block of the player's mercenary as its status packets fill it.
+struct MercStatus {
+    int values[8] = {}; // the eighth is the attack delay
+    int hp = 0, maxHp = 0;
+    int job = -1;
+    int level = 0;
+    int sp = 0, maxSp = 0;
+    int faith = 0, summonCount = 0, killCount = 0;
+    int value2 = 0;
+    int contractEnd = 0; // 32-bit calendar time
+};
+
+/// The player's standing orders to a homunculus or mercenary.
+struct CompanionOrders {
+    int targetId = 0;
+    int cellX = 0, cellY = 0;
+    int moveOrder = 0;
+    int orderPending = 0;
+    int attackOrder = 0;
+};
+
+/// What the server reports of one achievement.
+struct ACHIEVEMENT_DATA {
+    uint8_t m_bValid = 0;
+    uint8_t m_bCompleted = 0;
+    int m_progress[10] = {};
+    int m_completeTime = 0; // seconds since 1970
+    uint8_t m_bRewarded = 0;
+    uint16_t m_year = 0, m_month = 0, m_day = 0;
+};
+
+/// One line of a tracked achievement: the shown text and whether its objective is met.
+struct TrackedLine {
+    std::string text;
+    bool done = false;
+};
+
+/// An achievement the player tracks on screen, with the lines of its objectives.
+struct TrackedAchievement {
+    int m_nId = 0;
+    uint8_t m_bCompleted = 0;
+    std::string m_strTitle;
+    std::vector<TrackedLine> m_lines;
+};
+
+/// A running cool-down of a skill: its end on the millisecond clock and the slots showing it.
+struct RunningCooldown {
+    int skillId = 0;
+    uint32_t endTime = 0;
+    std::vector<int> slots; // the shortcut slots with a cool-down display
 };

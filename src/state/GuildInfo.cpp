@@ -1,0 +1,180 @@
+// The guild record: its resets, member and position upkeep, experience shares, name answers and
+// relations. Guild pages are redrawn after changes a page shows.
+#include "state/GuildInfo.h"
+
+#include "data/tables/MsgString.h"
+#include "placeholders/WindowMgr.h"
+#include "state/GameState.h"
+
+#include <algorithm>
+
+CGuildInfo g_guildInfo;
+
+namespace {
+
+constexpr int kFirstGuildWnd = 60;
+constexpr int kLastGuildWnd = 66;
+constexpr int kNamelessMsg = 581;
+
+/// Message 60 to each open guild page.
+void RefreshGuildWindows() {
+    for (int id = kFirstGuildWnd; id <= kLastGuildWnd; ++id)
+        if (UIWindow* w = g_windowMgr.GetWindow(id))
+            w->SendMsg(nullptr, 60, 0, 0, 0, 0);
+}
+
+UIWindow* GetOpenGuildWindow() {
+    for (int id = kFirstGuildWnd; id <= kLastGuildWnd; ++id)
+        if (UIWindow* w = g_windowMgr.GetWindow(id))
+            return w;
+    return nullptr;
+}
+
+template <class List, class Pred> auto FindFirst(List& list, Pred pred) {
+    return std::find_if(list.begin(), list.end(), pred);
+}
+
+} // namespace
+
+CGuildInfo::CGuildInfo() { Reset(); }
+
+void CGuildInfo::Reset() {
+    m_nGuildId = m_nEmblemVersion = 0;
+    m_bCanInvite = m_bCanExpel = m_bIsMaster = 0;
+    m_nMenuMask = -1;
+    m_bInfoRequested = m_bMembersRequested = m_bPositionsRequested = m_bSkillsRequested =
+        m_bBanishedRequested = 0;
+    m_strName.clear();
+    m_strMasterName.clear();
+    m_strNoticeSubject.clear();
+    m_strNotice.clear();
+    m_strTerritory.clear();
+    m_nLevel = m_nMemberCount = m_nMaxMembers = m_nAverageLevel = 0;
+    m_nExp = m_nNextExp = m_nTributePoints = m_nTendencyX = m_nTendencyY = m_nMoney = 0;
+    // A left guild's master and online count would otherwise linger until the next guild's packets.
+    m_nOnlineCount = 0;
+    m_nMasterCharId = 0;
+    m_listPosition.clear();
+    m_listMember.clear();
+    m_listRelation.clear();
+    m_listBanished.clear();
+    m_listRanking.clear();
+    m_mapPositionTitle.clear();
+    m_mapMemberPositionChange.clear();
+    m_mapPositionChange.clear();
+}
+
+bool CGuildInfo::RemoveMemberByName(const std::string& name) {
+    auto it = FindFirst(m_listMember, [&](const CGuildMemberInfo& m) { return m.m_strName == name; });
+    if (it == m_listMember.end())
+        return false;
+    m_listMember.erase(it);
+    RefreshGuildWindows();
+    return true;
+}
+
+bool CGuildInfo::RemoveMemberByCharId(int charId) {
+    auto it = FindFirst(m_listMember, [&](const CGuildMemberInfo& m) { return m.m_charId == charId; });
+    if (it == m_listMember.end())
+        return false;
+    m_listMember.erase(it);
+    RefreshGuildWindows();
+    return true;
+}
+
+void CGuildInfo::UpdateMemberShares() {
+    double sum = 0;
+    for (const CGuildMemberInfo& m : m_listMember)
+        sum += m.m_nExp;
+    for (CGuildMemberInfo& m : m_listMember) {
+        m.m_fExpShare = sum == 0 ? 0.0f : static_cast<float>(m.m_nExp) * 100.0f / static_cast<float>(sum);
+        m.m_strPositionTitle = m_mapPositionTitle[m.m_nPositionId];
+    }
+}
+
+void CGuildInfo::SetMemberPosition(int accountId, int charId, int positionId) {
+    auto it = FindFirst(m_listMember, [&](const CGuildMemberInfo& m) {
+        return m.m_accountId == accountId && m.m_charId == charId;
+    });
+    if (it == m_listMember.end())
+        return;
+    it->m_nPositionId = positionId;
+    it->m_strPositionTitle = m_mapPositionTitle[positionId];
+}
+
+void CGuildInfo::SetMaster(int charId) {
+    m_nMasterCharId = charId;
+    m_bIsMaster = charId == g_gameState.m_charId;
+}
+
+void CGuildInfo::UpdateMemberStatus(int /*accountId*/, int online, int charId, int16_t sex, int16_t hairStyle,
+                                    int16_t hairColor) {
+    auto it = FindFirst(m_listMember, [&](const CGuildMemberInfo& m) { return m.m_charId == charId; });
+    if (it != m_listMember.end()) {
+        it->m_nSex = sex;
+        it->m_nHairStyle = hairStyle;
+        it->m_nHairColor = hairColor;
+        it->m_nOnline = online;
+    }
+    m_nOnlineCount = static_cast<int>(std::count_if(m_listMember.begin(), m_listMember.end(),
+                                                    [](const CGuildMemberInfo& m) { return m.m_nOnline; }));
+    RefreshGuildWindows();
+}
+
+void CGuildInfo::SetMemberOnline(int accountId, int online) {
+    auto it = FindFirst(m_listMember, [&](const CGuildMemberInfo& m) { return m.m_accountId == accountId; });
+    if (it != m_listMember.end())
+        it->m_nOnline = online;
+    m_nOnlineCount = static_cast<int>(std::count_if(m_listMember.begin(), m_listMember.end(),
+                                                    [](const CGuildMemberInfo& m) { return m.m_nOnline; }));
+    RefreshGuildWindows();
+}
+
+void CGuildInfo::OnCharacterName(int charId, const std::string& name) {
+    if (charId == m_nMasterCharId)
+        m_strMasterName = name;
+    const std::string nameless = GetMsgString(kNamelessMsg);
+    auto m = FindFirst(m_listMember, [&](const CGuildMemberInfo& x) { return x.m_charId == charId; });
+    if (m != m_listMember.end() && (m->m_strName.empty() || m->m_strName == nameless))
+        m->m_strName = name;
+    auto b = FindFirst(m_listBanished, [&](const CGuildListRecord& x) { return x.m_charId == charId; });
+    if (b != m_listBanished.end() && (b->m_strName.empty() || b->m_strName == nameless))
+        b->m_strName = name;
+    if (UIWindow* w = GetOpenGuildWindow())
+        w->Invalidate();
+}
+
+void CGuildInfo::AddBanishedMember(const CGuildListRecord& record) {
+    m_listBanished.push_back(record);
+    RefreshGuildWindows();
+}
+
+void CGuildInfo::UpdatePosition(const CGuildPositionInfo& position) {
+    auto it = FindFirst(m_listPosition, [&](const CGuildPositionInfo& p) {
+        return p.m_nPositionId == position.m_nPositionId;
+    });
+    if (it != m_listPosition.end())
+        *it = position;
+}
+
+void CGuildInfo::RemoveRelation(int guildId, int relation) {
+    auto it = FindFirst(m_listRelation, [&](const CGuildRelationInfo& r) {
+        return r.m_nGuildId == guildId && r.m_nRelation == relation;
+    });
+    if (it == m_listRelation.end())
+        return;
+    m_listRelation.erase(it);
+    RefreshGuildWindows();
+}
+
+int CGuildInfo::CountRelations(int relation) const {
+    return static_cast<int>(
+        std::count_if(m_listRelation.begin(), m_listRelation.end(),
+                      [relation](const CGuildRelationInfo& r) { return r.m_nRelation == relation; }));
+}
+
+bool CGuildInfo::IsAllyGuild(int guildId) const {
+    return std::any_of(m_listRelation.begin(), m_listRelation.end(), [guildId](const CGuildRelationInfo& r) {
+        return r.m_nGuildId == guildId && r.m_nRelation == 0;
+    });
+}
