@@ -31,8 +31,10 @@ int g_screenEffectOn = 1;
 int g_screenEffectValue = 0;
 uint8_t g_screenEffectMode = 0;
 float g_sprHeightScale = 0.0f;
-float g_actorZoomX = kBaseZoom;
-float g_actorZoomY = kBaseZoom;
+float g_spriteTanFactor = kBaseZoom;
+float g_spriteCotFactor = kBaseZoom;
+float g_spriteDepthFactor = 9e-6f;
+float g_spriteZoomFactor = 3.6e-5f;
 COverlaySource g_overlaySource;
 std::function<void()> g_flushDeletedEffects;
 
@@ -833,7 +835,7 @@ void CRenderer::SetSize(int width, int height) {
     m_centerX = m_halfWidth = width / 2;
     m_centerY = m_halfHeight = height / 2;
     g_sprHeightScale = h * 1.34f / 768.0f;
-    g_actorZoomX = g_actorZoomY = m_yFactor != 0.0f ? kBaseZoom / m_yFactor : kBaseZoom;
+    g_spriteTanFactor = g_spriteCotFactor = m_yFactor != 0.0f ? kBaseZoom / m_yFactor : kBaseZoom;
 }
 
 void CRenderer::ProjectPoint(const vector3d& p, const CMatrix& m, float* x, float* y, float* rhw) const {

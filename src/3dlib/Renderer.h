@@ -120,10 +120,16 @@ extern int g_screenEffectOn;
 extern int g_screenEffectValue;
 extern uint8_t g_screenEffectMode;
 
-/// Sprite scales set by CRenderer::SetSize.
+/// The pixel ratio divisor of sprites (screen height × 1.34 / 768), set by CRenderer::SetSize.
 extern float g_sprHeightScale;
-extern float g_actorZoomX;
-extern float g_actorZoomY;
+/// Sprite drawing factors: the depth tilt of standing sprites (`g_spriteTanFactor`) and of lying
+/// ones (`g_spriteCotFactor`), both 0.16 / (screen height / 480) from SetSize until the camera
+/// writes them; the depth step (`g_spriteDepthFactor`) and the pixel depth factor
+/// (`g_spriteZoomFactor`).
+extern float g_spriteTanFactor;
+extern float g_spriteCotFactor;
+extern float g_spriteDepthFactor;
+extern float g_spriteZoomFactor;
 inline constexpr float kBaseZoom = 0.16f;
 
 /// What the overlays take from the game layer above; set at start-up, empty parts draw nothing.

@@ -54,6 +54,11 @@ void RecordEffectLaunch(int effectId) {
     g_launchHistory[0].store(effectId, std::memory_order_relaxed);
 }
 
+void GetEffectLaunchHistory(int out[8]) {
+    for (int i = 0; i < 8; ++i)
+        out[i] = g_launchHistory[i].load(std::memory_order_relaxed);
+}
+
 size_t BuildCrashReport(const plat::crash::Context& ctx, const CrashGameInfo& game, char* out, size_t size) {
     if (size == 0)
         return 0;

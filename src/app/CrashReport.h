@@ -21,6 +21,8 @@ void SetCrashGameInfoProvider(CrashGameInfoProvider provider);
 
 /// The last eight effect ids launched, most recent first (the report's "Launch Info").
 void RecordEffectLaunch(int effectId);
+/// Copies the eight ids of the launch history, most recent first.
+void GetEffectLaunchHistory(int out[8]);
 
 class CUnhandledExceptionHandler {
   public:

@@ -14,6 +14,8 @@ class CEffectMgr : public Singleton<CEffectMgr> {
     bool HasEffectClass(int) const { return false; }
     CGameObject* LaunchEffect(int, int, const vector3d&, int, int, int) { return nullptr; }
     void SetupMapEffects(int) {}
+    void DeleteEffect(int /*ownerId*/, int /*effectId*/) {}
+    bool HasOwnerEffect(int /*ownerId*/, int /*effectId*/) const { return false; }
     void ClearAll() {}
     void Render(const CMatrix&) {}
 };

@@ -1,6 +1,8 @@
 #include "placeholders/GameMode.h"
 
 #include "3dlib/Renderer.h"
+#include "actor/Corpse.h"
+#include "actor/Projectiles.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
@@ -12,6 +14,7 @@
 #include "res/Attr.h"
 #include "world/Ground.h"
 #include "world/ModelTree.h"
+#include "world/ActorPickNode.h"
 #include "world/View.h"
 #include "world/Weather.h"
 #include "world/World.h"
@@ -58,6 +61,10 @@ void CGameMode::OnInit(const char* worldName) {
     m_view->Init();
     g_weather.m_groundLight = 0;
     m_world->Load();
+    if (g_renderer) {
+        const int screen[4] = {0, 0, g_renderer->GetWidth(), g_renderer->GetHeight()};
+        g_actorPickNode.Build(1, screen);
+    }
     g_playerBlindShown = 0;
     g_weather.ForgetEffect();
     g_weather.StartForMap(m_worldName);
@@ -69,6 +76,55 @@ void CGameMode::OnExit() {
         m_world->Unload();
     if (g_renderer)
         g_renderer->ResetLists();
+    g_actorPickNode.Reset();
+}
+
+void CGameMode::SpawnArrow(const vector3d& from, const vector3d& to, float) {
+    if (!m_world)
+        return;
+    auto* arrow = new CArrowEffect;
+    arrow->SendMsg(nullptr, 64, reinterpret_cast<intptr_t>(&from), reinterpret_cast<intptr_t>(&to), 0, 0);
+    m_world->m_objectList.push_back(arrow);
+}
+
+void CGameMode::SpawnEffectLauncher(const vector3d& pos, int effectId, int lifetime, int value) {
+    if (!m_world)
+        return;
+    auto* launcher = new CDummyEffectLauncher;
+    m_world->m_objectList.push_back(launcher);
+    launcher->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&pos), effectId, lifetime, value);
+}
+
+CRenderObject* CGameMode::MakeCorpse(const vector3d& pos, const std::string& act, const std::string& spr,
+                                     int action, int motion, float rotation) {
+    if (!m_world)
+        return nullptr;
+    auto* corpse = new CCorpse;
+    m_world->m_objectList.push_back(corpse);
+    corpse->m_pos = pos;
+    corpse->SetAct(act.c_str());
+    corpse->SetSpr(spr.c_str());
+    corpse->m_baseAction = corpse->m_curAction = action;
+    corpse->m_curMotion = motion;
+    corpse->m_rotation = rotation;
+    return corpse;
+}
+
+void CGameMode::LaunchArrow(const vector3d& from, int targetId, float delay, int shooterJob) {
+    if (!m_world)
+        return;
+    auto* arrow = new CArrowEffect;
+    arrow->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&from), targetId, reinterpret_cast<intptr_t>(&delay),
+                   shooterJob);
+    m_world->m_objectList.push_back(arrow);
+}
+
+void CGameMode::LaunchMandraAttack(int targetId, float delay, int attackerJob) {
+    if (!m_world)
+        return;
+    auto* attack = new CMandraAttackEffect;
+    attack->SendMsg(nullptr, 14, targetId, reinterpret_cast<intptr_t>(&delay), attackerJob, 0);
+    m_world->m_objectList.push_back(attack);
 }
 
 intptr_t CGameMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
@@ -139,6 +195,7 @@ void CGameMode::DrawScene() {
                                  m_view->m_eye, m_view->m_invViewMatrix, &ray);
         m_mouseCellHidden = FindCellUnderRay(ray, &m_mouseCellX, &m_mouseCellY) ? 0 : 1;
     }
+    g_actorPickNode.Reset();
     m_view->RenderScene();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 class CWorld;
+class CRenderObject;
 class CView;
 struct ray3d;
 #include <vector>
@@ -37,10 +38,16 @@ class CGameMode : public CMode {
                                    int /*value*/) {
         return false;
     }
-    /// A projectile from one position to another; an effect launcher at a position.
-    virtual void SpawnArrow(const vector3d& /*from*/, const vector3d& /*to*/, float /*height*/) {}
-    virtual void SpawnEffectLauncher(const vector3d& /*pos*/, int /*effectId*/, int /*value*/, int /*flag*/) {
-    }
+    /// A projectile from one position to another point; an effect launcher at a position.
+    virtual void SpawnArrow(const vector3d& from, const vector3d& to, float height);
+    virtual void SpawnEffectLauncher(const vector3d& pos, int effectId, int lifetime, int value);
+    /// The still image a dying actor leaves, appended to the world.
+    CRenderObject* MakeCorpse(const vector3d& pos, const std::string& act, const std::string& spr, int action,
+                              int motion, float rotation);
+    /// A monster's projectile at an actor, the delay in 24 ms units.
+    void LaunchArrow(const vector3d& from, int targetId, float delay, int shooterJob);
+    /// A monster's attack sprite played at an actor.
+    void LaunchMandraAttack(int targetId, float delay, int attackerJob);
     /// The centre of an attribute cell in world coordinates.
     void CellToWorld(int cellX, int cellY, float* x, float* z) const;
     void WorldToCell(float x, float z, int* cellX, int* cellY) const;
@@ -71,6 +78,9 @@ class CGameMode : public CMode {
     int m_mouseCellX = 0, m_mouseCellY = 0;
     uint32_t m_mouseCellColour = 0xFFFFFFFFu;
     int m_mouseCellHidden = 0;
+    /// The pick switches: Shift held, and the aimed skill belongs to the target set.
+    int m_isShiftHeld = 0;
+    int m_isSkillInTargetSet = 0;
 
     /// Called at the end of every frame (tests).
     inline static std::function<void(CGameMode&)> s_onFrame;

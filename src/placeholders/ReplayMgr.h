@@ -39,8 +39,12 @@ class CReplayMgr {
         return true;
     }
 
+    /// The factor motion delays are scaled by while a replay plays back.
+    float GetMotionDelayFactor() const { return m_motionDelayFactor; }
+
     int m_state = 0; ///< 2: recording
     bool m_isPlaying = false;
+    float m_motionDelayFactor = 1.0f;
     uint32_t m_startTime = 0;
     std::vector<Record> m_records;
     /// The recording options (basic information, equipment, items, ...); all on after construction.

@@ -1,28 +1,55 @@
 #include "placeholders/SceneObjects.h"
 
 #include "placeholders/GameMode.h"
-#include "state/GameState.h"
 #include "res/Attr.h"
+#include "state/GameState.h"
 #include "world/World.h"
-
-#include <algorithm>
 
 namespace stand_in {
 
-CVelEffect* CAbleToMakeEffect::LaunchEffect(int effectId, float, float, float) {
-    auto e = std::make_unique<CVelEffect>();
-    e->m_effectId = effectId;
-    m_effectList.push_back(std::move(e));
-    return m_effectList.back().get();
+CVelEffect::~CVelEffect() {
+    if (CAbleToMakeEffect* owner = m_owner) {
+        m_owner = nullptr;
+        owner->SendMsg(this, EOM_EFFECT_ENDED, 0, 0, 0, 0);
+    }
 }
 
-bool CAbleToMakeEffect::HasEffect(const CVelEffect* effect) const {
-    return std::any_of(m_effectList.begin(), m_effectList.end(),
-                       [effect](const auto& e) { return e.get() == effect; });
+void CVelEffect::Init(CAbleToMakeEffect* owner, int effectId, float x, float y, float z) {
+    m_owner = owner;
+    m_effectId = effectId;
+    m_offset = {x, y, z};
+    m_isVisible = 0;
+    if (owner)
+        m_pos = owner->m_pos + m_offset;
 }
 
-void CAbleToMakeEffect::RemoveEffect(const CVelEffect* effect) {
-    std::erase_if(m_effectList, [effect](const auto& e) { return e.get() == effect; });
+bool CVelEffect::OnProcess() {
+    if (m_ended)
+        return false;
+    if (m_owner)
+        m_pos = m_owner->m_pos + m_offset;
+    if (++m_tickCount < m_duration)
+        return true;
+    m_ended = true;
+    if (CAbleToMakeEffect* owner = m_owner) {
+        m_owner = nullptr;
+        owner->SendMsg(this, EOM_EFFECT_ENDED, 0, 0, 0, 0);
+    }
+    return false;
+}
+
+void CVelEffect::HandleMsg(CGameObject*, int message, intptr_t p1, intptr_t p2) {
+    m_lastMsg = message;
+    m_lastParam = p1;
+    if (message == 14 && p1) {
+        m_targetPos = *reinterpret_cast<const vector3d*>(p1);
+    } else if (message == 44) {
+        m_level = static_cast<int>(p1);
+    } else if (message == EOM_OWNER_GONE) {
+        m_owner = nullptr;
+        m_ended = true;
+    }
+    (void)p2;
 }
 
 CPlayer::CPlayer() {
@@ -32,18 +59,6 @@ CPlayer::CPlayer() {
         return;
     mode->CellToWorld(g_gameState.m_playerPosX, g_gameState.m_playerPosY, &m_pos.x, &m_pos.z);
     m_pos.y = mode->m_world->m_attr->GetHeight(m_pos.x, m_pos.z);
-}
-
-void CEffectMaker::SendMsg(CGameObject*, int message, intptr_t p1, intptr_t, intptr_t, intptr_t) {
-    if (message == 14 && p1) {
-        m_info = *reinterpret_cast<const C3dWorldEffectInfo*>(p1);
-        m_pos = m_info.pos;
-    }
-}
-
-void CSoundMaker::SendMsg(CGameObject*, int message, intptr_t p1, intptr_t, intptr_t, intptr_t) {
-    if (message == 14 && p1)
-        m_info = *reinterpret_cast<const C3dWorldSoundInfo*>(p1);
 }
 
 } // namespace stand_in

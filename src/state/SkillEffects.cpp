@@ -41,7 +41,7 @@ void LaunchByManager(int ownerId, int effectId, const vector3d& pos, int targetI
 }
 
 CVelEffect* LaunchOn(CGameActor* actor, int effectId) {
-    return actor ? actor->LaunchEffect(effectId, 0, 0, 0) : nullptr;
+    return actor ? actor->LaunchEffect(effectId, 0, 0, 0, 0) : nullptr;
 }
 
 void SendPosition(CVelEffect* effect, const vector3d& pos) {

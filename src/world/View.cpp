@@ -15,10 +15,6 @@
 
 #include <cmath>
 
-float g_spriteTanFactor = 0.0f;
-float g_spriteCotFactor = 0.0f;
-float g_spriteDepthFactor = 0.0f;
-float g_spriteZoomFactor = 0.0f;
 vector3d g_viewDirection{0, 0, 1};
 
 namespace {

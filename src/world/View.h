@@ -74,10 +74,5 @@ class CView {
     void Collect(const CModelTreeNode& node, int depth, CFrustumTest answer);
 };
 
-/// Sprite factors written by the camera for the sprite and shadow drawing.
-extern float g_spriteTanFactor;
-extern float g_spriteCotFactor;
-extern float g_spriteDepthFactor;
-extern float g_spriteZoomFactor;
 /// The camera's view direction after the last drawn frame (the renderer's copy).
 extern vector3d g_viewDirection;

@@ -72,7 +72,7 @@ void CWeather::Launch(int effectId) {
     m_effectOwner = owner ? owner->m_id : 0;
     if (effectId < 0)
         return;
-    m_currentEffect = owner ? owner->LaunchEffect(effectId, 0, 0, 0) : nullptr;
+    m_currentEffect = owner ? owner->LaunchEffect(effectId, 0, 0, 0, 0) : nullptr;
 }
 
 void CWeather::StartSnow() { Launch(162); }
@@ -89,9 +89,9 @@ void CWeather::StartFireworks() {
     m_effectOwner = owner ? owner->m_id : 0;
     if (!owner)
         return;
-    owner->LaunchEffect(301, 0, 0, 0);
+    owner->LaunchEffect(301, 0, 0, 0, 0);
     for (int i = 0; i < 160; ++i)
-        owner->LaunchEffect(297, 0, 0, 0);
+        owner->LaunchEffect(297, 0, 0, 0, 0);
 }
 
 void CWeather::StopEffect() {
@@ -111,7 +111,7 @@ void CWeather::FadeAmbient() {
     }
     if (m_currentEffect) {
         CAbleToMakeEffect* owner = FindOwner(m_effectOwner);
-        if (!owner || !owner->HasEffect(m_currentEffect))
+        if (!owner || !owner->IsEffectListed(m_currentEffect))
             m_currentEffect = nullptr;
     }
     for (int c = 0; c < 3; ++c)

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace stand_in {
-struct CVelEffect;
+class CVelEffect;
 }
 
 class CWeather {

@@ -8,6 +8,9 @@
 #include "placeholders/EffectMgr.h"
 #include "placeholders/GameMode.h"
 #include "state/GameState.h"
+#include "actor/Corpse.h"
+#include "actor/Item.h"
+#include "actor/Projectiles.h"
 #include "placeholders/SceneObjects.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/text/Codepage.h"
@@ -81,7 +84,7 @@ CGameActor* CWorld::FindActorOrPlayer(int id) const {
 
 CItem* CWorld::FindGroundItem(uint32_t id) const {
     for (CItem* i : m_itemList)
-        if (i->m_serverId == id)
+        if (static_cast<uint32_t>(i->m_serverId) == id)
             return i;
     return nullptr;
 }
@@ -126,7 +129,7 @@ bool CWorld::RemoveActor(int id) {
 
 bool CWorld::RemoveGroundItem(uint32_t id) {
     for (auto it = m_itemList.begin(); it != m_itemList.end(); ++it)
-        if ((*it)->m_serverId == id) {
+        if (static_cast<uint32_t>((*it)->m_serverId) == id) {
             DeleteObject(*it);
             m_itemList.erase(it);
             return true;

@@ -20,10 +20,10 @@ class C3dWorldRes;
 struct C3dWorldModelInfo;
 class CGameObject;
 
+class CItem;
 namespace stand_in {
 class CGameMode;
 class CGameActor;
-class CItem;
 class CSkill;
 class CPlayer;
 } // namespace stand_in
@@ -42,7 +42,7 @@ class CWorld {
 
     stand_in::CGameActor* FindActor(int id) const;
     stand_in::CGameActor* FindActorOrPlayer(int id) const;
-    stand_in::CItem* FindGroundItem(uint32_t id) const;
+    CItem* FindGroundItem(uint32_t id) const;
     stand_in::CSkill* FindSkill(uint32_t id) const;
     bool IsInIdList(int id) const;
 
@@ -77,7 +77,7 @@ class CWorld {
     stand_in::CGameMode* m_mode = nullptr;
     std::list<CGameObject*> m_objectList;
     std::list<stand_in::CGameActor*> m_actorList;
-    std::list<stand_in::CItem*> m_itemList;
+    std::list<CItem*> m_itemList;
     std::list<stand_in::CSkill*> m_skillList;
     C3dGround* m_ground = nullptr;
     stand_in::CPlayer* m_player = nullptr;

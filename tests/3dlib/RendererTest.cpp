@@ -239,13 +239,15 @@ TEST_F(DeviceTest, ProjectionFieldsForCommonSizes) {
     EXPECT_EQ(renderer->m_aspectRatio, 0.75f);
     EXPECT_EQ(renderer->m_centerX, 320);
     EXPECT_FLOAT_EQ(g_sprHeightScale, 0.8375f);
-    EXPECT_FLOAT_EQ(g_actorZoomX, 0.16f);
+    EXPECT_FLOAT_EQ(g_spriteTanFactor, 0.16f);
+    EXPECT_FLOAT_EQ(g_spriteCotFactor, 0.16f);
     EXPECT_NEAR(renderer->GetPixelRatio(1 / 260.4f), 1.0f, 0.001f);
     renderer->SetSize(1024, 768);
     EXPECT_NEAR(renderer->m_hpc, 2916.77f, 0.01f);
     EXPECT_FLOAT_EQ(renderer->GetYFactor(), 1.6f);
     EXPECT_FLOAT_EQ(g_sprHeightScale, 1.34f);
-    EXPECT_FLOAT_EQ(g_actorZoomY, 0.1f);
+    EXPECT_FLOAT_EQ(g_spriteTanFactor, 0.1f);
+    EXPECT_FLOAT_EQ(g_spriteCotFactor, 0.1f);
     renderer->SetSize(1280, 1024);
     EXPECT_FLOAT_EQ(renderer->m_aspectRatio, 0.8f);
     EXPECT_FLOAT_EQ(renderer->GetYFactor(), 2.1333334f);

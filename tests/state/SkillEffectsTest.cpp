@@ -4,6 +4,7 @@
 #include "app/ModeMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
+#include "world/World.h"
 
 #include <memory>
 
@@ -44,6 +45,9 @@ class SkillEffectsTest : public TablesTest {
         target.m_gid = 9;
         target.m_pos = {52.5f, -1, 27.5f};
         mode = std::make_unique<SpyGameMode>();
+        // Launched effects live in the world's object list.
+        mode->m_world = new CWorld;
+        mode->m_world->m_mode = mode.get();
         g_modeMgr.m_mode = mode.get();
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
     }
@@ -60,7 +64,7 @@ TEST_F(SkillEffectsTest, BuiltInRowsRunInOrder) {
     auto& gs = g_gameState;
     const int byLevel[][2] = {{1, 565}, {2, 566}, {3, 567}, {9, 567}};
     for (auto [level, effect] : byLevel) {
-        target.m_effectList.clear();
+        target.SendMsg(nullptr, 24, 0, 0, 0, 0);
         gs.GetSkillEffectWaveBuiltin(8009, level, &caster, &target);
         EXPECT_EQ(Effects(target), std::vector<int>{effect}) << level;
     }
@@ -70,15 +74,15 @@ TEST_F(SkillEffectsTest, BuiltInRowsRunInOrder) {
     EXPECT_EQ(Effects(caster), std::vector<int>{460});
 
     // 56: effect 148 on the caster gets the level, then the caster's position.
-    caster.m_effectList.clear();
+    caster.SendMsg(nullptr, 24, 0, 0, 0, 0);
     gs.GetSkillEffectWaveBuiltin(56, 4, &caster, &target);
     ASSERT_EQ(caster.m_effectList.size(), 1u);
     EXPECT_EQ(caster.m_effectList[0]->m_level, 4);
     EXPECT_FLOAT_EQ(caster.m_effectList[0]->m_targetPos.x, 10);
 
     // 469: t425 c553>id t431 t554 - the id message carries the target's id.
-    target.m_effectList.clear();
-    caster.m_effectList.clear();
+    target.SendMsg(nullptr, 24, 0, 0, 0, 0);
+    caster.SendMsg(nullptr, 24, 0, 0, 0, 0);
     gs.GetSkillEffectWaveBuiltin(469, 1, &caster, &target);
     EXPECT_EQ(Effects(target), (std::vector<int>{425, 431, 554}));
     ASSERT_EQ(caster.m_effectList.size(), 1u);
@@ -90,7 +94,7 @@ TEST_F(SkillEffectsTest, BuiltInRowsRunInOrder) {
     EXPECT_EQ(mode->launched, std::vector<int>{308});
 
     // Nothing without both actors; nothing for a skill without a row.
-    target.m_effectList.clear();
+    target.SendMsg(nullptr, 24, 0, 0, 0, 0);
     gs.GetSkillEffectWaveBuiltin(8009, 1, &caster, nullptr);
     gs.GetSkillEffectWaveBuiltin(8009, 1, nullptr, &target);
     gs.GetSkillEffectWaveBuiltin(99, 1, &caster, &target);

@@ -1,6 +1,8 @@
 #include "WorldFixture.h"
 
 #include "base/FailPoint.h"
+#include "actor/Corpse.h"
+#include "actor/Projectiles.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"

@@ -1,6 +1,9 @@
 #include "WorldFixture.h"
 
+#include "actor/Item.h"
+#include "actor/Projectiles.h"
 #include "placeholders/SceneObjects.h"
+#include "res/World.h"
 #include "world/GameObject.h"
 
 namespace {
@@ -136,8 +139,8 @@ TEST_F(ObjectsTest, ItemsAndMessagesByObjectId) {
     C3dWorldEffectInfo info;
     info.type = 44;
     w.SendMsgToObject(nullptr, 0, 0, 14, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
-    EXPECT_EQ(maker->m_info.type, 0) << "id 0 reaches nobody";
+    EXPECT_EQ(maker->m_effectId, -1) << "id 0 reaches nobody";
     w.SendMsgToObject(nullptr, static_cast<uint32_t>(maker->m_id), static_cast<uint32_t>(maker->m_id >> 32),
                       14, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
-    EXPECT_EQ(maker->m_info.type, 44);
+    EXPECT_EQ(maker->m_effectId, 44);
 }

@@ -66,13 +66,13 @@ TEST_F(WeatherTest, MapWeathersLaunchOnThePlayer) {
     const Case cases[] = {
         {"xmas.rsw", 1, {162, 162}}, {"XMAS.rsw", 1, {}}, {"xmas.rsw", 0, {}}, {"blossom.rsw", 1, {163}}};
     for (const Case& c : cases) {
-        player->m_effectList.clear();
+        player->SendMsg(nullptr, 24, 0, 0, 0, 0);
         g_weather.ForgetEffect();
         g_gameState.m_isEffectOn = c.effectsOn;
         g_weather.StartForMap(c.map);
         EXPECT_EQ(Launched(), c.ids) << c.map << " " << c.effectsOn;
     }
-    player->m_effectList.clear();
+    player->SendMsg(nullptr, 24, 0, 0, 0, 0);
     g_weather.ForgetEffect();
     g_weather.m_effectOwner = 0;
     g_weather.LaunchByKind(6);
@@ -87,7 +87,9 @@ TEST_F(WeatherTest, AStoppedEffectBlocksUntilItIsGone) {
     g_weather.StopEffect();
     g_weather.StartSnow();
     EXPECT_EQ(Launched(), std::vector<int>{162}) << "winding down";
-    player->RemoveEffect(g_weather.m_currentEffect);
+    // The effect runs out at the next tick and tells its owner.
+    g_weather.m_currentEffect->m_duration = g_weather.m_currentEffect->m_tickCount + 1;
+    world->Process();
     g_weather.FadeAmbient();
     EXPECT_EQ(g_weather.m_currentEffect, nullptr);
     g_weather.StartSnow();
