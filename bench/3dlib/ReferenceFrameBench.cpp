@@ -226,7 +226,7 @@ void RefArgs(benchmark::internal::Benchmark* b) {
         for (int layers : {0, 1, 2, 4, 7, 8})
             b->Args({layers, threads, -1});
     // The whole frame on one core on every instruction set, the general loop first.
-    for (SpanIsa isa : {SpanIsa::General, SpanIsa::Sse2, SpanIsa::Sse41, SpanIsa::Avx2})
+    for (SpanIsa isa : {SpanIsa::General, SpanIsa::Sse2, SpanIsa::Sse41, SpanIsa::Avx2, SpanIsa::Avx512})
         b->Args({7, 1, static_cast<int>(isa)});
 }
 BENCHMARK(BM_ReferenceFrame)

@@ -367,7 +367,7 @@ void SetSpecialisedSpansForTests(bool on);
 
 /// Instruction sets of the software device's specialised span loops (General: the general loop
 /// alone). Every one gives the same pixels.
-enum class SpanIsa { General, Sse2, Sse41, Avx2 };
+enum class SpanIsa { General, Sse2, Sse41, Avx2, Avx512 };
 /// Those this build compiled and this machine runs, narrowest first; General always.
 std::vector<SpanIsa> AvailableSpanIsas();
 /// The loops draws use: the widest available, unless a test or benchmark forced one.

@@ -7,5 +7,7 @@ if(VEL_FAST_SPANS)
     set(soft ${CMAKE_SOURCE_DIR}/src/platform/gfx/soft)
     set_source_files_properties(${soft}/SpansSse41.cpp PROPERTIES COMPILE_OPTIONS "-msse4.1;-ffp-contract=off")
     set_source_files_properties(${soft}/SpansAvx2.cpp PROPERTIES COMPILE_OPTIONS "-mavx2;-ffp-contract=off")
+    set_source_files_properties(${soft}/SpansAvx512.cpp PROPERTIES COMPILE_OPTIONS
+      "-mavx512f;-mavx512bw;-mavx512dq;-ffp-contract=off")
   endif()
 endif()

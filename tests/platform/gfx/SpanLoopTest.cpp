@@ -44,7 +44,7 @@ std::unique_ptr<Surface> Texture(int w, int h, const PixelFormat& f, uint32_t se
     return t;
 }
 
-/// Strips one pixel high, 1 to 17 pixels long, starting at every offset within a block of 8,
+/// Strips one pixel high, 1 to 33 pixels long, starting at every offset within a block of 16,
 /// each drawn twice at crossing depths so that a block holds drawn and hidden pixels.
 std::vector<V2> Strips() {
     std::vector<V2> v;
@@ -53,9 +53,9 @@ std::vector<V2> Strips() {
         return lo + (hi - lo) * static_cast<float>(rng() % 10001) / 10000.0f;
     };
     for (int pass = 0; pass < 2; ++pass)
-        for (int len = 1; len <= 17; ++len)
-            for (int off = 0; off < 8; ++off) {
-                const float y = static_cast<float>((len - 1) * 8 + off), l = static_cast<float>(off),
+        for (int len = 1; len <= 33; ++len)
+            for (int off = 0; off < 16; ++off) {
+                const float y = static_cast<float>((len - 1) * 16 + off), l = static_cast<float>(off),
                             r = static_cast<float>(off + len);
                 const float zl = pass ? 0.2f : 0.8f, zr = pass ? 0.8f : 0.2f;
                 const float wl = f(0.2f, 1.0f), wr = f(0.2f, 1.0f);
@@ -123,7 +123,7 @@ enum class Scene { Triangles, Strips, Aligned };
 std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFormatX888,
                            Scene scene = Scene::Triangles) {
     const bool strips = scene == Scene::Strips;
-    const int kW = strips ? 32 : 97, kH = strips ? 136 : 71;
+    const int kW = strips ? 49 : 97, kH = strips ? 528 : 71;
     Surface target(kW, kH, format), depth(kW, kH, kFormatDepth32);
     auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
     dev->SetRasterThreads(threads);

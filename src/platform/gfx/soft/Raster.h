@@ -267,5 +267,6 @@ const FastTable* SpecialisedSpans();
 const FastTable* SpansSse2();
 const FastTable* SpansSse41();
 const FastTable* SpansAvx2();
+const FastTable* SpansAvx512();
 
 } // namespace plat::gfx::soft

@@ -150,7 +150,7 @@ template <class V>
                                 V::And(V::CmpGt32(iy, minus1), V::CmpGt32(lastY, iy)))) == V::kAllLanes;
     }
     // The texels dx right and dy below each lane's.
-    auto fetch = [&](int dx, int dy) [[gnu::always_inline]] -> I {
+    auto fetch = [&](int dx, int dy) __attribute__((always_inline))->I {
         if (rowLocal)
             return V::Permute(V::Iload(s.texels + static_cast<size_t>(ry + dy) * s.width + rx + dx), off);
         if (inRegisters) {

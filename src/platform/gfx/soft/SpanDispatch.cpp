@@ -32,6 +32,8 @@ const FastTable* SpecialisedSpans() {
         return SpansSse41();
     case SpanIsa::Avx2:
         return SpansAvx2();
+    case SpanIsa::Avx512:
+        return SpansAvx512();
     default:
         return nullptr;
     }
@@ -49,6 +51,9 @@ std::vector<SpanIsa> AvailableSpanIsas() {
         isas.push_back(SpanIsa::Sse41);
     if (__builtin_cpu_supports("avx2"))
         isas.push_back(SpanIsa::Avx2);
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512dq"))
+        isas.push_back(SpanIsa::Avx512);
 #endif
     return isas;
 }
@@ -74,6 +79,8 @@ const char* SpanIsaName(SpanIsa isa) {
         return "SSE4.1";
     case SpanIsa::Avx2:
         return "AVX2";
+    case SpanIsa::Avx512:
+        return "AVX-512";
     default:
         return "general";
     }
