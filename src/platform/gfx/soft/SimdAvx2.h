@@ -19,6 +19,9 @@ struct VAvx2 {
     static F Fdiv(F a, F b) { return _mm256_div_ps(a, b); }
     static F Fload(const float* p) { return _mm256_loadu_ps(p); }
     static void Fstore(float* p, F v) { _mm256_storeu_ps(p, v); }
+    /// The lanes of mask m only (a span's last pixels): others read 0 and are left as they are.
+    static F FloadPart(const float* p, I m) { return _mm256_maskload_ps(p, m); }
+    static void FstorePart(float* p, I m, F v) { _mm256_maskstore_ps(p, m, v); }
     static F Fand(F a, F b) { return _mm256_and_ps(a, b); }
     static F For(F a, F b) { return _mm256_or_ps(a, b); }
     static I FcmpLe(F a, F b) { return _mm256_castps_si256(_mm256_cmp_ps(a, b, _CMP_LE_OQ)); }
@@ -33,6 +36,8 @@ struct VAvx2 {
     static I Iones() { return _mm256_set1_epi32(-1); }
     static I Iload(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
     static void Istore(void* p, I v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
+    static I IloadPart(const void* p, I m) { return _mm256_maskload_epi32(static_cast<const int*>(p), m); }
+    static void IstorePart(void* p, I m, I v) { _mm256_maskstore_epi32(static_cast<int*>(p), m, v); }
     static I Add32(I a, I b) { return _mm256_add_epi32(a, b); }
     static I Sub32(I a, I b) { return _mm256_sub_epi32(a, b); }
     static I And(I a, I b) { return _mm256_and_si256(a, b); }

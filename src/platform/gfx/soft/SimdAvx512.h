@@ -23,6 +23,9 @@ struct VAvx512 {
     static F Fdiv(F a, F b) { return _mm512_div_ps(a, b); }
     static F Fload(const float* p) { return _mm512_loadu_ps(p); }
     static void Fstore(float* p, F v) { _mm512_storeu_ps(p, v); }
+    /// The lanes of mask m only (a span's last pixels): others read 0 and are left as they are.
+    static F FloadPart(const float* p, I m) { return _mm512_maskz_loadu_ps(_mm512_movepi32_mask(m), p); }
+    static void FstorePart(float* p, I m, F v) { _mm512_mask_storeu_ps(p, _mm512_movepi32_mask(m), v); }
     static F Fand(F a, F b) { return _mm512_and_ps(a, b); }
     static F For(F a, F b) { return _mm512_or_ps(a, b); }
     static I FcmpLe(F a, F b) { return _mm512_movm_epi32(_mm512_cmp_ps_mask(a, b, _CMP_LE_OQ)); }
@@ -37,6 +40,8 @@ struct VAvx512 {
     static I Iones() { return _mm512_set1_epi32(-1); }
     static I Iload(const void* p) { return _mm512_loadu_si512(p); }
     static void Istore(void* p, I v) { _mm512_storeu_si512(p, v); }
+    static I IloadPart(const void* p, I m) { return _mm512_maskz_loadu_epi32(_mm512_movepi32_mask(m), p); }
+    static void IstorePart(void* p, I m, I v) { _mm512_mask_storeu_epi32(p, _mm512_movepi32_mask(m), v); }
     static I Add32(I a, I b) { return _mm512_add_epi32(a, b); }
     static I Sub32(I a, I b) { return _mm512_sub_epi32(a, b); }
     static I And(I a, I b) { return _mm512_and_si512(a, b); }

@@ -20,6 +20,22 @@ struct VSse {
     static F Fdiv(F a, F b) { return _mm_div_ps(a, b); }
     static F Fload(const float* p) { return _mm_loadu_ps(p); }
     static void Fstore(float* p, F v) { _mm_storeu_ps(p, v); }
+    /// The lanes of mask m only (a span's last pixels): others read 0 and are left as they are.
+    static F FloadPart(const float* p, I m) {
+        alignas(16) float v[4];
+        const int bits = Mask(m);
+        for (int i = 0; i < 4; ++i)
+            v[i] = bits >> i & 1 ? p[i] : 0.0f;
+        return _mm_load_ps(v);
+    }
+    static void FstorePart(float* p, I m, F v) {
+        alignas(16) float t[4];
+        _mm_store_ps(t, v);
+        const int bits = Mask(m);
+        for (int i = 0; i < 4; ++i)
+            if (bits >> i & 1)
+                p[i] = t[i];
+    }
     static F Fand(F a, F b) { return _mm_and_ps(a, b); }
     static F For(F a, F b) { return _mm_or_ps(a, b); }
     static I FcmpLe(F a, F b) { return _mm_castps_si128(_mm_cmple_ps(a, b)); }
@@ -36,6 +52,21 @@ struct VSse {
     static I Iones() { return _mm_set1_epi32(-1); }
     static I Iload(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
     static void Istore(void* p, I v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+    static I IloadPart(const void* p, I m) {
+        alignas(16) uint32_t v[4];
+        const int bits = Mask(m);
+        for (int i = 0; i < 4; ++i)
+            v[i] = bits >> i & 1 ? static_cast<const uint32_t*>(p)[i] : 0u;
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(v));
+    }
+    static void IstorePart(void* p, I m, I v) {
+        alignas(16) uint32_t t[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(t), v);
+        const int bits = Mask(m);
+        for (int i = 0; i < 4; ++i)
+            if (bits >> i & 1)
+                static_cast<uint32_t*>(p)[i] = t[i];
+    }
     static I Add32(I a, I b) { return _mm_add_epi32(a, b); }
     static I Sub32(I a, I b) { return _mm_sub_epi32(a, b); }
     static I And(I a, I b) { return _mm_and_si128(a, b); }

@@ -312,23 +312,18 @@ void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
     if constexpr (kDepth != FZ_None)
         zrow = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch);
 
-    alignas(32) float zTail[N];
     alignas(32) uint32_t cTail[N];
     for (int xb = x0; xb < x1; xb += N) {
         const int n = x1 - xb < N ? x1 - xb : N;
         const F fi = V::Fadd(V::Fset(static_cast<float>(xb - x0)), V::Fiota());
-        I live = n == N ? V::Iones() : V::CmpGt32(V::Iset(n), V::Iiota());
+        // The lanes of the span; of those, the ones still drawn.
+        const I tail = n == N ? V::Iones() : V::CmpGt32(V::Iset(n), V::Iiota());
+        I live = tail;
         F z = zero, zbuf = zero;
         if constexpr (kDepth != FZ_None) {
             // Early depth test, before any texel is fetched.
             z = lz.At(fi);
-            if (n == N) {
-                zbuf = V::Fload(zrow + xb);
-            } else {
-                for (int i = 0; i < N; ++i)
-                    zTail[i] = i < n ? zrow[xb + i] : 0.0f;
-                zbuf = V::Fload(zTail);
-            }
+            zbuf = n == N ? V::Fload(zrow + xb) : V::FloadPart(zrow + xb, tail);
             live = V::And(live, V::FcmpLe(z, zbuf));
             if (V::Mask(live) == 0)
                 continue;
@@ -384,15 +379,13 @@ void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
         const bool whole = n == N && V::Mask(live) == V::kAllLanes;
         I dst = V::Izero();
         if (kBlend != FB_None || !whole) {
-            if (x8888 && n == N) {
-                dst = V::Iload(px);
+            if (x8888) {
+                dst = n == N ? V::Iload(px) : V::IloadPart(px, tail);
             } else if (n == N) {
                 dst = Widen16<V>(V::Load16(px), r565);
             } else {
                 for (int i = 0; i < N; ++i)
-                    cTail[i] = i >= n  ? 0u
-                               : x8888 ? reinterpret_cast<const uint32_t*>(px)[i]
-                                       : Read16(p.target, px + 2 * i);
+                    cTail[i] = i < n ? Read16(p.target, px + 2 * i) : 0u;
                 dst = V::Iload(cTail);
             }
         }
@@ -408,32 +401,27 @@ void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
             c = {mix(c.lo, d.lo), mix(c.hi, d.hi)};
         }
         const I out = whole ? V::Or(Pack<V>(c), alphaOr) : V::Blend(live, V::Or(Pack<V>(c), alphaOr), dst);
-        if (x8888 && n == N) {
-            V::Istore(px, out);
+        if (x8888) {
+            if (n == N)
+                V::Istore(px, out);
+            else
+                V::IstorePart(px, tail, out);
         } else if (n == N) {
             const I pixels = Narrow16<V>(V::Or(Pack<V>(c), alphaOr), r565, p.targetAlpha);
             V::Store16(px, whole ? pixels : V::Blend(live, pixels, V::Load16(px)));
         } else {
             V::Istore(cTail, out);
             const int m = V::Mask(live);
-            for (int i = 0; i < n; ++i) {
-                if (!(m >> i & 1))
-                    continue;
-                if (x8888)
-                    std::memcpy(px + 4 * i, &cTail[i], 4);
-                else
+            for (int i = 0; i < n; ++i)
+                if (m >> i & 1)
                     Write16(p.target, p.targetAlpha, px + 2 * i, cTail[i]);
-            }
         }
         if constexpr (kDepth == FZ_TestWrite) {
             const F zOut = V::FblendMask(live, z, zbuf);
-            if (n == N) {
+            if (n == N)
                 V::Fstore(zrow + xb, zOut);
-            } else {
-                V::Fstore(zTail, zOut);
-                for (int i = 0; i < n; ++i)
-                    zrow[xb + i] = zTail[i];
-            }
+            else
+                V::FstorePart(zrow + xb, tail, zOut);
         }
     }
 }
