@@ -82,8 +82,12 @@ struct Tri {
 };
 
 struct Pipeline;
-/// A span loop: draws the pixels x0 to x1 (exclusive) of row y.
-using SpanFn = void (*)(const Pipeline&, const Plane&, int y, int x0, int x1);
+/// The pixels x0 to x1 (exclusive) of row y.
+struct Span {
+    int y, x0, x1;
+};
+/// A specialised span loop: draws spans of one triangle.
+using SpanFn = void (*)(const Pipeline&, const Plane&, const Span* spans, int count);
 
 /// Blending of the specialised span loops.
 enum FastBlend { FB_None, FB_Add, FB_Alpha };
@@ -257,6 +261,8 @@ static inline Blend DestOf(Blend src, Blend dst) {
 
 /// The general loop: every state the device has.
 void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1);
+/// Spans of one triangle through the draw's specialised loop where it has one, else the general.
+void DrawSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count);
 
 /// The specialised loops by stage count (1, 2), fog, FastBlend and FastDepth.
 using FastTable = SpanFn[2][2][3][3];

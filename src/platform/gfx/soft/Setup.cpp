@@ -369,6 +369,10 @@ bool SoftDevice::SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const 
 void SoftDevice::Rows(const Pipeline& p, const Tri& t, int worker, int workers) {
     const Vert &top = t.top, &mid = t.mid, &bot = t.bot;
     const Rect& clip = p.clip;
+    // Spans go to the loops in batches, which work out what a triangle's spans share once.
+    constexpr int kBatch = 64;
+    Span spans[kBatch];
+    int count = 0;
     for (int y = t.yStart; y < t.yEnd; ++y) {
         if (workers > 1 && (y >> kBandShift) % workers != worker)
             continue;
@@ -380,9 +384,16 @@ void SoftDevice::Rows(const Pipeline& p, const Tri& t, int worker, int workers) 
         int x1 = static_cast<int>(std::ceil(xr)); // exclusive
         x0 = std::max(x0, clip.left);
         x1 = std::min(x1, clip.right);
-        if (x0 < x1)
-            GeneralSpan(p, t.pl, y, x0, x1);
+        if (x0 < x1) {
+            spans[count++] = Span{y, x0, x1};
+            if (count == kBatch) {
+                DrawSpans(p, t.pl, spans, count);
+                count = 0;
+            }
+        }
     }
+    if (count > 0)
+        DrawSpans(p, t.pl, spans, count);
 }
 
 } // namespace plat::gfx::soft

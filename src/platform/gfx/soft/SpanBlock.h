@@ -249,14 +249,13 @@ template <class V> inline typename V::I Narrow16(typename V::I c, bool r565, boo
     return v;
 }
 
-/// The span loop of the common states for one stage count, fog, blend and depth handling.
+/// The span loop of the common states for one stage count, fog, blend and depth handling: the
+/// spans of one triangle, with what they share worked out once.
 template <class V, int kStageCount, bool kFog, int kBlend, int kDepth>
-void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
+void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count) {
     using I = typename V::I;
     using F = typename V::F;
     constexpr int N = V::N;
-    const float fx0 = static_cast<float>(x0) - pl.x0, fy = static_cast<float>(y) - pl.y0;
-    auto at = [&](int k) { return pl.a0[k] + pl.dx[k] * fx0 + pl.dy[k] * fy; };
     const Sampler& s0 = p.samplers[0];
     const Sampler& s1 = p.samplers[kStageCount - 1];
     const int u0 = A_U0 + 2 * s0.coordSet, u1 = A_U0 + 2 * s1.coordSet;
@@ -269,10 +268,6 @@ void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
         F base, step;
         F At(F fi) const { return V::Fadd(base, V::Fmul(step, fi)); }
     };
-    auto lin = [&](int k) { return Lin{V::Fset(at(k)), V::Fset(pl.dx[k])}; };
-    const Lin lz = lin(A_Z), lw = lin(A_W), lf = lin(A_F);
-    const Lin lu0 = lin(u0), lv0 = lin(u0 + 1), lu1 = lin(u1), lv1 = lin(u1 + 1);
-    const Lin lb = lin(A_B), lg = lin(A_G), lr = lin(A_R), la = lin(A_A);
     const F scaleU0 = V::Fset(static_cast<float>(s0.width)), scaleV0 = V::Fset(static_cast<float>(s0.height));
     const F scaleU1 = V::Fset(static_cast<float>(s1.width)), scaleV1 = V::Fset(static_cast<float>(s1.height));
     const I back0 = V::Iset(linear0 ? 128 : 0), back1 = V::Iset(linear1 ? 128 : 0);
@@ -285,16 +280,8 @@ void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
         const F away = V::Fadd(scaled, V::For(half, V::Fand(scaled, signBit)));
         return V::Sub32(V::Cvtt(away), back);
     };
-    // Clamp255(int(c + 0.5)) of each channel, packed as a pixel.
-    auto diffuseAt = [&](F fi) {
-        auto ch = [&](const Lin& l) { return V::Clamp255(V::Cvtt(V::Fadd(l.At(fi), half))); };
-        const I packed = V::Or(V::Or(ch(lb), V::template Sll32<8>(ch(lg))),
-                               V::Or(V::template Sll32<16>(ch(lr)), V::template Sll32<24>(ch(la))));
-        return Unpack<V>(packed);
-    };
     const bool flatColour =
         pl.dx[A_R] == 0.0f && pl.dx[A_G] == 0.0f && pl.dx[A_B] == 0.0f && pl.dx[A_A] == 0.0f;
-    const Px<V> spanDiffuse = diffuseAt(zero);
     // Stage 0's alpha: the product (0), the texel's (1) or the diffuse alpha (2).
     const I keepProduct = p.stage0Alpha == 0 ? V::Iones() : V::AndNot(alphaLanes, V::Iones());
     const I takeTexAlpha = p.stage0Alpha == 1 ? alphaLanes : V::Izero();
@@ -307,135 +294,154 @@ void BlockSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
     const bool alphaTest = p.alphaAtLeast > 0;
     const bool x8888 = p.target == TargetKind::X8888, r565 = p.target == TargetKind::R565;
     const int bpp = x8888 ? 4 : 2;
-    uint8_t* const row = p.colorBits + static_cast<size_t>(y) * p.colorPitch;
-    float* zrow = nullptr;
-    if constexpr (kDepth != FZ_None)
-        zrow = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch);
+    alignas(64) uint32_t cTail[N];
 
-    alignas(32) uint32_t cTail[N];
-    for (int xb = x0; xb < x1; xb += N) {
-        const int n = x1 - xb < N ? x1 - xb : N;
-        const F fi = V::Fadd(V::Fset(static_cast<float>(xb - x0)), V::Fiota());
-        // The lanes of the span; of those, the ones still drawn.
-        const I tail = n == N ? V::Iones() : V::CmpGt32(V::Iset(n), V::Iiota());
-        I live = tail;
-        F z = zero, zbuf = zero;
-        if constexpr (kDepth != FZ_None) {
-            // Early depth test, before any texel is fetched.
-            z = lz.At(fi);
-            zbuf = n == N ? V::Fload(zrow + xb) : V::FloadPart(zrow + xb, tail);
-            live = V::And(live, V::FcmpLe(z, zbuf));
-            if (V::Mask(live) == 0)
-                continue;
-        }
-        const F w = lw.At(fi);
-        const F iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
-        const Px<V> t0 = SampleBlock<V>(b0, texCoord(lu0, fi, iw, scaleU0, back0),
-                                        texCoord(lv0, fi, iw, scaleV0, back0), live);
-        if (s0.keyed) {
-            live = V::AndNot(V::CmpEq32(V::template Srl32<24>(Pack<V>(t0)), V::Izero()), live);
-            if (V::Mask(live) == 0)
-                continue;
-        }
-        const Px<V> diffuse = flatColour ? spanDiffuse : diffuseAt(fi);
-        auto stage0 = [&](I t, I d) {
-            return V::Or(V::And(Mul8V<V>(t, d), keepProduct),
-                         V::Or(V::And(t, takeTexAlpha), V::And(d, takeDiffAlpha)));
+    for (const Span* sp = spans; sp != spans + count; ++sp) {
+        const int y = sp->y, x0 = sp->x0, x1 = sp->x1;
+        const float fx0 = static_cast<float>(x0) - pl.x0, fy = static_cast<float>(y) - pl.y0;
+        auto at = [&](int k) { return pl.a0[k] + pl.dx[k] * fx0 + pl.dy[k] * fy; };
+        auto lin = [&](int k) { return Lin{V::Fset(at(k)), V::Fset(pl.dx[k])}; };
+        const Lin lz = lin(A_Z), lw = lin(A_W), lf = lin(A_F);
+        const Lin lu0 = lin(u0), lv0 = lin(u0 + 1), lu1 = lin(u1), lv1 = lin(u1 + 1);
+        const Lin lb = lin(A_B), lg = lin(A_G), lr = lin(A_R), la = lin(A_A);
+        // Clamp255(int(c + 0.5)) of each channel, packed as a pixel.
+        auto diffuseAt = [&](F fi) {
+            auto ch = [&](const Lin& l) { return V::Clamp255(V::Cvtt(V::Fadd(l.At(fi), half))); };
+            const I packed = V::Or(V::Or(ch(lb), V::template Sll32<8>(ch(lg))),
+                                   V::Or(V::template Sll32<16>(ch(lr)), V::template Sll32<24>(ch(la))));
+            return Unpack<V>(packed);
         };
-        Px<V> c{stage0(t0.lo, diffuse.lo), stage0(t0.hi, diffuse.hi)};
-        if constexpr (kStageCount == 2) {
-            // Modulate alpha, add colour: texel + texel alpha * current, alpha kept.
-            const Px<V> t1 = SampleBlock<V>(b1, texCoord(lu1, fi, iw, scaleU1, back1),
-                                            texCoord(lv1, fi, iw, scaleV1, back1), live);
-            if (s1.keyed) {
-                live = V::AndNot(V::CmpEq32(V::template Srl32<24>(Pack<V>(t1)), V::Izero()), live);
+        const Px<V> spanDiffuse = flatColour ? diffuseAt(zero) : Px<V>{V::Izero(), V::Izero()};
+        uint8_t* const row = p.colorBits + static_cast<size_t>(y) * p.colorPitch;
+        float* zrow = nullptr;
+        if constexpr (kDepth != FZ_None)
+            zrow = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch);
+
+        for (int xb = x0; xb < x1; xb += N) {
+            const int n = x1 - xb < N ? x1 - xb : N;
+            const F fi = V::Fadd(V::Fset(static_cast<float>(xb - x0)), V::Fiota());
+            // The lanes of the span; of those, the ones still drawn.
+            const I tail = n == N ? V::Iones() : V::CmpGt32(V::Iset(n), V::Iiota());
+            I live = tail;
+            F z = zero, zbuf = zero;
+            if constexpr (kDepth != FZ_None) {
+                // Early depth test, before any texel is fetched.
+                z = lz.At(fi);
+                zbuf = n == N ? V::Fload(zrow + xb) : V::FloadPart(zrow + xb, tail);
+                live = V::And(live, V::FcmpLe(z, zbuf));
                 if (V::Mask(live) == 0)
                     continue;
             }
-            auto add = [&](I t, I cur) {
-                const I rgb = V::Min16(V::Add16(t, Mul8V<V>(V::BroadcastAlpha(t), cur)), max255);
-                return V::Or(V::AndNot(alphaLanes, rgb), V::And(cur, alphaLanes));
+            const F w = lw.At(fi);
+            const F iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
+            const Px<V> t0 = SampleBlock<V>(b0, texCoord(lu0, fi, iw, scaleU0, back0),
+                                            texCoord(lv0, fi, iw, scaleV0, back0), live);
+            if (s0.keyed) {
+                live = V::AndNot(V::CmpEq32(V::template Srl32<24>(Pack<V>(t0)), V::Izero()), live);
+                if (V::Mask(live) == 0)
+                    continue;
+            }
+            const Px<V> diffuse = flatColour ? spanDiffuse : diffuseAt(fi);
+            auto stage0 = [&](I t, I d) {
+                return V::Or(V::And(Mul8V<V>(t, d), keepProduct),
+                             V::Or(V::And(t, takeTexAlpha), V::And(d, takeDiffAlpha)));
             };
-            c = {add(t1.lo, c.lo), add(t1.hi, c.hi)};
-        }
-        if (alphaTest) {
-            live = V::AndNot(V::CmpGt32(alphaRef, V::template Srl32<24>(Pack<V>(c))), live);
-            if (V::Mask(live) == 0)
-                continue;
-        }
-        if constexpr (kFog) {
-            const I k = V::Clamp255(V::Cvtt(V::Fadd(lf.At(fi), half)));
-            // A factor of 255 leaves the colour as it is.
-            if (V::Mask(V::CmpEq32(k, k255)) != V::kAllLanes) {
-                const Px<V> kk = Spread<V>(k), inv = Spread<V>(V::Sub32(k255, k));
-                auto fog = [&](I cur, I kc, I ic, I fc) {
-                    const I fogged = V::Add16(Mul8V<V>(cur, kc), Mul8V<V>(fc, ic));
-                    return V::Or(V::AndNot(alphaLanes, fogged), V::And(cur, alphaLanes));
+            Px<V> c{stage0(t0.lo, diffuse.lo), stage0(t0.hi, diffuse.hi)};
+            if constexpr (kStageCount == 2) {
+                // Modulate alpha, add colour: texel + texel alpha * current, alpha kept.
+                const Px<V> t1 = SampleBlock<V>(b1, texCoord(lu1, fi, iw, scaleU1, back1),
+                                                texCoord(lv1, fi, iw, scaleV1, back1), live);
+                if (s1.keyed) {
+                    live = V::AndNot(V::CmpEq32(V::template Srl32<24>(Pack<V>(t1)), V::Izero()), live);
+                    if (V::Mask(live) == 0)
+                        continue;
+                }
+                auto add = [&](I t, I cur) {
+                    const I rgb = V::Min16(V::Add16(t, Mul8V<V>(V::BroadcastAlpha(t), cur)), max255);
+                    return V::Or(V::AndNot(alphaLanes, rgb), V::And(cur, alphaLanes));
                 };
-                c = {fog(c.lo, kk.lo, inv.lo, fogColour.lo), fog(c.hi, kk.hi, inv.hi, fogColour.hi)};
+                c = {add(t1.lo, c.lo), add(t1.hi, c.hi)};
             }
-        }
-        uint8_t* const px = row + static_cast<size_t>(xb) * bpp;
-        const bool whole = n == N && V::Mask(live) == V::kAllLanes;
-        I dst = V::Izero();
-        if (kBlend != FB_None || !whole) {
+            if (alphaTest) {
+                live = V::AndNot(V::CmpGt32(alphaRef, V::template Srl32<24>(Pack<V>(c))), live);
+                if (V::Mask(live) == 0)
+                    continue;
+            }
+            if constexpr (kFog) {
+                const I k = V::Clamp255(V::Cvtt(V::Fadd(lf.At(fi), half)));
+                // A factor of 255 leaves the colour as it is.
+                if (V::Mask(V::CmpEq32(k, k255)) != V::kAllLanes) {
+                    const Px<V> kk = Spread<V>(k), inv = Spread<V>(V::Sub32(k255, k));
+                    auto fog = [&](I cur, I kc, I ic, I fc) {
+                        const I fogged = V::Add16(Mul8V<V>(cur, kc), Mul8V<V>(fc, ic));
+                        return V::Or(V::AndNot(alphaLanes, fogged), V::And(cur, alphaLanes));
+                    };
+                    c = {fog(c.lo, kk.lo, inv.lo, fogColour.lo), fog(c.hi, kk.hi, inv.hi, fogColour.hi)};
+                }
+            }
+            uint8_t* const px = row + static_cast<size_t>(xb) * bpp;
+            const bool whole = n == N && V::Mask(live) == V::kAllLanes;
+            I dst = V::Izero();
+            if (kBlend != FB_None || !whole) {
+                if (x8888) {
+                    dst = n == N ? V::Iload(px) : V::IloadPart(px, tail);
+                } else if (n == N) {
+                    dst = Widen16<V>(V::Load16(px), r565);
+                } else {
+                    for (int i = 0; i < N; ++i)
+                        cTail[i] = i < n ? Read16(p.target, px + 2 * i) : 0u;
+                    dst = V::Iload(cTail);
+                }
+            }
+            if constexpr (kBlend == FB_Add) {
+                const Px<V> d = Unpack<V>(dst);
+                c = {V::Min16(V::Add16(c.lo, d.lo), max255), V::Min16(V::Add16(c.hi, d.hi), max255)};
+            } else if constexpr (kBlend == FB_Alpha) {
+                const Px<V> d = Unpack<V>(dst);
+                auto mix = [&](I s, I t) {
+                    const I sa = V::BroadcastAlpha(s);
+                    return V::Min16(V::Add16(Mul8V<V>(s, sa), Mul8V<V>(t, V::Sub16(max255, sa))), max255);
+                };
+                c = {mix(c.lo, d.lo), mix(c.hi, d.hi)};
+            }
+            const I out =
+                whole ? V::Or(Pack<V>(c), alphaOr) : V::Blend(live, V::Or(Pack<V>(c), alphaOr), dst);
             if (x8888) {
-                dst = n == N ? V::Iload(px) : V::IloadPart(px, tail);
+                if (n == N)
+                    V::Istore(px, out);
+                else
+                    V::IstorePart(px, tail, out);
             } else if (n == N) {
-                dst = Widen16<V>(V::Load16(px), r565);
+                const I pixels = Narrow16<V>(V::Or(Pack<V>(c), alphaOr), r565, p.targetAlpha);
+                V::Store16(px, whole ? pixels : V::Blend(live, pixels, V::Load16(px)));
             } else {
-                for (int i = 0; i < N; ++i)
-                    cTail[i] = i < n ? Read16(p.target, px + 2 * i) : 0u;
-                dst = V::Iload(cTail);
+                V::Istore(cTail, out);
+                const int m = V::Mask(live);
+                for (int i = 0; i < n; ++i)
+                    if (m >> i & 1)
+                        Write16(p.target, p.targetAlpha, px + 2 * i, cTail[i]);
             }
-        }
-        if constexpr (kBlend == FB_Add) {
-            const Px<V> d = Unpack<V>(dst);
-            c = {V::Min16(V::Add16(c.lo, d.lo), max255), V::Min16(V::Add16(c.hi, d.hi), max255)};
-        } else if constexpr (kBlend == FB_Alpha) {
-            const Px<V> d = Unpack<V>(dst);
-            auto mix = [&](I s, I t) {
-                const I sa = V::BroadcastAlpha(s);
-                return V::Min16(V::Add16(Mul8V<V>(s, sa), Mul8V<V>(t, V::Sub16(max255, sa))), max255);
-            };
-            c = {mix(c.lo, d.lo), mix(c.hi, d.hi)};
-        }
-        const I out = whole ? V::Or(Pack<V>(c), alphaOr) : V::Blend(live, V::Or(Pack<V>(c), alphaOr), dst);
-        if (x8888) {
-            if (n == N)
-                V::Istore(px, out);
-            else
-                V::IstorePart(px, tail, out);
-        } else if (n == N) {
-            const I pixels = Narrow16<V>(V::Or(Pack<V>(c), alphaOr), r565, p.targetAlpha);
-            V::Store16(px, whole ? pixels : V::Blend(live, pixels, V::Load16(px)));
-        } else {
-            V::Istore(cTail, out);
-            const int m = V::Mask(live);
-            for (int i = 0; i < n; ++i)
-                if (m >> i & 1)
-                    Write16(p.target, p.targetAlpha, px + 2 * i, cTail[i]);
-        }
-        if constexpr (kDepth == FZ_TestWrite) {
-            const F zOut = V::FblendMask(live, z, zbuf);
-            if (n == N)
-                V::Fstore(zrow + xb, zOut);
-            else
-                V::FstorePart(zrow + xb, tail, zOut);
+            if constexpr (kDepth == FZ_TestWrite) {
+                const F zOut = V::FblendMask(live, z, zbuf);
+                if (n == N)
+                    V::Fstore(zrow + xb, zOut);
+                else
+                    V::FstorePart(zrow + xb, tail, zOut);
+            }
         }
     }
 }
 
 template <class V, int kStageCount, bool kFog> void FillFog(SpanFn (&t)[3][3]) {
-    t[FB_None][FZ_None] = &BlockSpan<V, kStageCount, kFog, FB_None, FZ_None>;
-    t[FB_None][FZ_Test] = &BlockSpan<V, kStageCount, kFog, FB_None, FZ_Test>;
-    t[FB_None][FZ_TestWrite] = &BlockSpan<V, kStageCount, kFog, FB_None, FZ_TestWrite>;
-    t[FB_Add][FZ_None] = &BlockSpan<V, kStageCount, kFog, FB_Add, FZ_None>;
-    t[FB_Add][FZ_Test] = &BlockSpan<V, kStageCount, kFog, FB_Add, FZ_Test>;
-    t[FB_Add][FZ_TestWrite] = &BlockSpan<V, kStageCount, kFog, FB_Add, FZ_TestWrite>;
-    t[FB_Alpha][FZ_None] = &BlockSpan<V, kStageCount, kFog, FB_Alpha, FZ_None>;
-    t[FB_Alpha][FZ_Test] = &BlockSpan<V, kStageCount, kFog, FB_Alpha, FZ_Test>;
-    t[FB_Alpha][FZ_TestWrite] = &BlockSpan<V, kStageCount, kFog, FB_Alpha, FZ_TestWrite>;
+    t[FB_None][FZ_None] = &BlockSpans<V, kStageCount, kFog, FB_None, FZ_None>;
+    t[FB_None][FZ_Test] = &BlockSpans<V, kStageCount, kFog, FB_None, FZ_Test>;
+    t[FB_None][FZ_TestWrite] = &BlockSpans<V, kStageCount, kFog, FB_None, FZ_TestWrite>;
+    t[FB_Add][FZ_None] = &BlockSpans<V, kStageCount, kFog, FB_Add, FZ_None>;
+    t[FB_Add][FZ_Test] = &BlockSpans<V, kStageCount, kFog, FB_Add, FZ_Test>;
+    t[FB_Add][FZ_TestWrite] = &BlockSpans<V, kStageCount, kFog, FB_Add, FZ_TestWrite>;
+    t[FB_Alpha][FZ_None] = &BlockSpans<V, kStageCount, kFog, FB_Alpha, FZ_None>;
+    t[FB_Alpha][FZ_Test] = &BlockSpans<V, kStageCount, kFog, FB_Alpha, FZ_Test>;
+    t[FB_Alpha][FZ_TestWrite] = &BlockSpans<V, kStageCount, kFog, FB_Alpha, FZ_TestWrite>;
 }
 
 /// The table of block loops of one register type.

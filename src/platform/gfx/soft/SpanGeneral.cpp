@@ -288,12 +288,17 @@ template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int 
 
 } // namespace
 
-void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
+void DrawSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count) {
     // The specialised loops read the top level only.
     if (p.fast && (pl.mipLevel[0] | pl.mipWeight[0] | pl.mipLevel[1] | pl.mipWeight[1]) == 0) {
-        p.fast(p, pl, y, x0, x1);
+        p.fast(p, pl, spans, count);
         return;
     }
+    for (int i = 0; i < count; ++i)
+        GeneralSpan(p, pl, spans[i].y, spans[i].x0, spans[i].x1);
+}
+
+void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
     if (p.target == TargetKind::Other)
         return;
     if (p.fastAlpha >= 0)
