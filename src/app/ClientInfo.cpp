@@ -433,6 +433,14 @@ void SelectLanguage() {
     plat::codepage::SetCurrent(codePage ? static_cast<unsigned>(codePage) : SystemDefaultCodePage());
     if (g_serverType == 3)
         g_charsetTagsOn = true;
+    // The objects were built before the service was known: they read its settings again.
+    for (CLanguage* l : {static_cast<CLanguage*>(&s_language), static_cast<CLanguage*>(&s_languageTC),
+                         static_cast<CLanguage*>(&s_languageTH), static_cast<CLanguage*>(&s_languageARB)})
+        l->Init();
+    GetDataHooks().localizedPath = [](const std::string& path) {
+        return g_language ? g_language->GetLocalizedPath(path.c_str()) : path;
+    };
+    GetDataHooks().charsetTag = [] { return std::string(g_language ? g_language->GetCharsetTag(true) : ""); };
 }
 
 void FillLoadingScreens(int count) {

@@ -3,7 +3,7 @@
 /// the weather list, the text-input objects), gathered in one place.
 #include "app/Mode.h"
 #include "app/WinMain.h"
-#include "placeholders/Language.h"
+#include "ui/input/Language.h"
 #include "world/Weather.h"
 
 #include <string>

@@ -1,20 +1,20 @@
 #include "app/MainWnd.h"
 
+#include "3dlib/3dDevice.h"
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
-#include "3dlib/3dDevice.h"
 #include "app/OpeningMovie.h"
-#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "placeholders/FrameTicks.h"
-#include "state/GameState.h"
-#include "placeholders/Language.h"
 #include "placeholders/WindowMgr.h"
-#include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
+#include "platform/process/Process.h"
+#include "platform/text/Codepage.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
-#include "platform/process/Process.h"
+#include "state/GameState.h"
+#include "ui/input/Language.h"
 
 #include <algorithm>
 #include <memory>
@@ -44,31 +44,24 @@ void ShowImeWindows() {
     CLanguage* lang = g_language;
     if (!lang)
         return;
-    if (lang->m_candidateCount != 0) {
-        int count = lang->m_candidateCount;
-        int sel = lang->m_candidateSelection;
-        int pageStart = sel / 9 * 9;
-        int onPage = std::min(pageStart + 9, count) - pageStart;
-        std::vector<std::string> texts;
-        for (int i = 0; i < onPage; ++i) {
-            std::string t = lang->GetCandidate(pageStart + i);
-            if (t.size() > 256)
-                t.resize(256);
-            texts.push_back(std::move(t));
-        }
-        int record[4] = {sel - pageStart, (sel + 8) / 9, (count + 8) / 9, onPage};
+    std::string texts[9];
+    int record[4] = {};
+    if (lang->GetCandidatePage(texts, record)) {
         UIWindow* wnd = g_windowMgr.GetWindow(WND_IME_CANDIDATE);
         if (!wnd)
             wnd = g_windowMgr.MakeWindow(WND_IME_CANDIDATE);
         if (wnd)
-            wnd->SendMsg(nullptr, 65, reinterpret_cast<intptr_t>(&texts), reinterpret_cast<intptr_t>(record),
+            wnd->SendMsg(nullptr, 65, reinterpret_cast<intptr_t>(texts), reinterpret_cast<intptr_t>(record),
                          0, 0);
     } else {
         g_windowMgr.DeleteWindow(WND_IME_CANDIDATE);
     }
     if (lang->GetKeyStrokeLength() != 0) {
-        if (!g_windowMgr.GetWindow(WND_KEYSTROKE))
-            g_windowMgr.MakeWindow(WND_KEYSTROKE);
+        UIWindow* wnd = g_windowMgr.GetWindow(WND_KEYSTROKE);
+        if (!wnd)
+            wnd = g_windowMgr.MakeWindow(WND_KEYSTROKE);
+        if (wnd)
+            wnd->Invalidate();
     } else {
         g_windowMgr.DeleteWindow(WND_KEYSTROKE);
     }
@@ -181,9 +174,9 @@ void PumpMessages() {
         return;
     plat::Message m;
     while (g_mainWnd && g_mainWnd->PeekMessage(m)) {
-        // Our input method gives no processing key: the real key arrives as it is.
+        // A key the input method took: its scan code tells which key it really was.
         if (m.message == WM_KEYDOWN && static_cast<int>(m.wparam) == VK_PROCESSKEY && g_language)
-            g_language->OnChar(static_cast<int>(m.wparam));
+            g_language->OnChar(VirtualKeyOfScanCode(KeyScanCode(m.lparam)));
         m.window->Dispatch(m);
     }
 }

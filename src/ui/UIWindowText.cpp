@@ -3,7 +3,7 @@
 #include "3dlib/TextDC.h"
 #include "platform/text/Hex.h"
 #include "app/ClientInfo.h"
-#include "placeholders/Language.h"
+#include "ui/input/Language.h"
 #include "platform/text/Codepage.h"
 #include "ui/TextMeasure.h"
 #include "ui/UIWindow.h"

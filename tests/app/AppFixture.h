@@ -5,9 +5,9 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
-#include "GameStateFixture.h"
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "GameStateFixture.h"
 #include "StandInSpies.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/ClientInfo.h"
@@ -27,7 +27,6 @@
 #include "mkclient/FontData.h"
 #include "net/Connection.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/Language.h"
 #include "placeholders/LoginMode.h"
 #include "placeholders/StandIn.h"
 #include "placeholders/WindowMgr.h"
@@ -40,6 +39,7 @@
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "state/GameState.h"
+#include "ui/input/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +135,9 @@ class AppTest : public ::testing::Test {
         vel::test::ResetGameState();
         ResetClientInfo();
         ReadClientInfo("clientinfo.xml");
-        s_language = LanguageSpy();
+        s_language.ResetInput();
+        s_language.m_realKeys.clear();
+        s_language.Init();
         g_language = &s_language;
         s_standIns.reset();
         s_standIns = std::make_unique<StandInLogSpy>();

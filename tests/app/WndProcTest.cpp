@@ -104,6 +104,7 @@ TEST_F(MainWindow, KeyDownGoesToTheInterfaceThenTheFocusThenTheText) {
     OpenWindow();
     SpyWindow focus;
     g_windowMgr.m_focus = &focus;
+    s_language.SetText("abc");
     g_mainWnd->InjectKey(VK_LEFT, true);
     g_mainWnd->InjectKey(VK_LEFT, true);
     PumpMessages();
@@ -113,12 +114,12 @@ TEST_F(MainWindow, KeyDownGoesToTheInterfaceThenTheFocusThenTheText) {
     ASSERT_EQ(focus.m_msgs.size(), 2u);
     EXPECT_EQ(focus.m_msgs[0].msg, 256);
     EXPECT_EQ(focus.m_msgs[0].a, VK_LEFT);
-    EXPECT_EQ(s_language.m_keys.size(), 2u) << "the focus did not answer 3: the text object edits";
+    EXPECT_EQ(s_language.m_caret, 1) << "the focus did not answer 3: the text object edits";
 
     focus.m_answer = 3;
-    g_mainWnd->InjectKey('C', true);
+    g_mainWnd->InjectKey(VK_HOME, true);
     PumpMessages();
-    EXPECT_EQ(s_language.m_keys.size(), 2u) << "the focused window consumed it";
+    EXPECT_EQ(s_language.m_caret, 1) << "the focused window consumed it";
 
     s_windows->m_handledKeys = {VK_F1};
     g_mainWnd->InjectKey(VK_F1, true);
@@ -128,19 +129,20 @@ TEST_F(MainWindow, KeyDownGoesToTheInterfaceThenTheFocusThenTheText) {
 
 TEST_F(MainWindow, AHotKeyResetsTheChatLineAndTypesNothing) {
     OpenWindow();
-    s_windows->m_hotKeys = {'Q'};
-    g_mainWnd->InjectKey('Q', true);
+    s_language.SetText("ab");
+    s_windows->m_hotKeys = {VK_HOME};
+    g_mainWnd->InjectKey(VK_HOME, true);
     g_mainWnd->InjectText("q");
     PumpMessages();
     EXPECT_EQ(s_windows->m_chatResets, 1);
-    EXPECT_EQ(s_language.m_typed, "");
-    EXPECT_TRUE(s_language.m_keys.empty());
+    EXPECT_EQ(s_language.m_text, "ab");
+    EXPECT_EQ(s_language.m_caret, 2) << "Home was a hot key, not an editing key";
 
     g_mainWnd->InjectKey('W', true);
-    g_mainWnd->InjectText("w");
+    g_mainWnd->InjectText("wx");
     g_mainWnd->InjectKey(VK_BACK, true);
     PumpMessages();
-    EXPECT_EQ(s_language.m_typed, "w\b");
+    EXPECT_EQ(s_language.m_text, "abw");
 }
 
 TEST_F(MainWindow, CharactersAreIgnoredWhileTheVideoWindowExists) {
@@ -151,7 +153,7 @@ TEST_F(MainWindow, CharactersAreIgnoredWhileTheVideoWindowExists) {
     g_mainWnd->InjectKey('A', true);
     g_mainWnd->InjectText("a");
     PumpMessages();
-    EXPECT_EQ(s_language.m_typed, "");
+    EXPECT_EQ(s_language.m_text, "");
     ASSERT_EQ(video->m_msgs.size(), 1u);
     EXPECT_EQ(video->m_msgs[0].msg, 0);
     EXPECT_EQ(video->m_msgs[0].a, 'A');
@@ -160,15 +162,16 @@ TEST_F(MainWindow, CharactersAreIgnoredWhileTheVideoWindowExists) {
 
 TEST_F(MainWindow, LetterShortcutsFromTheChatEditByScanCode) {
     OpenWindow();
+    s_language.SetText("ab");
     g_windowMgr.m_chatEditFocused = true;
-    s_windows->m_shortcutKeys = {'Z'};
-    g_mainWnd->InjectKey('Z', true);
+    s_windows->m_shortcutKeys = {VK_HOME};
+    g_mainWnd->InjectKey(VK_HOME, true);
     PumpMessages();
-    EXPECT_TRUE(s_language.m_keys.empty());
+    EXPECT_EQ(s_language.m_caret, 2);
     g_serviceType = 15; // this service keeps letters for typing
-    g_mainWnd->InjectKey('Z', true);
+    g_mainWnd->InjectKey(VK_HOME, true);
     PumpMessages();
-    EXPECT_EQ(s_language.m_keys.size(), 1u);
+    EXPECT_EQ(s_language.m_caret, 0);
 }
 
 TEST_F(MainWindow, PrintScreenGoesToTheInterfaceOnRelease) {
@@ -241,22 +244,24 @@ TEST_F(MainWindow, MouseMessagesReachTheMouse) {
 
 TEST_F(MainWindow, InputMethodMessagesTakenByTheTextObjectShowItsWindows) {
     OpenWindow();
-    CLanguage* lang = g_language;
-    lang->m_consumed = {WM_IME_COMPOSITION};
-    lang->m_candidateCount = 12;
-    lang->m_candidateSelection = 10;
-    lang->m_candidates = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten", "eleven"};
-    lang->m_result = 5;
-    EXPECT_EQ(WndProc(g_mainWnd, WM_IME_COMPOSITION, 0, 0), 5);
+    g_mainWnd->InjectCandidates({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten", "eleven"}, 10);
+    PumpMessages();
     SpyWindow* cand = WindowMgrSpy::Window(51);
     ASSERT_NE(cand, nullptr);
     ASSERT_EQ(cand->m_msgs.size(), 1u);
-    EXPECT_EQ(cand->m_msgs[0].msg, 65);
-    lang->m_candidateCount = 0;
-    lang->m_keyStrokeLength = 2;
-    WndProc(g_mainWnd, WM_IME_COMPOSITION, 0, 0);
+    EXPECT_EQ(cand->m_msgs[0].msg, 65); // the page's texts, tested with the text object
+    EXPECT_EQ(g_windowMgr.GetWindow(85), nullptr);
+
+    // The phonetic variant's typed keys open the key-stroke window; the closed list closes 51.
+    CLanguageTC phonetic;
+    g_language = &phonetic;
+    g_mainWnd->InjectCandidates({}, 0);
+    g_mainWnd->InjectImeKey('1');
+    g_mainWnd->InjectComposition("\xe3\x84\x85", 1);
+    PumpMessages();
     EXPECT_EQ(g_windowMgr.GetWindow(51), nullptr);
     EXPECT_NE(g_windowMgr.GetWindow(85), nullptr);
+    g_language = &s_language;
 }
 
 TEST_F(MainWindow, SystemCommandsInFullScreen) {

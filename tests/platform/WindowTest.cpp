@@ -169,15 +169,15 @@ TEST_F(HeadlessWindow, KeyStateFollowsPressesAndToggles) {
     EXPECT_EQ(KeyState(VK_SHIFT) & 0x8000, 0);
 }
 
-TEST_F(HeadlessWindow, TypedTextArrivesAsCodePageBytes) {
+TEST_F(HeadlessWindow, TypedTextArrivesAsOneCodePageCharacterPerMessage) {
     codepage::SetCurrent(949);
-    win->InjectText("a\xea\xb0\x80"); // "a" and U+AC00
+    // "a", U+AC00, a character CP949 lacks (U+0E01, Thai), "z".
+    win->InjectText("a\xea\xb0\x80\xe0\xb8\x81z");
     auto chars = Only(Pump(), {WM_CHAR});
-    std::string k = codepage::K("\xea\xb0\x80");
-    ASSERT_EQ(chars.size(), 1u + k.size());
+    ASSERT_EQ(chars.size(), 3u) << "the Thai letter is dropped";
     EXPECT_EQ(chars[0].wp, static_cast<uintptr_t>('a'));
-    EXPECT_EQ(chars[1].wp, static_cast<uint8_t>(k[0]));
-    EXPECT_EQ(chars[2].wp, static_cast<uint8_t>(k[1]));
+    EXPECT_EQ(chars[1].wp, 0xA1B0u) << "lead byte 0xB0 first, trail 0xA1 above it";
+    EXPECT_EQ(chars[2].wp, static_cast<uintptr_t>('z'));
 }
 
 TEST_F(HeadlessWindow, CompositionStartsUpdatesAndEndsWithTheResult) {

@@ -1,9 +1,9 @@
 #pragma once
 /// Spies on the game layer's stand-ins: installed by a test, they keep what the client told the
 /// stand-in window manager, text object and singletons, and script the answers.
-#include "placeholders/Language.h"
 #include "placeholders/StandIn.h"
 #include "placeholders/WindowMgr.h"
+#include "ui/input/Language.h"
 
 #include <cstdint>
 #include <functional>
@@ -94,14 +94,11 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
     std::vector<int> m_deleted;
 };
 
-/// A text object that keeps what reaches it.
+/// A text object that keeps the keys the input method took (the rest shows in its text).
 class LanguageSpy : public CLanguage {
   public:
     void OnChar(int key) override { m_realKeys.push_back(key); }
-    void OnCharInput(int ch, intptr_t) override { m_typed += static_cast<char>(ch); }
-    void OnKeyDown(int key, intptr_t) override { m_keys.push_back(key); }
-    std::string m_typed;
-    std::vector<int> m_keys, m_realKeys;
+    std::vector<int> m_realKeys;
 };
 
 /// Keeps the singletons' "+Name"/"-Name" events while it lives.
@@ -110,9 +107,7 @@ class StandInLogSpy {
     StandInLogSpy() {
         stand_in::LifecycleHook() = [this](const std::string& e) { m_lifecycle.push_back(e); };
     }
-    ~StandInLogSpy() {
-        stand_in::LifecycleHook() = nullptr;
-    }
+    ~StandInLogSpy() { stand_in::LifecycleHook() = nullptr; }
     StandInLogSpy(const StandInLogSpy&) = delete;
     StandInLogSpy& operator=(const StandInLogSpy&) = delete;
     std::vector<std::string> m_lifecycle;

@@ -129,6 +129,17 @@ std::string FromUtf8(std::string_view utf8, unsigned cp) {
     return out;
 }
 
+bool TryFromUtf8(std::string_view utf8, unsigned cp, std::string& out) {
+    if (cp == 65001) {
+        std::string check;
+        out.assign(utf8);
+        return Convert("UTF-8", "UTF-8", utf8, check, "?", 0);
+    }
+    return Convert(IconvName(cp), "UTF-8", utf8, out, "?", 0);
+}
+
+size_t Utf8SequenceLength(unsigned char b) { return Utf8Len(b); }
+
 std::u16string ToUtf16(std::string_view text, unsigned cp) {
     std::string bytes;
     Convert("UTF-16LE", cp == 65001 ? "UTF-8" : IconvName(cp), text, bytes, std::string_view("\xFD\xFF", 2), 1);

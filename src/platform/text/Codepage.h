@@ -22,6 +22,10 @@ std::u16string ToUtf16(std::string_view text, unsigned cp);
 std::string FromUtf16(std::u16string_view text, unsigned cp);
 /// Strict conversion: false when any byte does not convert (out is then unspecified).
 bool TryToUtf8(std::string_view text, unsigned cp, std::string& out);
+/// Strict conversion: false when any character is missing from the code page or the UTF-8 is bad.
+bool TryFromUtf8(std::string_view utf8, unsigned cp, std::string& out);
+/// Length of the UTF-8 sequence that begins with b (1 for a stray byte).
+size_t Utf8SequenceLength(unsigned char b);
 
 /// True when b begins a two-byte character in the code page.
 bool IsLeadByte(unsigned cp, unsigned char b);

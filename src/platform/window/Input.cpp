@@ -95,4 +95,18 @@ int ScanCodeOf(int vk, bool* extended) {
     return 0;
 }
 
+int VirtualKeyOfScanCode(int scan) {
+    if (scan <= 0)
+        return 0;
+    // Letters and digits first: they are what a processing key mostly hides.
+    for (int vk : {'A', '0'})
+        for (int k = vk; k < vk + (vk == 'A' ? 26 : 10); ++k)
+            if (ScanCodeOf(k) == scan)
+                return k;
+    for (int vk = 1; vk < 256; ++vk)
+        if (vk != VK_CONTROL && vk != VK_SHIFT && vk != VK_MENU && ScanCodeOf(vk) == scan)
+            return vk;
+    return 0;
+}
+
 } // namespace plat

@@ -86,6 +86,9 @@ enum : uint32_t { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL
 // WM_IME_COMPOSITION lparam flags.
 enum : uint32_t { GCS_COMPSTR = 0x0008, GCS_CURSORPOS = 0x0080, GCS_RESULTSTR = 0x0800 };
 
+// WM_IME_NOTIFY wparam values.
+enum : uint32_t { IMN_CHANGECANDIDATE = 0x0003, IMN_CLOSECANDIDATE = 0x0004, IMN_OPENCANDIDATE = 0x0005 };
+
 constexpr int WHEEL_DELTA = 120;
 
 // Virtual keys.
@@ -164,6 +167,10 @@ void ResetKeyStates();
 
 /// Set-1 scan code of a virtual key (0 when it has none) and whether it sits on the extended block.
 int ScanCodeOf(int vk, bool* extended = nullptr);
+
+/// The virtual key of a set-1 scan code (0 when none): what the input method's processing key
+/// (VK_PROCESSKEY) really was.
+int VirtualKeyOfScanCode(int scan);
 
 /// Parts of a key message's lparam.
 inline int KeyRepeatCount(intptr_t lparam) { return static_cast<int>(lparam & 0xFFFF); }

@@ -4,6 +4,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +43,23 @@ std::mutex g_clipLock;
 std::string g_clipboard; // UTF-8
 } // namespace
 
+namespace {
+/// Foreign clipboard text made safe: up to its first NUL, at most kClipboardLimit bytes cut at a
+/// character boundary.
+std::string_view ForeignText(std::string_view utf8) {
+    utf8 = utf8.substr(0, utf8.find('\0'));
+    if (utf8.size() > kClipboardLimit) {
+        size_t cut = kClipboardLimit;
+        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+            --cut;
+        utf8 = utf8.substr(0, cut);
+    }
+    return utf8;
+}
+} // namespace
+
 void SetClipboardText(std::string_view codePageText) {
-    std::string utf8 = codepage::ToUtf8(codePageText);
+    std::string utf8 = codepage::ToUtf8(codePageText.substr(0, codePageText.find('\0')));
     if (!IsHeadless() && SdlSetClipboard(utf8))
         return;
     std::lock_guard<std::mutex> g(g_clipLock);
@@ -56,7 +72,13 @@ std::string GetClipboardText() {
         std::lock_guard<std::mutex> g(g_clipLock);
         utf8 = g_clipboard;
     }
-    return codepage::FromUtf8(utf8);
+    return codepage::FromUtf8(ForeignText(utf8));
+}
+
+/// Puts foreign text on the headless clipboard as another program would (tests).
+void SetForeignClipboardText(std::string_view utf8) {
+    std::lock_guard<std::mutex> g(g_clipLock);
+    g_clipboard.assign(utf8);
 }
 
 uint16_t UserLanguageId() {
@@ -125,9 +147,45 @@ bool Window::PeekMessage(Message& out) {
 }
 
 intptr_t Window::Dispatch(const Message& msg) {
+    UpdateImeContext(msg);
     if (m_impl->proc)
         return m_impl->proc(this, msg.message, msg.wparam, msg.lparam);
     return DefaultProc(msg.message, msg.wparam, msg.lparam);
+}
+
+void Window::UpdateImeContext(const Message& msg) {
+    Impl& m = *m_impl;
+    switch (msg.message) {
+    case WM_IME_STARTCOMPOSITION:
+        m.imeComposition.clear();
+        m.imeCursor = 0;
+        break;
+    case WM_IME_COMPOSITION:
+        if (msg.lparam & GCS_RESULTSTR) {
+            m.imeResult = msg.text;
+            m.imeComposition.clear();
+        } else if (msg.lparam & GCS_COMPSTR) {
+            m.imeComposition = msg.text;
+            m.imeCursor = static_cast<int>((static_cast<uintptr_t>(msg.lparam) >> 16) & 0x7FFF);
+        } else {
+            m.imeComposition.clear();
+        }
+        break;
+    case WM_IME_ENDCOMPOSITION:
+        m.imeComposition.clear();
+        break;
+    case WM_IME_NOTIFY:
+        if (msg.wparam == IMN_CLOSECANDIDATE) {
+            m.candidatesOpen = false;
+            m.candidates = {};
+        } else if (msg.candidates) {
+            m.candidatesOpen = true;
+            m.candidates = *msg.candidates;
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void Window::PostMessage(uint32_t message, uintptr_t wparam, intptr_t lparam, std::u16string text) {
@@ -276,10 +334,21 @@ void Window::InjectText(const std::string& utf8) {
         PostMessage(WM_IME_ENDCOMPOSITION, 0, 0);
         return;
     }
-    // A window of the code page receives every byte of a typed character as its own message.
-    std::string bytes = codepage::FromUtf8(utf8);
-    for (unsigned char b : bytes)
-        PostMessage(WM_CHAR, b, 1);
+    // One character message per whole character, its code-page bytes packed lowest first (a
+    // reader takes the bytes up to the first zero). A character the code page lacks is dropped.
+    for (size_t i = 0; i < utf8.size();) {
+        size_t n =
+            std::min(codepage::Utf8SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        std::string bytes;
+        if (codepage::TryFromUtf8(std::string_view(utf8).substr(i, n), codepage::Current(), bytes) &&
+            !bytes.empty() && bytes.size() <= sizeof(uint32_t)) {
+            uint32_t ch = 0;
+            for (size_t k = 0; k < bytes.size(); ++k)
+                ch |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[k])) << (8 * k);
+            PostMessage(WM_CHAR, ch, 1);
+        }
+        i += n;
+    }
 }
 
 void Window::InjectComposition(const std::string& utf8, int cursor) {
@@ -300,6 +369,46 @@ void Window::InjectComposition(const std::string& utf8, int cursor) {
     }
     PostMessage(WM_IME_COMPOSITION, s.back(),
                 GCS_COMPSTR | GCS_CURSORPOS | (static_cast<uint32_t>(cursor) << 16), s);
+}
+
+void Window::InjectCandidates(const std::vector<std::string>& utf8, int selection, int pageSize) {
+    if (utf8.empty()) {
+        if (m_impl->candidatesPosted)
+            PostMessage(WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 1);
+        m_impl->candidatesPosted = false;
+        return;
+    }
+    auto list = std::make_shared<ImeCandidateList>();
+    for (const auto& t : utf8)
+        list->items.push_back(codepage::ToUtf16(codepage::FromUtf8(t), codepage::Current()));
+    list->selection = selection;
+    list->pageSize = pageSize;
+    Message m;
+    m.window = this;
+    m.message = WM_IME_NOTIFY;
+    m.wparam = m_impl->candidatesPosted ? IMN_CHANGECANDIDATE : IMN_OPENCANDIDATE;
+    m.lparam = 1;
+    m.time = TimeMs();
+    m.candidates = std::move(list);
+    m_impl->candidatesPosted = true;
+    std::lock_guard<std::recursive_mutex> g(m_impl->lock);
+    m_impl->queue.push_back(std::move(m));
+}
+
+void Window::InjectImeKey(int vk) {
+    int scan = ScanCodeOf(vk);
+    PostMessage(WM_KEYDOWN, VK_PROCESSKEY,
+                static_cast<intptr_t>(1u | (static_cast<uint32_t>(scan & 0xFF) << 16)));
+}
+
+std::u16string Window::ImeCompositionString() const { return m_impl->imeComposition; }
+int Window::ImeCursorPos() const { return m_impl->imeCursor; }
+std::u16string Window::ImeResultString() const { return m_impl->imeResult; }
+bool Window::ImeCandidates(ImeCandidateList& out) const {
+    if (!m_impl->candidatesOpen)
+        return false;
+    out = m_impl->candidates;
+    return true;
 }
 
 namespace {
@@ -440,6 +549,7 @@ bool Window::IsTextInputEnabled() const { return m_impl->textInput; }
 void Window::CancelComposition() {
     m_impl->backend->CancelComposition();
     m_impl->composing = false;
+    m_impl->imeComposition.clear();
 }
 
 void Window::Present(const uint32_t* argb, int width, int height, int pitchPixels) {

@@ -15,7 +15,16 @@ namespace plat {
 
 class Window;
 
-/// One queued window message. `text` carries the input method's composition or result string.
+/// The input method's candidate list as its context holds it. Only the in-memory backend has one:
+/// SDL reports no candidates, and the system input method shows its own list at the caret.
+struct ImeCandidateList {
+    std::vector<std::u16string> items;
+    int selection = 0;
+    int pageSize = 9;
+};
+
+/// One queued window message. `text` carries the input method's composition or result string,
+/// `candidates` the list a candidate notification opens or changes.
 struct Message {
     Window* window = nullptr;
     uint32_t message = 0;
@@ -23,6 +32,7 @@ struct Message {
     intptr_t lparam = 0;
     uint32_t time = 0;
     std::u16string text;
+    std::shared_ptr<const ImeCandidateList> candidates;
 };
 
 /// The window procedure: (window, message, wparam, lparam) -> result.
@@ -71,6 +81,10 @@ class Window {
     void InjectText(const std::string& utf8);
     /// Input-method composition in progress (UTF-8); empty ends the composition.
     void InjectComposition(const std::string& utf8, int cursor);
+    /// The input method opens or changes its candidate list (UTF-8 texts); an empty list closes it.
+    void InjectCandidates(const std::vector<std::string>& utf8, int selection, int pageSize = 9);
+    /// A key the input method takes: a key-down of VK_PROCESSKEY whose scan code names the key.
+    void InjectImeKey(int vk);
     /// Pointer position in the window's pixels; in full screen those are the desktop's, over
     /// which the frame is stretched, and the message carries the position in the frame.
     void InjectMouseMove(int x, int y);
@@ -116,6 +130,12 @@ class Window {
     void EnableTextInput(bool on);
     bool IsTextInputEnabled() const;
     void CancelComposition();
+    /// The input context as of the message being dispatched: the composition and its cursor,
+    /// the last result, and the candidate list (false when none is open).
+    std::u16string ImeCompositionString() const;
+    int ImeCursorPos() const;
+    std::u16string ImeResultString() const;
+    bool ImeCandidates(ImeCandidateList& out) const;
 
     // --- presentation ---
     /// Shows a 32-bit 0xAARRGGBB frame in the client area, scaled to it when the sizes differ.
@@ -130,19 +150,23 @@ class Window {
   private:
     explicit Window(std::unique_ptr<Impl> impl);
     void ToFrame(int& x, int& y) const;
+    void UpdateImeContext(const Message& msg);
     std::unique_ptr<Impl> m_impl;
 };
 
-/// The system clipboard's text, in the code page (headless: a clipboard of this process).
+/// The system clipboard's text, in the code page (headless: a clipboard of this process). Text
+/// from other programs is foreign: it ends at its first NUL, is cut at kClipboardLimit bytes of
+/// UTF-8, and characters that do not convert become '?'.
 void SetClipboardText(std::string_view codePageText);
 std::string GetClipboardText();
+constexpr size_t kClipboardLimit = 1 << 20;
+/// Puts raw UTF-8 bytes on the headless clipboard, as another program might (tests).
+void SetForeignClipboardText(std::string_view utf8);
 
 /// The user's language as the primary language id of the original's language numbers (0x12
 /// Korean, 0x11 Japanese, 0x04 Chinese, 0x07 German, 0x09 English, ...), from LC_ALL, LC_MESSAGES
 /// or LANG; 0x09 when the locale names none we know.
 uint16_t UserLanguageId();
-/// Candidates of the input method's list: our input method shows its own list, so there are none.
-inline int ImeCandidateCount() { return 0; }
 
 /// Milliseconds (plat::TimeMs) at which the first frame of the process was presented; 0 before.
 uint32_t FirstPresentTimeMs();

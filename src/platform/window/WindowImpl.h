@@ -55,6 +55,12 @@ struct Window::Impl {
     bool cursorShown = true, cursorClipped = false;
     int cursorX = 0, cursorY = 0;
     bool composing = false;
+    // The input context, updated as its messages are dispatched.
+    std::u16string imeComposition, imeResult;
+    int imeCursor = 0;
+    bool candidatesOpen = false;
+    bool candidatesPosted = false; // the in-memory input method's own view
+    ImeCandidateList candidates;
     bool textInput = true;
     bool fullScreen = false;
     bool altAlone = false; // Alt went down and no other key since: its release opens the key menu

@@ -17,6 +17,8 @@ bool InitVideo(std::string* error) {
         // The client decides itself what closing its last window means.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+        // Compositions longer than SDL's 32-byte event arrive whole.
+        SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
         g_videoOk = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     });
     if (!g_videoOk && error)
@@ -145,6 +147,10 @@ class SdlBackend final : public WindowBackend {
             }
             case SDL_TEXTEDITING:
                 w.InjectComposition(e.edit.text, e.edit.start);
+                break;
+            case SDL_TEXTEDITING_EXT:
+                w.InjectComposition(e.editExt.text ? e.editExt.text : "", e.editExt.start);
+                SDL_free(e.editExt.text);
                 break;
             case SDL_MOUSEMOTION:
                 w.InjectMouseMove(e.motion.x, e.motion.y);

@@ -2,7 +2,7 @@
 
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
-#include "placeholders/Language.h"
+#include "ui/input/Language.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/zip/Zip.h"

@@ -5,10 +5,10 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
-#include "placeholders/Language.h"
 #include "platform/text/Codepage.h"
 #include "platform/zip/Zip.h"
 #include "res/ResMgr.h"
+#include "ui/input/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +23,10 @@ std::string Bmp(uint32_t colour) {
     return std::string(b.begin(), b.end());
 }
 
-/// A language whose folder holds a copy of "only_base.bmp".
+/// A language whose folder "lang\\" holds a copy of "only_base.bmp".
 class LanguageWithCopies : public CLanguage {
   public:
-    std::string GetLocalizedPath(const char* name) const override {
-        std::string n(name);
-        return n == UiFolderPrefix() + "only_base.bmp" ? "lang\\only_base.bmp" : n;
-    }
+    LanguageWithCopies() { m_languageFolder = "lang\\"; }
 };
 
 class Skins : public ::testing::Test {
@@ -40,7 +37,7 @@ class Skins : public ::testing::Test {
         m_folder.Write(ui + "only_base.bmp", Bmp(0x0000FF));
         m_folder.Write(ui + "colorchip.bmp", Bmp(0x123456));
         m_folder.Write("data/texture/UI/ui_only.bmp", Bmp(0x00FF00));
-        m_folder.Write("data/texture/lang/only_base.bmp", Bmp(0x00FF00));
+        m_folder.Write("data/texture/lang/유저인터페이스/only_base.bmp", Bmp(0x00FF00));
         m_folder.Write("skin/Blue/sml_button_up.bmp", Bmp(0xFF0000));
         m_folder.Write("skin/Blue/colorchip.bmp", Bmp(0xABCDEF));
         m_folder.Write("skin/readme.txt", "not a skin");
@@ -113,7 +110,7 @@ TEST_F(Skins, ResolverPicksSkinLanguageUiFolderOrTheName) {
         {"Blue", CModeMgr::MODE_LOGIN, 0, ui + "sml_button_up.bmp", ui + "sml_button_up.bmp"},
         {"Blue", CModeMgr::MODE_GAME, 0, ui + "sml_button_up.bmp", "..\\..\\skin\\Blue\\sml_button_up.bmp"},
         {"Blue", CModeMgr::MODE_GAME, 0, ui + "only_base.bmp", ui + "only_base.bmp"},
-        {nullptr, CModeMgr::MODE_GAME, 1, ui + "only_base.bmp", "lang\\only_base.bmp"},
+        {nullptr, CModeMgr::MODE_GAME, 1, ui + "only_base.bmp", "lang\\" + ui + "only_base.bmp"},
         {nullptr, CModeMgr::MODE_GAME, 1, ui + "sml_button_up.bmp", ui + "sml_button_up.bmp"},
         {nullptr, CModeMgr::MODE_GAME, 1, ui + "ui_only.bmp", "UI\\ui_only.bmp"},
         {"Blue", CModeMgr::MODE_GAME, 1, ui + "ui_only.bmp", "UI\\ui_only.bmp"},
