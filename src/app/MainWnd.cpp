@@ -169,9 +169,26 @@ int CreateMainWindow() {
     return 1;
 }
 
+void UpdateTextInput() {
+    if (!g_mainWnd)
+        return;
+    UIWindow* focus = g_windowMgr.GetFocus();
+    const bool edit = focus && focus->GetWindowType() == 2;
+    const bool wanted = edit || g_modeMgr.m_modeType == CModeMgr::MODE_LOGIN;
+    if (wanted != g_mainWnd->IsTextInputEnabled())
+        g_mainWnd->EnableTextInput(wanted);
+    if (edit) {
+        // The system's input method shows its composition and list at the edit control.
+        int x = 0, y = 0;
+        focus->LocalToScreen(&x, &y);
+        g_mainWnd->SetTextInputRect(x, y, focus->m_w, focus->m_h);
+    }
+}
+
 void PumpMessages() {
     if (!g_mainWnd)
         return;
+    UpdateTextInput();
     plat::Message m;
     while (g_mainWnd && g_mainWnd->PeekMessage(m)) {
         // A key the input method took: its scan code tells which key it really was.

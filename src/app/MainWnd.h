@@ -22,6 +22,9 @@ int CreateMainWindow();
 intptr_t WndProc(plat::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 /// Empties the window's message queue without waiting.
 void PumpMessages();
+/// Text input (and the system's input method) is on while an edit control has the focus or the
+/// login screen runs, and off otherwise, so that hot keys arrive as plain keys.
+void UpdateTextInput();
 void SetPriorityByActivity(int active);
 void ClipCursorToClient();
 /// Pumps what is left and destroys the window.

@@ -125,6 +125,7 @@ TEST_F(MainWindow, KeyDownGoesToTheInterfaceThenTheFocusThenTheText) {
     g_mainWnd->InjectKey(VK_F1, true);
     PumpMessages();
     EXPECT_EQ(focus.m_msgs.size(), 3u) << "taken by the interface: the focus never sees it";
+    g_windowMgr.m_focus = nullptr;
 }
 
 TEST_F(MainWindow, AHotKeyResetsTheChatLineAndTypesNothing) {
@@ -270,4 +271,30 @@ TEST_F(MainWindow, SystemCommandsInFullScreen) {
     EXPECT_EQ(WndProc(g_mainWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0), 0);
     EXPECT_FALSE(g_mainWnd->IsMinimized()) << "swallowed in full screen";
     EXPECT_EQ(WndProc(g_mainWnd, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
+}
+
+TEST_F(MainWindow, TextInputIsOnForAnEditOrTheLoginScreenOnly) {
+    OpenWindow();
+    struct Edit : UIWindow {
+        int GetWindowType() override { return 2; }
+    } edit;
+    SpyWindow plain;
+    struct Case {
+        int mode;
+        UIWindow* focus;
+        bool on;
+    } cases[] = {
+        {CModeMgr::MODE_LOGIN, nullptr, true},
+        {CModeMgr::MODE_GAME, nullptr, false},
+        {CModeMgr::MODE_GAME, &plain, false},
+        {CModeMgr::MODE_GAME, &edit, true},
+    };
+    for (const Case& c : cases) {
+        g_modeMgr.m_modeType = c.mode;
+        g_windowMgr.m_focus = c.focus;
+        PumpMessages();
+        EXPECT_EQ(g_mainWnd->IsTextInputEnabled(), c.on) << c.mode;
+    }
+    g_windowMgr.m_focus = nullptr;
+    g_modeMgr.m_modeType = CModeMgr::MODE_LOGIN;
 }

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Types into the real client under a virtual X display: with text input on at the login screen,
+# xdotool types a word, selects it with Shift+Home and copies it with Ctrl+C; the system clipboard
+# (read with xclip while the client still runs) must then hold the word the text object held.
+set -u
+client=$1
+mkclient=${2:-}
+for tool in xvfb-run xdotool xclip; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+if [ -n "$mkclient" ]; then "$mkclient" "$work" > /dev/null || { echo "mkclient failed"; exit 1; }; fi
+export VELMERIA_HOME=$work/home VELMERIA_DEBUG=1
+unset SDL_VIDEODRIVER VELMERIA_HEADLESS VELMERIA_CLOSE_AFTER_FRAMES
+cat > drive.sh <<'DRIVE'
+"$1" > out.txt 2>&1 &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name Velmeria | head -n 1)
+[ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
+xdotool windowfocus --sync "$wid"
+# The start-up finishes (its loading frames take no typing) before the first key.
+sleep 3
+xdotool type --delay 60 "hello"
+xdotool key --delay 60 shift+Home ctrl+c
+sleep 1
+xclip -o -selection clipboard > clip.txt 2>/dev/null
+kill -TERM $pid
+wait $pid
+DRIVE
+xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client"
+rc=$?
+cat out.txt
+[ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
+clip=$(cat clip.txt 2>/dev/null)
+[ "$clip" = "hello" ] || { echo "clipboard holds '$clip', not 'hello'"; exit 1; }
+grep -q "shutdown complete" out.txt || { echo "no complete shutdown"; exit 1; }
+echo "typing smoke passed"
