@@ -336,3 +336,35 @@ TEST_F(HeadlessWindow, FullScreenPointerIsReadInFramePixelsAtAnyDesktopSize) {
     EXPECT_EQ(h, 240);
     SetHeadlessDesktopSize(1920, 1080);
 }
+
+TEST_F(HeadlessWindow, InputMethodKeysAndCandidateListsOfTheInMemoryInputMethod) {
+    // The processing key's scan code gives the real key back.
+    for (int vk : {int('A'), int('Q'), int('Z'), int('0'), int('7'), int(VK_OEM_MINUS), int(VK_OEM_2)})
+        EXPECT_EQ(VirtualKeyOfScanCode(ScanCodeOf(vk)), vk) << vk;
+    EXPECT_EQ(VirtualKeyOfScanCode(0), 0);
+    win->InjectImeKey('K');
+    win->InjectCandidates({"a", "b"}, 1);
+    win->InjectCandidates({"a", "b", "c"}, 2);
+    win->InjectCandidates({}, 0);
+    std::vector<Message> msgs;
+    Message m;
+    while (win->PeekMessage(m)) {
+        ImeCandidateList list;
+        if (m.message == WM_IME_NOTIFY) {
+            win->Dispatch(m);
+            EXPECT_EQ(win->ImeCandidates(list), m.wparam != IMN_CLOSECANDIDATE);
+            if (m.wparam != IMN_CLOSECANDIDATE) {
+                EXPECT_EQ(list.items.back(), m.wparam == IMN_OPENCANDIDATE ? u"b" : u"c");
+                EXPECT_EQ(list.selection, static_cast<int>(list.items.size()) - 1);
+            }
+        }
+        msgs.push_back(m);
+    }
+    ASSERT_EQ(msgs.size(), 4u);
+    EXPECT_EQ(msgs[0].message, WM_KEYDOWN);
+    EXPECT_EQ(msgs[0].wparam, static_cast<uintptr_t>(VK_PROCESSKEY));
+    EXPECT_EQ(VirtualKeyOfScanCode(KeyScanCode(msgs[0].lparam)), 'K');
+    EXPECT_EQ(msgs[1].wparam, IMN_OPENCANDIDATE);
+    EXPECT_EQ(msgs[2].wparam, IMN_CHANGECANDIDATE);
+    EXPECT_EQ(msgs[3].wparam, IMN_CLOSECANDIDATE);
+}

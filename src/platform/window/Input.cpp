@@ -103,9 +103,15 @@ int VirtualKeyOfScanCode(int scan) {
         for (int k = vk; k < vk + (vk == 'A' ? 26 : 10); ++k)
             if (ScanCodeOf(k) == scan)
                 return k;
-    for (int vk = 1; vk < 256; ++vk)
-        if (vk != VK_CONTROL && vk != VK_SHIFT && vk != VK_MENU && ScanCodeOf(vk) == scan)
-            return vk;
+    // The main block before the keys that share its codes on the extended block (slash and the
+    // number pad's divide).
+    for (bool extendedPass : {false, true})
+        for (int vk = 1; vk < 256; ++vk) {
+            bool extended = false;
+            if (vk != VK_CONTROL && vk != VK_SHIFT && vk != VK_MENU && ScanCodeOf(vk, &extended) == scan &&
+                extended == extendedPass)
+                return vk;
+        }
     return 0;
 }
 
