@@ -20,12 +20,17 @@ pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name Velmeria | head -n 1)
 [ -n "$wid" ] || { echo "no window"; kill $pid; exit 1; }
 xdotool windowfocus --sync "$wid"
-# The start-up finishes (its loading frames take no typing) before the first key.
-sleep 3
-xdotool type --delay 60 "hello"
-xdotool key --delay 60 shift+Home ctrl+c
-sleep 1
-xclip -o -selection clipboard > clip.txt 2>/dev/null
+# Keys typed while the start-up still loads are not typing: try again, from an empty line,
+# until the copied word comes back (a loaded machine needs a few seconds).
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+  sleep 1
+  xdotool key --delay 40 End shift+Home Delete
+  xdotool type --delay 60 "hello"
+  xdotool key --delay 60 shift+Home ctrl+c
+  sleep 0.5
+  xclip -o -selection clipboard > clip.txt 2>/dev/null
+  [ "$(cat clip.txt)" = "hello" ] && break
+done
 kill -TERM $pid
 wait $pid
 DRIVE
