@@ -2,12 +2,14 @@
 
 #include "3dlib/Renderer.h"
 #include "app/AsyncWorkMgr.h"
+#include "app/ClientInfo.h"
 #include "app/MainWnd.h"
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
 #include "app/WinMain.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/window/MessageBox.h"
+#include "ui/LoginRating.h"
 
 namespace stand_in {
 
@@ -21,6 +23,7 @@ int CLoginMode::Run() { return RunLoop(true); }
 void CLoginMode::OnInit(const char* worldName) {
     m_world = worldName ? worldName : "";
     m_nextSubState = g_loginStartState;
+    g_loginRating.Reset(g_serviceType);
     // The login music, as the login mode starts it.
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
         sound->StopBGM();
@@ -47,9 +50,12 @@ void CLoginMode::OnUpdate() {
     if (g_renderer) {
         // The cursor and the fade are render primitives of this frame: added before it is drawn.
         g_renderer->ClearToBackground();
+        if (ServiceShowsLoginRating(g_serviceType))
+            g_loginRating.DrawLoginRating();
         DrawMouseCursor();
         ProcessFadeIn();
         g_renderer->DrawScene();
+        g_loginRating.DrawCornerCode();
         if (plat::DebugOutputOn())
             g_renderer->DrawStats();
         g_renderer->Flip(1);

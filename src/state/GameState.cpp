@@ -168,6 +168,7 @@ void CGameState::LoadDataFiles() {
         GetDataHooks().mainScript = [this] { return m_luaScript.get(); };
     }
     m_luaScript->LoadFile("Lua Files\\Common", true, false);
+    m_luaScript->LoadFile("Lua Files\\HotKey", true, false);
     m_luaScript->LoadFile("lua files\\seekparty\\party_booking_config", true, false);
     m_luaScript->LoadFile("lua files\\seekparty\\party_booking_function", true, false);
     m_partyBookingData.LoadMapInfoFromLua(m_luaScript.get());

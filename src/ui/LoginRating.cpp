@@ -42,6 +42,28 @@ void Quad(int left, int top, int right, int bottom, CTexture* texture) {
 }
 } // namespace
 
+UILoginRating g_loginRating;
+
+bool ServiceShowsLoginRating(int serviceType) {
+    switch (serviceType) {
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 14:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void UILoginRating::Reset(int serviceType) {
     *this = UILoginRating();
     if (serviceType == 0)

@@ -14,6 +14,23 @@ struct TableScript {
 inline std::vector<TableScript> GameTableScripts() {
     const std::string lua = "data/LuaFiles514/Lua Files/";
     return {
+        {lua + "HotKey.lua",
+         "-- behaviour ids of the hot keys by modifier (0 none, 9 Tab, 16 Shift, 17 Ctrl, 18 Alt) and key\n"
+         "HotKeyBehaviours = {\n"
+         "  [0] = { [112] = 0, [113] = 1, [114] = 2, [115] = 3, [116] = 4, [117] = 5, [118] = 6, [119] = 7,\n"
+         "          [120] = 8, [121] = 119, [122] = 116 },\n"
+         "  [18] = { [69] = 100, [81] = 101, [65] = 102, [83] = 106, [71] = 110, [76] = 111, [77] = 113,\n"
+         "           [72] = 107, [80] = 109, [74] = 123, [82] = 124, [87] = 108, [49] = 200, [50] = 201,\n"
+         "           [51] = 202, [52] = 203, [53] = 204, [54] = 205, [55] = 206, [56] = 207, [57] = 208,\n"
+         "           [48] = 209 },\n"
+         "  [17] = { [49] = 210, [50] = 211, [51] = 212, [52] = 213, [53] = 214, [54] = 215, [55] = 216,\n"
+         "           [56] = 217, [57] = 218, [82] = 114 },\n"
+         "}\n"
+         "function GetBehaviorOfHotKey(key, modifier)\n"
+         "  local keys = HotKeyBehaviours[modifier]\n"
+         "  if keys == nil or keys[key] == nil then return -1 end\n"
+         "  return keys[key]\n"
+         "end\n"},
         {lua + "DataInfo/jobName.lua",
          "-- monster and character sprite names by job id\n"
          "JobNameTable = { [1002] = \"VELMOR_SLIME\", [1031] = \"MARSH_TOAD\" }\n"},

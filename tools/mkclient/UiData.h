@@ -113,6 +113,65 @@ inline std::vector<UiFile> SysBoxFiles(const SysBoxLook& look, bool sidesToo = t
     return files;
 }
 
+/// An uncompressed 32-bit TGA (rows top first) of 0xAARRGGBB pixels.
+inline std::string Tga32(int w, int h, const std::vector<uint32_t>& px) {
+    std::string b(18 + static_cast<size_t>(w * h * 4), '\0');
+    b[2] = 2;
+    b[12] = static_cast<char>(w);
+    b[13] = static_cast<char>(w >> 8);
+    b[14] = static_cast<char>(h);
+    b[15] = static_cast<char>(h >> 8);
+    b[16] = 32;
+    b[17] = 0x28; // eight alpha bits, top row first
+    for (size_t i = 0; i < px.size(); ++i)
+        for (int k = 0; k < 4; ++k)
+            b[18 + 4 * i + static_cast<size_t>(k)] = static_cast<char>(px[i] >> (8 * k));
+    return b;
+}
+
+/// A picture of the login rating panel: a vertical blend between two colours with a frame of the
+/// first one, every pixel opaque.
+inline std::vector<uint32_t> RatingPicture(int w, int h, uint32_t top, uint32_t bottom, bool framed) {
+    std::vector<uint32_t> px(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t c = 0;
+            for (int shift : {0, 8, 16}) {
+                const int a = static_cast<int>((top >> shift) & 0xFF),
+                          b = static_cast<int>((bottom >> shift) & 0xFF);
+                c |= static_cast<uint32_t>(a + (b - a) * y / std::max(h - 1, 1)) << shift;
+            }
+            const bool edge = framed && (x < 2 || y < 2 || x >= w - 2 || y >= h - 2);
+            px[static_cast<size_t>(y * w + x)] = 0xFF000000u | (edge ? bottom : c);
+        }
+    return px;
+}
+
+/// The login rating panel's pictures, relative to the interface folder: twelve sky tiles in two
+/// sets, four tape pieces, the grade mark, the label and the four pictures of the left block.
+inline std::vector<UiFile> RatingPanelFiles() {
+    std::vector<UiFile> files;
+    for (int r = 1; r <= 3; ++r)
+        for (int k = 1; k <= 4; ++k) {
+            const uint32_t top = 0x203860 + static_cast<uint32_t>((r - 1) * 0x182018 + (k - 1) * 0x080808);
+            const uint32_t bottom = top + 0x181810;
+            const std::string tile = std::to_string(r) + "-" + std::to_string(k) + ".bmp";
+            files.push_back({"T_배경" + tile, Bmp24(64, 64, RatingPicture(64, 64, top, bottom, false))});
+            files.push_back({"T2_배경" + tile, Bmp24(64, 64, RatingPicture(64, 64, bottom, top, false))});
+        }
+    for (int n = 1; n <= 4; ++n)
+        files.push_back({"T_테입" + std::to_string(n) + ".tga",
+                         Tga32(64, 16, RatingPicture(64, 16, 0x202020, 0xC8A040, n % 2 == 0))});
+    files.push_back({"T_GameGrade.tga", Tga32(100, 56, RatingPicture(100, 56, 0xE0E8F0, 0x3050A0, true))});
+    files.push_back({"T_중력성인.tga", Tga32(64, 16, RatingPicture(64, 16, 0xF0D060, 0x806020, true))});
+    for (int n = 1; n <= 4; ++n)
+        files.push_back(
+            {"T_R" + std::to_string(n) + ".tga",
+             Tga32(64, 32,
+                   RatingPicture(64, 32, 0x60A080 + static_cast<uint32_t>(n * 0x100810), 0x204030, true))});
+    return files;
+}
+
 /// The interface folder of the data tree ("data/texture/유저인터페이스/").
 inline const char* UiFolder() { return "data/texture/유저인터페이스/"; }
 
@@ -124,6 +183,8 @@ inline std::vector<UiFile> UiFiles() {
     files.push_back({std::string(UiFolder()) + "item/healing_draught.bmp", ItemIcon(0, 0xC83232)});
     files.push_back({std::string(UiFolder()) + "item/plain_tunic.bmp", ItemIcon(1, 0x3C64B4)});
     files.push_back({std::string(UiFolder()) + "item/knife.bmp", ItemIcon(2, 0x808890)});
+    for (UiFile& f : RatingPanelFiles())
+        files.push_back({UiFolder() + f.path, std::move(f.content)});
     for (UiFile& f : SysBoxFiles(kVelmorLook))
         files.push_back({"skin/Velmor/" + f.path, std::move(f.content)});
     return files;
