@@ -1,5 +1,6 @@
 #include "ui/input/Language.h"
 
+#include "3dlib/TextDC.h"
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
 #include "file/File.h"
@@ -23,6 +24,10 @@ UIWindow* MacroAnswerField() { return nullptr; }
 bool Held(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
 
 int ServiceCodePage() { return g_codePage > 0 ? g_codePage : static_cast<int>(plat::codepage::Current()); }
+/// The code page of a keyboard language in multi-language mode.
+int KeyboardCodePage(int langId) {
+    return static_cast<int>(CharsetToCodePage(static_cast<uint32_t>(LangIdToCharset(langId))));
+}
 } // namespace
 
 int LangIdToCharset(int langId) {
@@ -71,39 +76,6 @@ int LangIdToCharset(int langId) {
     }
 }
 
-int CharsetToCodePage(int charset) {
-    switch (charset) {
-    case 128:
-        return 932;
-    case 129:
-        return 949;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 163:
-        return 1258;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 186:
-        return 1257;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    case 238:
-        return 1250;
-    default:
-        return 1252;
-    }
-}
-
 int LangIdOfCodePage(int codePage) {
     switch (codePage) {
     case 949:
@@ -145,7 +117,7 @@ CLanguage::~CLanguage() = default;
 void CLanguage::Init() {
     // No keyboard layout reaches us from the system: the keyboard speaks the service's language.
     m_inputLangId = static_cast<uint16_t>(LangIdOfCodePage(ServiceCodePage()));
-    m_codePage = g_charsetTagsOn ? CharsetToCodePage(LangIdToCharset(m_inputLangId)) : ServiceCodePage();
+    m_codePage = g_charsetTagsOn ? KeyboardCodePage(m_inputLangId) : ServiceCodePage();
     if (g_serviceType == 15)
         m_codePage = 1258;
     switch (plat::UserLanguageId() & 0x3FF) {
@@ -403,7 +375,7 @@ intptr_t CLanguage::OnImeMessage(plat::Window*, uint32_t message, uintptr_t wpar
     switch (message) {
     case plat::WM_INPUTLANGCHANGE:
         m_inputLangId = static_cast<uint16_t>(lparam & 0xFFFF);
-        m_codePage = g_charsetTagsOn ? CharsetToCodePage(LangIdToCharset(m_inputLangId)) : ServiceCodePage();
+        m_codePage = g_charsetTagsOn ? KeyboardCodePage(m_inputLangId) : ServiceCodePage();
         break;
     case plat::WM_IME_STARTCOMPOSITION:
         OnStartComposition();

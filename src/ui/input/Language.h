@@ -10,9 +10,8 @@
 
 /// Windows character set of a language id (primary language in the low 10 bits, the Chinese
 /// sublanguage above them); 0 for languages without their own.
+/// (Their code pages: `CharsetToCodePage` of the text output.)
 int LangIdToCharset(int langId);
-/// Code page of a Windows character set; 1252 for those without their own.
-int CharsetToCodePage(int charset);
 /// The language id whose character set gives the code page (the keyboard language we assume
 /// when the system gives none): 949 Korean, 932 Japanese, 936 and 950 Chinese, ...
 int LangIdOfCodePage(int codePage);

@@ -1,5 +1,6 @@
 #include "ui/input/Language.h"
 
+#include "3dlib/TextDC.h"
 #include "PakFixture.h"
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
@@ -269,7 +270,9 @@ TEST(Charsets, LanguageIdsToCharacterSetsAndCodePages) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(LangIdToCharset(c.langId), c.charset) << std::hex << c.langId;
-        EXPECT_EQ(CharsetToCodePage(LangIdToCharset(c.langId)), c.codePage) << std::hex << c.langId;
+        EXPECT_EQ(CharsetToCodePage(static_cast<uint32_t>(LangIdToCharset(c.langId))),
+                  static_cast<unsigned>(c.codePage))
+            << std::hex << c.langId;
     }
 }
 
