@@ -22,7 +22,7 @@ wid=$(timeout 30 xdotool search --sync --onlyvisible --name Velmeria | head -n 1
 xdotool windowfocus --sync "$wid"
 # Keys typed while the start-up still loads are not typing: try again, from an empty line,
 # until the copied word comes back (a loaded machine needs a few seconds).
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
+for attempt in $(seq 1 25); do
   sleep 1
   xdotool key --delay 40 End shift+Home Delete
   xdotool type --delay 60 "hello"
