@@ -2,13 +2,13 @@
 
 #include "app/SoundMgr.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/ReplayMgr.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ActRes.h"
 #include "res/Attr.h"
 #include "res/ResMgr.h"
+#include "replay/ReplayMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
 #include "world/View.h"
@@ -23,7 +23,7 @@ namespace {
 /// The replay factor while a replay plays back, else 0 (not applied).
 float PlaybackFactor() {
     const CReplayMgr* replay = CReplayMgr::GetInstance();
-    return replay->m_isPlaying ? replay->GetMotionDelayFactor() : 0.0f;
+    return g_replayPlaying ? replay->GetMotionDelayFactor() : 0.0f;
 }
 
 template <class T> T* LockedRes(const char* name) {
@@ -187,7 +187,7 @@ void CRenderObject::ScaleMotionDelay(float factor) {
 
 void CRenderObject::SetAction(int action, int, int playMode) {
     const float f = PlaybackFactor();
-    const bool playing = CReplayMgr::GetInstance()->m_isPlaying;
+    const bool playing = g_replayPlaying != 0;
     float d = m_actRes ? m_actRes->GetDelay(action) : 4.0f;
     if (playing)
         d *= f;

@@ -38,7 +38,7 @@
 #include "placeholders/FrameTicks.h"
 #include "state/GameState.h"
 #include "placeholders/RenewQuestMgr.h"
-#include "placeholders/ReplayMgr.h"
+#include "replay/ReplayMgr.h"
 #include "placeholders/RoulletteMgr.h"
 #include "ui/controls/SkinMgr.h"
 #include "app/SoundMgr.h"

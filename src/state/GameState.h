@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -586,6 +587,24 @@ class CGameState {
     std::string GetEnemyMonsterTalk(int job, int situation, int skillId, int speakerId) const;
     /// Parses the three talk and skill documents from files; a missing one stays empty.
     void LoadXmlTables();
+    // ---- replay snapshot blocks and start packets (ReplayBlocks.cpp): a writer gives the block's
+    // records (empty: the block is left out); a reader answers the position after the end record,
+    // the end reached without one, or -1 for an empty block or another begin id
+    std::vector<uint8_t> MakeStatusBlock();
+    int ReadStatusBlock(const std::vector<uint8_t>& block);
+    std::vector<uint8_t> MakeItemBlock();
+    int ReadItemBlock(const std::vector<uint8_t>& block);
+    std::vector<uint8_t> MakeReservedBlock();
+    int ReadReservedBlock(const std::vector<uint8_t>& block);
+    std::vector<uint8_t> MakeShortcutBlock();
+    int ReadShortcutBlock(const std::vector<uint8_t>& block);
+    /// Item records appended to a list until the bytes are used up or one does not parse; the
+    /// bytes used.
+    static int ReadItemList(ItemList& list, std::span<const uint8_t> bytes);
+    /// Up to the 10 slots in order, each assigned from one item record; the bytes used.
+    static int ReadItemSlots(ItemSlots& slots, std::span<const uint8_t> bytes);
+    /// Packet 0x983 with the status-673 value; empty while the value is 0.
+    std::vector<uint8_t> BuildStatus673Packet() const;
 
     // ================================================================ members, in groups
     // 1. map

@@ -1,5 +1,5 @@
 // Inventory, cart, storage and the NPC trade lists.
-#include "placeholders/ReplayMgr.h"
+#include "replay/ReplayMgr.h"
 #include "placeholders/WindowMgr.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
@@ -161,7 +161,7 @@ void CGameState::ClearCart() { m_cartList.clear(); }
 void CGameState::RefreshCartWnd() { Send({kCartWnd}); }
 
 bool CGameState::AddStorageItem(const CItemRecord& item, bool notify) {
-    if (g_windowMgr.GetWindow(kReplayBarWnd) && !CReplayMgr::GetInstance()->m_options[kReplayItemOption])
+    if (g_windowMgr.GetWindow(kReplayBarWnd) && !CReplayMgr::GetInstance()->header.options[kReplayItemOption])
         return true;
     return Merge(m_storageList, item, Key::Index, {notify ? kStorageWnd : Refresh::kNone});
 }

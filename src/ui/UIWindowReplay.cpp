@@ -1,7 +1,7 @@
 // The replay records windows write while a replay is recorded, and the one read back.
 #include "placeholders/EditCtrl.h"
-#include "placeholders/ReplayMgr.h"
 #include "placeholders/WindowMgr.h"
+#include "replay/ReplayMgr.h"
 #include "ui/UIReplayRecord.h"
 #include "ui/UIWindow.h"
 
@@ -19,7 +19,7 @@ constexpr size_t kEditTextMax = 259;
 
 bool Recording() {
     CReplayMgr* r = CReplayMgr::GetInstance();
-    return r && r->m_state == 2;
+    return r && r->state == 2;
 }
 
 void Write(const std::vector<uint8_t>& record, char mode) {
@@ -146,7 +146,7 @@ void UIWindow::RecordReplayTextEvent(int32_t a, int32_t b, std::string_view text
 }
 
 void UIWindow::RecordReplayValues5(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-    if (!Recording() || CReplayMgr::GetInstance()->m_isPlaying)
+    if (!Recording() || g_replayPlaying)
         return;
     std::vector<uint8_t> r = Header(913, 30, m_id);
     Put32(r, 10, static_cast<uint32_t>(b));

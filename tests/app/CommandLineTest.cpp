@@ -1,5 +1,5 @@
 #include "app/WinMain.h"
-#include "placeholders/ReplayMgr.h"
+#include "replay/ReplayMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +66,9 @@ TEST(CommandLine, LongTokenKeepsItsFirst499Characters) {
 
 TEST(CommandLine, ReplaySetsTheReplayManagersState) {
     ResetStartupState();
-    CReplayMgr::GetInstance()->SetState(0);
+    CReplayMgr::GetInstance()->SetState(7);
     ParseCommandLine("Replay");
-    EXPECT_EQ(CReplayMgr::GetInstance()->m_state, 1);
+    EXPECT_EQ(CReplayMgr::GetInstance()->state, 1);
     ResetStartupState();
 }
 

@@ -1,7 +1,7 @@
 // Merging, taking and reading the item lists: inventory, cart, storage and the NPC trade lists.
 #include "StateFixture.h"
 
-#include "placeholders/ReplayMgr.h"
+#include "replay/ReplayMgr.h"
 
 namespace {
 
@@ -116,10 +116,10 @@ TEST_F(ItemLists, ChangesRefreshTheirWindowsAndOnlyOpenOnes) {
 
 TEST_F(ItemLists, StorageItemsOfAPlayedReplayNeedItsItemOption) {
     OpenSpyWindow(187); // the playback bar
-    CReplayMgr::GetInstance()->m_options[2] = 0;
+    CReplayMgr::GetInstance()->header.options[2] = 0;
     EXPECT_TRUE(g_gameState.AddStorageItem(Item(1, 1), true));
     EXPECT_EQ(g_gameState.GetStorageCount(), 0);
-    CReplayMgr::GetInstance()->m_options[2] = 1;
+    CReplayMgr::GetInstance()->header.options[2] = 1;
     EXPECT_TRUE(g_gameState.AddStorageItem(Item(1, 1), true));
     EXPECT_EQ(g_gameState.GetStorageCount(), 1);
 }

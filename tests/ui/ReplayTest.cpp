@@ -1,12 +1,14 @@
 // Replay records byte for byte, and edit texts applied back from a record's payload.
+#include "ReplayFiles.h"
 #include "placeholders/EditCtrl.h"
-#include "placeholders/ReplayMgr.h"
 #include "placeholders/WindowMgr.h"
+#include "replay/ReplayMgr.h"
 #include "ui/UIWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 
 namespace {
 
@@ -24,16 +26,27 @@ class Replay : public ::testing::Test {
   protected:
     void SetUp() override {
         g_windowMgr = UIWindowMgr();
-        CReplayMgr::GetInstance()->SetState(2);
-        CReplayMgr::GetInstance()->m_isPlaying = false;
+        // A recording keyed by date and time 0 leaves its records plain.
+        CReplayMgr* r = CReplayMgr::GetInstance();
+        r->ResetHeader();
+        r->SetRecordInfo(0, 0, "", "", 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_TRUE(r->Open("Replay\\ui.vrf", replay::kOpenRecord));
+        r->SetState(2);
+        r->StartClock();
         win.m_id = 77;
     }
     void TearDown() override {
-        CReplayMgr::GetInstance()->SetState(0);
-        CReplayMgr::GetInstance()->m_records.clear();
+        CReplayMgr::GetInstance()->SetState(1);
+        CReplayMgr::GetInstance()->Close();
         g_windowMgr = UIWindowMgr();
     }
-    const std::vector<CReplayMgr::Record>& Records() { return CReplayMgr::GetInstance()->m_records; }
+    /// The records written so far (earlier answers stay valid).
+    const std::vector<replay_test::Record>& Records() {
+        return m_reads.emplace_back(replay_test::ReadRecords(
+            replay_test::ReadAll(folder.Path() / "Replay" / "ui.vrf"), replay::kFirstBlockOffset));
+    }
+    replay_test::WorkingFolder folder;
+    std::deque<std::vector<replay_test::Record>> m_reads;
     UIEditCtrl* AddEdit(const char* text) {
         auto* e = new UIEditCtrl;
         e->SetText(text);
@@ -104,8 +117,9 @@ TEST_F(Replay, EventTextAndValueRecords) {
     EXPECT_EQ(Records()[3].data,
               Le({{2222, 2}, {913, 2}, {30, 2}, {77, 4}, {20, 4}, {30, 4}, {40, 4}, {50, 4}, {10, 4}}));
 
-    CReplayMgr::GetInstance()->m_isPlaying = true;
+    g_replayPlaying = 1;
     win.RecordReplayValues5(1, 2, 3, 4, 5);
+    g_replayPlaying = 0;
     EXPECT_EQ(Records().size(), 4u) << "not while a replay plays back";
     CReplayMgr::GetInstance()->SetState(0);
     win.RecordReplayEvent(1, 2, 3, 4);

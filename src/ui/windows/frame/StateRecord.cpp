@@ -13,6 +13,10 @@ std::vector<uint8_t> MakeStateRecord(uint16_t type, const void* data, uint32_t n
     return record;
 }
 
+std::vector<uint8_t> MakeStateRecordFromVector(uint16_t type, const std::vector<uint8_t>& bytes) {
+    return MakeStateRecord(type, bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
 void AppendStateRecord(std::vector<uint8_t>& destination, const std::vector<uint8_t>& source) {
     destination.insert(destination.end(), source.begin(), source.end());
 }

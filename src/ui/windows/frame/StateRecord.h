@@ -19,6 +19,8 @@ struct SStateRecordHeader {
 
 /// A record of n payload bytes copied from data (not read when n is 0).
 std::vector<uint8_t> MakeStateRecord(uint16_t type, const void* data, uint32_t n);
+/// A record whose payload is the whole byte vector.
+std::vector<uint8_t> MakeStateRecordFromVector(uint16_t type, const std::vector<uint8_t>& bytes);
 /// Appends every byte of source (one record or a run of them) to destination.
 void AppendStateRecord(std::vector<uint8_t>& destination, const std::vector<uint8_t>& source);
 
