@@ -159,8 +159,8 @@ bool CReplayMgr::ScrambleRecord(uint32_t n, uint8_t* bytes) const {
 // ---- writing
 
 bool CReplayMgr::WriteRecord(int length, const void* data, char timeMode, uint32_t extraMs) {
-    // The record's length field has 16 bits: a longer packet cannot be described.
-    if (length <= 0 || length > 0xFFFF || !data || !IsRecordable(PeekPacketId(data)))
+    // A packet holds at least its id, and the record's length field has 16 bits.
+    if (length < 2 || length > 0xFFFF || !data || !IsRecordable(PeekPacketId(data)))
         return false;
     std::vector<uint8_t> record(kRecordHeadSize + size_t(length), 0);
     if (timeMode == kStampNow || timeMode == kStampPlus) {
@@ -298,7 +298,7 @@ int CReplayMgr::ParseHeaderBlock(const std::vector<uint8_t>& block) {
         return -1;
     while (reader.Next(rec, payload)) {
         if (rec.type == kHeaderEnd)
-            return static_cast<int>(reader.Offset());
+            break;
         for (const HeaderField& f : kHeaderFields) {
             if (f.id != rec.type)
                 continue;
