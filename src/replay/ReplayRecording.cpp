@@ -62,6 +62,8 @@ void CReplayMgr::WriteStartPackets() {
         if (!kept.empty())
             WriteRecordVector(kept, kStampNone, 0);
     }
+    for (int id : {0x10f, 0x235, 0x29d})
+        WriteRecordVector(g_gameState.BuildSkillListPacket(id), kStampNone, 0);
     WriteRecordVector(g_gameState.BuildStatus673Packet(), kStampNone, 0);
 }
 

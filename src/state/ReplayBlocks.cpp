@@ -252,10 +252,11 @@ std::vector<uint8_t> CGameState::MakeShortcutBlock() {
 
 int CGameState::ReadShortcutBlock(const std::vector<uint8_t>& block) {
     // The setters clear their slots first and take no more bytes than the slots hold.
-    return ReadBlock(block, kShortcutBegin, kShortcutEnd, {}, [&](uint16_t id, std::span<const uint8_t> bytes) {
-        if (id == 7100 || id == 7101)
-            SetShortcutBytes(bytes.data(), bytes.size(), id == 7101);
-    });
+    return ReadBlock(block, kShortcutBegin, kShortcutEnd, {},
+                     [&](uint16_t id, std::span<const uint8_t> bytes) {
+                         if (id == 7100 || id == 7101)
+                             SetShortcutBytes(bytes.data(), bytes.size(), id == 7101);
+                     });
 }
 
 // ---- start packets

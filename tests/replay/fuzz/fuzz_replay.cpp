@@ -1,0 +1,58 @@
+// A replay file of arbitrary bytes: its header, index and state blocks are read, the game
+// state's block readers run over each block and over the raw input, and every record is played.
+#include "replay/ReplayMgr.h"
+#include "state/GameState.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+void ReadBlocks(const std::vector<uint8_t>& b) {
+    g_gameState.ReadStatusBlock(b);
+    g_gameState.ReadItemBlock(b);
+    g_gameState.ReadShortcutBlock(b);
+    ItemList list;
+    CGameState::ReadItemList(list, b);
+    ItemSlots slots;
+    CGameState::ReadItemSlots(slots, b);
+}
+void ClearLists() {
+    for (ItemList* l :
+         {&g_gameState.m_inventoryList, &g_gameState.m_npcShopList, &g_gameState.m_purchaseList,
+          &g_gameState.m_unusedList, &g_gameState.m_sellList, &g_gameState.m_storageList,
+          &g_gameState.m_cartList, &g_gameState.m_shopItemList, &g_gameState.m_shopCandidateList,
+          &g_gameState.m_myShopList, &g_gameState.m_shopBuyList, &g_gameState.m_shopSetupList,
+          &g_gameState.m_shopBuyRequestList})
+        l->clear();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = "/tmp/fuzz_replay_" + std::to_string(::getpid()) + ".vrf";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    const std::vector<uint8_t> raw(data, data + size);
+    ReadBlocks(raw);
+    CReplayMgr m;
+    m.ParseHeaderBlock(raw);
+    if (m.Open(path.c_str(), replay::kOpenPlay)) {
+        for (int type = 0; type <= 25; ++type)
+            ReadBlocks(m.ReadStateBlock(type));
+        m.RewindToRecords();
+        m.SetState(7);
+        m.clock = 0xFFFFFFFFu;
+        std::vector<uint8_t> buf(65535);
+        uint16_t id = 0, length = 0;
+        while (m.ReadRecord(buf.data(), &id, &length)) {
+        }
+        m.SetState(1);
+    }
+    ClearLists();
+    return 0;
+}
