@@ -98,14 +98,39 @@ SReplayIndexEntry ParseReplayIndexEntry(const uint8_t* p) {
 
 // ---- file access
 
+// Records are written and read one after another: the file position is remembered so that a
+// record costs one system call, not a seek and a transfer.
+bool CReplayMgr::SeekTo(uint64_t offset) {
+    if (m_filePos == static_cast<int64_t>(offset))
+        return true;
+    m_filePos = -1;
+    if (!m_file.Seek(static_cast<int64_t>(offset), plat::FileHandle::Begin))
+        return false;
+    m_filePos = static_cast<int64_t>(offset);
+    return true;
+}
+
 bool CReplayMgr::WriteAt(uint32_t offset, const void* data, size_t n) {
-    return m_file.IsOpen() && m_file.Seek(offset, plat::FileHandle::Begin) && m_file.Write(data, n);
+    if (!m_file.IsOpen() || !SeekTo(offset))
+        return false;
+    if (!m_file.Write(data, n)) {
+        m_filePos = -1;
+        return false;
+    }
+    m_filePos += static_cast<int64_t>(n);
+    return true;
 }
 
 bool CReplayMgr::ReadAt(uint64_t offset, void* data, size_t n) {
-    if (!m_file.IsOpen() || offset > uint64_t(m_fileSize) || n > uint64_t(m_fileSize) - offset)
+    if (!m_file.IsOpen() || offset > uint64_t(m_fileSize) || n > uint64_t(m_fileSize) - offset ||
+        !SeekTo(offset))
         return false;
-    return m_file.Seek(static_cast<int64_t>(offset), plat::FileHandle::Begin) && m_file.Read(data, n);
+    if (!m_file.Read(data, n)) {
+        m_filePos = -1;
+        return false;
+    }
+    m_filePos += static_cast<int64_t>(n);
+    return true;
 }
 
 bool CReplayMgr::Open(const char* path, int mode) {
@@ -114,6 +139,7 @@ bool CReplayMgr::Open(const char* path, int mode) {
     // An earlier file (a playback file stays open after the replay is left) is closed first.
     Close();
     openMode = mode;
+    m_filePos = 0;
     if (mode == kOpenRecord) {
         if (!m_file.Create(path))
             return false;
@@ -135,6 +161,7 @@ bool CReplayMgr::Open(const char* path, int mode) {
 void CReplayMgr::Close() {
     if (!m_file.IsOpen())
         return;
+    FlushRecords();
     if (openMode == kOpenRecord)
         UpdateFileHeader(kUpdateClose);
     m_file.Close();
@@ -160,26 +187,43 @@ bool CReplayMgr::ScrambleRecord(uint32_t n, uint8_t* bytes) const {
 
 bool CReplayMgr::WriteRecord(int length, const void* data, char timeMode, uint32_t extraMs) {
     // A packet holds at least its id, and the record's length field has 16 bits.
-    if (length < 2 || length > 0xFFFF || !data || !IsRecordable(PeekPacketId(data)))
+    if (length < 2 || length > 0xFFFF || !data || !IsRecordable(PeekPacketId(data)) || !m_file.IsOpen())
         return false;
-    std::vector<uint8_t> record(kRecordHeadSize + size_t(length), 0);
+    // Records gather in memory and reach the file before anything else is written: at each pump
+    // call's header update, at a state block and at the close. The header never counts a record
+    // the file does not hold.
+    if (!m_pending.empty() && m_pendingAt + m_pending.size() != fileOffset && !FlushRecords())
+        return false;
+    if (m_pending.empty())
+        m_pendingAt = fileOffset;
+    const size_t at = m_pending.size();
+    m_pending.resize(at + kRecordHeadSize + size_t(length), 0);
+    uint8_t* record = m_pending.data() + at;
     if (timeMode == kStampNow || timeMode == kStampPlus) {
         const uint32_t now = plat::TimeMs();
-        Put32(record.data(), frameCount - startFrame);
-        Put32(record.data() + 4, (timeMode == kStampPlus ? now + extraMs : now) - startTime);
+        Put32(record, frameCount - startFrame);
+        Put32(record + 4, (timeMode == kStampPlus ? now + extraMs : now) - startTime);
     }
-    Put16(record.data() + 8, static_cast<uint32_t>(length));
-    std::memcpy(record.data() + kRecordHeadSize, data, size_t(length));
-    ScrambleRecord(static_cast<uint32_t>(length), record.data() + kRecordHeadSize);
-    if (!WriteAt(fileOffset, record.data(), record.size()))
-        return false;
+    Put16(record + 8, static_cast<uint32_t>(length));
+    std::memcpy(record + kRecordHeadSize, data, size_t(length));
+    ScrambleRecord(static_cast<uint32_t>(length), record + kRecordHeadSize);
     ++recordsDone;
-    fileOffset += static_cast<uint32_t>(record.size());
+    fileOffset += static_cast<uint32_t>(kRecordHeadSize + size_t(length));
+    if (m_pending.size() >= kPendingLimit)
+        return FlushRecords();
     return true;
 }
 
+bool CReplayMgr::FlushRecords() {
+    if (m_pending.empty())
+        return true;
+    const bool ok = WriteAt(m_pendingAt, m_pending.data(), m_pending.size());
+    m_pending.clear();
+    return ok;
+}
+
 bool CReplayMgr::WriteStateBlock(int type, uint32_t n, const uint8_t* bytes, int how) {
-    if (type < 1 || type > 24 || n == 0 || !bytes)
+    if (type < 1 || type > 24 || n == 0 || !bytes || !FlushRecords())
         return false;
     SReplayIndexEntry& entry = index[static_cast<size_t>(type)];
     if (how == kBlockAppend) {
@@ -231,6 +275,8 @@ bool CReplayMgr::WriteBannerAndKey() {
 }
 
 int CReplayMgr::UpdateFileHeader(int kind) {
+    if (!FlushRecords())
+        return 0;
     header.recordCount = recordsDone;
     header.endOffset = fileOffset;
     header.magic = header.magicCopy = kMagic;

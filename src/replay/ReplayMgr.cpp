@@ -25,6 +25,8 @@ CReplayMgr::CReplayMgr() : packetCopies(kPacketIds), lastTick(plat::TimeMs()) {
     std::memset(header.options, 1, sizeof header.options);
 }
 
+CReplayMgr::~CReplayMgr() { FlushRecords(); }
+
 bool CReplayMgr::SetState(int code) {
     if (code == 4) {
         state = 1;

@@ -98,6 +98,8 @@ class CReplayMgr {
   public:
     static CReplayMgr* GetInstance();
     CReplayMgr();
+    /// Records still in memory reach the file; the header is left as the last update wrote it.
+    ~CReplayMgr();
     CReplayMgr(const CReplayMgr&) = delete;
     CReplayMgr& operator=(const CReplayMgr&) = delete;
 
@@ -174,6 +176,8 @@ class CReplayMgr {
     int recWndX = 0, recWndY = 0;
 
   private:
+    bool SeekTo(uint64_t offset);
+    bool FlushRecords();
     bool WriteAt(uint32_t offset, const void* data, size_t n);
     bool ReadAt(uint64_t offset, void* data, size_t n);
     bool WriteIndex();
@@ -182,9 +186,13 @@ class CReplayMgr {
     void EndPlayback();
 
     plat::FileHandle m_file;
-    int64_t m_fileSize = 0;  ///< size of a file open for playback
-    float m_clockCarry = 0;  ///< the part of a millisecond a frame's step left over
-    int m_headerUpdates = 0; ///< periodic header update calls since the last rewrite
+    int64_t m_fileSize = 0;         ///< size of a file open for playback
+    int64_t m_filePos = -1;         ///< the file's position when known, else -1
+    float m_clockCarry = 0;         ///< the part of a millisecond a frame's step left over
+    int m_headerUpdates = 0;        ///< periodic header update calls since the last rewrite
+    std::vector<uint8_t> m_pending; ///< records written since the last flush
+    uint32_t m_pendingAt = 0;       ///< their file offset
+    static constexpr size_t kPendingLimit = 256 * 1024;
 };
 
 /// The banner at the head of every replay file (100 bytes).

@@ -271,10 +271,11 @@ class CGameState {
     VEL_OPTION_BIT(1)
     VEL_OPTION_BIT(2)
     VEL_OPTION_BIT(4)
-    VEL_OPTION_BIT(5) VEL_OPTION_BIT(6) VEL_OPTION_BIT(11) VEL_OPTION_BIT(12) VEL_OPTION_BIT(13)
-        VEL_OPTION_BIT(14) VEL_OPTION_BIT(15) VEL_OPTION_BIT(16) VEL_OPTION_BIT(17) VEL_OPTION_BIT(18)
-            VEL_OPTION_BIT(19) VEL_OPTION_BIT(20) VEL_OPTION_BIT(21) VEL_OPTION_BIT(22) VEL_OPTION_BIT(23)
-                VEL_OPTION_BIT(24) VEL_OPTION_BIT(25) VEL_OPTION_BIT(26) VEL_OPTION_BIT(27) VEL_OPTION_BIT(28)
+    VEL_OPTION_BIT(5)
+    VEL_OPTION_BIT(6) VEL_OPTION_BIT(11) VEL_OPTION_BIT(12) VEL_OPTION_BIT(13) VEL_OPTION_BIT(14)
+        VEL_OPTION_BIT(15) VEL_OPTION_BIT(16) VEL_OPTION_BIT(17) VEL_OPTION_BIT(18) VEL_OPTION_BIT(19)
+            VEL_OPTION_BIT(20) VEL_OPTION_BIT(21) VEL_OPTION_BIT(22) VEL_OPTION_BIT(23) VEL_OPTION_BIT(24)
+                VEL_OPTION_BIT(25) VEL_OPTION_BIT(26) VEL_OPTION_BIT(27) VEL_OPTION_BIT(28)
                     VEL_OPTION_BIT_CHANGE(0) VEL_OPTION_BIT_CHANGE(1) VEL_OPTION_BIT_CHANGE(2)
                         VEL_OPTION_BIT_CHANGE(4) VEL_OPTION_BIT_CHANGE(5) VEL_OPTION_BIT_CHANGE(6)
                             VEL_OPTION_BIT_CHANGE(11) VEL_OPTION_BIT_CHANGE(13) VEL_OPTION_BIT_CHANGE(15)
@@ -520,7 +521,8 @@ class CGameState {
     void InitSkillTreeView();
     void GetMonsterSkillInfo(const std::string& monsterName, int skillId, int* action, int* loopType) const;
     /// The packet image of a skill list (0x10f, 0x235 or 0x29d) as the server would send it.
-    static void BuildSkillListPacket(std::vector<uint8_t>& out, int packetId, const std::list<CSkillInfo>& list);
+    static void BuildSkillListPacket(std::vector<uint8_t>& out, int packetId,
+                                     const std::list<CSkillInfo>& list);
     /// The packet of an id from the list it carries; empty for any other id.
     std::vector<uint8_t> BuildSkillListPacket(int packetId) const;
 
@@ -592,6 +594,14 @@ class CGameState {
     // the end reached without one, or -1 for an empty block or another begin id
     std::vector<uint8_t> MakeStatusBlock();
     int ReadStatusBlock(const std::vector<uint8_t>& block);
+    std::vector<uint8_t> MakePartyBlock();
+    int ReadPartyBlock(const std::vector<uint8_t>& block);
+    std::vector<uint8_t> MakeCompanionBlock();
+    int ReadCompanionBlock(const std::vector<uint8_t>& block);
+    std::vector<uint8_t> MakeQuestBlock();
+    int ReadQuestBlock(const std::vector<uint8_t>& block);
+    std::vector<uint8_t> MakeEntryQueueBlock();
+    int ReadEntryQueueBlock(const std::vector<uint8_t>& block);
     std::vector<uint8_t> MakeItemBlock();
     int ReadItemBlock(const std::vector<uint8_t>& block);
     std::vector<uint8_t> MakeReservedBlock();
@@ -601,6 +611,11 @@ class CGameState {
     /// Item records appended to a list until the bytes are used up or one does not parse; the
     /// bytes used.
     static int ReadItemList(ItemList& list, std::span<const uint8_t> bytes);
+    /// One party or friend entry from its member records; the bytes used, -1 when the bytes do not
+    /// begin with a member record.
+    static int ReadPartyMemberRecord(CPartyMemberInfo& member, std::span<const uint8_t> bytes);
+    /// Member records appended to a list until the bytes are used up or one does not parse.
+    static int ReadMemberList(std::list<CPartyMemberInfo>& list, std::span<const uint8_t> bytes);
     /// Up to the 10 slots in order, each assigned from one item record; the bytes used.
     static int ReadItemSlots(ItemSlots& slots, std::span<const uint8_t> bytes);
     /// Packet 0x983 with the status-673 value; empty while the value is 0.
@@ -706,7 +721,8 @@ class CGameState {
     int m_cameraDistance = 300;
     int m_isEffectOn = 1;
     int m_isSoundOn = 1;
-    int m_itemCompareOn = 0; ///< the inventory's comparison check box: item links also open the comparison pane
+    int m_itemCompareOn =
+        0; ///< the inventory's comparison check box: item links also open the comparison pane
     int m_partyOption = 0;
     int m_hasSkill336 = 0;
     int m_derivedFlag = 0;

@@ -1,5 +1,7 @@
 // The game state's replay snapshot blocks: each block one field table that its writer and its
 // reader both walk, plus the list records of items and the shortcut slots.
+#include "placeholders/EntryQueueMgr.h"
+#include "placeholders/RenewQuestMgr.h"
 #include "state/GameState.h"
 #include "ui/windows/frame/StateRecord.h"
 
@@ -99,9 +101,9 @@ Bytes WriteBlock(uint16_t begin, uint16_t end, std::span<const BlockField> field
 /// Walks a block: known ids go to their member or to `special`, others are skipped. -1 for an
 /// empty block or another begin id; else the position after the end record (or the end reached).
 template <class Special>
-int ReadBlock(const Bytes& block, uint16_t begin, uint16_t end, std::span<const BlockField> fields,
-              Special&& special) {
-    CStateRecordReader reader(block);
+int ReadBlock(std::span<const uint8_t> block, uint16_t begin, uint16_t end,
+              std::span<const BlockField> fields, Special&& special) {
+    CStateRecordReader reader(block.data(), block.size());
     SStateRecordHeader h;
     const uint8_t* payload = nullptr;
     if (!reader.Next(h, payload) || h.type != begin)
@@ -121,7 +123,27 @@ int ReadBlock(const Bytes& block, uint16_t begin, uint16_t end, std::span<const 
 
 constexpr uint16_t kStatusBegin = 1000, kStatusEnd = 1001;
 constexpr uint16_t kItemBegin = 4500, kItemEnd = 4501, kItemEndAlso = 4703;
+constexpr uint16_t kQuestBegin = 3500, kQuestEnd = 3501;
+constexpr uint16_t kPartyBegin = 4000, kPartyEnd = 4001;
+constexpr uint16_t kEntryQueueBegin = 6500, kEntryQueueEnd = 6501;
+constexpr uint16_t kCompanionBegin = 5000, kCompanionEnd = 5001;
 constexpr uint16_t kShortcutBegin = 7000, kShortcutEnd = 7001;
+/// Texts read back are cut to the buffer the reader fills (259 characters and a zero).
+constexpr size_t kTextMax = 259;
+/// The companions' names are fixed 32-byte fields in the block.
+constexpr uint32_t kCompanionNameSize = 32;
+
+std::string TextOf(std::span<const uint8_t> bytes, size_t max) {
+    const size_t n = std::min(bytes.size(), max);
+    const auto* p = reinterpret_cast<const char*>(bytes.data());
+    return std::string(p, strnlen(p, n));
+}
+
+Bytes NameField(const std::string& name) {
+    Bytes b(kCompanionNameSize, 0);
+    std::memcpy(b.data(), name.data(), std::min<size_t>(name.size(), kCompanionNameSize - 1));
+    return b;
+}
 
 std::vector<BlockField> StatusFields(CGameState& g) {
     return {IntField(1010, g.m_accountId), IntField(1011, g.m_charId), IntField(1014, g.m_job),
@@ -183,6 +205,159 @@ std::vector<uint8_t> CGameState::MakeStatusBlock() {
 int CGameState::ReadStatusBlock(const std::vector<uint8_t>& block) {
     return ReadBlock(block, kStatusBegin, kStatusEnd, StatusFields(*this),
                      [](uint16_t, std::span<const uint8_t>) {});
+}
+
+// ---- block 6: the renewed-quest manager's ongoing quests
+
+std::vector<uint8_t> CGameState::MakeQuestBlock() {
+    const CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance();
+    if (!quests)
+        return {};
+    Bytes snapshot(quests->GetOngoingSnapshotSize());
+    quests->WriteOngoingSnapshot(snapshot.data());
+    Bytes out = MakeStateRecord(kQuestBegin, nullptr, 0);
+    AppendStateRecord(out, MakeStateRecordFromVector(3510, snapshot));
+    AppendStateRecord(out, MakeStateRecord(kQuestEnd, nullptr, 0));
+    return out;
+}
+
+int CGameState::ReadQuestBlock(const std::vector<uint8_t>& block) {
+    return ReadBlock(block, kQuestBegin, kQuestEnd, {}, [](uint16_t id, std::span<const uint8_t> bytes) {
+        CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance();
+        if (id != 3510 || !quests)
+            return;
+        quests->ClearOngoing();
+        quests->ReadOngoingSnapshot(bytes.data(), bytes.size());
+    });
+}
+
+// ---- block 12: the entry queue
+
+std::vector<uint8_t> CGameState::MakeEntryQueueBlock() {
+    Bytes out = MakeStateRecord(kEntryQueueBegin, nullptr, 0);
+    if (CEntryQueueMgr* q = CEntryQueueMgr::GetInstance()) {
+        if (q->selectedQueue)
+            AppendField(out, IntField(6511, q->selectedQueue->id));
+        uint8_t applied = q->isApplied ? 1 : 0;
+        AppendField(out, IntField(6512, applied));
+        for (const auto& [id, name] :
+             {std::pair{uint16_t(6513), q->queueName}, std::pair{uint16_t(6514), q->noticeName}})
+            if (const uint32_t n = static_cast<uint32_t>(strnlen(name, sizeof q->queueName)))
+                AppendStateRecord(out, MakeStateRecord(id, name, n));
+    }
+    // The queue window (157) and the waiting window (209) add 6515 to 6518 and 6516 once they are
+    // built; until then they are as closed windows, whose records are left out.
+    AppendStateRecord(out, MakeStateRecord(kEntryQueueEnd, nullptr, 0));
+    return out;
+}
+
+int CGameState::ReadEntryQueueBlock(const std::vector<uint8_t>& block) {
+    CEntryQueueMgr* q = CEntryQueueMgr::GetInstance();
+    return ReadBlock(
+        block, kEntryQueueBegin, kEntryQueueEnd, {}, [&](uint16_t id, std::span<const uint8_t> bytes) {
+            if (!q)
+                return;
+            if (id == 6511) {
+                int32_t queueId = 0;
+                ReadField(IntField(6511, queueId), bytes.data(), static_cast<uint32_t>(bytes.size()));
+                for (EntryQueueInfo& e : g_entryQueueList)
+                    if (e.id == queueId) {
+                        q->selectedQueue = &e;
+                        break;
+                    }
+            } else if (id == 6512) {
+                q->isApplied = !bytes.empty() && bytes[0] != 0;
+            } else if (id == 6513 || id == 6514) {
+                char* name = id == 6513 ? q->queueName : q->noticeName;
+                // The name keeps a terminating zero inside its 24 bytes.
+                std::memset(name, 0, sizeof q->queueName);
+                std::memcpy(name, bytes.data(), std::min(bytes.size(), sizeof q->queueName - 1));
+            }
+        });
+}
+
+// ---- block 7: party and friends
+
+int CGameState::ReadPartyMemberRecord(CPartyMemberInfo& member, std::span<const uint8_t> bytes) {
+    const BlockField fields[] = {IntField(253, member.m_bValid),   IntField(254, member.m_accountId),
+                                 IntField(255, member.m_charId),   IntField(258, member.m_nRole),
+                                 IntField(259, member.m_bOffline), IntField(260, member.m_color)};
+    return ReadBlock(bytes, 251, 252, fields, [&](uint16_t id, std::span<const uint8_t> text) {
+        if (id == 256)
+            member.m_strName = TextOf(text, kTextMax);
+        else if (id == 257)
+            member.m_strMapName = TextOf(text, kTextMax);
+    });
+}
+
+int CGameState::ReadMemberList(std::list<CPartyMemberInfo>& list, std::span<const uint8_t> bytes) {
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        CPartyMemberInfo member;
+        const int used = ReadPartyMemberRecord(member, bytes.subspan(pos));
+        if (used <= 0)
+            break;
+        list.push_back(member);
+        pos += static_cast<size_t>(used);
+    }
+    return static_cast<int>(pos);
+}
+
+std::vector<uint8_t> CGameState::MakePartyBlock() {
+    Bytes out = MakeStateRecord(kPartyBegin, nullptr, 0);
+    AppendStateRecord(out,
+                      MakeStateRecord(4013, m_partyName.data(), static_cast<uint32_t>(m_partyName.size())));
+    for (const auto& [id, list] :
+         {std::pair{uint16_t(4015), &m_partyList}, std::pair{uint16_t(4016), &m_friendList}}) {
+        Bytes payload;
+        for (const CPartyMemberInfo& m : *list)
+            MakePartyMemberStateRecords(payload, m);
+        AppendStateRecord(out, MakeStateRecordFromVector(id, payload));
+    }
+    AppendStateRecord(out, MakeStateRecord(kPartyEnd, nullptr, 0));
+    return out;
+}
+
+int CGameState::ReadPartyBlock(const std::vector<uint8_t>& block) {
+    return ReadBlock(block, kPartyBegin, kPartyEnd, {}, [&](uint16_t id, std::span<const uint8_t> bytes) {
+        if (id == 4013)
+            m_partyName = TextOf(bytes, kTextMax);
+        else if (id == 4015)
+            ReadMemberList(m_partyList, bytes);
+        else if (id == 4016)
+            ReadMemberList(m_friendList, bytes);
+    });
+}
+
+// ---- block 9: companions
+
+std::vector<uint8_t> CGameState::MakeCompanionBlock() {
+    Bytes out = MakeStateRecord(kCompanionBegin, nullptr, 0);
+    AppendStateRecord(out, MakeStateRecordFromVector(5102, NameField(m_homunName)));
+    AppendStateRecord(out, MakeStateRecordFromVector(5202, NameField(m_mercName)));
+    AppendStateRecord(out, MakeStateRecordFromVector(5303, NameField(m_szPetName)));
+    const BlockField spirit[] = {IntField(5401, m_spiritId), IntField(5402, m_spiritValues[0]),
+                                 IntField(5403, m_spiritValues[1]), IntField(5404, m_spiritValues[2]),
+                                 IntField(5405, m_spiritValues[3])};
+    for (const BlockField& f : spirit)
+        AppendField(out, f);
+    AppendStateRecord(out, MakeStateRecord(kCompanionEnd, nullptr, 0));
+    return out;
+}
+
+int CGameState::ReadCompanionBlock(const std::vector<uint8_t>& block) {
+    const BlockField spirit[] = {IntField(5401, m_spiritId), IntField(5402, m_spiritValues[0]),
+                                 IntField(5403, m_spiritValues[1]), IntField(5404, m_spiritValues[2]),
+                                 IntField(5405, m_spiritValues[3])};
+    return ReadBlock(block, kCompanionBegin, kCompanionEnd, spirit,
+                     [&](uint16_t id, std::span<const uint8_t> bytes) {
+                         if (id == 5102)
+                             m_homunName = TextOf(bytes, kCompanionNameSize - 1);
+                         else if (id == 5202)
+                             m_mercName = TextOf(bytes, kCompanionNameSize - 1);
+                         else if (id == 5303)
+                             m_szPetName = TextOf(bytes, kCompanionNameSize - 1);
+                     });
 }
 
 // ---- block 8: item lists and equipment slots

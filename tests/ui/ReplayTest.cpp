@@ -42,6 +42,8 @@ class Replay : public ::testing::Test {
     }
     /// The records written so far (earlier answers stay valid).
     const std::vector<replay_test::Record>& Records() {
+        // The pump's header update brings written records to the file.
+        CReplayMgr::GetInstance()->UpdateFileHeader(replay::kUpdatePeriodic);
         return m_reads.emplace_back(replay_test::ReadRecords(
             replay_test::ReadAll(folder.Path() / "Replay" / "ui.vrf"), replay::kFirstBlockOffset));
     }

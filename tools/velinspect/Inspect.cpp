@@ -70,6 +70,7 @@ const char kUsage[] =
     "       velinspect res [--archive ARCHIVE] [--type EXT] [--24x24] [--half-width] [--half-height]\n"
     "                      [--spr SPRITE] FILE...\n"
     "       velinspect packets\n"
+    "       velinspect replay FILE...\n"
     "One JSON document per FILE; exit 1 when a reader refused one.\n"
     "NAME is UTF-8 text (converted to the code page) or, with --hex, the name's bytes in hex.\n"
     "--type reads FILE with the reader of another extension; --24x24 loads BMP files as the\n"
@@ -356,6 +357,12 @@ int RunInspect(const std::vector<std::string>& args, std::string& out, std::stri
         return Cat(args, out, err);
     if (cmd == "res")
         return Res(args, out, err);
+    if (cmd == "replay" && args.size() >= 2) {
+        int rc = 0;
+        for (size_t i = 1; i < args.size(); ++i)
+            rc = std::max(rc, PrintReplay(args[i], out));
+        return rc;
+    }
     if (cmd == "packets" && args.size() == 1) {
         out += PacketLengthTableCsv();
         return 0;

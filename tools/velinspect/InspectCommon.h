@@ -56,6 +56,9 @@ void Text(JsonOut& json, const std::string& key, const std::string& codePage);
 /// with the reader's reason before writing anything.
 using Printer = bool (*)(const Input& in, const Options& opt, std::string& out, std::string& error);
 
+/// A replay file's header, index, block record ids and packet records; 1 when it is refused.
+int PrintReplay(const std::string& path, std::string& out);
+
 bool PrintImage(const Input& in, const Options& opt, std::string& out, std::string& error);
 bool PrintSprite(const Input& in, const Options& opt, std::string& out, std::string& error);
 bool PrintPalette(const Input& in, const Options& opt, std::string& out, std::string& error);

@@ -4,11 +4,15 @@
 
 #include "ImageFiles.h"
 #include "PakFixture.h"
+#include "ReplayFiles.h"
 #include "data/xls/XlsBook.h"
 #include "file/GPakWriter.h"
 #include "net/PacketLengthTable.h"
-#include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "replay/ReplayMgr.h"
+#include "ui/windows/frame/StateRecord.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -208,6 +212,58 @@ TEST(Velinspect, JsonFloatsInTheirShortestText) {
     json.String("a\"\\\n");
     json.EndArray();
     EXPECT_EQ(out, "[0.1, -1.5e-07, 0.3333333333333333, \"Infinity\", \"a\\\"\\\\\\u000a\"]");
+}
+
+TEST(VelinspectReplay, ListsTheHeaderIndexBlocksAndRecords) {
+    replay_test::WorkingFolder folder;
+    plat::SetManualClock(true, 5000);
+    {
+        CReplayMgr m;
+        m.SetRecordInfo(2026 | 12u << 16 | 12u << 24, 10u << 8 | 30u << 16, "Aldric", "velmor", 0, 150, 120,
+                        4, 0, 1, 1);
+        ASSERT_TRUE(m.Open("Replay\\t.vrf", replay::kOpenRecord));
+        m.SetState(2);
+        const std::vector<uint8_t> status = MakeStateRecord(1000, nullptr, 0);
+        m.WriteStateBlockVector(3, status, replay::kBlockAppend);
+        m.UpdateFileHeader(replay::kUpdateStart);
+        m.MarkRecordsStart();
+        m.StartClock();
+        const uint8_t walk[11] = {0x73, 0};
+        const uint8_t event[10] = {0xAE, 0x08, 0x84, 0x03, 10, 0};
+        m.WriteRecord(11, walk, replay::kStampNow, 0);
+        plat::AdvanceTime(40);
+        m.WriteRecord(10, event, replay::kStampNow, 0);
+        m.SetState(1);
+        m.SetPlayLength();
+        m.Close();
+    }
+    plat::SetManualClock(false);
+    Result r = Inspect({"replay", "Replay/t.vrf"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    const Json::Value& h = r.json["header"];
+    EXPECT_EQ(h["charName"].asString(), "Aldric");
+    EXPECT_EQ(h["date"].asString(), "2026-12-12");
+    EXPECT_EQ(h["time"].asString(), "10:30:00");
+    EXPECT_EQ(h["recordCount"].asInt(), 2);
+    EXPECT_EQ(h["playLength"].asInt(), 40);
+    EXPECT_TRUE(h["closed"].asBool());
+    std::vector<int> slots;
+    for (const Json::Value& e : r.json["index"])
+        slots.push_back(e["slot"].asInt());
+    EXPECT_EQ(slots, (std::vector<int>{1, 2, 3})) << "the end marker stops the index";
+    ASSERT_EQ(r.json["blocks"].size(), 2u);
+    EXPECT_EQ(r.json["blocks"][0]["type"].asInt(), 2);
+    EXPECT_EQ(r.json["blocks"][0]["recordIds"].size(), 16u);
+    EXPECT_EQ(r.json["blocks"][1]["recordIds"][0].asInt(), 1000);
+    ASSERT_EQ(r.json["records"].size(), 2u);
+    EXPECT_EQ(r.json["records"][0]["id"].asString(), "0x0073");
+    EXPECT_EQ(r.json["records"][1]["time"].asInt(), 40);
+    EXPECT_EQ(r.json["records"][1]["subId"].asInt(), 900);
+
+    WriteBytes("Replay/junk.vrf", {1, 2, 3});
+    r = Inspect({"replay", "Replay/junk.vrf"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_FALSE(r.json["accepted"].asBool());
 }
 
 } // namespace
