@@ -50,6 +50,46 @@ inline std::vector<TableScript> GameTableScripts() {
          "function GetTargetEffectWaveFileName(id) return SkillEffectInfoList[id].wave end\n"
          "function GetTargetEffectNum(id) return #SkillEffectInfoList[id].target end\n"
          "function GetTargetEffectID(id, i) return SkillEffectInfoList[id].target[i] end\n"},
+        {lua + "skillinfoz/skillinfo_f.lua",
+         "-- skills chosen per level, the inheritance chain of a job and the short skill tree of the\n"
+         "-- first job: the client adds each skill to a tab through AddSkillToTab once it offers it\n"
+         "LevelUseSkills = { [28] = true, [29] = true }\n"
+         "function IsLevelUseSkill(id) return LevelUseSkills[id] == true end\n"
+         "InheritChains = { [0] = { 0 } }\n"
+         "function GetInheritJob(job)\n"
+         "  local chain = InheritChains[job]\n"
+         "  if chain == nil then return -1 end\n"
+         "  JobInheritTable = chain\n"
+         "  return #chain\n"
+         "end\n"
+         "SkillTrees = { [0] = { 1, 28, 29 } }\n"
+         "SkillTreeView = {}\n"
+         "function InitSkillTreeView(job, kind)\n"
+         "  local tree = SkillTrees[job] or {}\n"
+         "  SkillTreeView[kind] = tree\n"
+         "  if AddSkillToTab ~= nil then\n"
+         "    for _, id in ipairs(tree) do AddSkillToTab(kind, id) end\n"
+         "  end\n"
+         "end\n"},
+        {lua + "PetInfo/petinfo_f.lua",
+         "-- the pets of this world: the Velmor slime hatches from egg 9001 and eats item 537\n"
+         "PetList = { [1002] = { egg = 9001, food = 537, illust = "
+         "'UserInterface\\\\illust\\\\velmor_slime.bmp' } }\n"
+         "PetStrings = { [1] = 'A Velmor slime wobbles happily.' }\n"
+         "PetAccessories = { [10001] = true }\n"
+         "function GetPetFood(job) local p = PetList[job] if p == nil then return -1 end return p.food end\n"
+         "function GetPetJTID_by_PetEggITID(egg)\n"
+         "  for job, p in pairs(PetList) do if p.egg == egg then return job end end\n"
+         "  return -1\n"
+         "end\n"
+         "function GetPetString(id) return PetStrings[id] end\n"
+         "function GetPetIllustName_V3(job, flag) local p = PetList[job] if p == nil then return nil end "
+         "return p.illust end\n"
+         "function IsPetAccessory(id) return PetAccessories[id] == true end\n"},
+        {lua + "Title/titletable_f.lua",
+         "-- texts of the titles that achievements grant\n"
+         "TitleStrings = { [1000] = 'Velmor Guard', [1001] = 'Eastreach Wanderer' }\n"
+         "function GetTitleString(id) return TitleStrings[id] end\n"},
     };
 }
 
