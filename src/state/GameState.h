@@ -16,6 +16,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -484,6 +485,9 @@ class CGameState {
     void FindMiniPartySlot(MINI_PARTY_SLOT& out, int accountId) const;
     void ClearMiniPartySlots();
     void LoadMiniPartyInfo();
+    /// The places of the character's lines in the saved file's bytes, appended to out.
+    static void ParseMiniPartyInfo(std::string_view bytes, const std::string& charName,
+                                   std::vector<MINI_PARTY_SLOT>& out);
     void SaveMiniPartyInfo();
     int GetPartyMemberIdByName(const std::string& name) const;
     /// The state records of one party or friend entry, appended to out.

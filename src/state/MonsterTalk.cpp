@@ -1,5 +1,5 @@
-// Lines that pets and monsters say, and the documents they come from: each name looked for is
-// letter-mirrored first and each text found mirrored back, as the home service stores them. One
+// Lines that pets and monsters say, monster skill animations, and the documents they come from: each name
+// looked for is letter-mirrored first and each text found mirrored back, as the home service stores them. One
 // line of a run is chosen at random from the client's one random source.
 #include "state/GameState.h"
 
@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -38,6 +40,12 @@ std::string ChooseLine(const CXmlNode* first) {
     if (run.empty())
         return {};
     return Mirrored(run[size_t(plat::Random()) % run.size()]->GetText());
+}
+
+/// The leading decimal number of a text; digits beyond an int's range saturate.
+int ToInt(const std::string& text) {
+    const long long v = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
 std::unique_ptr<CXmlNode> ParseFile(const char* name) {
@@ -78,6 +86,27 @@ std::string CGameState::GetEnemyMonsterTalk(int job, int situation, int skillId,
         first = Child(first, std::to_string(skillId));
     const std::string line = ChooseLine(first);
     return line.empty() ? std::string() : FormatTalkLine(line, speakerId, false);
+}
+
+void CGameState::GetMonsterSkillInfo(const std::string& monsterName, int skillId, int* action,
+                                     int* loopType) const {
+    *action = -1;
+    if (!m_monsterSkillXml)
+        return;
+    const CXmlNode* table = m_monsterSkillXml->FindChild(Mirrored("Monster_Action_Table").c_str());
+    const CXmlNode* monster = table ? table->FindChild(Mirrored(Lower(monsterName)).c_str()) : nullptr;
+    const CXmlNode* skill =
+        monster ? monster->FindChild(Mirrored("_" + std::to_string(skillId)).c_str()) : nullptr;
+    if (!skill)
+        return;
+    const CXmlNode* a = skill->FindChild(Mirrored("action").c_str());
+    const CXmlNode* l = skill->FindChild(Mirrored("loopType").c_str());
+    if (!a || !l) {
+        *action = *loopType = 0;
+        return;
+    }
+    *action = ToInt(Mirrored(a->GetText()));
+    *loopType = ToInt(Mirrored(l->GetText()));
 }
 
 void CGameState::LoadXmlTables() {

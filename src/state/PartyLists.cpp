@@ -14,6 +14,7 @@
 #include "ui/windows/frame/StateRecord.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 
@@ -319,16 +320,23 @@ void CGameState::LoadMiniPartyInfo() {
     CFile file;
     if (!file.Open(kMiniPartyFile, CFile::MODE_READ, false))
         return;
-    const char* p = reinterpret_cast<const char*>(file.GetBuf());
-    const char* const end = p + file.GetLength();
-    const std::string& me = GetCharName();
+    ParseMiniPartyInfo({reinterpret_cast<const char*>(file.GetBuf()), file.GetLength()}, GetCharName(),
+                       m_miniPartyList);
+}
+
+void CGameState::ParseMiniPartyInfo(std::string_view bytes, const std::string& me,
+                                    std::vector<MINI_PARTY_SLOT>& out) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
     const auto number = [&]() {
         const char* start = p;
         if (p < end && (*p == '-' || *p == '+'))
             ++p;
         while (p < end && *p >= '0' && *p <= '9')
             ++p;
-        return std::atoi(std::string(start, p).c_str());
+        // Digits beyond an int's range saturate rather than overflow.
+        const long long v = std::strtoll(std::string(start, p).c_str(), nullptr, 10);
+        return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
     };
     int state = 1;
     std::string name;
@@ -353,8 +361,13 @@ void CGameState::LoadMiniPartyInfo() {
                 state = 1;
             }
         } else if (c == '}') {
-            if (name.find(me) != std::string::npos)
-                AddMiniPartySlot(accountId, slot);
+            if (name.find(me) != std::string::npos) {
+                MINI_PARTY_SLOT s;
+                s.m_bValid = 1;
+                s.m_accountId = accountId;
+                s.m_nSlot = slot;
+                out.push_back(s);
+            }
         }
     }
 }

@@ -1,10 +1,8 @@
 // The skill lists of the player, the guild, the homunculus and the mercenary kept in step with the
-// server, the skill-tree tabs, the chosen use levels, the two per-skill effect tables, the monster
-// skill lookup, and the packet image of a skill list for the replay.
+// server, the skill-tree tabs, the chosen use levels, the two per-skill effect tables and the packet
+// image of a skill list for the replay.
 #include "state/GameState.h"
 
-#include "app/XmlNode.h"
-#include "data/tables/MsgString.h"
 #include "placeholders/WindowMgr.h"
 #include "state/ItemListOps.h"
 #include "state/tables/ScriptAsk.h"
@@ -161,11 +159,6 @@ void FillEffects(std::vector<int>& table, const EffectRow* begin, const EffectRo
     for (const EffectRow* row = begin; row != end; ++row)
         for (int skill : row->skills)
             table[size_t(skill)] = row->effect;
-}
-
-std::string Mirrored(std::string text) {
-    MirrorLetters(text.data());
-    return text;
 }
 
 } // namespace
@@ -396,30 +389,6 @@ void CGameState::InitSkillTreeView() {
         if (gametables::HasFunction(lua, "InitSkillTreeView"))
             LuaCallFunction(lua, "InitSkillTreeView", "dd", c, kind);
     }
-}
-
-void CGameState::GetMonsterSkillInfo(const std::string& monsterName, int skillId, int* action,
-                                     int* loopType) const {
-    *action = -1;
-    if (!m_monsterSkillXml)
-        return;
-    std::string lower = monsterName;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const CXmlNode* table = m_monsterSkillXml->FindChild(Mirrored("Monster_Action_Table").c_str());
-    const CXmlNode* monster = table ? table->FindChild(Mirrored(lower).c_str()) : nullptr;
-    const CXmlNode* skill =
-        monster ? monster->FindChild(Mirrored("_" + std::to_string(skillId)).c_str()) : nullptr;
-    if (!skill)
-        return;
-    const CXmlNode* a = skill->FindChild(Mirrored("action").c_str());
-    const CXmlNode* l = skill->FindChild(Mirrored("loopType").c_str());
-    if (!a || !l) {
-        *action = *loopType = 0;
-        return;
-    }
-    *action = std::atoi(Mirrored(a->GetText()).c_str());
-    *loopType = std::atoi(Mirrored(l->GetText()).c_str());
 }
 
 // ---- packet image
