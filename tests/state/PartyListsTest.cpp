@@ -112,11 +112,16 @@ TEST_F(PartyLists, FriendsAreKeyedByCharacterId) {
 }
 
 TEST_F(PartyLists, FriendLoginNoticeFollowsTheOption) {
+    EnterClientFolder();
+    std::string table;
+    for (int i = 0; i < 1041; ++i)
+        table += "#\r\n";
+    table += "%s came online (100%)#\r\n%s went away#\r\n";
+    WriteAll("data/msgStringTable.txt", table);
+    LoadMsgStringTable();
     g_gameState.AddFriend(Member("", 10, 500));
     EnterGameMode();
     m_gameMode->m_charNames[500] = "Cora";
-    CMode* recording = g_modeMgr.m_mode;
-    ASSERT_NE(recording, nullptr);
 
     g_gameState.m_friendLoginNotice = 0;
     EXPECT_TRUE(g_gameState.SetFriendOnline(10, 500, 1));
@@ -126,9 +131,8 @@ TEST_F(PartyLists, FriendLoginNoticeFollowsTheOption) {
 
     g_gameState.m_friendLoginNotice = 1;
     EXPECT_TRUE(g_gameState.SetFriendOnline(10, 500, 0));
-    ASSERT_EQ(windows.m_chatLines.size(), 1u);
-    EXPECT_NE(windows.m_chatLines[0].find(GetMsgString(1041)),
-              std::string::npos); // no "%s" in the test table
+    EXPECT_TRUE(g_gameState.SetFriendOnline(10, 500, 1));
+    EXPECT_EQ(windows.m_chatLines, (std::vector<std::string>{"Cora came online (100%)", "Cora went away"}));
     EXPECT_EQ(g_gameState.m_friendList.front().m_strName, "Cora");
     EXPECT_EQ(windows.m_sent.back().b, 0xFFFF00);
     EXPECT_FALSE(g_gameState.SetFriendOnline(10, 501, 0));

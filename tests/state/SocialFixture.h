@@ -43,6 +43,7 @@ class SocialTest : public TablesTest {
         g_modeMgr.m_mode = &mode;
     }
     void TearDown() override {
+        ResetMsgStringTable(); // a test may have loaded its own
         if (g_modeMgr.m_mode == &mode)
             g_modeMgr.m_mode = nullptr;
         if (!m_dir.empty()) {
