@@ -64,22 +64,24 @@ void CGuildInfo::Reset() {
     m_mapPositionChange.clear();
 }
 
-bool CGuildInfo::RemoveMemberByName(const std::string& name) {
-    auto it = FindFirst(m_listMember, [&](const CGuildMemberInfo& m) { return m.m_strName == name; });
-    if (it == m_listMember.end())
+namespace {
+/// Removes the first member the key finds and redraws the guild pages; false when none.
+template <class Key> bool RemoveMember(std::list<CGuildMemberInfo>& members, Key key) {
+    auto it = std::find_if(members.begin(), members.end(), key);
+    if (it == members.end())
         return false;
-    m_listMember.erase(it);
+    members.erase(it);
     RefreshGuildWindows();
     return true;
 }
+} // namespace
+
+bool CGuildInfo::RemoveMemberByName(const std::string& name) {
+    return RemoveMember(m_listMember, [&](const CGuildMemberInfo& m) { return m.m_strName == name; });
+}
 
 bool CGuildInfo::RemoveMemberByCharId(int charId) {
-    auto it = FindFirst(m_listMember, [&](const CGuildMemberInfo& m) { return m.m_charId == charId; });
-    if (it == m_listMember.end())
-        return false;
-    m_listMember.erase(it);
-    RefreshGuildWindows();
-    return true;
+    return RemoveMember(m_listMember, [&](const CGuildMemberInfo& m) { return m.m_charId == charId; });
 }
 
 void CGuildInfo::UpdateMemberShares() {

@@ -52,21 +52,31 @@ uint32_t CGameState::GetPartyMemberColor(int position) {
     return position >= 0 && position < 16 ? kColours[position] : 0xFF323232;
 }
 
-void CGameState::AddPartyMember(CPartyMemberInfo member) {
-    std::string& map = member.m_strMapName;
-    if (map.size() > 4)
-        map.replace(map.size() - 3, 3, "rsw");
+namespace {
+/// Updates the first entry the key finds, or appends; either way the entry takes the colour of its
+/// position in the list.
+template <class Key>
+void UpsertWithColour(std::list<CPartyMemberInfo>& list, const CPartyMemberInfo& entry, Key key) {
     int position = 0;
-    for (CPartyMemberInfo& m : m_partyList) {
-        if (m.m_strName == member.m_strName) {
-            m = member;
-            m.m_color = GetPartyMemberColor(position);
+    for (CPartyMemberInfo& e : list) {
+        if (key(e)) {
+            e = entry;
+            e.m_color = CGameState::GetPartyMemberColor(position);
             return;
         }
         ++position;
     }
-    member.m_color = GetPartyMemberColor(position);
-    m_partyList.push_back(std::move(member));
+    list.push_back(entry);
+    list.back().m_color = CGameState::GetPartyMemberColor(position);
+}
+} // namespace
+
+void CGameState::AddPartyMember(CPartyMemberInfo member) {
+    std::string& map = member.m_strMapName;
+    if (map.size() > 4)
+        map.replace(map.size() - 3, 3, "rsw");
+    UpsertWithColour(m_partyList, member,
+                     [&](const CPartyMemberInfo& m) { return m.m_strName == member.m_strName; });
 }
 
 namespace {
@@ -113,17 +123,8 @@ int CGameState::CountOnlinePartyMembers() const {
 }
 
 void CGameState::AddFriend(const CPartyMemberInfo& member) {
-    int position = 0;
-    for (CPartyMemberInfo& f : m_friendList) {
-        if (f.m_charId == member.m_charId) {
-            f = member;
-            f.m_color = GetPartyMemberColor(position);
-            return;
-        }
-        ++position;
-    }
-    m_friendList.push_back(member);
-    m_friendList.back().m_color = GetPartyMemberColor(position);
+    UpsertWithColour(m_friendList, member,
+                     [&](const CPartyMemberInfo& f) { return f.m_charId == member.m_charId; });
 }
 
 bool CGameState::SetFriendOnline(int accountId, int charId, int offline) {
