@@ -39,8 +39,11 @@ CVelEffect* CAbleToMakeEffect::LaunchEffect(int effectId, float x, float y, floa
     if ((effectId == 166 && !m_isPc) || !world)
         return nullptr;
     auto* effect = new CVelEffect;
+    // Launches happen every frame: data without the function answers false without an error box.
     bool force = false;
-    if (!LuaCallFunction(DataMainScript(), "IsForceRenderEffect", "d>b", effectId, &force))
+    CLuaScript* lua = DataMainScript();
+    if (!lua || !lua->IsFunction("IsForceRenderEffect") ||
+        !LuaCallFunction(lua, "IsForceRenderEffect", "d>b", effectId, &force))
         force = false;
     effect->m_isForceRender = force ? 1 : 0;
     const int a = ((static_cast<int>(angle) % 360) + 360) % 360;

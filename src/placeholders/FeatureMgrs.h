@@ -1,6 +1,6 @@
 #pragma once
 /// Stand-ins for the feature managers the game state creates and destroys until they are built:
-/// pet evolution, achievements, sign boards, social links, tags, the private airplane and attendance.
+/// pet evolution, achievements, social links, tags, the private airplane and attendance.
 #include "placeholders/StandIn.h"
 
 #include <map>
@@ -14,7 +14,6 @@ namespace stand_in {
         static constexpr const char* kName = #Name;                                                          \
     };
 VEL_FEATURE_MGR(CPetEvolutionMgr)
-VEL_FEATURE_MGR(CSignBoardMgr)
 VEL_FEATURE_MGR(CConnectSnsMgr)
 VEL_FEATURE_MGR(CTagMgr)
 VEL_FEATURE_MGR(CPrivateAirplaneMgr)
@@ -58,5 +57,4 @@ using stand_in::CCheckAttendanceMgr;
 using stand_in::CConnectSnsMgr;
 using stand_in::CPetEvolutionMgr;
 using stand_in::CPrivateAirplaneMgr;
-using stand_in::CSignBoardMgr;
 using stand_in::CTagMgr;

@@ -12,9 +12,10 @@
 #include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
+#include "world/ActorPickNode.h"
 #include "world/Ground.h"
 #include "world/ModelTree.h"
-#include "world/ActorPickNode.h"
+#include "world/SignBoard.h"
 #include "world/View.h"
 #include "world/Weather.h"
 #include "world/World.h"
@@ -65,6 +66,9 @@ void CGameMode::OnInit(const char* worldName) {
         const int screen[4] = {0, 0, g_renderer->GetWidth(), g_renderer->GetHeight()};
         g_actorPickNode.Build(1, screen);
     }
+    // The boards of the new map, after the world is loaded.
+    if (g_signBoardMgr)
+        g_signBoardMgr->BuildForCurrentMap();
     g_playerBlindShown = 0;
     g_weather.ForgetEffect();
     g_weather.StartForMap(m_worldName);
@@ -114,8 +118,8 @@ void CGameMode::LaunchArrow(const vector3d& from, int targetId, float delay, int
     if (!m_world)
         return;
     auto* arrow = new CArrowEffect;
-    arrow->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&from), targetId, reinterpret_cast<intptr_t>(&delay),
-                   shooterJob);
+    arrow->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&from), targetId,
+                   reinterpret_cast<intptr_t>(&delay), shooterJob);
     m_world->m_objectList.push_back(arrow);
 }
 
@@ -214,6 +218,8 @@ void CGameMode::OnUpdate() {
         // The cursor and the fade are render primitives of this frame: added before it is drawn.
         g_renderer->ClearToBackground();
         DrawScene();
+        if (s_beforePresent)
+            s_beforePresent(*this);
         DrawMouseCursor();
         ProcessFadeIn();
         g_renderer->DrawScene();

@@ -84,6 +84,8 @@ class CGameMode : public CMode {
 
     /// Called at the end of every frame (tests).
     inline static std::function<void(CGameMode&)> s_onFrame;
+    /// Called after the scene is drawn, before the frame is presented (tools add overlays).
+    inline static std::function<void(CGameMode&)> s_beforePresent;
     inline static int s_created = 0;
     /// The player's active status-effect ids (the status icons); the game state keeps them too.
     inline static std::vector<int> s_statusIds;

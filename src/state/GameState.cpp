@@ -19,6 +19,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
+#include "world/SignBoard.h"
 
 CGameState g_gameState;
 
@@ -172,6 +173,11 @@ void CGameState::LoadDataFiles() {
     m_luaScript->LoadFile("lua files\\seekparty\\party_booking_config", true, false);
     m_luaScript->LoadFile("lua files\\seekparty\\party_booking_function", true, false);
     m_partyBookingData.LoadMapInfoFromLua(m_luaScript.get());
+    for (const char* name : {"Lua Files\\SignBoardList_F", "Lua Files\\SignBoardList",
+                             "Lua Files\\EffectTool\\ForceRenderEffect"})
+        m_luaScript->LoadFile(name, true, false);
+    if (g_signBoardMgr)
+        g_signBoardMgr->Load();
     g_worldViewData.Reset(); // a second start-up in one process must not add the worlds twice
     LoadWorldViewData(m_luaScript.get());
     InitWeaponHitSounds();

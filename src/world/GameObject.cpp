@@ -12,6 +12,7 @@ class CGameObjectIDGenerator {
   public:
     virtual ~CGameObjectIDGenerator() = default;
     uint64_t Next() { return m_counter.fetch_add(1, std::memory_order_relaxed) + 1; }
+    void SetLast(uint64_t last) { m_counter.store(last, std::memory_order_relaxed); }
 
   private:
     std::atomic<uint64_t> m_counter{0};
@@ -23,6 +24,7 @@ CGameObjectIDGenerator& Generator() {
 } // namespace
 
 uint64_t NextGameObjectId() { return Generator().Next(); }
+void SetLastGameObjectId(uint64_t last) { Generator().SetLast(last); }
 
 CGameObject::CGameObject() : m_id(Generator().Next()) {}
 CGameObject::~CGameObject() = default;

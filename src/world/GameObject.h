@@ -26,3 +26,5 @@ class CGameObject {
 
 /// The next value of the object id counter (shared with the constructors).
 uint64_t NextGameObjectId();
+/// Sets the counter so that the next object gets `last` + 1 (tests of ids past 32 bits).
+void SetLastGameObjectId(uint64_t last);

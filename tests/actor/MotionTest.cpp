@@ -182,6 +182,14 @@ TEST_F(MotionTest, TheGroundCursorShowsOnTheClickedCellAndHidesAfterItsFrames) {
     EXPECT_FALSE(p.m_isVisible) << "zero frames hide it at once";
 }
 
+TEST_F(MotionTest, IdsCarryPastThirtyTwoBits) {
+    SetLastGameObjectId(0xFFFFFFFEull);
+    Sprite a, b, c;
+    EXPECT_EQ(a.m_id, 0xFFFFFFFFull);
+    EXPECT_EQ(b.m_id, 0x100000000ull) << "the low word carries into the high word";
+    EXPECT_EQ(c.m_id, 0x100000001ull);
+}
+
 TEST_F(MotionTest, TurningAndAnchors) {
     Sprite s;
     s.m_pos = {0, 0, 0};

@@ -33,7 +33,7 @@ inline std::vector<TableScript> GameTableScripts() {
          "end\n"},
         {lua + "DataInfo/jobName.lua",
          "-- monster and character sprite names by job id\n"
-         "JobNameTable = { [1002] = \"VELMOR_SLIME\", [1031] = \"MARSH_TOAD\" }\n"},
+         "JobNameTable = { [46] = \"VELMOR_GUIDE\", [1002] = \"VELMOR_SLIME\", [1031] = \"MARSH_TOAD\" }\n"},
         {lua + "DataInfo/jobName_F.lua", "function ReqJobName(id) return JobNameTable[id] end\n"},
         {lua + "DataInfo/accName.lua", "-- headgear sprite names by view id\n"
                                        "AccNameTable = { [1] = \"_PlainCap\", [2] = \"_HerbCrown\" }\n"},

@@ -9,6 +9,7 @@
 #include "ClientData.h"
 #include "FontData.h"
 #include "Maps.h"
+#include "SceneData.h"
 #include "TableScripts.h"
 #include "UiData.h"
 #include "common/ToolArgs.h"
@@ -125,6 +126,20 @@ bool UiPictures() {
     return true;
 }
 
+// The demo map's sprites (shadow, ground cursor, the default NPC, ground items) and its sign
+// boards (the list and their pictures).
+bool SceneFiles() {
+    std::vector<mkclient::UiFile> files = mkclient::SceneSprites();
+    for (mkclient::UiFile& f : mkclient::SignBoardFiles())
+        files.push_back(std::move(f));
+    for (const auto& f : files) {
+        const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
+        if (!FoldersOf(path) || !WriteText(path, f.content))
+            return false;
+    }
+    return true;
+}
+
 // The archive the client opens first; without it every start would report a missing archive.
 bool Archive() {
     const char path[] = "data.qpk";
@@ -222,8 +237,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("client folder %s\n", folder.c_str());
-    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData, DataTables,
-                                                      UiPictures, Archive, DemoMap,  EmbeddedFonts};
+    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData, DataTables,   UiPictures,
+                                                      SceneFiles, Archive, DemoMap,  EmbeddedFonts};
     for (const auto& step : steps)
         if (!step())
             return 1;

@@ -1,33 +1,135 @@
 // velmap FOLDER WORLD [SECONDS [CELLX CELLY]]: opens the main window on a client folder and runs the game
-// mode on one world ("demo.rsw"): ground, water, models arriving from the loader thread, the camera turning
-// slowly around the start cell. Ends when the window closes or after SECONDS.
+// mode on one world ("demo.rsw"): ground, water, models arriving from the loader thread, the map's sign
+// boards, ground items around the start cell (one of them dropped again and again) and the ground cursor
+// on the clicked cell, seen by a camera looking down on the start cell. The ground item under the mouse,
+// as the pick tree finds it, is reported on the standard output. Ends when the window closes or after
+// SECONDS.
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "actor/Item.h"
+#include "actor/RenderObject.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/WinMain.h"
 #include "common/ToolArgs.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameMode.h"
-#include "state/GameState.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
+#include "state/GameState.h"
+#include "world/ActorPickNode.h"
+#include "world/SignBoard.h"
 #include "world/View.h"
+#include "world/World.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
 const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]]\n"
-                      "Shows WORLD (\"demo.rsw\") of the client folder FOLDER in the game mode, the camera\n"
-                      "turning around the start cell (96, 96 unless given); ends when the window closes\n"
-                      "or after SECONDS.\n";
+                      "Shows WORLD (\"demo.rsw\") of the client folder FOLDER in the game mode around the\n"
+                      "start cell (96, 96 unless given), with sign boards, ground items and the ground\n"
+                      "cursor (click a cell to move it); prints the ground item under the mouse. Ends\n"
+                      "when the window closes or after SECONDS.\n";
+
+struct Scene {
+    CMousePointer* cursor = nullptr;
+    CItem* dropped = nullptr;
+    GROUNDITEM_INFO droppedInfo;
+    uint32_t lastDrop = 0;
+    int lastPicked = -1;
+    int lastButton = 0;
+};
+
+GROUNDITEM_INFO ItemAt(const char* id, int serverId, int cellX, int cellY, int amount, bool drop) {
+    GROUNDITEM_INFO r;
+    std::snprintf(r.itemId, sizeof r.itemId, "%s", id);
+    r.serverId = serverId;
+    r.cellX = cellX;
+    r.cellY = cellY;
+    r.subX = r.subY = 8;
+    r.amount = amount;
+    r.identified = 1;
+    r.dropFlag = drop ? 1 : 0;
+    return r;
 }
+
+CItem* AddItem(CWorld& world, const GROUNDITEM_INFO& r) {
+    auto* item = new CItem;
+    world.m_objectList.push_back(item);
+    world.m_itemList.push_back(item);
+    item->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&r), 0, 0, 0);
+    return item;
+}
+
+/// The ground items, the cursor on a cell next to the start, once the world is there.
+void Populate(Scene& s, CGameMode& mode, int cx, int cy) {
+    CWorld& world = *mode.m_world;
+    AddItem(world, ItemAt("501", 9001, cx + 3, cy, 3, false));
+    AddItem(world, ItemAt("1201", 9002, cx - 3, cy + 1, 1, false));
+    AddItem(world, ItemAt("2301", 9003, cx + 1, cy - 3, 1, false));
+    s.droppedInfo = ItemAt("501", 9004, cx - 1, cy + 3, 12, true);
+    s.dropped = AddItem(world, s.droppedInfo);
+    s.lastDrop = plat::TimeMs();
+    s.cursor = new CMousePointer;
+    world.m_objectList.push_back(s.cursor);
+    float point[2];
+    mode.CellToWorld(cx + 2, cy + 2, &point[0], &point[1]);
+    s.cursor->SendMsg(nullptr, 1, reinterpret_cast<intptr_t>(point), 0, 0, 0);
+}
+
+/// Sign-board windows hang over the scene; the window manager does not draw them yet.
+void DrawBoardWindows(CGameMode& mode) {
+    if (!mode.m_world || !g_renderer)
+        return;
+    for (CGameObject* o : mode.m_world->m_objectList)
+        if (auto* board = dynamic_cast<C3DCooRendering*>(o); board && board->m_window) {
+            UIWindow* w = board->m_window;
+            w->Invalidate();
+            w->DrawTree(true);
+            if (RPQuad* q = w->GetScreenQuad(); q && q->tex)
+                g_renderer->AddRP(q, RP_ALPHA | RP_NOZTEST);
+        }
+}
+
+void Step(Scene& s, CGameMode& mode) {
+    // The dropped item falls again every three seconds.
+    if (s.dropped && plat::TimeMs() - s.lastDrop >= 3000) {
+        s.dropped->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&s.droppedInfo), 0, 0, 0);
+        s.lastDrop = plat::TimeMs();
+    }
+    // A click puts the cursor on the cell under the mouse.
+    const int button = g_mouse.GetLBtn();
+    if (button && !s.lastButton && s.cursor && !mode.m_mouseCellHidden) {
+        float point[2];
+        mode.CellToWorld(mode.m_mouseCellX, mode.m_mouseCellY, &point[0], &point[1]);
+        s.cursor->SendMsg(nullptr, 1, reinterpret_cast<intptr_t>(point), 0, 0, 0);
+    }
+    s.lastButton = button;
+    // The pick tree holds the areas of the frame just drawn.
+    const CPickArea* a =
+        g_actorPickNode.Find(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()));
+    const int picked = a && a->job == kGroundItemPickJob ? a->gameId : 0;
+    if (picked != s.lastPicked) {
+        s.lastPicked = picked;
+        const CItem* item = picked ? mode.m_world->FindGroundItem(static_cast<uint32_t>(picked)) : nullptr;
+        if (item)
+            std::printf("velmap: under the mouse: ground item %d (item %d), \"%s\"\n", picked, item->m_itemId,
+                        item->m_label.c_str());
+        else
+            std::printf("velmap: under the mouse: nothing\n");
+        std::fflush(stdout);
+    }
+}
+} // namespace
 
 int main(int argc, char** argv) {
     if (auto rc = tool::CheckArgs("velmap", kUsage, argc, argv))
@@ -43,25 +145,44 @@ int main(int argc, char** argv) {
     const unsigned seconds = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
     InitAngleTables();
     // The start cell: the demo map's unless the caller names one.
-    g_gameState.m_playerPosX = argc > 5 ? std::atoi(argv[4]) : 96;
-    g_gameState.m_playerPosY = argc > 5 ? std::atoi(argv[5]) : 96;
+    const int cx = argc > 5 ? std::atoi(argv[4]) : 96, cy = argc > 5 ? std::atoi(argv[5]) : 96;
+    g_gameState.m_playerPosX = cx;
+    g_gameState.m_playerPosY = cy;
     if (!CreateMainWindow() || !InitDevice())
         return 1;
     g_mouse.Init();
     g_renderer = g_3dDevice.CreateRenderer();
     SetFrameRate(60);
+    // The sign boards of the data scripts; the game mode places those of its map.
+    CLuaScript lua;
+    lua.Open();
+    lua.LoadFile("Lua Files\\EffectTool\\ForceRenderEffect", true, false);
+    lua.LoadFile("Lua Files\\SignBoardList_F", true, false);
+    lua.LoadFile("Lua Files\\SignBoardList", true, false);
+    GetDataHooks().mainScript = [&lua] { return &lua; };
+    CSignBoardMgr::CreateInstance();
+    g_signBoardMgr->ReadList();
+
+    Scene scene;
     const uint32_t start = plat::TimeMs();
+    CGameMode::s_beforePresent = [](CGameMode& mode) { DrawBoardWindows(mode); };
     CGameMode::s_onFrame = [&](CGameMode& mode) {
         if (mode.m_view) {
-            mode.m_view->m_wantDistance = 400.0f;
+            mode.m_view->m_wantDistance = 300.0f;
             mode.m_view->m_wantLatitude = -40.0f;
-            mode.m_view->AddLongitude(0.15f);
         }
+        if (!scene.cursor && mode.m_world && mode.m_world->m_ground)
+            Populate(scene, mode, cx, cy);
+        if (scene.cursor)
+            Step(scene, mode);
         if (seconds && plat::TimeMs() - start >= seconds * 1000u)
             g_modeMgr.Quit();
     };
     g_modeMgr.Run(CModeMgr::MODE_GAME, argv[2]);
     CGameMode::s_onFrame = nullptr;
+    CGameMode::s_beforePresent = nullptr;
+    CSignBoardMgr::DestroyInstance();
+    GetDataHooks().mainScript = nullptr;
     InstanceCResMgr().UnloadAll();
     g_texMgr.DestroyAll();
     g_3dDevice.DestroyRenderer(g_renderer);

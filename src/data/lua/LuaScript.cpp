@@ -151,6 +151,15 @@ bool CLuaScript::IsTable(const char* name) {
     return result;
 }
 
+bool CLuaScript::IsFunction(const char* name) {
+    if (!m_L)
+        return false;
+    int top = lua_gettop(m_L);
+    bool result = PushGlobal(m_L, name) && lua_isfunction(m_L, -1);
+    lua_settop(m_L, top);
+    return result;
+}
+
 int CLuaScript::GetTableNumber(const char* tableName, int keyKind, Key key) {
     if (!m_L)
         return 0;

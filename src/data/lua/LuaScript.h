@@ -31,6 +31,9 @@ class CLuaScript {
     /// 0 without a state, -1 when the global is not a number, else the number truncated.
     int GetGlobalNumber(const char* name);
     bool IsTable(const char* name);
+    /// Whether the global is a function (callers that treat a missing one as an answer ask first,
+    /// so no error box is raised per call).
+    bool IsFunction(const char* name);
 
     /// A key of a global table: kind 0 takes the number, kind 1 the text.
     struct Key {
