@@ -134,14 +134,9 @@ float CRenderObject::GetDistance3d(float x, float y, float z) const {
 int CRenderObject::Get8DirCentered(float rotation, bool centred) {
     if (!centred)
         return CGameObject::Get8Dir(rotation);
-    CGameMode* mode = CurrentGameMode();
-    if (!mode || !mode->m_view)
+    float a = 0;
+    if (!CameraRelativeAngle(rotation, &a))
         return 0;
-    float a = -mode->m_view->m_curLongitude - rotation;
-    while (a < 0.0f)
-        a += 360.0f;
-    while (a >= 360.0f)
-        a -= 360.0f;
     if (a < 22.5f || a > 337.5f)
         return 0;
     return static_cast<int>((a + 22.5f) / 45.0f);
@@ -221,16 +216,15 @@ int CRenderObject::ProcessMotion() {
     if (!act)
         return 0;
 
-    if (m_seqKindA) {
-        const int i = m_seqStep < 5 ? m_seqStep : 4;
-        m_seqAction = m_seqActions[i];
-        m_seqMotion = m_seqMotions[i];
+    // Both sequence kinds show the pose of the running step, or the end pose once done, and end at
+    // their end time.
+    auto showPose = [&](int32_t& kind, int endAction, int endMotion) {
         if (m_seqDone) {
-            m_baseAction = m_seqActions[4];
-            m_curAction = dir + m_seqActions[4];
-            m_curMotion = m_seqMotions[4];
+            m_baseAction = endAction;
+            m_curAction = dir + endAction;
+            m_curMotion = endMotion;
             if (m_seqEndTime == 0) {
-                m_seqKindA = 0;
+                kind = 0;
                 m_playMode = 1;
             }
         } else {
@@ -239,14 +233,24 @@ int CRenderObject::ProcessMotion() {
             m_curMotion = m_seqMotion;
         }
         if (!m_seqTimed)
-            return 0;
+            return false;
         if (now >= m_seqEndTime) {
-            m_seqKindA = 0;
+            kind = 0;
             m_seqEndTime = 0;
             m_playMode = 1;
             m_isMotionFinished = 1;
         }
-        if (!m_seqDone && m_seqFrameDiv && m_seqFrame % m_seqFrameDiv == 0)
+        return true;
+    };
+    const bool frameDue = !m_seqDone && m_seqFrameDiv && m_seqFrame % m_seqFrameDiv == 0;
+
+    if (m_seqKindA) {
+        const int i = m_seqStep < 5 ? m_seqStep : 4;
+        m_seqAction = m_seqActions[i];
+        m_seqMotion = m_seqMotions[i];
+        if (!showPose(m_seqKindA, m_seqActions[4], m_seqMotions[4]))
+            return 0;
+        if (frameDue)
             ++m_seqStep;
         if (m_seqStep > m_seqLast) {
             if (m_seqLoop) {
@@ -262,28 +266,9 @@ int CRenderObject::ProcessMotion() {
     }
 
     if (m_seqKindC) {
-        if (m_seqDone) {
-            m_baseAction = m_seqEndAction;
-            m_curAction = dir + m_seqEndAction;
-            m_curMotion = m_seqEndMotion;
-            if (m_seqEndTime == 0) {
-                m_seqKindC = 0;
-                m_playMode = 1;
-            }
-        } else {
-            m_baseAction = m_seqAction;
-            m_curAction = dir + m_seqAction;
-            m_curMotion = m_seqMotion;
-        }
-        if (!m_seqTimed)
+        if (!showPose(m_seqKindC, m_seqEndAction, m_seqEndMotion))
             return 0;
-        if (now >= m_seqEndTime) {
-            m_seqKindC = 0;
-            m_seqEndTime = 0;
-            m_playMode = 1;
-            m_isMotionFinished = 1;
-        }
-        if (!m_seqDone && m_seqFrameDiv && m_seqFrame % m_seqFrameDiv == 0) {
+        if (frameDue) {
             if (m_seqLoop && m_seqEndAction == 0 && m_seqEndMotion != 0) {
                 --m_seqMotion;
                 m_seqEndMotion = 0;

@@ -296,7 +296,8 @@ void CRenderObject::Render(const CMatrix& view) {
 }
 
 const uint32_t* CRenderObject::BodyPalette(const CSprRes* spr) const {
-    if (m_usePalName && !m_palName.empty())
+    // A missing palette file draws the sprite's own colours, without a loader's box per frame.
+    if (m_usePalName && !m_palName.empty() && InstanceCResMgr().IsExist(m_palName.c_str()))
         if (const auto* pal = Res<CPaletteRes>(m_palName))
             return pal->m_pal1555;
     return spr->m_pal;

@@ -32,15 +32,22 @@ CGameObject::~CGameObject() = default;
 void CGameObject::SendMsg(CGameObject*, int, intptr_t, intptr_t, intptr_t, intptr_t) {}
 void CGameObject::Render(const CMatrix&) {}
 
-int CGameObject::Get8Dir(float rotation) {
+bool CameraRelativeAngle(float rotation, float* a) {
     CGameMode* mode = CurrentGameMode();
     if (!mode || !mode->m_view)
+        return false;
+    *a = -mode->m_view->m_curLongitude - rotation;
+    while (*a < 0.0f)
+        *a += 360.0f;
+    while (*a >= 360.0f)
+        *a -= 360.0f;
+    return true;
+}
+
+int CGameObject::Get8Dir(float rotation) {
+    float a = 0;
+    if (!CameraRelativeAngle(rotation, &a))
         return 0;
-    float a = -mode->m_view->m_curLongitude - rotation;
-    while (a < 0.0f)
-        a += 360.0f;
-    while (a >= 360.0f)
-        a -= 360.0f;
     const int dir = static_cast<int>(a / 45.0f);
     return dir > 7 ? 7 : dir;
 }

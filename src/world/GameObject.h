@@ -24,6 +24,10 @@ class CGameObject {
     uint64_t m_id;
 };
 
+/// The angle 0 ≤ a < 360 of a world rotation relative to the camera (−camera angle − rotation);
+/// false when there is no game mode to ask.
+bool CameraRelativeAngle(float rotation, float* a);
+
 /// The next value of the object id counter (shared with the constructors).
 uint64_t NextGameObjectId();
 /// Sets the counter so that the next object gets `last` + 1 (tests of ids past 32 bits).

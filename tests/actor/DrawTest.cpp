@@ -205,6 +205,19 @@ TEST_F(DrawTest, MercenariesDrawTheirJobsLayers) {
     }
 }
 
+TEST_F(DrawTest, AMissingNamedPaletteDrawsWithTheSpritesOwn) {
+    Sprite& s = Placed();
+    const RPVertices& own = Draw(s).First(0x101);
+    const float u = own.verts[0].u, v = own.verts[0].v;
+    s.m_usePalName = 1;
+    s.m_palName = "missing.pal";
+    const Frame f = Draw(s);
+    ASSERT_EQ(f.Count(0x101), 1u);
+    EXPECT_FLOAT_EQ(f.First(0x101).verts[0].u, u) << "the same cached image of the sprite's palette";
+    EXPECT_FLOAT_EQ(f.First(0x101).verts[0].v, v);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(DrawTest, MonsterSwapShowsTheSpriteOfTheDay) {
     EXPECT_EQ(MonsterSwapJob(3), 1312);
     EXPECT_EQ(MonsterSwapJob(7), 1389);
@@ -242,13 +255,8 @@ TEST_F(DrawTest, SpritesOnTheFixtureGroundMatchTheCommittedImage) {
         g_renderer->Flip(false);
     }
     g_gameState.m_isInstantCamera = 0;
-    vel::test::golden::Image image;
-    image.width = output.FrameWidth();
-    image.height = output.FrameHeight();
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            image.pixels.push_back(output.At(x, y) | 0xFF000000u);
-    EXPECT_TRUE(vel::test::golden::MatchesGolden("actor/golden/sprites.png", image));
+    EXPECT_TRUE(
+        vel::test::golden::MatchesGolden("actor/golden/sprites.png", vel::test::golden::FrameOf(output)));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Golden.h"
 
 #include "platform/fs/Fs.h"
+#include "platform/gfx/Gfx.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -160,6 +161,16 @@ bool DecodePng(const std::vector<uint8_t>& bytes, Image& out, std::string* error
     }
     out = std::move(image);
     return true;
+}
+
+Image FrameOf(const plat::gfx::MemoryOutput& output) {
+    Image image;
+    image.width = output.FrameWidth();
+    image.height = output.FrameHeight();
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            image.pixels.push_back(output.At(x, y) | 0xFF000000u);
+    return image;
 }
 
 bool UpdateRequested() {

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace plat::gfx {
+class MemoryOutput;
+}
+
 namespace vel::test::golden {
 
 /// Pixels as 0xAARRGGBB, width × height, top row first.
@@ -21,6 +25,9 @@ struct Image {
 std::vector<uint8_t> EncodePng(const Image& image);
 /// Decodes any PNG into 0xAARRGGBB pixels; false (with a reason) when it cannot.
 bool DecodePng(const std::vector<uint8_t>& png, Image& out, std::string* error = nullptr);
+
+/// The last presented frame of a memory output, opaque.
+Image FrameOf(const plat::gfx::MemoryOutput& output);
 
 /// True when the test program was started with `--update`.
 bool UpdateRequested();

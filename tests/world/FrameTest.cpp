@@ -29,11 +29,6 @@ TEST_F(WorldTest, FixtureFrameMatchesTheCommittedImage) {
         g_weather.FadeAmbient();
     }
     g_gameState.m_isInstantCamera = 0;
-    vel::test::golden::Image image;
-    image.width = output.FrameWidth();
-    image.height = output.FrameHeight();
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            image.pixels.push_back(output.At(x, y) | 0xFF000000u);
-    EXPECT_TRUE(vel::test::golden::MatchesGolden("world/golden/velmor.png", image));
+    EXPECT_TRUE(
+        vel::test::golden::MatchesGolden("world/golden/velmor.png", vel::test::golden::FrameOf(output)));
 }
