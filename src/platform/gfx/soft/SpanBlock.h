@@ -189,29 +189,6 @@ template <class V>
         BilinearHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), wx0.hi, wx1.hi, wy0.hi, wy1.hi)};
 }
 
-/// A 16-bit target pixel as 0xAARRGGBB, as the general loop reads it.
-inline uint32_t Read16(TargetKind k, const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    if (k == TargetKind::R565)
-        return UnpackARGB(kFormat565, v);
-    return UnpackARGB(kFormat555, v) | 0xFF000000u;
-}
-
-/// 0xAARRGGBB into a 16-bit target pixel, as the general loop writes it.
-inline void Write16(TargetKind k, bool targetAlpha, uint8_t* p, uint32_t c) {
-    const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-    uint16_t v;
-    if (k == TargetKind::R565) {
-        v = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-    } else {
-        v = static_cast<uint16_t>((r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
-        if (targetAlpha && (c >> 24) >= 128)
-            v |= 0x8000;
-    }
-    std::memcpy(p, &v, 2);
-}
-
 /// 16-bit target pixels in 32-bit lanes as 0xAARRGGBB, as the general loop reads them: narrow
 /// channels widened by repeating their top bits, alpha 255.
 template <class V> inline typename V::I Widen16(typename V::I v, bool r565) {
@@ -294,7 +271,8 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count
     const bool alphaTest = p.alphaAtLeast > 0;
     const bool x8888 = p.target == TargetKind::X8888, r565 = p.target == TargetKind::R565;
     const int bpp = x8888 ? 4 : 2;
-    alignas(64) uint32_t cTail[N];
+    // A span's last 16-bit pixels, read and written through a whole block.
+    alignas(64) uint16_t t16[N] = {};
 
     for (const Span* sp = spans; sp != spans + count; ++sp) {
         const int y = sp->y, x0 = sp->x0, x1 = sp->x1;
@@ -388,9 +366,8 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count
                 } else if (n == N) {
                     dst = Widen16<V>(V::Load16(px), r565);
                 } else {
-                    for (int i = 0; i < N; ++i)
-                        cTail[i] = i < n ? Read16(p.target, px + 2 * i) : 0u;
-                    dst = V::Iload(cTail);
+                    std::memcpy(t16, px, static_cast<size_t>(2 * n));
+                    dst = Widen16<V>(V::Load16(t16), r565);
                 }
             }
             if constexpr (kBlend == FB_Add) {
@@ -415,11 +392,11 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count
                 const I pixels = Narrow16<V>(V::Or(Pack<V>(c), alphaOr), r565, p.targetAlpha);
                 V::Store16(px, whole ? pixels : V::Blend(live, pixels, V::Load16(px)));
             } else {
-                V::Istore(cTail, out);
+                V::Store16(t16, Narrow16<V>(V::Or(Pack<V>(c), alphaOr), r565, p.targetAlpha));
                 const int m = V::Mask(live);
                 for (int i = 0; i < n; ++i)
                     if (m >> i & 1)
-                        Write16(p.target, p.targetAlpha, px + 2 * i, cTail[i]);
+                        std::memcpy(px + 2 * i, &t16[i], 2);
             }
             if constexpr (kDepth == FZ_TestWrite) {
                 const F zOut = V::FblendMask(live, z, zbuf);
