@@ -162,23 +162,29 @@ std::array<ItemSlots*, 6> ItemSlotArrays(CGameState& g) {
             &g.m_exchangeSlots, &g.m_exchangeOtherSlots};
 }
 
+/// Elements appended to a list until the bytes are used up. An element that does not parse, or
+/// parses from nothing, ends the list: the rest of the payload cannot be told apart. The bytes used.
+template <class T, class Parse>
+int ReadElements(std::list<T>& list, std::span<const uint8_t> bytes, Parse parse) {
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        T element;
+        const int used = parse(element, bytes.subspan(pos));
+        if (used <= 0)
+            break;
+        list.push_back(std::move(element));
+        pos += static_cast<size_t>(used);
+    }
+    return static_cast<int>(pos);
+}
+
 } // namespace
 
 // ---- list records
 
 int CGameState::ReadItemList(ItemList& list, std::span<const uint8_t> bytes) {
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        CItemRecord item;
-        const int used = item.ReadState(bytes.subspan(pos));
-        // An element that does not parse, or parses from nothing, ends the list: the rest of the
-        // payload cannot be told apart.
-        if (used <= 0)
-            break;
-        list.push_back(item);
-        pos += static_cast<size_t>(used);
-    }
-    return static_cast<int>(pos);
+    return ReadElements(list, bytes,
+                        [](CItemRecord& item, std::span<const uint8_t> b) { return item.ReadState(b); });
 }
 
 int CGameState::ReadItemSlots(ItemSlots& slots, std::span<const uint8_t> bytes) {
@@ -234,17 +240,18 @@ int CGameState::ReadQuestBlock(const std::vector<uint8_t>& block) {
 // ---- block 12: the entry queue
 
 std::vector<uint8_t> CGameState::MakeEntryQueueBlock() {
+    const CEntryQueueMgr* q = CEntryQueueMgr::GetInstance();
+    if (!q)
+        return {};
     Bytes out = MakeStateRecord(kEntryQueueBegin, nullptr, 0);
-    if (CEntryQueueMgr* q = CEntryQueueMgr::GetInstance()) {
-        if (q->selectedQueue)
-            AppendField(out, IntField(6511, q->selectedQueue->id));
-        uint8_t applied = q->isApplied ? 1 : 0;
-        AppendField(out, IntField(6512, applied));
-        for (const auto& [id, name] :
-             {std::pair{uint16_t(6513), q->queueName}, std::pair{uint16_t(6514), q->noticeName}})
-            if (const uint32_t n = static_cast<uint32_t>(strnlen(name, sizeof q->queueName)))
-                AppendStateRecord(out, MakeStateRecord(id, name, n));
-    }
+    if (q->selectedQueue)
+        AppendField(out, IntField(6511, q->selectedQueue->id));
+    uint8_t applied = q->isApplied ? 1 : 0;
+    AppendField(out, IntField(6512, applied));
+    for (const auto& [id, name] :
+         {std::pair{uint16_t(6513), q->queueName}, std::pair{uint16_t(6514), q->noticeName}})
+        if (const uint32_t n = static_cast<uint32_t>(strnlen(name, sizeof q->queueName)))
+            AppendStateRecord(out, MakeStateRecord(id, name, n));
     // The queue window (157) and the waiting window (209) add 6515 to 6518 and 6516 once they are
     // built; until then they are as closed windows, whose records are left out.
     AppendStateRecord(out, MakeStateRecord(kEntryQueueEnd, nullptr, 0));
@@ -291,16 +298,7 @@ int CGameState::ReadPartyMemberRecord(CPartyMemberInfo& member, std::span<const 
 }
 
 int CGameState::ReadMemberList(std::list<CPartyMemberInfo>& list, std::span<const uint8_t> bytes) {
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        CPartyMemberInfo member;
-        const int used = ReadPartyMemberRecord(member, bytes.subspan(pos));
-        if (used <= 0)
-            break;
-        list.push_back(member);
-        pos += static_cast<size_t>(used);
-    }
-    return static_cast<int>(pos);
+    return ReadElements(list, bytes, &ReadPartyMemberRecord);
 }
 
 std::vector<uint8_t> CGameState::MakePartyBlock() {

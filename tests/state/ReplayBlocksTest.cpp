@@ -183,6 +183,7 @@ TEST_F(ReplayBlocks, TheEntryQueueAndQuestBlocksGoThroughTheirManagers) {
     EXPECT_EQ(g.ReadQuestBlock(g.MakeQuestBlock()), 22);
     CRenewQuestMgr::DestroyInstance();
 
+    EXPECT_TRUE(g.MakeEntryQueueBlock().empty()) << "no manager: the block is left out";
     ASSERT_TRUE(CEntryQueueMgr::CreateInstance());
     CEntryQueueMgr* q = CEntryQueueMgr::GetInstance();
     g_entryQueueList = {EntryQueueInfo{5}, EntryQueueInfo{9}};
