@@ -15,6 +15,7 @@
 #include "world/ActorPickNode.h"
 #include "world/Ground.h"
 #include "world/ModelTree.h"
+#include "world/PathFinder.h"
 #include "world/SignBoard.h"
 #include "world/View.h"
 #include "world/Weather.h"
@@ -62,6 +63,7 @@ void CGameMode::OnInit(const char* worldName) {
     m_view->Init();
     g_weather.m_groundLight = 0;
     m_world->Load();
+    g_pathFinder.SetAttr(m_world->m_attr);
     if (g_renderer) {
         const int screen[4] = {0, 0, g_renderer->GetWidth(), g_renderer->GetHeight()};
         g_actorPickNode.Build(1, screen);
@@ -78,6 +80,7 @@ void CGameMode::OnInit(const char* worldName) {
 void CGameMode::OnExit() {
     if (m_world)
         m_world->Unload();
+    g_pathFinder.SetAttr(nullptr);
     if (g_renderer)
         g_renderer->ResetLists();
     g_actorPickNode.Reset();
