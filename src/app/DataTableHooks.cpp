@@ -5,7 +5,7 @@
 #include "3dlib/Texture.h"
 #include "data/tables/TableHooks.h"
 #include "state/GameState.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 
 void InstallDataTableHooks() {
     TableHooks& h = GetTableHooks();

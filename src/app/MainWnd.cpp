@@ -7,7 +7,7 @@
 #include "app/Mouse.h"
 #include "app/OpeningMovie.h"
 #include "placeholders/FrameTicks.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "platform/text/Codepage.h"
@@ -81,7 +81,7 @@ intptr_t OnKeyDown(int key, intptr_t lparam) {
     int firstPress = KeyWasDown(lparam) ? 0 : 1;
     if (g_windowMgr.OnKeyDown(key, lparam, firstPress))
         return 0;
-    if (g_windowMgr.m_textFlag == 0) {
+    if (g_windowMgr.m_textInputEnabled == 0) {
         // The key was a hot key: it must not also reach the chat line.
         g_windowMgr.ResetChatInput();
         return 0;
@@ -304,7 +304,7 @@ intptr_t WndProc(plat::Window* w, uint32_t msg, uintptr_t wp, intptr_t lp) {
             g_windowMgr.OnKeyDown(VK_SNAPSHOT, lp, 1);
         return 0;
     case WM_CHAR:
-        if (g_windowMgr.GetWindow(WND_VIDEO) || g_windowMgr.m_textFlag == 0 || !g_language)
+        if (g_windowMgr.GetWindow(WND_VIDEO) || g_windowMgr.m_textInputEnabled == 0 || !g_language)
             return 0;
         g_language->OnCharInput(static_cast<int>(wp), lp);
         return 0;

@@ -14,7 +14,7 @@
 #include "state/GameState.h"
 #include "placeholders/TransBalloonText.h"
 #include "placeholders/ValidFileName.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"

@@ -22,7 +22,7 @@ bool CBinkPlayer::Open(const char* file) {
     Close();
     m_bink = plat::video::Open(file ? file : "", 0x104000);
     if (!m_bink) {
-        g_windowMgr.ShowMessageBox(plat::video::LastError(), 0, 0, Caption(), 280, 120);
+        g_windowMgr.ShowMessageBox(plat::video::LastError().c_str(), 0, 0, 0, 0, Caption().c_str(), 280, 120, 0);
         return false;
     }
     m_savedMusicVolume = g_soundMgr ? g_soundMgr->GetStreamMaxVolume() : 0;
@@ -148,7 +148,7 @@ intptr_t UIVideoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             break;
         [[fallthrough]];
     case 5:
-        if (g_windowMgr.ShowMessageBox(GetMsgString(3142), 2, 1, Caption(), 280, 120) == kAnswerYes) {
+        if (g_windowMgr.ShowMessageBox(GetMsgString(3142), 2, 1, 0, 0, Caption().c_str(), 280, 120, 0) == kAnswerYes) {
             g_windowMgr.DeleteWindow(WND_ID);
             return 0; // this window is gone
         }

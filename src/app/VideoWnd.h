@@ -2,7 +2,7 @@
 /// The video window (window id 304): plays a video file inside the client, one frame per window
 /// frame into a texture, letter-boxed over black, with the music muted meanwhile; it closes on
 /// Esc (after a question), on its "SKIP>" button or at the video's end.
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/gfx/Gfx.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include "data/tables/MsgString.h"
 #include "placeholders/ConnectTwitterWnd.h"
 #include "state/GameState.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
@@ -292,7 +292,7 @@ void CWebBrowser::OnNewWindow(const std::string& utf8Url, bool& cancel) {
     } else {
         browser::GetHost().ScreenSize(w, h);
     }
-    if (CWebBrowser* b = g_windowMgr.OpenWebBrowser(static_cast<int>(w * 0.7), static_cast<int>(h * 0.7))) {
+    if (CWebBrowser* b = g_windowMgr.CreateWebBrowser(static_cast<int>(w * 0.7), static_cast<int>(h * 0.7))) {
         std::string url = plat::codepage::FromUtf8(utf8Url);
         b->Navigate(url.c_str());
     }

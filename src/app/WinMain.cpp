@@ -45,7 +45,7 @@
 #include "placeholders/TimeScheduler.h"
 #include "res/GrannyAnimCache.h"
 #include "res/UIResourceMgr.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "placeholders/ZizozSystemMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"

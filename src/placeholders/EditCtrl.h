@@ -18,6 +18,8 @@ class UIEditCtrl : public UIWindow {
         if (m_text.size() > m_maxLength)
             m_text.resize(m_maxLength);
     }
+    void SelectAll() {}
+    bool CanTakeFocus() override { return true; }
     size_t m_maxLength = 255;
 
   private:

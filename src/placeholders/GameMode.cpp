@@ -8,7 +8,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "placeholders/FrameTicks.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
@@ -213,7 +213,8 @@ void CGameMode::OnUpdate() {
         g_asyncWorkMgr->ProcessResponses(1000);
     g_mouse.ReadState();
     UpdateHelpBalloon();
-    g_windowMgr.ProcessPostedDestroys();
+    g_windowMgr.ProcessInput();
+    g_windowMgr.ProcessWindows();
     m_ticksDue = TicksDue();
     for (int i = 0; i < m_ticksDue; ++i)
         ProcessTick();

@@ -7,7 +7,7 @@
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
 #include "app/WinMain.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/window/MessageBox.h"
 #include "ui/LoginRating.h"
 
@@ -46,7 +46,8 @@ void CLoginMode::OnUpdate() {
         g_asyncWorkMgr->ProcessResponses(1000);
     g_mouse.ReadState();
     UpdateHelpBalloon();
-    g_windowMgr.ProcessPostedDestroys();
+    g_windowMgr.ProcessInput();
+    g_windowMgr.ProcessWindows();
     if (g_renderer) {
         // The cursor and the fade are render primitives of this frame: added before it is drawn.
         g_renderer->ClearToBackground();

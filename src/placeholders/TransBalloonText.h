@@ -1,7 +1,7 @@
 #pragma once
 /// Stand-in for the translucent help balloon until the controls are built: it sizes itself from
 /// the wrapped text (7 pixels a character, 14 a line) so placement can be checked.
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 #include "data/tables/ItemTables.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 #include "world/World.h"

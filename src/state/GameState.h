@@ -163,6 +163,33 @@ class CGameState {
     static int GetItemViewId(int itemId);
     void SetEquipWndFlag(int value);
     void RefreshWindows();
+    /// Empties the store-search results (their page counters and ids are the search window's).
+    void ClearStoreSearchResults() { m_storeSearchResults.clear(); }
+    /// The compact party list: a member's slot by name, and dropping a member's entries.
+    void SetMiniPartySlot(const std::string& name, int slot) { m_miniPartySlots[name] = slot; }
+    void RemoveMiniPartyMember(int memberId);
+    /// The party windows rebuild from the lists (once they exist).
+    void RefreshPartyWnd() {}
+    /// Hot-key lists (0 the behaviours, 2 the emotion shortcuts): key, modifier and two texts.
+    struct HotKeyEntry {
+        int key = 0;
+        int modifier = 0;
+        std::string texts[2];
+    };
+    int GetHotKeyListSize(int list) const {
+        return list >= 0 && list < 3 ? static_cast<int>(m_hotKeyLists[list].size()) : 0;
+    }
+    HotKeyEntry GetHotKey(int list, int index) const {
+        if (index < 0 || index >= GetHotKeyListSize(list))
+            return {};
+        return m_hotKeyLists[list][static_cast<size_t>(index)];
+    }
+    bool IsHotKeyEnabled(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < m_hotKeyEnabled.size() && m_hotKeyEnabled[static_cast<size_t>(index)];
+    }
+    std::vector<HotKeyEntry> m_hotKeyLists[3];
+    /// One enabled flag per entry of list 0.
+    std::vector<uint8_t> m_hotKeyEnabled;
 
     // ---- player shops, cash shop, exchange and mail attachments (ShopLists.cpp)
     void AddShopItem(const CItemRecord& item);
@@ -647,6 +674,7 @@ class CGameState {
     std::vector<int> m_vecSkillEffectId, m_vecSkillEffectId2;
     // 4. chat windows and lists
     std::vector<MINI_PARTY_SLOT> m_miniPartyList;
+    std::map<std::string, int> m_miniPartySlots;
     std::map<int, int> m_chatTabSettings[2];
     int m_chatValue = 0;
     int m_chatBanActorValue = 0; // the value last used by CountChatBanEntries
@@ -720,6 +748,9 @@ class CGameState {
     int m_letterShortcutOn = 0;
     int m_letterShortcutSuspended = 0;
     int m_friendLoginNotice = 1;
+    /// The friend option window's check boxes: open a whisper window for friends, for others, and
+    /// announce an opened one by sound.
+    int m_friendOptions[3] = {};
     int m_partyRefresh = 0;
     int m_isInstantCamera = 0;
     int m_cameraDistance = 300;
@@ -754,6 +785,7 @@ class CGameState {
     // 17. login extras
     int m_loginValues[7] = {};
     int m_memorialValues[2] = {0, -1};
+    int m_worldMapFromNavigation = 0; // the world map was opened from the navigation window
     std::string m_memorialText;
     // 18. data
     std::unique_ptr<CLuaScript> m_luaScript;

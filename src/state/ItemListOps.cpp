@@ -1,6 +1,6 @@
 #include "state/ItemListOps.h"
 
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 // Inventory, cart, storage and the NPC trade lists.
 #include "replay/ReplayMgr.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 

@@ -1,7 +1,7 @@
 // Items put on and taken off, offered in an exchange, leaving the swap set or coming back from a mail:
 // the records move between the lists, the chat window gets the notice line, the windows refresh.
 #include "data/tables/MsgString.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 

@@ -1,6 +1,6 @@
 // Player shops (browsed, own set-up, mirror candidates, own open shop), cash-shop tabs, the exchange
 // offers and the mail attachments.
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 

@@ -4,7 +4,7 @@
 #include "3dlib/Texture.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/time/Time.h"
 
 #include <algorithm>
@@ -25,6 +25,8 @@ UIWindow::~UIWindow() {
     m_dc.reset();
     DeleteAllChildren();
     g_windowMgr.RemoveWindowRef(this);
+    // However it was deleted, the manager keeps no pointer to a freed window.
+    g_windowMgr.OnWindowDeleted(this);
     // Render items are borrowed from the renderer's per-frame pool: only the references go.
     m_renderItems.clear();
 }

@@ -1,7 +1,7 @@
 // The replay records windows write while a replay is recorded, and the one read back.
 #include "placeholders/EditCtrl.h"
-#include "placeholders/WindowMgr.h"
 #include "replay/ReplayMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/UIReplayRecord.h"
 #include "ui/UIWindow.h"
 

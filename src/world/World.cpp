@@ -12,7 +12,7 @@
 #include "actor/Item.h"
 #include "actor/Projectiles.h"
 #include "placeholders/SceneObjects.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
 #include "res/Gnd.h"

@@ -15,7 +15,7 @@
 #include "data/lua/LuaScript.h"
 #include "mkclient/ClientData.h"
 #include "state/GameState.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"

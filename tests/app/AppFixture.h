@@ -29,7 +29,7 @@
 #include "placeholders/GameMode.h"
 #include "placeholders/LoginMode.h"
 #include "placeholders/StandIn.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/audio/Audio.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"

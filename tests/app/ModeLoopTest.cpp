@@ -54,14 +54,15 @@ TEST_F(ModeLoop, SubStateChangesWaitForTheNextPassAndForModalBoxes) {
     OpenWindow();
     g_loginStartState = 2;
     std::vector<std::pair<int, int>> states; // (sub-state, frames in it) at each frame
+    UIWindow box;
     CLoginMode::s_onFrame = [&](CLoginMode& m) {
         states.push_back({m.m_subState, m.m_subStateFrames});
         if (states.size() == 2) {
             m.m_nextSubState = 5;
-            g_windowMgr.m_modalDepth = 1; // a modal box holds the change back
+            g_windowMgr.m_modal = &box; // a modal box holds the change back
         }
         if (states.size() == 4)
-            g_windowMgr.m_modalDepth = 0;
+            g_windowMgr.m_modal = nullptr;
         if (states.size() == 6)
             g_quitApp = 1;
     };
@@ -272,7 +273,7 @@ TEST_F(ModeLoop, HelpBalloonPlacementAndLifetime) {
     plat::AdvanceTime(1);
     mode.UpdateHelpBalloon();
     EXPECT_EQ(mode.m_helpBalloon, nullptr);
-    EXPECT_EQ(g_windowMgr.m_posted.count(b), 1u);
+    EXPECT_EQ(std::count(g_windowMgr.m_deadList.begin(), g_windowMgr.m_deadList.end(), b), 1);
 }
 
 TEST_F(ModeLoop, ScreenshotNamesCountPastExistingFiles) {

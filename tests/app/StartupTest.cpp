@@ -163,9 +163,18 @@ TEST_F(StartupOrder, ShutdownWaitsOnlyForPendingSaves) {
     EXPECT_EQ(plat::TimeMs() - t0, 0u);
 }
 
+/// A window that notes, in the spy's calls, when it stores its layout (removal at shutdown).
+class StoringWindow : public UIWindow {
+  public:
+    explicit StoringWindow(std::vector<std::string>* calls) : m_calls(calls) {}
+    void StoreInfo() override { m_calls->emplace_back("StoreInfo"); }
+    std::vector<std::string>* m_calls;
+};
+
 TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
     WriteSetupSettings();
     CloseAfterFrames(3);
+    g_windowMgr.AddWindow(new StoringWindow(&s_windows->m_calls));
     EXPECT_EQ(WinMain("pc"), 0);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(CSoundMgr::GetInstance(), nullptr);
@@ -180,8 +189,9 @@ TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
     ASSERT_TRUE(user.Open(plat::Registry::CurrentUser, "Software\\Quorvix\\VelmeriaOnline"));
     std::string path;
     EXPECT_TRUE(user.QueryString("VelPath", path));
-    EXPECT_EQ(s_windows->m_calls, (std::vector<std::string>{"LoadUIRectInfo", "FreeBackground",
-                                                            "RemoveAllWindows", "SaveUIRectInfo"}));
+    EXPECT_EQ(s_windows->m_calls, (std::vector<std::string>{"LoadUIRectInfo", "FreeBackground", "StoreInfo",
+                                                            "SaveUIRectInfo"}))
+        << "every window is removed, storing its layout, before the layouts are saved";
     EXPECT_EQ(g_gameState.m_optionSaves, 1);
 }
 

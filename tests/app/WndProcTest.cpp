@@ -165,14 +165,28 @@ TEST_F(MainWindow, LetterShortcutsFromTheChatEditByScanCode) {
     OpenWindow();
     s_language.SetText("ab");
     g_windowMgr.m_chatEditFocused = true;
-    s_windows->m_shortcutKeys = {VK_HOME};
+    g_gameState.m_letterShortcutOn = 1;
+    g_windowMgr.MakeWindow(36);
+    SpyWindow* bar = WindowMgrSpy::Window(36);
+    ASSERT_NE(bar, nullptr);
+    g_mainWnd->InjectKey('Z', true);
+    PumpMessages();
+    ASSERT_EQ(bar->m_msgs.size(), 1u) << "Z is slot 0 of page 0";
+    EXPECT_EQ(bar->m_msgs[0].msg, 41);
+    EXPECT_EQ(bar->m_msgs[0].a, 0);
+    EXPECT_EQ(bar->m_msgs[0].b, 0);
     g_mainWnd->InjectKey(VK_HOME, true);
     PumpMessages();
-    EXPECT_EQ(s_language.m_caret, 2);
+    EXPECT_EQ(s_language.m_caret, 0) << "the shortcut never takes the key from the text";
+    s_language.SetText("ab");
     g_serviceType = 15; // this service keeps letters for typing
     g_mainWnd->InjectKey(VK_HOME, true);
     PumpMessages();
     EXPECT_EQ(s_language.m_caret, 0);
+    g_mainWnd->InjectKey('Z', true);
+    PumpMessages();
+    EXPECT_EQ(bar->m_msgs.size(), 1u) << "this service's letters are only typed";
+    g_gameState.m_letterShortcutOn = 0;
 }
 
 TEST_F(MainWindow, PrintScreenGoesToTheInterfaceOnRelease) {

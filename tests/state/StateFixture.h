@@ -6,7 +6,7 @@
 #include "app/ModeMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "world/World.h"

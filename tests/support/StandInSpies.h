@@ -1,6 +1,6 @@
 #pragma once
 /// Spies on the game layer's stand-ins: installed by a test, they keep what the client told the
-/// stand-in window manager, text object and singletons, and script the answers.
+/// window manager's stand-in half, the text object and singletons, and script the answers.
 #include "placeholders/StandIn.h"
 #include "placeholders/WindowMgr.h"
 #include "ui/input/Language.h"
@@ -65,33 +65,18 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
         return m_handledKeys.count(key) != 0;
     }
     bool IsHotKey(int key) override { return m_hotKeys.count(key) != 0; }
-    bool UseShortcutKey(int key) override { return m_shortcutKeys.count(key) != 0; }
     void OnChatReset() override { ++m_chatResets; }
-    void OnDeleteWindow(int id) override { m_deleted.push_back(id); }
     void OnDrawBitmap(int x, int y, const char* name) override {
         m_bitmaps.push_back(std::string(name) + "@" + std::to_string(x) + "," + std::to_string(y));
     }
-    int OnMessageBox(const std::string& summary) override {
-        m_messageBoxes.push_back(summary);
-        return m_messageBoxAnswer;
-    }
+    void OnMessageBox(const std::string& summary) override { m_messageBoxes.push_back(summary); }
     std::unique_ptr<UIWindow> MakeWindow(int) override { return std::make_unique<SpyWindow>(); }
-    void OnPushRecentWindowId(int id) override { m_recentPushes.push_back(id); }
-    void GetScreenSnapOffset(UIWindow* w, int flag, int* dx, int* dy) override {
-        if (m_snapOffset)
-            m_snapOffset(w, flag, dx, dy);
-    }
 
-    std::set<int> m_handledKeys, m_hotKeys, m_shortcutKeys;
-    int m_messageBoxAnswer = 0;
+    std::set<int> m_handledKeys, m_hotKeys;
     int m_chatResets = 0;
     std::vector<std::string> m_calls, m_chatLines, m_bitmaps, m_messageBoxes;
-    std::vector<int> m_recentPushes;
-    /// Answers the manager's snap offsets (none when empty).
-    std::function<void(UIWindow*, int flag, int* dx, int* dy)> m_snapOffset;
     std::vector<Sent> m_sent;
     std::vector<KeyDown> m_keyDowns;
-    std::vector<int> m_deleted;
 };
 
 /// A text object that keeps the keys the input method took (the rest shows in its text).

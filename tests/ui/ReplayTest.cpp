@@ -1,8 +1,8 @@
 // Replay records byte for byte, and edit texts applied back from a record's payload.
 #include "ReplayFiles.h"
 #include "placeholders/EditCtrl.h"
-#include "placeholders/WindowMgr.h"
 #include "replay/ReplayMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/UIWindow.h"
 
 #include <gtest/gtest.h>

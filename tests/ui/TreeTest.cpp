@@ -4,7 +4,7 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/time/Time.h"
 #include "ui/UIWindow.h"
 
@@ -237,7 +237,7 @@ TEST(WindowTree, RemoveChildDeletesOnlyItsOwnChildAndForgetsItsSubtreeAtOnce) {
     EXPECT_EQ(g_windowMgr.m_focus, nullptr);
     EXPECT_EQ(g_windowMgr.m_capture, nullptr);
     EXPECT_EQ(g_windowMgr.m_hover, &parent);
-    EXPECT_TRUE(g_windowMgr.m_posted.empty()) << "no freed window may wait in the dead list";
+    EXPECT_TRUE(g_windowMgr.m_deadList.empty()) << "no freed window may wait in the dead list";
 
     auto* kept = new UIWindow;
     parent.AddChild(kept);

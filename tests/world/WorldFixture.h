@@ -11,7 +11,7 @@
 #include "app/ModeMgr.h"
 #include "placeholders/GameMode.h"
 #include "state/GameState.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"

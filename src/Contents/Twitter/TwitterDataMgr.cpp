@@ -5,7 +5,7 @@
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "state/GameState.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <cstdint>
 #include <new>

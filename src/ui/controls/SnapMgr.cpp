@@ -1,7 +1,7 @@
 #include "ui/controls/SnapMgr.h"
 
 #include "3dlib/Renderer.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/UIWindow.h"
 
 #include <algorithm>

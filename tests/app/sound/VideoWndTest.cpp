@@ -1,4 +1,5 @@
 #include "MissingTool.h"
+#include "ModalAnswer.h"
 #include "SoundFixture.h"
 #include "StandInSpies.h"
 
@@ -13,6 +14,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/Window.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -38,6 +40,12 @@ class VideoWndTest : public SoundTest {
     }
     static void Open(UIVideoWnd& wnd, const char* file) {
         wnd.SendMsg(nullptr, UIVideoWnd::MSG_OPEN, reinterpret_cast<intptr_t>(file), 0, 0, 0);
+    }
+    /// The window as the manager's window 304, so that closing it by id can be seen.
+    static void Register(UIVideoWnd& wnd) { g_windowMgr.m_idMap[304] = &wnd; }
+    static bool Closed(UIVideoWnd& wnd) {
+        const auto& dead = g_windowMgr.m_deadList;
+        return std::find(dead.begin(), dead.end(), &wnd) != dead.end();
     }
     WindowMgrSpy windows;
 };
@@ -84,6 +92,7 @@ TEST_F(VideoWndTest, MusicIsSilentWhileTheVideoPlaysAndComesBackAtTheEnd) {
     g_soundMgr->PlayBGM("bgm\\01.wav", 0);
     UIVideoWnd wnd;
     wnd.Create(640, 480);
+    Register(wnd);
     Open(wnd, "clip.avi");
     wnd.OnProcess();
     EXPECT_EQ(g_soundMgr->GetStreamVolume(), 0);
@@ -97,7 +106,7 @@ TEST_F(VideoWndTest, MusicIsSilentWhileTheVideoPlaysAndComesBackAtTheEnd) {
     }
     EXPECT_EQ(wnd.GetPlayer().m_state, 2);
     EXPECT_EQ(g_soundMgr->GetStreamVolume(), 80);
-    EXPECT_EQ(windows.m_deleted, std::vector<int>{304});
+    EXPECT_TRUE(Closed(wnd));
 }
 
 TEST_F(VideoWndTest, ClosingTheWindowRestoresTheMusic) {
@@ -118,22 +127,26 @@ TEST_F(VideoWndTest, EscapeAsksAndOnlyYesCloses) {
     MakeClip("clip.avi", 32, 32, 20);
     UIVideoWnd wnd;
     wnd.Create(640, 480);
+    Register(wnd);
     Open(wnd, "clip.avi");
-    windows.m_messageBoxAnswer = 165;
+    ModalAnswerMode mode;
+    mode.m_answer = 165;
     wnd.SendMsg(nullptr, 0, 27, 0, 0, 0);
-    ASSERT_EQ(windows.m_messageBoxes.size(), 1u);
-    EXPECT_NE(windows.m_messageBoxes[0].find(plat::codepage::K("메시지") + "|2,1|280x120"),
-              std::string::npos);
-    EXPECT_TRUE(windows.m_deleted.empty());
+    ASSERT_EQ(mode.m_boxes.size(), 1u);
+    EXPECT_NE(mode.m_boxes[0].find(plat::codepage::K("메시지") + "|164,165|280x120"), std::string::npos)
+        << "OK and Cancel, OK the default";
+    g_windowMgr.ProcessInput();
+    EXPECT_FALSE(Closed(wnd));
     EXPECT_EQ(wnd.GetPlayer().m_state, 1);
     wnd.SendMsg(nullptr, 0, 'A', 0, 0, 0); // other keys are not a question
-    EXPECT_EQ(windows.m_messageBoxes.size(), 1u);
-    windows.m_messageBoxAnswer = 164;
+    EXPECT_EQ(mode.m_boxes.size(), 1u);
+    mode.m_answer = 164;
     wnd.SendMsg(nullptr, 0, 27, 0, 0, 0);
-    EXPECT_EQ(windows.m_deleted, std::vector<int>{304});
-    windows.m_deleted.clear();
+    EXPECT_TRUE(Closed(wnd));
+    g_windowMgr.m_deadList.clear();
+    g_windowMgr.m_idMap[304] = &wnd;
     wnd.SendMsg(nullptr, 6, 498, 0, 0, 0);
-    EXPECT_EQ(windows.m_deleted, std::vector<int>{304}) << "the skip button closes";
+    EXPECT_TRUE(Closed(wnd)) << "the skip button closes";
 }
 
 TEST_F(VideoWndTest, PauseMessageTogglesAndAFailedOpenStaysBlack) {
@@ -148,14 +161,17 @@ TEST_F(VideoWndTest, PauseMessageTogglesAndAFailedOpenStaysBlack) {
 
     UIVideoWnd bad;
     bad.Create(640, 480);
+    ModalAnswerMode mode;
+    mode.m_answer = 161;
     Open(bad, "missing.bik");
-    ASSERT_EQ(windows.m_messageBoxes.size(), 1u);
-    EXPECT_NE(windows.m_messageBoxes[0].find("missing.bik"), std::string::npos);
+    ASSERT_EQ(mode.m_boxes.size(), 1u);
+    EXPECT_NE(mode.m_boxes[0].find("missing.bik"), std::string::npos);
     EXPECT_EQ(bad.GetPlayer().m_state, 0);
     bad.OnProcess();
     bad.OnDraw();
     EXPECT_EQ(bad.GetCanvas()->GetARGB(320, 240), 0xFF000000u);
-    EXPECT_TRUE(windows.m_deleted.empty());
+    EXPECT_TRUE(g_windowMgr.m_deadList.size() == 1 && g_windowMgr.m_deadList.front() != &bad)
+        << "only the answered box waits to be deleted";
 }
 
 TEST_F(VideoWndTest, VideoLargerThanItsTextureIsCutToIt) {

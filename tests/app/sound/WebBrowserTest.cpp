@@ -4,7 +4,7 @@
 #include "app/Mouse.h"
 #include "placeholders/ConnectTwitterWnd.h"
 #include "state/GameState.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/process/Process.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +141,8 @@ TEST_F(WebBrowserTest, NavigateKeepsTheSitePrefixAndShowsThePage) {
 
 TEST_F(WebBrowserTest, SignInResultsCloseTheBrowser) {
     auto* posting = new UIConnectTwitterWnd;
-    g_windowMgr.m_byId[282].reset(posting);
+    g_windowMgr.AddWindow(posting);
+    g_windowMgr.m_idMap[282] = posting;
     struct Case {
         const char* location;
         bool closes;
@@ -271,8 +272,8 @@ TEST_F(WebBrowserTest, MainBrowserIsMadeOnceAndASixthIsRefused) {
     CWebBrowser* main = g_windowMgr.GetWebBrowser(620, 850);
     EXPECT_EQ(g_windowMgr.GetWebBrowser(100, 100), main);
     for (int i = 0; i < 4; ++i)
-        EXPECT_NE(g_windowMgr.OpenWebBrowser(300, 200), nullptr);
-    EXPECT_EQ(g_windowMgr.OpenWebBrowser(300, 200), nullptr);
+        EXPECT_NE(g_windowMgr.CreateWebBrowser(300, 200), nullptr);
+    EXPECT_EQ(g_windowMgr.CreateWebBrowser(300, 200), nullptr);
     EXPECT_EQ(g_windowMgr.WebBrowserCount(), 5u);
     EXPECT_EQ(windows.m_chatLines.size(), 1u);
     g_windowMgr.DestroyWebBrowser(main->GetFrame());
@@ -291,7 +292,7 @@ TEST_F(WebBrowserTest, CreationFailuresGiveNoBrowser) {
     for (const Case& c : cases) {
         host.*c.flag = true;
         EXPECT_EQ(g_windowMgr.GetWebBrowser(620, 850), nullptr) << c.what;
-        EXPECT_EQ(g_windowMgr.OpenWebBrowser(620, 850), nullptr) << c.what;
+        EXPECT_EQ(g_windowMgr.CreateWebBrowser(620, 850), nullptr) << c.what;
         EXPECT_EQ(g_windowMgr.WebBrowserCount(), 0u) << c.what;
         host.*c.flag = false;
     }

@@ -3,7 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "data/tables/ItemRecord.h"
 #include "state/GameState.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/controls/SnapMgr.h"
 
 #include <cstdlib>

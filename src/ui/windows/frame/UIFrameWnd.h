@@ -38,6 +38,12 @@ class UIFrameWnd : public UIWindow {
     void DrawSysBoxStyled(const char* prefix, int x, int y, int w, int h, int tiledBody);
     /// The pieces, then the body in `colour` (0x00BBGGRR) when useColour is set, else the chip's.
     void DrawSysBoxFilled(const char* prefix, int x, int y, int w, int h, uint32_t colour, int useColour);
+    /// The title bar tiled across the width (0: the window's) with the title, and the system icon
+    /// when asked; its height.
+    int DrawTitleBar(int withSystemIcon, const char* title, int width);
+    /// From `top` down: the named bitmap, or with an empty name the framed body in the colour-chip
+    /// colours; width 0: the window's.
+    void DrawBackground(int top, int width, const char* bitmapName);
     void DrawItemIcon(int x, int y, const CItemRecord& item, int forceIdentified);
     void DrawItemIconByName(int x, int y, const char* itemId, int identified);
     void DrawItemIconWithCount(int x, int y, const CItemRecord& item, int forceIdentified, int compact);

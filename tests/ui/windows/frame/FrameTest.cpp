@@ -1,6 +1,5 @@
-// The frame window driven by synthetic mouse events through its input hooks, with the stand-in
-// window manager's snap offsets answered by the test: screen edges within 10 pixels pull a window
-// flush, and flag 1 (group members) keeps a window on the screen.
+// The frame window driven by synthetic mouse events through its input hooks, snapped by the
+// window manager: screen edges within 10 pixels pull a window flush.
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include "3dlib/Renderer.h"
@@ -17,21 +16,6 @@
 namespace {
 
 constexpr int kScreenW = 1024, kScreenH = 768;
-
-/// Edges within 10 pixels of the screen's snap onto it; group members are kept on the screen.
-void ScreenSnap(UIWindow* w, int flag, int* dx, int* dy) {
-    auto axis = [flag](int pos, int size, int screen) {
-        if (flag == 1)
-            return pos < 0 ? -pos : pos + size > screen ? screen - (pos + size) : 0;
-        if (std::abs(pos) < 10)
-            return -pos;
-        if (std::abs(pos + size - screen) < 10)
-            return screen - (pos + size);
-        return 0;
-    };
-    *dx = axis(w->m_x, w->m_w, kScreenW);
-    *dy = axis(w->m_y, w->m_h, kScreenH);
-}
 
 /// A frame that keeps its control events.
 class RecordingFrame : public UIFrameWnd {
@@ -51,7 +35,7 @@ class Frame : public ::testing::Test {
         m_renderer.m_width = kScreenW;
         m_renderer.m_height = kScreenH;
         g_renderer = &m_renderer;
-        m_spy.m_snapOffset = ScreenSnap;
+        g_windowMgr.SetScreenSize(kScreenW, kScreenH);
         g_gameState.m_screenWidth = kScreenW;
         g_gameState.m_screenHeight = kScreenH;
     }
@@ -133,12 +117,17 @@ TEST_F(Frame, DragFadesSnapsAndIgnoresFarPointers) {
 TEST_F(Frame, PressPushesTheRecentIdOncePerPress) {
     UIFrameWnd w;
     Place(w, 11, 300, 300, 100, 80);
+    auto& recent = g_windowMgr.m_recentWindowIds;
+    recent.push_back(40);
     w.OnLBtnDown(1, 1);
+    EXPECT_EQ(recent, (std::list<int>{11, 40}));
     w.OnLBtnUp(1, 1);
+    recent.clear();
     w.OnLBtnDown(1, 1);
-    EXPECT_EQ(m_spy.m_recentPushes, (std::vector<int>{11, 11}));
+    EXPECT_EQ(recent, (std::list<int>{11})) << "a new press pushes again";
+    recent.clear();
     w.OnLBtnDown(1, 1); // pressed again without a release in between
-    EXPECT_EQ(m_spy.m_recentPushes, (std::vector<int>{11, 11}));
+    EXPECT_TRUE(recent.empty());
     w.OnLBtnUp(1, 1);
     EXPECT_EQ(g_windowMgr.m_lastPressedWindowId, -1);
 }
@@ -219,8 +208,8 @@ TEST_F(Frame, AnchorDragTakesTheLargerOfItsOwnAndTheGroupCorrection) {
         int memberX, dx;
         int anchorX, memberEndX;
     } cases[] = {
-        // The member would leave the right edge by 76: the whole group stops there.
-        {"group correction", 100, 700, 724, 724},
+        // The member comes within 4 pixels of the right edge: the whole group snaps there.
+        {"group correction", 100, 620, 724, 724},
         // The anchor alone reaches past the left edge: its own larger correction wins.
         {"own correction", 150, -105, 0, 50},
     };

@@ -1,0 +1,704 @@
+// The window manager's data and bookkeeping: adding, finding, closing and destroying windows.
+#include "ui/manager/UIWindowMgr.h"
+
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "app/WebBrowser.h"
+#include "net/Connection.h"
+#include "placeholders/MiniPartyWnd.h"
+#include "state/GameState.h"
+#include "ui/controls/SnapMgr.h"
+#include "ui/windows/frame/UIFrameWnd.h"
+
+#include <algorithm>
+#include <bitset>
+#include <initializer_list>
+#include <utility>
+
+UIWindowMgr g_windowMgr;
+
+namespace {
+
+/// A set of window ids 0 to 330 given as single ids and inclusive ranges.
+using IdSet = std::bitset<WID_MAX + 1>;
+IdSet MakeIdSet(std::initializer_list<std::pair<int, int>> ranges) {
+    IdSet s;
+    for (auto [from, to] : ranges)
+        for (int id = from; id <= to; ++id)
+            s.set(static_cast<size_t>(id));
+    return s;
+}
+
+const IdSet& MemberIds() {
+    static const IdSet s = MakeIdSet(
+        {{0, 1},     {3, 3},     {7, 8},     {10, 12},   {14, 19},   {21, 53},   {55, 56},   {58, 58},
+         {60, 66},   {68, 68},   {70, 70},   {72, 76},   {78, 82},   {85, 88},   {90, 91},   {94, 95},
+         {99, 100},  {103, 107}, {109, 114}, {116, 116}, {119, 119}, {125, 133}, {137, 140}, {143, 143},
+         {146, 153}, {155, 156}, {160, 161}, {163, 164}, {168, 170}, {173, 179}, {184, 184}, {187, 187},
+         {190, 190}, {196, 196}, {198, 201}, {203, 204}, {207, 208}, {212, 215}, {234, 234}, {237, 237},
+         {250, 250}, {253, 256}, {259, 260}, {262, 265}, {268, 269}, {273, 277}, {284, 288}, {309, 309},
+         {315, 315}, {318, 318}});
+    return s;
+}
+
+const IdSet& UntrackedIds() {
+    static const IdSet s = MakeIdSet(
+        {{0, 4},     {6, 7},     {9, 9},     {14, 18},   {20, 24},   {26, 26},   {28, 29},   {31, 36},
+         {39, 39},   {42, 42},   {45, 45},   {49, 50},   {56, 56},   {60, 66},   {70, 70},   {73, 74},
+         {78, 82},   {90, 91},   {94, 95},   {99, 101},  {104, 105}, {107, 107}, {109, 109}, {111, 111},
+         {115, 116}, {123, 124}, {127, 128}, {130, 131}, {133, 133}, {136, 136}, {138, 138}, {142, 142},
+         {144, 144}, {154, 154}, {156, 156}, {158, 161}, {164, 164}, {174, 179}, {182, 183}, {186, 187},
+         {189, 190}, {196, 196}, {198, 200}, {203, 204}, {227, 227}, {253, 253}, {257, 258}, {262, 265},
+         {267, 269}, {271, 271}, {277, 278}, {284, 286}, {289, 289}, {295, 295}, {307, 307}});
+    return s;
+}
+
+enum {
+    kMsgControl = 6,
+    kMsgMenuIconControl = 263,
+    kMsgItemListChanged = 23,
+};
+
+CMode* CurrentMode() { return g_modeMgr.m_mode; }
+
+void SendModeMsg(int msg, intptr_t a = 0) {
+    if (CMode* mode = CurrentMode())
+        mode->SendMsg(msg, a, 0, 0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- life cycle
+
+UIWindowMgr::UIWindowMgr() {
+    ClearWindowPointers();
+    m_rects[UIRectInfo::NAVIGATION].extra[0] = 1;
+}
+
+UIWindowMgr::~UIWindowMgr() {
+    RemoveAllWindows();
+    // A run that ends without the shutdown pass still frees the windows posted last.
+    for (UIWindow* w : m_deadList)
+        DestroyDeadWindow(w);
+    m_deadList.clear();
+}
+
+UIWindowMgr& UIWindowMgr::operator=(UIWindowMgr&& other) {
+    if (this == &other)
+        return *this;
+    RemoveAllWindows();
+    for (UIWindow* w : m_deadList)
+        DestroyDeadWindow(w);
+    m_deadList.clear();
+    UIWindowMgrData::operator=(std::move(other));
+    // The other keeps no window: its destructor must not free what is now ours.
+    other.m_topLevel.clear();
+    other.m_deadList.clear();
+    other.m_miniPartyWnds.clear();
+    other.m_idMap.clear();
+    return *this;
+}
+
+void UIWindowMgr::SetScreenSize(int w, int h) {
+    m_screenWidth = w;
+    m_screenHeight = h;
+}
+
+// ---------------------------------------------------------------- adding and finding
+
+void UIWindowMgr::AddWindow(UIWindow* window) {
+    if (window)
+        m_topLevel.push_back(window);
+}
+
+void UIWindowMgr::PushWindow(UIWindow* window) {
+    if (window)
+        m_topLevel.push_front(window);
+}
+
+void UIWindowMgr::BringToFront(UIWindow* window) {
+    auto it = std::find(m_topLevel.begin(), m_topLevel.end(), window);
+    if (it == m_topLevel.end())
+        return;
+    m_topLevel.splice(m_topLevel.end(), m_topLevel, it);
+}
+
+bool UIWindowMgr::HasMember(int id) {
+    return id >= 0 && id <= WID_MAX && MemberIds().test(static_cast<size_t>(id));
+}
+
+UIWindow** UIWindowMgr::MemberSlot(int id) {
+    if (!HasMember(id))
+        return nullptr;
+    // The party settings window answers to two ids through one member.
+    return &m_members[static_cast<size_t>(id == 207 ? 53 : id)];
+}
+
+UIWindow* UIWindowMgr::GetWindow(int id) {
+    if (id == 301)
+        return m_miniPartyWnds.empty() ? nullptr : m_miniPartyWnds.front();
+    if (id == kNoWindowId && m_replayPlaying)
+        return m_lastMessageBox;
+    if (UIWindow** slot = MemberSlot(id))
+        return *slot;
+    auto it = m_idMap.find(id);
+    return it == m_idMap.end() ? nullptr : it->second;
+}
+
+void UIWindowMgr::ShowWindow(int id, bool show) {
+    if (UIWindow* w = GetWindow(id))
+        w->SetShow(show ? 1 : 0);
+}
+
+UIWindow* UIWindowMgr::FindWindowBySerial(int serial) const {
+    for (UIWindow* w : m_topLevel) {
+        if (w->m_serial == serial)
+            return w;
+        if (UIWindow* c = w->FindChildBySerial(serial))
+            return c;
+    }
+    return nullptr;
+}
+
+UIWindow* UIWindowMgr::FindWindowAt(int x, int y) {
+    UIWindow* found = nullptr;
+    for (auto it = m_topLevel.rbegin(); it != m_topLevel.rend() && !found; ++it)
+        if ((*it)->m_show)
+            found = (*it)->HitTest(x, y);
+    m_prevHoverSerial = m_curHoverSerial;
+    m_curHoverSerial = found ? found->m_serial : 0;
+    if (m_prevHoverSerial != m_curHoverSerial) {
+        if (found)
+            found->OnMouseEnter();
+        // By serial: a hovered window destroyed in between is simply not found.
+        if (m_prevHoverSerial != 0)
+            if (UIWindow* prev = FindWindowBySerial(m_prevHoverSerial))
+                prev->OnMouseLeave();
+    }
+    return found;
+}
+
+bool UIWindowMgr::DropAt(int x, int y, CDragInfo* info) {
+    UIWindow* w = FindWindowAt(x, y);
+    if (!w)
+        return false;
+    int ox = 0, oy = 0;
+    w->LocalToScreen(&ox, &oy);
+    w->OnDrop(x - ox, y - oy, info);
+    return true;
+}
+
+UIWindow* UIWindowMgr::GetOpenGuildWindow() {
+    for (int id = 60; id <= 66; ++id)
+        if (UIWindow* w = GetWindow(id))
+            return w;
+    return nullptr;
+}
+
+int UIWindowMgr::GetTopLevelWindowIds(int* ids) const {
+    if (!ids)
+        return 0;
+    int n = 0;
+    for (UIWindow* w : m_topLevel)
+        ids[n++] = w->m_id;
+    return n;
+}
+
+const UIRememberedRect* UIWindowMgr::GetRememberedRect(int id) const {
+    auto it = m_rememberedRects.find(id);
+    return it == m_rememberedRects.end() ? nullptr : &it->second;
+}
+
+void UIWindowMgr::RememberWindowRect(int id) {
+    if (UIWindow* w = GetWindow(id))
+        m_rememberedRects[id] = {w->m_x, w->m_y, w->m_w, w->m_h};
+}
+
+void UIWindowMgr::HideChatWindow() {
+    if (UIWindow* chat = GetWindow(WID_CHAT))
+        chat->SetShow(0);
+}
+
+void UIWindowMgr::DrawButtonImageAt(int x, int y, UIWindow* button) {
+    if (!button || !button->m_dc)
+        return;
+    button->m_dc->DrawToScreen(x, y, button->m_w, button->m_h, 0xFFFFFFFF);
+}
+
+void UIWindowMgr::AddUniqueWindowRef(UIWindow* window) {
+    if (std::find(m_windowRefs.begin(), m_windowRefs.end(), window) == m_windowRefs.end())
+        m_windowRefs.push_back(window);
+}
+
+void UIWindowMgr::RemoveWindowRef(UIWindow* window) {
+    auto it = std::find(m_windowRefs.begin(), m_windowRefs.end(), window);
+    if (it != m_windowRefs.end())
+        m_windowRefs.erase(it);
+}
+
+// ---------------------------------------------------------------- recent ids
+
+bool UIWindowMgr::IsUntrackedWindowId(int id) {
+    if (id == kNoWindowId)
+        return true;
+    if (id == 145) {
+        UIWindow* w = g_windowMgr.GetWindow(145);
+        return !(w && w->m_show);
+    }
+    return id >= 0 && id <= WID_MAX && UntrackedIds().test(static_cast<size_t>(id));
+}
+
+void UIWindowMgr::PushRecentWindowId(int id) {
+    if (IsUntrackedWindowId(id))
+        return;
+    m_recentWindowIds.remove(id);
+    m_recentWindowIds.push_front(id);
+}
+
+void UIWindowMgr::RemoveRecentWindowId(int id) {
+    if (!IsUntrackedWindowId(id))
+        m_recentWindowIds.remove(id);
+}
+
+int UIWindowMgr::GetReplayOption(int option, int id) const {
+    if (option < 0 || option > 8 || id < 0 || id > WID_MAX)
+        return 0;
+    auto it = m_replayOptions.find({option, id});
+    if (it != m_replayOptions.end())
+        return it->second;
+    return option == 3 && !m_replayPlaying ? 1 : 0;
+}
+
+void UIWindowMgr::RecordWindowClose(int /*id*/) {
+    // Window close events of the replay (ids 315, 321, 322) come with the replay recorder.
+}
+
+// ---------------------------------------------------------------- destruction
+
+void UIWindowMgr::PostDestroyWindow(UIWindow* window) {
+    if (m_hover == window)
+        m_hover = nullptr;
+    for (UIWindow*& w : m_charSelectWnds)
+        if (w == window)
+            w = nullptr;
+    // Posted twice, destroyed once: a second entry could free a new window at the same address.
+    if (std::find(m_deadList.begin(), m_deadList.end(), window) == m_deadList.end())
+        m_deadList.push_back(window);
+}
+
+void UIWindowMgr::DestroyDeadWindow(UIWindow* window) {
+    if (!window)
+        return;
+    if (m_lastMessageBox == window)
+        m_lastMessageBox = nullptr;
+    for (UIWindow** p : {&m_capture, &m_focus, &m_modal, &m_hover})
+        if (window->IsInSubtree(*p))
+            *p = nullptr;
+    RemoveWindow(window);
+}
+
+void UIWindowMgr::ProcessDeadWindows() {
+    if (m_modal)
+        return;
+    // A window deleted below may post others; they wait for the next pass.
+    std::list<UIWindow*> dead;
+    dead.swap(m_deadList);
+    while (!dead.empty()) {
+        UIWindow* w = dead.front();
+        dead.pop_front();
+        // Its descendants go with it: their entries must not outlive them.
+        if (w)
+            dead.remove_if([&](UIWindow* d) { return d && w->IsInSubtree(d); });
+        DestroyDeadWindow(w);
+    }
+    ProcessPostedWebBrowsers();
+    std::list<int> removals;
+    removals.swap(m_miniPartyRemovals);
+    for (int member : removals)
+        for (auto it = m_miniPartyWnds.begin(); it != m_miniPartyWnds.end();) {
+            if ((*it)->m_memberId == member) {
+                UIWindow* w = *it;
+                it = m_miniPartyWnds.erase(it);
+                DestroyDeadWindow(w);
+            } else {
+                ++it;
+            }
+        }
+}
+
+void UIWindowMgr::RemoveWindow(UIWindow* window) {
+    if (!window)
+        return;
+    auto it = std::find(m_topLevel.begin(), m_topLevel.end(), window);
+    if (it == m_topLevel.end())
+        return;
+    RemoveSnapRect(window);
+    g_snapMgr.RemoveWindow(window);
+    window->StoreInfo();
+    m_topLevel.erase(it);
+    ForgetWindowTree(window);
+    delete window;
+}
+
+void UIWindowMgr::ForgetWindowTree(UIWindow* window) {
+    if (!window)
+        return;
+    for (UIWindow** p :
+         {&m_capture, &m_focus, &m_modal, &m_hover, &m_lastMessageBox, &m_lastActivated, &m_dragWnd})
+        if (window->IsInSubtree(*p))
+            *p = nullptr;
+    for (UIWindow*& m : m_members)
+        if (window->IsInSubtree(m))
+            m = nullptr;
+    for (UIWindow*& m : m_charSelectWnds)
+        if (window->IsInSubtree(m))
+            m = nullptr;
+    for (auto it = m_idMap.begin(); it != m_idMap.end();)
+        it = window->IsInSubtree(it->second) ? m_idMap.erase(it) : std::next(it);
+    for (auto it = m_whisperWnds.begin(); it != m_whisperWnds.end();)
+        it = window->IsInSubtree(it->second) ? m_whisperWnds.erase(it) : std::next(it);
+    for (auto it = m_subChatWnds.begin(); it != m_subChatWnds.end();)
+        it = window->IsInSubtree(it->second) ? m_subChatWnds.erase(it) : std::next(it);
+    m_miniPartyWnds.remove_if([&](UIMiniPartyWnd* w) { return window->IsInSubtree(w); });
+    m_deadList.remove_if([&](UIWindow* w) { return window->IsInSubtree(w); });
+    for (auto it = m_snapRects.begin(); it != m_snapRects.end();)
+        it = window->IsInSubtree(it->first) ? m_snapRects.erase(it) : std::next(it);
+}
+
+void UIWindowMgr::OnWindowDeleted(UIWindow* window) {
+    m_topLevel.remove(window);
+    ForgetWindowTree(window);
+}
+
+void UIWindowMgr::RemoveAllWindows() {
+    if (m_modal)
+        m_modalResult = MB_RESULT_NO;
+    while (!m_topLevel.empty())
+        RemoveWindow(m_topLevel.back());
+    m_miniPartyWnds.clear();
+    m_miniPartyRemovals.clear();
+    m_snapRects.clear();
+    DestroyAllWebBrowsers();
+    ClearWindowPointers();
+}
+
+void UIWindowMgr::RemoveWindowsOnMapChange() {
+    if (m_modal)
+        m_modalResult = MB_RESULT_NO;
+    // The windows that survive a map change are the factory's to name; until then all go
+    // through the dead list like any other close.
+    for (UIWindow* w : m_topLevel)
+        PostDestroyWindow(w);
+}
+
+void UIWindowMgr::ClearWindowPointers() {
+    m_idMap.clear();
+    m_capture = m_focus = m_modal = m_hover = nullptr;
+    m_members.fill(nullptr);
+    for (UIWindow*& w : m_charSelectWnds)
+        w = nullptr;
+    m_lastMessageBox = m_lastActivated = m_dragWnd = nullptr;
+    m_subChatWnds.clear();
+    m_whisperWnds.clear();
+    m_pendingChatLines.clear();
+    m_hotKeySuspended = 0;
+}
+
+// ---------------------------------------------------------------- closing by id
+
+bool UIWindowMgr::CloseById(int id) {
+    if (UIWindow** slot = MemberSlot(id)) {
+        if (!*slot)
+            return false;
+        PostDestroyWindow(*slot);
+        *slot = nullptr;
+        return true;
+    }
+    if (UIWindow* w = GetWindow(id)) {
+        PostDestroyWindow(w);
+        return true;
+    }
+    return false;
+}
+
+void UIWindowMgr::CloseScriptWindow(int id) {
+    if (UIWindow* w = GetWindow(id))
+        PostDestroyWindow(w);
+    if (UIWindow** slot = MemberSlot(id))
+        *slot = nullptr;
+    if (id == 181)
+        g_gameState.ClearStoreSearchResults();
+}
+
+void UIWindowMgr::SendTwoBytePacket(uint16_t id) {
+    uint8_t bytes[2] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
+    CVelConnection& c = CVelConnection::GetInstance();
+    c.SendPacket(CConnection::GetPacketSize(id), bytes);
+}
+
+/// The extra work of DeleteWindow for one id; *handled says the id's own close ran here.
+bool UIWindowMgr::DeleteWindowExtra(int id, bool* handled) {
+    *handled = true;
+    auto open = [&](int i) { return GetWindow(i) != nullptr; };
+    auto storeAndClose = [&](int i) {
+        if (UIWindow* w = GetWindow(i))
+            w->StoreInfo();
+        return CloseById(i);
+    };
+    auto clearShow = [&](UIRectInfo::Kind kind, int index) {
+        m_rects[kind].extra[static_cast<size_t>(index)] = 0;
+    };
+    switch (id) {
+    case WID_CHAT:
+        DeleteWindow(WID_COMBOLIST);
+        m_settings.chatWndShow = 0;
+        return CloseById(id);
+    case WID_ITEM:
+        if (open(id)) {
+            if (UIWindow* menu = GetWindow(WID_MENUICON))
+                menu->SendMsg(nullptr, kMsgControl, kMsgMenuIconControl, 171, 0, 0);
+            clearShow(UIRectInfo::ITEM, UIRectInfo::ITEM_SHOW);
+        }
+        return CloseById(id);
+    case WID_EQUIP:
+        if (open(id)) {
+            clearShow(UIRectInfo::EQUIP, UIRectInfo::SHOW);
+            g_gameState.m_markedIds.clear();
+        }
+        return CloseById(id);
+    case WID_STATUS:
+        if (open(id))
+            clearShow(UIRectInfo::STATUS, UIRectInfo::SHOW);
+        return CloseById(id);
+    case 23:
+    case 24:
+    case 25:
+        if (open(id))
+            SendModeMsg(290);
+        return CloseById(id);
+    case WID_MESSENGER: {
+        if (!open(id))
+            return CloseById(id);
+        clearShow(UIRectInfo::MESSENGERGROUP, UIRectInfo::MESSENGER_SHOW);
+        const bool closed = CloseById(id);
+        DeleteWindow(WID_PARTYSETTING);
+        DeleteWindow(68);
+        ClearDragWindow();
+        return closed;
+    }
+    case 37:
+        DeleteWindow(46);
+        if (open(id))
+            clearShow(UIRectInfo::SKILLLIST, UIRectInfo::SINGLE_SHOW);
+        return CloseById(id);
+    case 40:
+        if (open(id))
+            clearShow(UIRectInfo::MERCHANTITEM, UIRectInfo::SINGLE_SHOW);
+        return CloseById(id);
+    case 41:
+        DeleteWindow(42);
+        return CloseById(id);
+    case 46:
+        if (open(id))
+            m_settings.skillDescribeShow = 0;
+        return CloseById(id);
+    case 59: {
+        bool any = false;
+        for (int page = 60; page <= 66; ++page)
+            any = DeleteWindow(page) || any;
+        return any;
+    }
+    case 60:
+    case 61:
+    case 62:
+    case 63:
+    case 64:
+    case 65:
+    case 66:
+    case 130:
+    case 131:
+    case 212:
+    case 237:
+        return storeAndClose(id);
+    case 69: {
+        if (UIWindow* messenger = GetWindow(WID_MESSENGER))
+            messenger->StoreInfo();
+        const bool closed = DeleteWindow(WID_MESSENGER);
+        ClearDragWindow();
+        return closed;
+    }
+    case 90:
+        if (open(id))
+            SendModeMsg(146, -1);
+        return CloseById(id);
+    case 114:
+        if (open(id))
+            clearShow(UIRectInfo::HOMUNSKILLLIST, 0);
+        return CloseById(id);
+    case 126:
+        if (open(id))
+            clearShow(UIRectInfo::MERSKILLLIST, 0);
+        return CloseById(id);
+    case 137:
+        if (open(id)) {
+            g_gameState.m_memorialText.clear();
+            g_gameState.m_memorialValues[0] = 0;
+            g_gameState.m_memorialValues[1] = 0;
+        }
+        return CloseById(id);
+    case 140:
+        if (open(id) && open(WID_NAVIGATION))
+            g_gameState.m_worldMapFromNavigation = 0;
+        return CloseById(id);
+    case 156:
+    case 158:
+    case 159:
+    case 165:
+    case 166:
+    case 167:
+    case 171:
+    case 181:
+    case 182:
+    case 183:
+    case 191: {
+        const bool wasOpen = open(id);
+        if (wasOpen)
+            CloseScriptWindow(id);
+        return wasOpen;
+    }
+    case 164:
+        if (open(id))
+            g_gameState.m_partyBookingData.m_windowFlag = 0;
+        return CloseById(id);
+    case 174:
+        DeleteWindow(175);
+        return CloseById(id);
+    case 187:
+        if (UIWindow** slot = MemberSlot(id)) {
+            PostDestroyWindow(*slot);
+            *slot = nullptr;
+        }
+        return true;
+    case 207:
+        DeleteWindow(WID_PARTYSETTING);
+        return true;
+    case 229: {
+        auto it = m_idMap.find(id);
+        if (it == m_idMap.end() || !it->second)
+            return false;
+        PostDestroyWindow(it->second);
+        return true;
+    }
+    case 255:
+        if (open(id))
+            SendModeMsg(291);
+        return CloseById(id);
+    case 263:
+        if (open(id) && open(262)) {
+            DeleteWindow(262);
+            if (UIWindow* menu = GetWindow(WID_MENUICON))
+                menu->SendMsg(nullptr, kMsgControl, kMsgMenuIconControl, 453, 0, 0);
+        }
+        return CloseById(id);
+    case 264:
+        if (open(id)) {
+            SendTwoBytePacket(0x0A03);
+            g_gameState.ReturnAttachments();
+            g_gameState.ClearAttachments();
+        }
+        return CloseById(id);
+    case 265:
+        if (open(id))
+            g_gameState.ClearAttachments();
+        return CloseById(id);
+    case 269:
+        if (open(id))
+            SendTwoBytePacket(0x0A1D);
+        return CloseById(id);
+    case 276:
+    case 285:
+    case 286:
+        if (open(id))
+            (id == 276 ? m_tooltipOpen : id == 285 ? m_macroDetectorOpen : m_macroReporterOpen) = 0;
+        return CloseById(id);
+    case 305:
+        if (open(WID_COMBOLIST))
+            DeleteWindow(WID_COMBOLIST);
+        return CloseById(id);
+    case 318: {
+        const bool closed = CloseById(id);
+        if (closed)
+            SendTwoBytePacket(0x084A);
+        return closed;
+    }
+    case 321:
+        if (open(id))
+            clearShow(UIRectInfo::QUEST, UIRectInfo::QUEST_SHOW);
+        return CloseById(id);
+    default:
+        *handled = false;
+        return false;
+    }
+}
+
+bool UIWindowMgr::DeleteWindow(int id) {
+    RememberWindowRect(id);
+    if (m_modal)
+        return false;
+    if (m_lastActivated && m_lastActivated == GetWindow(id))
+        m_lastActivated = nullptr;
+    RecordWindowClose(id);
+    bool handled = false;
+    bool closed = DeleteWindowExtra(id, &handled);
+    if (!handled)
+        closed = CloseById(id);
+    m_idMap.erase(id);
+    if (closed)
+        RemoveRecentWindowId(id);
+    return closed;
+}
+
+// ---------------------------------------------------------------- per-frame notices
+
+void UIWindowMgr::NotifyItemListChanged() {
+    for (int id : {WID_ITEM, WID_SHORTCUT, 159})
+        if (UIWindow* w = GetWindow(id))
+            w->SendMsg(nullptr, kMsgItemListChanged, 0, 0, 0, 0);
+}
+
+void UIWindowMgr::InvalidateDataWindows() {
+    for (UIWindow* w : m_topLevel)
+        if (w->WantsDataRefresh())
+            w->InvalidateAll();
+}
+
+void UIWindowMgr::InvalidateAllWindows() {
+    for (UIWindow* w : m_topLevel)
+        w->InvalidateAll();
+}
+
+// ---------------------------------------------------------------- layout records
+
+UIRectInfo::Context UIWindowMgr::RectContext() const {
+    UIRectInfo::Context c;
+    c.screenWidth = m_screenWidth;
+    c.screenHeight = m_screenHeight;
+    c.equipExpanded = m_equipExpanded;
+    return c;
+}
+
+void UIWindowMgr::SetDefaultRects() {
+    static bool s_firstCall = true;
+    if (!s_firstCall)
+        return;
+    s_firstCall = false;
+    const UIRectInfo::Context c = RectContext();
+    for (int k = 0; k < UIRectInfo::KIND_COUNT; ++k) {
+        const auto kind = static_cast<UIRectInfo::Kind>(k);
+        // These start empty: the window's first test resets them.
+        if (kind == UIRectInfo::FRIENDOPTION || kind == UIRectInfo::GUILDHELPER || kind == UIRectInfo::CLAN)
+            continue;
+        UIRectInfo::SetDefault(kind, m_rects[static_cast<size_t>(k)], c);
+    }
+    m_settings.itemStoreWndNum = 8;
+}

@@ -1,0 +1,308 @@
+#pragma once
+/// The one owner of every top-level window: drawing order, windows by id, capture, focus, hover
+/// and the modal loop, destruction at a safe point of the frame, layout records, and the side
+/// registries (whisper, detached chat and compact party windows, web browsers, snap rectangles).
+#include "ui/SnapRect.h"
+#include "ui/UIWindow.h"
+#include "ui/manager/UIRectInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class UIFrameWnd;
+class CWebBrowser;
+namespace plat::browser {
+class Frame;
+}
+namespace stand_in {
+class UIWindowMgrObserver;
+}
+
+/// Ids of windows and of the manager's own answers that several files name.
+inline constexpr int WID_BASICINFO = 0;
+inline constexpr int WID_CHAT = 1;
+inline constexpr int WID_ITEM = 8;
+inline constexpr int WID_EQUIP = 10;
+inline constexpr int WID_STATUS = 11;
+inline constexpr int WID_SAYDIALOG = 16;
+inline constexpr int WID_CHOOSE = 17;
+inline constexpr int WID_COMBOLIST = 26;
+inline constexpr int WID_ITEMSTORE = 33;
+inline constexpr int WID_MESSENGER = 34;
+inline constexpr int WID_SHORTCUT = 36;
+inline constexpr int WID_QUIT = 48;
+inline constexpr int WID_PARTYSETTING = 53;
+inline constexpr int WID_NPCINPUT = 56;
+inline constexpr int WID_NPCTEXTINPUT = 100;
+inline constexpr int WID_HOTKEY = 156;
+inline constexpr int WID_NAVIGATION = 203;
+inline constexpr int WID_MENUICON = 307;
+inline constexpr int WID_MAX = 330;
+
+/// Results that end a modal loop (the ids of the buttons that end it).
+inline constexpr int MB_RESULT_OK = 161, MB_RESULT_CANCEL = 162, MB_RESULT_YES = 164, MB_RESULT_NO = 165;
+
+/// A rectangle remembered for a window id when `DeleteWindow` closed it.
+struct UIRememberedRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+/// A compact party member window's place and member (the least the registry needs of it).
+class UIMiniPartyWnd;
+
+/// The manager's members, apart so that a new manager can be assigned over the global (tests):
+/// the assignment first removes the windows it owns.
+struct UIWindowMgrData {
+    // ---- window registries, in declaration order ----
+    std::map<int, UIWindow*> m_idMap;
+    int m_lastHotKey = 0;
+    /// 0, 9 (Tab), 16 (Shift), 17 (Ctrl) or 18 (Alt).
+    int m_lastModifierKey = 0;
+    /// Most recent first.
+    std::list<int> m_recentWindowIds;
+    /// The frame window under the current left-button press, -1 when none.
+    int m_lastPressedWindowId = -1;
+    /// 1 while typed keys go to the chat line rather than acting as hot keys.
+    uint8_t m_chatMode = 0;
+    /// Set by `OnKeyDown` when the key goes on to the focused edit control and the text object.
+    uint8_t m_textInputEnabled = 1;
+    uint8_t m_bCanSetChatMode = 1;
+    std::map<int, UIWindow*> m_subChatWnds;
+    UIInterfaceSettings m_settings;
+    /// 1 for Japanese: the candidate window is tall and narrow.
+    int m_verticalCandidate = 0;
+    /// Drawn first to last, hit last to first; owned.
+    std::list<UIWindow*> m_topLevel;
+    /// Posted for destruction, deleted by the next input pass.
+    std::list<UIWindow*> m_deadList;
+    /// Windows other code may still point to; every window destructor removes itself.
+    std::vector<UIWindow*> m_windowRefs;
+    std::map<UIFrameWnd*, SSnapRect> m_snapRects;
+    UIWindow* m_capture = nullptr;
+    UIWindow* m_focus = nullptr;
+    UIWindow* m_modal = nullptr;
+    UIWindow* m_hover = nullptr;
+    /// The dedicated window members, by id (id 207 shares the slot of 53); see HasMember.
+    std::array<UIWindow*, WID_MAX + 1> m_members{};
+    /// The character-selection windows the manager tracks apart (ids 277, 127, 128).
+    UIWindow* m_charSelectWnds[3] = {};
+    int m_lastMouseX = -1, m_lastMouseY = -1;
+    int m_modalResult = 0;
+    int m_screenWidth = 0, m_screenHeight = 0;
+    /// Whisper windows by partner name (byte-wise order).
+    std::map<std::string, UIWindow*> m_whisperWnds;
+    /// Chat lines that arrived before the chat window existed: text, colour, channel.
+    struct PendingChatLine {
+        std::string text;
+        uint32_t colour;
+        int channel;
+    };
+    std::list<PendingChatLine> m_pendingChatLines;
+    std::array<UIRectInfo, UIRectInfo::KIND_COUNT> m_rects{};
+    /// Web browsers by their frame (our id for a hosted page); the shared one is also in it.
+    std::map<const plat::browser::Frame*, std::unique_ptr<CWebBrowser>> m_webBrowsers;
+    CWebBrowser* m_mainBrowser = nullptr;
+    CWebBrowser* m_activeBrowser = nullptr;
+    std::vector<const plat::browser::Frame*> m_browsersToClose;
+    /// 331 window ids × 9 switches read by `GetReplayOption`.
+    std::map<std::pair<int, int>, int> m_replayOptions;
+    bool m_replayPlaying = false;
+    std::map<int, UIRememberedRect> m_rememberedRects;
+    int m_prevHoverSerial = 0, m_curHoverSerial = 0;
+    UIWindow* m_lastMessageBox = nullptr;
+    UIWindow* m_lastActivated = nullptr;
+    int m_miniPartyCellW = 151, m_miniPartyCellH = 37;
+    std::list<UIMiniPartyWnd*> m_miniPartyWnds;
+    std::list<int> m_miniPartyRemovals;
+    UIWindow* m_dragWnd = nullptr;
+    /// While nonzero, hot-key behaviours do nothing.
+    int m_hotKeySuspended = 0;
+    /// Open values of the round-box tooltip (276), macro detector (285) and reporter (286).
+    int m_tooltipOpen = 0, m_macroDetectorOpen = 0, m_macroReporterOpen = 0;
+    /// The equipment window's expanded view (its record's usability depends on it).
+    bool m_equipExpanded = false;
+    /// Stand-in of the other half (MakeWindow, keys, messages, layout files): not owned.
+    stand_in::UIWindowMgrObserver* m_observer = nullptr;
+    /// The chat window's whisper partner names and current index (kept here until the chat
+    /// window is built).
+    std::vector<std::string> m_whisperNames;
+    int m_whisperNameIndex = 0;
+    /// Stand-in of the chat window's input test until the chat window is built.
+    bool m_chatEditFocused = false;
+};
+
+class UIWindowMgr : public UIWindowMgrData {
+  public:
+    UIWindowMgr();
+    virtual ~UIWindowMgr();
+    UIWindowMgr(const UIWindowMgr&) = delete;
+    UIWindowMgr& operator=(const UIWindowMgr&) = delete;
+    /// Removes every window of this manager, then takes the other's state (tests start afresh).
+    UIWindowMgr& operator=(UIWindowMgr&& other);
+
+    // ---- adding, finding and closing windows (UIWindowMgr.cpp) ----
+    /// On top of every other window.
+    void AddWindow(UIWindow* window);
+    /// Under every other window (name balloons and markers of the scene).
+    void PushWindow(UIWindow* window);
+    /// Closes the window of that id; true when one was open and is now posted. Callers toggle:
+    /// on false they make it. (Also known as CloseWindow.)
+    bool DeleteWindow(int id);
+    void RemoveRecentWindowId(int id);
+    void CloseScriptWindow(int id);
+    void AddUniqueWindowRef(UIWindow* window);
+    /// Every window destructor: the first reference equal to the window goes.
+    void RemoveWindowRef(UIWindow* window);
+    UIWindow* FindWindowBySerial(int serial) const;
+    /// The deepest shown window under a screen point, with hover tracking by serial.
+    UIWindow* FindWindowAt(int x, int y);
+    bool DropAt(int x, int y, CDragInfo* info);
+    UIWindow* GetOpenGuildWindow();
+    /// The ids of the top-level windows in list order; 0 and nothing written for null.
+    int GetTopLevelWindowIds(int* ids) const;
+    const UIRememberedRect* GetRememberedRect(int id) const;
+    void RememberWindowRect(int id);
+    void HideChatWindow();
+    void DrawButtonImageAt(int x, int y, UIWindow* button);
+
+    UIWindow* GetWindow(int id);
+    /// True for the ids that have a dedicated member.
+    static bool HasMember(int id);
+    void ShowWindow(int id, bool show);
+    /// Moves a top-level window to the top.
+    void BringToFront(UIWindow* window);
+    /// Queued; the next input pass deletes it.
+    void PostDestroyWindow(UIWindow* window);
+    /// The dead-window step of the input pass (skipped while a modal window is open): browsers
+    /// to close and compact party windows of removed members go too.
+    void ProcessDeadWindows();
+    /// Deletes a top-level window (its layout stored first); nothing for others.
+    void RemoveWindow(UIWindow* window);
+    void RemoveAllWindows();
+    void RemoveWindowsOnMapChange();
+    void ClearWindowPointers();
+    /// Window pointers into a subtree that is being deleted now are cleared at once.
+    void ForgetWindowTree(UIWindow* window);
+    /// Every window destructor: the window leaves every list and pointer of the manager.
+    void OnWindowDeleted(UIWindow* window);
+    void RecordWindowClose(int id);
+    void PushRecentWindowId(int id);
+    static bool IsUntrackedWindowId(int id);
+    int GetReplayOption(int option, int id) const;
+    bool IsModal() const { return m_modal != nullptr; }
+    void SetScreenSize(int w, int h);
+    void NotifyItemListChanged();
+    void InvalidateDataWindows();
+    void InvalidateAllWindows();
+
+    // ---- message boxes and the modal loop (UIWindowMgrModal.cpp) ----
+    /// A modal question; the id of the button that ended it (162 at once while another modal
+    /// window is open, 161 while the program quits).
+    int ShowMessageBox(const char* text, int buttonSet, int defaultIsOk, int forward, uint32_t countdownMs,
+                       const char* title, int width, int height, uint8_t keep);
+    int ShowMessageBoxAutoreturn(const char* text, uint32_t countdownMs);
+    int RunModal(UIWindow* window);
+    void RestoreEditFocus();
+    int ShowEmailAddressBox();
+
+    // ---- capture, focus, hover, hot keys (UIWindowMgrKeys.cpp) ----
+    UIWindow* GetCapture() const { return m_capture; }
+    void SetCapture(UIWindow* window) { m_capture = window; }
+    void ReleaseCapture() { m_capture = nullptr; }
+    UIWindow* GetFocus() const { return m_focus; }
+    void SetFocus(UIWindow* window);
+    void KillFocusNotify();
+    void FocusChatInput();
+    bool IsChatInputFocused() const;
+    /// 0 Escape, 1 refused (modal and key-binding windows), 2 a modifier alone, 3 never bound,
+    /// 4 a complete code in m_lastHotKey and m_lastModifierKey.
+    int GetHotKeyCode(int key, intptr_t keyData);
+    int GetBehaviorOfHotKey();
+    bool UseShortcutKey(int key, intptr_t keyData);
+    /// (Also known as OnEnterKey.)
+    bool SendEnterToDialog();
+    int SendDownToDialog();
+    /// (Also known as CancelWindow.)
+    bool CancelWindowByEscape(int id);
+
+    // ---- side registries (UIWindowMgrRegistries.cpp) ----
+    bool OnWhisperReceived(const char* name, const char* text, uint32_t colour, uint32_t senderId);
+    void RegisterWhisperWindow(const std::string& name, UIWindow* window);
+    void UnregisterWhisperWindow(const std::string& name);
+    void AddWhisperName(const char* name);
+    void SelectChatName(const char* name);
+    void SendCharNamePacket(const char* name24);
+    void CloseSubChatWindow(int tab);
+    void AddMiniPartyWindow(UIMiniPartyWnd* window);
+    /// Places every compact party window by its slot. (Also known as LayoutMiniPartyEntries.)
+    void ArrangeMiniPartyWindows();
+    int FindFreeMiniPartySlot();
+    UIMiniPartyWnd* FindMiniPartyWindowByMember(int memberId);
+    UIMiniPartyWnd* FindListedWindowByKey(int slot);
+    void RemoveMiniPartyWindow(int memberId);
+    void RemoveAllMiniPartyWindows();
+    void ReorderMiniParty(const char* name, int* outSlot, int slot, int memberId);
+    void SetDragWindow(UIWindow* window);
+    void ClearDragWindow();
+    /// Frame windows only (other windows are ignored); nothing while snapping is off.
+    void UpdateSnapRect(UIWindow* frame);
+    void RemoveSnapRect(UIWindow* frame);
+    void GetScreenSnapOffset(UIWindow* frame, int* dx, int* dy, int groupFlag);
+
+    CWebBrowser* GetWebBrowser(int width, int height);
+    /// A further browser; refused (null, a line in the chat window) past five.
+    CWebBrowser* CreateWebBrowser(int width, int height);
+    CWebBrowser* FindWebBrowser(const void* frame) const;
+    bool IsBrowserActive() const { return false; }
+    void DestroyWebBrowser(const plat::browser::Frame* frame);
+    void PostDestroyWebBrowser(const plat::browser::Frame* frame);
+    void ProcessPostedWebBrowsers();
+    void DestroyAllWebBrowsers();
+    CWebBrowser* GetActiveWebBrowser() const { return m_activeBrowser; }
+    void SetActiveWebBrowser(const plat::browser::Frame* frame);
+    /// Each frame: Update of every browser, in map order.
+    void UpdateWebBrowsers();
+    size_t WebBrowserCount() const { return m_webBrowsers.size(); }
+
+    /// The layout records' context at the current screen size.
+    UIRectInfo::Context RectContext() const;
+    /// Writes the defaults of every record once per run.
+    void SetDefaultRects();
+
+    // ---- the other half, stand-ins until built (placeholders/WindowMgrOtherHalf.cpp) ----
+    /// Least: the existing window, else a new one (plain, or a test's) added on top by id.
+    UIWindow* MakeWindow(int id);
+    /// The input pass: the dead-window step, then (once built) the mouse dispatch; 1 when the
+    /// mouse is over the interface.
+    int ProcessInput();
+    /// The per-frame pass of the windows: OnProcess of every top-level window.
+    void ProcessWindows();
+    bool OnKeyDown(int key, intptr_t keyData, int firstPress);
+    void ResetChatInput();
+    bool IsChatEditFocused() const { return m_chatEditFocused || IsChatInputFocused(); }
+    intptr_t SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
+    void AddMessageBox(const std::string& text, int kind, int flag, int, int, const std::string& text2, int w,
+                       int h, int);
+    void LoadUIRectInfo();
+    void SaveUIRectInfo();
+    void FreeBackground();
+    void DrawBitmapAt(int x, int y, const char* name);
+
+  private:
+    /// The dedicated member slot of an id, null for ids without one.
+    UIWindow** MemberSlot(int id);
+    /// Step 5 of DeleteWindow for the plain cases: posts the member or the id's window.
+    bool CloseById(int id);
+    bool DeleteWindowExtra(int id, bool* handled);
+    void DestroyDeadWindow(UIWindow* window);
+    /// Adds a box on top, makes it the modal window and runs the loop; then restores the focus.
+    int RunModalBox(UIWindow* box, bool takeFocus);
+    void SendTwoBytePacket(uint16_t id);
+};
+
+extern UIWindowMgr g_windowMgr;

@@ -1,0 +1,80 @@
+#pragma once
+/// The small question windows: the general message box (text with an optional seconds
+/// countdown, title, one of three button sets), the auto-answering countdown box with its
+/// progress bar, the amount box that sends a typed number to the mode, and the e-mail address box.
+#include "ui/windows/frame/UIFrameWnd.h"
+
+#include <cstdint>
+#include <string>
+
+namespace stand_in {
+class UITextViewer;
+class UIBarGraph2;
+class UIStaticText;
+class UIEditCtrl;
+} // namespace stand_in
+
+/// The countdown text: the first "%d" of a format replaced by the number, everything else
+/// copied as it stands (a message text is never a printf format).
+std::string FormatCountdownText(const std::string& format, int seconds);
+/// Whole seconds left until `end` at `now`, rounded up; 0 once it has passed (wrap-safe).
+int CountdownSecondsLeft(uint32_t end, uint32_t now);
+/// True once `now` has reached `end` on the wrapping millisecond clock.
+bool CountdownElapsed(uint32_t end, uint32_t now);
+
+class UIMessageBox : public UIFrameWnd {
+  public:
+    void Setup(const char* text, int buttonSet, int defaultIsOk, uint32_t countdownMs, const char* title,
+               int width, int height, int modal, const char* picture);
+    void OnDestroy() override {}
+    void OnProcess() override;
+    void OnDraw() override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+
+    stand_in::UITextViewer* m_textViewer = nullptr;
+    int m_countdownOn = 0;
+    uint32_t m_startTime = 0;
+    uint32_t m_endTime = 0;
+    int m_secondsLeft = 0;
+    std::string m_textFormat;
+    std::string m_displayText;
+    std::string m_title;
+    int m_modal = 0;
+    uint8_t m_keepText = 0;
+};
+
+class UIMessageBoxAutoreturn : public UIFrameWnd {
+  public:
+    void Setup(const char* text, uint32_t countdownMs);
+    void OnProcess() override;
+    void OnDraw() override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+
+    stand_in::UITextViewer* m_textViewer = nullptr;
+    stand_in::UIBarGraph2* m_progress = nullptr;
+    int m_countdownOn = 0;
+    uint32_t m_startTime = 0;
+    uint32_t m_endTime = 0;
+    int m_totalSeconds = 0;
+    int m_secondsLeft = 0;
+    std::string m_textFormat;
+    std::string m_displayText;
+};
+
+class UICntWnd : public UIFrameWnd {
+  public:
+    void OnCreate(int cx, int cy) override;
+    void OnDraw() override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+
+    int m_modeMessage = 0;
+    stand_in::UIEditCtrl* m_numberField = nullptr;
+    stand_in::UIStaticText* m_caption = nullptr;
+};
+
+/// The e-mail address entry box (280 × 48): a pressed control ends the modal loop with its id.
+class UIEmailAddressWnd : public UIFrameWnd {
+  public:
+    void OnDraw() override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+};
