@@ -165,11 +165,6 @@ class CGameState {
     void RefreshWindows();
     /// Empties the store-search results (their page counters and ids are the search window's).
     void ClearStoreSearchResults() { m_storeSearchResults.clear(); }
-    /// The compact party list: a member's slot by name, and dropping a member's entries.
-    void SetMiniPartySlot(const std::string& name, int slot) { m_miniPartySlots[name] = slot; }
-    void RemoveMiniPartyMember(int memberId);
-    /// The party windows rebuild from the lists (once they exist).
-    void RefreshPartyWnd() {}
     /// Hot-key lists (0 the behaviours, 2 the emotion shortcuts): key, modifier and two texts.
     struct HotKeyEntry {
         int key = 0;
@@ -674,7 +669,6 @@ class CGameState {
     std::vector<int> m_vecSkillEffectId, m_vecSkillEffectId2;
     // 4. chat windows and lists
     std::vector<MINI_PARTY_SLOT> m_miniPartyList;
-    std::map<std::string, int> m_miniPartySlots;
     std::map<int, int> m_chatTabSettings[2];
     int m_chatValue = 0;
     int m_chatBanActorValue = 0; // the value last used by CountChatBanEntries

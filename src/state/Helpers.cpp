@@ -193,7 +193,3 @@ int CGameState::CountChatBanEntries(int actorId) {
             return e.ownName == m_charName && e.targetId2 == m_chatBanActorValue;
         }));
 }
-
-void CGameState::RemoveMiniPartyMember(int memberId) {
-    std::erase_if(m_miniPartyList, [&](const MINI_PARTY_SLOT& e) { return e.m_accountId == memberId; });
-}

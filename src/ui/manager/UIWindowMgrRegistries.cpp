@@ -24,16 +24,15 @@ enum {
     kMsgWhisperLine = 37,
     kMsgSelectChatName = 39,
 };
-enum { kMsgIsFriend = 102, kMsgOpenForFriends = 359, kMsgOpenForOthers = 361, kMsgBrowserLimit = 1578 };
+enum {
+    kMsgIsFriend = 102,
+    kMsgLooksLikeFriend = 917,
+    kMsgLooksLikeGuildMember = 919,
+    kMsgBrowserLimit = 1578
+};
+constexpr uint32_t kWarningColour = 0xFFFF;
 constexpr size_t kMaxBrowsers = 5;
 constexpr int kMiniPartyGap = 3;
-
-bool IsFriendName(const char* name) {
-    for (const CPartyMemberInfo& f : g_gameState.m_friendList)
-        if (f.m_strName == name)
-            return true;
-    return false;
-}
 } // namespace
 
 // ---------------------------------------------------------------- whispers and chat names
@@ -41,11 +40,23 @@ bool IsFriendName(const char* name) {
 bool UIWindowMgr::OnWhisperReceived(const char* name, const char* text, uint32_t colour, uint32_t senderId) {
     if (!name || !text)
         return false;
-    const bool isFriend = IsFriendName(name);
+    const bool isFriend = g_gameState.IsFriendNameExact(name);
     const bool wanted = isFriend ? g_gameState.m_friendOptions[0] != 0 : g_gameState.m_friendOptions[1] != 0;
     bool opened = false;
     if (wanted) {
-        const char* label = isFriend ? GetMsgString(kMsgIsFriend) : nullptr;
+        const char* label = nullptr;
+        if (isFriend) {
+            label = GetMsgString(kMsgIsFriend);
+        } else if (g_gameState.IsGuildMemberGid(static_cast<int>(senderId))) {
+            label = "GuildMember";
+        } else if (g_gameState.LooksLikeFriendName(name)) {
+            // A stranger whose name imitates a friend's or a guild member's is pointed out.
+            SendMsg(kMsgChatLine, reinterpret_cast<intptr_t>(GetMsgString(kMsgLooksLikeFriend)),
+                    kWarningColour, 0, 0);
+        } else if (g_gameState.LooksLikeGuildMemberName(name)) {
+            SendMsg(kMsgChatLine, reinterpret_cast<intptr_t>(GetMsgString(kMsgLooksLikeGuildMember)),
+                    kWarningColour, 0, 0);
+        }
         const std::string code = CGameState::FormatIdCode(senderId);
         opened = SendMsg(kMsgOpenWhisper, reinterpret_cast<intptr_t>(name), reinterpret_cast<intptr_t>(label),
                          reinterpret_cast<intptr_t>(code.c_str()), 0) != 0;
@@ -173,7 +184,7 @@ UIMiniPartyWnd* UIWindowMgr::FindListedWindowByKey(int slot) {
 }
 
 void UIWindowMgr::RemoveMiniPartyWindow(int memberId) {
-    g_gameState.RemoveMiniPartyMember(memberId);
+    g_gameState.RemoveMiniPartySlots(memberId);
     m_miniPartyRemovals.push_back(memberId);
     g_gameState.RefreshPartyWnd();
 }
@@ -189,13 +200,13 @@ void UIWindowMgr::ReorderMiniParty(const char* name, int* outSlot, int slot, int
         if (outSlot)
             *outSlot = slot;
         if (name)
-            g_gameState.SetMiniPartySlot(name, slot);
+            g_gameState.SetMiniPartySlot(g_gameState.GetPartyMemberIdByName(name), slot);
     }
     for (UIMiniPartyWnd* w : m_miniPartyWnds) {
         if (w->m_memberId == memberId || w->m_slot != slot)
             continue;
         w->m_slot = slot + 1;
-        g_gameState.SetMiniPartySlot(w->m_name, slot + 1);
+        g_gameState.SetMiniPartySlot(w->m_memberId, slot + 1);
         if (memberId == 0)
             return;
         ReorderMiniParty(w->m_name.c_str(), nullptr, slot + 1, w->m_memberId);
