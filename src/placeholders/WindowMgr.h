@@ -16,7 +16,8 @@ class UIWindowMgrObserver {
   public:
     virtual ~UIWindowMgrObserver() = default;
     virtual void OnCall(const char* /*name*/) {}
-    virtual void OnSendMsg(int /*msg*/, intptr_t /*a*/, intptr_t /*b*/) {}
+    /// The manager's answer to the message.
+    virtual intptr_t OnSendMsg(int /*msg*/, intptr_t /*a*/, intptr_t /*b*/) { return 0; }
     /// True when the interface takes the key.
     virtual bool OnKeyDown(int /*key*/, int /*firstPress*/) { return false; }
     virtual bool IsHotKey(int /*key*/) { return false; }

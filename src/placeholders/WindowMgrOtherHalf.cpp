@@ -52,9 +52,7 @@ void UIWindowMgr::ResetChatInput() {
 }
 
 intptr_t UIWindowMgr::SendMsg(int msg, intptr_t a, intptr_t b, intptr_t /*c*/, intptr_t /*d*/) {
-    if (Observer())
-        Observer()->OnSendMsg(msg, a, b);
-    return 0;
+    return Observer() ? Observer()->OnSendMsg(msg, a, b) : 0;
 }
 
 void UIWindowMgr::AddMessageBox(const std::string& text, int kind, int flag, int, int,

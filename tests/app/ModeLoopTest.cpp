@@ -4,6 +4,7 @@
 
 #include "3dlib/Texture.h"
 #include "placeholders/TransBalloonText.h"
+#include "ui/windows/frame/UIMessageBox.h"
 #include "res/ActRes.h"
 #include "res/SprRes.h"
 
@@ -338,4 +339,39 @@ TEST_F(ModeLoop, ErrorBoxes) {
     ErrorNumberMsg(42);
     ErrorMsg("text");
     EXPECT_EQ(boxes, (std::vector<std::string>{"Error|42\n", "Error|text"}));
+}
+
+TEST_F(ModeLoop, AQuestionAskedInsideAFrameRunsTheModeUntilEnterAnswersIt) {
+    OpenWindow();
+    int frame = 0;
+    int second = 0, answer = 0;
+    bool boxDuringQuestion = false, boxAfter = true;
+    auto hasBox = [] {
+        const auto& top = g_windowMgr.m_topLevel;
+        return std::any_of(top.begin(), top.end(), [](UIWindow* w) { return dynamic_cast<UIMessageBox*>(w); });
+    };
+    CLoginMode::s_onFrame = [&](CLoginMode&) {
+        switch (++frame) {
+        case 1:
+            answer = g_windowMgr.ShowMessageBox("Leave Velmor?", 2, 1, 0, 0, "", 280, 120, 0);
+            break;
+        case 2: // the mode's frames go on inside the question
+            boxDuringQuestion = hasBox();
+            second = g_windowMgr.ShowMessageBox("Another?", 0, 0, 0, 0, "", 280, 120, 0);
+            break;
+        case 3:
+            g_windowMgr.SendEnterToDialog();
+            break;
+        case 4: // the next frame's input pass has removed the box
+            boxAfter = hasBox();
+            g_quitApp = 1;
+            break;
+        }
+    };
+    g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
+    EXPECT_TRUE(boxDuringQuestion);
+    EXPECT_EQ(second, 162) << "a second question is refused";
+    EXPECT_EQ(answer, 164) << "Enter pressed the default OK";
+    EXPECT_FALSE(boxAfter);
+    EXPECT_EQ(frame, 4);
 }

@@ -54,11 +54,12 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
     static SpyWindow* Window(int id) { return dynamic_cast<SpyWindow*>(g_windowMgr.GetWindow(id)); }
 
     void OnCall(const char* name) override { m_calls.emplace_back(name); }
-    void OnSendMsg(int msg, intptr_t a, intptr_t b) override {
+    intptr_t OnSendMsg(int msg, intptr_t a, intptr_t b) override {
         m_sent.push_back({msg, a, b});
         // Message 1 adds a line to the chat window.
         if (msg == 1 && a)
             m_chatLines.emplace_back(reinterpret_cast<const char*>(a));
+        return m_sendMsgAnswer ? m_sendMsgAnswer(msg, a, b) : 0;
     }
     bool OnKeyDown(int key, int firstPress) override {
         m_keyDowns.push_back({key, firstPress});
@@ -72,6 +73,8 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
     void OnMessageBox(const std::string& summary) override { m_messageBoxes.push_back(summary); }
     std::unique_ptr<UIWindow> MakeWindow(int) override { return std::make_unique<SpyWindow>(); }
 
+    /// The manager's answer to a message (0 when unset).
+    std::function<intptr_t(int msg, intptr_t a, intptr_t b)> m_sendMsgAnswer;
     std::set<int> m_handledKeys, m_hotKeys;
     int m_chatResets = 0;
     std::vector<std::string> m_calls, m_chatLines, m_bitmaps, m_messageBoxes;

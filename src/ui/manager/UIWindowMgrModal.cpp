@@ -50,6 +50,7 @@ int UIWindowMgr::ShowMessageBoxAutoreturn(const char* text, uint32_t countdownMs
 }
 
 int UIWindowMgr::RunModal(UIWindow* window) {
+    const int serial = window ? window->m_serial : 0;
     m_modalResult = 0;
     if (g_quitApp)
         return MB_RESULT_OK;
@@ -67,7 +68,9 @@ int UIWindowMgr::RunModal(UIWindow* window) {
         if (g_quitApp)
             return MB_RESULT_OK;
     }
-    PostDestroyWindow(window);
+    // A pass may have removed every window, the box with them: only a live box is posted.
+    if (window && FindWindowBySerial(serial) == window)
+        PostDestroyWindow(window);
     return m_modalResult;
 }
 

@@ -1,8 +1,8 @@
 // The window manager's side registries: whisper and detached chat windows, compact party
 // windows and the dragged one, snap rectangles, and the hosted web browsers.
-#include "app/SoundMgr.h"
 #include "app/WebBrowser.h"
 #include "data/tables/MsgString.h"
+#include "data/tables/TableHooks.h"
 #include "net/Connection.h"
 #include "placeholders/MiniPartyWnd.h"
 #include "platform/text/Codepage.h"
@@ -60,12 +60,14 @@ bool UIWindowMgr::OnWhisperReceived(const char* name, const char* text, uint32_t
         const std::string code = CGameState::FormatIdCode(senderId);
         opened = SendMsg(kMsgOpenWhisper, reinterpret_cast<intptr_t>(name), reinterpret_cast<intptr_t>(label),
                          reinterpret_cast<intptr_t>(code.c_str()), 0) != 0;
-        if (opened && g_soundMgr) {
+        // The sound manager's call with the values every interface sound uses.
+        auto& play = GetTableHooks().playWave;
+        if (opened && play) {
             static const char* const kNewMessage = "..\\..\\BGM\\Msg_NewMsg.wav";
             if (InstanceCResMgr().IsExist(kNewMessage))
-                g_soundMgr->PlayWave(kNewMessage, 0, 0, 0, 250, 40, 1.0f);
+                play(kNewMessage);
             else if (g_gameState.m_friendOptions[2])
-                g_soundMgr->PlayWave(plat::codepage::K("버튼소리.wav").c_str(), 0, 0, 0, 250, 40, 1.0f);
+                play(plat::codepage::K("버튼소리.wav").c_str());
         }
     }
     if (g_gameState.GetCharName() == name)
@@ -209,8 +211,8 @@ void UIWindowMgr::ReorderMiniParty(const char* name, int* outSlot, int slot, int
         g_gameState.SetMiniPartySlot(w->m_memberId, slot + 1);
         if (memberId == 0)
             return;
+        // Whatever sat on the next slot moves on in turn.
         ReorderMiniParty(w->m_name.c_str(), nullptr, slot + 1, w->m_memberId);
-        return;
     }
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// A fresh window manager on a 1024 × 768 screen, the manual clock, and windows made by id as
+// spy windows that keep the messages sent to them.
+#include "ModalAnswer.h"
+#include "StandInSpies.h"
+
+#include "3dlib/Renderer.h"
+#include "app/ModeMgr.h"
+#include "platform/time/Time.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+class ManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        plat::SetManualClock(true, 10000);
+        g_windowMgr = UIWindowMgr();
+        m_spy.Install();
+        g_windowMgr.SetScreenSize(1024, 768);
+        m_renderer.m_width = 1024;
+        m_renderer.m_height = 768;
+        g_renderer = &m_renderer;
+        g_quitApp = 0;
+    }
+    void TearDown() override {
+        g_windowMgr = UIWindowMgr();
+        g_renderer = nullptr;
+        g_quitApp = 0;
+        plat::SetManualClock(false);
+    }
+    static SpyWindow* Open(int id) { return dynamic_cast<SpyWindow*>(g_windowMgr.MakeWindow(id)); }
+    static bool Posted(UIWindow* w) {
+        const auto& dead = g_windowMgr.m_deadList;
+        return w && std::find(dead.begin(), dead.end(), w) != dead.end();
+    }
+    static std::vector<int> Ids(std::initializer_list<int> ids) { return ids; }
+
+    CRenderer m_renderer;
+    WindowMgrSpy m_spy;
+};
