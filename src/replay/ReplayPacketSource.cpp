@@ -2,7 +2,7 @@
 
 #include "net/Connection.h"
 #include "net/PacketLengthTable.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "replay/ReplayMgr.h"
 #include "ui/UIWindow.h"
 

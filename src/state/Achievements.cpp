@@ -4,7 +4,7 @@
 
 #include "data/tables/MsgString.h"
 #include "placeholders/FeatureMgrs.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "state/ItemListOps.h"
 #include "state/tables/ScriptAsk.h"
 

@@ -4,7 +4,7 @@
 #include "state/GameState.h"
 
 #include "placeholders/GameMode.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "state/tables/ScriptAsk.h"
 

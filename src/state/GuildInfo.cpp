@@ -3,7 +3,7 @@
 #include "state/GuildInfo.h"
 
 #include "data/tables/MsgString.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "state/GameState.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "file/File.h"
 #include "file/LineFile.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "state/ItemListOps.h"
 #include "ui/windows/frame/StateRecord.h"
 

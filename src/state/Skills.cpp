@@ -3,7 +3,7 @@
 // image of a skill list for the replay.
 #include "state/GameState.h"
 
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "state/ItemListOps.h"
 #include "state/tables/ScriptAsk.h"
 

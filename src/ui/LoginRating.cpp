@@ -5,7 +5,7 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/Mouse.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "Packets.h"
 #include "ReplayFixture.h"
 #include "net/Connection.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayPacketSource.h"
 #include "replay/ReplayRecording.h"

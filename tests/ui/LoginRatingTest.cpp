@@ -8,7 +8,7 @@
 #include "3dlib/Texture.h"
 #include "app/ClientInfo.h"
 #include "app/Mouse.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"

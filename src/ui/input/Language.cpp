@@ -4,7 +4,7 @@
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
 #include "file/File.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/Input.h"
 #include "res/ResMgr.h"

@@ -4,7 +4,7 @@
 #include "PakFixture.h"
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/Input.h"
 
