@@ -1,7 +1,7 @@
 #include "replay/ReplayRecording.h"
 
 #include "data/tables/MsgString.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
