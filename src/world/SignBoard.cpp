@@ -7,7 +7,7 @@
 #include "placeholders/BasicControls.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
-#include "placeholders/WindowMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ActRes.h"
