@@ -81,6 +81,8 @@ class CGameMode : public CMode {
     /// The pick switches: Shift held, and the aimed skill belongs to the target set.
     int m_isShiftHeld = 0;
     int m_isSkillInTargetSet = 0;
+    /// When set, making the basic information window also makes the mini-map zoom window.
+    int m_zoomWindowFlag = 0;
 
     /// Called at the end of every frame (tests).
     inline static std::function<void(CGameMode&)> s_onFrame;

@@ -22,3 +22,5 @@ class CLoginMode : public CMode {
 };
 } // namespace stand_in
 using stand_in::CLoginMode;
+/// The number of characters of the last character list (0 when the account has none).
+inline int g_charCount = 0;

@@ -683,6 +683,8 @@ class CGameState {
     // 6. character identity and appearance
     unsigned m_selectedCharId = 0;
     std::string m_selectedServerName;
+    /// The chosen character's slot on the character server.
+    int m_selectedCharSlot = 0;
     int m_sex = 0;
     int m_nHairStyle = 0, m_nHairColor = 0;
     int m_playerPosX = 0, m_playerPosY = 0; // the player's cell
@@ -804,6 +806,17 @@ class CGameState {
     ItemSlots m_swapEquipSlots, m_swapExtraEquipSlots, m_swapUnusedSlots;
     // 22. tail
     int m_swapAmmoIndex = 0;
+    // 22b. values the window factory reads and sets
+    std::string m_instanceName; ///< the memorial dungeon's name, empty when none
+    int m_memorialWndShown = 0;
+    int m_memorialPosInUse = 0, m_memorialPosX = -1, m_memorialPosY = -1;
+    int m_cashCallIconShown = 0, m_mileageIconShown = 0, m_rouletteIconShown = 0, m_cameraInfoShown = 0;
+    int m_keypadSeed = 0;
+    /// 1: the character selection may make a character (its button 395).
+    int m_charSlotFlag = 0;
+    int m_storeSearchWndOpen = 0;
+    /// The skill list shows its alternative display (its live picture is not redrawn every frame).
+    int m_skillListAltMode = 0;
 
     // 23. job, sound and icon tables; the body state the drawn job reads
     std::vector<std::string> m_jobNames, m_jobSprNames, m_jobImfNames, m_jobWeaponFolders, m_jobPalNames;
