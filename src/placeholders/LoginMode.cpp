@@ -7,9 +7,13 @@
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
 #include "app/WinMain.h"
-#include "ui/manager/UIWindowMgr.h"
+#include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 #include "ui/LoginRating.h"
+#include "res/BitmapRes.h"
+#include "res/ResMgr.h"
+#include "ui/controls/SkinMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 
 namespace stand_in {
 
@@ -30,6 +34,13 @@ void CLoginMode::OnInit(const char* worldName) {
         if (sound->IsBGMOn())
             sound->PlayBGM("bgm\\01.mp3", 0);
     }
+    // The login screen as far as it is built: the notice picture behind the login window.
+    const std::string picture =
+        ResolveUiPath(plat::codepage::K(g_serviceType == 0 ? "유저인터페이스\\login_interface\\warning2.bmp"
+                                                           : "유저인터페이스\\login_interface\\warning.bmp")
+                          .c_str());
+    g_windowMgr.SetBackground(dynamic_cast<CBitmapRes*>(InstanceCResMgr().GetByString(picture)));
+    g_windowMgr.MakeWindow(3);
 }
 
 void CLoginMode::OnExit() {
@@ -53,6 +64,8 @@ void CLoginMode::OnUpdate() {
         g_renderer->ClearToBackground();
         if (ServiceShowsLoginRating(g_serviceType))
             g_loginRating.DrawLoginRating();
+        g_windowMgr.DrawBackground();
+        g_windowMgr.RenderAll();
         DrawMouseCursor();
         ProcessFadeIn();
         g_renderer->DrawScene();

@@ -21,12 +21,18 @@ class SpyWindow : public UIWindow {
         UIWindow* sender = nullptr;
     };
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        // The layout record the factory hands a window it makes is kept apart from what the
+        // code under test sends.
+        if (!sender && (msg == 34 || msg == 53)) {
+            m_layoutMsgs.push_back({msg, a, b, sender});
+            return m_answer;
+        }
         m_msgs.push_back({msg, a, b, sender});
         UIWindow::SendMsg(sender, msg, a, b, c, d);
         return m_answer;
     }
     intptr_t m_answer = 0;
-    std::vector<Msg> m_msgs;
+    std::vector<Msg> m_msgs, m_layoutMsgs;
 };
 
 /// Installs itself on g_windowMgr for its lifetime. Windows made by id are SpyWindows.

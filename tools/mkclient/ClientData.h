@@ -140,6 +140,18 @@ inline std::vector<ClientFile> DataTableFiles() {
          "  local t = _G[tableName]\n"
          "  if type(t) ~= 'table' then return nil end\n"
          "  return t[key]\n"
+         "end\n"
+         "-- windows placed by script: width, height, x, y on a 1024 x 768 screen\n"
+         "WindowInfo = {\n"
+         "  [156] = { 280, 140, 372, 314 },\n"
+         "  [159] = { 200, 34, 412, 700 },\n"
+         "  [181] = { 400, 300, 312, 234 },\n"
+         "  [182] = { 220, 24, 0, 55 },\n"
+         "}\n"
+         "function GetWindowInfo(id)\n"
+         "  local w = WindowInfo[id]\n"
+         "  if w == nil then return 0, 0, 0, 0 end\n"
+         "  return w[1], w[2], w[3], w[4]\n"
          "end\n"},
     };
 }

@@ -173,6 +173,26 @@ inline std::vector<UiFile> RatingPanelFiles() {
 }
 
 /// The interface folder of the data tree ("data/texture/유저인터페이스/").
+/// The login screen's picture: a dusk sky over dark hills, 640 x 480.
+inline std::string LoginBackground() {
+    const int w = 640, h = 480;
+    std::vector<uint32_t> px(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Hills: a slow wave across the lower third.
+            const int ridge = 330 + (x * 7 % 97) / 8 + ((x / 40) % 2 ? 12 : 0) - (x > 320 ? (x - 320) / 10 : 0);
+            uint32_t c;
+            if (y > ridge) {
+                c = 0x182418 + static_cast<uint32_t>((y - ridge) / 12) * 0x010201;
+            } else {
+                const uint32_t t = static_cast<uint32_t>(y * 255 / h);
+                c = ((40 + t * 3 / 4) << 16) | ((30 + t / 2) << 8) | (90 + t / 3);
+            }
+            px[static_cast<size_t>(y * w + x)] = c;
+        }
+    return Bmp24(w, h, px);
+}
+
 inline const char* UiFolder() { return "data/texture/유저인터페이스/"; }
 
 /// Everything of the plain look and the item icons, relative to the client folder.
@@ -185,6 +205,7 @@ inline std::vector<UiFile> UiFiles() {
     files.push_back({std::string(UiFolder()) + "item/knife.bmp", ItemIcon(2, 0x808890)});
     for (UiFile& f : RatingPanelFiles())
         files.push_back({UiFolder() + f.path, std::move(f.content)});
+    files.push_back({std::string(UiFolder()) + "login_interface/warning2.bmp", LoginBackground()});
     for (UiFile& f : SysBoxFiles(kVelmorLook))
         files.push_back({"skin/Velmor/" + f.path, std::move(f.content)});
     return files;

@@ -137,7 +137,7 @@ UIWindow** UIWindowMgr::MemberSlot(int id) {
 UIWindow* UIWindowMgr::GetWindow(int id) {
     if (id == 301)
         return m_miniPartyWnds.empty() ? nullptr : m_miniPartyWnds.front();
-    if (id == kNoWindowId && m_replayPlaying)
+    if (id == kNoWindowId && g_replayPlayback)
         return m_lastMessageBox;
     if (UIWindow** slot = MemberSlot(id))
         return *slot;
@@ -258,19 +258,6 @@ void UIWindowMgr::PushRecentWindowId(int id) {
 void UIWindowMgr::RemoveRecentWindowId(int id) {
     if (!IsUntrackedWindowId(id))
         m_recentWindowIds.remove(id);
-}
-
-int UIWindowMgr::GetReplayOption(int option, int id) const {
-    if (option < 0 || option > 8 || id < 0 || id > WID_MAX)
-        return 0;
-    auto it = m_replayOptions.find({option, id});
-    if (it != m_replayOptions.end())
-        return it->second;
-    return option == 3 && !m_replayPlaying ? 1 : 0;
-}
-
-void UIWindowMgr::RecordWindowClose(int /*id*/) {
-    // Window close events of the replay (ids 315, 321, 322) come with the replay recorder.
 }
 
 // ---------------------------------------------------------------- destruction

@@ -2,12 +2,14 @@
 /// The one owner of every top-level window: drawing order, windows by id, capture, focus, hover
 /// and the modal loop, destruction at a safe point of the frame, layout records, and the side
 /// registries (whisper, detached chat and compact party windows, web browsers, snap rectangles).
+#include "3dlib/Texture.h"
 #include "ui/SnapRect.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIRectInfo.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -15,6 +17,11 @@
 #include <vector>
 
 class UIFrameWnd;
+class CBitmapRes;
+class CSurface;
+struct SWindowIdRow;
+struct SWndPlan;
+struct CPartyMemberInfo;
 class CWebBrowser;
 namespace plat::browser {
 class Frame;
@@ -111,7 +118,6 @@ struct UIWindowMgrData {
     std::vector<const plat::browser::Frame*> m_browsersToClose;
     /// 331 window ids × 9 switches read by `GetReplayOption`.
     std::map<std::pair<int, int>, int> m_replayOptions;
-    bool m_replayPlaying = false;
     std::map<int, UIRememberedRect> m_rememberedRects;
     int m_prevHoverSerial = 0, m_curHoverSerial = 0;
     UIWindow* m_lastMessageBox = nullptr;
@@ -126,6 +132,19 @@ struct UIWindowMgrData {
     int m_tooltipOpen = 0, m_macroDetectorOpen = 0, m_macroReporterOpen = 0;
     /// The equipment window's expanded view (its record's usability depends on it).
     bool m_equipExpanded = false;
+    // ---- the factory, frame pass and messages ----
+    /// The background picture, stretched behind every window; owned.
+    std::unique_ptr<CSurface> m_background;
+    /// Set by the first InvalidateDataWindows of a frame, cleared by DrawBackground.
+    bool m_dataRefreshDone = false;
+    /// The non-modal message boxes (they are top-level windows too).
+    std::vector<UIWindow*> m_messageBoxes;
+    /// The NPC shops' drop option, carried in a replay's interface block.
+    int32_t m_shopDropOption = 0;
+    /// The child control of the macro detector window the text input compares the focus with.
+    UIWindow* m_macroDetectorChild = nullptr;
+    /// Where the memo editor (id 274) opens.
+    int m_memoEditorX = 0, m_memoEditorY = 0;
     /// Stand-in of the other half (MakeWindow, keys, messages, layout files): not owned.
     stand_in::UIWindowMgrObserver* m_observer = nullptr;
     /// The chat window's whisper partner names and current index (kept here until the chat
@@ -274,26 +293,90 @@ class UIWindowMgr : public UIWindowMgrData {
     /// Writes the defaults of every record once per run.
     void SetDefaultRects();
 
-    // ---- the other half, stand-ins until built (placeholders/WindowMgrOtherHalf.cpp) ----
-    /// Least: the existing window, else a new one (plain, or a test's) added on top by id.
+    // ---- the window factory (WindowFactory.cpp) ----
+    /// The window of an id 0..328, new or existing; null for ids that make no window.
     UIWindow* MakeWindow(int id);
-    /// The input pass: the dead-window step, then (once built) the mouse dispatch; 1 when the
-    /// mouse is over the interface.
+    /// The windows whose size and place the script function "GetWindowInfo" gives.
+    UIWindow* ApplyWindowInfo(int id);
+
+    // ---- the frame pass (FramePass.cpp) ----
+    /// Routes the mouse of this frame: 0 over no window, 1 over one, 2 over an input-transparent one.
     int ProcessInput();
-    /// The per-frame pass of the windows: OnProcess of every top-level window.
     void ProcessWindows();
+    void DrawBackground();
+    void RenderAll();
+    /// The picture behind every window (null: none).
+    void SetBackground(CBitmapRes* picture);
+    void FreeBackground();
+
+    // ---- messages, message boxes and replay blocks (ManagerMessages.cpp) ----
+    intptr_t SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
+    void AddMessageBox(const std::string& text, int kind, int flag, int ignored, int countdown,
+                       const std::string& caption, int w, int h, int option);
+    int RunModalWindow(UIWindow* window);
+    void ResetReopenFlags(const uint8_t* characterRecord);
+    void NotifyWhisperWindow(const char* name);
+    void BuildSnapshot(std::vector<uint8_t>& out);
+    int RestoreSnapshot(const std::vector<uint8_t>& data);
+    void BuildManagerBlock(std::vector<uint8_t>& out);
+    int ReadManagerBlock(const std::vector<uint8_t>& data);
+    void BuildEmptyBlock(std::vector<uint8_t>& out);
+    int SkipEmptyBlock(const std::vector<uint8_t>& data);
+    void RecordWindowOpen(int id);
+
+    // ---- layouts, shortcut slots and skill levels in the registry (LayoutRegistry.cpp) ----
+    void LoadUIRectInfo();
+    void SaveUIRectInfo();
+    void LoadShortcutItems();
+    void SaveShortcutItems();
+    void LoadSkillUseLevels();
+    void SaveSkillUseLevels();
+
+    // ---- services (ManagerServices.cpp) ----
+    void InitReplayOptions();
+    static bool IsReplayHotKey(int behaviour);
+    void RefreshGuildWindows();
+    void RefreshClanWindow();
+    void RefreshRoulletteWindow();
+    UIWindow* MakeChatSubWindow(int index, int x, int y, int width, int height);
+    static bool IsFirstFocusable(UIWindow* control);
+    static bool IsLastFocusable(UIWindow* control);
+    bool PassEscapeToFocus();
+    bool IsFocusInOtherWindow();
+    static bool IsHotKeyInTextMode(unsigned virtualKey);
+    void OnArrowLeft();
+    /// The compact party entries made again for the members that had one, at their places.
+    void RebuildMiniParty();
+    void MakeMiniPartyEntry(const CPartyMemberInfo& member, int position);
+
+    // ---- the other half, stand-ins until built (placeholders/WindowMgrOtherHalf.cpp) ----
     bool OnKeyDown(int key, intptr_t keyData, int firstPress);
     void ResetChatInput();
     bool IsChatEditFocused() const { return m_chatEditFocused || IsChatInputFocused(); }
-    intptr_t SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
-    void AddMessageBox(const std::string& text, int kind, int flag, int, int, const std::string& text2, int w,
-                       int h, int);
-    void LoadUIRectInfo();
-    void SaveUIRectInfo();
-    void FreeBackground();
     void DrawBitmapAt(int x, int y, const char* name);
 
   private:
+    // The factory's steps (WindowFactory.cpp).
+    UIWindow* ConstructWindow(const SWindowIdRow& row, int arg);
+    UIWindow* FindExisting(int id);
+    UIWindow* MakeByRow(const SWindowIdRow& row, const SWndPlan& plan);
+    UIWindow* MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool* done);
+    void SendLayout(UIWindow* window, const SWindowIdRow& row);
+    void SetOpenFlag(const SWindowIdRow& row);
+    void RunFollowUps(const SWindowIdRow& row);
+    void RegisterMade(int id, UIWindow* window);
+    void ReopenWindows();
+    static void PlaceKeypad(int screenW, int screenH, int* x, int* y);
+    UIWindow* MakeCharacterScreen(const SWindowIdRow& row, const SWndPlan& plan);
+    UIWindow* MakeRefining(const SWindowIdRow& row, SWndPlan& plan);
+    static bool IsPlaceholderOf(UIWindow* window, const SWindowIdRow& row);
+    // The frame pass's helpers (FramePass.cpp).
+    void RaiseWindow(UIWindow* window);
+    bool IsLiveWindow(const UIWindow* window) const;
+    // Messages (ManagerMessages.cpp).
+    bool OpenWhisperWindow(const char* partner, const char* title, const char* first);
+    void RecordWindowEvent(int code, int id);
+    int32_t* ReopenFlag(int kind);
     /// The dedicated member slot of an id, null for ids without one.
     UIWindow** MemberSlot(int id);
     /// Step 5 of DeleteWindow for the plain cases: posts the member or the id's window.

@@ -5,6 +5,8 @@
 #include "state/tables/ScriptAsk.h"
 #include "ui/manager/UIWindowMgr.h"
 
+#include "placeholders/ReplayMgr.h"
+
 namespace {
 enum { kMsgEnter = 0, kMsgControl = 6, kMsgDown = 19, kMsgShortcutSlot = 41 };
 enum { kKeyTab = 9, kKeyShift = 16, kKeyCtrl = 17, kKeyAlt = 18, kKeyEscape = 27, kKeyProcess = 229 };
@@ -139,7 +141,7 @@ bool UIWindowMgr::UseShortcutKey(int /*key*/, intptr_t keyData) {
 }
 
 bool UIWindowMgr::SendEnterToDialog() {
-    if (m_replayPlaying)
+    if (g_replayPlayback)
         return false;
     if (m_modal) {
         m_modal->SendMsg(nullptr, kMsgEnter, 0, 0, 0, 0);
@@ -201,7 +203,7 @@ bool UIWindowMgr::CancelWindowByEscape(int id) {
     case 161:
     case 174:
     case 178:
-        if (!m_replayPlaying)
+        if (!g_replayPlayback)
             w->SendMsg(nullptr, kMsgControl, kControlCancel, 0, 0, 0);
         return true;
     case 132:

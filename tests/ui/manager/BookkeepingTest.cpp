@@ -99,6 +99,7 @@ TEST_F(Bookkeeping, ClosingNotifiesTheMenuIconAndClearsSharedState) {
     EXPECT_EQ(menu->m_msgs[1].b, 453);
 
     g_gameState.m_storeSearchResults = {1, 2};
+    ScriptWindows();
     Open(181);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(181));
     EXPECT_TRUE(g_gameState.m_storeSearchResults.empty());

@@ -1,6 +1,7 @@
 // Hot-key codes from keys, key data and held modifiers; the Lua hot-key table and its Shift
 // fallback; Enter, Down and Escape for dialogs.
 #include "ManagerFixture.h"
+#include "placeholders/ReplayMgr.h"
 
 #include "data/lua/LuaScript.h"
 
@@ -69,6 +70,7 @@ TEST_F(Keys, HotKeyCodesFromKeyKeyDataAndHeldModifiers) {
         EXPECT_EQ(g_windowMgr.m_lastModifierKey, c.modifier) << c.what;
     }
     // With a modal box and the key-binding window open nothing is stored.
+    ScriptWindows();
     Open(156);
     UIWindow modal;
     g_windowMgr.m_modal = &modal;
@@ -161,9 +163,10 @@ TEST_F(Keys, EnterGoesToTheFirstDialogInPriorityOrder) {
     EXPECT_TRUE(g_windowMgr.SendEnterToDialog());
     EXPECT_EQ(line->m_msgs.size(), 1u);
     // During replay playback nothing is sent.
-    g_windowMgr.m_replayPlaying = true;
+    g_replayPlayback = 1;
     EXPECT_FALSE(g_windowMgr.SendEnterToDialog());
     EXPECT_EQ(line->m_msgs.size(), 1u);
+    g_replayPlayback = 0;
 }
 
 TEST_F(Keys, DownGoesToTheFirstListAndEscapePressesCancelButtons) {

@@ -6,6 +6,9 @@
 
 #include "3dlib/Renderer.h"
 #include "app/ModeMgr.h"
+#include "app/Mouse.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -25,12 +28,25 @@ class ManagerTest : public ::testing::Test {
         m_renderer.m_height = 768;
         g_renderer = &m_renderer;
         g_quitApp = 0;
+        // The input pass also routes the mouse: it rests far from every window here.
+        g_mouse.m_x = g_mouse.m_y = -10000;
+        g_mouse.m_button[0] = g_mouse.m_button[1] = g_mouse.m_wheel = 0;
     }
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
+        g_gameState.m_luaScript.reset();
         g_renderer = nullptr;
         g_quitApp = 0;
         plat::SetManualClock(false);
+    }
+    /// The windows the script function "GetWindowInfo" places (156, 159, 181, 182) get a size.
+    static void ScriptWindows() {
+        auto lua = std::make_unique<CLuaScript>();
+        lua->Open();
+        luaL_dostring(lua->GetState(), "function GetWindowInfo(id) return 100, 40, 0, 0 end");
+        lua_settop(lua->GetState(), 0);
+        g_gameState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
     }
     static SpyWindow* Open(int id) { return dynamic_cast<SpyWindow*>(g_windowMgr.MakeWindow(id)); }
     static bool Posted(UIWindow* w) {

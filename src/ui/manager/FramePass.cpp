@@ -1,0 +1,243 @@
+// The interface's share of each frame: mouse routing, per-window processing and drawing.
+#include "3dlib/3dDevice.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/ScreenQuad.h"
+#include "3dlib/Texture.h"
+#include "app/ModeMgr.h"
+#include "app/Mouse.h"
+#include "placeholders/GameMode.h"
+#include "placeholders/ReplayMgr.h"
+#include "placeholders/WindowMgr.h"
+#include "platform/process/Crash.h"
+#include "res/BitmapRes.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+
+#include <vector>
+
+namespace {
+
+/// The crash report names the drawing step that failed.
+void Mark(int step) { plat::crash::SetProgressMark("UIWindowMgr", step); }
+
+void LocalOf(UIWindow* w, int mx, int my, int* x, int* y) {
+    int sx = 0, sy = 0;
+    w->LocalToScreen(&sx, &sy);
+    *x = mx - sx;
+    *y = my - sy;
+}
+
+bool InGameModePlayback() {
+    return g_replayPlayback && g_modeMgr.m_mode && g_modeMgr.m_mode == g_modeMgr.GetGameMode();
+}
+
+} // namespace
+
+void UIWindowMgr::RaiseWindow(UIWindow* w) {
+    if (!w)
+        return;
+    UIWindow* top = w->GetTopLevel();
+    if (top && top->IsRaisedOnClick())
+        BringToFront(top);
+}
+
+int UIWindowMgr::ProcessInput() {
+    ProcessDeadWindows();
+    const int mx = g_mouse.GetX(), my = g_mouse.GetY();
+    const int L = g_mouse.GetLBtn(), R = g_mouse.GetRBtn(), wheel = g_mouse.GetWheel();
+    const bool still = mx == m_lastMouseX && my == m_lastMouseY;
+    int result = 0;
+    int lx = 0, ly = 0;
+    if (UIWindow* c = m_capture) {
+        result = 1;
+        // A callback may release the capture or delete the window: each step asks again.
+        auto alive = [&] { return m_capture == c; };
+        LocalOf(c, mx, my, &lx, &ly);
+        if (L == CMouse::BUTTON_PRESSED) {
+            RaiseWindow(c);
+            c->OnLBtnDown(lx, ly);
+        }
+        if (L == CMouse::BUTTON_DOUBLECLICK && !InGameModePlayback() && alive()) {
+            c->OnLBtnDown(lx, ly);
+            if (alive())
+                c->OnLBtnDblClk(lx, ly);
+        }
+        if (alive())
+            c->OnSetCursor(lx, ly);
+        if (alive()) {
+            if (still)
+                c->OnMouseHover(lx, ly);
+            else
+                c->OnMouseMove(lx, ly);
+        }
+        if (wheel != 0 && alive())
+            c->OnWheel(wheel);
+        if (L == CMouse::BUTTON_RELEASED && alive())
+            c->OnLBtnUp(lx, ly);
+    } else {
+        UIWindow* w = FindWindowAt(mx, my);
+        if (w && m_modal && w != m_modal && !w->IsDescendantOf(m_modal))
+            w = nullptr;
+        if (L == CMouse::BUTTON_PRESSED)
+            m_lastActivated = w ? w->GetTopLevel() : nullptr;
+        if (w) {
+            result = w->IsInputTransparent() ? 2 : 1;
+            const int serial = w->m_serial;
+            // A handler may close the window: the rest of its events are dropped then.
+            auto alive = [&] { return FindWindowBySerial(serial) == w || IsLiveWindow(w); };
+            LocalOf(w, mx, my, &lx, &ly);
+            if (L == CMouse::BUTTON_DOUBLECLICK && !InGameModePlayback())
+                w->OnLBtnDblClk(lx, ly);
+            if (R == CMouse::BUTTON_DOUBLECLICK && alive())
+                w->OnRBtnDblClk(lx, ly);
+            if (L == CMouse::BUTTON_PRESSED && alive()) {
+                RaiseWindow(w);
+                w->OnLBtnDown(lx, ly);
+            }
+            if (R == CMouse::BUTTON_PRESSED && alive()) {
+                RaiseWindow(w);
+                w->OnRBtnDown(lx, ly);
+            }
+            if (alive())
+                w->OnSetCursor(lx, ly);
+            if (alive()) {
+                if (still)
+                    w->OnMouseHover(lx, ly);
+                else
+                    w->OnMouseMove(lx, ly);
+            }
+            if (wheel != 0 && alive())
+                w->OnWheel(wheel);
+            if (R == CMouse::BUTTON_RELEASED && alive())
+                w->OnRBtnUp(lx, ly);
+            if (L == CMouse::BUTTON_RELEASED && alive())
+                w->OnLBtnUp(lx, ly);
+            if (!alive())
+                w = nullptr;
+        }
+        if (L == CMouse::BUTTON_PRESSED)
+            for (int list : {26, 260})
+                if (UIWindow* drop = GetWindow(list); drop && (!w || (w != drop && !w->IsDescendantOf(drop))))
+                    DeleteWindow(list);
+        for (int id : {277, 10, 184, 139, 127, 37, 259})
+            if (UIWindow* live = GetWindow(id); live && !(id == 37 && g_gameState.m_skillListAltMode))
+                live->Invalidate();
+        if (w) {
+            if (m_hover && m_hover != w && IsLiveWindow(m_hover)) {
+                int hx = 0, hy = 0;
+                LocalOf(m_hover, mx, my, &hx, &hy);
+                m_hover->OnMouseMove(hx, hy);
+                if (m_hover)
+                    m_hover->OnSetCursor(hx, hy);
+            }
+            m_hover = w;
+        }
+    }
+    if (m_focus) {
+        m_focus->Invalidate();
+        UIWindow* top = m_focus->GetTopLevel();
+        if (top && top != GetWindow(62))
+            top->Invalidate();
+    }
+    m_lastMouseX = mx;
+    m_lastMouseY = my;
+    if (m_modal || IsBrowserActive())
+        result = 1;
+    // Topmost first; a window may add or remove windows while tracking, so walk a copy.
+    const std::vector<UIWindow*> windows(m_topLevel.rbegin(), m_topLevel.rend());
+    for (UIWindow* w : windows)
+        if (IsLiveWindow(w))
+            w->TrackMouse(mx, my);
+    return result;
+}
+
+bool UIWindowMgr::IsLiveWindow(const UIWindow* w) const {
+    if (!w)
+        return false;
+    for (UIWindow* top : m_topLevel)
+        if (top == w || top->IsInSubtree(w))
+            return true;
+    return false;
+}
+
+void UIWindowMgr::ProcessWindows() {
+    const std::vector<UIWindow*> windows(m_topLevel.begin(), m_topLevel.end());
+    for (UIWindow* w : windows)
+        if (IsLiveWindow(w))
+            w->OnProcess();
+    UpdateWebBrowsers();
+}
+
+void UIWindowMgr::SetBackground(CBitmapRes* picture) {
+    if (!picture) {
+        m_background.reset();
+        return;
+    }
+    // The surface keeps the first picture's size; a larger picture would be copied past its
+    // end, so the surface is made again for it.
+    if (m_background && (picture->m_width > m_background->m_w || picture->m_height > m_background->m_h))
+        m_background.reset();
+    if (!m_background) {
+        CSurface* made = g_3dDevice.CreateWallpaper(picture->m_width, picture->m_height);
+        if (!made)
+            return;
+        m_background.reset(made);
+    }
+    m_background->Update(0, 0, picture->m_width, picture->m_height, picture->GetData(), false, 0);
+}
+
+void UIWindowMgr::FreeBackground() {
+    if (m_observer)
+        m_observer->OnCall("FreeBackground");
+    m_background.reset();
+}
+
+void UIWindowMgr::DrawBackground() {
+    m_dataRefreshDone = false;
+    if (!m_background || !g_renderer)
+        return;
+    const int x = (g_renderer->GetWidth() - m_screenWidth) / 2;
+    const int y = (g_renderer->GetHeight() - m_screenHeight) / 2;
+    m_background->DrawSurfaceStretch(x, y, m_screenWidth, m_screenHeight);
+}
+
+void UIWindowMgr::RenderAll() {
+    const std::vector<UIWindow*> windows(m_topLevel.begin(), m_topLevel.end());
+    for (UIWindow* w : windows) {
+        if (!IsLiveWindow(w) || !w->m_show)
+            continue;
+        Mark(1);
+        if (w->m_id == 189)
+            w->Invalidate();
+        Mark(2);
+        w->DrawTree(false);
+        Mark(3);
+        UIBackgroundBox box;
+        int overlay = 0;
+        if (w->GetBackgroundBox(&box)) {
+            DrawColorRect(box.x, box.y, box.w, box.h, box.colour);
+        } else if (w->HasOverlay(&overlay)) {
+            w->DrawOverlay();
+        }
+        Mark(4);
+        // The world map's overlay, the cool-down wipes and the roulette draw with their own
+        // modules; until those exist the steps keep their places and draw nothing.
+        Mark(5);
+        // The basic information window's button row draws itself in place of the blit.
+        if (w->m_id != 182) {
+            const uint32_t fade = w->GetFadeColor();
+            if (w->m_isTextureWindow) {
+                if (w->m_texture)
+                    w->m_texture->DrawSurface(w->m_x, w->m_y, w->m_w, w->m_h, fade);
+            } else if (w->m_dc) {
+                w->m_dc->DrawToScreen(w->m_x, w->m_y, w->m_w, w->m_h, fade);
+            }
+        }
+        Mark(6);
+        w->FlushRenderItems();
+        Mark(7);
+        Mark(8);
+        Mark(9);
+        w->OnDrawDirect();
+    }
+}

@@ -1,0 +1,233 @@
+// The manager's smaller services: replay options, broadcasts to groups of windows, detached chat
+// windows and the focus tests of the keyboard routing.
+#include "placeholders/MiniPartyWnd.h"
+#include "placeholders/ReplayMgr.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/WindowIdTable.h"
+
+#include <initializer_list>
+
+namespace {
+
+enum { kMsgRefresh = 60, kMsgArrowLeft = 20, kMsgEscape = 1 };
+
+struct OptionRow {
+    std::initializer_list<int> options;
+    std::initializer_list<int> ids;
+};
+
+// The windows whose replay options differ from the default (option 3 alone).
+const OptionRow kOptionRows[] = {
+    {{}, {90, 99, 275, 315}},
+    {{7}, {16,  17,  25,  32,  35,  39,  45,  70,  73,  74,  79,  94,
+           105, 107, 109, 110, 111, 119, 157, 176, 177, 179, 209, 210}},
+    {{6}, {15, 27, 56, 88, 100, 113, 125}},
+    {{6, 7}, {28, 203}},
+    {{5}, {22}},
+    {{5, 7}, {23, 24, 44, 80, 178}},
+    {{5, 6, 7}, {31, 41, 174}},
+    {{3, 7}, {247, 307, 321, 322}},
+    {{3, 6}, {1, 4, 55, 84, 101, 116, 120, 121, 128, 130, 145, 168, 169, 181, 191}},
+    {{3, 5}, {8, 36, 40, 42, 159, 160, 175}},
+    {{3, 5, 7}, {33, 43, 161}},
+};
+
+} // namespace
+
+void UIWindowMgr::InitReplayOptions() {
+    m_replayOptions.clear();
+    for (int id = 0; id <= WID_MAX; ++id)
+        for (int option = 0; option <= 8; ++option)
+            m_replayOptions[{option, id}] = option == 3 ? 1 : 0;
+    for (const OptionRow& row : kOptionRows)
+        for (int id : row.ids) {
+            for (int option = 0; option <= 8; ++option)
+                m_replayOptions[{option, id}] = 0;
+            for (int option : row.options)
+                m_replayOptions[{option, id}] = 1;
+        }
+}
+
+bool UIWindowMgr::IsReplayHotKey(int behaviour) {
+    const unsigned char* s = CReplayMgr::GetInstance()->m_show;
+    switch (behaviour) {
+    case 103:
+    case 108:
+    case 113:
+    case 115:
+    case 120:
+    case 139:
+    case 140:
+    case 141:
+        return true;
+    case 100:
+        return s[0];
+    case 101:
+    case 122:
+    case 123:
+    case 124:
+        return s[1];
+    case 107:
+    case 109:
+        return s[2];
+    case 102:
+        return s[3];
+    case 104:
+    case 105:
+        return s[5];
+    case 118:
+    case 119:
+        return s[6];
+    case 117:
+        return s[7];
+    case 147:
+        return s[8];
+    default:
+        return false;
+    }
+}
+
+void UIWindowMgr::RefreshGuildWindows() {
+    for (int id = 60; id <= 66; ++id)
+        if (UIWindow* w = GetWindow(id))
+            w->SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+}
+
+void UIWindowMgr::RefreshClanWindow() {
+    if (UIWindow* w = GetWindow(237))
+        w->SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+}
+
+void UIWindowMgr::RefreshRoulletteWindow() {
+    if (UIWindow* w = GetWindow(269))
+        w->SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+}
+
+UIWindow* UIWindowMgr::MakeChatSubWindow(int index, int x, int y, int width, int height) {
+    if (x == -1 && y == -1) {
+        x = index * 10 + 100;
+        y = index * 20 + 100;
+    }
+    const int W = m_screenWidth, H = m_screenHeight;
+    if (width == 0 || width > W)
+        width = 300;
+    if (height == 0 || height > H)
+        height = 95;
+    UIWindow* w = nullptr;
+    if (auto it = m_subChatWnds.find(index); it != m_subChatWnds.end())
+        w = it->second;
+    if (!w) {
+        WindowCreator make = FindWindowClass("UISubChatHisWnd");
+        w = make ? make(index) : nullptr;
+        if (!w)
+            w = new UIPlaceholderFrameWnd(kNoWindowId, "UISubChatHisWnd");
+        w->Create(width, height);
+        w->Move(x > W ? W - width : x, y > H ? 100 : y);
+        AddWindow(w);
+        m_subChatWnds[index] = w;
+    }
+    w->SetShow(1);
+    return w;
+}
+
+bool UIWindowMgr::IsFirstFocusable(UIWindow* control) {
+    return control && control->m_parent && !control->m_parent->GetPrevFocusable(control);
+}
+
+bool UIWindowMgr::IsLastFocusable(UIWindow* control) {
+    return control && control->m_parent && !control->m_parent->GetNextFocusable(control);
+}
+
+bool UIWindowMgr::PassEscapeToFocus() {
+    UIWindow* chat = GetWindow(1);
+    if (!chat || !m_focus)
+        return false;
+    UIWindow* p = m_focus->m_parent;
+    if (!p || m_focus->m_x == -100)
+        return false;
+    bool kept = false;
+    for (const auto& [index, w] : m_subChatWnds)
+        kept = kept || w == p;
+    if (p != chat && !kept)
+        return false;
+    p->SendMsg(m_focus, kMsgEscape, 1, 0, 0, 0);
+    return true;
+}
+
+bool UIWindowMgr::IsFocusInOtherWindow() {
+    UIWindow* chat = GetWindow(1);
+    return m_focus && m_focus->m_parent && m_focus->m_parent != chat && m_focus->m_parent->m_show;
+}
+
+bool UIWindowMgr::IsHotKeyInTextMode(unsigned virtualKey) {
+    switch (virtualKey) {
+    case 9:
+    case 13:
+    case 16:
+    case 17:
+    case 18:
+    case 20:
+    case 45:
+        return true;
+    default:
+        return virtualKey >= 112 && virtualKey <= 123;
+    }
+}
+
+void UIWindowMgr::OnArrowLeft() {
+    if (UIWindow* rename = GetWindow(128)) {
+        rename->SendMsg(nullptr, kMsgArrowLeft, 0, 0, 0, 0);
+        return;
+    }
+    if (UIWindow* book = GetWindow(106)) {
+        book->SendMsg(nullptr, kMsgArrowLeft, 0, 0, 0, 0);
+        return;
+    }
+    const std::vector<UIWindow*> windows(m_topLevel.begin(), m_topLevel.end());
+    for (UIWindow* w : windows)
+        if (w->IsRaisedOnClick())
+            w->SendMsg(nullptr, kMsgArrowLeft, 0, 0, 0, 0);
+}
+
+namespace {
+const CPartyMemberInfo* FindPartyMember(int accountId) {
+    for (const CPartyMemberInfo& m : g_gameState.m_partyList)
+        if (m.m_accountId == accountId)
+            return &m;
+    return nullptr;
+}
+} // namespace
+
+void UIWindowMgr::MakeMiniPartyEntry(const CPartyMemberInfo& member, int position) {
+    auto* entry = new UIMiniPartyWnd();
+    entry->Create(174, 52);
+    entry->m_slot = position;
+    entry->m_memberId = member.m_accountId;
+    entry->m_name = member.m_strName;
+    AddMiniPartyWindow(entry);
+    entry->SendMsg(nullptr, 23, reinterpret_cast<intptr_t>(&member), 0, 0, 0);
+}
+
+void UIWindowMgr::RebuildMiniParty() {
+    // The entries keep the members' places; the slots are taken from them before they go.
+    std::vector<std::pair<int, int>> slots;
+    for (UIMiniPartyWnd* entry : m_miniPartyWnds) {
+        if (FindPartyMember(entry->m_memberId))
+            slots.emplace_back(entry->m_memberId, entry->m_slot);
+        PostDestroyWindow(entry);
+    }
+    m_miniPartyWnds.clear();
+    for (const auto& [memberId, position] : slots)
+        if (const CPartyMemberInfo* member = FindPartyMember(memberId))
+            MakeMiniPartyEntry(*member, position);
+}
+
+int UIWindowMgr::GetReplayOption(int option, int id) const {
+    if (option == 3 && !g_replayPlayback)
+        return 1;
+    if (option < 0 || option > 8 || id < 0 || id > WID_MAX)
+        return 0;
+    auto it = m_replayOptions.find({option, id});
+    return it == m_replayOptions.end() ? 0 : it->second;
+}

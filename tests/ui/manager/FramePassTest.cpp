@@ -1,0 +1,247 @@
+#include "FactoryFixture.h"
+
+#include "app/Mouse.h"
+#include "res/BitmapRes.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;
+
+/// A window that writes every call the input pass makes into the log, with its name.
+class LogWnd : public UIWindow {
+  public:
+    LogWnd(std::string name, bool raise = false, bool transparent = false)
+        : m_name(std::move(name)), m_raise(raise), m_transparent(transparent) {}
+    bool IsRaisedOnClick() override { return m_raise; }
+    bool IsInputTransparent() override { return m_transparent; }
+    void OnLBtnDown(int x, int y) override { Log("LDown", x, y); }
+    void OnLBtnDblClk(int x, int y) override { Log("LDbl", x, y); }
+    void OnLBtnUp(int x, int y) override { Log("LUp", x, y); }
+    void OnRBtnDown(int x, int y) override { Log("RDown", x, y); }
+    void OnRBtnUp(int x, int y) override { Log("RUp", x, y); }
+    void OnRBtnDblClk(int x, int y) override { Log("RDbl", x, y); }
+    void OnMouseMove(int x, int y) override { Log("Move", x, y); }
+    void OnMouseHover(int x, int y) override { Log("Hover", x, y); }
+    void OnSetCursor(int x, int y) override { Log("Cursor", x, y); }
+    void OnWheel(int d) override { g_log.push_back(m_name + ".Wheel" + std::to_string(d)); }
+    void TrackMouse(int, int) override { g_log.push_back(m_name + ".Track"); }
+    void OnProcess() override { g_log.push_back(m_name + ".Process"); }
+
+    void Log(const char* what, int x, int y) {
+        g_log.push_back(m_name + "." + what + "(" + std::to_string(x) + "," + std::to_string(y) + ")");
+    }
+    std::string m_name;
+    bool m_raise, m_transparent;
+};
+
+LogWnd* AddLogWnd(const char* name, int x, int y, int w, int h, bool raise = false) {
+    auto* wnd = new LogWnd(name, raise);
+    wnd->Create(w, h);
+    wnd->Move(x, y);
+    g_windowMgr.AddWindow(wnd);
+    return wnd;
+}
+
+void Mouse(int x, int y, int left = 0, int right = 0, int wheel = 0) {
+    g_mouse.m_x = x;
+    g_mouse.m_y = y;
+    g_mouse.m_button[0] = left;
+    g_mouse.m_button[1] = right;
+    g_mouse.m_wheel = wheel;
+}
+
+/// The log entries of the pass without the tracking calls every pass makes.
+std::vector<std::string> Pass(int* result = nullptr) {
+    g_log.clear();
+    const int r = g_windowMgr.ProcessInput();
+    if (result)
+        *result = r;
+    std::vector<std::string> out;
+    for (const std::string& s : g_log)
+        if (s.find(".Track") == std::string::npos)
+            out.push_back(s);
+    return out;
+}
+
+using Log = std::vector<std::string>;
+
+class FramePassTest : public FactoryTest {
+  protected:
+    void SetUp() override {
+        FactoryTest::SetUp();
+        Mouse(-1, -1);
+    }
+    void TearDown() override {
+        Mouse(0, 0);
+        FactoryTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(FramePassTest, WindowUnderTheMouseGetsItsEventsInOrder) {
+    AddLogWnd("A", 10, 10, 100, 100);
+    struct Case {
+        int left, right, wheel;
+        Log expected;
+    } cases[] = {
+        {1, 0, 0, {"A.LDown(5,6)", "A.Cursor(5,6)", "A.Move(5,6)"}},
+        {2, 0, 0, {"A.Cursor(5,6)", "A.Hover(5,6)"}},
+        {3, 3, 0, {"A.Cursor(5,6)", "A.Hover(5,6)", "A.RUp(5,6)", "A.LUp(5,6)"}},
+        {4, 4, 0, {"A.LDbl(5,6)", "A.RDbl(5,6)", "A.Cursor(5,6)", "A.Hover(5,6)"}},
+        {0, 1, -120, {"A.RDown(5,6)", "A.Cursor(5,6)", "A.Hover(5,6)", "A.Wheel-120"}},
+    };
+    for (const Case& c : cases) {
+        Mouse(15, 16, c.left, c.right, c.wheel);
+        int result = -1;
+        EXPECT_EQ(Pass(&result), c.expected) << c.left << " " << c.right;
+        EXPECT_EQ(result, 1);
+    }
+    Mouse(500, 500);
+    int result = -1;
+    EXPECT_EQ(Pass(&result), Log{});
+    EXPECT_EQ(result, 0);
+}
+
+TEST_F(FramePassTest, CaptureTakesEverythingButTheRightButton) {
+    LogWnd* a = AddLogWnd("A", 10, 10, 100, 100);
+    AddLogWnd("B", 300, 300, 100, 100);
+    g_windowMgr.SetCapture(a);
+    Mouse(305, 306, 1, 1, 0);
+    EXPECT_EQ(Pass(), (Log{"A.LDown(295,296)", "A.Cursor(295,296)", "A.Move(295,296)"}));
+    Mouse(305, 306, 4, 3, 0);
+    EXPECT_EQ(Pass(), (Log{"A.LDown(295,296)", "A.LDbl(295,296)", "A.Cursor(295,296)", "A.Hover(295,296)"}));
+    Mouse(305, 306, 3, 0, 0);
+    EXPECT_EQ(Pass(), (Log{"A.Cursor(295,296)", "A.Hover(295,296)", "A.LUp(295,296)"}));
+}
+
+TEST_F(FramePassTest, ModalWindowShutsOthersOutButKeepsTheMouse) {
+    AddLogWnd("A", 10, 10, 100, 100);
+    LogWnd* box = AddLogWnd("Box", 300, 300, 100, 100);
+    g_windowMgr.m_modal = box;
+    Mouse(20, 20, 1);
+    int result = -1;
+    EXPECT_EQ(Pass(&result), Log{});
+    EXPECT_EQ(result, 1);
+    g_windowMgr.m_modal = nullptr;
+}
+
+TEST_F(FramePassTest, HoverMovesWithTheFinalMoveToTheOldWindow) {
+    AddLogWnd("A", 0, 0, 50, 50);
+    AddLogWnd("B", 100, 0, 50, 50);
+    Mouse(10, 10);
+    EXPECT_EQ(Pass(), (Log{"A.Cursor(10,10)", "A.Move(10,10)"}));
+    Mouse(110, 10);
+    EXPECT_EQ(Pass(), (Log{"B.Cursor(10,10)", "B.Move(10,10)", "A.Move(110,10)", "A.Cursor(110,10)"}));
+    Mouse(110, 10);
+    EXPECT_EQ(Pass(), (Log{"B.Cursor(10,10)", "B.Hover(10,10)"}));
+}
+
+TEST_F(FramePassTest, LeftPressRaisesTheFrameAndTrackingReachesAllTopmostFirst) {
+    LogWnd* low = AddLogWnd("Low", 0, 0, 100, 100, true);
+    LogWnd* high = AddLogWnd("High", 200, 0, 100, 100, true);
+    high->SetShow(0);
+    Mouse(10, 10, 1);
+    g_log.clear();
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowMgr.m_topLevel.back(), low);
+    std::vector<std::string> tracks;
+    for (const std::string& s : g_log)
+        if (s.find(".Track") != std::string::npos)
+            tracks.push_back(s);
+    EXPECT_EQ(tracks, (Log{"Low.Track", "High.Track"}));
+}
+
+TEST_F(FramePassTest, ClickElsewhereClosesAnOpenDropDownList) {
+    ASSERT_NE(g_windowMgr.MakeWindow(26), nullptr);
+    Mouse(1000, 700, 1);
+    int result = -1;
+    Pass(&result);
+    EXPECT_EQ(result, 0);
+    Mouse(1000, 700, 0);
+    Pass();
+    EXPECT_EQ(g_windowMgr.GetWindow(26), nullptr);
+}
+
+TEST_F(FramePassTest, ChildRemovedWhileHoldingTheCaptureGetsNothingMore) {
+    LogWnd* parent = AddLogWnd("P", 0, 0, 200, 200);
+    auto* child = new LogWnd("C");
+    child->Create(50, 50);
+    child->Move(10, 10);
+    parent->AddChild(child);
+    g_windowMgr.SetCapture(child);
+    parent->RemoveChild(child, true);
+    Mouse(20, 20, 3);
+    const Log log = Pass();
+    for (const std::string& s : log)
+        EXPECT_EQ(s.rfind("C.", 0), std::string::npos) << s;
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+}
+
+TEST_F(FramePassTest, ProcessWindowsRunsEveryWindowInListOrder) {
+    AddLogWnd("A", 0, 0, 10, 10);
+    AddLogWnd("B", 0, 0, 10, 10)->SetShow(0);
+    g_log.clear();
+    g_windowMgr.ProcessWindows();
+    EXPECT_EQ(g_log, (Log{"A.Process", "B.Process"}));
+}
+
+namespace {
+/// A window whose bitmap is one colour (0xAABBGGRR).
+class SolidWnd : public UIWindow {
+  public:
+    explicit SolidWnd(uint32_t colour) : m_colour(colour) {}
+    void OnDraw() override { ClearBitmap(m_colour); }
+    uint32_t m_colour;
+};
+
+SolidWnd* AddSolid(uint32_t colour, int x, int y, int w, int h) {
+    auto* wnd = new SolidWnd(colour);
+    wnd->Create(w, h);
+    wnd->Move(x, y);
+    g_windowMgr.AddWindow(wnd);
+    return wnd;
+}
+} // namespace
+
+TEST_F(FactoryTest, RenderAllDrawsShownWindowsInListOrderWithTheirFades) {
+    Screen(64, 64);
+    AddSolid(0xFF0000FF, 0, 0, 32, 32);   // red
+    AddSolid(0xFF00FF00, 16, 16, 32, 32); // green, over the red
+    AddSolid(0xFFFF0000, 48, 0, 16, 16)->SetShow(0);
+    SolidWnd* faded = AddSolid(0xFFFFFFFF, 0, 48, 16, 16);
+    faded->m_alpha = faded->m_targetAlpha = 128;
+    g_3dDevice.Clear(0xFF000000);
+    g_windowMgr.RenderAll();
+    ASSERT_TRUE(renderer->DrawScene());
+    auto at = [](int x, int y) { return g_3dDevice.GetBackSurface()->GetARGB(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(4, 4), 0xFF0000u);
+    EXPECT_EQ(at(20, 20), 0x00FF00u);
+    EXPECT_EQ(at(56, 8), 0x000000u) << "hidden windows are skipped";
+    const uint32_t half = at(4, 52);
+    EXPECT_GT(half & 0xFF, 0x60u);
+    EXPECT_LT(half & 0xFF, 0xA0u);
+}
+
+TEST_F(FactoryTest, BackgroundIsStretchedOverTheInterfaceAndRemadeForALargerPicture) {
+    Screen(64, 64);
+    g_windowMgr.SetScreenSize(32, 32);
+    CBitmapRes small, large;
+    small.Create(4, 4);
+    std::fill(small.GetData(), small.GetData() + 16, 0xFFFF0000u);
+    large.Create(16, 16);
+    std::fill(large.GetData(), large.GetData() + 256, 0xFF0000FFu);
+    g_windowMgr.SetBackground(&small);
+    g_windowMgr.SetBackground(&large);
+    g_3dDevice.Clear(0xFF000000);
+    g_windowMgr.DrawBackground();
+    ASSERT_TRUE(renderer->DrawScene());
+    auto at = [](int x, int y) { return g_3dDevice.GetBackSurface()->GetARGB(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(20, 20), 0x0000FFu) << "the larger picture is shown whole";
+    EXPECT_EQ(at(46, 46), 0x0000FFu);
+    EXPECT_EQ(at(4, 4), 0x000000u) << "centred: (64 - 32) / 2";
+    g_windowMgr.SetBackground(nullptr);
+}
