@@ -81,10 +81,12 @@ void AddWindows() {
     }
 }
 
+/// The interface's share of a frame, with the drawing of what RenderAll queued.
 void Frame() {
     g_windowMgr.ProcessInput();
     g_windowMgr.ProcessWindows();
     g_windowMgr.RenderAll();
+    g_renderer->DrawScene();
     g_renderer->ResetLists();
 }
 
