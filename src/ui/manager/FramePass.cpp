@@ -6,6 +6,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "placeholders/GameMode.h"
+#include "placeholders/MiniPartyWnd.h"
 #include "placeholders/ReplayMgr.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/process/Crash.h"
@@ -240,4 +241,51 @@ void UIWindowMgr::RenderAll() {
         Mark(9);
         w->OnDrawDirect();
     }
+}
+
+void UIWindowMgr::RemoveWindowsOnMapChange() {
+    if (m_modal)
+        m_modalResult = MB_RESULT_NO;
+    UIWindow* chat = GetWindow(1);
+    if (!chat) {
+        RemoveAllWindows();
+        return;
+    }
+    auto kept = [this, chat](const UIWindow* w) {
+        if (w == chat || w == GetWindow(285))
+            return true;
+        for (const auto& [index, sub] : m_subChatWnds)
+            if (sub == w)
+                return true;
+        return false;
+    };
+    const std::vector<UIWindow*> windows(m_topLevel.begin(), m_topLevel.end());
+    for (UIWindow* w : windows) {
+        if (kept(w))
+            continue;
+        if (w->m_id == 137 && g_gameState.m_memorialPosInUse) {
+            g_gameState.m_memorialPosX = w->m_x;
+            g_gameState.m_memorialPosY = w->m_y;
+        }
+        RemoveWindow(w);
+    }
+    // Posted windows that were just deleted are forgotten, not deleted twice.
+    m_deadList.remove_if([&](UIWindow* w) { return !kept(w) || w == GetWindow(285); });
+    for (auto it = m_snapRects.begin(); it != m_snapRects.end();)
+        it = it->first == chat ? std::next(it) : m_snapRects.erase(it);
+    UIWindow* const keepIds[] = {chat, GetWindow(130), GetWindow(131), GetWindow(133), GetWindow(285)};
+    const int ids[] = {1, 130, 131, 133, 285};
+    const auto subChats = m_subChatWnds;
+    ClearWindowPointers();
+    m_subChatWnds = subChats;
+    for (size_t i = 0; i < std::size(ids); ++i)
+        if (keepIds[i])
+            if (UIWindow** slot = MemberSlot(ids[i])) {
+                *slot = keepIds[i];
+                m_idMap[ids[i]] = keepIds[i];
+            }
+    const std::list<UIMiniPartyWnd*> entries = m_miniPartyWnds;
+    for (UIMiniPartyWnd* entry : entries)
+        RemoveWindow(entry);
+    m_miniPartyWnds.clear();
 }

@@ -6,6 +6,7 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -230,4 +231,30 @@ int UIWindowMgr::GetReplayOption(int option, int id) const {
         return 0;
     auto it = m_replayOptions.find({option, id});
     return it == m_replayOptions.end() ? 0 : it->second;
+}
+
+void UIWindowMgr::RaiseCompanionWindow(UIWindow* window) {
+    if (!window)
+        return;
+    const int companion = window->m_id == 12 ? 234 : window->m_id == 82 ? 250 : -1;
+    if (companion < 0)
+        return;
+    UIWindow* other = GetWindow(companion);
+    auto it = std::find(m_topLevel.begin(), m_topLevel.end(), other);
+    if (other && it != m_topLevel.end())
+        m_topLevel.splice(m_topLevel.end(), m_topLevel, it);
+}
+
+void UIWindowMgr::BringToFront(UIWindow* window) {
+    // The world map keeps everything but the navigation window below it.
+    if (GetWindow(140) && window != GetWindow(203))
+        return;
+    // Character creation and the second-password keypads stay on top.
+    for (int id : {278, 4, 199, 200})
+        if (auto it = m_idMap.find(id); it != m_idMap.end() && it->second)
+            return;
+    RaiseCompanionWindow(window);
+    auto it = std::find(m_topLevel.begin(), m_topLevel.end(), window);
+    if (it != m_topLevel.end())
+        m_topLevel.splice(m_topLevel.end(), m_topLevel, it);
 }

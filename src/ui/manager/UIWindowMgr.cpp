@@ -116,13 +116,6 @@ void UIWindowMgr::PushWindow(UIWindow* window) {
         m_topLevel.push_front(window);
 }
 
-void UIWindowMgr::BringToFront(UIWindow* window) {
-    auto it = std::find(m_topLevel.begin(), m_topLevel.end(), window);
-    if (it == m_topLevel.end())
-        return;
-    m_topLevel.splice(m_topLevel.end(), m_topLevel, it);
-}
-
 bool UIWindowMgr::HasMember(int id) {
     return id >= 0 && id <= WID_MAX && MemberIds().test(static_cast<size_t>(id));
 }
@@ -367,15 +360,6 @@ void UIWindowMgr::RemoveAllWindows() {
     m_snapRects.clear();
     DestroyAllWebBrowsers();
     ClearWindowPointers();
-}
-
-void UIWindowMgr::RemoveWindowsOnMapChange() {
-    if (m_modal)
-        m_modalResult = MB_RESULT_NO;
-    // The windows that survive a map change are the factory's to name; until then all go
-    // through the dead list like any other close.
-    for (UIWindow* w : m_topLevel)
-        PostDestroyWindow(w);
 }
 
 void UIWindowMgr::ClearWindowPointers() {

@@ -345,6 +345,8 @@ class UIWindowMgr : public UIWindowMgrData {
     bool IsFocusInOtherWindow();
     static bool IsHotKeyInTextMode(unsigned virtualKey);
     void OnArrowLeft();
+    /// The item or card comparison window goes on top with the window it compares for.
+    void RaiseCompanionWindow(UIWindow* window);
     /// The compact party entries made again for the members that had one, at their places.
     void RebuildMiniParty();
     void MakeMiniPartyEntry(const CPartyMemberInfo& member, int position);

@@ -245,3 +245,41 @@ TEST_F(FactoryTest, BackgroundIsStretchedOverTheInterfaceAndRemadeForALargerPict
     EXPECT_EQ(at(4, 4), 0x000000u) << "centred: (64 - 32) / 2";
     g_windowMgr.SetBackground(nullptr);
 }
+
+TEST_F(FactoryTest, MapChangeKeepsTheChatDetachedChatsAndMacroDetector) {
+    // Without a chat window everything goes, kept kinds included.
+    g_windowMgr.MakeWindow(285);
+    g_windowMgr.MakeWindow(8);
+    g_windowMgr.RemoveWindowsOnMapChange();
+    EXPECT_TRUE(g_windowMgr.m_topLevel.empty());
+    EXPECT_EQ(g_windowMgr.GetWindow(285), nullptr);
+
+    UIWindow* chat = g_windowMgr.MakeWindow(1);
+    UIWindow* detector = g_windowMgr.MakeWindow(285);
+    UIWindow* sub = g_windowMgr.MakeChatSubWindow(0, -1, -1, 0, 0);
+    g_windowMgr.MakeWindow(8);
+    g_windowMgr.MakeWindow(16);
+    g_windowMgr.RemoveWindowsOnMapChange();
+    EXPECT_EQ(g_windowMgr.m_topLevel, (std::list<UIWindow*>{chat, detector, sub}));
+    EXPECT_EQ(g_windowMgr.GetWindow(285), detector);
+    EXPECT_EQ(g_windowMgr.GetWindow(1), chat);
+    EXPECT_EQ(g_windowMgr.GetWindow(8), nullptr);
+    g_windowMgr.RemoveAllWindows();
+    EXPECT_EQ(g_windowMgr.GetWindow(285), nullptr);
+}
+
+TEST_F(FactoryTest, BringToFrontRefusalsAndTheComparisonWindowBelow) {
+    UIWindow* a = g_windowMgr.MakeWindow(16);
+    UIWindow* description = g_windowMgr.MakeWindow(12);
+    UIWindow* comparison = g_windowMgr.MakeWindow(234);
+    g_windowMgr.MakeWindow(17);
+    g_windowMgr.BringToFront(description);
+    auto last = std::prev(g_windowMgr.m_topLevel.end());
+    EXPECT_EQ(*last, description);
+    EXPECT_EQ(*std::prev(last), comparison);
+    // The world map lets only the navigation window come up.
+    g_windowMgr.MakeWindow(140);
+    UIWindow* map = g_windowMgr.m_topLevel.back();
+    g_windowMgr.BringToFront(a);
+    EXPECT_EQ(g_windowMgr.m_topLevel.back(), map);
+}
