@@ -7,9 +7,9 @@
 #include "app/Mouse.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/MiniPartyWnd.h"
-#include "placeholders/ReplayMgr.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/process/Crash.h"
+#include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -29,7 +29,7 @@ void LocalOf(UIWindow* w, int mx, int my, int* x, int* y) {
 }
 
 bool InGameModePlayback() {
-    return g_replayPlayback && g_modeMgr.m_mode && g_modeMgr.m_mode == g_modeMgr.GetGameMode();
+    return g_replayPlaying && g_modeMgr.m_mode && g_modeMgr.m_mode == g_modeMgr.GetGameMode();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The manager's message interface: chat lines, whisper windows, message boxes, and the
 // interface state written into replays and read back from them.
-#include "placeholders/ReplayMgr.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/window/MessageBox.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
@@ -43,7 +43,7 @@ constexpr size_t kMaxMessageBoxes = 6;
 /// Character names in packets are fixed fields of 24 bytes, not always terminated.
 constexpr size_t kNameField = 24;
 
-bool PlaybackHidesChat() { return g_replayPlayback && !CReplayMgr::GetInstance()->m_showChat; }
+bool PlaybackHidesChat() { return g_replayPlaying && !ReplayShowsChat(); }
 
 std::string BoundedName(const char* name) { return name ? std::string(name, strnlen(name, kNameField)) : ""; }
 
@@ -310,11 +310,8 @@ void UIWindowMgr::RecordWindowClose(int id) {
 
 void UIWindowMgr::RecordWindowEvent(int code, int id) {
     CReplayMgr* replay = CReplayMgr::GetInstance();
-    if (replay->m_state != 2)
+    if (replay->state != 2 || !ReplayRecordsInterface())
         return;
-    for (unsigned char on : replay->m_recordInterface)
-        if (!on)
-            return;
     const uint8_t record[10] = {
         uint8_t(2222 & 0xFF), uint8_t(2222 >> 8), uint8_t(code & 0xFF), uint8_t(code >> 8),          10, 0,
         uint8_t(id),          uint8_t(id >> 8),   uint8_t(id >> 16),    uint8_t(uint32_t(id) >> 24),

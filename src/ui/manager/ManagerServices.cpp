@@ -1,7 +1,7 @@
 // The manager's smaller services: replay options, broadcasts to groups of windows, detached chat
 // windows and the focus tests of the keyboard routing.
 #include "placeholders/MiniPartyWnd.h"
-#include "placeholders/ReplayMgr.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
@@ -36,6 +36,16 @@ const OptionRow kOptionRows[] = {
 
 } // namespace
 
+// The header's option bytes carry the show switches s0..s8 first, then the show-chat and
+// show-shortcut options and the three interface-recording options.
+bool ReplayShowSwitch(int i) { return i >= 0 && i < 9 && CReplayMgr::GetInstance()->header.options[i] != 0; }
+bool ReplayShowsChat() { return CReplayMgr::GetInstance()->header.options[9] != 0; }
+bool ReplayShowsShortcut() { return CReplayMgr::GetInstance()->header.options[10] != 0; }
+bool ReplayRecordsInterface() {
+    const uint8_t* o = CReplayMgr::GetInstance()->header.options;
+    return o[11] && o[12] && o[13];
+}
+
 void UIWindowMgr::InitReplayOptions() {
     m_replayOptions.clear();
     for (int id = 0; id <= WID_MAX; ++id)
@@ -51,7 +61,9 @@ void UIWindowMgr::InitReplayOptions() {
 }
 
 bool UIWindowMgr::IsReplayHotKey(int behaviour) {
-    const unsigned char* s = CReplayMgr::GetInstance()->m_show;
+    bool s[9];
+    for (int i = 0; i < 9; ++i)
+        s[i] = ReplayShowSwitch(i);
     switch (behaviour) {
     case 103:
     case 108:
@@ -225,7 +237,7 @@ void UIWindowMgr::RebuildMiniParty() {
 }
 
 int UIWindowMgr::GetReplayOption(int option, int id) const {
-    if (option == 3 && !g_replayPlayback)
+    if (option == 3 && !g_replayPlaying)
         return 1;
     if (option < 0 || option > 8 || id < 0 || id > WID_MAX)
         return 0;

@@ -6,6 +6,7 @@
 #include "app/WebBrowser.h"
 #include "net/Connection.h"
 #include "placeholders/MiniPartyWnd.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
@@ -130,7 +131,7 @@ UIWindow** UIWindowMgr::MemberSlot(int id) {
 UIWindow* UIWindowMgr::GetWindow(int id) {
     if (id == 301)
         return m_miniPartyWnds.empty() ? nullptr : m_miniPartyWnds.front();
-    if (id == kNoWindowId && g_replayPlayback)
+    if (id == kNoWindowId && g_replayPlaying)
         return m_lastMessageBox;
     if (UIWindow** slot = MemberSlot(id))
         return *slot;

@@ -5,7 +5,7 @@
 #include "state/tables/ScriptAsk.h"
 #include "ui/manager/UIWindowMgr.h"
 
-#include "placeholders/ReplayMgr.h"
+#include "replay/ReplayMgr.h"
 
 namespace {
 enum { kMsgEnter = 0, kMsgControl = 6, kMsgDown = 19, kMsgShortcutSlot = 41 };
@@ -141,7 +141,7 @@ bool UIWindowMgr::UseShortcutKey(int /*key*/, intptr_t keyData) {
 }
 
 bool UIWindowMgr::SendEnterToDialog() {
-    if (g_replayPlayback)
+    if (g_replayPlaying)
         return false;
     if (m_modal) {
         m_modal->SendMsg(nullptr, kMsgEnter, 0, 0, 0, 0);
@@ -203,7 +203,7 @@ bool UIWindowMgr::CancelWindowByEscape(int id) {
     case 161:
     case 174:
     case 178:
-        if (!g_replayPlayback)
+        if (!g_replayPlaying)
             w->SendMsg(nullptr, kMsgControl, kControlCancel, 0, 0, 0);
         return true;
     case 132:

@@ -8,10 +8,10 @@
 #include "data/tables/MsgString.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/LoginMode.h"
-#include "placeholders/ReplayMgr.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
+#include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
@@ -264,10 +264,10 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         if (isNew)
             if (UIWindow* menu = MakeWindow(307))
                 menu->Move(basic->m_x, basic->m_y + basic->m_h);
-        if (g_replayPlayback) {
-            basic->SetShow(CReplayMgr::GetInstance()->m_show[0]);
+        if (g_replayPlaying) {
+            basic->SetShow(ReplayShowSwitch(0));
             if (UIWindow* buttons = GetWindow(182))
-                buttons->SetShow(CReplayMgr::GetInstance()->m_show[0]);
+                buttons->SetShow(ReplayShowSwitch(0));
         } else {
             basic->SetShow(1);
         }
@@ -284,7 +284,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         return finish(w);
     }
     case 34:
-        if (g_replayPlayback && !CReplayMgr::GetInstance()->m_show[5])
+        if (g_replayPlaying && !ReplayShowSwitch(5))
             return finish(nullptr);
         DeleteWindow(69);
         return finish(MakeByRow(row, plan));
@@ -433,7 +433,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         return finish(w);
     }
     case 198:
-        plan.arg = CReplayMgr::GetInstance()->m_state == 2 ? 1 : 0;
+        plan.arg = CReplayMgr::GetInstance()->state == 2 ? 1 : 0;
         return nullptr;
     case 199:
     case 200: {

@@ -104,6 +104,12 @@ struct SWndPlan {
     std::function<void(UIWindow*)> beforeCreate;
 };
 
+/// The replay options the interface reads while a replay is recorded or played.
+bool ReplayShowSwitch(int i);
+bool ReplayShowsChat();
+bool ReplayShowsShortcut();
+bool ReplayRecordsInterface();
+
 // ---- window classes ----
 
 /// Makes a window of a class; `arg` is the row's constructor argument.

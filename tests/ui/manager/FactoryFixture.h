@@ -6,11 +6,11 @@
 #include "3dlib/Texture.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "placeholders/ReplayMgr.h"
 #include "platform/registry/Registry.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -68,8 +68,7 @@ class FactoryTest : public ::testing::Test {
         g_gameState.m_instanceName.clear();
         g_gameState.m_partyList.clear();
         g_gameState.m_vecTrackedAchievements.clear();
-        g_replayPlayback = 0;
-        *CReplayMgr::GetInstance() = CReplayMgr();
+        g_replayPlaying = 0;
     }
     /// A new device and renderer of that screen size, and a fresh manager sized to it.
     void Screen(int w, int h) {

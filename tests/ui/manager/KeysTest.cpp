@@ -1,7 +1,7 @@
 // Hot-key codes from keys, key data and held modifiers; the Lua hot-key table and its Shift
 // fallback; Enter, Down and Escape for dialogs.
 #include "ManagerFixture.h"
-#include "placeholders/ReplayMgr.h"
+#include "replay/ReplayMgr.h"
 
 #include "data/lua/LuaScript.h"
 
@@ -163,10 +163,10 @@ TEST_F(Keys, EnterGoesToTheFirstDialogInPriorityOrder) {
     EXPECT_TRUE(g_windowMgr.SendEnterToDialog());
     EXPECT_EQ(line->m_msgs.size(), 1u);
     // During replay playback nothing is sent.
-    g_replayPlayback = 1;
+    g_replayPlaying = 1;
     EXPECT_FALSE(g_windowMgr.SendEnterToDialog());
     EXPECT_EQ(line->m_msgs.size(), 1u);
-    g_replayPlayback = 0;
+    g_replayPlaying = 0;
 }
 
 TEST_F(Keys, DownGoesToTheFirstListAndEscapePressesCancelButtons) {

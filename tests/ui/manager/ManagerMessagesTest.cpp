@@ -1,4 +1,5 @@
 #include "FactoryFixture.h"
+#include "ReplayFiles.h"
 
 #include "ui/windows/frame/StateRecord.h"
 
@@ -175,21 +176,31 @@ TEST_F(MessagesTest, BlockReadersRefuseOtherBlocksAndStopAtTruncation) {
 }
 
 TEST_F(MessagesTest, WindowEventsAreRecordedOnlyWhileRecording) {
+    replay_test::WorkingFolder folder;
     CReplayMgr* replay = CReplayMgr::GetInstance();
-    g_windowMgr.RecordWindowOpen(8);
-    EXPECT_TRUE(replay->m_records.empty());
+    g_windowMgr.RecordWindowOpen(8); // nothing is being recorded
+    replay->ResetHeader();
+    replay->SetRecordInfo(0, 0, "", "", 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(replay->Open("Replay\\events.vrf", replay::kOpenRecord));
     replay->SetState(2);
+    replay->StartClock();
+    for (int i : {11, 12, 13})
+        replay->header.options[i] = 1;
     g_windowMgr.RecordWindowOpen(316);
     g_windowMgr.RecordWindowClose(316);
     g_windowMgr.RecordWindowClose(321);
-    ASSERT_EQ(replay->m_records.size(), 2u);
+    replay->header.options[12] = 0; // one interface-recording option off: nothing more
+    g_windowMgr.RecordWindowOpen(8);
+    replay->UpdateFileHeader(replay::kUpdatePeriodic);
+    const std::vector<replay_test::Record> records = replay_test::ReadRecords(
+        replay_test::ReadAll(folder.Path() / "Replay" / "events.vrf"), replay::kFirstBlockOffset);
+    replay->SetState(1);
+    replay->Close();
+    ASSERT_EQ(records.size(), 2u);
     const std::vector<uint8_t> open = {0xAE, 0x08, 0x8D, 0x03, 10, 0, 0x3C, 0x01, 0, 0};
     const std::vector<uint8_t> close = {0xAE, 0x08, 0x92, 0x03, 10, 0, 0x41, 0x01, 0, 0};
-    EXPECT_EQ(replay->m_records[0].data, open);
-    EXPECT_EQ(replay->m_records[1].data, close);
-    replay->m_recordInterface[1] = 0;
-    g_windowMgr.RecordWindowOpen(8);
-    EXPECT_EQ(replay->m_records.size(), 2u);
+    EXPECT_EQ(records[0].data, open);
+    EXPECT_EQ(records[1].data, close);
 }
 
 TEST_F(MessagesTest, ReplayOptionsByWindow) {
@@ -201,8 +212,8 @@ TEST_F(MessagesTest, ReplayOptionsByWindow) {
         {7, 16, 1, 1},  {5, 8, 1, 1},   {6, 28, 1, 1}, {3, 2, 1, 1},  {7, 2, 1, 0},
     };
     for (const Case& c : cases) {
-        g_replayPlayback = c.playing;
+        g_replayPlaying = c.playing;
         EXPECT_EQ(g_windowMgr.GetReplayOption(c.option, c.id), c.value) << c.option << " " << c.id;
     }
-    g_replayPlayback = 0;
+    g_replayPlaying = 0;
 }
