@@ -328,7 +328,6 @@ bool InRanges(int id, std::initializer_list<std::pair<int, int>> ranges) {
 }
 
 int ScreenW() { return g_renderer ? g_renderer->GetWidth() : 640; }
-int ScreenH() { return g_renderer ? g_renderer->GetHeight() : 480; }
 
 std::map<std::string, WindowCreator>& Classes() {
     static std::map<std::string, WindowCreator> classes;
@@ -379,7 +378,6 @@ WndExist ExistenceTestOf(int id) {
     return WndExist::KindPointer;
 }
 
-int ScaleByViewHeight(int v) { return v * ScreenH() / 480; }
 int ScaleByViewWidth(int v) { return v * ScreenW() / 640; }
 
 bool PlaceByRule(const SWindowIdRow& row, int w, int h, int W, int H, int* x, int* y) {

@@ -77,8 +77,8 @@ const SWindowIdRow* FindWindowIdRow(int id);
 /// Where the factory looks for an existing window of the id.
 WndExist ExistenceTestOf(int id);
 
-/// v x H / 480 and v x W / 640 on the current screen (32-bit, truncated toward zero).
-int ScaleByViewHeight(int v);
+/// v x W / 640 on the current screen (32-bit, truncated toward zero); ScaleByViewHeight is the
+/// world's.
 int ScaleByViewWidth(int v);
 
 /// The default size and place of a row on a W x H screen; position kinds NotMoved and Special,
@@ -121,8 +121,6 @@ void RegisterWindowClass(const char* className, WindowCreator creator);
 WindowCreator FindWindowClass(const char* className);
 /// Forgets every registration (tests).
 void ClearWindowClasses();
-/// Registers the classes of the window modules built so far (start-up).
-void RegisterWindowClasses();
 
 /// What the factory makes for an id whose class is not built yet: a frame of the row's size
 /// showing the id and the class name.
