@@ -1,5 +1,6 @@
 // Merging, taking and reading the item lists: inventory, cart, storage and the NPC trade lists.
 #include "StateFixture.h"
+#include "data/tables/MapPropertyMgr.h"
 
 #include "replay/ReplayMgr.h"
 
@@ -94,8 +95,14 @@ TEST_F(ItemLists, ReplacingTheNormalItemsKeepsTheEquipmentTypes) {
 }
 
 TEST_F(ItemLists, ChangesRefreshTheirWindowsAndOnlyOpenOnes) {
+    // The vending window (40) opens only on maps that allow vending.
+    const bool made = CMapPropertyMgr::CreateInstance();
+    CMapPropertyMgr::GetInstance()->SetProperty(g_gameState.m_mapType, 40, 1);
     SpyWindow* inventory = OpenSpyWindow(8);
     SpyWindow* cart = OpenSpyWindow(40);
+    if (made)
+        CMapPropertyMgr::DestroyInstance();
+    ASSERT_NE(cart, nullptr);
     SpyWindow* storage = OpenSpyWindow(33);
     g_gameState.AddInventoryItem(Item(1, 1), true);
     g_gameState.AddInventoryItem(Item(1, 1), false);

@@ -2,6 +2,8 @@
 // mail: the lists, the chat notices and the windows told, each window a recording one under its id.
 #include "StateFixture.h"
 
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 
 namespace {
@@ -10,8 +12,19 @@ class Notices : public StateTest {
   protected:
     void SetUp() override {
         StateTest::SetUp();
+        // The quick-slot window (159) is placed by the script function "GetWindowInfo".
+        auto lua = std::make_unique<CLuaScript>();
+        lua->Open();
+        luaL_dostring(lua->GetState(), "function GetWindowInfo(id) return 100, 40, 0, 0 end");
+        lua_settop(lua->GetState(), 0);
+        g_gameState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
         for (int id : {8, 10, 31, 34, 36, 37, 50, 114, 126, 159, 264})
             spies[id] = OpenSpyWindow(id);
+    }
+    void TearDown() override {
+        g_gameState.m_luaScript.reset();
+        StateTest::TearDown();
     }
     std::vector<int> Told(int id, int msg) const {
         std::vector<int> got;
