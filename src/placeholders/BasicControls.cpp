@@ -1,55 +1,11 @@
 // Stand-in controls of the message boxes (see placeholders/BasicControls.h).
 #include "placeholders/BasicControls.h"
 
-#include "res/BitmapRes.h"
-#include "ui/manager/UIWindowMgr.h"
 
 namespace stand_in {
 
 namespace {
-enum { kMsgControl = 6, kMsgSetText = 29 };
-}
-
-void UIBitmapButton::SetBitmapName(const std::string& normal, const std::string& hover,
-                                   const std::string& pressed) {
-    m_bitmaps[0] = normal;
-    m_bitmaps[1] = hover;
-    m_bitmaps[2] = pressed;
-    CBitmapRes* b = GetBitmapRes(normal.c_str());
-    Create(b ? b->GetWidth() : 42, b ? b->GetHeight() : 20);
-}
-
-void UIBitmapButton::OnLBtnDown(int, int) {
-    g_windowMgr.SetCapture(this);
-    m_state = 2;
-    Invalidate();
-}
-
-void UIBitmapButton::OnLBtnUp(int x, int y) {
-    if (g_windowMgr.GetCapture() != this)
-        return;
-    g_windowMgr.ReleaseCapture();
-    m_state = 0;
-    Invalidate();
-    if (x >= 0 && y >= 0 && x < m_w && y < m_h && m_parent)
-        m_parent->SendMsg(this, kMsgControl, m_id, 0, 0, 0);
-}
-
-void UIBitmapButton::OnDraw() {
-    const int state = m_state >= 0 && m_state <= 2 ? m_state : 0;
-    if (CBitmapRes* b = GetBitmapRes(m_bitmaps[state].c_str()))
-        DrawBitmap(0, 0, b, true);
-}
-
-void UIStaticBitmap::SetBitmap(const char* name) {
-    m_name = name ? name : "";
-    CBitmapRes* b = GetBitmapRes(m_name.c_str());
-    Create(b ? b->GetWidth() : 0, b ? b->GetHeight() : 0);
-}
-
-void UIStaticBitmap::OnDraw() {
-    if (CBitmapRes* b = GetBitmapRes(m_name.c_str()))
-        DrawBitmap(0, 0, b, true);
+enum { kMsgSetText = 29 };
 }
 
 void UITextViewer::Create(int x, int y, int cx, int cy, bool transparent) {

@@ -83,6 +83,8 @@ class CGameMode : public CMode {
     int m_isSkillInTargetSet = 0;
     /// When set, making the basic information window also makes the mini-map zoom window.
     int m_zoomWindowFlag = 0;
+    /// Shop signs react to clicks only while this is 1 (a chat command toggles it).
+    int m_shopSignClickable = 0;
 
     /// Called at the end of every frame (tests).
     inline static std::function<void(CGameMode&)> s_onFrame;

@@ -4,7 +4,7 @@
 #include "app/StringHelpers.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "placeholders/BasicControls.h"
+#include "ui/controls/UIStaticText.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "ui/manager/UIWindowMgr.h"

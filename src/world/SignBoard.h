@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace stand_in {
 class UIStaticText;
-}
-using stand_in::UIStaticText;
 
 /// One board of the list, its strings copied out of the script state.
 struct SignBoardInfo {

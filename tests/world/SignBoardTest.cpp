@@ -6,7 +6,7 @@
 #include "Sprites.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "placeholders/BasicControls.h"
+#include "ui/controls/UIStaticText.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
 #include "world/SignBoard.h"

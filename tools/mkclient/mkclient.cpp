@@ -7,6 +7,7 @@
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
 #include "ClientData.h"
+#include "ControlData.h"
 #include "FontData.h"
 #include "Maps.h"
 #include "SceneData.h"
@@ -92,9 +93,13 @@ bool FoldersOf(const std::string& path) {
 
 // Item, monster, town and tip scripts, item tables, world view and party booking scripts.
 bool DataTables() {
-    for (const auto& f : mkclient::DataTableFiles())
-        if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
+    for (const auto& f : mkclient::DataTableFiles()) {
+        // The common script also names what each window's close button does.
+        const bool common = f.path.size() >= 10 && f.path.compare(f.path.size() - 10, 10, "Common.lua") == 0;
+        const std::string content = common ? f.content + mkclient::WindowBehaviourScript() : f.content;
+        if (!FoldersOf(f.path) || !WriteText(f.path, content))
             return false;
+    }
     for (const auto& f : mkclient::GameTableScripts())
         if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
             return false;
@@ -105,7 +110,10 @@ bool DataTables() {
 // zip skin "Eastreach".
 bool UiPictures() {
     // The file layer takes names in the code page of file names; the data's folders are Korean.
-    for (const auto& f : mkclient::UiFiles()) {
+    std::vector<mkclient::UiFile> pictures = mkclient::UiFiles();
+    for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
+        pictures.push_back(std::move(f));
+    for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
         if (!FoldersOf(path) || !WriteText(path, f.content))
             return false;
@@ -117,6 +125,8 @@ bool UiPictures() {
     }
     std::vector<plat::zip::NewEntry> entries;
     for (const auto& f : mkclient::ZipSkinFiles())
+        entries.push_back({f.path, f.content});
+    for (const auto& f : mkclient::ControlSkinFiles())
         entries.push_back({f.path, f.content});
     if (!FoldersOf(zipPath) || !plat::zip::Write(zipPath, entries)) {
         std::fprintf(stderr, "mkclient: cannot write %s\n", zipPath);

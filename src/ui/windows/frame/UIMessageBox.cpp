@@ -8,6 +8,8 @@
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "ui/controls/SkinMgr.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <cstdlib>
@@ -36,9 +38,11 @@ uint32_t ChipColour(int x, int y) {
 UIBitmapButton* AddButton(UIWindow* parent, const char* base, int id, int x, int y) {
     auto* button = new UIBitmapButton();
     const std::string prefix = UiFolderPrefix() + base;
-    button->SetBitmapName(ResolveUiPath((prefix + ".bmp").c_str()),
-                          ResolveUiPath((prefix + "_a.bmp").c_str()),
-                          ResolveUiPath((prefix + "_b.bmp").c_str()));
+    button->SetBitmapName((prefix + ".bmp").c_str(), 0);
+    button->SetBitmapName((prefix + "_a.bmp").c_str(), 1);
+    button->SetBitmapName((prefix + "_b.bmp").c_str(), 2);
+    button->Create(button->m_bitmapWidth ? button->m_bitmapWidth : 42,
+                   button->m_bitmapHeight ? button->m_bitmapHeight : 20);
     button->m_id = id;
     button->Move(x, y);
     parent->AddChild(button);
@@ -105,6 +109,7 @@ void UIMessageBox::Setup(const char* text, int buttonSet, int defaultIsOk, uint3
     if (picture && *picture) {
         auto* bitmap = new UIStaticBitmap();
         bitmap->SetBitmap(picture);
+        bitmap->Create(bitmap->m_w, bitmap->m_h);
         bitmap->Move(10, 22);
         AddChild(bitmap);
         left = bitmap->m_w + 10;

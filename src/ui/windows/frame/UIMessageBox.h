@@ -10,9 +10,9 @@
 namespace stand_in {
 class UITextViewer;
 class UIBarGraph2;
-class UIStaticText;
 class UIEditCtrl;
 } // namespace stand_in
+class UIStaticText;
 
 /// The countdown text: the first "%d" of a format replaced by the number, everything else
 /// copied as it stands (a message text is never a printf format).
@@ -69,7 +69,7 @@ class UICntWnd : public UIFrameWnd {
 
     int m_modeMessage = 0;
     stand_in::UIEditCtrl* m_numberField = nullptr;
-    stand_in::UIStaticText* m_caption = nullptr;
+    UIStaticText* m_caption = nullptr;
 };
 
 /// The e-mail address entry box (280 × 48): a pressed control ends the modal loop with its id.

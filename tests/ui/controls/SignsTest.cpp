@@ -1,0 +1,206 @@
+// Signs over characters: chat-room boards and shop signs (titles, colours, clicks) and the
+// windows that follow an actor's head (emblem frame, one move per frame).
+#include "ui/controls/UISigns.h"
+
+#include "ControlsFixture.h"
+#include "placeholders/GameMode.h"
+#include "placeholders/SceneObjects.h"
+#include "ui/controls/UIStaticText.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Signs : public ControlsTest {
+  protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        g_modeMgr.m_mode = &m_game;
+        m_game.m_world = new CWorld();
+    }
+    void TearDown() override {
+        g_modeMgr.m_modeType = CModeMgr::MODE_LOGIN;
+        g_emblemFrameSetting = 0;
+        g_gameState.m_accountId = 0;
+        for (CGameActor* a : m_game.m_world->m_actorList)
+            delete a;
+        m_game.m_world->m_actorList.clear();
+        ControlsTest::TearDown();
+    }
+    /// The mode messages the game mode got.
+    struct GameModeSpy : CGameMode {
+        intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t) override {
+            got.push_back({message, a});
+            return 0;
+        }
+        std::vector<std::pair<int, intptr_t>> got;
+    } m_game;
+};
+
+/// Counts its moves.
+class CountedEmblem : public UIEmblemWnd {
+  public:
+    void Move(int x, int y) override {
+        ++moves;
+        UIEmblemWnd::Move(x, y);
+    }
+    int moves = 0;
+};
+
+} // namespace
+
+TEST_F(Signs, ChatRoomTitleShowsMembersCutToTheBoardAndJoinsByType) {
+    struct Case {
+        ChatRoomTitleInfo room;
+        int width;
+        const char* full;
+        bool cut;
+        int joinMsg; // 45 to the mode, 47 to the password window, 0 nothing
+    } cases[] = {
+        {{"Inn", "", 1, 3, 20, 11}, 140, "Inn (3/20)", false, 45},
+        {{"Inn", "", 3, 3, 20, 12}, 140, "Inn", false, 0},
+        {{"Inn", "", 0, 3, 20, 13}, 140, "Inn (3/20)", false, 47},
+        {{"Market of Eastreach, open all night", "", 1, 12, 20, 14}, 120,
+         "Market of Eastreach, open all night (12/20)", true, 45},
+    };
+    for (const Case& c : cases) {
+        m_game.got.clear();
+        UIChatRoomTitle board;
+        board.Create(c.width, 40);
+        ASSERT_NE(board.m_titleText, nullptr);
+        EXPECT_EQ(board.m_titleText->m_w, c.width - 34);
+        EXPECT_EQ(board.m_titleText->m_x, 31);
+        board.SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&c.room), 2, 0, 0);
+        EXPECT_EQ(board.m_titleText->m_fullText, c.full);
+        EXPECT_EQ(board.m_titleText->m_isCut != 0, c.cut) << c.full;
+        EXPECT_EQ(board.m_titleText->m_fontFace, 20);
+        if (c.cut) {
+            EXPECT_EQ(board.m_titleText->m_shownText.substr(board.m_titleText->m_shownText.size() - 3), "...");
+        }
+        board.OnLBtnDblClk(5, 5);
+        if (c.joinMsg == 45) {
+            ASSERT_EQ(m_game.got.size(), 1u);
+            EXPECT_EQ(m_game.got[0], (std::pair<int, intptr_t>{45, c.room.roomId}));
+        } else if (c.joinMsg == 47) {
+            EXPECT_TRUE(m_game.got.empty());
+            SpyWindow* password = m_spy.Window(29);
+            ASSERT_NE(password, nullptr);
+            ASSERT_FALSE(password->m_msgs.empty());
+            EXPECT_EQ(password->m_msgs.back().msg, 47);
+            EXPECT_EQ(password->m_msgs.back().a, c.room.roomId);
+        } else {
+            EXPECT_TRUE(m_game.got.empty());
+        }
+        EXPECT_EQ(board.SendMsg(nullptr, 6, 0, 0, 0, 0), 0);
+    }
+    EXPECT_EQ(SignFontFace(9), 28);
+    EXPECT_EQ(SignFontFace(10), 0);
+}
+
+TEST_F(Signs, ShopSignFillsTheOwnShopInItsOwnColourAndOpensOnClicks) {
+    g_gameState.m_accountId = 7;
+    struct Case {
+        int owner, buying;
+        uint32_t fill; // 0x00RRGGBB as read back
+        int openMsg;
+    } cases[] = {{7, 0, 0xFFFA7D, 84}, {8, 0, 0xFFFFFF, 84}, {8, 1, 0xFFFFFF, 271}};
+    for (const Case& c : cases) {
+        m_game.got.clear();
+        UIMerchantShopTitle sign(c.buying);
+        EXPECT_EQ(sign.m_id, 189);
+        sign.Create(120, 34);
+        sign.SendMsg(nullptr, 28, c.owner, 0, 0, 0);
+        sign.SendMsg(nullptr, 34, reinterpret_cast<intptr_t>("Draughts"), 0, 0, 0);
+        sign.OnDraw();
+        EXPECT_EQ(Rgb(sign, 60, 26), c.fill) << c.owner;
+        // A press opens the shop only while the click setting is on; a double click always.
+        m_game.m_shopSignClickable = 0;
+        sign.OnLBtnDown(5, 5);
+        sign.OnRBtnDown(5, 5);
+        EXPECT_TRUE(m_game.got.empty());
+        m_game.m_shopSignClickable = 1;
+        sign.OnLBtnDown(5, 5);
+        sign.OnRBtnDown(5, 5);
+        sign.OnLBtnDblClk(5, 5);
+        EXPECT_EQ(m_game.got, (std::vector<std::pair<int, intptr_t>>{
+                                  {c.openMsg, c.owner}, {246, 0}, {c.openMsg, c.owner}}));
+    }
+}
+
+TEST_F(Signs, EmblemGrowsWithItsFrameAndFollowsTheActorOncePerFrame) {
+    auto* actor = new CGameActor();
+    actor->m_gid = 500;
+    actor->m_screenX = 300;
+    actor->m_screenY = 200;
+    m_game.m_world->m_actorList.push_back(actor);
+    m_renderer.m_width = 640;
+    m_renderer.m_height = 480;
+
+    CountedEmblem emblem;
+    EXPECT_EQ(emblem.m_w, 24);
+    emblem.SendMsg(nullptr, 34, 500, 3, 1, 0);
+    EXPECT_EQ(emblem.m_actorId, 500);
+    emblem.OnProcess();
+    EXPECT_EQ(emblem.moves, 1);
+    EXPECT_EQ(emblem.m_x, 300 - 10); // 640 × 10 / 640 × scale 1
+    EXPECT_EQ(emblem.m_y, 200 - 100);
+    emblem.OnProcess(); // standing still: no move
+    EXPECT_EQ(emblem.moves, 1);
+    actor->m_screenX += 3;
+    actor->m_screenY -= 2; // diagonally: one move
+    actor->m_zoom = 0.5f;
+    emblem.OnProcess();
+    EXPECT_EQ(emblem.moves, 2);
+    EXPECT_EQ(emblem.m_x, 303 - 5);
+    EXPECT_EQ(emblem.m_y, 198 - 50);
+
+    g_emblemFrameSetting = 1;
+    emblem.OnProcess();
+    EXPECT_EQ(emblem.m_w, 28);
+    EXPECT_EQ(emblem.m_h, 28);
+    g_emblemFrameSetting = 0;
+    emblem.OnProcess();
+    EXPECT_EQ(emblem.m_w, 24);
+
+    // The actor gone: the window stays.
+    m_game.m_world->m_actorList.clear();
+    delete actor;
+    emblem.OnProcess();
+    EXPECT_EQ(emblem.m_x, 298);
+
+    // The marker follows the player by the player's own id.
+    UIWordDisplayWnd marker;
+    g_gameState.m_accountId = 42;
+    marker.SendMsg(nullptr, 34, 42, 0, 0, 0);
+    marker.OnProcess(); // no player in this world
+    EXPECT_EQ(marker.m_x, 0);
+}
+
+TEST_F(Signs, EmblemFrameAndPictureOnGuildWarMapsOnly) {
+    UiBitmap("emblem_frame.bmp", 28, 28, 0x00AA00);
+    m_folder.Write("data/texture/emblem/guild.bmp", [] {
+        auto b = imagefiles::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, 0x0000CC));
+        return std::string(b.begin(), b.end());
+    }());
+    UIEmblemWnd emblem;
+    emblem.m_emblemName = "emblem\\guild.bmp";
+    struct Case {
+        int war, battle, frame;
+        uint32_t at0, at2; // pixels (0, 0) and (2, 2), 0 for the colour key
+    } cases[] = {{1, 0, 1, 0x00AA00, 0x0000CC}, {1, 0, 0, 0x0000CC, 0x0000CC}, {1, 1, 1, 0, 0}, {0, 0, 1, 0, 0}};
+    for (const Case& c : cases) {
+        m_game.m_world->m_isGuildWarMap = c.war;
+        m_game.m_world->m_isBattleMap = c.battle;
+        g_emblemFrameSetting = c.frame;
+        emblem.OnProcess();
+        emblem.OnDraw();
+        auto px = [&](int x, int y) {
+            const uint32_t p = emblem.m_dc->GetPixel(x, y);
+            return p == kDCColorKey ? 0u : p & 0xFFFFFF;
+        };
+        EXPECT_EQ(px(0, 0), c.at0) << c.war << c.battle << c.frame;
+        EXPECT_EQ(px(2, 2), c.at2) << c.war << c.battle << c.frame;
+    }
+}
