@@ -10,3 +10,7 @@ int WriteLinesToFile(const std::string& path, const std::vector<std::string>& li
     }
     return plat::fs::WriteFileAtomic(path, text.data(), text.size()) ? 1 : 0;
 }
+
+int WriteWholeFile(const std::string& path, const std::string& bytes) {
+    return plat::fs::WriteFileAtomic(path, bytes.data(), bytes.size()) ? 1 : 0;
+}

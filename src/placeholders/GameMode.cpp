@@ -1,17 +1,19 @@
 #include "placeholders/GameMode.h"
 
 #include "3dlib/Renderer.h"
+#include "Contents/TimeScheduler/TimeScheduler.h"
 #include "actor/Corpse.h"
 #include "actor/Projectiles.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
+#include "net/Connection.h"
 #include "placeholders/FrameTicks.h"
-#include "ui/manager/UIWindowMgr.h"
-#include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"
+#include "platform/window/MessageBox.h"
 #include "res/Attr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
 #include "world/Ground.h"
 #include "world/ModelTree.h"
@@ -46,6 +48,28 @@ int TicksDue() {
 CGameMode* CurrentGameMode() { return static_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
 
 CGameMode::CGameMode() { ++s_created; }
+
+std::string CGameMode::GetCharName(int charId) {
+    auto it = m_charNames.find(charId);
+    if (it != m_charNames.end())
+        return it->second;
+    const uint32_t id = static_cast<uint32_t>(charId);
+    if (!g_timeScheduler || !g_timeScheduler->FindSchedule(3, id))
+        RequestCharName(id);
+    return std::string();
+}
+
+void CGameMode::RequestCharName(uint32_t charId) {
+    const uint32_t now = plat::TimeMs();
+    if (charId == 0 || (charId == m_lastNameRequestId && now - m_lastNameRequestTime < 2500))
+        return;
+    m_lastNameRequestId = charId;
+    m_lastNameRequestTime = now;
+    uint8_t packet[6] = {0x69, 0x03};
+    for (int i = 0; i < 4; ++i)
+        packet[2 + i] = static_cast<uint8_t>(charId >> (8 * i));
+    CVelConnection::GetInstance().SendPacket(sizeof packet, packet);
+}
 
 CGameMode::~CGameMode() {
     delete m_world;
@@ -208,6 +232,8 @@ void CGameMode::DrawScene() {
 
 void CGameMode::OnUpdate() {
     PumpMessages();
+    if (g_timeScheduler)
+        g_timeScheduler->Process();
     // Finished asynchronous jobs hand their results over on the main thread, once a frame.
     if (g_asyncWorkMgr)
         g_asyncWorkMgr->ProcessResponses(1000);

@@ -1,6 +1,7 @@
 #include "placeholders/LoginMode.h"
 
 #include "3dlib/Renderer.h"
+#include "Contents/TimeScheduler/TimeScheduler.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
@@ -9,9 +10,9 @@
 #include "app/WinMain.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
-#include "ui/LoginRating.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
+#include "ui/LoginRating.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -52,6 +53,8 @@ void CLoginMode::OnExit() {
 
 void CLoginMode::OnUpdate() {
     PumpMessages();
+    if (g_timeScheduler)
+        g_timeScheduler->Process();
     // Finished asynchronous jobs hand their results over on the main thread, once a frame.
     if (g_asyncWorkMgr)
         g_asyncWorkMgr->ProcessResponses(1000);

@@ -2,11 +2,11 @@
 // their texts) and the up to three achievements tracked on screen with the lines of their objectives.
 #include "state/GameState.h"
 
+#include "Contents/Achievement/AchievementMgr.h"
 #include "data/tables/MsgString.h"
-#include "placeholders/FeatureMgrs.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "state/ItemListOps.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,13 +23,13 @@ constexpr int kMaxObjectives = 10;
 /// The shown line of objective i and whether it is met.
 TrackedLine BuildLine(const CAchieveInfo& info, const ACHIEVEMENT_DATA& state, int i) {
     TrackedLine line;
-    const std::string& name = info.objectives[size_t(i)].name;
+    const std::string& name = info.resources[size_t(i)].text;
     const int progress = i < kMaxObjectives ? state.m_progress[i] : 0;
-    if (info.kind == 0) {
+    if (info.uiType == 0) {
         line.text = name.size() <= kLineWidth ? "- " + name : "- " + name.substr(0, kLineWidth) + "...";
         line.done = progress > 0;
-    } else if (info.kind == 1) {
-        const int target = info.objectives[size_t(i)].target;
+    } else if (info.uiType == 1) {
+        const int target = info.resources[size_t(i)].count;
         const std::string counter = "(" + std::to_string(progress) + "/" + std::to_string(target) + ")";
         if (name.size() + counter.size() <= kLineWidth)
             line.text = "- " + name + " " + counter;
@@ -43,7 +43,7 @@ TrackedLine BuildLine(const CAchieveInfo& info, const ACHIEVEMENT_DATA& state, i
 
 bool GetInfo(int id, CAchieveInfo& out) {
     CAchievementMgr* mgr = CAchievementMgr::GetInstance();
-    return mgr && mgr->GetAchieveInfo(id, out);
+    return mgr && mgr->GetAchieveInfo(out, id);
 }
 
 } // namespace
@@ -94,7 +94,7 @@ void CGameState::GetLatestAchievements(int* second, int* latest) const {
 
 int CGameState::AddTitleFromAchievement(int id) {
     CAchievementMgr* mgr = CAchievementMgr::GetInstance();
-    const int title = mgr ? mgr->GetTitleId(id) : -1;
+    const int title = mgr ? mgr->GetRewardTitle(id) : -1;
     if (title == -1 || std::find(m_vecTitleIds.begin(), m_vecTitleIds.end(), title) != m_vecTitleIds.end())
         return -1;
     m_vecTitleIds.push_back(title);
@@ -142,7 +142,7 @@ bool CGameState::ToggleTrackedAchievement(int id) {
     CAchieveInfo info;
     if (GetInfo(id, info)) {
         entry.m_strTitle = info.title;
-        for (int i = 0; i < static_cast<int>(info.objectives.size()); ++i)
+        for (int i = 0; i < static_cast<int>(info.resources.size()); ++i)
             entry.m_lines.push_back(BuildLine(info, *state, i));
     }
     m_vecTrackedAchievements.push_back(std::move(entry));
@@ -160,7 +160,7 @@ void CGameState::RefreshTrackedAchievement(int id) {
     CAchieveInfo info;
     if (!GetInfo(id, info))
         return;
-    it->m_lines.resize(std::max(it->m_lines.size(), info.objectives.size()));
-    for (int i = 0; i < static_cast<int>(info.objectives.size()); ++i)
+    it->m_lines.resize(std::max(it->m_lines.size(), info.resources.size()));
+    for (int i = 0; i < static_cast<int>(info.resources.size()); ++i)
         it->m_lines[size_t(i)] = BuildLine(info, state, i);
 }

@@ -3,6 +3,11 @@
 #include "state/GameState.h"
 
 #include "3dlib/Font.h"
+#include "Contents/Achievement/AchievementMgr.h"
+#include "Contents/CheckAttendance/CheckAttendanceMgr.h"
+#include "Contents/PetEvolution/PetEvolutionMgr.h"
+#include "Contents/PrivateAirplane/PrivateAirplaneMgr.h"
+#include "Contents/TimeScheduler/Schedules.h"
 #include "app/ClientInfo.h"
 #include "app/XmlNode.h"
 #include "data/DataHooks.h"
@@ -71,6 +76,21 @@ CGameState::~CGameState() {
     CPrivateAirplaneMgr::DestroyInstance();
     CCheckAttendanceMgr::DestroyInstance();
     CTipBoxMgr::DestroyInstance();
+}
+
+void CGameState::SetNameRetry(bool on, uint32_t charId) {
+    if (charId == 0 || !g_timeScheduler)
+        return;
+    CSchedule* retry = g_timeScheduler->FindSchedule(CReqNameByGidSchedule::kTypeTag, charId);
+    if (on) {
+        if (retry)
+            return;
+        auto* schedule = new CReqNameByGidSchedule(CTimeScheduler::Now(), 5, CSchedule::REPEAT);
+        schedule->characterId = charId;
+        g_timeScheduler->AddSchedule(schedule);
+    } else if (retry) {
+        retry->active = false;
+    }
 }
 
 uint32_t CGameState::GetUtcStamp() {

@@ -581,6 +581,10 @@ class CGameState {
     /// The shown talk line: the speaker's name, " : " and the text; empty for an unknown speaker.
     std::string FormatTalkLine(const std::string& text, int actorId, bool feminine) const;
 
+    /// The switch of the repeated name request for a character id (0: nothing): on adds one
+    /// request schedule unless the id has one, off ends the id's schedule.
+    static void SetNameRetry(bool on, uint32_t charId);
+
     // ---- achievements and titles (Achievements.cpp)
     void FindAchievementData(ACHIEVEMENT_DATA& out, int id) const;
     void UpdateAchievement(int id, const ACHIEVEMENT_DATA& packetRecord);

@@ -1,7 +1,7 @@
 // The game state's replay snapshot blocks: each block one field table that its writer and its
 // reader both walk, plus the list records of items and the shortcut slots.
-#include "placeholders/EntryQueueMgr.h"
-#include "placeholders/RenewQuestMgr.h"
+#include "Contents/EntryQueue/EntryQueueMgr.h"
+#include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "state/GameState.h"
 #include "ui/windows/frame/StateRecord.h"
 
@@ -267,18 +267,19 @@ int CGameState::ReadEntryQueueBlock(const std::vector<uint8_t>& block) {
             if (id == 6511) {
                 int32_t queueId = 0;
                 ReadField(IntField(6511, queueId), bytes.data(), static_cast<uint32_t>(bytes.size()));
-                for (EntryQueueInfo& e : g_entryQueueList)
-                    if (e.id == queueId) {
-                        q->selectedQueue = &e;
-                        break;
-                    }
+                auto e = g_entryQueueList.find(queueId);
+                if (e != g_entryQueueList.end())
+                    q->selectedQueue = e->second.get();
             } else if (id == 6512) {
                 q->isApplied = !bytes.empty() && bytes[0] != 0;
             } else if (id == 6513 || id == 6514) {
-                char* name = id == 6513 ? q->queueName : q->noticeName;
                 // The name keeps a terminating zero inside its 24 bytes.
-                std::memset(name, 0, sizeof q->queueName);
-                std::memcpy(name, bytes.data(), std::min(bytes.size(), sizeof q->queueName - 1));
+                char name[CEntryQueueMgr::kNameSize] = {};
+                std::memcpy(name, bytes.data(), std::min(bytes.size(), sizeof name - 1));
+                if (id == 6513)
+                    q->SetQueueName(name);
+                else
+                    q->SetNoticeName(name);
             }
         });
 }

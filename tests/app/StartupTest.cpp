@@ -1,5 +1,8 @@
 #include "AppFixture.h"
 
+#include "Contents/EntryQueue/EntryQueueMgr.h"
+#include "Contents/RenewQuest/RenewQuestMgr.h"
+#include "Contents/TimeScheduler/TimeScheduler.h"
 #include "Contents/Twitter/TwitterDataMgr.h"
 #include "app/CURLMgr.h"
 #include "app/CrashReport.h"
@@ -16,11 +19,9 @@
 
 namespace {
 // The stand-ins among the singletons log themselves; the real ones are checked by their instances.
-const std::vector<std::string> kCreated = {"+CEffectMgr",      "+CEffectMemoryMgr", "+CEntryQueueMgr",
-                                           "+CTimeScheduler",  "+CCooltimerMgr",    "+CRenewQuestMgr",
+const std::vector<std::string> kCreated = {"+CEffectMgr", "+CEffectMemoryMgr", "+CCooltimerMgr",
                                            "+CZizozSystemMgr", "+CRoulletteMgr"};
-const std::vector<std::string> kDestroyed = {"-CRoulletteMgr",    "-CZizozSystemMgr", "-CRenewQuestMgr",
-                                             "-CCooltimerMgr",    "-CTimeScheduler",  "-CEntryQueueMgr",
+const std::vector<std::string> kDestroyed = {"-CRoulletteMgr", "-CZizozSystemMgr", "-CCooltimerMgr",
                                              "-CEffectMemoryMgr", "-CEffectMgr"};
 
 /// Closes the window through its queue after a few login frames.
@@ -58,6 +59,10 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_EQ(CTwitterDataMgr::GetInstance()->GetUploadUrl(), "http://127.0.0.1:6980/social/upload");
     EXPECT_NE(CAccountLinkedUserDataMgr::GetInstance(), nullptr);
     EXPECT_NE(CWhisperBlockMgr::GetInstance(), nullptr);
+    EXPECT_NE(g_entryQueueMgr, nullptr);
+    EXPECT_NE(g_timeScheduler, nullptr);
+    ASSERT_NE(g_renewQuestMgr, nullptr);
+    EXPECT_EQ(g_renewQuestMgr->recommended.size(), 1u) << "the quest script ran";
     s_standIns->m_lifecycle.clear();
     DestroySingletons();
     EXPECT_EQ(s_standIns->m_lifecycle, kDestroyed);
@@ -65,6 +70,9 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_EQ(CTwitterDataMgr::GetInstance(), nullptr);
     EXPECT_EQ(CAccountLinkedUserDataMgr::GetInstance(), nullptr);
     EXPECT_EQ(CWhisperBlockMgr::GetInstance(), nullptr);
+    EXPECT_EQ(g_renewQuestMgr, nullptr);
+    EXPECT_EQ(g_timeScheduler, nullptr);
+    EXPECT_EQ(g_entryQueueMgr, nullptr);
     EXPECT_EQ(g_asyncWorkMgr, nullptr);
     EXPECT_EQ(g_curlMgr, nullptr);
     EXPECT_EQ(CReassemblyPacketMgr::GetInstance(), nullptr);
@@ -189,8 +197,8 @@ TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
     ASSERT_TRUE(user.Open(plat::Registry::CurrentUser, "Software\\Quorvix\\VelmeriaOnline"));
     std::string path;
     EXPECT_TRUE(user.QueryString("VelPath", path));
-    EXPECT_EQ(s_windows->m_calls, (std::vector<std::string>{"LoadUIRectInfo", "FreeBackground", "StoreInfo",
-                                                            "SaveUIRectInfo"}))
+    EXPECT_EQ(s_windows->m_calls,
+              (std::vector<std::string>{"LoadUIRectInfo", "FreeBackground", "StoreInfo", "SaveUIRectInfo"}))
         << "every window is removed, storing its layout, before the layouts are saved";
     EXPECT_EQ(g_gameState.m_optionSaves, 1);
 }

@@ -2,30 +2,37 @@
 // of three with its 40-byte lines.
 #include "SocialFixture.h"
 
-#include "placeholders/FeatureMgrs.h"
+#include "Contents/Achievement/AchievementMgr.h"
 
 namespace {
+
+/// An objective of a described achievement: its text and the count to reach.
+struct Objective {
+    std::string name;
+    int target = 0;
+};
 
 class Achievements : public SocialTest {
   protected:
     void SetUp() override {
         SocialTest::SetUp();
-        CAchievementMgr::CreateInstance();
+        // The catalogue comes from an empty data file; each test describes what it needs.
+        EnterClientFolder();
+        WriteAll("system/Achievement_list.lub", "function main() return true, 'good' end");
+        CAchievementMgr::DestroyInstance();
+        ASSERT_TRUE(CAchievementMgr::CreateInstance());
         mgr = CAchievementMgr::GetInstance();
-        ASSERT_NE(mgr, nullptr);
-        mgr->m_infos.clear();
     }
     void TearDown() override {
-        mgr->m_infos.clear();
+        CAchievementMgr::DestroyInstance();
         SocialTest::TearDown();
     }
-    void Describe(int id, int kind, std::vector<CAchieveInfo::Objective> objectives, int titleId = -1) {
-        CAchieveInfo info;
-        info.title = "Deeds " + std::to_string(id);
-        info.kind = kind;
-        info.objectives = std::move(objectives);
-        info.titleId = titleId;
-        mgr->m_infos[id] = info;
+    void Describe(int id, int kind, std::vector<Objective> objectives, int titleId = -1) {
+        ASSERT_TRUE(mgr->InsertInfo(id, "Deeds " + std::to_string(id), "", "", 0).first);
+        ASSERT_TRUE(mgr->SetUIType(id, kind, "").first);
+        for (const Objective& o : objectives)
+            ASSERT_TRUE(mgr->InsertResource(id, o.name, o.target, 0).first);
+        ASSERT_TRUE(mgr->SetRewardTitle(id, titleId).first);
     }
     static ACHIEVEMENT_DATA Done(int time, std::initializer_list<int> progress = {}) {
         ACHIEVEMENT_DATA r;

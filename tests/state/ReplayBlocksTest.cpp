@@ -1,7 +1,7 @@
 // The game state's replay blocks: written and read back, and readers that keep to their records.
+#include "Contents/EntryQueue/EntryQueueMgr.h"
+#include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "StateFixture.h"
-#include "placeholders/EntryQueueMgr.h"
-#include "placeholders/RenewQuestMgr.h"
 #include "ui/windows/frame/StateRecord.h"
 
 #include <functional>
@@ -186,8 +186,13 @@ TEST_F(ReplayBlocks, TheEntryQueueAndQuestBlocksGoThroughTheirManagers) {
     EXPECT_TRUE(g.MakeEntryQueueBlock().empty()) << "no manager: the block is left out";
     ASSERT_TRUE(CEntryQueueMgr::CreateInstance());
     CEntryQueueMgr* q = CEntryQueueMgr::GetInstance();
-    g_entryQueueList = {EntryQueueInfo{5}, EntryQueueInfo{9}};
-    q->selectedQueue = &g_entryQueueList[1];
+    for (int32_t id : {5, 9}) {
+        auto e = std::make_unique<EntryQueueInfo>();
+        std::memset(e.get(), 0, sizeof *e);
+        e->id = id;
+        g_entryQueueList.emplace(id, std::move(e));
+    }
+    q->selectedQueue = g_entryQueueList[9].get();
     q->isApplied = true;
     std::memcpy(q->queueName, "Velmor Arena", 12);
     const Bytes block = g.MakeEntryQueueBlock();

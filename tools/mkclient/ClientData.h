@@ -3,6 +3,8 @@
 // the data managers read from disk, the item tables, the common, world view and party booking
 // scripts of the main script state, and the entries of the resource archive "data.qpk". Shared
 // with the start-up tests, which run in such a folder.
+#include "FeatureData.h"
+
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ struct ClientFile {
 
 inline std::vector<ClientFile> DataTableFiles() {
     const std::string lua = "data/LuaFiles514/Lua Files/";
-    return {
+    std::vector<ClientFile> files = {
         {"System/iteminfo_true.lub",
          "-- item names, resources, slots and classes\n"
          "local items = {\n"
@@ -154,6 +156,9 @@ inline std::vector<ClientFile> DataTableFiles() {
          "  return w[1], w[2], w[3], w[4]\n"
          "end\n"},
     };
+    for (auto& [path, content] : FeatureFiles())
+        files.push_back({path, content});
+    return files;
 }
 
 /// Entries of the generated "data.qpk" (client paths, '\' separated). The client opens this

@@ -131,6 +131,13 @@ bool CLuaScript::LoadFile(const char* name, bool dataFile, bool userFile) {
     return true;
 }
 
+void CLuaScript::RegisterFunction(const char* name, lua_CFunction fn) {
+    if (!m_L || !name || !fn)
+        return;
+    lua_pushcclosure(m_L, fn, 0);
+    lua_setfield(m_L, LUA_GLOBALSINDEX, name);
+}
+
 int CLuaScript::GetGlobalNumber(const char* name) {
     if (!m_L)
         return 0;
@@ -372,7 +379,7 @@ NLuaState::~NLuaState() {
 }
 
 bool NLuaState::RunMain(const char* diskPath, const char* caption, FailWording wording,
-                        const std::function<void(lua_State*)>& registerFunctions) {
+                        const std::function<void(lua_State*)>& registerFunctions, SecondValue second) {
     if (!IsValid())
         return false;
     lua_State* L = m_L;
@@ -394,7 +401,9 @@ bool NLuaState::RunMain(const char* diskPath, const char* caption, FailWording w
         return false;
     }
     bool ok = false;
-    if (lua_type(L, -1) == LUA_TSTRING) {
+    const bool textual =
+        second == SecondValue::StringOrNumber ? lua_isstring(L, -1) != 0 : lua_type(L, -1) == LUA_TSTRING;
+    if (textual) {
         if (lua_toboolean(L, -2)) {
             ok = true;
         } else if (wording == FailWording::ErrorFound) {

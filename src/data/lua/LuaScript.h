@@ -28,6 +28,9 @@ class CLuaScript {
     /// from disk only. False when the file is missing (silently) or the script fails (a box).
     bool LoadFile(const char* name, bool dataFile, bool userFile);
 
+    /// Stores the C function as the global of that name; nothing without a state.
+    void RegisterFunction(const char* name, lua_CFunction fn);
+
     /// 0 without a state, -1 when the global is not a number, else the number truncated.
     int GetGlobalNumber(const char* name);
     bool IsTable(const char* name);
@@ -63,10 +66,13 @@ class NLuaState {
 
     /// How a loader words a "main" that answers false.
     enum class FailWording { ErrorFound, ErrorColon };
+    /// Whether "main"'s second result must be a string, or may also be a number.
+    enum class SecondValue { StringOnly, StringOrNumber };
     /// The data loaders' "main" convention: open the libraries, register the loader's functions,
     /// run the script from disk, call its global "main" and judge its two results.
     bool RunMain(const char* diskPath, const char* caption, FailWording wording,
-                 const std::function<void(lua_State*)>& registerFunctions);
+                 const std::function<void(lua_State*)>& registerFunctions,
+                 SecondValue second = SecondValue::StringOnly);
 
   private:
     lua_State* m_L = nullptr;

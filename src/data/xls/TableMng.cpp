@@ -2,8 +2,8 @@
 
 #include "data/xls/ByteIo.h"
 #include "data/xls/XlsBook.h"
-#include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 
 #include <cstring>
@@ -129,26 +129,26 @@ bool CTableMng::LoadEntryQueueXls(XlsBook& workbook) {
     for (size_t row = 3; row < rows; ++row) {
         auto record = std::make_unique<ENTRY_QUEUE_INFO>();
         std::memset(record.get(), 0, sizeof(ENTRY_QUEUE_INFO));
-        record->key = IntOf(CellOf(*sheet, row, 0));
-        if (record->key == 0)
+        record->id = IntOf(CellOf(*sheet, row, 0));
+        if (record->id == 0)
             continue;
         TextOf(CellOf(*sheet, row, 1), record->name);
-        TextOf(CellOf(*sheet, row, 2), record->title);
-        record->number1 = IntOf(CellOf(*sheet, row, 3));
-        record->number2 = IntOf(CellOf(*sheet, row, 4));
-        record->flag1 = static_cast<uint8_t>(IntOf(CellOf(*sheet, row, 5)));
-        record->flag2 = static_cast<uint8_t>(IntOf(CellOf(*sheet, row, 6)));
-        record->flag3 = static_cast<uint8_t>(IntOf(CellOf(*sheet, row, 7)));
-        record->flag4 = static_cast<uint8_t>(IntOf(CellOf(*sheet, row, 8)));
-        record->flag5 = static_cast<uint8_t>(IntOf(CellOf(*sheet, row, 9)));
-        record->number3 = IntOf(CellOf(*sheet, row, 10));
-        record->number4 = IntOf(CellOf(*sheet, row, 11));
-        TextOf(CellOf(*sheet, row, 12), record->text3);
-        TextOf(CellOf(*sheet, row, 13), record->text4);
-        TextOf(CellOf(*sheet, row, 14), record->text5);
-        TextOf(CellOf(*sheet, row, 15), record->text6);
-        TextOf(CellOf(*sheet, row, 16), record->text7);
-        const int32_t key = record->key;
+        TextOf(CellOf(*sheet, row, 2), record->displayName);
+        record->teamSize = IntOf(CellOf(*sheet, row, 3));
+        record->opponentSize = IntOf(CellOf(*sheet, row, 4));
+        record->values[0] = static_cast<uint8_t>(IntOf(CellOf(*sheet, row, 5)));
+        record->values[1] = static_cast<uint8_t>(IntOf(CellOf(*sheet, row, 6)));
+        record->values[2] = static_cast<uint8_t>(IntOf(CellOf(*sheet, row, 7)));
+        record->values[3] = static_cast<uint8_t>(IntOf(CellOf(*sheet, row, 8)));
+        record->levelRule = static_cast<uint8_t>(IntOf(CellOf(*sheet, row, 9)));
+        record->levelValue1 = IntOf(CellOf(*sheet, row, 10));
+        record->levelValue2 = IntOf(CellOf(*sheet, row, 11));
+        TextOf(CellOf(*sheet, row, 12), record->rewardWin);
+        TextOf(CellOf(*sheet, row, 13), record->rewardDraw);
+        TextOf(CellOf(*sheet, row, 14), record->rewardLose);
+        TextOf(CellOf(*sheet, row, 15), record->goal);
+        TextOf(CellOf(*sheet, row, 16), record->pictureFile);
+        const int32_t key = record->id;
         if (Find(key)) {
             plat::MessageBox("Row [" + std::to_string(row + 1) + "]",
                              "EntryQueue Map Key is already Exist!!!", plat::MB_OK);
@@ -193,24 +193,24 @@ bool CTableMng::LoadEntryQueueBex() {
     for (size_t i = 0; i < records; ++i) {
         auto record = std::make_unique<ENTRY_QUEUE_INFO>();
         std::memset(record.get(), 0, sizeof(ENTRY_QUEUE_INFO));
-        int32(record->key);
+        int32(record->id);
         text(record->name);
-        text(record->title);
-        int32(record->number1);
-        int32(record->number2);
-        read(&record->flag1, 1);
-        read(&record->flag2, 1);
-        read(&record->flag3, 1);
-        read(&record->flag4, 1);
-        read(&record->flag5, 1);
-        int32(record->number3);
-        int32(record->number4);
-        text(record->text3);
-        text(record->text4);
-        text(record->text5);
-        text(record->text6);
-        text(record->text7);
-        const int32_t key = record->key;
+        text(record->displayName);
+        int32(record->teamSize);
+        int32(record->opponentSize);
+        read(&record->values[0], 1);
+        read(&record->values[1], 1);
+        read(&record->values[2], 1);
+        read(&record->values[3], 1);
+        read(&record->levelRule, 1);
+        int32(record->levelValue1);
+        int32(record->levelValue2);
+        text(record->rewardWin);
+        text(record->rewardDraw);
+        text(record->rewardLose);
+        text(record->goal);
+        text(record->pictureFile);
+        const int32_t key = record->id;
         if (Insert(key, record.get()))
             record.release();
     }
@@ -259,23 +259,23 @@ bool CTableMng::SaveEntryQueueXls() {
     for (const auto& [key, e] : m_entries) {
         if (row >= XlsSheet::MAX_ROWS)
             break;
-        sheet->CellAt(row, 0)->SetInt(e->key);
+        sheet->CellAt(row, 0)->SetInt(e->id);
         putText(row, 1, e->name);
-        putText(row, 2, e->title);
-        sheet->CellAt(row, 3)->SetInt(e->number1);
-        sheet->CellAt(row, 4)->SetInt(e->number2);
-        sheet->CellAt(row, 5)->SetInt(e->flag1);
-        sheet->CellAt(row, 6)->SetInt(e->flag2);
-        sheet->CellAt(row, 7)->SetInt(e->flag3);
-        sheet->CellAt(row, 8)->SetInt(e->flag4);
-        sheet->CellAt(row, 9)->SetInt(e->flag5);
-        sheet->CellAt(row, 10)->SetInt(e->number3);
-        sheet->CellAt(row, 11)->SetInt(e->number4);
-        putText(row, 12, e->text3);
-        putText(row, 13, e->text4);
-        putText(row, 14, e->text5);
-        putText(row, 15, e->text6);
-        putText(row, 16, e->text7);
+        putText(row, 2, e->displayName);
+        sheet->CellAt(row, 3)->SetInt(e->teamSize);
+        sheet->CellAt(row, 4)->SetInt(e->opponentSize);
+        sheet->CellAt(row, 5)->SetInt(e->values[0]);
+        sheet->CellAt(row, 6)->SetInt(e->values[1]);
+        sheet->CellAt(row, 7)->SetInt(e->values[2]);
+        sheet->CellAt(row, 8)->SetInt(e->values[3]);
+        sheet->CellAt(row, 9)->SetInt(e->levelRule);
+        sheet->CellAt(row, 10)->SetInt(e->levelValue1);
+        sheet->CellAt(row, 11)->SetInt(e->levelValue2);
+        putText(row, 12, e->rewardWin);
+        putText(row, 13, e->rewardDraw);
+        putText(row, 14, e->rewardLose);
+        putText(row, 15, e->goal);
+        putText(row, 16, e->pictureFile);
         ++row;
     }
     oldBook.reset();

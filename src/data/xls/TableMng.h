@@ -8,24 +8,28 @@
 
 class XlsBook;
 
+/// One battleground entry queue (the entry-queue manager's `EntryQueueInfo`). Texts are
+/// NUL-terminated in their 260 bytes.
 struct ENTRY_QUEUE_INFO {
-    int32_t key;
+    int32_t id;
+    /// The name the server knows; requests carry it in 24 bytes.
     char name[260];
-    char title[260];
-    int32_t number1;
-    int32_t number2;
-    uint8_t flag1;
-    uint8_t flag2;
-    uint8_t flag3;
-    uint8_t flag4;
-    uint8_t flag5;
-    int32_t number3;
-    int32_t number4;
-    char text3[260];
-    char text4[260];
-    char text5[260];
-    char text6[260];
-    char text7[260];
+    char displayName[260];
+    /// Players on one side (the most members that may apply together) and on the other.
+    int32_t teamSize;
+    int32_t opponentSize;
+    /// Taken from the data and not read by the client.
+    uint8_t values[4];
+    /// 1 at most `levelValue1`, 2 at least `levelValue1`, 3 from `levelValue1` to `levelValue2`.
+    uint8_t levelRule;
+    int32_t levelValue1;
+    int32_t levelValue2;
+    char rewardWin[260];
+    char rewardDraw[260];
+    char rewardLose[260];
+    char goal[260];
+    /// Under the battlefield interface folder.
+    char pictureFile[260];
 };
 
 class CTableMng {

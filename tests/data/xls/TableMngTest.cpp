@@ -1,8 +1,8 @@
 #include "data/xls/TableMng.h"
 #include "TempDir.h"
 #include "data/xls/XlsBook.h"
-#include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -96,17 +96,17 @@ TEST_F(TableMngTest, LoadsTheSpreadsheet) {
     const ENTRY_QUEUE_INFO* e = CTableMng::FindEntry(12);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(std::string(e->name), plat::codepage::K("전장"));
-    EXPECT_EQ(e->title[0], '\0');
-    EXPECT_EQ(e->flag1, 300 & 0xFF);
-    EXPECT_EQ(e->number3, -5);
-    EXPECT_STREQ(e->text7, "bg_12.bmp");
+    EXPECT_EQ(e->displayName[0], '\0');
+    EXPECT_EQ(e->values[0], 300 & 0xFF);
+    EXPECT_EQ(e->levelValue1, -5);
+    EXPECT_STREQ(e->pictureFile, "bg_12.bmp");
     const ENTRY_QUEUE_INFO* f = CTableMng::FindEntry(34);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(std::strlen(f->name), 259u); // cut to the field
     ASSERT_NE(CTableMng::FindEntry(-1), nullptr);
     EXPECT_EQ(g_tableMng->Entries().size(), 3u);
     // Unsigned key order: -1 comes last.
-    EXPECT_EQ(g_tableMng->Entries().rbegin()->second->key, -1);
+    EXPECT_EQ(g_tableMng->Entries().rbegin()->second->id, -1);
 }
 
 TEST_F(TableMngTest, HeaderOnlySheetAndDuplicateKeys) {
@@ -152,10 +152,10 @@ TEST_F(TableMngTest, LoadsTheCache) {
     EXPECT_EQ(g_tableMng->Entries().begin()->first, 1u);
     const ENTRY_QUEUE_INFO* e = CTableMng::FindEntry(3);
     EXPECT_STREQ(e->name, "three");
-    EXPECT_EQ(e->number1, 10);
-    EXPECT_EQ(e->flag3, 7);
-    EXPECT_EQ(e->number4, -2);
-    EXPECT_STREQ(e->text7, "pic.bmp");
+    EXPECT_EQ(e->teamSize, 10);
+    EXPECT_EQ(e->values[2], 7);
+    EXPECT_EQ(e->levelValue2, -2);
+    EXPECT_STREQ(e->pictureFile, "pic.bmp");
 
     WriteBex(0, {});
     ASSERT_TRUE(CTableMng::Reload());
@@ -166,7 +166,7 @@ TEST_F(TableMngTest, LoadsTheCache) {
     ASSERT_TRUE(CTableMng::Reload());
     EXPECT_EQ(g_tableMng->Entries().size(), 2u);
     EXPECT_STREQ(CTableMng::FindEntry(9)->name, "nine");
-    EXPECT_EQ(CTableMng::FindEntry(9)->text7[0], '\0');
+    EXPECT_EQ(CTableMng::FindEntry(9)->pictureFile[0], '\0');
 
     // A name without its terminator is cut inside the field.
     auto full = BexRecord(4, "", 0, 0, 0);
@@ -199,10 +199,10 @@ TEST_F(TableMngTest, RewritesTheSpreadsheetFromTheTable) {
     auto add = [](int32_t key, const std::string& name, int32_t n1) {
         auto* e = new ENTRY_QUEUE_INFO();
         std::memset(e, 0, sizeof *e);
-        e->key = key;
+        e->id = key;
         std::strcpy(e->name, name.c_str());
-        e->number1 = n1;
-        e->flag5 = 255;
+        e->teamSize = n1;
+        e->levelRule = 255;
         ASSERT_TRUE(CTableMng::InsertEntry(key, e));
     };
     add(7, plat::codepage::K("칠"), 600000000);
@@ -231,8 +231,8 @@ TEST_F(TableMngTest, RewritesTheSpreadsheetFromTheTable) {
     // Loading the rewritten sheet gives the table back.
     g_tableUseCache = 0;
     ASSERT_TRUE(CTableMng::Reload());
-    EXPECT_EQ(CTableMng::FindEntry(7)->number1, 600000000);
+    EXPECT_EQ(CTableMng::FindEntry(7)->teamSize, 600000000);
     EXPECT_EQ(std::string(CTableMng::FindEntry(7)->name), plat::codepage::K("칠"));
-    EXPECT_EQ(CTableMng::FindEntry(2)->flag5, 255);
+    EXPECT_EQ(CTableMng::FindEntry(2)->levelRule, 255);
     EXPECT_EQ(CTableMng::FindEntry(99), nullptr);
 }
