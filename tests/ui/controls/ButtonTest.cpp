@@ -366,3 +366,31 @@ TEST_F(Buttons, CharacterSlotMessagesAndDeletionDateColours) {
     g_windowMgr.RemoveAllWindows();
     g_modeMgr.m_mode = &m_mode;
 }
+
+TEST_F(Buttons, BitmapButtonsKeepTheLargestSizeAndTheFirstStyleOfAKey) {
+    UiBitmap("b_normal.bmp", 30, 12, 0x101010);
+    UiBitmap("b_hover.bmp", 24, 18, 0x202020);
+    UIBmpTextButton b;
+    EXPECT_TRUE(b.SetBitmapName(UiName("b_normal.bmp").c_str(), 0));
+    EXPECT_TRUE(b.SetBitmapName(UiName("b_hover.bmp").c_str(), 1));
+    EXPECT_FALSE(b.SetBitmapName(UiName("missing.bmp").c_str(), 2));
+    EXPECT_EQ(b.m_bitmapNames[2], "");
+    EXPECT_EQ(b.m_bitmapWidth, 30);
+    EXPECT_EQ(b.m_bitmapHeight, 18);
+    EXPECT_EQ(b.m_w, 0); // the owner resizes
+    b.Create(b.m_bitmapWidth, b.m_bitmapHeight);
+    b.SetCaption("Go");
+    b.AddCaption(1, 12, 0x0000FF, 0, 0, 3, -1000);
+    b.AddCaption(1, 12, 0x00FF00, 0, 0, 9, 9); // the key is taken: kept as it was
+    ASSERT_EQ(b.m_styles.size(), 1u);
+    EXPECT_EQ(b.m_styles[0].x, 3);
+    EXPECT_EQ(b.m_styles[0].colour, 0x0000FFu);
+    EXPECT_EQ(b.m_styles[0].y, static_cast<int>((18 - b.GetTextHeight("Go", 0)) * 0.5));
+    // The state's bitmap, drawn without colour key.
+    b.m_state = 1;
+    b.OnDraw();
+    EXPECT_EQ(Rgb(b, 20, 1), 0x202020u);
+    b.m_state = 2; // no pressed bitmap: the cleared picture
+    b.OnDraw();
+    EXPECT_EQ(b.m_dc->GetPixel(20, 1), kDCColorKey);
+}
