@@ -53,6 +53,12 @@ TEST_F(Statics, TextFitCutsAtWholeCodePageCharacters) {
         }
         const std::string more = korean.substr(0, kept + 2) + "...";
         EXPECT_GT(t.GetTextWidth(more.c_str(), 0), width) << width;
+        // Counting in UTF-16 units cuts at the same character.
+        UIStaticText wide;
+        wide.Create(width, 15);
+        wide.SetTextFitWide(korean.c_str());
+        EXPECT_EQ(wide.m_shownText, shown) << width;
+        EXPECT_EQ(wide.m_isCut, 1);
     }
 
     struct Case {
