@@ -89,9 +89,27 @@ function(vel_test)
   if(V_SUPPORT)
     target_link_libraries(${target} PRIVATE velsupport)
   endif()
-  include(GoogleTest)
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TZ=UTC;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  # A test process costs about a second to start (large binaries, start-up of their libraries),
+  # which one process per test case multiplied by a thousand. Each binary runs instead as a few
+  # shards of its cases, about a dozen cases a shard, so slow cases still spread over the cores.
+  set(count 0)
+  foreach(src ${srcs})
+    file(STRINGS ${src} lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    list(LENGTH lines n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  math(EXPR shards "(${count} + 11) / 12")
+  if(shards LESS 1)
+    set(shards 1)
+  elseif(shards GREATER 16)
+    set(shards 16)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${target}/${i} COMMAND ${target})
+    set_tests_properties(${target}/${i} PROPERTIES TIMEOUT 1200
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};TZ=UTC;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  endforeach()
 endfunction()
 
 # A libFuzzer target: only in the clang address build.
