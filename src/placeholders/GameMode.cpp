@@ -161,6 +161,18 @@ void CGameMode::LaunchMandraAttack(int targetId, float delay, int attackerJob) {
 intptr_t CGameMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
     if (message == 9)
         return reinterpret_cast<intptr_t>(m_worldName.c_str());
+    if (message == 12) {
+        m_actorCells[static_cast<int>(a)] = {static_cast<int>(b), static_cast<int>(c)};
+        return 0;
+    }
+    if (message == 13) {
+        m_actorCells.erase(static_cast<int>(a));
+        return 0;
+    }
+    if (message == 126) {
+        m_emblemRequests.push_back(static_cast<int>(a));
+        return 0;
+    }
     return CMode::SendMsg(message, a, b, c);
 }
 
@@ -178,6 +190,27 @@ void CGameMode::WorldToCell(float x, float z, int* cellX, int* cellY) const {
     const float size = attr ? static_cast<float>(attr->m_zoom) : 5.0f;
     *cellX = static_cast<int>(std::floor(static_cast<float>(w) / 2.0f + x / size));
     *cellY = static_cast<int>(std::floor(static_cast<float>(h) / 2.0f + z / size));
+}
+
+void CGameMode::WorldToCellFine(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const {
+    const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
+    const int w = attr ? attr->m_width : 0, h = attr ? attr->m_height : 0;
+    const float size = attr ? static_cast<float>(attr->m_zoom) : 5.0f;
+    const float fx = static_cast<float>(w) / 2.0f + x / size, fz = static_cast<float>(h) / 2.0f + z / size;
+    *cellX = static_cast<int>(std::floor(fx));
+    *cellY = static_cast<int>(std::floor(fz));
+    *subX = static_cast<int>((fx - static_cast<float>(*cellX)) * 16.0f);
+    *subY = static_cast<int>((fz - static_cast<float>(*cellY)) * 16.0f);
+}
+
+void CGameMode::CellToWorldFine(int cellX, int cellY, int subX, int subY, float* x, float* z) const {
+    const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
+    const int w = attr ? attr->m_width : 0, h = attr ? attr->m_height : 0;
+    const float size = attr ? static_cast<float>(attr->m_zoom) : 5.0f;
+    *x = (static_cast<float>(cellX) - static_cast<float>(w) * 0.5f) * size +
+         static_cast<float>(subX) * size * 0.0625f;
+    *z = (static_cast<float>(cellY) - static_cast<float>(h) * 0.5f) * size +
+         static_cast<float>(subY) * size * 0.0625f;
 }
 
 void CGameMode::ProcessTick() {

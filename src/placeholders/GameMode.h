@@ -17,8 +17,9 @@ class CView;
 struct ray3d;
 #include <vector>
 
-namespace stand_in {
 class CGameActor;
+
+namespace stand_in {
 
 class CGameMode : public CMode {
   public:
@@ -29,7 +30,8 @@ class CGameMode : public CMode {
     void OnExit() override;
     void OnUpdate() override;
     void OnUpdateWait(int flag) override;
-    /// Message 9 answers the world file name.
+    /// Message 9 answers the world file name; 12 (id, cell x, cell y) and 13 (id) keep and forget
+    /// an actor's cell; 126 (guild id) asks for a guild's emblem.
     intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) override;
 
     /// Launches an effect from the source actor at the target through the effect manager; false
@@ -51,6 +53,18 @@ class CGameMode : public CMode {
     /// The centre of an attribute cell in world coordinates.
     void CellToWorld(int cellX, int cellY, float* x, float* z) const;
     void WorldToCell(float x, float z, int* cellX, int* cellY) const;
+    /// The same with the position inside the cell in sixteenths.
+    void WorldToCellFine(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const;
+    void CellToWorldFine(int cellX, int cellY, int subX, int subY, float* x, float* z) const;
+    /// The two timers of the follow logic; −1 keeps one.
+    void SetFollowTimers(int a, int b) {
+        if (a != -1)
+            m_followTimers[0] = a;
+        if (b != -1)
+            m_followTimers[1] = b;
+    }
+    /// The guild-emblem window over an actor (none until emblem windows exist).
+    void AttachEmblemWnd(CGameActor* /*actor*/, int /*guildId*/, int /*version*/) {}
     /// The logic ticks of one frame: the world, the water, the camera.
     void ProcessTick();
     /// One drawn frame of the scene (without presenting it).
@@ -84,6 +98,15 @@ class CGameMode : public CMode {
     /// The pick switches: Shift held, and the aimed skill belongs to the target set.
     int m_isShiftHeld = 0;
     int m_isSkillInTargetSet = 0;
+    /// Actor id → the cell it stands on (messages 12 and 13).
+    std::map<int, std::pair<int, int>> m_actorCells;
+    /// Guild ids whose emblems are still to be asked for (message 126).
+    std::vector<int> m_emblemRequests;
+    int m_followTimers[2] = {};
+    /// Set while one of the mode's requests waits for its answer.
+    int m_requestWait = 0;
+    /// The chat command's switch that turns the level auras off.
+    int m_auraOff = 0;
     /// When set, making the basic information window also makes the mini-map zoom window.
     int m_zoomWindowFlag = 0;
     /// Shop signs react to clicks only while this is 1 (a chat command toggles it).

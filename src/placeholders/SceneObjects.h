@@ -1,7 +1,7 @@
 #pragma once
 /// Stand-ins for the scene objects the actor and effect issues build: a skill effect that lives
-/// a number of ticks and then tells its owner, actors, the local player and ground skill objects.
-#include "actor/AbleToMakeEffect.h"
+/// a number of ticks and then tells its owner, the local player and ground skill objects.
+#include "actor/GameActor.h"
 
 #include <cstdint>
 #include <list>
@@ -39,29 +39,21 @@ class CVelEffect : public CRenderObject {
     bool m_ended = false;
 };
 
-class CGameActor : public CAbleToMakeEffect {
-  public:
-    CGameActor() { m_gid = -1; }
-    /// Actors stay until their owner removes them.
-    bool OnProcess() override { return true; }
-    int m_level = 0;
-    std::string m_name;
-};
-
 /// The local player, standing on the game state's start cell of the current map.
-class CPlayer : public CGameActor {
+class CPlayer : public ::CGameActor {
   public:
     CPlayer();
+    /// Stays until its owner removes it.
+    bool OnProcess() override { return true; }
 };
 
 /// A ground skill object; it waits to be removed while delayed messages are queued for it.
-class CSkill : public CGameActor {
+class CSkill : public ::CGameActor {
   public:
+    bool OnProcess() override { return true; }
     uint32_t m_skillId = 0;
-    std::list<int> m_delayedMsgs;
 };
 
 } // namespace stand_in
-using stand_in::CGameActor;
 using stand_in::CPlayer;
 using stand_in::CSkill;

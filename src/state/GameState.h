@@ -22,10 +22,7 @@
 #include <vector>
 
 class CActRes;
-namespace stand_in {
 class CGameActor;
-}
-using stand_in::CGameActor;
 class CRes;
 class CLuaScript;
 class CMotion;

@@ -21,9 +21,9 @@ struct C3dWorldModelInfo;
 class CGameObject;
 
 class CItem;
+class CGameActor;
 namespace stand_in {
 class CGameMode;
-class CGameActor;
 class CSkill;
 class CPlayer;
 } // namespace stand_in
@@ -40,8 +40,8 @@ class CWorld {
     CWorld(const CWorld&) = delete;
     CWorld& operator=(const CWorld&) = delete;
 
-    stand_in::CGameActor* FindActor(int id) const;
-    stand_in::CGameActor* FindActorOrPlayer(int id) const;
+    CGameActor* FindActor(int id) const;
+    CGameActor* FindActorOrPlayer(int id) const;
     CItem* FindGroundItem(uint32_t id) const;
     stand_in::CSkill* FindSkill(uint32_t id) const;
     bool IsInIdList(int id) const;
@@ -76,7 +76,7 @@ class CWorld {
 
     stand_in::CGameMode* m_mode = nullptr;
     std::list<CGameObject*> m_objectList;
-    std::list<stand_in::CGameActor*> m_actorList;
+    std::list<CGameActor*> m_actorList;
     std::list<CItem*> m_itemList;
     std::list<stand_in::CSkill*> m_skillList;
     C3dGround* m_ground = nullptr;

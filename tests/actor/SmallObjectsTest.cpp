@@ -1,6 +1,7 @@
 // The timelines of the small scene objects: projectiles, attack sprites, ground markers, map
 // effect emitters, effect holders, corpses, map sound sources and ground items.
 #include "ActorFixture.h"
+#include "TestActor.h"
 
 #include "actor/Corpse.h"
 #include "actor/Item.h"
@@ -18,7 +19,7 @@ class SmallObjectsTest : public ActorTest {
   protected:
     /// An actor of the world at an offset from the player.
     CGameActor* ActorAt(int gid, float dx, float dz) {
-        auto* a = Add(new CGameActor);
+        auto* a = Add(new vel::test::TestActor);
         a->m_gid = gid;
         a->m_pos = world->m_player->m_pos + vector3d{dx, 0, dz};
         world->m_actorList.push_back(a);

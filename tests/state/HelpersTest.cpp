@@ -1,6 +1,7 @@
 // Small helpers and queries: id codes, digit texts, reserved hot keys, motion bases, option bits,
 // blink values, round-trip averages and the index checks of the per-skill tables.
 #include "StateFixture.h"
+#include "TestActor.h"
 
 #include <cmath>
 #include <memory>
@@ -177,14 +178,15 @@ TEST_F(Helpers, DatePartsOfATimeInSeconds) {
 
 TEST_F(Helpers, OffersNeedTheSkillAPartyMemberOfLowLevelAndAPlainJobId) {
     auto actor = [](int gid, const char* name, int level) {
-        auto a = std::make_unique<CGameActor>();
+        auto a = std::make_unique<vel::test::TestActor>();
         a->m_gid = gid;
         a->m_name = name;
         a->m_level = level;
         return a;
     };
-    std::unique_ptr<CGameActor> actors[] = {actor(150001, "Tamsin", 50), actor(150002, "Tamsin", 51),
-                                            actor(150003, "Orrin", 50), actor(4010, "Tamsin", 50)};
+    std::unique_ptr<vel::test::TestActor> actors[] = {actor(150001, "Tamsin", 50),
+                                                      actor(150002, "Tamsin", 51), actor(150003, "Orrin", 50),
+                                                      actor(4010, "Tamsin", 50)};
     CPartyMemberInfo member;
     member.m_strName = "Tamsin";
     g_gameState.m_partyList.push_back(member);
@@ -209,7 +211,7 @@ TEST_F(Helpers, OffersNeedTheSkillAPartyMemberOfLowLevelAndAPlainJobId) {
 TEST_F(Helpers, ChatBansAreCountedForTheActorAndTheCurrentCharacter) {
     EXPECT_EQ(g_gameState.CountChatBanEntries(7), -1) << "no world";
     CWorld& world = EnterGameMode();
-    CGameActor target;
+    vel::test::TestActor target;
     target.m_gid = 7;
     world.m_actorList.push_back(&target);
     g_gameState.SetCharName("Lyra");

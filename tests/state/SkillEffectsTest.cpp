@@ -1,6 +1,7 @@
 // The effects of a skill used on a target: the scripts' description first, else the built-in rows,
 // seen on the actors' effect lists and through a recording game mode.
 #include "TablesFixture.h"
+#include "TestActor.h"
 #include "app/ModeMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
@@ -36,7 +37,7 @@ std::vector<int> Effects(const CGameActor& actor) {
 
 class SkillEffectsTest : public TablesTest {
   protected:
-    CGameActor caster, target;
+    vel::test::TestActor caster, target;
     std::unique_ptr<SpyGameMode> mode;
     void SetUp() override {
         TablesTest::SetUp();

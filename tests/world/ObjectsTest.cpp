@@ -38,7 +38,7 @@ class ObjectsTest : public WorldTest {
         CSkill* s = Add(new CSkill);
         s->m_skillId = id;
         if (delayed)
-            s->m_delayedMsgs.push_back(1);
+            s->m_delayedMsgs.push_back(ACTOR_HIT_INFO{});
         w.m_skillList.push_back(s);
         return s;
     }

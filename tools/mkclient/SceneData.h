@@ -136,12 +136,53 @@ inline SpritePair Item(const std::string& name, uint32_t rgb) {
     return p;
 }
 
+/// A small round monster of five action groups (stand, walk, attack, hit, dead) in eight
+/// directions, as the simple-sprite actors use them: its body squashes and hops as it moves,
+/// flushes red when hit and lies flat when dead.
+inline SpritePair Monster(const std::string& base, uint32_t rgb) {
+    SpritePair p{base, {}, {}};
+    // Image (group, motion): height factor and colour.
+    struct Pose {
+        float squash;
+        int lift;
+        uint32_t colour;
+    };
+    const std::vector<std::vector<Pose>> groups = {
+        {{1.0f, 0, rgb}, {0.92f, 0, rgb}},
+        {{1.0f, 0, rgb}, {0.85f, 0, rgb}, {1.05f, 5, rgb}, {0.95f, 3, rgb}},
+        {{0.9f, 0, rgb}, {1.1f, 2, rgb}, {0.8f, 0, rgb}},
+        {{0.85f, 0, 0xE04030}, {0.9f, 0, 0xD06040}, {0.95f, 0, rgb}},
+        {{0.7f, 0, rgb}, {0.45f, 0, 0x808080}, {0.3f, 0, 0x606060}},
+    };
+    std::vector<std::vector<ActMotionDef>> actions;
+    for (const auto& group : groups) {
+        std::vector<ActMotionDef> motions;
+        for (const Pose& pose : group) {
+            const int index = static_cast<int>(p.spr.trueColour.size());
+            const int h = static_cast<int>(22 * pose.squash);
+            p.spr.trueColour.push_back(Picture(26, h, [h, pose](int x, int y) {
+                const uint32_t body = Blob(x, y, 26, h, pose.colour);
+                const bool eye = y > h / 4 && y < h / 4 + 4 && (x == 9 || x == 10 || x == 15 || x == 16);
+                return body && eye ? 0xFF101010u : body;
+            }));
+            motions.push_back(Centred(index, 26, h, -pose.lift));
+        }
+        for (int dir = 0; dir < 8; ++dir)
+            actions.push_back(motions);
+    }
+    p.act.actions = actions;
+    p.act.delays.assign(actions.size(), 3.0f);
+    return p;
+}
+
 } // namespace scene_detail
 
 /// The demo map's sprites, as (UTF-8 path, bytes).
 inline std::vector<UiFile> SceneSprites() {
     using namespace scene_detail;
-    std::vector<SpritePair> pairs = {Shadow(), Cursors(), Figure("data/sprite/npc/VELMOR_GUIDE", 0x3C64B4)};
+    std::vector<SpritePair> pairs = {Shadow(), Cursors(), Figure("data/sprite/npc/VELMOR_GUIDE", 0x3C64B4),
+                                     Monster("data/sprite/몬스터/mossling", 0x4CB450),
+                                     Monster("data/sprite/몬스터/emberling", 0xE0A030)};
     for (const char* name : {"healing_draught", "knife", "plain_tunic", "clothes", "card", "사과"})
         pairs.push_back(Item(name, name[0] == 'k' ? 0x9098A0u : name[0] == 'h' ? 0xC83232u : 0x4CA050u));
     std::vector<UiFile> files;

@@ -1,9 +1,12 @@
-// velmap FOLDER WORLD [SECONDS [CELLX CELLY]]: opens the main window on a client folder and runs the game
-// mode on one world ("demo.rsw"): ground, water, models arriving from the loader thread, the map's sign
-// boards, ground items around the start cell (one of them dropped again and again) and the ground cursor
-// on the clicked cell, seen by a camera looking down on the start cell. The ground item under the mouse,
-// as the pick tree finds it, is reported on the standard output. Ends when the window closes or after
-// SECONDS.
+// velmap FOLDER WORLD [SECONDS [CELLX CELLY]] [--scene FILE]: opens the main window on a client folder and
+// runs the game mode on one world ("demo.rsw"): ground, water, models arriving from the loader thread, the
+// map's sign boards, ground items around the start cell (one of them dropped again and again) and the ground
+// cursor on the clicked cell, seen by a camera looking down on the start cell; with a scene file, the
+// actors its lines make and move (ActorScene.h). The ground item or actor under the mouse, as the pick tree
+// finds it, is reported on the standard output. Ends when the window closes or after SECONDS.
+// velmap --demo-scene COUNT CELLX CELLY SECONDS writes a scene of COUNT monsters to the standard output.
+#include "ActorScene.h"
+
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -31,14 +34,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
-const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]]\n"
+const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]] [--scene FILE]\n"
+                      "       velmap --demo-scene COUNT CELLX CELLY SECONDS\n"
                       "Shows WORLD (\"demo.rsw\") of the client folder FOLDER in the game mode around the\n"
                       "start cell (96, 96 unless given), with sign boards, ground items and the ground\n"
-                      "cursor (click a cell to move it); prints the ground item under the mouse. Ends\n"
-                      "when the window closes or after SECONDS.\n";
+                      "cursor (click a cell to move it), and the actors of a scene file (one actor\n"
+                      "message a line: TICK GID WHAT NAME=VALUE...); prints the ground item or actor\n"
+                      "under the mouse. Ends when the window closes or after SECONDS. --demo-scene\n"
+                      "writes a scene of COUNT monsters around a cell to the standard output.\n";
 
 struct Scene {
     CMousePointer* cursor = nullptr;
@@ -47,6 +57,8 @@ struct Scene {
     uint32_t lastDrop = 0;
     int lastPicked = -1;
     int lastButton = 0;
+    std::unique_ptr<velmap::ScenePlayer> actors;
+    int lastActorCount = -1;
 };
 
 GROUNDITEM_INFO ItemAt(const char* id, int serverId, int cellX, int cellY, int amount, bool drop) {
@@ -84,6 +96,8 @@ void Populate(Scene& s, CGameMode& mode, int cx, int cy) {
     float point[2];
     mode.CellToWorld(cx + 2, cy + 2, &point[0], &point[1]);
     s.cursor->SendMsg(nullptr, 1, reinterpret_cast<intptr_t>(point), 0, 0, 0);
+    if (s.actors)
+        s.actors->Start();
 }
 
 /// Sign-board windows hang over the scene; the window manager does not draw them yet.
@@ -114,16 +128,29 @@ void Step(Scene& s, CGameMode& mode) {
         s.cursor->SendMsg(nullptr, 1, reinterpret_cast<intptr_t>(point), 0, 0, 0);
     }
     s.lastButton = button;
+    if (s.actors) {
+        s.actors->Step(*mode.m_world);
+        const int count = s.actors->ActorCount(*mode.m_world);
+        if (count / 25 != s.lastActorCount / 25 || (count == 0 && s.lastActorCount != 0)) {
+            std::printf("velmap: %d actors in the world\n", count);
+            std::fflush(stdout);
+        }
+        s.lastActorCount = count;
+    }
     // The pick tree holds the areas of the frame just drawn.
     const CPickArea* a =
         g_actorPickNode.Find(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()));
-    const int picked = a && a->job == kGroundItemPickJob ? a->gameId : 0;
+    const int picked = a ? a->gameId : 0;
     if (picked != s.lastPicked) {
         s.lastPicked = picked;
-        const CItem* item = picked ? mode.m_world->FindGroundItem(static_cast<uint32_t>(picked)) : nullptr;
+        const CItem* item = picked && a->job == kGroundItemPickJob
+                                ? mode.m_world->FindGroundItem(static_cast<uint32_t>(picked))
+                                : nullptr;
         if (item)
             std::printf("velmap: under the mouse: ground item %d (item %d), \"%s\"\n", picked, item->m_itemId,
                         item->m_label.c_str());
+        else if (picked)
+            std::printf("velmap: under the mouse: actor %d (job %d)\n", picked, a->job);
         else
             std::printf("velmap: under the mouse: nothing\n");
         std::fflush(stdout);
@@ -132,11 +159,38 @@ void Step(Scene& s, CGameMode& mode) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (auto rc = tool::CheckArgs("velmap", kUsage, argc, argv))
+    if (auto rc = tool::CheckArgs("velmap", kUsage, argc, argv, {{"--scene", 1}, {"--demo-scene", 4}}))
         return *rc;
+    if (argc == 6 && std::strcmp(argv[1], "--demo-scene") == 0) {
+        std::fputs(velmap::MakeDemoScene(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                                         std::atoi(argv[5]))
+                       .c_str(),
+                   stdout);
+        return 0;
+    }
+    // The scene option may stand anywhere; the rest are positional.
+    std::string scenePath;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc)
+            scenePath = argv[++i];
+        else
+            args.push_back(argv[i]);
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     if (argc < 3) {
         std::fputs(kUsage, stderr);
         return 2;
+    }
+    std::string sceneText;
+    if (!scenePath.empty()) {
+        std::ifstream file(scenePath, std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "velmap: cannot read the scene %s\n", scenePath.c_str());
+            return 1;
+        }
+        sceneText.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
     if (!plat::fs::SetCurrentFolder(argv[1])) {
         std::fprintf(stderr, "velmap: cannot enter %s\n", argv[1]);
@@ -164,6 +218,8 @@ int main(int argc, char** argv) {
     g_signBoardMgr->ReadList();
 
     Scene scene;
+    if (!scenePath.empty())
+        scene.actors = std::make_unique<velmap::ScenePlayer>(velmap::ReadScene(sceneText));
     const uint32_t start = plat::TimeMs();
     CGameMode::s_beforePresent = [](CGameMode& mode) { DrawBoardWindows(mode); };
     CGameMode::s_onFrame = [&](CGameMode& mode) {

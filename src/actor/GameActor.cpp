@@ -1,0 +1,445 @@
+#include "actor/GameActor.h"
+
+#include "3dlib/Renderer.h"
+#include "actor/ActorJobs.h"
+#include "actor/GameActorInternal.h"
+#include "app/SoundMgr.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+#include "placeholders/ActorStateValues.h"
+#include "placeholders/EffectMgr.h"
+#include "placeholders/GameMode.h"
+#include "placeholders/SceneObjects.h"
+#include "platform/time/Time.h"
+#include "replay/ReplayMgr.h"
+#include "res/ActRes.h"
+#include "res/Attr.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <iterator>
+
+namespace {
+
+void PlayWaveThroughSoundMgr(const char* name, float x, float y, float z) {
+    if (g_soundMgr)
+        g_soundMgr->PlayWave(name, x, y, z, 250, 40, 1.0f);
+}
+
+// The attack delay that maps to full motion speed.
+constexpr int kAttackDelayLimit = 432;
+
+bool InList(int v, std::initializer_list<int> list) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+}
+
+} // namespace
+
+void (*g_actorWavePlayer)(const char*, float, float, float) = PlayWaveThroughSoundMgr;
+int g_playerPoisonShown = 0;
+uint8_t g_statusChangeCount = 0;
+void (*g_restoreStatusEffects)() = nullptr;
+
+namespace actor_detail {
+
+CGameMode* Mode() { return CurrentGameMode(); }
+
+CWorld* World() {
+    CGameMode* mode = CurrentGameMode();
+    return mode ? mode->m_world : nullptr;
+}
+
+CGameActor* WorldPlayer() {
+    CWorld* world = World();
+    return world ? world->m_player : nullptr;
+}
+
+int ModeMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
+    CGameMode* mode = Mode();
+    return mode ? static_cast<int>(mode->SendMsg(message, a, b, c)) : 0;
+}
+
+float GroundHeight(float x, float z) {
+    CWorld* world = World();
+    return world && world->m_attr ? world->m_attr->GetHeight(x, z) : 0.0f;
+}
+
+bool IsMonster(int job) { return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999); }
+
+} // namespace actor_detail
+
+using namespace actor_detail;
+
+void PlayWaveAtActor(const CGameActor& actor, const char* name) {
+    const CGameActor* player = WorldPlayer();
+    if (!player || !g_actorWavePlayer)
+        return;
+    g_actorWavePlayer(name, actor.m_pos.x - player->m_pos.x, 0.0f, actor.m_pos.z - player->m_pos.z);
+}
+
+// ---------------------------------------------------------------- life
+
+CGameActor::CGameActor() {
+    const uint32_t now = plat::TimeMs();
+    m_progressEnd = now - 5000;
+    m_progressStart = now - 10000;
+    // A new walker's first tick covers only the time since it was made, not the whole clock.
+    m_lastProcessTime = now;
+    m_lastProcessTick = g_gameState.GetServerTick();
+}
+
+CGameActor::~CGameActor() {
+    // The companion AI objects belong to the companion issue's classes; nothing here creates them.
+    m_homunAI = m_mercAI = nullptr;
+    for (UIWindow*& w : m_overheadWnds)
+        if (w) {
+            g_windowMgr.PostDestroyWindow(w);
+            w = nullptr;
+        }
+    if (m_hpGauge) {
+        g_windowMgr.PostDestroyWindow(m_hpGauge);
+        m_hpGauge = nullptr;
+    }
+    if (m_emblemWnd && g_gameState.IsGuildWarMap()) {
+        g_windowMgr.PostDestroyWindow(m_emblemWnd);
+        m_emblemWnd = nullptr;
+    }
+    const std::list<CGameObject*> attached = std::move(m_attached);
+    m_attached.clear();
+    for (CGameObject* o : attached)
+        o->SendMsg(nullptr, 49, 0, 0, 0, 0);
+    DeleteWordDisplayWnd();
+}
+
+// ---------------------------------------------------------------- job and look
+
+int CGameActor::GetDisplayJob() const { return actor_jobs::DisplayJob(m_job, m_option, m_transformFlag); }
+
+void CGameActor::SetJob(int job) {
+    m_job = actor_jobs::StoredJob(job);
+    SetSprJob(GetDisplayJob());
+    RemoveAuraEffects();
+    RefreshJobStateEffect();
+}
+
+int CGameActor::GetMountedJob(int job, uint32_t option) { return actor_jobs::MountedJob(job, option); }
+
+int CGameActor::GetMountKind() const { return actor_jobs::MountKind(GetDisplayJob()); }
+
+int CGameActor::GetPcBaseAction(int state) {
+    const int job = GetDisplayJob();
+    const bool second =
+        state == ACTOR_TIMED_POSE && g_gameState.UsesSecondAttackMotion(job, m_sex, GetWeapon());
+    return actor_jobs::PcBaseAction(state, job, second);
+}
+
+int CGameActor::GetNpcBaseAction(int state) { return actor_jobs::NpcBaseAction(state); }
+
+int CGameActor::GetActionSetKind() const {
+    if (m_actionSetKinds[3] != -1)
+        return m_actionSetKinds[3];
+    if (IsLocalPlayer()) {
+        const auto& v = g_gameState.m_actionSetLayers;
+        return v[2] != -1 ? v[2] : v[1] != -1 ? v[1] : v[0];
+    }
+    if (m_actionSetKinds[2] != -1)
+        return m_actionSetKinds[2];
+    if (m_actionSetKinds[1] != -1)
+        return m_actionSetKinds[1];
+    return m_actionSetKinds[0];
+}
+
+bool CGameActor::IsPlayerJob(int job) { return CGameState::IsPcJob(job); }
+
+int CGameActor::GetSpecialJobKind(int job) { return actor_jobs::SpecialJobKind(job); }
+
+bool CGameActor::IsLocalPlayer() const { return static_cast<uint32_t>(m_gid) == g_gameState.m_accountId; }
+
+void CGameActor::GetHpGaugeValues(int* current, int* maximum) const {
+    *current = m_hpGauge ? m_hpGaugeValues[0] : -1;
+    *maximum = m_hpGauge ? m_hpGaugeValues[1] : -1;
+}
+
+int CGameActor::GetEffectHeightOffset() const {
+    const int d = GetDisplayJob();
+    if (InList(d, {4044, 4109, 4110, 4111, 4112, 4036}))
+        return 4;
+    if ((d >= 4080 && d <= 4095) || InList(d, {13, 21, 4014, 4022}))
+        return 6;
+    if (!CGameState::IsPcJob(d) && !CGameState::IsNpcJob(d) && !IsLocalPlayer())
+        return 0;
+    const bool special = m_specialBodyState != 0;
+    if (CGameState::IsBabyJob(d))
+        return special ? 4 : -1;
+    if (CGameState::IsDoramJob(d))
+        return special ? -3 : -2;
+    return special ? 6 : 0;
+}
+
+int CGameActor::GetHeadEffectOffset() const {
+    const int d = GetDisplayJob();
+    if (!CGameState::IsPcJob(d) && !CGameState::IsNpcJob(d) && !IsLocalPlayer())
+        return 0;
+    const bool special = m_specialBodyState != 0;
+    if (CGameState::IsBabyJob(d))
+        return special ? 10 : -20;
+    if (CGameState::IsDoramJob(d))
+        return special ? -40 : -30;
+    return special ? 30 : 0;
+}
+
+// ---------------------------------------------------------------- virtual defaults
+
+int CGameActor::Get8Dir(float rotation) {
+    float a = 0;
+    if (!CameraRelativeAngle(rotation, &a))
+        return 0;
+    const int j = GetDisplayJob();
+    const bool upright = (CGameState::IsPcJob(j) && InList(m_baseAction, {0, 8, 16})) ||
+                         (j >= 46 && j <= 999 && m_baseAction == 0) ||
+                         (CGameState::IsMercenaryJob(j) && InList(m_baseAction, {0, 8, 16}));
+    if (upright)
+        return a < 22.5f || a > 337.5f ? 0 : static_cast<int>((a + 22.5f) / 45.0f);
+    return static_cast<int>(a / 45.0f);
+}
+
+void CGameActor::SetAction(int action, int ignored, int playMode) {
+    if (m_actorKind == 7 && m_actRes && action >= m_actRes->GetActionCount())
+        return;
+    CRenderObject::SetAction(action, ignored, playMode);
+    m_isFixedFacing = 0;
+    m_attackMotion = -1.0f;
+}
+
+int CGameActor::GetAttackMotion() {
+    if (!m_actRes)
+        return 0;
+    const int count = m_actRes->GetMotionCount(m_curAction);
+    for (int i = 0; i < count; ++i) {
+        const int event = m_actRes->GetMotion(m_curAction, i).m_eventId;
+        if (event != -1 && m_actRes->GetEventName(event) == "atk")
+            return i;
+    }
+    return count > 1 ? count - 2 : 0;
+}
+
+CRenderObject* CGameActor::MakeCorpse() {
+    CGameMode* mode = Mode();
+    if (!mode)
+        return nullptr;
+    CRenderObject* corpse =
+        mode->MakeCorpse(m_pos, GetActName(), GetSprName(), m_baseAction, m_curMotion, m_rotation);
+    if (corpse && m_sprJob > 0)
+        corpse->m_sprJob = m_sprJob;
+    return corpse;
+}
+
+void CGameActor::SetAttackMotionSpeed(int delay) {
+    const float x =
+        static_cast<float>(std::min(delay, kAttackDelayLimit)) / static_cast<float>(kAttackDelayLimit);
+    m_motionSpeed = m_attackMotionSpeed = x;
+}
+
+int CGameActor::GetTalkRadius() {
+    int radius = 0;
+    CLuaScript* lua = DataMainScript();
+    if (!lua || !lua->IsFunction("GetNpcLocationRadius") ||
+        !LuaCallFunction(lua, "GetNpcLocationRadius", "d>d", GetDisplayJob(), &radius))
+        return 0;
+    return radius;
+}
+
+// ---------------------------------------------------------------- paths
+
+bool CGameActor::SetupPath(int startX, int startY, int startSubX, int startSubY, int goalX, int goalY,
+                           int speed) {
+    int s = speed;
+    if (g_replayPlaying)
+        if (CReplayMgr* replay = CReplayMgr::GetInstance())
+            s = static_cast<int>(static_cast<float>(speed) * replay->GetTimeScale());
+    bool ok =
+        g_pathFinder.FindPath(m_moveStartTime, startX, startY, startSubX, startSubY, goalX, goalY, s, m_path);
+    const uint32_t now = g_gameState.GetServerTick();
+    // A route that would already be over by now is walked faster from now on.
+    if (ok && static_cast<int32_t>(now - m_path.GetEndTime()) >= 0) {
+        m_moveStartTime = now;
+        ok = g_pathFinder.FindPath(m_moveStartTime, startX, startY, startSubX, startSubY, goalX, goalY,
+                                   s * 10 / 13, m_path);
+    }
+    return ok;
+}
+
+void CGameActor::AddWalkDistance(const vector3d& oldPos) {
+    const float dx = m_pos.x - oldPos.x, dz = m_pos.z - oldPos.z;
+    m_walkDistance += std::sqrt(dx * dx + dz * dz);
+}
+
+void CGameActor::AddArgb(int a, int r, int g, int b) {
+    if (m_isColorLocked)
+        return;
+    const int deltas[4] = {b, g, r, a};
+    uint32_t out = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int v = std::clamp(static_cast<int>((m_argb >> (8 * i)) & 0xFF) + deltas[i], 0, 255);
+        out |= static_cast<uint32_t>(v) << (8 * i);
+    }
+    m_argb = out;
+}
+
+void CGameActor::HoldMotionIfStopped() {
+    if (m_bodyState == 1 || m_bodyState == 2)
+        m_isMotionHeld = 1;
+}
+
+void CGameActor::ProcessOptionEffects() {
+    CGameMode* mode = Mode();
+    if (mode && mode->m_ticksDue > 0 && m_wasDrawn == 1) {
+        m_renderFlags = 0;
+        m_wasDrawn = 0;
+    }
+    if (m_option == 0) {
+        m_optionEffectTimer = 36000;
+        return;
+    }
+    // Effects 22 and 33 last 270 and 200 ticks; they are launched again when they ran out.
+    struct Periodic {
+        uint32_t bit;
+        int effect, duration;
+    };
+    static constexpr Periodic kPeriodic[] = {{1u << 0, 22, 270}, {1u << 13, 33, 200}};
+    for (const Periodic& p : kPeriodic)
+        if ((m_option & p.bit) && m_optionEffectTimer >= p.duration) {
+            m_optionEffectTimer = 0;
+            if (CVelEffect* e = LaunchEffect(p.effect, 0, 0, 0, 0))
+                e->SendMsg(nullptr, 44, static_cast<intptr_t>((plat::TimeMs() / 16) % 10 + 1), 0, 0, 0);
+        }
+    ++m_optionEffectTimer;
+}
+
+void CGameActor::LaunchRangedAttackObject(int targetId, float value) {
+    static const int kArrowJobs[] = {1016, 1189, 1253, 1258, 1276, 1282, 1285,  1410,  1412, 1420, 1453,
+                                     1455, 1473, 1495, 1498, 1500, 1531, 1550,  1555,  1664, 1665, 1666,
+                                     1667, 1688, 1865, 2021, 2364, 2475, 3882,  6017,  6018, 6019, 6020,
+                                     6021, 6022, 6023, 6024, 6025, 6026, 20274, 20275, 20279};
+    static const int kMandraJobs[] = {1020, 1068, 1704, 1709, 1781, 1884, 1886, 1957,
+                                      1958, 1959, 1960, 1961, 1988, 3732, 3791};
+    CGameMode* mode = Mode();
+    if (!mode)
+        return;
+    const int job = GetDisplayJob();
+    if (std::find(std::begin(kArrowJobs), std::end(kArrowJobs), job) != std::end(kArrowJobs)) {
+        if (targetId != 0)
+            mode->LaunchArrow(m_pos, targetId, value, job);
+    } else if (std::find(std::begin(kMandraJobs), std::end(kMandraJobs), job) != std::end(kMandraJobs)) {
+        mode->LaunchMandraAttack(targetId, 0, job);
+    }
+}
+
+void CGameActor::ShowPartyMarker(int accountId) {
+    CWorld* world = World();
+    if (!world || !(world->m_isPvpMap || world->m_mapPropertyFlag))
+        return;
+    if (g_gameState.IsPartyMemberOnline(accountId, false) && !HasEffect(160))
+        LaunchEffect(160, 0, 0, 0, 0);
+}
+
+void CGameActor::DeleteWordDisplayWnd() {
+    if (!m_wordDisplayWnd)
+        return;
+    g_windowMgr.PostDestroyWindow(m_wordDisplayWnd);
+    m_wordDisplayWnd = nullptr;
+}
+
+void CGameActor::ForgetWindow(const UIWindow* window) {
+    if (!window)
+        return;
+    UIWindow** slots[] = {&m_emblemWnd,       &m_wordDisplayWnd,  &m_overheadWnds[0], &m_overheadWnds[1],
+                          &m_overheadWnds[2], &m_overheadWnds[3], &m_overheadWnds[4], &m_hpGauge};
+    for (UIWindow** s : slots)
+        if (*s == window)
+            *s = nullptr;
+}
+
+// ---------------------------------------------------------------- hats and auras
+
+void CGameActor::SetHatEffect(int hatId, bool on) {
+    int e = 0;
+    CLuaScript* lua = DataMainScript();
+    if (!lua || !lua->IsFunction("GetHatEffectID") ||
+        !LuaCallFunction(lua, "GetHatEffectID", "d>d", hatId - 1241, &e))
+        e = 0;
+    CEffectMgr* mgr = CEffectMgr::GetInstance();
+    if (e == -1) {
+        if (!mgr)
+            return;
+        if (on)
+            mgr->LaunchEffect(m_gid, hatId, vector3d{0, 0, 0}, 0, -1, 0);
+        else
+            mgr->DeleteEffect(m_gid, hatId);
+        return;
+    }
+    const bool has = mgr && mgr->HasOwnerEffect(m_gid, e);
+    if (on) {
+        if (has)
+            mgr->DeleteEffect(m_gid, e);
+        if (mgr && mgr->LaunchEffect(m_gid, e, vector3d{0, 0, 0}, 0, -1, 0))
+            return;
+        if (HasEffect(e))
+            SendMsg(nullptr, EOM_REMOVE_ONE, e, 0, 0, 0);
+        LaunchEffect(e, 0, 0, 0, 0);
+    } else if (has) {
+        mgr->DeleteEffect(m_gid, e);
+    } else if (HasEffect(e)) {
+        SendMsg(nullptr, EOM_REMOVE_ONE, e, 0, 0, 0);
+    }
+}
+
+void CGameActor::SetHatEffectOf(int gameId, int hatId, bool on) {
+    CGameActor* actor = nullptr;
+    if (gameId == m_gid)
+        actor = this;
+    else if (CWorld* world = World())
+        actor = world->FindActorOrPlayer(gameId);
+    if (actor)
+        actor->SetHatEffect(hatId, on);
+}
+
+void CGameActor::RefreshJobStateEffect() {
+    CGameMode* mode = Mode();
+    if (mode && mode->m_auraOff)
+        return;
+    const int j = GetDisplayJob();
+    const int level = m_level;
+    const auto& v = g_actorStateValues;
+    int message = 0;
+    if (CGameState::IsThirdJob(j))
+        message = level == v.thirdJobMaxLevel ? 146 : 0;
+    else if (CGameState::IsExpandedSuperNoviceJob(j))
+        message = level == v.expandedSuperNoviceMaxLevel ? 146 : 0;
+    else if (CGameState::IsExpandedClassJob(j))
+        message = level == v.expandedClassMaxLevel ? 146 : 0;
+    else if (CGameState::IsHomunJob(j))
+        message = level == v.homunMaxLevel                             ? 147
+                  : (!(j >= 6048 && j <= 6052) && level == v.maxLevel) ? 125
+                                                                       : 0;
+    else if (CGameState::IsDoramJob(j))
+        message = level == v.doramMaxLevel ? 146 : 0;
+    else
+        message = level == v.maxLevel ? 125 : 0;
+    if (message)
+        SendMsg(nullptr, message, 0, 0, 0, 0);
+    else
+        m_auraShown = 0;
+}
+
+void CGameActor::RemoveAuraEffects() {
+    m_auraLevel = 0;
+    for (int id : {200, 976, 977, 978, 979, 1022, 1023})
+        SendMsg(this, EOM_REMOVE_ONE, id, 0, 0, 0);
+    for (int id : {757, 880, 200, 397, 398, 362, 362, 201, 202, 202})
+        SendMsg(nullptr, EOM_REMOVE_ONE, id, 0, 0, 0);
+}

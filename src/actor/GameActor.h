@@ -1,0 +1,299 @@
+#pragma once
+/// The moving, animated participant of the world (player characters, monsters, non-player
+/// characters, companions, skill objects): identity and look, the job drawn under the option word,
+/// the state machine with walking by server time, sliding and vanishing, the message table, the
+/// status words with their overlays and sounds, the pick area, the guild emblem and the command
+/// blocks of the companion scripts.
+#include "actor/AbleToMakeEffect.h"
+#include "world/PathFinder.h"
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+class UIWindow;
+class CMercenaryAI;
+
+/// How an actor appears, stands or walks. The standing form serves messages 3 and 4, the walking
+/// form messages 5, 6, 122 and 123; members not read by the actor are kept for its subclasses.
+struct ACTOR_APPEAR_STAND {
+    int32_t gid, job, sex, cellX, cellY, dir, moveSpeed;
+    int32_t look1, look2, look3;
+    int32_t unreadA[2];
+    int32_t appearState, bodyState, healthState, effectState, statusExtra;
+    int32_t unreadB[6];
+    int32_t guildId, emblemVersion, statusValue1, statusValue2;
+    int32_t unreadC;
+    int32_t companionValue;
+};
+struct ACTOR_APPEAR_WALK {
+    int32_t gid, job, sex, moveStartTick, startX, startY, startSubX, startSubY, endX, endY, moveSpeed;
+    int32_t look3;
+    int32_t unreadA[2];
+    int32_t bodyState, healthState, effectState, statusExtra;
+    int32_t unreadB[6];
+    int32_t guildId, emblemVersion, statusValue1, statusValue2;
+    int32_t unreadC;
+    int32_t companionValue;
+};
+struct ACTOR_APPEAR_INFO {
+    union {
+        ACTOR_APPEAR_STAND stand;
+        ACTOR_APPEAR_WALK walk;
+        int32_t raw[30] = {};
+    };
+};
+
+/// The path record of message 0.
+struct ACTOR_PATH_INFO {
+    int32_t moveStartTick, startX, startY, startSubX, startSubY, endX, endY;
+};
+
+/// A hit as the senders fill it; queued copies wait in the actor's delayed-message list.
+struct ACTOR_HIT_INFO {
+    int32_t actorA = 0;
+    int32_t msgId = 0;
+    int32_t value = 0;
+    uint32_t dueTime = 0;
+    int32_t sourceId = 0;
+    int32_t sourceCellX = -1, sourceCellY = -1;
+    int32_t hitEffect = 0;
+    int32_t attackEffect = 0;
+    int32_t secondValue = 0;
+    float motionValue = 0;
+    uint8_t critical = 0;
+};
+
+/// Actor states (the scripted poses 16..51 are numbered only).
+enum ActorState : int {
+    ACTOR_STAND = 0,
+    ACTOR_MOVE = 1,
+    ACTOR_ATTACK = 2,
+    ACTOR_DEAD = 3,
+    ACTOR_HIT = 4,
+    ACTOR_SIT = 6,
+    ACTOR_AIMING = 8,
+    ACTOR_TIMED_POSE = 13,
+};
+
+class CGameActor : public CAbleToMakeEffect {
+  public:
+    CGameActor();
+    ~CGameActor() override;
+
+    // ---- operations of every scene object and render object that actors replace ----
+    bool OnProcess() override = 0;
+    void SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3,
+                 intptr_t p4) override;
+    int Get8Dir(float rotation) override;
+    void RegisterPickArea(const CPickRect& rect, float screenX, float screenY) override;
+    /// Ignored for a kind-7 actor when the act has no such action.
+    void SetAction(int action, int ignored, int playMode) override;
+
+    // ---- the thirty-nine actor operations, in this order ----
+    /// One logic tick of the current state; false when the actor has vanished or left a corpse.
+    virtual bool ProcessState();
+    virtual void SetState(int state, int flag);
+    /// Tells the game mode the cell the actor stands on (message 12).
+    virtual void NotifyStopped();
+    /// Tells the game mode the actor stands on no cell (message 13).
+    virtual void NotifyMoving();
+    virtual void SetJobLook(int /*job*/, int /*sex*/, int /*flag*/) {}
+    virtual void SetPcLook(const int32_t* /*tenValues*/) {}
+    virtual void SetPcLookPacked(const int32_t* /*tenValues*/) {}
+    virtual void SetSprJob(int /*job*/) {}
+    virtual void SetHead(int /*head*/) {}
+    virtual void SetWeaponLayer(int /*weapon*/) {}
+    virtual void SetWeapon(int /*weapon*/) {}
+    virtual void SetAccessory1(int /*accessory*/) {}
+    virtual void SetAccessory2(int /*accessory*/) {}
+    virtual void SetAccessory3(int /*accessory*/) {}
+    virtual void SetShield(int /*shield*/) {}
+    virtual void SetExtraLook(int /*value*/) {}
+    virtual void UpdateImf() {}
+    virtual void UpdateHeadPalette() {}
+    virtual void UpdateBodyPalette() {}
+    virtual void SetBodyPalette(int /*palette*/) {}
+    virtual void SetHeadPalette(int /*palette*/) {}
+    virtual int GetWeapon() { return -1; }
+    /// The walk motion from the distance walked.
+    virtual void UpdateWalkMotion();
+    /// The motion carrying the "atk" event of the current action.
+    virtual int GetAttackMotion();
+    virtual CRenderObject* MakeCorpse();
+    virtual void SetAttackMotionSpeed(int delay);
+    virtual void SetStatusValue(int /*value*/) {}
+    virtual void SetStatusValues(int /*value1*/, int /*value2*/) {}
+    virtual void SetRobe(int /*robe*/, int /*keep*/) {}
+    virtual void SetBodyCostume(int /*costume*/, int /*flag*/) {}
+    virtual int GetTalkRadius();
+    virtual void SetSpecialBodyState(int value) { m_specialBodyState = value; }
+    virtual void SetGuildEmblem(int guildId, int emblemVersion);
+    virtual int GetGuildId() { return m_guildId; }
+    virtual int GetEmblemVersion() { return m_emblemVersion; }
+    virtual int32_t* GetInfoBlockA(int index);
+    virtual void SetInfoBlockA(const int32_t* block, int index);
+    virtual int32_t* GetInfoBlockB(int index);
+    virtual void SetInfoBlockB(const int32_t* block, int index);
+
+    // ---- job and look ----
+    int GetDisplayJob() const;
+    void SetJob(int job);
+    void SetSex(int value) { m_sex = value & 1; }
+    static int GetMountedJob(int job, uint32_t option);
+    int GetMountKind() const;
+    int GetPcBaseAction(int state);
+    static int GetNpcBaseAction(int state);
+    int GetActionSetKind() const;
+    static bool IsPlayerJob(int job);
+    static int GetSpecialJobKind(int job);
+    /// Current and maximum of the HP gauge, −1 each without one.
+    void GetHpGaugeValues(int* current, int* maximum) const;
+    int GetEffectHeightOffset() const;
+    int GetHeadEffectOffset() const;
+    bool IsLocalPlayer() const;
+
+    // ---- paths and movement ----
+    /// Builds `m_path` from the start cell (and sub-cell) to the goal; false when none exists.
+    bool SetupPath(int startX, int startY, int startSubX, int startSubY, int goalX, int goalY, int speed);
+    void AddWalkDistance(const vector3d& oldPos);
+    void AddArgb(int a, int r, int g, int b);
+    void HoldMotionIfStopped();
+    /// Render flags cleared after a draw, and the periodic option effects.
+    void ProcessOptionEffects();
+    void LaunchRangedAttackObject(int targetId, float value);
+    void ShowPartyMarker(int accountId);
+    void DeleteWordDisplayWnd();
+    void ForgetWindow(const UIWindow* window);
+    bool HasHomunAI() const { return m_homunAI != nullptr; }
+    bool HasMercenaryAI() const { return m_mercAI != nullptr; }
+
+    // ---- states (GameActorState.cpp) ----
+    void StartTimedMotion(uint8_t action, uint8_t startMotion, uint8_t endMotion, uint8_t finalAction,
+                          uint8_t finalMotion, int timed, int durationMs, int loop);
+    void StartMotionSequence(const uint8_t actions[5], const uint8_t motions[5], int timed, int durationMs,
+                             int loop);
+    void SetMotionStepTicks(uint8_t ticks);
+    void SetMotionEndTime(int durationMs);
+    bool ProcessVanish();
+    void StartVanish();
+    void ProcessDelayedMsgs();
+    void SetMotionDelay(float delay);
+    void SetTransformJob(int job, int slot);
+    void SetForcedJob(int job);
+    void RaiseEffectHeight(int h);
+    void SetRelationFlag(int value) { m_relationFlag = value; }
+    /// Queues a copy of the record (messages 27, 130, 133).
+    void QueueDelayedMsg(const ACTOR_HIT_INFO& record) { m_delayedMsgs.push_back(record); }
+    size_t GetDelayedMsgCount() const { return m_delayedMsgs.size(); }
+
+    // ---- effect-owner operations of actors ----
+    void SetHatEffect(int hatId, bool on);
+    void SetHatEffectOf(int gameId, int hatId, bool on);
+    void RefreshJobStateEffect();
+    void RemoveAuraEffects();
+
+    // ---- status words (GameActorStatus.cpp) ----
+    void SetStatusState(int bodyState, uint32_t option, uint32_t healthState, int withSounds);
+    void ShowSpheres(int kind, int count);
+    void SetSphereSlot(int slot, int on, int value);
+    void RemoveSpheres(int skillId);
+
+    // ---- pick area, emblem, command blocks (GameActorPick.cpp) ----
+    void UpdateScreenPos(const CMatrix& view);
+    void AttachEmblemIfShown();
+    void DeleteEmblemWnd();
+    void SetStatusExtra(int value) { m_statusExtra = value; }
+
+    // ---- fields ----
+    UIWindow* m_emblemWnd = nullptr;
+    UIWindow* m_wordDisplayWnd = nullptr;
+    int16_t m_level = 0;
+    CPathInfo m_path;
+    uint32_t m_moveStartTime = 0;
+    uint8_t m_isFixedFacing = 0;
+    float m_walkDistance = 0;
+    uint32_t m_balloonTime = 0;
+    float m_attackMotion = -1.0f;
+    int32_t m_job = 0;
+    int32_t m_sex = 0;
+    UIWindow* m_overheadWnds[5] = {};
+    uint32_t m_progressEnd = 0, m_progressStart = 0;
+    int32_t m_balloonW = 0, m_balloonH = 0;
+    int32_t m_auraShown = 0;
+    uint8_t m_auraLevel = 0;
+    int32_t m_bodyState = 0;
+    uint32_t m_option = 0;
+    uint32_t m_healthState = 0;
+    int32_t m_specialBodyState = 0;
+    int32_t m_optionEffectTimer = 3600;
+    int32_t m_guildId = 0;
+    int32_t m_emblemVersion = 0;
+    UIWindow* m_hpGauge = nullptr;
+    /// The gauge's values while no gauge window class exists to hold them.
+    int32_t m_hpGaugeValues[2] = {-1, -1};
+    CMercenaryAI* m_homunAI = nullptr;
+    CMercenaryAI* m_mercAI = nullptr;
+    uint8_t m_actorKind = 4;
+    /// Blocks A0, B0, A1, B1 of six values each.
+    int32_t m_companionMsgs[2][2][6] = {};
+    std::list<CGameObject*> m_attached;
+    int32_t m_actionSetKinds[4] = {-1, -1, -1, -1};
+    int32_t m_transformFlag = 0;
+
+    // movement, states and messages
+    int32_t m_cell[2] = {};
+    int32_t m_moveSpeed = 150;
+    int32_t m_lookValues[3] = {};
+    int32_t m_companionValue = 0;
+    int32_t m_statusExtra = 0;
+    uint32_t m_freezeEndTime = 0;
+    int32_t m_stateStep = 0;
+    int32_t m_isStateLocked = 0;
+    int32_t m_keepActionOnMove = 0;
+    int32_t m_pathIndex = -1;
+    uint32_t m_lastProcessTime = 0;
+    uint32_t m_lastProcessTick = 0;
+    uint32_t m_targetId = 0;
+    uint32_t m_petTalkTime = 0;
+    uint32_t m_poseEndTime = 0;
+    std::list<ACTOR_HIT_INFO> m_delayedMsgs;
+    float m_slideTargetX = 0, m_slideTargetZ = 0;
+    uint32_t m_vanishTime = 0;
+    int32_t m_effectHeight = 0;
+    int32_t m_relationFlag = 0;
+    int32_t m_cartType = 0;
+    int32_t m_sphereSlots[6] = {};
+    int32_t m_sphereKind = 0, m_sphereCount = 0;
+    int32_t m_dieAfterHits = 0;
+    int32_t m_missCount = 0;
+    int32_t m_lastPlayerDamage = 0;
+    /// 1 for the copies that never enter the pick tree.
+    uint8_t m_noPick = 0;
+    /// The name the game state matches against party and guild lists.
+    std::string m_name;
+
+  private:
+    void WalkStep(uint32_t tick, bool& changed);
+    void SlideStep(uint32_t now, bool& changed);
+    void EnterScriptedPose(int state, int b);
+    /// Work of the id's topic in the message table.
+    void OnPlaceMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+    void OnStatusWordsMsg(intptr_t p1);
+    void RemoveEveryEffect(int effectId, CGameObject* sender = nullptr);
+    void HidingTail(bool bit6);
+    void ShowingTail();
+    void StatusTint(int r, int g, int b);
+};
+
+/// Plays a wave at an actor relative to the world's player (250 and 40, factor 1.0); nothing
+/// without a world player. Tests may route it elsewhere.
+extern void (*g_actorWavePlayer)(const char* name, float x, float y, float z);
+void PlayWaveAtActor(const CGameActor& actor, const char* name);
+
+/// The local player's poison and blind screen effects and its first status changes.
+extern int g_playerPoisonShown;
+extern uint8_t g_statusChangeCount;
+/// Called by the player's third status change until the local player restores its effects.
+extern void (*g_restoreStatusEffects)();
