@@ -15,7 +15,9 @@
 #include "res/ActRes.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
+#include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "world/SignBoard.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -318,6 +320,54 @@ void CGameActor::ProcessOptionEffects() {
                 e->SendMsg(nullptr, 44, static_cast<intptr_t>((plat::TimeMs() / 16) % 10 + 1), 0, 0, 0);
         }
     ++m_optionEffectTimer;
+}
+
+void CGameActor::UpdateOverheadWindows() {
+    if (!g_renderer)
+        return;
+    const int screenW = g_renderer->GetWidth(), screenH = g_renderer->GetHeight();
+    const float y0 = static_cast<float>(m_screenY) - m_pixelRatio * static_cast<float>(screenH * 81 / 480);
+    const uint32_t now = plat::TimeMs();
+    if (UIWindow* balloon = m_overheadWnds[0]) {
+        if (static_cast<int32_t>(now - (m_balloonTime + 5000)) < 0) {
+            const int x = std::min(screenW - balloon->m_w + 3, std::max(-3, m_screenX - m_balloonW / 2));
+            const int y = std::min(screenH - balloon->m_h + 3,
+                                   std::max(-3, static_cast<int>(y0 - static_cast<float>(m_balloonH))));
+            balloon->Move(x, y);
+        } else {
+            g_windowMgr.PostDestroyWindow(balloon);
+            m_overheadWnds[0] = nullptr;
+        }
+    }
+    if (UIWindow* title = m_overheadWnds[1])
+        title->Move(m_screenX - 70, static_cast<int>(y0 - 17.0f));
+    for (int i : {2, 4})
+        if (UIWindow* title = m_overheadWnds[i])
+            title->Move(m_screenX - 70, static_cast<int>(y0 - 34.0f));
+    if (UIWindow* gauge = m_overheadWnds[3]) {
+        if (static_cast<int32_t>(now - m_progressEnd) > 0) {
+            SendMsg(nullptr, 83, 0, 0, 0, 0);
+            if (m_stateId == ACTOR_AIMING)
+                SetState(ACTOR_STAND, 1);
+        } else {
+            gauge->Move(m_screenX - 30, static_cast<int>(y0));
+        }
+    }
+}
+
+void CGameActor::UpdateHpGauge() {
+    UIWindow* gauge = m_hpGauge;
+    if (!gauge)
+        return;
+    if (!g_actorStateValues.hpGaugeOption || (m_option & ((1u << 1) | (1u << 2) | (1u << 6)))) {
+        gauge->SetShow(0);
+        return;
+    }
+    gauge->SetShow(1);
+    if (m_stateId == ACTOR_DEAD)
+        m_hpGaugeValues[0] = 0;
+    gauge->Move(m_screenX - gauge->m_w / 2,
+                m_screenY + static_cast<int>(m_pixelRatio * static_cast<float>(ScaleByViewHeight(12))));
 }
 
 void CGameActor::LaunchRangedAttackObject(int targetId, float value) {

@@ -162,6 +162,11 @@ class CGameActor : public CAbleToMakeEffect {
     void HoldMotionIfStopped();
     /// Render flags cleared after a draw, and the periodic option effects.
     void ProcessOptionEffects();
+    /// Places the chat balloon, the titles and the recharge gauge over the actor (each tick); the
+    /// balloon goes after 5 s, the gauge's end sends message 83.
+    void UpdateOverheadWindows();
+    /// Shows and places the HP gauge under the actor (each drawn frame).
+    void UpdateHpGauge();
     void LaunchRangedAttackObject(int targetId, float value);
     void ShowPartyMarker(int accountId);
     void DeleteWordDisplayWnd();
