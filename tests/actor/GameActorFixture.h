@@ -59,11 +59,12 @@ class GameActorTest : public WorldTest {
         // The listener of the actors' sounds.
         world->m_player = new CPlayer;
         world->m_objectList.push_back(world->m_player);
+        m_savedWavePlayer = g_actorWavePlayer;
         g_actorWavePlayer = [](const char* name, float, float, float) { s_waves->push_back(name); };
         s_waves = &waves;
     }
     void TearDown() override {
-        g_actorWavePlayer = nullptr;
+        g_actorWavePlayer = m_savedWavePlayer;
         s_waves = nullptr;
         world->m_attr = nullptr;
         g_pathFinder.SetAttr(nullptr);
@@ -107,6 +108,7 @@ class GameActorTest : public WorldTest {
     }
 
     inline static std::vector<std::string>* s_waves = nullptr;
+    void (*m_savedWavePlayer)(const char*, float, float, float) = nullptr;
 };
 
 } // namespace actor_test

@@ -253,7 +253,7 @@ std::string MakeDemoScene(int count, int centreX, int centreY, int seconds) {
         int t = appear + 400 + next(600);
         int cx = x, cy = y;
         for (int w = 0; w < 2; ++w) {
-            const int ex = cx - 5 + next(11), ey = cy - 5 + next(11);
+            const int ex = cx - 8 + next(17), ey = cy - 8 + next(17);
             std::snprintf(buf, sizeof buf, "%d %d 0 moveStartTick=%d startX=%d startY=%d endX=%d endY=%d\n",
                           t, gid, t, cx, cy, ex, ey);
             out += buf;
