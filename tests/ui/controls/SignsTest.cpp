@@ -3,6 +3,7 @@
 #include "ui/controls/UISigns.h"
 
 #include "ControlsFixture.h"
+#include "TestActor.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "ui/controls/UIStaticText.h"
@@ -130,7 +131,7 @@ TEST_F(Signs, ShopSignFillsTheOwnShopInItsOwnColourAndOpensOnClicks) {
 }
 
 TEST_F(Signs, EmblemGrowsWithItsFrameAndFollowsTheActorOncePerFrame) {
-    auto* actor = new CGameActor();
+    auto* actor = new vel::test::TestActor();
     actor->m_gid = 500;
     actor->m_screenX = 300;
     actor->m_screenY = 200;
