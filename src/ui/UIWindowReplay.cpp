@@ -1,9 +1,9 @@
 // The replay records windows write while a replay is recorded, and the one read back.
-#include "placeholders/EditCtrl.h"
 #include "replay/ReplayMgr.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "ui/UIReplayRecord.h"
 #include "ui/UIWindow.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 #include <cstring>

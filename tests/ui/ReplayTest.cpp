@@ -1,9 +1,9 @@
 // Replay records byte for byte, and edit texts applied back from a record's payload.
 #include "ReplayFiles.h"
-#include "placeholders/EditCtrl.h"
 #include "replay/ReplayMgr.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "ui/UIWindow.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // on arbitrary bytes: the first byte picks the operation and a width or budget, the rest is the
 // text. Every operation must end and stay in bounds; the lossless wrappers must give back the
 // text they were given.
-#include "placeholders/EditCtrl.h"
 #include "platform/text/Codepage.h"
 #include "ui/TextLayout.h"
 #include "ui/TextMeasure.h"
 #include "ui/UIWindow.h"
+#include "ui/controls/UIEditCtrl.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,7 @@
 #include "ManagerFixture.h"
 
 #include "placeholders/BasicControls.h"
-#include "placeholders/EditCtrl.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/frame/UIMessageBox.h"
 
 #include <string>

@@ -3,13 +3,13 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "placeholders/BasicControls.h"
-#include "placeholders/EditCtrl.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <cstdlib>

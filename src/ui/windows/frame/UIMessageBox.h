@@ -10,9 +10,9 @@
 namespace stand_in {
 class UITextViewer;
 class UIBarGraph2;
-class UIEditCtrl;
 } // namespace stand_in
 class UIStaticText;
+class UIEditCtrl;
 
 /// The countdown text: the first "%d" of a format replaced by the number, everything else
 /// copied as it stands (a message text is never a printf format).
@@ -68,7 +68,7 @@ class UICntWnd : public UIFrameWnd {
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
     int m_modeMessage = 0;
-    stand_in::UIEditCtrl* m_numberField = nullptr;
+    UIEditCtrl* m_numberField = nullptr;
     UIStaticText* m_caption = nullptr;
 };
 

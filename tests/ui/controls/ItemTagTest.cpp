@@ -1,0 +1,176 @@
+// Item links in a chat line: inserting one, typing around it, removing it with a bracket, the
+// caret carried over it, the link limit, two links to one item, the button's click, and the
+// sent form.
+#include "EditFixture.h"
+
+#include "platform/window/Window.h"
+#include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UIItemTagCtrl.h"
+#include "ui/markup/TagCodec.h"
+
+namespace {
+
+// Item 501, not equipment, no slots: location "00000", flag "0", id "85", view "&00", four cards.
+const std::string kDraughtTag = "<ITEML>00000085&00(00(00(00(00</ITEML>";
+
+class ItemTag : public EditFixture {
+  protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        edit = Add<UIChatEditCtrl>(300, 16, 467); // a whisper input takes links
+        Focus(edit);
+    }
+    std::vector<UIItemTagButton*> Buttons() const {
+        std::vector<UIItemTagButton*> out;
+        for (UIWindow* c : edit->Children())
+            if (auto* b = dynamic_cast<UIItemTagButton*>(c))
+                out.push_back(b);
+        return out;
+    }
+    std::string Sent() const { return edit->m_tagCtrl ? edit->m_tagCtrl->m_convertedText : ""; }
+    UIChatEditCtrl* edit = nullptr;
+};
+
+TEST_F(ItemTag, ALinkIsInsertedTypedAroundAndSentAsItsTag) {
+    Type("hi ");
+    edit->InsertItemLink(Item(501));
+    EXPECT_EQ(LangText(), "hi <Healing Draught>");
+    EXPECT_EQ(Caret(), 20);
+    auto buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0]->GetCaption(), "<Healing Draught>");
+    EXPECT_EQ(buttons[0]->m_toolTip, "<Healing Draught>");
+    EXPECT_EQ(buttons[0]->m_id, 441);
+    EXPECT_EQ(buttons[0]->m_item.GetItemId(), 501);
+    Type(" ok");
+    edit->OnDraw();
+    EXPECT_EQ(Sent(), "hi " + kDraughtTag + " ok");
+    // Over the "<": "hi " is 18 pixels, and 2 more; one above the text line.
+    EXPECT_EQ(buttons[0]->m_x, 20);
+    EXPECT_EQ(buttons[0]->m_y, 1);
+}
+
+TEST_F(ItemTag, BackspaceBehindTheLinkRemovesItWhole) {
+    Type("hi ");
+    edit->InsertItemLink(Item(501));
+    edit->OnDraw();
+    lang->OnCharInput(8, 0);
+    edit->OnDraw();
+    EXPECT_EQ(LangText(), "hi ");
+    EXPECT_EQ(Caret(), 3);
+    EXPECT_TRUE(Buttons().empty());
+    edit->OnDraw();
+    EXPECT_EQ(edit->m_tagCtrl, nullptr); // no link left: the tag control goes
+}
+
+TEST_F(ItemTag, TheCaretIsCarriedOverALink) {
+    Type("hi ");
+    edit->InsertItemLink(Item(501));
+    Type(" yo"); // the link from 3 to 20
+    edit->OnDraw();
+    for (int i = 0; i < 4; ++i)
+        Key(plat::VK_LEFT); // 19: entered from the right
+    edit->OnDraw();
+    EXPECT_EQ(Caret(), 3);
+    Key(plat::VK_RIGHT); // 4: entered from the left
+    edit->OnDraw();
+    EXPECT_EQ(Caret(), 20);
+    EXPECT_EQ(LangText(), "hi <Healing Draught> yo");
+}
+
+TEST_F(ItemTag, AFourthLinkIsRefused) {
+    for (int i = 0; i < 4; ++i) {
+        edit->InsertItemLink(Item(i % 2 ? 502 : 501));
+        edit->OnDraw();
+    }
+    EXPECT_EQ(LangText(), "<Healing Draught><Velmor Tonic><Healing Draught>");
+    EXPECT_EQ(Buttons().size(), 3u);
+    EXPECT_EQ(Sent(), kDraughtTag + "<ITEML>00000086&00(00(00(00(00</ITEML>" + kDraughtTag);
+}
+
+TEST_F(ItemTag, TwoLinksToOneItemAreToldApartByTheirOrder) {
+    edit->InsertItemLink(Item(501));
+    Type(" and ");
+    edit->InsertItemLink(Item(501));
+    edit->OnDraw();
+    EXPECT_EQ(Sent(), kDraughtTag + " and " + kDraughtTag);
+    lang->OnCharInput(8, 0); // the second one's ">"
+    edit->OnDraw();
+    EXPECT_EQ(LangText(), "<Healing Draught> and ");
+    auto buttons = Buttons();
+    ASSERT_EQ(buttons.size(), 1u);
+    edit->OnDraw();
+    EXPECT_EQ(buttons[0]->m_x, 2); // the first link's button stays, over the first link
+    EXPECT_EQ(Sent(), kDraughtTag + " and ");
+}
+
+TEST_F(ItemTag, OnlyTheChatInputsTakeLinksAndATooLongLineIsRefused) {
+    auto* other = Add<UIChatEditCtrl>(300, 16, 600);
+    Focus(other);
+    Type("x");
+    other->InsertItemLink(Item(501));
+    EXPECT_EQ(LangText(), "x");
+    other->OnDraw();
+    EXPECT_EQ(other->m_tagCtrl, nullptr);
+
+    Focus(edit);
+    edit->m_maxLength = 20; // "hi " and 17 bytes of caption do not fit
+    Type("hi x");
+    edit->InsertItemLink(Item(501));
+    EXPECT_EQ(LangText(), "hi x");
+    EXPECT_TRUE(Buttons().empty());
+}
+
+TEST_F(ItemTag, AClickShowsTheItemAndShiftClickLinksItAgain) {
+    edit->InsertItemLink(Item(501));
+    edit->OnDraw();
+    UIItemTagButton* b = Buttons().at(0);
+    // The parent edit answers 98 itself; watch what the button sends it.
+    struct Watch : UIWindow {
+        intptr_t SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t c, intptr_t) override {
+            if (msg == 98)
+                seen.push_back({a, reinterpret_cast<const CItemRecord*>(c)});
+            return 0;
+        }
+        std::vector<std::pair<intptr_t, const CItemRecord*>> seen;
+    } watch;
+    UIWindow* owner = b->m_parent;
+    b->m_parent = &watch;
+    b->OnLBtnDown(3, 3);
+    b->OnLBtnUp(3, 3);
+    b->m_parent = owner;
+    ASSERT_EQ(watch.seen.size(), 1u);
+    EXPECT_EQ(watch.seen[0].first, 441);
+    EXPECT_EQ(watch.seen[0].second, &b->m_item);
+
+    // With Shift held the item goes into the focused chat input once more.
+    plat::SetHeadless(true);
+    plat::WindowDesc d;
+    d.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
+    auto window = plat::Window::Create(d);
+    window->InjectKey(plat::VK_SHIFT, true);
+    plat::Message m;
+    while (window->PeekMessage(m))
+        window->Dispatch(m);
+    b->OnLBtnDown(3, 3);
+    plat::ResetKeyStates();
+    EXPECT_EQ(LangText(), "<Healing Draught><Healing Draught>");
+    EXPECT_EQ(Buttons().size(), 2u);
+}
+
+TEST(ItemTagPayload, TheTagControlWritesTheCodecsPayload) {
+    ClearItemTables();
+    ItemDescTable()[1201].identifiedName = "Velmor Blade";
+    CItemRecord r;
+    r.SetItemId(1201);
+    r.m_type = 4;
+    r.m_location = 16;
+    r.m_refiningLevel = 7;
+    r.SetCard(4001, 0);
+    r.m_isIdentified = 1;
+    EXPECT_EQ(UIItemTagCtrl::EncodeBase62(5), "05");
+    EXPECT_EQ(CTagCodec::EncodeItemLinkPayload(r), "0000g1jn%07&00(12x(00(00(00");
+    ClearItemTables();
+}
+
+} // namespace
