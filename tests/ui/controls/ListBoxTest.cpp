@@ -1,0 +1,198 @@
+// The list box: scrolling and selection by message, wheel, clicks and double clicks, colour codes
+// carried from line to line, the transparent box's parent repaints, resizing, and the variants
+// (own colours, keys, marks, member list).
+#include "EditFixture.h"
+
+#include "3dlib/DC.h"
+#include "replay/ReplayMgr.h"
+#include "ui/controls/UIListBox.h"
+#include "ui/controls/UIListBoxVariants.h"
+#include "ui/controls/UIScrollBar.h"
+
+#include <set>
+
+namespace {
+
+using ListBox = EditFixture;
+
+/// 16-pixel lines in a 160-pixel box: ten lines fit.
+UIListBox* TenLineBox(EditFixture& f, MessageSpy& parent, int lines, int extra = 0) {
+    (void)f;
+    auto* box = new UIListBox();
+    box->Create(0, 0, 100, 160, 0);
+    box->m_id = 77;
+    parent.AddChild(box);
+    for (int i = 0; i < lines; ++i)
+        box->AddItem(("line " + std::to_string(i)).c_str());
+    box->m_extraLines = extra;
+    box->UpdateScrollBars();
+    return box;
+}
+
+TEST_F(ListBox, ScrollMessagesMoveTheViewWithinItsLimits) {
+    const struct {
+        int lines, extra, first, msg, a;
+        int moved, firstAfter;
+    } cases[] = {
+        {5, 0, 0, 7, 3, 0, 0},     // fewer lines than fit: nothing to scroll
+        {10, 0, 0, 7, 1, 0, 0},    // exactly as many as fit
+        {30, 0, 0, 10, 0, 9, 9},   // page down: visible - 1
+        {30, 0, 15, 9, 0, -9, 6},  // page up
+        {30, 0, 5, 9, 0, -5, 0},   // stops at the top
+        {30, 0, 15, 10, 0, 5, 20}, // stops at the bottom (30 - 10)
+        {20, 2, 0, 7, 50, 12, 12}, // two extra lines below the last
+        {30, 0, 10, 7, -3, -3, 7}, // lines, signed
+    };
+    for (const auto& c : cases) {
+        UIListBox* box = TenLineBox(*this, parent, c.lines, c.extra);
+        box->m_firstVisible = c.first;
+        EXPECT_EQ(box->SendMsg(nullptr, c.msg, c.a, 0, 0, 0), c.moved) << c.lines << " msg " << c.msg;
+        EXPECT_EQ(box->m_firstVisible, c.firstAfter) << c.lines << " msg " << c.msg;
+        EXPECT_EQ(box->m_vertBar->m_position, c.firstAfter);
+    }
+}
+
+TEST_F(ListBox, TheBarIsNeededOnlyWithMoreLinesThanFit) {
+    for (int lines : {0, 5, 10, 11, 30}) {
+        UIListBox* box = TenLineBox(*this, parent, lines);
+        const int over = std::max(lines - 10, 0);
+        EXPECT_EQ(box->m_vertBarNeeded, over > 0 ? 1 : 0) << lines;
+        EXPECT_EQ(box->m_vertBar->m_range, over) << lines;
+        box->OnWheel(-120);
+        EXPECT_EQ(box->m_firstVisible, over > 0 ? std::min(3, over) : 0) << lines;
+        box->OnWheel(120);
+        EXPECT_EQ(box->m_firstVisible, 0) << lines;
+    }
+}
+
+TEST_F(ListBox, SelectionMessagesClampAndFollowOneLine) {
+    const struct {
+        int lines, selected, first, msg, a;
+        int selectedAfter, firstAfter;
+    } cases[] = {
+        {30, 5, 0, 40, -4, 0, 0},
+        {30, 5, 0, 40, 99, 29, 1}, // far below: the view comes one line nearer, not to it
+        {30, 5, 5, 18, 0, 4, 4},   // above the view: one line up
+        {30, 9, 0, 19, 0, 10, 1},  // below the view: one line down
+        {30, 29, 20, 19, 0, 29, 20},
+        {30, 0, 0, 18, 0, 0, 0},
+        // An empty list names no line, whatever the message.
+        {0, 0, 0, 18, 0, -1, 0},
+        {0, 0, 0, 19, 0, -1, 0},
+        {0, 3, 0, 40, 7, -1, 0},
+    };
+    for (const auto& c : cases) {
+        UIListBox* box = TenLineBox(*this, parent, c.lines);
+        box->m_selected = c.selected;
+        box->m_firstVisible = c.first;
+        box->SendMsg(nullptr, c.msg, c.a, 0, 0, 0);
+        EXPECT_EQ(box->m_selected, c.selectedAfter) << "msg " << c.msg << " from " << c.selected;
+        EXPECT_EQ(box->m_firstVisible, c.firstAfter) << "msg " << c.msg << " from " << c.selected;
+        box->OnDraw(); // draws without reading a line that is not there
+    }
+}
+
+TEST_F(ListBox, ClicksSelectAndADoubleClickReportsTheLine) {
+    UIListBox* box = TenLineBox(*this, parent, 4);
+    box->m_firstVisible = 1;
+    box->OnLBtnDown(10, 2 * 16 + 3); // row 2: line 3
+    EXPECT_EQ(box->m_selected, 3);
+    box->OnLBtnDblClk(10, 2 * 16 + 3);
+    ASSERT_EQ(parent.Count(6), 1);
+    EXPECT_EQ(parent.sent.back().a, 77);
+    EXPECT_EQ(parent.sent.back().b, 3);
+    box->OnLBtnDown(10, 3 * 16 + 3); // below the last line
+    EXPECT_EQ(box->m_selected, -1);
+    box->OnLBtnDblClk(10, 3 * 16 + 3);
+    EXPECT_EQ(parent.Count(6), 1);
+    box->m_selectable = 0;
+    EXPECT_EQ(box->LineAt(10, 5), -1);
+}
+
+std::set<uint32_t> Ink(UIWindow& w, int y0, int y1) {
+    std::set<uint32_t> out;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < w.m_w; ++x)
+            if (w.m_dc->GetPixel(x, y) != kDCColorKey)
+                out.insert(w.m_dc->GetPixel(x, y) & 0xFFFFFF);
+    return out;
+}
+
+TEST(ListBoxColours, ACodeColoursTheFollowingLinesAndTheTextColourTheFirst) {
+    plat::codepage::SetCurrent(949);
+    MessageSpy parent;
+    parent.Create(200, 100);
+    auto* box = new UIListBox();
+    box->Create(0, 0, 100, 48, 1);
+    parent.AddChild(box);
+    box->m_selected = -1;
+    box->m_textColor = 0xFF0000; // blue, as a GDI colour
+    box->AddItem("Velmor");
+    box->AddItem("^FF0000Eastreach");
+    box->AddItem("Draught");
+    parent.m_isDirty = 0;
+    box->OnDraw();
+    EXPECT_EQ(Ink(*box, 0, 16), (std::set<uint32_t>{0x0000FF}));
+    EXPECT_EQ(Ink(*box, 16, 32), (std::set<uint32_t>{0xFF0000}));
+    EXPECT_EQ(Ink(*box, 32, 48), (std::set<uint32_t>{0xFF0000}));
+    // A transparent box repaints its parent on every draw and every scroll.
+    EXPECT_NE(parent.m_isDirty, 0);
+    parent.m_isDirty = 0;
+    box->SendMsg(nullptr, 7, 1, 0, 0, 0);
+    EXPECT_NE(parent.m_isDirty, 0);
+}
+
+TEST_F(ListBox, ResizingShowsTheTopAgainAndTinyBoxesGetEmptyBars) {
+    UIListBox* box = TenLineBox(*this, parent, 30);
+    box->SendMsg(nullptr, 7, 12, 0, 0, 0);
+    box->Resize(120, 200);
+    EXPECT_EQ(box->m_firstVisible, 0);
+    EXPECT_EQ(box->m_vertBar->m_x, 120 - 13);
+    EXPECT_EQ(box->m_horzBar->m_y, 200 - 13);
+    box->Resize(5, 8);
+    EXPECT_GE(box->m_vertBar->m_w, 0);
+    EXPECT_EQ(box->m_horzBar->m_w, 0);
+    EXPECT_GE(box->m_horzBar->m_h, 0);
+    box->OnDraw();
+}
+
+TEST_F(ListBox, VariantsColourKeyAndMarkTheirLines) {
+    auto* ids = new UIListBoxID();
+    ids->Create(0, 0, 100, 160, 0);
+    ids->m_id = 90;
+    parent.AddChild(ids);
+    ids->AddItem("a", 100);
+    ids->AddItem("b", 205);
+    ids->AddItem("c", 3);
+    ids->OnLBtnDown(5, 16 + 2);
+    ids->OnLBtnDblClk(5, 16 + 2);
+    ASSERT_EQ(parent.Count(6), 1);
+    EXPECT_EQ(parent.sent.back().b, 205);
+
+    auto* navi = new UIListBoxNavi();
+    navi->Create(0, 0, 100, 160, 0);
+    parent.AddChild(navi);
+    for (const char* s : {"one", "two", "three"})
+        navi->AddItem(s);
+    const struct {
+        int step;
+        std::vector<int> marks;
+    } marks[] = {{1, {1, 0, 0}}, {0, {0, 0, 0}}, {3, {0, 0, 1}}, {4, {0, 0, 0}}};
+    for (const auto& m : marks) {
+        navi->ClearLineMarks();
+        navi->SetLineMark(m.step, 1);
+        EXPECT_EQ(navi->m_marks, m.marks) << m.step;
+    }
+    // During replay playback a click neither selects nor tells the parent.
+    navi->m_selected = 2;
+    g_replayPlaying = 1;
+    navi->OnLBtnDown(5, 2);
+    g_replayPlaying = 0;
+    EXPECT_EQ(navi->m_selected, 2);
+    EXPECT_EQ(parent.Count(6), 1);
+    navi->OnLBtnDown(5, 2);
+    EXPECT_EQ(navi->m_selected, 0);
+    EXPECT_EQ(parent.Count(6), 2);
+}
+
+} // namespace
