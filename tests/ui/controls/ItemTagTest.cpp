@@ -3,9 +3,12 @@
 // sent form.
 #include "EditFixture.h"
 
+#include "placeholders/ItemLinkHosts.h"
 #include "platform/window/Window.h"
+#include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIItemTagCtrl.h"
+#include "ui/manager/WindowIdTable.h"
 #include "ui/markup/TagCodec.h"
 
 namespace {
@@ -156,6 +159,56 @@ TEST_F(ItemTag, AClickShowsTheItemAndShiftClickLinksItAgain) {
     plat::ResetKeyStates();
     EXPECT_EQ(LangText(), "<Healing Draught><Healing Draught>");
     EXPECT_EQ(Buttons().size(), 2u);
+}
+
+TEST_F(ItemTag, MailAndNpcLinesTakeLinksIntoTheirOwnWindows) {
+    RegisterWindowClass("UIZizozComposeWnd", [](int) -> UIWindow* { return new UIZizozComposeWnd(); });
+    RegisterWindowClass("UINpcTextEditDialogWnd",
+                        [](int) -> UIWindow* { return new UINpcTextEditDialogWnd(); });
+    auto* mail = dynamic_cast<UIZizozComposeWnd*>(g_windowMgr.MakeWindow(264));
+    auto* npc = dynamic_cast<UINpcTextEditDialogWnd*>(g_windowMgr.MakeWindow(100));
+    ClearWindowClasses();
+    ASSERT_NE(mail, nullptr);
+    ASSERT_NE(npc, nullptr);
+
+    // The mail body (at 10, 30): the button goes to the mail window, after "hello" on line 0.
+    Focus(mail->m_body);
+    Type("hello");
+    mail->AddItemLink(Item(501));
+    mail->OnDraw();
+    EXPECT_EQ(LangText(), "hello<Healing Draught>");
+    ASSERT_NE(mail->m_tagCtrl, nullptr);
+    EXPECT_EQ(mail->m_tagCtrl->m_convertedText, "hello" + kDraughtTag);
+    UIItemTagButton* b = mail->m_tagCtrl->m_tags.front().button;
+    EXPECT_EQ(b->m_parent, mail);
+    EXPECT_EQ(b->m_x, 10 + 30 + 2);
+    EXPECT_EQ(b->m_y, 30);
+    // Shift+click on it with the body focused links the item there again.
+    plat::SetHeadless(true);
+    plat::WindowDesc d;
+    d.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
+    auto window = plat::Window::Create(d);
+    window->InjectKey(plat::VK_SHIFT, true);
+    plat::Message m;
+    while (window->PeekMessage(m))
+        window->Dispatch(m);
+    b->OnLBtnDown(2, 2);
+    plat::ResetKeyStates();
+    EXPECT_EQ(LangText(), "hello<Healing Draught><Healing Draught>");
+
+    // The NPC line (at 10, 20): after "hey " and one below the line's top.
+    Focus(npc->m_edit);
+    Type("hey ");
+    npc->InsertItemLink(Item(502));
+    npc->OnDraw();
+    ASSERT_NE(npc->m_tagCtrl, nullptr);
+    EXPECT_EQ(npc->m_tagCtrl->m_convertedText, "hey <ITEML>00000086&00(00(00(00(00</ITEML>");
+    UIItemTagButton* nb = npc->m_tagCtrl->m_tags.front().button;
+    EXPECT_EQ(nb->m_parent, npc);
+    EXPECT_EQ(nb->m_x, 10 + 24 + 2);
+    EXPECT_EQ(nb->m_y, 21);
+    g_windowMgr.m_focus = nullptr;
+    g_windowMgr.RemoveAllWindows();
 }
 
 TEST(ItemTagPayload, TheTagControlWritesTheCodecsPayload) {
