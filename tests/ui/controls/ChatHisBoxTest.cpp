@@ -12,6 +12,10 @@
 #include "ui/manager/WindowIdTable.h"
 #include "ui/markup/TagCodec.h"
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 namespace {
 
 const std::string kDraughtTag = "<ITEML>00000085&00(00(00(00(00</ITEML>";
@@ -66,6 +70,27 @@ TEST_F(ChatBox, The241stLineDropsTheOldestHalf) {
     EXPECT_EQ(box->GetExtraText(500), nullptr);
     // The view was at the bottom and stays there.
     EXPECT_EQ(box->m_firstVisible, 121 - 10);
+    // A user who scrolled up keeps the index of the first line shown.
+    box->SendMsg(nullptr, 7, -50, 0, 0, 0);
+    EXPECT_EQ(box->m_firstVisible, 61);
+    box->AddLine("line 241", 241, nullptr);
+    EXPECT_EQ(box->m_firstVisible, 61);
+}
+
+TEST_F(ChatBox, TheLinesAreWrittenToAFileWhole) {
+    UIChatHisBox* box = MakeBox();
+    box->AddLine("Aria : hello", 0, nullptr);
+    box->AddLine("Bran : bye", 0, nullptr);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("velchat" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "Chat.txt").string();
+    ASSERT_EQ(box->WriteLinesToFile(path), 1);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "Aria : hello\nBran : bye\n");
+    EXPECT_EQ(box->WriteLinesToFile((dir / "missing" / "Chat.txt").string()), 0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ChatBox, LinkButtonsKeepTheirTextWhenTheOldestHalfGoes) {

@@ -81,6 +81,17 @@ TEST_F(ItemTag, TheCaretIsCarriedOverALink) {
     EXPECT_EQ(LangText(), "hi <Healing Draught> yo");
 }
 
+TEST_F(ItemTag, ALinkScrolledOutOnTheLeftHasItsButtonOffTheControl) {
+    edit->Resize(120, 16);
+    edit->InsertItemLink(Item(501));
+    for (int i = 0; i < 20; ++i) {
+        Type("x");
+        edit->OnDraw();
+    }
+    ASSERT_GT(edit->m_scrollOffset, 0);
+    EXPECT_EQ(Buttons().at(0)->m_x, 1000);
+}
+
 TEST_F(ItemTag, AFourthLinkIsRefused) {
     for (int i = 0; i < 4; ++i) {
         edit->InsertItemLink(Item(i % 2 ? 502 : 501));

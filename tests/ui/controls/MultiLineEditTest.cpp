@@ -108,6 +108,11 @@ TEST_F(MultiLine, TheWheelScrollsThreeLinesOnlyWhileTheBarIsActive) {
     EXPECT_EQ(e->m_scrollBarActive, 0);
     e->OnWheel(-120);
     EXPECT_EQ(e->m_firstVisibleLine, 0);
+    // One line more than fits, with the view at the top: still no bar.
+    e->SetText("1\r\n2\r\n3\r\n4\r\n5\r\n6");
+    e->OnDraw();
+    EXPECT_EQ(e->m_lineCount, 6);
+    EXPECT_EQ(e->m_scrollBarActive, 0);
     std::string many;
     for (int i = 0; i < 12; ++i)
         many += "line " + std::to_string(i) + "\r\n";
