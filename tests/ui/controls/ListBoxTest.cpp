@@ -4,6 +4,7 @@
 #include "EditFixture.h"
 
 #include "3dlib/DC.h"
+#include "placeholders/TransBalloonText.h"
 #include "replay/ReplayMgr.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/controls/UIListBoxVariants.h"
@@ -193,6 +194,25 @@ TEST_F(ListBox, VariantsColourKeyAndMarkTheirLines) {
     navi->OnLBtnDown(5, 2);
     EXPECT_EQ(navi->m_selected, 0);
     EXPECT_EQ(parent.Count(6), 2);
+}
+
+TEST_F(ListBox, AServerLineShowsItsToolTipInABalloon) {
+    auto* servers = new UIServerListBox();
+    servers->Create(0, 0, 100, 160, 0);
+    parent.AddChild(servers);
+    servers->AddItem("Velmor");
+    servers->AddItem("Eastreach");
+    servers->OnMouseHover(5, 2);
+    EXPECT_EQ(servers->m_balloon, nullptr); // no tool tips at all
+    servers->m_toolTips = {"Busy", ""};
+    servers->OnMouseHover(5, 2);
+    auto* balloon = dynamic_cast<UITransBalloonText*>(servers->m_balloon);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->m_text, "Busy");
+    EXPECT_EQ(balloon->m_x, 80);
+    servers->OnMouseHover(5, 16 + 2); // an empty tool tip takes the balloon away
+    EXPECT_EQ(servers->m_balloon, nullptr);
+    g_windowMgr.RemoveAllWindows();
 }
 
 } // namespace
