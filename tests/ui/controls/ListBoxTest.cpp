@@ -6,6 +6,7 @@
 #include "3dlib/DC.h"
 #include "placeholders/TransBalloonText.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameState.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/controls/UIListBoxVariants.h"
 #include "ui/controls/UIScrollBar.h"
@@ -194,6 +195,23 @@ TEST_F(ListBox, VariantsColourKeyAndMarkTheirLines) {
     navi->OnLBtnDown(5, 2);
     EXPECT_EQ(navi->m_selected, 0);
     EXPECT_EQ(parent.Count(6), 2);
+}
+
+TEST_F(ListBox, MarkedTitlesAreFilledUnlessSelected) {
+    auto* titles = new UIListBoxTitle();
+    titles->Create(0, 0, 100, 60, 0);
+    parent.AddChild(titles);
+    titles->AddItem("Wanderer", 5);
+    titles->AddItem("Warden", 6);
+    titles->AddItem("Guest", 7);
+    g_gameState.m_markedIds = {5, 6};
+    titles->m_selected = 1;
+    titles->OnDraw();
+    g_gameState.m_markedIds.clear();
+    // At the right edge, where no text reaches (lines of 15 pixels, fills of 14).
+    EXPECT_EQ(titles->m_dc->GetPixel(99, 2) & 0xFFFFFF, 0xFAC092u);      // marked
+    EXPECT_EQ(titles->m_dc->GetPixel(99, 15 + 2) & 0xFFFFFF, 0xCADFFBu); // marked and selected
+    EXPECT_EQ(titles->m_dc->GetPixel(99, 30 + 2) & 0xFFFFFF, 0xFFFFFFu); // neither
 }
 
 TEST_F(ListBox, AServerLineShowsItsToolTipInABalloon) {
