@@ -1,6 +1,6 @@
 #pragma once
 /// Stand-ins for the feature managers the game state creates and destroys until they are built:
-/// social links and tags.
+/// social links.
 #include "placeholders/StandIn.h"
 
 namespace stand_in {
@@ -10,8 +10,6 @@ namespace stand_in {
         static constexpr const char* kName = #Name;                                                          \
     };
 VEL_FEATURE_MGR(CConnectSnsMgr)
-VEL_FEATURE_MGR(CTagMgr)
 #undef VEL_FEATURE_MGR
 } // namespace stand_in
 using stand_in::CConnectSnsMgr;
-using stand_in::CTagMgr;

@@ -24,6 +24,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
+#include "ui/markup/TagCodec.h"
 #include "world/SignBoard.h"
 
 CGameState g_gameState;
@@ -51,7 +52,7 @@ CGameState::CGameState() {
     CreateFeatureMgr<CAchievementMgr>("CAchievementMgr file init");
     CreateFeatureMgr<CSignBoardMgr>("InstanceCSignBoardMgr file init");
     CreateFeatureMgr<CConnectSnsMgr>("InstanceCConnectSnsMgr file init");
-    CreateFeatureMgr<CTagMgr>("InstanceCTagMgr file init");
+    CreateFeatureMgr<CTagCodec>("InstanceCTagMgr file init");
     // The display-device enumeration that followed here has nothing to find on our device layer.
     CPrivateAirplaneMgr::CreateInstance();
     CCheckAttendanceMgr::CreateInstance();
@@ -72,7 +73,7 @@ CGameState::~CGameState() {
     CAchievementMgr::DestroyInstance();
     CSignBoardMgr::DestroyInstance();
     CConnectSnsMgr::DestroyInstance();
-    CTagMgr::DestroyInstance();
+    CTagCodec::DestroyInstance();
     CPrivateAirplaneMgr::DestroyInstance();
     CCheckAttendanceMgr::DestroyInstance();
     CTipBoxMgr::DestroyInstance();
