@@ -16,6 +16,27 @@ if(VEL_SAN_FLAGS)
   add_link_options(${VEL_SAN_FLAGS})
 endif()
 
+# CI builds once and runs the tests: debug information only costs compile and link time there.
+# Sanitizer builds keep line tables, so that their reports still name files and lines.
+option(VEL_CI "Build without debug information (line tables only in sanitizer builds)" OFF)
+if(VEL_CI)
+  if(NOT VEL_SANITIZE)
+    add_compile_options(-g0)
+  elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-gline-tables-only)
+  else()
+    add_compile_options(-g1)
+  endif()
+endif()
+
+# lld links the large test programs several times faster than the default linker; without it
+# the default linker stays.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VEL_HAVE_LLD)
+if(VEL_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Code above the platform layer cannot call the C library's file, process, socket and environment
 # functions: this header turns each call into a compile error naming the platform call to use.
 # Tests, tools and benchmarks are not held to it: they write fixture files and start programs.
@@ -86,6 +107,9 @@ function(vel_test)
   add_executable(${target} ${srcs})
   target_compile_options(${target} PRIVATE ${VEL_WARNINGS})
   target_link_libraries(${target} PRIVATE ${V_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # GoogleTest's headers are most of a test file's compile time: each test program reads them once.
+  # Tests are not under the forbidden-calls header, so nothing has to come before them.
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   if(V_SUPPORT)
     target_link_libraries(${target} PRIVATE velsupport)
   endif()

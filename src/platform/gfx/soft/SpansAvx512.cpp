@@ -2,9 +2,12 @@
 #include "platform/gfx/soft/Raster.h"
 
 #if defined(VEL_FAST_SPANS) && (defined(__x86_64__) || defined(__i386__))
-// GCC 12's AVX-512 intrinsics start from undefined registers, which it then warns of.
+// GCC 12's AVX-512 intrinsics start from undefined registers, which it then warns of (clang
+// neither warns nor knows the second group).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "platform/gfx/soft/SimdAvx512.h"
 #include "platform/gfx/soft/SpanBlock.h"
 
