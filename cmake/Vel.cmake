@@ -107,9 +107,16 @@ function(vel_test)
   add_executable(${target} ${srcs})
   target_compile_options(${target} PRIVATE ${VEL_WARNINGS})
   target_link_libraries(${target} PRIVATE ${V_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # GoogleTest's headers are most of a test file's compile time: each test program reads them once.
-  # Tests are not under the forbidden-calls header, so nothing has to come before them.
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # GoogleTest's headers are most of a test file's compile time: every test program reads them
+  # from one precompiled header (a copy per program would be over 100 MB each). Tests are not
+  # under the forbidden-calls header, so nothing has to come before it.
+  if(NOT TARGET vel_test_pch)
+    add_library(vel_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    target_compile_options(vel_test_pch PRIVATE ${VEL_WARNINGS})
+    target_link_libraries(vel_test_pch PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(vel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM vel_test_pch)
   if(V_SUPPORT)
     target_link_libraries(${target} PRIVATE velsupport)
   endif()
