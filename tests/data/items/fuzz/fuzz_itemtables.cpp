@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the item text-table readers: the first byte picks the table, the rest
 // is its content, read from a loose file under data/ of the working folder (scripts/test runs
 // fuzzers in a scratch folder; the fuzzer never changes folder, so a relative corpus path stays
-// valid); then the lookups and names.
+// valid); then the lookups and names. Only the chosen table exists, so the reload reads one file
+// and looks the other names up in vain. The file is written plainly: an atomic write syncs it to
+// disk, which cost more than everything else in a run.
 #include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
 #include "platform/fs/Fs.h"
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -44,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
     const std::string name = std::string("data/") + kTables[data[0] % kTableCount];
-    plat::fs::WriteFileAtomic(name, data + 1, size - 1);
+    {
+        std::ofstream f(name, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
     LoadItemTables();
     for (int id : {0, -1, 1, 501, 4001, 9001})
         for (const char* line : FindItemDesc(id).identifiedDesc)

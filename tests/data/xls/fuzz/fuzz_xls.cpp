@@ -1,19 +1,18 @@
 // Fuzzes the spreadsheet reader: the first byte chooses between a whole compound file (loaded,
 // printed, rebuilt and saved back in place) and a bare "Workbook" stream (walked and rewritten).
+// The compound file is written in the working folder, which scripts/test puts in memory: saving
+// rewrites the file and syncs it, which on a disk would cost most of each run.
 #include "data/xls/XlsBook.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
 
 namespace {
-std::string TempFile() {
-    static std::string path =
-        (std::filesystem::temp_directory_path() / ("velxls_fuzz_" + std::to_string(::getpid()) + ".xls"))
-            .string();
+const std::string& TempFile() {
+    static const std::string path = "velxls_fuzz_" + std::to_string(::getpid()) + ".xls";
     return path;
 }
 } // namespace
@@ -37,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         return 0;
     }
-    const std::string path = TempFile();
+    const std::string& path = TempFile();
     {
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(body), static_cast<std::streamsize>(n));
