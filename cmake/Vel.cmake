@@ -16,6 +16,17 @@ if(VEL_SAN_FLAGS)
   add_link_options(${VEL_SAN_FLAGS})
 endif()
 
+# Precompiled headers, where they are safe: an optimising GCC 12 reads code from one differently
+# enough to report its known false -Warray-bounds findings inside std::string (that code never
+# warns without the header), so such builds compile every header. CMAKE_DISABLE_PRECOMPILE_HEADERS
+# turns them off everywhere.
+if(CMAKE_DISABLE_PRECOMPILE_HEADERS OR (CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13 AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug"))
+  set(VEL_PCH OFF)
+else()
+  set(VEL_PCH ON)
+endif()
+
 # CI builds once and runs the tests: debug information only costs compile and link time there.
 # Sanitizer builds keep line tables, so that their reports still name files and lines.
 option(VEL_CI "Build without debug information (line tables only in sanitizer builds)" OFF)
@@ -43,16 +54,27 @@ endif()
 # The same targets find an #error instead of the hidden libraries' headers (cmake/Poison.cmake).
 set(VEL_FORBIDDEN_HEADER ${CMAKE_SOURCE_DIR}/cmake/Forbidden.h)
 include(${CMAKE_CURRENT_LIST_DIR}/Poison.cmake)
+#   vel_forbid(target [PCH headers...])
+# With PCH the target gets a precompiled header of the forbidden-calls header and then the given
+# (standard) headers. A precompiled header is used only when it is the first thing a file reads,
+# so the forbidden-calls header goes into it rather than in front of it.
 function(vel_forbid target)
-  target_compile_options(${target} PRIVATE -include ${VEL_FORBIDDEN_HEADER})
+  cmake_parse_arguments(V "" "" "PCH" ${ARGN})
   target_include_directories(${target} BEFORE PRIVATE ${VEL_POISON_DIR})
+  if(V_PCH AND VEL_PCH)
+    target_precompile_headers(${target} PRIVATE ${VEL_FORBIDDEN_HEADER} ${V_PCH})
+  else()
+    target_compile_options(${target} PRIVATE -include ${VEL_FORBIDDEN_HEADER})
+  endif()
 endfunction()
 
 # A layer: every .cpp below its folders. Its include root is a folder of the build holding one link
 # per folder of the layer (layers/<name>/3dlib -> src/3dlib), so "3dlib/X.h" is found by this layer
 # and the layers that link it, never by a layer below it.
+#   vel_layer(name DIRS src/x ... [DEPS layers...] [PCH headers...])
+# PCH: standard headers most of the layer's files read, precompiled once for the layer.
 function(vel_layer name)
-  cmake_parse_arguments(V "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(V "" "" "DIRS;DEPS;PCH" ${ARGN})
   set(srcs)
   foreach(d ${V_DIRS})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${d}/*.cpp ${CMAKE_SOURCE_DIR}/${d}/*.c)
@@ -76,7 +98,9 @@ function(vel_layer name)
   target_include_directories(${name} PUBLIC ${root})
   target_compile_options(${name} PRIVATE ${VEL_WARNINGS})
   if(NOT name STREQUAL "platform")
-    vel_forbid(${name})
+    vel_forbid(${name} PCH ${V_PCH})
+  elseif(V_PCH AND VEL_PCH)
+    target_precompile_headers(${name} PRIVATE ${V_PCH})
   endif()
   if(V_DEPS)
     target_link_libraries(${name} PUBLIC ${V_DEPS})
@@ -110,13 +134,15 @@ function(vel_test)
   # GoogleTest's headers are most of a test file's compile time: every test program reads them
   # from one precompiled header (a copy per program would be over 100 MB each). Tests are not
   # under the forbidden-calls header, so nothing has to come before it.
-  if(NOT TARGET vel_test_pch)
-    add_library(vel_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-    target_compile_options(vel_test_pch PRIVATE ${VEL_WARNINGS})
-    target_link_libraries(vel_test_pch PRIVATE GTest::gtest GTest::gmock)
-    target_precompile_headers(vel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  if(VEL_PCH)
+    if(NOT TARGET vel_test_pch)
+      add_library(vel_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+      target_compile_options(vel_test_pch PRIVATE ${VEL_WARNINGS})
+      target_link_libraries(vel_test_pch PRIVATE GTest::gtest GTest::gmock)
+      target_precompile_headers(vel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM vel_test_pch)
   endif()
-  target_precompile_headers(${target} REUSE_FROM vel_test_pch)
   if(V_SUPPORT)
     target_link_libraries(${target} PRIVATE velsupport)
   endif()
