@@ -271,6 +271,10 @@ class CGameState {
     void AddMarkedId(int id);
     static void ClearOptionBit40(uint32_t& flags);
     int CountChatBanEntries(int actorId);
+    /// The actor of an id in the current world; null outside the game mode.
+    CGameActor* FindActor(int id) const;
+    /// True on battle maps (false outside the game mode).
+    bool IsBattleMap() const;
 
     // ---- server clock (ServerClock.cpp)
     uint32_t GetServerTick() const;

@@ -193,3 +193,13 @@ int CGameState::CountChatBanEntries(int actorId) {
             return e.ownName == m_charName && e.targetId2 == m_chatBanActorValue;
         }));
 }
+
+CGameActor* CGameState::FindActor(int id) const {
+    CWorld* world = CurrentWorld();
+    return world ? world->FindActor(id) : nullptr;
+}
+
+bool CGameState::IsBattleMap() const {
+    CWorld* world = CurrentWorld();
+    return world && world->m_isBattleMap;
+}

@@ -47,11 +47,7 @@ int ShopSignClickable() {
     return mode ? mode->m_shopSignClickable : 0;
 }
 
-bool GuildWarFrameShown() {
-    CGameMode* mode = CurrentGameMode();
-    const bool battle = mode && mode->m_world && mode->m_world->m_isBattleMap;
-    return g_gameState.IsGuildWarMap() && !battle;
-}
+bool GuildWarFrameShown() { return g_gameState.IsGuildWarMap() && !g_gameState.IsBattleMap(); }
 } // namespace
 
 int SignFontFace(int kind) {
@@ -198,10 +194,8 @@ void UIMerchantShopTitle::OnRBtnDown(int, int) {
 
 void UIHeadFollowingWnd::OnProcess() {
     CGameMode* mode = CurrentGameMode();
-    if (!mode || !mode->m_world)
-        return;
-    CGameActor* actor = TakesPlayer() ? mode->m_world->FindActorOrPlayer(m_actorId)
-                                      : mode->m_world->FindActor(m_actorId);
+    CGameActor* actor = TakesPlayer() && mode && mode->m_world ? mode->m_world->FindActorOrPlayer(m_actorId)
+                                                                : g_gameState.FindActor(m_actorId);
     if (!actor)
         return;
     const int x = actor->m_screenX, y = actor->m_screenY;
