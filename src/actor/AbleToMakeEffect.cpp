@@ -4,7 +4,7 @@
 #include "app/CrashReport.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "placeholders/EffectMgr.h"
+#include "effect/EffectMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "world/World.h"
@@ -79,7 +79,7 @@ void CAbleToMakeEffect::EndListed(CVelEffect* effect) {
 
 void CAbleToMakeEffect::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t,
                                 intptr_t) {
-    CEffectMgr* mgr = CEffectMgr::GetInstance();
+    CEffectMgr* mgr = g_effectMgr;
     switch (message) {
     case EOM_EFFECT_ENDED: {
         auto* effect = dynamic_cast<CVelEffect*>(sender);

@@ -4,7 +4,7 @@
 #include "data/tables/ItemInfoMgr.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
-#include "placeholders/EffectMgr.h"
+#include "effect/EffectMgr.h"
 #include "placeholders/GameMode.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
@@ -122,9 +122,9 @@ void CItem::SetUp(const GROUNDITEM_INFO& r) {
 }
 
 void CItem::LaunchMarkEffect(int effectId) {
-    CEffectMgr* mgr = CEffectMgr::GetInstance();
+    CEffectMgr* mgr = g_effectMgr;
     const vector3d at{m_pos.x, GroundHeight(m_pos.x, m_pos.z), m_pos.z};
-    if (mgr && mgr->LaunchEffect(m_serverId, effectId, at, 0, -1, 0))
+    if (mgr && mgr->LaunchEffect(m_serverId, effectId, at.x, at.y, at.z, 0, -1, false))
         return;
     LaunchEffect(effectId, 0, 0, 0, 0);
 }

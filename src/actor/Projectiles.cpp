@@ -1,7 +1,7 @@
 #include "actor/Projectiles.h"
 
 #include "3dlib/Texture.h"
-#include "placeholders/EffectMgr.h"
+#include "effect/EffectMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
@@ -332,7 +332,7 @@ void CDummyEffectLauncher::SendMsg(CGameObject* sender, int message, intptr_t p1
     m_isVisible = 0;
     m_motionStartTime = plat::TimeMs();
     const int effectId = static_cast<int>(p2);
-    if (CEffectMgr* mgr = CEffectMgr::GetInstance(); mgr && mgr->LaunchEffect(0, effectId, m_pos, 0, -1, 0))
+    if (CEffectMgr* mgr = g_effectMgr; mgr && mgr->LaunchEffect(0, effectId, m_pos.x, m_pos.y, m_pos.z, 0, -1, false))
         return;
     CVelEffect* e = LaunchEffect(effectId, 0, 0, 0, 0);
     m_lifetime = p3 != 0 ? static_cast<int32_t>(p3) : 300;

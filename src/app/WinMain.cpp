@@ -35,8 +35,9 @@
 #include "Contents/Twitter/TwitterDataMgr.h"
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "placeholders/CooltimerMgr.h"
-#include "placeholders/EffectMemoryMgr.h"
-#include "placeholders/EffectMgr.h"
+#include "effect/EffectMemoryMgr.h"
+#include "effect/EffectMgr.h"
+#include "effect/EffectTool.h"
 #include "placeholders/FrameTicks.h"
 #include "state/GameState.h"
 #include "replay/ReplayMgr.h"
@@ -424,6 +425,7 @@ int WinMain(const char* commandLine) {
         return 0;
     }
     InstallDataTableHooks();
+    InstallEffectToolFunctions();
     if (!g_gameState.Init())
         return 0;
     InstanceCResMgr().ReadNameTable();

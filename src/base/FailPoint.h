@@ -3,7 +3,7 @@
 /// failure paths of constructors that cannot fail on their own (semaphores, pools).
 /// Points used: "semaphore" (NSemaphore creation), "pool" (a pooled object's allocation),
 /// "jobpool" (a job pool of the game-side work manager), "thread" (NThread::Start), "loader" (the
-/// world's model loader thread).
+/// world's model loader thread), "particle" (a new particle of the effect pools).
 #include <string_view>
 
 namespace nfail {

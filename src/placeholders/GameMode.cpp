@@ -9,6 +9,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "net/Connection.h"
+#include "effect/EffectMgr.h"
 #include "placeholders/FrameTicks.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -107,6 +108,8 @@ void CGameMode::OnExit() {
     g_pathFinder.SetAttr(nullptr);
     if (g_renderer)
         g_renderer->ResetLists();
+    if (g_effectMgr)
+        g_effectMgr->ClearAll();
     g_actorPickNode.Reset();
 }
 
@@ -217,6 +220,9 @@ void CGameMode::ProcessTick() {
     // A world whose load failed has no ground and no player: nothing ticks on it.
     if (!m_world || !m_world->m_ground)
         return;
+    // Effects follow their owners as they stood before this tick's world step.
+    if (g_effectMgr)
+        g_effectMgr->Process();
     m_world->Process();
     if (auto* ground = dynamic_cast<C3dGround15*>(m_world->m_ground))
         ground->StepWater();

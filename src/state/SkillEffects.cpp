@@ -3,7 +3,7 @@
 #include "state/GameState.h"
 
 #include "app/SoundMgr.h"
-#include "placeholders/EffectMgr.h"
+#include "effect/EffectMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
@@ -31,13 +31,13 @@ CGameMode* GameMode() { return CurrentGameMode(); }
 int EffectDuration(int /*effectId*/) { return 0; }
 
 bool HasEffectClass(int effectId) {
-    CEffectMgr* mgr = CEffectMgr::GetInstance();
+    CEffectMgr* mgr = g_effectMgr;
     return mgr && mgr->HasEffectClass(effectId);
 }
 
 void LaunchByManager(int ownerId, int effectId, const vector3d& pos, int targetId) {
-    if (CEffectMgr* mgr = CEffectMgr::GetInstance())
-        mgr->LaunchEffect(ownerId, effectId, pos, targetId, -1, 0);
+    if (CEffectMgr* mgr = g_effectMgr)
+        mgr->LaunchEffect(ownerId, effectId, pos.x, pos.y, pos.z, targetId, -1, false);
 }
 
 CVelEffect* LaunchOn(CGameActor* actor, int effectId) {

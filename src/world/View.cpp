@@ -1,7 +1,7 @@
 #include "world/View.h"
 
 #include "3dlib/Renderer.h"
-#include "placeholders/EffectMgr.h"
+#include "effect/EffectMgr.h"
 #include "placeholders/GameMode.h"
 #include "state/GameState.h"
 #include "placeholders/SceneObjects.h"
@@ -268,8 +268,8 @@ void CView::RenderScene() {
                          0xFEFF0000u);
     for (CGameObject* o : m_world->m_objectList)
         o->Render(m_viewMatrix);
-    if (CEffectMgr* effects = CEffectMgr::GetInstance())
-        effects->Render(m_viewMatrix);
+    if (CEffectMgr* effects = g_effectMgr)
+        effects->Render();
     vector3d dir;
     GetViewDirection(&dir);
     g_viewDirection = dir;

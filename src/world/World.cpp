@@ -5,7 +5,7 @@
 #include "app/MainWnd.h"
 #include "app/Mode.h"
 #include "base/FailPoint.h"
-#include "placeholders/EffectMgr.h"
+#include "effect/EffectMgr.h"
 #include "placeholders/GameMode.h"
 #include "state/GameState.h"
 #include "actor/Corpse.h"
@@ -189,7 +189,7 @@ void CWorld::ClearObjects() {
     m_actorList.clear();
     m_itemList.clear();
     m_skillList.clear();
-    if (CEffectMgr* effects = CEffectMgr::GetInstance())
+    if (CEffectMgr* effects = g_effectMgr)
         effects->ClearAll();
     m_deferredSkillIds.clear();
 }
@@ -394,10 +394,10 @@ void CWorld::CreateMapEffectsAndSounds() {
     C3dWorldRes* world = CurrentWorldRes(m_mode);
     if (!world)
         return;
-    CEffectMgr* effects = CEffectMgr::GetInstance();
+    CEffectMgr* effects = g_effectMgr;
     for (const auto& entry : world->m_particles) {
         if (effects && effects->HasEffectClass(entry->type)) {
-            effects->LaunchEffect(0, entry->type, entry->pos, 0, -1, 0);
+            effects->LaunchEffect(0, entry->type, entry->pos.x, entry->pos.y, entry->pos.z, 0, -1, false);
             continue;
         }
         auto* maker = new CEffectMaker;
@@ -405,7 +405,7 @@ void CWorld::CreateMapEffectsAndSounds() {
         m_objectList.push_back(maker);
     }
     if (effects)
-        effects->SetupMapEffects(1);
+        effects->LoadEffectDefinitions();
     if (!g_gameState.m_isSoundOn)
         return;
     for (const auto& entry : world->m_sounds) {

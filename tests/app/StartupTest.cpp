@@ -12,6 +12,8 @@
 #include "data/tables/MapPropertyMgr.h"
 #include "data/tables/TipBoxMgr.h"
 #include "data/tables/WorldViewData.h"
+#include "effect/EffectMemoryMgr.h"
+#include "effect/EffectMgr.h"
 #include "net/PacketIdGenerator.h"
 #include "res/UIResourceMgr.h"
 
@@ -19,10 +21,8 @@
 
 namespace {
 // The stand-ins among the singletons log themselves; the real ones are checked by their instances.
-const std::vector<std::string> kCreated = {"+CEffectMgr", "+CEffectMemoryMgr", "+CCooltimerMgr",
-                                           "+CZizozSystemMgr", "+CRoulletteMgr"};
-const std::vector<std::string> kDestroyed = {"-CRoulletteMgr", "-CZizozSystemMgr", "-CCooltimerMgr",
-                                             "-CEffectMemoryMgr", "-CEffectMgr"};
+const std::vector<std::string> kCreated = {"+CCooltimerMgr", "+CZizozSystemMgr", "+CRoulletteMgr"};
+const std::vector<std::string> kDestroyed = {"-CRoulletteMgr", "-CZizozSystemMgr", "-CCooltimerMgr"};
 
 /// Closes the window through its queue after a few login frames.
 void CloseAfterFrames(int frames) {
@@ -44,6 +44,8 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_EQ(text, "good");
     EXPECT_EQ(s_standIns->m_lifecycle, kCreated);
     EXPECT_NE(CReassemblyPacketMgr::GetInstance(), nullptr);
+    EXPECT_NE(g_effectMgr, nullptr);
+    EXPECT_NE(g_effectMemoryMgr, nullptr);
     EXPECT_NE(g_clanInfoMgr, nullptr);
     ASSERT_NE(g_townInfoMgr, nullptr);
     EXPECT_EQ(g_townInfoMgr->GetTownInfoList("velmor.gat", 0).type, 0) << "the marks are loaded";
@@ -76,17 +78,21 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_EQ(g_asyncWorkMgr, nullptr);
     EXPECT_EQ(g_curlMgr, nullptr);
     EXPECT_EQ(CReassemblyPacketMgr::GetInstance(), nullptr);
+    EXPECT_EQ(g_effectMgr, nullptr);
+    EXPECT_EQ(g_effectMemoryMgr, nullptr);
     EXPECT_EQ(CMapPropertyMgr::GetInstance(), nullptr);
     EXPECT_EQ(NMessageMgr::GetInstance(), nullptr);
 }
 
 TEST_F(StartupOrder, TheFirstFailingStepIsNamed) {
+    // The effect managers refuse a second instance.
     struct Case {
-        const char* failing;
+        bool (*make)();
         const char* text;
-    } cases[] = {{"CEffectMgr", "CEffectMgr::CreateInstance()"}};
+    } cases[] = {{&CEffectMgr::CreateInstance, "CEffectMgr::CreateInstance()"},
+                 {&CEffectMemoryMgr::CreateInstance, "CEffectMemoryMgr::CreateInstance()"}};
     for (const auto& c : cases) {
-        stand_in::Failing() = {c.failing};
+        ASSERT_TRUE(c.make());
         auto [ok, text] = CreateSingletons();
         EXPECT_FALSE(ok);
         EXPECT_EQ(text, c.text);

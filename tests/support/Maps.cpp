@@ -269,10 +269,28 @@ Bytes StrFile::Build() const {
     Writer w;
     w.Text("STRM").I32(version).I32(headerA).I32(headerB);
     w.I32(layerCountOverride >= 0 ? layerCountOverride : static_cast<int32_t>(layers.size())).Name("", 16);
-    for (const StrLayer& l : layers) {
+    for (size_t li = 0; li < layers.size(); ++li) {
+        const StrLayer& l = layers[li];
         w.I32(static_cast<int32_t>(l.textures.size()));
         for (const std::string& t : l.textures)
             w.Name(t, 128);
+        if (li < layerKeys.size() && !layerKeys[li].empty()) {
+            w.I32(static_cast<int32_t>(layerKeys[li].size()));
+            for (const StrKey& k : layerKeys[li]) {
+                w.I32(k.frame).I32(k.type).F32(k.x).F32(k.y).F32(k.u).F32(k.v).F32(k.us).F32(k.vs);
+                for (float f : k.second)
+                    w.F32(f);
+                for (float f : k.ax)
+                    w.F32(f);
+                for (float f : k.ay)
+                    w.F32(f);
+                w.F32(k.texture).I32(k.aniType).F32(k.aniDelay).F32(k.angle);
+                for (float f : k.rgba)
+                    w.F32(f);
+                w.I32(k.srcBlend).I32(k.destBlend).I32(k.blendMode);
+            }
+            continue;
+        }
         w.I32(l.keyCount);
         for (int j = 0; j < l.keyCount; ++j) {
             w.I32(j).I32(j % 2).F32(320.0f + j).F32(240.0f);
@@ -479,6 +497,15 @@ std::vector<std::pair<std::string, Bytes>> BuildScene(const SceneSpec& s) {
         o.type = 4;
         o.effect.name = "spring";
         o.effect.pos[0] = cx, o.effect.pos[1] = 0, o.effect.pos[2] = cz - 10;
+        w.objects.push_back(o);
+    }
+    for (const SceneSpec::PlacedEffect& e : s.placedEffects) {
+        RswFile::Object o;
+        o.type = 4;
+        o.effect.name = "placed" + std::to_string(e.type);
+        o.effect.type = e.type;
+        o.effect.pos[0] = cx + e.dx, o.effect.pos[2] = cz + e.dz;
+        o.effect.pos[1] = height(o.effect.pos[0], o.effect.pos[2]) + e.dy;
         w.objects.push_back(o);
     }
     if (s.sound) {

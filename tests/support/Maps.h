@@ -182,6 +182,18 @@ struct RsxFile {
     Bytes Build() const;
 };
 
+/// One key frame with every value spelled out (the layout of the file's 124-byte record).
+struct StrKey {
+    int32_t frame = 0, type = 0;
+    float x = 320, y = 240, u = 0, v = 0, us = 1, vs = 1;
+    float second[4] = {};
+    float ax[4] = {-10, 10, -10, 10}, ay[4] = {-10, -10, 10, 10};
+    float texture = 0;
+    int32_t aniType = 0;
+    float aniDelay = 0, angle = 0;
+    float rgba[4] = {255, 255, 255, 255};
+    int32_t srcBlend = 5, destBlend = 2, blendMode = 0;
+};
 struct StrLayer {
     std::vector<std::string> textures;
     int32_t keyCount = 1;
@@ -191,6 +203,9 @@ struct StrFile {
     int32_t headerA = 60, headerB = 30;
     std::vector<StrLayer> layers = {StrLayer{{"a"}, 1}};
     int32_t layerCountOverride = -1;
+    /// Explicit keys of layer i (its key count is then their number); layers without an entry, or
+    /// with an empty one, get the generated keys below.
+    std::vector<std::vector<StrKey>> layerKeys;
     /// Key frame j of a layer: frame j, type j % 2, x = 320 + j, colour 255.
     Bytes Build() const;
 };
@@ -214,6 +229,13 @@ struct SceneSpec {
     std::vector<float> modelDistances = {20, 199, 200, 201};
     int waterFrames = 32; ///< water texture frames of set 0 written (0 writes none)
     bool effect = true, sound = true;
+    /// Further placed effects: id and offset from the start cell's centre on the ground (x, height
+    /// above the ground with y growing downwards, z).
+    struct PlacedEffect {
+        int32_t type;
+        float dx, dy, dz;
+    };
+    std::vector<PlacedEffect> placedEffects;
 };
 std::vector<std::pair<std::string, Bytes>> BuildScene(const SceneSpec& spec);
 

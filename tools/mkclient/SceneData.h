@@ -224,7 +224,6 @@ inline std::vector<UiFile> SignBoardFiles() {
          "  { \"demo\", 91, 97, 3, 2, \"npc\\\\VELMOR_GUIDE.spr\" },\n"
          "  { \"demo\", 98, 93, 10, 3, \"signboard\\\\icon_inn.bmp\", \"Velmor Inn\", \"#FFC040\" },\n"
          "}\n"},
-        {lua + "EffectTool/ForceRenderEffect.lua", "function IsForceRenderEffect(id) return false end\n"},
         {lua + "SignBoardList_F.lua", "function GetTableSizeForC(name) return #_G[name] end\n"
                                       "function GetSignBoardListTable(i)\n"
                                       "  local r = SignBoardList[i]\n"

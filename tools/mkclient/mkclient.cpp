@@ -8,6 +8,7 @@
 //   Files that exist are kept unless --force is given.
 #include "ClientData.h"
 #include "ControlData.h"
+#include "EffectData.h"
 #include "FontData.h"
 #include "Maps.h"
 #include "SceneData.h"
@@ -142,6 +143,8 @@ bool SceneFiles() {
     std::vector<mkclient::UiFile> files = mkclient::SceneSprites();
     for (mkclient::UiFile& f : mkclient::SignBoardFiles())
         files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::EffectFiles())
+        files.push_back(std::move(f));
     for (const auto& f : files) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
         if (!FoldersOf(path) || !WriteText(path, f.content))
@@ -185,6 +188,8 @@ bool DemoMap() {
     spec.waterLevel = 7.0f;
     spec.lightmaps = 64 * 64;
     spec.modelDistances = {40, 55, 70, 90, 120, 130, 185, 210, 100, 140, 240, 280, 60, 80, 300, 320};
+    // Two emitters and the animated emitter near the start, configured by "demo.lua".
+    spec.placedEffects = {{974, 18, -2, -6}, {974, -22, -2, 12}, {1073, 6, -6, 24}};
     for (const auto& [utf8, bytes] : maps::BuildScene(spec)) {
         // The file layer takes names in the code page (the water folder has a Korean name).
         const std::string path = plat::codepage::K(utf8);

@@ -4,9 +4,11 @@
 // cursor on the clicked cell, seen by a camera looking down on the start cell; with a scene file, the
 // actors its lines make and move (ActorScene.h). The ground item or actor under the mouse, as the pick tree
 // finds it, is reported on the standard output. Ends when the window closes or after SECONDS.
+// With --effect, effects of the newer engine over the player or at cells; --shot saves a frame after a
+// number of ticks on the manual clock.
 // velmap --demo-scene COUNT CELLX CELLY SECONDS writes a scene of COUNT monsters to the standard output.
 #include "ActorScene.h"
-
+#include "EffectScene.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -48,7 +50,13 @@ const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]] [--sce
                       "cursor (click a cell to move it), and the actors of a scene file (one actor\n"
                       "message a line: TICK GID WHAT NAME=VALUE...); prints the ground item or actor\n"
                       "under the mouse. Ends when the window closes or after SECONDS. --demo-scene\n"
-                      "writes a scene of COUNT monsters around a cell to the standard output.\n";
+                      "writes a scene of COUNT monsters around a cell to the standard output.\n"
+                      "  --effect ID[@X,Y]  launch effect ID over the player, or with no owner at cell X,Y;\n"
+                      "                     launched again whenever it ends (repeatable); a scene line\n"
+                      "                     \"TICK GID effect id=ID [cellX=X cellY=Y]\" launches one on an actor\n"
+                      "  --effects          list the effect ids with their classes and end\n"
+                      "  --shot FILE --ticks N  run N ticks on the manual clock (random source seeded with\n"
+                      "                     1), save the frame as a BMP file and end\n";
 
 struct Scene {
     CMousePointer* cursor = nullptr;
@@ -159,7 +167,13 @@ void Step(Scene& s, CGameMode& mode) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (auto rc = tool::CheckArgs("velmap", kUsage, argc, argv, {{"--scene", 1}, {"--demo-scene", 4}}))
+    if (auto rc = tool::CheckArgs("velmap", kUsage, argc, argv,
+                                  {{"--scene", 1},
+                                   {"--demo-scene", 4},
+                                   {"--effect", 1},
+                                   {"--effects"},
+                                   {"--shot", 1},
+                                   {"--ticks", 1}}))
         return *rc;
     if (argc == 6 && std::strcmp(argv[1], "--demo-scene") == 0) {
         std::fputs(velmap::MakeDemoScene(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
@@ -179,6 +193,18 @@ int main(int argc, char** argv) {
     }
     argc = static_cast<int>(args.size());
     argv = args.data();
+    velmap::EffectOptions effects = velmap::TakeEffectOptions(argc, argv);
+    if (effects.bad || (argc < 2 && effects.list)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (effects.list) {
+        if (!plat::fs::SetCurrentFolder(argv[1])) {
+            std::fprintf(stderr, "velmap: cannot enter %s\n", argv[1]);
+            return 1;
+        }
+        return velmap::ListEffects();
+    }
     if (argc < 3) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -208,12 +234,15 @@ int main(int argc, char** argv) {
     g_renderer = g_3dDevice.CreateRenderer();
     SetFrameRate(60);
     // The sign boards of the data scripts; the game mode places those of its map.
+    velmap::RegisterEffectFunctions();
     CLuaScript lua;
     lua.Open();
     lua.LoadFile("Lua Files\\EffectTool\\ForceRenderEffect", true, false);
     lua.LoadFile("Lua Files\\SignBoardList_F", true, false);
     lua.LoadFile("Lua Files\\SignBoardList", true, false);
     GetDataHooks().mainScript = [&lua] { return &lua; };
+    if (!velmap::CreateEffectManagers())
+        return 1;
     CSignBoardMgr::CreateInstance();
     g_signBoardMgr->ReadList();
 
@@ -231,13 +260,18 @@ int main(int argc, char** argv) {
             Populate(scene, mode, cx, cy);
         if (scene.cursor)
             Step(scene, mode);
+        if (velmap::StepEffects(effects, mode))
+            g_modeMgr.Quit();
         if (seconds && plat::TimeMs() - start >= seconds * 1000u)
             g_modeMgr.Quit();
     };
+    if (!effects.shot.empty())
+        velmap::StartShotClock();
     g_modeMgr.Run(CModeMgr::MODE_GAME, argv[2]);
     CGameMode::s_onFrame = nullptr;
     CGameMode::s_beforePresent = nullptr;
     CSignBoardMgr::DestroyInstance();
+    velmap::DestroyEffectManagers();
     GetDataHooks().mainScript = nullptr;
     InstanceCResMgr().UnloadAll();
     g_texMgr.DestroyAll();

@@ -1,0 +1,66 @@
+#pragma once
+/// The player of a key-framed STR animation: one particle whose layers (textured quads around a
+/// screen anchor) follow their key frames one frame per logic tick and are drawn as screen quads.
+#include "effect/Particle.h"
+
+#include <cstdint>
+#include <string>
+
+class CEZeffectRes;
+
+/// One layer's current values, in the order of a key frame's values.
+struct StrLayerState {
+    float x = 0, y = 0;
+    float u = 0, v = 0, us = 0, vs = 0;
+    float u2 = 0, v2 = 0, us2 = 0, vs2 = 0;
+    float ax[4] = {}, ay[4] = {};
+    float aniFrame = 0;
+    int32_t anitype = 0;
+    float aniDelta = 0;
+    float rz = 0;
+    float crR = 0, crG = 0, crB = 0, crA = 0;
+    int32_t srcalpha = 0, destalpha = 0, mtpreset = 0;
+};
+
+class CEZ2STRParticle : public CParticle {
+  public:
+    static constexpr int kMaxLayers = 128;
+
+    CEZ2STRParticle(const vector3d& pos, int32_t renderFlags);
+    ~CEZ2STRParticle() override;
+
+    /// Besides the defaults, lets go of the animation it held.
+    void Reset();
+    void Load(const char* name);
+    void Restart();
+    /// One STR frame; false when there is nothing to play or the animation has just ended.
+    bool Update(float dx, float dy, float dz);
+    void Draw(const CMatrix& view);
+
+    bool HasAnimation() const { return m_str != nullptr; }
+    int32_t LayerCount() const;
+    const StrLayerState& LayerState(int layer) const { return m_layerState[layer]; }
+    bool IsLayerActive(int layer) const { return layer >= 0 && layer < kMaxLayers && m_layerActive[layer]; }
+    int32_t KeyIndex(int layer) const { return m_keyIndex[layer]; }
+
+    CEZeffectRes* m_str = nullptr;
+    /// The animation data: the resource itself, whose layers it holds.
+    const CEZeffectRes* m_anim = nullptr;
+    StrLayerState m_layerState[kMaxLayers];
+    int32_t m_finishedLayers = 0;
+    int32_t m_layersToFinish = 0;
+    uint8_t m_layerActive[kMaxLayers] = {};
+    int32_t m_keyIndex[kMaxLayers] = {};
+    vector3d m_anchor;
+    int32_t m_frame = 0;
+    bool m_loop = false;
+    std::string m_strName;
+    std::string m_strDir;
+
+  private:
+    void UnlockHeld();
+    void StepTextureIndex(StrLayerState& s, int32_t aniType, float keyTexture, float delay, int textures,
+                          int sinceKey) const;
+    /// The resource this particle holds a lock on (one lock, however often it restarts).
+    CEZeffectRes* m_locked = nullptr;
+};

@@ -1,0 +1,113 @@
+#pragma once
+// The fixture map with its camera and player, the game mode current, a manual clock and a seeded
+// random source, both effect managers made, and a main script the test writes; plus a recording
+// effect class that logs every slot the manager calls.
+#include "../world/WorldFixture.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+#include "effect/EffectMemoryMgr.h"
+#include "effect/EffectMgr.h"
+#include "effect/EffectTool.h"
+#include "placeholders/SceneObjects.h"
+#include "world/View.h"
+
+#include <string>
+#include <vector>
+
+namespace effect_test {
+
+/// What the recording effects did, in order, as "<tag>:<slot>".
+inline std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+/// The tag the next recording effect takes.
+inline std::string& NextTag() {
+    static std::string tag = "e";
+    return tag;
+}
+
+/// An effect that logs its slots under its tag; it ends when `alive` is cleared.
+class CRecordingEffect : public CEffect {
+  public:
+    CRecordingEffect() : CEffect(-1), tag(NextTag()) {}
+    ~CRecordingEffect() override { Note("deleted"); }
+    void Init() override { Note("init"); }
+    void Process() override { Note("process"); }
+    void Render() override { Note("render"); }
+    void ReleaseParts() override { Note("release"); }
+    bool IsAlive() override { return alive && CEffect::IsAlive(); }
+    void PlaySound() override { Note("sound"); }
+    void Note(const char* slot) const { Log().push_back(tag + ":" + slot); }
+
+    std::string tag;
+    bool alive = true;
+};
+
+/// An id no effect class of the engine uses.
+inline constexpr int kFreeId = 50000;
+
+class EffectTest : public WorldTest {
+  protected:
+    CWorld* world = nullptr;
+    CLuaScript lua;
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        Log().clear();
+        maps::SceneSpec spec;
+        spec.modelDistances = {};
+        spec.effect = spec.sound = false;
+        WriteScene(spec);
+        world = &Loaded("velmor.rsw");
+        world->WaitForLoader();
+        mode->m_view = new CView;
+        mode->m_view->m_world = world;
+        mode->m_view->Init();
+        for (int i = 0; i < 200; ++i)
+            mode->m_view->FollowPlayer();
+        GetDataHooks().registerMainFunctions = RegisterEffectToolFunctions;
+        lua.Open();
+        GetDataHooks().mainScript = [this] { return &lua; };
+        ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+        MakeManager();
+    }
+    void TearDown() override {
+        CEffectMgr::DestroyInstance();
+        CEffectMemoryMgr::DestroyInstance();
+        GetDataHooks().mainScript = nullptr;
+        GetDataHooks().registerMainFunctions = nullptr;
+        WorldTest::TearDown();
+    }
+    /// A fresh manager reading the current script, with the recording class under `kFreeId`.
+    void MakeManager() {
+        CEffectMgr::DestroyInstance();
+        ASSERT_TRUE(CEffectMgr::CreateInstance());
+        g_effectMgr->RegisterAllocator(kFreeId, new CEffectAllocator<CRecordingEffect>);
+    }
+    /// Runs Lua source in the main script.
+    void RunLua(const std::string& source) {
+        ASSERT_EQ(luaL_dostring(lua.GetState(), source.c_str()), 0) << lua_tostring(lua.GetState(), -1);
+    }
+    /// Gives an id the recording class when no engine class has it.
+    void EnsureClass(int id) {
+        if (!g_effectMgr->HasEffectClass(id))
+            g_effectMgr->RegisterAllocator(id, new CEffectAllocator<CRecordingEffect>);
+    }
+    CRecordingEffect* Launch(int owner, int id, const std::string& tag, bool reuse = false,
+                             vector3d at = {}) {
+        NextTag() = tag;
+        return dynamic_cast<CRecordingEffect*>(
+            g_effectMgr->LaunchEffect(owner, id, at.x, at.y, at.z, 0, -1, reuse));
+    }
+    vector3d PlayerPos() const { return world->m_player->m_pos; }
+    /// One logic tick of the effects and the end of one drawn frame.
+    void Frame() {
+        g_effectMgr->Process();
+        g_effectMgr->Render();
+        g_renderer->ResetLists();
+    }
+};
+
+} // namespace effect_test

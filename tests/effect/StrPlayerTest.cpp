@@ -1,0 +1,201 @@
+#include "EffectFixture.h"
+
+#include "3dlib/Texture.h"
+#include "effect/StrParticle.h"
+
+using namespace effect_test;
+using maps::StrFile;
+using maps::StrKey;
+using maps::StrLayer;
+
+namespace {
+StrKey Base(int frame) {
+    StrKey k;
+    k.frame = frame;
+    return k;
+}
+StrKey Step(int frame) {
+    StrKey k;
+    k.frame = frame;
+    k.type = 1;
+    k.x = k.y = k.u = k.v = k.us = k.vs = 0;
+    for (float& f : k.ax)
+        f = 0;
+    for (float& f : k.ay)
+        f = 0;
+    for (float& f : k.rgba)
+        f = 0;
+    return k;
+}
+/// One layer: its keys and its number of textures. Layer 0 is never drawn; the layers under
+/// test follow it.
+struct Layer {
+    Layer(std::vector<StrKey> k, int t = 1) : keys(std::move(k)), textures(t) {}
+    std::vector<StrKey> keys;
+    int textures;
+};
+} // namespace
+
+class StrPlayerTest : public EffectTest {
+  protected:
+    CEZ2STRParticle* p = nullptr;
+    struct Quad {
+        TLVertex v[4];
+        CTexture* tex = nullptr;
+        uint32_t src = 0, dst = 0;
+    };
+    std::vector<Quad> quads; // the submitted quads of this frame
+    int m_files = 0;
+
+    void TearDown() override {
+        if (p)
+            ReleaseParticle(p);
+        EffectTest::TearDown();
+    }
+    void Play(const std::vector<Layer>& layers, bool loop = false) {
+        StrFile f;
+        f.layers.clear();
+        for (const Layer& l : layers) {
+            StrLayer sl;
+            for (int i = 0; i < l.textures; ++i)
+                sl.textures.push_back("t" + std::to_string(i));
+            f.layers.push_back(sl);
+            f.layerKeys.push_back(l.keys);
+        }
+        // The resource manager keeps a loaded file by name: each animation gets its own.
+        const std::string name = "test" + std::to_string(++m_files) + ".str";
+        folder.Write("data/texture/effect/" + name, f.Build());
+        p = NewSTRParticle(PlayerPos(), 5);
+        ASSERT_NE(p, nullptr);
+        p->m_loop = loop;
+        p->Load(name.c_str());
+        ASSERT_TRUE(p->HasAnimation());
+        p->m_submit = [this](RPVertices* rp, unsigned) {
+            Quad q;
+            std::copy(rp->verts, rp->verts + 4, q.v);
+            q.tex = rp->tex;
+            q.src = rp->srcAlphaMode;
+            q.dst = rp->destAlphaMode;
+            quads.push_back(q);
+        };
+    }
+    /// One frame: Update then Draw; the number of quads drawn.
+    size_t Frame(bool* updated = nullptr) {
+        quads.clear();
+        const bool u = p->Update(0, 0, 0);
+        if (updated)
+            *updated = u;
+        p->Draw(EffectViewMatrix());
+        return quads.size();
+    }
+};
+
+TEST_F(StrPlayerTest, ALayerWaitsForItsFirstKey) {
+    Play({Layer{{Base(0), Base(30)}}, Layer{{Base(10), Base(30)}}});
+    for (int frame = 0; frame < 10; ++frame)
+        EXPECT_EQ(Frame(), 0u) << frame;
+    EXPECT_EQ(Frame(), 1u) << "frame 10";
+}
+
+TEST_F(StrPlayerTest, AStepKeyAtTheFrameOfABaseKeyAddsFromTheNextFrame) {
+    StrKey step = Step(0);
+    step.x = 2;
+    Play({Layer{{Base(0), Base(40)}}, Layer{{Base(0), step, Base(40)}}});
+    std::vector<float> xs;
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        xs.push_back(p->LayerState(1).x);
+    }
+    EXPECT_EQ(xs, (std::vector<float>{320, 322, 324}));
+}
+
+TEST_F(StrPlayerTest, TextureAnimationTypes) {
+    struct Case {
+        int type, textures;
+        float start, delay;
+        std::vector<float> indices; ///< frames 1, 2, ... after the keys
+    } cases[] = {
+        {2, 4, 0.0f, 1.5f, {1.5f, 3.0f, 3.0f}}, // plays once, stops at the last
+        {3, 4, 3.0f, 1.5f, {0.5f, 2.0f, 3.5f}}, // wraps 4.5 to 0.5
+        {4, 4, 1.0f, 1.5f, {3.5f, 2.0f, 0.5f}}, // wraps -0.5 to 3.5
+        {5, 4, 0.0f, 1.0f, {1, 3, 0, 2}},       // frames since the key and the running index
+        {3, 0, 2.0f, 1.5f, {2, 2}},             // no texture to wrap into: kept
+        {4, 0, 2.0f, 1.5f, {2, 2}},
+        {5, 1, 0.0f, 1.0f, {0, 0}}, // one texture cannot turn back: kept
+    };
+    for (const Case& c : cases) {
+        StrKey base = Base(0);
+        base.texture = c.start;
+        StrKey step = Step(0);
+        step.aniType = c.type;
+        step.aniDelay = c.delay;
+        if (p)
+            ReleaseParticle(p);
+        Play({Layer{{Base(0), Base(90)}}, Layer{{base, step, Base(90)}, c.textures}});
+        Frame();
+        std::vector<float> got;
+        for (size_t i = 0; i < c.indices.size(); ++i) {
+            Frame();
+            got.push_back(p->LayerState(1).aniFrame);
+        }
+        EXPECT_EQ(got, c.indices) << "type " << c.type << " with " << c.textures << " textures";
+    }
+}
+
+TEST_F(StrPlayerTest, CornersAndTextureRectangleFollowTheCornerOrder) {
+    StrKey k = Base(0);
+    k.u = 0.25f, k.us = 0.5f, k.v = 0, k.vs = 1;
+    Play({Layer{{Base(0), Base(9)}}, Layer{{k, Base(9)}}});
+    ASSERT_EQ(Frame(), 1u);
+    const TLVertex* v = quads[0].v;
+    const float ax = p->m_anchor.x;
+    // Corner x (-10, 10, -10, 10): the second is right of the first.
+    EXPECT_GT(v[0].x, ax);
+    EXPECT_LT(v[1].x, ax);
+    EXPECT_LT(v[2].x, ax);
+    EXPECT_GT(v[3].x, ax);
+    EXPECT_FLOAT_EQ(v[0].x - ax, -(v[1].x - ax));
+    const float uScale = quads[0].tex && quads[0].tex->m_w ? static_cast<float>(quads[0].tex->m_updateWidth) /
+                                                                 static_cast<float>(quads[0].tex->m_w)
+                                                           : 1.0f;
+    EXPECT_FLOAT_EQ(v[0].u, 0.25f * uScale);
+    EXPECT_FLOAT_EQ(v[1].u, 0.25f * uScale);
+    EXPECT_FLOAT_EQ(v[2].u, 0.75f * uScale);
+    EXPECT_FLOAT_EQ(v[3].u, 0.75f * uScale);
+    EXPECT_EQ(v[0].specular, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(v[0].z, 0.00003102122f);
+    EXPECT_EQ(v[0].diffuse, 0xFFFFFFFFu);
+    EXPECT_EQ(quads[0].src, 5u);
+    EXPECT_EQ(quads[0].dst, 2u);
+}
+
+TEST_F(StrPlayerTest, APassEndsOrStartsOverAndAOneKeyLayerFinishes) {
+    struct Case {
+        bool loop;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        if (p)
+            ReleaseParticle(p);
+        // Layer 1 has one key only: it finishes on the frame after it, ending the pass.
+        Play({Layer{{Base(0), Base(2)}}, Layer{{Base(0)}}}, c.loop);
+        std::vector<int> frames;
+        for (int i = 0; i < 5; ++i) {
+            bool updated = false;
+            Frame(&updated);
+            frames.push_back(updated ? p->m_frame : -1);
+        }
+        if (c.loop)
+            EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 1, 2})) << "starts over at frame 0";
+        else
+            EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, -1, -1}));
+        EXPECT_EQ(p->m_life, c.loop ? 0.0f : -1.0f);
+    }
+}
+
+TEST_F(StrPlayerTest, AnUnloadableFilePlaysNothing) {
+    p = NewSTRParticle(PlayerPos(), 5);
+    p->Load("missing.str");
+    EXPECT_FALSE(p->HasAnimation());
+    EXPECT_FALSE(p->Update(0, 0, 0));
+    EXPECT_EQ(p->m_life, 0.0f);
+}

@@ -1,0 +1,195 @@
+#pragma once
+// The effect data of the demo client: the textures of the emitters and of the STR animations, one
+// generated STR animation under every file name the STR effect plays, the effect scripts of the
+// main Lua state (force-render answer, two hat effects, the tool-data readers) and the demo map's
+// version-2 effect-tool file for its placed emitters.
+#include "ImageFiles.h"
+#include "Maps.h"
+#include "UiData.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace mkclient {
+
+namespace effect_detail {
+
+inline std::string Bytes(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
+
+/// A soft round spot (black rim: the effects add their light), or a ring when `ring` is set.
+inline std::string Spot(uint32_t rgb, bool ring = false, int side = 32) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float dx = (x + 0.5f) / side * 2 - 1, dy = (y + 0.5f) / side * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float f = ring ? std::max(0.0f, 1.0f - std::fabs(d - 0.7f) * 5.0f) : std::max(0.0f, 1.0f - d);
+            auto c = [&](int s) { return static_cast<uint32_t>(((rgb >> s) & 0xFF) * f) << s; };
+            px.push_back(0xFF000000u | c(16) | c(8) | c(0));
+        }
+    return Bytes(imagefiles::Bmp24(side, side, px));
+}
+
+/// A three-layer animation of 60 frames: a turning ring that grows and fades, and a spark that
+/// rises; layer 0 is the animation's frame layer and is not drawn.
+inline std::string Animation() {
+    maps::StrKey base, spin, end;
+    base.ax[0] = base.ax[2] = -40, base.ax[1] = base.ax[3] = 40;
+    base.ay[0] = base.ay[1] = -40, base.ay[2] = base.ay[3] = 40;
+    spin.type = 1;
+    spin.x = spin.y = spin.u = spin.v = spin.us = spin.vs = 0;
+    for (int i = 0; i < 4; ++i) {
+        spin.ax[i] = (i == 0 || i == 2) ? -0.6f : 0.6f;
+        spin.ay[i] = i < 2 ? -0.6f : 0.6f;
+        spin.rgba[i] = i == 3 ? -4.0f : 0.0f;
+    }
+    spin.angle = 12;
+    end.frame = 60;
+    maps::StrKey spark = base, rise = spin;
+    for (int i = 0; i < 4; ++i) {
+        spark.ax[i] *= 0.4f;
+        spark.ay[i] *= 0.4f;
+        rise.ax[i] = rise.ay[i] = 0;
+    }
+    rise.y = -2.5f;
+    rise.angle = 0;
+    maps::StrFile f;
+    f.layers = {maps::StrLayer{{"ring"}, 0}, maps::StrLayer{{"ring"}, 0}, maps::StrLayer{{"spark"}, 0}};
+    f.layerKeys = {{base, end}, {base, spin, end}, {spark, rise, end}};
+    const auto b = f.Build();
+    return Bytes(b);
+}
+
+/// Every STR file name the STR effect plays (UTF-8, '\' separated).
+inline std::vector<std::string> StrNames() {
+    std::vector<std::string> names = {
+        "빨간포션.str", "주홍포션.str", "노란포션.str", "하얀포션.str", "파란포션.str", "초록포션.str",
+        "fruit.str", "fruit_.str", "술식전개3.str", "술식전개4.str", "술식전개2.str", "술식전개5.str",
+        "jyumonjikiri.str", "setsudan.str", "red_cross.str", "ez_cure.str", "허무의그림자.str", "술식해방.str",
+        "불길한붉은달빛.str", "초승달2.str", "흐린달빛환상2.str", "cloudh.str", "moonstar.str",
+        "strangelights.str", "superstar.str", "RL_C_MAKER\\deffender.str", "RL_HAMER_GOD\\hogg2.str",
+        "RL_MESS_SPIRAL\\S5.str", "RL_FIRE_RAIN\\fire_rain.str", "RL_BANISHING_BUSTER\\vanishing1.str",
+        "RL_SLUGSHOT\\slug.str", "RL_d_tail\\dtdt.str", "RL_EXPLOSION\\boom.str", "RL_C_MAKER\\cm.str",
+        "RL_QUICK_DRAW\\qd2.str", "RL_P_ALTER\\platinum.str", "RL_STORM\\S_STORM.str",
+        "EFST_DECORATION_OF_MUSIC\\note_1.str", "efst_flowersmoke\\flowersmoke.str", "efst_fstone\\fstone.str",
+        "efst_qscaraba\\qscaraba.str", "efst_ljosalfar\\ljosalfar.str", "efst_happiness_star\\moonstar2.str",
+        "efst_maple_falls\\maple_falls.str", "Arrows_Effect_finish\\pol.str",
+        "efst_magical_feather\\magical_feather.str", "efst_mermaid_loging\\bubblebubble.str",
+        "ach_complete\\ppring3.str", "efst_time_accessory\\time_accessory.str",
+        "su_freshshrimp\\su_freshshrimp.str", "su_sv_stemspear\\su_sv_stemspear.str",
+        "su_tunabelly\\su_tunabelly.str", "su_scratch\\su_scratch.str", "su_bite\\su_bite.str",
+        "su_scaroftarou\\su_scaroftarou.str", "su_arclousedash\\su_arclousedash.str",
+        "su_pickypeck\\su_pickypeck.str", "su_bunchofshrimp\\su_bunchofshrimp.str", "bite_scar\\bite_scar.str",
+        "wide_critical_wound\\wide_critical_wound.str", "su_grooming\\su_grooming.str",
+        "su_chattering\\su_chattering.str", "su_hiss\\su_hiss.str", "su_powerofflock\\su_powerofflock.str",
+        "su_svg_spirit\\su_svg_spirit.str", "RL_fire_dance\\firedance.str", "RL_richs_coin_A\\reachs.str",
+        "RL_anti_material\\anti.str", "RL_e_chain\\eternal.str", "RL_heat_barrel\\htb.str", "RL_h_mine\\mine.str",
+        "we_oneforever\\we_oneforever.str", "we_cheerup\\we_cheerup.str", "Quagmire\\Quagmire.str",
+        "lord_of_vermillion\\lord_of_vermillion.str", "solar_burst\\solar_burst.str",
+        "sj_document\\sj_document.str", "falling_star\\falling_star.str", "flash_kick\\flash_kick.str",
+        "soul_golem\\soul_golem.str", "newmoon_kick\\newmoon_kick.str", "fullmoon_kick\\fullmoon_kick.str",
+        "soul_curse\\soul_curse.str", "prominence_kick\\prominence_kick.str", "hat_halo\\hat_halo.str",
+        "hat_sparks\\hat_sparks.str"};
+    for (int i = 1; i <= 3; ++i) {
+        names.push_back("Pneuma" + std::to_string(i) + ".str");
+        names.push_back("MeteorStorm\\meteor" + std::to_string(i) + ".str");
+    }
+    return names;
+}
+
+/// The script side of the effect engine in the main Lua state: no force-rendered effect, two hat
+/// effects (a halo over the head, drawn behind the character, and sparks), and the readers of
+/// the effect-tool data, which walk a table of {kind, values...} rows per placed effect.
+inline const char* EffectScript() {
+    return "function IsForceRenderEffect(id) return false end\n"
+           "hatEffectTable = {\n"
+           "  { res = \"hat_halo\\\\hat_halo.str\", x = 0, y = 4, before = true },\n"
+           "  { res = \"hat_sparks\\\\hat_sparks.str\", x = 2, y = 0, before = false },\n"
+           "}\n"
+           "function GetTableSizeForC(name) return #_G[name] end\n"
+           "function GetHatEffectID(i) return -1 end\n"
+           "function GetHatEfResName(i) return hatEffectTable[i] and hatEffectTable[i].res or \"\" end\n"
+           "function GetHatEfPosX(i) return hatEffectTable[i] and hatEffectTable[i].x or 0 end\n"
+           "function GetHatEfPos(i) return hatEffectTable[i] and hatEffectTable[i].y or 0 end\n"
+           "function IsIgnoredRidingState(i) return false end\n"
+           "function IsRenderBeforeCharacter(i) return hatEffectTable[i] ~= nil and hatEffectTable[i].before end\n"
+           "function IsExistValue(name) return _G[name] ~= nil end\n"
+           "function GetValue(name) return _G[name] or 0 end\n"
+           "local function reader(set)\n"
+           "  return function(name)\n"
+           "    for i, e in ipairs(_G[name] or {}) do\n"
+           "      for _, row in ipairs(e) do set(i - 1, unpack(row)) end\n"
+           "    end\n"
+           "  end\n"
+           "end\n"
+           "ReadEmitterInfoz_ver_1_0 = reader(SetEmitterInfo)\n"
+           "ReadEmitterInfoz = reader(SetEmitterInfo)\n"
+           "ReadAnimatedEmitterInfoz = reader(SetAnimatedEmitterInfo)\n"
+           "ReadMagicFloorInfoz = reader(SetMagicFloorInfo)\n"
+           "ReadEvilsPawInfoz = reader(SetEvilsPawInfo)\n"
+           "function ReadEffectInfoz(name)\n"
+           "  for id, list in pairs(_G[name] or {}) do\n"
+           "    for i, e in ipairs(list) do\n"
+           "      for _, row in ipairs(e) do SetOtherEffectInfo(id, i - 1, unpack(row)) end\n"
+           "    end\n"
+           "  end\n"
+           "end\n";
+}
+
+/// The demo map's tool data: a warm smoke column, a blue spray and the animated emitter.
+inline const char* DemoToolData() {
+    return "_demo_effect_version = 2\n"
+           "_demo_emitterInfo = {\n"
+           "  { {14, 60}, {1, -1.5, -2, -1.5}, {2, 1.5, -8, 1.5}, {3, 0.2, 1.2, 0}, {5, 2, 1, 2},\n"
+           "    {6, 255, 170, 90, 255}, {7, 30, 60}, {8, 2, 5}, {9, 2, 4}, {10, \"smoke2.bmp\"}, {0} },\n"
+           "  { {14, 50}, {1, -4, -6, -4}, {2, 4, -9, 4}, {3, 0, 6, 0}, {6, 90, 160, 255, 255},\n"
+           "    {7, 40, 80}, {8, 1, 2.5}, {9, 1.5, 2.5}, {10, \"spark.bmp\"}, {0} },\n"
+           "}\n"
+           "_demo_animatedEmitterInfo = {\n"
+           "  { {8, 6, 12}, {7, 2, 4}, {0} },\n"
+           "}\n";
+}
+
+} // namespace effect_detail
+
+/// The effect files of the demo client, as (UTF-8 path, bytes).
+inline std::vector<UiFile> EffectFiles() {
+    using namespace effect_detail;
+    const std::string lua = "data/LuaFiles514/Lua Files/";
+    std::vector<UiFile> files = {
+        {"data/texture/smoke2.bmp", Spot(0xE0E0E0)},
+        {"data/texture/spark.bmp", Spot(0xFFFFFF, false, 16)},
+        {lua + "EffectTool/ForceRenderEffect.lua", EffectScript()},
+        {lua + "EffectTool/demo.lua", DemoToolData()},
+    };
+    const char* letters = "abcde";
+    for (int i = 0; i < 5; ++i) {
+        files.push_back({std::string("data/texture/effect/shockwave_") + letters[i] + ".bmp",
+                         Spot(0x40A0FF + static_cast<uint32_t>(i) * 0x200000, true)});
+        if (i < 3)
+            files.push_back({std::string("data/texture/effect/plazma_") + letters[i] + ".bmp",
+                             Spot(0xC060FF - static_cast<uint32_t>(i) * 0x002000)});
+    }
+    const std::string animation = Animation();
+    std::vector<std::string> folders = {""};
+    for (const std::string& name : StrNames()) {
+        std::string path = name;
+        for (char& c : path)
+            if (c == '\\')
+                c = '/';
+        files.push_back({"data/texture/effect/" + path, animation});
+        const size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    // An animation in a folder takes its textures from that folder.
+    for (const std::string& folder : folders) {
+        files.push_back({"data/texture/effect/" + folder + "ring.bmp", Spot(0xFFB050, true)});
+        files.push_back({"data/texture/effect/" + folder + "spark.bmp", Spot(0xFFF0A0, false, 16)});
+    }
+    return files;
+}
+
+} // namespace mkclient

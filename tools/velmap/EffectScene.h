@@ -1,0 +1,174 @@
+#pragma once
+// The effect options of velmap: effects launched by id over the player or at a cell (and launched
+// again whenever they end), the list of effect ids with their classes, and a screenshot after a
+// number of ticks on the manual clock with the random source seeded.
+#include "3dlib/Renderer.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+#include "effect/EffectMemoryMgr.h"
+#include "effect/EffectMgr.h"
+#include "effect/EffectTool.h"
+#include "placeholders/FrameTicks.h"
+#include "placeholders/GameMode.h"
+#include "placeholders/SceneObjects.h"
+#include "platform/time/Random.h"
+#include "platform/time/Time.h"
+#include "res/Attr.h"
+#include "state/GameState.h"
+#include "world/World.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace velmap {
+
+struct EffectLaunch {
+    int id = 0;
+    bool refused = false; ///< reported once
+    bool atCell = false; ///< at a cell with no owner, else over the player
+    int cellX = 0, cellY = 0;
+};
+
+struct EffectOptions {
+    std::vector<EffectLaunch> launches;
+    bool list = false;
+    std::string shot;
+    int ticks = 0;
+    int frames = 0;
+    bool bad = false;
+};
+
+inline constexpr const char* kEffectUsage =
+    "  --effect ID[@X,Y]  launch effect ID over the player, or with no owner at cell X,Y; it is\n"
+    "                     launched again whenever it ends (repeatable)\n"
+    "  --effects          list the effect ids of the effect manager with their classes and end\n"
+    "  --shot FILE --ticks N  run N ticks on the manual clock (random source seeded with 1), save\n"
+    "                     the frame as a BMP file and end\n";
+
+/// Takes the effect options out of the command line (argc and argv keep the other words).
+inline EffectOptions TakeEffectOptions(int& argc, char** argv) {
+    EffectOptions o;
+    int out = 0;
+    for (int i = 0; i < argc; ++i) {
+        const char* w = argv[i];
+        if (std::strcmp(w, "--effects") == 0) {
+            o.list = true;
+        } else if (std::strcmp(w, "--effect") == 0 && i + 1 < argc) {
+            EffectLaunch l;
+            const char* v = argv[++i];
+            char* end = nullptr;
+            l.id = static_cast<int>(std::strtol(v, &end, 10));
+            if (end == v)
+                o.bad = true;
+            if (*end == '@') {
+                l.atCell = true;
+                if (std::sscanf(end + 1, "%d,%d", &l.cellX, &l.cellY) != 2)
+                    o.bad = true;
+            } else if (*end) {
+                o.bad = true;
+            }
+            o.launches.push_back(l);
+        } else if (std::strcmp(w, "--shot") == 0 && i + 1 < argc) {
+            o.shot = argv[++i];
+        } else if (std::strcmp(w, "--ticks") == 0 && i + 1 < argc) {
+            o.ticks = std::atoi(argv[++i]);
+        } else {
+            argv[out++] = argv[i];
+        }
+    }
+    argc = out;
+    if (!o.shot.empty() && o.ticks <= 0)
+        o.bad = true;
+    return o;
+}
+
+/// The effect managers and their Lua functions; call before the main script state is opened.
+inline void RegisterEffectFunctions() { InstallEffectToolFunctions(); }
+
+/// After the scripts are loaded: the two managers of the effect engine.
+inline bool CreateEffectManagers() {
+    // Effects over the player are owned by the player's account id, which must not be "no owner".
+    if (g_gameState.m_accountId == 0)
+        g_gameState.m_accountId = 2000001;
+    if (!CEffectMgr::CreateInstance() || !CEffectMemoryMgr::CreateInstance()) {
+        std::fprintf(stderr, "velmap: the effect managers could not be made\n");
+        return false;
+    }
+    return true;
+}
+
+inline void DestroyEffectManagers() {
+    CEffectMemoryMgr::DestroyInstance();
+    CEffectMgr::DestroyInstance();
+}
+
+/// `--effects`: the ids and classes the client folder's scripts give the effect manager.
+inline int ListEffects() {
+    RegisterEffectFunctions();
+    CLuaScript lua;
+    lua.Open();
+    lua.LoadFile("Lua Files\\SignBoardList_F", true, false);
+    lua.LoadFile("Lua Files\\EffectTool\\ForceRenderEffect", true, false);
+    GetDataHooks().mainScript = [&lua] { return &lua; };
+    const bool made = CreateEffectManagers();
+    if (made)
+        for (const auto& [id, allocator] : g_effectMgr->Allocators())
+            std::printf("%d %s\n", id, g_effectMgr->ClassNameOf(id).c_str());
+    DestroyEffectManagers();
+    GetDataHooks().mainScript = nullptr;
+    return made ? 0 : 1;
+}
+
+/// The screenshot run: a manual clock from now on, the random source at its start.
+inline void StartShotClock() {
+    plat::SetManualClock(true, plat::TimeMs());
+    plat::SeedRandom(1);
+    ResetFrameTicks();
+}
+
+/// Each frame: launches what is not running (the player's effects once there is a player); with a
+/// shot, moves the clock one tick and saves the frame after the last. True when the run is over.
+inline bool StepEffects(EffectOptions& o, CGameMode& mode) {
+    CWorld* world = mode.m_world;
+    if (g_effectMgr && world && world->m_ground) {
+        for (EffectLaunch& l : o.launches) {
+            if (!l.atCell && !world->m_player)
+                continue;
+            const int owner = l.atCell ? 0 : static_cast<int>(g_gameState.m_accountId);
+            vector3d at = world->m_player ? world->m_player->m_pos : vector3d{};
+            if (l.atCell) {
+                mode.CellToWorld(l.cellX, l.cellY, &at.x, &at.z);
+                at.y = world->m_attr ? world->m_attr->GetHeight(at.x, at.z) : 0.0f;
+            }
+            // An effect with no owner is found by its id among the owner-0 effects at that spot.
+            bool running = false;
+            if (owner != 0) {
+                running = g_effectMgr->FindEffect(owner, l.id) != nullptr;
+            } else if (auto it = g_effectMgr->OwnerEffects().find(0); it != g_effectMgr->OwnerEffects().end()) {
+                for (const CEffect* e : it->second)
+                    running = running || (e->m_effectId == l.id && e->m_pos.x == at.x && e->m_pos.z == at.z);
+            }
+            if (!running && !l.refused && !g_effectMgr->LaunchEffect(owner, l.id, at.x, at.y, at.z, 0, -1, false)) {
+                std::fprintf(stderr, "velmap: effect %d has no class of the effect manager\n", l.id);
+                l.refused = true;
+            }
+        }
+    }
+    if (o.shot.empty())
+        return false;
+    ++o.frames;
+    if (o.frames >= o.ticks && g_renderer) {
+        if (!g_renderer->SaveScreenShotBmp(o.shot.c_str(), nullptr))
+            std::fprintf(stderr, "velmap: cannot write %s\n", o.shot.c_str());
+        else
+            std::printf("velmap: wrote %s after %d ticks\n", o.shot.c_str(), o.frames);
+        return true;
+    }
+    plat::AdvanceTime(stand_in::g_frameTickPeriod ? stand_in::g_frameTickPeriod : 16);
+    return false;
+}
+
+} // namespace velmap
