@@ -24,7 +24,8 @@ inline std::string Spot(uint32_t rgb, bool ring = false, int side = 32) {
         for (int x = 0; x < side; ++x) {
             const float dx = (x + 0.5f) / side * 2 - 1, dy = (y + 0.5f) / side * 2 - 1;
             const float d = std::sqrt(dx * dx + dy * dy);
-            const float f = ring ? std::max(0.0f, 1.0f - std::fabs(d - 0.7f) * 5.0f) : std::max(0.0f, 1.0f - d);
+            const float f =
+                ring ? std::max(0.0f, 1.0f - std::fabs(d - 0.7f) * 5.0f) : std::max(0.0f, 1.0f - d);
             auto c = [&](int s) { return static_cast<uint32_t>(((rgb >> s) & 0xFF) * f) << s; };
             px.push_back(0xFF000000u | c(16) | c(8) | c(0));
         }
@@ -63,34 +64,92 @@ inline std::string Animation() {
 
 /// Every STR file name the STR effect plays (UTF-8, '\' separated).
 inline std::vector<std::string> StrNames() {
-    std::vector<std::string> names = {
-        "빨간포션.str", "주홍포션.str", "노란포션.str", "하얀포션.str", "파란포션.str", "초록포션.str",
-        "fruit.str", "fruit_.str", "술식전개3.str", "술식전개4.str", "술식전개2.str", "술식전개5.str",
-        "jyumonjikiri.str", "setsudan.str", "red_cross.str", "ez_cure.str", "허무의그림자.str", "술식해방.str",
-        "불길한붉은달빛.str", "초승달2.str", "흐린달빛환상2.str", "cloudh.str", "moonstar.str",
-        "strangelights.str", "superstar.str", "RL_C_MAKER\\deffender.str", "RL_HAMER_GOD\\hogg2.str",
-        "RL_MESS_SPIRAL\\S5.str", "RL_FIRE_RAIN\\fire_rain.str", "RL_BANISHING_BUSTER\\vanishing1.str",
-        "RL_SLUGSHOT\\slug.str", "RL_d_tail\\dtdt.str", "RL_EXPLOSION\\boom.str", "RL_C_MAKER\\cm.str",
-        "RL_QUICK_DRAW\\qd2.str", "RL_P_ALTER\\platinum.str", "RL_STORM\\S_STORM.str",
-        "EFST_DECORATION_OF_MUSIC\\note_1.str", "efst_flowersmoke\\flowersmoke.str", "efst_fstone\\fstone.str",
-        "efst_qscaraba\\qscaraba.str", "efst_ljosalfar\\ljosalfar.str", "efst_happiness_star\\moonstar2.str",
-        "efst_maple_falls\\maple_falls.str", "Arrows_Effect_finish\\pol.str",
-        "efst_magical_feather\\magical_feather.str", "efst_mermaid_loging\\bubblebubble.str",
-        "ach_complete\\ppring3.str", "efst_time_accessory\\time_accessory.str",
-        "su_freshshrimp\\su_freshshrimp.str", "su_sv_stemspear\\su_sv_stemspear.str",
-        "su_tunabelly\\su_tunabelly.str", "su_scratch\\su_scratch.str", "su_bite\\su_bite.str",
-        "su_scaroftarou\\su_scaroftarou.str", "su_arclousedash\\su_arclousedash.str",
-        "su_pickypeck\\su_pickypeck.str", "su_bunchofshrimp\\su_bunchofshrimp.str", "bite_scar\\bite_scar.str",
-        "wide_critical_wound\\wide_critical_wound.str", "su_grooming\\su_grooming.str",
-        "su_chattering\\su_chattering.str", "su_hiss\\su_hiss.str", "su_powerofflock\\su_powerofflock.str",
-        "su_svg_spirit\\su_svg_spirit.str", "RL_fire_dance\\firedance.str", "RL_richs_coin_A\\reachs.str",
-        "RL_anti_material\\anti.str", "RL_e_chain\\eternal.str", "RL_heat_barrel\\htb.str", "RL_h_mine\\mine.str",
-        "we_oneforever\\we_oneforever.str", "we_cheerup\\we_cheerup.str", "Quagmire\\Quagmire.str",
-        "lord_of_vermillion\\lord_of_vermillion.str", "solar_burst\\solar_burst.str",
-        "sj_document\\sj_document.str", "falling_star\\falling_star.str", "flash_kick\\flash_kick.str",
-        "soul_golem\\soul_golem.str", "newmoon_kick\\newmoon_kick.str", "fullmoon_kick\\fullmoon_kick.str",
-        "soul_curse\\soul_curse.str", "prominence_kick\\prominence_kick.str", "hat_halo\\hat_halo.str",
-        "hat_sparks\\hat_sparks.str"};
+    std::vector<std::string> names = {"빨간포션.str",
+                                      "주홍포션.str",
+                                      "노란포션.str",
+                                      "하얀포션.str",
+                                      "파란포션.str",
+                                      "초록포션.str",
+                                      "fruit.str",
+                                      "fruit_.str",
+                                      "술식전개3.str",
+                                      "술식전개4.str",
+                                      "술식전개2.str",
+                                      "술식전개5.str",
+                                      "jyumonjikiri.str",
+                                      "setsudan.str",
+                                      "red_cross.str",
+                                      "ez_cure.str",
+                                      "허무의그림자.str",
+                                      "술식해방.str",
+                                      "불길한붉은달빛.str",
+                                      "초승달2.str",
+                                      "흐린달빛환상2.str",
+                                      "cloudh.str",
+                                      "moonstar.str",
+                                      "strangelights.str",
+                                      "superstar.str",
+                                      "RL_C_MAKER\\deffender.str",
+                                      "RL_HAMER_GOD\\hogg2.str",
+                                      "RL_MESS_SPIRAL\\S5.str",
+                                      "RL_FIRE_RAIN\\fire_rain.str",
+                                      "RL_BANISHING_BUSTER\\vanishing1.str",
+                                      "RL_SLUGSHOT\\slug.str",
+                                      "RL_d_tail\\dtdt.str",
+                                      "RL_EXPLOSION\\boom.str",
+                                      "RL_C_MAKER\\cm.str",
+                                      "RL_QUICK_DRAW\\qd2.str",
+                                      "RL_P_ALTER\\platinum.str",
+                                      "RL_STORM\\S_STORM.str",
+                                      "EFST_DECORATION_OF_MUSIC\\note_1.str",
+                                      "efst_flowersmoke\\flowersmoke.str",
+                                      "efst_fstone\\fstone.str",
+                                      "efst_qscaraba\\qscaraba.str",
+                                      "efst_ljosalfar\\ljosalfar.str",
+                                      "efst_happiness_star\\moonstar2.str",
+                                      "efst_maple_falls\\maple_falls.str",
+                                      "Arrows_Effect_finish\\pol.str",
+                                      "efst_magical_feather\\magical_feather.str",
+                                      "efst_mermaid_loging\\bubblebubble.str",
+                                      "ach_complete\\ppring3.str",
+                                      "efst_time_accessory\\time_accessory.str",
+                                      "su_freshshrimp\\su_freshshrimp.str",
+                                      "su_sv_stemspear\\su_sv_stemspear.str",
+                                      "su_tunabelly\\su_tunabelly.str",
+                                      "su_scratch\\su_scratch.str",
+                                      "su_bite\\su_bite.str",
+                                      "su_scaroftarou\\su_scaroftarou.str",
+                                      "su_arclousedash\\su_arclousedash.str",
+                                      "su_pickypeck\\su_pickypeck.str",
+                                      "su_bunchofshrimp\\su_bunchofshrimp.str",
+                                      "bite_scar\\bite_scar.str",
+                                      "wide_critical_wound\\wide_critical_wound.str",
+                                      "su_grooming\\su_grooming.str",
+                                      "su_chattering\\su_chattering.str",
+                                      "su_hiss\\su_hiss.str",
+                                      "su_powerofflock\\su_powerofflock.str",
+                                      "su_svg_spirit\\su_svg_spirit.str",
+                                      "RL_fire_dance\\firedance.str",
+                                      "RL_richs_coin_A\\reachs.str",
+                                      "RL_anti_material\\anti.str",
+                                      "RL_e_chain\\eternal.str",
+                                      "RL_heat_barrel\\htb.str",
+                                      "RL_h_mine\\mine.str",
+                                      "we_oneforever\\we_oneforever.str",
+                                      "we_cheerup\\we_cheerup.str",
+                                      "Quagmire\\Quagmire.str",
+                                      "lord_of_vermillion\\lord_of_vermillion.str",
+                                      "solar_burst\\solar_burst.str",
+                                      "sj_document\\sj_document.str",
+                                      "falling_star\\falling_star.str",
+                                      "flash_kick\\flash_kick.str",
+                                      "soul_golem\\soul_golem.str",
+                                      "newmoon_kick\\newmoon_kick.str",
+                                      "fullmoon_kick\\fullmoon_kick.str",
+                                      "soul_curse\\soul_curse.str",
+                                      "prominence_kick\\prominence_kick.str",
+                                      "hat_halo\\hat_halo.str",
+                                      "hat_sparks\\hat_sparks.str"};
     for (int i = 1; i <= 3; ++i) {
         names.push_back("Pneuma" + std::to_string(i) + ".str");
         names.push_back("MeteorStorm\\meteor" + std::to_string(i) + ".str");
@@ -113,7 +172,8 @@ inline const char* EffectScript() {
            "function GetHatEfPosX(i) return hatEffectTable[i] and hatEffectTable[i].x or 0 end\n"
            "function GetHatEfPos(i) return hatEffectTable[i] and hatEffectTable[i].y or 0 end\n"
            "function IsIgnoredRidingState(i) return false end\n"
-           "function IsRenderBeforeCharacter(i) return hatEffectTable[i] ~= nil and hatEffectTable[i].before end\n"
+           "function IsRenderBeforeCharacter(i) return hatEffectTable[i] ~= nil and hatEffectTable[i].before "
+           "end\n"
            "function IsExistValue(name) return _G[name] ~= nil end\n"
            "function GetValue(name) return _G[name] or 0 end\n"
            "local function reader(set)\n"

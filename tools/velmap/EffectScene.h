@@ -28,7 +28,7 @@ namespace velmap {
 struct EffectLaunch {
     int id = 0;
     bool refused = false; ///< reported once
-    bool atCell = false; ///< at a cell with no owner, else over the player
+    bool atCell = false;  ///< at a cell with no owner, else over the player
     int cellX = 0, cellY = 0;
 };
 
@@ -147,11 +147,13 @@ inline bool StepEffects(EffectOptions& o, CGameMode& mode) {
             bool running = false;
             if (owner != 0) {
                 running = g_effectMgr->FindEffect(owner, l.id) != nullptr;
-            } else if (auto it = g_effectMgr->OwnerEffects().find(0); it != g_effectMgr->OwnerEffects().end()) {
+            } else if (auto it = g_effectMgr->OwnerEffects().find(0);
+                       it != g_effectMgr->OwnerEffects().end()) {
                 for (const CEffect* e : it->second)
                     running = running || (e->m_effectId == l.id && e->m_pos.x == at.x && e->m_pos.z == at.z);
             }
-            if (!running && !l.refused && !g_effectMgr->LaunchEffect(owner, l.id, at.x, at.y, at.z, 0, -1, false)) {
+            if (!running && !l.refused &&
+                !g_effectMgr->LaunchEffect(owner, l.id, at.x, at.y, at.z, 0, -1, false)) {
                 std::fprintf(stderr, "velmap: effect %d has no class of the effect manager\n", l.id);
                 l.refused = true;
             }

@@ -1,0 +1,210 @@
+// The effect engine against bare quads: 50 emitters of 40 particles and 20 STR effects of 20
+// drawn layers, each timed through the manager's tick (Process), its drawing pass (Render) and the
+// renderer's frame (DrawScene) at 1024 × 768, beside the same quads handed straight to the
+// renderer. A warm tick of the manager is counted for heap allocations (none expected).
+#include "3dlib/3dDevice.h"
+#include "3dlib/Geometry.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
+#include "ImageFiles.h"
+#include "Maps.h"
+#include "PakFixture.h"
+#include "app/ModeMgr.h"
+#include "effect/EffectMemoryMgr.h"
+#include "effect/EffectMgr.h"
+#include "effect/EmitterEffect.h"
+#include "effect/StrEffect.h"
+#include "placeholders/GameMode.h"
+#include "platform/time/Random.h"
+#include "platform/window/MessageBox.h"
+#include "res/ResMgr.h"
+#include "world/View.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+using vel::test::ScopedClientFolder;
+
+enum class Kind { Emitters, Strs };
+
+/// A game mode with a camera looking at the origin (no world: the player stands at the origin),
+/// both effect managers, and either 50 emitters or 20 STR effects near the origin.
+struct Scene {
+    ScopedClientFolder folder;
+    plat::gfx::MemoryOutput output{1024, 768};
+    std::unique_ptr<CGameMode> mode;
+    /// The quads the effects drew in one frame, copied, for the straight-through run.
+    std::vector<std::unique_ptr<RPQuad>> quads;
+    std::vector<unsigned> flags;
+
+    explicit Scene(Kind kind) {
+        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
+        plat::SeedRandom(1);
+        InitAngleTables();
+        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
+        plat::gfx::DisplayMode display{1024, 768, 32, 0, {}, false};
+        g_3dDevice.Init(&output, nullptr, &dev, &display, 6);
+        g_renderer = g_3dDevice.CreateRenderer();
+        std::vector<uint32_t> spot(32 * 32);
+        for (int i = 0; i < 32 * 32; ++i) {
+            const int x = i % 32 - 16, y = i / 32 - 16;
+            spot[static_cast<size_t>(i)] = x * x + y * y < 256 ? 0xFF806040u : 0xFF000000u;
+        }
+        folder.Write("data/texture/smoke2.bmp", imagefiles::Bmp24(32, 32, spot));
+        folder.Write("data/texture/effect/ring.bmp", imagefiles::Bmp24(32, 32, spot));
+        mode = std::make_unique<CGameMode>();
+        g_modeMgr.m_mode = mode.get();
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        mode->m_view = new CView;
+        mode->m_view->m_viewMatrix.MakeView({0, -120, -220}, {0, 0, 0}, {0, 1, 0});
+        mode->m_view->m_curLatitude = -30;
+        CEffectMgr::CreateInstance();
+        CEffectMemoryMgr::CreateInstance();
+        if (kind == Kind::Emitters) {
+            for (int i = 0; i < 50; ++i) {
+                auto* e = dynamic_cast<CEmitterEffect*>(
+                    g_effectMgr->LaunchEffect(0, 974, static_cast<float>(i % 10 * 12 - 54), 0,
+                                              static_cast<float>(i / 10 * 12 - 24), 0, -1, false));
+                e->m_rateMin = e->m_rateMax = 600; // all forty live after the warm-up
+                e->m_lifeMin = e->m_lifeMax = 0;   // and never ending
+            }
+        } else {
+            maps::StrFile f;
+            maps::StrKey base, step, end;
+            step.type = 1;
+            step.x = step.y = step.u = step.v = step.us = step.vs = 0;
+            for (int k = 0; k < 4; ++k)
+                step.ax[k] = step.ay[k] = step.rgba[k] = 0;
+            step.angle = 4;
+            end.frame = 100000;
+            f.layers.assign(21, maps::StrLayer{{"ring"}, 0});
+            f.layerKeys.assign(21, {base, step, end});
+            const auto bytes = f.Build();
+            folder.Write("data/texture/effect/red_cross.str", bytes);
+            for (int i = 0; i < 20; ++i)
+                g_effectMgr->LaunchEffect(0, 998, static_cast<float>(i % 5 * 20 - 40), 0,
+                                          static_cast<float>(i / 5 * 20 - 30), 0, -1, false);
+        }
+        for (int t = 0; t < 120; ++t)
+            g_effectMgr->Process();
+        // The same quads, straight: what one drawing pass hands the renderer.
+        g_renderer->ResetLists();
+        g_effectMgr->Render();
+        auto take = [this](const std::vector<RPVertices*>& list, unsigned f) {
+            for (RPVertices* rp : list) {
+                auto q = std::make_unique<RPQuad>();
+                std::copy(rp->verts, rp->verts + 4, q->ownVerts);
+                q->tex = rp->tex;
+                q->srcAlphaMode = rp->srcAlphaMode;
+                q->destAlphaMode = rp->destAlphaMode;
+                q->mtPreset = rp->mtPreset;
+                quads.push_back(std::move(q));
+                flags.push_back(f);
+            }
+        };
+        take(g_renderer->m_rpOwnBlendList, RP_ALPHA | RP_OWNBLEND);
+        take(g_renderer->m_rpOwnBlendEarlyList, RP_ALPHA | RP_OWNBLEND | RP_OWNBLEND_EARLY);
+        g_renderer->ResetLists();
+    }
+    ~Scene() {
+        g_effectMgr->ClearAll();
+        CEffectMemoryMgr::DestroyInstance();
+        CEffectMgr::DestroyInstance();
+        g_modeMgr.m_mode = nullptr;
+        g_modeMgr.m_modeType = 0;
+        mode.reset();
+        InstanceCResMgr().UnloadAll();
+        g_texMgr.DestroyAll();
+        g_3dDevice.DestroyRenderer(g_renderer);
+        g_renderer = nullptr;
+        g_3dDevice.Release();
+        plat::SetMessageBoxHandler(nullptr);
+    }
+    void AddStraight() {
+        for (size_t i = 0; i < quads.size(); ++i)
+            g_renderer->AddRP(quads[i].get(), flags[i]);
+    }
+};
+
+Kind KindOf(const benchmark::State& state) { return state.range(0) == 0 ? Kind::Emitters : Kind::Strs; }
+const char* NameOf(Kind k) { return k == Kind::Emitters ? "50 emitters x 40" : "20 STR x 20 layers"; }
+
+void BM_Process(benchmark::State& state) {
+    Scene scene(KindOf(state));
+    g_allocations = 0;
+    g_effectMgr->Process();
+    state.counters["allocations per warm tick"] = static_cast<double>(g_allocations.load());
+    for (auto _ : state)
+        g_effectMgr->Process();
+    state.counters["quads"] = static_cast<double>(scene.quads.size());
+    state.SetLabel(NameOf(KindOf(state)));
+}
+
+void BM_Render(benchmark::State& state) {
+    Scene scene(KindOf(state));
+    for (auto _ : state) {
+        g_effectMgr->Render();
+        g_renderer->ResetLists();
+    }
+    state.SetLabel(NameOf(KindOf(state)));
+}
+
+void BM_RenderStraight(benchmark::State& state) {
+    Scene scene(KindOf(state));
+    for (auto _ : state) {
+        scene.AddStraight();
+        g_renderer->ResetLists();
+    }
+    state.SetLabel(NameOf(KindOf(state)));
+}
+
+void BM_DrawScene(benchmark::State& state) {
+    Scene scene(KindOf(state));
+    for (auto _ : state) {
+        g_effectMgr->Render();
+        g_renderer->DrawScene();
+    }
+    state.SetLabel(NameOf(KindOf(state)));
+}
+
+void BM_DrawSceneStraight(benchmark::State& state) {
+    Scene scene(KindOf(state));
+    for (auto _ : state) {
+        scene.AddStraight();
+        g_renderer->DrawScene();
+    }
+    state.SetLabel(NameOf(KindOf(state)));
+}
+
+BENCHMARK(BM_Process)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderStraight)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSceneStraight)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
