@@ -1,7 +1,11 @@
 #include "EffectFixture.h"
 
+#include "app/DeviceSettings.h"
+#include "app/SoundMgr.h"
 #include "effect/EmitterEffect.h"
 #include "effect/StrEffect.h"
+#include "platform/audio/Audio.h"
+#include "res/ResMgr.h"
 
 #include <algorithm>
 
@@ -220,4 +224,31 @@ TEST_F(ManagerTest, WithoutAGameModeNothingIsDereferenced) {
     g_effectMgr->LoadEffectDefinitions();
     g_effectMgr->ClearAll();
     SUCCEED();
+}
+
+TEST_F(ManagerTest, SoundCuesPlayOnTheirFrameBeforeTheTicksProcessInOrder) {
+    ResourceErrorOutput().Clear();
+    // A wave that is not there is reported, among other lines, by its bare name: that report
+    // stands for the play.
+    ResourceErrorOutput().SetSink([](const char* line, uint32_t) {
+        const std::string text = line;
+        if (text.ends_with(".wav") && text.find('\\') == std::string::npos)
+            Log().push_back("wave:" + text);
+    });
+    g_soundMode = 1;
+    plat::audio::UseNullOutput(plat::audio::NullConfig{});
+    ASSERT_TRUE(CSoundMgr::CreateInstance());
+    CRecordingEffect* e = Launch(0, kFreeId, "e", false, PlayerPos());
+    e->AddSoundCue(0, "one.wav", 0, 0);
+    e->AddSoundCue(0, "two.wav", 0, 0);
+    e->AddSoundCue(0, nullptr, 0, 0);
+    e->AddSoundCue(2, "kind2.wav", 0, 0);
+    e->AddSoundCue(0, "later.wav", 2, 0);
+    Log().clear();
+    for (int t = 0; t < 3; ++t)
+        g_effectMgr->Process();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"wave:one.wav", "wave:two.wav", "e:process", "e:process",
+                                               "wave:later.wav", "e:process"}));
+    CSoundMgr::DestroyInstance();
+    ResourceErrorOutput().SetSink(nullptr);
 }
