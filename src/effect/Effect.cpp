@@ -144,13 +144,13 @@ float EffectCameraRotation() {
     return view ? view->m_curLongitude : 0.0f;
 }
 
-CGameActor* FindEffectActor(int32_t gameId) {
+EffectActor* FindEffectActor(int32_t gameId) {
     CWorld* world = EffectWorld();
     if (!world)
         return nullptr;
     if (static_cast<uint32_t>(gameId) == g_gameState.m_accountId)
         return world->m_player;
-    if (CGameActor* actor = world->FindActor(gameId))
+    if (EffectActor* actor = world->FindActor(gameId))
         return actor;
     return world->FindSkill(static_cast<uint32_t>(gameId));
 }
@@ -160,19 +160,19 @@ vector3d GetPlayerPosition() {
     return world && world->m_player ? world->m_player->m_pos : vector3d{};
 }
 
-bool IsEffectActorHidden(const CGameActor* actor) {
+bool IsEffectActorHidden(const EffectActor* actor) {
     if (!actor)
         return false;
     return !actor->m_isVisible || !actor->m_isShown || (OptionWord(actor) & 4u) != 0;
 }
 
-bool IsEffectActorPc(const CGameActor* actor) { return actor && actor->m_isPc == 1; }
+bool IsEffectActorPc(const EffectActor* actor) { return actor && actor->m_isPc == 1; }
 
-int EffectActorDisplayJob(const CGameActor* actor) { return actor ? DisplayJob(actor) : 0; }
+int EffectActorDisplayJob(const EffectActor* actor) { return actor ? DisplayJob(actor) : 0; }
 
-int32_t EffectActorBodyState(const CGameActor* actor) { return actor ? BodyState(actor) : 0; }
+int32_t EffectActorBodyState(const EffectActor* actor) { return actor ? BodyState(actor) : 0; }
 
-int EffectActorMountHeightBonus(const CGameActor* actor) {
+int EffectActorMountHeightBonus(const EffectActor* actor) {
     switch (EffectActorDisplayJob(actor)) {
     case 13:
     case 21:

@@ -9,14 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "world/World.h"
+
+#include <type_traits>
+#include <utility>
+
 struct RPVertices;
 class CMatrix;
 class CView;
-class CWorld;
 namespace stand_in {
-class CGameActor;
 class CGameMode;
 } // namespace stand_in
+
+/// The actor class as the world hands it out (effects only read actors, by id, at each use).
+using EffectActor = std::remove_pointer_t<decltype(std::declval<const CWorld&>().FindActor(0))>;
 
 /// Where a render primitive goes: the renderer's lists by default, or a collector.
 using RenderCallback = std::function<void(RPVertices* rp, unsigned flags)>;
@@ -102,7 +108,7 @@ class CEffect {
 
 /// The scene object of a game id: the world's player for the player's own account id, else the
 /// world's actor of that id, else its ground skill object; none outside the game mode.
-stand_in::CGameActor* FindEffectActor(int32_t gameId);
+EffectActor* FindEffectActor(int32_t gameId);
 /// The world's player position, or the origin without one.
 vector3d GetPlayerPosition();
 
@@ -117,8 +123,8 @@ float EffectCameraRotation();
 
 /// What effects read of an actor; the actor classes are still partly stand-ins, so the reads
 /// live here in one place.
-bool IsEffectActorHidden(const stand_in::CGameActor* actor);
-bool IsEffectActorPc(const stand_in::CGameActor* actor);
-int EffectActorDisplayJob(const stand_in::CGameActor* actor);
-int32_t EffectActorBodyState(const stand_in::CGameActor* actor);
-int EffectActorMountHeightBonus(const stand_in::CGameActor* actor);
+bool IsEffectActorHidden(const EffectActor* actor);
+bool IsEffectActorPc(const EffectActor* actor);
+int EffectActorDisplayJob(const EffectActor* actor);
+int32_t EffectActorBodyState(const EffectActor* actor);
+int EffectActorMountHeightBonus(const EffectActor* actor);

@@ -251,7 +251,7 @@ void CEffectMgr::Render() {
                 e->RenderIfShown();
 }
 
-void CEffectMgr::RefreshLevel99Aura(CGameActor* actor, bool show, int32_t skip) {
+void CEffectMgr::RefreshLevel99Aura(EffectActor* actor, bool show, int32_t skip) {
     if (!actor || skip != 0)
         return;
     RemoveAuraEffectsOf(actor);

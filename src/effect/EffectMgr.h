@@ -12,10 +12,6 @@
 #include <string>
 #include <vector>
 
-namespace stand_in {
-class CGameActor;
-}
-
 /// Makes the effect class of one registered id.
 class CAllocator {
   public:
@@ -56,7 +52,7 @@ class CEffectMgr {
     void Render();
     CEffect* GetToolEffect(int32_t effectId, uint32_t index) const;
     void LoadEffectDefinitions();
-    void RefreshLevel99Aura(stand_in::CGameActor* actor, bool show, int32_t skip);
+    void RefreshLevel99Aura(EffectActor* actor, bool show, int32_t skip);
 
     bool LoadEffectTables();
     /// False (and the registry unchanged, the allocator deleted) when the id is registered already.

@@ -196,7 +196,7 @@ void CEZ2STREffect::Process() {
 bool CEZ2STREffect::PlaceOverOwner(CEZ2STRParticle* particle) {
     if (!IsHeadTopEffect(m_effectId) && !IsPlacedEffect(m_effectId))
         return false;
-    const CGameActor* owner = FindEffectActor(m_ownerId);
+    const EffectActor* owner = FindEffectActor(m_ownerId);
     if (!owner)
         return false;
     const float h = GetStrHorizontalOffset(m_effectId, particle->m_strName);
@@ -217,7 +217,7 @@ void CEZ2STREffect::Render() {
     if (!m_strParticle)
         return;
     if (IsHeadTopEffect(m_effectId))
-        if (const CGameActor* owner = FindEffectActor(m_ownerId); owner && IsEffectActorHidden(owner))
+        if (const EffectActor* owner = FindEffectActor(m_ownerId); owner && IsEffectActorHidden(owner))
             return;
     m_strParticle->Draw(EffectViewMatrix());
 }
@@ -354,7 +354,7 @@ float GetStrHorizontalOffset(int32_t effectId, const std::string& strName) {
     return h;
 }
 
-int GetActorHeadHeight(const CGameActor* owner, bool ignoreRiding) {
+int GetActorHeadHeight(const EffectActor* owner, bool ignoreRiding) {
     const bool baby = CGameState::IsBabyJob(EffectActorDisplayJob(owner));
     const int base = baby ? 16 : 18;
     if (ignoreRiding)
@@ -364,7 +364,7 @@ int GetActorHeadHeight(const CGameActor* owner, bool ignoreRiding) {
     return base + EffectActorMountHeightBonus(owner);
 }
 
-int GetStrHeightOffset(int32_t effectId, const CGameActor* owner) {
+int GetStrHeightOffset(int32_t effectId, const EffectActor* owner) {
     bool ignore = false;
     if (effectId > 1240)
         AskHat("IsIgnoredRidingState", "d>b", effectId, &ignore);

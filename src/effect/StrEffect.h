@@ -33,5 +33,5 @@ class CEZ2STREffect : public CEffect {
 };
 
 float GetStrHorizontalOffset(int32_t effectId, const std::string& strName);
-int GetStrHeightOffset(int32_t effectId, const stand_in::CGameActor* owner);
-int GetActorHeadHeight(const stand_in::CGameActor* owner, bool ignoreRiding);
+int GetStrHeightOffset(int32_t effectId, const EffectActor* owner);
+int GetActorHeadHeight(const EffectActor* owner, bool ignoreRiding);

@@ -168,7 +168,7 @@ TEST_F(ManagerTest, TheEffectsOptionHidesAllButForceRenderedEffects) {
 }
 
 TEST_F(ManagerTest, AnotherHiddenPlayerCharactersEffectIsProcessedButNotDrawn) {
-    auto* other = new CGameActor;
+    auto* other = new EffectActor;
     other->m_gid = 4242;
     other->m_isPc = 1;
     other->m_pos = PlayerPos();

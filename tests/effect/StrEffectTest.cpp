@@ -115,7 +115,7 @@ TEST_F(StrEffectTest, ALoopingEffectIsReturnedAgainForItsOwner) {
 }
 
 TEST_F(StrEffectTest, HeadOffsets) {
-    const CGameActor* owner = world->m_player;
+    const EffectActor* owner = world->m_player;
     struct Case {
         int id;
         const char* name;
