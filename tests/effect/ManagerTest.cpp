@@ -168,7 +168,8 @@ TEST_F(ManagerTest, TheEffectsOptionHidesAllButForceRenderedEffects) {
 }
 
 TEST_F(ManagerTest, AnotherHiddenPlayerCharactersEffectIsProcessedButNotDrawn) {
-    auto* other = new EffectActor;
+    // Another character: the player's class is a concrete actor of either build of the actor class.
+    auto* other = new CPlayer;
     other->m_gid = 4242;
     other->m_isPc = 1;
     other->m_pos = PlayerPos();
