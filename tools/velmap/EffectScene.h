@@ -122,6 +122,27 @@ inline int ListEffects() {
     return made ? 0 : 1;
 }
 
+/// A scene file's effect line: the effect on the actor of the id at its position, or with id 0
+/// and no owner at a cell.
+inline void LaunchSceneEffect(CWorld& world, int gid, int effectId, bool atCell, int cellX, int cellY) {
+    CGameMode* mode = CurrentGameMode();
+    if (!g_effectMgr || !mode)
+        return;
+    vector3d at;
+    int owner = 0;
+    if (atCell || gid == 0) {
+        mode->CellToWorld(cellX, cellY, &at.x, &at.z);
+        at.y = world.m_attr ? world.m_attr->GetHeight(at.x, at.z) : 0.0f;
+    } else if (const auto* actor = world.FindActorOrPlayer(gid)) {
+        owner = gid;
+        at = actor->m_pos;
+    } else {
+        return;
+    }
+    if (!g_effectMgr->LaunchEffect(owner, effectId, at.x, at.y, at.z, 0, -1, false))
+        std::fprintf(stderr, "velmap: scene effect %d has no class of the effect manager\n", effectId);
+}
+
 /// The screenshot run: a manual clock from now on, the random source at its start.
 inline void StartShotClock() {
     plat::SetManualClock(true, plat::TimeMs());
