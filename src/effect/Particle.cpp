@@ -128,7 +128,14 @@ void CParticle::Draw(bool noBillboard, float vTop, float vBottom, float uLeft, f
     SetVertexColorUV(m_corner, vTop, vBottom, uLeft, uRight);
     CMatrix m = m_matLocal;
     if (!noBillboard) {
-        m.RotateY(Radians(EffectCameraRotation()));
+        // Every particle of a frame turns by the same camera angle: its rotation is made once.
+        static float s_angle = 0.0f;
+        static CMatrix s_turn;
+        if (const float angle = EffectCameraRotation(); angle != s_angle) {
+            s_angle = angle;
+            s_turn.MakeYRotation(Radians(angle));
+        }
+        m.Multiply(CMatrix(m), s_turn);
         m.Translate(m_pos);
     }
     CMatrix full;
