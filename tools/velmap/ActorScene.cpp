@@ -1,4 +1,5 @@
 #include "ActorScene.h"
+#include "EffectScene.h"
 
 #include "actor/GameActor.h"
 #include "placeholders/GameMode.h"
@@ -120,6 +121,8 @@ std::vector<SceneLine> ReadScene(const std::string& text) {
         }
         if (ok && what == "slide") {
             line.message = -1;
+        } else if (ok && what == "effect") {
+            line.message = -2;
         } else if (ok) {
             const long m = std::strtol(what.c_str(), &end, 10);
             ok = *end == '\0' && m >= 0 && m < 1000;
@@ -162,6 +165,11 @@ void ScenePlayer::Step(CWorld& world) {
 int ScenePlayer::ActorCount(const CWorld& world) const { return static_cast<int>(world.m_actorList.size()); }
 
 void ScenePlayer::Play(CWorld& world, const SceneLine& line) {
+    if (line.message == -2) {
+        LaunchSceneEffect(world, line.gid, Value(line, "id"), line.values.count("cellX") != 0,
+                          Value(line, "cellX"), Value(line, "cellY"));
+        return;
+    }
     CGameActor* actor = Find(world, line.gid);
     const bool appears = line.message == 4 || line.message == 6 || line.message == 122;
     if (!actor && appears) {

@@ -12,6 +12,8 @@
 //   message 0          the path record: moveStartTick startX startY startSubX startSubY endX endY
 //   message 43         body option health extra
 //   slide              cellX cellY
+//   effect             id [cellX cellY]: effect id of the newer engine launched on the actor, or
+//                      with GID 0 and no owner on the cell (velmap's --effect, EffectScene.h)
 //   any other          p1 p2 p3 p4
 // moveStartTick counts from the scene's start on the server clock (absent: the server time when
 // the line is played); sub-cells default to 8. Messages 4, 6 and 122 make the actor when its id
@@ -28,7 +30,7 @@ namespace velmap {
 struct SceneLine {
     uint32_t tick = 0;
     int gid = 0;
-    int message = -1; ///< −1: slide
+    int message = -1; ///< −1: slide, −2: effect
     std::map<std::string, int> values;
     int lineNumber = 0;
 };
