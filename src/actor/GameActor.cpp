@@ -7,7 +7,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/EffectMgr.h"
+#include "effect/EffectMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
@@ -422,12 +422,12 @@ void CGameActor::SetHatEffect(int hatId, bool on) {
     if (!lua || !lua->IsFunction("GetHatEffectID") ||
         !LuaCallFunction(lua, "GetHatEffectID", "d>d", hatId - 1241, &e))
         e = 0;
-    CEffectMgr* mgr = CEffectMgr::GetInstance();
+    CEffectMgr* mgr = g_effectMgr;
     if (e == -1) {
         if (!mgr)
             return;
         if (on)
-            mgr->LaunchEffect(m_gid, hatId, vector3d{0, 0, 0}, 0, -1, 0);
+            mgr->LaunchEffect(m_gid, hatId, 0, 0, 0, 0, -1, false);
         else
             mgr->DeleteEffect(m_gid, hatId);
         return;
@@ -436,7 +436,7 @@ void CGameActor::SetHatEffect(int hatId, bool on) {
     if (on) {
         if (has)
             mgr->DeleteEffect(m_gid, e);
-        if (mgr && mgr->LaunchEffect(m_gid, e, vector3d{0, 0, 0}, 0, -1, 0))
+        if (mgr && mgr->LaunchEffect(m_gid, e, 0, 0, 0, 0, -1, false))
             return;
         if (HasEffect(e))
             SendMsg(nullptr, EOM_REMOVE_ONE, e, 0, 0, 0);

@@ -1,7 +1,7 @@
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/EffectMgr.h"
+#include "effect/EffectMgr.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "state/GameState.h"
@@ -293,12 +293,12 @@ void CGameActor::ShowSpheres(int kind, int count) {
     m_sphereKind = kind;
     m_sphereCount = count;
     static constexpr int kByKind[6] = {0, 737, 738, 735, 736, 228};
-    CEffectMgr* mgr = CEffectMgr::GetInstance();
+    CEffectMgr* mgr = g_effectMgr;
     if (mgr && mgr->HasEffectClass(228)) {
         if (kind < 1 || kind > 5)
             return;
         // The manager's sphere effect takes the count through its own setter.
-        mgr->LaunchEffect(m_gid, kByKind[kind], m_pos, 0, -1, 0);
+        mgr->LaunchEffect(m_gid, kByKind[kind], m_pos.x, m_pos.y, m_pos.z, 0, -1, false);
         return;
     }
     const int id = kind >= 1 && kind <= 4 ? kByKind[kind] : 228;
