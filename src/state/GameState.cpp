@@ -156,6 +156,7 @@ void CGameState::PreInit() {
     m_markedIds.clear();
     m_vecTrackedAchievements.clear();
     std::fill(std::begin(m_achievementCounters), std::end(m_achievementCounters), 0);
+    LoadProhibitionLog();
 }
 
 bool CGameState::Init() {
@@ -179,40 +180,6 @@ bool CGameState::Init() {
             return false;
     }
     return true;
-}
-
-void CGameState::LoadDataFiles() {
-    InitHitSoundTable();
-    LoadItemTables();
-    if (!m_luaScript) {
-        m_luaScript = std::make_unique<CLuaScript>();
-        m_luaScript->Open();
-        GetDataHooks().mainScript = [this] { return m_luaScript.get(); };
-    }
-    m_luaScript->LoadFile("Lua Files\\Common", true, false);
-    m_luaScript->LoadFile("Lua Files\\HotKey", true, false);
-    m_luaScript->LoadFile("lua files\\seekparty\\party_booking_config", true, false);
-    m_luaScript->LoadFile("lua files\\seekparty\\party_booking_function", true, false);
-    m_partyBookingData.LoadMapInfoFromLua(m_luaScript.get());
-    for (const char* name : {"Lua Files\\SignBoardList_F", "Lua Files\\SignBoardList",
-                             "Lua Files\\EffectTool\\ForceRenderEffect"})
-        m_luaScript->LoadFile(name, true, false);
-    if (g_signBoardMgr)
-        g_signBoardMgr->Load();
-    g_worldViewData.Reset(); // a second start-up in one process must not add the worlds twice
-    LoadWorldViewData(m_luaScript.get());
-    InitWeaponHitSounds();
-    InitJobSpriteNames();
-    InitJobNames();
-    InitSkillDefaults();
-    LoadXmlTables();
-    ClearCharacterLists();
-    ClearInventoryAndEquipment();
-}
-
-int CGameState::GetOptionValue(const std::string& key, int def) const {
-    auto it = m_options.find(key);
-    return it == m_options.end() ? def : it->second;
 }
 
 void CGameState::ClearCharacterLists() {

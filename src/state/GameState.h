@@ -5,6 +5,7 @@
 /// The operations live in one source file per topic beside this header.
 #include "data/tables/ItemRecord.h"
 #include "data/tables/PartyBookingData.h"
+#include "data/tables/TextTable.h"
 #include "state/StateTypes.h"
 
 #include <array>
@@ -61,12 +62,175 @@ class CGameState {
         return std::string(m_authToken, strnlen(m_authToken, sizeof m_authToken));
     }
 
-    // ---- least forms of the start-up data and options, until their own code lands
+    // ---- start-up data (StartupData.cpp)
+    /// The loader chain of start-up: text tables, XML documents, the data scripts, the defaults.
     void LoadDataFiles();
-    bool LoadMapInfoTable() { return true; }
-    void LoadOptionInfo() {}
-    void SaveOptionInfo() { ++m_optionSaves; }
+    /// Creates the data script state on first use and runs the data scripts in their order.
+    void LoadLuaFiles();
+    void InitStatusDefaults();
+    /// "MapInfoTable.scp" into the map-property matrix; false when the file is missing.
+    bool LoadMapInfoTable();
+    /// The values of a "MapInfoTable.scp" text as (map type, property, value), in file order.
+    static void ParseMapInfoTable(std::string_view text, std::vector<std::array<int, 3>>& out);
+
+    // ---- map tables and their lookups (MapTables.cpp)
+    struct MapRect {
+        int left = 0, top = 0, right = 0, bottom = 0, valid = 0;
+    };
+    using TextPair = std::pair<const char*, const char*>;
+    struct MapValues {
+        std::string name;
+        std::vector<std::string> values;
+    };
+    bool LoadMp3NameTable();
+    bool LoadMapNameTable();
+    bool LoadIndoorMapTable();
+    bool LoadViewPointTable();
+    bool LoadFogParameterTable();
+    bool LoadMapPosTable();
+    bool LoadMinimapExceptionTable();
+    bool LoadBuyingStoreItemList();
+    /// Records of `width` '#'-ended fields of a text; a line break drops the field begun so far.
+    static void ParseRecordTable(std::string_view text, size_t width, std::vector<MapValues>& out);
+    /// The map-position file's groups; false when the group count is refused (no groups then) or a
+    /// record named a group outside it (that record is skipped).
+    bool ParseMapPosTable(std::string_view text);
+    /// The name an instanced copy of a map stands for.
+    static std::string ApplyInstanceRule(std::string_view name);
+    const char* GetRswName(const char* name);
+    std::string GetMapDisplayName(const char* mapFileName) const;
+    std::string GetMapBgmName(const char* mapFileName) const;
+    std::string GetCurrentMapDisplayName() const;
+    bool IsIndoorMap(const char* mapName) const;
+    const std::vector<std::string>& GetViewPoint(const char* mapName, int* found) const;
+    const std::vector<std::string>& GetFogParameterText(const char* mapName, int* found) const;
+    bool IsMinimapAllowed() const;
+    int IsBattleMap() const;
+    int IsMapTypeProperty19() const;
+    int IsMapTypeProperty17() const;
+    int IsMapTypeProperty16() const;
+    int IsMapTypeProperty18() const;
+    int IsMapTypeProperty9() const;
+    int IsMapTypeProperty15() const;
+
+    // ---- option values and the option file (Options.cpp)
+    void LoadOptionInfo();
+    void SaveOptionInfo();
     int GetOptionValue(const std::string& key, int def) const;
+    float GetOptionValueFloat(const std::string& key, float def) const;
+    std::string GetOptionValueText(const std::string& key, const std::string& def) const;
+    int GetDefaultOptionValue(const std::string& key, int def) const;
+    float GetDefaultOptionValueFloat(const std::string& key, float def) const;
+    std::string GetDefaultOptionValueText(const std::string& key, const std::string& def) const;
+    /// One option line in the file's form; texts are written as Lua strings.
+    static std::string WriteOptionInt(const std::string& key, int value);
+    static std::string WriteOptionFloat(const std::string& key, float value);
+    static std::string WriteOptionText(const std::string& key, const std::string& value);
+    /// The 41 option lines the file gets after the scripts' own part.
+    std::string MakeOptionLines() const;
+
+    // ---- hot keys (HotKeys.cpp): every read asks the data scripts
+    HOTKEY_INFO GetHotKey(int list, int entry) const;
+    int GetHotKeyListSize(int list) const;
+    /// The entries of list 1 that are not offered, among an answered size.
+    static int CountHiddenHotKeys(int list, int answeredSize);
+    bool ResetHotKeys();
+
+    // ---- external settings and script-fed value tables (ExternalSettings.cpp)
+    void LoadExternalSettings();
+    /// The settings script of a service, server type and edition; null when the service has none.
+    static std::string GetExternalSettingsFile(int serviceType, int serverType, const std::string& edition);
+    void LoadNavigationLua();
+    void LoadTransparentItemInfo();
+    void InitShadowFactors();
+
+    // ---- actor lookups, predicates and small accessors (ActorLookups.cpp)
+    /// The actor of the current world while the game mode runs; null otherwise.
+    CGameActor* FindActor(int actorId) const;
+    bool HasStatus(int statusId) const;
+    bool IsStatusActive(int statusId) const;
+    bool IsAdminAccount(int level) const;
+    static bool IsHiddenNameSkill(int skillId) { return skillId >= 291 && skillId <= 303; }
+    static bool IsZeroOrFour(int value) { return value == 0 || value == 4; }
+    static bool GetFixedNpcName(int /*job*/, char* /*out*/) { return false; }
+    void SetStartPosition(int x, int y, int direction);
+    void SetSex(int sex);
+    void OnHpSpChanged();
+    static int* SetOptionBit6(int* options);
+    void FindShopSetupItem(CItemRecord& out, int inventoryIndex) const;
+    void SetShopSetupItemCount(int n, int count);
+    void SetShopSetupItemPrice(int n, int price);
+    void FindPurchaseItem(CItemRecord& out, const std::string& itemIdText) const;
+    void FindStorageItem(CItemRecord& out, int inventoryIndex) const;
+    void GetStorageItemAt(CItemRecord& out, int n) const;
+    int GetStorageItemCount(int inventoryIndex) const;
+    void ClearInventoryMarks();
+    void UnmarkInventoryItem(int index);
+    void UnmarkCartItem(int index);
+    void UnmarkStorageItem(int index);
+    bool IsInSwapSet(int inventoryIndex) const;
+    void SetExchangeMoney(int money);
+    void SetExchangeOtherMoney(int money);
+    void AddExchangeOtherItem(const CItemRecord& item);
+    /// The first goods of a tab with the item id; null for a tab outside 0-9 or none.
+    const CItemRecord* FindCashShopItem(int tab, int itemId) const;
+    void SetActorValue(int actorId, int value);
+    void SetKindValue(int value, int kind);
+    /// The hot-key slot of a list's offered entry, -1 past the list.
+    int MapHotKeySlot(int mode, int index) const;
+    int ShortcutSlotIndex(int slot) const;
+    int GetSkillBeginEffectFromLua(int skillId, int* motionType) const;
+    void MarkSkillLevelUpsPending();
+    void OnSkillLevelReported(CSkillInfo& record);
+    void FindGrantedSkill(CSkillInfo& out, int skillId) const;
+    int GetActionSetKind() const;
+    static bool IsUsableItemType(int type);
+    static bool IsEquipItemType(int type);
+    static bool IsEtcItemType(int type);
+
+    // ---- chat commands, their switches and the text checks of inputs (ChatCommands.cpp)
+    void InitClientCommands();
+    /// The code of a command word; 3 for a word the table does not have.
+    int GetChatCommandCode(const std::string& word) const;
+    /// The code of a typed line and its argument texts; answers where a free text starts (0 for
+    /// plain chat), or -1.
+    int ParseChatCommand(const char* line, int* code, std::array<std::string, 3>& texts);
+    void GreetFriends(const char* text);
+    static bool HasForbiddenChar(std::string_view text);
+    static bool IsAsciiText(const char* text);
+    static bool HasEdgeBlank(std::string_view text);
+    /// The value a chat-command switch sets; null for a command that is no switch.
+    int* FindCommandSwitch(const std::string& command);
+    void SetCommandOption(const std::string& command, int value);
+    /// The switch's value as one byte; -1 for a command that is no switch.
+    int GetCommandOption(const std::string& command);
+
+    // ---- emotion commands (Emotions.cpp)
+    void InitEmotionCommands();
+    bool IsEmotionCommand(const char* line) const;
+
+    // ---- chat-ban log (ProhibitionLog.cpp)
+    /// Appends the records of a "ProhibitionLog.gd" image; a record that does not fit ends reading.
+    static void ParseProhibitionLog(const std::string& bytes, std::vector<ProhibitionLogEntry>& out);
+    void LoadProhibitionLog();
+    void AddProhibitionLogEntry(int targetId, int minutes);
+    void GetChatBanMessage(int targetId, int minutes);
+    std::string MakeProhibitionLogFile() const;
+    void ExportProhibitionLog();
+
+    // ---- what the main script state's functions fill (ScriptFunctions.cpp)
+    struct SubChatWndDef {
+        std::string name;
+        std::array<uint8_t, 22> options{};
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    /// The new definition's index, -1 when the chat window has its ten already.
+    int AddSubChatWndDef(const char* tabState, const char* name, int x, int y, int width, int height);
+    void SetSubChatWndOption(const char* tabState, int index, int option, int value);
+    void AddSkillTreeEntry(int tab, int skillId, const char* name, int cell, int valueA, int valueB);
+    void AddSkillTreeNeed(int skillId, int neededId, int neededLevel);
+    /// Moves a user file from one folder of the client folder to another once; true when moved.
+    static bool ChangeDirectoryOfDatas(const char* file, const char* oldFolder, const char* newFolder);
 
     // ---- inventory, cart, storage and NPC trade lists (ItemLists.cpp)
     bool AddInventoryItem(const CItemRecord& item, bool notify);
@@ -162,25 +326,10 @@ class CGameState {
     void RefreshWindows();
     /// Empties the store-search results (their page counters and ids are the search window's).
     void ClearStoreSearchResults() { m_storeSearchResults.clear(); }
-    /// Hot-key lists (0 the behaviours, 2 the emotion shortcuts): key, modifier and two texts.
-    struct HotKeyEntry {
-        int key = 0;
-        int modifier = 0;
-        std::string texts[2];
-    };
-    int GetHotKeyListSize(int list) const {
-        return list >= 0 && list < 3 ? static_cast<int>(m_hotKeyLists[list].size()) : 0;
-    }
-    HotKeyEntry GetHotKey(int list, int index) const {
-        if (index < 0 || index >= GetHotKeyListSize(list))
-            return {};
-        return m_hotKeyLists[list][static_cast<size_t>(index)];
-    }
     bool IsHotKeyEnabled(int index) const {
         return index >= 0 && static_cast<size_t>(index) < m_hotKeyEnabled.size() && m_hotKeyEnabled[static_cast<size_t>(index)];
     }
-    std::vector<HotKeyEntry> m_hotKeyLists[3];
-    /// One enabled flag per entry of list 0.
+    /// One enabled flag per entry of hot-key list 0.
     std::vector<uint8_t> m_hotKeyEnabled;
 
     // ---- player shops, cash shop, exchange and mail attachments (ShopLists.cpp)
@@ -733,8 +882,17 @@ class CGameState {
     int m_exchangeMoney = 0;
     int m_exchangeOtherMoney = 0;
     // 13. containers of single windows and handlers
-    std::map<std::string, int> m_chatCommandTable;
-    std::vector<std::pair<std::string, std::string>> m_fogParameterTable;
+    std::vector<std::pair<std::string, int>> m_chatCommandTable; // sorted by text
+    std::vector<std::pair<std::string, int>> m_commandListTable;
+    std::vector<std::pair<std::string, int>> m_windowHotKeyTable; // window name, Alt letter
+    std::vector<std::string> m_windowHotKeyTexts;
+    std::vector<std::string> m_shortCutList; // the ten emotion shortcuts
+    std::map<int, SubChatWndDef> m_subChatWndDefs[2]; // tab state "On", any other
+    std::map<std::string, std::vector<std::string>> m_kafraServiceMapList;
+    std::map<std::string, std::vector<std::pair<int, int>>> m_exceptionMiniMapPosList;
+    int m_whispersAwaitingResult = 0;
+    int m_playerDir = 0;
+    std::array<int, 3> m_kindValues{};
     std::list<int> m_whisperBlockIds;
     std::list<int> m_blockedIdList;
     std::unordered_map<int, std::map<int, int>> m_smallMaps;
@@ -765,7 +923,22 @@ class CGameState {
     int m_derivedOptions[2] = {};
     uint32_t m_startTicks = 0;
     int m_baseLevel3rdLimit = 175;
-    std::map<std::string, int> m_options;
+    // the option values of the option file; the device's are the screen fields above
+    int m_isSimpleSkillWnd = 0, m_bShowSkillDescript = 0;
+    int m_isShowWhisperWnd = 1, m_isPlayWhisperOpenSound = 1, m_isShowWhisperWnd_Friend = 1;
+    int m_isItemSnap = 0, m_monsterSnapOn_Skill = 1, m_monsterSnapOn_NoSkill = 0, m_isMonsterSnapActive = 1;
+    int m_bMakeMissEffect = 1, m_isNoCtrl = 0, m_isNoShift = 0;
+    int m_isFogOn = 1, m_isAuraSimple = 0, m_isAuraOff = 0, m_isLightMapOff = 0;
+    uint8_t m_bMouseExclusive = 1, m_bShowBattleFieldIcon = 1;
+    int m_channelCopID = 0;
+    uint8_t m_bLockItemDropFromItemWnd = 0, m_bWarningPriceCheck = 1, m_bSoundEffectInItemSellWnd = 1,
+                                            m_bGuildMemberListSort = 1, m_bBlockPrivateTab = 0,
+                                            m_bItemDefaultSort = 0, m_bItemAscendingOrder = 0,
+                                            m_bItemDescendingOrder = 0, m_bShowMenuIcon = 1;
+    int m_isZoomOn = 0, m_isEmblemFrameOn = 0;
+    int m_deviceCount = 0, m_modeCount = 0, m_spriteMode = 2, m_textureMode = 2;
+    /// The sprite reader halves frames by these (the "SPRITEMODE" option).
+    int m_spriteHalfWidth = 0, m_spriteHalfHeight = 0;
     int m_optionSaves = 0;
     // 15. names
     std::string m_charName;
@@ -837,9 +1010,31 @@ class CGameState {
     int m_lastTalkTime = 0;
     // 24. the talk and monster-skill documents
     std::unique_ptr<CXmlNode> m_petTalkXml, m_monsterTalkXml, m_monsterSkillXml;
+    // 25. start-up tables: text fields point into the kept file buffers
+    CharArrayVector m_textTableBuffers;
+    std::vector<TextPair> m_mp3NameTable, m_mapNameTable;
+    std::vector<const char*> m_indoorRswTable;
+    std::vector<MapValues> m_viewPointTable, m_fogParameterTable;
+    std::vector<std::string> m_minimapExceptionList;
+    std::map<std::string, MapRect> m_mapPosTable;
+    std::vector<std::map<std::string, MapRect>> m_mapPosGroups;
+    std::map<int, MapRect> m_mapGroupRects;
+    int m_curMapGroup = 0;
+    int m_mapGroupCount = -1;
+    std::string m_curMapName; ///< without extension
+    int m_bCanDragWnd = 0;
+    int m_isLowMemory = 0;
+    std::array<int, 14> m_maxLevelTable{};
+    std::array<int, 15> m_levelAuraTable{};
+    bool m_isDoramMakeable = true;
 
   private:
     bool m_inited = false; // Init ran: the item information and tip box are the record's
 };
 
 extern CGameState g_gameState;
+
+// The camera of the game mode as the options set it: angles and distances outside and indoors, and
+// the bounds the option load clamps them to.
+extern float g_outdoorViewLatitude, g_outdoorViewDistance, g_indoorViewLatitude, g_indoorViewDistance;
+extern float g_minViewDistance, g_maxIndoorViewDistance, g_maxOutdoorViewDistance;

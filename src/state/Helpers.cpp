@@ -97,13 +97,6 @@ int CGameState::GetActorValue(int actorId) const {
     return -1;
 }
 
-namespace {
-bool HasStatus(int id) {
-    const auto& ids = CGameMode::s_statusIds;
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-} // namespace
-
 bool CGameState::HasStatus107() const { return HasStatus(107); }
 bool CGameState::HasStatus29() const { return HasStatus(29); }
 

@@ -206,6 +206,6 @@ void CGameState::InstallResourceNames() {
     };
     n.isExist = nullptr;
     // The "SPRITEMODE" option: 0 halves both sides, 1 the height only, 2 (default) neither.
-    CSprRes::GetOptions().halfWidth = [gs] { return gs->GetOptionValue("SPRITEMODE", 2) == 0; };
-    CSprRes::GetOptions().halfHeight = [gs] { return gs->GetOptionValue("SPRITEMODE", 2) <= 1; };
+    CSprRes::GetOptions().halfWidth = [gs] { return gs->m_spriteHalfWidth != 0; };
+    CSprRes::GetOptions().halfHeight = [gs] { return gs->m_spriteHalfHeight != 0; };
 }

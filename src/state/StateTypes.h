@@ -63,6 +63,13 @@ struct BlinkEntry {
     int period = 0;
 };
 
+/// A key binding as the data scripts answer it; all zero and empty when the read failed.
+struct HOTKEY_INFO {
+    int key = 0;
+    int modifier = 0;
+    std::string texts[2]; // the key's caption, the command
+};
+
 /// One chat ban this player gave.
 struct ProhibitionLogEntry {
     int targetId = 0;

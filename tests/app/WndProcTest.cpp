@@ -1,6 +1,10 @@
 #include "AppFixture.h"
 
+#include "data/lua/LuaScript.h"
 #include "placeholders/FrameTicks.h"
+
+#include <memory>
+#include <string>
 
 using namespace plat;
 
@@ -23,9 +27,16 @@ TEST_F(MainWindow, OpensCentredOrAtTheSavedPosition) {
         vel::test::ResetGameState();
         g_gameState.m_savedResWidth = c.savedW;
         g_gameState.m_savedResHeight = c.savedH;
-        if (c.xpos >= -100 && c.xpos != -1) {
-            g_gameState.m_options["Window_XPos"] = c.xpos;
-            g_gameState.m_options["Window_YPos"] = c.ypos;
+        if (c.xpos != -1) {
+            // The saved options as the option scripts answer them.
+            auto lua = std::make_unique<CLuaScript>();
+            lua->Open();
+            const std::string chunk = "OptionInfoList = { Window_XPos = " + std::to_string(c.xpos) +
+                                      ", Window_YPos = " + std::to_string(c.ypos) +
+                                      " }\nfunction l_GetOptionValue(k) return OptionInfoList[k] or -1 end\n";
+            ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0);
+            lua_settop(lua->GetState(), 0);
+            g_gameState.m_luaScript = std::move(lua);
         }
         int x, y;
         ComputeMainWindowPosition(1920, 1080, x, y);

@@ -4,6 +4,7 @@
 // scripts of the main script state, and the entries of the resource archive "data.qpk". Shared
 // with the start-up tests, which run in such a folder.
 #include "FeatureData.h"
+#include "StartupData.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ struct ClientFile {
     std::string content;
 };
 
-inline std::vector<ClientFile> DataTableFiles() {
+inline std::vector<ClientFile> BaseDataTableFiles() {
     const std::string lua = "data/LuaFiles514/Lua Files/";
     std::vector<ClientFile> files = {
         {"System/iteminfo_true.lub",
@@ -158,6 +159,14 @@ inline std::vector<ClientFile> DataTableFiles() {
     };
     for (auto& [path, content] : FeatureFiles())
         files.push_back({path, content});
+    return files;
+}
+
+/// The data tables and scripts with the start-up chain's own files.
+inline std::vector<ClientFile> DataTableFiles() {
+    std::vector<ClientFile> files = BaseDataTableFiles();
+    for (StartupFile& f : StartupFiles())
+        files.push_back({std::move(f.path), std::move(f.content)});
     return files;
 }
 

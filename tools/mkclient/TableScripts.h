@@ -1,6 +1,8 @@
 #pragma once
 // The data scripts that name a few jobs, headgears, status icons and skill effects; every other id
 // is left to the client's built-in tables.
+#include "StartupData.h"
+
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@ inline std::vector<TableScript> GameTableScripts() {
          "  local keys = HotKeyBehaviours[modifier]\n"
          "  if keys == nil or keys[key] == nil then return -1 end\n"
          "  return keys[key]\n"
-         "end\n"},
+         "end\n" +
+             HotKeyListScript()},
         {lua + "DataInfo/jobName.lua",
          "-- monster and character sprite names by job id\n"
          "JobNameTable = { [46] = \"VELMOR_GUIDE\", [1002] = \"VELMOR_SLIME\", [1031] = \"MARSH_TOAD\" }\n"},

@@ -80,6 +80,9 @@ struct UIWindowMgrData {
     uint8_t m_textInputEnabled = 1;
     uint8_t m_bCanSetChatMode = 1;
     std::map<int, UIWindow*> m_subChatWnds;
+    /// The chat text a command or window set for the game mode's next chat or whisper packet.
+    std::string m_lastChatInput;
+    void SetLastChatInput(const std::string& text) { m_lastChatInput = text; }
     UIInterfaceSettings m_settings;
     /// 1 for Japanese: the candidate window is tall and narrow.
     int m_verticalCandidate = 0;

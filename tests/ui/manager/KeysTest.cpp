@@ -20,7 +20,6 @@ class Keys : public ManagerTest {
     void TearDown() override {
         plat::ResetKeyStates();
         g_gameState.m_luaScript.reset();
-        g_gameState.m_hotKeyLists[0].clear();
         g_gameState.m_hotKeyEnabled.clear();
         ManagerTest::TearDown();
     }
@@ -84,8 +83,10 @@ TEST_F(Keys, TheScriptDecidesAndShiftFallsBackToTheHotKeyList) {
     LoadScript("function GetBehaviorOfHotKey(key, mod)\n"
                "  if key == 73 and mod == 0 then return 101 end\n"
                "  return -1\n"
-               "end\n");
-    g_gameState.m_hotKeyLists[0] = {{'K', 0, {}}, {'J', 0, {}}, {'J', 0, {}}};
+               "end\n"
+               "HotKeyList1 = { [0] = 75, 74, 74 }\n"
+               "function GetOriginalHotKeyListSize(list) if list == 1 then return 3 end return 0 end\n"
+               "function GetHotKey(list, i) return HotKeyList1[i], 0, '', '' end\n");
     g_gameState.m_hotKeyEnabled = {1, 0, 1};
     struct Case {
         const char* what;

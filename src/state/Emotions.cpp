@@ -1,0 +1,61 @@
+// The ten emotion shortcut texts kept in the machine's settings, and the question whether a chat
+// line names an emotion, which the data scripts answer.
+#include "state/GameState.h"
+
+#include "app/ClientInfo.h"
+#include "app/StringHelpers.h"
+#include "data/tables/MsgString.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/Codepage.h"
+#include "state/tables/ScriptAsk.h"
+
+namespace {
+constexpr int kEmotionMessages[10] = {544, 545, 546, 547, 549, 550, 551, 552, 553, 554};
+// The home table's words of those messages: a stored home word follows the service's table.
+constexpr const char* kHomeWords[10] = {"/!",    "/?",    "/기쁨", "/하트", "/땀",
+                                        "/아하", "/짜증", "/화",   "/돈",   "/..."};
+constexpr size_t kValueLimit = 50; // bytes with the terminating zero
+} // namespace
+
+void CGameState::InitEmotionCommands() {
+    m_shortCutList.assign(10, std::string());
+    for (int i = 0; i < 10; ++i)
+        m_shortCutList[size_t(i)] = GetMsgString(kEmotionMessages[i]);
+    const std::string path = g_setupKey + "\\ShortCutList\\";
+    plat::Registry key;
+    if (key.Open(plat::Registry::LocalMachine, path)) {
+        for (int n = 0; n < 10; ++n) {
+            std::string value;
+            if (!key.QueryString(std::to_string(n), value))
+                continue;
+            if (value.size() > kValueLimit - 1)
+                value.resize(kValueLimit - 1);
+            if (const size_t zero = value.find('\0'); zero != std::string::npos)
+                value.resize(zero);
+            if (!value.empty())
+                m_shortCutList[size_t(n)] = value;
+        }
+        key.Close();
+    }
+    for (int k = 0; k < 10; ++k)
+        if (m_shortCutList[size_t(k)] == plat::codepage::K(kHomeWords[k]))
+            m_shortCutList[size_t(k)] = GetMsgString(kEmotionMessages[k]);
+}
+
+bool CGameState::IsEmotionCommand(const char* line) const {
+    if (!line)
+        return false;
+    std::string first;
+    const char* p = line;
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+        ++p;
+    while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+        first.push_back(*p++);
+    if (first.empty())
+        return false;
+    ToLowerString(first);
+    CLuaScript* lua = m_luaScript.get();
+    int emotion = -1;
+    return gametables::HasFunction(lua, "ReqEmotionByMsgStr") &&
+           LuaCallFunction(lua, "ReqEmotionByMsgStr", "s>d", first, &emotion) && emotion >= 0;
+}

@@ -1,0 +1,271 @@
+// The start-up chain in a client folder of scripts that record themselves: the order in which the
+// data scripts run, the saved chat layout and the new layer tables that decide what runs, the
+// status defaults, and the map-type property matrix.
+#include "SocialFixture.h"
+
+#include "data/tables/MapPropertyMgr.h"
+#include "mkclient/ClientData.h"
+#include "mkclient/TableScripts.h"
+#include "state/ScriptFunctions.h"
+
+#include <set>
+
+namespace {
+
+class StartupData : public SocialTest {
+  protected:
+    void SetUp() override {
+        SocialTest::SetUp();
+        EnterClientFolder();
+        g_gameState.m_luaScript.reset();
+    }
+    void TearDown() override {
+        g_gameState.m_luaScript.reset();
+        if (CMapPropertyMgr::GetInstance())
+            CMapPropertyMgr::DestroyInstance();
+        SocialTest::TearDown();
+    }
+    /// A data script (under the scripts' folder) that appends its name to the global `Ran`.
+    static void Recorder(const std::string& name, const std::string& more = "") {
+        WriteAll("data/LuaFiles514/" + Slashes(name) + ".lua",
+                 "Ran = Ran or {}\nRan[#Ran + 1] = '" + Escaped(name) + "'\n" + more);
+    }
+    /// A file of the client folder itself (no scripts' folder) that records itself the same way.
+    static void UserRecorder(const std::string& name, const std::string& more = "") {
+        WriteAll(Slashes(name) + ".lua", "Ran = Ran or {}\nRan[#Ran + 1] = '" + Escaped(name) + "'\n" + more);
+    }
+    static std::string Escaped(const std::string& s) {
+        std::string out;
+        for (char c : s)
+            out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return out;
+    }
+    static std::string Slashes(std::string s) {
+        for (char& c : s)
+            if (c == '\\')
+                c = '/';
+        return s;
+    }
+    static std::vector<std::string> Ran() {
+        std::vector<std::string> out;
+        lua_State* L = g_gameState.m_luaScript->GetState();
+        lua_getglobal(L, "Ran");
+        for (int i = 1; lua_istable(L, -1); ++i) {
+            lua_rawgeti(L, -1, i);
+            if (!lua_isstring(L, -1)) {
+                lua_pop(L, 1);
+                break;
+            }
+            out.emplace_back(lua_tostring(L, -1));
+            lua_pop(L, 1);
+        }
+        lua_settop(L, 0);
+        return out;
+    }
+};
+
+TEST_F(StartupData, DataScriptsRunInTheChainsOrder) {
+    // A sample of the chain, written out of order on purpose; the user files have no prefix.
+    const std::vector<std::string> order = {
+        "Lua Files\\DataInfo\\ChangeDirectoryList",
+        "Lua Files\\HotKey",
+        "SaveData\\UserKeys",
+        "Lua Files\\Emotion\\EmotionList_F",
+        "Lua Files\\DataInfo\\accName",
+        "xofyldas",
+        "Lua Files\\ChatWndInfo\\ChatWndInfo",
+        "Lua Files\\ChatWndInfo\\ChatWndInfo_F",
+        "Lua Files\\SkillInfoz\\skilltreeview",
+        "System\\LuaFiles514\\OptionInfo",
+        "Lua Files\\OptionInfo\\CmdInfo",
+        "Lua Files\\OptionInfo\\OptionInfo_F",
+        "SaveData\\OptionInfo",
+        "Lua Files\\SprEditInfo\\SmallLayerDir_female",
+        "Lua Files\\SprEditInfo\\_New_2DLayerDir_F",
+        "Lua Files\\SprEditInfo\\_New_SmallLayerDir_female",
+        "Lua Files\\DataInfo\\ShadowTable_F",
+        "Lua Files\\datainfo\\tb_cashshop_banner",
+    };
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const bool user = it->rfind("SaveData", 0) == 0 || it->rfind("System", 0) == 0;
+        user ? UserRecorder(*it) : Recorder(*it);
+    }
+    g_gameState.LoadLuaFiles();
+    EXPECT_EQ(Ran(), order);
+    EXPECT_EQ(g_gameState.m_isNew2DLayerTable, 1);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(StartupData, ASavedChatLayoutStandsOnlyWhenItDefinesTheFirstSubWindow) {
+    const std::string saved = "SaveData\\ChatWndInfo_U", standard = "Lua Files\\ChatWndInfo\\ChatWndInfo";
+    struct Case {
+        const char* what;
+        bool savedFile;
+        const char* savedBody;
+        std::vector<std::string> ran;
+    } cases[] = {
+        {"no saved layout", false, "", {standard}},
+        {"a saved layout with the table", true, "ChatSubWnd_1 = {}\n", {saved}},
+        {"a saved layout without it", true, "ChatSubWnd_2 = {}\n", {saved, standard}},
+        {"a saved layout that does not run", true, "ChatSubWnd_1 = {\n", {standard}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all("SaveData");
+        g_gameState.m_luaScript.reset();
+        Recorder(standard);
+        if (c.savedFile)
+            WriteAll("SaveData/ChatWndInfo_U.lua", std::string("Ran = Ran or {}\nRan[#Ran + 1] = '") +
+                                                       "SaveData\\\\ChatWndInfo_U'\n" + c.savedBody);
+        g_gameState.LoadLuaFiles();
+        EXPECT_EQ(Ran(), c.ran) << c.what;
+    }
+}
+
+TEST_F(StartupData, WithoutTheNewLayerTablesTheChainSaysSoAndGoesOn) {
+    Recorder("Lua Files\\SprEditInfo\\_New_BigLayerDir_male");
+    Recorder("Lua Files\\DataInfo\\NpcLocationRadius");
+    g_gameState.LoadLuaFiles();
+    EXPECT_EQ(Ran(), std::vector<std::string>{"Lua Files\\DataInfo\\NpcLocationRadius"});
+    EXPECT_EQ(boxes, std::vector<std::string>{"NO!! 2D_LAYER_NEW_TABLE"});
+    EXPECT_EQ(g_gameState.m_isNew2DLayerTable, 0);
+}
+
+TEST_F(StartupData, TheChainMakesTheDataFolderAndReadsTheDragSwitch) {
+    Recorder("Lua Files\\ChatWndInfo\\ChatWndInfo_F", "CanDragWnd = 1\n");
+    g_gameState.LoadLuaFiles();
+    EXPECT_TRUE(std::filesystem::is_directory("data"));
+    EXPECT_EQ(g_gameState.m_bCanDragWnd, 1);
+    std::filesystem::remove_all("data");
+    Recorder("Lua Files\\ChatWndInfo\\ChatWndInfo_F", "CanDragWnd = 2\n");
+    g_gameState.m_luaScript.reset();
+    g_gameState.LoadLuaFiles();
+    EXPECT_EQ(g_gameState.m_bCanDragWnd, 0) << "only 1 lets windows be dragged";
+}
+
+TEST_F(StartupData, TheGeneratedFolderLoadsEveryTableWithoutABox) {
+    for (const auto& f : mkclient::DataTableFiles())
+        WriteAll(f.path, f.content);
+    for (const auto& f : mkclient::GameTableScripts())
+        WriteAll(f.path, f.content);
+    g_serverType = 2;
+    g_gameState.LoadDataFiles();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_FALSE(g_gameState.m_mapNameTable.empty());
+    EXPECT_FALSE(g_gameState.m_mp3NameTable.empty());
+    EXPECT_FALSE(g_gameState.m_indoorRswTable.empty());
+    EXPECT_FALSE(g_gameState.m_viewPointTable.empty());
+    EXPECT_FALSE(g_gameState.m_fogParameterTable.empty());
+    EXPECT_FALSE(g_gameState.m_mapPosTable.empty());
+    EXPECT_FALSE(g_gameState.m_minimapExceptionList.empty());
+    EXPECT_FALSE(g_gameState.m_buyingStoreItemIds.empty());
+    EXPECT_FALSE(g_gameState.m_shadowFactorTable.empty());
+    EXPECT_FALSE(g_gameState.m_blinkTable.empty());
+    EXPECT_EQ(g_gameState.m_chatCommandTable.size(), 299u);
+    EXPECT_EQ(g_gameState.m_shortCutList.size(), 10u);
+    EXPECT_EQ(g_gameState.m_maxLevelTable[1], 175);
+    EXPECT_EQ(g_gameState.m_isNew2DLayerTable, 1);
+    EXPECT_EQ(g_gameState.GetHotKeyListSize(1), 40) << "46 interface keys, six not offered";
+    EXPECT_EQ(g_gameState.GetMapDisplayName("demo.rsw"), "Velmor Meadows");
+    EXPECT_EQ(g_gameState.m_subChatWndDefs[0].size(), 1u) << "the standard layout defined its tab";
+    g_serverType = 0;
+}
+
+TEST_F(StartupData, StatusDefaultsAndTheOptionSwitchesOfStartUp) {
+    g_gameState.m_isItemSnap = 1;
+    g_gameState.m_monsterSnapOn_NoSkill = 1;
+    g_gameState.m_isNoCtrl = 1;
+    g_gameState.m_bShowBattleFieldIcon = 0;
+    g_gameState.m_money = 500;
+    g_gameState.InitStatusDefaults();
+    EXPECT_EQ(g_gameState.m_charName, K("잠이들었던거야"));
+    EXPECT_EQ(g_gameState.m_bMakeMissEffect, 1);
+    EXPECT_EQ(g_gameState.m_isMonsterSnapActive, 1);
+    EXPECT_EQ(g_gameState.m_monsterSnapOn_Skill, 1);
+    EXPECT_EQ(g_gameState.m_monsterSnapOn_NoSkill, 0);
+    EXPECT_EQ(g_gameState.m_isItemSnap, 0);
+    EXPECT_EQ(g_gameState.m_isNoCtrl, 0);
+    EXPECT_EQ(g_gameState.m_bShowBattleFieldIcon, 1);
+    EXPECT_EQ(g_gameState.m_money, 0);
+}
+
+TEST_F(StartupData, MapInfoTableFillsRowsOf27WithCommentsAndTabs) {
+    std::string text = "// map types\r\n/* two lines\r\n of comment */ 1\t2 3\r\n";
+    for (int i = 3; i < 26; ++i)
+        text += "0 ";
+    text += "7 8 // the 28th value opens map type 1\r\n";
+    text += "123456789012345678 -4\r\n"; // a token cut to its first 15 characters
+    std::vector<std::array<int, 3>> got;
+    CGameState::ParseMapInfoTable(text, got);
+    ASSERT_EQ(got.size(), 30u);
+    EXPECT_EQ(got[0], (std::array<int, 3>{0, 0, 1}));
+    EXPECT_EQ(got[2], (std::array<int, 3>{0, 2, 3}));
+    EXPECT_EQ(got[26], (std::array<int, 3>{0, 26, 7}));
+    EXPECT_EQ(got[27], (std::array<int, 3>{1, 0, 8}));
+    EXPECT_EQ(got[28], (std::array<int, 3>{1, 1, 2147483647})) << "123456789012345 is beyond an int";
+    EXPECT_EQ(got[29], (std::array<int, 3>{1, 2, -4}));
+}
+
+TEST_F(StartupData, MapInfoTableStopsAfterThirtyMapTypes) {
+    std::string text;
+    for (int i = 0; i < 31 * 27; ++i)
+        text += std::to_string(i % 5) + " ";
+    std::vector<std::array<int, 3>> got;
+    CGameState::ParseMapInfoTable(text, got);
+    ASSERT_EQ(got.size(), 30u * 27u);
+    EXPECT_EQ(got.back()[0], 29);
+}
+
+TEST_F(StartupData, MapInfoTableGoesIntoTheMatrixOrReportsItsAbsence) {
+    ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
+    CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
+    WriteAll("data/MapInfoTable.scp", "0 0 0 0 0 0 0 0 0 5\r\n");
+    EXPECT_TRUE(g_gameState.LoadMapInfoTable());
+    EXPECT_EQ(props->GetProperty(0, 9), 5);
+    g_gameState.m_mapType = 0;
+    EXPECT_EQ(g_gameState.IsMapTypeProperty9(), 5);
+    EXPECT_EQ(g_gameState.IsMapTypeProperty15(), 0);
+
+    std::filesystem::remove("data/MapInfoTable.scp");
+    g_serviceType = 1;
+    EXPECT_FALSE(g_gameState.LoadMapInfoTable());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(props->GetProperty(0, 9), 0) << "another service clears the matrix";
+    g_serviceType = 0;
+    EXPECT_FALSE(g_gameState.LoadMapInfoTable());
+    EXPECT_EQ(boxes, std::vector<std::string>{"Load MapInfoTable Failed!"});
+}
+
+TEST_F(StartupData, TheFixedFunctionsComeFirstInTheirOrder) {
+    InstallScriptFunctions();
+    AddScriptFunction("AddEntryQueue", [](lua_State*) { return 0; });
+    const auto list = ScriptFunctionList();
+    std::vector<std::string> names;
+    for (const auto& [name, fn] : list)
+        names.push_back(name);
+    ASSERT_GE(names.size(), 22u);
+    const std::vector<std::string> first22(names.begin(), names.begin() + 22);
+    EXPECT_EQ(first22, (std::vector<std::string>{"TraceValue",
+                                                 "c_GetMsgString",
+                                                 "SetSubChatWndList",
+                                                 "SetSubChatWndOption",
+                                                 "c_ReqEmotion",
+                                                 "c_SetCmdOnOffList",
+                                                 "c_GetCmdOnOffValue",
+                                                 "c_AddSkillList",
+                                                 "c_AddNeedSkillList",
+                                                 "RGB",
+                                                 "c_ChangeDirectoryOfDatas",
+                                                 "SetEmitterInfo",
+                                                 "SetMagicFloorInfo",
+                                                 "SetEvilsPawInfo",
+                                                 "SetOtherEffectInfo",
+                                                 "SetAnimatedEmitterInfo",
+                                                 "AddItmeTokafraServiceMapList",
+                                                 "AddItmeToExceptionMiniMapPosList",
+                                                 "AddEntryQueue",
+                                                 "add_ingredient",
+                                                 "add_ingredient_lapine_upgrade_box",
+                                                 "add_cashshop_banner"}));
+}
+
+} // namespace

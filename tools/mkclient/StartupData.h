@@ -1,0 +1,226 @@
+#pragma once
+// The start-up data of a generated client folder: the message table, the map tables and the map
+// property matrix, the talk and monster-skill documents, and the data scripts of options, hot
+// keys, emotions, chat windows, layer tables, shadows, blinking items, navigation and the
+// service's level settings. Texts are written in the code page (Korean as CP949 bytes).
+#include "platform/text/Codepage.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mkclient {
+
+struct StartupFile {
+    std::string path;
+    std::string content;
+};
+
+/// The message table: one '#'-ended field per id, the ids the client asks for by name filled.
+inline std::string MessageTable() {
+    using plat::codepage::K;
+    const std::map<int, std::string> known = {
+        {187, K("알 수 없는곳")}, {544, "/!"},         {545, "/?"},
+        {546, K("/기쁨")},        {547, K("/하트")},   {548, K("/왕하트")},
+        {549, K("/땀")},          {550, K("/아하")},   {551, K("/짜증")},
+        {552, K("/화")},          {553, K("/돈")},     {554, "/..."},
+        {555, K("/감사")},        {556, K("/꽥")},     {557, K("/죄송")},
+        {558, K("/웃음")},        {559, K("/뻘뻘")},   {560, K("/긁적")},
+        {561, K("/최고")},        {562, K("/두리번")}, {563, K("/헉")},
+        {564, K("/오")},          {565, K("/엑스")},   {566, K("/헬프")},
+        {567, K("/가")},          {568, K("/엉엉")},   {569, K("/킥킥")},
+        {570, K("/쪽")},          {571, K("/쪽쪽")},   {572, K("/흥")},
+        {573, K("/응")},          {698, K("/최소화")}, {772, K("/찌릿")},
+        {773, K("/밥")},          {774, K("/멋져")},   {775, K("/메롱")},
+        {776, K("/부끄")},        {777, K("/쓱쓱")},   {778, K("/엠탐")},
+        {779, K("/질질")},        {780, K("/컴온")},   {781, K("/하품")},
+        {782, K("/축하")},        {783, K("/피탐")},   {945, K("/번쩍")},
+        {946, K("/빙빙")},        {947, K("/하아")},   {948, K("/덤덤")},
+        {949, K("/시끌")},        {950, K("/좌절")},   {951, K("/주사위")},
+        {2527, K("/한정판매")},   {2861, "/minimap"},  {3513, "/zoom"},
+        {3526, "Emblem Frame"},   {3532, "/frame"},
+    };
+    std::string table = "// message texts by id, one field each\r\n";
+    for (int id = 0; id < 3534; ++id) {
+        auto it = known.find(id);
+        table += (it == known.end() ? std::string("NO MSG") : it->second) + "#\r\n";
+    }
+    return table;
+}
+
+inline std::vector<StartupFile> StartupFiles() {
+    using plat::codepage::K;
+    const std::string lua = "data/LuaFiles514/Lua Files/";
+    std::vector<StartupFile> files = {
+        {"data/msgStringTable.txt", MessageTable()},
+        {"data/mp3NameTable.txt",
+         "// map file, music\r\ndemo.rsw#bgm\\01.mp3#\r\nvelmor.rsw#bgm\\01.mp3#\r\n"},
+        {"data/mapNameTable.txt",
+         "// map file, name shown\r\ndemo.rsw#Velmor Meadows#\r\nvelmor.rsw#Velmor#\r\n"
+         "velmor_cellar01.rsw#Velmor Cellar#\r\n"},
+        {"data/indoorRswTable.txt", "// indoor maps\r\nvelmor_cellar01.rsw#\r\n"},
+        {"data/ViewPointTable.txt", "velmor_cellar01.rsw#-45#300#0#-45#300#0#45#60#0#\r\n"},
+        {"data/fogParameterTable.txt", "demo.rsw#0.1#0.9#0xff9090a0#0.3#\r\n"},
+        {"data/mapPosTable.txt", "1@\r\n0#demo#300#300#360#350#\r\n0#velmor#320#360#330#370#\r\n"},
+        {"data/ExceptionMinimapNameTable.txt", "// maps without a minimap\r\nvelmor_cellar01#\r\n"},
+        {"data/BuyingStoreItemList.txt", "// items a buying store may ask for\r\n501#1201#4001#\r\n"},
+        {"data/MapInfoTable.scp",
+         "// map type properties: one row of 27 values per map type\r\n"
+         "/* 0: a plain field */\r\n"
+         "0\t0\t0\t0\t0\t0\t0\t1\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\r\n"
+         "/* 1: a town */\r\n"
+         "0\t0\t0\t0\t0\t0\t0\t1\t1\t0\t0\t0\t0\t0\t0\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\r\n"},
+        {"data/PetTalkTable.xml", "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n<pet_talk_table>\r\n"
+                                  "</pet_talk_table>\r\n"},
+        {"data/MonsterTalkTable.xml",
+         "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n<enemy_monster_talk_table>\r\n"
+         "</enemy_monster_talk_table>\r\n"},
+        {"data/MonsterSkillInfo.xml", "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n<skill_table>\r\n"
+                                      "</skill_table>\r\n"},
+        // Options: the factory values, the chat-command switches, and the functions the client
+        // calls; the saved file adds to both tables.
+        {"System/LuaFiles514/OptionInfo.lua",
+         "-- factory values of the options\n"
+         "OptionInfoList = {}\n"
+         "DefaultOptionInfoList = {\n"
+         "  Trilinear = 0, Effect_Volume = 100, Bgm_Volume = 100, AutoOpen1to1Window = 1,\n"
+         "  AutoOpen1to1Window_Friend = 1, PlaySound_Open1to1Window = 1, Simplicity_SkillList = 0,\n"
+         "  Show_SkillDescript = 0, ChangeChatMode = 1, LockMouse = 0, ChannelCopID = 0,\n"
+         "  Outdoor_ViewLatitude = -45.0, Outdoor_ViewDistance = 300.0, Indoor_ViewLatitude = -45.0,\n"
+         "  Indoor_ViewDistance = 300.0, SkinName = '<Basic Skin>', ShowBattleFieldIcon = 1, MouseExclusive "
+         "= 1,\n"
+         "  ISFULLSCREENMODE = 0, WIDTH = 1024, HEIGHT = 768, BITPERPIXEL = 16, SPRITEMODE = 2, TEXTUREMODE "
+         "= 2,\n"
+         "}\n"},
+        {lua + "OptionInfo/CmdInfo.lua",
+         "-- the chat-command switches and their factory values\n"
+         "DefaultCmdOnOffList = {\n"
+         "  ['/snap'] = 0, ['/skillsnap'] = 1, ['/itemsnap'] = 0, ['/noctrl'] = 0, ['/noshift'] = 0,\n"
+         "  ['/effect'] = 1, ['/fog'] = 1, ['/aura'] = 0, ['/aura2'] = 0, ['/lightmap'] = 0, ['/miss'] = 1,\n"
+         "  ['/bgm'] = 1, ['/sound'] = 1,\n"
+         "}\n"
+         "CmdOnOffList = {}\n"
+         "for k, v in pairs(DefaultCmdOnOffList) do CmdOnOffList[k] = v end\n"},
+        {lua + "OptionInfo/OptionInfo_F.lua",
+         "function l_GetOptionValue(key)\n"
+         "  local v = OptionInfoList[key]\n"
+         "  if v == nil then return -1 end\n"
+         "  return v\n"
+         "end\n"
+         "function l_GetDefaultOptionValue(key)\n"
+         "  local v = DefaultOptionInfoList[key]\n"
+         "  if v == nil then v = DefaultCmdOnOffList[key] end\n"
+         "  if v == nil then return -1 end\n"
+         "  return v\n"
+         "end\n"
+         "function SetCmdOnOffList()\n"
+         "  for cmd, v in pairs(CmdOnOffList) do c_SetCmdOnOffList(cmd, v) end\n"
+         "end\n"
+         "-- Starts the option file with the switches; the client appends its option lines.\n"
+         "function SaveToFileCmdOnOffValueEx(flag)\n"
+         "  local f = io.open('SaveData\\\\OptionInfo.lua', 'wb')\n"
+         "  if f == nil then return end\n"
+         "  f:write('-- saved options\\r\\n')\n"
+         "  local names = {}\n"
+         "  for cmd in pairs(CmdOnOffList) do names[#names + 1] = cmd end\n"
+         "  table.sort(names)\n"
+         "  for _, cmd in ipairs(names) do\n"
+         "    local v = c_GetCmdOnOffValue(cmd)\n"
+         "    if v >= 0 then f:write(string.format('CmdOnOffList[%q] = %d\\r\\n', cmd, v)) end\n"
+         "  end\n"
+         "  f:close()\n"
+         "end\n"},
+        // Emotions: the words come from the message table, so they follow the service.
+        {lua + "Emotion/EmotionList.lua",
+         "-- emotion numbers by message id\n"
+         "EmotionMsgIds = { [544] = 0, [545] = 1, [546] = 2, [547] = 3, [548] = 4, [549] = 5, [550] = 6,\n"
+         "  [551] = 7, [552] = 8, [553] = 9, [554] = 10 }\n"},
+        {lua + "Emotion/EmotionList_F.lua", "function ReqEmotionByMsgStr(word)\n"
+                                            "  for id, emotion in pairs(EmotionMsgIds) do\n"
+                                            "    if c_GetMsgString(id) == word then return emotion end\n"
+                                            "  end\n"
+                                            "  return -1\n"
+                                            "end\n"},
+        {lua + "ChatWndInfo/ChatWndInfo.lua", "-- the chat window's tabs: state, name, x, y, width, height\n"
+                                              "ChatSubWnd_1 = { 'On', 'General', 0, 0, 400, 120 }\n"
+                                              "SetSubChatWndList('On', 'General', 0, 0, 400, 120)\n"},
+        {lua + "ChatWndInfo/ChatWndInfo_F.lua", "CanDragWnd = 1\n"},
+        {lua + "SprEditInfo/_New_2DLayerDir_F.lua",
+         "-- layer order of the new layer tables\nNewLayerDir = {}\n"},
+        {lua + "SprEditInfo/_New_BigLayerDir_male.lua", "NewLayerDir.big_male = {}\n"},
+        {lua + "SprEditInfo/_New_BigLayerDir_female.lua", "NewLayerDir.big_female = {}\n"},
+        {lua + "SprEditInfo/_New_SmallLayerDir_male.lua", "NewLayerDir.small_male = {}\n"},
+        {lua + "SprEditInfo/_New_SmallLayerDir_female.lua", "NewLayerDir.small_female = {}\n"},
+        {lua + "DataInfo/ShadowTable.lua",
+         "-- shadow sizes of the jobs that differ from 1\nShadowFactors = { [1002] = 0.6, [1031] = 0.8 }\n"},
+        {lua + "DataInfo/ShadowTable_F.lua", "function ReqshadowFactor(job) local f = ShadowFactors[job] if "
+                                             "f == nil then return -1 end return f end\n"},
+        {lua + "transparentItem/transparentItem.lua",
+         "-- blinking items: item id, first and second alpha, period in ms\n"
+         "TransparentItems = { { 2301, 80, 255, 1200 } }\n"},
+        {lua + "transparentItem/transparentItem_f.lua", "function querytransparentiteminfo(row)\n"
+                                                        "  local r = TransparentItems[row]\n"
+                                                        "  if r == nil then return 0, 0, 0, 0 end\n"
+                                                        "  return r[1], r[2], r[3], r[4]\n"
+                                                        "end\n"},
+        {lua + "Navigation/Navi_f_krLoc.lua", "-- the route guide of the local server\nNaviTables = {}\n"},
+        {lua + "Navigation/Navi_Map_krLoc.lua", "NaviTables.maps = { { 'demo', 'Velmor Meadows' } }\n"},
+    };
+    // The level limits and auras: the same values for every server type of the home service.
+    const std::string settings =
+        "-- level limits and auras of this service\n"
+        "MaxLevelTable = { BaseLevel = 99, BaseLevel3rd = 175, BaseLevelExtend2 = 160, BaseLevelUpperJob = "
+        "99,\n"
+        "  BaseLevelHomun = 150, JobLevelNovice = 10, JobLevelSuperNovice = 99, JobLevelBase = 50,\n"
+        "  JobLevel2nd = 50, JobLevel3rd = 60, JobLevelExtend2 = 60, JobLevelUpperJob = 70,\n"
+        "  BaseLevelDoram = 175, JobLevelDoram = 60 }\n"
+        "Level99AuraTable = { Default99LvAura = 0, Default99LvAura_sub = 0, Baby99LvAura = 0,\n"
+        "  Baby99LvAura_sub = 0, SecondHigh99LvAura = 0, SecondHigh99LvAura_sub = 0, Homun99LvAura = 0,\n"
+        "  Homun99LvAura_sub = 0, Boss99LvAura_sub = 0 }\n"
+        "MaxLevelAuraTable = { Default150LvAura = 0, Default150LvAura_sub = 0, Default160LvAura = 0,\n"
+        "  Default160LvAura_sub = 0, HomunMaxLvAura = 0, HomunMaxLvAura_sub = 0 }\n"
+        "MakeableRace = { Doram = true }\n"
+        "function GetTableIntValueForC(name, key)\n"
+        "  local t = _G[name]\n"
+        "  if type(t) ~= 'table' or t[key] == nil then return -1 end\n"
+        "  return t[key]\n"
+        "end\n"
+        "function GetTableBoolValueForC(name, key)\n"
+        "  local t = _G[name]\n"
+        "  return type(t) == 'table' and t[key] == true\n"
+        "end\n";
+    for (const char* suffix : {"", "_qm", "_tol", "_tol_qm", "_indoor"})
+        files.push_back({lua + "service_korea/ExternalSettings_kr" + suffix + ".lua", settings});
+    return files;
+}
+
+/// The hot-key lists (counted from 1 as the scripts count them) and the functions the client reads
+/// them with: list 1 the behaviours, list 2 the interface (ids 100 on), list 3 the emotions.
+inline std::string HotKeyListScript() {
+    return "HotKeyList = { [1] = {}, [2] = {}, [3] = {} }\n"
+           "for i = 0, 9 do HotKeyList[1][i] = { 112 + i, 0, 'F' .. (i + 1), 'Skill bar ' .. (i + 1) } end\n"
+           "for i = 0, 45 do HotKeyList[2][i] = { 0, 0, '', 'Interface ' .. (100 + i) } end\n"
+           "HotKeyList[2][39] = { 80, 17, 'Ctrl + P', 'Replay play' }\n"
+           "HotKeyList[2][40] = { 83, 17, 'Ctrl + S', 'Replay stop' }\n"
+           "HotKeyList[2][41] = { 70, 17, 'Ctrl + F', 'Replay faster' }\n"
+           "for i = 0, 9 do HotKeyList[3][i] = { 48 + (i + 1) % 10, 18, 'Alt + ' .. (i + 1) % 10, '' } end\n"
+           "function GetOriginalHotKeyListSize(list)\n"
+           "  local l = HotKeyList[list]\n"
+           "  if l == nil then return 0 end\n"
+           "  local n = 0\n"
+           "  for _ in pairs(l) do n = n + 1 end\n"
+           "  return n\n"
+           "end\n"
+           "function GetHotKey(list, i)\n"
+           "  local e = HotKeyList[list] and HotKeyList[list][i]\n"
+           "  if e == nil then return 0, 0, '', '' end\n"
+           "  return e[1], e[2], e[3], e[4]\n"
+           "end\n"
+           "-- Puts a binding of the interface list back to its factory key.\n"
+           "function ResetTheHotKey(list, id, key, modifier)\n"
+           "  local e = HotKeyList[list + 1] and HotKeyList[list + 1][id - 100]\n"
+           "  if e ~= nil then e[1] = key e[2] = modifier end\n"
+           "end\n";
+}
+
+} // namespace mkclient
