@@ -8,6 +8,7 @@
 #include "data/lua/LuaScript.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
+#include "res/UIResourceMgr.h"
 #include "state/ItemListOps.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/UIWindow.h"
@@ -170,6 +171,25 @@ void CGameState::SetActorValue(int actorId, int value) {
 void CGameState::SetKindValue(int value, int kind) {
     if (kind >= 0 && kind < 3)
         m_kindValues[size_t(kind)] = value;
+}
+
+std::string CGameState::GetResourceNameAt(int index) const {
+    // The third of the seven file-name tables: the weapon folders of the jobs.
+    if (index < 0 || static_cast<size_t>(index) >= m_jobWeaponFolders.size())
+        return {};
+    return m_jobWeaponFolders[size_t(index)];
+}
+
+std::string CGameState::GetWeaponLayerActName(int job, int sex, int weaponType, int itemId,
+                                              int glowKind) const {
+    const CUIResourceMgr* mgr = CUIResourceMgr::GetInstance();
+    return mgr ? mgr->GetWeaponGlowName(0, job, sex, weaponType, itemId, glowKind) : std::string();
+}
+
+std::string CGameState::GetWeaponLayerSprName(int job, int sex, int weaponType, int itemId,
+                                              int glowKind) const {
+    const CUIResourceMgr* mgr = CUIResourceMgr::GetInstance();
+    return mgr ? mgr->GetWeaponGlowName(1, job, sex, weaponType, itemId, glowKind) : std::string();
 }
 
 int CGameState::MapHotKeySlot(int mode, int index) const {

@@ -176,6 +176,11 @@ class CGameState {
     const CItemRecord* FindCashShopItem(int tab, int itemId) const;
     void SetActorValue(int actorId, int value);
     void SetKindValue(int value, int kind);
+    /// An entry of the jobs' weapon folders; the empty text outside the table.
+    std::string GetResourceNameAt(int index) const;
+    /// The weapon layer's file names, with the trail suffixes of the glow kind.
+    std::string GetWeaponLayerActName(int job, int sex, int weaponType, int itemId, int glowKind) const;
+    std::string GetWeaponLayerSprName(int job, int sex, int weaponType, int itemId, int glowKind) const;
     /// The hot-key slot of a list's offered entry, -1 past the list.
     int MapHotKeySlot(int mode, int index) const;
     int ShortcutSlotIndex(int slot) const;

@@ -102,6 +102,8 @@ void CGameState::ReloadTextTables() {
     LoadMsgStringTable();
     g_wordFilter.Load("manner.txt");
     LoadItemTables();
+    LoadXmlTables();
+    LoadMapNameTable();
 }
 
 const char* CGameState::GetMonsterTalkSituationName(int situation) {

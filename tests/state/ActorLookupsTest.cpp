@@ -97,6 +97,14 @@ TEST_F(ActorLookups, ListAccessorsAndExchangeSlots) {
     EXPECT_FALSE(g_gameState.IsInSwapSet(13));
 }
 
+TEST_F(ActorLookups, ResourceNamesOutsideTheirTableAreEmpty) {
+    g_gameState.InitJobSpriteNames();
+    ASSERT_FALSE(g_gameState.m_jobWeaponFolders.empty());
+    EXPECT_EQ(g_gameState.GetResourceNameAt(0), g_gameState.m_jobWeaponFolders[0]);
+    EXPECT_EQ(g_gameState.GetResourceNameAt(-1), "");
+    EXPECT_EQ(g_gameState.GetResourceNameAt(static_cast<int>(g_gameState.m_jobWeaponFolders.size())), "");
+}
+
 TEST_F(ActorLookups, CashShopTabsOutsideTheTenFindNothing) {
     g_gameState.AddCashShopItem(3, Item(0, 1, 12210));
     ASSERT_NE(g_gameState.FindCashShopItem(3, 12210), nullptr);
