@@ -105,6 +105,15 @@ TEST_F(ActorLookups, ResourceNamesOutsideTheirTableAreEmpty) {
     EXPECT_EQ(g_gameState.GetResourceNameAt(static_cast<int>(g_gameState.m_jobWeaponFolders.size())), "");
 }
 
+TEST_F(ActorLookups, ASkillListPacketStopsAtWhatItsLengthCanSay) {
+    // 4 + 37 x 1771 = 65531 is the longest image a 16-bit length describes.
+    std::list<CSkillInfo> list(1772);
+    std::vector<uint8_t> packet;
+    CGameState::BuildSkillListPacket(packet, 0x10f, list);
+    ASSERT_EQ(packet.size(), 65531u);
+    EXPECT_EQ(packet[2] | (packet[3] << 8), 65531);
+}
+
 TEST_F(ActorLookups, CashShopTabsOutsideTheTenFindNothing) {
     g_gameState.AddCashShopItem(3, Item(0, 1, 12210));
     ASSERT_NE(g_gameState.FindCashShopItem(3, 12210), nullptr);
