@@ -3,6 +3,7 @@
 // user files, effect definitions, world-map lists and the window lists of boxes and banners.
 #include "state/ScriptFunctions.h"
 
+#include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "data/DataHooks.h"
@@ -278,6 +279,7 @@ void InstallScriptFunctions() {
         {"SetAnimatedEmitterInfo", SetAnimatedEmitterInfo},
         {"AddItmeTokafraServiceMapList", AddItmeTokafraServiceMapList},
         {"AddItmeToExceptionMiniMapPosList", AddItmeToExceptionMiniMapPosList},
+        {"AddEntryQueue", AddEntryQueue},
         {"add_ingredient", add_ingredient},
         {"add_ingredient_lapine_upgrade_box", add_ingredient_lapine_upgrade_box},
         {"add_cashshop_banner", add_cashshop_banner},

@@ -237,7 +237,7 @@ TEST_F(StartupData, MapInfoTableGoesIntoTheMatrixOrReportsItsAbsence) {
 
 TEST_F(StartupData, TheFixedFunctionsComeFirstInTheirOrder) {
     InstallScriptFunctions();
-    AddScriptFunction("AddEntryQueue", [](lua_State*) { return 0; });
+    AddScriptFunction("AddEntryQueue", [](lua_State*) { return 0; }); // the place is taken already
     const auto list = ScriptFunctionList();
     std::vector<std::string> names;
     for (const auto& [name, fn] : list)
