@@ -215,6 +215,7 @@ TEST_F(Options, TheOptionFileRoundTripsThroughTheGeneratedScripts) {
     EXPECT_NE(saved.find("CmdOnOffList[\"/itemsnap\"] = 1\r\n"), std::string::npos);
 
     vel::test::ResetGameState();
+    boxes.clear(); // a new record's feature managers look for their own files, not here
     ResetCamera();
     g_gameState.LoadLuaFiles();
     g_gameState.LoadOptionInfo();
