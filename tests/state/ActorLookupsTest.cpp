@@ -14,7 +14,7 @@ class ActorLookups : public SocialTest {};
 TEST_F(ActorLookups, ActorsAreFoundOnlyInTheGameModesWorld) {
     EXPECT_EQ(g_gameState.FindActor(7), nullptr) << "outside the game mode";
     CWorld& world = EnterGameMode();
-    CGameActor a;
+    CSkill a; // any concrete actor of the world
     a.m_gid = 7;
     world.m_actorList.push_back(&a);
     EXPECT_EQ(g_gameState.FindActor(7), &a);

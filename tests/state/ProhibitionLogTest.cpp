@@ -61,7 +61,7 @@ TEST_F(ProhibitionLog, RecordsAreReadUntilOneDoesNotFit) {
 
 TEST_F(ProhibitionLog, EachBanGrowsTheFileByOneRecord) {
     CWorld& world = EnterGameMode();
-    CGameActor target;
+    CSkill target; // any concrete actor of the world
     target.m_gid = 7;
     world.m_actorList.push_back(&target);
     m_gameMode->m_actorNames[7] = "Mira";
