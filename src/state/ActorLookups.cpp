@@ -28,11 +28,6 @@ bool IsHiddenHotKeyId(int id) {
 }
 } // namespace
 
-CGameActor* CGameState::FindActor(int actorId) const {
-    CGameMode* mode = CurrentGameMode();
-    return mode && mode->m_world ? mode->m_world->FindActor(actorId) : nullptr;
-}
-
 bool CGameState::HasStatus(int statusId) const { return IsStatusActive(statusId); }
 
 bool CGameState::IsStatusActive(int statusId) const {

@@ -105,7 +105,6 @@ class CGameState {
     const std::vector<std::string>& GetViewPoint(const char* mapName, int* found) const;
     const std::vector<std::string>& GetFogParameterText(const char* mapName, int* found) const;
     bool IsMinimapAllowed() const;
-    int IsBattleMap() const;
     int IsMapTypeProperty19() const;
     int IsMapTypeProperty17() const;
     int IsMapTypeProperty16() const;
@@ -145,8 +144,6 @@ class CGameState {
     void InitShadowFactors();
 
     // ---- actor lookups, predicates and small accessors (ActorLookups.cpp)
-    /// The actor of the current world while the game mode runs; null otherwise.
-    CGameActor* FindActor(int actorId) const;
     bool HasStatus(int statusId) const;
     bool IsStatusActive(int statusId) const;
     bool IsAdminAccount(int level) const;

@@ -323,11 +323,6 @@ bool CGameState::IsMinimapAllowed() const {
            m_minimapExceptionList.end();
 }
 
-int CGameState::IsBattleMap() const {
-    const CGameMode* mode = CurrentGameMode();
-    return mode && mode->m_world ? mode->m_world->m_isBattleMap : 0;
-}
-
 namespace {
 int CurrentMapProperty(int mapType, int property) {
     const CMapPropertyMgr* props = CMapPropertyMgr::GetInstance();
