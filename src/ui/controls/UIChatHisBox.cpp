@@ -199,34 +199,30 @@ void UIChatHisBox::DropOldestLines(int half) {
     UpdateScrollBars();
 }
 
-void UIChatHisBox::DropOldestItemLinks(int half) {
-    for (auto row = m_itemLinkRows.begin(); row != m_itemLinkRows.end();) {
+namespace {
+/// Moves link buttons up by the dropped line count; buttons whose line is gone are removed.
+template <class Rows, class Remove> void DropOldestLinkRows(Rows& rows, int half, Remove remove) {
+    for (auto row = rows.begin(); row != rows.end();) {
         for (auto it = row->begin(); it != row->end();) {
             (*it)->m_lineIndex -= half;
             if ((*it)->m_lineIndex < 0) {
-                RemoveChild(*it, true);
+                remove(*it);
                 it = row->erase(it);
             } else {
                 ++it;
             }
         }
-        row = row->empty() ? m_itemLinkRows.erase(row) : std::next(row);
+        row = row->empty() ? rows.erase(row) : std::next(row);
     }
+}
+} // namespace
+
+void UIChatHisBox::DropOldestItemLinks(int half) {
+    DropOldestLinkRows(m_itemLinkRows, half, [this](auto* button) { RemoveChild(button, true); });
 }
 
 void UIChatHisBox::DropOldestNaviLinks(int half) {
-    for (auto row = m_naviLinkRows.begin(); row != m_naviLinkRows.end();) {
-        for (auto it = row->begin(); it != row->end();) {
-            (*it)->m_lineIndex -= half;
-            if ((*it)->m_lineIndex < 0) {
-                RemoveChild(*it, true);
-                it = row->erase(it);
-            } else {
-                ++it;
-            }
-        }
-        row = row->empty() ? m_naviLinkRows.erase(row) : std::next(row);
-    }
+    DropOldestLinkRows(m_naviLinkRows, half, [this](auto* button) { RemoveChild(button, true); });
 }
 
 void UIChatHisBox::DropOldestStored() {
