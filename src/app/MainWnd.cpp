@@ -27,7 +27,6 @@ plat::Window* g_mainWnd = nullptr;
 std::string g_programFolder;
 int g_isAppActive = 1;
 int g_restorePending = 0;
-int g_heldKey = 0;
 
 namespace {
 std::unique_ptr<plat::Window> g_mainWndOwner;
@@ -82,8 +81,8 @@ intptr_t OnKeyDown(int key, intptr_t lparam) {
     if (g_windowMgr.OnKeyDown(key, lparam, firstPress))
         return 0;
     if (g_windowMgr.m_textInputEnabled == 0) {
-        // The key was a hot key: it must not also reach the chat line.
-        g_windowMgr.ResetChatInput();
+        // The key is not typed: it must not reach the chat line either.
+        g_windowMgr.ResetChatInputText();
         return 0;
     }
     if (g_windowMgr.IsChatEditFocused() && g_serviceType != 15 && g_windowMgr.UseShortcutKey(key, lparam))
@@ -92,7 +91,7 @@ intptr_t OnKeyDown(int key, intptr_t lparam) {
     if ((!focus || focus->SendMsg(nullptr, 256, key, lparam, 0, 0) != 3) && g_language)
         g_language->OnKeyDown(key, lparam);
     if (LetterShortcutActive())
-        g_windowMgr.ResetChatInput();
+        g_windowMgr.ResetChatInputText();
     return 0;
 }
 
@@ -298,8 +297,8 @@ intptr_t WndProc(plat::Window* w, uint32_t msg, uintptr_t wp, intptr_t lp) {
     case WM_KEYDOWN:
         return OnKeyDown(static_cast<int>(wp), lp);
     case WM_KEYUP:
-        if (g_heldKey == static_cast<int>(wp))
-            g_heldKey = 0;
+        if (g_gameState.m_repeatHotKey == static_cast<int>(wp))
+            g_gameState.m_repeatHotKey = 0;
         if (static_cast<int>(wp) == VK_SNAPSHOT)
             g_windowMgr.OnKeyDown(VK_SNAPSHOT, lp, 1);
         return 0;

@@ -14,8 +14,6 @@ extern std::string g_programFolder;
 extern int g_isAppActive;
 /// Set when the window comes back: the next game frame restores the device surfaces.
 extern int g_restorePending;
-/// A key the game holds down; forgotten when that key is released.
-extern int g_heldKey;
 
 /// 1 on success, 0 after the "Window Creation Failed" box.
 int CreateMainWindow();

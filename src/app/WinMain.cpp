@@ -47,6 +47,7 @@
 #include "res/GrannyAnimCache.h"
 #include "res/UIResourceMgr.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/WindowIdTable.h"
 #include "placeholders/ZizozSystemMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
@@ -449,6 +450,7 @@ int WinMain(const char* commandLine) {
     if (g_3dDevice.IsFullScreen())
         g_mainWnd->ShowCursor(false);
     g_windowMgr.SetScreenSize(g_renderer->GetWidth(), g_renderer->GetHeight());
+    RegisterWindowClasses();
     // Failed resource loads are told in the chat window from now on.
     ResourceErrorOutput().SetSink([](const char* text, uint32_t colour) {
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), colour, 0, 0);

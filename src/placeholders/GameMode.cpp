@@ -46,6 +46,8 @@ int TicksDue() {
 }
 } // namespace
 
+int g_cellMarkerSwitch = 0;
+
 CGameMode* CurrentGameMode() { return static_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
 
 CGameMode::CGameMode() { ++s_created; }

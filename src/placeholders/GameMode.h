@@ -12,6 +12,7 @@
 #include <string>
 
 class CWorld;
+class UIWindow;
 class CRenderObject;
 class CView;
 struct ray3d;
@@ -111,6 +112,10 @@ class CGameMode : public CMode {
     int m_zoomWindowFlag = 0;
     /// Shop signs react to clicks only while this is 1 (a chat command toggles it).
     int m_shopSignClickable = 0;
+    /// Set per map: the mini-map hot keys act only while it is set.
+    int m_miniMapFlag = 0;
+    /// The overlay windows the mode owns; hiding the interface leaves them alone.
+    UIWindow* m_overlayWnds[3] = {};
 
     /// Called at the end of every frame (tests).
     inline static std::function<void(CGameMode&)> s_onFrame;
@@ -123,6 +128,9 @@ class CGameMode : public CMode {
 
 /// The game mode when it is the current mode, else none.
 CGameMode* CurrentGameMode();
+/// While 1, the input step marks the attribute cell under the mouse (a hot key inverts it).
+extern int g_cellMarkerSwitch;
 } // namespace stand_in
 using stand_in::CGameMode;
 using stand_in::CurrentGameMode;
+using stand_in::g_cellMarkerSwitch;

@@ -28,7 +28,7 @@ int CLoginMode::Run() { return RunLoop(true); }
 void CLoginMode::OnInit(const char* worldName) {
     m_world = worldName ? worldName : "";
     m_nextSubState = g_loginStartState;
-    g_loginRating.Reset(g_serviceType);
+    g_windowMgr.m_loginRating.Reset(g_serviceType);
     // The login music, as the login mode starts it.
     if (CSoundMgr* sound = CSoundMgr::GetInstance()) {
         sound->StopBGM();
@@ -66,13 +66,13 @@ void CLoginMode::OnUpdate() {
         // The cursor and the fade are render primitives of this frame: added before it is drawn.
         g_renderer->ClearToBackground();
         if (ServiceShowsLoginRating(g_serviceType))
-            g_loginRating.DrawLoginRating();
+            g_windowMgr.DrawLoginRating();
         g_windowMgr.DrawBackground();
         g_windowMgr.RenderAll();
         DrawMouseCursor();
         ProcessFadeIn();
         g_renderer->DrawScene();
-        g_loginRating.DrawCornerCode();
+        g_windowMgr.DrawCornerCode();
         if (plat::DebugOutputOn())
             g_renderer->DrawStats();
         g_renderer->Flip(1);

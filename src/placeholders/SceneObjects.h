@@ -45,6 +45,8 @@ class CPlayer : public ::CGameActor {
     CPlayer();
     /// Stays until its owner removes it.
     bool OnProcess() override { return true; }
+    /// Launches the interface effect (164) on the player and keeps it.
+    virtual void LaunchInterfaceEffect() {}
 };
 
 /// A ground skill object; it waits to be removed while delayed messages are queued for it.

@@ -1,6 +1,6 @@
 #pragma once
 /// Stand-in for the other half of the window manager until it is built: making windows by id,
-/// the keyboard entry point, manager messages, non-modal boxes and the layout files. Those
+/// manager messages, non-modal boxes and the layout files. Those
 /// operations of `UIWindowMgr` (placeholders/WindowMgrOtherHalf.cpp) keep no record of what they
 /// are told; a test installs an observer (tests/support) to see the calls and script the answers.
 #include "ui/manager/UIWindowMgr.h"
@@ -18,10 +18,6 @@ class UIWindowMgrObserver {
     virtual void OnCall(const char* /*name*/) {}
     /// The manager's answer to the message.
     virtual intptr_t OnSendMsg(int /*msg*/, intptr_t /*a*/, intptr_t /*b*/) { return 0; }
-    /// True when the interface takes the key.
-    virtual bool OnKeyDown(int /*key*/, int /*firstPress*/) { return false; }
-    virtual bool IsHotKey(int /*key*/) { return false; }
-    virtual void OnChatReset() {}
     virtual void OnDrawBitmap(int /*x*/, int /*y*/, const char* /*name*/) {}
     /// A non-modal message box as "text|caption|type,flag|WxH".
     virtual void OnMessageBox(const std::string& /*summary*/) {}

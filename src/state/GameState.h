@@ -997,6 +997,16 @@ class CGameState {
     int m_storeSearchWndOpen = 0;
     /// The skill list shows its alternative display (its live picture is not redrawn every frame).
     int m_skillListAltMode = 0;
+    // 22c. values the keyboard routing reads and sets
+    /// 0 normal, 1 party, 2 guild, 3 clan.
+    int m_chatChannelMode = 0;
+    /// A key whose auto-repeat still runs hot keys; the key that last went to the hot-key check.
+    int m_repeatHotKey = 0;
+    int m_lastHotKey = 0;
+    /// Set while the automatic message window runs; Escape clears it.
+    int m_autoMessageOn = 0;
+    /// Set while the navigation is searching a route.
+    int m_navigationBusy = 0;
 
     // 23. job, sound and icon tables; the body state the drawn job reads
     std::vector<std::string> m_jobNames, m_jobSprNames, m_jobImfNames, m_jobWeaponFolders, m_jobPalNames;

@@ -42,8 +42,6 @@ void Quad(int left, int top, int right, int bottom, CTexture* texture) {
 }
 } // namespace
 
-UILoginRating g_loginRating;
-
 bool ServiceShowsLoginRating(int serviceType) {
     switch (serviceType) {
     case 0:

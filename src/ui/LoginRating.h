@@ -27,7 +27,5 @@ struct UILoginRating {
     int m_adultMark = 0;
 };
 
-/// The window manager's rating panel.
-extern UILoginRating g_loginRating;
 /// The services whose login screen shows the panel: 0, 1, 3 to 5, 7 to 12 and 14.
 bool ServiceShowsLoginRating(int serviceType);

@@ -154,7 +154,7 @@ void C3DCooRendering::CreateWindow() {
         return;
     }
     m_window = w;
-    g_windowMgr.AddWindow(w);
+    g_windowMgr.PushWindow(w);
 }
 
 void C3DCooRendering::SetImage(const std::string& path) {

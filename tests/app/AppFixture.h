@@ -128,7 +128,6 @@ class AppTest : public ::testing::Test {
         g_mouse = CMouse();
         g_isAppActive = 1;
         g_restorePending = 0;
-        g_heldKey = 0;
         g_windowMgr = UIWindowMgr();
         s_windows.reset();
         s_windows = std::make_unique<WindowMgrSpy>();

@@ -1,14 +1,54 @@
 #include "AppFixture.h"
 
 #include "data/lua/LuaScript.h"
+#include "placeholders/EditCtrl.h"
 #include "placeholders/FrameTicks.h"
 
+#include <lauxlib.h>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 
 using namespace plat;
 
 using MainWindow = AppTest;
+
+namespace {
+/// The game mode for key tests: it keeps the messages the hot keys send it, and the hot-key
+/// script binds F1, F5, Home and Alt+S to behaviours that message the mode.
+class KeyGameMode : public CGameMode {
+  public:
+    KeyGameMode() {
+        g_modeMgr.m_mode = this;
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        g_gameState.m_luaScript = std::make_unique<CLuaScript>();
+        g_gameState.m_luaScript->Open();
+        lua_State* L = g_gameState.m_luaScript->GetState();
+        luaL_dostring(L, "function GetBehaviorOfHotKey(key, mod)\n"
+                         "  if mod == 0 and (key == 112 or key == 116) then return 121 end\n" // F1, F5
+                         "  if mod == 18 and key == 83 then return 112 end\n"                 // Alt+S
+                         "  return -1\n"
+                         "end\n");
+        lua_settop(L, 0);
+    }
+    ~KeyGameMode() override {
+        g_modeMgr.m_mode = nullptr;
+        g_modeMgr.m_modeType = CModeMgr::MODE_LOGIN;
+    }
+    KeyGameMode(const KeyGameMode&) = delete;
+    KeyGameMode& operator=(const KeyGameMode&) = delete;
+    intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t) override {
+        messages.push_back({message, a});
+        return 0;
+    }
+    size_t Count(int message) const {
+        return static_cast<size_t>(std::count_if(messages.begin(), messages.end(),
+                                                 [message](const auto& m) { return m.first == message; }));
+    }
+    std::vector<std::pair<int, intptr_t>> messages;
+};
+} // namespace
 
 TEST_F(MainWindow, OpensCentredOrAtTheSavedPosition) {
     struct Case {
@@ -103,12 +143,13 @@ TEST_F(MainWindow, AltAloneAndAltLettersDoNotEnterAMenu) {
     g_mainWnd->InjectKey(VK_MENU, false);
     g_mainWnd->InjectKey(VK_MENU, true);
     g_mainWnd->InjectKey('S', true);
+    KeyGameMode mode;
     PumpMessages();
     EXPECT_EQ(g_isAppActive, 1);
     EXPECT_EQ(g_quitApp, 0);
-    // The interface saw the Alt combinations as system keys.
-    ASSERT_GE(s_windows->m_keyDowns.size(), 3u);
-    EXPECT_EQ(s_windows->m_keyDowns.back().key, 'S');
+    // The interface saw Alt+S as a system key: its hot key ran.
+    ASSERT_EQ(mode.messages.size(), 1u);
+    EXPECT_EQ(mode.messages[0], (std::pair<int, intptr_t>{42, 22}));
 }
 
 TEST_F(MainWindow, KeyDownGoesToTheInterfaceThenTheFocusThenTheText) {
@@ -119,42 +160,65 @@ TEST_F(MainWindow, KeyDownGoesToTheInterfaceThenTheFocusThenTheText) {
     g_mainWnd->InjectKey(VK_LEFT, true);
     g_mainWnd->InjectKey(VK_LEFT, true);
     PumpMessages();
-    ASSERT_EQ(s_windows->m_keyDowns.size(), 2u);
-    EXPECT_EQ(s_windows->m_keyDowns[0].firstPress, 1);
-    EXPECT_EQ(s_windows->m_keyDowns[1].firstPress, 0);
     ASSERT_EQ(focus.m_msgs.size(), 2u);
     EXPECT_EQ(focus.m_msgs[0].msg, 256);
     EXPECT_EQ(focus.m_msgs[0].a, VK_LEFT);
     EXPECT_EQ(s_language.m_caret, 1) << "the focus did not answer 3: the text object edits";
+
+    // Enter acts on its first press only; a repeat (bit 30 of the key data) is typing alone.
+    g_mainWnd->InjectKey(VK_RETURN, true);
+    g_mainWnd->InjectKey(VK_RETURN, true);
+    PumpMessages();
+    ASSERT_EQ(focus.m_msgs.size(), 5u);
+    EXPECT_EQ(focus.m_msgs[2].msg, 0) << "the Enter default of the first press";
+    EXPECT_EQ(focus.m_msgs[3].msg, 256);
+    EXPECT_EQ(focus.m_msgs[4].msg, 256) << "the repeat";
+    focus.m_msgs.clear();
 
     focus.m_answer = 3;
     g_mainWnd->InjectKey(VK_HOME, true);
     PumpMessages();
     EXPECT_EQ(s_language.m_caret, 1) << "the focused window consumed it";
 
-    s_windows->m_handledKeys = {VK_F1};
+    KeyGameMode mode;
     g_mainWnd->InjectKey(VK_F1, true);
     PumpMessages();
-    EXPECT_EQ(focus.m_msgs.size(), 3u) << "taken by the interface: the focus never sees it";
+    EXPECT_EQ(mode.Count(68), 1u);
+    EXPECT_EQ(focus.m_msgs.size(), 1u) << "taken by the interface: the focus never sees it";
     g_windowMgr.m_focus = nullptr;
 }
 
 TEST_F(MainWindow, AHotKeyResetsTheChatLineAndTypesNothing) {
     OpenWindow();
+    KeyGameMode mode;
+    UIWindow* chat = g_windowMgr.MakeWindow(1);
+    ASSERT_NE(chat, nullptr);
+    auto* line = new UIEditCtrl;
+    chat->AddChild(line);
+    line->SetText("half");
+    g_windowMgr.SetFocus(line);
     s_language.SetText("ab");
-    s_windows->m_hotKeys = {VK_HOME};
+    // The chat line is closed: keys are not typed, and the line forgets them.
     g_mainWnd->InjectKey(VK_HOME, true);
     g_mainWnd->InjectText("q");
     PumpMessages();
-    EXPECT_EQ(s_windows->m_chatResets, 1);
+    EXPECT_STREQ(line->GetText(), "");
     EXPECT_EQ(s_language.m_text, "ab");
-    EXPECT_EQ(s_language.m_caret, 2) << "Home was a hot key, not an editing key";
+    EXPECT_EQ(s_language.m_caret, 2) << "Home was not an editing key";
 
+    // Open, the line types; a hot key allowed while typing runs and types nothing.
+    g_windowMgr.m_chatMode = 1;
     g_mainWnd->InjectKey('W', true);
     g_mainWnd->InjectText("wx");
     g_mainWnd->InjectKey(VK_BACK, true);
     PumpMessages();
     EXPECT_EQ(s_language.m_text, "abw");
+    g_mainWnd->InjectKey(VK_F1 + 4, true);
+    g_mainWnd->InjectText("z");
+    PumpMessages();
+    EXPECT_EQ(mode.Count(68), 1u);
+    EXPECT_EQ(s_language.m_text, "abw");
+    g_windowMgr.m_focus = nullptr;
 }
 
 TEST_F(MainWindow, CharactersAreIgnoredWhileTheVideoWindowExists) {
@@ -162,6 +226,7 @@ TEST_F(MainWindow, CharactersAreIgnoredWhileTheVideoWindowExists) {
     g_windowMgr.MakeWindow(304);
     SpyWindow* video = WindowMgrSpy::Window(304);
     ASSERT_NE(video, nullptr);
+    KeyGameMode mode;
     g_mainWnd->InjectKey('A', true);
     g_mainWnd->InjectText("a");
     PumpMessages();
@@ -169,7 +234,7 @@ TEST_F(MainWindow, CharactersAreIgnoredWhileTheVideoWindowExists) {
     ASSERT_EQ(video->m_msgs.size(), 1u);
     EXPECT_EQ(video->m_msgs[0].msg, 0);
     EXPECT_EQ(video->m_msgs[0].a, 'A');
-    EXPECT_TRUE(s_windows->m_keyDowns.empty());
+    EXPECT_EQ(g_gameState.m_lastHotKey, 0) << "the interface never saw the key";
 }
 
 TEST_F(MainWindow, LetterShortcutsFromTheChatEditByScanCode) {
@@ -202,12 +267,13 @@ TEST_F(MainWindow, LetterShortcutsFromTheChatEditByScanCode) {
 
 TEST_F(MainWindow, PrintScreenGoesToTheInterfaceOnRelease) {
     OpenWindow();
+    KeyGameMode mode;
     g_mainWnd->InjectKey(VK_SNAPSHOT, true);
+    PumpMessages();
+    EXPECT_EQ(mode.Count(68), 0u);
     g_mainWnd->InjectKey(VK_SNAPSHOT, false);
     PumpMessages();
-    ASSERT_EQ(s_windows->m_keyDowns.size(), 1u);
-    EXPECT_EQ(s_windows->m_keyDowns[0].key, VK_SNAPSHOT);
-    EXPECT_EQ(s_windows->m_keyDowns[0].firstPress, 1);
+    EXPECT_EQ(mode.Count(68), 1u) << "one screenshot, on the release";
 }
 
 TEST_F(MainWindow, ActivationFollowsTheWindowAndResetsTheTicks) {

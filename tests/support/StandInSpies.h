@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -42,9 +41,6 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
         int msg;
         intptr_t a, b;
     };
-    struct KeyDown {
-        int key, firstPress;
-    };
 
     WindowMgrSpy() { Install(); }
     ~WindowMgrSpy() override {
@@ -67,12 +63,6 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
             m_chatLines.emplace_back(reinterpret_cast<const char*>(a));
         return m_sendMsgAnswer ? m_sendMsgAnswer(msg, a, b) : 0;
     }
-    bool OnKeyDown(int key, int firstPress) override {
-        m_keyDowns.push_back({key, firstPress});
-        return m_handledKeys.count(key) != 0;
-    }
-    bool IsHotKey(int key) override { return m_hotKeys.count(key) != 0; }
-    void OnChatReset() override { ++m_chatResets; }
     void OnDrawBitmap(int x, int y, const char* name) override {
         m_bitmaps.push_back(std::string(name) + "@" + std::to_string(x) + "," + std::to_string(y));
     }
@@ -81,11 +71,8 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
 
     /// The manager's answer to a message (0 when unset).
     std::function<intptr_t(int msg, intptr_t a, intptr_t b)> m_sendMsgAnswer;
-    std::set<int> m_handledKeys, m_hotKeys;
-    int m_chatResets = 0;
     std::vector<std::string> m_calls, m_chatLines, m_bitmaps, m_messageBoxes;
     std::vector<Sent> m_sent;
-    std::vector<KeyDown> m_keyDowns;
 };
 
 /// A text object that keeps the keys the input method took (the rest shows in its text).

@@ -140,6 +140,8 @@ TEST_F(SignBoardTest, TheCurrentMapGetsItsBoards) {
     auto* missing = dynamic_cast<C3DCooRendering*>(boards[3]);
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->m_window->m_w, 170) << "a missing picture keeps the created size";
+    ASSERT_FALSE(g_windowMgr.m_topLevel.empty());
+    EXPECT_EQ(g_windowMgr.m_topLevel.front(), missing->m_window) << "boards go under every window";
 
     // Each tick the window hangs centred above the projected point.
     picture->Render(mode->m_view ? mode->m_view->GetViewMatrix() : CMatrix{});

@@ -1,6 +1,9 @@
 // The manager's smaller services: replay options, broadcasts to groups of windows, detached chat
 // windows and the focus tests of the keyboard routing.
+#include "app/WebBrowser.h"
 #include "placeholders/MiniPartyWnd.h"
+#include "placeholders/NavigationWnd.h"
+#include "placeholders/RoulletteWnd.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -11,7 +14,8 @@
 
 namespace {
 
-enum { kMsgRefresh = 60, kMsgArrowLeft = 20, kMsgEscape = 1 };
+enum { kMsgRefresh = 60, kMsgArrowLeft = 20, kMsgEnterOrEscape = 0, kMsgControl = 6 };
+enum { kControlMemberUpdate = 34, kControlMinimise = 179 };
 
 struct OptionRow {
     std::initializer_list<int> options;
@@ -164,7 +168,7 @@ bool UIWindowMgr::PassEscapeToFocus() {
         kept = kept || w == p;
     if (p != chat && !kept)
         return false;
-    p->SendMsg(m_focus, kMsgEscape, 1, 0, 0, 0);
+    p->SendMsg(m_focus, kMsgEnterOrEscape, 1, 0, 0, 0);
     return true;
 }
 
@@ -234,6 +238,55 @@ void UIWindowMgr::RebuildMiniParty() {
     for (const auto& [memberId, position] : slots)
         if (const CPartyMemberInfo* member = FindPartyMember(memberId))
             MakeMiniPartyEntry(*member, position);
+}
+
+void UIWindowMgr::MakeMiniPartyWindows() {
+    const int n = g_gameState.GetPartyMemberCount();
+    for (int i = 0; i < n; ++i) {
+        CPartyMemberInfo member;
+        g_gameState.GetPartyMemberAt(member, i);
+        MINI_PARTY_SLOT slot;
+        g_gameState.FindMiniPartySlot(slot, member.m_accountId);
+        MakeMiniPartyEntry(member, slot.m_bValid ? slot.m_nSlot : 0);
+    }
+}
+
+bool UIWindowMgr::HasMiniPartyEntry(int memberId) const {
+    return std::any_of(m_miniPartyWnds.begin(), m_miniPartyWnds.end(),
+                       [memberId](const UIMiniPartyWnd* e) { return e->m_memberId == memberId; });
+}
+
+void UIWindowMgr::UpdateMiniPartyMember(int memberId, intptr_t a, intptr_t b) {
+    for (UIMiniPartyWnd* e : m_miniPartyWnds)
+        if (e->m_memberId == memberId) {
+            e->SendMsg(nullptr, kMsgControl, kControlMemberUpdate, memberId, a, b);
+            return;
+        }
+}
+
+bool UIWindowMgr::IsPopupDragging() const {
+    auto* popup = dynamic_cast<const UIDragMiniPartyWnd*>(m_dragWnd);
+    return popup && !popup->m_dropDone;
+}
+
+bool UIWindowMgr::AddWebBrowser(const plat::browser::Frame* frame, CWebBrowser* browser) {
+    if (!browser || m_webBrowsers.count(frame))
+        return false;
+    m_webBrowsers[frame].reset(browser);
+    return true;
+}
+
+void UIWindowMgr::SetRoulletteFlag() {
+    if (auto* roulette = dynamic_cast<UIRoulletteWnd*>(GetWindow(269)))
+        roulette->m_resultFlag = 1;
+}
+
+bool UIWindowMgr::IsFriendName(const std::string& name) const { return g_gameState.IsFriendNameExact(name); }
+
+void UIWindowMgr::CollapseNavigationWindow() {
+    auto* navigation = dynamic_cast<UINavigationV4Wnd*>(GetWindow(WID_NAVIGATION));
+    if (navigation && !g_gameState.m_navigationBusy && navigation->IsResultPanelOpen())
+        navigation->SendMsg(nullptr, kMsgControl, kControlMinimise, 0, 0, 0);
 }
 
 int UIWindowMgr::GetReplayOption(int option, int id) const {

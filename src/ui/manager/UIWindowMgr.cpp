@@ -9,6 +9,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/controls/SnapMgr.h"
+#include "ui/manager/WindowIdTable.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <algorithm>
@@ -103,6 +104,9 @@ UIWindowMgr& UIWindowMgr::operator=(UIWindowMgr&& other) {
 void UIWindowMgr::SetScreenSize(int w, int h) {
     m_screenWidth = w;
     m_screenHeight = h;
+    // The chat window starts in the lower left corner of this screen.
+    m_settings.chatWndX = 0;
+    m_settings.chatWndY = h - m_settings.chatWndHeight;
 }
 
 // ---------------------------------------------------------------- adding and finding
@@ -139,9 +143,67 @@ UIWindow* UIWindowMgr::GetWindow(int id) {
     return it == m_idMap.end() ? nullptr : it->second;
 }
 
-void UIWindowMgr::ShowWindow(int id, bool show) {
-    if (UIWindow* w = GetWindow(id))
-        w->SetShow(show ? 1 : 0);
+namespace {
+/// What ShowWindow does for one id.
+struct ShowRow {
+    int id;
+    enum Gate : uint8_t { None, ReplayChat, ReplayShortcut } gate;
+    /// Where the shown value is kept (null: nowhere).
+    int32_t* (*shownFlag)(UIWindowMgr& mgr);
+    enum Make : uint8_t { Never, Always, WhenShown } make;
+    bool onlyWhenChanged, raiseWhenShown, storeWhenHidden;
+    /// A window that follows this one's SetShow and raise (-1 none).
+    int companion;
+    bool result;
+};
+
+int32_t* ChatShownFlag(UIWindowMgr& m) { return &m.m_settings.chatWndShow; }
+int32_t* ShortcutShownFlag(UIWindowMgr& m) {
+    return &m.m_rects[UIRectInfo::SHORTCUT].extra[UIRectInfo::SINGLE_SHOW];
+}
+int32_t* SkillDescShownFlag(UIWindowMgr& m) { return &m.m_settings.skillDescribeShow; }
+int32_t* TooltipShownFlag(UIWindowMgr& m) { return &m.m_tooltipOpen; }
+
+constexpr ShowRow kShowRows[] = {
+    {WID_CHAT, ShowRow::ReplayChat, ChatShownFlag, ShowRow::Always, false, true, true, -1, true},
+    {15, ShowRow::None, nullptr, ShowRow::Always, true, true, false, -1, false},
+    {WID_SHORTCUT, ShowRow::ReplayShortcut, ShortcutShownFlag, ShowRow::Always, false, true, false, 159,
+     true},
+    {46, ShowRow::None, SkillDescShownFlag, ShowRow::WhenShown, false, true, true, -1, true},
+    {273, ShowRow::None, nullptr, ShowRow::Never, false, false, false, -1, true},
+    {276, ShowRow::None, TooltipShownFlag, ShowRow::WhenShown, false, false, false, -1, true},
+};
+} // namespace
+
+bool UIWindowMgr::ShowWindow(int id, bool show) {
+    const ShowRow* row = nullptr;
+    for (const ShowRow& r : kShowRows)
+        if (r.id == id)
+            row = &r;
+    if (!row)
+        return false;
+    if (g_replayPlaying && ((row->gate == ShowRow::ReplayChat && !ReplayShowsChat()) ||
+                            (row->gate == ShowRow::ReplayShortcut && !ReplayShowsShortcut())))
+        return false;
+    if (row->shownFlag)
+        *row->shownFlag(*this) = show ? 1 : 0;
+    auto apply = [&](int windowId) {
+        UIWindow* w = GetWindow(windowId);
+        if (!w && (row->make == ShowRow::Always || (row->make == ShowRow::WhenShown && show)))
+            w = MakeWindow(windowId);
+        if (!w)
+            return;
+        if (!row->onlyWhenChanged || (w->m_show != 0) != show)
+            w->SetShow(show ? 1 : 0);
+        if (show && row->raiseWhenShown)
+            BringToFront(w);
+        else if (!show && row->storeWhenHidden)
+            w->StoreInfo();
+    };
+    apply(id);
+    if (row->companion >= 0)
+        apply(row->companion);
+    return row->result;
 }
 
 UIWindow* UIWindowMgr::FindWindowBySerial(int serial) const {
@@ -639,6 +701,10 @@ void UIWindowMgr::NotifyItemListChanged() {
 }
 
 void UIWindowMgr::InvalidateDataWindows() {
+    // Once per frame: DrawBackground clears the flag.
+    if (m_dataRefreshDone)
+        return;
+    m_dataRefreshDone = true;
     for (UIWindow* w : m_topLevel)
         if (w->WantsDataRefresh())
             w->InvalidateAll();

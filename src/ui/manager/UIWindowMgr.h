@@ -3,6 +3,7 @@
 /// and the modal loop, destruction at a safe point of the frame, layout records, and the side
 /// registries (whisper, detached chat and compact party windows, web browsers, snap rectangles).
 #include "3dlib/Texture.h"
+#include "ui/LoginRating.h"
 #include "ui/SnapRect.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIRectInfo.h"
@@ -29,6 +30,14 @@ class Frame;
 namespace stand_in {
 class UIWindowMgrObserver;
 }
+
+/// The key-binding window's capture: while it is installed every key combination goes to it.
+class UIKeyCapture {
+  public:
+    virtual ~UIKeyCapture() = default;
+    /// The status of a key combination (0 Escape .. 4 complete, as GetHotKeyCode answers).
+    virtual void OnKeyCombination(int status) = 0;
+};
 
 /// Ids of windows and of the manager's own answers that several files name.
 inline constexpr int WID_BASICINFO = 0;
@@ -74,10 +83,12 @@ struct UIWindowMgrData {
     std::list<int> m_recentWindowIds;
     /// The frame window under the current left-button press, -1 when none.
     int m_lastPressedWindowId = -1;
-    /// 1 while typed keys go to the chat line rather than acting as hot keys.
+    /// 1 while the chat window's input line is open (typed keys go to the chat line rather
+    /// than acting as hot keys).
     uint8_t m_chatMode = 0;
     /// Set by `OnKeyDown` when the key goes on to the focused edit control and the text object.
     uint8_t m_textInputEnabled = 1;
+    /// Enter on an empty input line closes it, and Escape may close it.
     uint8_t m_bCanSetChatMode = 1;
     std::map<int, UIWindow*> m_subChatWnds;
     /// The chat text a command or window set for the game mode's next chat or whisper packet.
@@ -156,6 +167,20 @@ struct UIWindowMgrData {
     int m_whisperNameIndex = 0;
     /// Stand-in of the chat window's input test until the chat window is built.
     bool m_chatEditFocused = false;
+    // ---- keyboard routing ----
+    /// While set, every key combination goes to it.
+    UIKeyCapture* m_keyCaptureWnd = nullptr;
+    /// 0 the hide toggle was never used, 1 the interface is shown, 2 it is hidden.
+    int m_hideState = 0;
+    /// The windows the hide toggle shows again, by serial: a window closed in between is
+    /// simply not found.
+    std::vector<int> m_hiddenWindowSerials;
+    /// The colour of the mini-map zoom overlay, -1 while the zoom window is used instead.
+    uint32_t m_minimapZoomColour = 0xAAFFFFFFu;
+    /// The last line sent from the chat input (a chat macro sets it too).
+    std::string m_lastChatInput;
+    /// The login screen's rating panel.
+    UILoginRating m_loginRating;
 };
 
 class UIWindowMgr : public UIWindowMgrData {
@@ -195,7 +220,9 @@ class UIWindowMgr : public UIWindowMgrData {
     UIWindow* GetWindow(int id);
     /// True for the ids that have a dedicated member.
     static bool HasMember(int id);
-    void ShowWindow(int id, bool show);
+    /// Shows or hides the windows that keep a shown state (1, 15, 36, 46, 273, 276); the
+    /// answer is the id's own (false for every other id).
+    bool ShowWindow(int id, bool show);
     /// Moves a top-level window to the top.
     void BringToFront(UIWindow* window);
     /// Queued; the next input pass deletes it.
@@ -311,6 +338,9 @@ class UIWindowMgr : public UIWindowMgrData {
     /// The picture behind every window (null: none).
     void SetBackground(CBitmapRes* picture);
     void FreeBackground();
+    /// The login screen's rating panel, and its corner code text.
+    void DrawLoginRating() { m_loginRating.DrawLoginRating(); }
+    void DrawCornerCode() { m_loginRating.DrawCornerCode(); }
 
     // ---- messages, message boxes and replay blocks (ManagerMessages.cpp) ----
     intptr_t SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d);
@@ -353,11 +383,45 @@ class UIWindowMgr : public UIWindowMgrData {
     /// The compact party entries made again for the members that had one, at their places.
     void RebuildMiniParty();
     void MakeMiniPartyEntry(const CPartyMemberInfo& member, int position);
+    /// An entry for every party member, at its remembered place (0 when none).
+    void MakeMiniPartyWindows();
+    bool HasMiniPartyEntry(int memberId) const;
+    /// The first entry of the member gets the update (control 34 with the member and a, b).
+    void UpdateMiniPartyMember(int memberId, intptr_t a, intptr_t b);
+    /// The drag popup exists and is not closing.
+    bool IsPopupDragging() const;
+    /// Takes a browser for its frame; false (the caller keeps it) when the frame has one or the
+    /// browser is null.
+    bool AddWebBrowser(const plat::browser::Frame* frame, CWebBrowser* browser);
+    void SetRoulletteFlag();
+    bool IsFriendName(const std::string& name) const;
+    /// The navigation window folds its result panel while no route is being searched.
+    void CollapseNavigationWindow();
+
+    // ---- keyboard routing and hot keys (KeyRouting.cpp, HotKeyBehaviors.cpp) ----
+    /// True when a hot key or the Enter default used the key; sets m_textInputEnabled.
+    bool OnKeyDown(int key, intptr_t keyData, int firstPress);
+    /// The keys with a fixed meaning; always false.
+    bool OnSpecialKey(int key, int firstPress);
+    /// Runs the behaviour bound to the stored combination; true for a known behaviour id.
+    bool DoHotKeyBehavior(int status);
+    void SendChatMacro(int index);
+    void DoEmotionHotKey(int behaviour);
+    void ToggleHideWindows();
+    void FocusFirstControl();
+    void FocusLastControl();
+    void FocusNextControl();
+    void FocusPrevControl();
+    void OnArrowUp();
+    void OnArrowRight();
+    /// The chat input line forgets a key that was not typed.
+    void ResetChatInputText();
+    /// The last line typed into the chat input.
+    void SetLastChatInput(const std::string& text) { m_lastChatInput = text; }
+    const std::string& GetLastChatInput() const { return m_lastChatInput; }
+    bool IsChatEditFocused() const { return m_chatEditFocused || IsChatInputFocused(); }
 
     // ---- the other half, stand-ins until built (placeholders/WindowMgrOtherHalf.cpp) ----
-    bool OnKeyDown(int key, intptr_t keyData, int firstPress);
-    void ResetChatInput();
-    bool IsChatEditFocused() const { return m_chatEditFocused || IsChatInputFocused(); }
     void DrawBitmapAt(int x, int y, const char* name);
 
   private:
@@ -391,6 +455,11 @@ class UIWindowMgr : public UIWindowMgrData {
     /// Adds a box on top, makes it the modal window and runs the loop; then restores the focus.
     int RunModalBox(UIWindow* box, bool takeFocus);
     void SendTwoBytePacket(uint16_t id);
+    // Keyboard routing (KeyRouting.cpp).
+    void OnEscapeKey();
+    void OnTabKey();
+    /// Gives the focus to a child of the focus window's parent; first/last, or after/before it.
+    void MoveFocus(bool forward, bool toEnd);
 };
 
 extern UIWindowMgr g_windowMgr;

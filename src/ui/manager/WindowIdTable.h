@@ -121,6 +121,8 @@ void RegisterWindowClass(const char* className, WindowCreator creator);
 WindowCreator FindWindowClass(const char* className);
 /// Forgets every registration (tests).
 void ClearWindowClasses();
+/// Registers every window class that is built (start-up).
+void RegisterWindowClasses();
 
 /// What the factory makes for an id whose class is not built yet: a frame of the row's size
 /// showing the id and the class name.

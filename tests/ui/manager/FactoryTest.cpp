@@ -1,6 +1,7 @@
 #include "FactoryFixture.h"
 
 #include "data/tables/MapPropertyMgr.h"
+#include "ui/windows/ime/UIImeWnds.h"
 
 #include <algorithm>
 #include <set>
@@ -222,6 +223,22 @@ TEST_F(FactoryTest, RegisteredClassReplacesThePlaceholder) {
     EXPECT_EQ(lastArg, 1);
     EXPECT_EQ(log->m_show, 0) << "the sale log is made hidden";
     EXPECT_EQ(log->m_w, 450);
+}
+
+TEST_F(FactoryTest, InputMethodWindowsAreTheirOwnClasses) {
+    RegisterWindowClasses();
+    UIWindow* list = g_windowMgr.MakeWindow(51);
+    UIWindow* composition = g_windowMgr.MakeWindow(52);
+    UIWindow* strokes = g_windowMgr.MakeWindow(85);
+    EXPECT_NE(dynamic_cast<UICandidateWnd*>(list), nullptr);
+    ASSERT_NE(dynamic_cast<UICompositionWnd*>(composition), nullptr);
+    ASSERT_NE(dynamic_cast<UIKeyStrokeWnd*>(strokes), nullptr);
+    // 52: 34 x 34 at the origin; 85: 60 x 18 at (185 + (1024 - 640) / 2, 300 x 768 / 480 - 60).
+    EXPECT_EQ(std::vector<int>({composition->m_x, composition->m_y, composition->m_w, composition->m_h}),
+              std::vector<int>({0, 0, 34, 34}));
+    EXPECT_EQ(std::vector<int>({strokes->m_x, strokes->m_y, strokes->m_w, strokes->m_h}),
+              std::vector<int>({377, 420, 60, 18}));
+    EXPECT_EQ(g_windowMgr.MakeWindow(85), strokes) << "one of each";
 }
 
 TEST_F(FactoryTest, ScriptWindowsTakeTheirGeometryFromLua) {

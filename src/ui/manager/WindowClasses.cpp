@@ -1,0 +1,13 @@
+// The window classes that are built, bound to their names in the window id table.
+#include "ui/manager/WindowIdTable.h"
+#include "ui/windows/ime/UIImeWnds.h"
+
+namespace {
+template <class T> UIWindow* Make(int) { return new T; }
+} // namespace
+
+void RegisterWindowClasses() {
+    RegisterWindowClass("UICandidateWnd", Make<UICandidateWnd>);
+    RegisterWindowClass("UICompositionWnd", Make<UICompositionWnd>);
+    RegisterWindowClass("UIKeyStrokeWnd", Make<UIKeyStrokeWnd>);
+}
