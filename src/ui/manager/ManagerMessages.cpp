@@ -69,8 +69,9 @@ intptr_t UIWindowMgr::SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intpt
         if (PlaybackHidesChat())
             return 0;
         const char* text = reinterpret_cast<const char*>(a);
-        // The placeholders of missing message strings are never shown.
-        if (!text || std::strcmp(text, "No Msg") == 0 || std::strcmp(text, "NO MSG") == 0)
+        // The placeholders of missing message strings are never shown. The comparison reads no
+        // further than the placeholder's own length: the text is the chat window's to measure.
+        if (!text || std::strncmp(text, "No Msg", 7) == 0 || std::strncmp(text, "NO MSG", 7) == 0)
             return 0;
         if (UIWindow* chat = GetWindow(1))
             chat->SendMsg(nullptr, msg == 1 ? kMsgChatLine : kMsgChatLineAlt, a, b == 0 ? 0xFFFFFF : b, c, d);

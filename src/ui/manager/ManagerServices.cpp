@@ -40,11 +40,13 @@ const OptionRow kOptionRows[] = {
 
 } // namespace
 
-// The header's option bytes carry the show switches s0..s8 first, then the show-chat and
-// show-shortcut options and the three interface-recording options.
+// The header's option bytes are the recording options: the show switches s0..s8 (basic
+// information, equipment, items, skills, guild, party, chatting, shortcuts, status), so the chat
+// window follows s6 and the shortcut bar s7, as their hot keys do; bytes 11 to 13 are taken as the
+// interface-recording options.
 bool ReplayShowSwitch(int i) { return i >= 0 && i < 9 && CReplayMgr::GetInstance()->header.options[i] != 0; }
-bool ReplayShowsChat() { return CReplayMgr::GetInstance()->header.options[9] != 0; }
-bool ReplayShowsShortcut() { return CReplayMgr::GetInstance()->header.options[10] != 0; }
+bool ReplayShowsChat() { return ReplayShowSwitch(6); }
+bool ReplayShowsShortcut() { return ReplayShowSwitch(7); }
 bool ReplayRecordsInterface() {
     const uint8_t* o = CReplayMgr::GetInstance()->header.options;
     return o[11] && o[12] && o[13];

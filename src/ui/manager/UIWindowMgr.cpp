@@ -436,6 +436,10 @@ void UIWindowMgr::ClearWindowPointers() {
     m_whisperWnds.clear();
     m_pendingChatLines.clear();
     m_hotKeySuspended = 0;
+    m_messageBoxes.clear();
+    // The hide toggle starts over with the windows of the next map.
+    m_hiddenWindowSerials.clear();
+    m_hideState = 0;
 }
 
 // ---------------------------------------------------------------- closing by id

@@ -679,3 +679,14 @@ TEST_F(HotKeys, ChatWindowToggleInputLineAndReset) {
     EXPECT_STREQ(m_chatEdits[0]->GetText(), "");
     g_windowMgr.SetFocus(nullptr);
 }
+
+TEST_F(HotKeys, ReplayControlKeysOnlyDuringPlayback) {
+    SpyWindow* bar = Open(187);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Trace([] { return Press(139); }), "") << "not playing back";
+    g_replayPlaying = 1;
+    EXPECT_EQ(Trace([] { return Press(139); }), "187:6,379 187:35,0") << "pause, then the bar's own refresh";
+    EXPECT_EQ(Trace([] { return Press(140); }), "187:6,382");
+    EXPECT_EQ(Trace([] { return Press(141); }), "187:6,383");
+    EXPECT_EQ(Trace([] { return Press(112); }), "") << "a behaviour the replay does not allow";
+}

@@ -38,13 +38,16 @@ TEST_F(Services, ShowWindowByItsTable) {
         bool result;
         std::vector<int> madeShown; // windows that exist afterwards, with m_show 1
         std::vector<int> madeHidden;
+        int replayOption = -1; // the one recording option set for a replay
     } cases[] = {
         {"chat hidden: made, then hidden", 1, false, false, true, {}, {1}},
         {"chat shown", 1, true, false, true, {1}, {}},
-        {"chat in a replay without its option", 1, true, true, false, {}, {}},
+        {"chat in a replay without its option", 1, true, true, false, {}, {}, 7},
+        {"chat in a replay that shows chatting (s6)", 1, true, true, true, {1}, {}, 6},
         {"item drop count: made, answers false", 15, true, false, false, {15}, {}},
         {"shortcut bar and its quick slots", 36, true, false, true, {36, 159}, {}},
-        {"shortcut bar in a replay without its option", 36, true, true, false, {}, {}},
+        {"shortcut bar in a replay without its option", 36, true, true, false, {}, {}, 6},
+        {"shortcut bar in a replay that shows shortcuts (s7)", 36, true, true, true, {36, 159}, {}, 7},
         {"skill description not made to be hidden", 46, false, false, true, {}, {}},
         {"skill description", 46, true, false, true, {46}, {}},
         {"mini map is never made", 273, true, false, true, {}, {}},
@@ -58,6 +61,8 @@ TEST_F(Services, ShowWindowByItsTable) {
         g_replayPlaying = c.playback ? 1 : 0;
         auto& options = CReplayMgr::GetInstance()->header.options;
         std::memset(options, 0, sizeof options);
+        if (c.replayOption >= 0)
+            options[c.replayOption] = 1;
         EXPECT_EQ(g_windowMgr.ShowWindow(c.id, c.show), c.result) << c.what;
         g_replayPlaying = 0;
         std::vector<int> shown, hidden;
@@ -71,6 +76,7 @@ TEST_F(Services, ShowWindowByItsTable) {
                 << c.what << ": raised";
         }
     }
+    std::memset(CReplayMgr::GetInstance()->header.options, 0, sizeof CReplayMgr::GetInstance()->header.options);
     // The shown values are kept for the next map.
     g_windowMgr.ShowWindow(1, false);
     g_windowMgr.ShowWindow(36, true);
