@@ -22,7 +22,7 @@
 
 namespace {
 
-enum { kMsgHide = 0, kMsgClose = 2, kMsgControl = 6, kMsgReplayPause = 35, kMsgShortcutSlot = 41 };
+enum { kMsgEnter = 0, kMsgClose = 2, kMsgControl = 6, kMsgReplayPause = 35, kMsgShortcutSlot = 41 };
 enum { kMsgShortcutRow = 143, kMsgMenuRefresh = 60 };
 /// Mode messages.
 enum {
@@ -107,11 +107,11 @@ void MiniMapZoom(UIWindowMgr& mgr, int) {
     CGameMode* mode = CurrentGameMode();
     if (mgr.GetWindow(140) || !mode || !mode->m_miniMapFlag)
         return;
-    if (mgr.m_minimapZoomColour == 0xFFFFFFFFu) {
-        mgr.m_minimapZoomColour = 0xAAFFFFFFu;
+    if (mgr.m_settings.minimapArgb == 0xFFFFFFFFu) {
+        mgr.m_settings.minimapArgb = 0xAAFFFFFFu;
     } else if (!mgr.GetWindow(14)) {
         mgr.MakeWindow(14);
-        mgr.m_minimapZoomColour = 0xFFFFFFFFu;
+        mgr.m_settings.minimapArgb = 0xFFFFFFFFu;
     } else {
         mgr.DeleteWindow(14);
     }
@@ -197,7 +197,7 @@ void ChatInputToggle(UIWindowMgr& mgr, int) {
     auto* chat = dynamic_cast<UINewChatWnd*>(mgr.GetWindow(WID_CHAT));
     if (chat && (!mgr.m_focus || mgr.IsChatEditFocused()))
         chat->ToggleInput();
-    Send(mgr.m_focus, kMsgHide);
+    Send(mgr.m_focus, kMsgEnter);
 }
 
 void MenuRefresh(UIWindowMgr& mgr, int) { Send(mgr.GetWindow(WID_MENUICON), kMsgMenuRefresh); }

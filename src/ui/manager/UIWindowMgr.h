@@ -175,8 +175,6 @@ struct UIWindowMgrData {
     /// The windows the hide toggle shows again, by serial: a window closed in between is
     /// simply not found.
     std::vector<int> m_hiddenWindowSerials;
-    /// The colour of the mini-map zoom overlay, -1 while the zoom window is used instead.
-    uint32_t m_minimapZoomColour = 0xAAFFFFFFu;
     /// The last line sent from the chat input (a chat macro sets it too).
     std::string m_lastChatInput;
     /// The login screen's rating panel.

@@ -321,13 +321,13 @@ TEST_F(HotKeys, MessengerTabsMemorialWindowAndMiniMapZoom) {
     // The zoom cycle: overlay colour, then the zoom window, then closed.
     EXPECT_EQ(Trace([] { return Press(113); }), "") << "no mini map on this map";
     m_mode.m_miniMapFlag = 1;
-    g_windowMgr.m_minimapZoomColour = 0xFFFFFFFFu;
+    g_windowMgr.m_settings.minimapArgb = 0xFFFFFFFFu;
     EXPECT_EQ(Trace([] { return Press(113); }), "");
-    EXPECT_EQ(g_windowMgr.m_minimapZoomColour, 0xAAFFFFFFu);
+    EXPECT_EQ(g_windowMgr.m_settings.minimapArgb, 0xAAFFFFFFu);
     EXPECT_EQ(Trace([] { return Press(113); }), "+14");
-    EXPECT_EQ(g_windowMgr.m_minimapZoomColour, 0xFFFFFFFFu);
+    EXPECT_EQ(g_windowMgr.m_settings.minimapArgb, 0xFFFFFFFFu);
     EXPECT_EQ(Trace([] { return Press(113); }), "");
-    EXPECT_EQ(g_windowMgr.m_minimapZoomColour, 0xAAFFFFFFu);
+    EXPECT_EQ(g_windowMgr.m_settings.minimapArgb, 0xAAFFFFFFu);
     EXPECT_EQ(Trace([] { return Press(113); }), "-14");
     Open(140);
     EXPECT_EQ(Trace([] { return Press(113); }), "") << "not under the world map";
