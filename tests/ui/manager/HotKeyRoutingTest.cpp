@@ -11,10 +11,12 @@
 #include "placeholders/EditCtrl.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/NewChatWnd.h"
+#include "placeholders/SceneObjects.h"
 #include "platform/window/Input.h"
 #include "platform/window/WindowImpl.h"
 #include "replay/ReplayMgr.h"
 #include "state/GuildInfo.h"
+#include "world/World.h"
 
 #include <lauxlib.h>
 
@@ -689,4 +691,52 @@ TEST_F(HotKeys, ReplayControlKeysOnlyDuringPlayback) {
     EXPECT_EQ(Trace([] { return Press(140); }), "187:6,382");
     EXPECT_EQ(Trace([] { return Press(141); }), "187:6,383");
     EXPECT_EQ(Trace([] { return Press(112); }), "") << "a behaviour the replay does not allow";
+}
+
+TEST_F(HotKeys, CompanionsStandByAndThePlayerFollowsTheHiddenInterface) {
+    struct Companion : CGameActor {
+        bool HasHomunAI() override { return homun; }
+        bool HasMercenaryAI() override { return !homun; }
+        void SetInfoBlockA(const int32_t* block, int slot) override { blocks.emplace_back(slot, block[0]); }
+        bool homun = true;
+        std::vector<std::pair<int, int>> blocks;
+    };
+    struct Player : CPlayer {
+        void SendMsg(CGameObject*, int message, intptr_t a, intptr_t, intptr_t, intptr_t) override {
+            messages.emplace_back(message, a);
+        }
+        void LaunchInterfaceEffect() override { ++launches; }
+        std::vector<std::pair<int, intptr_t>> messages;
+        int launches = 0;
+    };
+    m_mode.m_world = new CWorld;
+    Companion homun, merc;
+    homun.m_gid = 5;
+    merc.m_gid = 6;
+    merc.homun = false;
+    m_mode.m_world->m_actorList = {&homun, &merc};
+    m_mode.m_world->m_markedIds = {5, 9};
+    g_gameState.m_homunId = 5;
+    g_gameState.m_homunOrders.moveOrder = 3;
+    EXPECT_TRUE(Press(126));
+    EXPECT_EQ(homun.blocks, (std::vector<std::pair<int, int>>{{0, 9}})) << "stand by: block 9 in slot 0";
+    EXPECT_TRUE(m_mode.m_world->m_markedIds.empty());
+    EXPECT_EQ(g_gameState.m_homunOrders.moveOrder, 0) << "the homunculus status is cleared";
+    EXPECT_TRUE(Press(127));
+    EXPECT_TRUE(merc.blocks.empty()) << "no mercenary";
+    g_gameState.m_mercId = 6;
+    Press(127);
+    EXPECT_EQ(merc.blocks, (std::vector<std::pair<int, int>>{{1, 9}}));
+
+    Player player;
+    m_mode.m_world->m_player = &player;
+    Press(116);
+    EXPECT_TRUE(player.messages.empty()) << "the first press only records";
+    Press(116); // nothing to close: hidden at once
+    EXPECT_EQ(player.messages, (std::vector<std::pair<int, intptr_t>>{{109, 164}}));
+    EXPECT_EQ(player.launches, 0);
+    Press(116);
+    EXPECT_EQ(player.launches, 1) << "shown again";
+    m_mode.m_world->m_player = nullptr;
+    m_mode.m_world->m_actorList.clear();
 }
