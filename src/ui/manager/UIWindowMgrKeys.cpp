@@ -74,7 +74,8 @@ void UIWindowMgr::FocusChatInput() {
 }
 
 int UIWindowMgr::GetHotKeyCode(int key, intptr_t keyData) {
-    if (m_modal && GetWindow(WID_HOTKEY))
+    // The key-binding window registers its capture; until it does, its being open counts.
+    if (m_modal && (m_keyCaptureWnd || GetWindow(WID_HOTKEY)))
         return 1;
     if (key == kKeyProcess) {
         const ScanRow* row = nullptr;

@@ -76,6 +76,17 @@ TEST_F(Keys, HotKeyCodesFromKeyKeyDataAndHeldModifiers) {
     g_windowMgr.m_lastHotKey = 5;
     EXPECT_EQ(g_windowMgr.GetHotKeyCode('B', 0x300001), 1);
     EXPECT_EQ(g_windowMgr.m_lastHotKey, 5);
+    // So does the key-binding capture with a modal box.
+    g_windowMgr.m_modal = nullptr;
+    g_windowMgr.DeleteWindow(156);
+    g_windowMgr.m_modal = &modal;
+    struct Capture : UIKeyCapture {
+        void OnKeyCombination(int) override {}
+    } capture;
+    g_windowMgr.m_keyCaptureWnd = &capture;
+    EXPECT_EQ(g_windowMgr.GetHotKeyCode('B', 0x300001), 1);
+    g_windowMgr.m_keyCaptureWnd = nullptr;
+    EXPECT_EQ(g_windowMgr.GetHotKeyCode('B', 0x300001), 4);
     g_windowMgr.m_modal = nullptr;
 }
 
