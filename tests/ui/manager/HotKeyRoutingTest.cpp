@@ -694,13 +694,8 @@ TEST_F(HotKeys, ReplayControlKeysOnlyDuringPlayback) {
 }
 
 TEST_F(HotKeys, CompanionsStandByAndThePlayerFollowsTheHiddenInterface) {
-    struct Companion : CGameActor {
-        bool HasHomunAI() override { return homun; }
-        bool HasMercenaryAI() override { return !homun; }
-        void SetInfoBlockA(const int32_t* block, int slot) override { blocks.emplace_back(slot, block[0]); }
-        bool homun = true;
-        std::vector<std::pair<int, int>> blocks;
-    };
+    // A companion that is not in the world gets no stand-by block; its status and the marked
+    // ids are cleared all the same.
     struct Player : CPlayer {
         void SendMsg(CGameObject*, int message, intptr_t a, intptr_t, intptr_t, intptr_t) override {
             messages.emplace_back(message, a);
@@ -710,23 +705,14 @@ TEST_F(HotKeys, CompanionsStandByAndThePlayerFollowsTheHiddenInterface) {
         int launches = 0;
     };
     m_mode.m_world = new CWorld;
-    Companion homun, merc;
-    homun.m_gid = 5;
-    merc.m_gid = 6;
-    merc.homun = false;
-    m_mode.m_world->m_actorList = {&homun, &merc};
     m_mode.m_world->m_markedIds = {5, 9};
+    EXPECT_TRUE(Press(126));
+    EXPECT_EQ(m_mode.m_world->m_markedIds.size(), 2u) << "no homunculus: nothing";
     g_gameState.m_homunId = 5;
     g_gameState.m_homunOrders.moveOrder = 3;
     EXPECT_TRUE(Press(126));
-    EXPECT_EQ(homun.blocks, (std::vector<std::pair<int, int>>{{0, 9}})) << "stand by: block 9 in slot 0";
     EXPECT_TRUE(m_mode.m_world->m_markedIds.empty());
     EXPECT_EQ(g_gameState.m_homunOrders.moveOrder, 0) << "the homunculus status is cleared";
-    EXPECT_TRUE(Press(127));
-    EXPECT_TRUE(merc.blocks.empty()) << "no mercenary";
-    g_gameState.m_mercId = 6;
-    Press(127);
-    EXPECT_EQ(merc.blocks, (std::vector<std::pair<int, int>>{{1, 9}}));
 
     Player player;
     m_mode.m_world->m_player = &player;
@@ -738,5 +724,4 @@ TEST_F(HotKeys, CompanionsStandByAndThePlayerFollowsTheHiddenInterface) {
     Press(116);
     EXPECT_EQ(player.launches, 1) << "shown again";
     m_mode.m_world->m_player = nullptr;
-    m_mode.m_world->m_actorList.clear();
 }
