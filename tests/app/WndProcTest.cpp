@@ -203,8 +203,8 @@ TEST_F(MainWindow, AHotKeyResetsTheChatLineAndTypesNothing) {
     g_mainWnd->InjectText("q");
     PumpMessages();
     EXPECT_STREQ(line->GetText(), "");
-    EXPECT_EQ(s_language.m_text, "ab");
-    EXPECT_EQ(s_language.m_caret, 2) << "Home was not an editing key";
+    EXPECT_EQ(s_language.m_text, "") << "the focused line and the text object forget together";
+    EXPECT_EQ(s_language.m_caret, 0);
 
     // Open, the line types; a hot key allowed while typing runs and types nothing.
     g_windowMgr.m_chatMode = 1;
@@ -212,12 +212,12 @@ TEST_F(MainWindow, AHotKeyResetsTheChatLineAndTypesNothing) {
     g_mainWnd->InjectText("wx");
     g_mainWnd->InjectKey(VK_BACK, true);
     PumpMessages();
-    EXPECT_EQ(s_language.m_text, "abw");
+    EXPECT_EQ(s_language.m_text, "w") << "q was never typed";
     g_mainWnd->InjectKey(VK_F1 + 4, true);
     g_mainWnd->InjectText("z");
     PumpMessages();
     EXPECT_EQ(mode.Count(68), 1u);
-    EXPECT_EQ(s_language.m_text, "abw");
+    EXPECT_EQ(s_language.m_text, "w");
     g_windowMgr.m_focus = nullptr;
 }
 
