@@ -175,8 +175,6 @@ struct UIWindowMgrData {
     /// The windows the hide toggle shows again, by serial: a window closed in between is
     /// simply not found.
     std::vector<int> m_hiddenWindowSerials;
-    /// The last line sent from the chat input (a chat macro sets it too).
-    std::string m_lastChatInput;
     /// The login screen's rating panel.
     UILoginRating m_loginRating;
 };
@@ -414,8 +412,6 @@ class UIWindowMgr : public UIWindowMgrData {
     void OnArrowRight();
     /// The chat input line forgets a key that was not typed.
     void ResetChatInputText();
-    /// The last line typed into the chat input.
-    void SetLastChatInput(const std::string& text) { m_lastChatInput = text; }
     const std::string& GetLastChatInput() const { return m_lastChatInput; }
     bool IsChatEditFocused() const { return m_chatEditFocused || IsChatInputFocused(); }
 
