@@ -6,6 +6,7 @@
 #include "effect/EffectMgr.h"
 #include "effect/EmitterEffect.h"
 #include "placeholders/GameMode.h"
+#include "state/ScriptFunctions.h"
 
 #include <algorithm>
 
@@ -260,15 +261,13 @@ void RegisterEffectToolFunctions(lua_State* L) {
 }
 
 void InstallEffectToolFunctions() {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    // The list is one hook: keep whatever another subsystem registered before and add ours.
-    auto previous = GetDataHooks().registerMainFunctions;
-    GetDataHooks().registerMainFunctions = [previous](lua_State* L) {
-        if (previous)
-            previous(L);
-        RegisterEffectToolFunctions(L);
-    };
+    // The five take their places in the main state's one registration list; the game state's
+    // argument-checking stand-ins for the same names then leave them in place.
+    AddScriptFunction("SetEmitterInfo", SetEmitterInfo);
+    AddScriptFunction("SetMagicFloorInfo", SetMagicFloorInfo);
+    AddScriptFunction("SetEvilsPawInfo", SetEvilsPawInfo);
+    AddScriptFunction("SetOtherEffectInfo", SetOtherEffectInfo);
+    AddScriptFunction("SetAnimatedEmitterInfo", SetAnimatedEmitterInfo);
+    if (!GetDataHooks().registerMainFunctions)
+        GetDataHooks().registerMainFunctions = RegisterScriptFunctions;
 }

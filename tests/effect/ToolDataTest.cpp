@@ -2,6 +2,7 @@
 
 #include "effect/EmitterEffect.h"
 #include "effect/Particle.h"
+#include "state/ScriptFunctions.h"
 
 using namespace effect_test;
 
@@ -159,4 +160,26 @@ TEST_F(ToolDataTest, KindZeroRestartsTheParticlesFromTheFields) {
     RunLua("SetAnimatedEmitterInfo(0, 8, 50, 50) SetAnimatedEmitterInfo(0, 0)");
     for (CParticle* p : a->Particles())
         EXPECT_EQ(p->m_size, 50.0f);
+}
+
+TEST(ToolDataRegistration, TheEffectFunctionsKeepTheirPlacesWhenTheGameStateFillsTheList) {
+    // Start-up installs the effect functions first, then the game state's own list: the main
+    // state must end up with the effect manager's functions, not the game state's stand-ins.
+    InstallEffectToolFunctions();
+    InstallScriptFunctions();
+    lua_State* L = luaL_newstate();
+    RegisterEffectToolFunctions(L);
+    for (const char* name : {"SetEmitterInfo", "SetMagicFloorInfo", "SetEvilsPawInfo",
+                             "SetOtherEffectInfo", "SetAnimatedEmitterInfo"}) {
+        lua_getglobal(L, name);
+        const lua_CFunction effects = lua_tocfunction(L, -1);
+        lua_pop(L, 1);
+        lua_CFunction listed = nullptr;
+        for (const auto& [n, fn] : ScriptFunctionList())
+            if (n == name)
+                listed = fn;
+        EXPECT_EQ(listed, effects) << name;
+    }
+    lua_close(L);
+    GetDataHooks().registerMainFunctions = nullptr;
 }
