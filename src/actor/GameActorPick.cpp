@@ -103,18 +103,7 @@ void CGameActor::RegisterPickArea(const CPickRect& rect, float screenX, float sc
                      : CGameState::IsCompanionJob(job) || m_actorKind == 9 || m_actorKind == 10 ? 4
                                                                                                 : 0;
         area->extra = m_statusExtra;
-        const int width = static_cast<int>(area->right - area->left);
-        if (width < m) {
-            const float grow = static_cast<float>((m - width) / 2);
-            area->left -= grow;
-            area->right += grow;
-        }
-        const int height = static_cast<int>(area->bottom - area->top);
-        if (height < m) {
-            const float grow = static_cast<float>((m - height) / 2);
-            area->top -= grow;
-            area->bottom += grow;
-        }
+        area->GrowToMinimum(m);
         g_actorPickNode.AddArea(area);
     }
     SetScreenPos(screenX, screenY);

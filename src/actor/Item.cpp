@@ -162,18 +162,7 @@ void CItem::RegisterPickArea(const CPickRect& r, float screenX, float screenY) {
         area->job = kGroundItemPickJob;
         area->kind = 1;
         const int m = MinimumPickSize();
-        const int width = static_cast<int>(area->right - area->left);
-        if (width < m) {
-            const float grow = static_cast<float>((m - width) / 2);
-            area->left -= grow;
-            area->right += grow;
-        }
-        const int height = static_cast<int>(area->bottom - area->top);
-        if (height < m) {
-            const float grow = static_cast<float>((m - height) / 2);
-            area->top -= grow;
-            area->bottom += grow;
-        }
+        area->GrowToMinimum(m);
         g_actorPickNode.AddArea(area);
     }
     SetScreenPos(screenX, screenY);

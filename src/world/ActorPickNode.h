@@ -15,6 +15,22 @@ struct CPickArea {
     int32_t kind = 0;
     int32_t extra = 0;
     float Priority() const { return nearDepth + farDepth; }
+    /// Widens a side shorter than `minimum` pixels evenly about its centre, so small sprites
+    /// stay clickable.
+    void GrowToMinimum(int minimum) {
+        const int width = static_cast<int>(right - left);
+        if (width < minimum) {
+            const float grow = static_cast<float>((minimum - width) / 2);
+            left -= grow;
+            right += grow;
+        }
+        const int height = static_cast<int>(bottom - top);
+        if (height < minimum) {
+            const float grow = static_cast<float>((minimum - height) / 2);
+            top -= grow;
+            bottom += grow;
+        }
+    }
 };
 
 class CActorPickNode {
