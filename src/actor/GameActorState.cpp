@@ -1,6 +1,7 @@
 #include "actor/ActorPoses.h"
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "placeholders/ActorStateValues.h"
 #include "placeholders/GameMode.h"
@@ -25,24 +26,6 @@ namespace {
 // Chat colours of the delayed hit lines (red in the low byte) and their channels.
 constexpr uint32_t kOwnLineColour = 0x00FFFF;
 constexpr uint32_t kPartyLineColour = 0xC8C8FF;
-
-/// Fills "%s" and "%d" of a message text with the arguments in order; other "%" signs stay.
-std::string FillMsg(const char* format, std::initializer_list<std::string> args) {
-    std::string out;
-    auto next = args.begin();
-    for (const char* p = format ? format : ""; *p; ++p) {
-        if (p[0] == '%' && p[1] == '%') {
-            out += '%';
-            ++p;
-        } else if (p[0] == '%' && (p[1] == 's' || p[1] == 'd') && next != args.end()) {
-            out += *next++;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
 
 /// An actor's name for a chat line: cut at its first "#", message 1604 when empty.
 std::string LineName(int gameId) {
@@ -492,20 +475,20 @@ void CGameActor::ProcessDelayedMsgs() {
         ACTOR_HIT_INFO& rec = *it;
         if (rec.value > 0) {
             std::string line1, line2;
-            const std::string value = std::to_string(rec.value);
+            const int value = rec.value;
             const uint32_t player = g_gameState.m_accountId;
             if (CGameState::IsPcJob(GetDisplayJob())) {
                 if (static_cast<uint32_t>(rec.actorA) == player)
-                    line1 = FillMsg(GetMsgString(1605), {LineName(rec.sourceId), value});
+                    line1 = FormatMsgText(GetMsgString(1605), {LineName(rec.sourceId), value});
                 else if (g_gameState.IsPartyMemberOnline(rec.actorA, true))
-                    line2 =
-                        FillMsg(GetMsgString(1606), {LineName(rec.actorA), LineName(rec.sourceId), value});
+                    line2 = FormatMsgText(GetMsgString(1606),
+                                          {LineName(rec.actorA), LineName(rec.sourceId), value});
             } else {
                 if (static_cast<uint32_t>(rec.sourceId) == player)
-                    line1 = FillMsg(GetMsgString(1607), {LineName(rec.actorA), value});
+                    line1 = FormatMsgText(GetMsgString(1607), {LineName(rec.actorA), value});
                 else if (g_gameState.IsPartyMemberOnline(rec.sourceId, true))
-                    line2 =
-                        FillMsg(GetMsgString(1608), {LineName(rec.sourceId), LineName(rec.actorA), value});
+                    line2 = FormatMsgText(GetMsgString(1608),
+                                          {LineName(rec.sourceId), LineName(rec.actorA), value});
             }
             if (!line1.empty())
                 g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line1.c_str()), kOwnLineColour, 15, 0);

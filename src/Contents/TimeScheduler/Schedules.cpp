@@ -2,6 +2,7 @@
 
 #include "app/DateTime.h"
 #include "app/ModeMgr.h"
+#include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
 #include "placeholders/GameMode.h"
@@ -27,48 +28,28 @@ void ChatLine(const std::string& text, uint32_t colour) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), colour, 0, 0);
 }
 
-/// The length of the integer conversion at `p` (just after its '%'), 0 when it is something else.
-size_t IntConversion(const char* p) {
-    size_t n = 0;
-    while (p[n] && std::strchr("-+ #0", p[n]))
-        ++n;
-    while (p[n] >= '0' && p[n] <= '9')
-        ++n;
-    if (p[n] == '.') {
-        ++n;
-        while (p[n] >= '0' && p[n] <= '9')
-            ++n;
-    }
-    return p[n] == 'd' || p[n] == 'i' ? n + 1 : 0;
-}
-
 } // namespace
 
 std::string FormatIntMessage(const char* format, const std::vector<int>& values) {
     if (!format)
         return std::string();
-    std::string out;
-    size_t used = 0;
-    for (const char* p = format; *p;) {
-        if (*p != '%') {
-            out += *p++;
-            continue;
-        }
-        if (p[1] == '%') {
-            out += '%';
-            p += 2;
-            continue;
-        }
-        const size_t n = IntConversion(p + 1);
-        if (n == 0 || used == values.size())
+    const std::string_view pattern(format);
+    size_t conversions = 0;
+    for (size_t at = pattern.find('%'); at != std::string_view::npos; at = pattern.find('%', at)) {
+        const MsgConversion conv = ParseMsgConversion(pattern, at);
+        if (conv.length == 0)
             return format;
-        const std::string spec(p, n + 1);
-        char buf[64];
-        std::snprintf(buf, sizeof buf, spec.c_str(), values[used++]);
-        out += buf;
-        p += n + 1;
+        if (conv.letter != '%') {
+            if (conv.letter != 'd' && conv.letter != 'i')
+                return format;
+            ++conversions;
+        }
+        at += conv.length;
     }
-    return used == values.size() ? out : std::string(format);
+    if (conversions != values.size())
+        return format;
+    std::vector<MsgArg> args(values.begin(), values.end());
+    return FormatMsgText(pattern, args);
 }
 
 // ---- play-time notices

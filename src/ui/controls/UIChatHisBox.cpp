@@ -21,10 +21,6 @@ constexpr int kPlaceholderNameMsg = 581;
 /// A message is kept whole only up to this many lines.
 constexpr size_t kMaxMessageLines = 23;
 
-bool HasItemLinkTag(const std::string& t) {
-    return t.find(tags::kItemL) != std::string::npos || t.find(tags::kItemLEnd) != std::string::npos;
-}
-
 int Len(const std::string& s) { return static_cast<int>(s.size()); }
 } // namespace
 

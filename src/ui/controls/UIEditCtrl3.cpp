@@ -31,10 +31,6 @@ enum {
 constexpr int kNaviLinkId = 415;
 constexpr int kBarOffset = 10;
 
-bool HasItemLinkTag(const std::string& text) {
-    return text.find(tags::kItemL) != std::string::npos || text.find(tags::kItemLEnd) != std::string::npos;
-}
-
 uint32_t Opaque(int r, int g, int b) {
     return 0xFF000000u | static_cast<uint32_t>(b & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
            static_cast<uint32_t>(r & 0xFF);

@@ -2,6 +2,7 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "placeholders/LoginMode.h"
 #include "platform/time/Time.h"
@@ -29,7 +30,9 @@ enum {
     kMsgDeleteTime = 3349,
 };
 
-std::string SelectCharacterName(const char* file) { return UiFolderPrefix() + "select_character_ver3\\" + file; }
+std::string SelectCharacterName(const char* file) {
+    return UiFolderPrefix() + "select_character_ver3\\" + file;
+}
 
 std::string JobIconName(int job) {
     char name[48];
@@ -37,40 +40,6 @@ std::string JobIconName(int job) {
     return UiFolderPrefix() + "renewalparty\\" + name;
 }
 
-/// Fills the first number conversion of a message pattern with each value in turn ("%d", "%02d"
-/// and the like); everything else is copied as it stands.
-std::string FillNumbers(const char* pattern, std::initializer_list<int> values) {
-    std::string out;
-    auto next = values.begin();
-    for (const char* p = pattern ? pattern : ""; *p; ++p) {
-        if (*p != '%') {
-            out += *p;
-            continue;
-        }
-        const char* q = p + 1;
-        while (*q == '0' || (*q >= '1' && *q <= '9'))
-            ++q;
-        if (*q == 'd' && next != values.end()) {
-            char spec[16];
-            const size_t flags = static_cast<size_t>(q - p - 1);
-            if (flags > 8) {
-                out += *p;
-                continue;
-            }
-            std::snprintf(spec, sizeof spec, "%%%.*sd", static_cast<int>(flags), p + 1);
-            char buf[32];
-            std::snprintf(buf, sizeof buf, spec, *next++);
-            out += buf;
-            p = q;
-        } else if (*q == '%') {
-            out += '%';
-            p = q;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
 } // namespace
 
 // ---------------------------------------------------------------- UITextButton
@@ -121,7 +90,8 @@ void UITextButton::OnDraw() {
     if (m_parent)
         m_parent->Invalidate();
     if (m_outlined)
-        TextOutOutlined(1, 1, m_shownText.c_str(), 0, m_currentColor, m_outlineColor, m_fontIndex, m_fontHeight, 0);
+        TextOutOutlined(1, 1, m_shownText.c_str(), 0, m_currentColor, m_outlineColor, m_fontIndex,
+                        m_fontHeight, 0);
     else
         TextOut(1, 1, m_shownText.c_str(), 0, m_fontIndex, m_fontHeight, m_currentColor, 0);
     if (m_underlined)
@@ -254,7 +224,8 @@ const CharacterSlotRecord* UISlotBmpButton::Record() const {
     CMode* mode = g_modeMgr.m_mode;
     if (m_charIndex < 0 || !mode)
         return nullptr;
-    return reinterpret_cast<const CharacterSlotRecord*>(mode->SendMsg(kModeCharacterRecord, m_charIndex, 0, 0));
+    return reinterpret_cast<const CharacterSlotRecord*>(
+        mode->SendMsg(kModeCharacterRecord, m_charIndex, 0, 0));
 }
 
 void UISlotBmpButton::SetCharacter(int index) {
@@ -276,8 +247,8 @@ void UISlotBmpButton::OnDraw() {
     DrawBitmap(0, 0, StateBitmap(), false);
     if (!m_disabled && m_selected)
         DrawBitmap(0, 0,
-                   GetUiBitmap(SelectCharacterName(m_slotKind == 0 ? "img_slot2_select.bmp"
-                                                                   : "img_slot_select.bmp")),
+                   GetUiBitmap(
+                       SelectCharacterName(m_slotKind == 0 ? "img_slot2_select.bmp" : "img_slot_select.bmp")),
                    false);
     if (m_slot == 0 && g_charCount == 0) {
         DrawBitmap(m_w / 2 - 46, 26, GetUiBitmap(SelectCharacterName("balloon.bmp")), false);
@@ -295,8 +266,8 @@ void UISlotBmpButton::OnDraw() {
         const plat::DateTime t = plat::LocalTimeOf(static_cast<std::time_t>(record->deleteTime));
         const bool passed = record->deleteTime <= static_cast<int64_t>(plat::WallClock());
         const uint32_t colour = passed ? 0xFF0000 : 0x0000FF;
-        const std::string date = FillNumbers(GetMsgString(kMsgDeleteDate), {t.month, t.day});
-        const std::string time = FillNumbers(GetMsgString(kMsgDeleteTime), {t.hour, t.minute, t.second});
+        const std::string date = FormatMsgText(GetMsgString(kMsgDeleteDate), {t.month, t.day});
+        const std::string time = FormatMsgText(GetMsgString(kMsgDeleteTime), {t.hour, t.minute, t.second});
         TextOut(79 - GetTextWidth(date.c_str(), 0, 0, 11, 0) / 2, 40, date.c_str(), 0, 0, 11, colour, 0);
         TextOut(79 - GetTextWidth(time.c_str(), 0, 0, 11, 0) / 2, 52, time.c_str(), 0, 0, 11, colour, 0);
     }

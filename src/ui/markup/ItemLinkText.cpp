@@ -64,3 +64,11 @@ std::string ExpandItemLinks(UIWindow* window, const std::string& text) {
     out += rest;
     return out;
 }
+
+bool HasItemLinkTag(const std::string& text) {
+    return text.find(tags::kItemL) != std::string::npos || text.find(tags::kItemLEnd) != std::string::npos;
+}
+
+bool HasNaviLinkTag(const std::string& text) {
+    return text.find(tags::kNaviL) != std::string::npos || text.find(tags::kNaviLEnd) != std::string::npos;
+}

@@ -17,3 +17,7 @@ bool FindItemLinkSpan(std::string& rest, std::string& payload, size_t& position,
 /// The text with every decodable span replaced by its caption; undecodable spans and stray tags
 /// stay as they are.
 std::string ExpandItemLinks(UIWindow* window, const std::string& text);
+/// True when the text holds "<ITEML>" or "</ITEML>".
+bool HasItemLinkTag(const std::string& text);
+/// True when the text holds "<NAVIL>" or "</NAVIL>".
+bool HasNaviLinkTag(const std::string& text);

@@ -1,11 +1,15 @@
 #include "ui/markup/TagCodec.h"
 
+#include "base/MsgFormat.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
+#include "data/tables/MsgString.h"
 #include "ui/markup/TagNames.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 CTagCodec* g_tagCodec = nullptr;
 
@@ -54,6 +58,30 @@ bool ContainsUnknownItem(const std::string& name) {
 }
 
 constexpr size_t Len(const char* s) { return std::char_traits<char>::length(s); }
+
+constexpr int kMsgNameless = 581;
+
+/// The end of a conversion that begins at the "%" at `at`: the first byte from the next one on
+/// that is "A" or above as a signed byte; npos when the text ends first.
+size_t ConversionLetter(const std::string& text, size_t at) {
+    for (size_t i = at + 1; i < text.size(); ++i)
+        if (static_cast<signed char>(text[i]) >= 'A')
+            return i;
+    return std::string::npos;
+}
+
+/// A leading decimal number as atoi reads it, held to the int range.
+int ReadDecimal(const std::string& text) {
+    return static_cast<int>(
+        std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
+}
+
+/// "MsgStr(n)" anywhere in a text argument: message n instead of the text.
+std::string ResolveMsgStrArgument(const std::string& arg) {
+    if (arg.find("MsgStr(") == std::string::npos || arg.size() < 8)
+        return arg;
+    return GetMsgString(ReadDecimal(arg.substr(7, arg.size() - 8)));
+}
 
 } // namespace
 
@@ -297,4 +325,85 @@ std::string CTagCodec::ExtractFirstNaviLink(const std::string& text) {
     if (close == std::string::npos)
         return text.substr(open);
     return text.substr(open, close + Len(tags::kNaviLEnd) - open);
+}
+
+std::string CTagCodec::ExpandMsgTags(const std::string& text) {
+    std::string work = text;
+    size_t from = 0;
+    for (;;) {
+        const size_t open = work.find(tags::kMsg, from);
+        if (open == std::string::npos)
+            return work;
+        const size_t close = work.find(tags::kMsgEnd, open);
+        if (close == std::string::npos)
+            return text;
+        const size_t payloadAt = open + Len(tags::kMsg);
+        const std::string payload = work.substr(payloadAt, close - payloadAt);
+        const std::string message = FormatMsgTag(payload, ReadDecimal(payload));
+        work = work.substr(0, open) + message + work.substr(close + Len(tags::kMsgEnd));
+        // A message that itself holds "<MSG>" is not expanded again: the search goes on after it,
+        // so a message table cannot make the expansion endless.
+        from = open + message.size();
+    }
+}
+
+std::string CTagCodec::FormatMsgTag(const std::string& payload, int id) {
+    std::string current = GetMsgString(id);
+    const size_t comma = payload.find(',');
+    if (comma == std::string::npos)
+        return current;
+    std::vector<std::string> args;
+    SplitByComma(payload.substr(comma + 1), args);
+    for (const std::string& arg : args) {
+        const size_t percent = current.find('%');
+        if (percent == std::string::npos)
+            continue;
+        const size_t letter = ConversionLetter(current, percent);
+        // A "%" with no letter after it is left as it stands, and so are the conversions after
+        // it: each later argument would find the same "%".
+        if (letter == std::string::npos)
+            break;
+        const std::string piece = current.substr(0, letter + 1);
+        std::string formatted;
+        switch (current[letter]) {
+        case 's':
+            formatted = FormatMsgText(piece, {ResolveMsgStrArgument(arg)});
+            break;
+        case 'd':
+            formatted = FormatMsgText(piece, {ReadDecimal(arg)});
+            break;
+        case 'f':
+            formatted = FormatMsgText(piece, {std::strtod(arg.c_str(), nullptr)});
+            break;
+        default:
+            break; // any other letter takes the text before it along
+        }
+        current = formatted + current.substr(letter + 1);
+    }
+    return current;
+}
+
+void CTagCodec::SplitByComma(const std::string& text, std::vector<std::string>& list) {
+    size_t from = 0;
+    for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', from)) {
+        list.push_back(text.substr(from, comma - from));
+        from = comma + 1;
+    }
+    if (from < text.size())
+        list.push_back(text.substr(from));
+}
+
+std::pair<uint8_t, std::string> CTagCodec::TakeNrTag(const std::string& text) {
+    const size_t at = text.find(tags::kNr);
+    if (at == std::string::npos)
+        return {0, text};
+    return {1, text.substr(0, at) + text.substr(at + Len(tags::kNr))};
+}
+
+std::string CTagCodec::MakeNamelessName() {
+    return std::string(GetMsgString(kMsgNameless)) + tags::kNameless;
+}
+
+std::string CTagCodec::CutNamelessMarker(const std::string& name) {
+    return name.substr(0, name.find(tags::kNameless));
 }

@@ -4,6 +4,7 @@
 /// arguments, reached through the class or through `g_tagCodec`.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CItemRecord;
@@ -57,6 +58,21 @@ class CTagCodec {
     /// The first NAVIL span, tags included (to the end without a closing tag; the whole text
     /// without an opening one).
     static std::string ExtractFirstNaviLink(const std::string& text);
+
+    /// Every complete "<MSG>" id[,arguments] "</MSG>" span replaced by its message. A span without
+    /// its closing tag makes the result the text as it was given.
+    static std::string ExpandMsgTags(const std::string& text);
+    /// Message `id` with the arguments after the payload's first "," formatted into its
+    /// conversions in turn; an argument "MsgStr(n)" for a text conversion stands for message n.
+    static std::string FormatMsgTag(const std::string& payload, int id);
+    /// The parts between commas ("a,,b" gives "a", "", "b"); the last one only when not empty.
+    static void SplitByComma(const std::string& text, std::vector<std::string>& list);
+    /// Flag 1 and the text without its first "<NR>", or flag 0 and the text unchanged.
+    static std::pair<uint8_t, std::string> TakeNrTag(const std::string& text);
+    /// The name shown for a guild member or friend without one: message 581 + "<NAMELESS>".
+    static std::string MakeNamelessName();
+    /// The name as drawn: the text before its first "<NAMELESS>".
+    static std::string CutNamelessMarker(const std::string& name);
 
     /// Set by the constructor; the only state.
     uint8_t m_valid = 0;

@@ -57,4 +57,17 @@ TEST_F(ItemLinkText, CaptionsAreCutToHalfTheWindow) {
     EXPECT_NE(cut.find("..."), std::string::npos);
 }
 
+TEST(LinkTagTests, ItemAndNavigationTagsApart) {
+    const struct {
+        const char* text;
+        bool item, navi;
+    } cases[] = {{"<ITEML>", true, false},       {"a</ITEML>", true, false}, {"<NAVIL>x", false, true},
+                 {"x</NAVIL>", false, true},     {"<ITEM>", false, false},   {"<navil><iteml>", false, false},
+                 {"<ITEML></NAVIL>", true, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(HasItemLinkTag(c.text), c.item) << c.text;
+        EXPECT_EQ(HasNaviLinkTag(c.text), c.navi) << c.text;
+    }
+}
+
 } // namespace

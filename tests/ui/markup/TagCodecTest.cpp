@@ -2,10 +2,14 @@
 // broken and hostile payloads), and the navigation-link spans. Expected payloads are worked by hand
 // from the digit alphabet "0-9a-zA-Z" and the separators "%&(*+,".
 #include "ui/markup/TagCodec.h"
+#include "PakFixture.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
+#include "data/tables/MsgString.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -258,6 +262,104 @@ TEST(LinkTags, AnyOfTheFourLinkTagsCounts) {
                  {"<ITEM>", false}, {"<navil>", false},  {"<NAVI>x</NAVI>", false}, {"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(CTagCodec::HasLinkTag(c.text), c.has) << c.text;
+}
+
+/// A message table written for the test: ids not given are empty.
+class MsgTags : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::map<int, std::string> texts = {
+            {0, "zero"},        {5, "Healing Draught"}, {12, "Buy %s now"},
+            {20, "%5.2f each"}, {21, "a%xb%s"},         {22, "%d+%d=%d"},
+            {23, "%*d|%d"},     {24, "100%"},           {25, "[%s]"},
+            {26, "%d"},         {27, "50% off %s"},     {30, "<MSG>30</MSG>"},
+            {581, "(no name)"},
+        };
+        std::string table;
+        for (int id = 0; id <= 581; ++id) {
+            auto it = texts.find(id);
+            table += (it == texts.end() ? std::string() : it->second) + "#";
+        }
+        folder.Write("data/msgStringTable.txt", table);
+        LoadMsgStringTable();
+    }
+    void TearDown() override { ResetMsgStringTable(); }
+    vel::test::ScopedClientFolder folder;
+};
+
+TEST_F(MsgTags, MessageSpansExpandWithTheirArguments) {
+    const std::string longArg(300, 'x');
+    const struct {
+        std::string text, expanded;
+    } expand[] = {
+        {"x<MSG>12,abc</MSG>y", "xBuy abc nowy"},
+        {"<MSG>12</MSG>|<MSG>5</MSG>", "Buy %s now|Healing Draught"},
+        // A second span without its closing tag: the text as it was given, nothing replaced.
+        {"x<MSG>12,abc</MSG>y<MSG>5", "x<MSG>12,abc</MSG>y<MSG>5"},
+        {"</MSG><MSG>5", "</MSG><MSG>5"},
+        {"<MSG>abc</MSG>", "zero"},
+        {"<MSG>99999</MSG>", "NO MSG : 99999"},
+        {"<MSG>99999999999999,q</MSG>", "NO MSG : 2147483647"},
+        // A message that holds a span is not expanded again, so it cannot expand for ever.
+        {"<MSG>30</MSG>!", "<MSG>30</MSG>!"},
+        {"<MSG>25," + longArg + "</MSG>", "[" + longArg + "]"},
+        {"no tags", "no tags"},
+    };
+    for (const auto& c : expand)
+        EXPECT_EQ(CTagCodec::ExpandMsgTags(c.text), c.expanded) << c.text;
+
+    const struct {
+        const char* payload;
+        int id;
+        const char* text;
+    } format[] = {
+        {"12,MsgStr(5)", 12, "Buy Healing Draught now"},
+        {"12,MsgStr(", 12, "Buy MsgStr( now"},
+        {"12", 12, "Buy %s now"},
+        {"12,", 12, "Buy %s now"},
+        {"20,1.5", 20, " 1.50 each"},
+        // Another letter takes the text before it along; the next argument fills the next "%".
+        {"21,p,q", 21, "bq"},
+        {"27,x", 27, "ff %s"},
+        // Conversions left without an argument stay; arguments left without one are dropped.
+        {"22,1,2", 22, "1+2=%d"},
+        {"26,MsgStr(5)", 26, "0"},
+        {"26,7,8,9", 26, "7"},
+        // Neither a "*" width nor a "%" with no letter after it reads an argument or the text's end.
+        {"23,7,8", 23, "%*d|%d"},
+        {"24,5", 24, "100%"},
+    };
+    for (const auto& c : format)
+        EXPECT_EQ(CTagCodec::FormatMsgTag(c.payload, c.id), c.text) << c.payload;
+}
+
+TEST(TextMarkers, CommaListsAndNrFlag) {
+    const struct {
+        const char* text;
+        std::vector<std::string> parts;
+    } split[] = {
+        {"a,,b,", {"a", "", "b"}}, {"a,", {"a"}}, {",", {""}}, {"", {}}, {"abc", {"abc"}}, {",x", {"", "x"}},
+    };
+    for (const auto& c : split) {
+        std::vector<std::string> parts = {"kept"};
+        CTagCodec::SplitByComma(c.text, parts);
+        std::vector<std::string> expected = {"kept"};
+        expected.insert(expected.end(), c.parts.begin(), c.parts.end());
+        EXPECT_EQ(parts, expected) << c.text;
+    }
+    const struct {
+        const char* text;
+        uint8_t flag;
+        const char* rest;
+    } nr[] = {{"<NR>Hi<NR>", 1, "Hi<NR>"}, {"Hi<NR>", 1, "Hi"}, {"Hi", 0, "Hi"}, {"a<NR", 0, "a<NR"}};
+    for (const auto& c : nr)
+        EXPECT_EQ(CTagCodec::TakeNrTag(c.text), std::make_pair(c.flag, std::string(c.rest))) << c.text;
+}
+
+TEST_F(MsgTags, NamelessEntriesCarryTheMarker) {
+    EXPECT_EQ(CTagCodec::MakeNamelessName(), "(no name)<NAMELESS>");
+    EXPECT_EQ(CTagCodec::CutNamelessMarker(CTagCodec::MakeNamelessName()), "(no name)");
+    EXPECT_EQ(CTagCodec::CutNamelessMarker("Ana"), "Ana");
 }
 
 TEST(TagCodecInstance, CreatedOnceAndDestroyed) {

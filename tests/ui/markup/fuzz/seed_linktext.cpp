@@ -1,0 +1,26 @@
+// Writes seed inputs for the link-text fuzzer into argv[1]: message spans with arguments, broken
+// conversions, and texts with item links, stray tags and open tags.
+#include "platform/fs/Fs.h"
+
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 1;
+    const std::string dir = argv[1];
+    const std::string seeds[] = {
+        "x<MSG>1,abc</MSG>y<MSG>2,1.5</MSG>",
+        "<MSG>7,p,q</MSG><MSG>4,1,2</MSG><MSG>8</MSG>",
+        "%s %5.2f %-08.3d %% %*d %",
+        "buy <ITEML>00000085&00(00(00(00(00</ITEML> now",
+        "<ITEML>a<ITEML>00000085&00</ITEML></ITEML> <ITEML>0000001OV&00</ITEML>",
+        "<MSG>1,MsgStr(2)</MSG>",
+    };
+    int n = 0;
+    for (const std::string& s : seeds) {
+        const std::string name = dir + "/seed" + std::to_string(n++);
+        if (!plat::fs::WriteFileAtomic(name, s.data(), s.size()))
+            return 1;
+    }
+    return 0;
+}
