@@ -21,6 +21,14 @@ struct ActorStateValues {
     CellMarker destMarkers[2];
     int hpGaugeOption = 1;
     int missMarkerOn = 0;
+    /// The "/effect" setting: while 0 effects are skipped.
+    int effectsOn = 1;
+    /// The relation-marker switches and the marked id.
+    int markingSwitch1 = 0, markingSwitch2 = 0;
+    int markedId = 0;
+    /// Two pending follow-target values with their flags; an NPC that stops clears them.
+    int followTargets[2] = {};
+    int followTargetFlags[2] = {};
 };
 
 inline ActorStateValues g_actorStateValues;

@@ -3,6 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "Contents/TimeScheduler/TimeScheduler.h"
 #include "actor/Corpse.h"
+#include "actor/Npc.h"
 #include "actor/Projectiles.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/MainWnd.h"
@@ -131,6 +132,16 @@ void CGameMode::SpawnEffectLauncher(const vector3d& pos, int effectId, int lifet
     launcher->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&pos), effectId, lifetime, value);
 }
 
+CGameActor* CGameMode::CreateNpcActor(int job) {
+    if (!m_world)
+        return nullptr;
+    auto* npc = new CNpc;
+    npc->SetJob(job);
+    m_world->m_objectList.push_back(npc);
+    m_world->m_actorList.push_back(npc);
+    return npc;
+}
+
 CRenderObject* CGameMode::MakeCorpse(const vector3d& pos, const std::string& act, const std::string& spr,
                                      int action, int motion, float rotation) {
     if (!m_world)
@@ -164,6 +175,8 @@ void CGameMode::LaunchMandraAttack(int targetId, float delay, int attackerJob) {
 }
 
 intptr_t CGameMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
+    if (s_onMsg)
+        s_onMsg(message, a, b, c);
     if (message == 9)
         return reinterpret_cast<intptr_t>(m_worldName.c_str());
     if (message == 12) {

@@ -19,6 +19,7 @@ struct ray3d;
 #include <vector>
 
 class CGameActor;
+class CGameObject;
 
 namespace stand_in {
 
@@ -63,6 +64,14 @@ class CGameMode : public CMode {
             m_followTimers[0] = a;
         if (b != -1)
             m_followTimers[1] = b;
+    }
+    /// The actor of a job that is neither drawn like a player character nor by a model, appended
+    /// to the world's lists; null without a world.
+    CGameActor* CreateNpcActor(int job);
+    /// A message effect of a request kind at a position, owned by an actor (the message-effect
+    /// class is not built yet: none is made unless a test supplies one).
+    CGameObject* MakeMsgEffect(int requestKind, const vector3d& pos, int ownerId, int visible) {
+        return s_makeMsgEffect ? s_makeMsgEffect(requestKind, pos, ownerId, visible) : nullptr;
     }
     /// The guild-emblem window over an actor (none until emblem windows exist).
     void AttachEmblemWnd(CGameActor* /*actor*/, int /*guildId*/, int /*version*/) {}
@@ -114,6 +123,8 @@ class CGameMode : public CMode {
     int m_shopSignClickable = 0;
     /// Set per map: the mini-map hot keys act only while it is set.
     int m_miniMapFlag = 0;
+    /// Quest marks over NPCs: actor id → mark type (9999: none) and its second value.
+    std::map<int, std::pair<int16_t, uint16_t>> m_questMarks;
     /// The overlay windows the mode owns; hiding the interface leaves them alone.
     UIWindow* m_overlayWnds[3] = {};
 
@@ -122,6 +133,11 @@ class CGameMode : public CMode {
     /// Called after the scene is drawn, before the frame is presented (tools add overlays).
     inline static std::function<void(CGameMode&)> s_beforePresent;
     inline static int s_created = 0;
+    /// Sees every message the mode is sent before the mode answers it (tests).
+    inline static std::function<void(int message, intptr_t a, intptr_t b, intptr_t c)> s_onMsg;
+    /// Makes the message effects (tests, until the message-effect class exists).
+    inline static std::function<CGameObject*(int requestKind, const vector3d& pos, int ownerId, int visible)>
+        s_makeMsgEffect;
     /// The player's active status-effect ids (the status icons); the game state keeps them too.
     inline static std::vector<int> s_statusIds;
 };
