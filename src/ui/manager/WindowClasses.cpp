@@ -1,6 +1,8 @@
 // The window classes that are built, bound to their names in the window id table.
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/ime/UIImeWnds.h"
+#include "ui/windows/login/UILoginWnd.h"
+#include "ui/windows/login/UISelectServerWnd.h"
 
 namespace {
 template <class T> UIWindow* Make(int) { return new T; }
@@ -10,4 +12,6 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UICandidateWnd", Make<UICandidateWnd>);
     RegisterWindowClass("UICompositionWnd", Make<UICompositionWnd>);
     RegisterWindowClass("UIKeyStrokeWnd", Make<UIKeyStrokeWnd>);
+    RegisterWindowClass("UILoginWnd", Make<UILoginWnd>);
+    RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
 }

@@ -109,6 +109,29 @@ void UIFrameWnd::DrawBackground(int top, int width, const char* bitmapName) {
     DrawBox(0, top, width, m_h - top, edge);
 }
 
+int UIFrameWnd::DrawButtonBar(int style, int width, int rows) {
+    if (width == 0)
+        width = m_w;
+    const std::string number = style != 0 ? std::to_string(style) : std::string();
+    const std::string folder = UiFolderPrefix() + "basic_interface\\";
+    CBitmapRes* left = Piece(folder, ("btnbar_left" + number + ".bmp").c_str());
+    CBitmapRes* mid = Piece(folder, ("btnbar_mid" + number + ".bmp").c_str());
+    CBitmapRes* right = Piece(folder, ("btnbar_right" + number + ".bmp").c_str());
+    const int height = std::max({Height(left), Height(mid), Height(right)});
+    if (height == 0)
+        return 0;
+    const int midWidth = Width(mid);
+    for (int row = 0; row < rows; ++row) {
+        const int y = m_h - height * (row + 1);
+        DrawBitmap(0, y, left, false);
+        if (midWidth > 0)
+            for (int x = Width(left); x < width - Width(right); x += midWidth)
+                DrawBitmap(x, y, mid, false);
+        DrawBitmap(width - Width(right), y, right, false);
+    }
+    return height;
+}
+
 void UIFrameWnd::DrawSysBox(int x, int y, int w, int h) {
     if (w == 0)
         w = m_w;

@@ -44,6 +44,9 @@ class UIFrameWnd : public UIWindow {
     /// From `top` down: the named bitmap, or with an empty name the framed body in the colour-chip
     /// colours; width 0: the window's.
     void DrawBackground(int top, int width, const char* bitmapName);
+    /// The bottom button bar of a style (0: the pieces without a number), `rows` rows stacked from
+    /// the bottom across the width (0: the window's); the height of one row.
+    int DrawButtonBar(int style, int width, int rows);
     void DrawItemIcon(int x, int y, const CItemRecord& item, int forceIdentified);
     void DrawItemIconByName(int x, int y, const char* itemId, int identified);
     void DrawItemIconWithCount(int x, int y, const CItemRecord& item, int forceIdentified, int compact);

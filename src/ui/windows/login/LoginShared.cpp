@@ -1,0 +1,84 @@
+#include "ui/windows/login/LoginShared.h"
+
+#include "app/ClientInfo.h"
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "data/tables/MsgString.h"
+#include "data/tables/TableHooks.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/Codepage.h"
+#include "ui/controls/SkinMgr.h"
+#include "ui/controls/UIButton.h"
+#include "ui/manager/UIWindowMgr.h"
+
+namespace login_wnd {
+
+UIBitmapButton* AddButton(UIWindow* parent, const std::string& base, const char* hover, const char* pressed,
+                          int id, int x, int y) {
+    auto* button = new UIBitmapButton();
+    const std::string prefix = UiFolderPrefix() + base;
+    button->SetBitmapName((prefix + ".bmp").c_str(), 0);
+    button->SetBitmapName((prefix + hover + ".bmp").c_str(), 1);
+    button->SetBitmapName((prefix + pressed + ".bmp").c_str(), 2);
+    // Without its bitmaps a button keeps a clickable size rather than none.
+    button->Create(button->m_bitmapWidth ? button->m_bitmapWidth : 42,
+                   button->m_bitmapHeight ? button->m_bitmapHeight : 20);
+    button->m_id = id;
+    button->Move(x, y);
+    parent->AddChild(button);
+    return button;
+}
+
+UIBitmapButton* AddButton(UIWindow* parent, const std::string& base, int id, int x, int y) {
+    return AddButton(parent, base, "_a", "_b", id, x, y);
+}
+
+intptr_t ModeMsg(int msg, intptr_t a, intptr_t b, intptr_t c) {
+    CMode* mode = g_modeMgr.m_mode;
+    return mode ? mode->SendMsg(msg, a, b, c) : 0;
+}
+
+void PlayButtonSound() {
+    if (auto& play = GetTableHooks().playWave)
+        play(plat::codepage::K("버튼소리.wav").c_str());
+}
+
+int AskBox(const char* text, int buttonSet) {
+    return g_windowMgr.ShowMessageBox(text, buttonSet, buttonSet == 2 ? 1 : 0, 0, 0,
+                                      plat::codepage::K("메시지").c_str(), 280, 120, 0);
+}
+
+bool AskExit(UIWindow* window) {
+    if (AskBox(GetMsgString(17), 2) != kCtlAnswerOk)
+        return false;
+    ModeMsg(kModeQuit);
+    g_windowMgr.PostDestroyWindow(window);
+    return true;
+}
+
+std::string CutToWholeChars(std::string_view text, size_t maxBytes) {
+    text = text.substr(0, text.find('\0'));
+    const unsigned cp = plat::codepage::Current();
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* p = begin;
+    while (p < end) {
+        const char* next = plat::codepage::CharNext(cp, p, end);
+        if (next <= p || static_cast<size_t>(next - begin) > maxBytes)
+            break;
+        p = next;
+    }
+    return std::string(begin, p);
+}
+
+bool ReadSetupDword(const char* name, uint32_t& out) {
+    plat::Registry key;
+    return key.Open(plat::Registry::LocalMachine, g_setupKey) && key.QueryDword(name, out);
+}
+
+bool WriteSetupDword(const char* name, uint32_t value) {
+    plat::Registry key;
+    return key.Create(plat::Registry::LocalMachine, g_setupKey) && key.SetDword(name, value);
+}
+
+} // namespace login_wnd
