@@ -2,6 +2,7 @@
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/ime/UIImeWnds.h"
 #include "ui/windows/login/UILoginWnd.h"
+#include "ui/windows/login/UINoticeWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
 
 namespace {
@@ -13,5 +14,6 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UICompositionWnd", Make<UICompositionWnd>);
     RegisterWindowClass("UIKeyStrokeWnd", Make<UIKeyStrokeWnd>);
     RegisterWindowClass("UILoginWnd", Make<UILoginWnd>);
+    RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
 }
