@@ -12,7 +12,7 @@
 #include "app/SoundMgr.h"
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "state/GameState.h"
-#include "placeholders/TransBalloonText.h"
+#include "ui/controls/UIBalloonText.h"
 #include "placeholders/ValidFileName.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "platform/fs/Fs.h"

@@ -2,7 +2,7 @@
 /// Base of the client's two modes (login and game): the eight operations through which the mode
 /// manager, the windows and the packet handlers drive a mode, and the services every mode's frame
 /// uses: the animated cursor, the help balloon, the fades and the screenshot.
-#include "placeholders/TransBalloonText.h"
+#include "ui/controls/UIBalloonText.h"
 
 #include "platform/gfx/Gfx.h"
 

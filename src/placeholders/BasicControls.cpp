@@ -33,14 +33,4 @@ void UITextViewer::OnDraw() {
     }
 }
 
-void UIBarGraph2::SetRatio(int percent) {
-    m_ratio = percent;
-    Invalidate();
-}
-
-void UIBarGraph2::OnDraw() {
-    FillBox(0, 0, m_w, m_h, m_colours[1]);
-    FillBox(0, 0, m_w * m_ratio / 100, m_h, m_colours[0]);
-}
-
 } // namespace stand_in

@@ -1,6 +1,6 @@
 #pragma once
 /// Stand-ins for the controls the message boxes hold until their own issues build them: text
-/// viewer (a list of lines) and bar graph. Each does the least a box needs.
+/// viewer (a list of lines). It does the least a box needs.
 #include "ui/UIWindow.h"
 
 #include <cstdint>
@@ -21,14 +21,5 @@ class UITextViewer : public UIWindow {
     bool m_transparent = false;
 };
 
-class UIBarGraph2 : public UIWindow {
-  public:
-    void SetRatio(int percent);
-    void OnDraw() override;
-    int m_ratio = 0;
-    uint32_t m_colours[2] = {};
-};
-
 } // namespace stand_in
-using stand_in::UIBarGraph2;
 using stand_in::UITextViewer;

@@ -3,7 +3,7 @@
 #include "3dlib/Geometry.h"
 
 #include "3dlib/Texture.h"
-#include "placeholders/TransBalloonText.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/windows/frame/UIMessageBox.h"
 #include "res/ActRes.h"
 #include "res/SprRes.h"
@@ -257,11 +257,11 @@ TEST_F(ModeLoop, HelpBalloonPlacementAndLifetime) {
     EXPECT_EQ(mode.ShowHelpBalloon("one_two", -50, -50, 0x112233, 7), 1);
     UITransBalloonText* b = mode.m_helpBalloon;
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->m_text, "one two");
+    EXPECT_EQ(b->m_lines, std::vector<std::string>{"one two"});
     EXPECT_EQ(b->m_x, -3);
     EXPECT_EQ(b->m_y, -3);
     EXPECT_EQ(b->m_textColor, 0x332211u);
-    EXPECT_EQ(b->m_backColor, 0x88000000u);
+    EXPECT_EQ(b->m_boxColor, 0x88000000u);
     EXPECT_EQ(b->m_userValue, 7);
     mode.ShowHelpBalloon("near the edge", 5000, 5000, 0, 0);
     EXPECT_EQ(mode.m_helpBalloon, b) << "shown again: the same balloon";

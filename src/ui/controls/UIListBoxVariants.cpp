@@ -2,7 +2,7 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
-#include "placeholders/TransBalloonText.h"
+#include "ui/controls/UIBalloonText.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"

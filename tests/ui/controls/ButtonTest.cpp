@@ -165,7 +165,7 @@ TEST_F(Buttons, CloseAndMinimiseTooltipsComeFromTheScript) {
         b->SetToolTip("kept");
         b->SetToolTip(nullptr);
         if (m_mode.m_helpBalloon)
-            m_mode.m_helpBalloon->m_text.clear();
+            m_mode.m_helpBalloon->m_lines.clear();
         Mouse(20, 20);
         Mouse(20, 20); // resting: hover
         EXPECT_EQ(Balloon(), c.balloon) << c.parentId << "/" << c.buttonId;
@@ -179,7 +179,7 @@ TEST_F(Buttons, CloseAndMinimiseTooltipsComeFromTheScript) {
     UIButton* b = AddButton();
     b->m_id = 178;
     b->SetToolTip("old");
-    m_mode.m_helpBalloon->m_text.clear();
+    m_mode.m_helpBalloon->m_lines.clear();
     b->m_disabled = 1;
     Mouse(20, 20);
     Mouse(20, 20);

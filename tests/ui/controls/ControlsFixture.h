@@ -55,7 +55,14 @@ class ControlsTest : public ManagerTest {
                 out.push_back(m);
         return out;
     }
-    std::string Balloon() const { return m_mode.m_helpBalloon ? m_mode.m_helpBalloon->m_text : std::string(); }
+    /// The help balloon's lines run together (empty without a balloon).
+    std::string Balloon() const {
+        std::string text;
+        if (m_mode.m_helpBalloon)
+            for (const std::string& line : m_mode.m_helpBalloon->m_lines)
+                text += line;
+        return text;
+    }
     static uint32_t Rgb(UIWindow& w, int x, int y) { return w.m_dc->GetPixel(x, y) & 0xFFFFFF; }
 
     vel::test::ScopedClientFolder m_folder;

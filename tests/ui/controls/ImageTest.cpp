@@ -6,6 +6,7 @@
 #include "ImageFiles.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 

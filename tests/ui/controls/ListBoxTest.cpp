@@ -4,7 +4,7 @@
 #include "EditFixture.h"
 
 #include "3dlib/DC.h"
-#include "placeholders/TransBalloonText.h"
+#include "ui/controls/UIBalloonText.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/controls/UIListBox.h"
@@ -226,7 +226,7 @@ TEST_F(ListBox, AServerLineShowsItsToolTipInABalloon) {
     servers->OnMouseHover(5, 2);
     auto* balloon = dynamic_cast<UITransBalloonText*>(servers->m_balloon);
     ASSERT_NE(balloon, nullptr);
-    EXPECT_EQ(balloon->m_text, "Busy");
+    EXPECT_EQ(balloon->m_lines, std::vector<std::string>{"Busy"});
     EXPECT_EQ(balloon->m_x, 80);
     servers->OnMouseHover(5, 16 + 2); // an empty tool tip takes the balloon away
     EXPECT_EQ(servers->m_balloon, nullptr);

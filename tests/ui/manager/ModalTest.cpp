@@ -3,6 +3,7 @@
 #include "ManagerFixture.h"
 
 #include "placeholders/BasicControls.h"
+#include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/frame/UIMessageBox.h"
 
@@ -242,7 +243,7 @@ TEST_F(Modal, TheAutoreturnBoxFillsItsBarAndAnswersOnItsOwn) {
     mode.m_onPass = [&](UIWindow* box) {
         auto* b = dynamic_cast<UIMessageBoxAutoreturn*>(box);
         if (b && b->m_progress)
-            ratios.push_back(b->m_progress->m_ratio);
+            ratios.push_back(static_cast<int>(b->m_progress->m_percentage));
         plat::AdvanceTime(500);
     };
     EXPECT_EQ(g_windowMgr.ShowMessageBoxAutoreturn("%d", 2000), 164);

@@ -7,6 +7,7 @@
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "ui/controls/SkinMgr.h"
+#include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -207,8 +208,8 @@ void UIMessageBoxAutoreturn::Setup(const char* text, uint32_t countdownMs) {
     m_progress = new UIBarGraph2();
     m_progress->Create(240, 15);
     m_progress->Move(20, m_h - 50);
-    m_progress->m_colours[0] = ChipColour(18, 2);
-    m_progress->m_colours[1] = ChipColour(22, 2);
+    GetColorChipRGB(18, 2, &m_progress->m_backRed, &m_progress->m_backGreen, &m_progress->m_backBlue);
+    GetColorChipRGB(22, 2, &m_progress->m_barRed, &m_progress->m_barGreen, &m_progress->m_barBlue);
     m_progress->SetRatio(0);
     AddChild(m_progress);
     AddButton(this, "btn_cancel", MB_RESULT_CANCEL, 234, 96);
@@ -232,7 +233,7 @@ void UIMessageBoxAutoreturn::OnProcess() {
     }
     const uint32_t total = static_cast<uint32_t>(m_totalSeconds) * 1000;
     if (total != 0)
-        m_progress->SetRatio(static_cast<int>((now + total - m_endTime) * 100 / total));
+        m_progress->SetRatio(static_cast<float>((now + total - m_endTime) * 100 / total));
 }
 
 void UIMessageBoxAutoreturn::OnDraw() {

@@ -9,8 +9,8 @@
 
 namespace stand_in {
 class UITextViewer;
-class UIBarGraph2;
 } // namespace stand_in
+class UIBarGraph2;
 class UIStaticText;
 class UIEditCtrl;
 
@@ -51,7 +51,7 @@ class UIMessageBoxAutoreturn : public UIFrameWnd {
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
     stand_in::UITextViewer* m_textViewer = nullptr;
-    stand_in::UIBarGraph2* m_progress = nullptr;
+    UIBarGraph2* m_progress = nullptr;
     int m_countdownOn = 0;
     uint32_t m_startTime = 0;
     uint32_t m_endTime = 0;
