@@ -2,7 +2,8 @@
 
 namespace luafed {
 
-bool Load(const char* path, const char* caption, std::initializer_list<luaL_Reg> functions) {
+bool Load(const char* path, const char* caption, std::initializer_list<luaL_Reg> functions,
+          size_t failTextMax) {
     NLuaState state;
     return state.RunMain(
         path, caption, NLuaState::FailWording::ErrorColon,
@@ -12,7 +13,7 @@ bool Load(const char* path, const char* caption, std::initializer_list<luaL_Reg>
                 lua_setfield(L, LUA_GLOBALSINDEX, f.name);
             }
         },
-        NLuaState::SecondValue::StringOrNumber);
+        NLuaState::SecondValue::StringOrNumber, failTextMax);
 }
 
 const char* CheckArgs(lua_State* L, std::span<const Arg> args) {

@@ -23,10 +23,15 @@ struct Arg {
     const char* message;
 };
 
+/// How long a text of the managers whose replies go through a 2048-byte formatter can be.
+constexpr size_t kFormattedTextMax = 2047;
+
 /// Runs `path` (relative to the client folder, read from disk) in a fresh Lua state with the
 /// functions registered in the given order, then judges its "main"; failures are shown in a box
-/// captioned `caption`. Here "main" may answer its text as a number.
-bool Load(const char* path, const char* caption, std::initializer_list<luaL_Reg> functions);
+/// captioned `caption`. Here "main" may answer its text as a number. `failTextMax` cuts the box of
+/// a false "main" (0: whole), as the manager's formatter would.
+bool Load(const char* path, const char* caption, std::initializer_list<luaL_Reg> functions,
+          size_t failTextMax = 0);
 
 /// The message of the first argument that fails its test, null when all pass. The arguments are
 /// the last `args.size()` values of the call; a call with fewer values fails with the message of

@@ -404,6 +404,9 @@ int WinMain(const char* commandLine) {
         ErrorMsg("minidump install fail", plat::MB_OK);
         return 0;
     }
+    // What the record's construction loaded before the program's own code ran: the client folder is
+    // the working folder only from here on.
+    g_gameState.CreateFeatureMgrs();
     CommandLine cl = ParseCommandLine(commandLine ? commandLine : "");
     if (cl.accountNameTooLong)
         ErrorMsg(

@@ -48,12 +48,19 @@ template <class Mgr> void CreateFeatureMgr(const char* failText) {
 } // namespace
 
 CGameState::CGameState() {
-    CreateFeatureMgr<CPetEvolutionMgr>("CPetEvolutionMgr file Init");
-    CreateFeatureMgr<CAchievementMgr>("CAchievementMgr file init");
+    // The Lua-fed managers that came first read their files in CreateFeatureMgrs.
     CreateFeatureMgr<CSignBoardMgr>("InstanceCSignBoardMgr file init");
     CreateFeatureMgr<CConnectSnsMgr>("InstanceCConnectSnsMgr file init");
     CreateFeatureMgr<CTagCodec>("InstanceCTagMgr file init");
     // The display-device enumeration that followed here has nothing to find on our device layer.
+}
+
+void CGameState::CreateFeatureMgrs() {
+    if (m_featureMgrsMade)
+        return; // a second creation would fail against the first and show its boxes again
+    m_featureMgrsMade = true;
+    CreateFeatureMgr<CPetEvolutionMgr>("CPetEvolutionMgr file Init");
+    CreateFeatureMgr<CAchievementMgr>("CAchievementMgr file init");
     CPrivateAirplaneMgr::CreateInstance();
     CCheckAttendanceMgr::CreateInstance();
 }

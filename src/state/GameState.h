@@ -44,6 +44,11 @@ class CGameState {
     CGameState& operator=(const CGameState&) = delete;
 
     // ---- start-up and clears (GameState.cpp)
+    /// Makes the managers whose tables a Lua data file of the client folder fills (pet evolution,
+    /// achievements, private airplane, attendance), with the boxes of a failed one. Start-up calls it
+    /// once it runs in the client folder; later calls do nothing. The record itself is built at
+    /// static initialisation, where no file of the client folder can be read yet.
+    void CreateFeatureMgrs();
     void PreInit();
     /// False when a file start-up cannot do without is missing (the caller ends the program, exit 0).
     bool Init();
@@ -1042,6 +1047,7 @@ class CGameState {
 
   private:
     bool m_inited = false; // Init ran: the item information and tip box are the record's
+    bool m_featureMgrsMade = false;
 };
 
 extern CGameState g_gameState;

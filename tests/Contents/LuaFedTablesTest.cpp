@@ -158,6 +158,24 @@ TEST_F(LuaFedTables, ASecondCreationKeepsTheFirstInstance) {
     EXPECT_EQ(g_achievementMgr, first);
 }
 
+// The achievement and pet evolution texts go through a 2048-byte formatter, so their box of a
+// false "main" stops at 2047 characters; the other two show the whole text.
+TEST_F(LuaFedTables, AFalseMainsLongTextIsCutWhereTheFormatterCutsIt) {
+    const std::string reason(3000, 'r');
+    const size_t whole = std::string("error : ").size() + reason.size();
+    const size_t expected[] = {2047, whole, 2047, whole}; // in kManagers' order
+    for (size_t i = 0; i < std::size(kManagers); ++i) {
+        const Manager& m = kManagers[i];
+        boxes.clear();
+        folder.Write(m.path, "function main() return false, string.rep('r', 3000) end");
+        EXPECT_FALSE(m.create()) << m.caption;
+        ASSERT_EQ(boxes.size(), 1u) << m.caption;
+        const std::string text = boxes[0].substr(boxes[0].find('|') + 1);
+        EXPECT_EQ(text.size(), expected[i]) << m.caption;
+        EXPECT_EQ(text, ("error : " + reason).substr(0, expected[i])) << m.caption;
+    }
+}
+
 // A data file whose rows were all refused still loads when "main" says so.
 TEST_F(LuaFedTables, RefusedRowsDoNotStopTheLoad) {
     Load(kManagers[2], "R(InsertEvolutionRecipeLGU(1, 2, 3, 4))");

@@ -3,10 +3,15 @@
 #include "StateFixture.h"
 
 #include "3dlib/Font.h"
+#include "Contents/Achievement/AchievementMgr.h"
+#include "Contents/CheckAttendance/CheckAttendanceMgr.h"
+#include "Contents/PetEvolution/PetEvolutionMgr.h"
+#include "Contents/PrivateAirplane/PrivateAirplaneMgr.h"
 #include "app/ClientInfo.h"
 #include "data/tables/ItemInfoMgr.h"
 #include "data/tables/TipBoxMgr.h"
 #include "mkclient/ClientData.h"
+#include "mkclient/FeatureData.h"
 #include "mkclient/FontData.h"
 #include "platform/registry/Registry.h"
 #include "platform/window/MessageBox.h"
@@ -147,6 +152,41 @@ TEST_F(Lifecycle, InitEndsStartUpWhenAFontFileIsMissing) {
     g_serviceType = 1; // only the home service embeds fonts
     EXPECT_TRUE(g_gameState.Init());
     EXPECT_TRUE(boxes.empty());
+}
+
+// The record is built before the program runs in its client folder: building it reads nothing,
+// and start-up makes the Lua-fed managers once, in their order, with the boxes of a failed one.
+TEST_F(Lifecycle, TheLuaFedManagersAreMadeOnceAtStartUpNotByTheRecord) {
+    vel::test::ResetGameState(); // a record built here, in a folder without the data files
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(CPetEvolutionMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CAchievementMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CPrivateAirplaneMgr::GetInstance(), nullptr);
+    EXPECT_EQ(CCheckAttendanceMgr::GetInstance(), nullptr);
+
+    // Only the attendance file is there.
+    for (const auto& [path, content] : mkclient::FeatureFiles()) {
+        if (path.find("CheckAttendance") == std::string::npos)
+            continue;
+        fsys::create_directories(fsys::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+    g_gameState.CreateFeatureMgrs();
+    std::vector<std::string> captions;
+    for (const std::string& box : boxes)
+        captions.push_back(box.substr(0, box.find('|')) == "Error" ? box : box.substr(0, box.find('|')));
+    const std::vector<std::string> expected = {"CPetEvolutionMgr", "Error|CPetEvolutionMgr file Init",
+                                               "CAchievementMgr", "Error|CAchievementMgr file init",
+                                               "CPrivateAirplaneMgr"};
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(CPetEvolutionMgr::GetInstance(), nullptr);
+    CCheckAttendanceMgr* attendance = CCheckAttendanceMgr::GetInstance();
+    ASSERT_NE(attendance, nullptr);
+
+    boxes.clear();
+    g_gameState.CreateFeatureMgrs();
+    EXPECT_TRUE(boxes.empty()) << "a second call tries nothing again: " << boxes.front();
+    EXPECT_EQ(CCheckAttendanceMgr::GetInstance(), attendance);
 }
 
 TEST_F(Lifecycle, ClearsKeepExchangeDataButFreeEverySlot) {

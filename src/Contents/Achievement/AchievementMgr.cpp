@@ -121,7 +121,8 @@ bool CAchievementMgr::Load() {
                          {"InsertAchieveRewardTitle", LuaInsertAchieveRewardTitle},
                          {"InsertAchieveRewardBuff", LuaInsertAchieveRewardBuff},
                          {"InsertAchieveUIType", LuaInsertAchieveUIType},
-                         {"SetAchieveIDByTab", LuaSetAchieveIDByTab}});
+                         {"SetAchieveIDByTab", LuaSetAchieveIDByTab}},
+                        luafed::kFormattedTextMax);
 }
 
 InsertReply CAchievementMgr::InsertInfo(int id, const std::string& title, const std::string& summary,

@@ -53,7 +53,8 @@ int LuaInsertPetAutoFeeding(lua_State* L) {
 bool CPetEvolutionMgr::Load() {
     return luafed::Load("system\\PetEvolutionCln_true.lub", "CPetEvolutionMgr",
                         {{"InsertEvolutionRecipeLGU", LuaInsertEvolutionRecipeLGU},
-                         {"InsertPetAutoFeeding", LuaInsertPetAutoFeeding}});
+                         {"InsertPetAutoFeeding", LuaInsertPetAutoFeeding}},
+                        luafed::kFormattedTextMax);
 }
 
 InsertReply CPetEvolutionMgr::AddRecipeMaterial(int eggId, int targetEggId, int itemId, int count) {

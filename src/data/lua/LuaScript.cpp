@@ -379,7 +379,8 @@ NLuaState::~NLuaState() {
 }
 
 bool NLuaState::RunMain(const char* diskPath, const char* caption, FailWording wording,
-                        const std::function<void(lua_State*)>& registerFunctions, SecondValue second) {
+                        const std::function<void(lua_State*)>& registerFunctions, SecondValue second,
+                        size_t failTextMax) {
     if (!IsValid())
         return false;
     lua_State* L = m_L;
@@ -406,10 +407,12 @@ bool NLuaState::RunMain(const char* diskPath, const char* caption, FailWording w
     if (textual) {
         if (lua_toboolean(L, -2)) {
             ok = true;
-        } else if (wording == FailWording::ErrorFound) {
-            ScriptMessageBox(caption, "error found :%s", lua_tostring(L, -1));
         } else {
-            ScriptMessageBox(caption, "error : %s", lua_tostring(L, -1));
+            std::string text =
+                (wording == FailWording::ErrorFound ? "error found :" : "error : ") + ErrorText(L);
+            if (failTextMax != 0 && text.size() > failTextMax)
+                text.resize(failTextMax);
+            plat::MessageBox(caption ? caption : "", text, plat::MB_OK);
         }
     } else {
         ScriptMessageBox(caption, "%s", "second return value is not string...");

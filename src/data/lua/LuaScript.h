@@ -69,10 +69,12 @@ class NLuaState {
     /// Whether "main"'s second result must be a string, or may also be a number.
     enum class SecondValue { StringOnly, StringOrNumber };
     /// The data loaders' "main" convention: open the libraries, register the loader's functions,
-    /// run the script from disk, call its global "main" and judge its two results.
+    /// run the script from disk, call its global "main" and judge its two results. A loader whose
+    /// texts go through a fixed buffer gives its size less one as `failTextMax`: the box of a false
+    /// "main" then shows at most that many characters (0: the whole text).
     bool RunMain(const char* diskPath, const char* caption, FailWording wording,
                  const std::function<void(lua_State*)>& registerFunctions,
-                 SecondValue second = SecondValue::StringOnly);
+                 SecondValue second = SecondValue::StringOnly, size_t failTextMax = 0);
 
   private:
     lua_State* m_L = nullptr;

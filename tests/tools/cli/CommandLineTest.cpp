@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,6 +36,7 @@ std::vector<std::string> Programs() {
 struct Outcome {
     int rc = -1;
     std::vector<std::string> left;
+    std::string err; ///< what the program wrote to its error output
 };
 
 Outcome RunIn(const std::string& program, const std::vector<std::string>& args) {
@@ -43,8 +49,22 @@ Outcome RunIn(const std::string& program, const std::vector<std::string>& args) 
     for (const char* var : {"HOME", "VELMERIA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
         setenv(var, dir.c_str(), 1);
     Outcome r;
+    // The program inherits our error output: pointed at a file outside its folder while it runs.
+    const fs::path errFile = dir.string() + ".err";
+    std::fflush(stderr);
+    const int savedErr = dup(2);
+    const int errFd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(errFd, 2);
     plat::Process p = plat::StartProcess(program, args);
     r.rc = p.IsValid() ? plat::WaitProcess(p) : -1;
+    dup2(savedErr, 2);
+    close(savedErr);
+    close(errFd);
+    {
+        std::ifstream in(errFile, std::ios::binary);
+        r.err.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::remove(errFile);
     fs::current_path(old);
     for (const auto& e : fs::recursive_directory_iterator(dir))
         r.left.push_back(fs::relative(e.path(), dir).string());
@@ -74,6 +94,9 @@ TEST(ToolCommandLines, HelpAndUnknownOptionsWriteNothing) {
             const Outcome r = RunIn(program, c.args);
             EXPECT_EQ(r.rc, c.rc);
             EXPECT_TRUE(r.left.empty()) << r.left.front();
+            // Help outside a client folder reads no data file and complains of none.
+            if (c.rc == 0)
+                EXPECT_EQ(r.err, "");
         }
 }
 
