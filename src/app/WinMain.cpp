@@ -41,6 +41,7 @@
 #include "placeholders/FrameTicks.h"
 #include "state/GameState.h"
 #include "replay/ReplayMgr.h"
+#include "replay/ReplayRecording.h"
 #include "placeholders/RoulletteMgr.h"
 #include "ui/controls/SkinMgr.h"
 #include "app/SoundMgr.h"
@@ -243,6 +244,8 @@ std::pair<bool, std::string> CreateSingletons() {
 }
 
 void DestroySingletons() {
+    // A recording left running gets its final header before anything it reads goes away.
+    EndReplayAtExit(*CReplayMgr::GetInstance());
     if (CAsyncWorkMgr* work = InstanceCAsyncWorkMgr()) {
         for (int pass = 0; pass < 30; ++pass) {
             work->ProcessResponses(1000);

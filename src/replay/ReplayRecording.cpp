@@ -31,12 +31,13 @@ const std::vector<SReplayBlock>& Table() {
     static const std::vector<SReplayBlock> table = {
         {23, 0, 0, 16, {}, {}},
         {3, 1000, 1001, 0, Writer(&CGameState::MakeStatusBlock), Reader(&CGameState::ReadStatusBlock)},
-        {4, 2000, 2001, 3, {}, {}},
+        {4, 2000, 2001, 3, Writer(&CGameState::MakeExtraStatusBlock),
+         Reader(&CGameState::ReadExtraStatusBlock)},
         {6, 3500, 3501, 2, Writer(&CGameState::MakeQuestBlock), Reader(&CGameState::ReadQuestBlock)},
         {7, 4000, 4001, 6, Writer(&CGameState::MakePartyBlock), Reader(&CGameState::ReadPartyBlock)},
         {8, 4500, 4501, 4, Writer(&CGameState::MakeItemBlock), Reader(&CGameState::ReadItemBlock)},
         {9, 5000, 5001, 5, Writer(&CGameState::MakeCompanionBlock), Reader(&CGameState::ReadCompanionBlock)},
-        {10, 5500, 5501, 7, {}, {}},
+        {10, 5500, 5501, 7, Writer(&CGameState::MakeInstanceBlock), Reader(&CGameState::ReadInstanceBlock)},
         {11, 0, 0, 8, Writer(&CGameState::MakeReservedBlock), Reader(&CGameState::ReadReservedBlock)},
         {12, 6500, 6501, 9, Writer(&CGameState::MakeEntryQueueBlock),
          Reader(&CGameState::ReadEntryQueueBlock)},
@@ -109,6 +110,13 @@ uint32_t StopRecording(CReplayMgr& mgr) {
     const uint32_t playTime = mgr.GetPlayTime();
     mgr.Close();
     return playTime;
+}
+
+void EndReplayAtExit(CReplayMgr& mgr) {
+    if (mgr.state == 3)
+        mgr.state = 2; // the new map never came: the recording ends where it stands
+    StopRecording(mgr);
+    mgr.Close();
 }
 
 std::string SavedRecordingLine(const CReplayFileList& list) {

@@ -44,6 +44,10 @@ int StartRecording(CReplayMgr& mgr, CReplayFileList& list, const SReplayStartInf
 /// The steps of the stop-recording mode message, only while recording: the final header is
 /// written and the file closed. Returns the play time (CReplayMgr::GetPlayTime), 0 when idle.
 uint32_t StopRecording(CReplayMgr& mgr);
+/// The client's end, before its singletons go: a recording still running (also in the middle of
+/// a map change) ends as the stop message ends it, so its file gets its final header and play
+/// length; a file open for playback is closed.
+void EndReplayAtExit(CReplayMgr& mgr);
 /// The chat line that names a saved recording: the current folder, '\', the file list's path and
 /// " is Saved.".
 std::string SavedRecordingLine(const CReplayFileList& list);

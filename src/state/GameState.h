@@ -791,6 +791,12 @@ class CGameState {
     int ReadEntryQueueBlock(const std::vector<uint8_t>& block);
     std::vector<uint8_t> MakeItemBlock();
     int ReadItemBlock(const std::vector<uint8_t>& block);
+    std::vector<uint8_t> MakeExtraStatusBlock();
+    /// Also redraws every window, whether or not the block reached its end record.
+    int ReadExtraStatusBlock(const std::vector<uint8_t>& block);
+    std::vector<uint8_t> MakeInstanceBlock();
+    /// Also makes the instance window (137) when the block says it was open.
+    int ReadInstanceBlock(const std::vector<uint8_t>& block);
     std::vector<uint8_t> MakeReservedBlock();
     int ReadReservedBlock(const std::vector<uint8_t>& block);
     std::vector<uint8_t> MakeShortcutBlock();
@@ -875,6 +881,29 @@ class CGameState {
     int m_ammoIndex = 0;
     int m_money = 0;
     uint32_t m_timeBase = 0; // UTC stamp minus the timer at PreInit
+    // The character's further values as the status, appearance, cart and party packets set them;
+    // replay blocks 3, 4 and 7 carry them. Where no name tells more, a name gives the packet.
+    int64_t m_baseExp = 0, m_baseExpNext = 0, m_jobExp = 0, m_jobExpNext = 0;
+    /// The status packet's (0xb0) values by variable number, for those without a member of their own.
+    std::array<int, 56> m_statusVars{};
+    int m_statusPacketValue = 0; ///< the further value the status packet sets
+    int m_value162 = 0, m_value22e = 0, m_value12d = 0, m_value810 = 0, m_value111 = 0;
+    int m_chatWndValue = 0;             ///< the value the chat window keeps here
+    std::array<int, 10> m_lookValues{}; ///< the character's look values (0x1d7, 0xc3): eight, then two more
+    std::array<int, 3> m_bodyStates{};  ///< the three state values of 0x119 and 0x229
+    /// The character whose equipment is being viewed: its values and name.
+    std::array<int, 9> m_viewedCharValues{};
+    std::string m_viewedCharName; ///< a 24-byte field where packets and replays carry it
+    uint8_t m_switch2dd = 0, m_switch2eb = 0;
+    std::array<int, 2> m_pumpValues{}; ///< two values the zone pump sets from a packet it handles itself
+    std::array<int, 4> m_cartValues{}; ///< the four values of 0x121
+    std::array<int, 3> m_values7d8{};
+    std::string m_statusText;
+    uint8_t m_gameModeSwitch = 0;       ///< a one-byte switch of the game mode kept with the status values
+    std::array<int, 6> m_statBonuses{}; ///< the six values 0x141 sets beside the base statistics
+    int m_value139 = 0;
+    std::array<int, 2> m_values284{}; ///< set by 0x284, 0x13d and 0xa27
+    std::string m_extraStatusText;
     // 10. item lists
     ItemList m_inventoryList, m_npcShopList, m_purchaseList, m_unusedList, m_sellList, m_storageList,
         m_cartList, m_shopItemList, m_shopCandidateList, m_myShopList, m_shopBuyList, m_shopSetupList,
@@ -950,6 +979,10 @@ class CGameState {
     // 15. names
     std::string m_charName;
     std::string m_partyName;
+    std::string m_partySecondName; ///< the party group's second text
+    uint8_t m_value2c9 = 0;
+    int m_value99b = 0;
+    int m_isPartyLeader = 0; ///< set by the party packets
     // 16. companions
     int m_homunId = -1;
     std::string m_homunName;
@@ -995,6 +1028,10 @@ class CGameState {
     std::string m_instanceName; ///< the memorial dungeon's name, empty when none
     int m_memorialWndShown = 0;
     int m_memorialPosInUse = 0, m_memorialPosX = -1, m_memorialPosY = -1;
+    /// The memorial dungeon's state (0 waiting, 1 and 2 as its packets set), place in the queue
+    /// and two time limits.
+    int m_memorialState = 0, m_memorialWaitPos = 0;
+    uint32_t m_memorialLimits[2] = {};
     int m_cashCallIconShown = 0, m_mileageIconShown = 0, m_rouletteIconShown = 0, m_cameraInfoShown = 0;
     int m_keypadSeed = 0;
     /// 1: the character selection may make a character (its button 395).

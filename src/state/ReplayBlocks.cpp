@@ -3,6 +3,7 @@
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/StateRecord.h"
 
 #include <algorithm>
@@ -13,10 +14,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-/// A member of a block: an integer of its width, or a run of bytes (a fixed character field).
+/// A member of a block: an integer of its width, a run of bytes (a fixed character field), a text
+/// written as its characters (read back cut to `width` characters, 0: whole), or a text kept in a
+/// fixed field of `width` bytes with its terminating zero.
 struct BlockField {
     uint16_t id;
-    enum Kind { Int, Raw } kind;
+    enum Kind { Int, Raw, Text, FixedText } kind;
     void* member;
     uint32_t width;
 };
@@ -24,6 +27,22 @@ struct BlockField {
 template <class T> BlockField IntField(uint16_t id, T& member) {
     static_assert(std::is_integral_v<T>);
     return {id, BlockField::Int, &member, sizeof(T)};
+}
+BlockField TextField(uint16_t id, std::string& member, uint32_t max) {
+    return {id, BlockField::Text, &member, max};
+}
+BlockField FixedTextField(uint16_t id, std::string& member, uint32_t width) {
+    return {id, BlockField::FixedText, &member, width};
+}
+/// Consecutive ids for the elements of an array, from `first`.
+template <class T, size_t N>
+void AddInts(std::vector<BlockField>& out, uint16_t first, std::array<T, N>& values) {
+    for (size_t i = 0; i < N; ++i)
+        out.push_back(IntField(static_cast<uint16_t>(first + i), values[i]));
+}
+template <class T, size_t N> void AddInts(std::vector<BlockField>& out, uint16_t first, T (&values)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        out.push_back(IntField(static_cast<uint16_t>(first + i), values[i]));
 }
 
 void EncodeInt(const BlockField& f, uint8_t* out) {
@@ -66,10 +85,32 @@ void DecodeInt(const BlockField& f, const uint8_t* in) {
     }
 }
 
+/// A text up to its first zero within at most `max` bytes (0: all of them).
+std::string TextOf(std::span<const uint8_t> bytes, size_t max) {
+    const size_t n = max ? std::min(bytes.size(), max) : bytes.size();
+    const auto* p = reinterpret_cast<const char*>(bytes.data());
+    return std::string(p, strnlen(p, n));
+}
+
 void AppendField(Bytes& out, const BlockField& f) {
-    if (f.kind == BlockField::Raw) {
+    switch (f.kind) {
+    case BlockField::Raw:
         AppendStateRecord(out, MakeStateRecord(f.id, f.member, f.width));
         return;
+    case BlockField::Text: {
+        const std::string& text = *static_cast<const std::string*>(f.member);
+        AppendStateRecord(out, MakeStateRecord(f.id, text.data(), static_cast<uint32_t>(text.size())));
+        return;
+    }
+    case BlockField::FixedText: {
+        const std::string& text = *static_cast<const std::string*>(f.member);
+        Bytes field(f.width, 0);
+        std::memcpy(field.data(), text.data(), std::min<size_t>(text.size(), f.width - 1));
+        AppendStateRecord(out, MakeStateRecordFromVector(f.id, field));
+        return;
+    }
+    case BlockField::Int:
+        break;
     }
     uint8_t word[8];
     EncodeInt(f, word);
@@ -77,16 +118,26 @@ void AppendField(Bytes& out, const BlockField& f) {
 }
 
 /// Copies a record's payload into its member: at most the member's width, and a shorter payload
-/// over the member's low bytes as the raw copy it stands for.
+/// over the member's low bytes as the raw copy it stands for. Texts keep their terminating zero
+/// inside the buffer the reader fills.
 void ReadField(const BlockField& f, const uint8_t* payload, uint32_t length) {
-    const uint32_t n = std::min(length, f.width);
-    if (f.kind == BlockField::Raw) {
-        std::memcpy(f.member, payload, n);
+    const std::span<const uint8_t> bytes(payload, length);
+    switch (f.kind) {
+    case BlockField::Raw:
+        std::memcpy(f.member, payload, std::min(length, f.width));
         return;
+    case BlockField::Text:
+        *static_cast<std::string*>(f.member) = TextOf(bytes, f.width);
+        return;
+    case BlockField::FixedText:
+        *static_cast<std::string*>(f.member) = TextOf(bytes, f.width - 1);
+        return;
+    case BlockField::Int:
+        break;
     }
     uint8_t word[8];
     EncodeInt(f, word);
-    std::memcpy(word, payload, n);
+    std::memcpy(word, payload, std::min(length, f.width));
     DecodeInt(f, word);
 }
 
@@ -122,6 +173,8 @@ int ReadBlock(std::span<const uint8_t> block, uint16_t begin, uint16_t end,
 }
 
 constexpr uint16_t kStatusBegin = 1000, kStatusEnd = 1001;
+constexpr uint16_t kExtraStatusBegin = 2000, kExtraStatusEnd = 2001;
+constexpr uint16_t kInstanceBegin = 5500, kInstanceEnd = 5501;
 constexpr uint16_t kItemBegin = 4500, kItemEnd = 4501, kItemEndAlso = 4703;
 constexpr uint16_t kQuestBegin = 3500, kQuestEnd = 3501;
 constexpr uint16_t kPartyBegin = 4000, kPartyEnd = 4001;
@@ -133,21 +186,109 @@ constexpr size_t kTextMax = 259;
 /// The companions' names are fixed 32-byte fields in the block.
 constexpr uint32_t kCompanionNameSize = 32;
 
-std::string TextOf(std::span<const uint8_t> bytes, size_t max) {
-    const size_t n = std::min(bytes.size(), max);
-    const auto* p = reinterpret_cast<const char*>(bytes.data());
-    return std::string(p, strnlen(p, n));
-}
-
-Bytes NameField(const std::string& name) {
-    Bytes b(kCompanionNameSize, 0);
-    std::memcpy(b.data(), name.data(), std::min<size_t>(name.size(), kCompanionNameSize - 1));
-    return b;
-}
-
+/// Block 3. The ids the files leave to no member (1012, 1013, 1023, 1050, 1057-1059, 1093) are
+/// skipped when read.
 std::vector<BlockField> StatusFields(CGameState& g) {
-    return {IntField(1010, g.m_accountId), IntField(1011, g.m_charId), IntField(1014, g.m_job),
-            IntField(1051, g.m_money)};
+    auto var = [&](uint16_t id, int variable) { return IntField(id, g.m_statusVars[size_t(variable)]); };
+    std::vector<BlockField> f = {IntField(1010, g.m_accountId),
+                                 IntField(1011, g.m_charId),
+                                 IntField(1014, g.m_job),
+                                 IntField(1015, g.m_baseExp),
+                                 var(1016, 11),
+                                 var(1017, 9),
+                                 IntField(1018, g.m_baseExpNext),
+                                 var(1019, 55),
+                                 var(1020, 12),
+                                 IntField(1021, g.m_value162),
+                                 IntField(1022, g.m_value22e)};
+    for (int i = 0; i < 6; ++i)
+        f.push_back(var(static_cast<uint16_t>(1024 + i), 13 + i));
+    AddInts(f, 1030, g.m_statusPointValues);
+    const int vars[] = {53, 41, 47, 54, 45, 46, 42, 43, 44, 48, 49, 50, 52, 51};
+    for (size_t i = 0; i < std::size(vars); ++i)
+        f.push_back(var(static_cast<uint16_t>(1036 + i), vars[i]));
+    f.insert(f.end(), {IntField(1051, g.m_money), var(1052, 0), IntField(1053, g.m_statusPacketValue),
+                       IntField(1054, g.m_jobExpNext), IntField(1055, g.m_jobExp), var(1056, 3)});
+    for (uint16_t i = 0; i < 8; ++i)
+        f.push_back(IntField(static_cast<uint16_t>(1060 + i), g.m_lookValues[i]));
+    AddInts(f, 1068, g.m_bodyStates);
+    f.push_back(IntField(1071, g.m_lookValues[8]));
+    AddInts(f, 1072, g.m_viewedCharValues);
+    f.insert(f.end(), {FixedTextField(1081, g.m_viewedCharName, 24), IntField(1082, g.m_switch2dd)});
+    AddInts(f, 1083, g.m_pumpValues);
+    f.push_back(IntField(1085, g.m_switch2eb));
+    AddInts(f, 1086, g.m_cartValues);
+    f.insert(f.end(),
+             {IntField(1090, g.m_value12d), IntField(1091, g.m_value810), IntField(1092, g.m_chatWndValue)});
+    AddInts(f, 1094, g.m_values7d8);
+    f.insert(f.end(), {TextField(1097, g.m_statusText, 0), IntField(1098, g.m_gameModeSwitch),
+                       IntField(1099, g.m_value111), IntField(1100, g.m_lookValues[9])});
+    return f;
+}
+
+/// Block 4; 2030 and 2032-2037 are left to no member.
+std::vector<BlockField> ExtraStatusFields(CGameState& g) {
+    std::vector<BlockField> f;
+    AddInts(f, 2010, g.m_statBonuses);
+    f.insert(f.end(), {IntField(2016, g.m_value139), IntField(2017, g.m_statusVars[24]),
+                       IntField(2018, g.m_statusVars[25]), IntField(2029, g.m_values284[0]),
+                       IntField(2031, g.m_values284[1]), TextField(2038, g.m_extraStatusText, 0)});
+    return f;
+}
+
+/// Block 7's values and texts; the two lists are records of their own.
+std::vector<BlockField> PartyFields(CGameState& g) {
+    return {IntField(4010, g.m_value2c9), IntField(4011, g.m_value99b), IntField(4012, g.m_isPartyLeader),
+            TextField(4013, g.m_partyName, kTextMax), TextField(4014, g.m_partySecondName, kTextMax)};
+}
+
+void AddOrders(std::vector<BlockField>& f, uint16_t first, CompanionOrders& o) {
+    f.insert(f.end(),
+             {IntField(first, o.targetId), IntField(uint16_t(first + 1), o.cellX),
+              IntField(uint16_t(first + 2), o.cellY), IntField(uint16_t(first + 3), o.moveOrder),
+              IntField(uint16_t(first + 4), o.orderPending), IntField(uint16_t(first + 5), o.attackOrder)});
+}
+
+/// Block 9: the homunculus (5101-5129), the mercenary (5202-5228), the pet (5301-5310) and the
+/// summoned spirit (5401-5405).
+std::vector<BlockField> CompanionFields(CGameState& g) {
+    std::vector<BlockField> f = {IntField(5101, g.m_homunId),
+                                 FixedTextField(5102, g.m_homunName, kCompanionNameSize)};
+    HomunStatus& h = g.m_homunStatus;
+    AddInts(f, 5103, h.values);
+    f.insert(f.end(),
+             {IntField(5111, h.job), IntField(5112, h.level), IntField(5113, h.hp), IntField(5114, h.maxHp),
+              IntField(5115, h.sp), IntField(5116, h.maxSp), IntField(5117, h.intimacy),
+              IntField(5118, h.value2), IntField(5119, h.exp), IntField(5120, h.nextExp),
+              IntField(5121, h.fullness), IntField(5122, h.value3), IntField(5123, h.flags)});
+    AddOrders(f, 5124, g.m_homunOrders);
+
+    f.push_back(FixedTextField(5202, g.m_mercName, kCompanionNameSize));
+    MercStatus& m = g.m_mercStatus;
+    AddInts(f, 5203, m.values);
+    f.insert(f.end(), {IntField(5211, m.hp), IntField(5212, m.maxHp), IntField(5213, m.job),
+                       IntField(5214, m.level), IntField(5215, m.sp), IntField(5216, m.maxSp),
+                       IntField(5217, m.faith), IntField(5218, m.summonCount), IntField(5219, m.killCount),
+                       IntField(5220, m.value2), IntField(5221, m.contractEnd)});
+    AddOrders(f, 5222, g.m_mercOrders);
+    f.push_back(IntField(5228, g.m_mercId));
+
+    f.insert(f.end(),
+             {IntField(5301, g.m_petJob), IntField(5302, g.m_petFlag),
+              FixedTextField(5303, g.m_szPetName, kCompanionNameSize), IntField(5304, g.m_petActorId)});
+    AddInts(f, 5305, g.m_petRates);
+    f.insert(f.end(), {IntField(5309, g.m_petEggIndex), IntField(5310, g.m_petSecondValue),
+                       IntField(5401, g.m_spiritId)});
+    AddInts(f, 5402, g.m_spiritValues);
+    return f;
+}
+
+/// Block 10: whether window 137 was open, the memorial dungeon's values, name, limits and place.
+std::vector<BlockField> InstanceFields(CGameState& g) {
+    return {IntField(5510, g.m_memorialWndShown),        IntField(5511, g.m_memorialValues[0]),
+            IntField(5512, g.m_memorialValues[1]),       IntField(5513, g.m_memorialState),
+            TextField(5515, g.m_instanceName, kTextMax), IntField(5516, g.m_memorialLimits[0]),
+            IntField(5517, g.m_memorialLimits[1]),       IntField(5518, g.m_memorialWaitPos)};
 }
 
 /// The thirteen item lists and six slot arrays of block 8, in record order.
@@ -211,6 +352,34 @@ std::vector<uint8_t> CGameState::MakeStatusBlock() {
 int CGameState::ReadStatusBlock(const std::vector<uint8_t>& block) {
     return ReadBlock(block, kStatusBegin, kStatusEnd, StatusFields(*this),
                      [](uint16_t, std::span<const uint8_t>) {});
+}
+
+// ---- block 4: further status values
+
+std::vector<uint8_t> CGameState::MakeExtraStatusBlock() {
+    return WriteBlock(kExtraStatusBegin, kExtraStatusEnd, ExtraStatusFields(*this));
+}
+
+int CGameState::ReadExtraStatusBlock(const std::vector<uint8_t>& block) {
+    const int end = ReadBlock(block, kExtraStatusBegin, kExtraStatusEnd, ExtraStatusFields(*this),
+                              [](uint16_t, std::span<const uint8_t>) {});
+    if (end >= 0)
+        RefreshWindows();
+    return end;
+}
+
+// ---- block 10: the memorial dungeon
+
+std::vector<uint8_t> CGameState::MakeInstanceBlock() {
+    return WriteBlock(kInstanceBegin, kInstanceEnd, InstanceFields(*this));
+}
+
+int CGameState::ReadInstanceBlock(const std::vector<uint8_t>& block) {
+    const int end = ReadBlock(block, kInstanceBegin, kInstanceEnd, InstanceFields(*this),
+                              [](uint16_t, std::span<const uint8_t>) {});
+    if (end >= 0 && m_memorialWndShown == 1)
+        g_windowMgr.MakeWindow(137);
+    return end;
 }
 
 // ---- block 6: the renewed-quest manager's ongoing quests
@@ -304,8 +473,8 @@ int CGameState::ReadMemberList(std::list<CPartyMemberInfo>& list, std::span<cons
 
 std::vector<uint8_t> CGameState::MakePartyBlock() {
     Bytes out = MakeStateRecord(kPartyBegin, nullptr, 0);
-    AppendStateRecord(out,
-                      MakeStateRecord(4013, m_partyName.data(), static_cast<uint32_t>(m_partyName.size())));
+    for (const BlockField& f : PartyFields(*this))
+        AppendField(out, f);
     for (const auto& [id, list] :
          {std::pair{uint16_t(4015), &m_partyList}, std::pair{uint16_t(4016), &m_friendList}}) {
         Bytes payload;
@@ -318,45 +487,24 @@ std::vector<uint8_t> CGameState::MakePartyBlock() {
 }
 
 int CGameState::ReadPartyBlock(const std::vector<uint8_t>& block) {
-    return ReadBlock(block, kPartyBegin, kPartyEnd, {}, [&](uint16_t id, std::span<const uint8_t> bytes) {
-        if (id == 4013)
-            m_partyName = TextOf(bytes, kTextMax);
-        else if (id == 4015)
-            ReadMemberList(m_partyList, bytes);
-        else if (id == 4016)
-            ReadMemberList(m_friendList, bytes);
-    });
+    return ReadBlock(block, kPartyBegin, kPartyEnd, PartyFields(*this),
+                     [&](uint16_t id, std::span<const uint8_t> bytes) {
+                         if (id == 4015)
+                             ReadMemberList(m_partyList, bytes);
+                         else if (id == 4016)
+                             ReadMemberList(m_friendList, bytes);
+                     });
 }
 
 // ---- block 9: companions
 
 std::vector<uint8_t> CGameState::MakeCompanionBlock() {
-    Bytes out = MakeStateRecord(kCompanionBegin, nullptr, 0);
-    AppendStateRecord(out, MakeStateRecordFromVector(5102, NameField(m_homunName)));
-    AppendStateRecord(out, MakeStateRecordFromVector(5202, NameField(m_mercName)));
-    AppendStateRecord(out, MakeStateRecordFromVector(5303, NameField(m_szPetName)));
-    const BlockField spirit[] = {IntField(5401, m_spiritId), IntField(5402, m_spiritValues[0]),
-                                 IntField(5403, m_spiritValues[1]), IntField(5404, m_spiritValues[2]),
-                                 IntField(5405, m_spiritValues[3])};
-    for (const BlockField& f : spirit)
-        AppendField(out, f);
-    AppendStateRecord(out, MakeStateRecord(kCompanionEnd, nullptr, 0));
-    return out;
+    return WriteBlock(kCompanionBegin, kCompanionEnd, CompanionFields(*this));
 }
 
 int CGameState::ReadCompanionBlock(const std::vector<uint8_t>& block) {
-    const BlockField spirit[] = {IntField(5401, m_spiritId), IntField(5402, m_spiritValues[0]),
-                                 IntField(5403, m_spiritValues[1]), IntField(5404, m_spiritValues[2]),
-                                 IntField(5405, m_spiritValues[3])};
-    return ReadBlock(block, kCompanionBegin, kCompanionEnd, spirit,
-                     [&](uint16_t id, std::span<const uint8_t> bytes) {
-                         if (id == 5102)
-                             m_homunName = TextOf(bytes, kCompanionNameSize - 1);
-                         else if (id == 5202)
-                             m_mercName = TextOf(bytes, kCompanionNameSize - 1);
-                         else if (id == 5303)
-                             m_szPetName = TextOf(bytes, kCompanionNameSize - 1);
-                     });
+    return ReadBlock(block, kCompanionBegin, kCompanionEnd, CompanionFields(*this),
+                     [](uint16_t, std::span<const uint8_t>) {});
 }
 
 // ---- block 8: item lists and equipment slots

@@ -2,13 +2,14 @@
 // place of the network; and recordings that were never closed.
 #include "Packets.h"
 #include "ReplayFixture.h"
+#include "app/WinMain.h"
 #include "net/Connection.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayPacketSource.h"
 #include "replay/ReplayRecording.h"
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,35 @@ TEST_F(ReplayRoundTrip, PlaybackHandsBackTheRecordedPacketsByTheirStamps) {
         EXPECT_EQ(played, expected) << speed;
         EXPECT_EQ(mgr->state, 6) << "stopped at the end";
         EXPECT_TRUE(peer.Read(1, 50).empty()) << "nothing reaches the server during playback";
+    }
+}
+
+// The client ending while a recording runs (or stands in a map change) closes it as the stop
+// message would: the file has its final header, its play length and every record.
+TEST_F(ReplayRoundTrip, TheClientsEndClosesARunningRecording) {
+    for (int state : {2, 3}) {
+        SCOPED_TRACE(state);
+        const std::string name = "exit" + std::to_string(state);
+        for (SReplayPacketCopy& kept : mgr->packetCopies)
+            kept.data.clear();
+        ASSERT_TRUE(list.SetUserFileName(name.c_str()));
+        ASSERT_EQ(StartRecording(*mgr, list, Info(), {}), 1);
+        for (int f = 0; f < 20; ++f)
+            Frame({Packet(0x73, 11, uint8_t(f))});
+        mgr->SetState(state);
+        const uint32_t length = plat::TimeMs() - mgr->startTime;
+        DestroySingletons();
+        EXPECT_EQ(mgr->state, 1);
+        EXPECT_FALSE(mgr->IsOpen());
+
+        const Bytes file = ReadAll(folder.Path() / "Replay" / (name + ".vrf"));
+        CReplayMgr m;
+        ASSERT_TRUE(m.Open(("Replay\\" + name + ".vrf").c_str(), replay::kOpenPlay));
+        EXPECT_EQ(m.header.magicCopy, replay::kMagic) << "the closing header, not a periodic one";
+        EXPECT_EQ(m.header.playLength, length);
+        EXPECT_EQ(m.header.recordCount, 3u + 20u) << "three skill lists and the packets";
+        EXPECT_EQ(m.header.endOffset, file.size());
+        m.Close();
     }
 }
 

@@ -4,7 +4,9 @@
 #include "StateFixture.h"
 #include "ui/windows/frame/StateRecord.h"
 
+#include <array>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -40,17 +42,67 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
     };
     CGameState& g = g_gameState;
     const Case cases[] = {
-        {"status", [&] { g.m_accountId = 2000001, g.m_charId = 150001, g.m_job = 4008, g.m_money = 123456; },
+        {"status",
+         [&] {
+             g.m_accountId = 2000001, g.m_charId = 150001, g.m_job = 4008, g.m_money = 123456;
+             g.m_baseExp = 0x123456789A, g.m_jobExpNext = -2;
+             g.m_statusVars[11] = 99, g.m_statusVars[51] = 7, g.m_statusVars[0] = 150;
+             g.m_statusPointValues[5] = 12, g.m_lookValues[9] = 31, g.m_bodyStates[2] = 4;
+             g.m_viewedCharName = std::string(30, 'v'), g.m_switch2eb = 1, g.m_cartValues[3] = 8000;
+             g.m_statusText = std::string(300, 't'), g.m_gameModeSwitch = 1, g.m_value111 = 6;
+         },
          [&] { return g.MakeStatusBlock(); }, [&](const Bytes& b) { return g.ReadStatusBlock(b); },
          [&] {
              EXPECT_EQ(g.m_accountId, 2000001u);
              EXPECT_EQ(g.m_charId, 150001);
              EXPECT_EQ(g.m_job, 4008);
              EXPECT_EQ(g.m_money, 123456);
+             EXPECT_EQ(g.m_baseExp, 0x123456789A);
+             EXPECT_EQ(g.m_jobExpNext, -2);
+             EXPECT_EQ(g.m_statusVars[11], 99);
+             EXPECT_EQ(g.m_statusVars[51], 7);
+             EXPECT_EQ(g.m_statusVars[0], 150);
+             EXPECT_EQ(g.m_statusPointValues[5], 12);
+             EXPECT_EQ(g.m_lookValues[9], 31);
+             EXPECT_EQ(g.m_bodyStates[2], 4);
+             EXPECT_EQ(g.m_viewedCharName, std::string(23, 'v')) << "a 24-byte field with its zero";
+             EXPECT_EQ(g.m_switch2eb, 1);
+             EXPECT_EQ(g.m_cartValues[3], 8000);
+             EXPECT_EQ(g.m_statusText, std::string(300, 't')) << "restored at its own length";
+             EXPECT_EQ(g.m_gameModeSwitch, 1);
+             EXPECT_EQ(g.m_value111, 6);
+         }},
+        {"extra status",
+         [&] {
+             g.m_statBonuses = {1, 2, 3, 4, 5, 6}, g.m_value139 = 7, g.m_statusVars[25] = 8;
+             g.m_values284 = {9, 10}, g.m_extraStatusText = "Velmor";
+         },
+         [&] { return g.MakeExtraStatusBlock(); }, [&](const Bytes& b) { return g.ReadExtraStatusBlock(b); },
+         [&] {
+             EXPECT_EQ(g.m_statBonuses, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
+             EXPECT_EQ(g.m_value139, 7);
+             EXPECT_EQ(g.m_statusVars[25], 8);
+             EXPECT_EQ(g.m_values284, (std::array<int, 2>{9, 10}));
+             EXPECT_EQ(g.m_extraStatusText, "Velmor");
+         }},
+        {"instance",
+         [&] {
+             g.m_memorialValues[1] = 3, g.m_memorialState = 2, g.m_instanceName = std::string(300, 'i');
+             g.m_memorialLimits[0] = 0xF0000001, g.m_memorialWaitPos = 12;
+         },
+         [&] { return g.MakeInstanceBlock(); }, [&](const Bytes& b) { return g.ReadInstanceBlock(b); },
+         [&] {
+             EXPECT_EQ(g.m_memorialValues[1], 3);
+             EXPECT_EQ(g.m_memorialState, 2);
+             EXPECT_EQ(g.m_instanceName, std::string(259, 'i')) << "read into a 260-byte buffer";
+             EXPECT_EQ(g.m_memorialLimits[0], 0xF0000001u);
+             EXPECT_EQ(g.m_memorialWaitPos, 12);
+             EXPECT_EQ(g_windowMgr.GetWindow(137), nullptr) << "the window was not open";
          }},
         {"party",
          [&] {
              g.m_partyName = "Eastreach Wardens";
+             g.m_partySecondName = "Brenna", g.m_value2c9 = 1, g.m_value99b = 3, g.m_isPartyLeader = 1;
              CPartyMemberInfo m;
              m.m_bValid = 1, m.m_accountId = 7, m.m_charId = 8, m.m_strName = "Brenna",
              m.m_strMapName = "velmor";
@@ -62,6 +114,10 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
          [&] { return g.MakePartyBlock(); }, [&](const Bytes& b) { return g.ReadPartyBlock(b); },
          [&] {
              EXPECT_EQ(g.m_partyName, "Eastreach Wardens");
+             EXPECT_EQ(g.m_partySecondName, "Brenna");
+             EXPECT_EQ(g.m_value2c9, 1);
+             EXPECT_EQ(g.m_value99b, 3);
+             EXPECT_EQ(g.m_isPartyLeader, 1);
              ASSERT_EQ(g.m_partyList.size(), 2u);
              EXPECT_EQ(g.m_partyList.front().m_strName, "Brenna");
              EXPECT_EQ(g.m_partyList.front().m_strMapName, "velmor");
@@ -92,6 +148,10 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              g.m_homunName = "Pip";
              g.m_szPetName = std::string(40, 'p');
              g.m_spiritId = 33, g.m_spiritValues[3] = 44;
+             g.m_homunId = 70001, g.m_homunStatus.values[7] = 500, g.m_homunStatus.flags = 1;
+             g.m_homunStatus.fullness = 90, g.m_homunOrders.attackOrder = 1;
+             g.m_mercName = "Tamsin", g.m_mercId = 70002, g.m_mercStatus.contractEnd = 1800000000;
+             g.m_mercOrders.cellY = 44, g.m_petActorId = 70003, g.m_petEggIndex = 5, g.m_petRates[3] = 80;
          },
          [&] { return g.MakeCompanionBlock(); }, [&](const Bytes& b) { return g.ReadCompanionBlock(b); },
          [&] {
@@ -99,6 +159,18 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              EXPECT_EQ(g.m_szPetName, std::string(31, 'p')) << "a 32-byte field with its zero";
              EXPECT_EQ(g.m_spiritId, 33);
              EXPECT_EQ(g.m_spiritValues[3], 44);
+             EXPECT_EQ(g.m_homunId, 70001);
+             EXPECT_EQ(g.m_homunStatus.values[7], 500);
+             EXPECT_EQ(g.m_homunStatus.flags, 1);
+             EXPECT_EQ(g.m_homunStatus.fullness, 90);
+             EXPECT_EQ(g.m_homunOrders.attackOrder, 1);
+             EXPECT_EQ(g.m_mercName, "Tamsin");
+             EXPECT_EQ(g.m_mercId, 70002);
+             EXPECT_EQ(g.m_mercStatus.contractEnd, 1800000000);
+             EXPECT_EQ(g.m_mercOrders.cellY, 44);
+             EXPECT_EQ(g.m_petActorId, 70003);
+             EXPECT_EQ(g.m_petEggIndex, 5);
+             EXPECT_EQ(g.m_petRates[3], 80);
          }},
         {"shortcuts", [&] { g.SetShortcut(1, 5004, 3, 35), g.SetExtraShortcut(0, 501, 2, 1); },
          [&] { return g.MakeShortcutBlock(); }, [&](const Bytes& b) { return g.ReadShortcutBlock(b); },
@@ -119,6 +191,66 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
         EXPECT_EQ(c.read(Rec(999)), -1) << c.what << ": another begin id";
     }
     EXPECT_TRUE(g.MakeReservedBlock().empty());
+}
+
+// Record widths and places a file of the format holds, built by hand: what the readers restore
+// from them, and the writers' records of the same ids.
+TEST_F(ReplayBlocks, RecordsHaveTheWidthsOfTheirMembers) {
+    CGameState& g = g_gameState;
+    const Bytes status = Join({Rec(1000), Rec(1055, {1, 2, 3, 4, 5, 6, 7, 0x80}), Rec(1012, {9, 9, 9, 9}),
+                               Rec(1036, {53, 0, 0, 0}), Rec(1049, {51, 0, 0, 0}), Rec(1082, {1}),
+                               Rec(1081, Bytes(24, 'w')), Rec(1001), Rec(1010, {5, 0, 0, 0})});
+    EXPECT_EQ(g.ReadStatusBlock(status), int(status.size()) - 10) << "ends after the end record";
+    EXPECT_EQ(uint64_t(g.m_jobExp), 0x8007060504030201u) << "an 8-byte 1055 restores all 64 bits";
+    EXPECT_EQ(g.m_statusVars[53], 53) << "1036 is the status packet's variable 53";
+    EXPECT_EQ(g.m_statusVars[51], 51) << "1049 is its variable 51";
+    EXPECT_EQ(g.m_switch2dd, 1);
+    EXPECT_EQ(g.m_viewedCharName, std::string(23, 'w')) << "the name keeps its zero";
+    EXPECT_EQ(g.m_accountId, 0u) << "nothing after the end record";
+
+    // The writers give each member its record width.
+    auto widthOf = [](const Bytes& block, uint16_t id) {
+        CStateRecordReader reader(block.data(), block.size());
+        SStateRecordHeader h;
+        const uint8_t* payload = nullptr;
+        while (reader.Next(h, payload))
+            if (h.type == id)
+                return int(h.length);
+        return -1;
+    };
+    const Bytes written = g.MakeStatusBlock();
+    const struct {
+        uint16_t id;
+        int width;
+    } widths[] = {{1010, 4}, {1015, 8}, {1018, 8}, {1054, 8},  {1055, 8},  {1081, 24}, {1082, 1},
+                  {1085, 1}, {1098, 1}, {1100, 4}, {1012, -1}, {1050, -1}, {1093, -1}};
+    for (const auto& w : widths)
+        EXPECT_EQ(widthOf(written, w.id), w.width) << w.id;
+    const Bytes companions = g.MakeCompanionBlock();
+    const std::pair<int, int> companionWidths[] = {{5102, 32}, {5202, 32}, {5303, 32}, {5101, 4}, {5405, 4}};
+    for (const auto& [id, width] : companionWidths)
+        EXPECT_EQ(widthOf(companions, uint16_t(id)), width) << id;
+    EXPECT_EQ(widthOf(g.MakePartyBlock(), 4010), 1);
+}
+
+// Reading block 4 redraws the windows even without its end record; reading block 10 opens the
+// instance window when the recording had it open.
+TEST_F(ReplayBlocks, TheExtraStatusAndInstanceReadersActOnTheWindows) {
+    CGameState& g = g_gameState;
+    g_windowMgr.m_dataRefreshDone = false;
+    EXPECT_EQ(g.ReadExtraStatusBlock(Rec(1000)), -1);
+    EXPECT_FALSE(g_windowMgr.m_dataRefreshDone) << "another block's records change nothing";
+    EXPECT_EQ(g.ReadExtraStatusBlock(Join({Rec(2000), Rec(2016, {7, 0, 0, 0})})), 16);
+    EXPECT_EQ(g.m_value139, 7);
+    EXPECT_TRUE(g_windowMgr.m_dataRefreshDone);
+
+    g.m_instanceName = "Velmor Crypt";
+    g.m_memorialWndShown = 1;
+    const Bytes open = g.MakeInstanceBlock();
+    vel::test::ResetGameState();
+    EXPECT_EQ(g.ReadInstanceBlock(open), int(open.size()));
+    EXPECT_EQ(g.m_instanceName, "Velmor Crypt");
+    EXPECT_NE(g_windowMgr.GetWindow(137), nullptr);
 }
 
 TEST_F(ReplayBlocks, RecordsLongerThanTheirMemberTakeOnlyItsWidth) {

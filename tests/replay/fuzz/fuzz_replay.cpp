@@ -7,14 +7,21 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <list>
 #include <string>
 #include <vector>
 
 namespace {
 void ReadBlocks(const std::vector<uint8_t>& b) {
     g_gameState.ReadStatusBlock(b);
+    g_gameState.ReadExtraStatusBlock(b);
+    g_gameState.ReadPartyBlock(b);
     g_gameState.ReadItemBlock(b);
+    g_gameState.ReadCompanionBlock(b);
+    g_gameState.ReadInstanceBlock(b);
     g_gameState.ReadShortcutBlock(b);
+    std::list<CPartyMemberInfo> members;
+    CGameState::ReadMemberList(members, b);
     ItemList list;
     CGameState::ReadItemList(list, b);
     ItemSlots slots;
@@ -28,6 +35,8 @@ void ClearLists() {
           &g_gameState.m_myShopList, &g_gameState.m_shopBuyList, &g_gameState.m_shopSetupList,
           &g_gameState.m_shopBuyRequestList})
         l->clear();
+    g_gameState.m_partyList.clear(); // the list readers append
+    g_gameState.m_friendList.clear();
 }
 } // namespace
 
