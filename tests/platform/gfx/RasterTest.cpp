@@ -351,6 +351,67 @@ TEST(GfxRaster, StripsFansListsAndIndexedDrawTheSame) {
     EXPECT_FALSE(list.dev->DrawPrimitive(PrimitiveType::TriangleList, 0x142, s, 3));
 }
 
+TEST(GfxRaster, QuadHalvesDrawAsTheirTrianglesDrawnApart) {
+    // A strip's two triangles meeting along an edge are scan-converted together where they lie on
+    // one plane; drawn apart (one call each) they never are. Both ways must cover the same pixels
+    // once each, with the same colours where the planes are exact, and triangles on different
+    // planes (a perspective quad, a colour that is not linear) must keep their own planes.
+    struct Case {
+        const char* name;
+        V v[4]; // strip order
+        bool textured;
+    };
+    auto vt = [](float x, float y, float u, float v, float rhw = 1.0f, uint32_t c = 0xFF010101u) {
+        return V{x, y, 0.5f, rhw, c, 0xFF000000u, u, v};
+    };
+    const Case cases[] = {
+        {"sprite on texel centres", {vt(3.5f, 2.5f, 0, 0), vt(35.5f, 2.5f, 1, 0), vt(3.5f, 26.5f, 0, 1),
+                                     vt(35.5f, 26.5f, 1, 1)}, true},
+        {"magnified twice", {vt(1, 1, 0, 0), vt(33, 1, 1, 0), vt(1, 17, 0, 1), vt(33, 17, 1, 1)}, true},
+        {"turned", {vt(20.3f, 1.2f, 0, 0), vt(38.9f, 19.7f, 0, 0), vt(2.1f, 19.4f, 0, 0),
+                    vt(20.7f, 37.9f, 0, 0)}, false},
+        // The second triangle lies across the shared edge but the pair is not convex: rows where
+        // the halves do not meet keep two spans.
+        {"dart", {vt(0.4f, 39.3f, 0, 0), vt(10.2f, 1.1f, 0, 0), vt(10.2f, 20.6f, 0, 0),
+                  vt(39.6f, 38.4f, 0, 0)}, false},
+        {"perspective", {vt(2, 2, 0, 0, 1.0f), vt(38, 2, 1, 0, 1.0f), vt(2, 38, 0, 1, 0.2f),
+                         vt(38, 38, 1, 1, 0.2f)}, true},
+        {"colour not linear", {vt(2, 2, 0, 0, 1, 0xFF102030u), vt(38, 2, 1, 0, 1, 0xFF402030u),
+                               vt(2, 38, 0, 1, 1, 0xFF103030u), vt(38, 38, 1, 1, 1, 0xFFF0F0F0u)}, true},
+    };
+    auto tex = MakeTexture(16, 8, kFormat8888, [](int x, int y) {
+        return 0xFF000000u | static_cast<uint32_t>(x * 16) << 16 | static_cast<uint32_t>(y * 32) << 8 | 0x40u;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int threads : {1, 3}) {
+            Rig together(40, 40), apart(40, 40);
+            for (Rig* r : {&together, &apart}) {
+                r->dev->SetRasterThreads(threads);
+                r->dev->SetTexture(0, c.textured ? tex.get() : nullptr);
+                r->dev->SetTextureStageState(0, StageState::MagFilter, static_cast<uint32_t>(Filter::Linear));
+                r->dev->SetRenderState(RenderState::AlphaBlendEnable, 1);
+                r->dev->SetRenderState(RenderState::SrcBlend, static_cast<uint32_t>(Blend::One));
+                r->dev->SetRenderState(RenderState::DestBlend, static_cast<uint32_t>(Blend::One));
+            }
+            ASSERT_TRUE(together.dev->DrawPrimitive(PrimitiveType::TriangleStrip, FVF_TLVERTEX, c.v, 4));
+            const V first[3] = {c.v[0], c.v[1], c.v[2]}, second[3] = {c.v[2], c.v[1], c.v[3]};
+            ASSERT_TRUE(apart.dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, first, 3));
+            ASSERT_TRUE(apart.dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, second, 3));
+            int covered = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    ASSERT_EQ(together.At(x, y), apart.At(x, y)) << x << "," << y << " threads " << threads;
+                    covered += apart.At(x, y) != 0xFF000000u;
+                    if (!c.textured) { // drawn once: the added colour shows a second visit
+                        EXPECT_TRUE((apart.At(x, y) & 0xFFFFFF) <= 0x010101u) << x << "," << y;
+                    }
+                }
+            EXPECT_GT(covered, 300);
+        }
+    }
+}
+
 TEST(GfxRaster, ClipsAtTheSurfaceEdgesAndViewport) {
     Rig r(16, 16);
     V big[3] = {Vtx(-1000, -1000), Vtx(5000, -10), Vtx(-10, 5000)};

@@ -79,6 +79,9 @@ struct Tri {
     Vert top, mid, bot;
     int yStart, yEnd;
     uint32_t pipe; ///< its draw's pipeline, while queued
+    /// The next triangle shares an edge and every attribute plane with this one (the two halves
+    /// of a quad): their pixels on a row are one span, drawn with this triangle's planes.
+    bool pairNext = false;
 };
 
 struct Pipeline;

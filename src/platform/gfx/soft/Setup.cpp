@@ -20,11 +20,49 @@ namespace {
 /// Rows at which every rasterising thread takes over from the one before.
 constexpr int kBandShift = 3;
 
-float EdgeX(const Vert& a, const Vert& b, float y) {
-    if (b.y == a.y)
-        return a.x;
-    return a.x + (y - a.y) * ((b.x - a.x) / (b.y - a.y));
+/// A triangle's edges as the rows meet them: x on the long edge (top to bottom) and on the
+/// short edge above or below the middle vertex, each slope divided out once.
+struct EdgeWalk {
+    const Vert *top, *mid, *bot;
+    float kLong, kUpper, kLower;
+    explicit EdgeWalk(const Tri& t) : top(&t.top), mid(&t.mid), bot(&t.bot) {
+        kLong = Slope(t.top, t.bot);
+        kUpper = Slope(t.top, t.mid);
+        kLower = Slope(t.mid, t.bot);
+    }
+    static float Slope(const Vert& a, const Vert& b) { return b.y == a.y ? 0.0f : (b.x - a.x) / (b.y - a.y); }
+    static float X(const Vert& a, const Vert& b, float k, float y) {
+        return b.y == a.y ? a.x : a.x + (y - a.y) * k;
+    }
+    /// The pixels of row y inside the triangle and the clip, [x0, x1); false when none.
+    bool Row(int y, const Rect& clip, int& x0, int& x1) const {
+        const float fy = static_cast<float>(y);
+        const float xLong = X(*top, *bot, kLong, fy);
+        const float xShort = fy < mid->y ? X(*top, *mid, kUpper, fy) : X(*mid, *bot, kLower, fy);
+        const float xl = std::min(xLong, xShort), xr = std::max(xLong, xShort);
+        x0 = std::max(static_cast<int>(std::ceil(xl)), clip.left);
+        x1 = std::min(static_cast<int>(std::ceil(xr)), clip.right); // exclusive
+        return x0 < x1;
+    }
+};
+
+/// A vertex's attributes as the planes carry them (texture coordinates times 1/w).
+void Attributes(const Pipeline& p, const Vert& v, float (&a)[A_Count]) {
+    const float w = p.perspective ? v.rhw : 1.0f;
+    a[A_Z] = v.z;
+    a[A_W] = w;
+    a[A_U0] = v.u[0] * w;
+    a[A_V0] = v.v[0] * w;
+    a[A_U1] = v.u[1] * w;
+    a[A_V1] = v.v[1] * w;
+    a[A_R] = static_cast<float>((v.diffuse >> 16) & 0xFF);
+    a[A_G] = static_cast<float>((v.diffuse >> 8) & 0xFF);
+    a[A_B] = static_cast<float>(v.diffuse & 0xFF);
+    a[A_A] = static_cast<float>(v.diffuse >> 24);
+    a[A_F] = static_cast<float>(v.specular >> 24);
 }
+
+bool SamePlace(const Vert& a, const Vert& b) { return a.x == b.x && a.y == b.y; }
 
 /// The mip level of a triangle: the level of detail is log2 of the texels a screen pixel steps
 /// over along the screen axis that steps over more (the triangle's texture coordinates taken
@@ -255,6 +293,7 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
         }
         return true;
     };
+    bool badIndex = false;
     int triangles = 0;
     switch (type) {
     case PrimitiveType::TriangleList:
@@ -264,6 +303,22 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
         triangles = indexCount - 2;
         break;
     }
+    // A triangle waits for the next: the two halves of a quad are scan-converted together.
+    Tri waiting;
+    bool isWaiting = false;
+    auto emit = [&](Tri& first, Tri* second) {
+        if (queue) {
+            first.pipe = pipe;
+            first.pairNext = second != nullptr;
+            m_tris.push_back(first);
+            if (second) {
+                second->pipe = pipe;
+                m_tris.push_back(*second);
+            }
+        } else {
+            Rows(p, first, second, 0, 1);
+        }
+    };
     Vert a, b, c;
     for (int t = 0; t < triangles; ++t) {
         int i0, i1, i2;
@@ -278,24 +333,32 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
         } else {
             i0 = 0, i1 = t + 1, i2 = t + 2;
         }
-        if (!fetch(i0, a) || !fetch(i1, b) || !fetch(i2, c))
-            return false;
+        if (!fetch(i0, a) || !fetch(i1, b) || !fetch(i2, c)) {
+            badIndex = true;
+            break;
+        }
         Tri tri;
         if (!SetUp(p, a, b, c, tri))
             continue;
-        if (queue) {
-            tri.pipe = pipe;
-            m_tris.push_back(tri);
-        } else {
-            Rows(p, tri, 0, 1);
+        if (isWaiting && SharesPlanes(p, waiting, tri)) {
+            emit(waiting, &tri);
+            isWaiting = false;
+            continue;
         }
+        if (isWaiting)
+            emit(waiting, nullptr);
+        waiting = tri;
+        isWaiting = true;
     }
+    if (isWaiting)
+        emit(waiting, nullptr);
+    // Triangles before a bad index are drawn (or queued, and then counted as pending) all the same.
     if (queue && !m_tris.empty() && !m_pending) {
         m_pending = true;
         detail::g_pendingDevices.fetch_add(1, std::memory_order_acq_rel);
     }
     m_target->Touch();
-    return true;
+    return !badIndex;
 }
 
 bool SoftDevice::SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const Vert& v2, Tri& tri) {
@@ -310,21 +373,8 @@ bool SoftDevice::SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const 
 
     const Vert* vs[3] = {&v0, &v1, &v2};
     float attr[3][A_Count];
-    for (int i = 0; i < 3; ++i) {
-        const Vert& v = *vs[i];
-        float w = p.perspective ? v.rhw : 1.0f;
-        attr[i][A_Z] = v.z;
-        attr[i][A_W] = w;
-        attr[i][A_U0] = v.u[0] * w;
-        attr[i][A_V0] = v.v[0] * w;
-        attr[i][A_U1] = v.u[1] * w;
-        attr[i][A_V1] = v.v[1] * w;
-        attr[i][A_R] = static_cast<float>((v.diffuse >> 16) & 0xFF);
-        attr[i][A_G] = static_cast<float>((v.diffuse >> 8) & 0xFF);
-        attr[i][A_B] = static_cast<float>(v.diffuse & 0xFF);
-        attr[i][A_A] = static_cast<float>(v.diffuse >> 24);
-        attr[i][A_F] = static_cast<float>(v.specular >> 24);
-    }
+    for (int i = 0; i < 3; ++i)
+        Attributes(p, *vs[i], attr[i]);
     Plane& pl = tri.pl;
     const float dy1 = v1.y - v0.y, dy2 = v2.y - v0.y, dx1 = v1.x - v0.x, dx2 = v2.x - v0.x;
     for (int k = 0; k < A_Count; ++k) {
@@ -366,34 +416,97 @@ bool SoftDevice::SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const 
     return tri.yStart < tri.yEnd;
 }
 
-void SoftDevice::Rows(const Pipeline& p, const Tri& t, int worker, int workers) {
-    const Vert &top = t.top, &mid = t.mid, &bot = t.bot;
-    const Rect& clip = p.clip;
-    // Spans go to the loops in batches, which work out what a triangle's spans share once.
-    constexpr int kBatch = 64;
-    Span spans[kBatch];
-    int count = 0;
-    for (int y = t.yStart; y < t.yEnd; ++y) {
-        if (workers > 1 && (y >> kBandShift) % workers != worker)
-            continue;
-        const float fy = static_cast<float>(y);
-        const float xLong = EdgeX(top, bot, fy);
-        const float xShort = fy < mid.y ? EdgeX(top, mid, fy) : EdgeX(mid, bot, fy);
-        float xl = std::min(xLong, xShort), xr = std::max(xLong, xShort);
-        int x0 = static_cast<int>(std::ceil(xl));
-        int x1 = static_cast<int>(std::ceil(xr)); // exclusive
-        x0 = std::max(x0, clip.left);
-        x1 = std::min(x1, clip.right);
-        if (x0 < x1) {
-            spans[count++] = Span{y, x0, x1};
-            if (count == kBatch) {
-                DrawSpans(p, t.pl, spans, count);
-                count = 0;
-            }
+bool SoftDevice::SharesPlanes(const Pipeline& p, const Tri& a, const Tri& b) {
+    for (int s = 0; s < 2; ++s)
+        if (a.pl.minify[s] != b.pl.minify[s] || a.pl.mipLevel[s] != b.pl.mipLevel[s] ||
+            a.pl.mipWeight[s] != b.pl.mipWeight[s])
+            return false;
+    // Two corners in common, and the other two on either side of the edge they make.
+    const Vert* av[3] = {&a.top, &a.mid, &a.bot};
+    const Vert* bv[3] = {&b.top, &b.mid, &b.bot};
+    const Vert *shared[2] = {}, *aOwn = nullptr, *bOwn = nullptr;
+    int common = 0;
+    for (const Vert* v : bv) {
+        bool found = false;
+        for (const Vert* u : av)
+            found = found || SamePlace(*u, *v);
+        if (!found)
+            bOwn = v;
+        else if (common < 2)
+            shared[common++] = v;
+        else
+            return false;
+    }
+    if (common != 2 || !bOwn)
+        return false;
+    for (const Vert* u : av)
+        if (!SamePlace(*u, *shared[0]) && !SamePlace(*u, *shared[1]))
+            aOwn = u;
+    if (!aOwn)
+        return false;
+    auto side = [&](const Vert& v) {
+        return (shared[1]->x - shared[0]->x) * (v.y - shared[0]->y) -
+               (shared[1]->y - shared[0]->y) * (v.x - shared[0]->x);
+    };
+    const float sa = side(*aOwn), sb = side(*bOwn);
+    if (!((sa > 0.0f && sb < 0.0f) || (sa < 0.0f && sb > 0.0f)))
+        return false;
+    // Every corner of b on a's planes, to the rounding of the planes themselves.
+    float attr[4][A_Count];
+    Attributes(p, a.top, attr[0]);
+    Attributes(p, a.mid, attr[1]);
+    Attributes(p, a.bot, attr[2]);
+    for (const Vert* v : bv) {
+        Attributes(p, *v, attr[3]);
+        const float fx = v->x - a.pl.x0, fy = v->y - a.pl.y0;
+        for (int k = 0; k < A_Count; ++k) {
+            float scale = 1.0f;
+            for (const auto& c : attr)
+                scale = std::max(scale, std::fabs(c[k]));
+            const float onPlane = a.pl.a0[k] + a.pl.dx[k] * fx + a.pl.dy[k] * fy;
+            if (!(std::fabs(onPlane - attr[3][k]) <= scale * 4e-6f))
+                return false;
         }
     }
-    if (count > 0)
-        DrawSpans(p, t.pl, spans, count);
+    return true;
+}
+
+void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int worker, int workers) {
+    const Rect& clip = p.clip;
+    const EdgeWalk first(t), second(pair ? *pair : t);
+    const int yStart = pair ? std::min(t.yStart, pair->yStart) : t.yStart;
+    const int yEnd = pair ? std::max(t.yEnd, pair->yEnd) : t.yEnd;
+    // Spans go to the loops in batches, which work out what a triangle's spans share once. A
+    // quad's row is one span on the first triangle's planes where its halves meet; where they do
+    // not, each half's span goes with its own planes, the first's always drawn before the second's.
+    constexpr int kBatch = 64;
+    Span spans[kBatch], pairSpans[kBatch];
+    int count = 0, pairCount = 0;
+    auto flush = [&] {
+        if (count > 0)
+            DrawSpans(p, t.pl, spans, count);
+        if (pairCount > 0)
+            DrawSpans(p, pair->pl, pairSpans, pairCount);
+        count = pairCount = 0;
+    };
+    for (int y = yStart; y < yEnd; ++y) {
+        if (workers > 1 && (y >> kBandShift) % workers != worker)
+            continue;
+        int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+        const bool inFirst = y >= t.yStart && y < t.yEnd && first.Row(y, clip, a0, a1);
+        const bool inSecond = pair && y >= pair->yStart && y < pair->yEnd && second.Row(y, clip, b0, b1);
+        if (inFirst && inSecond && (a1 == b0 || b1 == a0)) {
+            spans[count++] = Span{y, std::min(a0, b0), std::max(a1, b1)};
+        } else {
+            if (inFirst)
+                spans[count++] = Span{y, a0, a1};
+            if (inSecond)
+                pairSpans[pairCount++] = Span{y, b0, b1};
+        }
+        if (count == kBatch || pairCount == kBatch)
+            flush();
+    }
+    flush();
 }
 
 } // namespace plat::gfx::soft

@@ -66,8 +66,11 @@ void SoftDevice::Flush() {
         return;
     const int workers = m_pool->Count();
     m_pool->Run([&](int worker) {
-        for (const Tri& t : m_tris)
-            Rows(m_pipes[t.pipe], t, worker, workers);
+        for (size_t i = 0; i < m_tris.size(); ++i) {
+            const Tri& t = m_tris[i];
+            const Tri* pair = t.pairNext ? &m_tris[++i] : nullptr;
+            Rows(m_pipes[t.pipe], t, pair, worker, workers);
+        }
     });
     m_tris.clear();
     m_pipes.clear();
