@@ -31,7 +31,8 @@ struct Case {
     Filter filter;
     Address address;
     bool keyed;
-    bool flatColour;
+    uint32_t flatColour; ///< every vertex's diffuse colour; 0: random colours
+    bool diffuseAlpha;   ///< stage 0's alpha is the diffuse alpha, not the product
 };
 
 std::unique_ptr<Surface> Texture(int w, int h, const PixelFormat& f, uint32_t seed) {
@@ -92,7 +93,7 @@ std::vector<V2> Strips() {
 /// Quads whose texel centres fall on pixel centres (drawn one to one) or halfway between them
 /// (magnified twice), as sprites and effects are, at whole and half-pixel positions, each a
 /// triangle pair of one depth and one 1/w; some reach past the texture's edges.
-std::vector<V2> AlignedQuads() {
+std::vector<V2> AlignedQuads(uint32_t flatColour) {
     std::vector<V2> v;
     std::minstd_rand rng(9);
     for (int i = 0; i < 48; ++i) {
@@ -105,7 +106,7 @@ std::vector<V2> AlignedQuads() {
         const float u0 = i % 4 == 3 ? -0.5f : 0.0f, u1 = i % 4 == 3 ? 1.5f : 1.0f;
         const float z = static_cast<float>(rng() % 1000) / 1000.0f,
                     rhw = 0.25f + static_cast<float>(i % 3) * 0.25f;
-        const uint32_t colour = static_cast<uint32_t>(rng()) | 0x80000000u,
+        const uint32_t colour = flatColour ? flatColour : static_cast<uint32_t>(rng()) | 0x80000000u,
                        fog = static_cast<uint32_t>(rng());
         const V2 tl{x, y, z, rhw, colour, fog, u0, 0, u0, 0}, tr{x + w, y, z, rhw, colour, fog, u1, 0, u1, 0},
             bl{x, y + h, z, rhw, colour, fog, u0, 1, u0, 1},
@@ -156,8 +157,8 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
     dev->SetTextureStageState(0, StageState::ColorOp, U(TexOp::Modulate));
     dev->SetTextureStageState(0, StageState::ColorArg1, TA_TEXTURE);
     dev->SetTextureStageState(0, StageState::ColorArg2, TA_DIFFUSE);
-    dev->SetTextureStageState(0, StageState::AlphaOp, U(TexOp::Modulate));
-    dev->SetTextureStageState(0, StageState::AlphaArg1, TA_TEXTURE);
+    dev->SetTextureStageState(0, StageState::AlphaOp, U(c.diffuseAlpha ? TexOp::SelectArg1 : TexOp::Modulate));
+    dev->SetTextureStageState(0, StageState::AlphaArg1, c.diffuseAlpha ? TA_DIFFUSE : TA_TEXTURE);
     dev->SetTextureStageState(0, StageState::AlphaArg2, TA_DIFFUSE);
     dev->SetTextureStageState(1, StageState::ColorOp, U(TexOp::ModulateAlphaAddColor));
     dev->SetTextureStageState(1, StageState::ColorArg1, TA_TEXTURE);
@@ -173,7 +174,7 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
     for (int i = 0; i < 60; ++i) {
         const float size = i % 3 == 0 ? 120.0f : 30.0f;
         const float cx = f(-10, kW + 10), cy = f(-10, kH + 10);
-        const uint32_t colour = c.flatColour ? 0xC0F0E0D0u : static_cast<uint32_t>(rng());
+        const uint32_t colour = c.flatColour ? c.flatColour : static_cast<uint32_t>(rng());
         for (int k = 0; k < 3; ++k) {
             const float rhw = f(0.02f, 1.0f);
             tris.push_back(V2{cx + f(-size, size), cy + f(-size, size), f(0, 1), rhw,
@@ -185,7 +186,7 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
     if (strips)
         tris = Strips();
     if (scene == Scene::Aligned)
-        tris = AlignedQuads();
+        tris = AlignedQuads(c.flatColour);
     dev->BeginScene();
     EXPECT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX2, tris.data(),
                                    static_cast<int>(tris.size())));
@@ -201,21 +202,28 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
 
 const Case kCases[] = {
     {"sprite", false, true, true, Blend::SrcAlpha, Blend::InvSrcAlpha, false, true, true, Filter::Linear,
-     Address::Clamp, false, true},
+     Address::Clamp, false, 0xC0F0E0D0u, false},
     {"ground", true, true, true, Blend::SrcAlpha, Blend::InvSrcAlpha, false, true, true, Filter::Linear,
-     Address::Clamp, false, false},
+     Address::Clamp, false, 0, false},
     {"additive", false, false, true, Blend::One, Blend::One, true, true, false, Filter::Linear,
-     Address::Clamp, true, true},
+     Address::Clamp, true, 0xC0F0E0D0u, false},
     {"alpha blend", false, true, false, Blend::SrcAlpha, Blend::InvSrcAlpha, true, true, false,
-     Filter::Linear, Address::Wrap, true, false},
+     Filter::Linear, Address::Wrap, true, 0, false},
     {"both src alpha", false, false, false, Blend::BothSrcAlpha, Blend::Zero, true, false, false,
-     Filter::Point, Address::Mirror, false, false},
+     Filter::Point, Address::Mirror, false, 0, false},
     {"point wrap", true, false, false, Blend::One, Blend::Zero, true, false, false, Filter::Point,
-     Address::Wrap, true, false},
+     Address::Wrap, true, 0, false},
     {"border", false, true, true, Blend::One, Blend::Zero, false, true, true, Filter::Linear, Address::Border,
-     false, false},
+     false, 0, false},
+    // White modulates nothing: the texel goes through as it is, packed.
+    {"white sprite", false, true, true, Blend::SrcAlpha, Blend::InvSrcAlpha, false, true, true, Filter::Linear,
+     Address::Clamp, true, 0xFFFFFFFFu, false},
+    {"white additive", false, false, false, Blend::One, Blend::One, true, true, false, Filter::Linear,
+     Address::Wrap, false, 0xFFFFFFFFu, false},
+    {"white alpha blend", false, true, false, Blend::SrcAlpha, Blend::InvSrcAlpha, true, true, false,
+     Filter::Point, Address::Clamp, false, 0xFFFFFFFFu, true},
     {"general blend", false, false, false, Blend::DestColor, Blend::Zero, true, true, true, Filter::Linear,
-     Address::Clamp, false, false},
+     Address::Clamp, false, 0, false},
 };
 
 TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
@@ -259,6 +267,9 @@ TEST(GfxSpanLoops, RasterThreadsDrawTheSamePixelsAsOne) {
         }
     }
     EXPECT_TRUE(Draw(kCases[1], 4, kFormat565) == Draw(kCases[1], 1, kFormat565));
+    // Quads whose halves are scan-converted together.
+    for (const Case& c : {kCases[0], kCases[2]})
+        EXPECT_TRUE(Draw(c, 3, kFormatX888, Scene::Aligned) == Draw(c, 1, kFormatX888, Scene::Aligned));
 }
 
 TEST(GfxSpanLoops, QueuedDrawsFinishBeforeTheirSurfacesAreReadOrChanged) {

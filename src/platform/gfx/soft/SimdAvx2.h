@@ -76,6 +76,7 @@ struct VAvx2 {
 
     static I Set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
     static I Add16(I a, I b) { return _mm256_add_epi16(a, b); }
+    static I AddSat8(I a, I b) { return _mm256_adds_epu8(a, b); }
     static I Sub16(I a, I b) { return _mm256_sub_epi16(a, b); }
     static I Mullo16(I a, I b) { return _mm256_mullo_epi16(a, b); }
     static I Mulhi16u(I a, I b) { return _mm256_mulhi_epu16(a, b); }

@@ -78,6 +78,7 @@ struct VAvx512 {
 
     static I Set16(int v) { return _mm512_set1_epi16(static_cast<short>(v)); }
     static I Add16(I a, I b) { return _mm512_add_epi16(a, b); }
+    static I AddSat8(I a, I b) { return _mm512_adds_epu8(a, b); }
     static I Sub16(I a, I b) { return _mm512_sub_epi16(a, b); }
     static I Mullo16(I a, I b) { return _mm512_mullo_epi16(a, b); }
     static I Mulhi16u(I a, I b) { return _mm512_mulhi_epu16(a, b); }

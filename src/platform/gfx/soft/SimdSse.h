@@ -156,6 +156,7 @@ struct VSse {
     // 16-bit lanes: a pixel's four channels in memory order, two pixels per 128 bits.
     static I Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
     static I Add16(I a, I b) { return _mm_add_epi16(a, b); }
+    static I AddSat8(I a, I b) { return _mm_adds_epu8(a, b); }
     static I Sub16(I a, I b) { return _mm_sub_epi16(a, b); }
     static I Mullo16(I a, I b) { return _mm_mullo_epi16(a, b); }
     static I Mulhi16u(I a, I b) { return _mm_mulhi_epu16(a, b); }

@@ -18,6 +18,18 @@ template <class V> struct Px { typename V::I lo, hi; };
 template <class V> inline Px<V> Unpack(typename V::I packed) { return {V::Lo8(packed), V::Hi8(packed)}; }
 template <class V> inline typename V::I Pack(const Px<V>& c) { return V::Pack8(c.lo, c.hi); }
 
+/// A block's texels as the sampler made them: packed where it read them (one texel a lane),
+/// unpacked where it mixed them, so neither form is made unless it is used.
+template <class V> struct Texels {
+    typename V::I packed;
+    Px<V> px;
+    bool isPacked;
+    static Texels Packed(typename V::I v) { return {v, {v, v}, true}; }
+    static Texels Mixed(const Px<V>& c) { return {c.lo, c, false}; }
+    typename V::I AsPacked() const { return isPacked ? packed : Pack<V>(px); }
+    Px<V> AsPx() const { return isPacked ? Unpack<V>(packed) : px; }
+};
+
 /// A value per pixel (below 65536) in each of its pixel's four channel lanes.
 template <class V> inline Px<V> Spread(typename V::I v) {
     const typename V::I two = V::Or(v, V::template Sll32<16>(v));
@@ -132,7 +144,7 @@ inline typename V::I HalvesHalf(typename V::I a, typename V::I b, typename V::I 
 /// The stage's texels at positions already scaled to 1/256 texel and rounded (less half a texel
 /// for bilinear), as Sample works them out. Lanes not drawn read texel (0, 0).
 template <class V>
-[[gnu::always_inline]] inline Px<V> SampleBlock(const BlockSampler<V>& b, typename V::I su, typename V::I sv,
+[[gnu::always_inline]] inline Texels<V> SampleBlock(const BlockSampler<V>& b, typename V::I su, typename V::I sv,
                                                 typename V::I live) {
     using I = typename V::I;
     const Sampler& s = *b.s;
@@ -166,27 +178,27 @@ template <class V>
         return TexelsByLane<V>(s, ix, iy, dx, dy);
     };
     if (!b.linear)
-        return Unpack<V>(fetch(0, 0));
+        return Texels<V>::Packed(fetch(0, 0));
     const I k255 = V::Iset(255), k256 = V::Iset(256);
     const I fx = V::And(su, k255), fy = V::And(sv, k255);
     // Positions on texel centres (sprites drawn one to one) read one texel.
     const I frac = V::And(V::Or(fx, fy), live);
     if (V::Mask(V::CmpEq32(frac, zero)) == V::kAllLanes)
-        return Unpack<V>(fetch(0, 0));
+        return Texels<V>::Packed(fetch(0, 0));
     const I t00 = fetch(0, 0), t10 = fetch(1, 0), t01 = fetch(0, 1), t11 = fetch(1, 1);
     if (V::Mask(V::CmpEq32(V::And(frac, V::Iset(127)), zero)) == V::kAllLanes) {
         // Whole and half texels: sums of two or four texels, without multiplication.
         const I k128 = V::Iset(128);
         const I hx = V::CmpEq32(fx, k128), hy = V::CmpEq32(fy, k128);
         const I hxl = V::Lo32(hx, hx), hxh = V::Hi32(hx, hx), hyl = V::Lo32(hy, hy), hyh = V::Hi32(hy, hy);
-        return {HalvesHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), hxl, hyl),
-                HalvesHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), hxh, hyh)};
+        return Texels<V>::Mixed({HalvesHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), hxl, hyl),
+                                 HalvesHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), hxh, hyh)});
     }
     const Px<V> wx1 = Spread<V>(fx), wx0 = Spread<V>(V::Sub32(k256, fx));
     const Px<V> wy1 = Spread<V>(fy), wy0 = Spread<V>(V::Sub32(k256, fy));
-    return {
-        BilinearHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), wx0.lo, wx1.lo, wy0.lo, wy1.lo),
-        BilinearHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), wx0.hi, wx1.hi, wy0.hi, wy1.hi)};
+    return Texels<V>::Mixed(
+        {BilinearHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), wx0.lo, wx1.lo, wy0.lo, wy1.lo),
+         BilinearHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), wx0.hi, wx1.hi, wy0.hi, wy1.hi)});
 }
 
 /// 16-bit target pixels in 32-bit lanes as 0xAARRGGBB, as the general loop reads them: narrow
@@ -227,9 +239,11 @@ template <class V> inline typename V::I Narrow16(typename V::I c, bool r565, boo
 }
 
 /// The span loop of the common states for one stage count, fog, blend and depth handling: the
-/// spans of one triangle, with what they share worked out once.
-template <class V, int kStageCount, bool kFog, int kBlend, int kDepth>
-void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count) {
+/// spans of one triangle, with what they share worked out once. kWhite: one stage, modulating by
+/// a diffuse colour of 255 in every channel, which leaves the texel as it is (255 * t / 255 is t
+/// exactly), so the colour stays packed unless fog or blending takes it apart.
+template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhite>
+[[gnu::always_inline]] inline void BlockSpansOf(const Pipeline& p, const Plane& pl, const Span* spans, int count) {
     using I = typename V::I;
     using F = typename V::F;
     constexpr int N = V::N;
@@ -267,6 +281,7 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count
                                                                static_cast<uint32_t>(p.fogColor.g) << 8 |
                                                                static_cast<uint32_t>(p.fogColor.b))));
     const I alphaOr = V::Iset(static_cast<int>(p.alphaOr));
+    const I opaque = V::Iset(static_cast<int>(0xFF000000u));
     const I alphaRef = V::Iset(p.alphaAtLeast);
     const bool alphaTest = p.alphaAtLeast > 0;
     const bool x8888 = p.target == TargetKind::X8888, r565 = p.target == TargetKind::R565;
@@ -312,36 +327,47 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count
             }
             const F w = lw.At(fi);
             const F iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
-            const Px<V> t0 = SampleBlock<V>(b0, texCoord(lu0, fi, iw, scaleU0, back0),
-                                            texCoord(lv0, fi, iw, scaleV0, back0), live);
+            const Texels<V> t0 = SampleBlock<V>(b0, texCoord(lu0, fi, iw, scaleU0, back0),
+                                                texCoord(lv0, fi, iw, scaleV0, back0), live);
             if (s0.keyed) {
-                live = V::AndNot(V::CmpEq32(V::template Srl32<24>(Pack<V>(t0)), V::Izero()), live);
+                live = V::AndNot(V::CmpEq32(V::template Srl32<24>(t0.AsPacked()), V::Izero()), live);
                 if (V::Mask(live) == 0)
                     continue;
             }
-            const Px<V> diffuse = flatColour ? spanDiffuse : diffuseAt(fi);
-            auto stage0 = [&](I t, I d) {
-                return V::Or(V::And(Mul8V<V>(t, d), keepProduct),
-                             V::Or(V::And(t, takeTexAlpha), V::And(d, takeDiffAlpha)));
-            };
-            Px<V> c{stage0(t0.lo, diffuse.lo), stage0(t0.hi, diffuse.hi)};
+            // The colour so far: packed in cp while kWhite leaves it untouched, else in c.
+            Px<V> c;
+            I cp = V::Izero();
+            if constexpr (kWhite) {
+                cp = p.stage0Alpha == 2 ? V::Or(t0.AsPacked(), opaque) : t0.AsPacked();
+            } else {
+                const Px<V> diffuse = flatColour ? spanDiffuse : diffuseAt(fi);
+                auto stage0 = [&](I t, I d) {
+                    return V::Or(V::And(Mul8V<V>(t, d), keepProduct),
+                                 V::Or(V::And(t, takeTexAlpha), V::And(d, takeDiffAlpha)));
+                };
+                const Px<V> t = t0.AsPx();
+                c = {stage0(t.lo, diffuse.lo), stage0(t.hi, diffuse.hi)};
+            }
             if constexpr (kStageCount == 2) {
                 // Modulate alpha, add colour: texel + texel alpha * current, alpha kept.
-                const Px<V> t1 = SampleBlock<V>(b1, texCoord(lu1, fi, iw, scaleU1, back1),
-                                                texCoord(lv1, fi, iw, scaleV1, back1), live);
+                const Texels<V> tx1 = SampleBlock<V>(b1, texCoord(lu1, fi, iw, scaleU1, back1),
+                                                     texCoord(lv1, fi, iw, scaleV1, back1), live);
                 if (s1.keyed) {
-                    live = V::AndNot(V::CmpEq32(V::template Srl32<24>(Pack<V>(t1)), V::Izero()), live);
+                    live = V::AndNot(V::CmpEq32(V::template Srl32<24>(tx1.AsPacked()), V::Izero()), live);
                     if (V::Mask(live) == 0)
                         continue;
                 }
+                const Px<V> t1 = tx1.AsPx();
                 auto add = [&](I t, I cur) {
                     const I rgb = V::Min16(V::Add16(t, Mul8V<V>(V::BroadcastAlpha(t), cur)), max255);
                     return V::Or(V::AndNot(alphaLanes, rgb), V::And(cur, alphaLanes));
                 };
                 c = {add(t1.lo, c.lo), add(t1.hi, c.hi)};
             }
+            if constexpr (!kWhite)
+                cp = Pack<V>(c);
             if (alphaTest) {
-                live = V::AndNot(V::CmpGt32(alphaRef, V::template Srl32<24>(Pack<V>(c))), live);
+                live = V::AndNot(V::CmpGt32(alphaRef, V::template Srl32<24>(cp)), live);
                 if (V::Mask(live) == 0)
                     continue;
             }
@@ -354,7 +380,10 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count
                         const I fogged = V::Add16(Mul8V<V>(cur, kc), Mul8V<V>(fc, ic));
                         return V::Or(V::AndNot(alphaLanes, fogged), V::And(cur, alphaLanes));
                     };
+                    if constexpr (kWhite)
+                        c = Unpack<V>(cp);
                     c = {fog(c.lo, kk.lo, inv.lo, fogColour.lo), fog(c.hi, kk.hi, inv.hi, fogColour.hi)};
+                    cp = Pack<V>(c);
                 }
             }
             uint8_t* const px = row + static_cast<size_t>(xb) * bpp;
@@ -371,28 +400,29 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count
                 }
             }
             if constexpr (kBlend == FB_Add) {
-                const Px<V> d = Unpack<V>(dst);
-                c = {V::Min16(V::Add16(c.lo, d.lo), max255), V::Min16(V::Add16(c.hi, d.hi), max255)};
+                // Packed bytes add with unsigned saturation: min(c + d, 255) in each channel.
+                cp = V::AddSat8(cp, dst);
             } else if constexpr (kBlend == FB_Alpha) {
                 const Px<V> d = Unpack<V>(dst);
+                c = Unpack<V>(cp);
                 auto mix = [&](I s, I t) {
                     const I sa = V::BroadcastAlpha(s);
                     return V::Min16(V::Add16(Mul8V<V>(s, sa), Mul8V<V>(t, V::Sub16(max255, sa))), max255);
                 };
                 c = {mix(c.lo, d.lo), mix(c.hi, d.hi)};
+                cp = Pack<V>(c);
             }
-            const I out =
-                whole ? V::Or(Pack<V>(c), alphaOr) : V::Blend(live, V::Or(Pack<V>(c), alphaOr), dst);
+            const I out = whole ? V::Or(cp, alphaOr) : V::Blend(live, V::Or(cp, alphaOr), dst);
             if (x8888) {
                 if (n == N)
                     V::Istore(px, out);
                 else
                     V::IstorePart(px, tail, out);
             } else if (n == N) {
-                const I pixels = Narrow16<V>(V::Or(Pack<V>(c), alphaOr), r565, p.targetAlpha);
+                const I pixels = Narrow16<V>(V::Or(cp, alphaOr), r565, p.targetAlpha);
                 V::Store16(px, whole ? pixels : V::Blend(live, pixels, V::Load16(px)));
             } else {
-                V::Store16(t16, Narrow16<V>(V::Or(Pack<V>(c), alphaOr), r565, p.targetAlpha));
+                V::Store16(t16, Narrow16<V>(V::Or(cp, alphaOr), r565, p.targetAlpha));
                 const int m = V::Mask(live);
                 for (int i = 0; i < n; ++i)
                     if (m >> i & 1)
@@ -407,6 +437,20 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count
             }
         }
     }
+}
+
+/// The spans of one triangle: a single stage modulating by plain white takes the loop that keeps
+/// the texel as it is.
+template <class V, int kStageCount, bool kFog, int kBlend, int kDepth>
+void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count) {
+    if constexpr (kStageCount == 1) {
+        bool white = true;
+        for (int k : {A_R, A_G, A_B, A_A})
+            white = white && pl.dx[k] == 0.0f && pl.dy[k] == 0.0f && pl.a0[k] >= 254.5f;
+        if (white)
+            return BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, true>(p, pl, spans, count);
+    }
+    BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, false>(p, pl, spans, count);
 }
 
 template <class V, int kStageCount, bool kFog> void FillFog(SpanFn (&t)[3][3]) {
