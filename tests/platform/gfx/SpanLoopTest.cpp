@@ -117,7 +117,32 @@ std::vector<V2> AlignedQuads(uint32_t flatColour) {
     return v;
 }
 
-enum class Scene { Triangles, Strips, Aligned };
+/// Quads over a wide texture shrunk 1.5 to 4.5 times across, so that a block's texels of one
+/// row lie just within or just beyond 64 texels of each other, some in perspective, some reaching
+/// past the texture's sides.
+std::vector<V2> ShrunkQuads() {
+    std::vector<V2> v;
+    std::minstd_rand rng(17);
+    auto f = [&](float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(rng() % 10001) / 10000.0f;
+    };
+    for (int i = 0; i < 40; ++i) {
+        const float x = f(-6, 80), y = f(-3, 66), w = f(8, 40), h = f(2, 9);
+        const float step = 1.5f + 0.25f * static_cast<float>(i % 13); // texels a pixel across
+        const float u0 = f(-0.3f, 0.8f), u1 = u0 + w * step / 256.0f;
+        const float v0 = f(-0.1f, 0.9f), v1 = v0 + h * f(0.1f, 2.0f) / 16.0f;
+        const float z = f(0, 1), rl = f(0.3f, 1.0f), rr = i % 3 ? rl : f(0.3f, 1.0f);
+        const uint32_t colour = static_cast<uint32_t>(rng()) | 0x80000000u, fog = static_cast<uint32_t>(rng());
+        const V2 tl{x, y, z, rl, colour, fog, u0, v0, u0, v0}, tr{x + w, y, z, rr, colour, fog, u1, v0, u1, v0},
+            bl{x, y + h, z, rl, colour, fog, u0, v1, u0, v1},
+            br{x + w, y + h, z, rr, colour, fog, u1, v1, u1, v1};
+        for (const V2& p : {tl, tr, bl, tr, br, bl})
+            v.push_back(p);
+    }
+    return v;
+}
+
+enum class Scene { Triangles, Strips, Aligned, Shrunk };
 
 /// Draws the case's scene (triangles of every size, perspective and random attributes; the
 /// strips; or the aligned quads) and reads back the target's pixels and depths.
@@ -129,7 +154,7 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
     auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
     dev->SetRasterThreads(threads);
     dev->SetDepthBuffer(&depth);
-    auto tex0 = Texture(16, 8, kFormat1555, 1);
+    auto tex0 = scene == Scene::Shrunk ? Texture(256, 16, kFormat1555, 1) : Texture(16, 8, kFormat1555, 1);
     auto tex1 = Texture(8, 8, kFormat4444, 2);
     tex0->SetColorKey(PackARGB(kFormat1555, 0));
     dev->SetTexture(0, tex0.get());
@@ -187,6 +212,8 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
         tris = Strips();
     if (scene == Scene::Aligned)
         tris = AlignedQuads(c.flatColour);
+    if (scene == Scene::Shrunk)
+        tris = ShrunkQuads();
     dev->BeginScene();
     EXPECT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX2, tris.data(),
                                    static_cast<int>(tris.size())));
@@ -228,11 +255,12 @@ const Case kCases[] = {
 
 TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
     // Every instruction set the machine has, on every target format the loops take, on random
-    // triangles, on spans of every length at every offset within a block, and on quads drawn one
-    // to one or magnified twice (the loops' shortcuts for whole and half texels).
+    // triangles, on spans of every length at every offset within a block, on quads drawn one to
+    // one or magnified twice (the loops' shortcuts for whole and half texels), and on quads whose
+    // texture is shrunk (the row windows).
     const std::vector<SpanIsa> isas = AvailableSpanIsas();
     for (const PixelFormat& format : {kFormatX888, kFormat565, kFormat1555})
-        for (Scene scene : {Scene::Triangles, Scene::Strips, Scene::Aligned})
+        for (Scene scene : {Scene::Triangles, Scene::Strips, Scene::Aligned, Scene::Shrunk})
             for (const Case& c : kCases) {
                 SCOPED_TRACE(c.name);
                 SCOPED_TRACE(format.rMask);

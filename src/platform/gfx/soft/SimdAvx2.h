@@ -70,6 +70,12 @@ struct VAvx2 {
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(v, v), _MM_SHUFFLE(3, 1, 2, 0));
         _mm_storeu_si128(static_cast<__m128i*>(p), _mm256_castsi256_si128(packed));
     }
+    /// No texel window: lanes a row load cannot serve are gathered.
+    static constexpr int kWindow = 0;
+    struct Window {};
+    static Window LoadWindow(const uint32_t*) { return {}; }
+    static I Lookup(const Window&, I off) { return off; }
+    static int MinLive(I, I) { return 0; }
     static I Gather(const uint32_t* base, I index) {
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
     }

@@ -75,6 +75,21 @@ struct VAvx512 {
         _mm256_storeu_si256(static_cast<__m256i*>(p), _mm512_cvtepi32_epi16(v));
     }
     static I Gather(const uint32_t* base, I index) { return _mm512_i32gather_epi32(index, base, 4); }
+    /// 64 texels in four registers, and lane i's texel at offset off[i] (0 to 63) among them.
+    static constexpr int kWindow = 64;
+    struct Window {
+        I a, b, c, d;
+    };
+    static Window LoadWindow(const uint32_t* p) {
+        return {_mm512_loadu_si512(p), _mm512_loadu_si512(p + 16), _mm512_loadu_si512(p + 32),
+                _mm512_loadu_si512(p + 48)};
+    }
+    static I Lookup(const Window& w, I off) {
+        const I lo = _mm512_permutex2var_epi32(w.a, off, w.b), hi = _mm512_permutex2var_epi32(w.c, off, w.d);
+        return _mm512_mask_blend_epi32(_mm512_test_epi32_mask(off, _mm512_set1_epi32(32)), lo, hi);
+    }
+    /// The least value among the lanes of mask m.
+    static int MinLive(I m, I v) { return _mm512_mask_reduce_min_epi32(_mm512_movepi32_mask(m), v); }
 
     static I Set16(int v) { return _mm512_set1_epi16(static_cast<short>(v)); }
     static I Add16(I a, I b) { return _mm512_add_epi16(a, b); }

@@ -146,6 +146,12 @@ struct VSse {
 #endif
         _mm_storel_epi64(static_cast<__m128i*>(p), packed);
     }
+    /// No texel window: lanes a row load cannot serve are gathered.
+    static constexpr int kWindow = 0;
+    struct Window {};
+    static Window LoadWindow(const uint32_t*) { return {}; }
+    static I Lookup(const Window&, I off) { return off; }
+    static int MinLive(I, I) { return 0; }
     static I Gather(const uint32_t* base, I index) {
         alignas(16) int i[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(i), index);

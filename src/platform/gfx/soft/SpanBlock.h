@@ -154,6 +154,41 @@ template <class V>
     const bool rowLocal = RowLocal<V>(s, b.linear, su, sv, rx, ry);
     const I off = rowLocal ? V::Sub32(V::template Sra32<8>(su), V::Iset(rx)) : zero;
     const bool inRegisters = !rowLocal && b.InRegisters();
+    // Addressed in registers: each lane's column (and the one right of it) and row (and the one
+    // below), with the lanes that fall outside a border texture.
+    I ax[2] = {zero, zero}, ay[2] = {zero, zero}, ox[2] = {zero, zero}, oy[2] = {zero, zero};
+    // Where the drawn lanes read one row and lie within kWindow texels of the leftmost, a row's
+    // texels are loaded once and each lane's picked out, instead of gathered lane by lane (a
+    // texture shrunk on the screen, as the ground is).
+    bool rowOk[2] = {false, false}, colOk[2] = {false, false};
+    typename V::Window win[2];
+    I woff[2] = {zero, zero};
+    if (inRegisters) {
+        const int lm = V::kWindow > 0 ? V::Mask(live) : 0;
+        int xs = 0;
+        // Each step once for d = 0 and, for bilinear, d = 1 (constants, so all stays in registers).
+        auto address = [&](int d) __attribute__((always_inline)) {
+            ax[d] = BlockSampler<V>::Apply(b.u, d ? V::Add32(ix, V::Iset(1)) : ix, b.lastX, ox[d]);
+            ay[d] = BlockSampler<V>::Apply(b.v, d ? V::Add32(iy, V::Iset(1)) : iy, b.lastY, oy[d]);
+            if constexpr (V::kWindow > 0) {
+                if (lm == 0)
+                    return;
+                if (d == 0)
+                    xs = V::MinLive(live, ax[0]);
+                woff[d] = V::Sub32(ax[d], V::Iset(xs));
+                colOk[d] = (V::Mask(V::And(V::CmpGt32(V::Iset(V::kWindow), woff[d]), V::CmpGt32(woff[d], minus1))) &
+                            lm) == lm;
+                const int y = V::MinLive(live, ay[d]);
+                rowOk[d] = (V::Mask(V::CmpEq32(ay[d], V::Iset(y))) & lm) == lm &&
+                           static_cast<size_t>(y) * s.width + xs + V::kWindow <= static_cast<size_t>(s.width) * s.height;
+                if (rowOk[d])
+                    win[d] = V::LoadWindow(s.texels + static_cast<size_t>(y) * s.width + xs);
+            }
+        };
+        address(0);
+        if (b.linear)
+            address(1);
+    }
     // Lanes wholly inside the texture, with the texel right and below where bilinear needs it.
     bool inside = false;
     if (!rowLocal && !inRegisters) {
@@ -166,11 +201,10 @@ template <class V>
         if (rowLocal)
             return V::Permute(V::Iload(s.texels + static_cast<size_t>(ry + dy) * s.width + rx + dx), off);
         if (inRegisters) {
-            I outside = zero;
-            const I x = BlockSampler<V>::Apply(b.u, dx ? V::Add32(ix, V::Iset(dx)) : ix, b.lastX, outside);
-            const I y = BlockSampler<V>::Apply(b.v, dy ? V::Add32(iy, V::Iset(dy)) : iy, b.lastY, outside);
-            const I t = V::Gather(s.texels, V::Add32(V::MulSmall32(y, b.width), x));
-            return b.HasBorder() ? V::Blend(outside, b.border, t) : t;
+            const I t = rowOk[dy] && colOk[dx]
+                            ? V::Lookup(win[dy], woff[dx])
+                            : V::Gather(s.texels, V::Add32(V::MulSmall32(ay[dy], b.width), ax[dx]));
+            return b.HasBorder() ? V::Blend(V::Or(ox[dx], oy[dy]), b.border, t) : t;
         }
         if (inside)
             return V::Gather(s.texels, V::Add32(V::MulSmall32(V::Add32(iy, V::Iset(dy)), b.width),
