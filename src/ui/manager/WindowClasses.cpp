@@ -4,6 +4,7 @@
 #include "ui/windows/login/UILoginWnd.h"
 #include "ui/windows/login/UINoticeWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
+#include "ui/windows/replay/UISelectReplayDataWnd.h"
 
 namespace {
 template <class T> UIWindow* Make(int) { return new T; }
@@ -15,5 +16,6 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIKeyStrokeWnd", Make<UIKeyStrokeWnd>);
     RegisterWindowClass("UILoginWnd", Make<UILoginWnd>);
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
+    RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
 }

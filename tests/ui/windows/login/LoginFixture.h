@@ -1,7 +1,8 @@
 #pragma once
 // The login dialogs made by id through the window manager on a 1024 × 768 screen, a mode that
 // keeps every message it is sent (texts copied) and answers the modal boxes, the button sounds,
-// the settings store in a temporary folder and a text input object for the edits.
+// the settings store and a client folder (the working folder, with the message texts) in a
+// temporary folder, and a text input object for the edits.
 #include "ModalAnswer.h"
 
 #include "3dlib/Renderer.h"
@@ -22,6 +23,7 @@
 #include <map>
 #include <set>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -73,6 +75,51 @@ class LoginFixture : public ::testing::Test {
         RegisterWindowClasses();
         GetTableHooks().playWave = [this](const char* wave) { m_sounds.emplace_back(wave); };
         m_mode = std::make_unique<LoginRecordingMode>();
+        m_cwd = std::filesystem::current_path();
+        std::filesystem::create_directories(m_dir / "client" / "data");
+        std::filesystem::current_path(m_dir / "client");
+        Messages();
+    }
+    /// The home-language texts of the messages these windows show.
+    static void Messages() {
+        const std::map<int, std::string> texts = {
+            {17, "종료 하시겠습니까?"},
+            {18, "4자 이상 입력해주세요."},
+            {20, "불량단어가 검출되었습니다."},
+            {21, "이름을 입력해 주세요.(한글 2자 영문 4자 이상)"},
+            {190, "영어만 됩니다."},
+            {199, "이름의 처음과 마지막에는 공백문자를 사용할 수 없습니다."},
+            {314, "계정 만들기"},
+            {531, "이름이 너무 깁니다. 한글 11자 영문 23자 이내로 써주십시오."},
+            {662, "계정을 만드시겠습니까?"},
+            {1955, "Elapsed time: %d:%d:%d / %d:%d:%d"},
+            {1956, "Speed : X 1/4 "},
+            {1957, "Speed : X 1/2 "},
+            {1958, "Speed : X 1   "},
+            {1959, "Speed : X 2   "},
+            {1960, "Speed : X 4   "},
+            {1961, "Speed : X 8   "},
+            {1962, "Speed : X 16  "},
+            {1963, "Speed : 알수없음"},
+            {1964, "Service Info : %s"},
+            {1965, "Character Name : %s"},
+            {1966, "Map Name : %s"},
+            {1967, "Record Time: %d-%01d-%01d %d: %02d: %02d"},
+            {1968, "Play Time: %02d: %02d: %02d"},
+            {1969, "No Replay File."},
+            {1970, "Server No Matching"},
+            {1971, "Replay Option Setting"},
+            {1972, "파일 이름을 입력하세요."},
+            {2084, "Replay File List"},
+            {2812, " 해당 태그는 이름으로 사용하실 수 없습니다."},
+        };
+        std::string table;
+        for (int id = 0; id <= texts.rbegin()->first; ++id) {
+            auto it = texts.find(id);
+            table += (it == texts.end() ? "m" + std::to_string(id) : plat::codepage::K(it->second)) + "#\r\n";
+        }
+        std::ofstream("data/msgStringTable.txt", std::ios::binary) << table;
+        LoadMsgStringTable();
     }
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
@@ -84,6 +131,8 @@ class LoginFixture : public ::testing::Test {
         g_serviceType = 0;
         g_codePage = 0;
         plat::SetManualClock(false);
+        ResetMsgStringTable();
+        std::filesystem::current_path(m_cwd);
         plat::Registry::SetFolder((m_dir / "unused").string());
         std::filesystem::remove_all(m_dir);
     }
@@ -139,7 +188,7 @@ class LoginFixture : public ::testing::Test {
         }
     }
 
-    std::filesystem::path m_dir;
+    std::filesystem::path m_dir, m_cwd;
     CRenderer m_renderer;
     std::unique_ptr<CLanguage> m_language;
     std::unique_ptr<LoginRecordingMode> m_mode;

@@ -161,9 +161,6 @@ TEST_F(LoginWnd, ButtonsOfEachServiceAndTheirPlaces) {
         {0, true, true, true},   {0, false, true, false}, {3, true, true, true},  {14, true, true, true},
         {1, true, false, false}, {2, true, false, false}, {12, true, false, false},
     };
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::create_directories(m_dir / "client");
-    std::filesystem::current_path(m_dir / "client");
     for (const Case& c : cases) {
         SCOPED_TRACE("service " + std::to_string(c.serviceType) + (c.introFile ? " with" : " without") +
                      " the intro file");
@@ -186,7 +183,6 @@ TEST_F(LoginWnd, ButtonsOfEachServiceAndTheirPlaces) {
         g_windowMgr.m_focus = nullptr;
         g_windowMgr.RemoveAllWindows();
     }
-    std::filesystem::current_path(cwd);
 }
 
 TEST_F(LoginWnd, CancelExitAndRequest) {

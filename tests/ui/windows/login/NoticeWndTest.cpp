@@ -12,16 +12,6 @@ namespace {
 
 class Notice : public LoginFixture {
   protected:
-    void SetUp() override {
-        LoginFixture::SetUp();
-        m_cwd = std::filesystem::current_path();
-        std::filesystem::create_directories(m_dir / "client");
-        std::filesystem::current_path(m_dir / "client");
-    }
-    void TearDown() override {
-        std::filesystem::current_path(m_cwd);
-        LoginFixture::TearDown();
-    }
     static void Write(const char* name, const std::string& bytes) { std::ofstream(name, std::ios::binary) << bytes; }
     static std::string Read(const char* name) {
         std::ifstream in(name, std::ios::binary);
@@ -59,8 +49,6 @@ class Notice : public LoginFixture {
         const std::string mark = Read(UINoticeWnd::kReadFile);
         return mark.empty() ? -1 : static_cast<uint8_t>(mark[0]);
     }
-
-    std::filesystem::path m_cwd;
 };
 
 } // namespace
