@@ -4,6 +4,7 @@
 #include "ui/windows/login/UILoginWnd.h"
 #include "ui/windows/login/UINoticeWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
+#include "ui/windows/replay/UIReplayControlWnd.h"
 #include "ui/windows/replay/UISelectReplayDataWnd.h"
 
 namespace {
@@ -16,6 +17,7 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIKeyStrokeWnd", Make<UIKeyStrokeWnd>);
     RegisterWindowClass("UILoginWnd", Make<UILoginWnd>);
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
+    RegisterWindowClass("UIReplayControlWnd", Make<UIReplayControlWnd>);
     RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
 }

@@ -23,6 +23,7 @@
 #include <map>
 #include <set>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -39,11 +40,15 @@ class LoginRecordingMode : public ModalAnswerMode {
         else
             entry += ":" + std::to_string(a);
         m_log.push_back(entry);
+        if (m_onMessage)
+            m_onMessage(message);
         return m_answers.count(message) ? m_answers[message] : ModalAnswerMode::SendMsg(message, a, b, c);
     }
     std::vector<std::string> m_log;
     std::set<int> m_textMessages = {10007, 10008, 10015};
     std::map<int, intptr_t> m_answers;
+    /// What the mode does with a message besides keeping it.
+    std::function<void(int message)> m_onMessage;
 };
 
 class LoginFixture : public ::testing::Test {
