@@ -5,6 +5,7 @@
 #include "ui/windows/login/UINoticeWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
 #include "ui/windows/replay/UIReplayControlWnd.h"
+#include "ui/windows/replay/UIReplayRECControlWnd.h"
 #include "ui/windows/replay/UISelectReplayDataWnd.h"
 
 namespace {
@@ -18,6 +19,8 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UILoginWnd", Make<UILoginWnd>);
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
     RegisterWindowClass("UIReplayControlWnd", Make<UIReplayControlWnd>);
+    // The manager passes 1 while the replay manager records, and the window opens recording.
+    RegisterWindowClass("UIReplayRECControlWnd", [](int arg) -> UIWindow* { return new UIReplayRECControlWnd(arg); });
     RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
 }
