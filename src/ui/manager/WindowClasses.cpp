@@ -2,6 +2,7 @@
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/ime/UIImeWnds.h"
 #include "ui/windows/login/UILoginWnd.h"
+#include "ui/windows/login/UIMakeCharWnd.h"
 #include "ui/windows/login/UINoticeWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
 #include "ui/windows/replay/UIReplayControlWnd.h"
@@ -17,6 +18,7 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UICompositionWnd", Make<UICompositionWnd>);
     RegisterWindowClass("UIKeyStrokeWnd", Make<UIKeyStrokeWnd>);
     RegisterWindowClass("UILoginWnd", Make<UILoginWnd>);
+    RegisterWindowClass("UIMakeCharWnd", Make<UIMakeCharWnd>);
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
     RegisterWindowClass("UIReplayControlWnd", Make<UIReplayControlWnd>);
     // The manager passes 1 while the replay manager records, and the window opens recording.

@@ -35,7 +35,12 @@ class LoginRecordingMode : public ModalAnswerMode {
   public:
     intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) override {
         std::string entry = std::to_string(message);
-        if (m_textMessages.count(message) && a)
+        if (message == 10017 && a) {
+            // The eight creation values, copied: the sender's array may not outlive the call.
+            const auto* values = reinterpret_cast<const int32_t*>(a);
+            m_values.assign(values, values + 8);
+            entry += ":values";
+        } else if (m_textMessages.count(message) && a)
             entry += ":" + std::string(reinterpret_cast<const char*>(a));
         else
             entry += ":" + std::to_string(a);
@@ -47,6 +52,8 @@ class LoginRecordingMode : public ModalAnswerMode {
     std::vector<std::string> m_log;
     std::set<int> m_textMessages = {10007, 10008, 10015};
     std::map<int, intptr_t> m_answers;
+    /// The creation values of the last message 10017.
+    std::vector<int32_t> m_values;
     /// What the mode does with a message besides keeping it.
     std::function<void(int message)> m_onMessage;
 };

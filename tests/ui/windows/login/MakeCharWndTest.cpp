@@ -1,0 +1,153 @@
+// The character creation dialog made by id: the naming rules and silent refusals, the hair bars,
+// turning the preview and the messages the login mode receives.
+#include "LoginFixture.h"
+
+#include "data/tables/WordFilter.h"
+#include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UIScrollBar.h"
+#include "ui/windows/login/UIMakeCharWnd.h"
+
+namespace {
+
+class MakeChar : public LoginFixture {
+  protected:
+    void SetUp() override {
+        LoginFixture::SetUp();
+        std::ofstream("data/manner.txt", std::ios::binary) << "grimword#\r\n";
+        g_wordFilter.Load("manner.txt");
+        m_mode->m_answers[10016] = reinterpret_cast<intptr_t>(m_values);
+        LoginNewCharacter() = SNewCharacter{};
+        LoginNewCharacter().slot = 2;
+        LoginNewCharacter().accountSex = 1;
+    }
+    void TearDown() override {
+        g_wordFilter.Clear();
+        LoginNewCharacter() = SNewCharacter{};
+        LoginFixture::TearDown();
+    }
+    UIMakeCharWnd* Open() {
+        auto* w = dynamic_cast<UIMakeCharWnd*>(g_windowMgr.MakeWindow(4));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    /// The message ids of the boxes shown, found by their texts.
+    std::vector<int> BoxIds() const {
+        std::vector<int> ids;
+        for (const std::string& box : m_mode->m_boxes) {
+            const std::string text = box.substr(0, box.find('|'));
+            int id = -1;
+            for (int candidate : {20, 21, 190, 199, 531, 2812})
+                if (text == GetMsgString(candidate))
+                    id = candidate;
+            ids.push_back(id);
+        }
+        return ids;
+    }
+
+    /// Six stats, hair colour, hair style.
+    int32_t m_values[8] = {9, 8, 7, 6, 5, 4, 0, 13};
+};
+
+} // namespace
+
+TEST_F(MakeChar, NameRulesAndSilentRefusals) {
+    const std::string hangul = plat::codepage::K("벨메리아");
+    struct Case {
+        std::string name;
+        int serviceType;
+        std::vector<int> boxes;
+        std::vector<std::string> sent; // "10005" and "10015" with the name, "10017" with the values
+        bool emptied;
+    } cases[] = {
+        {"ab", 0, {21}, {"10015:ab", "10017:values"}, false},
+        {" velmor", 0, {199}, {"10015: velmor", "10017:values"}, false},
+        {"grimword ", 0, {20, 199}, {"10015:grimword ", "10017:values"}, false},
+        {std::string(24, 'a'), 0, {531}, {}, true},
+        {std::string(23, 'a'), 0, {}, {"10005:0", "10015:" + std::string(23, 'a'), "10017:values"}, false},
+        {"x<ITEML>y", 0, {2812}, {}, true},
+        {"[GMvelmor", 0, {}, {}, false},
+        {"a[gmvelmor", 0, {}, {}, false},
+        {"ab[Gmvelmor", 0, {}, {}, false},
+        {"abc[gmvelmor", 0, {}, {"10005:0", "10015:abc[gmvelmor", "10017:values"}, false},
+        {"quorvixfan", 0, {}, {}, false},
+        {"the" + plat::codepage::K("쿼빅스"), 0, {}, {}, false},
+        {hangul, 1, {190}, {"10015:" + hangul, "10017:values"}, false},
+        {hangul, 0, {}, {"10005:0", "10015:" + hangul, "10017:values"}, false},
+    };
+    m_mode->m_answer = 161;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " on service " + std::to_string(c.serviceType));
+        g_serviceType = c.serviceType;
+        m_mode->m_log.clear();
+        m_mode->m_boxes.clear();
+        UIMakeCharWnd* w = Open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(g_windowMgr.GetFocus(), w->m_nameEdit);
+        Type(c.name);
+        m_mode->m_log.clear(); // the reads of the creation values and the name buffer
+        g_windowMgr.SendEnterToDialog();
+        EXPECT_EQ(BoxIds(), c.boxes);
+        EXPECT_EQ(m_mode->m_log, c.sent);
+        EXPECT_EQ(Posted(w), !c.sent.empty() && c.sent[0] == "10005:0");
+        if (c.emptied) {
+            EXPECT_EQ(std::string(w->m_nameEdit->GetText()), "");
+        }
+        g_windowMgr.m_focus = nullptr;
+        g_windowMgr.RemoveAllWindows();
+    }
+}
+
+TEST_F(MakeChar, TheRecordAndTheCreationValuesGoBack) {
+    UIMakeCharWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_hairStyle, 14) << "a male character's style 13 becomes 14";
+    Type("Velmor");
+    w->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    const auto& r = LoginNewCharacter().record;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[88])), "Velmor");
+    EXPECT_EQ(std::vector<int>(r.begin() + 112, r.begin() + 118), std::vector<int>({9, 8, 7, 6, 5, 4}));
+    EXPECT_EQ(r[118], 2) << "the chosen slot";
+    EXPECT_EQ(r[154], 1) << "the account's sex";
+    EXPECT_EQ(r[50] | r[51] << 8, 100);
+    EXPECT_EQ(r[66] | r[67] << 8, 14);
+    EXPECT_EQ(r[72], 1);
+    EXPECT_EQ(m_mode->m_values, std::vector<int32_t>({9, 8, 7, 6, 5, 4, 0, 14}));
+}
+
+TEST_F(MakeChar, HairBarsTurnsAndCancel) {
+    UIMakeCharWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_stylePos, 13);
+    struct Step {
+        bool styleBar;
+        int msg, a;
+        int result, position;
+    } steps[] = {
+        {true, 12, 0, 1, 14},  {true, 8, 20, 8, 22}, {true, 12, 0, 0, 22}, {true, 11, 0, -1, 21},
+        {false, 12, 0, 1, 1},  {false, 8, 20, 7, 8}, {false, 8, -3, -3, 5}, {false, 8, -9, -5, 0},
+    };
+    for (const Step& s : steps) {
+        UIScrollBar* bar = s.styleBar ? w->m_styleBar : w->m_colourBar;
+        EXPECT_EQ(w->SendMsg(bar, s.msg, s.a, 0, 0, 0), s.result);
+        EXPECT_EQ(s.styleBar ? w->m_stylePos : w->m_colourPos, s.position);
+        EXPECT_EQ(bar->m_position, s.position);
+        if (s.styleBar) {
+            EXPECT_EQ(w->m_hairStyle, s.position + 1);
+        } else {
+            EXPECT_EQ(w->m_hairColor, s.position);
+            EXPECT_EQ(w->m_newChar[84], s.position) << "the record's hair colour";
+        }
+    }
+    EXPECT_EQ(w->SendMsg(nullptr, 12, 0, 0, 0, 0), 0) << "another sender";
+
+    for (int i = 0; i < 8; ++i)
+        w->SendMsg(nullptr, 6, 204, 0, 0, 0);
+    EXPECT_EQ(w->m_direction, 0);
+    w->SendMsg(nullptr, 6, 203, 0, 0, 0);
+    EXPECT_EQ(w->m_direction, 7);
+
+    m_mode->m_log.clear();
+    w->SendMsg(nullptr, 6, 162, 0, 0, 0);
+    EXPECT_EQ(m_mode->m_log, std::vector<std::string>({"0:10004"}));
+    EXPECT_TRUE(Posted(w));
+}
