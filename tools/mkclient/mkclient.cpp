@@ -10,6 +10,7 @@
 #include "ControlData.h"
 #include "EffectData.h"
 #include "FontData.h"
+#include "LoginData.h"
 #include "Maps.h"
 #include "SceneData.h"
 #include "TableScripts.h"
@@ -107,13 +108,18 @@ bool DataTables() {
     return true;
 }
 
-// Interface pictures (colour chips, sysbox pieces, item icons), the folder skin "Velmor" and the
-// zip skin "Eastreach".
+// Interface pictures (colour chips, sysbox pieces, item icons, the login and replay dialogs), the
+// patch notes, the folder skin "Velmor" and the zip skin "Eastreach".
 bool UiPictures() {
+    // The patch notes lie beside the program, where the updater leaves them.
+    if (!WriteText("notice_patch.txt", mkclient::PatchNotes()))
+        return false;
     // The file layer takes names in the code page of file names; the data's folders are Korean.
     std::vector<mkclient::UiFile> pictures = mkclient::UiFiles();
     for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
         pictures.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
         if (!FoldersOf(path) || !WriteText(path, f.content))
