@@ -73,7 +73,7 @@ inline std::vector<UiFile> LoginPictureFiles(const ControlLook& l = kPlainContro
                     px[static_cast<size_t>(y * 280 + x)] = l.dark;
         add("login_interface/win_login.bmp", 280, 120, px);
     }
-    add("login_interface/win_make2.bmp", 150, 244, Panel(150, 244, 0xF0F4FA, 0xC8D0E0, l.dark));
+    add("login_interface/win_make2.bmp", 150, 269, Panel(150, 269, 0xF0F4FA, 0xC8D0E0, l.dark));
     add("login_interface/name-edit.bmp", 70, 18, Framed(70, 18, 0xFFFFFF, l));
     // The replay bars.
     add("replay_interface/replay_base.bmp", 197, 138, Panel(197, 138, 0x506078, 0x202838, l.dark));

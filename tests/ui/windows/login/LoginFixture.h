@@ -122,7 +122,16 @@ class LoginFixture : public ::testing::Test {
             {1970, "Server No Matching"},
             {1971, "Replay Option Setting"},
             {1972, "파일 이름을 입력하세요."},
+            {1973, "Set Replay Save Data"},
+            {1974, "Set Rec Option"},
+            {2082, "서비스 선택."},
+            {2083, "탈출 가능한 지역."},
             {2084, "Replay File List"},
+            {2085, "File info"},
+            {2086, "File List"},
+            {2174, "좌로 회전"},
+            {2175, "우로 회전"},
+            {2368, "캐릭터 만들기"},
             {2812, " 해당 태그는 이름으로 사용하실 수 없습니다."},
         };
         std::string table;

@@ -1,0 +1,103 @@
+// The login and replay dialogs drawn from the generated client folder's pictures and our fonts,
+// each compared with its committed golden image. Rewritten only with --update.
+#include "Golden.h"
+#include "LoginFixture.h"
+
+#include "3dlib/Font.h"
+#include "app/ModeMgr.h"
+#include "mkclient/ControlData.h"
+#include "mkclient/LoginData.h"
+#include "mkclient/UiData.h"
+#include "platform/text/Gdi.h"
+#include "res/ResMgr.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIListBoxVariants.h"
+#include "ui/windows/login/UILoginWnd.h"
+#include "ui/windows/login/UISelectServerWnd.h"
+
+namespace {
+
+using namespace vel::test;
+
+class LoginGolden : public LoginFixture {
+  protected:
+    void SetUp() override {
+        LoginFixture::SetUp();
+        g_modeMgr.m_modeType = CModeMgr::MODE_LOGIN;
+        g_fontMgr.Clear();
+        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
+        for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
+            files.push_back(std::move(f));
+        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
+            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+        for (const mkclient::UiFile& f : files) {
+            const std::filesystem::path p = std::filesystem::u8path(f.path);
+            std::filesystem::create_directories(p.parent_path());
+            std::ofstream(p, std::ios::binary) << f.content;
+        }
+        std::ofstream("notice_patch.txt", std::ios::binary) << mkclient::PatchNotes();
+    }
+    void TearDown() override {
+        g_windowMgr = UIWindowMgr();
+        InstanceCResMgr().UnloadAll();
+        LoginFixture::TearDown();
+    }
+    /// The window with its children composed into its picture, as it goes on the screen.
+    static golden::Image Picture(UIWindow* w) {
+        w->InvalidateAll();
+        w->DrawTree(false);
+        golden::Image img{w->m_w, w->m_h, {}};
+        for (int i = 0; i < w->m_w * w->m_h; ++i)
+            img.pixels.push_back(w->m_dc->GetPixels()[i] | 0xFF000000u);
+        return img;
+    }
+    static std::vector<std::string> Fonts() {
+        std::vector<std::string> fonts;
+        for (const CFontMgr::Entry& e : g_fontMgr.Entries())
+            if (e.font) {
+                const std::string file = plat::gdi::FontFile(e.font);
+                if (std::find(fonts.begin(), fonts.end(), file) == fonts.end())
+                    fonts.push_back(file);
+            }
+        return fonts;
+    }
+    static ::testing::AssertionResult Matches(const char* name, UIWindow* w) {
+        const golden::Image img = Picture(w);
+        return golden::MatchesGolden(std::string("ui/windows/login/golden/") + name + ".png", img, Fonts());
+    }
+};
+
+} // namespace
+
+TEST_F(LoginGolden, ServerSelectionAndLogin) {
+    auto* servers = dynamic_cast<UISelectServerWnd*>(g_windowMgr.MakeWindow(2));
+    ASSERT_NE(servers, nullptr);
+    servers->SendMsg(nullptr, 80, 10003, reinterpret_cast<intptr_t>("NUMSERVER"), 0, 0);
+    for (const char* line : {"Velmor (12)", "Eastreach (340)", "Velmor test (0)"})
+        servers->m_listBox->AddItem(line);
+    servers->SendMsg(nullptr, 40, 0, 0, 0, 0);
+    servers->SendMsg(nullptr, 19, 0, 0, 0, 0);
+    EXPECT_TRUE(Matches("select_server", servers));
+
+    auto* login = dynamic_cast<UILoginWnd*>(g_windowMgr.MakeWindow(3));
+    ASSERT_NE(login, nullptr);
+    g_windowMgr.SetFocus(login->m_accountEdit);
+    Type("velmor");
+    g_windowMgr.SetFocus(login->m_passwordEdit);
+    Type("draught");
+    EXPECT_TRUE(Matches("login", login));
+}
+
+TEST_F(LoginGolden, NoticeCreationAndReplayDialogs) {
+    for (const auto& [id, name] : std::vector<std::pair<int, const char*>>{
+             {93, "notice"}, {4, "make_char"}, {186, "select_replay"}, {187, "replay_control"}, {198, "replay_rec"}}) {
+        SCOPED_TRACE(name);
+        UIWindow* w = g_windowMgr.MakeWindow(id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(Matches(name, w));
+    }
+    UIWindow* rec = g_windowMgr.GetWindow(198);
+    ASSERT_NE(rec, nullptr);
+    rec->SendMsg(nullptr, 6, 400, 0, 0, 0);
+    EXPECT_TRUE(Matches("replay_rec_options", rec));
+}
