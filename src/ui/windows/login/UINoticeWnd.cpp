@@ -11,6 +11,7 @@
 #include "ui/windows/login/LoginShared.h"
 
 #include <algorithm>
+#include <climits>
 
 using namespace login_wnd;
 
@@ -71,6 +72,18 @@ SNoticePages SNoticePages::Parse(const std::string& text) {
     endLine();
     p.lastLine.back() = p.lineBreaks;
     return p;
+}
+
+int SNoticePages::ClampPosition(int page, int position, int rows) const {
+    const size_t p = static_cast<size_t>(page);
+    return std::max(std::min(position, lastLine[p] - rows), firstLine[p]);
+}
+
+int SNoticePages::RowLine(int page, int position, int row) const {
+    const size_t p = static_cast<size_t>(page);
+    const int end = page < PageCount() ? lastLine[p] : lastLine[p] + 1;
+    const int64_t line = static_cast<int64_t>(position) + row;
+    return line >= 0 && line < end && line < static_cast<int64_t>(lines.size()) ? static_cast<int>(line) : -1;
 }
 
 UINoticeWnd::UINoticeWnd() = default;
@@ -163,22 +176,17 @@ void UINoticeWnd::Refresh() {
         m_scrollBar->SetPos(m_position - first);
         m_scrollBar->Invalidate();
     }
-    // A page that a separator ends never shows its last line; the last page shows every line.
-    const bool endsAtSeparator = m_curPage < m_pages.PageCount();
-    const int end = endsAtSeparator ? last : last + 1;
     for (int r = 0; r < kRows; ++r) {
-        const int line = m_position + r;
-        const bool shown = line >= 0 && line < end && line < static_cast<int>(m_pages.lines.size());
-        ShowRow(r, shown ? m_pages.lines[static_cast<size_t>(line)] : std::string());
+        const int line = m_pages.RowLine(m_curPage, m_position, r);
+        ShowRow(r, line >= 0 ? m_pages.lines[static_cast<size_t>(line)] : std::string());
     }
     Invalidate();
 }
 
-int UINoticeWnd::Scroll(int newPosition) {
+int UINoticeWnd::Scroll(int64_t newPosition) {
     const int old = m_position;
-    const int first = m_pages.firstLine[static_cast<size_t>(m_curPage)];
-    const int last = m_pages.lastLine[static_cast<size_t>(m_curPage)];
-    m_position = std::max(std::min(newPosition, last - kRows), first);
+    const int64_t bounded = std::clamp<int64_t>(newPosition, INT32_MIN / 2, INT32_MAX / 2);
+    m_position = m_pages.ClampPosition(m_curPage, static_cast<int>(bounded), kRows);
     Refresh();
     return m_position - old;
 }
@@ -226,7 +234,7 @@ intptr_t UINoticeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
         SendMsg(this, kMsgControl, kCtlOk, 0, 0, 0);
         return 0;
     case kMsgStep:
-        return Scroll(m_position + static_cast<int>(a));
+        return Scroll(static_cast<int64_t>(m_position) + a);
     case kMsgOneUp:
         return Scroll(m_position - 1);
     case kMsgOneDown:

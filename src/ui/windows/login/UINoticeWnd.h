@@ -28,6 +28,11 @@ struct SNoticePages {
 
     static SNoticePages Parse(const std::string& text);
     int PageCount() const { return static_cast<int>(firstLine.size()) - 1; }
+    /// A top line of a page kept between its first line and its last line less `rows`.
+    int ClampPosition(int page, int position, int rows) const;
+    /// The line shown in a row of the view of a page from a top line; -1 for an empty row. A page
+    /// that a separator ends never shows its last line; the last page shows every line.
+    int RowLine(int page, int position, int row) const;
 };
 
 class UINoticeWnd : public UIFrameWnd {
@@ -56,6 +61,6 @@ class UINoticeWnd : public UIFrameWnd {
   private:
     void Refresh();
     void ShowRow(int row, const std::string& text);
-    int Scroll(int newPosition);
+    int Scroll(int64_t newPosition);
     void TurnPage(int page);
 };
