@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The login window in the real client under a virtual X display, in a client folder that mkclient
+# made: xdotool types an account name into its focused account field and clicks the save-account
+# box, which writes the typed name to the settings store at once. A screenshot of the window goes
+# to the path of the optional third argument.
+set -u
+client=$1
+mkclient=$2
+shot=${3:-}
+for tool in xvfb-run xdotool; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+"$mkclient" "$work" > /dev/null || { echo "mkclient failed"; exit 1; }
+export VELMERIA_HOME=$work/home VELMERIA_DEBUG=1
+unset SDL_VIDEODRIVER VELMERIA_HEADLESS VELMERIA_CLOSE_AFTER_FRAMES
+cat > drive.sh <<'DRIVE'
+"$1" > out.txt 2>&1 &
+pid=$!
+# The window is looked up again each round: the client may open it anew once its settings exist.
+# The client reads the mouse once a frame: a press is held long enough for a frame to see it.
+click() {
+  xdotool mousemove --window "$wid" "$1" "$2"
+  sleep 0.2
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.2
+}
+place() {
+  wid=$(xdotool search --onlyvisible --name Velmeria 2>/dev/null | tail -n 1)
+  [ -n "$wid" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null)" || return 1
+  # The login window lies at (185 + (W - 640) / 2, 300 H / 480); in it the account field at
+  # (92, 30), 100 x 16, and the save-account box at (232, 33).
+  left=$((185 + (WIDTH - 640) / 2)) top=$((300 * HEIGHT / 480))
+  editX=$((left + 100)) editY=$((top + 37)) boxX=$((left + 236)) boxY=$((top + 37))
+}
+timeout 30 xdotool search --sync --onlyvisible --name Velmeria > /dev/null || { echo "no window"; kill $pid; exit 1; }
+# Keys typed while the start-up still loads are lost: type again, from an empty field, until the
+# settings store holds the name (the box writes it at once; a second click unticks it, the next
+# round ticks it again).
+for attempt in $(seq 1 25); do
+  sleep 1
+  place || continue
+  timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+  click $editX $editY
+  xdotool key --delay 40 End shift+Home Delete
+  xdotool type --delay 60 "velmor"
+  click $boxX $boxY
+  if grep -q '"ID"="velmor' home/machine.reg 2>/dev/null; then
+    touch saved
+    break
+  fi
+done
+[ -n "$2" ] && command -v import >/dev/null && import -window "$wid" "$2"
+kill -TERM $pid
+wait $pid
+DRIVE
+xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$shot"
+rc=$?
+cat out.txt
+[ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
+[ -f saved ] || { echo "the typed account name was not saved"; exit 1; }
+grep -q "shutdown complete" out.txt || { echo "no complete shutdown"; exit 1; }
+echo "login window smoke passed"
