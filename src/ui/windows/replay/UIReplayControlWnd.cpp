@@ -1,7 +1,7 @@
 #include "ui/windows/replay/UIReplayControlWnd.h"
 
-#include "Contents/TimeScheduler/Schedules.h"
 #include "app/ModeMgr.h"
+#include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
@@ -59,7 +59,7 @@ std::string LocationText() {
 
 std::string FormatReplayElapsed(uint32_t e, uint32_t playTime) {
     const uint32_t hours = e / 3600000, minutes = e / 60000 - 60 * hours, seconds = e / 1000 - 60 * (e / 60000);
-    return FormatIntMessage(GetMsgString(1955),
+    return FormatMsgText(GetMsgString(1955),
                             {static_cast<int>(hours), static_cast<int>(minutes), static_cast<int>(seconds),
                              static_cast<int>(playTime & 0xFFFF), static_cast<int>(playTime >> 16 & 0xFF),
                              static_cast<int>(playTime >> 24 & 0xFF)});

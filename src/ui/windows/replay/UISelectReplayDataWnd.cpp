@@ -1,7 +1,7 @@
 #include "ui/windows/replay/UISelectReplayDataWnd.h"
 
-#include "Contents/TimeScheduler/Schedules.h"
 #include "app/ClientInfo.h"
+#include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayMgr.h"
@@ -18,29 +18,6 @@ namespace {
 enum { kMsgListClicked = 80, kCtlSelectServer = 377, kModeBackToServers = 10025, kModeStartPlayback = 10027 };
 constexpr int kStateIdle = 1;
 
-/// A message with one "%s" and no other conversion gets the text; any other is shown as written,
-/// so an edited message table cannot make it read what is not there.
-std::string FormatTextMessage(const char* format, const std::string& text) {
-    const std::string f = format ? format : "";
-    std::string out;
-    bool used = false;
-    for (size_t i = 0; i < f.size(); ++i) {
-        if (f[i] != '%') {
-            out += f[i];
-        } else if (i + 1 < f.size() && f[i + 1] == '%') {
-            out += '%';
-            ++i;
-        } else if (i + 1 < f.size() && f[i + 1] == 's' && !used) {
-            out += text;
-            used = true;
-            ++i;
-        } else {
-            return f;
-        }
-    }
-    return used ? out : f;
-}
-
 /// A zero-terminated field read within its size.
 std::string FieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 } // namespace
@@ -49,15 +26,15 @@ bool FormatReplayInfo(const SReplayHeader& h, uint32_t playTime, std::string (&l
     static const char* const kServerNames[] = {"Primary", "Tolmar", "Local", "InstantEvent", "PVP", "PK"};
     if (h.serverType < 0 || h.serverType > 5)
         return false;
-    lines[0] = FormatTextMessage(GetMsgString(1964), kServerNames[h.serverType]);
-    lines[1] = FormatTextMessage(GetMsgString(1965), FieldText(h.charName, sizeof h.charName));
-    lines[2] = FormatTextMessage(GetMsgString(1966), FieldText(h.mapName, sizeof h.mapName));
+    lines[0] = FormatMsgText(GetMsgString(1964), {kServerNames[h.serverType]});
+    lines[1] = FormatMsgText(GetMsgString(1965), {FieldText(h.charName, sizeof h.charName)});
+    lines[2] = FormatMsgText(GetMsgString(1966), {FieldText(h.mapName, sizeof h.mapName)});
     const int year = static_cast<int>(h.date & 0xFFFF), month = static_cast<int>(h.date >> 16 & 0xFF),
               day = static_cast<int>(h.date >> 24 & 0xFF);
     const int hour = static_cast<int>(h.time >> 8 & 0xFF), minute = static_cast<int>(h.time >> 16 & 0xFF),
               second = static_cast<int>(h.time >> 24 & 0xFF);
-    lines[3] = FormatIntMessage(GetMsgString(1967), {year, month, day, hour, minute, second});
-    lines[4] = FormatIntMessage(GetMsgString(1968), {static_cast<int>(playTime & 0xFFFF),
+    lines[3] = FormatMsgText(GetMsgString(1967), {year, month, day, hour, minute, second});
+    lines[4] = FormatMsgText(GetMsgString(1968), {static_cast<int>(playTime & 0xFFFF),
                                                      static_cast<int>(playTime >> 16 & 0xFF),
                                                      static_cast<int>(playTime >> 24 & 0xFF)});
     return true;
