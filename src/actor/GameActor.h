@@ -14,6 +14,12 @@
 
 class UIWindow;
 class CMercenaryAI;
+struct ACTOR_ACTION_RECORD;
+struct ACTOR_SKILL_RECORD;
+struct ACTOR_GROUND_SKILL_RECORD;
+namespace status_change {
+struct StatusRow;
+}
 
 /// How an actor appears, stands or walks. The standing form serves messages 3 and 4, the walking
 /// form messages 5, 6, 122 and 123; members not read by the actor are kept for its subclasses.
@@ -205,6 +211,28 @@ class CGameActor : public CAbleToMakeEffect {
     void SetSphereSlot(int slot, int on, int value);
     void RemoveSpheres(int skillId);
 
+    // ---- launchers (Launch.cpp) ----
+    /// Messages 11, 37 and 38; false for any other message.
+    bool OnLaunchMsg(int message, intptr_t p1);
+    void LaunchAction(const ACTOR_ACTION_RECORD& record);
+    void LaunchSkill(const ACTOR_SKILL_RECORD& record);
+    void LaunchGroundSkill(const ACTOR_GROUND_SKILL_RECORD& record);
+    /// Queues the hit of a skill on the target; false for the skills it leaves alone.
+    bool QueueHit(CGameActor* target, int skillId, int damageDelay, int value, int cellX, int cellY,
+                  int secondValue);
+    /// The actor of a target id (the player, an actor or a skill object), null when none; `aim`
+    /// receives its position, or the player's position mirrored through this actor.
+    CGameActor* FindLaunchTarget(int targetId, vector3d* aim);
+    static void MakeHitInfo(ACTOR_HIT_INFO& out, int msgId, int value, uint32_t dueTime, int actorA,
+                            int sourceId, int sourceCellX, int sourceCellY, int hitEffect, int attackEffect,
+                            int secondValue, float motionValue);
+
+    // ---- status changes and the aura, tint and effect messages (StatusChange.cpp) ----
+    /// Messages 110, 125, 127, 128, 139, 140, 146 and 147; false for any other message.
+    bool OnStatusFamilyMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3);
+    void OnStatusChange(int status, intptr_t onValue, intptr_t value);
+    void ShowAura(int message);
+
     // ---- pick area, emblem, command blocks (GameActorPick.cpp) ----
     void UpdateScreenPos(const CMatrix& view);
     void AttachEmblemIfShown();
@@ -278,6 +306,13 @@ class CGameActor : public CAbleToMakeEffect {
     uint8_t m_noPick = 0;
     /// The name the game state matches against party and guild lists.
     std::string m_name;
+    /// Values of statuses 672, 696 and of the Doram status.
+    int32_t m_status672Flag = 0;
+    struct {
+        uint8_t flag = 0;
+        int32_t value = 0;
+    } m_status696Pair;
+    uint8_t m_doramStatusFlag = 0;
 
   private:
     void WalkStep(uint32_t tick, bool& changed);
@@ -290,6 +325,11 @@ class CGameActor : public CAbleToMakeEffect {
     void HidingTail(bool bit6);
     void ShowingTail();
     void StatusTint(int r, int g, int b);
+    void OnStatusRule(const status_change::StatusRow& row, int status, intptr_t onValue, intptr_t value);
+    /// A manager effect at the actor (or at the owner's offset 0) for an owner id.
+    void LaunchManagerEffect(int effectId, bool atActor, int ownerId);
+    void DeleteManagerEffect(int effectId);
+    bool HasManagerEffectClass(int effectId) const;
 };
 
 /// Plays a wave at an actor relative to the world's player (250 and 40, factor 1.0); nothing

@@ -60,6 +60,8 @@ bool InReplayPose() {
 
 void CGameActor::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3,
                          intptr_t p4) {
+    if (OnStatusFamilyMsg(message, p1, p2, p3) || OnLaunchMsg(message, p1))
+        return;
     const Topic topic =
         message >= 0 && message <= kLastMsg ? kTopics[static_cast<size_t>(message)] : Topic::BASE;
     switch (topic) {

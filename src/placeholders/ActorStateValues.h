@@ -29,6 +29,25 @@ struct ActorStateValues {
     /// Two pending follow-target values with their flags; an NPC that stops clears them.
     int followTargets[2] = {};
     int followTargetFlags[2] = {};
+    /// The aura option byte, the effect option (1: the first aura effect too) and the aura
+    /// effect pairs (0 or less: none).
+    int auraOption = 0;
+    int effectOption = 0;
+    int auraGeneral[2] = {}, auraBaby[2] = {}, auraAdvanced[2] = {}, auraHomun[2] = {}, aura146[2] = {},
+        aura147[2] = {};
+    /// The local player's value of status 856.
+    int status856Value = 0;
+    /// The newer-effects switch: manager effects instead of launchers for a few ground skills.
+    int newerEffects = 0;
+    /// Skill lookups of the game tables not read yet: no begin effect shown, no attack or hit
+    /// effect, no pose duration, and launched effects last no ticks of their own.
+    bool ShowsSkillBeginEffect(int /*skillId*/) const { return false; }
+    int GetSkillAttackEffect(int /*skillId*/) const { return -1; }
+    int GetSkillHitEffect(int /*skillId*/) const { return -1; }
+    int GetPoseDuration(int /*gameId*/) const { return -1; }
+    int GetEffectDuration(int /*effectId*/) const { return 0; }
+    /// Membership of the special group status 755 asks about: none without its data.
+    bool IsInSpecialGroup(int /*gameId*/) const { return false; }
 };
 
 inline ActorStateValues g_actorStateValues;

@@ -41,6 +41,7 @@ bool CVelEffect::OnProcess() {
 void CVelEffect::HandleMsg(CGameObject*, int message, intptr_t p1, intptr_t p2) {
     m_lastMsg = message;
     m_lastParam = p1;
+    m_lastParam2 = p2;
     if (message == 14 && p1) {
         m_targetPos = *reinterpret_cast<const vector3d*>(p1);
     } else if (message == 44) {
@@ -49,7 +50,6 @@ void CVelEffect::HandleMsg(CGameObject*, int message, intptr_t p1, intptr_t p2) 
         m_owner = nullptr;
         m_ended = true;
     }
-    (void)p2;
 }
 
 CPlayer::CPlayer() {

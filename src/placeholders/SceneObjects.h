@@ -36,6 +36,7 @@ class CVelEffect : public CRenderObject {
     int m_isForceRender = 0;
     int m_lastMsg = 0;
     intptr_t m_lastParam = 0;
+    intptr_t m_lastParam2 = 0;
     bool m_ended = false;
 };
 
