@@ -2,6 +2,7 @@
 // reader both walk, plus the list records of items and the shortcut slots.
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
+#include "placeholders/EntryQueueWnds.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/StateRecord.h"
@@ -421,16 +422,42 @@ std::vector<uint8_t> CGameState::MakeEntryQueueBlock() {
          {std::pair{uint16_t(6513), q->queueName}, std::pair{uint16_t(6514), q->noticeName}})
         if (const uint32_t n = static_cast<uint32_t>(strnlen(name, sizeof q->queueName)))
             AppendStateRecord(out, MakeStateRecord(id, name, n));
-    // The queue window (157) and the waiting window (209) add 6515 to 6518 and 6516 once they are
-    // built; until then they are as closed windows, whose records are left out.
+    if (const auto* queueWnd =
+            dynamic_cast<const UIEntryQueueWnd*>(g_windowMgr.GetWindow(CEntryQueueMgr::kQueueWnd))) {
+        int32_t line = queueWnd->GetSelectedLine();
+        AppendField(out, IntField(6515, line));
+    }
+    // The waiting window (209) tells its players needed, place in line and queue name (6517, 6518,
+    // 6516) once it is built; until then it is as a closed window, whose records are left out.
     AppendStateRecord(out, MakeStateRecord(kEntryQueueEnd, nullptr, 0));
     return out;
 }
 
 int CGameState::ReadEntryQueueBlock(const std::vector<uint8_t>& block) {
     CEntryQueueMgr* q = CEntryQueueMgr::GetInstance();
+    // The waiting window's numbers come before its name, which shows all three.
+    int32_t playersNeeded = 0, placeInLine = 0;
     return ReadBlock(
         block, kEntryQueueBegin, kEntryQueueEnd, {}, [&](uint16_t id, std::span<const uint8_t> bytes) {
+            if (id == 6515 || id == 6517 || id == 6518) {
+                int32_t value = 0;
+                ReadField(IntField(id, value), bytes.data(), static_cast<uint32_t>(bytes.size()));
+                if (id == 6517)
+                    playersNeeded = value;
+                else if (id == 6518)
+                    placeInLine = value;
+                else if (UIWindow* queueWnd = g_windowMgr.GetWindow(CEntryQueueMgr::kQueueWnd))
+                    queueWnd->SendMsg(nullptr, 135, value, 0, 0, 0);
+                return;
+            }
+            if (id == 6516) {
+                char name[100] = {};
+                std::memcpy(name, bytes.data(), std::min(bytes.size(), sizeof name - 1));
+                if (auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(
+                        g_windowMgr.GetWindow(CEntryQueueMgr::kStandByWnd)))
+                    standBy->SetQueueInfo(name, playersNeeded, placeInLine);
+                return;
+            }
             if (!q)
                 return;
             if (id == 6511) {

@@ -2,6 +2,7 @@
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "StateFixture.h"
+#include "placeholders/EntryQueueWnds.h"
 #include "ui/windows/frame/StateRecord.h"
 
 #include <array>
@@ -31,6 +32,35 @@ Bytes ItemBytes(int itemId, int count) {
 }
 
 class ReplayBlocks : public StateTest {};
+
+/// The queue window's stand-in with a picked line, keeping the messages it gets.
+class QueueWndSpy : public UIEntryQueueWnd {
+  public:
+    int GetSelectedLine() const override { return 3; }
+    intptr_t SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
+        msgs.emplace_back(msg, a);
+        return 0;
+    }
+    std::vector<std::pair<int, intptr_t>> msgs;
+};
+/// The waiting window's stand-in, keeping what it is given.
+class StandBySpy : public UIEntryQueueStandByWnd {
+  public:
+    void SetQueueInfo(const char* name, int needed, int32_t place) override {
+        infos.push_back(std::string(name) + "|" + std::to_string(needed) + "|" + std::to_string(place));
+    }
+    std::vector<std::string> infos;
+};
+class QueueWindows : public WindowMgrSpy {
+  public:
+    std::unique_ptr<UIWindow> MakeWindow(int id) override {
+        if (id == CEntryQueueMgr::kQueueWnd)
+            return std::make_unique<QueueWndSpy>();
+        if (id == CEntryQueueMgr::kStandByWnd)
+            return std::make_unique<StandBySpy>();
+        return WindowMgrSpy::MakeWindow(id);
+    }
+};
 
 TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
     struct Case {
@@ -345,6 +375,33 @@ TEST_F(ReplayBlocks, TheEntryQueueAndQuestBlocksGoThroughTheirManagers) {
     EXPECT_EQ(q->selectedQueue->id, 9) << "a queue the table does not hold leaves the selection";
     EXPECT_EQ(std::string(q->noticeName), std::string(23, 'n'));
     g_entryQueueList.clear();
+    CEntryQueueMgr::DestroyInstance();
+}
+
+// The entry-queue block also carries the queue window's picked line and the waiting window's
+// numbers and name, each window's records only while it is open.
+TEST_F(ReplayBlocks, TheEntryQueueWindowsRecordsReachOpenWindows) {
+    CGameState& g = g_gameState;
+    ASSERT_TRUE(CEntryQueueMgr::CreateInstance());
+    const Bytes block = Join({Rec(6500), Rec(6515, {5, 0, 0, 0}), Rec(6517, {10, 0, 0, 0}),
+                              Rec(6518, {4, 0, 0, 0}), Rec(6516, Bytes(120, 'q')), Rec(6501)});
+    EXPECT_EQ(g.ReadEntryQueueBlock(block), int(block.size())) << "no window open: nothing to tell";
+
+    QueueWindows queueWindows;
+    auto* queueWnd = dynamic_cast<QueueWndSpy*>(g_windowMgr.MakeWindow(CEntryQueueMgr::kQueueWnd));
+    auto* standBy = dynamic_cast<StandBySpy*>(g_windowMgr.MakeWindow(CEntryQueueMgr::kStandByWnd));
+    ASSERT_NE(queueWnd, nullptr);
+    ASSERT_NE(standBy, nullptr);
+    EXPECT_EQ(g.MakeEntryQueueBlock(), Join({Rec(6500), Rec(6512, {0}), Rec(6515, {3, 0, 0, 0}), Rec(6501)}));
+
+    EXPECT_EQ(g.ReadEntryQueueBlock(block), int(block.size()));
+    std::vector<intptr_t> picked;
+    for (const auto& [msg, a] : queueWnd->msgs)
+        if (msg == 135)
+            picked.push_back(a);
+    EXPECT_EQ(picked, std::vector<intptr_t>{5}) << "message 135 with the picked line";
+    EXPECT_EQ(standBy->infos, std::vector<std::string>{std::string(99, 'q') + "|10|4"})
+        << "the name in a 100-byte buffer, shown with the numbers read before it";
     CEntryQueueMgr::DestroyInstance();
 }
 
