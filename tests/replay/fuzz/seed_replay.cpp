@@ -1,5 +1,8 @@
-// Writes seed replay files for the replay fuzzer: a short recording made by the recorder itself.
+// Writes seed replay files for the replay fuzzer: a short recording made by the recorder itself,
+// with the game state's blocks.
 #include "replay/ReplayMgr.h"
+#include "replay/ReplayRecording.h"
+#include "state/GameState.h"
 
 #include <filesystem>
 #include <string>
@@ -15,9 +18,25 @@ int main(int argc, char** argv) {
     if (!m.Open(path.c_str(), replay::kOpenRecord))
         return 1;
     m.SetState(2);
-    const std::vector<uint8_t> status = {0xE8, 0x03, 0, 0, 0, 0,    0xF2, 0x03, 4, 0, 0,
-                                         0,    77,   0, 0, 0, 0xE9, 0x03, 0,    0, 0, 0};
-    m.WriteStateBlockVector(3, status, replay::kBlockAppend);
+    // Every block the game state writes, from a record with a little in each.
+    CGameState& g = g_gameState;
+    g.m_accountId = 2000001, g.m_baseExp = 5000, g.m_statusText = "Velmor";
+    g.m_partyName = "Eastreach Wardens";
+    CPartyMemberInfo member;
+    member.m_strName = "Brenna";
+    member.m_strMapName = "velmor";
+    g.m_partyList = {member};
+    CItemRecord draught;
+    draught.SetItemId(501);
+    draught.m_count = 3;
+    g.m_inventoryList = {draught};
+    g.m_equipSlots[2] = draught;
+    g.m_homunName = "Pip", g.m_homunId = 70001;
+    g.m_instanceName = "Velmor Crypt", g.m_memorialState = 1;
+    g.m_statBonuses[0] = 4;
+    for (const SReplayBlock& b : ReplayBlocks())
+        if (b.write)
+            m.WriteStateBlockVector(b.type, b.write(), replay::kBlockAppend);
     m.UpdateFileHeader(replay::kUpdateStart);
     m.MarkRecordsStart();
     m.StartClock();
