@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string folder = "/tmp/velreg-fuzz-" + std::to_string(::getpid());
-    static bool made = [] {
-        std::string cmd = "mkdir -p " + folder;
-        return std::system(cmd.c_str()) == 0;
-    }();
+    // In the working folder, which scripts/test puts in memory: every save syncs the store, which
+    // on a disk costs most of each run.
+    static const std::string folder = "velreg-fuzz-" + std::to_string(::getpid());
+    static bool made = ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
     if (!made)
         return 0;
     plat::Registry::SetFolder(folder);
