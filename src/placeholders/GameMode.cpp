@@ -9,9 +9,10 @@
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
-#include "net/Connection.h"
 #include "effect/EffectMgr.h"
+#include "net/Connection.h"
 #include "placeholders/FrameTicks.h"
+#include "placeholders/TipboxWnd.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/Attr.h"
@@ -320,6 +321,25 @@ void CGameMode::OnUpdate() {
 void CGameMode::OnUpdateWait(int) {
     PumpMessages();
     g_mouse.ReadState();
+}
+
+void CGameMode::OpenLinkTarget(int kind, int id) {
+    switch (kind) {
+    case 5:
+        if (auto* tipbox = dynamic_cast<UITipboxWnd*>(g_windowMgr.MakeWindow(315)))
+            tipbox->ShowTip(id);
+        break;
+    case 6:
+        if (UIWindow* quest = g_windowMgr.MakeWindow(321))
+            quest->SendMsg(nullptr, 23, 0, id, 0, 0);
+        break;
+    case 7:
+        if (UIWindow* w = g_windowMgr.MakeWindow(328))
+            w->SendMsg(nullptr, 34, id, 0, 0, 0);
+        break;
+    default:
+        break; // the mode's own link kinds come with the game mode
+    }
 }
 
 } // namespace stand_in

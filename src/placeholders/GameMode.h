@@ -82,6 +82,11 @@ class CGameMode : public CMode {
     /// The nearest attribute cell a ray meets over the leaves it crosses; false when none.
     bool FindCellUnderRay(const ray3d& ray, int* cellX, int* cellY) const;
 
+    /// Opens what a text link names: 5 the tip box (315) at tip `id`, 6 the quest window (321) with
+    /// message 23 (b = id), 7 window 328 with message 34 (a = id); 0 to 4 are the mode's own kinds.
+    /// Needs no mode object: the windows open also when no game mode exists.
+    static void OpenLinkTarget(int kind, int id);
+
     /// The name of an actor from the mode's id-to-name map; the empty text when absent.
     std::string GetActorName(int actorId) const {
         auto it = m_actorNames.find(actorId);

@@ -277,6 +277,20 @@ bool HasDataLinkTag(std::string_view text) {
     return false;
 }
 
+std::string UnescapeLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == 'r')) {
+            out += text[i + 1] == 'n' ? '\n' : '\r';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 void ExtractLinks(std::string_view text, std::string_view opening, std::string_view closing,
                   std::vector<STextLink>& links) {
     if (opening.empty() || closing.empty())

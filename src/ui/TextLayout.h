@@ -34,6 +34,8 @@ std::string StripUrlTags(std::string_view text);
 /// Every block from "<INFO>" to the next "</INFO>" removed with its content.
 std::string RemoveInfoBlocks(std::string_view text);
 bool HasDataLinkTag(std::string_view text);
+/// Every backslash-n made a line feed and every backslash-r a carriage return.
+std::string UnescapeLineBreaks(std::string_view text);
 
 /// One link span found in a text.
 struct STextLink {

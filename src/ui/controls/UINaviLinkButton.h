@@ -8,6 +8,12 @@
 class UINaviLinkButton : public UITextButton {
   public:
     std::string GetLinkText() const { return m_linkText; }
+    /// Starts route guidance to the map and cell the link names; a link without "</NAVIL>",
+    /// without its four digits or without a map name does nothing.
+    void RunLink();
+    /// Runs the link at once: the button takes no capture and shows no pressed state, so its
+    /// release tells the parent nothing.
+    void OnLBtnDown(int x, int y) override;
 
     std::string m_linkText;
     /// The button's x within its display line and the line it belongs to (chat boxes and

@@ -1,4 +1,5 @@
 // The window classes that are built, bound to their names in the window id table.
+#include "placeholders/TipboxWnd.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/ime/UIImeWnds.h"
 #include "ui/windows/login/UILoginWnd.h"
@@ -25,4 +26,5 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIReplayRECControlWnd", [](int arg) -> UIWindow* { return new UIReplayRECControlWnd(arg); });
     RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
+    RegisterWindowClass("UITipboxWnd", Make<UITipboxWnd>);
 }

@@ -2,9 +2,9 @@
 // removal of all windows and the quit flag; the boxes' texts and the amount box.
 #include "ManagerFixture.h"
 
-#include "placeholders/BasicControls.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UITextViewer.h"
 #include "ui/windows/frame/UIMessageBox.h"
 
 #include <string>
@@ -18,7 +18,7 @@ using Modal = ManagerTest;
 std::vector<std::string> Shown(UIWindow* box) {
     for (UIWindow* c : box->Children())
         if (auto* viewer = dynamic_cast<UITextViewer*>(c))
-            return viewer->m_lines;
+            return viewer->m_items;
     return {};
 }
 

@@ -2,15 +2,15 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
-#include "placeholders/BasicControls.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIButton.h"
-#include "ui/controls/UIStaticText.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <cstdlib>
@@ -54,7 +54,7 @@ UITextViewer* AddTextViewer(UIWindow* parent, int x, int y, int w, int h, const 
                             int lineLength) {
     auto* viewer = new UITextViewer();
     viewer->Create(x, y, w, h, false);
-    viewer->m_background = ChipColour(2, 2);
+    viewer->m_backColor = ChipColour(2, 2);
     viewer->Invalidate();
     parent->AddChild(viewer);
     viewer->SendMsg(parent, kMsgSetText, reinterpret_cast<intptr_t>(text.c_str()), lineLength, 0, 0);

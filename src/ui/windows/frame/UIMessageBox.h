@@ -7,10 +7,8 @@
 #include <cstdint>
 #include <string>
 
-namespace stand_in {
-class UITextViewer;
-} // namespace stand_in
 class UIBarGraph2;
+class UITextViewer;
 class UIStaticText;
 class UIEditCtrl;
 
@@ -31,7 +29,7 @@ class UIMessageBox : public UIFrameWnd {
     void OnDraw() override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
-    stand_in::UITextViewer* m_textViewer = nullptr;
+    UITextViewer* m_textViewer = nullptr;
     int m_countdownOn = 0;
     uint32_t m_startTime = 0;
     uint32_t m_endTime = 0;
@@ -50,7 +48,7 @@ class UIMessageBoxAutoreturn : public UIFrameWnd {
     void OnDraw() override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
-    stand_in::UITextViewer* m_textViewer = nullptr;
+    UITextViewer* m_textViewer = nullptr;
     UIBarGraph2* m_progress = nullptr;
     int m_countdownOn = 0;
     uint32_t m_startTime = 0;
