@@ -1,5 +1,6 @@
 // The window classes that are built, bound to their names in the window id table.
 #include "placeholders/TipboxWnd.h"
+#include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/ime/UIImeWnds.h"
 #include "ui/windows/login/UILoginWnd.h"
@@ -27,4 +28,5 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
     RegisterWindowClass("UITipboxWnd", Make<UITipboxWnd>);
+    RegisterWindowClass("UIRoundBoxTooltipWnd", Make<UIRoundBoxTooltipWnd>);
 }

@@ -7,6 +7,7 @@
 #include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
 #include "ui/TextMeasure.h"
+#include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/controls/UITextButton.h"
 
 #include <memory>
@@ -47,6 +48,8 @@ class LinksTest : public ControlsTest {
                 return std::make_unique<ItemWindowSpy>();
             if (id == 315)
                 return std::make_unique<TipboxSpy>();
+            if (id == 276)
+                return std::make_unique<UIRoundBoxTooltipWnd>();
             return nullptr;
         };
     }
