@@ -187,6 +187,15 @@ TEST_F(ChatBox, UnclosedTagsStayPlainAndClearingRemovesTheButtons) {
     EXPECT_TRUE(box->m_naviLinkRows.empty());
 }
 
+TEST_F(ChatBox, TwoItemLinksAndAStrayClosingTag) {
+    UIChatHisBox* box = MakeBox(600);
+    box->AddLine(("a " + kDraughtTag + " b</ITEML> c " + kDraughtTag).c_str(), 0, nullptr);
+    ASSERT_EQ(box->Count(), 1);
+    EXPECT_EQ(box->m_items[0], "a <Healing Draught> b</ITEML> c <Healing Draught>");
+    ASSERT_EQ(ItemButtons(box).size(), 2u);
+    ExpectOverCaptions(box);
+}
+
 TEST_F(ChatBox, StoredMessagesAreHalvedAtTheLimit) {
     UIChatHisBox* box = MakeBox();
     for (int i = 0; i < 241; ++i)
