@@ -211,8 +211,9 @@ void UITagListBox::OnTextMessage(const char* text, int mode, int reserve, int wr
 }
 
 void UITagListBox::AddTaggedText(const std::string& text, int limit) {
+    // Lines are zero-terminated texts: what follows a zero byte could not be shown.
     std::vector<STagInfoV2> tags;
-    const std::string shown = ParseTaggedText(text, tags);
+    const std::string shown = ParseTaggedText(text.substr(0, text.find('\0')), tags);
     LayoutLines(shown, tags, limit);
 }
 

@@ -102,6 +102,7 @@ class UITagListBox : public UIListBox {
 
     /// 0x00BBGGRR.
     void SetBackColor(uint32_t colour);
+    /// The text up to its first zero byte, laid out in lines of `limit` visible bytes.
     void AddTaggedText(const std::string& text, int limit);
     /// The shown text and its tags.
     static std::string ParseTaggedText(const std::string& text, std::vector<STagInfoV2>& tags);

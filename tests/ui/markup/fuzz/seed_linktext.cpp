@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
         "buy <ITEML>00000085&00(00(00(00(00</ITEML> now",
         "<ITEML>a<ITEML>00000085&00</ITEML></ITEML> <ITEML>0000001OV&00</ITEML>",
         "<MSG>1,MsgStr(2)</MSG>",
+        "#Go to <NAVI>Gate<INFO>map01,10,20</INFO></NAVI> now <ITEM>i<INFO>501</INFO></ITEM>",
+        "\x03<ITEML>00000085&00</ITEML><NAVI>Gatehouse<INFO>m</INFO></NAVI>^FF0000|0Aab\ncd",
+        "\xF0</NAVI>x<NAVI>y<ITEML>a<NAVI>b<INFO>m</INFO></ITEML></NAVI>",
     };
     int n = 0;
     for (const std::string& s : seeds) {
