@@ -5,6 +5,7 @@
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITextButton.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/markup/ItemLinkText.h"
 #include "ui/markup/LinkActions.h"
 #include "ui/markup/TagCodec.h"
@@ -92,7 +93,11 @@ UITextViewer::UITextViewer() {
     Invalidate();
 }
 
-UITextViewer::~UITextViewer() = default; // the buttons are children and go with them
+UITextViewer::~UITextViewer() {
+    // The link buttons are children and go with them; retired ones are no longer anyone's.
+    for (const auto& button : m_retiredButtons)
+        g_windowMgr.ForgetWindowTree(button.get());
+}
 
 void UITextViewer::Create(int x, int y, int width, int height, int transparent) {
     UIListBox::Create(x, y, width, height, transparent);
@@ -100,8 +105,18 @@ void UITextViewer::Create(int x, int y, int width, int height, int transparent) 
 
 void UITextViewer::ClearItems() {
     UIListBox::ClearItems();
-    for (UITextButton* button : m_linkButtons)
-        RemoveChild(button, true);
+    for (const auto& button : m_retiredButtons)
+        g_windowMgr.ForgetWindowTree(button.get());
+    m_retiredButtons.clear();
+    for (UITextButton* button : m_linkButtons) {
+        if (g_windowMgr.GetCapture() == button) {
+            RemoveChild(button, false);
+            button->m_parent = nullptr;
+            m_retiredButtons.emplace_back(button);
+        } else {
+            RemoveChild(button, true);
+        }
+    }
     m_linkButtons.clear();
     Invalidate();
 }

@@ -5,6 +5,7 @@
 #include "ui/controls/UIListBox.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ class UITextViewer : public UIListBox {
     uint8_t m_bPlainMode = 0;
 
   private:
+    /// Buttons cleared away while their own click ran (a link whose target refills this viewer):
+    /// they finish that click detached and are freed with the next clearing.
+    std::vector<std::unique_ptr<UITextButton>> m_retiredButtons;
     /// One kind of link: its tags, its button id and colours, and how its buttons are placed.
     struct LinkKind;
     void AddLinks(const LinkKind& kind, const std::string& text, int lineCount);

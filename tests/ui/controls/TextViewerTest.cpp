@@ -268,6 +268,39 @@ TEST_F(TextViewer, LinkTextsAreConvertedWithoutWritingOverTheCallersText) {
     EXPECT_EQ(params->m_linkButtons[1]->GetLinkParamCount(), 0);
 }
 
+/// A tip box whose tip selection refills the viewer the tip link was in.
+struct RefillingTipbox : TipboxSpy {
+    void ShowTip(int tip) override {
+        TipboxSpy::ShowTip(tip);
+        viewer->ClearItems();
+        viewer->SendMsg(nullptr, 29, reinterpret_cast<intptr_t>("next <TIPBOX>tip<INFO>9</INFO></TIPBOX>"), 0,
+                        0, 0);
+    }
+    UITextViewer* viewer = nullptr;
+};
+
+TEST_F(TextViewer, ALinkWhoseTargetRefillsTheViewerFinishesItsClick) {
+    UITextViewer* v = MakeViewer();
+    m_spy.m_makeWindow = [v](int id) -> std::unique_ptr<UIWindow> {
+        if (id != 315)
+            return nullptr;
+        auto tipbox = std::make_unique<RefillingTipbox>();
+        tipbox->viewer = v;
+        return tipbox;
+    };
+    Add(v, "see <TIPBOX>tip<INFO>7</INFO></TIPBOX>");
+    Click(v->m_linkButtons[0]);
+    EXPECT_EQ(Tipbox()->m_tips, std::vector<int>{7});
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+    ASSERT_EQ(v->m_linkButtons.size(), 1u);
+    EXPECT_EQ(v->m_items, std::vector<std::string>{"next tip"});
+    // The new link works, and clearing again frees the button that was retired.
+    Click(v->m_linkButtons[0]);
+    EXPECT_EQ(Tipbox()->m_tips, (std::vector<int>{7, 9}));
+    v->ClearItems();
+    Mouse(150, 150);
+}
+
 TEST_F(TextViewer, CopyAllTextNeverWritesMoreThanTheLinesHold) {
     UITextViewer* v = MakeViewer();
     Add(v, "abc");
