@@ -1,7 +1,6 @@
 #pragma once
 /// Spies on the game layer's stand-ins: installed by a test, they keep what the client told the
 /// window manager's stand-in half, the text object and singletons, and script the answers.
-#include "placeholders/NavigationMgr.h"
 #include "placeholders/StandIn.h"
 #include "placeholders/TipboxWnd.h"
 #include "placeholders/WindowMgr.h"
@@ -108,31 +107,4 @@ class TipboxSpy : public UITipboxWnd {
   public:
     void ShowTip(int tip) override { m_tips.push_back(tip); }
     std::vector<int> m_tips;
-};
-
-/// Installs itself on g_navigationMgr for its lifetime and keeps every call as a line of text:
-/// "start name kind flags toggle x y target", "search text kind", "goto map x y".
-class NavigationMgrSpy : public stand_in::CNavigationMgrObserver {
-  public:
-    NavigationMgrSpy() { g_navigationMgr.m_observer = this; }
-    ~NavigationMgrSpy() override {
-        if (g_navigationMgr.m_observer == this)
-            g_navigationMgr.m_observer = nullptr;
-    }
-    NavigationMgrSpy(const NavigationMgrSpy&) = delete;
-    NavigationMgrSpy& operator=(const NavigationMgrSpy&) = delete;
-
-    void OnStartNavigation(const std::string& name, int kind, int flags, uint8_t toggle, int x, int y,
-                           int target) override {
-        m_calls.push_back("start " + name + " " + std::to_string(kind) + " " + std::to_string(flags) + " " +
-                          std::to_string(toggle) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-                          std::to_string(target));
-    }
-    void OnSearchByText(const std::string& text, int kind) override {
-        m_calls.push_back("search " + text + " " + std::to_string(kind));
-    }
-    void OnNavigateToMapPos(const std::string& map, int x, int y) override {
-        m_calls.push_back("goto " + map + " " + std::to_string(x) + " " + std::to_string(y));
-    }
-    std::vector<std::string> m_calls;
 };

@@ -1,6 +1,6 @@
 #include "ui/controls/UINaviLinkButton.h"
 
-#include "placeholders/NavigationMgr.h"
+#include "navi/NavigationMgr.h"
 #include "ui/markup/TagCodec.h"
 #include "ui/markup/TagNames.h"
 
@@ -10,7 +10,7 @@ void UINaviLinkButton::RunLink() {
     std::string name;
     int x = 0, y = 0;
     if (CTagCodec::ParseNaviLinkPayload(m_linkText, &name, &x, &y) && !name.empty())
-        g_navigationMgr.NavigateToMapPos(name, x, y);
+        CNavigationMgr::GetInstance().NavigateToMapPos(name, x, y);
 }
 
 void UINaviLinkButton::OnLBtnDown(int, int) { RunLink(); }

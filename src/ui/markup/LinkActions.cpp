@@ -2,8 +2,8 @@
 
 #include "app/WebBrowser.h"
 #include "data/tables/ItemRecord.h"
+#include "navi/NavigationMgr.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/NavigationMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -76,17 +76,18 @@ void RunNaviLink(const std::vector<std::string>& args) {
     const std::string& name = args[0];
     const int x = LinkArgInt(args, 1), y = LinkArgInt(args, 2);
     if (args.size() <= 3) {
-        g_navigationMgr.StartNavigation(name, kDefaultNaviKind, kDefaultNaviFlags, 0, x, y,
-                                        kDefaultNaviTarget);
+        CNavigationMgr::GetInstance().StartNavigation(name.c_str(), kDefaultNaviKind, kDefaultNaviFlags, 0, x,
+                                                      y, kDefaultNaviTarget);
         return;
     }
     const int kind = LinkArgInt(args, 3), code = LinkArgInt(args, 4);
     if (code == kSearchCode) {
-        g_navigationMgr.SearchByText("$$DB " + name, kind, 0);
+        CNavigationMgr::GetInstance().SearchByText("$$DB " + name, kind, 0);
         return;
     }
     const uint8_t toggle = LinkArgInt(args, 5) == 0 ? 1 : 0;
-    g_navigationMgr.StartNavigation(name, kind, NaviFlagsFromCode(code), toggle, x, y, LinkArgInt(args, 6));
+    CNavigationMgr::GetInstance().StartNavigation(name.c_str(), kind, NaviFlagsFromCode(code), toggle, x, y,
+                                                  LinkArgInt(args, 6));
 }
 
 void RunUrlLink(const std::vector<std::string>& args) {

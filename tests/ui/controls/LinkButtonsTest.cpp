@@ -29,9 +29,8 @@ TEST_F(LinkButtons, NavigationLinksRouteToTheCellOfTheirTag) {
         m_parent->AddChild(link);
         Click(link);
         std::string calls;
-        for (const std::string& call : m_navi.m_calls)
+        for (const std::string& call : NaviCalls())
             calls += (calls.empty() ? "" : "|") + call;
-        m_navi.m_calls.clear();
         EXPECT_EQ(calls, c.calls) << c.link;
         EXPECT_TRUE(Received(98).empty()) << c.link;
         EXPECT_EQ(g_windowMgr.GetCapture(), nullptr) << c.link;

@@ -6,6 +6,7 @@
 
 #include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
+#include "navi/NavigationMgr.h"
 #include "ui/TextMeasure.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/controls/UITextButton.h"
@@ -40,6 +41,7 @@ class LinksTest : public ControlsTest {
         SetTextMeasureForTests([](const char*, int len, int, int, int) {
             return UITextExtent{len * kCharWidth, 12};
         });
+        CNavigationMgr::GetInstance() = CNavigationMgr();
         ClearItemTables();
         ItemDescTable()[501].identifiedName = "Healing Draught";
         ItemDescTable()[7001].identifiedName = "Unknown Item";
@@ -82,5 +84,22 @@ class LinksTest : public ControlsTest {
         return out;
     }
 
-    NavigationMgrSpy m_navi;
+    /// What the links asked of the navigation manager since the last call, a line each:
+    /// "start name kind flags toggle x y target", "search text kind", "goto map x y".
+    static std::vector<std::string> NaviCalls() {
+        CNavigationMgr& n = CNavigationMgr::GetInstance();
+        std::vector<std::string> calls;
+        const auto& d = n.m_destination;
+        if (d.kind >= 0)
+            calls.push_back("start " + d.name + " " + std::to_string(d.kind) + " " + std::to_string(d.flags) +
+                            " " + std::to_string(d.toggle) + " " + std::to_string(d.x) + " " +
+                            std::to_string(d.y) + " " + std::to_string(d.targetId));
+        if (n.m_search.kind >= 0)
+            calls.push_back("search " + n.m_search.text + " " + std::to_string(n.m_search.kind));
+        if (!n.m_mapPos.map.empty())
+            calls.push_back("goto " + n.m_mapPos.map + " " + std::to_string(n.m_mapPos.x) + " " +
+                            std::to_string(n.m_mapPos.y));
+        n = CNavigationMgr();
+        return calls;
+    }
 };

@@ -98,9 +98,8 @@ class TextViewer : public LinksTest {
     /// and the browser since the last call, one entry per line.
     std::string Effects() {
         std::ostringstream out;
-        for (const std::string& c : m_navi.m_calls)
+        for (const std::string& c : NaviCalls())
             out << c << "\n";
-        m_navi.m_calls.clear();
         if (ItemWindowSpy* items = ItemWindow()) {
             for (const CItemRecord& r : items->m_items)
                 out << "item " << r.m_itemName << " type " << r.m_type << " identified "

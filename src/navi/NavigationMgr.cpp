@@ -1,0 +1,28 @@
+#include "navi/NavigationMgr.h"
+
+CNavigationMgr& CNavigationMgr::GetInstance() {
+    static CNavigationMgr instance;
+    return instance;
+}
+
+bool CNavigationMgr::StartNavigation(const char* name, int kind, int flags, int toggle, int x, int y,
+                                     int targetId) {
+    if (kind < 0 || kind > 4 || !name || !*name)
+        return false;
+    m_destination = Destination{name, kind, flags, toggle, x, y, targetId};
+    return true;
+}
+
+bool CNavigationMgr::SearchByText(const std::string& text, int kind, int) {
+    if (kind < 0 || kind > 4)
+        return false;
+    m_search = Search{text, kind};
+    return true;
+}
+
+bool CNavigationMgr::NavigateToMapPos(const std::string& map, int x, int y) {
+    if (map.empty())
+        return false;
+    m_mapPos = MapPos{map, x, y};
+    return true;
+}

@@ -1,4 +1,0 @@
-// The navigation manager's stand-in object (see placeholders/NavigationMgr.h).
-#include "placeholders/NavigationMgr.h"
-
-CNavigationMgr g_navigationMgr;
