@@ -352,10 +352,10 @@ TEST(GfxRaster, StripsFansListsAndIndexedDrawTheSame) {
 }
 
 TEST(GfxRaster, QuadHalvesDrawAsTheirTrianglesDrawnApart) {
-    // A strip's two triangles meeting along an edge are scan-converted together where they lie on
-    // one plane; drawn apart (one call each) they never are. Both ways must cover the same pixels
-    // once each, with the same colours where the planes are exact, and triangles on different
-    // planes (a perspective quad, a colour that is not linear) must keep their own planes.
+    // A strip's two triangles meeting along an edge are scan-converted together, one span a row;
+    // drawn apart (one call each) they never are. Both ways must cover the same pixels once each,
+    // with the same colours where one plane serves both exactly, and triangles on different
+    // planes (a perspective quad, a colour that is not linear) must each keep their own planes.
     struct Case {
         const char* name;
         V v[4]; // strip order

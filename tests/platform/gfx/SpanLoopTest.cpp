@@ -118,8 +118,9 @@ std::vector<V2> AlignedQuads(uint32_t flatColour) {
 }
 
 /// Quads over a wide texture shrunk 1.5 to 4.5 times across, so that a block's texels of one
-/// row lie just within or just beyond 64 texels of each other, some in perspective, some reaching
-/// past the texture's sides.
+/// row lie just within or just beyond 64 texels of each other, some reaching past the texture's
+/// sides; a third in perspective, so that their halves lie on different planes and a block holds
+/// pixels of both.
 std::vector<V2> ShrunkQuads() {
     std::vector<V2> v;
     std::minstd_rand rng(17);
@@ -295,9 +296,10 @@ TEST(GfxSpanLoops, RasterThreadsDrawTheSamePixelsAsOne) {
         }
     }
     EXPECT_TRUE(Draw(kCases[1], 4, kFormat565) == Draw(kCases[1], 1, kFormat565));
-    // Quads whose halves are scan-converted together.
+    // Quads whose halves are scan-converted together, on one plane or on two.
     for (const Case& c : {kCases[0], kCases[2]})
-        EXPECT_TRUE(Draw(c, 3, kFormatX888, Scene::Aligned) == Draw(c, 1, kFormatX888, Scene::Aligned));
+        for (Scene scene : {Scene::Aligned, Scene::Shrunk})
+            EXPECT_TRUE(Draw(c, 3, kFormatX888, scene) == Draw(c, 1, kFormatX888, scene));
 }
 
 TEST(GfxSpanLoops, QueuedDrawsFinishBeforeTheirSurfacesAreReadOrChanged) {

@@ -79,18 +79,21 @@ struct Tri {
     Vert top, mid, bot;
     int yStart, yEnd;
     uint32_t pipe; ///< its draw's pipeline, while queued
-    /// The next triangle shares an edge and every attribute plane with this one (the two halves
-    /// of a quad): their pixels on a row are one span, drawn with this triangle's planes.
-    bool pairNext = false;
+    /// The next triangle shares an edge with this one (the two halves of a quad): their pixels on
+    /// a row are one span, on this triangle's planes where the two share them, else on each
+    /// one's own.
+    enum Pairing : uint8_t { Alone, OnePlane, TwoPlanes };
+    Pairing pairNext = Alone;
 };
 
 struct Pipeline;
-/// The pixels x0 to x1 (exclusive) of row y.
+/// The pixels x0 to x1 (exclusive) of row y; with a second triangle's planes, those from split
+/// on take the second's planes and the others the first's (split is x1 otherwise).
 struct Span {
-    int y, x0, x1;
+    int y, x0, x1, split;
 };
-/// A specialised span loop: draws spans of one triangle.
-using SpanFn = void (*)(const Pipeline&, const Plane&, const Span* spans, int count);
+/// A specialised span loop: draws spans of one triangle, or of two meeting on each row.
+using SpanFn = void (*)(const Pipeline&, const Plane& first, const Plane* second, const Span* spans, int count);
 
 /// Blending of the specialised span loops.
 enum FastBlend { FB_None, FB_Add, FB_Alpha };
@@ -264,8 +267,9 @@ static inline Blend DestOf(Blend src, Blend dst) {
 
 /// The general loop: every state the device has.
 void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1);
-/// Spans of one triangle through the draw's specialised loop where it has one, else the general.
-void DrawSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count);
+/// Spans of one triangle (or two, see Span) through the draw's specialised loop where it has one,
+/// else the general.
+void DrawSpans(const Pipeline& p, const Plane& pl, const Plane* second, const Span* spans, int count);
 
 /// The specialised loops by stage count (1, 2), fog, FastBlend and FastDepth.
 using FastTable = SpanFn[2][2][3][3];

@@ -307,9 +307,10 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
     Tri waiting;
     bool isWaiting = false;
     auto emit = [&](Tri& first, Tri* second) {
+        if (!second)
+            first.pairNext = Tri::Alone;
         if (queue) {
             first.pipe = pipe;
-            first.pairNext = second != nullptr;
             m_tris.push_back(first);
             if (second) {
                 second->pipe = pipe;
@@ -340,7 +341,9 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
         Tri tri;
         if (!SetUp(p, a, b, c, tri))
             continue;
-        if (isWaiting && SharesPlanes(p, waiting, tri)) {
+        const Tri::Pairing pairing = isWaiting ? Pairs(p, waiting, tri) : Tri::Alone;
+        if (pairing != Tri::Alone) {
+            waiting.pairNext = pairing;
             emit(waiting, &tri);
             isWaiting = false;
             continue;
@@ -416,11 +419,11 @@ bool SoftDevice::SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const 
     return tri.yStart < tri.yEnd;
 }
 
-bool SoftDevice::SharesPlanes(const Pipeline& p, const Tri& a, const Tri& b) {
+Tri::Pairing SoftDevice::Pairs(const Pipeline& p, const Tri& a, const Tri& b) {
     for (int s = 0; s < 2; ++s)
         if (a.pl.minify[s] != b.pl.minify[s] || a.pl.mipLevel[s] != b.pl.mipLevel[s] ||
             a.pl.mipWeight[s] != b.pl.mipWeight[s])
-            return false;
+            return Tri::Alone;
     // Two corners in common, and the other two on either side of the edge they make.
     const Vert* av[3] = {&a.top, &a.mid, &a.bot};
     const Vert* bv[3] = {&b.top, &b.mid, &b.bot};
@@ -435,23 +438,24 @@ bool SoftDevice::SharesPlanes(const Pipeline& p, const Tri& a, const Tri& b) {
         else if (common < 2)
             shared[common++] = v;
         else
-            return false;
+            return Tri::Alone;
     }
     if (common != 2 || !bOwn)
-        return false;
+        return Tri::Alone;
     for (const Vert* u : av)
         if (!SamePlace(*u, *shared[0]) && !SamePlace(*u, *shared[1]))
             aOwn = u;
     if (!aOwn)
-        return false;
+        return Tri::Alone;
     auto side = [&](const Vert& v) {
         return (shared[1]->x - shared[0]->x) * (v.y - shared[0]->y) -
                (shared[1]->y - shared[0]->y) * (v.x - shared[0]->x);
     };
     const float sa = side(*aOwn), sb = side(*bOwn);
     if (!((sa > 0.0f && sb < 0.0f) || (sa < 0.0f && sb > 0.0f)))
-        return false;
-    // Every corner of b on a's planes, to the rounding of the planes themselves.
+        return Tri::Alone;
+    // Every corner of b on a's planes, to the rounding of the planes themselves: then a's planes
+    // serve both.
     float attr[4][A_Count];
     Attributes(p, a.top, attr[0]);
     Attributes(p, a.mid, attr[1]);
@@ -465,29 +469,36 @@ bool SoftDevice::SharesPlanes(const Pipeline& p, const Tri& a, const Tri& b) {
                 scale = std::max(scale, std::fabs(c[k]));
             const float onPlane = a.pl.a0[k] + a.pl.dx[k] * fx + a.pl.dy[k] * fy;
             if (!(std::fabs(onPlane - attr[3][k]) <= scale * 4e-6f))
-                return false;
+                return Tri::TwoPlanes;
         }
     }
-    return true;
+    return Tri::OnePlane;
 }
 
 void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int worker, int workers) {
     const Rect& clip = p.clip;
     const EdgeWalk first(t), second(pair ? *pair : t);
+    const bool onePlane = pair && t.pairNext == Tri::OnePlane;
     const int yStart = pair ? std::min(t.yStart, pair->yStart) : t.yStart;
     const int yEnd = pair ? std::max(t.yEnd, pair->yEnd) : t.yEnd;
-    // Spans go to the loops in batches, which work out what a triangle's spans share once. A
-    // quad's row is one span on the first triangle's planes where its halves meet; where they do
-    // not, each half's span goes with its own planes, the first's always drawn before the second's.
+    // Spans go to the loops in batches, which work out what a triangle's spans share once. Where
+    // a quad's halves meet on a row they make one span: on the first triangle's planes when the
+    // two share them, else split between the two (in one batch with the first on the left, in
+    // another with the second on the left). Rows where they do not meet keep a span each; the
+    // first's spans are always drawn before the second's.
     constexpr int kBatch = 64;
-    Span spans[kBatch], pairSpans[kBatch];
-    int count = 0, pairCount = 0;
+    Span spans[kBatch], pairSpans[kBatch], firstLeft[kBatch], secondLeft[kBatch];
+    int count = 0, pairCount = 0, firstLeftCount = 0, secondLeftCount = 0;
     auto flush = [&] {
         if (count > 0)
-            DrawSpans(p, t.pl, spans, count);
+            DrawSpans(p, t.pl, nullptr, spans, count);
+        if (firstLeftCount > 0)
+            DrawSpans(p, t.pl, &pair->pl, firstLeft, firstLeftCount);
+        if (secondLeftCount > 0)
+            DrawSpans(p, pair->pl, &t.pl, secondLeft, secondLeftCount);
         if (pairCount > 0)
-            DrawSpans(p, pair->pl, pairSpans, pairCount);
-        count = pairCount = 0;
+            DrawSpans(p, pair->pl, nullptr, pairSpans, pairCount);
+        count = pairCount = firstLeftCount = secondLeftCount = 0;
     };
     for (int y = yStart; y < yEnd; ++y) {
         if (workers > 1 && (y >> kBandShift) % workers != worker)
@@ -496,14 +507,19 @@ void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int work
         const bool inFirst = y >= t.yStart && y < t.yEnd && first.Row(y, clip, a0, a1);
         const bool inSecond = pair && y >= pair->yStart && y < pair->yEnd && second.Row(y, clip, b0, b1);
         if (inFirst && inSecond && (a1 == b0 || b1 == a0)) {
-            spans[count++] = Span{y, std::min(a0, b0), std::max(a1, b1)};
+            if (onePlane)
+                spans[count++] = Span{y, std::min(a0, b0), std::max(a1, b1), std::max(a1, b1)};
+            else if (a1 == b0)
+                firstLeft[firstLeftCount++] = Span{y, a0, b1, b0};
+            else
+                secondLeft[secondLeftCount++] = Span{y, b0, a1, a0};
         } else {
             if (inFirst)
-                spans[count++] = Span{y, a0, a1};
+                spans[count++] = Span{y, a0, a1, a1};
             if (inSecond)
-                pairSpans[pairCount++] = Span{y, b0, b1};
+                pairSpans[pairCount++] = Span{y, b0, b1, b1};
         }
-        if (count == kBatch || pairCount == kBatch)
+        if (count == kBatch || pairCount == kBatch || firstLeftCount == kBatch || secondLeftCount == kBatch)
             flush();
     }
     flush();

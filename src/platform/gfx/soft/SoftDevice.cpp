@@ -68,7 +68,7 @@ void SoftDevice::Flush() {
     m_pool->Run([&](int worker) {
         for (size_t i = 0; i < m_tris.size(); ++i) {
             const Tri& t = m_tris[i];
-            const Tri* pair = t.pairNext ? &m_tris[++i] : nullptr;
+            const Tri* pair = t.pairNext != Tri::Alone ? &m_tris[++i] : nullptr;
             Rows(m_pipes[t.pipe], t, pair, worker, workers);
         }
     });

@@ -73,8 +73,9 @@ class SoftDevice final : public Device {
               const uint16_t* indices, int indexCount);
     /// Culls a triangle and works out its planes; false when nothing of it is drawn.
     static bool SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const Vert& v2, Tri& tri);
-    /// Whether b continues a's planes across an edge they share, so that their spans may merge.
-    static bool SharesPlanes(const Pipeline& p, const Tri& a, const Tri& b);
+    /// Whether b meets a across an edge they share, so that their spans may merge, and whether
+    /// it continues a's planes.
+    static Tri::Pairing Pairs(const Pipeline& p, const Tri& a, const Tri& b);
     /// Scan-converts a triangle's rows (with its pair, when it has one), or with several workers
     /// those of one worker's bands.
     static void Rows(const Pipeline& p, const Tri& t, const Tri* pair, int worker, int workers);

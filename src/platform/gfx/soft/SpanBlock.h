@@ -276,8 +276,13 @@ template <class V> inline typename V::I Narrow16(typename V::I c, bool r565, boo
 /// spans of one triangle, with what they share worked out once. kWhite: one stage, modulating by
 /// a diffuse colour of 255 in every channel, which leaves the texel as it is (255 * t / 255 is t
 /// exactly), so the colour stays packed unless fog or blending takes it apart.
-template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhite>
-[[gnu::always_inline]] inline void BlockSpansOf(const Pipeline& p, const Plane& pl, const Span* spans, int count) {
+///
+/// kTwo: the spans cross from the first triangle's planes to the second's at their split (the two
+/// halves of a quad whose planes differ); a pixel takes its own triangle's first value and step
+/// and its index from its own triangle's first pixel, as if each half were drawn on its own.
+template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhite, bool kTwo>
+[[gnu::always_inline]] inline void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane* second,
+                                                const Span* spans, int count) {
     using I = typename V::I;
     using F = typename V::F;
     constexpr int N = V::N;
@@ -293,6 +298,9 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
         F base, step;
         F At(F fi) const { return V::Fadd(base, V::Fmul(step, fi)); }
     };
+    struct Lins {
+        Lin z, w, f, u0, v0, u1, v1, b, g, r, a;
+    };
     const F scaleU0 = V::Fset(static_cast<float>(s0.width)), scaleV0 = V::Fset(static_cast<float>(s0.height));
     const F scaleU1 = V::Fset(static_cast<float>(s1.width)), scaleV1 = V::Fset(static_cast<float>(s1.height));
     const I back0 = V::Iset(linear0 ? 128 : 0), back1 = V::Iset(linear1 ? 128 : 0);
@@ -306,7 +314,7 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
         return V::Sub32(V::Cvtt(away), back);
     };
     const bool flatColour =
-        pl.dx[A_R] == 0.0f && pl.dx[A_G] == 0.0f && pl.dx[A_B] == 0.0f && pl.dx[A_A] == 0.0f;
+        !kTwo && pl.dx[A_R] == 0.0f && pl.dx[A_G] == 0.0f && pl.dx[A_B] == 0.0f && pl.dx[A_A] == 0.0f;
     // Stage 0's alpha: the product (0), the texel's (1) or the diffuse alpha (2).
     const I keepProduct = p.stage0Alpha == 0 ? V::Iones() : V::AndNot(alphaLanes, V::Iones());
     const I takeTexAlpha = p.stage0Alpha == 1 ? alphaLanes : V::Izero();
@@ -324,18 +332,27 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
     alignas(64) uint16_t t16[N] = {};
 
     for (const Span* sp = spans; sp != spans + count; ++sp) {
-        const int y = sp->y, x0 = sp->x0, x1 = sp->x1;
-        const float fx0 = static_cast<float>(x0) - pl.x0, fy = static_cast<float>(y) - pl.y0;
-        auto at = [&](int k) { return pl.a0[k] + pl.dx[k] * fx0 + pl.dy[k] * fy; };
-        auto lin = [&](int k) { return Lin{V::Fset(at(k)), V::Fset(pl.dx[k])}; };
-        const Lin lz = lin(A_Z), lw = lin(A_W), lf = lin(A_F);
-        const Lin lu0 = lin(u0), lv0 = lin(u0 + 1), lu1 = lin(u1), lv1 = lin(u1 + 1);
-        const Lin lb = lin(A_B), lg = lin(A_G), lr = lin(A_R), la = lin(A_A);
+        const int y = sp->y, x0 = sp->x0, x1 = sp->x1, split = kTwo ? sp->split : x1;
+        // The attributes of the plane q from pixel x of the row on.
+        auto lins = [&](const Plane& q, int x) __attribute__((always_inline)) {
+            const float fx = static_cast<float>(x) - q.x0, fy = static_cast<float>(y) - q.y0;
+            auto lin = [&](int k) { return Lin{V::Fset(q.a0[k] + q.dx[k] * fx + q.dy[k] * fy), V::Fset(q.dx[k])}; };
+            return Lins{lin(A_Z), lin(A_W),      lin(A_F), lin(u0),  lin(u0 + 1), lin(u1),
+                        lin(u1 + 1), lin(A_B), lin(A_G), lin(A_R), lin(A_A)};
+        };
+        const Lins first = lins(pl, x0);
+        Lins other = first;
+        if constexpr (kTwo)
+            if (split < x1)
+                other = lins(*second, split);
+        // The block's attributes and pixel indices: the first plane's, the second's past the
+        // split, or lane by lane where the block holds the split.
+        Lins cur = first;
         // Clamp255(int(c + 0.5)) of each channel, packed as a pixel.
         auto diffuseAt = [&](F fi) {
             auto ch = [&](const Lin& l) { return V::Clamp255(V::Cvtt(V::Fadd(l.At(fi), half))); };
-            const I packed = V::Or(V::Or(ch(lb), V::template Sll32<8>(ch(lg))),
-                                   V::Or(V::template Sll32<16>(ch(lr)), V::template Sll32<24>(ch(la))));
+            const I packed = V::Or(V::Or(ch(cur.b), V::template Sll32<8>(ch(cur.g))),
+                                   V::Or(V::template Sll32<16>(ch(cur.r)), V::template Sll32<24>(ch(cur.a))));
             return Unpack<V>(packed);
         };
         const Px<V> spanDiffuse = flatColour ? diffuseAt(zero) : Px<V>{V::Izero(), V::Izero()};
@@ -346,23 +363,39 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
 
         for (int xb = x0; xb < x1; xb += N) {
             const int n = x1 - xb < N ? x1 - xb : N;
-            const F fi = V::Fadd(V::Fset(static_cast<float>(xb - x0)), V::Fiota());
+            F fi = V::Fadd(V::Fset(static_cast<float>(xb - x0)), V::Fiota());
+            if constexpr (kTwo) {
+                if (xb >= split) {
+                    cur = other;
+                    fi = V::Fadd(V::Fset(static_cast<float>(xb - split)), V::Fiota());
+                } else if (xb + N > split && split < x1) {
+                    const I past = V::CmpGt32(V::Iiota(), V::Iset(split - xb - 1));
+                    auto pick = [&](const Lin& a, const Lin& b) {
+                        return Lin{V::FblendMask(past, b.base, a.base), V::FblendMask(past, b.step, a.step)};
+                    };
+                    cur = Lins{pick(first.z, other.z),   pick(first.w, other.w),   pick(first.f, other.f),
+                               pick(first.u0, other.u0), pick(first.v0, other.v0), pick(first.u1, other.u1),
+                               pick(first.v1, other.v1), pick(first.b, other.b),   pick(first.g, other.g),
+                               pick(first.r, other.r),   pick(first.a, other.a)};
+                    fi = V::FblendMask(past, V::Fadd(V::Fset(static_cast<float>(xb - split)), V::Fiota()), fi);
+                }
+            }
             // The lanes of the span; of those, the ones still drawn.
             const I tail = n == N ? V::Iones() : V::CmpGt32(V::Iset(n), V::Iiota());
             I live = tail;
             F z = zero, zbuf = zero;
             if constexpr (kDepth != FZ_None) {
                 // Early depth test, before any texel is fetched.
-                z = lz.At(fi);
+                z = cur.z.At(fi);
                 zbuf = n == N ? V::Fload(zrow + xb) : V::FloadPart(zrow + xb, tail);
                 live = V::And(live, V::FcmpLe(z, zbuf));
                 if (V::Mask(live) == 0)
                     continue;
             }
-            const F w = lw.At(fi);
+            const F w = cur.w.At(fi);
             const F iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
-            const Texels<V> t0 = SampleBlock<V>(b0, texCoord(lu0, fi, iw, scaleU0, back0),
-                                                texCoord(lv0, fi, iw, scaleV0, back0), live);
+            const Texels<V> t0 = SampleBlock<V>(b0, texCoord(cur.u0, fi, iw, scaleU0, back0),
+                                                texCoord(cur.v0, fi, iw, scaleV0, back0), live);
             if (s0.keyed) {
                 live = V::AndNot(V::CmpEq32(V::template Srl32<24>(t0.AsPacked()), V::Izero()), live);
                 if (V::Mask(live) == 0)
@@ -384,8 +417,8 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
             }
             if constexpr (kStageCount == 2) {
                 // Modulate alpha, add colour: texel + texel alpha * current, alpha kept.
-                const Texels<V> tx1 = SampleBlock<V>(b1, texCoord(lu1, fi, iw, scaleU1, back1),
-                                                     texCoord(lv1, fi, iw, scaleV1, back1), live);
+                const Texels<V> tx1 = SampleBlock<V>(b1, texCoord(cur.u1, fi, iw, scaleU1, back1),
+                                                     texCoord(cur.v1, fi, iw, scaleV1, back1), live);
                 if (s1.keyed) {
                     live = V::AndNot(V::CmpEq32(V::template Srl32<24>(tx1.AsPacked()), V::Izero()), live);
                     if (V::Mask(live) == 0)
@@ -406,7 +439,7 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
                     continue;
             }
             if constexpr (kFog) {
-                const I k = V::Clamp255(V::Cvtt(V::Fadd(lf.At(fi), half)));
+                const I k = V::Clamp255(V::Cvtt(V::Fadd(cur.f.At(fi), half)));
                 // A factor of 255 leaves the colour as it is.
                 if (V::Mask(V::CmpEq32(k, k255)) != V::kAllLanes) {
                     const Px<V> kk = Spread<V>(k), inv = Spread<V>(V::Sub32(k255, k));
@@ -476,15 +509,17 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
 /// The spans of one triangle: a single stage modulating by plain white takes the loop that keeps
 /// the texel as it is.
 template <class V, int kStageCount, bool kFog, int kBlend, int kDepth>
-void BlockSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count) {
+void BlockSpans(const Pipeline& p, const Plane& pl, const Plane* second, const Span* spans, int count) {
+    if (second)
+        return BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, false, true>(p, pl, second, spans, count);
     if constexpr (kStageCount == 1) {
         bool white = true;
         for (int k : {A_R, A_G, A_B, A_A})
             white = white && pl.dx[k] == 0.0f && pl.dy[k] == 0.0f && pl.a0[k] >= 254.5f;
         if (white)
-            return BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, true>(p, pl, spans, count);
+            return BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, true, false>(p, pl, nullptr, spans, count);
     }
-    BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, false>(p, pl, spans, count);
+    BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, false, false>(p, pl, nullptr, spans, count);
 }
 
 template <class V, int kStageCount, bool kFog> void FillFog(SpanFn (&t)[3][3]) {

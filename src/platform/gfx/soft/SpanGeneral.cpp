@@ -288,14 +288,21 @@ template <bool kFast> void SpanT(const Pipeline& p, const Plane& pl, int y, int 
 
 } // namespace
 
-void DrawSpans(const Pipeline& p, const Plane& pl, const Span* spans, int count) {
+void DrawSpans(const Pipeline& p, const Plane& pl, const Plane* second, const Span* spans, int count) {
     // The specialised loops read the top level only.
-    if (p.fast && (pl.mipLevel[0] | pl.mipWeight[0] | pl.mipLevel[1] | pl.mipWeight[1]) == 0) {
-        p.fast(p, pl, spans, count);
+    auto topLevel = [](const Plane& q) {
+        return (q.mipLevel[0] | q.mipWeight[0] | q.mipLevel[1] | q.mipWeight[1]) == 0;
+    };
+    if (p.fast && topLevel(pl) && (!second || topLevel(*second))) {
+        p.fast(p, pl, second, spans, count);
         return;
     }
-    for (int i = 0; i < count; ++i)
-        GeneralSpan(p, pl, spans[i].y, spans[i].x0, spans[i].x1);
+    for (int i = 0; i < count; ++i) {
+        const Span& s = spans[i];
+        GeneralSpan(p, pl, s.y, s.x0, s.split);
+        if (second && s.split < s.x1)
+            GeneralSpan(p, *second, s.y, s.split, s.x1);
+    }
 }
 
 void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1) {
