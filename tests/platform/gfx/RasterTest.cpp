@@ -418,6 +418,11 @@ TEST(GfxRaster, ClipsAtTheSurfaceEdgesAndViewport) {
     ASSERT_TRUE(r.dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, big, 3));
     EXPECT_EQ(r.CountNot(0xFFFFFFFF), 0);
     EXPECT_EQ(r.At(15, 15), 0xFFFFFFFFu);
+    // Corners past the range of int still cover the target.
+    Rig huge(16, 16);
+    V far[3] = {Vtx(-3e9f, -3e9f, 0xFF00FF00u), Vtx(9e9f, -10, 0xFF00FF00u), Vtx(-10, 9e9f, 0xFF00FF00u)};
+    ASSERT_TRUE(huge.dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, far, 3));
+    EXPECT_EQ(huge.CountNot(0xFF00FF00u), 0);
     Rig v(16, 16);
     v.dev->SetViewport({4, 4, 8, 8, 0, 1});
     v.Quad(-8, -8, 40, 40, 0xFFFFFFFF);

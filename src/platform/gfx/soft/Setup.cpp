@@ -20,6 +20,17 @@ namespace {
 /// Rows at which every rasterising thread takes over from the one before.
 constexpr int kBandShift = 3;
 
+/// The least whole number not below x, with x first held within [lo, hi] (not a number: lo). A
+/// clip one beyond each side leaves a clipped range as it is, and the conversion stays defined
+/// for coordinates past the range of int.
+int CeilWithin(float x, int lo, int hi) {
+    const float l = static_cast<float>(lo), h = static_cast<float>(hi);
+    x = x > l ? x : l;
+    x = x < h ? x : h;
+    const int i = static_cast<int>(x); // towards zero
+    return i + (static_cast<float>(i) < x ? 1 : 0);
+}
+
 /// A triangle's edges as the rows meet them: x on the long edge (top to bottom) and on the
 /// short edge above or below the middle vertex, each slope divided out once.
 struct EdgeWalk {
@@ -40,8 +51,8 @@ struct EdgeWalk {
         const float xLong = X(*top, *bot, kLong, fy);
         const float xShort = fy < mid->y ? X(*top, *mid, kUpper, fy) : X(*mid, *bot, kLower, fy);
         const float xl = std::min(xLong, xShort), xr = std::max(xLong, xShort);
-        x0 = std::max(static_cast<int>(std::ceil(xl)), clip.left);
-        x1 = std::min(static_cast<int>(std::ceil(xr)), clip.right); // exclusive
+        x0 = std::max(CeilWithin(xl, clip.left - 1, clip.right + 1), clip.left);
+        x1 = std::min(CeilWithin(xr, clip.left - 1, clip.right + 1), clip.right); // exclusive
         return x0 < x1;
     }
 };
@@ -414,8 +425,8 @@ bool SoftDevice::SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const 
     tri.top = *vs[0];
     tri.mid = *vs[1];
     tri.bot = *vs[2];
-    tri.yStart = std::max(static_cast<int>(std::ceil(tri.top.y)), p.clip.top);
-    tri.yEnd = std::min(static_cast<int>(std::ceil(tri.bot.y)), p.clip.bottom); // exclusive
+    tri.yStart = std::max(CeilWithin(tri.top.y, p.clip.top - 1, p.clip.bottom + 1), p.clip.top);
+    tri.yEnd = std::min(CeilWithin(tri.bot.y, p.clip.top - 1, p.clip.bottom + 1), p.clip.bottom); // exclusive
     return tri.yStart < tri.yEnd;
 }
 
