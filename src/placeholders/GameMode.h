@@ -14,6 +14,7 @@
 class CWorld;
 class UIWindow;
 class CRenderObject;
+class CGameObject;
 class CView;
 struct ray3d;
 #include <vector>
@@ -45,6 +46,9 @@ class CGameMode : public CMode {
     /// A projectile from one position to another point; an effect launcher at a position.
     virtual void SpawnArrow(const vector3d& from, const vector3d& to, float height);
     virtual void SpawnEffectLauncher(const vector3d& pos, int effectId, int lifetime, int value);
+    /// A message effect of a kind at a position for an actor, appended to the world; null
+    /// without a world.
+    CGameObject* MakeMsgEffect(int kind, const vector3d& pos, int gameId, int visible);
     /// The still image a dying actor leaves, appended to the world.
     CRenderObject* MakeCorpse(const vector3d& pos, const std::string& act, const std::string& spr, int action,
                               int motion, float rotation);

@@ -1,0 +1,164 @@
+// Drawing a player character: the order of the eight layers for every facing, with and without a
+// head-position file that puts the head first; headgear last by the scripts' priority; weapons only
+// in the ready stance; the robe below or above the body.
+#include "PcFixture.h"
+
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+namespace actor_test {
+namespace {
+
+/// 48 actions of one motion: clip 0 (every layer) and clip 1 (the head) with one anchor.
+ActFile LayerAct() {
+    ActFile act;
+    for (int a = 0; a < 48; ++a) {
+        ActMotionDef m;
+        for (int c = 0; c < 2; ++c) {
+            ActClip clip;
+            clip.x = -4;
+            clip.y = -20;
+            clip.width = 8;
+            clip.height = 12;
+            m.clips.push_back(clip);
+        }
+        m.attach.push_back(ActAttach{0, -10, 0});
+        act.actions.push_back({m});
+    }
+    return act;
+}
+
+/// Body (layer 0) and head (layer 1) with the given drawing orders for every action.
+ImfFile LayerImf(int bodyOrder, int headOrder) {
+    ImfFile imf;
+    for (int order : {bodyOrder, headOrder}) {
+        std::vector<std::vector<std::array<int, 3>>> actions(48, {{order, 0, 0}});
+        imf.layers.push_back(actions);
+    }
+    return imf;
+}
+
+class PcDrawTest : public PcTest {
+  protected:
+    void SetUp() override {
+        PcTest::SetUp();
+        WriteLayer("pc\\layer", LayerAct());
+        folder.Write("data/imf/bodyfirst.imf", LayerImf(1, 0).Bytes());
+        folder.Write("data/imf/headfirst.imf", LayerImf(0, 1).Bytes());
+        // Headgear priorities: the middle one first, then the lower, then the top.
+        auto lua = std::make_unique<CLuaScript>();
+        lua->Open();
+        ASSERT_EQ(luaL_dostring(lua->GetState(),
+                                "function GetLayerPriority(dir, layer, view)\n"
+                                "  if view == 99 then return -1 end\n"
+                                "  local p = { [2] = 30, [3] = 10, [4] = 20 }\n"
+                                "  return p[layer]\n"
+                                "end\n"
+                                "function DrawOnTop(robe, sex, job, action, motion) return robe == 1 end\n"),
+                  0);
+        lua_settop(lua->GetState(), 0);
+        g_gameState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    }
+    void TearDown() override {
+        GetDataHooks().mainScript = nullptr;
+        g_gameState.m_luaScript.reset();
+        PcTest::TearDown();
+    }
+    /// A character whose eight layers all use the test layer sprite, headgear views 1, 2, 3.
+    RecordingPc* Dressed() {
+        auto* pc = Add(new RecordingPc);
+        pc->m_pos = world->m_player->m_pos;
+        for (int i = 0; i < 8; ++i) {
+            pc->LoadLayerAct(i, "pc\\layer.act");
+            pc->LoadLayerSpr(i, "pc\\layer.spr");
+        }
+        pc->m_accessory[0] = 1;
+        pc->m_accessory[1] = 2;
+        pc->m_accessory[2] = 3;
+        return pc;
+    }
+    std::vector<int> Draw(RecordingPc& pc, int baseAction, int dir) {
+        pc.m_baseAction = baseAction;
+        pc.m_curAction = baseAction + dir;
+        pc.m_curMotion = 0;
+        pc.drawn.clear();
+        g_renderer->ResetLists();
+        pc.RenderLayers(mode->m_view->GetViewMatrix(), 0, 0);
+        return pc.drawn;
+    }
+};
+
+TEST_F(PcDrawTest, LayerOrderForEveryFacingWithAndWithoutTheHeadFirst) {
+    using V = std::vector<int>;
+    // Worked from the pass table: facing the camera (0, 1, 6, 7) passes give P1, P0, 4, 3, 2, 5, 6,
+    // 7; facing away (2-5) 7, P1, P0, 4, 3, 2, 5, 6; headgear (2-4) waits for the end and goes by
+    // priority 10 (middle), 20 (lower), 30 (top). A head before the body moves the body to the
+    // pass that gives layer 2.
+    const V front = {0, 1, 5, 6, 7, 3, 4, 2}, frontHeadFirst = {1, 0, 5, 6, 7, 3, 4, 2};
+    const V back = {7, 0, 1, 5, 6, 3, 4, 2}, backHeadFirst = {7, 1, 0, 5, 6, 3, 4, 2};
+    struct Imf {
+        const char* name;
+        bool headFirst;
+    };
+    const Imf imfs[] = {{"", false}, {"bodyfirst.imf", false}, {"headfirst.imf", true}};
+    RecordingPc* pc = Dressed();
+    for (const Imf& imf : imfs) {
+        pc->m_imfName = imf.name;
+        for (int dir = 0; dir < 8; ++dir) {
+            const bool away = dir >= 2 && dir <= 5;
+            const V& want =
+                away ? (imf.headFirst ? backHeadFirst : back) : (imf.headFirst ? frontHeadFirst : front);
+            EXPECT_EQ(Draw(*pc, 32, dir), want) << "imf '" << imf.name << "' dir " << dir;
+        }
+    }
+}
+
+TEST_F(PcDrawTest, StandingHidesWeaponsAndAHeadgearOfPriorityMinusOneIsNotDrawn) {
+    RecordingPc* pc = Dressed();
+    pc->m_accessory[1] = 99;
+    EXPECT_EQ(Draw(*pc, 0, 0), (std::vector<int>{0, 1, 4, 2})) << "action 0: no weapon, no shield";
+    EXPECT_EQ(Draw(*pc, 32, 0), (std::vector<int>{0, 1, 5, 6, 7, 4, 2}));
+}
+
+TEST_F(PcDrawTest, DeferredHeadgearLiesAboveEveryOtherLayerInPriorityOrder) {
+    RecordingPc* pc = Dressed();
+    Draw(*pc, 32, 0);
+    ASSERT_EQ(pc->quads.size(), 8u);
+    // The three headgears start from the largest of their own depths, one millionth apart.
+    EXPECT_NEAR(pc->quads[6].bottomDepth - pc->quads[5].bottomDepth, 1e-6f, 1e-7f);
+    EXPECT_NEAR(pc->quads[7].bottomDepth - pc->quads[6].bottomDepth, 1e-6f, 1e-7f);
+}
+
+TEST_F(PcDrawTest, HeadAnchorsOnTheBodyAndHeadgearFollowsThisCharactersHead) {
+    // The body's anchor sits 6 pixels lower than the head's: the head moves down by 6.
+    ActFile body = LayerAct();
+    for (auto& action : body.actions)
+        action[0].attach[0].y = -4;
+    WriteLayer("pc\\body", body);
+    ActFile bare = LayerAct();
+    for (auto& action : bare.actions)
+        action[0].attach.clear();
+    WriteLayer("pc\\bare", bare);
+
+    RecordingPc* a = Dressed();
+    a->LoadLayerAct(0, "pc\\body.act");
+    RecordingPc* b = Dressed();
+    // b's headgear has no anchors: it takes b's own head offset, never another character's.
+    for (int layer : {2, 3, 4})
+        b->LoadLayerAct(layer, "pc\\bare.act");
+    Draw(*a, 32, 0);
+    EXPECT_GT(a->quads[1].top, a->quads[0].top) << "the head hangs lower than the body's clip";
+    Draw(*b, 32, 0);
+    EXPECT_EQ(b->m_headOffset[0], 0);
+    EXPECT_EQ(b->m_headOffset[1], 0) << "b's head sits on b's body";
+    EXPECT_EQ(a->m_headOffset[1], 6);
+}
+
+} // namespace
+} // namespace actor_test
