@@ -233,6 +233,18 @@ class CGameActor : public CAbleToMakeEffect {
     void OnStatusChange(int status, intptr_t onValue, intptr_t value);
     void ShowAura(int message);
 
+    // ---- hits, damage numbers and death (GameActorHits.cpp) ----
+    void OnHitMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3);
+    /// One message effect a digit over the actor (the value clamped to 0..999999).
+    void ShowNumber(int number, uint32_t colour, int kind);
+    /// Takes the kind-22 numbers standing at the actor away.
+    void ClearKindNumbers();
+
+    // ---- speech, titles, gauges and attached sprites (GameActorOverhead.cpp) ----
+    void OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3);
+    /// Clears the sprite slot holding the object and takes it out of `m_attached`.
+    void ForgetAttached(const CGameObject* object);
+
     // ---- pick area, emblem, command blocks (GameActorPick.cpp) ----
     void UpdateScreenPos(const CMatrix& view);
     void AttachEmblemIfShown();
@@ -313,6 +325,12 @@ class CGameActor : public CAbleToMakeEffect {
         int32_t value = 0;
     } m_status696Pair;
     uint8_t m_doramStatusFlag = 0;
+
+    /// Attached message effects in their slots (null when none).
+    CGameObject* m_jobSprite = nullptr;
+    CGameObject* m_cartSprite = nullptr;
+    CGameObject* m_kindSprites[9] = {}; ///< kinds 2, 3, 6, 7, 8, 9, 10, 11, 31
+    CGameObject* m_emotion34Sprite = nullptr;
 
   private:
     void WalkStep(uint32_t tick, bool& changed);

@@ -23,7 +23,9 @@ enum class Topic : uint8_t {
     TARGET,       ///< the actor it targets
     DIE,          ///< death, unless already dead
     FADE,         ///< forget the game id and fade out
-    LATER,        ///< hits, speech, status changes, launchers and attached sprites: not shown yet
+    HIT,          ///< hits, damage numbers and death
+    OVERHEAD,     ///< speech, titles, gauges and attached sprites
+    LATER,        ///< status changes and launchers (their own steps take them first)
 };
 
 constexpr int kLastMsg = 148;
@@ -39,11 +41,11 @@ constexpr std::array<Topic, kLastMsg + 1> MakeTopics() {
     set(Topic::TARGET, {81});
     set(Topic::DIE, {12});
     set(Topic::FADE, {99});
-    set(Topic::LATER,
-        {7,   11,  20,  21,  26,  27,  28,  32,  33,  36,  37,  38,  39,  48,  51,  52,  54,  55,  56,
-         57,  58,  59,  62,  63,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  78,  79,  82,  83,
-         88,  89,  92,  93,  94,  95,  96,  97,  98,  101, 102, 107, 108, 110, 111, 118, 125, 126, 127,
-         128, 129, 130, 131, 132, 133, 134, 135, 137, 138, 139, 140, 141, 142, 145, 146, 147, 148});
+    set(Topic::HIT, {26, 27, 28, 39, 88, 89, 93, 94, 96, 97, 98, 108, 111, 126, 129, 130, 132, 133, 148});
+    set(Topic::OVERHEAD, {7,  20, 21, 32,  33,  36,  48,  51,  52,  54,  55,  56,  57,  58,  59,
+                          62, 63, 67, 68,  69,  70,  71,  72,  73,  74,  75,  76,  78,  79,  82,
+                          83, 92, 95, 101, 102, 107, 118, 131, 134, 135, 137, 138, 141, 142, 145});
+    set(Topic::LATER, {11, 37, 38, 110, 125, 127, 128, 139, 140, 146, 147});
     return t;
 }
 
@@ -83,6 +85,12 @@ void CGameActor::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t
         break;
     case Topic::FADE:
         StartVanish();
+        break;
+    case Topic::HIT:
+        OnHitMsg(message, p1, p2, p3);
+        break;
+    case Topic::OVERHEAD:
+        OnOverheadMsg(sender, message, p1, p2, p3);
         break;
     case Topic::LATER:
         break;

@@ -84,8 +84,6 @@ CPc::~CPc() {
         LoadLayerAct(i, std::string());
         LoadLayerSpr(i, std::string());
     }
-    if (m_lookMarker)
-        m_lookMarker->SendMsg(this, 53, 0, 0, 0, 0);
     if (m_gauge)
         g_windowMgr.PostDestroyWindow(m_gauge);
 }

@@ -279,6 +279,11 @@ void CPc::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, in
         return;
     case 77:
         return;
+    case 48:
+        if (sender == m_lookMarker)
+            m_lookMarker = nullptr;
+        CGameActor::SendMsg(sender, message, p1, p2, p3, p4);
+        return;
     case 100:
         if (m_stateId == ACTOR_STAND || m_stateId == ACTOR_SIT)
             m_curMotion = static_cast<int32_t>(p1);

@@ -48,6 +48,10 @@ struct ActorStateValues {
     int GetEffectDuration(int /*effectId*/) const { return 0; }
     /// Membership of the special group status 755 asks about: none without its data.
     bool IsInSpecialGroup(int /*gameId*/) const { return false; }
+
+    /// The player's casting flag (a cast bar's end tells the server once) and chat font.
+    int castFlag = 0;
+    int16_t playerFont = 0;
 };
 
 inline ActorStateValues g_actorStateValues;

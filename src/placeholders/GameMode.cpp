@@ -343,5 +343,3 @@ void CGameMode::OpenLinkTarget(int kind, int id) {
 }
 
 } // namespace stand_in
-
-CGameObject* stand_in::CGameMode::MakeMsgEffect(int, const vector3d&, int, int) { return nullptr; }

@@ -17,6 +17,7 @@ class CRenderObject;
 class CGameObject;
 class CView;
 struct ray3d;
+#include <array>
 #include <vector>
 
 class CGameActor;
@@ -46,9 +47,14 @@ class CGameMode : public CMode {
     /// A projectile from one position to another point; an effect launcher at a position.
     virtual void SpawnArrow(const vector3d& from, const vector3d& to, float height);
     virtual void SpawnEffectLauncher(const vector3d& pos, int effectId, int lifetime, int value);
-    /// A message effect of a kind at a position for an actor, appended to the world; null
-    /// without a world.
-    CGameObject* MakeMsgEffect(int kind, const vector3d& pos, int gameId, int visible);
+    /// An emotion sprite over an actor (the action from the scripts' "GetEmotionAction").
+    CGameObject* MakeEmotion(const vector3d& pos, int emotion, int gameId);
+    /// The miss mark over an actor in a colour.
+    CGameObject* MakeMissMarker(const vector3d& pos, uint32_t colour, int gameId);
+    /// The floating numbers standing in the world (their digits).
+    std::vector<CGameObject*> m_numberList;
+    /// The last messages the characters sent to the mode, oldest first: {message, a, b, c}.
+    std::vector<std::array<intptr_t, 4>> m_sentMsgs;
     /// The still image a dying actor leaves, appended to the world.
     CRenderObject* MakeCorpse(const vector3d& pos, const std::string& act, const std::string& spr, int action,
                               int motion, float rotation);
@@ -72,11 +78,9 @@ class CGameMode : public CMode {
     /// The actor of a job that is neither drawn like a player character nor by a model, appended
     /// to the world's lists; null without a world.
     CGameActor* CreateNpcActor(int job);
-    /// A message effect of a request kind at a position, owned by an actor (the message-effect
-    /// class is not built yet: none is made unless a test supplies one).
-    CGameObject* MakeMsgEffect(int requestKind, const vector3d& pos, int ownerId, int visible) {
-        return s_makeMsgEffect ? s_makeMsgEffect(requestKind, pos, ownerId, visible) : nullptr;
-    }
+    /// A message effect of a request kind at a position, owned by an actor and appended to the
+    /// world; null without a world. A test may make them itself.
+    CGameObject* MakeMsgEffect(int requestKind, const vector3d& pos, int ownerId, int visible);
     /// The guild-emblem window over an actor (none until emblem windows exist).
     void AttachEmblemWnd(CGameActor* /*actor*/, int /*guildId*/, int /*version*/) {}
     /// The logic ticks of one frame: the world, the water, the camera.
@@ -144,7 +148,7 @@ class CGameMode : public CMode {
     inline static int s_created = 0;
     /// Sees every message the mode is sent before the mode answers it (tests).
     inline static std::function<void(int message, intptr_t a, intptr_t b, intptr_t c)> s_onMsg;
-    /// Makes the message effects (tests, until the message-effect class exists).
+    /// Makes the message effects in place of the mode (tests).
     inline static std::function<CGameObject*(int requestKind, const vector3d& pos, int ownerId, int visible)>
         s_makeMsgEffect;
     /// The player's active status-effect ids (the status icons); the game state keeps them too.

@@ -403,7 +403,8 @@ TEST_F(GameActorTest, DelayedMessagesArriveInOrderWhenDueWithTheirChatLines) {
     EXPECT_EQ(a->Messages(), (std::vector<int>{132})) << "a value of 0 makes no line but is delivered";
     EXPECT_TRUE(windowMgr.m_chatLines.empty());
     Tick(30);
-    EXPECT_EQ(a->Messages(), (std::vector<int>{132, 129}));
+    // The monster's hit shows its number (88) and then the follow-up of message 129 (131).
+    EXPECT_EQ(a->Messages(), (std::vector<int>{132, 129, 88, 131}));
     EXPECT_EQ(a->GetDelayedMsgCount(), 0u);
     EXPECT_EQ(windowMgr.m_chatLines, std::vector<std::string>{"A2:Mossling:17"});
     ASSERT_EQ(windowMgr.m_sent.size(), 1u);
