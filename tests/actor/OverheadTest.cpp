@@ -1,0 +1,125 @@
+// What hangs over an actor: one cart however often it is asked for, carts only for the table's
+// types, the speech balloon, the HP gauge rebuilt or removed, one emotion 34, slotted sprites.
+#include "GameActorFixture.h"
+
+#include "actor/MsgEffect.h"
+#include "placeholders/GameMode.h"
+#include "placeholders/TransBalloonText.h"
+#include "res/ActRes.h"
+
+namespace actor_test {
+namespace {
+
+using OverheadTest = GameActorTest;
+
+int CountKind(const CGameActor& a, int kind) {
+    int n = 0;
+    for (CGameObject* o : a.m_attached)
+        if (auto* e = dynamic_cast<CMsgEffect*>(o); e && e->m_kind == kind && !e->m_isEnding)
+            ++n;
+    return n;
+}
+
+TEST_F(OverheadTest, OneCartOfTheTablesTypeAndNoneOutsideIt) {
+    TestActor* a = Spawn(9501, 10, 4, 4); // a merchant
+    a->SendMsg(nullptr, 52, 0, 0, 0, 0);  // nothing to remove
+    a->m_cartType = 2;
+    a->SendMsg(nullptr, 51, 0, 0, 0, 0);
+    a->SendMsg(nullptr, 51, 0, 0, 0, 0);
+    ASSERT_NE(a->m_cartSprite, nullptr);
+    EXPECT_EQ(CountKind(*a, 3), 1) << "cart type 2 is kind 16, drawn as a cart";
+    a->SendMsg(nullptr, 52, 0, 0, 0, 0);
+    EXPECT_EQ(a->m_cartSprite, nullptr);
+    EXPECT_EQ(CountKind(*a, 3), 0);
+    // The server chooses the type: one past the table shows no cart instead of reading past it.
+    a->m_cartType = 13;
+    a->SendMsg(nullptr, 51, 0, 0, 0, 0);
+    EXPECT_EQ(a->m_cartSprite, nullptr);
+}
+
+TEST_F(OverheadTest, SpeechBalloonGaugeAndEmotions) {
+    TestActor* a = Spawn(9502, 1002, 4, 4);
+    a->SendMsg(nullptr, 7, reinterpret_cast<intptr_t>(""), 0, 0, 0);
+    EXPECT_EQ(a->m_overheadWnds[0], nullptr) << "an empty text shows no balloon";
+    a->SendMsg(nullptr, 7, reinterpret_cast<intptr_t>("Welcome to Velmor"), 0xFF00FF, 0, 0);
+    auto* balloon = dynamic_cast<UITransBalloonText*>(a->m_overheadWnds[0]);
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->m_text, "Welcome to Velmor");
+    EXPECT_EQ(balloon->m_textColor, 0xFF00FFu);
+    EXPECT_EQ(a->m_balloonW, balloon->m_w);
+
+    a->SendMsg(nullptr, 145, 50, 100, 0, 0);
+    UIWindow* gauge = a->m_hpGauge;
+    ASSERT_NE(gauge, nullptr);
+    a->SendMsg(nullptr, 145, 60, 100, 0, 0);
+    EXPECT_EQ(a->m_hpGauge, gauge) << "reused";
+    a->SendMsg(nullptr, 145, 50, 100, 1, 0);
+    EXPECT_NE(a->m_hpGauge, nullptr) << "rebuilt";
+    a->SendMsg(nullptr, 145, -1, 100, 0, 0);
+    EXPECT_EQ(a->m_hpGauge, nullptr);
+
+    a->SendMsg(nullptr, 21, 34, 0, 0, 0);
+    a->SendMsg(nullptr, 21, 34, 0, 0, 0);
+    EXPECT_EQ(CountKind(*a, 2), 1) << "one emotion 34";
+    a->SendMsg(nullptr, 21, 93, 0, 0, 0);
+    EXPECT_EQ(CountKind(*a, 2), 1) << "emotion 93 goes to the game mode";
+}
+
+TEST_F(OverheadTest, SlottedSpritesComeAndGoAndForgetTheirSlotWhenTheyEnd) {
+    TestActor* a = Spawn(9503, 1002, 4, 4);
+    struct Row {
+        int attach, remove, kind;
+    };
+    for (const Row& r : {Row{56, 57, 2}, Row{58, 107, 3}, Row{67, 68, 6}, Row{71, 72, 8}, Row{78, 79, 11}}) {
+        a->SendMsg(nullptr, r.attach, 0, 0, 0, 0);
+        a->SendMsg(nullptr, r.attach, 0, 0, 0, 0);
+        EXPECT_EQ(CountKind(*a, r.kind), 1) << "kind " << r.kind;
+        a->SendMsg(nullptr, r.remove, 0, 0, 0, 0);
+        EXPECT_EQ(CountKind(*a, r.kind), 0) << "kind " << r.kind;
+    }
+    a->SendMsg(nullptr, 73, 0, 0, 0, 0);
+    CGameObject* sprite = a->m_kindSprites[5];
+    ASSERT_NE(sprite, nullptr);
+    world->DeleteObject(sprite); // it ends by itself: the actor hears message 48 and forgets it
+    EXPECT_EQ(a->m_kindSprites[5], nullptr);
+    EXPECT_EQ(std::count(a->m_attached.begin(), a->m_attached.end(), sprite), 0);
+}
+
+TEST_F(OverheadTest, AMarkedKindOneMarkDoesNotChangeTheSharedAct) {
+    // Motion 15 of action 10 mirrored: the mark shows it unmirrored, every other user still mirrored.
+    vel::test::ActFile act;
+    for (int a = 0; a < 11; ++a) {
+        std::vector<vel::test::ActMotionDef> motions(16);
+        for (auto& m : motions) {
+            vel::test::ActClip c;
+            c.width = 8;
+            c.height = 12;
+            c.flags = 1;
+            m.clips.push_back(c);
+        }
+        act.actions.push_back(motions);
+    }
+    folder.Write("data/sprite/mark.act", act.Bytes());
+    folder.Write("data/sprite/mark.spr", []() {
+        vel::test::SprFile spr;
+        spr.indexed.push_back(vel::test::PatternImage(8, 12));
+        return spr.Bytes();
+    }());
+    TestActor* a = Spawn(9504, 1002, 4, 4);
+    auto* e = new CMsgEffect;
+    world->m_objectList.push_back(e);
+    e->SendMsg(nullptr, 22, a->m_gid, 1, 0, 0);
+    const CMsgEffect::Names names{"mark.spr", "mark.act"};
+    e->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&a->m_pos), reinterpret_cast<intptr_t>(&names), 1000,
+               0);
+    a->m_attached.push_back(e);
+    e->SendMsg(a, 50, 0, 0, 0, 0);
+    Tick();
+    EXPECT_EQ(e->m_curMotion, 15);
+    EXPECT_EQ(e->m_mirrorOverride, 0);
+    EXPECT_EQ(e->GetAct()->GetMotion(10, 15).m_sprClips[0].flags & 1u, 1u)
+        << "the shared act keeps its mirror";
+}
+
+} // namespace
+} // namespace actor_test
