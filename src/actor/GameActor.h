@@ -159,6 +159,9 @@ class CGameActor : public CAbleToMakeEffect {
     int GetEffectHeightOffset() const;
     int GetHeadEffectOffset() const;
     bool IsLocalPlayer() const;
+    /// A white double of a player look (job, sex, head) at a position, put into the world; alpha
+    /// −1 keeps it opaque. Null without a world (PcCopies.cpp).
+    static CGameObject* MakePcPhantom(int job, int sex, int head, const vector3d& pos, int alpha);
 
     // ---- paths and movement ----
     /// Builds `m_path` from the start cell (and sub-cell) to the goal; false when none exists.

@@ -1,0 +1,199 @@
+// Copies of a player character: the snapshot of look and pose, the fade of each class, and the
+// phantom of a player look that a skill object leaves.
+#include "actor/PcCopies.h"
+
+#include "actor/GameActorInternal.h"
+#include "app/ClientInfo.h"
+#include "data/tables/MsgString.h"
+#include "platform/time/Time.h"
+#include "state/GameState.h"
+#include "world/World.h"
+
+using namespace actor_detail;
+
+namespace {
+
+constexpr uint32_t kHiddenOptionBits = (1u << 1) | (1u << 2) | (1u << 6);
+
+} // namespace
+
+CPcCopy::CPcCopy(CPc* source) {
+    m_isVisible = 1;
+    m_isShadowOn = 0;
+    m_motionStartTime = plat::TimeMs();
+    if (!source)
+        return;
+    m_sourceId = source->m_gid;
+    SetSex(source->m_sex);
+    SetJob(source->GetDisplayJob());
+    SetSpecialBodyState(source->m_specialBodyState);
+    SetForcedJob(source->GetActionSetKind());
+    m_pos = source->m_pos;
+    m_pixelRatio = source->m_pixelRatio;
+    m_xOffset = source->m_xOffset;
+    m_zoom = source->m_zoom;
+    m_baseAction = source->m_baseAction;
+    m_curAction = source->m_curAction;
+    m_curMotion = source->m_curMotion;
+    SetAct(source->GetActName().c_str());
+    m_isOnTop = source->m_isOnTop;
+    m_isLying = source->m_isLying;
+    m_isOverrideColor = source->m_isOverrideColor;
+    m_depthBias = source->m_depthBias;
+    m_angleOffset = source->m_angleOffset;
+    m_usePalName = 0;
+    m_headPalette = source->m_headPalette;
+    m_option = source->m_option;
+    m_headPalName = source->m_headPalName;
+    // The copy's game id decides the operator files: it must be the source's before the layers load.
+    m_gid = source->m_gid;
+    LoadLayerSprs(source->GetLayerSprNames());
+    LoadLayerActs(source->GetLayerActNames());
+    m_imfName = source->m_imfName;
+    m_guildId = source->GetGuildId();
+    m_robe = source->m_robe;
+    m_accessory[0] = source->m_accessory[0];
+    m_accessory[1] = source->m_accessory[1];
+    m_accessory[2] = source->m_accessory[2];
+    m_weapon = source->m_weapon;
+    m_usePalName = source->m_usePalName;
+    m_palName = source->m_palName;
+}
+
+CPc* CPcCopy::FindSource() const {
+    CWorld* world = World();
+    if (!world || m_sourceId == 0)
+        return nullptr;
+    if (CGameActor* player = WorldPlayer(); player && player->m_gid == m_sourceId)
+        return dynamic_cast<CPc*>(player);
+    return dynamic_cast<CPc*>(world->FindActor(m_sourceId));
+}
+
+void CPcCopy::FollowShrinkPulse() {
+    if (const CPc* source = FindSource(); source && (source->m_renderFlags & RF_SHRINK)) {
+        m_renderFlags = RF_SHRINK;
+        m_shrinkPhase = 45;
+    }
+}
+
+void CPcCopy::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
+    switch (message) {
+    case 0:
+        SetArgb(180, static_cast<int>(p1), static_cast<int>(p2), static_cast<int>(p3));
+        m_fadeStep = 0x08000000u;
+        return;
+    case 1:
+        m_argb = (m_argb & 0x00FFFFFFu) | ((m_argb & (static_cast<uint32_t>(p1) << 24)) & 0xFF000000u);
+        m_fadeStep = static_cast<uint32_t>(p2) << 24;
+        return;
+    case 2:
+        return;
+    case 3:
+        m_isMotionHeld = 1;
+        return;
+    default:
+        CPc::SendMsg(sender, message, p1, p2, p3, p4);
+        return;
+    }
+}
+
+void CPcCopy::RenderCopy(const CMatrix& view) {
+    if (m_option & kHiddenOptionBits)
+        return;
+    if (!m_isVisible) {
+        UpdateScreenPos(view);
+        return;
+    }
+    if (g_serviceType == 4 && IsAdminAid(static_cast<uint32_t>(m_gid)) &&
+        static_cast<uint32_t>(m_gid) != g_gameState.m_accountId)
+        return;
+    if (m_stateId != ACTOR_DEAD && m_stateId != ACTOR_SIT)
+        RenderShadow(view, m_zoom);
+    if (!m_isShown)
+        return;
+    if (IsOperatorAccount(static_cast<uint32_t>(m_gid)))
+        RenderOperatorBody(view);
+    else if (m_plainBody)
+        RenderBody(view, false);
+    else
+        RenderLayers(view, 1, 0);
+}
+
+bool CBlurPC::OnProcess() {
+    FollowShrinkPulse();
+    if (m_argb < m_fadeStep)
+        return false;
+    m_argb -= m_fadeStep;
+    return true;
+}
+
+CHalluPC::CHalluPC(CPc* source) : CPcCopy(source) { m_noPick = 1; }
+
+bool CHalluPC::OnProcess() {
+    FollowShrinkPulse();
+    ++m_frameCount;
+    if (m_argb < m_fadeStep)
+        return false;
+    if (m_frameCount == 110)
+        LaunchEffect(793, 0, 0, 0, 0);
+    if (m_frameCount > 105 && m_frameCount % 4 == 0)
+        m_argb -= m_fadeStep;
+    return true;
+}
+
+bool CHalluPC2::OnProcess() {
+    FollowShrinkPulse();
+    ++m_frameCount;
+    if (m_argb < m_fadeStep)
+        return false;
+    m_argb -= m_fadeStep;
+    return true;
+}
+
+void CHalluPC2::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3,
+                        intptr_t p4) {
+    if (message == 0) {
+        SetArgb(180, 255, 55, 55);
+        m_fadeStep = 0x08000000u;
+        return;
+    }
+    CPcCopy::SendMsg(sender, message, p1, p2, p3, p4);
+}
+
+void CHalluPC2::Render(const CMatrix& view) {
+    if (m_option & kHiddenOptionBits)
+        return;
+    if (m_isVisible && m_isShown)
+        RenderLayers(view, 1, 1);
+    else
+        UpdateScreenPos(view);
+}
+
+namespace {
+
+/// A character only to be copied: never in the world, never ticking.
+class CPhantomSource : public CPc {
+  public:
+    bool OnProcess() override { return false; }
+};
+
+} // namespace
+
+CGameObject* CGameActor::MakePcPhantom(int job, int sex, int head, const vector3d& pos, int alpha) {
+    CWorld* world = World();
+    if (!world)
+        return nullptr;
+    CPhantomSource source;
+    source.m_sex = sex & 1;
+    source.SetJob(job);
+    source.m_lookJob = job;
+    source.SetHead(head);
+    source.UpdateImf();
+    auto* copy = new CHalluPC(&source);
+    copy->m_sourceId = 0; // the temporary look is gone once the copy is made
+    copy->m_pos = pos;
+    if (alpha != -1)
+        copy->SetArgb(alpha, 255, 255, 255);
+    world->m_objectList.push_back(copy);
+    return copy;
+}
