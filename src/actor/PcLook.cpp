@@ -67,7 +67,8 @@ int SexOfJob(int job, int sex) {
 }
 
 template <class T> T* LoadLocked(const std::string& name) {
-    if (name.empty())
+    // A name without a file leaves the layer empty, without the loader's error box.
+    if (name.empty() || !InstanceCResMgr().IsExist(name.c_str()))
         return nullptr;
     T* res = dynamic_cast<T*>(InstanceCResMgr().GetByString(name));
     if (res)

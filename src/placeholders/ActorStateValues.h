@@ -54,6 +54,28 @@ struct ActorStateValues {
     int16_t playerFont = 0;
 };
 
+/// The local player's look and state words the game state does not keep yet (the map-entry
+/// packets fill them when they exist).
+struct PlayerValues {
+    int packedWeapon = 0;
+    int headgear[3] = {};
+    int bodyPalette = 0;
+    int robe = 0;
+    int costume = 0;
+    int moveSpeed = 150;
+    int bodyState = 0;
+    uint32_t option = 0;
+    uint32_t health = 0;
+    int guildId = 0, emblemVersion = 0;
+    int attackRange = 1;
+    /// The game mode's status-restore counter, walk-click flag and death flag.
+    int statusRestoreCount = 0;
+    int walkClickFlag = 0;
+    int deathFlag = 0;
+};
+
+inline PlayerValues g_playerValues;
+
 inline ActorStateValues g_actorStateValues;
 
 } // namespace stand_in

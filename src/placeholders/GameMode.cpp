@@ -4,6 +4,7 @@
 #include "Contents/TimeScheduler/TimeScheduler.h"
 #include "actor/Corpse.h"
 #include "actor/Npc.h"
+#include "actor/Player.h"
 #include "actor/Projectiles.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/MainWnd.h"
@@ -16,6 +17,7 @@
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/Attr.h"
+#include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
 #include "world/Ground.h"
@@ -190,6 +192,21 @@ intptr_t CGameMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
     }
     if (message == 126) {
         m_emblemRequests.push_back(static_cast<int>(a));
+        return 0;
+    }
+    if (message == 69 || message == 70 || message == 73 || (message >= 136 && message <= 139)) {
+        m_sentMsgs.push_back({message, a, b, c});
+        // Without a server a walk request is answered at once by the move along a found route.
+        if (message == 138 && m_world && m_world->m_player) {
+            CPlayer* player = m_world->m_player;
+            ACTOR_PATH_INFO path{};
+            path.moveStartTick = static_cast<int32_t>(g_gameState.GetServerTick());
+            WorldToCellFine(player->m_pos.x, player->m_pos.z, &path.startX, &path.startY, &path.startSubX,
+                            &path.startSubY);
+            path.endX = static_cast<int32_t>(a);
+            path.endY = static_cast<int32_t>(b);
+            player->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&path), 0, 0, 0);
+        }
         return 0;
     }
     return CMode::SendMsg(message, a, b, c);

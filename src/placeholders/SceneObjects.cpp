@@ -52,13 +52,4 @@ void CVelEffect::HandleMsg(CGameObject*, int message, intptr_t p1, intptr_t p2) 
     }
 }
 
-CPlayer::CPlayer() {
-    m_gid = static_cast<int>(g_gameState.m_accountId);
-    CGameMode* mode = CurrentGameMode();
-    if (!mode || !mode->m_world || !mode->m_world->m_attr)
-        return;
-    mode->CellToWorld(g_gameState.m_playerPosX, g_gameState.m_playerPosY, &m_pos.x, &m_pos.z);
-    m_pos.y = mode->m_world->m_attr->GetHeight(m_pos.x, m_pos.z);
-}
-
 } // namespace stand_in

@@ -2,6 +2,7 @@
 /// Stand-ins for the scene objects the actor and effect issues build: a skill effect that lives
 /// a number of ticks and then tells its owner, the local player and ground skill objects.
 #include "actor/GameActor.h"
+#include "actor/Player.h"
 
 #include <cstdint>
 #include <list>
@@ -40,15 +41,8 @@ class CVelEffect : public CRenderObject {
     bool m_ended = false;
 };
 
-/// The local player, standing on the game state's start cell of the current map.
-class CPlayer : public ::CGameActor {
-  public:
-    CPlayer();
-    /// Stays until its owner removes it.
-    bool OnProcess() override { return true; }
-    /// Launches the interface effect (164) on the player and keeps it.
-    virtual void LaunchInterfaceEffect() {}
-};
+/// The local player is built: the old name stays for its callers.
+using CPlayer = ::CPlayer;
 
 /// A ground skill object; it waits to be removed while delayed messages are queued for it.
 class CSkill : public ::CGameActor {
@@ -58,5 +52,4 @@ class CSkill : public ::CGameActor {
 };
 
 } // namespace stand_in
-using stand_in::CPlayer;
 using stand_in::CSkill;

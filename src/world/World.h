@@ -25,8 +25,8 @@ class CGameActor;
 namespace stand_in {
 class CGameMode;
 class CSkill;
-class CPlayer;
 } // namespace stand_in
+class CPlayer;
 
 /// The current map's light, copied from the world description at load.
 extern vector3d g_lightDir;
@@ -80,7 +80,7 @@ class CWorld {
     std::list<CItem*> m_itemList;
     std::list<stand_in::CSkill*> m_skillList;
     C3dGround* m_ground = nullptr;
-    stand_in::CPlayer* m_player = nullptr;
+    CPlayer* m_player = nullptr;
     C3dAttr* m_attr = nullptr;
     std::vector<C3dPlacedModel*> m_models;
     int32_t m_modelsInTree = 0;

@@ -74,7 +74,10 @@ TEST_F(EffectOwnerTest, EndedEffectsLeaveTheListAndTheSlots) {
     world->m_objectList.remove(owner);
     world->Process();
     for (CGameObject* o : world->m_objectList)
-        EXPECT_EQ(dynamic_cast<CVelEffect*>(o), nullptr);
+        if (auto* e = dynamic_cast<CVelEffect*>(o)) {
+            EXPECT_EQ(e->m_owner, static_cast<CAbleToMakeEffect*>(world->m_player))
+                << "only the player's own remain";
+        }
 }
 
 TEST_F(EffectOwnerTest, SlotsRestartAndEnd) {

@@ -166,6 +166,7 @@ TEST_F(GameActorTest, ThePlayersPoisonScreenEffectIsRemovedOnceAndItsThirdChange
     restores = 0;
     g_restoreStatusEffects = [] { ++restores; };
     TestActor* p = Spawn(static_cast<int>(g_gameState.m_accountId), 4, 4, 4);
+    g_statusChangeCount = 0; // the world's own player counted its first change when it was made
     p->SetStatusState(0, 0, 0x80, 0);
     EXPECT_EQ(g_playerPoisonShown, 1);
     p->received.clear();

@@ -82,6 +82,7 @@ TEST_F(ObjectsTest, ThePlayerIsFoundByItsAccountIdAndForgottenWhenItLeaves) {
     w.Process();
     EXPECT_EQ(w.m_player, nullptr);
     EXPECT_EQ(w.FindActorOrPlayer(aid), nullptr);
+    w.Process(); // the player's own effects end with it
     EXPECT_TRUE(w.m_objectList.empty());
 }
 

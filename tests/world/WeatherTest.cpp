@@ -23,8 +23,10 @@ class WeatherTest : public WorldTest {
     }
     std::vector<int> Launched() const {
         std::vector<int> ids;
+        // The player's own status marker (164) is not a weather effect.
         for (const auto& e : player->m_effectList)
-            ids.push_back(e->m_effectId);
+            if (e->m_effectId != 164)
+                ids.push_back(e->m_effectId);
         return ids;
     }
 };
