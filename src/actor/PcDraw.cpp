@@ -609,7 +609,9 @@ void CPc::RenderRobe(int onTopPass, const CSprDrawFrame& f, int& layerCounter) {
             if (!image)
                 continue;
             CSprClip clip = source;
-            clip.a = static_cast<uint8_t>(std::clamp(g_gameState.GetBlinkValue(m_robe), 0, 255));
+            // A robe without a blink entry (value 0) keeps its clip's alpha instead of vanishing.
+            if (const int blink = g_gameState.GetBlinkValue(m_robe); blink > 0)
+                clip.a = static_cast<uint8_t>(std::min(blink, 255));
             CSprQuad quad;
             if (!RenderLayer(layerCounter, f, clip, *image, 0, 0, onTopPass == 0, quad))
                 continue;

@@ -1,0 +1,197 @@
+// Dressed player characters against single sprites: 200 characters of eight layers (body and head
+// anchored, two headgears by script priority, weapon, trail and shield, a robe asked of the
+// scripts) drawn at 1024 × 768, beside 200 one-clip sprite objects; and the script calls one
+// frame of the characters makes, alone, for their share.
+#include "3dlib/3dDevice.h"
+#include "3dlib/Geometry.h"
+#include "3dlib/Renderer.h"
+#include "PakFixture.h"
+#include "Sprites.h"
+#include "actor/Pc.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+#include "platform/window/MessageBox.h"
+#include "res/ResMgr.h"
+#include "state/GameState.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace vel::test;
+
+constexpr int kCharacters = 200;
+
+class Figure : public CPc {
+  public:
+    bool OnProcess() override { return true; }
+};
+
+class Plain : public CRenderObject {
+  public:
+    bool OnProcess() override { return true; }
+};
+
+/// 48 actions of one motion: two 32 × 48 clips (the head uses the second) and one anchor.
+ActFile LayerAct(int anchorY) {
+    ActFile act;
+    for (int a = 0; a < 48; ++a) {
+        ActMotionDef m;
+        for (int c = 0; c < 2; ++c) {
+            ActClip clip;
+            clip.x = -16;
+            clip.y = -48;
+            clip.type = 1;
+            clip.width = 32;
+            clip.height = 48;
+            m.clips.push_back(clip);
+        }
+        m.attach.push_back(ActAttach{0, anchorY, 0});
+        act.actions.push_back({m});
+    }
+    return act;
+}
+
+SprFile LayerSpr(uint32_t colour) {
+    SprFile spr;
+    SprTrueImage img;
+    img.width = 32;
+    img.height = 48;
+    for (int i = 0; i < 32 * 48; ++i)
+        img.argb.push_back((i % 32 - 16) * (i % 32 - 16) + (i / 32 - 24) * (i / 32 - 24) < 250 ? colour : 0u);
+    spr.trueColour.push_back(img);
+    return spr;
+}
+
+struct Scene {
+    ScopedClientFolder folder;
+    plat::gfx::MemoryOutput output{1024, 768};
+    std::vector<std::unique_ptr<Figure>> characters;
+    std::vector<std::unique_ptr<Plain>> sprites;
+    CMatrix view;
+
+    Scene() {
+        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
+        InitAngleTables();
+        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
+        plat::gfx::DisplayMode mode{1024, 768, 32, 0, {}, false};
+        g_3dDevice.Init(&output, nullptr, &dev, &mode, 6);
+        g_renderer = g_3dDevice.CreateRenderer();
+        const char* layers[8] = {"body", "head", "acc1", "acc2", "acc3", "weapon", "trail", "shield"};
+        for (int i = 0; i < 8; ++i) {
+            folder.Write(std::string("data/sprite/pc/") + layers[i] + ".act",
+                         LayerAct(i == 0 ? -30 : -36).Bytes());
+            folder.Write(std::string("data/sprite/pc/") + layers[i] + ".spr",
+                         LayerSpr(0xFF103050u + static_cast<uint32_t>(i) * 0x101010u).Bytes());
+        }
+        folder.Write("data/sprite/plain.act", LayerAct(0).Bytes());
+        folder.Write("data/sprite/plain.spr", LayerSpr(0xFF204080u).Bytes());
+
+        auto lua = std::make_unique<CLuaScript>();
+        lua->Open();
+        luaL_dostring(lua->GetState(),
+                      "function GetLayerPriority(dir, layer, view) return 10 - layer end\n"
+                      "function DrawOnTop(robe, sex, job, action, motion) return true end\n");
+        lua_settop(lua->GetState(), 0);
+        g_gameState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+
+        view.MakeView(vector3d{0, -212, -212}, vector3d{0, 0, 0}, vector3d{0, -1, 0});
+        std::minstd_rand rng(3);
+        for (int i = 0; i < kCharacters; ++i) {
+            auto c = std::make_unique<Figure>();
+            for (int l = 0; l < 8; ++l) {
+                c->LoadLayerAct(l, std::string("pc\\") + layers[l] + ".act");
+                c->LoadLayerSpr(l, std::string("pc\\") + layers[l] + ".spr");
+            }
+            c->m_accessory[0] = 5;
+            c->m_accessory[1] = 6;
+            c->m_accessory[2] = 0; // two headgears drawn
+            c->m_robe = 1;         // asked of the scripts twice a frame; the scene has no robe files
+            c->m_isPickable = 1;
+            c->m_baseAction = 32;
+            c->m_curAction = 32 + static_cast<int>(rng() % 8);
+            c->m_pos = {static_cast<float>(static_cast<int>(rng() % 90) - 45), 0,
+                        static_cast<float>(static_cast<int>(rng() % 60) - 30)};
+            characters.push_back(std::move(c));
+            auto s = std::make_unique<Plain>();
+            s->SetAct("plain.act");
+            s->SetSpr("plain.spr");
+            s->m_isPickable = 1;
+            s->m_pos = characters.back()->m_pos;
+            sprites.push_back(std::move(s));
+        }
+    }
+    ~Scene() {
+        characters.clear();
+        sprites.clear();
+        GetDataHooks().mainScript = nullptr;
+        g_gameState.m_luaScript.reset();
+        InstanceCResMgr().UnloadAll();
+        g_3dDevice.DestroyRenderer(g_renderer);
+        g_renderer = nullptr;
+        g_3dDevice.Release();
+        plat::SetMessageBoxHandler(nullptr);
+    }
+};
+
+void BM_DressedCharacters(benchmark::State& state) {
+    Scene scene;
+    size_t quads = 0;
+    for (auto _ : state) {
+        g_renderer->Clear(true);
+        for (auto& c : scene.characters)
+            c->RenderLayers(scene.view, 0, 0);
+        quads = g_renderer->m_rpAlphaZwriteList.size() + g_renderer->m_rpAlphaList.size();
+        g_renderer->DrawScene();
+        g_renderer->Flip(false);
+    }
+    state.counters["characters"] = kCharacters;
+    state.counters["quads"] = static_cast<double>(quads);
+}
+BENCHMARK(BM_DressedCharacters)->Unit(benchmark::kMillisecond);
+
+void BM_SingleSprites(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        g_renderer->Clear(true);
+        for (auto& s : scene.sprites)
+            s->RenderBody(scene.view, false);
+        g_renderer->DrawScene();
+        g_renderer->Flip(false);
+    }
+    state.counters["objects"] = kCharacters;
+}
+BENCHMARK(BM_SingleSprites)->Unit(benchmark::kMillisecond);
+
+/// The script calls of one frame of the characters: two robe questions and two headgear
+/// priorities each.
+void BM_CharacterScriptCalls(benchmark::State& state) {
+    Scene scene;
+    CLuaScript* lua = DataMainScript();
+    for (auto _ : state) {
+        for (auto& c : scene.characters) {
+            benchmark::DoNotOptimize(c->IsRobeOnTop());
+            benchmark::DoNotOptimize(c->IsRobeOnTop());
+            for (int layer : {2, 3}) {
+                int priority = -1;
+                if (lua->IsFunction("GetLayerPriority"))
+                    LuaCallFunction(lua, "GetLayerPriority", "ddd>d", 0, layer, 5, &priority);
+                benchmark::DoNotOptimize(priority);
+            }
+        }
+    }
+    state.counters["calls"] = kCharacters * 4;
+}
+BENCHMARK(BM_CharacterScriptCalls)->Unit(benchmark::kMillisecond);
+
+} // namespace
