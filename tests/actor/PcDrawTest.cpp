@@ -3,6 +3,7 @@
 // in the ready stance; the robe below or above the body.
 #include "PcFixture.h"
 
+#include "Golden.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 
@@ -158,6 +159,88 @@ TEST_F(PcDrawTest, HeadAnchorsOnTheBodyAndHeadgearFollowsThisCharactersHead) {
     EXPECT_EQ(b->m_headOffset[0], 0);
     EXPECT_EQ(b->m_headOffset[1], 0) << "b's head sits on b's body";
     EXPECT_EQ(a->m_headOffset[1], 6);
+}
+
+/// A one-colour true-colour sprite of a size (so every layer shows where it lies).
+SprFile Solid(int w, int h, uint32_t argb) {
+    SprFile spr;
+    SprTrueImage img;
+    img.width = w;
+    img.height = h;
+    img.argb.assign(static_cast<size_t>(w * h), argb);
+    spr.trueColour.push_back(img);
+    return spr;
+}
+
+/// Every action: one clip of the layer's own size (two for the head, which draws the second), an
+/// anchor at the given height.
+ActFile SolidAct(int w, int h, int x, int y, int anchorY) {
+    ActFile act;
+    for (int a = 0; a < 48; ++a) {
+        ActMotionDef m;
+        for (int c = 0; c < 2; ++c) {
+            ActClip clip;
+            clip.x = x;
+            clip.y = y;
+            clip.type = 1;
+            clip.width = w;
+            clip.height = h;
+            m.clips.push_back(clip);
+        }
+        m.attach.push_back(ActAttach{0, anchorY, 0});
+        act.actions.push_back({m});
+    }
+    return act;
+}
+
+TEST_F(PcDrawTest, TwoDressedCharactersMatchTheCommittedImage) {
+    struct Part {
+        const char* name;
+        int w, h, x, y, anchorY;
+        uint32_t colour;
+    };
+    const Part parts[] = {
+        {"body", 10, 16, -5, -16, -16, 0xFF3060C0u}, {"head", 8, 8, -4, -4, 0, 0xFFE0C090u},
+        {"hat", 12, 4, -6, -6, 0, 0xFFC03030u},      {"sword", 3, 14, 4, -18, -16, 0xFFD0D0D0u},
+        {"trail", 5, 16, 3, -19, -16, 0xFF80FFFFu},  {"shield", 6, 8, -9, -14, -16, 0xFF806020u},
+    };
+    for (const Part& p : parts) {
+        folder.Write(std::string("data/sprite/gold/") + p.name + ".act",
+                     SolidAct(p.w, p.h, p.x, p.y, p.anchorY).Bytes());
+        folder.Write(std::string("data/sprite/gold/") + p.name + ".spr", Solid(p.w, p.h, p.colour).Bytes());
+    }
+    g_gameState.m_isInstantCamera = 1;
+    mode->m_view->m_wantDistance = 120.0f;
+    mode->m_view->m_wantLongitude = 0.0f;
+    const char* files[8] = {"body", "head", "hat", "", "", "sword", "trail", "shield"};
+    const vector3d centre = world->m_player->m_pos;
+    for (int k = 0; k < 2; ++k) {
+        auto* pc = Add(new RecordingPc);
+        for (int i = 0; i < 8; ++i) {
+            if (!*files[i])
+                continue;
+            pc->LoadLayerAct(i, std::string("gold\\") + files[i] + ".act");
+            pc->LoadLayerSpr(i, std::string("gold\\") + files[i] + ".spr");
+        }
+        pc->m_accessory[0] = 1;
+        pc->m_zoom = 3.0f;
+        pc->m_pos = centre + vector3d{k == 0 ? -12.0f : 12.0f, 0, 0};
+        pc->m_pos.y = world->m_attr->GetHeight(pc->m_pos.x, pc->m_pos.z);
+        pc->m_baseAction = 32;
+        pc->m_curAction = 32 + (k == 0 ? 0 : 4); // one faces the camera, one faces away
+    }
+    for (int tick = 0; tick < 20; ++tick) {
+        Advance(16);
+        mode->m_ticksDue = 1;
+        mode->ProcessTick();
+        g_renderer->ClearToBackground();
+        mode->m_view->RenderScene();
+        g_renderer->DrawScene();
+        g_renderer->Flip(false);
+    }
+    g_gameState.m_isInstantCamera = 0;
+    EXPECT_TRUE(
+        vel::test::golden::MatchesGolden("actor/golden/characters.png", vel::test::golden::FrameOf(output)));
 }
 
 } // namespace
