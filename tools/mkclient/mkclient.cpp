@@ -12,6 +12,7 @@
 #include "FontData.h"
 #include "LoginData.h"
 #include "Maps.h"
+#include "PcData.h"
 #include "SceneData.h"
 #include "TableScripts.h"
 #include "UiData.h"
@@ -150,6 +151,8 @@ bool SceneFiles() {
     for (mkclient::UiFile& f : mkclient::SignBoardFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::EffectFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::PcFiles())
         files.push_back(std::move(f));
     for (const auto& f : files) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());

@@ -5,7 +5,7 @@
 // actors its lines make and move (ActorScene.h). The ground item or actor under the mouse, as the pick tree
 // finds it, is reported on the standard output. Ends when the window closes or after SECONDS.
 // With --effect, effects of the newer engine over the player or at cells; --shot saves a frame after a
-// number of ticks on the manual clock.
+// number of ticks on the manual clock. The player, drawn from its layers, walks to the clicked cell.
 // velmap --demo-scene COUNT CELLX CELLY SECONDS writes a scene of COUNT monsters to the standard output.
 #include "ActorScene.h"
 #include "EffectScene.h"
@@ -14,6 +14,7 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "actor/Item.h"
+#include "actor/Player.h"
 #include "actor/RenderObject.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
@@ -134,6 +135,9 @@ void Step(Scene& s, CGameMode& mode) {
         float point[2];
         mode.CellToWorld(mode.m_mouseCellX, mode.m_mouseCellY, &point[0], &point[1]);
         s.cursor->SendMsg(nullptr, 1, reinterpret_cast<intptr_t>(point), 0, 0, 0);
+        // The player walks there: the game mode answers its walk request without a server.
+        if (CPlayer* player = mode.m_world ? mode.m_world->m_player : nullptr)
+            player->SendMsg(nullptr, 17, mode.m_mouseCellX, mode.m_mouseCellY, 0, 0);
     }
     s.lastButton = button;
     if (s.actors) {
@@ -228,6 +232,9 @@ int main(int argc, char** argv) {
     const int cx = argc > 5 ? std::atoi(argv[4]) : 96, cy = argc > 5 ? std::atoi(argv[5]) : 96;
     g_gameState.m_playerPosX = cx;
     g_gameState.m_playerPosY = cy;
+    // The player is drawn from its layers: the names of the body and head files.
+    g_gameState.InitJobSpriteNames();
+    g_gameState.InstallResourceNames();
     if (!CreateMainWindow() || !InitDevice())
         return 1;
     g_mouse.Init();
