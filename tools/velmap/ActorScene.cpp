@@ -2,6 +2,7 @@
 #include "EffectScene.h"
 
 #include "actor/GameActor.h"
+#include "actor/Pc.h"
 #include "placeholders/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
@@ -38,6 +39,9 @@ class SceneActor : public CGameActor {
         m_isShadowOn = 1;
     }
 };
+
+/// Texts of the speech lines ("7 GID ... text=N").
+const char* const kSpeech[] = {"Welcome to Velmor!", "A Healing Draught, anyone?", "To Eastreach!"};
 
 struct Member {
     const char* name;
@@ -173,7 +177,10 @@ void ScenePlayer::Play(CWorld& world, const SceneLine& line) {
     CGameActor* actor = Find(world, line.gid);
     const bool appears = line.message == 4 || line.message == 6 || line.message == 122;
     if (!actor && appears) {
-        actor = new SceneActor;
+        if (CGameActor::IsPlayerJob(Value(line, "job")))
+            actor = new CPc; // drawn from its layers by the look of its record
+        else
+            actor = new SceneActor;
         world.m_objectList.push_back(actor);
         world.m_actorList.push_back(actor);
     }
@@ -230,6 +237,39 @@ void ScenePlayer::Play(CWorld& world, const SceneLine& line) {
         const int32_t words[4] = {Value(line, "body"), Value(line, "option"), Value(line, "health"),
                                   Value(line, "extra")};
         actor->SendMsg(nullptr, 43, reinterpret_cast<intptr_t>(words), 0, 0, 0);
+        return;
+    }
+    case 7: {
+        const int text = Value(line, "text");
+        if (text >= 0 && text < static_cast<int>(std::size(kSpeech)))
+            actor->SendMsg(nullptr, 7, reinterpret_cast<intptr_t>(kSpeech[text]), Value(line, "colour"), 0, 0);
+        return;
+    }
+    case 26:
+    case 27:
+    case 39:
+    case 93:
+    case 94:
+    case 96:
+    case 97:
+    case 111:
+    case 129:
+    case 130:
+    case 132:
+    case 133:
+    case 148: {
+        // A hit record: value, second value, source id, critical.
+        ACTOR_HIT_INFO hit;
+        hit.actorA = line.gid;
+        hit.msgId = line.message == 27 || line.message == 130 || line.message == 133 ? 26 : line.message;
+        hit.value = Value(line, "value");
+        hit.secondValue = Value(line, "second");
+        hit.sourceId = Value(line, "source");
+        hit.hitEffect = hit.attackEffect = -1;
+        hit.motionValue = 1.0f;
+        hit.critical = static_cast<uint8_t>(Value(line, "critical") != 0);
+        hit.dueTime = plat::TimeMs() + static_cast<uint32_t>(Value(line, "delay"));
+        actor->SendMsg(nullptr, line.message, reinterpret_cast<intptr_t>(&hit), Value(line, "second"), 0, 0);
         return;
     }
     default:

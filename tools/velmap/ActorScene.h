@@ -14,7 +14,10 @@
 //   slide              cellX cellY
 //   effect             id [cellX cellY]: effect id of the newer engine launched on the actor, or
 //                      with GID 0 and no owner on the cell (velmap's --effect, EffectScene.h)
+//   message 7          text (0-2: one of the scene's speech lines) colour
+//   hits (26, 27, ...) value second source critical delay: a hit record (27 queues it)
 //   any other          p1 p2 p3 p4
+// A new actor of a player job is a player character drawn from its layers (look3 is its head).
 // moveStartTick counts from the scene's start on the server clock (absent: the server time when
 // the line is played); sub-cells default to 8. Messages 4, 6 and 122 make the actor when its id
 // is new. '#' starts a comment.
