@@ -10,9 +10,10 @@
 #include "placeholders/ActorStateValues.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
-#include "placeholders/TransBalloonText.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/controls/UIBalloonText.h"
+#include "ui/controls/UIGage.h"
 #include "ui/controls/UISigns.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -212,10 +213,12 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
             g_windowMgr.PushWindow(balloon);
             m_overheadWnds[0] = balloon;
         }
-        balloon->m_userValue = IsLocalPlayer() ? g_actorStateValues.playerFont : m_chatFont;
+        balloon->m_fontStyle = IsLocalPlayer() ? g_actorStateValues.playerFont : m_chatFont;
         balloon->SetWrappedText(text, 35);
-        if (p2 != 0)
+        if (p2 != 0) {
             balloon->m_textColor = static_cast<uint32_t>(p2);
+            balloon->m_shadowColor = 0;
+        }
         m_balloonW = balloon->m_w;
         m_balloonH = balloon->m_h;
         balloon->Move(m_screenX - balloon->m_w / 2, m_screenY - ScaleByViewHeight(110));
@@ -253,7 +256,7 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
     }
     case 82: {
         if (!m_overheadWnds[3]) {
-            auto* gauge = new UIWindow;
+            auto* gauge = new UIRechargeGage;
             gauge->Create(60, 6);
             g_windowMgr.PushWindow(gauge);
             m_overheadWnds[3] = gauge;
@@ -289,10 +292,12 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
             m_hpGauge = nullptr;
         }
         if (!m_hpGauge) {
-            m_hpGauge = new UIWindow;
+            m_hpGauge = new UIMonsterGage;
             m_hpGauge->Create(60, 5);
             g_windowMgr.PushWindow(m_hpGauge);
         }
+        if (auto* gauge = dynamic_cast<UIPcGage*>(m_hpGauge))
+            gauge->SetHp(static_cast<int>(p1), static_cast<int>(p2));
         m_hpGaugeValues[0] = static_cast<int32_t>(p1);
         m_hpGaugeValues[1] = static_cast<int32_t>(p2);
         m_hpGauge->Move(m_screenX - m_hpGauge->m_w / 2,

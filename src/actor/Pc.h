@@ -105,6 +105,8 @@ class CPc : public CGameActor {
 
     // ---- messages and states (PcMsg.cpp) ----
     void UpdateLookMarker(bool show);
+    /// The HP gauge window under the character.
+    void PlaceGauge();
     int GetPcStateAction(int state) const;
 
     // ---- fields ----

@@ -2,6 +2,7 @@
 // standing, the two attack motions, arrows of bows) and the messages that set up and change it.
 #include "actor/Pc.h"
 
+#include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -11,6 +12,8 @@
 #include "platform/time/Time.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
+#include "ui/controls/UIGage.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -41,10 +44,19 @@ constexpr AppearLayout kWalking = {1,  2,  3,  11, 12, 13, 14, 15, 16, 17, 18, 1
 
 // ---------------------------------------------------------------- per tick
 
+void CPc::PlaceGauge() {
+    if (!m_gauge)
+        return;
+    const int viewHeight = g_renderer ? g_renderer->GetHeight() : 480;
+    m_gauge->Move(m_screenX - 30,
+                  m_screenY + static_cast<int>(static_cast<float>(viewHeight * 12 / 480) * m_pixelRatio));
+}
+
 bool CPc::OnProcess() {
     ProcessOptionEffects();
     ProcessDelayedMsgs();
     UpdateOverheadWindows();
+    PlaceGauge();
     UpdateHpGauge();
     const uint32_t now = plat::TimeMs();
     if (m_isOverrideColor && now - m_overrideColorTime > 100) {
@@ -267,15 +279,22 @@ void CPc::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, in
         if (auto* info = reinterpret_cast<ACTOR_APPEAR_INFO*>(p1))
             OnAppearMsg(message, info->raw, p2);
         return;
-    case 34:
-    case 35:
-        // The gauge window comes with the small controls; its values are kept until then.
-        if (message == 34) {
-            m_hpGaugeValues[0] = static_cast<int32_t>(p1);
-            m_hpGaugeValues[1] = static_cast<int32_t>(p2);
-        } else {
-            m_hpGaugeValues[0] = m_hpGaugeValues[1] = -1;
+    case 34: {
+        auto* gauge = dynamic_cast<UIPcGage*>(m_gauge);
+        if (!gauge) {
+            gauge = new UIPcGage;
+            gauge->Create(60, 5);
+            g_windowMgr.PushWindow(gauge);
+            m_gauge = gauge;
         }
+        gauge->SetHp(static_cast<int>(p1), static_cast<int>(p2));
+        PlaceGauge();
+        return;
+    }
+    case 35:
+        if (m_gauge)
+            g_windowMgr.PostDestroyWindow(m_gauge);
+        m_gauge = nullptr;
         return;
     case 77:
         return;

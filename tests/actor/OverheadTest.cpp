@@ -4,8 +4,8 @@
 
 #include "actor/MsgEffect.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/TransBalloonText.h"
 #include "res/ActRes.h"
+#include "ui/controls/UIBalloonText.h"
 
 namespace actor_test {
 namespace {
@@ -44,7 +44,8 @@ TEST_F(OverheadTest, SpeechBalloonGaugeAndEmotions) {
     a->SendMsg(nullptr, 7, reinterpret_cast<intptr_t>("Welcome to Velmor"), 0xFF00FF, 0, 0);
     auto* balloon = dynamic_cast<UITransBalloonText*>(a->m_overheadWnds[0]);
     ASSERT_NE(balloon, nullptr);
-    EXPECT_EQ(balloon->m_text, "Welcome to Velmor");
+    ASSERT_FALSE(balloon->m_lines.empty());
+    EXPECT_EQ(balloon->m_lines[0], "Welcome to Velmor");
     EXPECT_EQ(balloon->m_textColor, 0xFF00FFu);
     EXPECT_EQ(a->m_balloonW, balloon->m_w);
 

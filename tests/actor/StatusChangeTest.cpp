@@ -144,6 +144,7 @@ TEST_F(StatusChangeTest, TheBlindnessOfThePlayerShowsOneOfTenEffects) {
     EXPECT_TRUE(Effects(*other).empty());
 
     CGameActor* player = world->m_player;
+    player->SendMsg(nullptr, 109, 164, 0, 0, 0); // its status marker is not part of the blindness
     Status(player, 152, 1, 12);
     EXPECT_TRUE(Effects(*player).empty());
     Status(player, 152, 1, 2);
