@@ -101,7 +101,24 @@ struct DeferredQuad {
 
 // ---------------------------------------------------------------- choices
 
+namespace {
+
+/// The local player sees hidden characters as black silhouettes under status 184.
+bool PlayerSeesHidden() {
+    for (int id : CGameMode::s_statusIds)
+        if (id == 184)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void CPc::Render(const CMatrix& view) {
+    if (PlayerSeesHidden() && !(m_isVisible && m_isShown) && !Bit(m_option, 6)) {
+        SetArgb(-1, 0, 0, 0);
+        RenderLayers(view, 0, 0);
+        return;
+    }
     if (!m_isVisible) {
         // Hidden actors only keep their screen point for what hangs over them.
         UpdateScreenPos(view);
@@ -270,6 +287,8 @@ bool CPc::IsDoramRobeRaised() const {
 // ---------------------------------------------------------------- per-layer effects
 
 void CPc::ApplyLayerEffects(CSprQuad& quad, int layer, unsigned& list) {
+    if (PlayerSeesHidden() && !(m_isVisible && m_isShown) && !Bit(m_option, 6))
+        return;
     const bool bodyish = layer >= 0 && layer <= 4;
     if (m_renderFlags & RF_ADDITIVE && bodyish)
         list = SPR_LIST_ADD;

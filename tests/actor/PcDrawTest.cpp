@@ -127,6 +127,24 @@ TEST_F(PcDrawTest, StandingHidesWeaponsAndAHeadgearOfPriorityMinusOneIsNotDrawn)
     EXPECT_EQ(Draw(*pc, 32, 0), (std::vector<int>{0, 1, 5, 6, 7, 4, 2}));
 }
 
+TEST_F(PcDrawTest, AHiddenCharacterIsABlackSilhouetteToAPlayerUnderStatus184) {
+    RecordingPc* pc = Dressed();
+    pc->m_baseAction = 32;
+    pc->m_curAction = 32;
+    pc->m_isVisible = 0;
+    pc->Render(mode->m_view->GetViewMatrix());
+    EXPECT_TRUE(pc->drawn.empty()) << "hidden";
+    CGameMode::s_statusIds = {184};
+    pc->Render(mode->m_view->GetViewMatrix());
+    EXPECT_EQ(pc->drawn.size(), 8u);
+    EXPECT_EQ(pc->m_argb & 0xFFFFFFu, 0u) << "black, alpha kept";
+    pc->drawn.clear();
+    pc->m_option = 1u << 6; // never for bit 6
+    pc->Render(mode->m_view->GetViewMatrix());
+    EXPECT_TRUE(pc->drawn.empty());
+    CGameMode::s_statusIds.clear();
+}
+
 TEST_F(PcDrawTest, DeferredHeadgearLiesAboveEveryOtherLayerInPriorityOrder) {
     RecordingPc* pc = Dressed();
     Draw(*pc, 32, 0);
