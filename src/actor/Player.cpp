@@ -6,12 +6,14 @@
 #include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
 #include "actor/Item.h"
+#include "data/tables/MsgString.h"
 #include "placeholders/ActorStateValues.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/PathFinder.h"
 #include "world/World.h"
 
@@ -531,6 +533,16 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
         return;
     case 66: {
         int32_t record[4] = {m_skillId, m_groundCell[0], m_groundCell[1], m_skillLevel};
+        // A homunculus skill needs a marked target while the homunculus is out.
+        if (HasHomunAI() && CGameState::IsHomunSkill(m_skillId) && world && world->m_markedIds.empty()) {
+            g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(3287)), 0x0000FF, 0, 0);
+            return;
+        }
+        if (m_skillId == 125 || m_skillId == 220) {
+            if (UIWindow* w = g_windowMgr.MakeWindow(m_skillId == 125 ? 84 : 101))
+                w->SendMsg(nullptr, 68, reinterpret_cast<intptr_t>(record), 0, 0, 0);
+            return;
+        }
         if ((m_skillId == 264 || m_skillId == 2564) && mode) {
             int cx = 0, cy = 0;
             mode->WorldToCell(m_pos.x, m_pos.z, &cx, &cy);
@@ -541,7 +553,6 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
         } else {
             ModeMsg(70, reinterpret_cast<intptr_t>(record), 0, 0);
         }
-        m_pendingAction = PA_NONE;
         return;
     }
     case 90:

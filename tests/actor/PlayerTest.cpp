@@ -18,6 +18,7 @@ namespace {
 class PlayerTest : public GameActorTest {
   protected:
     std::vector<std::array<intptr_t, 4>> sent;
+    int32_t groundRecord[4] = {};
     CPlayer* player = nullptr;
 
     void SetUp() override {
@@ -25,6 +26,8 @@ class PlayerTest : public GameActorTest {
         CGameMode::s_onMsg = [this](int m, intptr_t a, intptr_t b, intptr_t c) {
             if (m != 12 && m != 13)
                 sent.push_back({m, a, b, c});
+            if (m == 70 && a) // the record lives for the call only
+                std::copy_n(reinterpret_cast<const int32_t*>(a), 4, groundRecord);
         };
         player = world->m_player;
         sent.clear();
@@ -191,6 +194,27 @@ TEST_F(PlayerTest, TheHeadTurnsBeforeTheBody) {
     EXPECT_EQ(sent.back()[0], 139);
     EXPECT_EQ(sent.back()[2], 0);
     EXPECT_NE(head, 0);
+}
+
+TEST_F(PlayerTest, AGroundSkillInRangeGoesToTheModeWithItsRecord) {
+    player->SetState(ACTOR_STAND, 1);
+    player->SendMsg(nullptr, 90, 3, 0, 0, 0);  // skill level 3
+    player->SendMsg(nullptr, 65, 26, 9, 8, 0); // skill 26 on cell (9, 8), one cell away
+    ASSERT_EQ(player->m_pendingAction, PA_SKILL_GROUND);
+    sent.clear();
+    player->ProcessPendingAction();
+    ASSERT_EQ(SentIds(), (std::vector<int>{70}));
+    EXPECT_EQ(std::vector<int32_t>(groundRecord, groundRecord + 4), (std::vector<int32_t>{26, 9, 8, 3}));
+    EXPECT_EQ(sent[0][2], 0) << "no route for other skills";
+    player->m_option = 2;
+    player->SendMsg(nullptr, 65, 26, 9, 8, 0);
+    EXPECT_EQ(player->m_skillId, 26) << "hidden: only a few ground skills are accepted";
+    player->m_skillId = 0;
+    player->SendMsg(nullptr, 65, 28, 9, 8, 0);
+    EXPECT_EQ(player->m_skillId, 0);
+    player->SendMsg(nullptr, 65, 137, 9, 8, 0);
+    EXPECT_EQ(player->m_skillId, 137);
+    player->m_option = 0;
 }
 
 TEST_F(PlayerTest, ApproachCellsByAngle) {
