@@ -321,6 +321,25 @@ void CPc::ApplyLayerEffects(CSprQuad& quad, int layer, unsigned& list) {
         quad.top -= h;
         quad.bottom -= h;
     }
+    if ((m_renderFlags & RF_HALO) && bodyish && !(m_renderFlags & (0x10000 | 0x20000))) {
+        if (++m_haloCounter > 180)
+            m_haloCounter = 0;
+        const float sine = GetSin(m_haloCounter);
+        const float grow[2] = {Growth(sine + 3.0f), Growth(2.0f * sine + 5.0f)};
+        const uint32_t alpha[2] = {100, 120};
+        for (int i = 0; i < 2; ++i) {
+            CSprQuad halo = quad;
+            halo.top -= grow[i];
+            halo.bottom += grow[i];
+            const float g = halo.left <= halo.right ? grow[i] : -grow[i];
+            halo.left -= g;
+            halo.right += g;
+            halo.colour = (alpha[i] << 24) | 0xFFFFFFu;
+            halo.topDepth -= 0.00005f;
+            halo.bottomDepth -= 0.00005f;
+            SubmitLayerQuad(layer, halo, nullptr, SPR_LIST_ADD);
+        }
+    }
     CSprDrawFrame f;
     if (!(m_renderFlags & (0x10000 | 0x20000))) {
         RenderGlow(quad, f);

@@ -145,6 +145,22 @@ TEST_F(PcDrawTest, AHiddenCharacterIsABlackSilhouetteToAPlayerUnderStatus184) {
     CGameMode::s_statusIds.clear();
 }
 
+TEST_F(PcDrawTest, TheHaloFlagGrowsTwoWhiteCopiesOfTheBodyAndHeadLayers) {
+    RecordingPc* pc = Dressed();
+    pc->m_renderFlags = RF_HALO;
+    Draw(*pc, 0, 0); // action 0: body, head and three headgears, no weapons
+    std::vector<uint32_t> haloAlphas;
+    for (const CSprQuad& q : pc->quads)
+        if ((q.colour & 0xFFFFFFu) == 0xFFFFFFu && (q.colour >> 24) != 255)
+            haloAlphas.push_back(q.colour >> 24);
+    // Two copies for each of the five layers 0-4 drawn, alpha 100 and 120.
+    EXPECT_EQ(haloAlphas, (std::vector<uint32_t>{100, 120, 100, 120, 100, 120, 100, 120, 100, 120}));
+    const CSprQuad &body = pc->quads[2], &inner = pc->quads[0], &outer = pc->quads[1];
+    EXPECT_LT(inner.top, body.top) << "grown";
+    EXPECT_LT(outer.top, inner.top) << "the second copy grows further";
+    EXPECT_LT(inner.bottomDepth, body.bottomDepth);
+}
+
 TEST_F(PcDrawTest, DeferredHeadgearLiesAboveEveryOtherLayerInPriorityOrder) {
     RecordingPc* pc = Dressed();
     Draw(*pc, 32, 0);
