@@ -1,0 +1,140 @@
+// Combo boxes: what a release, Enter and the line keys report and close, and the inline combo's
+// unfolding, choosing and folding.
+#include "ui/controls/UIComboBox.h"
+
+#include "ControlsFixture.h"
+#include "ui/controls/UIStaticText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Combos : public ControlsTest {
+  protected:
+    /// A list of 16-pixel lines at (10, 10) of the parent, 100 × 64 (four lines visible).
+    template <class Combo> Combo* List(std::initializer_list<const char*> lines) {
+        auto* c = new Combo();
+        c->Create(10, 10, 100, 64, 0);
+        m_parent->AddChild(c);
+        intptr_t key = 100;
+        for (const char* line : lines) {
+            const intptr_t extra = key == 101 ? 7 : 0; // line 1 has an extra value
+            c->SendMsg(nullptr, 31, reinterpret_cast<intptr_t>(line), key++, extra, 0);
+        }
+        return c;
+    }
+};
+
+TEST_F(Combos, AReleaseReportsTheLineAndClosesTheDropDown) {
+    struct Case {
+        const char* what;
+        int y;   // release point in the list
+        bool id; // a keyed list
+        bool reported;
+        intptr_t a, b;
+    } cases[] = {
+        {"line 1", 16 + 3, false, true, 1, 0},
+        {"below the last line", 3 * 16 + 3, false, true, -1, 0},
+        {"keyed line 1: key and extra value", 16 + 3, true, true, 101, 7},
+        {"keyed line 0 has no extra value", 3, true, true, 100, 0},
+        {"keyed, below the last line: nothing", 3 * 16 + 3, true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        UIWindow* dropDown = g_windowMgr.MakeWindow(26);
+        ASSERT_NE(dropDown, nullptr);
+        UIWindow* list = c.id ? static_cast<UIWindow*>(List<UIComboBoxID>({"Velmor", "Eastreach", "Harbor"}))
+                              : static_cast<UIWindow*>(List<UIComboBox>({"Velmor", "Eastreach", "Harbor"}));
+        m_parent->m_msgs.clear();
+        // The press happened in the window that opened the list.
+        Mouse(15, 10 + c.y);
+        Mouse(15, 10 + c.y, CMouse::BUTTON_RELEASED);
+        const auto got = Received(39);
+        ASSERT_EQ(got.size(), c.reported ? 1u : 0u) << c.what;
+        if (c.reported) {
+            EXPECT_EQ(got[0].a, c.a) << c.what;
+            EXPECT_EQ(got[0].b, c.b) << c.what;
+        }
+        EXPECT_TRUE(Posted(dropDown)) << c.what << ": window 26 closes";
+        m_parent->RemoveChild(list, true);
+        g_windowMgr.ProcessInput();
+    }
+}
+
+TEST_F(Combos, EnterReportsOnlyToANamedWindow) {
+    UIWindow* dropDown = g_windowMgr.MakeWindow(26);
+    auto* list = List<UIComboBox>({"Velmor", "Eastreach"});
+    list->SendMsg(nullptr, 40, 1, 0, 0, 0);
+    list->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(Received(39).empty()) << "no target window: the parent is not told";
+    EXPECT_TRUE(Posted(dropDown));
+    SpyWindow* target = Open(27);
+    ASSERT_NE(target, nullptr);
+    list->SendMsg(nullptr, 83, 27, 0, 0, 0);
+    list->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    ASSERT_EQ(target->m_msgs.size(), 1u);
+    EXPECT_EQ(target->m_msgs[0].msg, 39);
+    EXPECT_EQ(target->m_msgs[0].a, 1);
+    EXPECT_TRUE(Received(39).empty());
+}
+
+TEST_F(Combos, LineKeysStopAtTheEndsAndScroll) {
+    struct Case {
+        int start;
+        int msg;
+        int arg;
+        int selected;
+    } cases[] = {
+        {0, 18, 0, 0}, {5, 19, 0, 5}, {2, 19, 0, 3}, {3, 18, 0, 2}, {2, 40, -4, 0}, {2, 40, 99, 5},
+    };
+    for (const Case& c : cases) {
+        auto* list = List<UIComboBoxEx>({"a", "b", "c", "d", "e", "f"});
+        list->SendMsg(nullptr, 40, c.start, 0, 0, 0);
+        list->SendMsg(nullptr, c.msg, c.arg, 0, 0, 0);
+        EXPECT_EQ(list->m_selected, c.selected) << c.start << " msg " << c.msg << " " << c.arg;
+        EXPECT_LE(list->m_firstVisible, list->m_selected) << "the selection stays visible";
+        EXPECT_GT(list->m_firstVisible + 4, list->m_selected);
+        m_parent->RemoveChild(list, true);
+    }
+    auto* empty = List<UIComboBox>({});
+    for (int msg : {18, 19}) {
+        empty->SendMsg(nullptr, msg, 0, 0, 0, 0);
+        EXPECT_EQ(empty->m_selected, 0) << "nothing happens on an empty list";
+    }
+}
+
+TEST_F(Combos, InlineComboUnfoldsChoosesAndFolds) {
+    UiBitmap("basic_interface/txtbox_btn_a.bmp", 16, 18, 0x808080);
+    auto* combo = new UIComboBoxDefWnd();
+    combo->m_listHeight = 48;
+    combo->Create(120, 18);
+    combo->Move(10, 10);
+    m_parent->AddChild(combo);
+    combo->AddItem("Velmor", 0);
+    combo->AddItem("Eastreach", 0);
+    EXPECT_EQ(combo->GetText(), "(NO SELECT)");
+    EXPECT_EQ(combo->m_list->m_y, 18) << "below the button, outside the folded control";
+    Mouse(15, 15, CMouse::BUTTON_PRESSED);
+    Mouse(15, 15, CMouse::BUTTON_RELEASED);
+    EXPECT_EQ(combo->m_unfolded, 1);
+    EXPECT_EQ(combo->m_h, 18 + 48);
+    EXPECT_EQ(Received(23).size(), 1u);
+    // A release on the unfolded list below its lines: -1 is ignored and the combo stays open.
+    Mouse(15, 10 + 18 + 40, CMouse::BUTTON_PRESSED);
+    Mouse(15, 10 + 18 + 40, CMouse::BUTTON_RELEASED);
+    EXPECT_EQ(combo->m_unfolded, 1);
+    EXPECT_TRUE(Received(39).empty());
+    Mouse(15, 10 + 18 + 16 + 3, CMouse::BUTTON_PRESSED);
+    Mouse(15, 10 + 18 + 16 + 3, CMouse::BUTTON_RELEASED);
+    EXPECT_EQ(combo->m_unfolded, 0);
+    EXPECT_EQ(combo->m_h, 18);
+    EXPECT_EQ(combo->GetText(), "Eastreach");
+    const auto chosen = Received(39);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].a, 1);
+    EXPECT_EQ(Received(23).size(), 2u);
+    combo->Select(7);
+    EXPECT_EQ(combo->m_list->m_selected, 1) << "past the end: the last line";
+    EXPECT_EQ(combo->GetText(), "") << "but no text";
+}
+
+} // namespace
