@@ -14,6 +14,7 @@
 #include "Maps.h"
 #include "PcData.h"
 #include "SceneData.h"
+#include "SmallControlData.h"
 #include "TableScripts.h"
 #include "UiData.h"
 #include "common/ToolArgs.h"
@@ -121,6 +122,8 @@ bool UiPictures() {
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
+        pictures.push_back(std::move(f));
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
         if (!FoldersOf(path) || !WriteText(path, f.content))

@@ -10,6 +10,10 @@
 #include "ui/windows/replay/UIReplayControlWnd.h"
 #include "ui/windows/replay/UIReplayRECControlWnd.h"
 #include "ui/windows/replay/UISelectReplayDataWnd.h"
+#include "ui/windows/small/UIEmotionWnd.h"
+#include "ui/windows/small/UIMinimapZoomWnd.h"
+#include "ui/windows/small/UINotifyWnds.h"
+#include "ui/windows/small/UISecondPasswordWnd.h"
 
 namespace {
 template <class T> UIWindow* Make(int) { return new T; }
@@ -29,4 +33,12 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
     RegisterWindowClass("UITipboxWnd", Make<UITipboxWnd>);
     RegisterWindowClass("UIRoundBoxTooltipWnd", Make<UIRoundBoxTooltipWnd>);
+    RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
+    RegisterWindowClass("UIMinimapZoomWnd", Make<UIMinimapZoomWnd>);
+    RegisterWindowClass("UINotifyLevelUpWnd", Make<UINotifyLevelUpWnd>);
+    RegisterWindowClass("UINotifyJobLevelUpWnd", Make<UINotifyJobLevelUpWnd>);
+    RegisterWindowClass("UINotifyQuestWnd", Make<UINotifyQuestWnd>);
+    RegisterWindowClass("UInCash_CallWnd", Make<UInCash_CallWnd>);
+    RegisterWindowClass("UISecondPasswordInputWnd", Make<UISecondPasswordInputWnd>);
+    RegisterWindowClass("UISecondPasswordEditWnd", Make<UISecondPasswordEditWnd>);
 }
