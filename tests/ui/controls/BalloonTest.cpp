@@ -4,6 +4,7 @@
 
 #include "ControlsFixture.h"
 #include "app/ClientInfo.h"
+#include "ui/controls/SkinMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,36 @@ TEST_F(Balloons, NameLinesFollowTheLayoutSwitch) {
     EXPECT_EQ(b.m_lines, (std::vector<std::string>{"Velmor", "Arin"}));
     g_balloonExtraLines = layout;
     g_serviceType = service;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Balloons, IconsWidenTheNameBalloon) {
+    UiBitmap("emblem_frame.bmp", 28, 28, 0x00AA00);
+    struct Case {
+        const char* icon; // an interface bitmap or null
+        int kind;
+        int extra; // width added to the text width, 0: size unchanged
+    } cases[] = {
+        {"emblem_frame.bmp", 0, 25}, {nullptr, 0, 0}, {nullptr, 1, 29},
+        {"emblem_frame.bmp", 1, 29}, {nullptr, 2, 0},
+    };
+    for (const Case& c : cases) {
+        UINameBalloonText b;
+        b.Create(8, 8);
+        b.SetText("Arin");
+        const int w = b.m_w, h = b.m_h;
+        const std::string icon = c.icon ? UiFolderPrefix() + c.icon : std::string();
+        b.SetIcon(c.icon ? icon.c_str() : nullptr, c.kind);
+        if (c.extra == 0) {
+            EXPECT_EQ(b.m_w, w) << c.kind;
+            continue;
+        }
+        EXPECT_EQ(b.m_w, b.m_textWidth + c.extra) << c.kind;
+        EXPECT_EQ(b.m_h, h < c.extra ? c.extra - 1 : h) << c.kind;
+    }
 }
 
 } // namespace

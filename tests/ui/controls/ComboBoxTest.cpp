@@ -3,6 +3,7 @@
 #include "ui/controls/UIComboBox.h"
 
 #include "ControlsFixture.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,35 @@ TEST_F(Combos, InlineComboUnfoldsChoosesAndFolds) {
     combo->Select(7);
     EXPECT_EQ(combo->m_list->m_selected, 1) << "past the end: the last line";
     EXPECT_EQ(combo->GetText(), "") << "but no text";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Combos, ItemStoreComboUnfoldsUpwardAndReportsWithoutReplayTest) {
+    UiBitmap("basic_interface/combo_btn_a.bmp", 16, 18, 0x808080);
+    auto* combo = new UIItemStoreComboBoxWnd();
+    combo->Create(80, 18);
+    combo->Move(214, 150);
+    m_parent->AddChild(combo);
+    ASSERT_NE(combo->m_list, nullptr);
+    EXPECT_EQ(combo->m_list->m_show, 0) << "folded: the list is hidden";
+    EXPECT_EQ(combo->m_list->m_lineHeight, 15);
+    combo->AddItem("Velmor", 0);
+    combo->AddItem("Eastreach", 0);
+    combo->SendMsg(nullptr, 6, 250, 0, 0, 0);
+    EXPECT_EQ(combo->m_list->m_show, 1);
+    EXPECT_EQ(combo->m_h, 18 + 45);
+    EXPECT_EQ(combo->m_y, 150 - 45) << "grows upward";
+    EXPECT_EQ(combo->m_button->m_y, combo->m_h - 18);
+    EXPECT_TRUE(Received(23).empty()) << "no fold message from this combo";
+    combo->SendMsg(nullptr, 39, 1, 0, 0, 0);
+    EXPECT_EQ(combo->GetText(), "Eastreach");
+    EXPECT_EQ(combo->m_unfolded, 0);
+    EXPECT_EQ(combo->m_y, 150);
+    EXPECT_EQ(combo->m_button->m_y, 0);
+    ASSERT_EQ(Received(39).size(), 1u);
 }
 
 } // namespace

@@ -3,7 +3,13 @@
 #include "ui/controls/UIDescriptRace.h"
 
 #include "ControlsFixture.h"
+#include "Sprites.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "state/GameState.h"
 #include "ui/controls/SkinMgr.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +56,48 @@ TEST_F(RaceButtons, APressTellsTheCreationWindow) {
         EXPECT_EQ(creation->m_msgs[0].a, 181);
         g_windowMgr.RemoveAllWindows();
         m_parent = nullptr;
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// A resource name of the code page as a path of the client folder.
+std::string DiskPath(const std::string& name) {
+    std::string path = plat::codepage::ToUtf8(name, 949);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+TEST_F(RaceButtons, TheSelectedHumanStepsItsMotionsEverySixtyMilliseconds) {
+    g_gameState.m_sex = 0;
+    const std::string act = g_gameState.GetBodyActName(0, 0, 0), spr = g_gameState.GetBodySprName(0, 0, 0);
+    ASSERT_FALSE(act.empty());
+    vel::test::ActFile file;
+    file.actions.assign(10, std::vector<vel::test::ActMotionDef>(1));
+    file.actions[9].assign(3, vel::test::ActMotionDef{}); // three motions in action 9
+    for (auto& action : file.actions)
+        for (auto& motion : action)
+            motion.clips.push_back(vel::test::ActClip{});
+    vel::test::SprFile sprite;
+    sprite.indexed.push_back(vel::test::PatternImage(8, 8));
+    m_folder.Write("data/sprite/" + DiskPath(act), file.Bytes());
+    m_folder.Write("data/sprite/" + DiskPath(spr), sprite.Bytes());
+    UIDescriptRace human(0);
+    human.Create(300, 200);
+    struct Step {
+        int advance;
+        bool selected;
+        int frame;
+    } steps[] = {{0, true, 0},  {59, true, 0},  {1, true, 1},  {60, true, 2},
+                 {60, true, 0}, {90, false, 0}, {60, true, 1}, {200, false, 1}};
+    for (const Step& s : steps) {
+        plat::AdvanceTime(s.advance);
+        if ((human.m_bSelected != 0) != s.selected)
+            human.SendMsg(nullptr, 13, s.selected, 0, 0, 0);
+        human.OnDraw();
+        EXPECT_EQ(human.m_frame, s.frame) << "after " << s.advance << " ms";
     }
 }
 
