@@ -46,7 +46,7 @@ struct EdgeWalk {
         return b.y == a.y ? a.x : a.x + (y - a.y) * k;
     }
     /// The pixels of row y inside the triangle and the clip, [x0, x1); false when none.
-    bool Row(int y, const Rect& clip, int& x0, int& x1) const {
+    [[gnu::always_inline]] bool Row(int y, const Rect& clip, int& x0, int& x1) const {
         const float fy = static_cast<float>(y);
         const float xLong = X(*top, *bot, kLong, fy);
         const float xShort = fy < mid->y ? X(*top, *mid, kUpper, fy) : X(*mid, *bot, kLower, fy);

@@ -510,8 +510,27 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
 /// the texel as it is.
 template <class V, int kStageCount, bool kFog, int kBlend, int kDepth>
 void BlockSpans(const Pipeline& p, const Plane& pl, const Plane* second, const Span* spans, int count) {
-    if (second)
-        return BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, false, true>(p, pl, second, spans, count);
+    if (second) {
+        // The ground's two stages cross the split within a block; one stage (sprites and effects,
+        // whose halves mostly share their planes) takes each half's pixels in a pass of its own,
+        // which spares a loop of its own for every state.
+        if constexpr (kStageCount == 2) {
+            return BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, false, true>(p, pl, second, spans, count);
+        } else {
+            Span left[64], right[64];
+            for (int done = 0; done < count; done += 64) {
+                const int n = count - done < 64 ? count - done : 64;
+                for (int i = 0; i < n; ++i) {
+                    const Span& sp = spans[done + i];
+                    left[i] = Span{sp.y, sp.x0, sp.split, sp.split};
+                    right[i] = Span{sp.y, sp.split, sp.x1, sp.x1};
+                }
+                BlockSpans<V, kStageCount, kFog, kBlend, kDepth>(p, pl, nullptr, left, n);
+                BlockSpans<V, kStageCount, kFog, kBlend, kDepth>(p, *second, nullptr, right, n);
+            }
+            return;
+        }
+    }
     if constexpr (kStageCount == 1) {
         bool white = true;
         for (int k : {A_R, A_G, A_B, A_A})
