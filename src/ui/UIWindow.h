@@ -17,6 +17,7 @@ class CBitmapRes;
 class CSprRes;
 class CActRes;
 class CSprImage;
+class UIBitmapButton;
 struct CSprClip;
 struct CDragInfo;
 
@@ -239,6 +240,11 @@ class UIWindow : public UIRPData {
     std::vector<std::string> WrapMarkupText(const char* text, int width, int font, int size, int weight);
     /// Width of a markup text without its markup, each character measured alone.
     int GetMarkupTextWidth(const char* text, int font, int size, int weight);
+
+    // ---- children ----
+    /// A bitmap button of "<name>_out.bmp", "_over.bmp" and "_press.bmp" under the interface
+    /// folder at (x, y), with the tool tip, added as a child; null for a null name.
+    UIBitmapButton* AddBitmapButton(int id, int x, int y, const char* name, const char* toolTip);
 
     // ---- replay records (written only while a replay is recorded) ----
     void RecordReplayEvent(int32_t a, int32_t b, int32_t c, int32_t d);
