@@ -2,7 +2,11 @@
 // turning the preview and the messages the login mode receives.
 #include "LoginFixture.h"
 
+#include "3dlib/3dDevice.h"
+#include "3dlib/Texture.h"
+#include "Sprites.h"
 #include "data/tables/WordFilter.h"
+#include "res/ResMgr.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/windows/login/UIMakeCharWnd.h"
@@ -150,4 +154,111 @@ TEST_F(MakeChar, HairBarsTurnsAndCancel) {
     w->SendMsg(nullptr, 6, 162, 0, 0, 0);
     EXPECT_EQ(m_mode->m_log, std::vector<std::string>({"0:10004"}));
     EXPECT_TRUE(Posted(w));
+}
+
+namespace {
+
+/// The preview drawn through a software device: sprites, actions and a palette written by the
+/// test as loose files.
+class MakeCharPreview : public MakeChar {
+  protected:
+    void SetUp() override {
+        MakeChar::SetUp();
+        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
+        ASSERT_EQ(g_3dDevice.Init(&m_output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
+        g_3dDevice.SetTexelCalibration(false);
+        m_deviceRenderer = g_3dDevice.CreateRenderer();
+        g_renderer = m_deviceRenderer;
+    }
+    void TearDown() override {
+        g_windowMgr = UIWindowMgr();
+        InstanceCResMgr().UnloadAll();
+        g_texMgr.DestroyAll();
+        if (m_deviceRenderer)
+            g_3dDevice.DestroyRenderer(m_deviceRenderer);
+        g_renderer = nullptr;
+        g_3dDevice.Release();
+        MakeChar::TearDown();
+    }
+    static void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(rel).parent_path());
+        std::ofstream(rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+    }
+    /// One solid image per sprite; one action per direction with the clips and the neck point.
+    static void Layer(const char* name, int size, uint8_t index, int clips, vel::test::ActAttach neck) {
+        vel::test::SprFile spr;
+        vel::test::SprIndexedImage image;
+        image.width = image.height = size;
+        image.indices.assign(size_t(size * size), index);
+        spr.indexed.push_back(image);
+        Write(std::string("data/sprite/") + name + ".spr", spr.Bytes());
+        vel::test::ActFile act;
+        vel::test::ActMotionDef motion;
+        for (int i = 0; i < clips; ++i) {
+            vel::test::ActClip c;
+            c.width = c.height = size;
+            c.sprIndex = i + 1 == clips ? 0 : -1;
+            motion.clips.push_back(c);
+        }
+        motion.attach.push_back(neck);
+        for (int d = 0; d < 8; ++d)
+            act.actions.push_back({motion});
+        Write(std::string("data/sprite/") + name + ".act", act.Bytes());
+    }
+    /// The bounding box {x, y, w, h} of the pixels that pass a test; empty when none does.
+    static std::vector<int> Box(UIWindow* w, bool (*match)(uint32_t)) {
+        int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+        for (int y = 0; y < w->m_h; ++y)
+            for (int x = 0; x < w->m_w; ++x)
+                if (match(w->m_dc->GetPixel(x, y) & 0xFFFFFF)) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        return x1 < 0 ? std::vector<int>() : std::vector<int>({x0, y0, x1 - x0 + 1, y1 - y0 + 1});
+    }
+    static bool Green(uint32_t c) { return (c >> 8 & 0xFF) > 200 && (c >> 16 & 0xFF) < 60; }
+    static bool Red(uint32_t c) { return (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) < 60 && (c & 0xFF) < 60; }
+
+    plat::gfx::MemoryOutput m_output{1024, 768};
+    CRenderer* m_deviceRenderer = nullptr;
+};
+
+} // namespace
+
+TEST_F(MakeCharPreview, TheHeadSitsOnTheNeckPointInItsPalette) {
+    // Body: 8 x 8 of index 1, neck point (3, -8); head: clip 1, 4 x 4 of index 2, neck point
+    // (-1, 2). Both clips are centred on the standing point (70, 123).
+    Layer("preview_body", 8, 1, 1, {3, -8, 1});
+    Layer("preview_head", 4, 2, 2, {-1, 2, 1});
+    vel::test::PalEntries pal{};
+    pal[2] = {250, 0, 0, 0};
+    Write("data/palette/preview_head_3.pal", vel::test::PaletteBytes(pal));
+    UIMakeCharWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->m_bodyAct = "preview_body.act", w->m_bodySpr = "preview_body.spr";
+    w->m_headAct = "preview_head.act", w->m_headSpr = "preview_head.spr";
+    w->m_imfName.clear();
+    auto draw = [&] {
+        w->Invalidate();
+        w->DrawTree(false);
+    };
+    // The test palette's entries 1 and 2 are green: (1, 254, 7) and (2, 253, 14).
+    draw();
+    // Body 8 x 8 from (70 - 4, 123 - 4); head 4 x 4 from (70 - 2, 123 - 2) moved by the body's neck
+    // point less the head's, (3 - -1, -8 - 2): from (72, 111). Together 10 x 16 from (66, 111).
+    EXPECT_EQ(Box(w, Green), std::vector<int>({66, 111, 10, 16}));
+    EXPECT_TRUE(Box(w, Red).empty());
+
+    // Colour 3: the head in its palette's red.
+    w->SendMsg(w->m_colourBar, 8, 3, 0, 0, 0);
+    w->m_headPalette = "preview_head_3.pal";
+    draw();
+    EXPECT_EQ(Box(w, Red), std::vector<int>({72, 111, 4, 4}));
+    EXPECT_EQ(Box(w, Green), std::vector<int>({66, 119, 8, 8}));
+
+    // Back to colour 0: the head sprite's own palette again.
+    w->SendMsg(w->m_colourBar, 8, -3, 0, 0, 0);
+    draw();
+    EXPECT_TRUE(Box(w, Red).empty());
+    EXPECT_EQ(Box(w, Green), std::vector<int>({66, 111, 10, 16}));
 }
