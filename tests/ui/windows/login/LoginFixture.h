@@ -149,6 +149,7 @@ class LoginFixture : public ::testing::Test {
         g_language = nullptr;
         g_renderer = nullptr;
         g_quitApp = 0;
+        g_modeMgr.m_isRunning = 1;
         g_serviceType = 0;
         g_codePage = 0;
         plat::SetManualClock(false);

@@ -207,6 +207,7 @@ TEST_F(LoginWnd, CancelExitAndRequest) {
     m_mode->m_answer = 164;
     w->SendMsg(nullptr, 6, 244, 0, 0, 0);
     EXPECT_EQ(opened, std::vector<std::string>({"https://www.velmeria.example/join"}));
+    EXPECT_EQ(m_mode->m_isLooping, 0) << "the program ends";
     w->SendMsg(nullptr, 6, 198, 0, 0, 0);
     EXPECT_EQ(m_mode->m_log, std::vector<std::string>({"2:0"}));
     EXPECT_TRUE(Posted(w));
