@@ -8,6 +8,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/controls/SkinMgr.h"
+#include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/login/LoginShared.h"
@@ -98,6 +99,15 @@ void UIReplayControlWnd::OnCreate(int, int) {
     m_playButton->SetToolTip(HotKeyText(39).c_str());
     m_pauseButton = AddReplayButton<UIReplayButton>(this, "replay_pause_", kCtlPause, -100, -100);
     m_pauseButton->SetToolTip(HotKeyText(39).c_str());
+    // The bar reads the replay clock against the replay's length at every draw; it never turns red.
+    CReplayMgr* mgr = CReplayMgr::GetInstance();
+    m_progressBar = new UIBarGraph4();
+    m_progressBar->Create(188, 11);
+    m_progressBar->Move(5, 72);
+    m_progressBar->m_noLowColor = 1;
+    m_progressBar->SetSource(reinterpret_cast<const int*>(&mgr->clock),
+                             reinterpret_cast<const int*>(&mgr->header.playLength));
+    AddChild(m_progressBar);
     const int textY[4] = {26, 40, -100, 54};
     for (int i = 0; i < 4; ++i) {
         auto* text = new UIStaticText();

@@ -8,6 +8,7 @@
 #include <string>
 
 class UIStaticText;
+class UIBarGraph4;
 
 /// A bitmap button that, after telling its parent of the click, sends the parent message 35.
 class UIReplayButton : public UIBitmapButton {
@@ -29,7 +30,7 @@ class UIReplayControlWnd : public UIFrameWnd {
     UIBitmapButton* m_endButton = nullptr;
     UIBitmapButton* m_fasterButton = nullptr;
     UIBitmapButton* m_slowerButton = nullptr;
-    UIWindow* m_progressBar = nullptr;
+    UIBarGraph4* m_progressBar = nullptr;
     UIStaticText* m_texts[4] = {};
 
   private:

@@ -3,6 +3,7 @@
 #include "../login/LoginFixture.h"
 
 #include "replay/ReplayMgr.h"
+#include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/replay/UIReplayControlWnd.h"
 
@@ -121,4 +122,11 @@ TEST_F(ReplayBar, TheTimeLine) {
         w->SendMsg(nullptr, 60, 0, 0, 0, 0);
         EXPECT_EQ(w->m_texts[0]->m_fullText, c.shown);
     }
+    // The progress bar reads the same clock against the length.
+    mgr->clock = 1234;
+    mgr->header.playLength = 10000;
+    ASSERT_NE(w->m_progressBar, nullptr);
+    EXPECT_EQ(std::vector<int>({w->m_progressBar->m_x, w->m_progressBar->m_y, w->m_progressBar->m_w}),
+              std::vector<int>({5, 72, 188}));
+    EXPECT_EQ(BarHoverText(*w->m_progressBar->m_current, *w->m_progressBar->m_maximum), "12.3 %");
 }
