@@ -5,6 +5,7 @@
 
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "actor/Skill.h"
 #include "effect/EffectMgr.h"
 #include "placeholders/ActorStateValues.h"
 #include "placeholders/GameMode.h"

@@ -1,6 +1,7 @@
 #include "effect/Effect.h"
 
 #include "3dlib/Matrix.h"
+#include "actor/Skill.h"
 #include "app/SoundMgr.h"
 #include "effect/EffectMgr.h"
 #include "placeholders/GameMode.h"

@@ -3,6 +3,7 @@
 /// administrator level, the maximum levels, the companions' pending reactions, the destination
 /// cell markers and the display switches. They answer with the start values.
 #include <cstdint>
+#include <map>
 
 namespace stand_in {
 
@@ -45,7 +46,14 @@ struct ActorStateValues {
     int GetSkillAttackEffect(int /*skillId*/) const { return -1; }
     int GetSkillHitEffect(int /*skillId*/) const { return -1; }
     int GetPoseDuration(int /*gameId*/) const { return -1; }
-    int GetEffectDuration(int /*effectId*/) const { return 0; }
+    int GetEffectDuration(int effectId) const {
+        auto it = effectDurations.find(effectId);
+        return it == effectDurations.end() ? 0 : it->second;
+    }
+    /// Effect durations in ticks by id (none known until the effect tables are read).
+    std::map<int, int> effectDurations;
+    /// The map-mode switch read by skill-unit job 142.
+    int mapModeSwitch = 0;
     /// Membership of the special group status 755 asks about: none without its data.
     bool IsInSpecialGroup(int /*gameId*/) const { return false; }
 

@@ -44,12 +44,4 @@ class CVelEffect : public CRenderObject {
 /// The local player is built: the old name stays for its callers.
 using CPlayer = ::CPlayer;
 
-/// A ground skill object; it waits to be removed while delayed messages are queued for it.
-class CSkill : public ::CGameActor {
-  public:
-    bool OnProcess() override { return true; }
-    uint32_t m_skillId = 0;
-};
-
 } // namespace stand_in
-using stand_in::CSkill;

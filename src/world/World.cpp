@@ -11,6 +11,7 @@
 #include "actor/Corpse.h"
 #include "actor/Item.h"
 #include "actor/Projectiles.h"
+#include "actor/Skill.h"
 #include "placeholders/SceneObjects.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
@@ -91,7 +92,7 @@ CItem* CWorld::FindGroundItem(uint32_t id) const {
 
 CSkill* CWorld::FindSkill(uint32_t id) const {
     for (CSkill* s : m_skillList)
-        if (s->m_skillId == id)
+        if (static_cast<uint32_t>(s->m_skillId) == id)
             return s;
     return nullptr;
 }
@@ -139,7 +140,7 @@ bool CWorld::RemoveGroundItem(uint32_t id) {
 
 bool CWorld::RemoveSkill(uint32_t id) {
     auto it =
-        std::find_if(m_skillList.begin(), m_skillList.end(), [id](CSkill* s) { return s->m_skillId == id; });
+        std::find_if(m_skillList.begin(), m_skillList.end(), [id](CSkill* s) { return static_cast<uint32_t>(s->m_skillId) == id; });
     if (it == m_skillList.end())
         return false;
     if ((*it)->m_delayedMsgs.empty()) {

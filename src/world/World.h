@@ -22,9 +22,9 @@ class CGameObject;
 
 class CItem;
 class CGameActor;
+class CSkill;
 namespace stand_in {
 class CGameMode;
-class CSkill;
 } // namespace stand_in
 class CPlayer;
 
@@ -43,7 +43,7 @@ class CWorld {
     CGameActor* FindActor(int id) const;
     CGameActor* FindActorOrPlayer(int id) const;
     CItem* FindGroundItem(uint32_t id) const;
-    stand_in::CSkill* FindSkill(uint32_t id) const;
+    CSkill* FindSkill(uint32_t id) const;
     bool IsInIdList(int id) const;
 
     void CreatePlayer();
@@ -78,7 +78,7 @@ class CWorld {
     std::list<CGameObject*> m_objectList;
     std::list<CGameActor*> m_actorList;
     std::list<CItem*> m_itemList;
-    std::list<stand_in::CSkill*> m_skillList;
+    std::list<CSkill*> m_skillList;
     C3dGround* m_ground = nullptr;
     CPlayer* m_player = nullptr;
     C3dAttr* m_attr = nullptr;

@@ -4,6 +4,7 @@
 #include "SocialFixture.h"
 
 #include "app/ClientInfo.h"
+#include "actor/Skill.h"
 #include "placeholders/SceneObjects.h"
 #include "world/World.h"
 

@@ -3,6 +3,7 @@
 #include "SocialFixture.h"
 
 #include "ModalAnswer.h"
+#include "actor/Skill.h"
 #include "placeholders/SceneObjects.h"
 #include "world/World.h"
 

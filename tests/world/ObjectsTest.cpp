@@ -2,6 +2,7 @@
 
 #include "actor/Item.h"
 #include "actor/Projectiles.h"
+#include "actor/Skill.h"
 #include "placeholders/SceneObjects.h"
 #include "res/World.h"
 #include "world/GameObject.h"
@@ -37,8 +38,12 @@ class ObjectsTest : public WorldTest {
     CSkill* AddSkill(uint32_t id, bool delayed) {
         CSkill* s = Add(new CSkill);
         s->m_skillId = id;
-        if (delayed)
-            s->m_delayedMsgs.push_back(ACTOR_HIT_INFO{});
+        if (delayed) {
+            // Due long after the test: the object's own tick keeps it queued.
+            ACTOR_HIT_INFO later;
+            later.dueTime = plat::TimeMs() + 3600000;
+            s->m_delayedMsgs.push_back(later);
+        }
         w.m_skillList.push_back(s);
         return s;
     }

@@ -1,0 +1,210 @@
+#include "GameActorFixture.h"
+
+#include "Maps.h"
+#include "actor/Projectiles.h"
+#include "actor/Skill.h"
+#include "world/PlacedModel.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace actor_test;
+
+/// A target that keeps a copy of every hit record it is sent.
+class HitTarget : public TestActor {
+  public:
+    void SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3,
+                 intptr_t p4) override {
+        if (message == 27 && p1)
+            hits.push_back({*reinterpret_cast<const ACTOR_HIT_INFO*>(p1), p2});
+        TestActor::SendMsg(sender, message, p1, p2, p3, p4);
+    }
+    std::vector<std::pair<ACTOR_HIT_INFO, intptr_t>> hits;
+};
+
+class SkillTest : public GameActorTest {
+  protected:
+    void SetUp() override {
+        GameActorTest::SetUp();
+        for (const char* name : {"트랩03_3", "트랩03_4"})
+            folder.Write(std::string("data/model/외부소품/") + name + ".rsm", maps::RsmFile{}.Build());
+    }
+    void TearDown() override {
+        g_actorStateValues.effectDurations.clear();
+        GameActorTest::TearDown();
+    }
+    CSkill* Make(int id, int job, int owner, int visible, int range = 0) {
+        auto* s = new CSkill(0);
+        world->m_objectList.push_back(s);
+        world->m_skillList.push_back(s);
+        SKILL_UNIT_SETUP r;
+        r.id = id;
+        r.ownerId = owner;
+        r.job = job;
+        r.cellX = 5;
+        r.cellY = 6;
+        r.visible = visible;
+        r.range = range;
+        s->SendMsg(nullptr, 45, reinterpret_cast<intptr_t>(&r), 0, 0, 0);
+        return s;
+    }
+    size_t Launchers() const {
+        size_t n = 0;
+        for (CGameObject* o : world->m_objectList)
+            n += dynamic_cast<CDummyEffectLauncher*>(o) != nullptr;
+        return n;
+    }
+    static int Count(const CAbleToMakeEffect& a, int id) {
+        int n = 0;
+        for (const CVelEffect* e : a.m_effectList)
+            n += e && e->m_effectId == id;
+        return n;
+    }
+    static constexpr int kOther = 777;
+    static int Player() { return static_cast<int>(g_gameState.m_accountId); }
+};
+
+TEST_F(SkillTest, SetUpRowsRevealPickAndArmTheObject) {
+    struct Case {
+        const char* name;
+        int job, owner, visible;
+        uint8_t shown, pickable;
+        int trigger;
+        bool model;
+    } cases[] = {
+        {"hidden trap of a stranger", 143, kOther, 0, 0, 1, 106, false},
+        {"visible trap", 143, kOther, 1, 1, 1, 106, true},
+        {"only the low byte counts", 143, kOther, 0x100, 0, 1, 106, false},
+        {"the player's own trap", 149, Player(), 0, 1, 1, 139, true},
+        {"unpickable unit with trigger", 190, kOther, 1, 1, 0, 107, false},
+        {"fire wall", 127, kOther, 1, 1, 0, -1, false},
+        {"plain unit", 126, kOther, 1, 1, 0, -1, false},
+    };
+    int id = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSkill* s = Make(id++, c.job, c.owner, c.visible);
+        EXPECT_EQ(s->m_isShown, c.shown);
+        EXPECT_EQ(s->m_isPickable, c.pickable);
+        EXPECT_EQ(s->m_triggerEffect, c.trigger);
+        EXPECT_EQ(s->m_trapModel != nullptr, c.model);
+        if (s->m_trapModel) {
+            EXPECT_EQ(s->m_trapModel->m_animMode, 1);
+            EXPECT_FLOAT_EQ(s->m_trapModel->m_position.x, Centre(5, 6).x);
+        }
+        EXPECT_EQ(world->FindSkill(static_cast<uint32_t>(id - 1)), s);
+    }
+    const vector3d pos = Centre(5, 6);
+    EXPECT_FLOAT_EQ(world->FindSkill(5000)->m_pos.x, pos.x);
+    EXPECT_FLOAT_EQ(world->FindSkill(5000)->m_pos.z, pos.z);
+}
+
+TEST_F(SkillTest, ARevealedTrapGetsItsModelAndASprungTrapPlaysItsEffect) {
+    CSkill* s = Make(5000, 143, kOther, 0);
+    ASSERT_EQ(s->m_trapModel, nullptr);
+    s->SendMsg(nullptr, 119, 0, 0, 0, 0);
+    EXPECT_EQ(s->m_isShown, 1);
+    ASSERT_NE(s->m_trapModel, nullptr);
+
+    CSkill* t = Make(5001, 149, Player(), 0);
+    t->SendMsg(nullptr, 47, 140, 0, 0, 0);
+    EXPECT_EQ(Count(*t, 139), 1);
+    const CVelEffect* e = t->FindEffect(139);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->m_lastMsg, 14);
+    EXPECT_FLOAT_EQ(e->m_targetPos.x, t->m_pos.x);
+    EXPECT_NE(t->m_trapModel, nullptr) << "job 140 has no model of its own: the trap's stays";
+    EXPECT_EQ(t->m_tickCount, 36000u);
+}
+
+TEST_F(SkillTest, RepeatedEffectsFollowTheDurationTable) {
+    g_actorStateValues.effectDurations[95] = 150;
+    CSkill* s = Make(5000, 142, kOther, 1);
+    std::vector<int> launchTicks;
+    for (int tick = 0; tick < 300; ++tick) {
+        const int before = Count(*s, 95);
+        s->OnProcess();
+        if (Count(*s, 95) > before)
+            launchTicks.push_back(tick);
+    }
+    EXPECT_EQ(launchTicks, (std::vector<int>{0, 130, 260}));
+}
+
+TEST_F(SkillTest, AKeptEffectLivesAsLongAsTheObject) {
+    CSkill* s = Make(5000, 131, kOther, 1);
+    s->OnProcess();
+    ASSERT_NE(s->m_keptEffect, nullptr);
+    const int duration = s->m_keptEffect->m_duration;
+    s->OnProcess();
+    s->OnProcess();
+    EXPECT_EQ(Count(*s, 319), 1);
+    EXPECT_EQ(s->m_keptEffect->m_duration, duration + 42);
+}
+
+TEST_F(SkillTest, AScatteredFieldSpreadsLaunchersSixUnitsApartWithinABoundedRange) {
+    g_actorStateValues.effectDurations[964] = 40;
+    struct Case {
+        int range;
+        size_t launchers;
+    } cases[] = {{2, 25}, {0, 1}, {-3, 1}, {1000000, 41 * 41}};
+    int id = 5000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        const size_t before = Launchers();
+        CSkill* s = Make(id++, 246, kOther, 1, c.range);
+        s->OnProcess();
+        EXPECT_EQ(Launchers() - before, c.launchers);
+        s->OnProcess();
+        EXPECT_EQ(Launchers() - before, c.launchers) << "the next field waits for its period";
+    }
+    // Range 2: the launcher of column i and row k lies within [6i − 1, 6i + 1] of the centre.
+    const CSkill* s = world->FindSkill(5000);
+    int inCells = 0;
+    for (CGameObject* o : world->m_objectList)
+        if (auto* l = dynamic_cast<CDummyEffectLauncher*>(o)) {
+            const float dx = l->m_pos.x - s->m_pos.x, dz = l->m_pos.z - s->m_pos.z;
+            for (int i = -2; i <= 2; ++i)
+                for (int k = -2; k <= 2; ++k)
+                    if (dx >= 6.0f * i - 1 && dx <= 6.0f * i + 1 && dz >= 6.0f * k - 1 && dz <= 6.0f * k + 1)
+                        ++inCells;
+        }
+    EXPECT_GE(inCells, 25);
+}
+
+TEST_F(SkillTest, TheDamageRelaySpacesItsHitsAndBoundsTheirCount) {
+    auto* target = new HitTarget;
+    target->m_gid = 900;
+    target->SetJob(1002);
+    world->m_objectList.push_back(target);
+    world->m_actorList.push_back(target);
+    struct Case {
+        int count;
+        std::vector<intptr_t> totals;
+    } cases[] = {{3, {30, 60, 90}}, {0, {90}}, {1000, {90}}, {-1, {90}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        target->hits.clear();
+        CSkill* s = Make(5000 + c.count, 143, kOther, 1);
+        SKILL_UNIT_HIT r;
+        r.skillId = 18;
+        r.damage = 90;
+        r.targetId = 900;
+        r.count = c.count;
+        r.motionValue = 576.0f;
+        s->SendMsg(nullptr, 37, reinterpret_cast<intptr_t>(&r), 0, 0, 0);
+        ASSERT_EQ(target->hits.size(), c.totals.size());
+        for (size_t i = 0; i < target->hits.size(); ++i) {
+            const ACTOR_HIT_INFO& h = target->hits[i].first;
+            EXPECT_EQ(target->hits[i].second, c.totals[i]);
+            EXPECT_EQ(h.dueTime, plat::TimeMs() + 200 * i);
+            EXPECT_EQ(h.hitEffect, 49);
+            EXPECT_EQ(h.msgId, 26);
+            EXPECT_EQ(h.sourceId, s->m_skillId);
+            EXPECT_FLOAT_EQ(h.motionValue, 2.0f);
+        }
+    }
+}
+
+} // namespace
