@@ -4,8 +4,10 @@
 #include "actor/GameActor.h"
 
 #include <cstdint>
+#include <vector>
 
 class C3dPlacedModel;
+class CTexture;
 
 /// The set-up record of message 45.
 struct SKILL_UNIT_SETUP {
@@ -65,4 +67,36 @@ class CSkill : public CGameActor {
     void ReleaseAttachments();
     void PlayWaveHere(const char* name);
     void ScatterField(int effectId);
+};
+
+/// One letter of a graffiti painting: its cell in the font (−1: none) and where it goes.
+struct GraffitiGlyph {
+    int cell;
+    int x, y, width;
+    bool operator==(const GraffitiGlyph&) const = default;
+};
+
+/// Text painted on the ground cells around a centre cell, turned as the player faced.
+class CGraffiSkill : public CSkill {
+  public:
+    CGraffiSkill() : CSkill(0) {}
+    ~CGraffiSkill() override;
+
+    bool OnProcess() override { return true; }
+    void Render(const CMatrix& view) override;
+    /// Lays the letters of `m_text` out into the canvas.
+    virtual void SetText();
+    virtual void ReleaseCanvas();
+    /// 22 sets the id, 117 the text (p1) and the centre cell (p2, p3); others go to the actor.
+    virtual void SendGraffitiMsg(int x, int message, intptr_t p1, intptr_t p2, intptr_t p3);
+
+    /// The letters of a text as the painting lays them out, with the pen position after the last.
+    static std::vector<GraffitiGlyph> LayOut(const char* text, int* penX, int* penY);
+
+    int32_t m_cellX = 0, m_cellY = 0;
+    CTexture* m_canvas = nullptr;
+    CTexture* m_font = nullptr;
+    char m_text[256] = {};
+    int32_t m_penX = 0, m_penY = 0;
+    float m_angle = 0;
 };

@@ -208,3 +208,58 @@ TEST_F(SkillTest, TheDamageRelaySpacesItsHitsAndBoundsTheirCount) {
 }
 
 } // namespace
+
+namespace {
+
+struct LayOutCase {
+    const char* name;
+    std::string text;
+    std::vector<GraffitiGlyph> glyphs;
+};
+
+TEST(GraffitiTest, LettersAreLaidOutByFontCellAndLine) {
+    // 11 characters start on line (144 − 11) / 24 × 36 = 180; the second word measures 160 at the
+    // space (160 + 160 < 352), and its last letter reaches the limit and opens the next line.
+    const LayOutCase cases[] = {
+        {"two words",
+         "Velmo Reach",
+         {{21, 0, 180, 32},
+          {30, 32, 180, 32},
+          {37, 64, 180, 32},
+          {38, 96, 180, 32},
+          {40, 128, 180, 32},
+          {17, 192, 180, 32},
+          {30, 224, 180, 32},
+          {26, 256, 180, 32},
+          {28, 288, 180, 32},
+          {33, 0, 216, 32}}},
+        {"'!' and '0' share a cell", "!0", {{54, 0, 180, 16}, {54, 16, 180, 32}}},
+        {"a leading space advances 16", " A?", {{0, 16, 180, 32}, {53, 48, 180, 16}}},
+        {"other characters have no glyph", "a-b", {{26, 0, 180, 32}, {-1, 32, 180, 16}, {27, 48, 180, 32}}},
+    };
+    for (const LayOutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int x = 0, y = 0;
+        EXPECT_EQ(CGraffiSkill::LayOut(c.text.c_str(), &x, &y), c.glyphs);
+    }
+    // A long text starts above the canvas.
+    int x = 0, y = 0;
+    const std::string wide(200, 'a');
+    EXPECT_EQ(CGraffiSkill::LayOut(wide.c_str(), &x, &y).front().y, (144 - 200) / 24 * 36);
+}
+
+TEST_F(SkillTest, AGraffitiTextIsCutTo255BytesAndPainted) {
+    auto* g = new CGraffiSkill;
+    world->m_objectList.push_back(g);
+    g->SendGraffitiMsg(0, 22, 6000, 0, 0);
+    EXPECT_EQ(g->m_skillId, 6000);
+    const std::string text(400, 'x');
+    g->SendGraffitiMsg(0, 117, reinterpret_cast<intptr_t>(text.c_str()), 7, 9);
+    EXPECT_EQ(std::string(g->m_text), text.substr(0, 255));
+    EXPECT_EQ(g->m_cellX, 7);
+    EXPECT_EQ(g->m_cellY, 9);
+    ASSERT_NE(g->m_canvas, nullptr);
+    EXPECT_NE(g->m_font, nullptr);
+}
+
+} // namespace
