@@ -2,9 +2,11 @@
 
 #include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
+#include "actor/MercenaryAI.h"
 #include "placeholders/ActorStateValues.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/Gauges.h"
+#include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -34,6 +36,9 @@ constexpr PetReaction kPetReactions[] = {{1, 7, 40}, {2, 8, 48}, {3, 9, 56}, {4,
 CNpc::CNpc() : m_effectRepeatTime(plat::TimeMs()) {}
 
 CNpc::~CNpc() {
+    delete m_homunAI;
+    delete m_mercAI;
+    m_homunAI = m_mercAI = nullptr;
     if (m_companionGauge) {
         g_windowMgr.PostDestroyWindow(m_companionGauge);
         m_companionGauge = nullptr;
@@ -220,8 +225,36 @@ bool CNpc::OnProcess() {
 }
 
 void CNpc::ProcessCompanionScripts() {
-    // The scripts of the player's own homunculus and mercenary run once their script objects
-    // exist; nothing here makes them yet.
+    struct Companion {
+        bool mine;
+        CMercenaryAI*& ai;
+        int mode;
+        int userAI;
+    };
+    const Companion companions[] = {{g_gameState.IsMyHomunId(m_gid), m_homunAI, 0, g_homunUserAI},
+                                    {g_gameState.IsMyMercId(m_gid), m_mercAI, 1, g_mercUserAI}};
+    for (const Companion& c : companions) {
+        if (!c.mine)
+            continue;
+        if (!c.ai) {
+            c.ai = new CMercenaryAI(c.mode);
+            continue;
+        }
+        if (c.ai->IsValid()) {
+            c.ai->Process(m_gid);
+            continue;
+        }
+        const char* path = CompanionScriptPath(c.mode, c.userAI != 0);
+        if (c.userAI) {
+            if (!plat::fs::IsDirectory("./AI/USER_AI"))
+                plat::fs::CreateDirectory("./AI/USER_AI");
+            std::vector<uint8_t> script;
+            if (!plat::fs::Exists(path) && plat::fs::ReadFile(CompanionScriptPath(c.mode, false), script))
+                plat::fs::WriteFileAtomic(path, script.data(), script.size());
+        }
+        c.ai->LoadScript(path);
+        SendMsg(nullptr, 34, 0, 0, 0, 0);
+    }
 }
 
 void CNpc::PlaceGauges() {

@@ -251,6 +251,10 @@ void RegisterScriptFunctions(lua_State* L) {
         lua_pushcclosure(L, fn, 0);
         lua_setfield(L, LUA_GLOBALSINDEX, name.c_str());
     }
+    WrapFileFunctions(L);
+}
+
+void WrapFileFunctions(lua_State* L) {
     Wrap(L, LUA_GLOBALSINDEX, "dofile");
     Wrap(L, LUA_GLOBALSINDEX, "loadfile");
     lua_getfield(L, LUA_GLOBALSINDEX, "io");

@@ -1,0 +1,216 @@
+#include "GameActorFixture.h"
+
+#include "Packets.h"
+#include "actor/MercenaryAI.h"
+#include "actor/Npc.h"
+#include "net/Connection.h"
+#include "platform/fs/Fs.h"
+
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace actor_test;
+
+constexpr int kHomun = 601;
+constexpr int kMerc = 602;
+constexpr int kMonster = 700;
+constexpr int kPet = 701;
+
+class MercenaryAITest : public GameActorTest {
+  protected:
+    void SetUp() override {
+        GameActorTest::SetUp();
+        g_gameState.m_homunId = kHomun;
+        g_gameState.m_mercId = kMerc;
+        homun = Spawn(kHomun, 6001, 6, 6);
+        homun->m_actorKind = 8;
+        merc = Spawn(kMerc, 6020, 6, 7);
+        merc->m_actorKind = 9;
+        Spawn(kMonster, 1002, 9, 9)->m_actorKind = 5;
+        Spawn(kPet, 1002, 9, 10)->m_actorKind = 7;
+    }
+    void TearDown() override {
+        g_gameState.m_homunId = -1;
+        g_gameState.m_mercId = -1;
+        GameActorTest::TearDown();
+    }
+    /// Loads a script as the homunculus's "./AI/AI.lua".
+    void Load(CMercenaryAI& ai, const std::string& script) {
+        folder.Write("AI/AI.lua", script);
+        ASSERT_EQ(ai.LoadScript("./AI/AI.lua"), 0);
+    }
+    /// Runs a chunk in the AI's state and answers the global "r" as text.
+    static std::string Eval(CMercenaryAI& ai, const std::string& chunk) {
+        if (luaL_dostring(ai.m_lua, chunk.c_str()) != 0) {
+            std::string e = lua_tostring(ai.m_lua, -1);
+            lua_pop(ai.m_lua, 1);
+            return "error: " + e;
+        }
+        lua_getglobal(ai.m_lua, "r");
+        const char* s = lua_tostring(ai.m_lua, -1);
+        std::string out = s ? s : "nil";
+        lua_pop(ai.m_lua, 1);
+        return out;
+    }
+    TestActor* homun = nullptr;
+    TestActor* merc = nullptr;
+};
+
+TEST_F(MercenaryAITest, TheScriptIsCalledEvery140MsAndTracesByAppending) {
+    CMercenaryAI ai(0);
+    Load(ai, "n = 0\nfunction AI(id) n = n + 1; TraceAI('call ' .. id) end\n");
+    const struct {
+        uint32_t advance;
+        int calls;
+    } steps[] = {{0, 1}, {100, 1}, {39, 1}, {1, 2}, {140, 3}};
+    for (const auto& s : steps) {
+        Advance(s.advance);
+        EXPECT_EQ(ai.Process(kHomun), 0);
+        EXPECT_EQ(Eval(ai, "r = n"), std::to_string(s.calls));
+    }
+    std::vector<uint8_t> trace;
+    ASSERT_TRUE(plat::fs::ReadFile("TraceAI.txt", trace));
+    EXPECT_EQ(std::string(trace.begin(), trace.end()), "call 601\ncall 601\ncall 601\n");
+}
+
+TEST_F(MercenaryAITest, ScriptErrorsAreShownAndTheScriptIsReleased) {
+    CMercenaryAI missing(0);
+    EXPECT_EQ(missing.LoadScript(nullptr), 1);
+    EXPECT_EQ(missing.LoadScript("./AI/none.lua"), 3);
+    ASSERT_EQ(boxes.size(), 1u);
+
+    struct Case {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"a runtime error", "function AI(id) error('broken') end"},
+        {"a script that never returns", "function AI(id) while true do end end"},
+        {"no AI function", "x = 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMercenaryAI ai(0);
+        Load(ai, c.script);
+        EXPECT_EQ(ai.Process(kHomun), 1);
+        EXPECT_FALSE(ai.IsValid());
+        Advance(200);
+    }
+    EXPECT_EQ(boxes.size(), 4u);
+}
+
+TEST_F(MercenaryAITest, FeedingPausesTheHomunculusForThreeSeconds) {
+    CMercenaryAI ai(0);
+    Load(ai, "n = 0\nfunction AI(id) n = n + 1 end\n");
+    g_actorStateValues.homunReaction = 29;
+    EXPECT_EQ(ai.Process(kHomun), 0);
+    EXPECT_EQ(homun->m_baseAction, 56);
+    EXPECT_EQ(ai.m_pauseLength, 3000u);
+    Advance(3000);
+    ai.Process(kHomun);
+    EXPECT_EQ(g_actorStateValues.homunReaction, 29) << "not yet past the pause";
+    Advance(1);
+    ai.Process(kHomun);
+    EXPECT_EQ(g_actorStateValues.homunReaction, 0);
+    EXPECT_EQ(ai.m_pauseStart, 0u);
+    EXPECT_EQ(Eval(ai, "r = n"), "1") << "the script runs through the pause at its own pace";
+}
+
+TEST_F(MercenaryAITest, TheCFunctionsSeeTheWorld) {
+    CMercenaryAI homunAI(0), mercAI(1);
+    Load(homunAI, "function AI(id) end");
+    Load(mercAI, "function AI(id) end");
+    homun->m_targetId = kMonster;
+    homun->SetState(ACTOR_MOVE, 1);
+    int32_t block[6] = {1, 11, 12, 13, 14, 15};
+    homun->SetInfoBlockA(block, 0);
+    struct Case {
+        CMercenaryAI* ai;
+        const char* chunk;
+        std::string result;
+    } cases[] = {
+        {&homunAI, "r = GetV(0, 1)", std::to_string(g_gameState.m_accountId)},
+        {&homunAI, "r = GetV(2, 55)", "55"},
+        {&homunAI, "r = GetV(3, 601)", "1"},
+        {&homunAI, "r = GetV(3, 999)", "-1"},
+        {&homunAI, "r = GetV(5, 601)", "700"},
+        {&homunAI, "local x, y = GetV(1, 601); r = x .. ',' .. y", "6,6"},
+        {&homunAI, "local x, y = GetV(1, 700); r = x .. ',' .. y", "-1,-1"},
+        {&mercAI, "local x, y = GetV(1, 700); r = x .. ',' .. y", "9,9"},
+        {&homunAI, "r = GetV(7, 601)", "1"},
+        {&mercAI, "r = GetV(12, 602)", "4"},
+        {&homunAI, "r = IsMonster(700) .. IsMonster(701) .. IsMonster(601) .. IsMonster(999)", "1000"},
+        {&homunAI, "local t = GetActors(); r = #t .. ':' .. t[#t]",
+         "5:" + std::to_string(g_gameState.m_accountId)},
+        {&homunAI, "local t = GetMsg(601); r = table.concat(t, ',')", "1,11,12"},
+        {&homunAI, "local t = GetMsg(601); r = table.concat(t, ',')", "0"},
+        {&homunAI, "r = TraceValue('hello')", "hello"},
+        {&homunAI, "r = GetTick()", std::to_string(plat::TimeMs())},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(*c.ai, c.chunk), c.result) << c.chunk;
+}
+
+TEST_F(MercenaryAITest, MoveAttackAndReturnAreSentAsPackets) {
+    nettest::Peer peer;
+    CVelConnection& conn = CVelConnection::GetInstance();
+    ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
+    ASSERT_TRUE(peer.Accept());
+    CMercenaryAI ai(0);
+    Load(ai, "function AI(id) end");
+    g_gameState.m_hasCompanion = 1;
+    world->AddToIdList(kMonster);
+    g_gameState.m_hasCompanion = 0;
+    EXPECT_EQ(Eval(ai, "MoveToOwner(601); Move(601, 5, 7); Attack(601, 700); Attack(601, 701); r = 1"), "1");
+    conn.FlushSend();
+    EXPECT_EQ(peer.Read(26), (std::vector<uint8_t>{0x34, 0x02, 0x59, 0x02, 0, 0,                   // return
+                                                   0x32, 0x02, 0x59, 0x02, 0, 0, 0x01, 0x40, 0x70, // move
+                                                   0x33, 0x02, 0x59, 0x02, 0, 0, 0xBC, 0x02, 0,
+                                                   0,    0})); // attack; the unmarked pet is refused
+    EXPECT_TRUE(peer.Read(1, 50).empty());
+    conn.Disconnect();
+}
+
+TEST_F(MercenaryAITest, TheHomunculusLoadsItsScriptOnItsSecondTick) {
+    folder.Write("AI/AI.lua", "calls = 0\nfunction AI(id) calls = calls + 1 end\n");
+    auto* npc = new CNpc;
+    npc->m_gid = 610;
+    npc->m_actorKind = 8;
+    npc->SetJob(6001);
+    world->m_objectList.push_back(npc);
+    world->m_actorList.push_back(npc);
+    g_gameState.m_homunId = 610;
+    Tick();
+    ASSERT_NE(npc->m_homunAI, nullptr);
+    EXPECT_FALSE(npc->m_homunAI->IsValid());
+    EXPECT_EQ(npc->m_companionGauge, nullptr);
+    Tick();
+    EXPECT_TRUE(npc->m_homunAI->IsValid());
+    EXPECT_NE(npc->m_companionGauge, nullptr);
+    Tick(200);
+    EXPECT_EQ(Eval(*npc->m_homunAI, "r = calls"), "1");
+}
+
+TEST_F(MercenaryAITest, TheUserScriptIsACopyOfTheStandardOne) {
+    folder.Write("AI/AI.lua", "function AI(id) end\n");
+    g_homunUserAI = 1;
+    auto* npc = new CNpc;
+    npc->m_gid = 610;
+    npc->m_actorKind = 8;
+    npc->SetJob(6001);
+    world->m_objectList.push_back(npc);
+    world->m_actorList.push_back(npc);
+    g_gameState.m_homunId = 610;
+    Tick();
+    Tick();
+    g_homunUserAI = 0;
+    std::vector<uint8_t> copy;
+    ASSERT_TRUE(plat::fs::ReadFile("AI/USER_AI/AI.lua", copy));
+    EXPECT_EQ(std::string(copy.begin(), copy.end()), "function AI(id) end\n");
+    EXPECT_TRUE(npc->m_homunAI->IsValid());
+}
+
+} // namespace
