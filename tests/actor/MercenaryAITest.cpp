@@ -3,6 +3,7 @@
 #include "Packets.h"
 #include "actor/MercenaryAI.h"
 #include "actor/Npc.h"
+#include "mkclient/CompanionData.h"
 #include "net/Connection.h"
 #include "platform/fs/Fs.h"
 
@@ -211,6 +212,44 @@ TEST_F(MercenaryAITest, TheUserScriptIsACopyOfTheStandardOne) {
     ASSERT_TRUE(plat::fs::ReadFile("AI/USER_AI/AI.lua", copy));
     EXPECT_EQ(std::string(copy.begin(), copy.end()), "function AI(id) end\n");
     EXPECT_TRUE(npc->m_homunAI->IsValid());
+}
+
+TEST_F(MercenaryAITest, TheDefaultScriptsFollowTheOwnerAndAttackMarkedTargets) {
+    nettest::Peer peer;
+    CVelConnection& conn = CVelConnection::GetInstance();
+    ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
+    ASSERT_TRUE(peer.Accept());
+    for (const auto& [path, content] : mkclient::CompanionFiles())
+        folder.Write(path, content);
+    // The player stands on (8, 8), the homunculus on (7, 7): within reach, nothing is sent.
+    homun->m_pos = Centre(7, 7);
+    CMercenaryAI ai(0);
+    ASSERT_EQ(ai.LoadScript("./AI/AI.lua"), 0);
+    EXPECT_EQ(ai.Process(kHomun), 0);
+    conn.FlushSend();
+    EXPECT_TRUE(peer.Read(1, 50).empty());
+    // Far from the player it returns to its owner.
+    homun->m_pos = Centre(1, 1);
+    Advance(140);
+    EXPECT_EQ(ai.Process(kHomun), 0);
+    conn.FlushSend();
+    EXPECT_EQ(peer.Read(6), (std::vector<uint8_t>{0x34, 0x02, 0x59, 0x02, 0, 0}));
+    // A marked monster next to it is attacked.
+    g_gameState.m_hasCompanion = 1;
+    world->AddToIdList(kMonster);
+    g_gameState.m_hasCompanion = 0;
+    homun->m_pos = Centre(9, 8);
+    Advance(140);
+    EXPECT_EQ(ai.Process(kHomun), 0);
+    conn.FlushSend();
+    EXPECT_EQ(peer.Read(11), (std::vector<uint8_t>{0x33, 0x02, 0x59, 0x02, 0, 0, 0xBC, 0x02, 0, 0, 0}));
+    EXPECT_TRUE(ai.IsValid());
+
+    CMercenaryAI mercAI(1);
+    EXPECT_EQ(mercAI.LoadScript("./AI/AI_M.lua"), 0);
+    EXPECT_EQ(mercAI.Process(kMerc), 0);
+    EXPECT_TRUE(mercAI.IsValid());
+    conn.Disconnect();
 }
 
 } // namespace
