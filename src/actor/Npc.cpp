@@ -5,12 +5,12 @@
 #include "actor/MercenaryAI.h"
 #include "placeholders/ActorStateValues.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/Gauges.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/controls/UIGage.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -144,12 +144,12 @@ void CNpc::ShowHpGauge(int hp, int maxHp) {
                 gauge->SetSpSource(&gs.m_homunStatus.sp, &gs.m_homunStatus.maxSp);
                 gauge->SetThirdSource(&gs.m_homunStatus.fullness, &gs.m_homunMax);
                 h = 13;
-                gauge->SetGaugeKind(8);
+                gauge->m_mode = 8;
                 break;
             case 7:
                 gauge->SetThirdSource(&g_actorStateValues.petHunger, &gs.m_homunMax);
                 h = 5;
-                gauge->SetGaugeKind(7);
+                gauge->m_mode = 7;
                 break;
             case 9:
                 gauge->SetHpSource(&gs.m_mercStatus.hp, &gs.m_mercStatus.maxHp);

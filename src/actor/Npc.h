@@ -6,10 +6,8 @@
 
 #include <cstdint>
 
-namespace stand_in {
 class UIPcGage;
 class UIPlayerGage;
-} // namespace stand_in
 
 /// Display jobs with their own behaviour.
 enum NpcSpecialJob : int {
@@ -42,9 +40,9 @@ class CNpc : public CGameActor {
 
     uint32_t m_effectRepeatTime;
     uint8_t m_isPortalEffectOn = 0;
-    stand_in::UIPlayerGage* m_companionGauge = nullptr;
+    UIPlayerGage* m_companionGauge = nullptr;
     /// The HP gauge of any other NPC-like actor (the actor's own `m_hpGauge` is the monster gauge).
-    stand_in::UIPcGage* m_npcHpGauge = nullptr;
+    UIPcGage* m_npcHpGauge = nullptr;
     CGameObject* m_questMark = nullptr;
     int16_t m_questMarkType = 9999;
     uint16_t m_questMarkValue = 0;

@@ -8,7 +8,6 @@
 #include "placeholders/ActorStateValues.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
-#include "placeholders/TransBalloonText.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -16,6 +15,7 @@
 #include "res/ResMgr.h"
 #include "res/WorldScene.h"
 #include "state/GameState.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
 #include "world/ModelTree.h"
@@ -379,6 +379,7 @@ void CSkill::ShowBalloon(const char* text) {
         m_overheadWnds[0] = balloon;
     }
     balloon->SetWrappedText(text, 35);
+    balloon->m_textColor = 0xFF8080;
     balloon->SetBackColor(0);
     m_balloonW = balloon->m_w;
     m_balloonH = balloon->m_h;

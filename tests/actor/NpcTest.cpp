@@ -2,8 +2,8 @@
 
 #include "3dlib/Renderer.h"
 #include "actor/Npc.h"
-#include "placeholders/Gauges.h"
 #include "platform/text/Codepage.h"
+#include "ui/controls/UIGage.h"
 
 #include <memory>
 #include <string>
@@ -283,8 +283,8 @@ TEST_F(NpcTest, TheHpGaugeIsACompanionGaugeForThePlayersOwnCompanions) {
     EXPECT_EQ(homun->m_npcHpGauge, nullptr);
     EXPECT_EQ(homun->m_companionGauge->m_w, 60);
     EXPECT_EQ(homun->m_companionGauge->m_h, 13);
-    EXPECT_EQ(homun->m_companionGauge->m_gaugeKind, 8);
-    EXPECT_EQ(homun->m_companionGauge->m_sources[0][0], &g_gameState.m_homunStatus.hp);
+    EXPECT_EQ(homun->m_companionGauge->m_mode, 8);
+    EXPECT_EQ(homun->m_companionGauge->m_hp, &g_gameState.m_homunStatus.hp);
 }
 
 TEST_F(NpcTest, AnEffectSpotRepeatsItsEffectByItsPeriod) {
