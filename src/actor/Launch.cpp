@@ -242,7 +242,8 @@ void CGameActor::LaunchAction(const ACTOR_ACTION_RECORD& r) {
                 hitEffect, attackEffect, 1, static_cast<float>(r.damageDelay) / kDamageDelayDivisor);
     hit.critical = r.critical;
     SendHit(target, this, 27, hit, count == 1 ? 0 : perHit);
-    int total = perHit;
+    // The running total of large hits passes the 32-bit range; the message carries 64 bits.
+    int64_t total = perHit;
     const bool secondHand =
         r.secondDamage != 0 && (CGameState::IsNpcJob(job) || job > 4000 || In(job, {12, 4013, 4035}));
     if (secondHand) {
@@ -428,7 +429,8 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
 
     if (!In(type, {6, 8, 9, 13}))
         return;
-    int total = perHit;
+    // The running total of large hits passes the 32-bit range; the message carries 64 bits.
+    int64_t total = perHit;
     for (int i = 0; i + 1 < count; ++i) {
         hit.dueTime += kHitInterval + (skill == 56 ? 80 : 0);
         total += perHit;

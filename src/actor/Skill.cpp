@@ -410,7 +410,8 @@ void CSkill::RelayDamage(const SKILL_UNIT_HIT& r) {
     ACTOR_HIT_INFO hit;
     MakeHitInfo(hit, 26, perHit, plat::TimeMs(), static_cast<int>(m_targetId), m_skillId, r.sourceCellX,
                 r.sourceCellY, hitEffect, -1, r.secondValue, r.motionValue / 288.0f);
-    int total = perHit;
+    // The running total of large hits passes the 32-bit range; the message carries 64 bits.
+    int64_t total = perHit;
     target->SendMsg(this, 27, reinterpret_cast<intptr_t>(&hit), total, 0, 0);
     for (int i = 1; i < count; ++i) {
         hit.dueTime += 200;

@@ -616,7 +616,9 @@ void CGameActor::OnStatusRule(const StatusRow& row, int status, intptr_t onValue
         }
         return;
     case RULE_HAT_BY_VALUE:
-        SetHatEffectOf(m_gid, kHatEffectBase + static_cast<int>(value), on);
+        // The hat index comes from the server: only indices that give an effect id are taken.
+        if (value >= 0 && value <= kMaxEffectId - kHatEffectBase)
+            SetHatEffectOf(m_gid, kHatEffectBase + static_cast<int>(value), on);
         return;
     case RULE_DORAM_FLAG:
         if (CGameState::IsDoramJob(GetDisplayJob()))

@@ -103,6 +103,22 @@ TEST_F(LaunchTest, AnActionQueuesItsHitsByTheInterval) {
     }
 }
 
+TEST_F(LaunchTest, RunningTotalsOfLargeHitsDoNotWrap) {
+    TestActor* a = Spawn(100, 4001, 4, 4);
+    HitSpy* t = SpawnTarget(101);
+    ACTOR_ACTION_RECORD r;
+    r.damage = 2147483646;
+    r.secondDamage = 2147483647;
+    r.actionType = 8;
+    r.targetId = t->m_gid;
+    r.count = 2;
+    r.attackDelay = 432;
+    a->SendMsg(nullptr, 11, reinterpret_cast<intptr_t>(&r), 0, 0, 0);
+    ASSERT_EQ(t->hits.size(), 3u);
+    EXPECT_EQ(t->hits[1].p2, intptr_t{2147483646});
+    EXPECT_EQ(t->hits[2].p2, intptr_t{2147483646} + 2147483647);
+}
+
 TEST_F(LaunchTest, NonAttackActionsChangeTheStateOnly) {
     struct Case {
         int type, state;

@@ -85,6 +85,8 @@ TEST_F(StatusChangeTest, EffectRowsLaunchAndRemoveTheirEffects) {
         {"no row: 0", 0, 1, 0, {382}, {382}},
         {"no row: 1", 1, 1, 0, {}, {}},
         {"no row: 500", 500, 1, 0, {}, {}},
+        {"a hat index out of range", 895, 1, -5, {}, {}},
+        {"a hat index past every effect id", 895, 1, 2147483647, {}, {}},
     };
     int gid = 100;
     for (const Case& c : cases) {
