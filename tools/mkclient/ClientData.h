@@ -3,7 +3,6 @@
 // the data managers read from disk, the item tables, the common, world view and party booking
 // scripts of the main script state, and the entries of the resource archive "data.qpk". Shared
 // with the start-up tests, which run in such a folder.
-#include "CompanionData.h"
 #include "FeatureData.h"
 #include "StartupData.h"
 
@@ -168,8 +167,6 @@ inline std::vector<ClientFile> DataTableFiles() {
     std::vector<ClientFile> files = BaseDataTableFiles();
     for (StartupFile& f : StartupFiles())
         files.push_back({std::move(f.path), std::move(f.content)});
-    for (auto& [path, content] : CompanionFiles())
-        files.push_back({path, content});
     return files;
 }
 

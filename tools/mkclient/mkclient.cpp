@@ -7,6 +7,7 @@
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
 #include "ClientData.h"
+#include "CompanionData.h"
 #include "ControlData.h"
 #include "EffectData.h"
 #include "FontData.h"
@@ -106,6 +107,10 @@ bool DataTables() {
     }
     for (const auto& f : mkclient::GameTableScripts())
         if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
+            return false;
+    // The companions' default behaviour scripts.
+    for (const auto& [path, content] : mkclient::CompanionFiles())
+        if (!FoldersOf(path) || !WriteText(path, content))
             return false;
     return true;
 }
