@@ -5,6 +5,7 @@
 
 #include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
+#include "actor/Skill.h"
 #include "actor/Item.h"
 #include "data/tables/MsgString.h"
 #include "placeholders/ActorStateValues.h"
