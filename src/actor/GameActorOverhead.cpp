@@ -16,6 +16,8 @@
 #include "ui/controls/UIGage.h"
 #include "ui/controls/UISigns.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/markup/ItemLinkText.h"
+#include "ui/markup/TagCodec.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -202,17 +204,30 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
             e->SendMsg(this, 50, 0, 0, 0, 0);
         return;
     case 7: {
-        const char* text = reinterpret_cast<const char*>(p1);
-        if (!text || !*text)
+        const char* raw = reinterpret_cast<const char*>(p1);
+        if (!raw || !*raw)
             return;
-        m_balloonTime = plat::TimeMs();
         auto* balloon = dynamic_cast<UITransBalloonText*>(m_overheadWnds[0]);
-        if (!balloon) {
+        const bool made = balloon == nullptr;
+        if (made) {
             balloon = new UITransBalloonText;
             balloon->Create(8, 8);
             g_windowMgr.PushWindow(balloon);
             m_overheadWnds[0] = balloon;
         }
+        // Link tags show as their captions, measured in the balloon's own font.
+        std::string text = raw;
+        if (g_tagCodec)
+            text = ExpandTextTags(balloon, text);
+        text = CTagCodec::FormatFirstNaviLink(text);
+        if (text.empty()) {
+            if (made) {
+                g_windowMgr.PostDestroyWindow(balloon);
+                m_overheadWnds[0] = nullptr;
+            }
+            return;
+        }
+        m_balloonTime = plat::TimeMs();
         balloon->m_fontStyle = IsLocalPlayer() ? g_actorStateValues.playerFont : m_chatFont;
         balloon->SetWrappedText(text, 35);
         if (p2 != 0) {

@@ -48,6 +48,11 @@ TEST_F(OverheadTest, SpeechBalloonGaugeAndEmotions) {
     EXPECT_EQ(balloon->m_lines[0], "Welcome to Velmor");
     EXPECT_EQ(balloon->m_textColor, 0xFF00FFu);
     EXPECT_EQ(a->m_balloonW, balloon->m_w);
+    // A place link in a speech shows as its place text.
+    a->SendMsg(nullptr, 7, reinterpret_cast<intptr_t>("Meet at <NAVIL>Velmor0a0b</NAVIL>"), 0, 0, 0);
+    EXPECT_EQ(a->m_overheadWnds[0], balloon) << "one balloon reused";
+    ASSERT_FALSE(balloon->m_lines.empty());
+    EXPECT_EQ(balloon->m_lines[0], "Meet at <Velmor 10,11>");
 
     a->SendMsg(nullptr, 145, 50, 100, 0, 0);
     UIWindow* gauge = a->m_hpGauge;
