@@ -154,6 +154,13 @@ class CPc : public CGameActor {
     void RenderMonsterLook(const CMatrix& view, const CSprDrawFrame& f, float w1);
     void OnAppearMsg(int message, const int32_t* r, intptr_t p2);
 
+    /// The clip being drawn, for the effects that draw it again at another scale.
+    struct LayerDraw {
+        const CSprDrawFrame* frame = nullptr;
+        const CSprClip* clip = nullptr;
+        const CSprImage* image = nullptr;
+        int ox = 0, oy = 0;
+    } m_layerDraw;
     std::array<CActRes*, PC_LAYER_COUNT> m_layerActs{};
     std::array<CSprRes*, PC_LAYER_COUNT> m_layerSprs{};
     LayerNames m_layerActNames, m_layerSprNames;

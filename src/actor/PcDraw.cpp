@@ -340,6 +340,23 @@ void CPc::ApplyLayerEffects(CSprQuad& quad, int layer, unsigned& list) {
             SubmitLayerQuad(layer, halo, nullptr, SPR_LIST_ADD);
         }
     }
+    // Trails: the clip again at 1 % and 2 % more than the sprite scale, tinted, behind it.
+    if ((m_renderFlags & (RF_TRAIL | RF_GREEN_DOUBLE)) && !(m_renderFlags & 0x20000) && m_layerDraw.clip) {
+        const uint32_t rgb = (m_renderFlags & RF_TRAIL) ? 0x3737FFu : 0x056405u;
+        for (int i = 1; i <= 2; ++i) {
+            CSprDrawFrame scaled = *m_layerDraw.frame;
+            scaled.ratio *= 1.0f + 0.01f * static_cast<float>(i);
+            CSprQuad copy;
+            if (!RenderLayer(0, scaled, *m_layerDraw.clip, *m_layerDraw.image, m_layerDraw.ox, m_layerDraw.oy,
+                             false, copy))
+                continue;
+            copy.colour = (static_cast<uint32_t>(m_haloAlpha) << 24) | rgb;
+            const float raise = 0.000015f * static_cast<float>(i) + 0.00001f;
+            copy.topDepth = quad.topDepth + raise;
+            copy.bottomDepth = quad.bottomDepth + raise;
+            SubmitLayerQuad(layer, copy, nullptr, SPR_LIST_ADD);
+        }
+    }
     CSprDrawFrame f;
     if (!(m_renderFlags & (0x10000 | 0x20000))) {
         RenderGlow(quad, f);
@@ -578,7 +595,9 @@ void CPc::RenderLayers(const CMatrix& view, int, int additiveWeapon) {
             list = SPR_LIST_ALPHA;
         else if (layer == PC_LAYER_ACC3)
             list = m_accessory[2] == 185 ? 0u : static_cast<unsigned>(SPR_LIST_ALPHA);
+        m_layerDraw = LayerDraw{&f, &clip, image, ox, oy};
         ApplyLayerEffects(quad, layer, list);
+        m_layerDraw = LayerDraw{};
         if (layer == PC_LAYER_WEAPON && additiveWeapon == 1)
             list = SPR_LIST_ADD;
         if (!headgear) {

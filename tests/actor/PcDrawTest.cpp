@@ -161,6 +161,26 @@ TEST_F(PcDrawTest, TheHaloFlagGrowsTwoWhiteCopiesOfTheBodyAndHeadLayers) {
     EXPECT_LT(inner.bottomDepth, body.bottomDepth);
 }
 
+TEST_F(PcDrawTest, TrailFlagsDrawTwoTintedCopiesALittleLarger) {
+    struct Case {
+        uint32_t flags, rgb;
+    };
+    for (const Case& c : {Case{0x800, 0x3737FFu}, Case{0x80000, 0x056405u}, Case{0x80800, 0x3737FFu}}) {
+        RecordingPc* pc = Dressed();
+        pc->m_renderFlags = c.flags;
+        pc->m_haloAlpha = 90;
+        Draw(*pc, 0, 0);
+        // Body first: its two copies, then the body itself.
+        ASSERT_GE(pc->quads.size(), 3u);
+        const CSprQuad &first = pc->quads[0], &second = pc->quads[1], &body = pc->quads[2];
+        EXPECT_EQ(first.colour, (90u << 24) | c.rgb) << std::hex << c.flags;
+        EXPECT_EQ(second.colour, (90u << 24) | c.rgb);
+        EXPECT_GT(first.bottom - first.top, body.bottom - body.top) << "1 % larger";
+        EXPECT_GT(second.bottom - second.top, first.bottom - first.top) << "2 % larger";
+        EXPECT_GT(first.bottomDepth, body.bottomDepth);
+    }
+}
+
 TEST_F(PcDrawTest, DeferredHeadgearLiesAboveEveryOtherLayerInPriorityOrder) {
     RecordingPc* pc = Dressed();
     Draw(*pc, 32, 0);
