@@ -704,6 +704,9 @@ TEST_F(HotKeys, CompanionsStandByAndThePlayerFollowsTheHiddenInterface) {
         std::vector<std::pair<int, intptr_t>> messages;
         int launches = 0;
     };
+    // Made before the world: the player's own interface effect would go into a world that this
+    // test never unloads.
+    Player player;
     m_mode.m_world = new CWorld;
     m_mode.m_world->m_markedIds = {5, 9};
     EXPECT_TRUE(Press(126));
@@ -714,7 +717,6 @@ TEST_F(HotKeys, CompanionsStandByAndThePlayerFollowsTheHiddenInterface) {
     EXPECT_TRUE(m_mode.m_world->m_markedIds.empty());
     EXPECT_EQ(g_gameState.m_homunOrders.moveOrder, 0) << "the homunculus status is cleared";
 
-    Player player;
     m_mode.m_world->m_player = &player;
     Press(116);
     EXPECT_TRUE(player.messages.empty()) << "the first press only records";
