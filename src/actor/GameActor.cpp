@@ -48,6 +48,38 @@ void (*g_restoreStatusEffects)() = nullptr;
 
 namespace actor_detail {
 
+bool CopyFadeMsg(CGameActor& copy, uint32_t& fadeStep, int message, intptr_t p1, intptr_t p2, intptr_t p3) {
+    switch (message) {
+    case 0:
+        copy.SetArgb(180, static_cast<int>(p1), static_cast<int>(p2), static_cast<int>(p3));
+        fadeStep = 0x08000000u;
+        return true;
+    case 1: {
+        const uint32_t alpha = (copy.m_argb >> 24) & static_cast<uint32_t>(p1) & 0xFFu;
+        copy.m_argb = (copy.m_argb & 0x00FFFFFFu) | (alpha << 24);
+        fadeStep = static_cast<uint32_t>(p2) << 24;
+        return true;
+    }
+    case 2:
+        return true;
+    case 3:
+        copy.m_isMotionHeld = 1;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HalluFadeTick(CGameActor& copy, uint32_t fadeStep, int frame) {
+    if (copy.m_argb < fadeStep)
+        return false;
+    if (frame == 110)
+        copy.LaunchEffect(793, 0, 0, 0, 0);
+    if (frame > 105 && frame % 4 == 0)
+        copy.m_argb -= fadeStep;
+    return true;
+}
+
 CGameMode* Mode() { return CurrentGameMode(); }
 
 CWorld* World() {

@@ -21,4 +21,12 @@ float GroundHeight(float x, float z);
 /// Job ids of monsters.
 bool IsMonster(int job);
 
+/// The fading copies' own messages (hallucinations of players and NPCs, after-images): 0 tints
+/// and starts a slow fade, 1 masks the alpha and sets the fade step, 2 is ignored, 3 holds the
+/// motion. False for any other message, which the copy's base class takes.
+bool CopyFadeMsg(CGameActor& copy, uint32_t& fadeStep, int message, intptr_t p1, intptr_t p2, intptr_t p3);
+/// A hallucination's tick at frame `frame`: gone once the alpha is below the step; the vanishing
+/// effect at frame 110, and from frame 106 the alpha falls every fourth frame.
+bool HalluFadeTick(CGameActor& copy, uint32_t fadeStep, int frame);
+
 } // namespace actor_detail

@@ -1,5 +1,6 @@
 #include "actor/Npc.h"
 
+#include "actor/GameActorInternal.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -42,37 +43,13 @@ CHalluNPC::CHalluNPC(CGameActor* source) {
 
 bool CHalluNPC::OnProcess() {
     ++m_frameCount;
-    if (m_argb < m_fadeStep)
-        return false;
-    if (m_frameCount == 110)
-        LaunchEffect(793, 0, 0, 0, 0);
-    if (m_frameCount > 105 && m_frameCount % 4 == 0)
-        m_argb -= m_fadeStep;
-    return true;
+    return actor_detail::HalluFadeTick(*this, m_fadeStep, m_frameCount);
 }
 
 void CHalluNPC::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3,
                         intptr_t p4) {
-    switch (message) {
-    case 0:
-        SetArgb(180, static_cast<int>(p1), static_cast<int>(p2), static_cast<int>(p3));
-        m_fadeStep = 0x08000000u;
-        return;
-    case 1: {
-        const uint32_t alpha = (m_argb >> 24) & static_cast<uint32_t>(p1) & 0xFFu;
-        m_argb = (m_argb & 0x00FFFFFFu) | (alpha << 24);
-        m_fadeStep = static_cast<uint32_t>(p2) << 24;
-        return;
-    }
-    case 2:
-        return;
-    case 3:
-        m_isMotionHeld = 1;
-        return;
-    default:
+    if (!actor_detail::CopyFadeMsg(*this, m_fadeStep, message, p1, p2, p3))
         CNpc::SendMsg(sender, message, p1, p2, p3, p4);
-        return;
-    }
 }
 
 void CHalluNPC::Render(const CMatrix& view) {

@@ -77,24 +77,8 @@ void CPcCopy::FollowShrinkPulse() {
 }
 
 void CPcCopy::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4) {
-    switch (message) {
-    case 0:
-        SetArgb(180, static_cast<int>(p1), static_cast<int>(p2), static_cast<int>(p3));
-        m_fadeStep = 0x08000000u;
-        return;
-    case 1:
-        m_argb = (m_argb & 0x00FFFFFFu) | ((m_argb & (static_cast<uint32_t>(p1) << 24)) & 0xFF000000u);
-        m_fadeStep = static_cast<uint32_t>(p2) << 24;
-        return;
-    case 2:
-        return;
-    case 3:
-        m_isMotionHeld = 1;
-        return;
-    default:
+    if (!actor_detail::CopyFadeMsg(*this, m_fadeStep, message, p1, p2, p3))
         CPc::SendMsg(sender, message, p1, p2, p3, p4);
-        return;
-    }
 }
 
 void CPcCopy::RenderCopy(const CMatrix& view) {
@@ -132,13 +116,7 @@ CHalluPC::CHalluPC(CPc* source) : CPcCopy(source) { m_noPick = 1; }
 bool CHalluPC::OnProcess() {
     FollowShrinkPulse();
     ++m_frameCount;
-    if (m_argb < m_fadeStep)
-        return false;
-    if (m_frameCount == 110)
-        LaunchEffect(793, 0, 0, 0, 0);
-    if (m_frameCount > 105 && m_frameCount % 4 == 0)
-        m_argb -= m_fadeStep;
-    return true;
+    return actor_detail::HalluFadeTick(*this, m_fadeStep, m_frameCount);
 }
 
 bool CHalluPC2::OnProcess() {
