@@ -3,7 +3,7 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/LoginMode.h"
+#include "mode/LoginMode.h"
 #include "platform/process/Process.h"
 
 int g_quitApp = 0;

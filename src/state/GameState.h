@@ -6,6 +6,7 @@
 #include "data/tables/ItemRecord.h"
 #include "data/tables/PartyBookingData.h"
 #include "data/tables/TextTable.h"
+#include "state/AccountValues.h"
 #include "state/StateTypes.h"
 
 #include <array>
@@ -1081,6 +1082,8 @@ class CGameState {
     std::array<int, 14> m_maxLevelTable{};
     std::array<int, 15> m_levelAuraTable{};
     bool m_isDoramMakeable = true;
+    /// What the login servers told about the account (the login mode fills it).
+    AccountValues m_account;
 
   private:
     bool m_inited = false; // Init ran: the item information and tip box are the record's

@@ -27,7 +27,7 @@
 #include "mkclient/FontData.h"
 #include "net/Connection.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/LoginMode.h"
+#include "mode/LoginMode.h"
 #include "placeholders/StandIn.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "platform/audio/Audio.h"

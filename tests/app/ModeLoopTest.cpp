@@ -18,7 +18,7 @@ TEST_F(ModeLoop, LoginSwitchesToGameAndBackUntilQuit) {
     OpenWindow();
     std::vector<std::string> seen;
     CLoginMode::s_onFrame = [&](CLoginMode& m) {
-        seen.push_back("login:" + m.m_world);
+        seen.push_back("login:" + g_modeMgr.m_worldName);
         EXPECT_EQ(g_modeMgr.GetGameMode(), nullptr);
         EXPECT_EQ(g_modeMgr.GetLoginMode(), &m);
         if (CLoginMode::s_created == 1)
@@ -29,6 +29,8 @@ TEST_F(ModeLoop, LoginSwitchesToGameAndBackUntilQuit) {
     CGameMode::s_onFrame = [&](CGameMode& m) {
         seen.push_back("game:" + m.m_worldName);
         EXPECT_EQ(g_modeMgr.GetGameMode(), &m);
+        // The game mode leaves the state the next login mode starts in.
+        g_loginStartState = 14;
         g_modeMgr.Switch(CModeMgr::MODE_LOGIN, "login.rsw");
     };
     g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
@@ -53,13 +55,13 @@ TEST_F(ModeLoop, QuitFlagEndsTheLoopAfterTheCurrentMode) {
 
 TEST_F(ModeLoop, SubStateChangesWaitForTheNextPassAndForModalBoxes) {
     OpenWindow();
-    g_loginStartState = 2;
+    g_loginStartState = 14; // a state that only clears the windows
     std::vector<std::pair<int, int>> states; // (sub-state, frames in it) at each frame
     UIWindow box;
     CLoginMode::s_onFrame = [&](CLoginMode& m) {
         states.push_back({m.m_subState, m.m_subStateFrames});
         if (states.size() == 2) {
-            m.m_nextSubState = 5;
+            m.m_nextSubState = 15;
             g_windowMgr.m_modal = &box; // a modal box holds the change back
         }
         if (states.size() == 4)
@@ -69,7 +71,7 @@ TEST_F(ModeLoop, SubStateChangesWaitForTheNextPassAndForModalBoxes) {
     };
     g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
     // Frames are counted after each frame's update.
-    std::vector<std::pair<int, int>> expect = {{2, 0}, {2, 1}, {2, 2}, {2, 3}, {5, 0}, {5, 1}};
+    std::vector<std::pair<int, int>> expect = {{14, 0}, {14, 1}, {14, 2}, {14, 3}, {15, 0}, {15, 1}};
     EXPECT_EQ(states, expect);
 }
 

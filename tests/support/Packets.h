@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace nettest {
@@ -20,6 +21,49 @@ std::vector<uint8_t> Fixed(uint16_t id, int len, uint8_t fill = 0xAB);
 std::vector<uint8_t> Variable(uint16_t id, int len, uint8_t fill = 0xCD);
 /// The parts one after the other.
 std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts);
+
+/// Packet bytes written field after field, little-endian, as a layout table lists them.
+class Wire {
+  public:
+    Wire& U8(uint32_t v) { return Put(v, 1); }
+    Wire& U16(uint32_t v) { return Put(v, 2); }
+    Wire& U32(uint32_t v) { return Put(v, 4); }
+    Wire& U64(uint64_t v) {
+        U32(static_cast<uint32_t>(v));
+        return U32(static_cast<uint32_t>(v >> 32));
+    }
+    /// The text in a field of `size` bytes, zero-filled (cut when longer).
+    Wire& Text(const std::string& text, size_t size) {
+        for (size_t i = 0; i < size; ++i)
+            bytes.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+        return *this;
+    }
+    Wire& Zeros(size_t n) {
+        bytes.insert(bytes.end(), n, 0);
+        return *this;
+    }
+    Wire& Raw(const std::vector<uint8_t>& more) {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return *this;
+    }
+    /// Writes the total length into bytes 2-3 (variable packets).
+    std::vector<uint8_t> WithLength() const {
+        std::vector<uint8_t> out = bytes;
+        if (out.size() >= 4) {
+            out[2] = static_cast<uint8_t>(out.size());
+            out[3] = static_cast<uint8_t>(out.size() >> 8);
+        }
+        return out;
+    }
+    std::vector<uint8_t> bytes;
+
+  private:
+    Wire& Put(uint64_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        return *this;
+    }
+};
 
 /// A SERVER_ADDR with the given fields.
 SERVER_ADDR Addr(const char* ip, int port, const char* host = "");

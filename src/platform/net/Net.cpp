@@ -4,7 +4,10 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -182,6 +185,54 @@ std::string FormatAddress(uint32_t ip) {
     char buf[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &a, buf, sizeof buf);
     return buf;
+}
+
+namespace {
+std::atomic<bool> g_noInterfaces{false};
+} // namespace
+
+void SetNoInterfaces(bool none) { g_noInterfaces.store(none); }
+
+bool GetHardwareAddress(uint8_t out[6]) {
+    if (g_noInterfaces.load())
+        return false;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return false;
+    bool found = false;
+    for (ifaddrs* a = list; a && !found; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_PACKET)
+            continue;
+        const auto* ll = reinterpret_cast<const sockaddr_ll*>(a->ifa_addr);
+        // Loopback has an all-zero address.
+        static const uint8_t kNone[6] = {};
+        if (ll->sll_halen < 6 || std::memcmp(ll->sll_addr, kNone, 6) == 0)
+            continue;
+        std::memcpy(out, ll->sll_addr, 6);
+        found = true;
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+bool GetLocalAddress(uint32_t& ip) {
+    if (g_noInterfaces.load())
+        return false;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return false;
+    bool found = false;
+    for (ifaddrs* a = list; a && !found; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET)
+            continue;
+        const uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr);
+        if ((address >> 24) == 127)
+            continue;
+        ip = address;
+        found = true;
+    }
+    freeifaddrs(list);
+    return found;
 }
 
 } // namespace plat::net

@@ -66,4 +66,12 @@ bool ParseAddress(std::string_view text, uint32_t& ip);
 /// The dotted-decimal form of an address.
 std::string FormatAddress(uint32_t ip);
 
+/// The hardware address of the first network interface that has one (loopback skipped); false
+/// when there is none.
+bool GetHardwareAddress(uint8_t out[6]);
+/// The first IPv4 address of the machine that is not loopback, host order; false when none.
+bool GetLocalAddress(uint32_t& ip);
+/// Tests: the two answer as a machine without network interfaces.
+void SetNoInterfaces(bool none);
+
 } // namespace plat::net

@@ -4,7 +4,7 @@
 #include "app/ModeMgr.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
-#include "placeholders/LoginMode.h"
+#include "mode/LoginMode.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "ui/TextLayout.h"

@@ -14,6 +14,7 @@
 #include "ui/windows/small/UIMinimapZoomWnd.h"
 #include "ui/windows/small/UINotifyWnds.h"
 #include "ui/windows/small/UISecondPasswordWnd.h"
+#include "ui/windows/wait/UIWaitWnd.h"
 
 namespace {
 template <class T> UIWindow* Make(int) { return new T; }
@@ -41,4 +42,5 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UInCash_CallWnd", Make<UInCash_CallWnd>);
     RegisterWindowClass("UISecondPasswordInputWnd", Make<UISecondPasswordInputWnd>);
     RegisterWindowClass("UISecondPasswordEditWnd", Make<UISecondPasswordEditWnd>);
+    RegisterWindowClass("UIWaitWnd", Make<UIWaitWnd>);
 }

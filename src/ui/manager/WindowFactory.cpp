@@ -7,7 +7,7 @@
 #include "data/tables/MapPropertyMgr.h"
 #include "data/tables/MsgString.h"
 #include "placeholders/GameMode.h"
-#include "placeholders/LoginMode.h"
+#include "mode/LoginMode.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"

@@ -4,7 +4,7 @@
 
 #include "ControlsFixture.h"
 #include "data/tables/MsgString.h"
-#include "placeholders/LoginMode.h"
+#include "mode/LoginMode.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextButton.h"
 

@@ -9,7 +9,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "mkclient/ControlData.h"
-#include "placeholders/LoginMode.h"
+#include "mode/LoginMode.h"
 #include "platform/text/Gdi.h"
 #include "platform/zip/Zip.h"
 #include "res/ResMgr.h"

@@ -1,0 +1,375 @@
+// The account and character servers' answers fed to the mode as the pump hands them over, and
+// the bytes of the packets the mode builds.
+#include "LoginFixture.h"
+
+#include "mode/LoginHelpers.h"
+#include "mode/LoginPackets.h"
+#include "net/Md5.h"
+
+using nettest::Wire;
+
+namespace {
+
+std::vector<uint8_t> Refusal6a(int code, const std::string& text = "") {
+    return Wire().U16(0x6a).U8(static_cast<uint32_t>(code)).Text(text, 20).bytes;
+}
+
+} // namespace
+
+TEST_F(LoginTest, EveryRefusalShowsItsMessageWithTheCodeAndEndsTheProgram) {
+    struct Case {
+        std::vector<uint8_t> packet;
+        std::vector<std::string> boxes;
+    };
+    const std::vector<Case> cases = {
+        {Refusal6a(0), {"m6(0)"}},
+        {Refusal6a(6, "2027-01-01"), {"until 2027-01-01(6)"}},
+        {Refusal6a(9), {"m703(9)"}},
+        {Refusal6a(15), {"m709(15)"}},
+        {Refusal6a(3), {}}, // not in the table: no box
+        {Refusal6a(100, "Eastreach"), {"left at Eastreach(100)"}},
+        {Wire().U16(0x83e).U32(5062).Text("", 20).bytes, {"m266(5062)"}},
+        {Wire().U16(0x83e).U32(5012).Text("2026-12-31 23:59", 20).bytes, {"m823(5012)"}},
+        // A block time of 2 h 1 s shows 2 hours and the minutes rounded up.
+        {Wire().U16(0x9a5).U8(36).U32(7201).bytes, {"2 h 1 m(36)"}},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        g_modeMgr.m_isRunning = 1;
+        M().m_isLooping = 1;
+        Feed(c.packet);
+        EXPECT_EQ(boxes, c.boxes) << "code packet " << std::hex << c.packet[0];
+        EXPECT_EQ(g_modeMgr.m_isRunning, 0) << "every refusal ends the program";
+    }
+}
+
+TEST_F(LoginTest, ARefusalTextWithoutTerminatorIsReadWithinItsField) {
+    std::vector<uint8_t> packet = Wire().U16(0x6a).U8(6).bytes;
+    packet.insert(packet.end(), 20, 'x'); // 20 letters and no zero: the packet ends there
+    Feed(packet);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "until " + std::string(20, 'x') + "(6)");
+}
+
+TEST_F(LoginTest, WrongPasswordOfTheHomeServiceCountsToThreeWithinARun) {
+    g_serviceType = 0;
+    for (int i = 0; i < 2; ++i) {
+        Feed(Refusal6a(1));
+        ASSERT_EQ(boxes.size(), static_cast<size_t>(i + 1));
+        EXPECT_EQ(boxes.back(), "m267(1)");
+    }
+    Feed(Refusal6a(1));
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_NE(boxes.back().find("3"), std::string::npos) << "the third try shows the closing text";
+}
+
+TEST_F(LoginTest, ServerListsKeepWithinTheHundredEntries) {
+    Wire w;
+    w.U16(0xac9).U16(0).U32(1).U32(2).U32(3).U32(4).Text("", 26).U8(0);
+    for (int i = 0; i < 101; ++i)
+        w.U8(127)
+            .U8(0)
+            .U8(0)
+            .U8(1)
+            .U16(6000 + static_cast<uint32_t>(i))
+            .Text("S" + std::to_string(i), 20)
+            .Zeros(134);
+    Feed(w.WithLength());
+    EXPECT_EQ(M().m_numServer, 100);
+    EXPECT_EQ(M().m_nextSubState, 6);
+    // An empty list still goes on to the server list.
+    Feed(Wire().U16(0xac9).U16(47).U32(1).U32(2).U32(3).U32(4).Text("", 26).U8(0).bytes);
+    EXPECT_EQ(M().m_numServer, 0);
+    EXPECT_EQ(M().m_nextSubState, 6);
+}
+
+TEST_F(LoginTest, CharacterPagesStopAtSixtyEightRecords) {
+    std::vector<std::vector<uint8_t>> three;
+    for (int i = 0; i < 3; ++i)
+        three.push_back(Record(100 + i, i, "Ash"));
+    Feed(CharPage(three));
+    Feed(CharPage(three));
+    EXPECT_EQ(M().m_numCharPending, 6);
+    std::vector<std::vector<uint8_t>> many(63, Record(900, 9, "Bryn"));
+    Feed(CharPage(many));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "CHARACTER_INFO Cnt Over 69 / 68");
+    EXPECT_EQ(M().m_numCharPending, 6) << "the six records stay";
+    // A page of a wrong size stores nothing.
+    std::vector<uint8_t> bad = CharPage(three);
+    bad.push_back(0);
+    bad[2] = static_cast<uint8_t>(bad.size()), bad[3] = static_cast<uint8_t>(bad.size() >> 8);
+    Feed(bad);
+    EXPECT_EQ(boxes.back(), "CHARACTER_INFO size error!! CHARACTER_INFO size : 155");
+    EXPECT_EQ(M().m_numCharPending, 6);
+}
+
+TEST_F(LoginTest, PagedRecordsTakeTheAccountsSexAndAnAbsoluteDeletionTime) {
+    g_gameState.m_account.accountSex = 1;
+    Feed(CharPage({Record(1, 0, "Cora", 0, 99, 86400), Record(2, 1, "Dane", 0, 0, 0)}));
+    ASSERT_EQ(M().m_numChar, 2);
+    EXPECT_EQ(M().m_charInfo[0].GetSex(), 1);
+    EXPECT_EQ(M().m_charInfo[0].Get(CHARACTER_INFO::DELETEDATE), 1700000000 + 86400);
+    EXPECT_EQ(M().m_charInfo[1].Get(CHARACTER_INFO::DELETEDATE), 0);
+    EXPECT_EQ(M().m_nextSubState, 7);
+}
+
+TEST_F(LoginTest, RecordPacketsNeverWritePastTheSixtyEightRecords) {
+    // 0x6b announcing 70 records keeps 68.
+    Wire list;
+    list.U16(0x6b).U16(0).Zeros(20).Zeros(3);
+    for (int i = 0; i < 70; ++i)
+        list.Raw(Record(1000 + i, i, "Elm"));
+    Feed(list.WithLength());
+    EXPECT_EQ(M().m_numChar, 68);
+    EXPECT_EQ(g_charCount, 68);
+    // A new record at 68 is not stored past the array.
+    Feed(Wire().U16(0x6d).Raw(Record(5000, 70, "Fern")).bytes);
+    EXPECT_EQ(M().m_numChar, 68);
+    EXPECT_EQ(g_curCharInfo.GetName(), "Fern");
+    // 0x448 with more than 68 keeps 68.
+    Wire all;
+    all.U16(0x448).U16(0);
+    for (int i = 0; i < 69; ++i)
+        all.Raw(Record(2000 + i, i, "Gale"));
+    Feed(all.WithLength());
+    EXPECT_EQ(M().m_numChar, 68);
+}
+
+TEST_F(LoginTest, ARemovalLowersTheCountOnlyWhenARecordMatches) {
+    Feed(CharPage({Record(1, 0, "Hale"), Record(2, 2, "Iris")}));
+    g_curCharInfo.Set(CHARACTER_INFO::CHARNUM, 5);
+    Feed(Wire().U16(0x6f).bytes);
+    EXPECT_EQ(M().m_numChar, 2);
+    g_curCharInfo.Set(CHARACTER_INFO::CHARNUM, 0);
+    Feed(Wire().U16(0x6f).bytes);
+    ASSERT_EQ(M().m_numChar, 1);
+    EXPECT_EQ(M().m_charInfo[0].GetName(), "Iris");
+}
+
+TEST_F(LoginTest, ShortMapNamesAreLeftAsTheyAre) {
+    Feed(CharPage({Record(1, 0, "Juno", 0, 1, 0, "ab"), Record(2, 1, "Kai", 0, 1, 0, "velmor.gat")}));
+    EXPECT_EQ(M().m_charInfo[0].GetText(CHARACTER_INFO::MAPNAME), "ab");
+    EXPECT_EQ(M().m_charInfo[1].GetText(CHARACTER_INFO::MAPNAME), "velmor.rsw");
+}
+
+TEST_F(LoginTest, PageRequestsFollowTheAnnouncedCountUpToTwentyThree) {
+    nettest::Peer peer;
+    ASSERT_TRUE(CVelConnection::GetInstance().Connect(nettest::Addr("127.0.0.1", peer.port)));
+    ASSERT_TRUE(peer.Accept());
+    for (int count : {-1, 0, 2, 1000}) {
+        Feed(Wire().U16(0x9a0).U32(static_cast<uint32_t>(count)).bytes);
+        CVelConnection::GetInstance().Poll();
+    }
+    // 0 + 0 + 2 + 23 bare requests.
+    const std::vector<uint8_t> got = peer.Read(25 * 2 + 2, 300);
+    ASSERT_EQ(got.size(), 50u);
+    for (size_t i = 0; i < got.size(); i += 2)
+        EXPECT_EQ(got[i] | (got[i + 1] << 8), 0x9a1);
+}
+
+TEST_F(LoginTest, DeletionAnswersMoveTheSelectionOnlyAsTheyShould) {
+    Feed(CharPage({Record(77, 0, "Lark")}));
+    M().m_nextSubState = -1;
+    Feed(Wire().U16(0x828).U32(77).U32(1).U32(3600).bytes);
+    EXPECT_EQ(M().m_charInfo[0].Get(CHARACTER_INFO::DELETEDATE), 1700000000 + 3600);
+    EXPECT_EQ(M().m_nextSubState, 7);
+    M().m_nextSubState = -1;
+    Feed(Wire().U16(0x82a).U32(77).U32(1).bytes);
+    EXPECT_EQ(M().m_nextSubState, -1) << "the new list brings the selection back";
+    EXPECT_EQ(M().m_waitCharList, 1);
+    Feed(Wire().U16(0x82a).U32(77).U32(5).bytes);
+    EXPECT_EQ(boxes.back(), "m1822");
+    Feed(Wire().U16(0x82c).U32(77).U32(1).bytes);
+    EXPECT_EQ(M().m_charInfo[0].Get(CHARACTER_INFO::DELETEDATE), 0);
+}
+
+TEST_F(LoginTest, ThreeWrongSecondPasswordsEndTheProgram) {
+    for (int i = 0; i < 3; ++i)
+        Feed(Wire().U16(0x8b9).U32(1).U32(2).U16(8).bytes);
+    EXPECT_EQ((std::vector<std::string>{"wrong (2 left)", "wrong (1 left)", "m1907"}), boxes);
+    EXPECT_EQ(g_modeMgr.m_isRunning, 0);
+}
+
+TEST_F(LoginTest, MapStatesWithNothingToEnterGoBackToTheSelection) {
+    Feed(Wire().U16(0x840).U16(24).U32(1).Text("velmor.gat", 16).bytes);
+    EXPECT_EQ(boxes.back(), "m1811");
+    EXPECT_EQ(M().m_nextSubState, 7);
+    Feed(Wire().U16(0x840).U16(23).U32(0).Text("velmor.gat", 15).bytes);
+    EXPECT_EQ(boxes.back(), "mismatch MapState size(size = 20)");
+    Feed(Wire().U16(0x840).U16(44).U32(1).Text("a.gat", 16).U32(0).Text("eastreach.gat", 16).bytes);
+    ASSERT_EQ(M().m_mapStates.size(), 1u);
+    EXPECT_EQ(M().m_mapStates[0].index, 1);
+    EXPECT_EQ(M().m_nextSubState, 30);
+}
+
+TEST_F(LoginTest, TimeOutsAndKeepAliveFollowTheClock) {
+    nettest::Peer peer;
+    ASSERT_TRUE(CVelConnection::GetInstance().Connect(nettest::Addr("127.0.0.1", peer.port)));
+    ASSERT_TRUE(peer.Accept());
+    g_gameState.m_accountId = 2000001;
+    M().m_nextSubState = 7;
+    M().RunOnePass();
+    ASSERT_EQ(M().m_subState, 7);
+    M().m_nextKeepAliveTime = plat::TimeMs() + 12000;
+    plat::AdvanceTime(12000);
+    M().RunOnePass();
+    EXPECT_TRUE(peer.Read(6, 50).empty()) << "not yet past the time";
+    plat::AdvanceTime(1);
+    M().RunOnePass();
+    EXPECT_EQ(peer.Read(6), (Wire().U16(0x187).U32(2000001).bytes));
+    // The server list gives up after 15 s and ends the program.
+    M().m_nextSubState = 6;
+    M().RunOnePass();
+    plat::AdvanceTime(15000);
+    M().RunOnePass();
+    EXPECT_TRUE(boxes.empty());
+    plat::AdvanceTime(1);
+    M().RunOnePass();
+    EXPECT_EQ(boxes, std::vector<std::string>{"m1"});
+    EXPECT_EQ(g_modeMgr.m_isRunning, 0);
+}
+
+TEST_F(LoginTest, APendingStateWaitsWhileABoxIsOpen) {
+    std::vector<int> statesSeenInTheBox;
+    onFrame = [&] {
+        if (g_windowMgr.m_modal) {
+            M().m_nextSubState = 15;
+            statesSeenInTheBox.push_back(M().m_subState);
+        }
+    };
+    M().m_nextSubState = 14;
+    M().RunOnePass();
+    Feed(Wire().U16(0x23d).U32(0).bytes); // a box with message 1020
+    EXPECT_EQ(boxes, std::vector<std::string>{"m1020"});
+    ASSERT_FALSE(statesSeenInTheBox.empty());
+    for (int s : statesSeenInTheBox)
+        EXPECT_EQ(s, 14);
+    onFrame = nullptr;
+    M().RunOnePass();
+    EXPECT_EQ(M().m_subState, 15);
+}
+
+TEST(LoginPackets, SentPacketsHaveTheirLayouts) {
+    uint8_t digest[16];
+    for (int i = 0; i < 16; ++i)
+        digest[i] = static_cast<uint8_t>(i * 7);
+    CHARACTER_INFO made;
+    made.SetText(CHARACTER_INFO::NAME, "Mira");
+    made.Set(CHARACTER_INFO::CHARNUM, 3);
+    made.Set(CHARACTER_INFO::HEADPALETTE, 2);
+    made.Set(CHARACTER_INFO::HEAD, 7);
+    made.Set(CHARACTER_INFO::JOB, -2);
+    made.Set(CHARACTER_INFO::SEX, 1);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> got, want;
+    };
+    const std::string longPassword(30, 'p');
+    const std::string fifty(50, 'e');
+    const std::vector<Case> cases = {
+        {"0x825 without a token is 92 bytes",
+         loginpkt::LauncherLogin(9, 2, "rover", "0A-0B-0C-0D-0E-0F", "10.0.0.7", ""),
+         Wire()
+             .U16(0x825)
+             .U16(92)
+             .U32(9)
+             .U8(2)
+             .Text("rover", 24)
+             .Zeros(27)
+             .Text("0A-0B-0C-0D-0E-0F", 17)
+             .Text("10.0.0.7", 15)
+             .bytes},
+        {"0x825 carries the token at its end",
+         loginpkt::LauncherLogin(9, 2, "rover", "11-22-33-44-55-66", "111.111.111.111", "tok"),
+         Wire()
+             .U16(0x825)
+             .U16(95)
+             .U32(9)
+             .U8(2)
+             .Text("rover", 24)
+             .Zeros(27)
+             .Text("11-22-33-44-55-66", 17)
+             .Text("111.111.111.111", 15)
+             .Text("tok", 3)
+             .bytes},
+        {"0x64 cuts the password to 24 bytes", loginpkt::AccountLogin(5, "rover", longPassword, 1, 1),
+         Wire().U16(0x64).U32(5).Text("rover", 24).Text(longPassword, 24).U8(1).bytes},
+        {"0x1dd", loginpkt::DigestLogin(0, 5, "rover", digest, 0, 2, false),
+         Wire()
+             .U16(0x1dd)
+             .U32(5)
+             .Text("rover", 24)
+             .Raw(std::vector<uint8_t>(digest, digest + 16))
+             .U8(0)
+             .bytes},
+        {"0x1fa adds the connection index and 10 for pc",
+         loginpkt::DigestLogin(5, 5, "rover", digest, 7, 2, true),
+         Wire()
+             .U16(0x1fa)
+             .U32(5)
+             .Text("rover", 24)
+             .Raw(std::vector<uint8_t>(digest, digest + 16))
+             .U8(7)
+             .U8(12)
+             .bytes},
+        {"0x27c", loginpkt::DigestLogin(2, 5, "rover", digest, 3, 2, false),
+         Wire()
+             .U16(0x27c)
+             .U32(5)
+             .Text("rover", 24)
+             .Raw(std::vector<uint8_t>(digest, digest + 16))
+             .U8(3)
+             .Zeros(13)
+             .bytes},
+        {"0xa39 widens the job with its sign", loginpkt::MakeChar(made),
+         Wire().U16(0xa39).Text("Mira", 24).U8(3).U16(2).U16(7).U32(0xFFFFFFFE).U8(1).bytes},
+        {"0x829 of the home service with five characters is empty", loginpkt::DeleteChar(0, 42, "19990"),
+         Wire().U16(0x829).U32(42).U8(0).Text("9990", 5).bytes},
+        {"0x829 of another service keeps them", loginpkt::DeleteChar(3, 42, "19990"),
+         Wire().U16(0x829).U32(42).Text("19990", 6).bytes},
+        {"0x1fb always ends with a zero", loginpkt::DeleteChar(1, 42, fifty),
+         Wire().U16(0x1fb).U32(42).Text(fifty, 49).U8(0).bytes},
+        {"0x8d4", loginpkt::MoveSlot(3, 9, 0x12345), Wire().U16(0x8d4).U16(3).U16(9).U16(0x2345).bytes},
+        {"0x841", loginpkt::ChooseMap(4, 2), Wire().U16(0x841).U8(4).U8(2).bytes},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.what;
+}
+
+TEST(LoginPackets, TheDigestIsOfKeyThenPasswordUnlessAskedOtherwise) {
+    const uint8_t key[3] = {'k', 'e', 'y'};
+    uint8_t got[16], want[16];
+    loginpkt::LoginDigest(key, 3, "pw", false, got);
+    Md5Context c;
+    Md5Init(&c);
+    Md5Update(&c, "keypw", 5);
+    Md5Final(&c, want);
+    EXPECT_EQ(0, std::memcmp(got, want, 16));
+    loginpkt::LoginDigest(key, 3, "pw", true, got);
+    Md5Init(&c);
+    Md5Update(&c, "pwkey", 5);
+    Md5Final(&c, want);
+    EXPECT_EQ(0, std::memcmp(got, want, 16));
+}
+
+TEST(LoginHelpers, ClientTypeCodesAndUserCounts) {
+    EXPECT_EQ(GetClientTypeCode(0, 1), 2);
+    EXPECT_EQ(GetClientTypeCode(0, 0), 0);
+    EXPECT_EQ(GetClientTypeCode(7, 5), 27);
+    EXPECT_EQ(GetClientTypeCode(19, 2), 35);
+    EXPECT_EQ(GetClientTypeCode(42, 0), 0);
+    plat::net::SetNoInterfaces(true);
+    EXPECT_EQ(GetMacAddressString(), "11-22-33-44-55-66");
+    EXPECT_EQ(GetLocalAddressString(), "111.111.111.111");
+    plat::net::SetNoInterfaces(false);
+}
+
+TEST(LoginHelpers, TheMessageFormatterNeverReadsAMissingArgument) {
+    EXPECT_EQ(FormatMsg("%s(%d)", {std::string("gone"), int64_t{5}}), "gone(5)");
+    EXPECT_EQ(FormatMsg("%d %d %s", {int64_t{1}}), "1 %d %s");
+    EXPECT_EQ(FormatMsg("100% sure %", {}), "100% sure %");
+    EXPECT_EQ(FormatMsg("%05.1f|%-3d|%x", {int64_t{2}, int64_t{7}, int64_t{255}}), "002.0|7  |ff");
+    EXPECT_EQ(FormatMsg("%lld", {int64_t{1} << 40}), "1099511627776");
+    EXPECT_EQ(FormatMsg("%n%s", {std::string("x")}), "%nx");
+}

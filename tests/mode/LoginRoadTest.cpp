@@ -1,0 +1,136 @@
+// The login mode against loopback account, character and map servers: the road from the account
+// login to the switch into the game mode, with the bytes of every packet the client sends.
+#include "LoginFixture.h"
+
+#include "mode/LoginHelpers.h"
+
+namespace {
+
+using nettest::Peer;
+using nettest::Wire;
+
+/// One 160-byte server entry naming a port on 127.0.0.1.
+std::vector<uint8_t> ServerEntry(uint16_t port, const std::string& name, int load = 0, int type = 0) {
+    Wire w;
+    w.U8(127).U8(0).U8(0).U8(1).U16(port).Text(name, 20).U16(static_cast<uint32_t>(load));
+    w.U16(static_cast<uint32_t>(type)).U16(0).Text("", 128);
+    return w.bytes;
+}
+
+} // namespace
+
+TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
+    Peer account, charServer, mapServer;
+    g_serverAddress = "127.0.0.1";
+    g_serverPort = std::to_string(account.port);
+    g_launcherLogin = true;
+    M().SendMsg(CLoginMode::MSG_USER_ID, reinterpret_cast<intptr_t>("wanderer"), 0, 0);
+    M().SendMsg(CLoginMode::MSG_PASSWORD, reinterpret_cast<intptr_t>("secret"), 0, 0);
+    M().m_nextSubState = 3;
+
+    // State 3 goes on to 4 with the launcher's flag, which connects and sends 0x64.
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 4; }));
+    ASSERT_TRUE(account.Accept());
+    RunUntil([] { return false; }, 3);
+    const std::vector<uint8_t> login = Wire()
+                                           .U16(0x64)
+                                           .U32(55)
+                                           .Text("wanderer", 24)
+                                           .Text("secret", 24)
+                                           .U8(1) // service type 1 on a primary server
+                                           .bytes;
+    EXPECT_EQ(account.Read(login.size()), login);
+
+    // Accepted with one server that names the character port.
+    Wire accept;
+    accept.U16(0xac4).U16(0).U32(111).U32(2000001).U32(222).U32(0).Text("2026-12-12 10:00:00", 26).U8(11);
+    accept.Text("0123456789abcdef", 16).U8(7).Raw(ServerEntry(charServer.port, "Eastreach", 1, 4));
+    ASSERT_TRUE(account.Send(accept.WithLength()));
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 6; }));
+    EXPECT_EQ(M().m_numServer, 1);
+    EXPECT_EQ(g_gameState.GetAccountId(), 2000001u);
+    EXPECT_EQ(g_gameState.GetSex(), 1) << "11 stands for 1";
+    EXPECT_EQ(g_gameState.GetAuthToken(), "0123456789abcdef");
+
+    // Choosing it connects to the character server and sends 0x65.
+    M().SendMsg(CLoginMode::MSG_SELECT_SERVER, 0, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 5; }));
+    EXPECT_EQ(g_gameState.m_selectedServerName, "Eastreach");
+    ASSERT_TRUE(charServer.Accept());
+    RunUntil([] { return false; }, 3);
+    const std::vector<uint8_t> enter = Wire().U16(0x65).U32(2000001).U32(111).U32(222).U16(0).U8(1).bytes;
+    EXPECT_EQ(charServer.Read(enter.size()), enter);
+
+    // The four raw bytes split over two frames: nothing is framed before they are all there.
+    ASSERT_TRUE(charServer.Send({0x81, 0x84}));
+    RunUntil([] { return false; }, 3);
+    EXPECT_TRUE(LoginRawReadPending());
+    ASSERT_TRUE(charServer.Send({0x1e, 0x00}));
+    ASSERT_TRUE(RunUntil([] { return !LoginRawReadPending(); }));
+
+    // The slot header, then pages of 3, 3 and 0 records.
+    Wire header;
+    header.U16(0x82d).U16(0).U8(9).U8(0).U8(0).U8(9).U8(9).Zeros(20);
+    std::vector<std::vector<uint8_t>> records;
+    for (int i = 0; i < 6; ++i)
+        records.push_back(Record(150000 + i, i, "Hero" + std::to_string(i), 0, i % 2));
+    ASSERT_TRUE(
+        charServer.Send(nettest::Cat({header.WithLength(), CharPage({records[0], records[1], records[2]}),
+                                      CharPage({records[3], records[4], records[5]}), CharPage({})})));
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 7; }));
+    EXPECT_EQ(M().m_numChar, 6);
+    EXPECT_EQ(g_gameState.m_account.normalSlots, 9);
+    EXPECT_EQ(M().m_charInfo[4].GetName(), "Hero4");
+    EXPECT_EQ(M().m_charInfo[4].GetText(CHARACTER_INFO::MAPNAME), "velmor.rsw");
+
+    // Play the character in slot 4: 0x66, then the zone address naming the map port.
+    g_curCharInfo.Set(CHARACTER_INFO::CHARNUM, 4);
+    M().SendMsg(CLoginMode::MSG_WINDOW_ACTION, CLoginMode::MSG_PLAY, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 9; }));
+    RunUntil([] { return false; }, 3);
+    EXPECT_EQ(charServer.Read(3), (Wire().U16(0x66).U8(4).bytes));
+    Wire zone;
+    zone.U16(0xac5).U32(150004).Text("velmor.gat", 16).U8(127).U8(0).U8(0).U8(1).U16(mapServer.port);
+    zone.Text("", 128);
+    ASSERT_TRUE(charServer.Send(zone.bytes));
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 12; }));
+    EXPECT_EQ(g_gameState.m_charId, 150004);
+    EXPECT_EQ(g_gameState.GetCharName(), "") << "the name is set by the selection window";
+    EXPECT_EQ(g_gameState.m_curMapName, "velmor");
+    EXPECT_EQ(g_gameState.m_baseLevel, 12) << "the chosen record is copied into the game state";
+
+    // The map server: 0x436 with the time of sending; later sends wait until 0x73.
+    ASSERT_TRUE(mapServer.Accept());
+    const uint32_t sentAt = plat::TimeMs();
+    RunUntil([] { return false; }, 3);
+    EXPECT_EQ(mapServer.Read(19),
+              (Wire().U16(0x436).U32(2000001).U32(150004).U32(111).U32(sentAt).U8(1).bytes));
+    std::vector<uint8_t> held = Wire().U16(0x7d).bytes;
+    CVelConnection::GetInstance().SendPacket(2, held.data());
+    RunUntil([] { return false; }, 3);
+    EXPECT_TRUE(mapServer.Read(2, 50).empty()) << "held back until the map server accepts";
+    ASSERT_TRUE(mapServer.Send(Wire().U16(0x73).U32(424242).U8(0x12).U8(0x34).U8(0x56).U8(5).U8(5).bytes));
+    ASSERT_TRUE(RunUntil([&] { return g_modeMgr.m_nextModeType == CModeMgr::MODE_GAME; }));
+    EXPECT_EQ(g_modeMgr.m_nextWorldName, "velmor.rsw");
+    EXPECT_EQ(g_gameState.m_playerPosX, 72);
+    EXPECT_EQ(g_gameState.m_playerPosY, 837);
+    EXPECT_EQ(g_gameState.m_playerDir, 6);
+    RunUntil([] { return false; }, 3);
+    EXPECT_EQ(mapServer.Read(2), (Wire().U16(0x7d).bytes)) << "released by the acceptance";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(LoginTest, AnAccountServerThatNeverAnswersTimesOutAfterFifteenSeconds) {
+    g_serverAddress = "127.0.0.1";
+    g_serverPort = "1"; // nothing listens there
+    M().m_nextSubState = 4;
+    M().RunOnePass();
+    ASSERT_EQ(M().m_subState, 4);
+    plat::AdvanceTime(15000);
+    M().RunOnePass();
+    EXPECT_TRUE(boxes.empty());
+    plat::AdvanceTime(1);
+    M().RunOnePass();
+    EXPECT_EQ(boxes, std::vector<std::string>{"m1"});
+    EXPECT_EQ(M().m_nextSubState, 3);
+}
