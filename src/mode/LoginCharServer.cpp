@@ -4,6 +4,7 @@
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
+#include "base/MsgFormat.h"
 #include "mode/LoginHelpers.h"
 #include "mode/LoginMode.h"
 #include "mode/LoginPackets.h"
@@ -73,7 +74,7 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
         m_numChar = std::min(count, kMaxChars);
         StoreCharRecords(data + 27, m_numChar, 0);
         if (body % kRec)
-            Box(FormatMsg("CHARACTER_INFO size error!! character num : %d  CHARACTER_INFO size : %d",
+            Box(FormatMsgText("CHARACTER_INFO size error!! character num : %d  CHARACTER_INFO size : %d",
                           {int64_t{count}, int64_t{kRec}}));
         gs.m_account.charCount = m_numChar;
         for (int i = 0; i < m_numChar; ++i)
@@ -83,12 +84,12 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
     case 0x99d: {
         const size_t body = len > 4 ? len - 4 : 0;
         if (body % kRec) {
-            Box(FormatMsg("CHARACTER_INFO size error!! CHARACTER_INFO size : %d", {int64_t{kRec}}));
+            Box(FormatMsgText("CHARACTER_INFO size error!! CHARACTER_INFO size : %d", {int64_t{kRec}}));
             break;
         }
         const int count = static_cast<int>(body / kRec);
         if (m_numCharPending + count > kMaxChars) {
-            Box(FormatMsg("CHARACTER_INFO Cnt Over %d / %d",
+            Box(FormatMsgText("CHARACTER_INFO Cnt Over %d / %d",
                           {int64_t{m_numCharPending + count}, int64_t{kMaxChars}}));
             break;
         }
@@ -284,7 +285,7 @@ void CLoginMode::OnCharServerAnswer(const uint8_t* data, size_t length, uint16_t
     }
     case 0x28e: {
         if (p.U16(2) != 0) {
-            if (Box(FormatMsg(GetMsgString(1213), {acc.renameNewName}), 2) == MB_RESULT_YES) {
+            if (Box(FormatMsgText(GetMsgString(1213), {acc.renameNewName}), 2) == MB_RESULT_YES) {
                 auto packet = loginpkt::ConfirmRename(acc.renameCharId);
                 SendLoginPacket(packet);
             } else {
@@ -344,7 +345,7 @@ void CLoginMode::OnCharServerAnswer(const uint8_t* data, size_t length, uint16_t
         const size_t len = std::min<size_t>(p.U16(2), length);
         const size_t body = len > 4 ? len - 4 : 0;
         if (body % 20) {
-            Box(FormatMsg("mismatch MapState size(size = %d)", {int64_t{20}}));
+            Box(FormatMsgText("mismatch MapState size(size = %d)", {int64_t{20}}));
             m_nextSubState = 7;
             break;
         }
@@ -429,7 +430,7 @@ void CLoginMode::OnSecondPassword(const uint8_t* data, size_t length, uint16_t i
                 ++m_pinFailCount;
                 m_nextSubState = 7;
                 if (3 - m_pinFailCount > 0) {
-                    Box(FormatMsg(GetMsgString(1892), {int64_t{3 - m_pinFailCount}}));
+                    Box(FormatMsgText(GetMsgString(1892), {int64_t{3 - m_pinFailCount}}));
                 } else {
                     BoxMsg(1907);
                     SendMsg(MSG_QUIT, 0, 0, 0);
@@ -439,7 +440,7 @@ void CLoginMode::OnSecondPassword(const uint8_t* data, size_t length, uint16_t i
                 g_windowMgr.DeleteWindow(199);
                 if (left > 0) {
                     m_nextSubState = 7;
-                    Box(FormatMsg(GetMsgString(1892), {int64_t{left}}));
+                    Box(FormatMsgText(GetMsgString(1892), {int64_t{left}}));
                 } else {
                     BoxMsg(3454);
                     SendMsg(MSG_QUIT, 0, 0, 0);
@@ -449,7 +450,7 @@ void CLoginMode::OnSecondPassword(const uint8_t* data, size_t length, uint16_t i
         case 9:
         case 10:
         case 11:
-            Box(FormatMsg("%s(%d)", {std::string(GetMsgString(3201)), int64_t{state}}));
+            Box(FormatMsgText("%s(%d)", {std::string(GetMsgString(3201)), int64_t{state}}));
             break;
         default:
             break;

@@ -1,11 +1,9 @@
 #pragma once
 /// Small operations the login packets and windows rely on: the client type code, the hardware and
-/// local address texts of the launcher login, the sex-dependent job names, the user-count wording
-/// and the formatter the login messages go through.
+/// local address texts of the launcher login, the sex-dependent job names and the user-count
+/// wording.
 #include <cstdint>
 #include <string>
-#include <variant>
-#include <vector>
 
 /// The 8-bit code of the login packets, by the configuration's service and server type.
 int GetClientTypeCode();
@@ -18,11 +16,3 @@ std::string GetLocalAddressString();
 void ApplySexJobNames(bool male);
 /// The wording of a map server's user count (low 16 bits).
 const char* GetUserCountText(int count);
-
-/// One argument of FormatMsg.
-using MsgArg = std::variant<int64_t, std::string>;
-/// Formats a message text with its arguments without ever reading one that is not there:
-/// conversions d, i, u, x, X, c, s, f, with flags, width and precision, take the arguments in
-/// order; a conversion without an argument left, a bare '%' and an unknown one are copied as
-/// they stand; an argument of the wrong kind prints as the kind the conversion wants.
-std::string FormatMsg(const char* format, const std::vector<MsgArg>& args);

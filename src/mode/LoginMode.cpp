@@ -12,6 +12,7 @@
 #include "app/WinMain.h"
 #include "app/XmlNode.h"
 #include "data/tables/MsgString.h"
+#include "base/MsgFormat.h"
 #include "mode/LoginHelpers.h"
 #include "mode/LoginPackets.h"
 #include "net/Connection.h"
@@ -359,7 +360,7 @@ std::string ServerLabel(const uint8_t* e) {
     std::string label;
     static const char* const kColours[4] = {"^00B509", "^FF7800", "^FF0000", "^BA00FF"};
     if (load >= 0 && load <= 3)
-        label = FormatMsg("%s%s  ^000000%s",
+        label = FormatMsgText("%s%s  ^000000%s",
                           {std::string(kColours[load]), std::string(GetMsgString(3261 + load)), name});
     if (type >= 2 && type <= 4)
         label += GetMsgString(3258 + type - 2);

@@ -6,6 +6,7 @@
 #include "app/ModeMgr.h"
 #include "app/WinMain.h"
 #include "data/tables/MsgString.h"
+#include "base/MsgFormat.h"
 #include "mode/LoginHelpers.h"
 #include "mode/LoginMode.h"
 #include "mode/LoginPackets.h"
@@ -141,12 +142,12 @@ bool CLoginMode::HandlePacket(const uint8_t* data, size_t length) {
             }
         } else if (code == 107) {
             if (g_serviceType == 0)
-                message = FormatMsg(GetMsgString(1429), {int64_t{9}});
+                message = FormatMsgText(GetMsgString(1429), {int64_t{9}});
         } else {
             message = GetMsgString(DisconnectMessage(code));
         }
         if (!message.empty())
-            Box(FormatMsg("%s(%d)", {message, int64_t{code}}));
+            Box(FormatMsgText("%s(%d)", {message, int64_t{code}}));
         SendMsg(MSG_QUIT, 0, 0, 0);
         return true;
     }
@@ -161,14 +162,14 @@ bool CLoginMode::HandlePacket(const uint8_t* data, size_t length) {
         else if (t1 == 0xFFFFFFFFu && t2 == 0xFFFFFFFFu)
             text = std::string(GetMsgString(725)) + "\n";
         else if (t1 && t2)
-            text = FormatMsg(GetMsgString(726),
+            text = FormatMsgText(GetMsgString(726),
                              {i(t1 / 1440), i(t1 / 60 % 24), i(t1 % 60), i(t2 / 60), i(t2 % 60)});
         else if (t1)
             text = std::string(GetMsgString(533)) + "\n" +
-                   FormatMsg(GetMsgString(677), {i(t1 / 1440), i(t1 / 60 % 24), i(t1 % 60)});
+                   FormatMsgText(GetMsgString(677), {i(t1 / 1440), i(t1 / 60 % 24), i(t1 % 60)});
         else if (t2)
             text = std::string(GetMsgString(541)) + "\n" +
-                   FormatMsg(GetMsgString(679), {i(t2 / 60), i(t2 % 60)});
+                   FormatMsgText(GetMsgString(679), {i(t2 / 60), i(t2 % 60)});
         else
             text = "\n";
         m_stateStartTime = plat::TimeMs() + 90000;
@@ -229,7 +230,7 @@ bool CLoginMode::HandlePacket(const uint8_t* data, size_t length) {
         static const int kMessages[8] = {3202, 3196, 3197, 3198, 3199, 3200, 3201, 3214};
         const int msg = code >= 1 && code <= 7 ? kMessages[code] : 3202;
         Conn().Disconnect();
-        Box(FormatMsg("%s(%d)", {std::string(GetMsgString(msg)), int64_t{code}}));
+        Box(FormatMsgText("%s(%d)", {std::string(GetMsgString(msg)), int64_t{code}}));
         SetLoginRawRead(false);
         m_nextSubState = 3;
         return true;
@@ -365,17 +366,17 @@ void CLoginMode::OnLoginRefused(const std::string& text, int code) {
         if (Box(GetMsgString(2345)) == MB_RESULT_OK)
             plat::OpenUrl(GetMsgString(2346));
     } else if (code == 17) {
-        Box(FormatMsg(GetMsgString(1380), {text}), 2);
+        Box(FormatMsgText(GetMsgString(1380), {text}), 2);
     } else if (code == 36) {
         const int seconds = m_loginBlockSeconds;
         const int minutes = static_cast<int>(std::ceil(static_cast<float>(seconds % 3600) / 60.0f));
-        message = FormatMsg(GetMsgString(3453), {int64_t{seconds / 3600}, int64_t{minutes}});
+        message = FormatMsgText(GetMsgString(3453), {int64_t{seconds / 3600}, int64_t{minutes}});
     } else if (const int msg = RefusalMessage(code)) {
         const bool withText = code == 6 || code == 100 || code == 101 || code == 5012;
-        message = withText ? FormatMsg(GetMsgString(msg), {text}) : std::string(GetMsgString(msg));
+        message = withText ? FormatMsgText(GetMsgString(msg), {text}) : std::string(GetMsgString(msg));
     }
     if (!message.empty()) {
-        message += FormatMsg("(%d)", {int64_t{code}});
+        message += FormatMsgText("(%d)", {int64_t{code}});
         Box(message);
         if (code == 5 || code == 99)
             SendMsg(MSG_QUIT, 0, 0, 0);

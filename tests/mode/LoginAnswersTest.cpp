@@ -364,12 +364,3 @@ TEST(LoginHelpers, ClientTypeCodesAndUserCounts) {
     EXPECT_EQ(GetLocalAddressString(), "111.111.111.111");
     plat::net::SetNoInterfaces(false);
 }
-
-TEST(LoginHelpers, TheMessageFormatterNeverReadsAMissingArgument) {
-    EXPECT_EQ(FormatMsg("%s(%d)", {std::string("gone"), int64_t{5}}), "gone(5)");
-    EXPECT_EQ(FormatMsg("%d %d %s", {int64_t{1}}), "1 %d %s");
-    EXPECT_EQ(FormatMsg("100% sure %", {}), "100% sure %");
-    EXPECT_EQ(FormatMsg("%05.1f|%-3d|%x", {int64_t{2}, int64_t{7}, int64_t{255}}), "002.0|7  |ff");
-    EXPECT_EQ(FormatMsg("%lld", {int64_t{1} << 40}), "1099511627776");
-    EXPECT_EQ(FormatMsg("%n%s", {std::string("x")}), "%nx");
-}
