@@ -1,13 +1,15 @@
 // veltestserver: the local test server the client can talk to on a machine without the game's
-// services. For now it is the web part only: the account-linked user data service and the
-// social-network posting service on 127.0.0.1 (the addresses the generated client folder's Lua
-// data name), printing one line per request.
+// services: the account, character and map servers of the login road (LoginService) and the web
+// part (the account-linked user data service and the social-network posting service), all on
+// 127.0.0.1, printing one line per packet or request.
 //
-// Usage: veltestserver [--port N] [--seed AID WORLD JSON]... [--requests N]
+// Usage: veltestserver [--port N] [--account-port N] [--char-port N] [--map-port N]
+//                      [--seed AID WORLD JSON]... [--requests N]
 //   --seed      a document the service holds from the start, e.g. --seed 2000001 Eastreach
 //               '{"WhisperBlockList": ["Bryn"]}'
 //   --requests  ends after that many requests (scripted runs); without it the server runs until
 //               it is stopped.
+#include "GameServers.h"
 #include "WebService.h"
 #include "platform/net/Net.h"
 
@@ -102,13 +104,14 @@ bool Serve(plat::net::SocketHandle s, veltest::WebService& service) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* const usage = "usage: veltestserver [--port N] [--seed AID WORLD JSON]... [--requests N]\n";
+    const char* const usage = "usage: veltestserver [--port N] [--account-port N] [--char-port N] [--map-port N] "
+                              "[--seed AID WORLD JSON]... [--requests N]\n";
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::printf("%s", usage);
             return 0;
         }
-    uint16_t port = 6980;
+    uint16_t port = 6980, accountPort = 6900, charPort = 6121, mapPort = 5121;
     long requests = -1;
     veltest::WebService service;
     // An option's value never starts with "-": a word like that is a mistake, not a value.
@@ -116,14 +119,19 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && value(i + 1)) {
             port = static_cast<uint16_t>(std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--account-port") == 0 && value(i + 1)) {
+            accountPort = static_cast<uint16_t>(std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--char-port") == 0 && value(i + 1)) {
+            charPort = static_cast<uint16_t>(std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--map-port") == 0 && value(i + 1)) {
+            mapPort = static_cast<uint16_t>(std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--requests") == 0 && value(i + 1)) {
             requests = std::atol(argv[++i]);
         } else if (std::strcmp(argv[i], "--seed") == 0 && value(i + 1) && value(i + 2) && i + 3 < argc) {
             service.Seed(argv[i + 1], argv[i + 2], argv[i + 3]);
             i += 3;
         } else {
-            std::fprintf(stderr,
-                         "usage: veltestserver [--port N] [--seed AID WORLD JSON]... [--requests N]\n");
+            std::fprintf(stderr, "%s", usage);
             return 2;
         }
     }
@@ -133,6 +141,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "veltestserver: cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }
+    veltest::GameServers game;
+    if (!game.Start(accountPort, charPort, mapPort)) {
+        std::fprintf(stderr, "veltestserver: cannot listen on the game ports %u, %u, %u\n", accountPort, charPort,
+                     mapPort);
+        return 1;
+    }
+    std::printf("veltestserver: account 127.0.0.1:%u, character %u, map %u\n", game.accountPort, game.charPort,
+                game.mapPort);
     std::printf("veltestserver: web services on http://127.0.0.1:%u/\n", bound.port);
     std::fflush(stdout);
     long served = 0;

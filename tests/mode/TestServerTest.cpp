@@ -1,0 +1,48 @@
+// The login mode against the local test server's account, character and map ports: a new
+// character is made, chosen and taken to the map server.
+#include "LoginFixture.h"
+
+#include "GameServers.h"
+
+TEST_F(LoginTest, TheTestServerTakesANewCharacterToTheMapServer) {
+    veltest::GameServers servers;
+    ASSERT_TRUE(servers.Start(0, 0, 0));
+    g_serverAddress = "127.0.0.1";
+    g_serverPort = std::to_string(servers.accountPort);
+    g_launcherLogin = true;
+    M().SendMsg(CLoginMode::MSG_USER_ID, reinterpret_cast<intptr_t>("wanderer"), 0, 0);
+    M().SendMsg(CLoginMode::MSG_PASSWORD, reinterpret_cast<intptr_t>("secret"), 0, 0);
+    M().m_nextSubState = 3;
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 6; }));
+    ASSERT_EQ(M().m_numServer, 1);
+    M().SendMsg(CLoginMode::MSG_SELECT_SERVER, 0, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 7; }));
+    EXPECT_EQ(M().m_numChar, 0);
+    EXPECT_EQ(g_gameState.m_account.usableSlots, 9);
+
+    // The creation window's record: a name, slot 2, hair style 3.
+    g_curCharInfo.Clear();
+    g_curCharInfo.SetText(CHARACTER_INFO::NAME, "Healing Draught");
+    g_curCharInfo.Set(CHARACTER_INFO::CHARNUM, 2);
+    g_curCharInfo.Set(CHARACTER_INFO::HEAD, 3);
+    g_curCharInfo.Set(CHARACTER_INFO::SEX, 1);
+    M().SendMsg(CLoginMode::MSG_MAKE_CHAR, 0, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 10; }));
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 7; }));
+    ASSERT_EQ(M().m_numChar, 1);
+    EXPECT_EQ(M().m_charInfo[0].GetName(), "Healing Draught");
+    EXPECT_EQ(M().m_charInfo[0].GetSlot(), 2);
+
+    // The same name again is refused: message 10, back to the selection.
+    M().SendMsg(CLoginMode::MSG_MAKE_CHAR, 0, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 10; }));
+    ASSERT_TRUE(RunUntil([&] { return M().m_subState == 7 && !boxes.empty(); }));
+    EXPECT_EQ(boxes, std::vector<std::string>{"m10"});
+
+    M().SendMsg(CLoginMode::MSG_WINDOW_ACTION, CLoginMode::MSG_PLAY, 0, 0);
+    ASSERT_TRUE(RunUntil([&] { return g_modeMgr.m_nextModeType == CModeMgr::MODE_GAME; }));
+    EXPECT_EQ(g_modeMgr.m_nextWorldName, "velmor.rsw");
+    EXPECT_EQ(g_gameState.m_playerPosX, 150);
+    EXPECT_EQ(g_gameState.m_playerPosY, 150);
+    EXPECT_EQ(g_gameState.m_charId, M().m_charInfo[0].GetGID());
+}

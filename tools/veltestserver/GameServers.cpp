@@ -1,0 +1,102 @@
+#include "GameServers.h"
+
+#include "platform/net/Net.h"
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+namespace veltest {
+namespace pn = plat::net;
+
+bool GameServers::Start(uint16_t accountPort, uint16_t charPort, uint16_t mapPort) {
+    const uint16_t wanted[3] = {accountPort, charPort, mapPort};
+    uint16_t* bound[3] = {&this->accountPort, &this->charPort, &this->mapPort};
+    for (int i = 0; i < 3; ++i) {
+        pn::SocketAddress at{0x7F000001, wanted[i]}, got;
+        pn::SocketHandle s = pn::Listen(at, 8, &got);
+        if (s == pn::kInvalidSocket)
+            return false;
+        m_listeners[i] = static_cast<intptr_t>(s);
+        *bound[i] = got.port;
+    }
+    m_thread = std::thread([this] { Loop(); });
+    return true;
+}
+
+void GameServers::Stop() {
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+    for (intptr_t& l : m_listeners)
+        if (l != -1) {
+            pn::Close(static_cast<pn::SocketHandle>(l));
+            l = -1;
+        }
+}
+
+void GameServers::Loop() {
+    LoginService service({charPort, mapPort});
+    struct Conn {
+        pn::SocketHandle s;
+        ServerKind kind;
+        int id;
+    };
+    std::vector<Conn> conns;
+    int nextId = 1;
+    const ServerKind kinds[3] = {ServerKind::Account, ServerKind::Character, ServerKind::Map};
+    size_t logged = 0;
+    while (!m_stop) {
+        for (int i = 0; i < 3; ++i) {
+            pn::SocketHandle c = pn::Accept(static_cast<pn::SocketHandle>(m_listeners[i]), 0);
+            if (c != pn::kInvalidSocket) {
+                pn::SetNonBlocking(c);
+                conns.push_back({c, kinds[i], nextId++});
+            }
+        }
+        bool idle = true;
+        for (size_t i = 0; i < conns.size();) {
+            char buf[4096];
+            size_t got = 0;
+            const pn::Result r = pn::Recv(conns[i].s, buf, sizeof buf, got);
+            if (r == pn::Result::Closed || r == pn::Result::Error) {
+                pn::Close(conns[i].s);
+                conns.erase(conns.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            if (r == pn::Result::Ok && got) {
+                idle = false;
+                service.now = static_cast<int64_t>(std::time(nullptr));
+                const std::vector<uint8_t> answer =
+                    service.OnBytes(conns[i].kind, conns[i].id, std::vector<uint8_t>(buf, buf + got));
+                size_t done = 0;
+                while (done < answer.size()) {
+                    size_t sent = 0;
+                    const pn::Result w =
+                        pn::Send(conns[i].s, answer.data() + done, answer.size() - done, sent);
+                    if (w == pn::Result::WouldBlock) {
+                        pn::WaitWritable(conns[i].s, 100);
+                        continue;
+                    }
+                    if (w != pn::Result::Ok)
+                        break;
+                    done += sent;
+                }
+            }
+            ++i;
+        }
+        for (; logged < service.Log().size(); ++logged) {
+            std::printf("%s\n", service.Log()[logged].c_str());
+            std::fflush(stdout);
+        }
+        if (idle) {
+            // Nothing moved: wait a little on the listeners rather than spin.
+            pn::WaitReadable(static_cast<pn::SocketHandle>(m_listeners[0]), 10);
+        }
+    }
+    for (Conn& c : conns)
+        pn::Close(c.s);
+}
+
+} // namespace veltest

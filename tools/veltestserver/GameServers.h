@@ -1,0 +1,27 @@
+#pragma once
+// The account, character and map ports of the test server on 127.0.0.1, served by one thread
+// over LoginService.
+#include "LoginService.h"
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+namespace veltest {
+
+class GameServers {
+  public:
+    /// Listens on the three ports (0 picks free ones); false when one cannot be opened.
+    bool Start(uint16_t accountPort, uint16_t charPort, uint16_t mapPort);
+    void Stop();
+    ~GameServers() { Stop(); }
+    uint16_t accountPort = 0, charPort = 0, mapPort = 0;
+
+  private:
+    void Loop();
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+    intptr_t m_listeners[3] = {-1, -1, -1};
+};
+
+} // namespace veltest

@@ -1,0 +1,55 @@
+#pragma once
+// The game part of the local test server: an account, a character and a map server on
+// 127.0.0.1 that answer the client's login road. No sockets here: the server program and the
+// tests hand it the bytes that came and send what it answers. Characters live in memory for one
+// run.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace veltest {
+
+enum class ServerKind { Account, Character, Map };
+
+/// One character kept by the character server.
+struct TestCharacter {
+    int charId = 0;
+    int slot = 0;
+    std::string name;
+    int job = 0, head = 1, hairColor = 0, sex = 1;
+    int64_t deleteAt = 0; ///< 0, or the second the deletion is due
+};
+
+class LoginService {
+  public:
+    struct Ports {
+        uint16_t character = 0, map = 0;
+    };
+    explicit LoginService(Ports ports, std::string mapName = "velmor");
+
+    /// Takes bytes from a client, frames whole packets and answers them; the bytes to send back.
+    std::vector<uint8_t> OnBytes(ServerKind kind, int connection, const std::vector<uint8_t>& bytes);
+    /// The one character record of the character server's list, 155 bytes.
+    static std::vector<uint8_t> CharacterRecord(const TestCharacter& c, int64_t now);
+    /// A line per answered packet.
+    const std::vector<std::string>& Log() const { return m_log; }
+    const std::map<int, TestCharacter>& Characters() const { return m_chars; }
+    /// The wall clock the deletion times count from (tests set it).
+    int64_t now = 0;
+
+  private:
+    std::vector<uint8_t> Answer(ServerKind kind, const std::vector<uint8_t>& packet);
+    std::vector<uint8_t> CharacterList();
+
+    Ports m_ports;
+    std::string m_mapName;
+    std::map<int, std::vector<uint8_t>> m_pending; ///< unframed bytes per connection
+    std::map<int, TestCharacter> m_chars;          ///< by slot
+    int m_nextCharId = 150001;
+    uint32_t m_accountId = 2000001;
+    int m_sex = 1;
+    std::vector<std::string> m_log;
+};
+
+} // namespace veltest
