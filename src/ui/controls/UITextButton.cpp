@@ -4,6 +4,7 @@
 #include "app/ModeMgr.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
+#include "mode/CharacterInfo.h"
 #include "mode/LoginMode.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
@@ -220,25 +221,24 @@ void UISlotBmpButton::OnCreate(int, int) {
     AddChild(m_jobIcon);
 }
 
-const CharacterSlotRecord* UISlotBmpButton::Record() const {
+const CHARACTER_INFO* UISlotBmpButton::Record() const {
     CMode* mode = g_modeMgr.m_mode;
     if (m_charIndex < 0 || !mode)
         return nullptr;
-    return reinterpret_cast<const CharacterSlotRecord*>(
-        mode->SendMsg(kModeCharacterRecord, m_charIndex, 0, 0));
+    return reinterpret_cast<const CHARACTER_INFO*>(mode->SendMsg(kModeCharacterRecord, m_charIndex, 0, 0));
 }
 
 void UISlotBmpButton::SetCharacter(int index) {
     m_charIndex = index;
     if (!m_jobIcon)
         return;
-    const CharacterSlotRecord* record = Record();
+    const CHARACTER_INFO* record = Record();
     if (!record) {
         m_jobIcon->SetShow(0);
         return;
     }
     m_jobIcon->SetShow(1);
-    m_jobIcon->SetBitmap(JobIconName(record->job).c_str());
+    m_jobIcon->SetBitmap(JobIconName(record->GetJob()).c_str());
     m_jobIcon->Invalidate();
 }
 
@@ -257,14 +257,15 @@ void UISlotBmpButton::OnDraw() {
         for (size_t i = 0; i < lines.size(); ++i)
             TextOutCentered(33, 34 + 13 * static_cast<int>(i), lines[i].c_str(), 92, 0, 11, 0xFFFFFF, 0);
     }
-    const CharacterSlotRecord* record = Record();
+    const CHARACTER_INFO* record = Record();
     if (!record)
         return;
-    if (record->addOn[0] > 0 || record->addOn[1] > 0)
+    // The two add-on values: the slot-move and rename counts.
+    if (record->Get(CHARACTER_INFO::SLOTMOVECOUNT) > 0 || record->Get(CHARACTER_INFO::RENAMECOUNT) > 0)
         DrawBitmap(19, 25, GetBitmapRes((UiFolderPrefix() + "Add_Ons.bmp").c_str()), false);
-    if (record->deleteTime != 0) {
-        const plat::DateTime t = plat::LocalTimeOf(static_cast<std::time_t>(record->deleteTime));
-        const bool passed = record->deleteTime <= static_cast<int64_t>(plat::WallClock());
+    if (const int64_t deleteTime = static_cast<uint32_t>(record->Get(CHARACTER_INFO::DELETEDATE))) {
+        const plat::DateTime t = plat::LocalTimeOf(static_cast<std::time_t>(deleteTime));
+        const bool passed = deleteTime <= static_cast<int64_t>(plat::WallClock());
         const uint32_t colour = passed ? 0xFF0000 : 0x0000FF;
         const std::string date = FormatMsgText(GetMsgString(kMsgDeleteDate), {t.month, t.day});
         const std::string time = FormatMsgText(GetMsgString(kMsgDeleteTime), {t.hour, t.minute, t.second});

@@ -13,7 +13,8 @@ class UITextButton : public UIButton {
   public:
     /// Sizes the button from the byte length of the text: font height × length / 2 + 16 wide
     /// (4 less without outline), font height + 2 high.
-    void SetText(const char* text, uint32_t colour, int fontIndex, int fontHeight, int outlined, int underlined);
+    void SetText(const char* text, uint32_t colour, int fontIndex, int fontHeight, int outlined,
+                 int underlined);
     /// The caption whole again, the button sized to its measured width.
     void ResetSize();
     /// Cuts the caption with "..." to `width` when it is wider.
@@ -64,14 +65,7 @@ class UIBmpRadioBtn : public UIWindow {
     int32_t m_value = 0;
 };
 
-/// What a character slot reads of the login mode's character record (message 8 of the mode
-/// answers a pointer to one, or null).
-struct CharacterSlotRecord {
-    int job = 0;
-    int addOn[2] = {};
-    /// Seconds since the epoch; 0: not being deleted.
-    int64_t deleteTime = 0;
-};
+class CHARACTER_INFO;
 
 class UISlotBmpButton : public UIBitmapButton {
   public:
@@ -93,5 +87,6 @@ class UISlotBmpButton : public UIBitmapButton {
     UIStaticBitmap* m_jobIcon = nullptr;
 
   private:
-    const CharacterSlotRecord* Record() const;
+    /// The login mode's record of the slot (message 8), or null.
+    const CHARACTER_INFO* Record() const;
 };

@@ -35,7 +35,12 @@ struct W {
 
 std::vector<uint8_t> Record(int id, int slot) {
     W w;
-    w.U32(static_cast<uint32_t>(id)).Zeros(84).Text("Cora", 24).Zeros(6).U8(static_cast<uint32_t>(slot)).Zeros(3);
+    w.U32(static_cast<uint32_t>(id))
+        .Zeros(84)
+        .Text("Cora", 24)
+        .Zeros(6)
+        .U8(static_cast<uint32_t>(slot))
+        .Zeros(3);
     w.Text("velmor.gat", 16).Zeros(16).U8(99);
     return w.b;
 }
@@ -74,7 +79,8 @@ int main(int argc, char** argv) {
         seeds.push_back(v);
     }
     seeds.push_back({0, 0x6a, 0x00, 6, '2', '0', '2', '7'});
-    seeds.push_back({0, 0x40, 0x08, 24, 0, 0, 0, 0, 0, 'v', 'e', 'l', 'm', 'o', 'r', '.', 'g', 'a', 't', 0, 0, 0, 0, 0, 0});
+    seeds.push_back({0,   0x40, 0x08, 24,  0,   0,   0, 0, 0, 'v', 'e', 'l', 'm',
+                     'o', 'r',  '.',  'g', 'a', 't', 0, 0, 0, 0,   0,   0});
     seeds.push_back({0, 0x73, 0x00, 1, 2, 3, 4, 0x12, 0x34, 0x56, 5, 5});
     seeds.push_back({0, 0xa0, 0x09, 0xff, 0xff, 0xff, 0x7f});
     int i = 0;

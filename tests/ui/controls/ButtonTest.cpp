@@ -293,7 +293,7 @@ TEST_F(Buttons, CharacterSlotMessagesAndDeletionDateColours) {
         intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t) override {
             return message == 8 && a == 3 ? reinterpret_cast<intptr_t>(&record) : 0;
         }
-        CharacterSlotRecord record;
+        CHARACTER_INFO record;
     } login;
     g_modeMgr.m_mode = &login;
     std::string table;
@@ -321,7 +321,7 @@ TEST_F(Buttons, CharacterSlotMessagesAndDeletionDateColours) {
     EXPECT_EQ(slot->m_jobIcon->m_show, 0);
     slot->SetCharacter(2); // no record
     EXPECT_EQ(slot->m_jobIcon->m_show, 0);
-    login.record.job = 4;
+    login.record.Set(CHARACTER_INFO::JOB, 4);
     slot->SetCharacter(3);
     EXPECT_EQ(slot->m_jobIcon->m_show, 1);
     EXPECT_EQ(slot->m_jobIcon->m_bitmapName, UiName("renewalparty\\icon_jobs_4.bmp"));
@@ -331,7 +331,7 @@ TEST_F(Buttons, CharacterSlotMessagesAndDeletionDateColours) {
         uint32_t ink, notInk; // 0x00RRGGBB read back
     } cases[] = {{now - 10, 0x0000FF, 0xFF0000}, {now + 3600, 0xFF0000, 0x0000FF}};
     for (const Case& c : cases) {
-        login.record.deleteTime = c.deleteTime;
+        login.record.Set(CHARACTER_INFO::DELETEDATE, c.deleteTime);
         slot->OnDraw();
         int ink = 0, other = 0;
         for (int y = 38; y < 66; ++y)
