@@ -3,8 +3,8 @@
 // server.
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
-#include "data/tables/MsgString.h"
 #include "base/MsgFormat.h"
+#include "data/tables/MsgString.h"
 #include "mode/LoginHelpers.h"
 #include "mode/LoginMode.h"
 #include "mode/LoginPackets.h"
@@ -75,7 +75,7 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
         StoreCharRecords(data + 27, m_numChar, 0);
         if (body % kRec)
             Box(FormatMsgText("CHARACTER_INFO size error!! character num : %d  CHARACTER_INFO size : %d",
-                          {int64_t{count}, int64_t{kRec}}));
+                              {int64_t{count}, int64_t{kRec}}));
         gs.m_account.charCount = m_numChar;
         for (int i = 0; i < m_numChar; ++i)
             FixMapName(m_charInfo[static_cast<size_t>(i)]);
@@ -90,7 +90,7 @@ void CLoginMode::OnCharList(const uint8_t* data, size_t length, uint16_t id) {
         const int count = static_cast<int>(body / kRec);
         if (m_numCharPending + count > kMaxChars) {
             Box(FormatMsgText("CHARACTER_INFO Cnt Over %d / %d",
-                          {int64_t{m_numCharPending + count}, int64_t{kMaxChars}}));
+                              {int64_t{m_numCharPending + count}, int64_t{kMaxChars}}));
             break;
         }
         StoreCharRecords(data + 4, count, m_numCharPending);

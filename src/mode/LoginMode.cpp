@@ -11,8 +11,8 @@
 #include "app/SoundMgr.h"
 #include "app/WinMain.h"
 #include "app/XmlNode.h"
-#include "data/tables/MsgString.h"
 #include "base/MsgFormat.h"
+#include "data/tables/MsgString.h"
 #include "mode/LoginHelpers.h"
 #include "mode/LoginPackets.h"
 #include "net/Connection.h"
@@ -29,6 +29,7 @@
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 
 #include <algorithm>
@@ -96,7 +97,14 @@ void ClearAchievementData(CGameState& gs) {
     gs.m_vecTrackedAchievements.clear();
 }
 
-void SetSelectWindowControl(int, bool) {}
+void SetSelectWindowControl(int id, bool on) {
+    if (auto* w = dynamic_cast<UINewSelectCharWnd*>(g_windowMgr.GetWindow(277))) {
+        if (on)
+            w->ActivateControl(id);
+        else
+            w->DeactivateControl(id);
+    }
+}
 
 bool LoginRawReadPending() { return g_rawRead; }
 void SetLoginRawRead(bool on) { g_rawRead = on; }
@@ -361,7 +369,7 @@ std::string ServerLabel(const uint8_t* e) {
     static const char* const kColours[4] = {"^00B509", "^FF7800", "^FF0000", "^BA00FF"};
     if (load >= 0 && load <= 3)
         label = FormatMsgText("%s%s  ^000000%s",
-                          {std::string(kColours[load]), std::string(GetMsgString(3261 + load)), name});
+                              {std::string(kColours[load]), std::string(GetMsgString(3261 + load)), name});
     if (type >= 2 && type <= 4)
         label += GetMsgString(3258 + type - 2);
     if (!label.empty())

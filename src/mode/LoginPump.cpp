@@ -5,8 +5,8 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/WinMain.h"
-#include "data/tables/MsgString.h"
 #include "base/MsgFormat.h"
+#include "data/tables/MsgString.h"
 #include "mode/LoginHelpers.h"
 #include "mode/LoginMode.h"
 #include "mode/LoginPackets.h"
@@ -163,7 +163,7 @@ bool CLoginMode::HandlePacket(const uint8_t* data, size_t length) {
             text = std::string(GetMsgString(725)) + "\n";
         else if (t1 && t2)
             text = FormatMsgText(GetMsgString(726),
-                             {i(t1 / 1440), i(t1 / 60 % 24), i(t1 % 60), i(t2 / 60), i(t2 % 60)});
+                                 {i(t1 / 1440), i(t1 / 60 % 24), i(t1 % 60), i(t2 / 60), i(t2 % 60)});
         else if (t1)
             text = std::string(GetMsgString(533)) + "\n" +
                    FormatMsgText(GetMsgString(677), {i(t1 / 1440), i(t1 / 60 % 24), i(t1 % 60)});

@@ -1,0 +1,130 @@
+// The character selection window over the login mode's records: pages, keyboard moves, the slot
+// remembered in "CURSLOT", and the packets its buttons send.
+#include "LoginFixture.h"
+
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/controls/UITextButton.h"
+#include "ui/windows/select/UINewSelectCharWnd.h"
+
+namespace {
+
+void SetSlots(int normal, int creatable, int usable) {
+    AccountValues& acc = g_gameState.m_account;
+    acc.normalSlots = normal;
+    acc.premiumSlots = acc.billingSlots = 0;
+    acc.creatableSlots = creatable;
+    acc.usableSlots = usable;
+}
+
+uint32_t CurSlot() {
+    plat::Registry key;
+    uint32_t v = 0xFFFFFFFF;
+    if (key.Open(plat::Registry::LocalMachine, g_setupKey))
+        key.QueryDword("CURSLOT", v);
+    return v;
+}
+
+} // namespace
+
+class SelectWnd : public LoginTest {
+  protected:
+    UINewSelectCharWnd* Make() {
+        auto* w = dynamic_cast<UINewSelectCharWnd*>(g_windowMgr.MakeWindow(277));
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+};
+
+TEST_F(SelectWnd, KeysStayWithinTheSlotSumAndEveryMoveIsRemembered) {
+    SetSlots(9, 9, 9);
+    UINewSelectCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_pageCount, 1);
+    EXPECT_EQ(w->m_totalSlots, 15);
+    struct Step {
+        int key, page, index;
+    };
+    // right, down, down (past slot 8: refused), right x3, right (slot 9: refused), up, left x5, left at 0
+    const Step steps[] = {{21, 0, 1}, {19, 0, 6}, {19, 0, 6}, {21, 0, 7}, {21, 0, 8}, {21, 0, 8},
+                          {18, 0, 3}, {20, 0, 2}, {20, 0, 1}, {20, 0, 0}, {20, 0, 0}, {18, 0, 0}};
+    for (const Step& s : steps) {
+        w->SendMsg(nullptr, s.key, 0, 0, 0, 0);
+        EXPECT_EQ(w->m_page, s.page) << s.key;
+        EXPECT_EQ(w->m_pageIndex, s.index) << s.key;
+        EXPECT_EQ(g_curCharInfo.GetSlot(), s.page * 15 + s.index);
+    }
+    w->SendMsg(nullptr, 21, 0, 0, 0, 0);
+    EXPECT_EQ(CurSlot(), 1u);
+}
+
+TEST_F(SelectWnd, ARecordBeyondTheSlotSumAddsAPageThatOnlyTheMouseReaches) {
+    SetSlots(9, 9, 9);
+    Feed(CharPage({Record(501, 20, "Nell")}));
+    UINewSelectCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_pageCount, 2);
+    EXPECT_EQ(w->m_totalSlots, 30);
+    for (int i = 0; i < 12; ++i)
+        w->SendMsg(nullptr, 21, 0, 0, 0, 0);
+    EXPECT_EQ(w->m_page * 15 + w->m_pageIndex, 8);
+    w->SendMsg(nullptr, 6, UINewSelectCharWnd::ID_PAGE_RIGHT, 0, 0, 0);
+    EXPECT_EQ(w->m_page, 1);
+    w->SendMsg(w->m_slotButtons[5], 6, UINewSelectCharWnd::ID_SLOT, 0, 0, 0);
+    EXPECT_EQ(g_curCharInfo.GetSlot(), 20);
+    EXPECT_EQ(CurSlot(), 20u);
+    EXPECT_EQ(w->m_infoLabels[0]->m_shownText, g_gameState.GetJobName(0));
+}
+
+TEST_F(SelectWnd, ARememberedSlotOnAMissingPageFallsBackToTheFirstPage) {
+    SetSlots(30, 30, 30);
+    {
+        plat::Registry key;
+        ASSERT_TRUE(key.Create(plat::Registry::LocalMachine, g_setupKey));
+        key.SetDword("CURSLOT", 37);
+    }
+    UINewSelectCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_pageCount, 2);
+    EXPECT_EQ(w->m_page, 0);
+    EXPECT_EQ(w->m_pageIndex, 7);
+    EXPECT_EQ(g_curCharInfo.GetSlot(), 7);
+}
+
+TEST_F(SelectWnd, ButtonsSendTheirPacketsAndPlayAsksTheMode) {
+    SetSlots(9, 9, 9);
+    Feed(CharPage({Record(601, 0, "Orla")}));
+    M().m_nextSubState = -1;
+    nettest::Peer peer;
+    ASSERT_TRUE(CVelConnection::GetInstance().Connect(nettest::Addr("127.0.0.1", peer.port)));
+    ASSERT_TRUE(peer.Accept());
+    g_gameState.m_accountId = 2000001;
+    UINewSelectCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_reserveButton->m_disabled, 0);
+    w->SendMsg(nullptr, 6, UINewSelectCharWnd::ID_RESERVE, 0, 0, 0);
+    w->SendMsg(nullptr, 6, UINewSelectCharWnd::ID_CANCEL_RESERVE, 0, 0, 0);
+    w->SendMsg(nullptr, 6, UINewSelectCharWnd::ID_SECOND_PASSWORD, 0, 0, 0);
+    CVelConnection::GetInstance().Poll();
+    EXPECT_EQ(peer.Read(18), nettest::Cat({nettest::Wire().U16(0x827).U32(601).bytes,
+                                           nettest::Wire().U16(0x82b).U32(601).bytes,
+                                           nettest::Wire().U16(0x8c5).U32(2000001).bytes}));
+    // Enter plays the chosen character.
+    w->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    EXPECT_EQ(M().m_nextSubState, 9);
+    EXPECT_EQ(g_gameState.GetCharName(), "Orla");
+    EXPECT_EQ(w->m_busy, 1);
+}
+
+TEST_F(SelectWnd, ABlockedCharacterCannotBePlayed) {
+    SetSlots(9, 9, 9);
+    Feed(CharPage({Record(701, 0, "Pell")}));
+    M().m_nextSubState = -1;
+    g_gameState.m_account.blockedChars.push_back({701, "2027-01-01"});
+    UINewSelectCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    w->SendMsg(nullptr, 6, UINewSelectCharWnd::ID_START, 0, 0, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"m823"});
+    EXPECT_EQ(M().m_nextSubState, -1);
+    EXPECT_EQ(w->m_busy, 0);
+}
