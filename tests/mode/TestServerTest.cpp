@@ -3,6 +3,8 @@
 #include "LoginFixture.h"
 
 #include "GameServers.h"
+#include "ui/controls/UITextButton.h"
+#include "ui/windows/select/UINewSelectCharWnd.h"
 
 TEST_F(LoginTest, TheTestServerTakesANewCharacterToTheMapServer) {
     veltest::GameServers servers;
@@ -39,7 +41,11 @@ TEST_F(LoginTest, TheTestServerTakesANewCharacterToTheMapServer) {
     ASSERT_TRUE(RunUntil([&] { return M().m_subState == 7 && !boxes.empty(); }));
     EXPECT_EQ(boxes, std::vector<std::string>{"m10"});
 
-    M().SendMsg(CLoginMode::MSG_WINDOW_ACTION, CLoginMode::MSG_PLAY, 0, 0);
+    // The selection window: a click on slot 2, then Enter.
+    auto* select = dynamic_cast<UINewSelectCharWnd*>(g_windowMgr.GetWindow(277));
+    ASSERT_NE(select, nullptr);
+    select->SendMsg(select->m_slotButtons[2], 6, UINewSelectCharWnd::ID_SLOT, 0, 0, 0);
+    select->SendMsg(nullptr, 0, 0, 0, 0, 0);
     ASSERT_TRUE(RunUntil([&] { return g_modeMgr.m_nextModeType == CModeMgr::MODE_GAME; }));
     EXPECT_EQ(g_modeMgr.m_nextWorldName, "velmor.rsw");
     EXPECT_EQ(g_gameState.m_playerPosX, 150);
