@@ -13,6 +13,7 @@
 #include "net/Connection.h"
 #include "platform/net/Net.h"
 #include "platform/registry/Registry.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -56,6 +57,7 @@ class LoginTest : public ::testing::Test {
             }
         }
         LoadMsgStringTable();
+        plat::codepage::SetCurrent(949);
         plat::Registry::SetFolder((m_dir / "home").string());
         plat::SetManualClock(true, 100000);
         plat::SetManualWallClock(1700000000);
@@ -82,10 +84,10 @@ class LoginTest : public ::testing::Test {
         g_modeMgr.m_modeType = CModeMgr::MODE_LOGIN;
         CLoginMode::s_onFrame = [this](CLoginMode&) {
             if (UIWindow* modal = g_windowMgr.m_modal) {
-                if (modal != m_lastBox) {
+                if (modal->m_serial != m_lastBox) {
                     auto* box = dynamic_cast<UIMessageBox*>(modal);
                     boxes.push_back(box ? box->m_textFormat : "(window)");
-                    m_lastBox = modal;
+                    m_lastBox = modal->m_serial;
                 }
                 modal->SendMsg(nullptr, 6, boxAnswer, 0, 0, 0);
             }
@@ -153,5 +155,5 @@ class LoginTest : public ::testing::Test {
 
   private:
     std::filesystem::path m_oldCwd, m_dir;
-    UIWindow* m_lastBox = nullptr;
+    int m_lastBox = 0; ///< serial of the last box recorded
 };

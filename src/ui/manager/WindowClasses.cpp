@@ -14,6 +14,7 @@
 #include "ui/windows/small/UIMinimapZoomWnd.h"
 #include "ui/windows/small/UINotifyWnds.h"
 #include "ui/windows/small/UISecondPasswordWnd.h"
+#include "ui/windows/select/UINewMakeCharWnd.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 
@@ -45,4 +46,5 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UISecondPasswordEditWnd", Make<UISecondPasswordEditWnd>);
     RegisterWindowClass("UIWaitWnd", Make<UIWaitWnd>);
     RegisterWindowClass("UINewSelectCharWnd", Make<UINewSelectCharWnd>);
+    RegisterWindowClass("UINewMakeCharWnd", Make<UINewMakeCharWnd>);
 }
