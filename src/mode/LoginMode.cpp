@@ -262,7 +262,7 @@ void CLoginMode::CheckTimeouts(int state) {
             SendMsg(MSG_WAIT_CANCEL, 0, 0, 0);
         } else if (longLogin && elapsed > 15000u && m_waitWnd &&
                    g_windowMgr.FindWindowBySerial(m_waitWndSerial) == m_waitWnd) {
-            m_waitWnd->SendMsg(nullptr, 88, 0, 0, 0, 0);
+            m_waitWnd->SendMsg(nullptr, UIWaitWnd::MSG_MOVE_CANCEL, 0, 0, 0, 0);
             m_waitWnd->Invalidate();
         }
         break;

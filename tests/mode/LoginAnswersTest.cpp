@@ -364,3 +364,23 @@ TEST(LoginHelpers, ClientTypeCodesAndUserCounts) {
     EXPECT_EQ(GetLocalAddressString(), "111.111.111.111");
     plat::net::SetNoInterfaces(false);
 }
+
+TEST_F(LoginTest, TheNoticeAndWaitBoxesAnswerTheMode) {
+    M().m_nextSubState = 0;
+    M().RunOnePass();
+    UIWindow* notice = g_windowMgr.GetWindow(20);
+    ASSERT_NE(notice, nullptr);
+    notice->SendMsg(nullptr, 6, 161, 0, 0, 0); // OK: the message state 0 gave it
+    EXPECT_EQ(M().m_nextSubState, 2);
+    notice->SendMsg(nullptr, 6, 162, 0, 0, 0); // cancel ends the program
+    EXPECT_EQ(g_modeMgr.m_isRunning, 0);
+
+    M().m_nextSubState = 9; // a state that shows the wait box
+    M().RunOnePass();
+    UIWindow* wait = g_windowMgr.GetWindow(6);
+    ASSERT_NE(wait, nullptr);
+    M().m_nextSubState = -1;
+    wait->SendMsg(nullptr, 6, 162, 0, 0, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"m1"});
+    EXPECT_EQ(M().m_nextSubState, 3);
+}

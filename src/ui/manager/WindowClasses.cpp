@@ -45,6 +45,7 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UISecondPasswordInputWnd", Make<UISecondPasswordInputWnd>);
     RegisterWindowClass("UISecondPasswordEditWnd", Make<UISecondPasswordEditWnd>);
     RegisterWindowClass("UIWaitWnd", Make<UIWaitWnd>);
+    RegisterWindowClass("UINoticeConfirmWnd", Make<UINoticeConfirmWnd>);
     RegisterWindowClass("UINewSelectCharWnd", Make<UINewSelectCharWnd>);
     RegisterWindowClass("UINewMakeCharWnd", Make<UINewMakeCharWnd>);
 }

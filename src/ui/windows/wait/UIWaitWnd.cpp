@@ -2,10 +2,62 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "data/tables/MsgString.h"
+#include "platform/text/Codepage.h"
+#include "ui/controls/UIButton.h"
+#include "ui/manager/UIWindowMgr.h"
 
-#include <cstring>
+#include <algorithm>
 
-UIWaitWnd::UIWaitWnd() { m_escapeControlId = 162; }
+namespace {
+
+constexpr int kIdOk = 161, kIdCancel = 162;
+
+UIBitmapButton* MakeButton(UIWindow& parent, const char* name, int id) {
+    auto* b = new UIBitmapButton();
+    const std::string base = plat::codepage::K("유저인터페이스\\") + name;
+    b->SetBitmapName((base + ".bmp").c_str(), 0);
+    b->SetBitmapName((base + "_a.bmp").c_str(), 1);
+    b->SetBitmapName((base + "_b.bmp").c_str(), 2);
+    b->m_id = id;
+    b->Create(std::max(b->m_bitmapWidth, 1), std::max(b->m_bitmapHeight, 1));
+    parent.AddChild(b);
+    return b;
+}
+
+void DrawBoxPicture(UIWindow& w) {
+    w.ClearBitmap(0xFFFFFFFF);
+    w.DrawBitmap(0, 0, GetUiBitmap(plat::codepage::K("유저인터페이스\\win_msgbox.bmp")), false);
+}
+
+/// The text in lines of at most 38 bytes under the title bar; a double-byte character is never
+/// cut in half.
+void DrawText(UIWindow& w, const std::string& text) {
+    std::string line;
+    int y = 26;
+    auto flush = [&] {
+        w.TextOut(12, y, line.c_str(), 0, 0, 12, 0, 0);
+        line.clear();
+        y += 14;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
+        if (line.size() + n > 38)
+            flush();
+        line.append(text, i, n);
+        i += n;
+    }
+    if (!line.empty())
+        flush();
+}
+
+} // namespace
+
+void UIWaitWnd::OnCreate(int cx, int) {
+    m_cancelButton = MakeButton(*this, "btn_cancel", kIdCancel);
+    m_cancelButton->Move((cx - m_cancelButton->m_w) / 2, 50);
+    m_message = GetMsgString(121);
+}
 
 void UIWaitWnd::SetMessage(const char* text) {
     m_message = text ? text : "";
@@ -13,20 +65,44 @@ void UIWaitWnd::SetMessage(const char* text) {
 }
 
 void UIWaitWnd::OnDraw() {
-    DrawBackground(0, 0, "");
-    const std::string dots(static_cast<size_t>(m_progress % 4), '.');
-    const std::string line = m_message + dots;
-    TextOutCentered(0, m_h / 2 - 6, line.c_str(), m_w, 0, 12, 0, 400);
+    DrawBoxPicture(*this);
+    DrawText(*this, m_message);
 }
 
 intptr_t UIWaitWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    if (msg == MSG_PROGRESS) {
-        ++m_progress;
+    if (msg == MSG_MOVE_CANCEL) {
+        if (m_cancelButton)
+            m_cancelButton->Move((m_w - m_cancelButton->m_w) / 2, m_h - m_cancelButton->m_h - 5);
         return 0;
     }
-    if (msg == 6 && a == 162) {
+    if (msg == 6 && a == kIdCancel) {
         if (CMode* mode = g_modeMgr.m_mode)
             mode->SendMsg(10021, 0, 0, 0);
+        return 0;
+    }
+    return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+}
+
+void UINoticeConfirmWnd::OnCreate(int, int) {
+    MakeButton(*this, "btn_ok", kIdOk)->Move(189, 96);
+    MakeButton(*this, "btn_cancel", kIdCancel)->Move(234, 96);
+    m_enterControlId = kIdOk;
+}
+
+void UINoticeConfirmWnd::OnDraw() {
+    DrawBoxPicture(*this);
+    DrawText(*this, GetMsgString(0));
+}
+
+intptr_t UINoticeConfirmWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                     intptr_t d) {
+    if (msg == 80) {
+        m_okMessage = static_cast<int>(a);
+        return 0;
+    }
+    if (msg == 6 && (a == kIdOk || a == kIdCancel)) {
+        if (CMode* mode = g_modeMgr.m_mode)
+            mode->SendMsg(a == kIdOk ? m_okMessage : CMode::MSG_QUIT, 0, 0, 0);
         return 0;
     }
     return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

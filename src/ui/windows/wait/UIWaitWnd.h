@@ -1,20 +1,32 @@
 #pragma once
-/// The login screens' waiting box (window 6): one line of text while a server answers; its cancel
-/// (Escape) asks the login mode to give up the connection.
+/// Two small windows the login screens raise: the waiting box (window 6), one line of text
+/// while a server answers, whose cancel asks the login mode to give the connection up; and the
+/// notice confirmation (window 20), whose OK sends the login mode a configurable message.
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <string>
 
+class UIBitmapButton;
+
 class UIWaitWnd : public UIFrameWnd {
   public:
-    enum { MSG_PROGRESS = 88 };
+    enum { MSG_MOVE_CANCEL = 88 };
 
-    UIWaitWnd();
+    void OnCreate(int cx, int cy) override;
+    void OnDraw() override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
     void SetMessage(const char* text);
+
+    std::string m_message;
+    UIBitmapButton* m_cancelButton = nullptr;
+};
+
+class UINoticeConfirmWnd : public UIFrameWnd {
+  public:
+    void OnCreate(int cx, int cy) override;
     void OnDraw() override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
-    std::string m_message;
-    /// Steps of the progress display of long account logins.
-    int m_progress = 0;
+    /// The mode message OK sends.
+    int m_okMessage = 28;
 };
