@@ -47,7 +47,7 @@ TEST_F(LoginTest, TheTestServerTakesANewCharacterToTheMapServer) {
     select->SendMsg(select->m_slotButtons[2], 6, UINewSelectCharWnd::ID_SLOT, 0, 0, 0);
     select->SendMsg(nullptr, 0, 0, 0, 0, 0);
     ASSERT_TRUE(RunUntil([&] { return g_modeMgr.m_nextModeType == CModeMgr::MODE_GAME; }));
-    EXPECT_EQ(g_modeMgr.m_nextWorldName, "velmor.rsw");
+    EXPECT_EQ(g_modeMgr.m_nextWorldName, "demo.rsw");
     EXPECT_EQ(g_gameState.m_playerPosX, 150);
     EXPECT_EQ(g_gameState.m_playerPosY, 150);
     EXPECT_EQ(g_gameState.m_charId, M().m_charInfo[0].GetGID());

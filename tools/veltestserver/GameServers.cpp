@@ -10,7 +10,8 @@
 namespace veltest {
 namespace pn = plat::net;
 
-bool GameServers::Start(uint16_t accountPort, uint16_t charPort, uint16_t mapPort) {
+bool GameServers::Start(uint16_t accountPort, uint16_t charPort, uint16_t mapPort, const std::string& mapName) {
+    m_mapName = mapName;
     const uint16_t wanted[3] = {accountPort, charPort, mapPort};
     uint16_t* bound[3] = {&this->accountPort, &this->charPort, &this->mapPort};
     for (int i = 0; i < 3; ++i) {
@@ -37,7 +38,7 @@ void GameServers::Stop() {
 }
 
 void GameServers::Loop() {
-    LoginService service({charPort, mapPort});
+    LoginService service({charPort, mapPort}, m_mapName);
     struct Conn {
         pn::SocketHandle s;
         ServerKind kind;

@@ -5,20 +5,23 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <thread>
 
 namespace veltest {
 
 class GameServers {
   public:
-    /// Listens on the three ports (0 picks free ones); false when one cannot be opened.
-    bool Start(uint16_t accountPort, uint16_t charPort, uint16_t mapPort);
+    /// Listens on the three ports (0 picks free ones); false when one cannot be opened. Characters
+    /// enter the map of that name (the generated client folder has "demo").
+    bool Start(uint16_t accountPort, uint16_t charPort, uint16_t mapPort, const std::string& mapName = "demo");
     void Stop();
     ~GameServers() { Stop(); }
     uint16_t accountPort = 0, charPort = 0, mapPort = 0;
 
   private:
     void Loop();
+    std::string m_mapName;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
     intptr_t m_listeners[3] = {-1, -1, -1};
