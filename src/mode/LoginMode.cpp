@@ -28,6 +28,7 @@
 #include "ui/LoginRating.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIListBox.h"
+#include "ui/controls/UIListBoxVariants.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/wait/UIWaitWnd.h"
@@ -79,9 +80,9 @@ void AddListLine(UIWindow* w, const std::string& text, const std::string* balloo
         return;
     for (UIWindow* child : w->Children())
         if (auto* list = dynamic_cast<UIListBox*>(child)) {
-            // The balloon texts go to the server list's own list box once it has them.
-            (void)balloon;
             list->AddItem(text.c_str());
+            if (auto* servers = dynamic_cast<UIServerListBox*>(list); servers && balloon)
+                servers->m_toolTips.push_back(*balloon);
             return;
         }
 }

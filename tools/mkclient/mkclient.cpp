@@ -17,6 +17,7 @@
 #include "SceneData.h"
 #include "SmallControlData.h"
 #include "TableScripts.h"
+#include "SelectData.h"
 #include "UiData.h"
 #include "common/ToolArgs.h"
 #include "file/GPakWriter.h"
@@ -128,6 +129,7 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
+    for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
         pictures.push_back(std::move(f));
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());

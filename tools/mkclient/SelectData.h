@@ -1,0 +1,90 @@
+#pragma once
+// The pictures of the character selection and creation screens of a generated client folder:
+// slots, information panel, buttons and backgrounds, drawn in code as plain shaded boxes.
+#include "UiData.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace mkclient {
+
+/// A box of one colour with a darker one-pixel frame and a lighter top half.
+inline std::string PlainBox(int w, int h, uint32_t rgb) {
+    std::vector<uint32_t> px(static_cast<size_t>(w * h));
+    auto scale = [](uint32_t c, int num, int den) {
+        auto ch = [&](int s) { return std::min<uint32_t>(255, ((c >> s) & 0xFF) * num / den) << s; };
+        return ch(16) | ch(8) | ch(0);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            px[static_cast<size_t>(y * w + x)] = edge ? scale(rgb, 1, 2) : y < h / 2 ? scale(rgb, 6, 5) : rgb;
+        }
+    return Bmp24(w, h, px);
+}
+
+inline std::vector<UiFile> SelectScreenFiles() {
+    const std::string sel = std::string(UiFolder()) + "select_character_ver3/";
+    const std::string make = std::string(UiFolder()) + "make_character_ver2/";
+    std::vector<UiFile> f;
+    auto add = [&](const std::string& path, int w, int h, uint32_t rgb) { f.push_back({path, PlainBox(w, h, rgb)}); };
+    // Selection: slots (new-character look, character look, lock), panel and buttons.
+    add(sel + "img_slot2_normal.bmp", 157, 195, 0xD8E0F0);
+    add(sel + "img_slot2_over.bmp", 157, 195, 0xE4ECFA);
+    add(sel + "img_slot2_press.bmp", 157, 195, 0xC8D0E8);
+    add(sel + "img_slot2_select.bmp", 157, 195, 0xB0C8F0);
+    add(sel + "img_slot_normal.bmp", 157, 195, 0xE8E0D0);
+    add(sel + "img_slot_over.bmp", 157, 195, 0xF4ECDC);
+    add(sel + "img_slot_press.bmp", 157, 195, 0xDCD4C4);
+    add(sel + "img_slot_select.bmp", 157, 195, 0xF0D8A8);
+    add(sel + "img_slot_lock.bmp", 157, 195, 0x808890);
+    add(sel + "img_info.bmp", 200, 500, 0xF0F0F4);
+    for (const char* s : {"normal", "over", "press"})
+        add(sel + "bt_close2_" + s + ".bmp", 20, 20, 0xC04040);
+    for (const char* s : {"normal", "over", "press"})
+        add(sel + "bt_info_" + s + ".bmp", 120, 24, 0xD0D0D8);
+    for (const char* s : {"off", "over", "press", "on"})
+        add(sel + "bt_gameStart_" + s + ".bmp", 150, 70, 0x4060C0);
+    for (const char* s : {"off", "on", "over", "press"}) {
+        add(sel + "bt_left_" + s + ".bmp", 24, 24, 0x6070A0);
+        add(sel + "bt_right_" + s + ".bmp", 24, 24, 0x6070A0);
+    }
+    f.push_back({sel + "bg_back1.tga", Tga32(1028, 768, std::vector<uint32_t>(1028 * 768, 0xFF2A3550))});
+    // Creation: background, buttons, race and sex buttons, hair styles and colours.
+    add(make + "bg_makeBg.bmp", 794, 422, 0xECE6DA);
+    for (const char* s : {"normal", "over", "press"}) {
+        add(make + "bt_close_" + s + ".bmp", 90, 26, 0xC8C0B0);
+        add(make + "bt_make_" + s + ".bmp", 90, 26, 0xA0C0A0);
+        add(make + "bt_leftTurn_" + s + ".bmp", 20, 20, 0x8090B0);
+        add(make + "bt_rightTurn_" + s + ".bmp", 20, 20, 0x8090B0);
+    }
+    for (const char* s : {"off", "on"}) {
+        add(make + "img_human_" + s + ".bmp", 160, 160, 0xB0A890);
+        add(make + "img_doram_" + s + ".bmp", 160, 160, 0xA0B090);
+    }
+    add(make + "img_doram_comingSoon.bmp", 160, 160, 0x909090);
+    for (const char* s : {"off", "over", "press", "on"}) {
+        add(make + "bt_male_" + s + ".bmp", 60, 24, 0x7090D0);
+        add(make + "bt_female_" + s + ".bmp", 60, 24, 0xD07090);
+    }
+    for (const char* s : {"normal", "over", "select"})
+        add(make + "bt_hairStyle_" + s + ".bmp", 36, 37, 0xDCD8D0);
+    char name[64];
+    for (int i = 1; i <= 23; ++i) {
+        std::snprintf(name, sizeof name, "img_hairStyle%02d.bmp", i);
+        add(make + name, 36, 37, 0x604020 + static_cast<uint32_t>(i) * 0x040404);
+        std::snprintf(name, sizeof name, "img_hairStyle_girl%02d.bmp", i);
+        add(make + name, 36, 37, 0x804020 + static_cast<uint32_t>(i) * 0x040404);
+    }
+    add(make + "img_hairStyle_none.bmp", 36, 37, 0xA0A0A0);
+    for (int i = 1; i <= 9; ++i)
+        for (const char* s : {"off", "over", "on"}) {
+            std::snprintf(name, sizeof name, "color%02d_%s.bmp", i, s);
+            add(make + name, 24, 20, 0x202020 + static_cast<uint32_t>(i) * 0x141008);
+        }
+    f.push_back({make + "bg_back2.tga", Tga32(1028, 768, std::vector<uint32_t>(1028 * 768, 0xFF30402A))});
+    return f;
+}
+
+} // namespace mkclient
