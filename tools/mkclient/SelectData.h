@@ -29,15 +29,7 @@ inline std::vector<UiFile> SelectScreenFiles() {
     const std::string make = std::string(UiFolder()) + "make_character_ver2/";
     std::vector<UiFile> f;
     auto add = [&](const std::string& path, int w, int h, uint32_t rgb) { f.push_back({path, PlainBox(w, h, rgb)}); };
-    // Selection: slots (new-character look, character look, lock), panel and buttons.
-    add(sel + "img_slot2_normal.bmp", 157, 195, 0xD8E0F0);
-    add(sel + "img_slot2_over.bmp", 157, 195, 0xE4ECFA);
-    add(sel + "img_slot2_press.bmp", 157, 195, 0xC8D0E8);
-    add(sel + "img_slot2_select.bmp", 157, 195, 0xB0C8F0);
-    add(sel + "img_slot_normal.bmp", 157, 195, 0xE8E0D0);
-    add(sel + "img_slot_over.bmp", 157, 195, 0xF4ECDC);
-    add(sel + "img_slot_press.bmp", 157, 195, 0xDCD4C4);
-    add(sel + "img_slot_select.bmp", 157, 195, 0xF0D8A8);
+    // Selection (the slot pictures are the controls' own): lock, panel and buttons.
     add(sel + "img_slot_lock.bmp", 157, 195, 0x808890);
     add(sel + "img_info.bmp", 200, 500, 0xF0F0F4);
     for (const char* s : {"normal", "over", "press"})

@@ -18,6 +18,7 @@
 #include "SmallControlData.h"
 #include "TableScripts.h"
 #include "SelectData.h"
+#include "TableScripts.h"
 #include "UiData.h"
 #include "common/ToolArgs.h"
 #include "file/GPakWriter.h"
