@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The login window in the real client under a virtual X display, in a client folder that mkclient
-# made: xdotool types an account name into its focused account field and clicks the save-account
-# box, which writes the typed name to the settings store at once. A screenshot of the window goes
-# to the path of the optional third argument.
+# The login screens of the real client under a virtual X display, in a client folder that mkclient
+# made: xdotool answers the notice and the account list with Enter, and the client, started
+# without launcher values, ends at the login gate. A screenshot of the window goes to the path of
+# the optional third argument.
 set -u
 client=$1
 mkclient=$2
@@ -39,30 +39,24 @@ place() {
   editX=$((left + 100)) editY=$((top + 37)) boxX=$((left + 236)) boxY=$((top + 37))
 }
 timeout 30 xdotool search --sync --onlyvisible --name Velmeria > /dev/null || { echo "no window"; kill $pid; exit 1; }
-# Keys typed while the start-up still loads are lost: type again, from an empty field, until the
-# settings store holds the name (the box writes it at once; a second click unticks it, the next
-# round ticks it again).
+# The login mode starts at the notice: Enter answers it, Enter chooses the one account entry, and
+# without launcher values the login gate then ends the program. Keys sent while the start-up
+# still loads are lost, so Enter is pressed until the client has ended.
 for attempt in $(seq 1 25); do
   sleep 1
+  kill -0 $pid 2>/dev/null || { touch walked; break; }
   place || continue
   timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
-  click $editX $editY
-  xdotool key --delay 40 End shift+Home Delete
-  xdotool type --delay 60 "velmor"
-  click $boxX $boxY
-  if grep -q '"ID"="velmor' home/machine.reg 2>/dev/null; then
-    touch saved
-    break
-  fi
+  xdotool key Return
 done
 [ -n "$2" ] && command -v import >/dev/null && import -window "$wid" "$2"
-kill -TERM $pid
+kill -TERM $pid 2>/dev/null
 wait $pid
 DRIVE
 xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$shot"
 rc=$?
 cat out.txt
 [ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
-[ -f saved ] || { echo "the typed account name was not saved"; exit 1; }
+[ -f walked ] || { echo "the client did not end at the login gate"; exit 1; }
 grep -q "shutdown complete" out.txt || { echo "no complete shutdown"; exit 1; }
-echo "login window smoke passed"
+echo "login screens smoke passed"
