@@ -16,7 +16,6 @@
 #include "PcData.h"
 #include "SceneData.h"
 #include "SmallControlData.h"
-#include "TableScripts.h"
 #include "SelectData.h"
 #include "TableScripts.h"
 #include "UiData.h"
@@ -130,6 +129,7 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
+        pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
         pictures.push_back(std::move(f));
     for (const auto& f : pictures) {
