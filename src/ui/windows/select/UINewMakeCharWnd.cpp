@@ -46,26 +46,7 @@ std::string Lower(std::string s) {
 
 } // namespace
 
-// ---- race buttons and hair-style buttons
-
-void UIDescriptRace::OnLBtnDown(int, int) {
-    if (m_parent)
-        m_parent->SendMsg(this, 6, m_id, 0, 0, 0);
-}
-
-void UIDescriptRace::OnLBtnDblClk(int x, int y) { OnLBtnDown(x, y); }
-
-intptr_t UIDescriptRace::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    if (msg == kMsgSelectLook) {
-        if (m_index == 1 && !g_gameState.m_isDoramMakeable)
-            return 0;
-        m_selected = a != 0;
-        SetState(m_selected ? 1 : 0);
-        Invalidate();
-        return 0;
-    }
-    return UIBitmapButton::SendMsg(sender, msg, a, b, c, d);
-}
+// ---- hair-style buttons
 
 void UIHairBitmap::OnLBtnDown(int x, int y) {
     if (m_parent)
@@ -237,11 +218,13 @@ void UINewMakeCharWnd::OnCreate(int, int) {
     textButton(25, 379, ID_CLOSE, 3351, "bt_close_normal.bmp", "bt_close_over.bmp", "bt_close_press.bmp");
 
     auto* human = new UIDescriptRace(0);
+    human->m_id = ID_RACE;
     human->SetBitmapName(Bmp("img_human_off.bmp").c_str(), 0);
     human->SetBitmapName(Bmp("img_human_on.bmp").c_str(), 1);
     human->SetBitmapName(Bmp("img_human_on.bmp").c_str(), 2);
     AddChild(Sized(human, 21, 36));
     auto* doram = new UIDescriptRace(1);
+    doram->m_id = ID_RACE;
     const bool doramMakeable = g_gameState.m_isDoramMakeable;
     doram->SetBitmapName(Bmp(doramMakeable ? "img_doram_off.bmp" : "img_doram_comingSoon.bmp").c_str(), 0);
     doram->SetBitmapName(Bmp(doramMakeable ? "img_doram_on.bmp" : "img_doram_comingSoon.bmp").c_str(), 1);

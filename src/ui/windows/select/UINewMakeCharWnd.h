@@ -4,6 +4,7 @@
 /// mode to send the creation request.
 #include "mode/CharacterInfo.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UIDescriptRace.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/select/CharLook.h"
 
@@ -12,18 +13,6 @@
 
 class UIEditCtrl2;
 class UIBmpRadioBtn;
-
-/// A race button of the creation window: a press asks the window to switch to its race.
-class UIDescriptRace : public UIBitmapButton {
-  public:
-    explicit UIDescriptRace(int index) : m_index(index) { m_id = 181; }
-    void OnLBtnDown(int x, int y) override;
-    void OnLBtnDblClk(int x, int y) override;
-    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
-
-    int m_index;
-    int m_selected = 0;
-};
 
 /// The picture of a hair-style button: every mouse call goes to the button, so a click on the
 /// picture is a click on the button.
