@@ -142,6 +142,8 @@ class CPc : public CGameActor {
     uint8_t m_weaponFlashToggle = 0;
 
   protected:
+    /// A flash colour ends 100 ms after it was set, and a tint fades back towards white each tick.
+    void RecoverTint(uint32_t now);
     /// One layer quad to the renderer, with its flash copies. `layer` is −1 for the robe.
     virtual void SubmitLayerQuad(int layer, const CSprQuad& quad, const uint32_t* palette, unsigned list);
 

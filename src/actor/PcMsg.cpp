@@ -52,6 +52,15 @@ void CPc::PlaceGauge() {
                   m_screenY + static_cast<int>(static_cast<float>(viewHeight * 12 / 480) * m_pixelRatio));
 }
 
+void CPc::RecoverTint(uint32_t now) {
+    if (m_isOverrideColor && now - m_overrideColorTime > 100) {
+        m_overrideColor = 0xFFFF0000u;
+        m_isOverrideColor = 0;
+    }
+    if (m_argb != 0xFFFFFFFFu)
+        AddArgb(8, 8, 8, 8);
+}
+
 bool CPc::OnProcess() {
     ProcessOptionEffects();
     ProcessDelayedMsgs();
@@ -59,12 +68,7 @@ bool CPc::OnProcess() {
     PlaceGauge();
     UpdateHpGauge();
     const uint32_t now = plat::TimeMs();
-    if (m_isOverrideColor && now - m_overrideColorTime > 100) {
-        m_overrideColor = 0xFFFF0000u;
-        m_isOverrideColor = 0;
-    }
-    if (m_argb != 0xFFFFFFFFu)
-        AddArgb(8, 8, 8, 8);
+    RecoverTint(now);
     const bool result = ProcessState();
     ProcessActEvents();
     if (m_hasPendingSound) {

@@ -106,12 +106,7 @@ bool CPlayer::OnProcess() {
     ProcessDelayedMsgs();
     UpdateOverheadWindows();
     const uint32_t now = plat::TimeMs();
-    if (m_isOverrideColor && now - m_overrideColorTime > 100) {
-        m_overrideColor = 0xFFFF0000u;
-        m_isOverrideColor = 0;
-    }
-    if (m_argb != 0xFFFFFFFFu)
-        AddArgb(8, 8, 8, 8);
+    RecoverTint(now);
     if (m_walkStartPending &&
         static_cast<int32_t>(now - (m_walkStartTime + static_cast<uint32_t>(g_gameState.m_averagePing / 2))) >
             0) {
