@@ -1,0 +1,62 @@
+#include "effect/classes/Ribbon.h"
+
+RibbonEdge RingEdge(int32_t angle, float radius, int32_t tilt, float width, float y) {
+    const float c = GetCos(angle), s = GetSin(angle);
+    const float lean = GetCos(tilt) * width;
+    RibbonEdge e;
+    e.inner = {radius * c, y, radius * s};
+    e.outer = {radius * c + c * lean, y - GetSin(tilt) * width, radius * s + s * lean};
+    return e;
+}
+
+namespace {
+void SetCorner(TLVertex& v, const vector3d& p) {
+    v.x = p.x;
+    v.y = p.y;
+    v.z = p.z;
+}
+} // namespace
+
+void CRibbonBand::Join(CParticle* p, int32_t index, const RibbonEdge& edge) {
+    // A point the pool did not hand out is skipped: the next one joins the last that exists.
+    if (!p)
+        return;
+    SetCorner(p->m_corner[1], edge.outer);
+    SetCorner(p->m_corner[3], edge.inner);
+    if (index != 0) {
+        SetCorner(p->m_corner[0], m_lastOuter);
+        SetCorner(p->m_corner[2], m_lastInner);
+    }
+    Seed(edge);
+}
+
+CParticleDrawInfo RibbonDrawInfo(int32_t index, uint8_t flag) {
+    CParticleDrawInfo info;
+    info.noBillboard = false;
+    info.vTop = 0;
+    info.vBottom = 1;
+    info.uLeft = static_cast<float>(index - 1) / static_cast<float>(kRibbonSegments);
+    info.uRight = static_cast<float>(index) / static_cast<float>(kRibbonSegments);
+    info.flag = flag;
+    info.useDepth = true;
+    return info;
+}
+
+void DrawRibbonPoint(CParticle* p, uint8_t flag) {
+    if (p)
+        p->Draw(RibbonDrawInfo(p->m_index, flag));
+}
+
+void DrawRibbon(const std::vector<CParticle*>& points, uint8_t flag) {
+    for (CParticle* p : points)
+        if (p && p->m_index > 0)
+            p->Draw(RibbonDrawInfo(p->m_index, flag));
+}
+
+void DrawFullQuad(CParticle* p, uint8_t flag) {
+    if (!p)
+        return;
+    CParticleDrawInfo info;
+    info.flag = flag;
+    p->Draw(info);
+}

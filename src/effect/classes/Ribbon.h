@@ -1,0 +1,47 @@
+#pragma once
+/// Bands of quads: a chain of particle quads in which every quad starts at the edge where the
+/// quad before it ended, so a list of points becomes one continuous strip. An effect keeps one
+/// band for all its strips; the last edge is handed on in creation order, and the point with
+/// index 0 only seeds it.
+#include "3dlib/Geometry.h"
+#include "effect/Particle.h"
+
+#include <cstdint>
+#include <vector>
+
+/// One point of a band: the edge the quad of this point ends at.
+struct RibbonEdge {
+    vector3d inner;
+    vector3d outer;
+};
+
+/// The points a band is built from, along a circle of whole degrees: inner on the circle of
+/// `radius` at height `y`, outer pushed out by `width` along `tilt` degrees (negative y is up).
+RibbonEdge RingEdge(int32_t angle, float radius, int32_t tilt, float width, float y = 0.0f);
+
+class CRibbonBand {
+  public:
+    /// Gives the particle of point `index` its corners (1 outer, 3 inner; for an index above 0
+    /// also 0 and 2 from the last edge), then remembers the edge for the next point.
+    void Join(CParticle* p, int32_t index, const RibbonEdge& edge);
+    /// Remembers the edge without touching any corner (points that keep their own corners).
+    void Seed(const RibbonEdge& edge) {
+        m_lastInner = edge.inner;
+        m_lastOuter = edge.outer;
+    }
+
+    vector3d m_lastInner;
+    vector3d m_lastOuter;
+};
+
+/// Quads per band: point i shows u from (i - 1) / 21 to i / 21.
+inline constexpr int32_t kRibbonSegments = 21;
+
+/// The draw of band point `index`: billboard mode, v 0..1, u over the point's share of the band.
+CParticleDrawInfo RibbonDrawInfo(int32_t index, uint8_t flag = 0);
+/// Draws one point as a band quad, whatever its index.
+void DrawRibbonPoint(CParticle* p, uint8_t flag = 0);
+/// Draws every point whose index is above 0, in order.
+void DrawRibbon(const std::vector<CParticle*>& points, uint8_t flag = 0);
+/// Draws a particle as a full quad: billboard mode, u and v 0..1, depth on.
+void DrawFullQuad(CParticle* p, uint8_t flag = 0);
