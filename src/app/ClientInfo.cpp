@@ -37,6 +37,7 @@ int g_codePage = 0;
 int g_fontSet = 0;
 bool g_charsetTagsOn = false;
 CLanguage* g_language = nullptr;
+bool g_arabicInterface = false;
 bool g_balloonExtraLines = false;
 bool g_balloonOutline = false;
 int g_balloonFontHeight = 0;
@@ -524,6 +525,7 @@ void ReadConnections() {
 void ReadClientInfo(const char* fileName) {
     // The data layer's tables choose their files by service.
     GetDataHooks().serviceType = [] { return g_serviceType; };
+    GetDataHooks().arabicInterface = [] { return g_arabicInterface; };
     // Text output and the sprite cache read the service settings as they are now.
     TextSettings().serviceType = [] { return g_serviceType; };
     TextSettings().fontSet = [] { return g_fontSet; };

@@ -41,6 +41,8 @@ extern int g_fontSet;
 extern bool g_charsetTagsOn;
 /// The text-input object of the service's language.
 extern CLanguage* g_language;
+/// The Arabic interface (right to left, the "uae\\" folder) was chosen with the connection entry.
+extern bool g_arabicInterface;
 extern bool g_balloonExtraLines;
 extern bool g_balloonOutline;
 extern int g_balloonFontHeight;

@@ -29,6 +29,7 @@
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/controls/UIListBoxVariants.h"
+#include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/wait/UIWaitWnd.h"
@@ -621,6 +622,7 @@ void CLoginMode::OnChangeState(int state) {
             const SReplayHeader& h = replay->header;
             g_gameState.SetCharName(std::string(h.charName, strnlen(h.charName, sizeof h.charName)));
             g_gameState.m_curMapName.assign(h.mapName, strnlen(h.mapName, 16));
+            g_gameState.m_mapType = h.mapType;
             g_gameState.SetStartPosition(h.cellX, h.cellY, h.direction);
             const std::vector<uint8_t> status = replay->ReadStateBlock(3);
             if (!status.empty())
@@ -943,6 +945,16 @@ intptr_t CLoginMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
         m_connectionIndex = static_cast<int>(a);
         g_gameState.m_account.connectionIndex = static_cast<int>(a);
         ReadConnection(static_cast<int>(a));
+        if (g_serviceType == 19) {
+            // The entry chosen picks the interface language: the second one is Arabic.
+            const bool arabic = a == 1;
+            g_arabicInterface = arabic;
+            if (g_language) {
+                g_language->SetUserLanguageId(arabic ? 1 : 9);
+                g_language->SetLanguageFolder(arabic ? "uae\\" : "english\\");
+            }
+            g_gameState.ReloadTextTables();
+        }
         m_nextSubState = g_serviceType == 5 || g_serviceType == 7 ? 13 : 3;
         return 0;
     case MSG_WAIT_CANCEL:

@@ -81,6 +81,12 @@ class CLanguage {
     const char* GetCharsetTag(bool useUserLanguage);
     /// The language folder's copy of a file when it exists, else the path itself.
     std::string GetLocalizedPath(const char* path) const;
+    /// The folder of the user's language ("english\\", "uae\\") that localised files are looked
+    /// up in, and the language id that goes with it.
+    void SetLanguageFolder(const char* folder) { m_languageFolder = folder ? folder : ""; }
+    const std::string& GetLanguageFolder() const { return m_languageFolder; }
+    void SetUserLanguageId(uint16_t id) { m_userLangId = id; }
+    uint16_t GetUserLanguageId() const { return m_userLangId; }
 
     plat::ImeCandidateList m_candidateBuffer;
     int m_candidateCount = 0;

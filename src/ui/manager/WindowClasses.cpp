@@ -2,20 +2,24 @@
 #include "placeholders/TipboxWnd.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/dialog/UISayDialogWnd.h"
 #include "ui/windows/ime/UIImeWnds.h"
 #include "ui/windows/login/UILoginWnd.h"
 #include "ui/windows/login/UIMakeCharWnd.h"
 #include "ui/windows/login/UINoticeWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
+#include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/replay/UIReplayControlWnd.h"
 #include "ui/windows/replay/UIReplayRECControlWnd.h"
 #include "ui/windows/replay/UISelectReplayDataWnd.h"
+#include "ui/windows/select/UIChangeNameWnd.h"
+#include "ui/windows/select/UINewMakeCharWnd.h"
+#include "ui/windows/select/UINewSelectCharWnd.h"
+#include "ui/windows/select/UISelCharForUServerWnd.h"
 #include "ui/windows/small/UIEmotionWnd.h"
 #include "ui/windows/small/UIMinimapZoomWnd.h"
 #include "ui/windows/small/UINotifyWnds.h"
 #include "ui/windows/small/UISecondPasswordWnd.h"
-#include "ui/windows/select/UINewMakeCharWnd.h"
-#include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 
 namespace {
@@ -31,7 +35,8 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UINoticeWnd", Make<UINoticeWnd>);
     RegisterWindowClass("UIReplayControlWnd", Make<UIReplayControlWnd>);
     // The manager passes 1 while the replay manager records, and the window opens recording.
-    RegisterWindowClass("UIReplayRECControlWnd", [](int arg) -> UIWindow* { return new UIReplayRECControlWnd(arg); });
+    RegisterWindowClass("UIReplayRECControlWnd",
+                        [](int arg) -> UIWindow* { return new UIReplayRECControlWnd(arg); });
     RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
     RegisterWindowClass("UITipboxWnd", Make<UITipboxWnd>);
@@ -48,4 +53,8 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UINoticeConfirmWnd", Make<UINoticeConfirmWnd>);
     RegisterWindowClass("UINewSelectCharWnd", Make<UINewSelectCharWnd>);
     RegisterWindowClass("UINewMakeCharWnd", Make<UINewMakeCharWnd>);
+    RegisterWindowClass("UISayDialogWnd", Make<UISayDialogWnd>);
+    RegisterWindowClass("UIMenuWnd", Make<UIMenuWnd>);
+    RegisterWindowClass("UISelCharForUServerWnd", Make<UISelCharForUServerWnd>);
+    RegisterWindowClass("UIChangeNameWnd", Make<UIChangeNameWnd>);
 }

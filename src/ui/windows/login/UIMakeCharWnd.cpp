@@ -5,6 +5,7 @@
 #include "app/ClientInfo.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/WordFilter.h"
+#include "mode/CharacterInfo.h"
 #include "platform/text/Codepage.h"
 #include "res/ActRes.h"
 #include "res/ImfRes.h"
@@ -24,6 +25,8 @@
 #include <cstring>
 
 using namespace login_wnd;
+
+static_assert(UIMakeCharWnd::kRecordSize == CHARACTER_INFO::kSize);
 
 namespace {
 enum {
@@ -56,7 +59,8 @@ std::string Lower(std::string s) {
     return s;
 }
 
-UIBitmapButton* AddSingleBitmapButton(UIWindow* parent, const char* name, int id, int x, int y, int w, int h) {
+UIBitmapButton* AddSingleBitmapButton(UIWindow* parent, const char* name, int id, int x, int y, int w,
+                                      int h) {
     auto* button = new UIBitmapButton();
     const std::string path = UiFolderPrefix() + name;
     for (int state = 0; state < 3; ++state)
@@ -79,16 +83,10 @@ UIScrollBar* AddHorizontalBar(UIWindow* parent, int x, int y, int range, int pos
 }
 } // namespace
 
-SNewCharacter& LoginNewCharacter() {
-    static SNewCharacter character;
-    return character;
-}
-
 UIMakeCharWnd::UIMakeCharWnd() {
     if (auto* values = reinterpret_cast<const int32_t*>(ModeMsg(kModeCreationValues)))
         std::memcpy(m_creationValues, values, sizeof m_creationValues);
-    const SNewCharacter& login = LoginNewCharacter();
-    const int sex = login.accountSex;
+    const int sex = g_gameState.m_account.accountSex;
     uint8_t* r = m_newChar.data();
     Put32(r + 4, 0);
     Put32(r + 8, 0);
@@ -109,7 +107,7 @@ UIMakeCharWnd::UIMakeCharWnd() {
     Put16(r + 86, 0);
     for (int i = 0; i < 6; ++i)
         r[kOffStats + i] = static_cast<uint8_t>(m_creationValues[i]);
-    r[kOffSlot] = login.slot;
+    r[kOffSlot] = static_cast<uint8_t>(g_curCharInfo.GetSlot());
     r[kOffSex] = static_cast<uint8_t>(sex);
     m_hairColor = 0;
     m_bodyAct = g_gameState.GetBodyActName(0, sex, 0);
@@ -134,7 +132,8 @@ void UIMakeCharWnd::OnCreate(int, int cy) {
     ModeMsg(kModeNameBuffer);
     m_nameEdit = new UIBitmapEditCtrl();
     m_nameEdit->SetBitmap(UiFolderPrefix() + "login_interface\\name-edit.bmp");
-    m_nameEdit->Create(m_nameEdit->m_w > 0 ? m_nameEdit->m_w : 70, m_nameEdit->m_h > 0 ? m_nameEdit->m_h : 18);
+    m_nameEdit->Create(m_nameEdit->m_w > 0 ? m_nameEdit->m_w : 70,
+                       m_nameEdit->m_h > 0 ? m_nameEdit->m_h : 18);
     m_nameEdit->Move(40, 142);
     m_nameEdit->m_id = kCtlOk;
     m_nameEdit->SetMaxLength(kNameSize);
@@ -219,8 +218,9 @@ void UIMakeCharWnd::DrawLayer(int layer, const CImfRes* imf) {
     const int srcX = static_cast<int>(uv[0] * static_cast<float>(tex->m_w));
     const int srcY = static_cast<int>(uv[1] * static_cast<float>(tex->m_h));
     m_dc->DrawTextureTinted(0, 0, m_w, m_h, tex, image->m_width, image->m_height,
-                            static_cast<float>(image->m_isHalfW + 1), static_cast<float>(image->m_isHalfH + 1), colour,
-                            clip.flags != 0, m_previewX + clip.x + offsetX, m_previewY + clip.y + offsetY, srcX, srcY);
+                            static_cast<float>(image->m_isHalfW + 1),
+                            static_cast<float>(image->m_isHalfH + 1), colour, clip.flags != 0,
+                            m_previewX + clip.x + offsetX, m_previewY + clip.y + offsetY, srcX, srcY);
 }
 
 void UIMakeCharWnd::SendNameAndValues() {
@@ -266,7 +266,7 @@ void UIMakeCharWnd::CheckName() {
     char name[kNameSize] = {};
     std::memcpy(name, n.data(), n.size());
     std::memcpy(m_newChar.data() + kOffName, name, kNameSize);
-    LoginNewCharacter().record = m_newChar;
+    g_curCharInfo.Read(m_newChar.data());
     const std::string lowered = Lower(std::string(name));
     const size_t gm = lowered.find("[gm");
     if (std::string(name).find(plat::codepage::K("쿼빅스")) != std::string::npos ||

@@ -13,25 +13,22 @@ class UIBitmapEditCtrl;
 class UIBitmapButton;
 class UIScrollBar;
 
-/// What the login mode keeps for the character being made: the record the creation window
-/// copies in before it asks for the creation, the slot chosen in the selection window and the
-/// account's sex (0 female, 1 male) from the account server's answer.
-struct SNewCharacter {
-    static constexpr size_t kRecordSize = 155;
-    std::array<uint8_t, kRecordSize> record{};
-    uint8_t slot = 0;
-    uint8_t accountSex = 0;
-};
-SNewCharacter& LoginNewCharacter();
-
 class UIMakeCharWnd : public UIFrameWnd {
   public:
+    static constexpr size_t kRecordSize = 155;
     static constexpr int kNameSize = 24;
     static constexpr int kStyleMax = 22;
     static constexpr int kColourMax = 8;
     /// Offsets in the record.
-    enum { kOffJob = 64, kOffHairStyle = 66, kOffHairColour = 84, kOffName = 88, kOffStats = 112, kOffSlot = 118,
-           kOffSex = 154 };
+    enum {
+        kOffJob = 64,
+        kOffHairStyle = 66,
+        kOffHairColour = 84,
+        kOffName = 88,
+        kOffStats = 112,
+        kOffSlot = 118,
+        kOffSex = 154
+    };
 
     UIMakeCharWnd();
     void OnCreate(int cx, int cy) override;
@@ -39,7 +36,10 @@ class UIMakeCharWnd : public UIFrameWnd {
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
     UIBitmapEditCtrl* m_nameEdit = nullptr;
-    std::array<uint8_t, SNewCharacter::kRecordSize> m_newChar{};
+    /// The new character's record. Its slot is the one chosen in the selection window and its sex
+    /// the account's; an accepted name copies it into the login mode's `g_curCharInfo`, the
+    /// record the creation request is built from.
+    std::array<uint8_t, kRecordSize> m_newChar{};
     std::string m_bodyAct, m_headAct, m_bodySpr, m_headSpr, m_imfName, m_headPalette, m_bodyPalette;
     int16_t m_bodyPaletteNumber = 0;
     int16_t m_hairColor = 0;

@@ -392,24 +392,29 @@ void UINewSelectCharWnd::OnProcess() {
         g_windowMgr.BringToFront(notice);
 }
 
+void UINewSelectCharWnd::DrawSlotService(int s) {
+    const AccountValues& acc = g_gameState.m_account;
+    const int n = acc.normalSlots, p = acc.premiumSlots, b = acc.billingSlots;
+    const char* word = p > 0 && s >= n && s < n + p           ? "Premium "
+                       : b > 0 && s >= n + p && s < n + p + b ? "Billing "
+                                                              : nullptr;
+    if (!word)
+        return;
+    // The words stand where the first row puts them; the lower rows repeat that place one slot
+    // height further down.
+    const int i = s % kSlotsPerPage, column = i % 5, row = i / 5;
+    TextOut(column * 163 + 136, row * 195 + 50, word, 0, 1, 15, 255, 0);
+    TextOut(column * 163 + 142, row * 195 + 63, "Service", 0, 1, 15, 255, 0);
+}
+
 void UINewSelectCharWnd::OnDraw() {
     ClearBitmap(0xFFFF00FF);
-    const AccountValues& acc = g_gameState.m_account;
     for (int i = 0; i < kSlotsPerPage; ++i) {
         const int s = m_page * kSlotsPerPage + i;
         if (s >= m_totalSlots)
             break;
         CHARACTER_INFO* r = Record(s);
-        // The premium and billing ranges are labelled on their slots.
-        const int n = acc.normalSlots, p = acc.premiumSlots, b = acc.billingSlots;
-        const char* word = p > 0 && s >= n && s < n + p           ? "Premium "
-                           : b > 0 && s >= n + p && s < n + p + b ? "Billing "
-                                                                  : nullptr;
-        if (word) {
-            const int x = (i % 5) * 157 + 10, y = (i / 5) * 195 + 21;
-            TextOut(x + 40, y + 29, word, 0, 1, 15, 255, 0);
-            TextOut(x + 46, y + 42, "Service", 0, 1, 15, 255, 0);
-        }
+        DrawSlotService(s);
         CharLook& look = m_looks[static_cast<size_t>(s)];
         if (!m_emptyFlags[static_cast<size_t>(s)] && r) {
             look.baseAction = look.action = r->Get(CHARACTER_INFO::DELETEDATE) != 0 ? 16 : 0;

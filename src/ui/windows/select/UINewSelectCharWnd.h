@@ -40,6 +40,8 @@ class UINewSelectCharWnd : public UIFrameWnd {
     void OnCreate(int cx, int cy) override;
     void OnProcess() override;
     void OnDraw() override;
+    /// "Premium Service" or "Billing Service" on a slot of those ranges of the account.
+    void DrawSlotService(int slot);
     void OnLBtnDown(int, int) override {}
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 

@@ -6,7 +6,10 @@
 #include "3dlib/Texture.h"
 #include "Sprites.h"
 #include "data/tables/WordFilter.h"
+#include "mode/CharacterInfo.h"
+#include "mode/LoginPackets.h"
 #include "res/ResMgr.h"
+#include "state/GameState.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/windows/login/UIMakeCharWnd.h"
@@ -20,13 +23,14 @@ class MakeChar : public LoginFixture {
         std::ofstream("data/manner.txt", std::ios::binary) << "grimword#\r\n";
         g_wordFilter.Load("manner.txt");
         m_mode->m_answers[10016] = reinterpret_cast<intptr_t>(m_values);
-        LoginNewCharacter() = SNewCharacter{};
-        LoginNewCharacter().slot = 2;
-        LoginNewCharacter().accountSex = 1;
+        g_curCharInfo.Clear();
+        g_curCharInfo.Set(CHARACTER_INFO::CHARNUM, 2);
+        g_gameState.m_account.accountSex = 1;
     }
     void TearDown() override {
         g_wordFilter.Clear();
-        LoginNewCharacter() = SNewCharacter{};
+        g_curCharInfo.Clear();
+        g_gameState.m_account.accountSex = 0;
         LoginFixture::TearDown();
     }
     UIMakeCharWnd* Open() {
@@ -107,15 +111,22 @@ TEST_F(MakeChar, TheRecordAndTheCreationValuesGoBack) {
     EXPECT_EQ(w->m_hairStyle, 14) << "a male character's style 13 becomes 14";
     Type("Velmor");
     w->SendMsg(nullptr, 6, 161, 0, 0, 0);
-    const auto& r = LoginNewCharacter().record;
+    // The accepted record is the login mode's own: the creation request is built from it.
+    const uint8_t* r = g_curCharInfo.Bytes();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r[88])), "Velmor");
-    EXPECT_EQ(std::vector<int>(r.begin() + 112, r.begin() + 118), std::vector<int>({9, 8, 7, 6, 5, 4}));
+    EXPECT_EQ(std::vector<int>(r + 112, r + 118), std::vector<int>({9, 8, 7, 6, 5, 4}));
     EXPECT_EQ(r[118], 2) << "the chosen slot";
     EXPECT_EQ(r[154], 1) << "the account's sex";
     EXPECT_EQ(r[50] | r[51] << 8, 100);
     EXPECT_EQ(r[66] | r[67] << 8, 14);
     EXPECT_EQ(r[72], 1);
     EXPECT_EQ(m_mode->m_values, std::vector<int32_t>({9, 8, 7, 6, 5, 4, 0, 14}));
+    const std::vector<uint8_t> request = loginpkt::MakeChar(g_curCharInfo);
+    ASSERT_EQ(request.size(), 36u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&request[2])), "Velmor");
+    EXPECT_EQ(request[26], 2) << "created in the chosen slot";
+    EXPECT_EQ(request[29] | request[30] << 8, 14);
+    EXPECT_EQ(request[35], 1);
 }
 
 TEST_F(MakeChar, HairBarsTurnsAndCancel) {
@@ -127,8 +138,8 @@ TEST_F(MakeChar, HairBarsTurnsAndCancel) {
         int msg, a;
         int result, position;
     } steps[] = {
-        {true, 12, 0, 1, 14},  {true, 8, 20, 8, 22}, {true, 12, 0, 0, 22}, {true, 11, 0, -1, 21},
-        {false, 12, 0, 1, 1},  {false, 8, 20, 7, 8}, {false, 8, -3, -3, 5}, {false, 8, -9, -5, 0},
+        {true, 12, 0, 1, 14}, {true, 8, 20, 8, 22}, {true, 12, 0, 0, 22},  {true, 11, 0, -1, 21},
+        {false, 12, 0, 1, 1}, {false, 8, 20, 7, 8}, {false, 8, -3, -3, 5}, {false, 8, -9, -5, 0},
     };
     for (const Step& s : steps) {
         UIScrollBar* bar = s.styleBar ? w->m_styleBar : w->m_colourBar;
@@ -182,8 +193,8 @@ class MakeCharPreview : public MakeChar {
     }
     static void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
         std::filesystem::create_directories(std::filesystem::path(rel).parent_path());
-        std::ofstream(rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                   static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(rel, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     /// One solid image per sprite; one action per direction with the clips and the neck point.
     static void Layer(const char* name, int size, uint8_t index, int clips, vel::test::ActAttach neck) {

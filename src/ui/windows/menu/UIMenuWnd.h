@@ -1,0 +1,35 @@
+#pragma once
+/// The pop-up menu (window 18): lines of text that a window or the mode fills and places; a click
+/// on a line reports its number to the current mode and closes the menu.
+#include "ui/windows/frame/UIFrameWnd.h"
+
+#include <string>
+#include <vector>
+
+class UIMenuWnd : public UIFrameWnd {
+  public:
+    /// Every item takes two slots of half the line height, so a slot is 7 pixels high.
+    static constexpr int kLineHeight = 14;
+    static constexpr int kSlotHeight = kLineHeight / 2;
+    /// The target id that sends the choice to the current mode.
+    static constexpr int kTargetMode = 331;
+
+    void Move(int x, int y) override;
+    void OnDraw() override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseHover(int x, int y) override;
+    void OnLBtnUp(int x, int y) override;
+    /// 31 (text) adds an item; 30 sizes the menu to its items.
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+
+    /// The slot under a window point: -1 outside the window; a point below the last slot counts as
+    /// the last slot.
+    int SlotAt(int x, int y) const;
+    /// The item number of a slot.
+    int ItemOfSlot(int slot) const { return slot / 2; }
+    void AddSlot(const std::string& text) { m_slots.push_back(text); }
+
+    int m_targetId = kTargetMode;
+    int m_hovered = -1;
+    std::vector<std::string> m_slots;
+};

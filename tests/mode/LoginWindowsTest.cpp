@@ -1,0 +1,343 @@
+// The small windows the login screens open: the agreement, the slot pop-up menu and what its
+// entries lead to (slot moves and the rename window), the unified-server character choice; the
+// language switch of the connection list and the start of a replay.
+#include "LoginFixture.h"
+
+#include "app/ClientInfo.h"
+#include "replay/ReplayMgr.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UITextButton.h"
+#include "ui/input/Language.h"
+#include "ui/windows/dialog/UISayDialogWnd.h"
+#include "ui/windows/menu/UIMenuWnd.h"
+#include "ui/windows/select/UIChangeNameWnd.h"
+#include "ui/windows/select/UINewSelectCharWnd.h"
+#include "ui/windows/select/UISelCharForUServerWnd.h"
+
+namespace {
+
+void SetSlots(int normal, int premium, int billing) {
+    AccountValues& acc = g_gameState.m_account;
+    acc.normalSlots = normal;
+    acc.premiumSlots = premium;
+    acc.billingSlots = billing;
+    acc.creatableSlots = acc.usableSlots = normal + premium + billing;
+}
+
+} // namespace
+
+class LoginWindows : public LoginTest {
+  protected:
+    /// A record with its slot-move and rename counts.
+    static std::vector<uint8_t> RecordWithCounts(int charId, int slot, const std::string& name, int moves,
+                                                 int renames) {
+        std::vector<uint8_t> r = Record(charId, slot, name);
+        for (int i = 0; i < 4; ++i) {
+            r[146 + static_cast<size_t>(i)] = static_cast<uint8_t>(moves >> (8 * i));
+            r[150 + static_cast<size_t>(i)] = static_cast<uint8_t>(renames >> (8 * i));
+        }
+        return r;
+    }
+    void Connect() {
+        ASSERT_TRUE(CVelConnection::GetInstance().Connect(nettest::Addr("127.0.0.1", m_peer.port)));
+        ASSERT_TRUE(m_peer.Accept());
+    }
+    std::vector<uint8_t> Sent(size_t n) {
+        CVelConnection::GetInstance().Poll();
+        return m_peer.Read(n, 500);
+    }
+    UINewSelectCharWnd* Select() { return dynamic_cast<UINewSelectCharWnd*>(g_windowMgr.MakeWindow(277)); }
+    UIMenuWnd* Menu() { return dynamic_cast<UIMenuWnd*>(g_windowMgr.GetWindow(18)); }
+    /// Right-clicks the slot button at a page position.
+    void RightClick(UINewSelectCharWnd* w, int position) {
+        UIWindow* button = w->m_slotButtons[static_cast<size_t>(position)];
+        w->SendMsg(button, 6, UINewSelectCharWnd::ID_SLOT, 203, 0, 0);
+    }
+    /// Clicks a menu item by its number (items are 14 pixels high).
+    static void Choose(UIMenuWnd* menu, int item) { menu->OnLBtnUp(4, item * 14 + 3); }
+
+    nettest::Peer m_peer;
+};
+
+TEST_F(LoginWindows, TheAgreementAnswersWithItsButtons) {
+    struct Case {
+        int button;
+        int pending;
+        bool quits;
+    } cases[] = {{195, 2, false}, {178, -1, true}};
+    for (const Case& c : cases) {
+        g_modeMgr.m_isRunning = 1;
+        M().m_isLooping = 1;
+        M().m_nextSubState = -1;
+        M().OnChangeState(1);
+        auto* w = dynamic_cast<UISayDialogWnd*>(g_windowMgr.GetWindow(16));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->m_w, 400);
+        EXPECT_EQ(w->m_h, 300);
+        ASSERT_EQ(w->m_buttons.size(), 2u);
+        EXPECT_EQ(w->m_buttons[0]->m_id, 178);
+        EXPECT_EQ(w->m_buttons[1]->m_id, 195);
+        EXPECT_LT(w->m_buttons[0]->m_x, w->m_buttons[1]->m_x) << "disagree stands left of agree";
+        w->SendMsg(nullptr, 6, c.button, 0, 0, 0);
+        EXPECT_EQ(M().m_nextSubState, c.pending) << c.button;
+        EXPECT_EQ(g_modeMgr.m_isRunning == 0, c.quits) << c.button;
+    }
+}
+
+TEST_F(LoginWindows, TheAgreementTextWrapsAtWholeCharacters) {
+    const std::string ga = plat::codepage::K("가");
+    ASSERT_EQ(ga.size(), 2u);
+    struct Case {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"abcdef", 4, {"abcd", "ef"}},
+        {"ab\r\ncd\n\nef", 10, {"ab", "cd", "", "ef"}},
+        // A double-byte character that would straddle the edge goes to the next line whole.
+        {"abc" + ga + "d", 4, {"abc", ga + "d"}},
+        {"", 58, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UISayDialogWnd::WrapText(c.text, c.width), c.lines) << c.text;
+}
+
+TEST_F(LoginWindows, TheMenuSizesItselfAndTellsTheModeWhichItemWasChosen) {
+    auto* menu = dynamic_cast<UIMenuWnd*>(g_windowMgr.MakeWindow(18));
+    ASSERT_NE(menu, nullptr);
+    menu->SendMsg(nullptr, 31, reinterpret_cast<intptr_t>("first"), 0, 0, 0);
+    menu->SendMsg(nullptr, 31, reinterpret_cast<intptr_t>("second"), 0, 0, 0);
+    menu->SendMsg(nullptr, 30, 0, 0, 0, 0);
+    EXPECT_EQ(menu->m_h, 28);
+    EXPECT_GE(menu->m_w, 26);
+    struct Hit {
+        int x, y, slot;
+    } hits[] = {{2, 0, 0}, {2, 13, 1}, {2, 14, 2}, {2, 27, 3}, {-1, 5, -1}, {2, 28, -1}};
+    for (const Hit& h : hits)
+        EXPECT_EQ(menu->SlotAt(h.x, h.y), h.slot) << h.y;
+    // Opened next to the right edge the menu hangs to the left of the point.
+    menu->Move(640 - 10, 100);
+    EXPECT_EQ(menu->m_x, 640 - 10 - menu->m_w - 2);
+    M().m_slotMoveMarks = {'/', '-'};
+    Feed(CharPage({Record(501, 0, "Nell")}));
+    SetSlots(9, 0, 0);
+    UINewSelectCharWnd* select = Select();
+    ASSERT_NE(select, nullptr);
+    menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    Choose(menu, 1); // '-': the chosen slot becomes the source of a move
+    EXPECT_EQ(select->m_moveSource, 0);
+    EXPECT_EQ(g_windowMgr.GetWindow(18), nullptr) << "a choice closes the menu";
+}
+
+TEST_F(LoginWindows, TheSlotMenuMovesACharacterToAnotherSlot) {
+    SetSlots(9, 0, 0);
+    Feed(CharPage({RecordWithCounts(601, 0, "Orla", 2, 0)}));
+    Connect();
+    UINewSelectCharWnd* w = Select();
+    ASSERT_NE(w, nullptr);
+    RightClick(w, 0);
+    UIMenuWnd* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(M().m_slotMoveMarks, std::vector<int>{'-'}) << "no rename count: only the reservation";
+    Choose(menu, 0);
+    EXPECT_EQ(w->m_moveSource, 0);
+    RightClick(w, 0);
+    EXPECT_EQ(Menu(), nullptr) << "the move source itself offers nothing without a rename count";
+    RightClick(w, 3);
+    menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(M().m_slotMoveMarks, std::vector<int>{'.'});
+    boxAnswer = 164;
+    Choose(menu, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"m2016"});
+    EXPECT_EQ(Sent(8), nettest::Wire().U16(0x8d4).U16(0).U16(3).U16(2).bytes);
+    EXPECT_EQ(w->m_moveSource, -1);
+}
+
+TEST_F(LoginWindows, TheSlotMenuRenamesACharacterAndTheAnswerRenamesTheSlot) {
+    SetSlots(9, 0, 0);
+    Feed(CharPage({RecordWithCounts(701, 0, "Pell", 0, 1)}));
+    Connect();
+    UINewSelectCharWnd* w = Select();
+    ASSERT_NE(w, nullptr);
+    RightClick(w, 0);
+    UIMenuWnd* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(M().m_slotMoveMarks, std::vector<int>{'/'});
+    Choose(menu, 0);
+    auto* rename = dynamic_cast<UIChangeNameWnd*>(g_windowMgr.GetWindow(128));
+    ASSERT_NE(rename, nullptr);
+    EXPECT_STREQ(rename->m_nameEdit->GetText(), "Pell");
+    rename->m_nameEdit->SetText("Pellamy");
+    boxAnswer = 164;
+    rename->SendMsg(nullptr, 0, 0, 0, 0, 0); // Enter
+    EXPECT_EQ(boxes, std::vector<std::string>{"rename to 'Pellamy'?"});
+    EXPECT_EQ(g_gameState.m_account.renameCharId, 701);
+    EXPECT_EQ(g_gameState.m_account.renameNewName, "Pellamy");
+    EXPECT_EQ(Sent(30), nettest::Wire().U16(0x8fc).U32(701).Text("Pellamy", 24).bytes);
+    boxAnswer = 161;
+    Feed(nettest::Wire().U16(0x8fd).U32(0).bytes);
+    EXPECT_EQ(M().FindCharBySlot(0)->GetName(), "Pellamy");
+}
+
+TEST_F(LoginWindows, TheRenameWindowRefusesBadNamesAndSendsNothing) {
+    SetSlots(9, 0, 0);
+    Feed(CharPage({Record(801, 0, "Quill")}));
+    Connect();
+    struct Case {
+        std::string name;
+        std::vector<std::string> boxes;
+        bool cleared;
+    } cases[] = {
+        {"abc", {"m21"}, false},
+        {" abcd", {"m199"}, false},
+        {"abcd ", {"m199"}, false},
+        {std::string(24, 'x'), {"m531"}, true},
+        {"ab<ITEML>cd", {"m2812"}, true},
+        {"ab\ncd", {"m3334"}, true},
+        {plat::codepage::K("벨메리아"), {"m2018"}, true}, // service type 1 takes letters of the alphabet only
+        {"[GM]Quill", {}, false},
+        {"x[gmQuill", {}, false},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        g_windowMgr.DeleteWindow(128);
+        auto* w = dynamic_cast<UIChangeNameWnd*>(g_windowMgr.MakeWindow(128));
+        ASSERT_NE(w, nullptr);
+        w->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(M().FindCharBySlot(0)), 0, 0, 0);
+        w->m_nameEdit->SetText(c.name.c_str());
+        w->SendMsg(nullptr, 6, 161, 0, 0, 0);
+        EXPECT_EQ(boxes, c.boxes) << c.name;
+        EXPECT_EQ(std::string(w->m_nameEdit->GetText()).empty(), c.cleared) << c.name;
+        EXPECT_EQ(g_gameState.m_account.renameCharId, 0) << c.name;
+    }
+    EXPECT_TRUE(Sent(1).empty());
+}
+
+TEST_F(LoginWindows, TheUnifiedServerChoiceKeepsAtMostNineCharacters) {
+    std::vector<std::vector<uint8_t>> records;
+    for (int slot = 0; slot < 10; ++slot)
+        records.push_back(Record(900 + slot, slot, "Keeper" + std::to_string(slot)));
+    Feed(CharPage({records.begin(), records.begin() + 3}));
+    Feed(CharPage({records.begin() + 3, records.begin() + 6}));
+    Feed(CharPage({records.begin() + 6, records.end()}));
+    ASSERT_EQ(M().m_numChar, 10);
+    g_charCount = 10;
+    g_gameState.m_accountId = 2000007;
+    Connect();
+    auto* w = dynamic_cast<UISelCharForUServerWnd*>(g_windowMgr.MakeWindow(127));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_w, 540);
+    ASSERT_EQ(w->m_checkBoxes.size(), 10u);
+    EXPECT_EQ(w->m_checkBoxes[7]->m_x, 63 + 81 * 1);
+    EXPECT_EQ(w->m_checkBoxes[7]->m_y, 77 + 149 * 1);
+    // OK with nothing ticked.
+    boxAnswer = 164;
+    w->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>({"m1211", "m1217"}));
+    boxes.clear();
+    for (UICheckBox* box : w->m_checkBoxes)
+        box->SetCheck(1);
+    EXPECT_EQ(boxes, std::vector<std::string>{"m1212"});
+    EXPECT_EQ(w->m_checkedCount, 9);
+    EXPECT_EQ(w->m_checkBoxes[9]->m_state, 0) << "the tenth box is unticked again";
+    // "No" keeps everything; "yes" sends the nine ids in slot order.
+    boxes.clear();
+    boxAnswer = 161;
+    w->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"m1211"});
+    EXPECT_TRUE(Sent(1).empty());
+    boxAnswer = 164;
+    w->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    nettest::Wire expected;
+    expected.U16(0x28c).U32(2000007).U32(9);
+    for (int slot = 0; slot < 9; ++slot)
+        expected.U32(static_cast<uint32_t>(900 + slot));
+    EXPECT_EQ(Sent(46), expected.bytes);
+}
+
+TEST_F(LoginWindows, TheArabicServiceChoosesItsLanguageWithTheConnectionEntry) {
+    CLanguage language;
+    CLanguage* const saved = g_language;
+    g_language = &language;
+    struct Case {
+        int serviceType;
+        int entry;
+        bool arabic;
+        std::string folder;
+        int languageId;
+    } cases[] = {
+        {19, 1, true, "uae\\", 1},
+        {19, 0, false, "english\\", 9},
+        {19, 2, false, "english\\", 9},
+        {1, 1, false, "german\\", 7}, // other services leave the language alone
+    };
+    for (const Case& c : cases) {
+        g_serviceType = c.serviceType;
+        g_arabicInterface = false;
+        language.SetLanguageFolder("german\\");
+        language.SetUserLanguageId(7);
+        M().SendMsg(CLoginMode::MSG_SELECT_CONNECTION, c.entry, 0, 0);
+        EXPECT_EQ(g_arabicInterface, c.arabic) << c.serviceType << " " << c.entry;
+        EXPECT_EQ(language.GetLanguageFolder(), c.folder);
+        EXPECT_EQ(language.GetUserLanguageId(), c.languageId);
+        EXPECT_EQ(M().m_nextSubState, 3);
+    }
+    g_language = saved;
+    g_arabicInterface = false;
+}
+
+TEST_F(LoginWindows, AReplayStartsOnTheMapAndPlaceOfItsHeader) {
+    CReplayMgr* replay = CReplayMgr::GetInstance();
+    ASSERT_NE(replay, nullptr);
+    const SReplayHeader saved = replay->header;
+    SReplayHeader& h = replay->header;
+    std::memcpy(h.charName, "Aldric", 7);
+    std::memset(h.mapName, 0, sizeof h.mapName);
+    std::memcpy(h.mapName, "eastreach_field1", 16); // all 16 bytes, no terminator
+    h.mapType = 5;
+    h.cellX = 150;
+    h.cellY = 120;
+    h.direction = 3;
+    M().OnChangeState(28);
+    EXPECT_EQ(g_gameState.GetCharName(), "Aldric");
+    EXPECT_EQ(g_gameState.m_curMapName, "eastreach_field1");
+    EXPECT_EQ(g_gameState.m_mapType, 5);
+    EXPECT_EQ(g_gameState.m_playerPosX, 150);
+    EXPECT_EQ(g_gameState.m_playerPosY, 120);
+    EXPECT_EQ(g_gameState.m_playerDir, 3);
+    EXPECT_EQ(g_modeMgr.m_nextModeType, CModeMgr::MODE_GAME);
+    EXPECT_EQ(g_modeMgr.m_nextWorldName, "eastreach_field1.rsw");
+    replay->SetState(1);
+    replay->header = saved;
+}
+
+TEST_F(LoginWindows, PremiumAndBillingSlotsAreLabelledOnEveryRow) {
+    // Slots 0-5 normal, 6-10 premium, 11-13 billing, 14 normal again (past the ranges).
+    SetSlots(6, 5, 3);
+    UINewSelectCharWnd* w = Select();
+    ASSERT_NE(w, nullptr);
+    w->OnDraw();
+    // Red text pixels (colour value 255) in the label box of a page position.
+    auto redPixels = [&](int position) {
+        const int column = position % 5, row = position / 5;
+        const int x0 = column * 163 + 136, y0 = row * 195 + 50;
+        int count = 0;
+        for (int y = y0; y < y0 + 30; ++y)
+            for (int x = x0; x < x0 + 60 && x < w->m_w; ++x) {
+                const uint32_t p = w->m_dc->GetPixel(x, y);
+                const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                count += r > 0x80 && g < 0x40 && b < 0x40;
+            }
+        return count;
+    };
+    struct Case {
+        int position;
+        bool labelled;
+    } cases[] = {{0, false}, {3, false}, {6, true}, {10, true}, {11, true}, {13, true}, {14, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(redPixels(c.position) > 20, c.labelled) << c.position;
+}
