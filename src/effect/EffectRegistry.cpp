@@ -5,6 +5,10 @@
 #include "effect/EmitterEffect.h"
 #include "effect/StrEffect.h"
 
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 namespace {
 template <class T> CAllocator* Make() { return new (std::nothrow) CEffectAllocator<T>; }
 
@@ -139,4 +143,21 @@ constexpr EffectClassRow kRows[] = {
 };
 } // namespace
 
-std::span<const EffectClassRow> EffectClassRows() { return kRows; }
+CAllocator* (*FindEffectClassFactory(const char* className))() {
+    for (const EffectClassFactory& f : EffectClassesI())
+        if (std::strcmp(f.className, className) == 0)
+            return f.make;
+    return nullptr;
+}
+
+std::span<const EffectClassRow> EffectClassRows() {
+    // A row without its own factory takes that of its class from the families' tables.
+    static const std::vector<EffectClassRow> rows = [] {
+        std::vector<EffectClassRow> r(std::begin(kRows), std::end(kRows));
+        for (EffectClassRow& row : r)
+            if (!row.make)
+                row.make = FindEffectClassFactory(row.className);
+        return r;
+    }();
+    return rows;
+}

@@ -16,3 +16,14 @@ struct EffectClassRow {
 inline constexpr int32_t kHatRowMark = -1;
 
 std::span<const EffectClassRow> EffectClassRows();
+
+/// A class built in its own family's files, found by the rows through its name.
+struct EffectClassFactory {
+    const char* className;
+    CAllocator* (*make)();
+};
+
+/// The factories of the first family of effect classes (quads, rings, auras, companions, floors).
+std::span<const EffectClassFactory> EffectClassesI();
+/// The factory of a class name from the families' tables, or none.
+CAllocator* (*FindEffectClassFactory(const char* className))();

@@ -5,6 +5,7 @@
 #include "effect/EffectLua.h"
 #include "effect/EffectMgr.h"
 #include "effect/EmitterEffect.h"
+#include "effect/classes/QuadEffects.h"
 #include "placeholders/GameMode.h"
 #include "state/ScriptFunctions.h"
 
@@ -215,10 +216,29 @@ int SetEvilsPawInfo(lua_State* L) {
     CEffect* e = ToolEffect(1039, index);
     if (!e || kind < 0 || kind > 44)
         return 0;
-    // Kinds 8, 11 and 44 are the evil's-paw class's own fields; the class takes them when it is
-    // built (until then no effect of its id is ever launched).
-    if (kind == 0)
+    if (kind == 0) {
         e->ApplyEmitterParams();
+        return 0;
+    }
+    auto* paw = dynamic_cast<CEvilsPawEffect*>(e);
+    if (!paw)
+        return 0;
+    // The value passes through a float before it is truncated, as the tool wrote it.
+    auto whole = [&](int n) { return LuaNumberToInt(static_cast<float>(Num(L, n))); };
+    switch (kind) {
+    case 8:
+        paw->quadSize = whole(3);
+        break;
+    case 11:
+        paw->frameInterval = whole(3);
+        break;
+    case 44:
+        paw->offset = {static_cast<float>(Num(L, 3)), static_cast<float>(Num(L, 4)),
+                       static_cast<float>(Num(L, 5))};
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 

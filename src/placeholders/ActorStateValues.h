@@ -50,8 +50,9 @@ struct ActorStateValues {
         auto it = effectDurations.find(effectId);
         return it == effectDurations.end() ? 0 : it->second;
     }
-    /// Effect durations in ticks by id (none known until the effect tables are read).
-    std::map<int, int> effectDurations;
+    /// Effect durations in ticks by id (until the effect tables are read, only that of the song
+    /// of the wall of light).
+    std::map<int, int> effectDurations{{1059, 350}};
     /// The map-mode switch read by skill-unit job 142.
     int mapModeSwitch = 0;
     /// Membership of the special group status 755 asks about: none without its data.

@@ -2,6 +2,7 @@
 
 #include "effect/EmitterEffect.h"
 #include "effect/Particle.h"
+#include "effect/classes/QuadEffects.h"
 #include "state/ScriptFunctions.h"
 
 using namespace effect_test;
@@ -169,8 +170,8 @@ TEST(ToolDataRegistration, TheEffectFunctionsKeepTheirPlacesWhenTheGameStateFill
     InstallScriptFunctions();
     lua_State* L = luaL_newstate();
     RegisterEffectToolFunctions(L);
-    for (const char* name : {"SetEmitterInfo", "SetMagicFloorInfo", "SetEvilsPawInfo",
-                             "SetOtherEffectInfo", "SetAnimatedEmitterInfo"}) {
+    for (const char* name : {"SetEmitterInfo", "SetMagicFloorInfo", "SetEvilsPawInfo", "SetOtherEffectInfo",
+                             "SetAnimatedEmitterInfo"}) {
         lua_getglobal(L, name);
         const lua_CFunction effects = lua_tocfunction(L, -1);
         lua_pop(L, 1);
@@ -182,4 +183,22 @@ TEST(ToolDataRegistration, TheEffectFunctionsKeepTheirPlacesWhenTheGameStateFill
     }
     lua_close(L);
     GetDataHooks().registerMainFunctions = nullptr;
+}
+
+TEST_F(ToolDataTest, PawKindsSetTheQuadAndKindZeroAppliesThem) {
+    auto* paw = dynamic_cast<CEvilsPawEffect*>(g_effectMgr->LaunchEffect(0, 1039, 0, 0, 0, 0, -1, false));
+    ASSERT_NE(paw, nullptr);
+    paw->frameIndex = 7;
+    RunLua("SetEvilsPawInfo(0, 8, 20.9) SetEvilsPawInfo(0, 11, 2.5) SetEvilsPawInfo(0, 44, 1, -60, 2)");
+    EXPECT_EQ(paw->quadSize, 20);
+    EXPECT_EQ(paw->frameInterval, 2);
+    EXPECT_EQ(paw->offset.y, -60.0f);
+    EXPECT_EQ(paw->particles[0]->m_size, 50.0f) << "not before kind 0";
+    RunLua("SetEvilsPawInfo(0, 0)");
+    EXPECT_EQ(paw->particles[0]->m_size, 20.0f);
+    EXPECT_EQ(paw->particles[0]->m_offset.x, 1.0f);
+    EXPECT_EQ(paw->frameIndex, 0);
+    EXPECT_EQ(paw->countdown, 2);
+    RunLua("SetEvilsPawInfo(1, 8, 99) SetEvilsPawInfo(0, 45, 99)");
+    EXPECT_EQ(paw->quadSize, 20) << "no second paw; kind out of range";
 }

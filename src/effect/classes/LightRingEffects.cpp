@@ -1,0 +1,361 @@
+#include "effect/classes/LightRingEffects.h"
+
+#include "effect/classes/ClassCommon.h"
+#include "placeholders/ActorStateValues.h"
+#include "placeholders/GameMode.h"
+#include "platform/text/Codepage.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace fx;
+
+namespace {
+// Slots of a ring segment's working values; its height is `m_speed`, its start angle `m_angle`.
+constexpr size_t kTilt = 1, kArc = 2, kHeightFactor = 3;
+// A sparkle's spin and rise.
+constexpr size_t kSpin = 2, kRise = 3;
+
+/// The angle of segment i of a ring: the arc shared out over 20 steps from the start angle.
+int SegmentAngle(const CParticle* p, int i) {
+    const int step = static_cast<int>(static_cast<double>(p->WorkInt(kArc)) / 20.0);
+    return static_cast<int>(static_cast<float>(i * step) + p->m_angle) % 360;
+}
+
+RibbonEdge SegmentEdge(const CParticle* p, int angle, float e) {
+    return RingEdge(angle, p->m_size, p->WorkInt(kTilt), e);
+}
+} // namespace
+
+// ---------------------------------------------------------------- CFriggSongEffect
+
+void CFriggSongEffect::Init() {
+    m_duration = g_actorStateValues.GetEffectDuration(1059);
+    for (int i = 0; i <= 21; ++i) {
+        CParticle* p = NewQuad(m_pos, 5, m_effectId, i, 0, 1);
+        if (!p)
+            continue;
+        p->SetTexture("effect\\ring_blue.tga");
+        p->m_alpha = 50;
+        p->SetColor(50, 200, 50);
+        p->SetWorkInt(kArc, 360);
+        p->m_speed = 120.0f;
+        p->m_angle = 0;
+        p->SetWorkInt(kTilt, 90);
+        p->m_size = 2.5f;
+        p->SetWorkFloat(kHeightFactor, 0);
+        p->m_age = 0;
+        const int angle = i == 20 ? static_cast<int>(p->m_angle) : SegmentAngle(p, i);
+        const RibbonEdge edge = SegmentEdge(p, angle, p->m_speed);
+        // The two end quads keep their own corners; the first still starts the band.
+        if (i == 0 || i == 21)
+            band.Seed(edge);
+        else
+            band.Join(p, i, edge);
+        segments.push_back(p);
+    }
+}
+
+void CFriggSongEffect::Process() {
+    for (CParticle* p : segments) {
+        p->m_pos = m_pos;
+        float h;
+        if (p->m_age < 20) {
+            h = 1.0f;
+        } else if (p->m_age <= 140) {
+            h = std::max(0.0f, Sin(p->m_age - 20) * p->m_speed);
+        } else {
+            p->m_speed = std::max(0.0f, p->m_speed - 0.5f - p->m_speed * 0.01f);
+            h = p->m_speed;
+        }
+        p->SetWorkFloat(kHeightFactor, h);
+        CMatrix m;
+        m.MakeYRotation(static_cast<float>(static_cast<int>(p->m_angle - static_cast<float>(p->m_age))) /
+                        180.0f * kPi);
+        m.Scale(1, h / 100.0f * 1.1f, 1);
+        p->m_matLocal = m;
+        ++p->m_age;
+    }
+}
+
+void CFriggSongEffect::Render() {
+    for (CParticle* p : segments)
+        DrawRibbonPoint(p);
+}
+
+void CFriggSongEffect::ReleaseParts() { ReleaseAll(segments); }
+
+void CFriggSongEffect::PlaySound() {
+    if (m_effectId == 715)
+        AddSoundCue(0, "effect\\wm_frigg_song.wav", 0, 0);
+}
+
+// ---------------------------------------------------------------- CHealEffect
+
+namespace {
+struct WallKind {
+    const char* texture;
+    int16_t red, green, blue;
+    int height;      ///< 0: h0 of the call (kind 3); -1: drawn per segment (kinds 4, 7, 8)
+    bool fixedStart; ///< 0 and 180, else a random angle per band
+    float sizeBase, sizePerBand;
+    bool randomSize; ///< kind 3: (rand() % 100) x 0.005 more
+    int fadeFrame;
+};
+constexpr WallKind kWallKinds[] = {
+    {"effect\\ring_white.tga", 140, 210, 140, 60, true, 4.6f, 0.4f, false, 60},
+    {"effect\\ring_white.tga", 140, 210, 140, 60, true, 4.6f, 0.4f, false, 40},
+    {"effect\\alpha_down.tga", 140, 210, 140, 90, true, 4.2f, 0.1f, false, 40},
+    {"effect\\alpha_down.tga", 255, 255, 255, 0, false, 4.5f, 0.2f, true, 30},
+    {"effect\\alpha_down.tga", 140, 210, 140, -1, false, 4.6f, 0.2f, false, 60},
+    {"effect\\ring_blue.tga", 100, 100, 255, 60, true, 4.6f, 0.4f, false, 40},
+    {"effect\\ring_white.tga", 115, 25, 115, 60, true, 4.6f, 0.4f, false, 60},
+    {"effect\\alpha_down.tga", 0, 255, 255, -1, false, 4.6f, 0.2f, false, 60},
+    {"effect\\alpha_down.tga", 255, 255, 0, -1, false, 4.6f, 0.2f, false, 60},
+};
+
+struct ConeKind {
+    int kind;
+    const char* texture;
+    int16_t red, green, blue;
+    float height, sizeBase, sizePerBand;
+    int tilt[2];
+    int fadeFrame;
+};
+constexpr ConeKind kConeKinds[] = {
+    {0, "effect\\ring_white.tga", 140, 210, 140, 12, 5.0f, 0.2f, {50, 48}, 60},
+    {1, "effect\\ring_white.tga", 140, 210, 140, 18, 5.0f, 0.2f, {50, 48}, 40},
+    {2, "effect\\alpha_down.tga", 140, 210, 140, 10, 5.3f, 0.1f, {46, 44}, 30},
+    {5, "effect\\ring_blue.tga", 100, 100, 255, 18, 5.0f, 0.2f, {50, 48}, 40},
+};
+
+/// The rings and sparkles of one id: which kinds start on schedule frames 0 and 1, and the
+/// kinds of sparkles with their rule.
+struct HealSchedule {
+    int32_t id;
+    int wall0, cone0, wall1, cone1; ///< -1: none
+    int sparkleKind;                ///< -1: none
+    int sparkleUntil;               ///< sparkles while the frame is below this, every sixth frame
+    int extraSparkleKind;           ///< also when frame mod 9 is 2 (325)
+};
+constexpr HealSchedule kHealSchedules[] = {
+    {253, 5, 5, -1, -1, -1, 0, -1},   {312, 4, -1, -1, -1, 4, 51, -1},  {313, 0, 0, -1, -1, 0, 51, -1},
+    {320, 3, -1, -1, -1, 3, 26, -1},  {325, 1, 1, 2, 2, 1, 51, 2},      {1113, 6, -1, -1, -1, 6, 51, -1},
+    {1143, 7, -1, -1, -1, 7, 51, -1}, {1144, 8, -1, -1, -1, 8, 51, -1},
+};
+
+} // namespace
+
+void CHealEffect::PlaySound() {
+    if (m_effectId == 253) {
+        static const std::string wave = plat::codepage::K("effect\\흡기.wav");
+        AddSoundCue(0, wave.c_str(), 0, 0);
+    } else if (m_effectId == 312 || m_effectId == 313 || m_effectId == 320 || m_effectId == 325) {
+        AddSoundCue(0, "_heal_effect.wav", 0, 0);
+    }
+}
+
+void CHealEffect::AddWallRing(int kind) {
+    if (kind < 0 || kind >= static_cast<int>(std::size(kWallKinds)))
+        return;
+    const WallKind& k = kWallKinds[kind];
+    const int h0 = Rand() % 20 + 40;
+    wallFadeFrame = k.fadeFrame;
+    for (int r = 0; r < 2; ++r) {
+        const int randomStart = Rand() % 360;
+        const float size = k.randomSize ? static_cast<float>(Rand() % 100) * 0.005f + k.sizeBase +
+                                              k.sizePerBand * static_cast<float>(r)
+                                        : k.sizePerBand * static_cast<float>(r) + k.sizeBase;
+        for (int i = 0; i <= 20; ++i) {
+            CParticle* p = NewQuad(m_pos, 5, m_effectId, i, r, 1);
+            if (!p)
+                continue;
+            p->SetTexture(k.texture);
+            p->SetColor(k.red, k.green, k.blue);
+            p->SetWorkInt(kArc, 360);
+            p->m_alpha = 0;
+            p->SetWorkInt(kTilt, 90);
+            p->SetWorkFloat(kHeightFactor, 0);
+            p->m_speed = k.height > 0    ? static_cast<float>(k.height)
+                         : k.height == 0 ? static_cast<float>(h0)
+                                         : static_cast<float>(r * (Rand() % 20) + 40);
+            p->m_angle = static_cast<float>(k.fixedStart ? r * 180 : randomStart);
+            p->m_size = size;
+            walls.push_back(p);
+        }
+    }
+}
+
+void CHealEffect::AddConeRing(int kind) {
+    const ConeKind* k = nullptr;
+    for (const ConeKind& c : kConeKinds)
+        if (c.kind == kind)
+            k = &c;
+    if (!k)
+        return;
+    coneFadeFrame = k->fadeFrame;
+    for (int r = 0; r < 2; ++r) {
+        const int start = Rand() % 360;
+        for (int i = 0; i <= 20; ++i) {
+            CParticle* p = NewQuad(m_pos, 5, m_effectId, i, r, 1);
+            if (!p)
+                continue;
+            p->SetTexture(k->texture);
+            p->SetColor(k->red, k->green, k->blue);
+            p->SetWorkInt(kArc, 360);
+            p->m_alpha = 0;
+            p->SetWorkInt(kTilt, k->tilt[r]);
+            p->SetWorkFloat(kHeightFactor, 0);
+            p->m_speed = k->height;
+            p->m_angle = static_cast<float>(start);
+            p->m_size = k->sizePerBand * static_cast<float>(r) + k->sizeBase;
+            cones.push_back(p);
+        }
+    }
+}
+
+void CHealEffect::AddSparkles(int kind) {
+    for (int i = 0; i < 4; ++i) {
+        CParticle* p = NewQuad(m_pos, 5, m_effectId, i, 0, 1);
+        if (!p)
+            continue;
+        p->SetTexture("effect\\pok1.tga");
+        p->m_alpha = 0;
+        p->m_angle = 0;
+        p->SetWorkInt(kSpin, 0);
+        const float ox = static_cast<float>(Rand() % 13 - 6);
+        const float oz = static_cast<float>(Rand() % 13 - 6);
+        p->m_offset = {ox, 0, oz};
+        p->SetColor(220, 250, 220);
+        float size, rise;
+        switch (kind) {
+        case 1:
+            size = 2.0f + 0.1f * static_cast<float>(Rand() % 10);
+            rise = 0.6f + 0.01f * static_cast<float>(Rand() % 40);
+            break;
+        case 2:
+            size = 0.4f + 0.1f * static_cast<float>(Rand() % 40);
+            rise = 0.4f + 0.01f * static_cast<float>(Rand() % 40);
+            break;
+        case 4:
+            size = 2.0f + 0.1f * static_cast<float>(Rand() % 10);
+            rise = 0.3f + 0.01f * static_cast<float>(Rand() % 40);
+            break;
+        default:
+            size = 2.0f + 0.1f * static_cast<float>(Rand() % 10);
+            rise = 0.4f + 0.01f * static_cast<float>(Rand() % 40);
+            break;
+        }
+        p->m_size = size;
+        p->SetWorkFloat(kRise, rise);
+        if (kind == 7)
+            p->SetColor(0, 255, 255);
+        else if (kind == 8)
+            p->SetColor(255, 255, 0);
+        sparkles.push_back(p);
+    }
+}
+
+void CHealEffect::RunSchedule() {
+    for (const HealSchedule& s : kHealSchedules) {
+        if (s.id != m_effectId)
+            continue;
+        const int f = scheduleFrame;
+        if (f == 0) {
+            AddWallRing(s.wall0);
+            AddConeRing(s.cone0);
+        } else if (f == 1) {
+            AddWallRing(s.wall1);
+            AddConeRing(s.cone1);
+        }
+        if (s.sparkleKind >= 0 && f < s.sparkleUntil && f % 6 == 0)
+            AddSparkles(s.sparkleKind);
+        if (s.extraSparkleKind >= 0 && f < s.sparkleUntil && f % 9 == 2)
+            AddSparkles(s.extraSparkleKind);
+    }
+}
+
+void CHealEffect::StepSegment(CParticle* p, int32_t fadeFrame, bool wall) {
+    p->m_pos = m_pos;
+    const int age = p->m_age;
+    if (fadeFrame < 0 || age < fadeFrame) {
+        if (age <= 15)
+            p->m_alpha = std::min(p->m_alpha + 5, 180);
+    } else {
+        p->m_alpha = std::max(p->m_alpha - 2, 0);
+    }
+    const int i = p->m_index;
+    const float height = p->m_speed;
+    const int wave = wall ? ((4 - p->m_serial) * age + 34 * i) % 360 : ((age + 17 * i) * 2) % 360;
+    float e = height * 0.25f * Sin(wave) + height * 0.75f;
+    if (age <= 90)
+        e *= Sin(age);
+    e = std::max(e, 0.0f);
+    (wall ? wallBand : coneBand).Join(p, i, SegmentEdge(p, SegmentAngle(p, i), e));
+    ++p->m_age;
+}
+
+void CHealEffect::StepSparkle(CParticle* p) {
+    p->m_pos = m_pos;
+    const int spin = p->WorkInt(kSpin);
+    p->SetWorkInt(kSpin, spin - 5 < 0 ? spin + 355 : spin - 5);
+    const int age = p->m_age;
+    if (age <= 10) {
+        p->m_alpha += 15;
+    } else if (m_effectId != 312) {
+        const int flash = 35 - 7 * p->m_index;
+        p->SetTexture(age == flash || age == flash + 1 ? "effect\\pok3.tga" : "effect\\pok1.tga");
+    }
+    p->m_alpha = std::max(p->m_alpha - 3, 0);
+    p->m_offset.y -= p->WorkFloat(kRise);
+
+    if (CGameMode* mode = EffectGameMode()) {
+        const auto* map = reinterpret_cast<const char*>(mode->SendMsg(9, 0, 0, 0));
+        if (map && std::strcmp(map, "ecl_fild01.rsw") == 0)
+            p->m_alpha = std::min(p->m_alpha, 100);
+    }
+    const int s = p->WorkInt(kSpin);
+    const int a = (450 - static_cast<int>(EffectCameraLatitude())) % 360;
+    const int b = 360 - static_cast<int>(EffectCameraRotation());
+    vector3d corner[4];
+    for (int k = 0; k < 4; ++k) {
+        const int angle = (s + 90 * k) % 360;
+        float x = Cos(angle) * p->m_size, y = 0, z = Sin(angle) * p->m_size;
+        const float y1 = Cos(a) * y + Sin(a) * z;
+        const float z1 = Cos(a) * z - Sin(a) * y;
+        const float x2 = Cos(b) * x - Sin(b) * z1;
+        const float z2 = Sin(b) * x + Cos(b) * z1;
+        corner[k] = {x2 + p->m_offset.x, y1 + p->m_offset.y, z2 + p->m_offset.z};
+    }
+    static constexpr int kOrder[4] = {3, 0, 2, 1};
+    for (int c = 0; c < 4; ++c) {
+        p->m_corner[c].x = corner[kOrder[c]].x;
+        p->m_corner[c].y = corner[kOrder[c]].y;
+        p->m_corner[c].z = corner[kOrder[c]].z;
+    }
+    ++p->m_age;
+}
+
+void CHealEffect::Process() {
+    RunSchedule();
+    ++scheduleFrame;
+    for (CParticle* p : walls)
+        StepSegment(p, wallFadeFrame, true);
+    for (CParticle* p : cones)
+        StepSegment(p, coneFadeFrame, false);
+    for (CParticle* p : sparkles)
+        StepSparkle(p);
+}
+
+void CHealEffect::Render() {
+    DrawRibbon(walls);
+    DrawRibbon(cones);
+    for (CParticle* p : sparkles)
+        DrawFullQuad(p);
+}
+
+void CHealEffect::ReleaseParts() {
+    ReleaseAll(walls);
+    ReleaseAll(cones);
+    ReleaseAll(sparkles);
+}
