@@ -1,6 +1,8 @@
 // The first family of effect classes, by name, for the registry's rows.
 #include "effect/EffectMgr.h"
 #include "effect/EffectRegistry.h"
+#include "effect/classes/AuraEffects.h"
+#include "effect/classes/FloorEffects.h"
 #include "effect/classes/LightRingEffects.h"
 #include "effect/classes/QuadEffects.h"
 
@@ -8,10 +10,20 @@ namespace {
 template <class T> CAllocator* Make() { return new (std::nothrow) CEffectAllocator<T>; }
 
 constexpr EffectClassFactory kClasses[] = {
-    {"CBindTrapEffect", &Make<CBindTrapEffect>},   {"CCommonFloorEffect", &Make<CCommonFloorEffect>},
-    {"CEvilsPawEffect", &Make<CEvilsPawEffect>},   {"CCloud", &Make<CCloud>},
-    {"CEnergyOrbEffect", &Make<CEnergyOrbEffect>}, {"CFriggSongEffect", &Make<CFriggSongEffect>},
+    {"CBindTrapEffect", &Make<CBindTrapEffect>},
+    {"CCommonFloorEffect", &Make<CCommonFloorEffect>},
+    {"CEvilsPawEffect", &Make<CEvilsPawEffect>},
+    {"CCloud", &Make<CCloud>},
+    {"CEnergyOrbEffect", &Make<CEnergyOrbEffect>},
+    {"CFriggSongEffect", &Make<CFriggSongEffect>},
     {"CHealEffect", &Make<CHealEffect>},
+    {"CMagicFloorEffect", &Make<CMagicFloorEffect>},
+    {"CMapChainEffect", &Make<CMapChainEffect>},
+    {"CRectUpEffect", &Make<CRectUpEffect>},
+    {"CRandomOptEffect", &Make<CRandomOptEffect>},
+    {"CLevel99Effect", &Make<CLevel99Effect>},
+    {"CLevel99Orb1Effect", &Make<CLevel99Orb1Effect>},
+    {"CLevel99Orb2Effect", &Make<CLevel99Orb2Effect>},
 };
 } // namespace
 
