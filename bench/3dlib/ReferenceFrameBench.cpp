@@ -191,6 +191,8 @@ struct RefFrame {
             }
         }
         d.EndScene();
+        // Reading the target finishes the frame's queued work, as showing it does.
+        benchmark::DoNotOptimize(target.GetPixel(0, 0));
     }
 };
 
@@ -225,9 +227,10 @@ void RefArgs(benchmark::internal::Benchmark* b) {
     for (int threads : {1, 2, 4, all})
         for (int layers : {0, 1, 2, 4, 7, 8})
             b->Args({layers, threads, -1});
-    // The whole frame on one core on every instruction set, the general loop first.
-    for (SpanIsa isa : {SpanIsa::General, SpanIsa::Sse2, SpanIsa::Sse41, SpanIsa::Avx2, SpanIsa::Avx512})
-        b->Args({7, 1, static_cast<int>(isa)});
+    // The whole frame and the ground on one core on every instruction set, the general loop first.
+    for (int layers : {7, 1})
+        for (SpanIsa isa : {SpanIsa::General, SpanIsa::Sse2, SpanIsa::Sse41, SpanIsa::Avx2, SpanIsa::Avx512})
+            b->Args({layers, 1, static_cast<int>(isa)});
 }
 BENCHMARK(BM_ReferenceFrame)
     ->Apply(RefArgs)

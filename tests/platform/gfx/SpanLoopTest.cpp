@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -300,6 +301,49 @@ TEST(GfxSpanLoops, RasterThreadsDrawTheSamePixelsAsOne) {
     for (const Case& c : {kCases[0], kCases[2]})
         for (Scene scene : {Scene::Aligned, Scene::Shrunk})
             EXPECT_TRUE(Draw(c, 3, kFormatX888, scene) == Draw(c, 1, kFormatX888, scene));
+}
+
+TEST(GfxSpanLoops, ClearsTakeTheirPlaceAmongQueuedDrawsOnEveryBand) {
+    // A quad at depth 0.5, a colour clear of r1, a depth clear of r2 to 0.25, then a quad at 0.4
+    // that the depth test keeps out of r2 only. Odd sizes, so that bands end inside the clears.
+    constexpr int kW = 37, kH = 45;
+    const Rect r1{3, 5, 20, 30}, r2{10, 2, 33, 41};
+    auto inside = [](const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+    for (const PixelFormat& format : {kFormatX888, kFormat565})
+        for (int threads : {1, 2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            Surface target(kW, kH, format), depth(kW, kH, kFormatDepth32);
+            auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
+            dev->SetRasterThreads(threads);
+            dev->SetDepthBuffer(&depth);
+            dev->SetRenderState(RenderState::CullMode, U(Cull::None));
+            dev->SetRenderState(RenderState::ZEnable, 1);
+            dev->SetRenderState(RenderState::ZWriteEnable, 1);
+            dev->SetTextureStageState(0, StageState::ColorOp, U(TexOp::SelectArg1));
+            dev->SetTextureStageState(0, StageState::ColorArg1, TA_DIFFUSE);
+            auto quad = [&](float z, uint32_t colour) {
+                const float w = kW, h = kH;
+                const V2 v[4] = {{0, 0, z, 1, colour, 0, 0, 0, 0, 0}, {w, 0, z, 1, colour, 0, 0, 0, 0, 0},
+                                 {0, h, z, 1, colour, 0, 0, 0, 0, 0}, {w, h, z, 1, colour, 0, 0, 0, 0, 0}};
+                ASSERT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleStrip, FVF_TLVERTEX2, v, 4));
+            };
+            ASSERT_TRUE(dev->Clear(nullptr, 0, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0));
+            quad(0.5f, 0xFFFF0000u);
+            ASSERT_TRUE(dev->Clear(&r1, 1, CLEAR_TARGET, 0xFF00FF00u, 0.0f, 0));
+            ASSERT_TRUE(dev->Clear(&r2, 1, CLEAR_ZBUFFER, 0, 0.25f, 0));
+            quad(0.4f, 0xFF0000FFu);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const uint32_t want =
+                        inside(r2, x, y) ? (inside(r1, x, y) ? 0xFF00FF00u : 0xFFFF0000u) : 0xFF0000FFu;
+                    const float wantZ = inside(r2, x, y) ? 0.25f : 0.4f;
+                    ASSERT_EQ(target.GetARGB(x, y), want) << x << "," << y;
+                    const uint32_t z = depth.GetPixel(x, y);
+                    float zf;
+                    std::memcpy(&zf, &z, 4);
+                    ASSERT_EQ(zf, wantZ) << x << "," << y;
+                }
+        }
 }
 
 TEST(GfxSpanLoops, QueuedDrawsFinishBeforeTheirSurfacesAreReadOrChanged) {

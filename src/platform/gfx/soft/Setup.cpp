@@ -17,9 +17,6 @@ namespace plat::gfx::soft {
 
 namespace {
 
-/// Rows at which every rasterising thread takes over from the one before.
-constexpr int kBandShift = 3;
-
 /// The least whole number not below x, with x first held within [lo, hi] (not a number: lo). A
 /// clip one beyond each side leaves a clipped range as it is, and the conversion stays defined
 /// for coordinates past the range of int.
@@ -511,9 +508,10 @@ void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int work
             DrawSpans(p, pair->pl, nullptr, pairSpans, pairCount);
         count = pairCount = firstLeftCount = secondLeftCount = 0;
     };
-    for (int y = yStart; y < yEnd; ++y) {
-        if (workers > 1 && (y >> kBandShift) % workers != worker)
-            continue;
+    // A worker goes straight from one of its bands to the next.
+    const int bandRows = 1 << kBandShift, skip = (workers - 1) << kBandShift;
+    for (int y = FirstRowOfWorker(yStart, worker, workers); y < yEnd;
+         y = workers > 1 && (y + 1) % bandRows == 0 ? y + 1 + skip : y + 1) {
         int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
         const bool inFirst = y >= t.yStart && y < t.yEnd && first.Row(y, clip, a0, a1);
         const bool inSecond = pair && y >= pair->yStart && y < pair->yEnd && second.Row(y, clip, b0, b1);

@@ -18,6 +18,9 @@ void Device::SetRenderStateF(RenderState s, float value) {
 
 namespace soft {
 namespace {
+/// Clears a device queues before it draws those it has.
+constexpr size_t kMaxQueuedClears = 16;
+
 /// Devices with rasterising threads, which may hold queued draws.
 std::mutex g_threadedMutex;
 std::vector<SoftDevice*> g_threadedDevices;
@@ -62,18 +65,28 @@ void SoftDevice::SetRasterThreads(int count) {
 
 void SoftDevice::Flush() {
     std::lock_guard lock(m_batchMutex);
-    if (m_tris.empty())
+    if (m_tris.empty() && m_clears.empty())
         return;
     const int workers = m_pool->Count();
     m_pool->Run([&](int worker) {
+        size_t nextClear = 0;
+        auto clearsUpTo = [&](size_t at) {
+            for (; nextClear < m_clears.size() && m_clears[nextClear].at <= at; ++nextClear) {
+                const QueuedClear& c = m_clears[nextClear];
+                FillRows(*c.surface, c.rect, c.pixel, worker, workers);
+            }
+        };
         for (size_t i = 0; i < m_tris.size(); ++i) {
+            clearsUpTo(i);
             const Tri& t = m_tris[i];
             const Tri* pair = t.pairNext != Tri::Alone ? &m_tris[++i] : nullptr;
             Rows(m_pipes[t.pipe], t, pair, worker, workers);
         }
+        clearsUpTo(m_tris.size());
     });
     m_tris.clear();
     m_pipes.clear();
+    m_clears.clear();
     if (m_pending) {
         m_pending = false;
         detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
@@ -114,8 +127,31 @@ bool SoftDevice::EndScene() {
 bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t argb, float z, uint32_t) {
     if (!m_target)
         return false;
-    Flush();
-    Rect vp = ClipRect();
+    {
+        // Other devices' queued draws into the same surfaces come first, as they would for a
+        // fill of the surface.
+        std::lock_guard reg(g_threadedMutex);
+        for (SoftDevice* d : g_threadedDevices)
+            if (d != this)
+                d->Flush();
+    }
+    std::lock_guard lock(m_batchMutex);
+    // A queue of nothing but clears (frames never shown) would grow for ever.
+    if (m_clears.size() >= kMaxQueuedClears)
+        Flush();
+    // With rasterising threads the clear waits in the queue behind the draws before it, and each
+    // worker clears the rows of its own bands.
+    const bool queue = m_pool != nullptr;
+    const Rect vp = ClipRect();
+    auto fill = [&](Surface& s, const Rect& r, uint32_t pixel) {
+        if (s.IsLocked())
+            return;
+        if (queue)
+            m_clears.push_back(QueuedClear{m_tris.size(), &s, r, pixel});
+        else
+            FillRows(s, r, pixel, 0, 1);
+        s.Touch();
+    };
     auto clearOne = [&](Rect r) {
         r.left = std::max(r.left, vp.left);
         r.top = std::max(r.top, vp.top);
@@ -124,14 +160,14 @@ bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t ar
         if (r.Empty())
             return;
         if (flags & CLEAR_TARGET)
-            m_target->Fill(&r, PackARGB(m_target->Format(), argb));
+            fill(*m_target, r, PackARGB(m_target->Format(), argb));
         if ((flags & CLEAR_ZBUFFER) && m_depth) {
             uint32_t bits;
             std::memcpy(&bits, &z, 4);
             Rect dr{r.left, r.top, std::min(r.right, m_depth->Width()),
                     std::min(r.bottom, m_depth->Height())};
             if (!dr.Empty())
-                m_depth->Fill(&dr, bits);
+                fill(*m_depth, dr, bits);
         }
     };
     if (!rects || count <= 0)
@@ -139,7 +175,28 @@ bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t ar
     else
         for (int i = 0; i < count; ++i)
             clearOne(rects[i]);
+    if (queue && !m_clears.empty() && !m_pending) {
+        m_pending = true;
+        detail::g_pendingDevices.fetch_add(1, std::memory_order_acq_rel);
+    }
     return true;
+}
+
+void SoftDevice::FillRows(Surface& s, const Rect& r, uint32_t pixel, int worker, int workers) {
+    const int bytes = s.Format().bits / 8;
+    if (bytes != 1 && bytes != 2 && bytes != 4)
+        return;
+    const int bandRows = 1 << kBandShift, skip = (workers - 1) << kBandShift;
+    for (int y = FirstRowOfWorker(r.top, worker, workers); y < r.bottom;
+         y = workers > 1 && (y + 1) % bandRows == 0 ? y + 1 + skip : y + 1) {
+        uint8_t* const row = s.Bits() + static_cast<size_t>(y) * s.Pitch();
+        if (bytes == 4)
+            std::fill_n(reinterpret_cast<uint32_t*>(row) + r.left, r.right - r.left, pixel);
+        else if (bytes == 2)
+            std::fill_n(reinterpret_cast<uint16_t*>(row) + r.left, r.right - r.left, static_cast<uint16_t>(pixel));
+        else
+            std::memset(row + r.left, static_cast<int>(pixel & 0xFF), static_cast<size_t>(r.right - r.left));
+    }
 }
 
 void SoftDevice::SetRenderState(RenderState s, uint32_t value) {

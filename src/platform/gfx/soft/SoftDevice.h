@@ -79,6 +79,16 @@ class SoftDevice final : public Device {
     /// Scan-converts a triangle's rows (with its pair, when it has one), or with several workers
     /// those of one worker's bands.
     static void Rows(const Pipeline& p, const Tri& t, const Tri* pair, int worker, int workers);
+    /// Fills the rows of r on a worker's bands with one pixel value (8, 16 or 32 bits).
+    static void FillRows(Surface& s, const Rect& r, uint32_t pixel, int worker, int workers);
+
+    /// A clear waiting in the queue for the triangles before it (those queued up to at).
+    struct QueuedClear {
+        size_t at;
+        Surface* surface;
+        Rect rect;
+        uint32_t pixel;
+    };
 
     Surface* m_target = nullptr;
     Surface* m_depth = nullptr;
@@ -87,6 +97,7 @@ class SoftDevice final : public Device {
     std::unique_ptr<RasterPool> m_pool;
     std::vector<Pipeline> m_pipes;
     std::vector<Tri> m_tris;
+    std::vector<QueuedClear> m_clears;
     bool m_pending = false;
     Viewport m_viewport;
     DeviceDesc m_desc;

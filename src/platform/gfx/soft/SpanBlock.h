@@ -272,6 +272,15 @@ template <class V> inline typename V::I Narrow16(typename V::I c, bool r565, boo
     return v;
 }
 
+/// One loop body per stage count and fog: blending and depth handling are chosen block by block
+/// (a branch that always goes the same way), which keeps the number of loops each instruction
+/// set compiles small. Not inlined into, nor cloned for, its callers, for the same reason.
+#if defined(__GNUC__) && !defined(__clang__)
+#define VEL_SPAN_LOOP [[gnu::noinline, gnu::noclone]]
+#else
+#define VEL_SPAN_LOOP [[gnu::noinline]]
+#endif
+
 /// The span loop of the common states for one stage count, fog, blend and depth handling: the
 /// spans of one triangle, with what they share worked out once. kWhite: one stage, modulating by
 /// a diffuse colour of 255 in every channel, which leaves the texel as it is (255 * t / 255 is t
@@ -280,9 +289,9 @@ template <class V> inline typename V::I Narrow16(typename V::I c, bool r565, boo
 /// kTwo: the spans cross from the first triangle's planes to the second's at their split (the two
 /// halves of a quad whose planes differ); a pixel takes its own triangle's first value and step
 /// and its index from its own triangle's first pixel, as if each half were drawn on its own.
-template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhite, bool kTwo>
-[[gnu::always_inline]] inline void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane* second,
-                                                const Span* spans, int count) {
+template <class V, int kStageCount, bool kFog, bool kWhite, bool kTwo>
+VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane* second, const Span* spans,
+                                int count, const int blendMode, const int depthMode) {
     using I = typename V::I;
     using F = typename V::F;
     constexpr int N = V::N;
@@ -358,7 +367,7 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
         const Px<V> spanDiffuse = flatColour ? diffuseAt(zero) : Px<V>{V::Izero(), V::Izero()};
         uint8_t* const row = p.colorBits + static_cast<size_t>(y) * p.colorPitch;
         float* zrow = nullptr;
-        if constexpr (kDepth != FZ_None)
+        if (depthMode != FZ_None)
             zrow = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch);
 
         for (int xb = x0; xb < x1; xb += N) {
@@ -384,7 +393,7 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
             const I tail = n == N ? V::Iones() : V::CmpGt32(V::Iset(n), V::Iiota());
             I live = tail;
             F z = zero, zbuf = zero;
-            if constexpr (kDepth != FZ_None) {
+            if (depthMode != FZ_None) {
                 // Early depth test, before any texel is fetched.
                 z = cur.z.At(fi);
                 zbuf = n == N ? V::Fload(zrow + xb) : V::FloadPart(zrow + xb, tail);
@@ -456,7 +465,7 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
             uint8_t* const px = row + static_cast<size_t>(xb) * bpp;
             const bool whole = n == N && V::Mask(live) == V::kAllLanes;
             I dst = V::Izero();
-            if (kBlend != FB_None || !whole) {
+            if (blendMode != FB_None || !whole) {
                 if (x8888) {
                     dst = n == N ? V::Iload(px) : V::IloadPart(px, tail);
                 } else if (n == N) {
@@ -466,10 +475,10 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
                     dst = Widen16<V>(V::Load16(t16), r565);
                 }
             }
-            if constexpr (kBlend == FB_Add) {
+            if (blendMode == FB_Add) {
                 // Packed bytes add with unsigned saturation: min(c + d, 255) in each channel.
                 cp = V::AddSat8(cp, dst);
-            } else if constexpr (kBlend == FB_Alpha) {
+            } else if (blendMode == FB_Alpha) {
                 const Px<V> d = Unpack<V>(dst);
                 c = Unpack<V>(cp);
                 auto mix = [&](I s, I t) {
@@ -495,7 +504,7 @@ template <class V, int kStageCount, bool kFog, int kBlend, int kDepth, bool kWhi
                     if (m >> i & 1)
                         std::memcpy(px + 2 * i, &t16[i], 2);
             }
-            if constexpr (kDepth == FZ_TestWrite) {
+            if (depthMode == FZ_TestWrite) {
                 const F zOut = V::FblendMask(live, z, zbuf);
                 if (n == N)
                     V::Fstore(zrow + xb, zOut);
@@ -515,7 +524,7 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Plane* second, const S
         // whose halves mostly share their planes) takes each half's pixels in a pass of its own,
         // which spares a loop of its own for every state.
         if constexpr (kStageCount == 2) {
-            return BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, false, true>(p, pl, second, spans, count);
+            return BlockSpansOf<V, kStageCount, kFog, false, true>(p, pl, second, spans, count, kBlend, kDepth);
         } else {
             Span left[64], right[64];
             for (int done = 0; done < count; done += 64) {
@@ -536,9 +545,9 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Plane* second, const S
         for (int k : {A_R, A_G, A_B, A_A})
             white = white && pl.dx[k] == 0.0f && pl.dy[k] == 0.0f && pl.a0[k] >= 254.5f;
         if (white)
-            return BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, true, false>(p, pl, nullptr, spans, count);
+            return BlockSpansOf<V, kStageCount, kFog, true, false>(p, pl, nullptr, spans, count, kBlend, kDepth);
     }
-    BlockSpansOf<V, kStageCount, kFog, kBlend, kDepth, false, false>(p, pl, nullptr, spans, count);
+    BlockSpansOf<V, kStageCount, kFog, false, false>(p, pl, nullptr, spans, count, kBlend, kDepth);
 }
 
 template <class V, int kStageCount, bool kFog> void FillFog(SpanFn (&t)[3][3]) {
