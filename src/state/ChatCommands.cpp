@@ -538,38 +538,3 @@ bool CGameState::HasEdgeBlank(std::string_view text) {
     return text.empty() || text.front() == ' ' || text.back() == ' ';
 }
 
-// ---------------------------------------------------------------- chat-command switches
-
-int* CGameState::FindCommandSwitch(const std::string& command) {
-    CSoundMgr* sound = CSoundMgr::GetInstance();
-    const std::pair<const char*, int*> switches[] = {
-        {"/snap", &m_monsterSnapOn_NoSkill},
-        {"/skillsnap", &m_monsterSnapOn_Skill},
-        {"/itemsnap", &m_isItemSnap},
-        {"/noctrl", &m_isNoCtrl},
-        {"/noshift", &m_isNoShift},
-        {"/effect", &m_isEffectOn},
-        {"/fog", &m_isFogOn},
-        {"/aura", &m_isAuraSimple},
-        {"/aura2", &m_isAuraOff},
-        {"/lightmap", &m_isLightMapOff},
-        {"/miss", &m_bMakeMissEffect},
-        {"/bgm", sound ? &sound->m_isBGMOn : nullptr},
-        {"/sound", sound ? &sound->m_isWaveOn : nullptr},
-        {"/zoom", &m_isZoomOn},
-    };
-    for (const auto& [name, target] : switches)
-        if (command == name)
-            return target;
-    return nullptr;
-}
-
-void CGameState::SetCommandOption(const std::string& command, int value) {
-    if (int* target = command.empty() ? nullptr : FindCommandSwitch(command))
-        *target = value;
-}
-
-int CGameState::GetCommandOption(const std::string& command) {
-    const int* target = FindCommandSwitch(command);
-    return target ? (*target & 0xFF) : -1;
-}

@@ -154,6 +154,7 @@ void CGameState::PreInit() {
     for (CItemRecord& a : m_attachments)
         a.Clear();
     CGameMode::s_statusIds.clear();
+    CGameMode::s_statusRecords.clear();
     if (CMapPropertyMgr* props = CMapPropertyMgr::GetInstance())
         props->Clear();
     m_storeSearchResults.clear();

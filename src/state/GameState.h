@@ -207,11 +207,6 @@ class CGameState {
     static bool HasForbiddenChar(std::string_view text);
     static bool IsAsciiText(const char* text);
     static bool HasEdgeBlank(std::string_view text);
-    /// The value a chat-command switch sets; null for a command that is no switch.
-    int* FindCommandSwitch(const std::string& command);
-    void SetCommandOption(const std::string& command, int value);
-    /// The switch's value as one byte; -1 for a command that is no switch.
-    int GetCommandOption(const std::string& command);
 
     // ---- emotion commands (Emotions.cpp)
     void InitEmotionCommands();

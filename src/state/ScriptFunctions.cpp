@@ -9,6 +9,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Random.h"
 #include "platform/window/MessageBox.h"
@@ -109,13 +110,13 @@ int c_ReqEmotion(lua_State* L) {
 int c_SetCmdOnOffList(lua_State* L) {
     const char* command = luaL_checklstring(L, 1, nullptr);
     const int value = IntArg(L, 2);
-    g_gameState.SetCommandOption(command, value);
+    SetCmdOnOff(command, value);
     return 0;
 }
 
 int c_GetCmdOnOffValue(lua_State* L) {
     const char* command = luaL_checklstring(L, 1, nullptr);
-    lua_pushnumber(L, g_gameState.GetCommandOption(command));
+    lua_pushnumber(L, GetCmdOnOffValue(command));
     return 1;
 }
 

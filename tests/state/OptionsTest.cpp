@@ -7,6 +7,7 @@
 #include "3dlib/Texture.h"
 #include "app/SoundMgr.h"
 #include "mkclient/StartupData.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -205,7 +206,7 @@ TEST_F(Options, TheOptionFileRoundTripsThroughTheGeneratedScripts) {
     g_indoorViewDistance = 250.0f;
     g_gameState.m_bWarningPriceCheck = 0;
     g_gameState.m_isEmblemFrameOn = 1;
-    g_gameState.SetCommandOption("/itemsnap", 1);
+    SetCmdOnOff("/itemsnap", 1);
     g_skinMgr.m_names = {"Eastreach \"Dusk\""};
     g_skinMgr.m_currentIndex = 0;
     g_gameState.SaveOptionInfo();

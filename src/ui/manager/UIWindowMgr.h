@@ -94,6 +94,7 @@ struct UIWindowMgrData {
     /// The chat text a command or window set for the game mode's next chat or whisper packet.
     std::string m_lastChatInput;
     void SetLastChatInput(const std::string& text) { m_lastChatInput = text; }
+    void ClearLastChatInput() { m_lastChatInput.clear(); }
     UIInterfaceSettings m_settings;
     /// 1 for Japanese: the candidate window is tall and narrow.
     int m_verticalCandidate = 0;

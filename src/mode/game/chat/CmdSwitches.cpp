@@ -1,0 +1,107 @@
+#include "mode/game/chat/CmdSwitches.h"
+
+#include "app/SoundMgr.h"
+#include "state/GameState.h"
+#include "ui/windows/small/UIMinimapZoomWnd.h"
+
+#include <algorithm>
+#include <array>
+
+CmdSwitchValues g_cmdSwitches;
+
+namespace {
+
+constexpr int kMinEffect = 229;
+
+struct SwitchRow {
+    int code;
+    int* (*variable)();
+};
+
+CmdSwitchValues& S() { return g_cmdSwitches; }
+CGameState& G() { return g_gameState; }
+
+const SwitchRow kSwitches[] = {
+    {7, [] { return CSoundMgr::GetInstance() ? &CSoundMgr::GetInstance()->m_isBGMOn : nullptr; }},
+    {8, [] { return &G().m_isEffectOn; }},
+    {11, [] { return CSoundMgr::GetInstance() ? &CSoundMgr::GetInstance()->m_isWaveOn : nullptr; }},
+    {45, [] { return &G().m_monsterSnapOn_Skill; }},
+    {46, [] { return &G().m_monsterSnapOn_NoSkill; }},
+    {47, [] { return &G().m_isItemSnap; }},
+    {53, [] { return &G().m_bMakeMissEffect; }},
+    {54, [] { return &S().isFixedCamera; }},
+    {60, [] { return &G().m_isFogOn; }},
+    {105, [] { return &G().m_isNoShift; }},
+    {106, [] { return &G().m_isAuraSimple; }},
+    {107, [] { return &G().m_isAuraOff; }},
+    {108, [] { return &S().showName; }},
+    {109, [] { return &G().m_isNoCtrl; }},
+    {113, [] { return &S().hideSkillFail; }},
+    {114, [] { return &S().hideTalkMsg; }},
+    {119, [] { return &G().m_isLightMapOff; }},
+    {120, [] { return &S().quickSpell; }},
+    {121, [] { return &S().quickSpell2; }},
+    {136, [] { return &S().noTrade; }},
+    {141, [] { return &S().windowSnap; }},
+    {148, [] { return &S().hideTalkMsg2; }},
+    {164, [] { return &S().homunUserAI; }},
+    {165, [] { return &G().m_friendLoginNotice; }},
+    {167, [] { return &S().shopping; }},
+    {174, [] { return &S().mercUserAI; }},
+    {201, [] { return &S().stateInfo; }},
+    {213, [] { return &S().monsterHp; }},
+    {218, [] { return &G().m_cashCallIconShown; }},
+    {219, [] { return &G().m_mileageIconShown; }},
+    {220, [] { return &G().m_rouletteIconShown; }},
+    {221, [] { return &S().quake; }},
+    {223, [] { return &g_isMinimapButtonOn; }},
+    {kMinEffect, [] { return &S().minEffect; }},
+    {240, [] { return &S().mable; }},
+    {241, [] { return &G().m_isZoomOn; }},
+};
+
+} // namespace
+
+int* GetCmdOnOffVariable(int code) {
+    for (const SwitchRow& row : kSwitches)
+        if (row.code == code)
+            return row.variable();
+    return nullptr;
+}
+
+std::pair<int, int*> GetCmdOnOffVariable(const std::string& name) {
+    if (name.empty())
+        return {3, nullptr};
+    // The option scripts may run before the word table was built.
+    if (g_gameState.m_chatCommandTable.empty())
+        g_gameState.InitClientCommands();
+    int code = 3;
+    std::array<std::string, 3> texts;
+    g_gameState.ParseChatCommand(name.c_str(), &code, texts);
+    return {code, GetCmdOnOffVariable(code)};
+}
+
+bool IsEmptyCommandName(const std::string& name) { return name.empty(); }
+
+void SetCmdOnOff(const std::string& name, int value) {
+    const auto [code, variable] = GetCmdOnOffVariable(name);
+    if (!variable)
+        return;
+    if (code == kMinEffect)
+        g_cmdSwitches.minEffectLevel = value;
+    *variable = value;
+    // Every option load sets the switches again; the list shows each once.
+    auto& list = CmdOnOffList();
+    if (std::none_of(list.begin(), list.end(), [&](const CmdOnOffEntry& e) { return e.name == name; }))
+        list.push_back({name, code, variable});
+}
+
+int GetCmdOnOffValue(const std::string& name) {
+    const int* variable = GetCmdOnOffVariable(name).second;
+    return variable ? (*variable & 0xFF) : -1;
+}
+
+std::vector<CmdOnOffEntry>& CmdOnOffList() {
+    static std::vector<CmdOnOffEntry> list;
+    return list;
+}

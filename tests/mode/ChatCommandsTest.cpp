@@ -1,0 +1,351 @@
+// Typed chat lines through the real parser and the game mode's command interpreter: the mode
+// messages, packets, chat lines and switches each kind of command gives, and the edge cases of
+// plain chat marks, "/mapmove", "/dice", "/ex" with long names, "/set1" twice and head shakes.
+#include "mode/game/chat/ChatCommands.h"
+#include "ChatFixture.h"
+#include "actor/Player.h"
+#include "mode/game/chat/CmdSwitches.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace {
+
+using nettest::Wire;
+using Bytes = std::vector<uint8_t>;
+
+class ChatCommandsTest : public ChatTest {
+  protected:
+    void SetUp() override {
+        ChatTest::SetUp();
+        g_gameState.InitClientCommands();
+        g_cmdSwitches = CmdSwitchValues();
+    }
+    void TearDown() override {
+        g_cmdSwitches = CmdSwitchValues();
+        ChatTest::TearDown();
+    }
+    /// The chat window's way with a typed line: store it, parse it, hand the code to the mode.
+    void Enter(const std::string& line) {
+        Type(line);
+        int code = 3;
+        std::array<std::string, 3> args;
+        g_gameState.ParseChatCommand(line.c_str(), &code, args);
+        commands.ProcessChatCommand(code, args.data());
+    }
+    /// Message 42 comes back to the interpreter, as the mode's handler does.
+    intptr_t SendModeMsg(int message, intptr_t a, intptr_t b, intptr_t c) override {
+        static const std::set<int> texts = {58,  59,  62,  91,  92,  106, 112, 156, 157,
+                                            158, 159, 162, 178, 179, 262, 268, 285};
+        std::string line = std::to_string(message) + " ";
+        line += texts.count(message) ? std::string(reinterpret_cast<const char*>(a)) : std::to_string(a);
+        line += " " + std::to_string(b) + " " + std::to_string(c);
+        sent.push_back(line);
+        if (message == 42) {
+            const std::string none[3];
+            commands.ProcessChatCommand(static_cast<int>(a), none);
+        }
+        return 0;
+    }
+    CPlayer* GetPlayer() override { return player.get(); }
+    std::string GetMapName() const override { return mapName; }
+    void WorldToCell(float x, float z, int* cellX, int* cellY) const override {
+        *cellX = static_cast<int>(x) / 5;
+        *cellY = static_cast<int>(z) / 5;
+    }
+    int FindActorIdByName(const std::string& name) override { return name == "Mira" ? 4711 : 0; }
+
+    /// Chat lines with their colours, as "text|colour".
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        size_t i = 0;
+        for (const auto& s : spy.m_sent)
+            if (s.msg == 1 && s.a && i < spy.m_chatLines.size())
+                out.push_back(spy.m_chatLines[i++] + "|" + std::to_string(s.b));
+        return out;
+    }
+    void ClearLines() {
+        spy.m_sent.clear();
+        spy.m_chatLines.clear();
+    }
+    int ChatOpened() const {
+        int n = 0;
+        for (const auto& s : spy.m_sent)
+            n += s.msg == 3;
+        return n;
+    }
+
+    CChatCommands commands{*this};
+    std::vector<std::string> sent;
+    std::unique_ptr<CPlayer> player;
+    std::string mapName = "velmor.rsw";
+};
+
+constexpr int kPaleYellow = 0x64FFFF;
+
+TEST_F(ChatCommandsTest, LinesToModeMessages) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"hello there", {"6 0 0 0"}},
+        {"/b hear me", {"7 0 0 0"}},
+        {"/nlb hear me", {"7 3 0 0"}},
+        {"/who", {"32 0 0 0"}},
+        {"/q", {"48 0 0 0"}},
+        {"/deal Mira", {"49 4711 0 0"}},
+        {"/deal Tomas", {}}, // nobody of that name in sight
+        {"/expel Mira", {"62 Mira 0 0"}},
+        {"/item Healing Draught", {"91 Healing Draught 0 0"}},
+        {"/mm velmor", {"92 velmor 0 0"}},
+        {"/mm velmor 10 20", {"92 velmor 10 20"}},
+        {"/resetskill", {"142 1 0 0"}},
+        {"/cmt 1 2 3", {"143 1 2 3"}},
+        {"/hide", {"144 64 0 0"}},
+        {"/pk", {"286 3 0 0"}},
+        {"/invite Mira Lee", {"59 Mira Lee 0 0"}},
+        {"/gawi", {"31 10 0 0"}},
+        {"/sorry", {"31 17 0 0"}},
+        {"/e1", {"31 36 0 0"}},
+        {"/otl", {"31 57 0 0"}},
+        {"/e20", {"31 65 0 0"}},
+        {"/hum", {"31 74 0 0"}},
+        {"/sp",
+         {"91 SPPOINT 0 0", "91 JOBLEVEL 0 0", "91 SPPOINT 0 0", "91 JOBLEVEL 0 0", "91 SPPOINT 0 0",
+          "91 JOBLEVEL 0 0", "91 SPPOINT 0 0", "91 JOBLEVEL 0 0", "91 SPPOINT 0 0", "91 JOBLEVEL 0 0"}},
+        {"/eqopen", {"254 1 0 0"}},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        Enter(c.line);
+        EXPECT_EQ(sent, c.messages) << c.line;
+    }
+    sent.clear();
+    Enter("/lv");
+    EXPECT_EQ(sent, std::vector<std::string>(32, "91 LEVEL 0 0"));
+    // A guild line keeps only its text as the input.
+    sent.clear();
+    Enter("/gc meet at the gate");
+    EXPECT_EQ(sent, std::vector<std::string>{"129 0 0 0"});
+    EXPECT_EQ(g_windowMgr.GetLastChatInput(), "meet at the gate");
+    // Two services know no "/who".
+    g_serviceType = 4;
+    sent.clear();
+    Enter("/who");
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(Lines().back(), "m95|" + std::to_string(0x00FFFF));
+}
+
+TEST_F(ChatCommandsTest, PlainLinesFindTheirChannel) {
+    struct Case {
+        std::string line;
+        int channel; // the chat window's mode
+        bool party, guild, clan;
+        std::string message, inputAfter;
+    } cases[] = {
+        {"%to the party", 0, true, false, false, "66 0 0 0", "to the party"},
+        {"%to the party", 0, false, false, false, "6 0 0 0", "to the party"}, // no members
+        {"$to the guild", 0, false, true, false, "129 0 0 0", "to the guild"},
+        {"%", 0, true, false, false, "", "%"}, // nothing to send
+        {"plain", 1, true, false, false, "66 0 0 0", "plain"},
+        {"%plain", 1, true, false, false, "6 0 0 0", "plain"}, // the mark means normal chat
+        {"plain", 2, false, true, false, "129 0 0 0", "plain"},
+        {"$plain", 2, false, true, false, "6 0 0 0", "plain"},
+        {"plain", 2, false, false, false, "6 0 0 0", "plain"}, // no guild
+        {"plain", 3, false, false, true, "288 0 0 0", "plain"},
+        {"plain", 3, false, false, false, "6 0 0 0", "plain"}, // no clan
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        g_gameState.m_chatChannelMode = c.channel;
+        partyMembers = c.party;
+        guildId = c.guild ? 9 : 0;
+        clanMember = c.clan;
+        Enter(c.line);
+        EXPECT_EQ(sent, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+            << c.line << " in mode " << c.channel;
+        EXPECT_EQ(g_windowMgr.GetLastChatInput(), c.inputAfter) << c.line;
+    }
+    g_cmdSwitches.battleChat = 1;
+    sent.clear();
+    Enter("to the field");
+    EXPECT_EQ(sent, std::vector<std::string>{"255 0 0 0"});
+}
+
+TEST_F(ChatCommandsTest, TogglesFlipTellAndRefresh) {
+    struct Case {
+        std::string line;
+        int* variable;
+        int before;
+        std::string line1;
+        bool opensChat, refreshes;
+    } cases[] = {
+        {"/effect", &g_gameState.m_isEffectOn, 1, "m24", true, true},
+        {"/snap", &g_gameState.m_monsterSnapOn_NoSkill, 0, "m271", true, true},
+        {"/nc", &g_gameState.m_isNoCtrl, 0, "m717", true, true},
+        {"/notalkmsg", &g_cmdSwitches.hideTalkMsg, 0, "m734", true, false},
+        {"/nm2", &g_cmdSwitches.hideTalkMsg2, 0, "m909", true, false},
+        {"/quake", &g_cmdSwitches.quake, 1, "m2806", false, false},
+        {"/tingonly", &g_cmdSwitches.chatRoomSoundOnly, 0, "m1498", false, false},
+        {"/battlechat", &g_cmdSwitches.battleChat, 0, "m1365", true, false},
+    };
+    auto* settings = static_cast<SpyWindow*>(g_windowMgr.MakeWindow(305));
+    ASSERT_NE(settings, nullptr);
+    for (const Case& c : cases) {
+        *c.variable = c.before;
+        ClearLines();
+        settings->m_msgs.clear();
+        Enter(c.line);
+        EXPECT_EQ(*c.variable, c.before ? 0 : 1) << c.line;
+        EXPECT_EQ(Lines(), std::vector<std::string>{c.line1 + "|" + std::to_string(kPaleYellow)}) << c.line;
+        EXPECT_EQ(ChatOpened(), c.opensChat ? 1 : 0) << c.line;
+        const bool refreshed = !settings->m_msgs.empty() && settings->m_msgs.back().msg == 23;
+        EXPECT_EQ(refreshed, c.refreshes) << c.line;
+    }
+    // "/mineffect" sets both effect-reduction switches.
+    Enter("/mineffect");
+    EXPECT_EQ(g_cmdSwitches.minEffect, 1);
+    EXPECT_EQ(g_cmdSwitches.minEffect2, 1);
+}
+
+TEST_F(ChatCommandsTest, SetCommandsToggleTheirSetsAndTwiceRestore) {
+    g_gameState.m_isNoCtrl = 1;
+    const int before[] = {g_cmdSwitches.hideSkillFail, g_cmdSwitches.showName, g_gameState.m_isNoCtrl,
+                          g_cmdSwitches.windowSnap};
+    Enter("/set1");
+    EXPECT_EQ(sent, (std::vector<std::string>{"42 113 0 0", "42 108 0 0", "42 109 0 0", "42 141 0 0"}));
+    EXPECT_EQ(g_cmdSwitches.hideSkillFail, 1);
+    EXPECT_EQ(g_gameState.m_isNoCtrl, 0);
+    Enter("/set1");
+    const int after[] = {g_cmdSwitches.hideSkillFail, g_cmdSwitches.showName, g_gameState.m_isNoCtrl,
+                         g_cmdSwitches.windowSnap};
+    EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
+}
+
+TEST_F(ChatCommandsTest, PacketsOfTheCommands) {
+    struct Case {
+        std::string line;
+        std::vector<Bytes> packets;
+    } cases[] = {
+        {"/ex", {Wire().U16(0x00D3).bytes}},
+        {"/exall", {Wire().U16(0x00D0).U8(0).bytes}},
+        {"/inall", {Wire().U16(0x00D0).U8(1).bytes}},
+        {"/ex Mira", {Wire().U16(0x00CF).Text("Mira", 24).U8(0).bytes}},
+        {"/in Mira", {Wire().U16(0x00CF).Text("Mira", 24).U8(1).bytes}},
+        {"/ex " + std::string(24, 'N'), {Wire().U16(0x00CF).Text(std::string(24, 'N'), 24).U8(0).bytes}},
+        {"/ex " + std::string(25, 'N'), {}}, // stored, never sent
+        {"/accept", {Wire().U16(0x02C8).U8(0).bytes}},
+        {"/refuse", {Wire().U16(0x02C8).U8(1).bytes}},
+        {"/mr", {Wire().U16(0x0A68).U8(2).bytes}},
+        {"/md", {Wire().U16(0x0A68).U8(3).bytes}},
+        {"/mp 5", {Wire().U16(0x0A69).U32(5).bytes}},
+        {"/viewpointvalue", {Wire().U16(0x0A77).U8(1).U32(0).U32(0).U32(0).bytes}},
+        {"/rct", {Wire().U16(0x0A88).bytes}},
+        {"/nocosplay", {Wire().U16(0x0AE8).bytes}},
+        {"/call", {Wire().U16(0x02D8).U32(1).U32(1).bytes}},
+    };
+    for (const Case& c : cases) {
+        commands.m_whisperBlockRequested = 0;
+        Enter(c.line);
+        EXPECT_EQ(TakeSent(), c.packets) << c.line;
+    }
+    commands.m_whisperBlockRequested = 0;
+    Enter("/ex " + std::string(25, 'N'));
+    EXPECT_EQ(commands.m_whisperBlockName, std::string(25, 'N'));
+    EXPECT_EQ(commands.m_whisperBlockRequested, 1) << "also for a name too long to send";
+}
+
+TEST_F(ChatCommandsTest, WhereNeedsThePlayerAndShortensTheMapName) {
+    Enter("/where");
+    EXPECT_TRUE(Lines().empty()) << "no player";
+    player = std::make_unique<CPlayer>();
+    player->m_pos.x = 60;
+    player->m_pos.z = 171;
+    struct Case {
+        std::string map, text;
+    } cases[] = {
+        {"velmor.rsw", "m187(velmor) : 12, 34"},
+        {"abcd", "m187(abcd) : 12, 34"}, // four characters stay whole
+    };
+    for (const Case& c : cases) {
+        mapName = c.map;
+        ClearLines();
+        Enter("/where");
+        EXPECT_EQ(Lines(), std::vector<std::string>{c.text + "|" + std::to_string(kPaleYellow)});
+        ASSERT_FALSE(spy.m_sent.empty());
+        EXPECT_EQ(spy.m_sent.back().msg, 19) << "also sent on";
+        EXPECT_EQ(ChatOpened(), 1);
+    }
+    player.reset();
+}
+
+TEST_F(ChatCommandsTest, DiceAlwaysFallOnTheDieFaces) {
+    std::set<intptr_t> faces;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        plat::SeedRandom(seed);
+        sent.clear();
+        Enter("/dice");
+        ASSERT_EQ(sent.size(), 1u);
+        const int face = std::stoi(sent[0].substr(3));
+        EXPECT_GE(face, 58);
+        EXPECT_LE(face, 63);
+        faces.insert(face);
+    }
+    EXPECT_EQ(faces.size(), 6u) << "every face comes up";
+}
+
+TEST_F(ChatCommandsTest, SixHeadShakesWhileSitting) {
+    player = std::make_unique<CPlayer>();
+    player->m_stateId = 6;
+    player->m_rotation = 90.4f;
+    int shakes = 0;
+    for (int i = 0; i < 7; ++i) {
+        sent.clear();
+        Enter("/doridori");
+        for (const std::string& s : sent)
+            shakes += s.rfind("170 ", 0) == 0;
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent[0],
+                  "139 " + std::to_string((91 + 180) / 45 % 8) + " " + std::to_string(i % 2 ? 1 : 2) + " 0");
+        Advance(400);
+    }
+    EXPECT_EQ(shakes, 1) << "the sixth within 1.5 to 3 s; the seventh starts again";
+    // Standing, no series is kept; a status stops the shake.
+    player->m_stateId = 0;
+    statuses.insert(933);
+    sent.clear();
+    Enter("/doridori");
+    EXPECT_TRUE(sent.empty());
+    statuses.clear();
+    // Turning left and right wraps at 360.
+    player->m_rotation = 330;
+    sent.clear();
+    Enter("/bingbing");
+    EXPECT_FLOAT_EQ(player->m_rotation, 15);
+    EXPECT_EQ(sent, std::vector<std::string>{"139 " + std::to_string((15 + 180) / 45 % 8) + " 0 0"});
+    player->m_rotation = 10;
+    Enter("/bangbang");
+    EXPECT_FLOAT_EQ(player->m_rotation, 325);
+    player.reset();
+}
+
+TEST_F(ChatCommandsTest, UnknownAndAdministratorCommands) {
+    Enter("/nosuchword");
+    Enter("/autosavechat"); // not an administrator
+    EXPECT_EQ(Lines(), (std::vector<std::string>(2, "m95|" + std::to_string(0x00FFFF))));
+    ClearLines();
+    Enter("/cn");
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(commands.m_copyNameOn, 0);
+    g_adminAids = {2000001};
+    Enter("/cn");
+    EXPECT_EQ(commands.m_copyNameOn, 1);
+    g_adminAids.clear();
+    std::string none[3];
+    commands.ProcessChatCommand(244, none);
+    commands.ProcessChatCommand(-1, none);
+    EXPECT_TRUE(sent.empty());
+}
+
+} // namespace

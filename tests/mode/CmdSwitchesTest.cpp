@@ -1,0 +1,79 @@
+// The chat commands' switches by name: the table from code to variable, setting and reading by
+// name before any game mode exists, and the command-list window's list.
+#include "mode/game/chat/CmdSwitches.h"
+#include "ChatFixture.h"
+#include "app/SoundMgr.h"
+#include "ui/windows/small/UIMinimapZoomWnd.h"
+
+namespace {
+
+class CmdSwitches : public ChatTest {
+  protected:
+    void SetUp() override {
+        ChatTest::SetUp();
+        g_cmdSwitches = CmdSwitchValues();
+        CmdOnOffList().clear();
+    }
+    void TearDown() override {
+        CmdOnOffList().clear();
+        g_cmdSwitches = CmdSwitchValues();
+        ChatTest::TearDown();
+    }
+};
+
+TEST_F(CmdSwitches, NamesReachTheirVariables) {
+    struct Case {
+        std::string name;
+        int code;
+        int* variable;
+    } cases[] = {
+        {"/effect", 8, &g_gameState.m_isEffectOn},
+        {"/snap", 46, &g_gameState.m_monsterSnapOn_NoSkill},
+        {"/SKILLSNAP", 45, &g_gameState.m_monsterSnapOn_Skill}, // lower-cased by the parser
+        {"/ns", 105, &g_gameState.m_isNoShift},
+        {"/camera", 54, &g_cmdSwitches.isFixedCamera},
+        {"/aura2", 107, &g_gameState.m_isAuraOff},
+        {"/hoai", 164, &g_cmdSwitches.homunUserAI},
+        {"/loginout", 165, &g_gameState.m_friendLoginNotice},
+        {"/quake", 221, &g_cmdSwitches.quake},
+        {"/minimap", 223, &g_isMinimapButtonOn}, // the words of message strings
+        {"/zoom", 241, &g_gameState.m_isZoomOn},
+        {"/where", 9, nullptr},   // a command without a switch
+        {"/nothing", 3, nullptr}, // no command at all
+        {"", 3, nullptr},
+    };
+    g_gameState.InitClientCommands(); // with the fixture's message words
+    for (const Case& c : cases) {
+        const auto [code, variable] = GetCmdOnOffVariable(c.name);
+        EXPECT_EQ(code, c.code) << c.name;
+        EXPECT_EQ(variable, c.variable) << c.name;
+    }
+}
+
+TEST_F(CmdSwitches, SetAndReadByNameWithoutAMode) {
+    g_gameState.m_chatCommandTable.clear(); // the scripts may run before the words are known
+    SetCmdOnOff("/itemsnap", 1);
+    SetCmdOnOff("/noctrl", 300);
+    SetCmdOnOff("/mineffect", 2);
+    SetCmdOnOff("", 1);
+    SetCmdOnOff("/where", 1);
+    SetCmdOnOff("/itemsnap", 1); // listed once
+    EXPECT_EQ(g_gameState.m_isItemSnap, 1);
+    EXPECT_EQ(GetCmdOnOffValue("/noctrl"), 44) << "the low byte";
+    EXPECT_EQ(g_cmdSwitches.minEffect, 2);
+    EXPECT_EQ(g_cmdSwitches.minEffectLevel, 2) << "remembered for the map properties";
+    EXPECT_EQ(GetCmdOnOffValue("/where"), -1);
+    EXPECT_EQ(GetCmdOnOffValue(""), -1);
+    std::vector<std::pair<std::string, int>> listed;
+    for (const CmdOnOffEntry& e : CmdOnOffList())
+        listed.emplace_back(e.name, e.code);
+    EXPECT_EQ(listed, (std::vector<std::pair<std::string, int>>{
+                          {"/itemsnap", 47}, {"/noctrl", 109}, {"/mineffect", 229}}));
+    // The sound switches need the sound manager.
+    EXPECT_EQ(GetCmdOnOffValue("/bgm"),
+              CSoundMgr::GetInstance() ? CSoundMgr::GetInstance()->m_isBGMOn & 0xFF : -1);
+    EXPECT_TRUE(IsEmptyCommandName(""));
+    EXPECT_FALSE(IsEmptyCommandName("/bgm"));
+}
+
+} // namespace
