@@ -44,7 +44,6 @@ bool InList(int v, std::initializer_list<int> list) {
 void (*g_actorWavePlayer)(const char*, float, float, float) = PlayWaveThroughSoundMgr;
 int g_playerPoisonShown = 0;
 uint8_t g_statusChangeCount = 0;
-void (*g_restoreStatusEffects)() = nullptr;
 
 namespace actor_detail {
 

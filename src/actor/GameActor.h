@@ -335,6 +335,14 @@ class CGameActor : public CAbleToMakeEffect {
     CGameObject* m_kindSprites[9] = {}; ///< kinds 2, 3, 6, 7, 8, 9, 10, 11, 31
     CGameObject* m_emotion34Sprite = nullptr;
 
+  protected:
+    /// Sends message 109 for the effect while the actor has one (every copy goes).
+    void RemoveEveryEffect(int effectId, CGameObject* sender = nullptr);
+    /// A manager effect at the actor (or at the owner's offset 0) for an owner id.
+    void LaunchManagerEffect(int effectId, bool atActor, int ownerId);
+    void DeleteManagerEffect(int effectId);
+    bool HasManagerEffectClass(int effectId) const;
+
   private:
     void WalkStep(uint32_t tick, bool& changed);
     void SlideStep(uint32_t now, bool& changed);
@@ -342,15 +350,10 @@ class CGameActor : public CAbleToMakeEffect {
     /// Work of the id's topic in the message table.
     void OnPlaceMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
     void OnStatusWordsMsg(intptr_t p1);
-    void RemoveEveryEffect(int effectId, CGameObject* sender = nullptr);
     void HidingTail(bool bit6);
     void ShowingTail();
     void StatusTint(int r, int g, int b);
     void OnStatusRule(const status_change::StatusRow& row, int status, intptr_t onValue, intptr_t value);
-    /// A manager effect at the actor (or at the owner's offset 0) for an owner id.
-    void LaunchManagerEffect(int effectId, bool atActor, int ownerId);
-    void DeleteManagerEffect(int effectId);
-    bool HasManagerEffectClass(int effectId) const;
 };
 
 /// Plays a wave at an actor relative to the world's player (250 and 40, factor 1.0); nothing
@@ -361,5 +364,3 @@ void PlayWaveAtActor(const CGameActor& actor, const char* name);
 /// The local player's poison and blind screen effects and its first status changes.
 extern int g_playerPoisonShown;
 extern uint8_t g_statusChangeCount;
-/// Called by the player's third status change until the local player restores its effects.
-extern void (*g_restoreStatusEffects)();

@@ -277,8 +277,9 @@ void CGameActor::SetStatusState(int bodyState, uint32_t option, uint32_t healthS
         m_argb |= 0x00FFFFFFu;
     }
     if (player && g_statusChangeCount <= 2) {
-        if (g_statusChangeCount == 2 && g_restoreStatusEffects)
-            g_restoreStatusEffects();
+        if (g_statusChangeCount == 2)
+            if (CWorld* world = World(); world && world->m_player)
+                world->m_player->RestoreStatusEffects();
         ++g_statusChangeCount;
     }
 }

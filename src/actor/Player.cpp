@@ -88,8 +88,8 @@ CPlayer::CPlayer() {
     SetRobe(v.robe, 0);
     SetStatusState(v.bodyState, v.option, v.health, 0);
     LaunchInterfaceEffect();
-    if (v.statusRestoreCount > 1 && g_restoreStatusEffects)
-        g_restoreStatusEffects();
+    if (v.statusRestoreCount > 1)
+        RestoreStatusEffects();
     m_lookMarker = nullptr;
 }
 

@@ -4,8 +4,12 @@
 /// mode to send the request, with throttles against flooding; the head turn toward a clicked cell;
 /// a delayed walk start and walks deferred while busy.
 #include "actor/Pc.h"
+#include "actor/PlayerStatus.h"
 
 #include <cstdint>
+#include <vector>
+
+struct PlayerRestoreRow;
 
 /// Pending actions of the local player.
 enum PlayerAction : int {
@@ -37,6 +41,9 @@ class CPlayer : public CPc {
     float GetApproachDistance(CGameActor* target, float distance);
     /// Effect 164 on the player, kept as the status marker.
     virtual void LaunchInterfaceEffect();
+    /// Launches again the effects that show the statuses of the game mode's status list.
+    void RestoreStatusEffects();
+    void RestoreStatusEffects(const std::vector<PlayerStatusRecord>& statuses);
 
     int32_t m_requestedCell[2] = {-1, -1};
     uint32_t m_lastAttackTime = 0;
@@ -56,6 +63,10 @@ class CPlayer : public CPc {
     CGameObject* m_statusMarker = nullptr;
 
   private:
+    /// One status of the list shown again; false ends the restoration at once.
+    bool RestoreStatus(const PlayerRestoreRow& row, int status, int value, bool danceMarked);
+    /// The level the maximum-level aura compares, taken from the game state, and the aura refreshed.
+    void RefreshJobState();
     /// The goal of an approach: the target's cell moved to this side of it.
     void ApproachGoal(CGameActor* target, bool exactCell, int* x, int* y);
     bool InRange(CGameActor* target, float range);

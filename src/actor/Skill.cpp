@@ -85,6 +85,8 @@ struct TickRow {
     int16_t effect;
     int16_t less; ///< n = dur(E) − less
     const char* wave = nullptr;
+    /// The colour the launched effect takes; −1 keeps the effect's own.
+    int16_t colour[3] = {-1, -1, -1};
 };
 
 // clang-format off
@@ -119,8 +121,9 @@ const TickRow kTickRows[] = {
     {228, TICK_EVERY, 929, 1, "effect\\S워머.wav"},
     {231, TICK_EVERY, 916, 1, "effect\\EF_FireWall.wav"}, {241, TICK_EVERY, 916, 1, "effect\\EF_FireWall.wav"},
     {232, TICK_EVERY, 917, 1, "effect\\EF_FireWall.wav"}, {233, TICK_EVERY, 918, 1, "effect\\EF_FireWall.wav"},
-    {242, TICK_EVERY, 916, 1, "effect\\EF_FireWall.wav"}, {243, TICK_EVERY, 916, 1, "effect\\EF_FireWall.wav"},
-    {244, TICK_EVERY, 916, 1, "effect\\EF_FireWall.wav"},
+    {242, TICK_EVERY, 916, 1, "effect\\EF_FireWall.wav", {20, 20, 180}},
+    {243, TICK_EVERY, 916, 1, "effect\\EF_FireWall.wav", {20, 180, 20}},
+    {244, TICK_EVERY, 916, 1, "effect\\EF_FireWall.wav", {40, 40, 40}},
     {234, TICK_EVERY, 919, 1, "effect\\G가시나무덫.wav"},
     {235, TICK_EVERY, 921, 1, "effect\\S스펠피스트.wav"},
     {142, TICK_EVERY_MAP, 95, 20},
@@ -449,7 +452,9 @@ bool CSkill::OnProcess() {
         return true;
     case TICK_EVERY:
         repeat([this, row]() {
-            LaunchEffect(row->effect, 0, 0, 0, 0);
+            CVelEffect* e = LaunchEffect(row->effect, 0, 0, 0, 0);
+            if (e && row->colour[0] != -1)
+                e->SetColor(row->colour[0], row->colour[1], row->colour[2]);
             if (row->wave && g_actorWavePlayer)
                 g_actorWavePlayer(plat::codepage::K(row->wave).c_str(), 0, 0, 0);
         });

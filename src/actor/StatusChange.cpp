@@ -12,6 +12,7 @@
 #include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/controls/UIGage.h"
 #include "world/View.h"
 #include "world/Weather.h"
 #include "world/World.h"
@@ -94,7 +95,8 @@ constexpr StatusRow kRows[] = {
     {621, SC_RULE, {}, 0, 0, 12},           {651, SC_RULE, {}, 0, 0, 12},
     {665, SC_RULE, {}, 0, 0, 12},
     {645, SC_M_CLASS, {998}},
-    {646, SC_S, {394}},
+    {571, SC_RULE, {}, 0, 0, RULE_EFFECT_MGR_STATUS},
+    {646, SC_RULE, {394}, 0, 0, RULE_S_COLOURED},
     {655, SC_S, {963}},
     {656, SC_S, {1004}},
     {657, SC_S, {1003}},
@@ -562,7 +564,18 @@ void CGameActor::OnStatusRule(const StatusRow& row, int status, intptr_t onValue
         RemoveEveryEffect(e0);
         if (on)
             LaunchEffect(e0, 0, 0, 0, 0);
-        // The monster gauge's flag follows the status once the gauge class exists.
+        if (auto* gauge = dynamic_cast<UIMonsterGage*>(m_hpGauge))
+            gauge->SetFlag(on ? 0 : 1);
+        return;
+    case RULE_S_COLOURED:
+        RemoveEveryEffect(e0);
+        if (on)
+            if (CVelEffect* e = LaunchEffect(e0, 0, 0, 0, 0))
+                e->SetColor(180, 180, -1);
+        return;
+    case RULE_EFFECT_MGR_STATUS:
+        if (g_effectMgr)
+            g_effectMgr->OnStatus(this, on, static_cast<int32_t>(value));
         return;
     case RULE_S_WITH_COMPANION:
         for (int guard = 0; guard < 10000 && HasEffect(e0); ++guard) {

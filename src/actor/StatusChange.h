@@ -48,6 +48,8 @@ enum StatusRule : uint8_t {
     RULE_ONE_OFF_THEN_ONE_SHOT,
     RULE_HAT_BY_VALUE,
     RULE_DORAM_FLAG,
+    RULE_EFFECT_MGR_STATUS,
+    RULE_S_COLOURED,
 };
 
 struct StatusRow {

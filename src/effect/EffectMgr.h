@@ -53,6 +53,9 @@ class CEffectMgr {
     CEffect* GetToolEffect(int32_t effectId, uint32_t index) const;
     void LoadEffectDefinitions();
     void RefreshLevel99Aura(EffectActor* actor, bool show, int32_t skip);
+    /// The manager's own reaction to an actor's status of this family (none of its effects
+    /// reacts yet).
+    void OnStatus(EffectActor* /*actor*/, bool /*on*/, int32_t /*value*/) {}
 
     bool LoadEffectTables();
     /// False (and the registry unchanged, the allocator deleted) when the id is registered already.

@@ -81,6 +81,8 @@ struct PlayerValues {
     int statusRestoreCount = 0;
     int walkClickFlag = 0;
     int deathFlag = 0;
+    /// The player's cart type as the cart status last gave it.
+    int cartType = 0;
 };
 
 inline PlayerValues g_playerValues;

@@ -4,6 +4,7 @@
 /// tick, and per frame draws the scene, fades the scene light and finds the cell under the mouse
 /// by a ray through the model tree. Tests hook each frame.
 #include "3dlib/Geometry.h"
+#include "actor/PlayerStatus.h"
 #include "app/Mode.h"
 
 #include <cstdint>
@@ -153,6 +154,8 @@ class CGameMode : public CMode {
         s_makeMsgEffect;
     /// The player's active status-effect ids (the status icons); the game state keeps them too.
     inline static std::vector<int> s_statusIds;
+    /// The player's status list with the values of each status (status visuals read it).
+    inline static std::vector<PlayerStatusRecord> s_statusRecords;
 };
 
 /// The game mode when it is the current mode, else none.

@@ -26,6 +26,13 @@ class CVelEffect : public CRenderObject {
     void HandleMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2);
     /// The two-value form the skill code uses.
     void SendMsg(int message, intptr_t a) { HandleMsg(nullptr, message, a, 0); }
+    /// The colour the effect is drawn in; a component of −1 keeps its value.
+    void SetColor(int red, int green, int blue) {
+        const int rgb[3] = {red, green, blue};
+        for (int i = 0; i < 3; ++i)
+            if (rgb[i] != -1)
+                m_color[i] = rgb[i];
+    }
 
     CAbleToMakeEffect* m_owner = nullptr;
     int m_effectId = 0;
@@ -39,6 +46,7 @@ class CVelEffect : public CRenderObject {
     intptr_t m_lastParam = 0;
     intptr_t m_lastParam2 = 0;
     bool m_ended = false;
+    int m_color[3] = {255, 255, 255};
 };
 
 /// The local player is built: the old name stays for its callers.

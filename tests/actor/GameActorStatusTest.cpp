@@ -162,9 +162,16 @@ TEST_F(GameActorTest, FrozenBodiesHoldTheirMotionUntilTheyThaw) {
 }
 
 TEST_F(GameActorTest, ThePlayersPoisonScreenEffectIsRemovedOnceAndItsThirdChangeRestoresStatuses) {
-    static int restores = 0;
-    restores = 0;
-    g_restoreStatusEffects = [] { ++restores; };
+    // The world's player shows status 86 again each time it restores its statuses.
+    PlayerStatusRecord record;
+    record.type = 86;
+    CGameMode::s_statusRecords = {record};
+    const auto restores = [this] {
+        int n = 0;
+        for (const CVelEffect* e : world->m_player->m_effectList)
+            n += e && e->m_effectId == 203;
+        return n;
+    };
     TestActor* p = Spawn(static_cast<int>(g_gameState.m_accountId), 4, 4, 4);
     g_statusChangeCount = 0; // the world's own player counted its first change when it was made
     p->SetStatusState(0, 0, 0x80, 0);
@@ -176,13 +183,13 @@ TEST_F(GameActorTest, ThePlayersPoisonScreenEffectIsRemovedOnceAndItsThirdChange
     for (const auto& r : p->received)
         removed335 |= r.message == EOM_REMOVE_ONE && r.p1 == 335;
     EXPECT_TRUE(removed335);
-    EXPECT_EQ(restores, 0);
+    EXPECT_EQ(restores(), 0);
     p->SetStatusState(0, 0, 0, 0);
-    EXPECT_EQ(restores, 1) << "on the third change";
+    EXPECT_EQ(restores(), 1) << "on the third change";
     p->SetStatusState(0, 0, 0, 0);
     p->SetStatusState(0, 0, 0, 0);
-    EXPECT_EQ(restores, 1) << "and never again";
-    g_restoreStatusEffects = nullptr;
+    EXPECT_EQ(restores(), 1) << "and never again";
+    CGameMode::s_statusRecords.clear();
 }
 
 TEST_F(GameActorTest, Spheres) {

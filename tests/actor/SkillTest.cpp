@@ -132,6 +132,22 @@ TEST_F(SkillTest, RepeatedEffectsFollowTheDurationTable) {
     EXPECT_EQ(launchTicks, (std::vector<int>{0, 130, 260}));
 }
 
+TEST_F(SkillTest, ColouredFireWallsTintEachLaunchedEffect) {
+    struct Case {
+        int job;
+        std::vector<int> colour;
+    } cases[] = {{242, {20, 20, 180}}, {243, {20, 180, 20}}, {244, {40, 40, 40}}, {231, {255, 255, 255}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job);
+        CSkill* s = Make(5000 + c.job, c.job, kOther, 1);
+        s->OnProcess();
+        ASSERT_EQ(Count(*s, 916), 1);
+        const int* rgb = s->m_effectList.back()->m_color;
+        EXPECT_EQ(std::vector<int>(rgb, rgb + 3), c.colour);
+    }
+    EXPECT_EQ(waves.size(), 4u);
+}
+
 TEST_F(SkillTest, AKeptEffectLivesAsLongAsTheObject) {
     CSkill* s = Make(5000, 131, kOther, 1);
     s->OnProcess();

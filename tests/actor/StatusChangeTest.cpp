@@ -3,6 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "effect/Effect.h"
 #include "effect/EffectMgr.h"
+#include "ui/controls/UIGage.h"
 #include "world/Weather.h"
 
 #include <algorithm>
@@ -286,6 +287,31 @@ TEST_F(StatusChangeTest, AurasLaunchTheirPairOncePerLevel) {
     monster->SendMsg(nullptr, 125, 0, 0, 0, 0);
     EXPECT_EQ(monster->m_auraLevel, 0);
     EXPECT_FALSE(g_effectMgr->HasOwnerEffect(monster->m_gid, 976));
+}
+
+TEST_F(StatusChangeTest, StatusesThatTouchTheEffectsColourOrTheGauge) {
+    TestActor* a = Spawn(100, 1002, 4, 4);
+    Status(a, 646, 1);
+    ASSERT_EQ(Effects(*a), std::vector<int>{394});
+    const int* rgb = a->m_effectList.back()->m_color;
+    EXPECT_EQ(std::vector<int>(rgb, rgb + 3), (std::vector<int>{180, 180, 255})) << "blue kept";
+    Status(a, 646, 0);
+    EXPECT_TRUE(Effects(*a).empty());
+
+    Status(a, 360, 1);
+    EXPECT_EQ(Effects(*a), std::vector<int>{744}) << "without a gauge only the effect";
+    a->SendMsg(nullptr, 145, 50, 100, 0, 0);
+    auto* gauge = dynamic_cast<UIMonsterGage*>(a->m_hpGauge);
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->m_flag, 1);
+    Status(a, 360, 1);
+    EXPECT_EQ(gauge->m_flag, 0);
+    Status(a, 360, 0);
+    EXPECT_EQ(gauge->m_flag, 1);
+    EXPECT_TRUE(Effects(*a).empty());
+
+    Status(a, 571, 1, 9);
+    EXPECT_TRUE(Effects(*a).empty()) << "571 is the effect manager's own";
 }
 
 } // namespace

@@ -45,7 +45,10 @@ class UIMonsterGage : public UIPcGage {
   public:
     UIMonsterGage();
     void OnDraw() override;
+    /// Written by a status of the actor under the gauge (0 while it lasts).
+    void SetFlag(int flag) { m_flag = flag; }
     int m_lowThreshold = 25;
+    int m_flag = 1;
 };
 
 /// Up to three value pairs read through pointers each time it draws.
