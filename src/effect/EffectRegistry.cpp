@@ -144,9 +144,10 @@ constexpr EffectClassRow kRows[] = {
 } // namespace
 
 CAllocator* (*FindEffectClassFactory(const char* className))() {
-    for (const EffectClassFactory& f : EffectClassesI())
-        if (std::strcmp(f.className, className) == 0)
-            return f.make;
+    for (std::span<const EffectClassFactory> family : {EffectClassesI(), EffectClassesII()})
+        for (const EffectClassFactory& f : family)
+            if (std::strcmp(f.className, className) == 0)
+                return f.make;
     return nullptr;
 }
 

@@ -25,5 +25,10 @@ struct EffectClassFactory {
 
 /// The factories of the first family of effect classes (quads, rings, auras, companions, floors).
 std::span<const EffectClassFactory> EffectClassesI();
+/// The factories of the second family (range markers, vortices, thrown items, sprites, whirlwinds).
+std::span<const EffectClassFactory> EffectClassesII();
+/// The classes no effect id reaches, by name: the registry never makes them, only a caller that
+/// names one (tests, the map viewer's class preview).
+std::span<const EffectClassFactory> UnboundEffectClasses();
 /// The factory of a class name from the families' tables, or none.
 CAllocator* (*FindEffectClassFactory(const char* className))();

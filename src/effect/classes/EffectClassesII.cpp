@@ -1,0 +1,26 @@
+// The second family of effect classes, by name: those the registry's rows take, and those no id
+// reaches.
+#include "effect/EffectMgr.h"
+#include "effect/EffectRegistry.h"
+#include "effect/classes/RangeMarkerEffects.h"
+#include "effect/classes/WhirlwindEffects.h"
+
+namespace {
+template <class T> CAllocator* Make() { return new (std::nothrow) CEffectAllocator<T>; }
+
+constexpr EffectClassFactory kClasses[] = {
+    {"CSquareRangeEffect", &Make<CSquareRangeEffect>},
+    {"CCellRangeEffect", &Make<CCellRangeEffect>},
+    {"CCherryBlossomEffect", &Make<CCherryBlossomEffect>},
+    {"CLightSphereEffect", &Make<CLightSphereEffect>},
+    {"CStormKickEffect", &Make<CStormKickEffect>},
+    {"CRotateLineEffect", &Make<CRotateLineEffect>},
+};
+
+constexpr EffectClassFactory kUnbound[] = {
+    {"", nullptr},
+};
+} // namespace
+
+std::span<const EffectClassFactory> EffectClassesII() { return kClasses; }
+std::span<const EffectClassFactory> UnboundEffectClasses() { return std::span(kUnbound).first(0); }
