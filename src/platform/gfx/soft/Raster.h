@@ -12,20 +12,6 @@ namespace plat::gfx::soft {
 
 inline constexpr int kStages = 8;
 
-/// Rasterising threads share a target by bands of 1 << kBandShift rows, dealt out in turn: band
-/// b belongs to worker b % workers.
-inline constexpr int kBandShift = 3;
-/// The first row at or below y on one of worker's bands.
-static inline int FirstRowOfWorker(int y, int worker, int workers) {
-    if (workers <= 1)
-        return y;
-    const int band = y >> kBandShift;
-    const int owner = band % workers;
-    if (owner == worker)
-        return y;
-    return (band + (worker - owner + workers) % workers) << kBandShift;
-}
-
 struct Color {
     int r, g, b, a;
 };

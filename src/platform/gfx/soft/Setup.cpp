@@ -273,6 +273,9 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
         type != PrimitiveType::TriangleFan)
         return false;
     std::lock_guard lock(m_batchMutex);
+    // Draws into frames never shown would queue up for ever.
+    if (m_pool && m_tris.size() >= kMaxQueuedTris)
+        Flush();
     Pipeline p;
     if (!BuildPipeline(p))
         return false;
@@ -318,14 +321,17 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
         if (!second)
             first.pairNext = Tri::Alone;
         if (queue) {
+            const auto item = static_cast<uint32_t>(m_tris.size());
             first.pipe = pipe;
             m_tris.push_back(first);
             if (second) {
                 second->pipe = pipe;
                 m_tris.push_back(*second);
             }
+            Bin(item, second ? std::min(first.yStart, second->yStart) : first.yStart,
+                second ? std::max(first.yEnd, second->yEnd) : first.yEnd);
         } else {
-            Rows(p, first, second, 0, 1);
+            Rows(p, first, second, p.clip.top, p.clip.bottom);
         }
     };
     Vert a, b, c;
@@ -483,12 +489,12 @@ Tri::Pairing SoftDevice::Pairs(const Pipeline& p, const Tri& a, const Tri& b) {
     return Tri::OnePlane;
 }
 
-void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int worker, int workers) {
+void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int yLo, int yHi) {
     const Rect& clip = p.clip;
     const EdgeWalk first(t), second(pair ? *pair : t);
     const bool onePlane = pair && t.pairNext == Tri::OnePlane;
-    const int yStart = pair ? std::min(t.yStart, pair->yStart) : t.yStart;
-    const int yEnd = pair ? std::max(t.yEnd, pair->yEnd) : t.yEnd;
+    const int yStart = std::max(pair ? std::min(t.yStart, pair->yStart) : t.yStart, yLo);
+    const int yEnd = std::min(pair ? std::max(t.yEnd, pair->yEnd) : t.yEnd, yHi);
     // Spans go to the loops in batches, which work out what a triangle's spans share once. Where
     // a quad's halves meet on a row they make one span: on the first triangle's planes when the
     // two share them, else split between the two (in one batch with the first on the left, in
@@ -508,10 +514,7 @@ void SoftDevice::Rows(const Pipeline& p, const Tri& t, const Tri* pair, int work
             DrawSpans(p, pair->pl, nullptr, pairSpans, pairCount);
         count = pairCount = firstLeftCount = secondLeftCount = 0;
     };
-    // A worker goes straight from one of its bands to the next.
-    const int bandRows = 1 << kBandShift, skip = (workers - 1) << kBandShift;
-    for (int y = FirstRowOfWorker(yStart, worker, workers); y < yEnd;
-         y = workers > 1 && (y + 1) % bandRows == 0 ? y + 1 + skip : y + 1) {
+    for (int y = yStart; y < yEnd; ++y) {
         int a0 = 0, a1 = 0, b0 = 0, b1 = 0;
         const bool inFirst = y >= t.yStart && y < t.yEnd && first.Row(y, clip, a0, a1);
         const bool inSecond = pair && y >= pair->yStart && y < pair->yEnd && second.Row(y, clip, b0, b1);

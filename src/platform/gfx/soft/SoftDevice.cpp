@@ -20,6 +20,8 @@ namespace soft {
 namespace {
 /// Clears a device queues before it draws those it has.
 constexpr size_t kMaxQueuedClears = 16;
+/// How the rows of a target are cut into bands for rasterising threads.
+constexpr int kBandsPerWorker = 6, kMinBandRows = 8, kMaxBandRows = 64;
 
 /// Devices with rasterising threads, which may hold queued draws.
 std::mutex g_threadedMutex;
@@ -67,30 +69,50 @@ void SoftDevice::Flush() {
     std::lock_guard lock(m_batchMutex);
     if (m_tris.empty() && m_clears.empty())
         return;
-    const int workers = m_pool->Count();
-    m_pool->Run([&](int worker) {
-        size_t nextClear = 0;
-        auto clearsUpTo = [&](size_t at) {
-            for (; nextClear < m_clears.size() && m_clears[nextClear].at <= at; ++nextClear) {
-                const QueuedClear& c = m_clears[nextClear];
-                FillRows(*c.surface, c.rect, c.pixel, worker, workers);
+    const int bands = static_cast<int>(m_bins.size());
+    std::atomic<int> next{0};
+    m_pool->Run([&](int) {
+        for (int band; (band = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
+            const int yLo = band * m_bandRows, yHi = yLo + m_bandRows;
+            const std::vector<uint32_t>& items = m_bins[static_cast<size_t>(band)];
+            for (const uint32_t item : items) {
+                if (item & kClearItem) {
+                    const QueuedClear& c = m_clears[item & ~kClearItem];
+                    FillRows(*c.surface, c.rect, c.pixel, yLo, yHi);
+                } else {
+                    const Tri& t = m_tris[item];
+                    Rows(m_pipes[t.pipe], t, t.pairNext != Tri::Alone ? &m_tris[item + 1] : nullptr, yLo, yHi);
+                }
             }
-        };
-        for (size_t i = 0; i < m_tris.size(); ++i) {
-            clearsUpTo(i);
-            const Tri& t = m_tris[i];
-            const Tri* pair = t.pairNext != Tri::Alone ? &m_tris[++i] : nullptr;
-            Rows(m_pipes[t.pipe], t, pair, worker, workers);
         }
-        clearsUpTo(m_tris.size());
     });
     m_tris.clear();
     m_pipes.clear();
     m_clears.clear();
+    for (auto& bin : m_bins)
+        bin.clear();
+    m_bandRows = 0;
     if (m_pending) {
         m_pending = false;
         detail::g_pendingDevices.fetch_sub(1, std::memory_order_acq_rel);
     }
+}
+
+void SoftDevice::Bin(uint32_t item, int yStart, int yEnd) {
+    if (yStart >= yEnd)
+        return;
+    if (m_bandRows == 0) {
+        // Several bands a worker, so that one held up costs little; few enough that the work of
+        // taking a triangle up again on every band stays small.
+        const int height = m_target ? m_target->Height() : 0;
+        m_bandRows = std::clamp(height / (m_pool->Count() * kBandsPerWorker), kMinBandRows, kMaxBandRows);
+    }
+    const auto first = static_cast<size_t>(std::max(yStart, 0) / m_bandRows);
+    const auto last = static_cast<size_t>((yEnd - 1) / m_bandRows);
+    if (last >= m_bins.size())
+        m_bins.resize(last + 1);
+    for (size_t b = first; b <= last; ++b)
+        m_bins[b].push_back(item);
 }
 
 bool SoftDevice::SetRenderTarget(Surface* target) {
@@ -139,17 +161,19 @@ bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t ar
     // A queue of nothing but clears (frames never shown) would grow for ever.
     if (m_clears.size() >= kMaxQueuedClears)
         Flush();
-    // With rasterising threads the clear waits in the queue behind the draws before it, and each
-    // worker clears the rows of its own bands.
+    // With rasterising threads the clear waits in the queue behind the draws before it, and the
+    // worker that takes a band clears that band's rows.
     const bool queue = m_pool != nullptr;
     const Rect vp = ClipRect();
     auto fill = [&](Surface& s, const Rect& r, uint32_t pixel) {
         if (s.IsLocked())
             return;
-        if (queue)
-            m_clears.push_back(QueuedClear{m_tris.size(), &s, r, pixel});
-        else
-            FillRows(s, r, pixel, 0, 1);
+        if (queue) {
+            Bin(static_cast<uint32_t>(m_clears.size()) | kClearItem, r.top, r.bottom);
+            m_clears.push_back(QueuedClear{&s, r, pixel});
+        } else {
+            FillRows(s, r, pixel, r.top, r.bottom);
+        }
         s.Touch();
     };
     auto clearOne = [&](Rect r) {
@@ -182,13 +206,12 @@ bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t ar
     return true;
 }
 
-void SoftDevice::FillRows(Surface& s, const Rect& r, uint32_t pixel, int worker, int workers) {
+void SoftDevice::FillRows(Surface& s, const Rect& r, uint32_t pixel, int yLo, int yHi) {
     const int bytes = s.Format().bits / 8;
     if (bytes != 1 && bytes != 2 && bytes != 4)
         return;
-    const int bandRows = 1 << kBandShift, skip = (workers - 1) << kBandShift;
-    for (int y = FirstRowOfWorker(r.top, worker, workers); y < r.bottom;
-         y = workers > 1 && (y + 1) % bandRows == 0 ? y + 1 + skip : y + 1) {
+    const int top = std::max(r.top, yLo), bottom = std::min(r.bottom, yHi);
+    for (int y = top; y < bottom; ++y) {
         uint8_t* const row = s.Bits() + static_cast<size_t>(y) * s.Pitch();
         if (bytes == 4)
             std::fill_n(reinterpret_cast<uint32_t*>(row) + r.left, r.right - r.left, pixel);

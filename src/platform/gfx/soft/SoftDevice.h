@@ -54,9 +54,10 @@ class SoftDevice final : public Device {
     }
 
     void SetRasterThreads(int count) override;
-    /// Draws the queued triangles: each worker takes the rows of its bands, and goes through
-    /// the triangles in the order they were drawn, so every pixel sees the same sequence of
-    /// writes as on one thread and the result is the same.
+    /// Draws the queued triangles and clears. The target is cut into bands of rows; each worker
+    /// takes the next band nobody has started and draws everything queued on it in the order it
+    /// was queued, so every pixel sees the same sequence of writes as on one thread and the
+    /// result is the same, while a worker held up elsewhere simply takes fewer bands.
     void Flush();
 
   private:
@@ -76,19 +77,25 @@ class SoftDevice final : public Device {
     /// Whether b meets a across an edge they share, so that their spans may merge, and whether
     /// it continues a's planes.
     static Tri::Pairing Pairs(const Pipeline& p, const Tri& a, const Tri& b);
-    /// Scan-converts a triangle's rows (with its pair, when it has one), or with several workers
-    /// those of one worker's bands.
-    static void Rows(const Pipeline& p, const Tri& t, const Tri* pair, int worker, int workers);
-    /// Fills the rows of r on a worker's bands with one pixel value (8, 16 or 32 bits).
-    static void FillRows(Surface& s, const Rect& r, uint32_t pixel, int worker, int workers);
+    /// Scan-converts a triangle's rows (with its pair, when it has one) from yLo to yHi
+    /// (exclusive).
+    static void Rows(const Pipeline& p, const Tri& t, const Tri* pair, int yLo, int yHi);
+    /// Fills the rows of r from yLo to yHi (exclusive) with one pixel value (8, 16 or 32 bits).
+    static void FillRows(Surface& s, const Rect& r, uint32_t pixel, int yLo, int yHi);
+    /// Files a queued triangle (or pair) or clear under the bands its rows yStart to yEnd
+    /// (exclusive) meet.
+    void Bin(uint32_t item, int yStart, int yEnd);
 
-    /// A clear waiting in the queue for the triangles before it (those queued up to at).
+    /// A clear waiting in the queue for the draws before it.
     struct QueuedClear {
-        size_t at;
         Surface* surface;
         Rect rect;
         uint32_t pixel;
     };
+    /// Triangles a device queues before it draws those it has.
+    static constexpr size_t kMaxQueuedTris = size_t{1} << 16;
+    /// A band's entries that are clears (the rest are indices into m_tris).
+    static constexpr uint32_t kClearItem = 0x80000000u;
 
     Surface* m_target = nullptr;
     Surface* m_depth = nullptr;
@@ -98,6 +105,9 @@ class SoftDevice final : public Device {
     std::vector<Pipeline> m_pipes;
     std::vector<Tri> m_tris;
     std::vector<QueuedClear> m_clears;
+    /// Per band of m_bandRows rows, its queued triangles and clears in the order they came.
+    std::vector<std::vector<uint32_t>> m_bins;
+    int m_bandRows = 0;
     bool m_pending = false;
     Viewport m_viewport;
     DeviceDesc m_desc;
