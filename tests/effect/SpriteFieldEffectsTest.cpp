@@ -1,0 +1,147 @@
+#include "ClassFixture.h"
+
+#include "effect/StrParticle.h"
+#include "effect/classes/SpriteFieldEffects.h"
+#include "placeholders/GameMode.h"
+
+#include <cmath>
+
+using namespace effect_test;
+
+class SpriteFieldEffectsTest : public ClassTest {
+  protected:
+    int shakes = 0;
+    void SetUp() override {
+        ClassTest::SetUp();
+        CGameMode::s_onMsg = [this](int message, intptr_t, intptr_t, intptr_t) { shakes += message == 122; };
+    }
+    void TearDown() override {
+        CGameMode::s_onMsg = nullptr;
+        ClassTest::TearDown();
+    }
+};
+
+TEST_F(SpriteFieldEffectsTest, CarrotsPerLevelStartApartAndEachShakesTheCamera) {
+    struct Case {
+        int id, level;
+        size_t carrots;
+        int gap; ///< ticks between starts
+    } cases[] = {{1099, 1, 6, 17}, {1099, 3, 10, 10}, {1111, 5, 14, 7}, {1099, -1, 2, 52}, {1111, 6, 2, 52}};
+    for (const Case& c : cases) {
+        auto* e = Make<CMeteorEffect>(c.id, 0, c.level);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->sprites.size(), c.carrots) << c.level;
+        for (size_t i = 0; i < c.carrots; ++i) {
+            EXPECT_EQ(e->sprites[i]->m_age, -c.gap * static_cast<int>(i)) << c.level;
+            EXPECT_EQ(e->sprites[i]->m_alpha, c.id == 1099 ? 100 : 255);
+        }
+    }
+    auto* e = Make<CMeteorEffect>(1099, 0, 3);
+    shakes = 0;
+    Ticks(e, 48);
+    EXPECT_EQ(shakes, 0);
+    Ticks(e, 1);
+    EXPECT_EQ(shakes, 1) << "48 ticks after the first start";
+    Ticks(e, 90);
+    EXPECT_EQ(shakes, 10);
+    EXPECT_TRUE(e->IsAlive()) << "until each has played its animation";
+}
+
+TEST_F(SpriteFieldEffectsTest, OneMeteorPerIdAndNoFieldsWithoutALevel) {
+    auto* m = Make<CMeteorEffect>(1106);
+    ASSERT_EQ(m->sprites.size(), 1u);
+    EXPECT_EQ(m->sprites[0]->m_alpha, 100);
+    EXPECT_EQ(m->sprites[0]->m_loopMode, 1);
+    EXPECT_EQ(Make<CMeteorEffect>(1112)->sprites[0]->m_alpha, 255);
+
+    auto* powder = Make<CPowderingEffect>(1104, 0, -1);
+    EXPECT_TRUE(powder->smoke.empty());
+    EXPECT_FALSE(powder->IsAlive()) << "nothing left to finish";
+    EXPECT_TRUE(Make<CNyanggrassEffect>(1125, 0, 6)->grass.empty());
+}
+
+TEST_F(SpriteFieldEffectsTest, GrassLiesOnAFieldFiveApartCentredOnTheEffect) {
+    struct Case {
+        int level, side;
+    } cases[] = {{1, 5}, {4, 7}, {5, 9}};
+    for (const Case& c : cases) {
+        auto* e = Make<CNyanggrassEffect>(1125, 0, c.level);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->grass.size(), static_cast<size_t>(c.side * c.side)) << c.level;
+        const float half = 5.0f * static_cast<float>(c.side / 2);
+        EXPECT_FLOAT_EQ(e->grass.front()->m_pos.x, e->m_pos.x - half);
+        EXPECT_FLOAT_EQ(e->grass.front()->m_pos.z, e->m_pos.z - half);
+        EXPECT_FLOAT_EQ(e->grass.back()->m_pos.x, e->m_pos.x + half);
+        EXPECT_FLOAT_EQ(e->grass.back()->m_pos.z, e->m_pos.z + half);
+        EXPECT_TRUE(e->grass.front()->m_loop);
+    }
+}
+
+TEST_F(SpriteFieldEffectsTest, ACentrePuffRisesBrightensAndFadesInTwoSteps) {
+    auto* e = Make<CCloudKillEffect>(1080);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetEffectId(), 1080);
+    Ticks(e, 1);
+    ASSERT_EQ(e->risingPuffs.size(), 1u);
+    EXPECT_EQ(e->fieldPuffs.size(), 36u);
+    const CSpriteParticle* puff = e->risingPuffs.front();
+    const int alphas[] = {95, 120, 145, 170, 195, 220, 245, 254, 127, 0};
+    float y = puff->m_pos.y;
+    EXPECT_LT(y, e->m_pos.y) << "it rises (negative y)";
+    EXPECT_EQ(puff->m_alpha, alphas[0]);
+    for (size_t i = 1; i < std::size(alphas); ++i) {
+        Ticks(e, 1);
+        ASSERT_EQ(e->risingPuffs.front(), puff);
+        EXPECT_EQ(puff->m_alpha, alphas[i]) << i;
+        EXPECT_LT(puff->m_pos.y, y);
+        y = puff->m_pos.y;
+    }
+    Ticks(e, 1);
+    EXPECT_NE(e->risingPuffs.front(), puff) << "released after its ten ticks";
+}
+
+TEST_F(SpriteFieldEffectsTest, TheCloudSpawnsUntilItsOwnerGoesThenEndsFiftyTicksLater) {
+    auto* free = Make<CCloudKillEffect>(1080);
+    Ticks(free, 300);
+    EXPECT_TRUE(free->spawning) << "no owner id: spawns until its duration";
+    EXPECT_EQ(free->m_duration, 9999);
+
+    CCloudKillEffect owned;
+    owned.m_pos = PlayerPos();
+    owned.SetOwner(987654);
+    Ticks(&owned, 1);
+    EXPECT_FALSE(owned.spawning);
+    EXPECT_EQ(owned.m_duration, 50);
+    Ticks(&owned, 48);
+    EXPECT_TRUE(owned.IsAlive());
+    Ticks(&owned, 1);
+    EXPECT_FALSE(owned.IsAlive());
+    owned.ReleaseParts();
+}
+
+TEST_F(SpriteFieldEffectsTest, SmokeRenewsWhileItsOwnerStaysAndFadesOutOnceWhenItGoes) {
+    auto* kept = Make<CPowderingEffect>(1104, 0, 1);
+    ASSERT_EQ(kept->smoke.size(), 9u);
+    ASSERT_EQ(kept->dust.size(), 9u);
+    ASSERT_EQ(kept->m_soundCues.size(), 1u);
+    Ticks(kept, 400);
+    EXPECT_TRUE(kept->IsAlive());
+
+    CPowderingEffect orphan;
+    orphan.SetEffectId(1104);
+    orphan.m_pos = PlayerPos();
+    orphan.SetLevel(3);
+    orphan.SetOwner(987654);
+    orphan.Init();
+    ASSERT_EQ(orphan.smoke.size(), 25u);
+    int ticks = 0;
+    while (orphan.IsAlive() && ticks < 1000) {
+        Ticks(&orphan, 1);
+        ++ticks;
+    }
+    EXPECT_FALSE(orphan.IsAlive());
+    for (const CParticle* p : orphan.smoke)
+        EXPECT_EQ(p->m_alpha, 0);
+    EXPECT_EQ(DrawnQuads(&orphan), 0u);
+    orphan.ReleaseParts();
+}
