@@ -3,6 +3,9 @@
 #include "effect/EffectMgr.h"
 #include "effect/EffectRegistry.h"
 #include "effect/classes/RangeMarkerEffects.h"
+#include "effect/classes/SpriteParticleEffects.h"
+#include "effect/classes/ThrowItemEffects.h"
+#include "effect/classes/VortexEffects.h"
 #include "effect/classes/WhirlwindEffects.h"
 
 namespace {
@@ -15,6 +18,13 @@ constexpr EffectClassFactory kClasses[] = {
     {"CLightSphereEffect", &Make<CLightSphereEffect>},
     {"CStormKickEffect", &Make<CStormKickEffect>},
     {"CRotateLineEffect", &Make<CRotateLineEffect>},
+    {"CLevel150Effect", &Make<CLevel150Effect>},
+    {"CLevel150SubEffect", &Make<CLevel150SubEffect>},
+    {"CThrowItemEffect", &Make<CThrowItemEffect>},
+    {"CRotateItemEffect", &Make<CRotateItemEffect>},
+    {"CSpriteEffect", &Make<CSpriteEffect>},
+    {"CSmokeEffect", &Make<CSmokeEffect>},
+    {"CScatterEffect", &Make<CScatterEffect>},
 };
 
 constexpr EffectClassFactory kUnbound[] = {
