@@ -56,28 +56,6 @@ CGameMode* CurrentGameMode() { return static_cast<CGameMode*>(g_modeMgr.GetGameM
 
 CGameMode::CGameMode() { ++s_created; }
 
-std::string CGameMode::GetCharName(int charId) {
-    auto it = m_charNames.find(charId);
-    if (it != m_charNames.end())
-        return it->second;
-    const uint32_t id = static_cast<uint32_t>(charId);
-    if (!g_timeScheduler || !g_timeScheduler->FindSchedule(3, id))
-        RequestCharName(id);
-    return std::string();
-}
-
-void CGameMode::RequestCharName(uint32_t charId) {
-    const uint32_t now = plat::TimeMs();
-    if (charId == 0 || (charId == m_lastNameRequestId && now - m_lastNameRequestTime < 2500))
-        return;
-    m_lastNameRequestId = charId;
-    m_lastNameRequestTime = now;
-    uint8_t packet[6] = {0x69, 0x03};
-    for (int i = 0; i < 4; ++i)
-        packet[2 + i] = static_cast<uint8_t>(charId >> (8 * i));
-    CVelConnection::GetInstance().SendPacket(sizeof packet, packet);
-}
-
 CGameMode::~CGameMode() {
     delete m_world;
     delete m_view;

@@ -6,6 +6,7 @@
 #include "3dlib/Geometry.h"
 #include "actor/PlayerStatus.h"
 #include "app/Mode.h"
+#include "mode/game/names/NameCaches.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,7 @@ class CGameObject;
 
 namespace stand_in {
 
-class CGameMode : public CMode {
+class CGameMode : public CMode, public CNameCaches {
   public:
     CGameMode();
     ~CGameMode() override;
@@ -96,22 +97,7 @@ class CGameMode : public CMode {
     /// Needs no mode object: the windows open also when no game mode exists.
     static void OpenLinkTarget(int kind, int id);
 
-    /// The name of an actor from the mode's id-to-name map; the empty text when absent.
-    std::string GetActorName(int actorId) const {
-        auto it = m_actorNames.find(actorId);
-        return it == m_actorNames.end() ? std::string() : it->second;
-    }
-    /// The name of a character id from the mode's name cache. When absent, the empty text: the
-    /// name is asked of the map server unless a retry for the id is already running.
-    std::string GetCharName(int charId);
-    /// Sends the name request 0x0369 for the id, unless it is 0 or was asked for less than 2500 ms ago.
-    void RequestCharName(uint32_t charId);
-
     std::string m_worldName;
-    std::map<int, std::string> m_actorNames, m_charNames;
-    /// The id and time (plat::TimeMs) of the last name request.
-    uint32_t m_lastNameRequestId = 0;
-    uint32_t m_lastNameRequestTime = 0;
     CWorld* m_world = nullptr;
     CView* m_view = nullptr;
     int m_ticksDue = 0;

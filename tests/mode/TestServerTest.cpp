@@ -3,6 +3,7 @@
 #include "LoginFixture.h"
 
 #include "GameServers.h"
+#include "LoginService.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
 
@@ -51,4 +52,27 @@ TEST_F(LoginTest, TheTestServerTakesANewCharacterToTheMapServer) {
     EXPECT_EQ(g_gameState.m_playerPosX, 150);
     EXPECT_EQ(g_gameState.m_playerPosY, 150);
     EXPECT_EQ(g_gameState.m_charId, M().m_charInfo[0].GetGID());
+}
+
+TEST(TestServerNames, TheMapServerAnswersNameRequestsForTheAccountsCharacters) {
+    using nettest::Wire;
+    using Bytes = std::vector<uint8_t>;
+    veltest::LoginService service({6121, 5121});
+    const Bytes make = Wire().U16(0xa39).Text("Aldric", 24).U8(0).U16(0).U16(1).U32(0).U8(1).bytes;
+    service.OnBytes(veltest::ServerKind::Character, 1, make);
+    service.OnBytes(veltest::ServerKind::Character, 1, Wire().U16(0x66).U8(0).bytes);
+    const uint32_t charId = 150001, accountId = 2000001;
+    const struct {
+        uint16_t request;
+        uint32_t id;
+        Bytes answer;
+    } cases[] = {
+        {0x369, charId, Wire().U16(0x194).U32(charId).Text("Aldric", 24).bytes},
+        {0x368, accountId, Wire().U16(0x195).U32(accountId).Text("Aldric", 24).Zeros(72).bytes},
+        {0x369, 150099, {}},
+        {0x368, 2000099, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(service.OnBytes(veltest::ServerKind::Map, 2, Wire().U16(c.request).U32(c.id).bytes), c.answer)
+            << std::hex << c.request << " " << std::dec << c.id;
 }

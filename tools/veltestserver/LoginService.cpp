@@ -229,6 +229,7 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             auto it = m_chars.find(slot);
             if (it == m_chars.end())
                 return Out().U16(0x6c).U8(0).b;
+            m_playing = it->second.charId;
             return Out()
                 .U16(0xac5)
                 .U32(static_cast<uint32_t>(it->second.charId))
@@ -244,6 +245,19 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         default:
             return {};
         }
+    }
+    if (id == 0x368 || id == 0x369) {
+        // Names are known for the account's characters only; other ids stay unanswered.
+        const uint32_t who = U32At(p, 2);
+        auto it = std::find_if(m_chars.begin(), m_chars.end(), [&](const auto& e) {
+            return id == 0x369 ? static_cast<uint32_t>(e.second.charId) == who
+                               : who == m_accountId && e.second.charId == m_playing;
+        });
+        if (it == m_chars.end())
+            return {};
+        if (id == 0x369)
+            return Out().U16(0x194).U32(who).Text(it->second.name, 24).b;
+        return Out().U16(0x195).U32(who).Text(it->second.name, 24).Zeros(72).b;
     }
     if (id == 0x436) {
         // The start cell (150, 150) facing south, packed 10, 10 and 4 bits.

@@ -47,6 +47,7 @@ class LoginService {
     std::map<int, std::vector<uint8_t>> m_pending; ///< unframed bytes per connection
     std::map<int, TestCharacter> m_chars;          ///< by slot
     int m_nextCharId = 150001;
+    int m_playing = 0; ///< the character id chosen for the map server
     uint32_t m_accountId = 2000001;
     int m_sex = 1;
     std::vector<std::string> m_log;

@@ -9,6 +9,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/chat/ChatLog.h"
 #include "mode/game/chat/ChatModeHost.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "net/Connection.h"
@@ -446,11 +447,11 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         }
         g_cmdSwitches.chatAutoSave = g_cmdSwitches.chatAutoSave ? 0 : 1;
         if (g_cmdSwitches.chatAutoSave) {
-            m_host.OpenChatLog();
+            OpenChatLog();
             Print("Chatting Auto Save Start..", kYellow);
         } else {
             Print("Chatting Auto Save END", kYellow);
-            m_host.CloseChatLog();
+            CloseChatLog();
         }
         return;
     case 106:

@@ -39,6 +39,4 @@ class ChatModeHost {
     virtual void ResetActorEffects(bool /*all*/) {}
     /// The status-icon description balloon, or null.
     virtual UIWindow* GetStateInfoBalloon() { return nullptr; }
-    virtual void OpenChatLog() {}
-    virtual void CloseChatLog() {}
 };

@@ -1,0 +1,46 @@
+#include "mode/game/chat/ChatLog.h"
+
+#include "mode/game/chat/CmdSwitches.h"
+#include "platform/fs/Fs.h"
+#include "state/GameState.h"
+
+#include <cstdio>
+#include <cstring>
+
+ChatLogState g_chatLog;
+
+namespace {
+constexpr int kAdminLevel = 7;
+constexpr const char* kFolder = "Chat";
+} // namespace
+
+bool OpenChatLog() {
+    if (!g_gameState.IsAdminAccount(kAdminLevel))
+        return false;
+    g_chatLog.lines = 0;
+    if (!plat::fs::IsDirectory(kFolder) && !plat::fs::CreateDirectory(kFolder))
+        return false;
+    std::string path = std::string(kFolder) + "\\Chat.txt";
+    for (int n = 1; plat::fs::Exists(path); ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "\\Chat%03d.txt", n);
+        path = kFolder + std::string(name);
+    }
+    g_chatLog.path = path;
+    return true;
+}
+
+void CloseChatLog() {
+    if (!g_cmdSwitches.chatAutoSave || !g_gameState.IsAdminAccount(kAdminLevel))
+        return;
+    g_chatLog.path.clear();
+}
+
+void AppendChatLog(const char* text) {
+    if (!text || !g_gameState.IsAdminAccount(kAdminLevel) || g_chatLog.path.empty())
+        return;
+    ++g_chatLog.lines;
+    std::string line(text, std::strlen(text) + 1);
+    line += "\r\n";
+    plat::fs::AppendFile(g_chatLog.path, line.data(), line.size());
+}
