@@ -278,6 +278,9 @@ class CGameActor : public CAbleToMakeEffect {
     int32_t m_optionEffectTimer = 3600;
     int32_t m_guildId = 0;
     int32_t m_emblemVersion = 0;
+    /// Set by 3D actors only: 1 for the large models the player approaches closer, 2 for the
+    /// guild flag, 0 otherwise.
+    int32_t m_modelKind = 0;
     UIWindow* m_hpGauge = nullptr;
     /// The gauge's values while no gauge window class exists to hold them.
     int32_t m_hpGaugeValues[2] = {-1, -1};

@@ -162,13 +162,16 @@ void CPlayer::IssueDeferredWalk() {
 float CPlayer::GetApproachDistance(CGameActor* target, float distance) {
     if (!target)
         return distance;
-    if (const int r = target->GetTalkRadius(); r > 0)
+    if (target->m_modelKind == 1)
+        distance -= 20.0f;
+    else if (const int r = target->GetTalkRadius(); r > 0)
         distance -= static_cast<float>((r + 1) * 4);
     return std::max(0.0f, distance);
 }
 
 void CPlayer::GetApproachCell(CGameActor* target, float x, float z, int* cellX, int* cellY) {
-    const int c = target ? target->GetTalkRadius() : 0;
+    // A large model is met five cells out, whatever its talk radius.
+    const int c = !target ? 0 : target->m_modelKind == 1 ? 5 : target->GetTalkRadius();
     if (c == 0)
         return;
     const float a = GetAngle(m_pos.x, m_pos.z, x, z);

@@ -3,6 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "Contents/TimeScheduler/TimeScheduler.h"
 #include "actor/Corpse.h"
+#include "actor/GrannyActor.h"
 #include "actor/Npc.h"
 #include "actor/Player.h"
 #include "actor/Projectiles.h"
@@ -27,6 +28,8 @@
 #include "world/View.h"
 #include "world/Weather.h"
 #include "world/World.h"
+
+#include <cstring>
 
 #include <cmath>
 
@@ -116,11 +119,26 @@ void CGameMode::SpawnEffectLauncher(const vector3d& pos, int effectId, int lifet
 CGameActor* CGameMode::CreateNpcActor(int job) {
     if (!m_world)
         return nullptr;
-    auto* npc = new CNpc;
+    const char* name = g_gameState.GetJobName(job);
+    CGameActor* npc = nullptr;
+    if (name && std::strstr(name, ".gr2"))
+        npc = new C3dGrannyGameActor(name);
+    else
+        npc = new CNpc;
     npc->SetJob(job);
     m_world->m_objectList.push_back(npc);
     m_world->m_actorList.push_back(npc);
     return npc;
+}
+
+CGameObject* CGameMode::CreateGrannyCorpse(float x, float y, float z, float yaw, const std::string& modelName) {
+    if (!m_world)
+        return nullptr;
+    auto* corpse = new CGrannyCorpse3d(modelName.c_str());
+    corpse->m_pos = {x, y, z};
+    corpse->m_yaw = yaw;
+    m_world->m_objectList.push_back(corpse);
+    return corpse;
 }
 
 CRenderObject* CGameMode::MakeCorpse(const vector3d& pos, const std::string& act, const std::string& spr,

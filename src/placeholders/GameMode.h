@@ -77,9 +77,11 @@ class CGameMode : public CMode, public CNameCaches {
         if (b != -1)
             m_followTimers[1] = b;
     }
-    /// The actor of a job that is neither drawn like a player character nor by a model, appended
-    /// to the world's lists; null without a world.
+    /// The actor of a job not drawn like a player character, appended to the world's lists: a 3D
+    /// actor when the job's name is a ".gr2" model, else a sprite actor; null without a world.
     CGameActor* CreateNpcActor(int job);
+    /// The model a dead 3D actor leaves, appended to the world's objects; null without a world.
+    CGameObject* CreateGrannyCorpse(float x, float y, float z, float yaw, const std::string& modelName);
     /// A message effect of a request kind at a position, owned by an actor and appended to the
     /// world; null without a world. A test may make them itself.
     CGameObject* MakeMsgEffect(int requestKind, const vector3d& pos, int ownerId, int visible);

@@ -395,6 +395,15 @@ int C3dGrannyModelRes::GetTriangleCount(int index) const {
     return static_cast<int>(m_modelSet->meshes[static_cast<size_t>(index)].indices.size() / 3);
 }
 
+int C3dGrannyModelRes::GetVertexCount(int index) const {
+    if (index < 0 || index >= GetMeshCount())
+        return 0;
+    const CGrannyMeshEntry& e = m_modelSet->meshes[static_cast<size_t>(index)];
+    if (!e.rigid.empty())
+        return static_cast<int>(e.rigid.size());
+    return e.mesh && e.deformer ? std::max(gr::Current().GetMeshVertexCount(e.mesh), 0) : 0;
+}
+
 const gr::PNT332Vertex* C3dGrannyModelRes::GetRigidVertices(int index) const {
     if (index < 0 || index >= GetMeshCount())
         return nullptr;

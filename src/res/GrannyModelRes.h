@@ -53,6 +53,10 @@ class C3dGrannyModelRes : public CRes, public CGrannyModelCore {
     void RebindMeshes(C3dGrannyModelRes* other);
     bool FindHairPivot();
     int GetTriangleCount(int index) const;
+    /// Vertices of mesh i as GetMesh gives them (the rigid copy or the deformed list); 0 outside.
+    int GetVertexCount(int index) const;
+    /// The model the file's first model set was made from, to instantiate again.
+    const plat::granny::Model* GetModel() const { return m_firstModel; }
     const plat::granny::PNT332Vertex* GetRigidVertices(int index) const;
     int GetMeshCount() const { return m_modelSet ? static_cast<int>(m_modelSet->meshes.size()) : 0; }
     const plat::granny::Skeleton* GetSkeleton() const { return m_skeleton; }

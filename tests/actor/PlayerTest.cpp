@@ -247,5 +247,31 @@ TEST_F(PlayerTest, ApproachCellsByAngle) {
     g_gameState.m_luaScript.reset();
 }
 
+TEST_F(PlayerTest, LargeModelsAreApproachedFiveCellsOutAndTwentyUnitsCloser) {
+    // Talk radius 1 from the scripts; a large model (kind 1) ignores it, the flag (kind 2) does not.
+    auto lua = std::make_unique<CLuaScript>();
+    lua->Open();
+    ASSERT_EQ(luaL_dostring(lua->GetState(), "function GetNpcLocationRadius(job) return 1 end"), 0);
+    g_gameState.m_luaScript = std::move(lua);
+    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    TestActor* target = Spawn(9604, 1181, 8, 8);
+    mode->CellToWorld(5, 8, &player->m_pos.x, &player->m_pos.z); // at 90 degrees: the goal moves in +x
+    struct Case {
+        int kind;
+        float distance, approach;
+        int goalDx;
+    } cases[] = {{1, 50, 30, 5}, {1, 15, 0, 5}, {2, 50, 42, 1}, {0, 50, 42, 1}};
+    for (const Case& c : cases) {
+        target->m_modelKind = c.kind;
+        EXPECT_FLOAT_EQ(player->GetApproachDistance(target, c.distance), c.approach) << c.kind;
+        int x = 8, y = 8;
+        player->GetApproachCell(target, target->m_pos.x, target->m_pos.z, &x, &y);
+        EXPECT_EQ(x - 8, c.goalDx) << c.kind;
+        EXPECT_EQ(y, 8) << c.kind;
+    }
+    GetDataHooks().mainScript = nullptr;
+    g_gameState.m_luaScript.reset();
+}
+
 } // namespace
 } // namespace actor_test

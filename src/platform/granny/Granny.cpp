@@ -1,5 +1,7 @@
 #include "platform/granny/Granny.h"
 
+#include "platform/time/Time.h"
+
 namespace plat::granny {
 
 struct VertexType {
@@ -55,6 +57,12 @@ void Runtime::SetModelClock(ModelInstance*, float) {}
 void Runtime::SampleModelAnimations(ModelInstance*, int, int, LocalPose*) {}
 void Runtime::BuildWorldPose(const Skeleton*, int, int, const LocalPose*, const float*, WorldPose*) {}
 void Runtime::FreeCompletedModelControls(ModelInstance*) {}
+float Runtime::GetControlDurationLeft(const Control*) { return 0.0f; }
+// Milliseconds of the platform clock, which wraps at 32 bits: the difference is taken there.
+SystemClock Runtime::GetSystemSeconds() { return SystemClock{plat::TimeMs()}; }
+float Runtime::GetSecondsElapsed(const SystemClock& from, const SystemClock& to) {
+    return static_cast<float>(static_cast<uint32_t>(to.ticks - from.ticks)) / 1000.0f;
+}
 const float* Runtime::GetWorldPoseComposite4x4Array(const WorldPose*) { return nullptr; }
 const float* Runtime::GetWorldPoseComposite4x4(const WorldPose*, int) { return nullptr; }
 

@@ -77,6 +77,11 @@ const VertexType* PNT332VertexType();
 
 enum class PixelFormat { RGBA8888 };
 
+/// A reading of the run time's clock, in the run time's own units.
+struct SystemClock {
+    uint64_t ticks = 0;
+};
+
 /// The run time. Every operation of the base answers "not available" (none, 0, false).
 class Runtime {
   public:
@@ -131,6 +136,12 @@ class Runtime {
     virtual void BuildWorldPose(const Skeleton* skeleton, int firstBone, int boneCount,
                                 const LocalPose* local, const float* offset4x4, WorldPose* world);
     virtual void FreeCompletedModelControls(ModelInstance* instance);
+    /// Seconds the control has still to play; 0 or less once a counted loop has run out.
+    virtual float GetControlDurationLeft(const Control* control);
+    /// The clock the animated actors advance their models by (the platform clock unless a run
+    /// time keeps its own).
+    virtual SystemClock GetSystemSeconds();
+    virtual float GetSecondsElapsed(const SystemClock& from, const SystemClock& to);
     /// Composite matrices, 16 floats per bone.
     virtual const float* GetWorldPoseComposite4x4Array(const WorldPose* pose);
     virtual const float* GetWorldPoseComposite4x4(const WorldPose* pose, int bone);
