@@ -31,7 +31,6 @@ bool In(int v, std::initializer_list<int> list) {
     return std::find(list.begin(), list.end(), v) != list.end();
 }
 
-constexpr int kAttackSpeedReference = 432;
 constexpr float kDamageDelayDivisor = 288.0f;
 
 /// Skills whose first hit goes as message 130 and further hits as 133.

@@ -25,8 +25,10 @@ class IEffectMemoryPool {
 template <class T> class CEffectMemoryPool : public IEffectMemoryPool {
   public:
     ~CEffectMemoryPool() override {
+        // The pool's own type is complete here and CParticle may not be: deleting through the
+        // incomplete base would skip the destructor.
         for (CParticle* p : m_free)
-            delete p;
+            delete static_cast<T*>(p);
     }
     CParticle* Alloc() override {
         if (!m_free.empty()) {

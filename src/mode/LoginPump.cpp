@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kNoAnswer = 246;
 constexpr size_t kRecvBufferSize = 65536;
 
 CConnection& Conn() { return CVelConnection::GetInstance(); }

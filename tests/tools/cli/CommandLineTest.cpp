@@ -95,8 +95,9 @@ TEST(ToolCommandLines, HelpAndUnknownOptionsWriteNothing) {
             EXPECT_EQ(r.rc, c.rc);
             EXPECT_TRUE(r.left.empty()) << r.left.front();
             // Help outside a client folder reads no data file and complains of none.
-            if (c.rc == 0)
+            if (c.rc == 0) {
                 EXPECT_EQ(r.err, "");
+            }
         }
 }
 
