@@ -512,8 +512,8 @@ TEST_F(ClientInfoTest, MalformedConfigurations) {
         "<clientinfo><connection><address>a</address>",        // no service type
         "<clientinfo></clientinfo><clientinfo><servicetype>x", // second root ignored
         "not xml at all",
-        "<clientinfo><connection><langtype>-3</langtype><version>99999999999</version></connection></"
-        "clientinfo>",
+        ("<clientinfo><connection><langtype>-3</langtype><version>99999999999</version></connection>"
+         "</clientinfo>"),
         "<clientinfo><aid><admin>&</admin></aid>&&&;<<<>>></clientinfo>",
     };
     for (const char* body : bodies) {
