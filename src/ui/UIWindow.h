@@ -4,6 +4,7 @@
 /// and the drawing, text and replay-recording services every window uses.
 #include "3dlib/DC.h"
 #include "3dlib/Renderer.h"
+#include "ui/DragInfo.h"
 
 #include <cstdint>
 #include <list>
@@ -19,7 +20,6 @@ class CActRes;
 class CSprImage;
 class UIBitmapButton;
 struct CSprClip;
-struct CDragInfo;
 
 /// The window id meaning "no id".
 inline constexpr int kNoWindowId = 522;
@@ -279,24 +279,11 @@ class UIWindow : public UIRPData {
     int m_serial = 0;
     uint8_t m_isTextureWindow = 0;
 
-  protected:
-    /// The 901 record of the item windows: window id −1 stands for this window's id.
+    /// The 901 record of a drop on this window: window id −1 stands for this window's id.
     void RecordReplayItemEvent(int32_t a, int32_t b, const CDragInfo& drag, int windowId);
 
   private:
     std::unique_ptr<RPQuad> m_screenQuad;
-};
-
-/// The least of a dragged thing that the item-event record carries.
-struct CDragInfo {
-    int32_t m_values[8] = {};
-    uint8_t m_flag = 0;
-    std::string m_texts[3];
-    int32_t m_value8 = 0;
-    int64_t m_wide[2] = {};
-    uint8_t m_byte = 0;
-    int32_t m_value9 = 0;
-    uint8_t m_options[5][5] = {};
 };
 
 // ---- colour codes and money ----

@@ -59,17 +59,19 @@ std::vector<uint8_t> ItemEvent(int32_t windowId, int32_t a, int32_t b, const CDr
     std::vector<uint8_t> r = Header(901, 401, windowId);
     Put32(r, 10, static_cast<uint32_t>(a));
     Put32(r, 14, static_cast<uint32_t>(b));
+    const int32_t leading[8] = {d.m_kind,   d.m_index,  d.m_location, d.m_location2,
+                                d.m_amount, d.m_extra,  d.m_itemType, d.m_refine};
     for (int i = 0; i < 8; ++i)
-        Put32(r, 18 + 4 * static_cast<size_t>(i), static_cast<uint32_t>(d.m_values[i]));
-    r[50] = d.m_flag;
-    PutText(r, 51, d.m_texts[0], 100);
-    PutText(r, 151, d.m_texts[1], 100);
-    PutText(r, 251, d.m_texts[2], 100);
-    Put32(r, 351, static_cast<uint32_t>(d.m_value8));
-    Put64(r, 355, static_cast<uint64_t>(d.m_wide[0]));
-    Put64(r, 363, static_cast<uint64_t>(d.m_wide[1]));
-    r[371] = d.m_byte;
-    Put32(r, 372, static_cast<uint32_t>(d.m_value9));
+        Put32(r, 18 + 4 * static_cast<size_t>(i), static_cast<uint32_t>(leading[i]));
+    r[50] = static_cast<uint8_t>(d.m_identified);
+    PutText(r, 51, d.m_iconName, 100);
+    PutText(r, 151, d.m_name, 100);
+    PutText(r, 251, d.m_skillName, 100);
+    Put32(r, 351, static_cast<uint32_t>(d.m_skillLevel));
+    for (int i = 0; i < 4; ++i)
+        Put32(r, 355 + 4 * static_cast<size_t>(i), static_cast<uint32_t>(d.m_cards[i]));
+    r[371] = static_cast<uint8_t>(d.m_isSkill);
+    Put32(r, 372, static_cast<uint32_t>(d.m_optionCount));
     for (int i = 0; i < 5; ++i)
         std::memcpy(r.data() + 376 + 5 * static_cast<size_t>(i), d.m_options[i], 5);
     return r;

@@ -381,7 +381,11 @@ TEST(ReplayUiEvents, DropRecordsRestoreTheDragState) {
     EXPECT_EQ(e.drag.optionCount, 2);
     CDragInfo info;
     replayui::AssignDragInfo(info, e.drag);
-    EXPECT_EQ(info.m_texts[0], "Healing Draught");
+    EXPECT_EQ(info.m_iconName, "Healing Draught");
+    EXPECT_EQ(info.m_name, "501");
+    EXPECT_EQ(info.m_amount, 5);
+    EXPECT_EQ(info.m_skillLevel, 10);
+    EXPECT_EQ(info.m_cards[3], 14);
     EXPECT_EQ(info.m_options[1][0], 0x01);
     EXPECT_EQ(info.m_options[1][4], 1);
     EXPECT_EQ(info.m_options[2][0], 0);

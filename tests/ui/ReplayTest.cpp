@@ -144,16 +144,19 @@ TEST_F(Replay, ItemEventsCarryTheDragInfoAtFixedOffsets) {
     ItemWindow w;
     w.m_id = 40;
     CDragInfo d;
+    int32_t* leading[8] = {&d.m_kind,   &d.m_index, &d.m_location, &d.m_location2,
+                           &d.m_amount, &d.m_extra, &d.m_itemType, &d.m_refine};
     for (int i = 0; i < 8; ++i)
-        d.m_values[i] = 100 + i;
-    d.m_flag = 0xAB;
-    d.m_texts[0] = "Healing Draught";
-    d.m_texts[2] = std::string(120, 'z');
-    d.m_value8 = -1;
-    d.m_wide[0] = 0x1122334455667788;
-    d.m_wide[1] = 5;
-    d.m_byte = 9;
-    d.m_value9 = 0x01020304;
+        *leading[i] = 100 + i;
+    d.m_identified = 0xAB;
+    d.m_iconName = "Healing Draught";
+    d.m_skillName = std::string(120, 'z');
+    d.m_skillLevel = -1;
+    d.m_cards[0] = 0x55667788;
+    d.m_cards[1] = 0x11223344;
+    d.m_cards[2] = 5;
+    d.m_isSkill = 9;
+    d.m_optionCount = 0x01020304;
     d.m_options[4][4] = 0xEE;
     w.RecordReplayItemEvent(1, 2, d, -1);
     EXPECT_TRUE(Records().empty()) << "option 5 is off";

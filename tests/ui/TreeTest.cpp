@@ -190,7 +190,7 @@ TEST(WindowTree, ADropOnAPlainWindowTellsTheModeMessage18) {
     g_modeMgr.m_mode = &mode;
     UIWindow w;
     CDragInfo drag;
-    drag.m_values[0] = 99;
+    drag.m_kind = 99;
     w.OnDrop(3, 4, &drag);
     g_modeMgr.m_mode = nullptr;
     ASSERT_EQ(mode.got.size(), 1u);

@@ -271,6 +271,12 @@ bool UIWindowMgr::IsPopupDragging() const {
     return popup && !popup->m_dropDone;
 }
 
+void UIWindowMgr::CloseFinishedPopup() {
+    auto* popup = dynamic_cast<UIDragMiniPartyWnd*>(m_dragWnd);
+    if (popup && popup->m_dropDone)
+        ClearDragWindow();
+}
+
 bool UIWindowMgr::AddWebBrowser(const plat::browser::Frame* frame, CWebBrowser* browser) {
     if (!browser || m_webBrowsers.count(frame))
         return false;

@@ -240,8 +240,16 @@ bool UIWindowMgr::DropAt(int x, int y, CDragInfo* info) {
         return false;
     int ox = 0, oy = 0;
     w->LocalToScreen(&ox, &oy);
+    if (info) {
+        w->RecordReplayItemEvent(x - ox, y - oy, *info, -1);
+        info->m_dropWindowSerial = w->m_serial;
+    }
     w->OnDrop(x - ox, y - oy, info);
     return true;
+}
+
+UIWindow* CDragInfo::GetDropWindow() const {
+    return m_dropWindowSerial ? g_windowMgr.FindWindowBySerial(m_dropWindowSerial) : nullptr;
 }
 
 UIWindow* UIWindowMgr::GetOpenGuildWindow() {

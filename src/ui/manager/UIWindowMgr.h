@@ -387,6 +387,8 @@ class UIWindowMgr : public UIWindowMgrData {
     void UpdateMiniPartyMember(int memberId, intptr_t a, intptr_t b);
     /// The drag popup exists and is not closing.
     bool IsPopupDragging() const;
+    /// A released drag that the popup reports as dropped takes the popup with it.
+    void CloseFinishedPopup();
     /// Takes a browser for its frame; false (the caller keeps it) when the frame has one or the
     /// browser is null.
     bool AddWebBrowser(const plat::browser::Frame* frame, CWebBrowser* browser);

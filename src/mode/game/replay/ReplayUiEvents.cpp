@@ -72,18 +72,22 @@ bool ParseEditTexts(const PacketView& v, SReplayUiEvent& out) {
 } // namespace
 
 void AssignDragInfo(CDragInfo& out, const SDragRecord& r) {
-    out = CDragInfo();
-    std::copy(std::begin(r.values), std::end(r.values), out.m_values);
-    out.m_flag = r.flag;
-    for (int i = 0; i < 3; ++i)
-        out.m_texts[i] = r.texts[i];
-    out.m_value8 = r.more[0];
-    out.m_wide[0] = static_cast<int64_t>(uint64_t(uint32_t(r.more[1])) | uint64_t(uint32_t(r.more[2])) << 32);
-    out.m_wide[1] = static_cast<int64_t>(uint64_t(uint32_t(r.more[3])) | uint64_t(uint32_t(r.more[4])) << 32);
-    out.m_byte = r.flag2;
-    out.m_value9 = r.optionCount;
+    CDragInfo d;
+    int32_t* leading[8] = {&d.m_kind,   &d.m_index, &d.m_location, &d.m_location2,
+                           &d.m_amount, &d.m_extra, &d.m_itemType, &d.m_refine};
+    for (int i = 0; i < 8; ++i)
+        *leading[i] = r.values[i];
+    d.m_identified = r.flag;
+    d.m_iconName = r.texts[0];
+    d.m_name = r.texts[1];
+    d.m_skillName = r.texts[2];
+    d.m_skillLevel = r.more[0];
+    std::copy(r.more + 1, r.more + 5, d.m_cards);
+    d.m_isSkill = r.flag2;
+    d.m_optionCount = r.optionCount;
     for (int i = 0; i < r.optionCount && i < 5; ++i)
-        std::memcpy(out.m_options[i], r.options[i], 5);
+        std::memcpy(d.m_options[i], r.options[i], 5);
+    out.Assign(d);
 }
 
 bool ParseReplayUiEvent(const uint8_t* record, size_t length, SReplayUiEvent& out) {
