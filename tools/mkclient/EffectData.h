@@ -208,6 +208,12 @@ inline const char* DemoToolData() {
            "}\n"
            "_demo_animatedEmitterInfo = {\n"
            "  { {8, 6, 12}, {7, 2, 4}, {0} },\n"
+           "}\n"
+           "_demo_magicfloorInfo = {\n"
+           "  { {42, 18}, {17, 0}, {18, 45}, {19, 170}, {0} },\n"
+           "}\n"
+           "_demo_evilsPawInfo = {\n"
+           "  { {8, 24}, {11, 4}, {44, 0, -20, 0}, {0} },\n"
            "}\n";
 }
 

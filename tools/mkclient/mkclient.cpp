@@ -9,6 +9,7 @@
 #include "ClientData.h"
 #include "CompanionData.h"
 #include "ControlData.h"
+#include "EffectClassData.h"
 #include "EffectData.h"
 #include "FontData.h"
 #include "LoginData.h"
@@ -163,6 +164,8 @@ bool SceneFiles() {
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::EffectFiles())
         files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::EffectClassFiles())
+        files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::PcFiles())
         files.push_back(std::move(f));
     for (const auto& f : files) {
@@ -208,8 +211,10 @@ bool DemoMap() {
     spec.waterLevel = 7.0f;
     spec.lightmaps = 64 * 64;
     spec.modelDistances = {40, 55, 70, 90, 120, 130, 185, 210, 100, 140, 240, 280, 60, 80, 300, 320};
-    // Two emitters and the animated emitter near the start, configured by "demo.lua".
-    spec.placedEffects = {{974, 18, -2, -6}, {974, -22, -2, 12}, {1073, 6, -6, 24}};
+    // Two emitters and the animated emitter near the start, and a chain hoop, a magic floor and
+    // the evil's paw, configured by "demo.lua".
+    spec.placedEffects = {{974, 18, -2, -6}, {974, -22, -2, 12}, {1073, 6, -6, 24},
+                          {1024, -20, 0, -24}, {1025, -20, 0, -24}, {1039, 26, 0, 22}};
     for (const auto& [utf8, bytes] : maps::BuildScene(spec)) {
         // The file layer takes names in the code page (the water folder has a Korean name).
         const std::string path = plat::codepage::K(utf8);

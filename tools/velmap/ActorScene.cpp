@@ -171,7 +171,8 @@ int ScenePlayer::ActorCount(const CWorld& world) const { return static_cast<int>
 void ScenePlayer::Play(CWorld& world, const SceneLine& line) {
     if (line.message == -2) {
         LaunchSceneEffect(world, line.gid, Value(line, "id"), line.values.count("cellX") != 0,
-                          Value(line, "cellX"), Value(line, "cellY"));
+                          Value(line, "cellX"), Value(line, "cellY"),
+                          line.values.count("level") != 0 ? Value(line, "level") : -1);
         return;
     }
     CGameActor* actor = Find(world, line.gid);

@@ -8,6 +8,7 @@
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
 #include "effect/EffectTool.h"
+#include "effect/classes/OrbitEffects.h"
 #include "placeholders/FrameTicks.h"
 #include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
@@ -123,8 +124,10 @@ inline int ListEffects() {
 }
 
 /// A scene file's effect line: the effect on the actor of the id at its position, or with id 0
-/// and no owner at a cell.
-inline void LaunchSceneEffect(CWorld& world, int gid, int effectId, bool atCell, int cellX, int cellY) {
+/// and no owner at a cell, at a level (-1 none); coins and souls take the level as their count,
+/// as the server's count packets give it.
+inline void LaunchSceneEffect(CWorld& world, int gid, int effectId, bool atCell, int cellX, int cellY,
+                              int level = -1) {
     CGameMode* mode = CurrentGameMode();
     if (!g_effectMgr || !mode)
         return;
@@ -139,8 +142,18 @@ inline void LaunchSceneEffect(CWorld& world, int gid, int effectId, bool atCell,
     } else {
         return;
     }
-    if (!g_effectMgr->LaunchEffect(owner, effectId, at.x, at.y, at.z, 0, -1, false))
+    CEffect* e = g_effectMgr->LaunchEffect(owner, effectId, at.x, at.y, at.z, 0, level, false);
+    if (!e) {
         std::fprintf(stderr, "velmap: scene effect %d has no class of the effect manager\n", effectId);
+        return;
+    }
+    if (auto* coins = dynamic_cast<CRichsCoinEffect*>(e)) {
+        coins->coinCount = level;
+        coins->Init();
+    } else if (auto* souls = dynamic_cast<CSoulCollectEffect*>(e)) {
+        souls->m_level = level;
+        souls->Init();
+    }
 }
 
 /// The screenshot run: a manual clock from now on, the random source at its start.

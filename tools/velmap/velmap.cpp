@@ -54,7 +54,8 @@ const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]] [--sce
                       "writes a scene of COUNT monsters around a cell to the standard output.\n"
                       "  --effect ID[@X,Y]  launch effect ID over the player, or with no owner at cell X,Y;\n"
                       "                     launched again whenever it ends (repeatable); a scene line\n"
-                      "                     \"TICK GID effect id=ID [cellX=X cellY=Y]\" launches one on an actor\n"
+                      "                     \"TICK GID effect id=ID [cellX=X cellY=Y] [level=L]\" launches one on\n"
+                      "                     an actor at a level (coins and souls: their count)\n"
                       "  --effects          list the effect ids with their classes and end\n"
                       "  --shot FILE --ticks N  run N ticks on the manual clock (random source seeded with\n"
                       "                     1), save the frame as a BMP file and end\n";

@@ -1,0 +1,96 @@
+#include "EffectFixture.h"
+
+#include "Golden.h"
+#include "ImageFiles.h"
+#include "platform/text/Codepage.h"
+#include "state/GameState.h"
+
+#include <cmath>
+
+using namespace effect_test;
+namespace golden = vel::test::golden;
+
+namespace {
+/// A soft round spot of a colour, fading to nothing at the rim (alpha follows the light).
+std::vector<uint32_t> Spot(int side, uint32_t rgb) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(side) * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(side) * 2 - 1;
+            const float f = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            auto c = [&](int shift) {
+                return static_cast<uint32_t>(static_cast<float>((rgb >> shift) & 0xFF) * f) << shift;
+            };
+            px.push_back((static_cast<uint32_t>(255 * f) << 24) | c(16) | c(8) | c(0));
+        }
+    return px;
+}
+} // namespace
+
+class ClassGoldenTest : public EffectTest {
+  protected:
+    void SetUp() override {
+        EffectTest::SetUp();
+        plat::SeedRandom(1);
+    }
+    /// Textures under the effect folder, each a spot of its own colour.
+    void Textures(std::initializer_list<std::pair<const char*, uint32_t>> names) {
+        for (const auto& [name, rgb] : names) {
+            const std::string path = std::string("data/texture/effect/") + name;
+            const bool tga = path.ends_with(".tga");
+            folder.Write(path, tga ? imagefiles::Tga(16, 16, Spot(16, rgb), true, false)
+                                   : imagefiles::Bmp24(16, 16, Spot(16, rgb)));
+        }
+    }
+    CEffect* Launch(int id, int owner) {
+        const vector3d at = PlayerPos();
+        return g_effectMgr->LaunchEffect(owner, id, at.x, at.y, at.z, 0, -1, false);
+    }
+    static int Self() { return static_cast<int>(g_gameState.m_accountId); }
+    void Run(int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            plat::AdvanceTime(16);
+            mode->ProcessTick();
+        }
+        g_renderer->ClearToBackground();
+        mode->m_view->RenderScene();
+        g_renderer->DrawScene();
+        g_renderer->Flip(false);
+    }
+};
+
+TEST_F(ClassGoldenTest, HealRingsAtTickThirty) {
+    Textures({{"ring_white.tga", 0xFFFFFF}, {"alpha_down.tga", 0xC0FFC0}, {"ring_blue.tga", 0x6080FF},
+              {"pok1.tga", 0xFFFFA0}, {"pok3.tga", 0xFFFFFF}});
+    ASSERT_NE(Launch(325, Self()), nullptr);
+    Run(30);
+    EXPECT_TRUE(golden::MatchesGolden("effect/golden/heal325_30.png", golden::FrameOf(output)));
+}
+
+TEST_F(ClassGoldenTest, TheLevel99AuraAtTickSixty) {
+    Textures({{"pikapika2.bmp", 0xFFF080}, {"ring_blue.tga", 0x6080FF}});
+    folder.Write("data/texture/effect/번개3.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0xC0C0FF)));
+    g_effectMgr->RefreshLevel99Aura(world->m_player, true, 0);
+    ASSERT_NE(g_effectMgr->FindEffect(Self(), 200), nullptr);
+    Run(60);
+    EXPECT_TRUE(golden::MatchesGolden("effect/golden/level99_60.png", golden::FrameOf(output)));
+}
+
+TEST_F(ClassGoldenTest, AMagicFloorWithChainsAtTickOneHundred) {
+    Textures({{"hero_011.tga", 0x60A0FF}, {"hero_001.tga", 0x80C0FF}, {"hero_021.tga", 0x4080FF},
+              {"hero_002.tga", 0xA0D0FF}, {"hero_031.tga", 0x2060FF}, {"hero_003.tga", 0xC0E0FF},
+              {"hero_005.tga", 0xFFD080}, {"cloud11.tga", 0xFFA0A0}});
+    ASSERT_NE(Launch(1025, 0), nullptr);
+    ASSERT_NE(Launch(1024, 0), nullptr);
+    Run(100);
+    EXPECT_TRUE(golden::MatchesGolden("effect/golden/magicfloor100.png", golden::FrameOf(output)));
+}
+
+TEST_F(ClassGoldenTest, ThePoisonCloudAtTickOneHundredTwenty) {
+    Textures({{"new_cloud_kill/ef_cloud_circle.tga", 0x60D040}, {"new_cloud_kill/ef_cloud_kill.tga", 0x80E060},
+              {"new_cloud_kill/ef_comm_lightning_cloud.tga", 0xD0FFA0}});
+    ASSERT_NE(Launch(1196, Self()), nullptr);
+    Run(120);
+    EXPECT_TRUE(golden::MatchesGolden("effect/golden/poisoncloud120.png", golden::FrameOf(output)));
+}
