@@ -1,5 +1,5 @@
-// The effect engine against bare quads: 50 emitters of 40 particles and 20 STR effects of 20
-// drawn layers, each timed through the manager's tick (Process), its drawing pass (Render) and the
+// The effect engine against bare quads: 50 emitters of 40 particles, 20 STR effects of 20
+// drawn layers, a chain hoop effect (1,260 quads) and five poison clouds (162 quads each), each timed through the manager's tick (Process), its drawing pass (Render) and the
 // renderer's frame (DrawScene) at 1024 × 768, beside the same quads handed straight to the
 // renderer. A warm tick of the manager is counted for heap allocations (none expected).
 #include "3dlib/3dDevice.h"
@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,10 +51,11 @@ namespace {
 
 using vel::test::ScopedClientFolder;
 
-enum class Kind { Emitters, Strs };
+enum class Kind { Emitters, Strs, Chains, Clouds };
 
 /// A game mode with a camera looking at the origin (no world: the player stands at the origin),
-/// both effect managers, and either 50 emitters or 20 STR effects near the origin.
+/// both effect managers, and 50 emitters, 20 STR effects, a chain effect or five poison clouds
+/// near the origin.
 struct Scene {
     ScopedClientFolder folder;
     plat::gfx::MemoryOutput output{1024, 768};
@@ -93,6 +95,15 @@ struct Scene {
                 e->m_rateMin = e->m_rateMax = 600; // all forty live after the warm-up
                 e->m_lifeMin = e->m_lifeMax = 0;   // and never ending
             }
+        } else if (kind == Kind::Chains) {
+            folder.Write("data/texture/effect/hero_005.tga", imagefiles::Tga(32, 32, spot, true, false));
+            g_effectMgr->LaunchEffect(0, 1024, 0, 0, 0, 0, -1, false);
+        } else if (kind == Kind::Clouds) {
+            for (const char* name : {"ef_cloud_circle", "ef_cloud_kill", "ef_comm_lightning_cloud"})
+                folder.Write(std::string("data/texture/effect/new_cloud_kill/") + name + ".tga",
+                             imagefiles::Tga(32, 32, spot, true, false));
+            for (int i = 0; i < 5; ++i)
+                g_effectMgr->LaunchEffect(0, 1196, static_cast<float>(i * 20 - 40), 0, 0, 0, -1, false);
         } else {
             maps::StrFile f;
             maps::StrKey base, step, end;
@@ -151,8 +162,19 @@ struct Scene {
     }
 };
 
-Kind KindOf(const benchmark::State& state) { return state.range(0) == 0 ? Kind::Emitters : Kind::Strs; }
-const char* NameOf(Kind k) { return k == Kind::Emitters ? "50 emitters x 40" : "20 STR x 20 layers"; }
+Kind KindOf(const benchmark::State& state) { return static_cast<Kind>(state.range(0)); }
+const char* NameOf(Kind k) {
+    switch (k) {
+    case Kind::Emitters:
+        return "50 emitters x 40";
+    case Kind::Strs:
+        return "20 STR x 20 layers";
+    case Kind::Chains:
+        return "chain hoops";
+    default:
+        return "5 poison clouds";
+    }
+}
 
 void BM_Process(benchmark::State& state) {
     Scene scene(KindOf(state));
@@ -201,10 +223,10 @@ void BM_DrawSceneStraight(benchmark::State& state) {
     state.SetLabel(NameOf(KindOf(state)));
 }
 
-BENCHMARK(BM_Process)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Render)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RenderStraight)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawScene)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawSceneStraight)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Process)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderStraight)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawScene)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSceneStraight)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 } // namespace
