@@ -2,6 +2,7 @@
 
 #include "effect/EmitterEffect.h"
 #include "effect/Particle.h"
+#include "effect/classes/FloorEffects.h"
 #include "effect/classes/QuadEffects.h"
 #include "state/ScriptFunctions.h"
 
@@ -201,4 +202,24 @@ TEST_F(ToolDataTest, PawKindsSetTheQuadAndKindZeroAppliesThem) {
     EXPECT_EQ(paw->countdown, 2);
     RunLua("SetEvilsPawInfo(1, 8, 99) SetEvilsPawInfo(0, 45, 99)");
     EXPECT_EQ(paw->quadSize, 20) << "no second paw; kind out of range";
+}
+
+TEST_F(ToolDataTest, AToolFileSetsTheFloorAndThePawAndKindZeroAppliesEach) {
+    RunLua(kReaders);
+    WriteToolFile("velmor", "_velmor_effect_version = 2\n"
+                            "_velmor_magicfloorInfo = { { {42, 18}, {17, 30}, {19, 170}, {0} } }\n"
+                            "_velmor_evilsPawInfo = { { {8, 24}, {11, 4}, {44, 0, -20, 0}, {0} } }\n");
+    auto* floor = dynamic_cast<CMagicFloorEffect*>(g_effectMgr->LaunchEffect(0, 1025, 0, 0, 0, 0, -1, false));
+    auto* paw = dynamic_cast<CEvilsPawEffect*>(g_effectMgr->LaunchEffect(0, 1039, 0, 0, 0, 0, -1, false));
+    ASSERT_NE(floor, nullptr);
+    ASSERT_NE(paw, nullptr);
+    g_effectMgr->LoadEffectDefinitions();
+    for (const CParticle* l : floor->m_floorLayers) {
+        EXPECT_EQ(l->m_size, 18.0f);
+        EXPECT_EQ(l->m_angle, 30.0f);
+        EXPECT_EQ(l->m_alpha, 170);
+    }
+    EXPECT_EQ(paw->particles[0]->m_size, 24.0f);
+    EXPECT_EQ(paw->particles[0]->m_offset.y, -20.0f);
+    EXPECT_EQ(paw->countdown, 4);
 }

@@ -141,7 +141,8 @@ void CSoulCollectEffect::RemoveSoul() {
 
 void CSoulCollectEffect::Process() {
     const int shown = static_cast<int>(souls.size() / 2);
-    const int slots = std::min(shown, 5);
+    // A soul whose glow the pool did not give leaves an odd list; it still takes a slot.
+    const int slots = std::clamp(shown, 1, 5);
     for (CParticle* p : souls) {
         const int k = p->m_index;
         if (k < shown - 5) {
