@@ -1,7 +1,8 @@
 // The effect engine against bare quads: 50 emitters of 40 particles, 20 STR effects of 20
-// drawn layers, a chain hoop effect (1,260 quads) and five poison clouds (162 quads each), each timed through the manager's tick (Process), its drawing pass (Render) and the
-// renderer's frame (DrawScene) at 1024 × 768, beside the same quads handed straight to the
-// renderer. A warm tick of the manager is counted for heap allocations (none expected).
+// drawn layers, a chain hoop effect (1,260 quads) and five poison clouds (162 quads each), each timed through
+// the manager's tick (Process), its drawing pass (Render) and the renderer's frame (DrawScene) at 1024 × 768,
+// beside the same quads handed straight to the renderer. A warm tick of the manager is counted for heap
+// allocations (none expected).
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"

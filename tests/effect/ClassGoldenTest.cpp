@@ -61,8 +61,11 @@ class ClassGoldenTest : public EffectTest {
 };
 
 TEST_F(ClassGoldenTest, HealRingsAtTickThirty) {
-    Textures({{"ring_white.tga", 0xFFFFFF}, {"alpha_down.tga", 0xC0FFC0}, {"ring_blue.tga", 0x6080FF},
-              {"pok1.tga", 0xFFFFA0}, {"pok3.tga", 0xFFFFFF}});
+    Textures({{"ring_white.tga", 0xFFFFFF},
+              {"alpha_down.tga", 0xC0FFC0},
+              {"ring_blue.tga", 0x6080FF},
+              {"pok1.tga", 0xFFFFA0},
+              {"pok3.tga", 0xFFFFFF}});
     ASSERT_NE(Launch(325, Self()), nullptr);
     Run(30);
     EXPECT_TRUE(golden::MatchesGolden("effect/golden/heal325_30.png", golden::FrameOf(output)));
@@ -78,9 +81,14 @@ TEST_F(ClassGoldenTest, TheLevel99AuraAtTickSixty) {
 }
 
 TEST_F(ClassGoldenTest, AMagicFloorWithChainsAtTickOneHundred) {
-    Textures({{"hero_011.tga", 0x60A0FF}, {"hero_001.tga", 0x80C0FF}, {"hero_021.tga", 0x4080FF},
-              {"hero_002.tga", 0xA0D0FF}, {"hero_031.tga", 0x2060FF}, {"hero_003.tga", 0xC0E0FF},
-              {"hero_005.tga", 0xFFD080}, {"cloud11.tga", 0xFFA0A0}});
+    Textures({{"hero_011.tga", 0x60A0FF},
+              {"hero_001.tga", 0x80C0FF},
+              {"hero_021.tga", 0x4080FF},
+              {"hero_002.tga", 0xA0D0FF},
+              {"hero_031.tga", 0x2060FF},
+              {"hero_003.tga", 0xC0E0FF},
+              {"hero_005.tga", 0xFFD080},
+              {"cloud11.tga", 0xFFA0A0}});
     ASSERT_NE(Launch(1025, 0), nullptr);
     ASSERT_NE(Launch(1024, 0), nullptr);
     Run(100);
@@ -88,7 +96,8 @@ TEST_F(ClassGoldenTest, AMagicFloorWithChainsAtTickOneHundred) {
 }
 
 TEST_F(ClassGoldenTest, ThePoisonCloudAtTickOneHundredTwenty) {
-    Textures({{"new_cloud_kill/ef_cloud_circle.tga", 0x60D040}, {"new_cloud_kill/ef_cloud_kill.tga", 0x80E060},
+    Textures({{"new_cloud_kill/ef_cloud_circle.tga", 0x60D040},
+              {"new_cloud_kill/ef_cloud_kill.tga", 0x80E060},
               {"new_cloud_kill/ef_comm_lightning_cloud.tga", 0xD0FFA0}});
     ASSERT_NE(Launch(1196, Self()), nullptr);
     Run(120);

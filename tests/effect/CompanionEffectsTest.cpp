@@ -78,10 +78,11 @@ TEST_F(CompanionEffectsTest, SpearsFlyFourTicksApartForFifteenTicksEachAndFadeFr
         EXPECT_FLOAT_EQ(e.particles[i]->m_frameDelay, 2.0f) << "32 over 16 ticks";
     }
     struct Step {
-        int ticks;       ///< processed so far
-        size_t drawn;    ///< spears drawn after them
-        int firstAlpha;  ///< of the first spear
-    } steps[] = {{1, 1, 255}, {5, 2, 255}, {10, 3, 255}, {11, 3, 215}, {16, 3, 15}, {17, 3, 0}, {27, 1, 0}, {28, 0, 0}};
+        int ticks;      ///< processed so far
+        size_t drawn;   ///< spears drawn after them
+        int firstAlpha; ///< of the first spear
+    } steps[] = {{1, 1, 255}, {5, 2, 255}, {10, 3, 255}, {11, 3, 215},
+                 {16, 3, 15}, {17, 3, 0},  {27, 1, 0},   {28, 0, 0}};
     int run = 0;
     for (const Step& s : steps) {
         Ticks(&e, s.ticks - run);

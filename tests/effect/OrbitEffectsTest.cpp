@@ -106,12 +106,16 @@ TEST_F(OrbitEffectsTest, TheNewestFiveSoulsShowWithGlowsSizedByTheirNumber) {
 }
 
 TEST_F(OrbitEffectsTest, StanceEmblemsByIdCircleTheOwner) {
-    const std::string sun = "effect\\sun_stance\\sun_stance.tga", lunar = "effect\\sun_stance\\lunar_stance.tga",
+    const std::string sun = "effect\\sun_stance\\sun_stance.tga",
+                      lunar = "effect\\sun_stance\\lunar_stance.tga",
                       star = "effect\\sun_stance\\star_stance.tga";
     struct Case {
         int id;
         std::string first, second, third;
-    } cases[] = {{1214, sun, sun, sun}, {1215, lunar, lunar, lunar}, {1216, star, star, star}, {1217, sun, lunar, star}};
+    } cases[] = {{1214, sun, sun, sun},
+                 {1215, lunar, lunar, lunar},
+                 {1216, star, star, star},
+                 {1217, sun, lunar, star}};
     for (const Case& c : cases) {
         auto* e = Make<CSunStanceEffect>(c.id);
         ASSERT_NE(e, nullptr) << c.id;

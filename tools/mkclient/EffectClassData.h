@@ -56,7 +56,9 @@ inline Painter Glow(uint32_t rgb) {
     return [rgb](float x, float y) { return Shade(rgb, 1.0f - std::sqrt(x * x + y * y)); };
 }
 inline Painter Ring(uint32_t rgb) {
-    return [rgb](float x, float y) { return Shade(rgb, 1.0f - std::fabs(std::sqrt(x * x + y * y) - 0.7f) * 5.0f); };
+    return [rgb](float x, float y) {
+        return Shade(rgb, 1.0f - std::fabs(std::sqrt(x * x + y * y) - 0.7f) * 5.0f);
+    };
 }
 /// A band that fades from full at the bottom edge to nothing at the top (the ribbons' u runs
 /// along the band).
@@ -173,7 +175,9 @@ inline std::vector<UiFile> EffectClassFiles() {
     add("effect/pok1.tga", Glow(0xFFFFC0), 16);
     add("effect/pok3.tga", Glow(0xFFFFFF), 16);
     for (const char* n : {"FireOrb", "LightningOrb", "WaterOrb", "StoneOrb", "thunder_center", "pikapika2"})
-        add(std::string("effect/") + n + ".bmp", Glow(n[0] == 'F' ? 0xFF6020 : n[0] == 'W' ? 0x3080FF : 0xFFF080));
+        add(std::string("effect/") + n + ".bmp", Glow(n[0] == 'F'   ? 0xFF6020
+                                                      : n[0] == 'W' ? 0x3080FF
+                                                                    : 0xFFF080));
     add("effect/번개3.bmp", Glow(0xC0C0FF));
     add("effect/pocket.bmp", Glow(0xC09040));
     add("effect/rl_richs_coin_b/light.bmp", Glow(0xFFF0A0), 16);
@@ -192,7 +196,8 @@ inline std::vector<UiFile> EffectClassFiles() {
     add("effect/sun_stance/sun_stance.tga", Glow(0xFFB030));
     add("effect/sun_stance/lunar_stance.tga", Glow(0xC0D0FF));
     add("effect/sun_stance/star_stance.tga", Glow(0xFFF080));
-    add("warning_plane.tga", [](float x, float y) { return Shade(0xFFFFFF, std::fmax(std::fabs(x), std::fabs(y))); });
+    add("warning_plane.tga",
+        [](float x, float y) { return Shade(0xFFFFFF, std::fmax(std::fabs(x), std::fabs(y))); });
 
     std::vector<SpritePair> sprites = {
         Animated("이팩트/particle3", 4, 0x80D060),

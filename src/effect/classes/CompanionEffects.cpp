@@ -26,7 +26,9 @@ CSpriteParticle* NewSprite(const vector3d& at, int32_t renderFlags, int32_t effe
 }
 
 float Travelled(const CSpriteParticle* p, int axis) { return std::bit_cast<float>(p->m_spriteWork[axis]); }
-void SetTravelled(CSpriteParticle* p, int axis, float v) { p->m_spriteWork[axis] = std::bit_cast<uint32_t>(v); }
+void SetTravelled(CSpriteParticle* p, int axis, float v) {
+    p->m_spriteWork[axis] = std::bit_cast<uint32_t>(v);
+}
 
 void DrawAll(const std::vector<CSpriteParticle*>& parts) {
     for (CSpriteParticle* p : parts)
@@ -55,7 +57,8 @@ void Fly(CSpriteParticle* p, CEffect& e) {
     if (p->m_age >= 0) {
         e.SetTarget(e.GetTargetId());
         p->m_angle = static_cast<float>(p->WorkInt(2)) - EffectCameraRotation();
-        const vector3d d{e.m_targetPos.x - e.m_pos.x, e.m_targetPos.y - e.m_pos.y, e.m_targetPos.z - e.m_pos.z};
+        const vector3d d{e.m_targetPos.x - e.m_pos.x, e.m_targetPos.y - e.m_pos.y,
+                         e.m_targetPos.z - e.m_pos.z};
         const float n = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         // A target on the owner's own spot gives no direction: the sprite holds its place.
         if (n > 0) {
@@ -77,8 +80,9 @@ bool InFlight(const CSpriteParticle* p) { return p->m_age > 0 && p->m_age < kFli
 // ---------------------------------------------------------------- CRootTwistEffect
 
 void CRootTwistEffect::Init() {
-    if (CSpriteParticle* p = NewSprite(m_pos, 257, m_effectId, 0, "이팩트\\su_sv_roottwist\\su_sv_roottwist.spr",
-                                       "이팩트\\su_sv_roottwist\\su_sv_roottwist.act")) {
+    if (CSpriteParticle* p =
+            NewSprite(m_pos, 257, m_effectId, 0, "이팩트\\su_sv_roottwist\\su_sv_roottwist.spr",
+                      "이팩트\\su_sv_roottwist\\su_sv_roottwist.act")) {
         p->m_flags |= 0x200;
         p->m_frameDelay = 8.0f;
         p->m_depthBias = 0.00015f;
@@ -107,9 +111,11 @@ void CRootTwistEffect::ReleaseParts() { ReleaseAll(particles); }
 
 void CSpriteMableEffect::Init() {
     static const char* const kFiles[3][2] = {
-        {"이팩트\\su_spritemable\\su_spritemable_green.spr", "이팩트\\su_spritemable\\su_spritemable_green.act"},
+        {"이팩트\\su_spritemable\\su_spritemable_green.spr",
+         "이팩트\\su_spritemable\\su_spritemable_green.act"},
         {"이팩트\\su_spritemable\\su_spritemable_red.spr", "이팩트\\su_spritemable\\su_spritemable_red.act"},
-        {"이팩트\\su_spritemable\\su_spritemable_blue.spr", "이팩트\\su_spritemable\\su_spritemable_blue.act"},
+        {"이팩트\\su_spritemable\\su_spritemable_blue.spr",
+         "이팩트\\su_spritemable\\su_spritemable_blue.act"},
     };
     for (int i = 0; i < 3; ++i) {
         CSpriteParticle* p = NewSprite(m_pos, 1, m_effectId, i, kFiles[i][0], kFiles[i][1]);

@@ -82,7 +82,8 @@ void CRichsCoinEffect::Process() {
         while (h < 0)
             h += 360.0f;
         char name[48];
-        std::snprintf(name, sizeof name, "effect\\rl_richs_coin_b\\rcoin%d.bmp", static_cast<int>(h / 36) % 5 + 1);
+        std::snprintf(name, sizeof name, "effect\\rl_richs_coin_b\\rcoin%d.bmp",
+                      static_cast<int>(h / 36) % 5 + 1);
         p->SetTexture(name);
         ++p->m_age;
     }

@@ -14,10 +14,14 @@ using namespace fx;
 
 namespace {
 float SpriteWork(const CSpriteParticle* p, int slot) { return std::bit_cast<float>(p->m_spriteWork[slot]); }
-void SetSpriteWork(CSpriteParticle* p, int slot, float v) { p->m_spriteWork[slot] = std::bit_cast<uint32_t>(v); }
+void SetSpriteWork(CSpriteParticle* p, int slot, float v) {
+    p->m_spriteWork[slot] = std::bit_cast<uint32_t>(v);
+}
 
 /// The sprite parts' life rule: no life set, or fewer ticks lived than the life in seconds.
-bool SpriteAlive(const CParticle* p) { return p->m_life == 0 || p->m_life * 60.0f > static_cast<float>(p->m_age); }
+bool SpriteAlive(const CParticle* p) {
+    return p->m_life == 0 || p->m_life * 60.0f > static_cast<float>(p->m_age);
+}
 
 void SetSprite(CSpriteParticle* p, const char* spr, const char* act) {
     p->SetSpr(plat::codepage::K(spr).c_str());
@@ -55,7 +59,8 @@ void SetState(CParticle* p, int v) { p->SetWorkByte(kStateSlot, 0, static_cast<u
 // ---------------------------------------------------------------- CCloudKillEffect
 
 namespace {
-CSpriteParticle* NewPuff(const vector3d& at, float speed, float size, int32_t alpha, float fadeOutAge, float life) {
+CSpriteParticle* NewPuff(const vector3d& at, float speed, float size, int32_t alpha, float fadeOutAge,
+                         float life) {
     CSpriteParticle* p = NewSpriteParticle(at, 1);
     if (!p)
         return nullptr;
@@ -102,8 +107,9 @@ void CCloudKillEffect::SpawnField() {
 void CCloudKillEffect::Move(CSpriteParticle* p, int32_t life, bool inField) {
     p->m_frameDelay += SpriteWork(p, 4);
     const vector3d step = p->m_matWork.Transform({0, 0, p->m_frameDelay});
-    for (int axis = 0; axis < 3; ++axis)
-        SetSpriteWork(p, axis, SpriteWork(p, axis) + (&step.x)[axis]);
+    SetSpriteWork(p, 0, SpriteWork(p, 0) + step.x);
+    SetSpriteWork(p, 1, SpriteWork(p, 1) + step.y);
+    SetSpriteWork(p, 2, SpriteWork(p, 2) + step.z);
     p->m_pos = {m_pos.x + SpriteWork(p, 0), m_pos.y + SpriteWork(p, 1), m_pos.z + SpriteWork(p, 2)};
     if (inField)
         p->m_pos = {p->m_pos.x + p->m_pos2.x, p->m_pos.y + p->m_pos2.y, p->m_pos.z + p->m_pos2.z};
@@ -357,7 +363,8 @@ void CPowderingEffect::ReleaseParts() {
 
 bool CPowderingEffect::IsAlive() {
     auto unfinished = [](const CParticle* p) { return State(p) != 2; };
-    return std::any_of(smoke.begin(), smoke.end(), unfinished) || std::any_of(dust.begin(), dust.end(), unfinished);
+    return std::any_of(smoke.begin(), smoke.end(), unfinished) ||
+           std::any_of(dust.begin(), dust.end(), unfinished);
 }
 
 void CPowderingEffect::PlaySound() {

@@ -22,8 +22,9 @@ CParticle* NewTextured(const vector3d& at, int32_t renderFlags, const char* text
 // ---------------------------------------------------------------- CJupitelThunderHit
 
 void CJupitelThunderHit::Init() {
-    for (const char* name : {"effect\\thunder_plazma_blast_a.bmp", "effect\\thunder_plazma_blast_b.bmp",
-                             "effect\\thunder_ball_d.bmp", "effect\\thunder_ball_e.bmp", "effect\\thunder_ball_f.bmp"})
+    for (const char* name :
+         {"effect\\thunder_plazma_blast_a.bmp", "effect\\thunder_plazma_blast_b.bmp",
+          "effect\\thunder_ball_d.bmp", "effect\\thunder_ball_e.bmp", "effect\\thunder_ball_f.bmp"})
         ballTextures.emplace_back(name);
     CParticle* p = NewParticle(m_pos, 515);
     if (!p)
@@ -136,7 +137,8 @@ void CStarEmperorEffect::Process() {
     for (CParticle* p : domeQuads) {
         const int32_t t = StepOf(p->m_age);
         p->m_alpha = AlphaOf(p->m_age, t);
-        const float s = (1.15f / d) * -0.5f * static_cast<float>(t * (t + 1) / 2) + 1.15f * static_cast<float>(t);
+        const float s =
+            (1.15f / d) * -0.5f * static_cast<float>(t * (t + 1) / 2) + 1.15f * static_cast<float>(t);
         CMatrix m = ScaleMatrix(s, s, s);
         m.RotateY(Rad(static_cast<float>(3 * t)));
         p->m_matLocal = m;
@@ -146,7 +148,8 @@ void CStarEmperorEffect::Process() {
     for (CParticle* p : rings) {
         const int32_t t = StepOf(p->m_age);
         p->m_alpha = AlphaOf(p->m_age, t);
-        const float e = (1.75f / d) * -0.5f * static_cast<float>(t * (t + 1) / 2) + 1.75f * static_cast<float>(t);
+        const float e =
+            (1.75f / d) * -0.5f * static_cast<float>(t * (t + 1) / 2) + 1.75f * static_cast<float>(t);
         const float inner = e > 12.0f ? static_cast<float>(static_cast<int>(e - 12.0f)) : 0.0f;
         const int a0 = p->WorkInt(1) * p->m_index, a1 = p->WorkInt(1) * (p->m_index + 1);
         const float r[4] = {e, e, inner, inner};
@@ -280,7 +283,8 @@ void CNewCloudKillEffect::Init() {
             p->m_age = -(Rand() % 71);
             risingClouds.push_back(p);
         }
-    if (CParticle* p = NewCloudPart(m_pos, m_effectId, 1, "effect\\new_cloud_kill\\ef_comm_lightning_cloud.tga")) {
+    if (CParticle* p =
+            NewCloudPart(m_pos, m_effectId, 1, "effect\\new_cloud_kill\\ef_comm_lightning_cloud.tga")) {
         p->m_alpha = 255;
         p->m_depthBias = 0.035f;
         ResetLightning(p);
@@ -410,7 +414,8 @@ void CNewCloudKillEffect::Render() {
         }
     for (CParticle* p : lightning)
         if (State(p) > 0) {
-            const float u = static_cast<float>(Cell(p) % 2) * 0.5f, v = static_cast<float>(Cell(p) / 2) * 0.5f;
+            const float u = static_cast<float>(Cell(p) % 2) * 0.5f,
+                        v = static_cast<float>(Cell(p) / 2) * 0.5f;
             p->Draw(false, v, v + 0.5f, u, u + 0.5f, 0, true);
         }
     for (CParticle* p : puffs)
