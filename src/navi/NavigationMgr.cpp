@@ -1,5 +1,11 @@
 #include "navi/NavigationMgr.h"
 
+#include "ui/manager/UIWindowMgr.h"
+
+namespace {
+constexpr int kNavigationWnd = 203;
+}
+
 CNavigationMgr& CNavigationMgr::GetInstance() {
     static CNavigationMgr instance;
     return instance;
@@ -10,6 +16,12 @@ bool CNavigationMgr::StartNavigation(const char* name, int kind, int flags, int 
     if (kind < 0 || kind > 4 || !name || !*name)
         return false;
     m_destination = Destination{name, kind, flags, toggle, x, y, targetId};
+    // A window already open shows the new destination even when the caller asked for none.
+    UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd);
+    if (window)
+        window->Invalidate();
+    else if (toggle == 0)
+        g_windowMgr.MakeWindow(kNavigationWnd);
     return true;
 }
 

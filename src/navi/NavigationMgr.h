@@ -8,8 +8,9 @@ class CNavigationMgr {
   public:
     static CNavigationMgr& GetInstance();
 
-    /// Sets the destination (kind 0 to 4: a map, an NPC, a monster ...); false for another kind
-    /// or an empty name, the destination then staying as it was.
+    /// Sets the destination (kind 0 to 4: a map, an NPC, a monster ...) and opens the navigation
+    /// window unless `toggle` hides it; false for another kind or an empty name, the destination
+    /// then staying as it was.
     bool StartNavigation(const char* name, int kind, int flags, int toggle, int x, int y, int targetId);
     /// Keeps a text search of a destination kind (0 to 4); false for another kind.
     bool SearchByText(const std::string& text, int kind, int unused = 0);

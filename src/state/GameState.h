@@ -1031,6 +1031,8 @@ class CGameState {
     int m_memorialState = 0, m_memorialWaitPos = 0;
     uint32_t m_memorialLimits[2] = {};
     int m_cashCallIconShown = 0, m_mileageIconShown = 0, m_rouletteIconShown = 0, m_cameraInfoShown = 0;
+    /// The mini-map button strip shows its buttons (1) or hides them ("/minimap").
+    int m_isMinimapButtonOn = 1;
     int m_keypadSeed = 0;
     /// 1: the character selection may make a character (its button 395).
     int m_charSlotFlag = 0;

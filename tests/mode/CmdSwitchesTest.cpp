@@ -3,7 +3,6 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "ChatFixture.h"
 #include "app/SoundMgr.h"
-#include "ui/windows/small/UIMinimapZoomWnd.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ TEST_F(CmdSwitches, NamesReachTheirVariables) {
         {"/hoai", 164, &g_cmdSwitches.homunUserAI},
         {"/loginout", 165, &g_gameState.m_friendLoginNotice},
         {"/quake", 221, &g_cmdSwitches.quake},
-        {"/minimap", 223, &g_isMinimapButtonOn}, // the words of message strings
+        {"/minimap", 223, &g_gameState.m_isMinimapButtonOn}, // the words of message strings
         {"/zoom", 241, &g_gameState.m_isZoomOn},
         {"/where", 9, nullptr},   // a command without a switch
         {"/nothing", 3, nullptr}, // no command at all

@@ -73,6 +73,8 @@ inline std::vector<UiFile> LoginPictureFiles(const ControlLook& l = kPlainContro
                     px[static_cast<size_t>(y * 280 + x)] = l.dark;
         add("login_interface/win_login.bmp", 280, 120, px);
     }
+    // The auto-answering countdown box draws this as its whole background.
+    add("win_msgbox.bmp", 280, 120, Panel(280, 120, 0xE8ECF4, 0xC8D0E0, l.dark));
     add("login_interface/win_make2.bmp", 150, 269, Panel(150, 269, 0xF0F4FA, 0xC8D0E0, l.dark));
     add("login_interface/name-edit.bmp", 70, 18, Framed(70, 18, 0xFFFFFF, l));
     // The replay bars.

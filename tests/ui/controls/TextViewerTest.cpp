@@ -100,6 +100,11 @@ class TextViewer : public LinksTest {
         std::ostringstream out;
         for (const std::string& c : NaviCalls())
             out << c << "\n";
+        if (g_windowMgr.GetWindow(203)) {
+            out << "navigation window\n";
+            g_windowMgr.DeleteWindow(203);
+            g_windowMgr.ProcessInput();
+        }
         if (ItemWindowSpy* items = ItemWindow()) {
             for (const CItemRecord& r : items->m_items)
                 out << "item " << r.m_itemName << " type " << r.m_type << " identified "
@@ -129,10 +134,12 @@ TEST_F(TextViewer, EachLinkKindDoesWhatItsPayloadSays) {
         const char* text;
         const char* effects;
     } cases[] = {
-        {"Go to <NAVI>Gate<INFO>map01,10,20</INFO></NAVI> now", "start map01 2 5 0 10 20 1002\n"},
+        {"Go to <NAVI>Gate<INFO>map01,10,20</INFO></NAVI> now",
+         "start map01 2 5 0 10 20 1002\nnavigation window\n"},
         // Flag code 111: flags 1, 2 and 4; toggle argument 0 gives 1.
         {"<NAVI>Inn<INFO>Velmor,30,40,1,111,0,77</INFO></NAVI>", "start Velmor 1 7 1 30 40 77\n"},
-        {"<NAVI>Inn<INFO>Velmor,30,40,4,12,5,9</INFO></NAVI>", "start Velmor 4 6 0 30 40 9\n"},
+        {"<NAVI>Inn<INFO>Velmor,30,40,4,12,5,9</INFO></NAVI>",
+         "start Velmor 4 6 0 30 40 9\nnavigation window\n"},
         {"<NAVI>Smith<INFO>Smith,0,0,3,-222</INFO></NAVI>", "search $$DB Smith 3\n"},
         {"<ITEM>Draught<INFO>501</INFO></ITEM>", "item 501 type 0 identified 1 refine 0\n"},
         {"<ITEM>Bow<INFO>1202,5</INFO></ITEM>", "item 1202 type 5 identified 1 refine 0\n"},

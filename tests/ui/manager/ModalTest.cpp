@@ -96,6 +96,36 @@ TEST_F(Modal, ACountdownAcrossTheClockWrapStillRunsItsFullLength) {
     EXPECT_LE(mode.m_passes, 11);
 }
 
+TEST_F(Modal, TheAutoReturnBarShowsTheElapsedShareOfLongCountdownsToo) {
+    struct Case {
+        uint32_t countdownMs, elapsedMs;
+        float shown;
+    } cases[] = {
+        {4000, 1000, 25},
+        {4000, 3999, 99},
+        {2500, 1500, 66},         // against three whole seconds, half a second already gone
+        {50000000, 45000000, 90}, // elapsed × 100 past 32 bits
+        {4000000000u, 3000000000u, 75},
+    };
+    for (const Case& c : cases) {
+        ModalAnswerMode mode;
+        float shown = -1;
+        mode.m_onPass = [&](UIWindow* box) {
+            auto* autoreturn = dynamic_cast<UIMessageBoxAutoreturn*>(box);
+            if (mode.m_passes == 1) {
+                plat::AdvanceTime(c.elapsedMs);
+                return;
+            }
+            if (autoreturn && shown < 0)
+                shown = autoreturn->m_progress->m_percentage;
+            box->SendMsg(nullptr, 6, 162, 0, 0, 0);
+        };
+        EXPECT_EQ(g_windowMgr.ShowMessageBoxAutoreturn("%d", c.countdownMs), 162);
+        EXPECT_EQ(shown, c.shown) << c.countdownMs << " after " << c.elapsedMs;
+        g_windowMgr.ProcessInput();
+    }
+}
+
 TEST_F(Modal, ASecondQuestionIsRefusedAndMayForwardItsText) {
     struct Case {
         int forward;

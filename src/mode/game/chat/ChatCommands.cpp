@@ -20,7 +20,6 @@
 #include "state/GameState.h"
 #include "ui/TextLayout.h"
 #include "ui/manager/UIWindowMgr.h"
-#include "ui/windows/small/UIMinimapZoomWnd.h"
 #include "world/View.h"
 #include "world/Weather.h"
 
@@ -597,11 +596,12 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         return;
     }
     case 223: {
-        g_isMinimapButtonOn = g_isMinimapButtonOn ? 0 : 1;
+        int& on = g_gameState.m_isMinimapButtonOn;
+        on = on ? 0 : 1;
         if (UIWindow* minimap = g_windowMgr.GetWindow(kMiniMapZoomWnd))
             minimap->SendMsg(nullptr, 6, 479, 0, 0, 0);
         OpenChat();
-        PrintMsg(g_isMinimapButtonOn ? 2862 : 2863, kPaleYellow);
+        PrintMsg(on ? 2862 : 2863, kPaleYellow);
         return;
     }
     case 224:

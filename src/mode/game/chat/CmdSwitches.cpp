@@ -2,7 +2,6 @@
 
 #include "app/SoundMgr.h"
 #include "state/GameState.h"
-#include "ui/windows/small/UIMinimapZoomWnd.h"
 
 #include <algorithm>
 #include <array>
@@ -54,7 +53,7 @@ const SwitchRow kSwitches[] = {
     {219, [] { return &G().m_mileageIconShown; }},
     {220, [] { return &G().m_rouletteIconShown; }},
     {221, [] { return &S().quake; }},
-    {223, [] { return &g_isMinimapButtonOn; }},
+    {223, [] { return &G().m_isMinimapButtonOn; }},
     {kMinEffect, [] { return &S().minEffect; }},
     {240, [] { return &S().mable; }},
     {241, [] { return &G().m_isZoomOn; }},

@@ -231,9 +231,12 @@ void UIMessageBoxAutoreturn::OnProcess() {
         m_displayText = FormatCountdownText(m_textFormat, left);
         ShowText(m_textViewer, this, m_displayText.c_str());
     }
-    const uint32_t total = static_cast<uint32_t>(m_totalSeconds) * 1000;
-    if (total != 0)
-        m_progress->SetRatio(static_cast<float>((now + total - m_endTime) * 100 / total));
+    // In 64 bits: a countdown of half a day would overflow the elapsed time × 100 in 32.
+    const uint64_t total = static_cast<uint64_t>(m_totalSeconds) * 1000;
+    if (total != 0) {
+        const uint64_t elapsed = total - (m_endTime - now);
+        m_progress->SetRatio(static_cast<float>(elapsed * 100 / total));
+    }
 }
 
 void UIMessageBoxAutoreturn::OnDraw() {

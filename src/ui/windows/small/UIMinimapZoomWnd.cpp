@@ -11,8 +11,6 @@
 
 #include <string>
 
-int g_isMinimapButtonOn = 1;
-
 namespace {
 
 enum { kMsgControl = 6 };
@@ -150,7 +148,7 @@ intptr_t UIMinimapZoomWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         return 0;
     }
     case kButtonOption:
-        ShowButtons(g_isMinimapButtonOn != 0);
+        ShowButtons(g_gameState.m_isMinimapButtonOn != 0);
         Invalidate();
         return 0;
     default:

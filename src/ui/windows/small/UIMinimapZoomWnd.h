@@ -9,9 +9,6 @@
 
 class UIBitmapButton;
 
-/// The client's mini-map button option: the strip shows its buttons (1, the default) or not.
-extern int g_isMinimapButtonOn;
-
 class UIMinimapZoomWnd : public UIFrameWnd {
   public:
     static constexpr float kMaxZoom = 4.0f, kMinZoom = 1.0f;

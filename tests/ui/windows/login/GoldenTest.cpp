@@ -1,5 +1,6 @@
-// The login and replay dialogs drawn from the generated client folder's pictures and our fonts,
-// each compared with its committed golden image. Rewritten only with --update.
+// The login and replay dialogs and the message boxes drawn from the generated client folder's
+// pictures and our fonts, each compared with its committed golden image. Rewritten only with
+// --update.
 #include "Golden.h"
 #include "LoginFixture.h"
 
@@ -14,6 +15,8 @@
 #include "ui/controls/UIListBoxVariants.h"
 #include "ui/windows/login/UILoginWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
+
+#include <optional>
 
 namespace {
 
@@ -100,4 +103,47 @@ TEST_F(LoginGolden, NoticeCreationAndReplayDialogs) {
     ASSERT_NE(rec, nullptr);
     rec->SendMsg(nullptr, 6, 400, 0, 0, 0);
     EXPECT_TRUE(Matches("replay_rec_options", rec));
+}
+
+TEST_F(LoginGolden, CountdownBoxAndTheAutoReturnBoxHalfway) {
+    {
+        // The generated chip holds only the frame's colours; the auto-return bar reads its groove
+        // and fill two chips further right.
+        const mkclient::SysBoxLook& look = mkclient::kPlainLook;
+        std::vector<uint32_t> chip(24 * 4, look.light);
+        chip[0] = look.border;
+        chip[2 * 24 + 2] = look.body;
+        chip[2 * 24 + 18] = 0x303840;
+        chip[2 * 24 + 22] = 0x3070D0;
+        std::ofstream(std::filesystem::u8path(std::string(mkclient::UiFolder()) + "colorchip.bmp"),
+                      std::ios::binary)
+            << mkclient::Bmp24(24, 4, chip);
+    }
+    // The countdown box as the manager shows it; it answers 164 once the clock passes its end.
+    std::optional<golden::Image> countdown;
+    m_mode->m_onPass = [&](UIWindow* box) {
+        if (!countdown)
+            countdown = Picture(box);
+        plat::AdvanceTime(500);
+    };
+    const std::string title = plat::codepage::K("메시지");
+    EXPECT_EQ(g_windowMgr.ShowMessageBox("The gate of Velmor closes in %d seconds.", 2, 1, 0, 3000,
+                                         title.c_str(), 280, 120, 0),
+              164);
+    ASSERT_TRUE(countdown.has_value());
+    EXPECT_TRUE(golden::MatchesGolden("ui/windows/login/golden/countdown_box.png", *countdown, Fonts()));
+    EXPECT_EQ(plat::TimeMs(), 10000u + 3000u) << "answered at the first pass past the end";
+    g_windowMgr.ProcessInput();
+
+    // Halfway through four seconds: two seconds left and the bar at half.
+    std::optional<golden::Image> halfway;
+    int pass = 0;
+    m_mode->m_onPass = [&](UIWindow* box) {
+        if (++pass == 2)
+            halfway = Picture(box);
+        plat::AdvanceTime(2000);
+    };
+    EXPECT_EQ(g_windowMgr.ShowMessageBoxAutoreturn("Back to the server list in %d seconds.", 4000), 164);
+    ASSERT_TRUE(halfway.has_value());
+    EXPECT_TRUE(golden::MatchesGolden("ui/windows/login/golden/autoreturn_box.png", *halfway, Fonts()));
 }

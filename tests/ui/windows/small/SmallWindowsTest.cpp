@@ -120,6 +120,29 @@ TEST_F(SmallWindows, ATownObjectButtonRoutesToItsObjectOnlyWithinTheList) {
     CTownInfoMgr::DestroyInstance();
 }
 
+TEST_F(SmallWindows, StartingNavigationOpensItsWindowUnlessHidden) {
+    struct Case {
+        int kind, toggle;
+        bool open; // the window exists before
+        bool shown;
+    } cases[] = {
+        {0, 0, false, true},
+        {2, 1, false, false},
+        {2, 1, true, true}, // an open window stays and follows the destination
+        {5, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        g_windowMgr.RemoveAllWindows();
+        g_windowMgr.ProcessInput();
+        UIWindow* before = c.open ? g_windowMgr.MakeWindow(203) : nullptr;
+        CNavigationMgr::GetInstance().StartNavigation("velmor", c.kind, 5, c.toggle, 10, 20, 1002);
+        UIWindow* after = g_windowMgr.GetWindow(203);
+        EXPECT_EQ(after != nullptr, c.shown) << "kind " << c.kind << " toggle " << c.toggle;
+        if (before)
+            EXPECT_EQ(after, before);
+    }
+}
+
 TEST_F(SmallWindows, EmotionTextsRoundTripThroughTheRegistry) {
     {
         plat::Registry key;
