@@ -232,8 +232,26 @@ void UIWindow::TextOutVerticalOutlined(int x, int y, const char* text, int len, 
                                        uint32_t outline, int font, int size, int weight) {
     if (!m_dc || !text)
         return;
-    TextOutOutlined(x + GetTextHeight(text, len, font, size, weight), y, text, len, colour, outline, font,
-                    size, weight);
+    // One outlined character under the other, the column starting at x: a name drawn across
+    // would leave the balloon, which is only a character wide.
+    len = Length(text, len);
+    const char* p = text;
+    const char* end = text + len;
+    const int tag = FindCharsetTag(text, len);
+    if (tag < len)
+        p = text + std::min(len, tag + 3);
+    UITextMeasurer m(m_dc.get(), font, size, weight);
+    int widest = 0;
+    for (const char* c = p; c < end; c = UICharNext(c, end))
+        widest = std::max(widest, m.Width(c, static_cast<int>(UICharNext(c, end) - c)));
+    for (const char* c = p; c < end;) {
+        const char* n = UICharNext(c, end);
+        const UITextExtent e = m.Measure(c, static_cast<int>(n - c));
+        TextOutOutlined(x + (widest - e.cx) / 2, y, c, static_cast<int>(n - c), colour, outline, font, size,
+                        weight);
+        y += e.cy;
+        c = n;
+    }
 }
 
 void UIWindow::TextOutBold(int x, int y, const char* text, uint32_t colour, uint32_t second, int len,
