@@ -76,3 +76,33 @@ TEST(TestServerNames, TheMapServerAnswersNameRequestsForTheAccountsCharacters) {
         EXPECT_EQ(service.OnBytes(veltest::ServerKind::Map, 2, Wire().U16(c.request).U32(c.id).bytes), c.answer)
             << std::hex << c.request << " " << std::dec << c.id;
 }
+
+TEST(TestServerDrop, DropClosesOnlyTheMapConnections) {
+    namespace pn = plat::net;
+    veltest::GameServers servers;
+    ASSERT_TRUE(servers.Start(0, 0, 0));
+    auto open = [](uint16_t port) {
+        pn::SocketHandle s = pn::OpenTcp();
+        if (s != pn::kInvalidSocket && pn::Connect(s, pn::SocketAddress{0x7F000001, port}) != pn::Result::Ok) {
+            pn::Close(s);
+            s = pn::kInvalidSocket;
+        }
+        return s;
+    };
+    pn::SocketHandle map = open(servers.mapPort), account = open(servers.accountPort);
+    ASSERT_NE(map, pn::kInvalidSocket);
+    ASSERT_NE(account, pn::kInvalidSocket);
+    // The server may not have taken the connection in yet: the drop is asked again until it shows.
+    bool closed = false;
+    for (int pass = 0; pass < 100 && !closed; ++pass) {
+        servers.DropMapConnections();
+        closed = pn::WaitReadable(map, 50) == 1;
+    }
+    ASSERT_TRUE(closed);
+    char buf[16];
+    size_t got = 0;
+    EXPECT_EQ(pn::Recv(map, buf, sizeof buf, got), pn::Result::Closed);
+    EXPECT_EQ(pn::WaitReadable(account, 0), 0) << "the account connection stays";
+    pn::Close(map);
+    pn::Close(account);
+}

@@ -56,6 +56,15 @@ void GameServers::Loop() {
                 conns.push_back({c, kinds[i], nextId++});
             }
         }
+        if (m_dropMap.exchange(false))
+            std::erase_if(conns, [](const Conn& c) {
+                if (c.kind != ServerKind::Map)
+                    return false;
+                pn::Close(c.s);
+                std::printf("map: connection %d dropped\n", c.id);
+                std::fflush(stdout);
+                return true;
+            });
         bool idle = true;
         for (size_t i = 0; i < conns.size();) {
             char buf[4096];

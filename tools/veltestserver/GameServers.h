@@ -16,6 +16,8 @@ class GameServers {
     /// enter the map of that name (the generated client folder has "demo").
     bool Start(uint16_t accountPort, uint16_t charPort, uint16_t mapPort, const std::string& mapName = "demo");
     void Stop();
+    /// Closes every map-server connection at the loop's next pass, as a server that hangs up.
+    void DropMapConnections() { m_dropMap = true; }
     ~GameServers() { Stop(); }
     uint16_t accountPort = 0, charPort = 0, mapPort = 0;
 
@@ -23,6 +25,7 @@ class GameServers {
     void Loop();
     std::string m_mapName;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_dropMap{false};
     std::thread m_thread;
     intptr_t m_listeners[3] = {-1, -1, -1};
 };

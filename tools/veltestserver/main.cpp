@@ -3,6 +3,8 @@
 // part (the account-linked user data service and the social-network posting service), all on
 // 127.0.0.1, printing one line per packet or request.
 //
+// "GET /drop" on the web port closes the map server's connections (a lost connection).
+//
 // Usage: veltestserver [--port N] [--account-port N] [--char-port N] [--map-port N]
 //                      [--seed AID WORLD JSON]... [--requests N]
 //   --seed      a document the service holds from the start, e.g. --seed 2000001 Eastreach
@@ -68,7 +70,7 @@ void SendAll(plat::net::SocketHandle s, const std::string& text) {
 constexpr size_t kMaxRequest = 16u << 20; // screenshots are well below this
 
 /// One request on one connection; false when nothing usable arrived.
-bool Serve(plat::net::SocketHandle s, veltest::WebService& service) {
+bool Serve(plat::net::SocketHandle s, veltest::WebService& service, veltest::GameServers& game) {
     std::string data;
     size_t headEnd;
     while ((headEnd = data.find("\r\n\r\n")) == std::string::npos) {
@@ -92,6 +94,14 @@ bool Serve(plat::net::SocketHandle s, veltest::WebService& service) {
         if (!ReadMore(s, body))
             return false;
     body.resize(length);
+    if (path == "/drop") {
+        game.DropMapConnections();
+        SendAll(s, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 8\r\nConnection: close\r\n\r\n"
+                   "dropped\n");
+        std::printf("web: drop\n");
+        std::fflush(stdout);
+        return true;
+    }
     const veltest::WebReply reply = service.Handle(method, path, Header(head, "Content-Type"), body);
     SendAll(s, "HTTP/1.1 " + reply.StatusLine() +
                    "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
@@ -156,7 +166,7 @@ int main(int argc, char** argv) {
         plat::net::SocketHandle s = plat::net::Accept(listener, 1000);
         if (s == plat::net::kInvalidSocket)
             continue;
-        if (Serve(s, service))
+        if (Serve(s, service, game))
             ++served;
         plat::net::Close(s);
     }
