@@ -45,6 +45,12 @@ inline std::string MessageTable() {
         {2174, K("좌로 회전")}, {2175, K("우로 회전")}, {3339, K("삭제예약")}, {3340, K("예약취소")},
         {3341, K("게임시작")}, {3342, K("삭제")}, {3343, "Character List"}, {3345, K("생성")},
         {3346, "Hair Style"}, {3347, "Hair Color"}, {3351, K("뒤로가기")}, {3355, K("캐릭터 생성")},
+        {2797, "Make your first character here."}, {3016, "Human"},
+        {3020, "Steady folk of the Velmor roads."},
+        {3104, "Deleted on %d/%d"}, {3349, "at %02d:%02d:%02d"},
+        {482, K("[신서버] ")}, {2082, K("서비스 선택.")}, {2083, K("탈출 가능한 지역.")},
+        {3258, K(" - 만18세이상")}, {3259, K(" - 유료서버")}, {3260, K(" - 무료서버")},
+        {3261, K("쾌적")}, {3262, K("보통")}, {3263, K("혼잡")}, {3264, K("포화")},
     };
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {
