@@ -111,6 +111,9 @@ TEST_F(ModeControlTest, PauseHoldsTheClockAndResumeMovesItsStart) {
     control.ResumePlayback(replay);
     EXPECT_EQ(replay.startTime, 53000u);
     EXPECT_EQ(replay.GetState(), 7);
+    plat::SetManualClock(true, 56000);
+    control.ResumePlayback(replay);
+    EXPECT_EQ(replay.startTime, 53000u) << "a resume while playing changes nothing";
     replay.SetState(1);
 }
 

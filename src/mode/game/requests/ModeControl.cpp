@@ -44,19 +44,25 @@ void CModeControl::ReplayToCharacterSelect(CReplayMgr& replay) {
     g_modeMgr.Switch(0, "login.rsw");
 }
 
-void CModeControl::ResumePlayback(CReplayMgr& replay) {
-    if (m_replayPauseTime != 0) {
+void CModeControl::SetReplayPause(CReplayMgr& replay, bool resume) {
+    if (resume && m_replayPauseTime != 0) {
         if (replay.GetState() != 7)
             replay.startTime += plat::TimeMs() - m_replayPauseTime;
-    } else {
-        replay.StartClock();
+    } else if (replay.GetState() == 7) {
+        m_replayPauseTime = plat::TimeMs();
     }
+}
+
+void CModeControl::ResumePlayback(CReplayMgr& replay) {
+    const bool paused = m_replayPauseTime != 0;
+    SetReplayPause(replay, true);
+    if (!paused)
+        replay.StartClock();
     replay.SetState(7);
 }
 
 void CModeControl::PausePlayback(CReplayMgr& replay) {
-    if (replay.GetState() == 7)
-        m_replayPauseTime = plat::TimeMs();
+    SetReplayPause(replay, false);
     if (m_replayPauseTime == 0)
         replay.StartClock();
     replay.SetState(6);
@@ -67,6 +73,10 @@ void CModeControl::ChangePlaybackSpeed(CReplayMgr& replay, bool faster) {
         replay.SpeedUp();
     else
         replay.SpeedDown();
+    ApplyReplaySpeed(replay);
+}
+
+void CModeControl::ApplyReplaySpeed(const CReplayMgr& replay) {
     m_host.ApplyMotionDelayFactor(replay.GetMotionDelayFactor());
 }
 

@@ -41,8 +41,13 @@ class CModeControl {
     /// 275, 276: resume and pause playback.
     void ResumePlayback(CReplayMgr& replay);
     void PausePlayback(CReplayMgr& replay);
-    /// 278, 279: one speed step up or down (0.25 to 4, both ends kept).
+    /// The pause bookkeeping of both: a resume after a pause moves the clock's start by the
+    /// pause unless the replay already plays; a pause while playing keeps its time. The kept
+    /// time stays after a resume.
+    void SetReplayPause(CReplayMgr& replay, bool resume);
+    /// 278, 279: one speed step up or down (0.25 to 4, both ends kept), then ApplyReplaySpeed.
     void ChangePlaybackSpeed(CReplayMgr& replay, bool faster);
+    void ApplyReplaySpeed(const CReplayMgr& replay);
     /// 100: the map mark; a picture name without ".bmp" or ".BMP" gets ".bmp".
     void SetMapMark(const char* picture, int kind);
     /// 122: the duration hint the camera shake takes: the hint for 1 or from 650 on, else 0.
