@@ -1,0 +1,187 @@
+#include "mode/game/replay/ActorEntryPacket.h"
+
+#include "actor/GameActor.h"
+#include "actor/Pc.h"
+#include "mode/game/replay/ModeReplayBlocks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace modereplay {
+namespace {
+
+void Put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (size_t i = 0; i < 4; ++i)
+        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+template <class T> uint32_t U(T v) { return static_cast<uint32_t>(v); }
+
+/// A cell and its sixteenths from a position in cells; nothing below the map's edge.
+void CellAndSub(float value, int& cell, int& sub) {
+    if (value <= 0) {
+        cell = sub = 0;
+        return;
+    }
+    cell = static_cast<int>(value + 0.5f);
+    sub = static_cast<int>(static_cast<float>(value + 0.5f - static_cast<float>(cell)) * 16);
+}
+
+/// Offsets of the fields both layouts share, by layout (0x09fd, 0x09ff).
+struct SOffsets {
+    size_t afterWeapon, headPalette, bodyPalette, headDir, robe, guild, emblem, honor, virtue, pk, sex, place,
+        xSize, ySize, standValue, level, font, maxHp, hp, boss, body, fixed;
+};
+constexpr SOffsets kMove{37, 41, 43, 45, 47, 49, 53, 55, 57, 61, 62, 63, 69, 70, 0, 71, 73, 75, 79, 83, 84, 86};
+constexpr SOffsets kStand{33, 37, 39, 41, 43, 45, 49, 51, 53, 57, 58, 59, 62, 63, 64, 65, 67, 69, 73, 77, 78, 80};
+
+} // namespace
+
+void PackMoveData(float posX, float posY, int destX, int destY, uint8_t out[6]) {
+    int cx, cy, subX, subY;
+    CellAndSub(posX, cx, subX);
+    CellAndSub(posY, cy, subY);
+    out[0] = static_cast<uint8_t>(cx >> 2);
+    out[1] = static_cast<uint8_t>(((cy >> 4) & 0x3f) | (cx << 6));
+    out[2] = static_cast<uint8_t>(((destX >> 6) & 0x0f) | (cy << 4));
+    out[3] = static_cast<uint8_t>(((destY >> 8) & 0x03) | (destX << 2));
+    out[4] = static_cast<uint8_t>(destY);
+    out[5] = static_cast<uint8_t>((subY & 0x0f) | (subX << 4));
+}
+
+void PackCellAndDirection(int x, int y, float rotation, uint8_t out[3]) {
+    const int d = static_cast<int>(rotation + 180) / 45 % 8;
+    out[0] = static_cast<uint8_t>(x >> 2);
+    out[1] = static_cast<uint8_t>(((y >> 4) & 0x3f) | (x << 6));
+    out[2] = static_cast<uint8_t>((d & 0x0f) | (y << 4));
+}
+
+std::vector<uint8_t> BuildActorEntryPacket(const SActorEntry& e, uint16_t packetId) {
+    const bool moving = e.state == 1;
+    const SOffsets& o = moving ? kMove : kStand;
+    // The length word holds 16 bits: a name never makes the packet longer than it can say.
+    const size_t nameLength = std::min(e.name.size(), size_t{0xFFFF} - o.fixed);
+    std::vector<uint8_t> p(o.fixed + nameLength, 0);
+    const bool pc = e.objectType == 0;
+    Put16(p, 0, packetId);
+    Put16(p, 2, U(p.size()));
+    p[4] = e.objectType;
+    Put32(p, 5, e.gameId);
+    Put32(p, 9, pc ? e.charId : 0);
+    Put16(p, 13, U(e.walkSpeed));
+    Put16(p, 15, U(e.bodyState));
+    Put16(p, 17, U(e.healthState));
+    Put32(p, 19, e.option);
+    Put16(p, 23, U(e.job));
+    Put16(p, 25, U(e.head));
+    if (pc) {
+        Put32(p, 27, e.weapon);
+        Put16(p, 31, U(e.accessories[0]));
+        Put16(p, o.afterWeapon, U(e.accessories[1]));
+        Put16(p, o.afterWeapon + 2, U(e.accessories[2]));
+        Put16(p, o.headPalette, U(e.headPalette));
+        Put16(p, o.headDir, U(e.headDir));
+        Put16(p, o.robe, U(e.robe));
+        Put16(p, o.honor, U(e.honor));
+        Put32(p, o.virtue, e.virtue);
+        Put16(p, o.body, U(e.body));
+    }
+    if (moving)
+        Put32(p, 33, e.moveStartTime);
+    Put16(p, o.bodyPalette, U(e.bodyPalette));
+    Put32(p, o.guild, e.guildId);
+    Put16(p, o.emblem, U(e.emblemVersion));
+    p[o.pk] = e.pk != 0 ? 1 : 0;
+    p[o.sex] = static_cast<uint8_t>(e.sex);
+    if (moving) {
+        PackMoveData(e.posX, e.posY, e.destX, e.destY, &p[o.place]);
+    } else {
+        PackCellAndDirection(e.cellX, e.cellY, e.rotation, &p[o.place]);
+        p[o.standValue] = e.state == 3 ? 1 : e.state == 6 ? 2 : 0;
+    }
+    p[o.xSize] = static_cast<uint8_t>(e.xSize);
+    p[o.ySize] = static_cast<uint8_t>(e.ySize);
+    Put16(p, o.level, U(e.level));
+    Put16(p, o.font, U(e.font));
+    Put32(p, o.maxHp, U(e.maxHp));
+    Put32(p, o.hp, U(e.hp));
+    p[o.boss] = e.boss;
+    std::memcpy(p.data() + o.fixed, e.name.data(), nameLength);
+    return p;
+}
+
+SActorEntry ActorEntryOf(CGameActor& actor, uint32_t now, const std::string& name, const CellOfFn& cellOf) {
+    SActorEntry e;
+    e.state = actor.m_stateId;
+    e.objectType = actor.m_isPc ? 0 : 5;
+    e.gameId = static_cast<uint32_t>(actor.m_gid);
+    e.walkSpeed = actor.m_moveSpeed;
+    e.bodyState = actor.m_bodyState;
+    e.healthState = static_cast<int>(actor.m_healthState);
+    e.option = actor.m_option;
+    e.job = actor.GetDisplayJob();
+    e.guildId = static_cast<uint32_t>(actor.GetGuildId());
+    e.emblemVersion = actor.GetEmblemVersion();
+    e.sex = actor.m_sex;
+    e.level = actor.m_level;
+    e.font = actor.m_chatFont;
+    e.hp = actor.m_hpGaugeValues[0];
+    e.maxHp = actor.m_hpGaugeValues[1];
+    e.moveStartTime = actor.m_moveStartTime;
+    e.cellX = actor.m_cell[0];
+    e.cellY = actor.m_cell[1];
+    if (cellOf)
+        cellOf(actor.m_pos.x, actor.m_pos.z, &e.cellX, &e.cellY);
+    e.rotation = actor.m_rotation;
+    e.bodyPalette = actor.m_usePalName;
+    e.name = name;
+    if (auto* pc = dynamic_cast<CPc*>(&actor)) {
+        e.charId = static_cast<uint32_t>(pc->m_charId);
+        e.head = pc->m_head;
+        e.weapon = static_cast<uint32_t>(pc->m_weapon & 0xFFFF) | static_cast<uint32_t>(pc->m_shield) << 16;
+        for (int i = 0; i < 3; ++i)
+            e.accessories[i] = pc->m_accessory[i];
+        e.headPalette = pc->m_headPalette;
+        e.headDir = pc->m_headDir;
+        e.robe = pc->m_robe < 0 ? 0 : pc->m_robe;
+        e.body = pc->m_bodyCostume;
+    }
+    if (e.state == 1 && !actor.m_path.IsEmpty()) {
+        CPathInfo path = actor.m_path;
+        path.ResetCursor();
+        int direction = 0;
+        if (path.GetPositionAt(now, &e.posX, &e.posY, &direction) < 0) {
+            e.posX = static_cast<float>(path.cells.back().x);
+            e.posY = static_cast<float>(path.cells.back().y);
+        }
+        e.destX = path.cells.back().x;
+        e.destY = path.cells.back().y;
+    }
+    return e;
+}
+
+std::vector<uint8_t> WriteActorBlock(const std::list<CGameActor*>& actors, uint32_t now,
+                                     const std::function<std::string(uint32_t)>& nameOf, const CellOfFn& cellOf) {
+    std::vector<uint8_t> block;
+    AppendEmptyRecord(block, kActorBegin);
+    for (CGameActor* actor : actors) {
+        if (!actor)
+            continue;
+        const SActorEntry e = ActorEntryOf(*actor, now, nameOf ? nameOf(static_cast<uint32_t>(actor->m_gid)) : "", cellOf);
+        if (e.state == 1)
+            AppendRecord(block, kMoveEntryRecord, BuildActorEntryPacket(e, kMoveEntryPacket));
+        else
+            AppendRecord(block, kStandEntryRecord, BuildActorEntryPacket(e, kStandEntryPacket));
+        // The progress gauge is the fourth overhead window.
+        if (actor->m_overheadWnds[3])
+            AppendRecord(block, kProgressRecord, ProgressPacket((actor->m_progressEnd - actor->m_progressStart) / 1000));
+    }
+    AppendEmptyRecord(block, kActorEnd);
+    return block;
+}
+
+} // namespace modereplay
