@@ -76,3 +76,21 @@ TEST_F(CmdSwitches, SetAndReadByNameWithoutAMode) {
 }
 
 } // namespace
+
+TEST(DropTable, WindowsTakeTheirDragKinds) {
+    const struct {
+        int window, kind;
+        bool skipping, accepted;
+    } cases[] = {
+        {8, 6, false, true},    {8, 9, false, true},    {8, 1, false, false},  {22, 4, false, true},
+        {22, 4, true, false},   {22, 5, true, false},   {24, 3, false, true},  {24, 3, true, false},
+        {160, 4, false, true},  {160, 4, true, true},   {161, 3, true, true},  {31, 1, false, true},
+        {33, 9, false, true},   {40, 6, false, true},   {41, 11, false, true}, {42, 10, false, true},
+        {43, 13, false, true},  {44, 22, false, true},  {178, 12, false, true}, {175, 21, false, true},
+        {184, 6, false, true},  {318, 4, false, true},  {318, 1, false, false}, {319, 4, false, false},
+        {7, 1, false, false},   {0, 0, false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsDropAccepted(c.window, c.kind, c.skipping), c.accepted)
+            << c.window << " " << c.kind << " " << c.skipping;
+}

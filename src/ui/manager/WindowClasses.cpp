@@ -1,4 +1,5 @@
 // The window classes that are built, bound to their names in the window id table.
+#include "placeholders/NewChatWnd.h"
 #include "placeholders/TipboxWnd.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
@@ -40,6 +41,7 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
     RegisterWindowClass("UITipboxWnd", Make<UITipboxWnd>);
+    RegisterWindowClass("UINewChatWnd", Make<UINewChatWnd>);
     RegisterWindowClass("UIRoundBoxTooltipWnd", Make<UIRoundBoxTooltipWnd>);
     RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
     RegisterWindowClass("UIMinimapZoomWnd", Make<UIMinimapZoomWnd>);

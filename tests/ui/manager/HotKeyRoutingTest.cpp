@@ -47,6 +47,8 @@ class RecordingGameMode : public CGameMode {
 /// The chat window's input-line operations, counted.
 class ChatSpy : public UINewChatWnd {
   public:
+    // The routing sees only the edits the test gives it.
+    void OnCreate(int, int) override {}
     void ToggleInput() override {
         ++toggles;
         g_windowMgr.m_chatMode ^= 1;

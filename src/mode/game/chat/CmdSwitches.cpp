@@ -104,3 +104,26 @@ std::vector<CmdOnOffEntry>& CmdOnOffList() {
     static std::vector<CmdOnOffEntry> list;
     return list;
 }
+
+namespace {
+struct DropRow {
+    int windowId;
+    std::array<int, 2> kinds;
+    bool offWhileSkipping;
+};
+const DropRow kDropRows[] = {
+    {8, {6, 9}, false},    {22, {4, 5}, true},    {23, {3, 3}, false},   {24, {3, 3}, true},
+    {31, {1, 1}, false},   {33, {1, 9}, false},   {40, {1, 6}, false},   {41, {11, 11}, false},
+    {42, {10, 10}, false}, {43, {13, 13}, false}, {44, {12, 22}, false}, {178, {12, 22}, false},
+    {160, {4, 5}, false},  {161, {3, 3}, false},  {175, {21, 21}, false}, {184, {4, 6}, false},
+    {318, {4, 6}, false},
+};
+} // namespace
+
+bool IsDropAccepted(int windowId, int dragKind, bool skipCountPrompt) {
+    for (const DropRow& row : kDropRows)
+        if (row.windowId == windowId)
+            return !(row.offWhileSkipping && skipCountPrompt) &&
+                   std::find(row.kinds.begin(), row.kinds.end(), dragKind) != row.kinds.end();
+    return false;
+}

@@ -61,3 +61,9 @@ struct CmdOnOffEntry {
 };
 /// The switches set by name, each listed once, in the order they were first set.
 std::vector<CmdOnOffEntry>& CmdOnOffList();
+
+/// Whether the window takes a drop of the drag source kind (the item windows' table); false for
+/// any window id outside it. `skipCountPrompt` is the shop windows' switch that moves items
+/// between the shop lists without the quantity prompt: the first NPC shop and sell lists take
+/// nothing while it is on.
+bool IsDropAccepted(int windowId, int dragKind, bool skipCountPrompt);

@@ -1,0 +1,102 @@
+// The chat window as far as it is built: a line entered reaches the game mode as a chat command
+// with its arguments and stays the last chat input; chat lines from the window manager are added
+// to the history; the detached windows' lines are not the main window's.
+#include "ChatFixture.h"
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "placeholders/NewChatWnd.h"
+#include "ui/controls/UIChatHisBox.h"
+#include "ui/controls/UIEditVariants.h"
+
+#include <array>
+
+namespace {
+
+class RecordingMode : public CMode {
+  public:
+    struct Call {
+        int message;
+        intptr_t code;
+        std::array<std::string, 3> args;
+        std::string lastInput;
+    };
+    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t) override {
+        Call call{message, a, {}, g_windowMgr.GetLastChatInput()};
+        if (b)
+            for (int i = 0; i < 3; ++i)
+                call.args[static_cast<size_t>(i)] = reinterpret_cast<const std::string*>(b)[i];
+        calls.push_back(call);
+        return 0;
+    }
+    std::vector<Call> calls;
+};
+
+class ChatWindow : public ChatTest {
+  protected:
+    void SetUp() override {
+        ChatTest::SetUp();
+        g_gameState.InitClientCommands();
+        g_modeMgr.m_mode = &mode;
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        chat = new UINewChatWnd;
+        chat->Create(600, 98);
+        g_windowMgr.AddWindow(chat);
+        if (UIWindowMgr::HasMember(WID_CHAT))
+            g_windowMgr.m_members[WID_CHAT] = chat;
+        else
+            g_windowMgr.m_idMap[WID_CHAT] = chat;
+    }
+    void TearDown() override {
+        g_modeMgr = CModeMgr();
+        ChatTest::TearDown();
+    }
+    /// Types a line and presses Enter as the keyboard routing does: Enter opens a closed input
+    /// line first.
+    void Enter(const std::string& line) {
+        if (!g_windowMgr.m_chatMode)
+            chat->ToggleInput();
+        chat->m_input->SetText(line.c_str());
+        chat->ToggleInput();
+        chat->m_input->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    }
+
+    RecordingMode mode;
+    UINewChatWnd* chat = nullptr;
+};
+
+TEST_F(ChatWindow, EnteredLinesBecomeChatCommands) {
+    const struct {
+        std::string line;
+        int code;
+        std::string arg0;
+    } cases[] = {
+        {"/where", 9, ""},
+        {"hello Velmor", 0, ""},
+        {"/ex Mira", 18, "Mira"},
+    };
+    for (const auto& c : cases) {
+        mode.calls.clear();
+        Enter(c.line);
+        ASSERT_EQ(mode.calls.size(), 1u) << c.line;
+        EXPECT_EQ(mode.calls[0].message, 42) << c.line;
+        EXPECT_EQ(mode.calls[0].code, c.code) << c.line;
+        EXPECT_EQ(mode.calls[0].args[0], c.arg0) << c.line;
+        EXPECT_EQ(mode.calls[0].lastInput, c.line) << c.line;
+        EXPECT_STREQ(chat->m_input->GetText(), "") << c.line;
+    }
+    mode.calls.clear();
+    Enter("");
+    EXPECT_TRUE(mode.calls.empty()) << "an empty line sends nothing";
+}
+
+TEST_F(ChatWindow, ManagerLinesReachTheHistory) {
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>("Velmor (velmor) : 150, 150"), 0x64FFFF, 0, 0);
+    g_windowMgr.SendMsg(19, reinterpret_cast<intptr_t>("Velmor (velmor) : 150, 150"), 0x64FFFF, 0, 0);
+    ASSERT_EQ(chat->m_history->m_items.size(), 1u);
+    EXPECT_EQ(chat->m_history->m_items[0], "Velmor (velmor) : 150, 150");
+    chat->SetShow(0);
+    g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+    EXPECT_TRUE(chat->m_show);
+}
+
+} // namespace
