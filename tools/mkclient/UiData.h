@@ -71,12 +71,24 @@ inline std::string SysBoxPiece(const std::string& piece, const SysBoxLook& look)
     return Bmp24(14, 14, px);
 }
 
-/// A 4 × 4 palette whose chip (2, 2) is the body colour.
+/// The palette the controls read single pixels from: (2, 2) the body, (6, 2) a chosen line or
+/// selected text, (6, 6) a drop-down list's frame, (18, 2) a text area, (22, 2) a progress bar's
+/// fill and an input box's outline, (2, 6) a gauge's fill, (26, 2) and (30, 2) a gauge's groove
+/// and its inside. Every other pixel is the light colour.
 inline std::string ColorChip(const SysBoxLook& look) {
-    std::vector<uint32_t> px(16, look.light);
-    px[2 * 4 + 2] = look.body;
-    px[0] = look.border;
-    return Bmp24(4, 4, px);
+    constexpr int w = 32, h = 8;
+    std::vector<uint32_t> px(w * h, look.light);
+    auto at = [&](int x, int y) -> uint32_t& { return px[static_cast<size_t>(y * w + x)]; };
+    at(0, 0) = look.border;
+    at(2, 2) = look.body;
+    at(6, 2) = 0xB8D0F0;
+    at(6, 6) = look.border;
+    at(18, 2) = 0x8896AC;
+    at(22, 2) = 0x3070D0;
+    at(2, 6) = 0x40A040;
+    at(26, 2) = look.border;
+    at(30, 2) = 0x303840;
+    return Bmp24(w, h, px);
 }
 
 /// A 24 × 24 item icon on magenta: a disc, a tunic or a blade.

@@ -106,19 +106,6 @@ TEST_F(LoginGolden, NoticeCreationAndReplayDialogs) {
 }
 
 TEST_F(LoginGolden, CountdownBoxAndTheAutoReturnBoxHalfway) {
-    {
-        // The generated chip holds only the frame's colours; the auto-return bar reads its groove
-        // and fill two chips further right.
-        const mkclient::SysBoxLook& look = mkclient::kPlainLook;
-        std::vector<uint32_t> chip(24 * 4, look.light);
-        chip[0] = look.border;
-        chip[2 * 24 + 2] = look.body;
-        chip[2 * 24 + 18] = 0x303840;
-        chip[2 * 24 + 22] = 0x3070D0;
-        std::ofstream(std::filesystem::u8path(std::string(mkclient::UiFolder()) + "colorchip.bmp"),
-                      std::ios::binary)
-            << mkclient::Bmp24(24, 4, chip);
-    }
     // The countdown box as the manager shows it; it answers 164 once the clock passes its end.
     std::optional<golden::Image> countdown;
     m_mode->m_onPass = [&](UIWindow* box) {
