@@ -4,7 +4,7 @@
 // made inside the timed ticks are counted; the tick should make none.
 #include "TestActor.h"
 #include "app/ModeMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
 #include "state/GameState.h"

@@ -15,7 +15,7 @@
 #include "effect/EffectMgr.h"
 #include "effect/EmitterEffect.h"
 #include "effect/StrEffect.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "platform/time/Random.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"

@@ -11,20 +11,22 @@
 #include "PakFixture.h"
 #include "app/ModeMgr.h"
 #include "base/FailPoint.h"
-#include "placeholders/GameMode.h"
-#include "state/GameState.h"
+#include "mode/game/FrameTicks.h"
+#include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 #include "res/Gnd.h"
 #include "res/Model.h"
 #include "res/ResMgr.h"
 #include "res/World.h"
+#include "state/GameState.h"
 #include "world/Ground.h"
 #include "world/View.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -214,7 +216,7 @@ struct BigScene {
         g_renderer = g_3dDevice.CreateRenderer();
         g_modeMgr.m_mode = &mode;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        mode.m_worldName = "big.rsw";
+        std::snprintf(mode.m_mapName, sizeof mode.m_mapName, "%s", "big.rsw");
     }
     ~BigScene() {
         g_modeMgr.m_mode = nullptr;
@@ -255,7 +257,7 @@ void BM_RenderScene(benchmark::State& state) {
     s.mode.m_view->m_wantDistance = s.mode.m_view->m_curDistance = 400.0f;
     for (int i = 0; i < 30; ++i)
         s.mode.m_view->FollowPlayer();
-    s.mode.m_ticksDue = 0;
+    g_frameTicks = 0;
     // One frame first: the renderer's vertex store grows to the frame's size once.
     g_renderer->ClearToBackground();
     s.mode.m_view->RenderScene();

@@ -5,7 +5,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "world/World.h"
 

@@ -1,7 +1,7 @@
 #include "actor/Corpse.h"
 
 #include "app/SoundMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "res/ActRes.h"

@@ -6,9 +6,10 @@
 #include "app/SoundMgr.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "placeholders/ActorStateValues.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/FrameTicks.h"
+#include "mode/game/GameMode.h"
+#include "placeholders/ActorStateValues.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
@@ -330,7 +331,7 @@ void CGameActor::HoldMotionIfStopped() {
 
 void CGameActor::ProcessOptionEffects() {
     CGameMode* mode = Mode();
-    if (mode && mode->m_ticksDue > 0 && m_wasDrawn == 1) {
+    if (mode && g_frameTicks > 0 && m_wasDrawn == 1) {
         m_renderFlags = 0;
         m_wasDrawn = 0;
     }

@@ -5,7 +5,7 @@
 #include "actor/GameActorInternal.h"
 #include "actor/MsgEffect.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"

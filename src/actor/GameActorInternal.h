@@ -5,13 +5,11 @@
 
 class CGameActor;
 class CWorld;
-namespace stand_in {
 class CGameMode;
-}
 
 namespace actor_detail {
 
-stand_in::CGameMode* Mode();
+CGameMode* Mode();
 CWorld* World();
 CGameActor* WorldPlayer();
 /// A message to the game mode; 0 without one.

@@ -1,7 +1,7 @@
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "replay/ReplayMgr.h"
 #include "res/Attr.h"

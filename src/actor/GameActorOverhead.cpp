@@ -6,9 +6,9 @@
 #include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
 #include "actor/MsgEffect.h"
+#include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
@@ -174,7 +174,7 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
     case 21: {
         const int emotion = static_cast<int>(p1);
         if (emotion >= 93) {
-            ModeMsg(33, emotion, 0, 0);
+            ModeMsg(modemsg::kEmotionAnswered, emotion, 0, 0);
             return;
         }
         if (emotion == 34) {

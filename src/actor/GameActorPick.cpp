@@ -3,7 +3,7 @@
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
 #include "app/ModeMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/window/Input.h"
 #include "res/ResMgr.h"
@@ -131,7 +131,7 @@ void CGameActor::SetGuildEmblem(int guildId, int emblemVersion) {
     m_emblemVersion = emblemVersion;
     const std::string name = g_gameState.GetEmblemFileName(guildId, emblemVersion);
     if (!InstanceCResMgr().IsExist(name.c_str()) && g_modeMgr.m_mode)
-        g_modeMgr.m_mode->SendMsg(126, guildId, 0, 0);
+        g_modeMgr.m_mode->SendMsg(modemsg::kQueueGuildEmblemRequest, guildId, 0, 0);
 }
 
 void CGameActor::AttachEmblemIfShown() {

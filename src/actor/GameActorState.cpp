@@ -3,8 +3,8 @@
 #include "actor/GameActorInternal.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -199,10 +199,10 @@ void CGameActor::NotifyStopped() {
         return;
     int cx = 0, cy = 0;
     mode->WorldToCell(m_pos.x, m_pos.z, &cx, &cy);
-    mode->SendMsg(12, m_gid, cx, cy);
+    mode->SendMsg(modemsg::kRememberActorCell, m_gid, cx, cy);
 }
 
-void CGameActor::NotifyMoving() { ModeMsg(13, m_gid, 0, 0); }
+void CGameActor::NotifyMoving() { ModeMsg(modemsg::kForgetActorCell, m_gid, 0, 0); }
 
 // ---------------------------------------------------------------- one tick
 
@@ -233,8 +233,8 @@ bool CGameActor::ProcessState() {
                     const int intimacy = CGameState::GetPetIntimacyLevel(g_actorStateValues.petIntimacy);
                     const int emotion = g_gameState.GetPetEmotion(hunger, intimacy, 4);
                     const int key = g_gameState.MakePetTalkKey(g_gameState.m_petJob, 4, hunger);
-                    ModeMsg(148, key, 0, 0);
-                    ModeMsg(148, emotion, 0, 0);
+                    ModeMsg(modemsg::kRequest01A9, key, 0, 0);
+                    ModeMsg(modemsg::kRequest01A9, emotion, 0, 0);
                 }
                 m_petTalkTime = 0;
             }
@@ -263,7 +263,7 @@ bool CGameActor::ProcessState() {
         m_stateStep = 0;
         ProcessMotion();
         if (m_isMotionFinished && m_delayedMsgs.empty()) {
-            ModeMsg(13, m_gid, 0, 0);
+            ModeMsg(modemsg::kForgetActorCell, m_gid, 0, 0);
             const int job = GetDisplayJob();
             if ((job > 31 && job < 1000) || IsMonster(job) || m_actorKind == 9 ||
                 CGameState::IsCompanionJob(job)) {

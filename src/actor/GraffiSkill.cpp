@@ -4,7 +4,7 @@
 
 #include "3dlib/Texture.h"
 #include "actor/GameActorInternal.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "world/Ground.h"
 #include "world/World.h"
 

@@ -3,7 +3,7 @@
 #include "3dlib/Texture.h"
 #include "actor/GameActorInternal.h"
 #include "app/ModeMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "res/BitmapRes.h"
 #include "res/GrannyModelRes.h"
 #include "res/ResMgr.h"
@@ -207,7 +207,7 @@ void C3dGrannyGameActor::SetJobLook(int job, int sex, int /*flag*/) {
         m_modelKind = 2;
         const std::string emblem = g_gameState.GetEmblemFileName(GetGuildId(), GetEmblemVersion());
         if (!InstanceCResMgr().IsExist(emblem.c_str()) && g_modeMgr.m_mode)
-            g_modeMgr.m_mode->SendMsg(108, GetGuildId(), 0, 0);
+            g_modeMgr.m_mode->SendMsg(modemsg::kGuildEmblemRequest, GetGuildId(), 0, 0);
     } else {
         m_modelKind = 0;
     }

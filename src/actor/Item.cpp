@@ -5,7 +5,7 @@
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
 #include "state/GameState.h"

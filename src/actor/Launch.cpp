@@ -7,8 +7,8 @@
 #include "actor/GameActorInternal.h"
 #include "actor/Skill.h"
 #include "effect/EffectMgr.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
@@ -412,7 +412,7 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
                              static_cast<uint8_t>(last), static_cast<uint8_t>(action),
                              static_cast<uint8_t>(last), 1, duration, 0);
         if (f->shake)
-            ModeMsg(122, 0, 0, 0);
+            ModeMsg(modemsg::kCameraShake, 0, 0, 0);
         if (f->wave)
             PlayWaveAtActor(*this, plat::codepage::K(f->wave).c_str());
         for (const FlourishEffect& fe : f->effects) {

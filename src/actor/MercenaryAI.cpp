@@ -6,9 +6,9 @@
 #include "actor/GameActorInternal.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameMode.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -347,8 +347,8 @@ int SkillObject(lua_State* L) {
         return 0;
     const CGameActor* self = Actor(id);
     if (victim && self && (self->m_stateId == 0 || self->m_stateId == 1 || self->m_stateId == 4))
-        ModeMsg(69, skill, target, level);
-    ModeMsg(26, 0, 0, 0);
+        ModeMsg(modemsg::kSkillOnTarget, skill, target, level);
+    ModeMsg(modemsg::kSetHoldFlag, 0, 0, 0);
     return 0;
 }
 
@@ -366,9 +366,9 @@ int SkillGround(lua_State* L) {
     const CGameActor* self = Actor(id);
     if (self && (self->m_stateId == 0 || self->m_stateId == 1 || self->m_stateId == 4)) {
         int32_t record[4] = {skill, x, y, level};
-        ModeMsg(70, reinterpret_cast<intptr_t>(record), 0, 0);
+        ModeMsg(modemsg::kSkillOnCell, reinterpret_cast<intptr_t>(record), 0, 0);
     }
-    ModeMsg(26, 0, 0, 0);
+    ModeMsg(modemsg::kSetHoldFlag, 0, 0, 0);
     return 0;
 }
 

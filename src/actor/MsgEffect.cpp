@@ -6,6 +6,7 @@
 #include "3dlib/Renderer.h"
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ActRes.h"
@@ -480,7 +481,7 @@ bool CMsgEffect::Animate(float t) {
         byClock();
         if (passes >= 1.0f) {
             if (static_cast<uint32_t>(m_masterId) == g_gameState.m_accountId)
-                ModeMsg(33, 0, 0, 0);
+                ModeMsg(modemsg::kEmotionAnswered, 0, 0, 0);
             return false;
         }
         return true;

@@ -3,8 +3,8 @@
 #include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
 #include "actor/MercenaryAI.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameMode.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
@@ -446,7 +446,7 @@ void CNpc::SetState(int state, int /*flag*/) {
                     }
                 once(action);
                 if (g_gameState.IsMyPetId(m_gid))
-                    ModeMsg(148, key, 0, 0);
+                    ModeMsg(modemsg::kRequest01A9, key, 0, 0);
                 m_statusExtra = 0;
                 m_isMotionFinished = 0;
                 NotifyStopped();

@@ -9,7 +9,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "res/ActRes.h"
 #include "res/ImfRes.h"

@@ -6,7 +6,7 @@
 #include "actor/GameActorInternal.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"

@@ -5,11 +5,11 @@
 
 #include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
-#include "actor/Skill.h"
 #include "actor/Item.h"
+#include "actor/Skill.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
@@ -140,7 +140,7 @@ void CPlayer::SetState(int state, int parameter) {
         m_requestedCell[0] = m_requestedCell[1] = -1;
     IssueDeferredWalk();
     if (state == ACTOR_DEAD) {
-        ModeMsg(5, 0, 0, 0);
+        ModeMsg(modemsg::kMousePointerMarkState, 0, 0, 0);
         if (CGameMode* mode = Mode())
             mode->SpawnEffectLauncher(m_pos, 372, 300, 0);
         g_playerValues.deathFlag = 0;
@@ -273,7 +273,7 @@ void CPlayer::ProcessPendingAction() {
         const bool standing = m_stateId == ACTOR_STAND || m_stateId >= 16;
         if (standing && std::abs(ix - px) <= 1 && std::abs(iy - py) <= 1) {
             SendMsg(this, 16, ix, iy, 0, 0);
-            ModeMsg(136, m_pendingTarget, 0, 0);
+            ModeMsg(modemsg::kRequest0362, m_pendingTarget, 0, 0);
             SendMsg(this, 13, 0, 0, 0, 0);
         } else if (ix != m_requestedCell[0] || iy != m_requestedCell[1]) {
             m_requestedCell[0] = ix;
@@ -329,7 +329,7 @@ void CPlayer::ProcessPendingAction() {
             return;
         }
         float range = static_cast<float>(g_playerValues.attackRange);
-        if (ModeMsg(95, 0, 0, 0) == 0 && range < 5.0f && m_skillId != 124)
+        if (ModeMsg(modemsg::kPendingSkillMode, 0, 0, 0) == 0 && range < 5.0f && m_skillId != 124)
             range = g_playerValues.attackRange >= 6 ? static_cast<float>(g_playerValues.attackRange) : 5.0f;
         const bool attackable = In(skill->m_job, kAttackableSkillJobs);
         if (InRange(skill, range)) {
@@ -403,7 +403,7 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
     case 13:
         m_requestSent = 0;
         m_pendingAction = PA_NONE;
-        ModeMsg(26, 0, 0, 0);
+        ModeMsg(modemsg::kSetHoldFlag, 0, 0, 0);
         return;
     case 15:
         if (m_pendingAction == PA_ATTACK || m_pendingAction == PA_ATTACK_MOVING) {
@@ -412,10 +412,10 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
             m_attackMode = 2;
             if (m_requestCount) {
                 SendMsg(this, 13, 0, 0, 0, 0);
-                ModeMsg(73, 0, 0, 0);
+                ModeMsg(modemsg::kRequest0118, 0, 0, 0);
             }
         } else if (m_pendingAction == PA_SKILL_ACTOR) {
-            ModeMsg(26, 0, 0, 0);
+            ModeMsg(modemsg::kSetHoldFlag, 0, 0, 0);
         }
         return;
     case 16: {
@@ -455,7 +455,7 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
         m_curMotion = m_headDir;
         const int body = static_cast<int>((static_cast<float>(rotation) + 22.5f) / 45.0f) % 8;
         m_rotation = static_cast<float>(body * 45);
-        ModeMsg(139, body, m_headDir, 0);
+        ModeMsg(modemsg::kRequest0361, body, m_headDir, 0);
         return;
     }
     case 17:
@@ -477,25 +477,25 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
         m_pendingTarget = x;
         return;
     case 29:
-        ModeMsg(137, 0, In(y, kAttackableSkillJobs) ? x : m_pendingTarget, 0);
+        ModeMsg(modemsg::kActOnTarget, 0, In(y, kAttackableSkillJobs) ? x : m_pendingTarget, 0);
         return;
     case 30:
     case 31:
         if (Hidden(m_option))
             return;
         if (m_stateId == ACTOR_STAND)
-            ModeMsg(137, 2, m_pendingTarget, 0);
+            ModeMsg(modemsg::kActOnTarget, 2, m_pendingTarget, 0);
         else if (m_stateId == ACTOR_SIT)
-            ModeMsg(137, 3, m_pendingTarget, 0);
+            ModeMsg(modemsg::kActOnTarget, 3, m_pendingTarget, 0);
         return;
     case 40: {
         if (In(y, kAttackableSkillJobs)) {
-            ModeMsg(137, 7, x, 0);
+            ModeMsg(modemsg::kActOnTarget, 7, x, 0);
             return;
         }
         CGameActor* target = world ? world->FindActor(m_pendingTarget) : nullptr;
         if (!target || target->m_actorKind != 7)
-            ModeMsg(137, 7, m_pendingTarget, 0);
+            ModeMsg(modemsg::kActOnTarget, 7, m_pendingTarget, 0);
         return;
     }
     case 41:
@@ -508,7 +508,7 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
         m_skillId = y;
         return;
     case 42:
-        ModeMsg(69, m_skillId, m_pendingTarget, m_skillLevel);
+        ModeMsg(modemsg::kSkillOnTarget, m_skillId, m_pendingTarget, m_skillLevel);
         return;
     case 60:
         if (m_stateId == ACTOR_SIT || Hidden(m_option))
@@ -548,9 +548,10 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
             CPathInfo path;
             const bool found = g_pathFinder.FindPath(plat::TimeMs(), cx, cy, 8, 8, m_groundCell[0],
                                                      m_groundCell[1], m_moveSpeed, path);
-            ModeMsg(70, reinterpret_cast<intptr_t>(record), found ? reinterpret_cast<intptr_t>(&path) : 0, 0);
+            ModeMsg(modemsg::kSkillOnCell, reinterpret_cast<intptr_t>(record),
+                    found ? reinterpret_cast<intptr_t>(&path) : 0, 0);
         } else {
-            ModeMsg(70, reinterpret_cast<intptr_t>(record), 0, 0);
+            ModeMsg(modemsg::kSkillOnCell, reinterpret_cast<intptr_t>(record), 0, 0);
         }
         return;
     }
@@ -562,7 +563,7 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
         if (plat::TimeMs() - m_lastWalkTime <= kWalkThrottle)
             return;
         m_lastWalkTime = plat::TimeMs();
-        ModeMsg(138, x, y, 0);
+        ModeMsg(modemsg::kWalk, x, y, 0);
         return;
     case 103:
         if (m_stateId == ACTOR_SIT || Hidden(m_option))

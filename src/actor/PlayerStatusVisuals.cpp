@@ -5,8 +5,8 @@
 
 #include "actor/GameActorInternal.h"
 #include "effect/EffectMgr.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"

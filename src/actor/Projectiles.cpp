@@ -2,7 +2,8 @@
 
 #include "3dlib/Texture.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/FrameTicks.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
@@ -276,7 +277,7 @@ void CGroundScope::Render(const CMatrix& view) {
             }
             ground->DrawCellTexture(view, m_cellX - n / 2 + j, m_cellY - n / 2 + k, colour, tex, uv);
         }
-    if (mode->m_ticksDue > 0)
+    if (g_frameTicks > 0)
         m_angle += m_angleStep;
 }
 
@@ -332,7 +333,8 @@ void CDummyEffectLauncher::SendMsg(CGameObject* sender, int message, intptr_t p1
     m_isVisible = 0;
     m_motionStartTime = plat::TimeMs();
     const int effectId = static_cast<int>(p2);
-    if (CEffectMgr* mgr = g_effectMgr; mgr && mgr->LaunchEffect(0, effectId, m_pos.x, m_pos.y, m_pos.z, 0, -1, false))
+    if (CEffectMgr* mgr = g_effectMgr;
+        mgr && mgr->LaunchEffect(0, effectId, m_pos.x, m_pos.y, m_pos.z, 0, -1, false))
         return;
     CVelEffect* e = LaunchEffect(effectId, 0, 0, 0, 0);
     m_lifetime = p3 != 0 ? static_cast<int32_t>(p3) : 300;

@@ -6,7 +6,7 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "data/tables/ChampionMonsterMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"

@@ -5,8 +5,8 @@
 #include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
 #include "effect/EffectMgr.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
@@ -442,7 +442,7 @@ bool CSkill::OnProcess() {
     };
     switch (row->rule) {
     case TICK_ONCE_SHAKE:
-        ModeMsg(122, 0, 0, 0);
+        ModeMsg(modemsg::kCameraShake, 0, 0, 0);
         [[fallthrough]];
     case TICK_ONCE:
         if (!m_keptEffect)

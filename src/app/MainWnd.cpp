@@ -6,8 +6,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/OpeningMovie.h"
-#include "placeholders/FrameTicks.h"
-#include "ui/manager/UIWindowMgr.h"
+#include "mode/game/FrameTicks.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
 #include "platform/text/Codepage.h"
@@ -15,6 +14,7 @@
 #include "platform/window/MessageBox.h"
 #include "state/GameState.h"
 #include "ui/input/Language.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 #include <memory>

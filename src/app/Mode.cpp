@@ -5,23 +5,23 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/ScreenQuad.h"
 #include "3dlib/Texture.h"
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "app/ClientInfo.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
-#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
-#include "state/GameState.h"
-#include "ui/controls/UIBalloonText.h"
 #include "placeholders/ValidFileName.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "platform/fs/Fs.h"
-#include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"
+#include "platform/window/MessageBox.h"
 #include "res/ActRes.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
+#include "state/GameState.h"
+#include "ui/controls/UIBalloonText.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +51,7 @@ void CMode::OnUpdate() {}
 void CMode::OnUpdateWait(int) {}
 void CMode::OnChangeState(int) {}
 
-intptr_t CMode::SendMsg(int message, intptr_t a, intptr_t, intptr_t) {
+intptr_t CMode::SendMsg(int message, intptr_t a, intptr_t, intptr_t, intptr_t) {
     switch (message) {
     case MSG_QUIT:
         if (CAccountLinkedUserDataMgr* m = CAccountLinkedUserDataMgr::GetInstance())

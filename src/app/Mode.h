@@ -4,6 +4,7 @@
 /// uses: the animated cursor, the help balloon, the fades and the screenshot.
 #include "ui/controls/UIBalloonText.h"
 
+#include "mode/game/ModeMessages.h"
 #include "platform/gfx/Gfx.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ class CMode {
     virtual void OnExit();
     virtual void OnUpdate();
     virtual void OnUpdateWait(int flag);
-    virtual intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c);
+    virtual intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d = 0);
     virtual void OnChangeState(int state);
 
     void DrawMouseCursor();
@@ -38,10 +39,8 @@ class CMode {
     void FadeOut(bool withLogo);
     void ProcessScreenShot();
 
-    enum { MSG_QUIT = 2, MSG_SCREENSHOT = 68 };
-    /// Messages the game state sends to the current mode: a friend was removed (account id,
-    /// character id); a shortcut slot changed (slot index 0-37).
-    enum { MSG_FRIEND_REMOVED = 177, MSG_SHORTCUT_CHANGED = 253 };
+    /// The two messages the base handler acts on.
+    enum { MSG_QUIT = modemsg::kQuit, MSG_SCREENSHOT = modemsg::kScreenshot };
 
     int m_subState = 0;
     int m_subStateFrames = 0;

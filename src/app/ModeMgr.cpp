@@ -2,8 +2,8 @@
 
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
-#include "placeholders/GameMode.h"
 #include "mode/LoginMode.h"
+#include "mode/game/GameMode.h"
 #include "platform/process/Process.h"
 
 int g_quitApp = 0;

@@ -4,7 +4,7 @@
 #include "actor/Skill.h"
 #include "app/SoundMgr.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "state/GameState.h"
 #include "world/View.h"
@@ -80,7 +80,7 @@ void CEffect::PlayDueSoundCues() {
                 sound->PlayWave(cue.wave.c_str(), m_pos.x - p.x, cue.height, m_pos.z - p.z, 250, 40, 1.0f);
         } else if (cue.kind == 1) {
             if (CGameMode* mode = EffectGameMode())
-                mode->SendMsg(122, 0, 0, 0);
+                mode->SendMsg(modemsg::kCameraShake, 0, 0, 0);
         }
     }
 }

@@ -17,9 +17,7 @@
 struct RPVertices;
 class CMatrix;
 class CView;
-namespace stand_in {
 class CGameMode;
-} // namespace stand_in
 
 /// The actor class as the world hands it out (effects only read actors, by id, at each use).
 using EffectActor = std::remove_pointer_t<decltype(std::declval<const CWorld&>().FindActor(0))>;
@@ -113,7 +111,7 @@ EffectActor* FindEffectActor(int32_t gameId);
 vector3d GetPlayerPosition();
 
 /// The running game mode and its parts, each none when absent.
-stand_in::CGameMode* EffectGameMode();
+CGameMode* EffectGameMode();
 CWorld* EffectWorld();
 CView* EffectView();
 /// The camera's view matrix (identity without a camera) and its two angles in degrees.

@@ -6,7 +6,7 @@
 #include "effect/EffectMgr.h"
 #include "effect/EmitterEffect.h"
 #include "effect/classes/QuadEffects.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "state/ScriptFunctions.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ std::string GetEffectMapName() {
     CGameMode* mode = EffectGameMode();
     if (!mode)
         return {};
-    const auto* file = reinterpret_cast<const char*>(mode->SendMsg(9, 0, 0, 0));
+    const auto* file = reinterpret_cast<const char*>(mode->SendMsg(modemsg::kCurrentMapName, 0, 0, 0));
     return EffectMapNameOf(file ? file : "");
 }
 

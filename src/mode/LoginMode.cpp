@@ -808,7 +808,7 @@ void CLoginMode::SelectCharacter(int slot) {
     gs.m_account.itemWndFlag = 0;
 }
 
-intptr_t CLoginMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
+intptr_t CLoginMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     auto text = [](intptr_t p) { return reinterpret_cast<const char*>(p); };
     switch (message) {
     case MSG_WINDOW_ACTION:
@@ -997,6 +997,6 @@ intptr_t CLoginMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
         m_nextSubState = static_cast<int>(a);
         return reinterpret_cast<intptr_t>(m_deleteConfirm);
     default:
-        return CMode::SendMsg(message, a, b, c);
+        return CMode::SendMsg(message, a, b, c, d);
     }
 }

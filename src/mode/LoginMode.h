@@ -79,7 +79,7 @@ class CLoginMode : public CMode {
     void OnExit() override;
     void OnUpdate() override;
     void OnUpdateWait(int flag) override;
-    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) override;
+    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d = 0) override;
     void OnChangeState(int state) override;
 
     /// One pass of Run: the pending state (unless a modal box is open), then one frame.

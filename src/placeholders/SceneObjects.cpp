@@ -1,6 +1,6 @@
 #include "placeholders/SceneObjects.h"
 
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
 #include "world/World.h"

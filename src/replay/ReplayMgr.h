@@ -2,6 +2,7 @@
 /// The client's one recorder and player of recorded play: received packets, user-interface events
 /// and state snapshots go into a replay file while recording; while playing, the file stands in
 /// for the network and a replay clock, scaled by the playback speed, releases its records.
+#include "mode/game/ModeMessages.h"
 #include "platform/fs/FileHandle.h"
 
 #include <array>
@@ -41,14 +42,15 @@ enum TimeMode : char { kStampNow = '*', kStampPlus = '+', kStampNone = ')' };
 
 /// The game mode's replay-control messages (recording, playback buttons of the control windows).
 enum ModeMsg : int {
-    kMsgStartRecording = 273,
-    kMsgStopRecording = 274,
-    kMsgResume = 275,
-    kMsgPause = 276,
-    kMsgRestart = 277, ///< the same replay again from its start (login start sub-state 25)
-    kMsgFaster = 278,
-    kMsgSlower = 279,
-    kMsgToFileList = 280, ///< leave the replay for the file list (login start sub-state 26)
+    kMsgStartRecording = modemsg::kStartReplayRecording,
+    kMsgStopRecording = modemsg::kStopReplayRecording,
+    kMsgResume = modemsg::kResumeReplay,
+    kMsgPause = modemsg::kPauseReplay,
+    kMsgRestart = modemsg::kLeaveReplay, ///< the same replay again from its start (login start sub-state 25)
+    kMsgFaster = modemsg::kReplayFaster,
+    kMsgSlower = modemsg::kReplaySlower,
+    kMsgToFileList =
+        modemsg::kReplayToCharSelection, ///< leave the replay for the file list (login start sub-state 26)
 };
 
 /// Window ids and messages of the replay windows that the recorder and the pump talk to.

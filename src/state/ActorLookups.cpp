@@ -6,7 +6,7 @@
 
 #include "app/ClientInfo.h"
 #include "data/lua/LuaScript.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "res/UIResourceMgr.h"
 #include "state/ItemListOps.h"

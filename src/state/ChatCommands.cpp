@@ -9,6 +9,7 @@
 #include "app/SoundMgr.h"
 #include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -454,7 +455,7 @@ int CGameState::ParseChatCommand(const char* line, int* code, std::array<std::st
             if (n < 2)
                 continue;
             if (CMode* mode = g_modeMgr.m_mode)
-                mode->SendMsg(30, kStatIds[which], std::atoi(words[1].c_str()), 0);
+                mode->SendMsg(modemsg::kRaiseStatus, kStatIds[which], std::atoi(words[1].c_str()), 0);
             result = 0;
             break;
         case Form::Hi:
@@ -515,7 +516,7 @@ void CGameState::GreetFriends(const char* text) {
     for (const CPartyMemberInfo& f : m_friendList) {
         g_windowMgr.SetLastChatInput(greeting);
         if (CMode* mode = g_modeMgr.m_mode)
-            mode->SendMsg(11, reinterpret_cast<intptr_t>(f.m_strName.c_str()), 0, 0);
+            mode->SendMsg(modemsg::kWhisper, reinterpret_cast<intptr_t>(f.m_strName.c_str()), 0, 0);
         m_whispersAwaitingResult = std::min(m_whispersAwaitingResult + 1, 40);
     }
 }
@@ -537,4 +538,3 @@ bool CGameState::IsAsciiText(const char* text) {
 bool CGameState::HasEdgeBlank(std::string_view text) {
     return text.empty() || text.front() == ' ' || text.back() == ' ';
 }
-

@@ -3,10 +3,10 @@
 // under which talk lines are filed, and the shown form of a talk line.
 #include "state/GameState.h"
 
-#include "placeholders/GameMode.h"
-#include "ui/manager/UIWindowMgr.h"
+#include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 

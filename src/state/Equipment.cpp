@@ -1,11 +1,11 @@
 // Worn items: location masks to slots, the setters, readers and clears of the six slot arrays, the
 // ammunition index and the equipped counterpart of an item.
 #include "data/tables/ItemTables.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <algorithm>

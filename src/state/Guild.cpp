@@ -2,7 +2,7 @@
 // file name, the emblem cache under "_tmpEmblem" and the current map's guild-war flag.
 #include "state/GameState.h"
 
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "platform/fs/Fs.h"
 #include "state/GuildInfo.h"
 #include "world/World.h"

@@ -5,7 +5,7 @@
 #include "data/DataFile.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "data/tables/MsgString.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Option word bits, and the small queries over cash-shop tabs, blocked ids, the NPC shop and exchange
 // lists, blink values, the layered action tables, round trips, skill effect ids and level-up records.
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"

@@ -8,9 +8,9 @@
 #include "data/tables/MsgString.h"
 #include "file/File.h"
 #include "file/LineFile.h"
-#include "placeholders/GameMode.h"
-#include "ui/manager/UIWindowMgr.h"
+#include "mode/game/GameMode.h"
 #include "state/ItemListOps.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/StateRecord.h"
 
 #include <algorithm>
@@ -230,7 +230,7 @@ void CGameState::UpdateFriend(int charId, const std::string& name) {
             const int accountId = it->m_accountId;
             m_friendList.erase(it);
             if (CMode* mode = g_modeMgr.m_mode)
-                mode->SendMsg(CMode::MSG_FRIEND_REMOVED, accountId, charId, 0);
+                mode->SendMsg(modemsg::kFriendRequest0203, accountId, charId, 0);
         }
     }
     if (UIWindow* w = g_windowMgr.GetWindow(kMessengerWnd))

@@ -4,7 +4,7 @@
 
 #include "data/tables/MsgString.h"
 #include "file/LineFile.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"

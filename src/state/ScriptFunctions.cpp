@@ -9,6 +9,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/ModeMessages.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Random.h"
@@ -101,7 +102,7 @@ int c_ReqEmotion(lua_State* L) {
         else if (emotion == 81)
             emotion = 81 + plat::Random() % 7;
         if (g_modeMgr.m_mode)
-            g_modeMgr.m_mode->SendMsg(31, emotion, 0, 0);
+            g_modeMgr.m_mode->SendMsg(modemsg::kEmotion, emotion, 0, 0);
     }
     lua_pushnumber(L, emotion);
     return 1;

@@ -5,6 +5,7 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
 #include "state/tables/ScriptAsk.h"
 
@@ -17,7 +18,7 @@ constexpr int kAllSlots = 38;
 
 void ReportSlot(int index) {
     if (CMode* mode = g_modeMgr.m_mode)
-        mode->SendMsg(CMode::MSG_SHORTCUT_CHANGED, index, 0, 0);
+        mode->SendMsg(modemsg::kShortcutSlot, index, 0, 0);
 }
 
 } // namespace

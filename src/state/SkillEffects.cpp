@@ -4,7 +4,7 @@
 
 #include "app/SoundMgr.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"

@@ -4,8 +4,9 @@
 #include "3dlib/Texture.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
-#include "ui/manager/UIWindowMgr.h"
+#include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 
@@ -181,7 +182,7 @@ void UIWindow::BroadcastMsg4() {
 
 void UIWindow::OnDrop(int, int, const CDragInfo*) {
     if (CMode* mode = g_modeMgr.m_mode)
-        mode->SendMsg(18, 0, 0, 0);
+        mode->SendMsg(modemsg::kEndDrag, 0, 0, 0);
 }
 
 void UIWindow::OnSetCursor(int, int) {

@@ -1,6 +1,6 @@
 #include "world/GameObject.h"
 
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "world/View.h"
 
 #include <atomic>

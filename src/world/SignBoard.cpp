@@ -4,10 +4,8 @@
 #include "app/StringHelpers.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "ui/controls/UIStaticText.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ActRes.h"
@@ -15,6 +13,8 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "ui/controls/SkinMgr.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <cstdlib>
@@ -107,7 +107,7 @@ void CSignBoardMgr::BuildForCurrentMap() {
     CWorld* world = mode ? mode->m_world : nullptr;
     if (!world)
         return;
-    std::string map = mode->m_worldName;
+    std::string map = mode->m_mapName;
     if (const size_t rsw = map.find(".rsw"); rsw != std::string::npos)
         map.resize(rsw);
     ToLowerString(map);

@@ -2,12 +2,13 @@
 
 #include "3dlib/Renderer.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/GameMode.h"
-#include "state/GameState.h"
+#include "mode/game/FrameTicks.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
+#include "state/GameState.h"
 #include "world/Ground.h"
 #include "world/ModelTree.h"
 #include "world/PlacedModel.h"
@@ -235,7 +236,7 @@ void CView::RenderScene() {
     CollectLeaves();
     const int frame = g_renderer->m_curFrame;
     CGameMode* mode = m_world->m_mode;
-    const int ticksDue = mode ? mode->m_ticksDue : 0;
+    const int ticksDue = mode ? g_frameTicks : 0;
     auto range = [](const CModelTreeNode& n) {
         return CCellRange{n.m_tileRange[0], n.m_tileRange[1], n.m_tileRange[2], n.m_tileRange[3]};
     };

@@ -1,10 +1,10 @@
 #include "world/Weather.h"
 
 #include "3dlib/Geometry.h"
-#include "placeholders/GameMode.h"
-#include "state/GameState.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "res/WorldScene.h"
+#include "state/GameState.h"
 #include "world/World.h"
 
 namespace {

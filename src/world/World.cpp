@@ -2,24 +2,24 @@
 
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
-#include "app/MainWnd.h"
-#include "app/Mode.h"
-#include "base/FailPoint.h"
-#include "effect/EffectMgr.h"
-#include "placeholders/GameMode.h"
-#include "state/GameState.h"
 #include "actor/Corpse.h"
 #include "actor/Item.h"
 #include "actor/Projectiles.h"
 #include "actor/Skill.h"
+#include "app/MainWnd.h"
+#include "app/Mode.h"
+#include "base/FailPoint.h"
+#include "effect/EffectMgr.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
 #include "res/Gnd.h"
 #include "res/Model.h"
 #include "res/ResMgr.h"
 #include "res/World.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/Ground.h"
 #include "world/ModelTree.h"
 #include "world/PlacedModel.h"
@@ -45,10 +45,10 @@ uint32_t ColourWord(const vector3d& c) {
 
 void Error(const char* utf8) { ErrorMsg(plat::codepage::K(utf8).c_str()); }
 
-C3dWorldRes* CurrentWorldRes(stand_in::CGameMode* mode) {
+C3dWorldRes* CurrentWorldRes(CGameMode* mode) {
     if (!mode)
         return nullptr;
-    const auto* name = reinterpret_cast<const char*>(mode->SendMsg(9, 0, 0, 0));
+    const auto* name = reinterpret_cast<const char*>(mode->SendMsg(modemsg::kCurrentMapName, 0, 0, 0));
     return name ? dynamic_cast<C3dWorldRes*>(InstanceCResMgr().Get(name)) : nullptr;
 }
 
@@ -139,8 +139,8 @@ bool CWorld::RemoveGroundItem(uint32_t id) {
 }
 
 bool CWorld::RemoveSkill(uint32_t id) {
-    auto it =
-        std::find_if(m_skillList.begin(), m_skillList.end(), [id](CSkill* s) { return static_cast<uint32_t>(s->m_skillId) == id; });
+    auto it = std::find_if(m_skillList.begin(), m_skillList.end(),
+                           [id](CSkill* s) { return static_cast<uint32_t>(s->m_skillId) == id; });
     if (it == m_skillList.end())
         return false;
     if ((*it)->m_delayedMsgs.empty()) {

@@ -23,9 +23,7 @@ class CGameObject;
 class CItem;
 class CGameActor;
 class CSkill;
-namespace stand_in {
 class CGameMode;
-} // namespace stand_in
 class CPlayer;
 
 /// The current map's light, copied from the world description at load.
@@ -74,7 +72,7 @@ class CWorld {
     /// Builds one placed model for an entry of the world description, or none.
     C3dPlacedModel* BuildModel(const C3dWorldModelInfo& entry) const;
 
-    stand_in::CGameMode* m_mode = nullptr;
+    CGameMode* m_mode = nullptr;
     std::list<CGameObject*> m_objectList;
     std::list<CGameActor*> m_actorList;
     std::list<CItem*> m_itemList;

@@ -3,6 +3,7 @@
 #include "ActorFixture.h"
 
 #include "Golden.h"
+#include "mode/game/FrameTicks.h"
 #include "res/ActRes.h"
 
 #include <map>
@@ -247,7 +248,7 @@ TEST_F(DrawTest, SpritesOnTheFixtureGroundMatchTheCommittedImage) {
     lying->m_isLying = 1;
     for (int tick = 0; tick < 20; ++tick) {
         Advance(16);
-        mode->m_ticksDue = 1;
+        g_frameTicks = 1;
         mode->ProcessTick();
         g_renderer->ClearToBackground();
         mode->m_view->RenderScene();

@@ -1,5 +1,6 @@
 #include "GameActorFixture.h"
 
+#include "mode/game/FrameTicks.h"
 #include "world/View.h"
 
 #include <vector>
@@ -113,10 +114,10 @@ TEST_F(GameActorTest, PeriodicOptionEffectsAndRenderFlags) {
 
     a->m_renderFlags = RF_HALO;
     a->m_wasDrawn = 1;
-    mode->m_ticksDue = 0;
+    g_frameTicks = 0;
     a->ProcessOptionEffects();
     EXPECT_EQ(a->m_renderFlags, static_cast<uint32_t>(RF_HALO)) << "no tick due";
-    mode->m_ticksDue = 1;
+    g_frameTicks = 1;
     a->ProcessOptionEffects();
     EXPECT_EQ(a->m_renderFlags, 0u);
     EXPECT_EQ(a->m_wasDrawn, 0);

@@ -62,7 +62,7 @@ TEST_F(ActorMsgTest, StandingRecordsPlaceTheActorOnItsCellFacingItsDirection) {
         EXPECT_EQ(a->m_cell[1], 3);
         EXPECT_EQ(a->m_lookValues[2], 13);
         EXPECT_EQ(a->m_stateId, 0);
-        EXPECT_EQ(mode->m_actorCells[a->m_gid], std::make_pair(6, 3));
+        EXPECT_EQ(mode->m_standingActorCells[a->m_gid], std::make_pair(6, 3));
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(ActorMsgTest, SlideJumpsToTheCellAndWalksWithoutTurningOrHoldsItsMotion) 
         EXPECT_EQ(a->m_isFixedFacing, c.fixed) << c.speed;
         EXPECT_EQ(a->m_isMotionHeld, c.held) << c.speed;
         EXPECT_EQ(a->m_rotation, 45.0f);
-        EXPECT_EQ(mode->m_actorCells.count(a->m_gid), 0u);
+        EXPECT_EQ(mode->m_standingActorCells.count(a->m_gid), 0u);
     }
     Wall();
     g_actorStateValues.destMarkers[0] = {3, 4, 1};

@@ -6,6 +6,8 @@
 #include "platform/window/WindowImpl.h"
 #include "world/ActorPickNode.h"
 
+#include <list>
+
 namespace {
 
 using namespace actor_test;
@@ -155,9 +157,9 @@ TEST_F(GameActorTest, GuildEmblems) {
     EXPECT_TRUE(mode->m_emblemRequests.empty());
     a->SetGuildEmblem(5, 2);
     EXPECT_EQ(a->GetEmblemVersion(), 2);
-    EXPECT_EQ(mode->m_emblemRequests, std::vector<int>{5}) << "the emblem file is missing";
+    EXPECT_EQ(mode->m_emblemRequests, (std::list<int>{5})) << "the emblem file is missing";
     a->SetGuildEmblem(5, 2);
-    EXPECT_EQ(mode->m_emblemRequests, (std::vector<int>{5, 5})) << "asked again while it is missing";
+    EXPECT_EQ(mode->m_emblemRequests, (std::list<int>{5, 5})) << "asked again while it is missing";
     TestActor* monster = Spawn(701, 1002, 3, 3);
     monster->SetGuildEmblem(8, 4);
     EXPECT_EQ(monster->GetGuildId(), 8);

@@ -205,7 +205,7 @@ TEST_F(WalkTest, AWalkTickedToItsEndReachesEveryCellOnTime) {
     ASSERT_EQ(a->m_stateId, 1);
     EXPECT_EQ(a->m_cell[0], 5);
     EXPECT_EQ(a->m_pathIndex, 0);
-    EXPECT_EQ(mode->m_actorCells.count(7001), 0u) << "a walker stands on no cell";
+    EXPECT_EQ(mode->m_standingActorCells.count(7001), 0u) << "a walker stands on no cell";
     // Cells 3, 4 and 5 are reached at 150, 300 and 450 ms: ticks of 15 ms land on each exactly.
     for (int cell = 3; cell <= 5; ++cell) {
         for (int t = 0; t < 10; ++t)
@@ -217,8 +217,8 @@ TEST_F(WalkTest, AWalkTickedToItsEndReachesEveryCellOnTime) {
     EXPECT_EQ(a->m_stateId, 0);
     EXPECT_EQ(a->m_pos.x, Centre(5, 2).x);
     EXPECT_NEAR(a->m_walkDistance, 15.0f, 1e-3);
-    ASSERT_EQ(mode->m_actorCells.count(7001), 1u);
-    EXPECT_EQ(mode->m_actorCells[7001], std::make_pair(5, 2));
+    ASSERT_EQ(mode->m_standingActorCells.count(7001), 1u);
+    EXPECT_EQ(mode->m_standingActorCells[7001], std::make_pair(5, 2));
 }
 
 TEST_F(WalkTest, HalfwayBetweenCellsByServerTime) {
@@ -362,7 +362,7 @@ TEST_F(GameActorTest, ADeadMonsterWaitsForItsQueuedHitsThenLeavesACorpse) {
         Tick(10);
     EXPECT_FALSE(InWorld(a));
     EXPECT_EQ(world->m_objectList.size(), objects) << "the actor left, its corpse came";
-    EXPECT_EQ(mode->m_actorCells.count(7001), 0u);
+    EXPECT_EQ(mode->m_standingActorCells.count(7001), 0u);
 }
 
 TEST_F(GameActorTest, ADeadPlayerCharacterStaysDead) {

@@ -4,7 +4,7 @@
 #include "FakeGranny.h"
 #include "GameActorFixture.h"
 #include "actor/GrannyActor.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "res/GrannyModelRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"

@@ -3,7 +3,7 @@
 #include "GameActorFixture.h"
 
 #include "actor/MsgEffect.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "res/ActRes.h"
 #include "ui/controls/UIBalloonText.h"
 

@@ -6,6 +6,7 @@
 #include "Golden.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "mode/game/FrameTicks.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -285,7 +286,7 @@ TEST_F(PcDrawTest, TwoDressedCharactersMatchTheCommittedImage) {
     }
     for (int tick = 0; tick < 20; ++tick) {
         Advance(16);
-        mode->m_ticksDue = 1;
+        g_frameTicks = 1;
         mode->ProcessTick();
         g_renderer->ClearToBackground();
         mode->m_view->RenderScene();

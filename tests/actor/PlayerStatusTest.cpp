@@ -2,7 +2,7 @@
 
 #include "effect/Effect.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "state/GameState.h"
 #include "world/Weather.h"
 

@@ -5,8 +5,8 @@
 #include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameMode.h"
 
 extern "C" {
 #include <lauxlib.h>

@@ -25,11 +25,10 @@
 #include "data/tables/TownInfoMgr.h"
 #include "mkclient/ClientData.h"
 #include "mkclient/FontData.h"
-#include "net/Connection.h"
-#include "placeholders/GameMode.h"
 #include "mode/LoginMode.h"
+#include "mode/game/GameMode.h"
+#include "net/Connection.h"
 #include "placeholders/StandIn.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "platform/audio/Audio.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
@@ -40,6 +39,7 @@
 #include "platform/window/Window.h"
 #include "state/GameState.h"
 #include "ui/input/Language.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "3dlib/Geometry.h"
 
 #include "3dlib/Texture.h"
-#include "ui/controls/UIBalloonText.h"
-#include "ui/windows/frame/UIMessageBox.h"
 #include "res/ActRes.h"
 #include "res/SprRes.h"
+#include "ui/controls/UIBalloonText.h"
+#include "ui/windows/frame/UIMessageBox.h"
 
 #include <algorithm>
 #include <fstream>
@@ -27,7 +27,7 @@ TEST_F(ModeLoop, LoginSwitchesToGameAndBackUntilQuit) {
             g_modeMgr.Quit();
     };
     CGameMode::s_onFrame = [&](CGameMode& m) {
-        seen.push_back("game:" + m.m_worldName);
+        seen.push_back("game:" + m.GetMapName());
         EXPECT_EQ(g_modeMgr.GetGameMode(), &m);
         // The game mode leaves the state the next login mode starts in.
         g_loginStartState = 14;
@@ -55,7 +55,7 @@ TEST_F(ModeLoop, QuitFlagEndsTheLoopAfterTheCurrentMode) {
 
 TEST_F(ModeLoop, SubStateChangesWaitForTheNextPassAndForModalBoxes) {
     OpenWindow();
-    g_loginStartState = 14; // a state that only clears the windows
+    g_loginStartState = 14;                  // a state that only clears the windows
     std::vector<std::pair<int, int>> states; // (sub-state, frames in it) at each frame
     UIWindow box;
     CLoginMode::s_onFrame = [&](CLoginMode& m) {
@@ -350,7 +350,8 @@ TEST_F(ModeLoop, AQuestionAskedInsideAFrameRunsTheModeUntilEnterAnswersIt) {
     bool boxDuringQuestion = false, boxAfter = true;
     auto hasBox = [] {
         const auto& top = g_windowMgr.m_topLevel;
-        return std::any_of(top.begin(), top.end(), [](UIWindow* w) { return dynamic_cast<UIMessageBox*>(w); });
+        return std::any_of(top.begin(), top.end(),
+                           [](UIWindow* w) { return dynamic_cast<UIMessageBox*>(w); });
     };
     CLoginMode::s_onFrame = [&](CLoginMode&) {
         switch (++frame) {

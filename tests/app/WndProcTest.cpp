@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
 #include "data/lua/LuaScript.h"
+#include "mode/game/FrameTicks.h"
 #include "placeholders/EditCtrl.h"
-#include "placeholders/FrameTicks.h"
 
 #include <lauxlib.h>
 
@@ -38,7 +38,7 @@ class KeyGameMode : public CGameMode {
     }
     KeyGameMode(const KeyGameMode&) = delete;
     KeyGameMode& operator=(const KeyGameMode&) = delete;
-    intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t) override {
+    intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t, intptr_t = 0) override {
         messages.push_back({message, a});
         return 0;
     }
@@ -288,7 +288,7 @@ TEST_F(MainWindow, ActivationFollowsTheWindowAndResetsTheTicks) {
     PumpMessages();
     EXPECT_EQ(g_isAppActive, 1);
     EXPECT_FALSE(plat::IsProcessIdle());
-    EXPECT_EQ(stand_in::g_frameTickBase, plat::TimeMs()) << "the logic must not catch up on the time away";
+    EXPECT_EQ(g_tickBase, plat::TimeMs()) << "the logic must not catch up on the time away";
     EXPECT_EQ(g_restorePending, 1);
 }
 

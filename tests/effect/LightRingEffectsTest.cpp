@@ -2,6 +2,9 @@
 
 #include "effect/classes/LightRingEffects.h"
 
+#include <cstdio>
+#include <string>
+
 using namespace effect_test;
 
 using LightRingTest = ClassTest;
@@ -78,7 +81,7 @@ TEST_F(LightRingTest, SparklesFlashOnceExceptForId312AndAreCappedOnOneMap) {
     };
     const CTexture* flash = g_texMgr.GetTexture("effect\\pok3.tga", false);
     for (const Case& c : cases) {
-        mode->m_worldName = c.map;
+        std::snprintf(mode->m_mapName, sizeof mode->m_mapName, "%s", std::string(c.map).c_str());
         auto* e = Make<CHealEffect>(c.id);
         ASSERT_NE(e, nullptr);
         int peak = 0;
@@ -96,7 +99,7 @@ TEST_F(LightRingTest, SparklesFlashOnceExceptForId312AndAreCappedOnOneMap) {
         EXPECT_EQ(flashed, c.flashes && flash) << c.id;
         g_effectMgr->ClearAll();
     }
-    mode->m_worldName = "velmor.rsw";
+    std::snprintf(mode->m_mapName, sizeof mode->m_mapName, "%s", "velmor.rsw");
 }
 
 TEST_F(LightRingTest, TheSongWallLiesFlatThenRisesAndSinks) {

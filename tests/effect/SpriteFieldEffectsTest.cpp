@@ -2,7 +2,7 @@
 
 #include "effect/StrParticle.h"
 #include "effect/classes/SpriteFieldEffects.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 
 #include <cmath>
 

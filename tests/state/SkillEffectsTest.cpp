@@ -3,7 +3,7 @@
 #include "TablesFixture.h"
 #include "TestActor.h"
 #include "app/ModeMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "world/World.h"
 
@@ -22,9 +22,9 @@ struct SpyGameMode : CGameMode {
         EXPECT_FLOAT_EQ(height, 18.0f);
         arrows.emplace_back(from, to);
     }
-    intptr_t SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c) override {
+    intptr_t SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d = 0) override {
         messages.push_back(msg);
-        return CGameMode::SendMsg(msg, a, b, c);
+        return CGameMode::SendMsg(msg, a, b, c, d);
     }
 };
 

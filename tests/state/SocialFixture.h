@@ -17,9 +17,9 @@
 /// Keeps every message sent to it.
 class RecordingMode : public CMode {
   public:
-    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) override {
+    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d = 0) override {
         m_msgs.push_back({message, a, b});
-        return CMode::SendMsg(message, a, b, c);
+        return CMode::SendMsg(message, a, b, c, d);
     }
     struct Msg {
         int msg;

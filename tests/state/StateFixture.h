@@ -4,11 +4,11 @@
 #include "GameStateFixture.h"
 #include "StandInSpies.h"
 #include "app/ModeMgr.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

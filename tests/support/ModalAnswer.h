@@ -42,7 +42,7 @@ class ModalAnswerMode : public CMode {
         g_windowMgr.ProcessInput();
         g_windowMgr.ProcessWindows();
     }
-    intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t) override {
+    intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t, intptr_t = 0) override {
         m_messages.push_back({message, a});
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "WorldFixture.h"
 
 #include "Golden.h"
+#include "mode/game/FrameTicks.h"
 #include "world/View.h"
 
 // The fixture map drawn by the camera into a memory frame: ground with light maps, water over
@@ -20,7 +21,7 @@ TEST_F(WorldTest, FixtureFrameMatchesTheCommittedImage) {
     // One frame per logic tick, on the manual clock.
     for (int tick = 0; tick < 40; ++tick) {
         plat::AdvanceTime(16);
-        m.m_ticksDue = 1;
+        g_frameTicks = 1;
         m.ProcessTick();
         g_renderer->ClearToBackground();
         m.m_view->RenderScene();

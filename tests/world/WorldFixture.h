@@ -9,18 +9,19 @@
 #include "PakFixture.h"
 #include "StandInSpies.h"
 #include "app/ModeMgr.h"
-#include "placeholders/GameMode.h"
-#include "state/GameState.h"
-#include "ui/manager/UIWindowMgr.h"
+#include "mode/game/GameMode.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/Weather.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +79,7 @@ class WorldTest : public ::testing::Test {
         mode = std::make_unique<CGameMode>();
         g_modeMgr.m_mode = mode.get();
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        mode->m_worldName = world;
+        std::snprintf(mode->m_mapName, sizeof mode->m_mapName, "%s", world.c_str());
         mode->m_world = new CWorld;
         mode->m_world->m_mode = mode.get();
         return *mode;

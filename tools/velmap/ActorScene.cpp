@@ -3,7 +3,7 @@
 
 #include "actor/GameActor.h"
 #include "actor/Pc.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
@@ -243,7 +243,8 @@ void ScenePlayer::Play(CWorld& world, const SceneLine& line) {
     case 7: {
         const int text = Value(line, "text");
         if (text >= 0 && text < static_cast<int>(std::size(kSpeech)))
-            actor->SendMsg(nullptr, 7, reinterpret_cast<intptr_t>(kSpeech[text]), Value(line, "colour"), 0, 0);
+            actor->SendMsg(nullptr, 7, reinterpret_cast<intptr_t>(kSpeech[text]), Value(line, "colour"), 0,
+                           0);
         return;
     }
     case 26:

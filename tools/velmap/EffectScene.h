@@ -9,8 +9,8 @@
 #include "effect/EffectMgr.h"
 #include "effect/EffectTool.h"
 #include "effect/classes/OrbitEffects.h"
-#include "placeholders/FrameTicks.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/FrameTicks.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -203,7 +203,7 @@ inline bool StepEffects(EffectOptions& o, CGameMode& mode) {
             std::printf("velmap: wrote %s after %d ticks\n", o.shot.c_str(), o.frames);
         return true;
     }
-    plat::AdvanceTime(stand_in::g_frameTickPeriod ? stand_in::g_frameTickPeriod : 16);
+    plat::AdvanceTime(g_tickPeriod ? g_tickPeriod : 16);
     return false;
 }
 

@@ -4,8 +4,8 @@
 #include "app/ModeMgr.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
 #include "net/Connection.h"
-#include "placeholders/GameMode.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "effect/classes/AuraEffects.h"
 
 #include "effect/classes/ClassCommon.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "world/World.h"
 
 #include <algorithm>

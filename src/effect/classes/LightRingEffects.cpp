@@ -1,8 +1,8 @@
 #include "effect/classes/LightRingEffects.h"
 
 #include "effect/classes/ClassCommon.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameMode.h"
 #include "platform/text/Codepage.h"
 
 #include <algorithm>
@@ -310,7 +310,7 @@ void CHealEffect::StepSparkle(CParticle* p) {
     p->m_offset.y -= p->WorkFloat(kRise);
 
     if (CGameMode* mode = EffectGameMode()) {
-        const auto* map = reinterpret_cast<const char*>(mode->SendMsg(9, 0, 0, 0));
+        const auto* map = reinterpret_cast<const char*>(mode->SendMsg(modemsg::kCurrentMapName, 0, 0, 0));
         if (map && std::strcmp(map, "ecl_fild01.rsw") == 0)
             p->m_alpha = std::min(p->m_alpha, 100);
     }

@@ -5,7 +5,7 @@
 #include "effect/StrParticle.h"
 #include "effect/classes/ClassCommon.h"
 #include "effect/classes/Ribbon.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/GameModeOptions.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"

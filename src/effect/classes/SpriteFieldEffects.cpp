@@ -3,7 +3,7 @@
 #include "effect/StrParticle.h"
 #include "effect/classes/ClassCommon.h"
 #include "effect/classes/Ribbon.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 
 #include <algorithm>
@@ -211,7 +211,7 @@ void CMeteorEffect::Process() {
             p->m_pos = {m_pos.x + SpriteWork(p, 0), m_pos.y + SpriteWork(p, 1), m_pos.z + SpriteWork(p, 2)};
             if (p->m_age == shakeFrame)
                 if (CGameMode* mode = EffectGameMode())
-                    mode->SendMsg(122, 0, 0, 0);
+                    mode->SendMsg(modemsg::kCameraShake, 0, 0, 0);
         }
         ++p->m_age;
     }

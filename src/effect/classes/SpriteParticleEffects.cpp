@@ -3,7 +3,7 @@
 #include "actor/GameActor.h"
 #include "effect/EffectMath.h"
 #include "effect/classes/ClassCommon.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "world/World.h"
 

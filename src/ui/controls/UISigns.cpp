@@ -4,7 +4,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "data/tables/WordFilter.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
@@ -24,10 +24,6 @@ enum {
     kMsgOwner = 28,
     kMsgConfigure = 34,
     kMsgPasswordRoom = 47,
-    kModeJoinChatRoom = 45,
-    kModeOpenVending = 84,
-    kModeShopRightClick = 246,
-    kModeOpenBuyingStore = 271,
     kWindowPassword = 29,
     kWindowVendingShop = 43,
     kWindowBuyingStore = 177,
@@ -134,7 +130,7 @@ void UIChatRoomTitle::OnLBtnDblClk(int, int) {
     if (m_roomType == 3)
         return;
     if (m_roomType != 0) {
-        ModeMsg(kModeJoinChatRoom, m_roomId);
+        ModeMsg(modemsg::kJoinChatRoom, m_roomId);
         return;
     }
     if (UIWindow* password = g_windowMgr.MakeWindow(kWindowPassword))
@@ -170,9 +166,9 @@ void UIMerchantShopTitle::OnDraw() {
 void UIMerchantShopTitle::OpenShop() {
     if (m_buyingStore) {
         if (!g_windowMgr.GetWindow(kWindowBuyingStore))
-            ModeMsg(kModeOpenBuyingStore, m_ownerId);
+            ModeMsg(modemsg::kOpenOtherBuyingStore, m_ownerId);
     } else if (!g_windowMgr.GetWindow(kWindowVendingShop)) {
-        ModeMsg(kModeOpenVending, m_ownerId);
+        ModeMsg(modemsg::kOpenOtherVendingShop, m_ownerId);
     }
 }
 
@@ -186,7 +182,7 @@ void UIMerchantShopTitle::OnLBtnDblClk(int, int) { OpenShop(); }
 void UIMerchantShopTitle::OnRBtnDown(int, int) {
     if (ShopSignClickable() != 1)
         return;
-    ModeMsg(kModeShopRightClick, 0);
+    ModeMsg(modemsg::kCloseVendingWindows, 0);
     g_gameState.ClearVendingLists();
 }
 
@@ -195,7 +191,7 @@ void UIMerchantShopTitle::OnRBtnDown(int, int) {
 void UIHeadFollowingWnd::OnProcess() {
     CGameMode* mode = CurrentGameMode();
     CGameActor* actor = TakesPlayer() && mode && mode->m_world ? mode->m_world->FindActorOrPlayer(m_actorId)
-                                                                : g_gameState.FindActor(m_actorId);
+                                                               : g_gameState.FindActor(m_actorId);
     if (!actor)
         return;
     const int x = actor->m_screenX, y = actor->m_screenY;

@@ -5,7 +5,7 @@
 #include "3dlib/Texture.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/MiniPartyWnd.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/process/Crash.h"

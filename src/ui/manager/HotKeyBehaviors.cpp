@@ -5,8 +5,8 @@
 #include "app/ModeMgr.h"
 #include "data/tables/ClanInfoMgr.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
 #include "net/Connection.h"
-#include "placeholders/GameMode.h"
 #include "placeholders/NewChatWnd.h"
 #include "placeholders/SceneObjects.h"
 #include "replay/ReplayMgr.h"
@@ -24,18 +24,6 @@ namespace {
 
 enum { kMsgEnter = 0, kMsgClose = 2, kMsgControl = 6, kMsgReplayPause = 35, kMsgShortcutSlot = 41 };
 enum { kMsgShortcutRow = 143, kMsgMenuRefresh = 60 };
-/// Mode messages.
-enum {
-    kModeChat = 6,
-    kModeEmotion = 31,
-    kModeHotKey41 = 41,
-    kModeCommand = 42,
-    kModePartyChat = 66,
-    kModeScreenshot = 68,
-    kModeGuildChat = 129,
-    kModeClanChat = 288,
-    kModeHotKey303 = 303,
-};
 /// Packets the hot keys send.
 constexpr uint16_t kPacketCashShop = 0x0844, kPacketBank = 0x09AB, kPacketShortcutRow = 0x0A01;
 constexpr int kReplayPaused = 6;
@@ -271,7 +259,7 @@ void MiniMap(UIWindowMgr& mgr, int) {
 
 void GameModeMsg(UIWindowMgr&, int) {
     if (CMode* mode = g_modeMgr.GetGameMode())
-        mode->SendMsg(kModeHotKey303, 0, 0, 0);
+        mode->SendMsg(modemsg::kSwapSets, 0, 0, 0);
 }
 
 void SocialNetwork(UIWindowMgr& mgr, int) {
@@ -293,7 +281,7 @@ const BehaviourRow kBehaviours[] = {
     {109, 109, Act::Press, 171},
     {110, 110, Act::Own, 0, true, GuildWindow},
     {111, 111, Act::Toggle, 87, true},
-    {112, 112, Act::ModeMsg, kModeCommand, false, nullptr, 22},
+    {112, 112, Act::ModeMsg, modemsg::kRunChatCommand, false, nullptr, 22},
     {113, 113, Act::Own, 0, false, MiniMapZoom},
     {114, 114, Act::Toggle, 86, true},
     {115, 115, Act::Toggle, 112, true},
@@ -301,8 +289,8 @@ const BehaviourRow kBehaviours[] = {
     {117, 117, Act::Own, 0, false, ShortcutBarTab},
     {118, 118, Act::Own, 0, true, ChatShown},
     {119, 119, Act::Own, 0, false, ChatToggle},
-    {120, 120, Act::ModeMsg, kModeHotKey41},
-    {121, 121, Act::ModeMsg, kModeScreenshot},
+    {120, 120, Act::ModeMsg, modemsg::kTogglePlayerGauge},
+    {121, 121, Act::ModeMsg, modemsg::kScreenshot},
     {122, 122, Act::Own, 0, false, MemorialWindow},
     {123, 123, Act::Toggle, 88, true},
     {124, 124, Act::Own, 0, true, HomunWindow},
@@ -420,7 +408,7 @@ void UIWindowMgr::DoEmotionHotKey(int behaviour) {
     CMode* mode = CurrentMode();
     const int emotion = EmotionOf(behaviour, g_serviceType);
     if (mode && emotion >= 0)
-        mode->SendMsg(kModeEmotion, emotion, 0, 0);
+        mode->SendMsg(modemsg::kEmotion, emotion, 0, 0);
 }
 
 void UIWindowMgr::SendChatMacro(int index) {
@@ -438,17 +426,17 @@ void UIWindowMgr::SendChatMacro(int index) {
         const int freeText = g_gameState.ParseChatCommand(text.c_str(), &code, args);
         if (freeText >= 0 && static_cast<size_t>(freeText) <= text.size())
             SetLastChatInput(text.substr(static_cast<size_t>(freeText)));
-        mode->SendMsg(kModeCommand, code, reinterpret_cast<intptr_t>(args.data()), 0);
+        mode->SendMsg(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(args.data()), 0);
         return;
     }
     SetLastChatInput(text);
     const int channel = g_gameState.m_chatChannelMode;
     if (channel == 2 && InGuild())
-        mode->SendMsg(kModeGuildChat, 0, 0, 0);
+        mode->SendMsg(modemsg::kGuildChatLine, 0, 0, 0);
     else if (channel == 1 && InParty())
-        mode->SendMsg(kModePartyChat, 0, 0, 0);
+        mode->SendMsg(modemsg::kPartyChatLine, 0, 0, 0);
     else if (channel == 3 && InClan())
-        mode->SendMsg(kModeClanChat, 0, 0, 0);
+        mode->SendMsg(modemsg::kClanChatLine, 0, 0, 0);
     else
-        mode->SendMsg(kModeChat, 0, 0, 0);
+        mode->SendMsg(modemsg::kPublicChatLine, 0, 0, 0);
 }

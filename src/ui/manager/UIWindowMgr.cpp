@@ -4,6 +4,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/WebBrowser.h"
+#include "mode/game/ModeMessages.h"
 #include "net/Connection.h"
 #include "placeholders/MiniPartyWnd.h"
 #include "replay/ReplayMgr.h"
@@ -520,7 +521,7 @@ bool UIWindowMgr::DeleteWindowExtra(int id, bool* handled) {
     case 24:
     case 25:
         if (open(id))
-            SendModeMsg(290);
+            SendModeMsg(modemsg::kRequest09D4);
         return CloseById(id);
     case WID_MESSENGER: {
         if (!open(id))
@@ -575,7 +576,7 @@ bool UIWindowMgr::DeleteWindowExtra(int id, bool* handled) {
     }
     case 90:
         if (open(id))
-            SendModeMsg(146, -1);
+            SendModeMsg(modemsg::kPetEggChoice, -1);
         return CloseById(id);
     case 114:
         if (open(id))
@@ -637,7 +638,7 @@ bool UIWindowMgr::DeleteWindowExtra(int id, bool* handled) {
     }
     case 255:
         if (open(id))
-            SendModeMsg(291);
+            SendModeMsg(modemsg::kRequest09D8);
         return CloseById(id);
     case 263:
         if (open(id) && open(262)) {

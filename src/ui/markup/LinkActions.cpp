@@ -2,8 +2,8 @@
 
 #include "app/WebBrowser.h"
 #include "data/tables/ItemRecord.h"
+#include "mode/game/GameMode.h"
 #include "navi/NavigationMgr.h"
-#include "placeholders/GameMode.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>

@@ -93,7 +93,7 @@ TEST_F(Buttons, DisabledButtonIgnoresTheMouseAndWithoutParentTheModeGetsTheClick
 
     // A top-level button reports to the mode.
     struct Mode : CMode {
-        intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) override {
+        intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d = 0) override {
             got.push_back({message, a, b, c});
             return 0;
         }
@@ -209,8 +209,8 @@ TEST_F(Buttons, BasicButtonTilesItsMiddlePieceUpToTwelveFromTheRight) {
         int width;
         const char* columns;
     } cases[] = {
-        {12, "012345RRRRRR"},                   // one middle piece at 0 over the left piece
-        {30, "LLLLLL012345012345012345RRRRRR"}, // pieces at 6, 12, 18 and again 18
+        {12, "012345RRRRRR"},                    // one middle piece at 0 over the left piece
+        {30, "LLLLLL012345012345012345RRRRRR"},  // pieces at 6, 12, 18 and again 18
         {31, "LLLLLL0123450123450012345RRRRRR"}, // the last at 19 (width - 12)
     };
     for (const Case& c : cases) {
@@ -239,7 +239,8 @@ TEST_F(Buttons, TextButtonSizeFollowsTheByteLengthAndOutline) {
         const char* text;
         int height, outlined;
         int w, h;
-    } cases[] = {{"abc", 12, 0, 30, 14}, {"abc", 12, 1, 34, 14}, {"", 12, 0, 12, 14}, {"abcdef", 10, 1, 46, 12}};
+    } cases[] = {
+        {"abc", 12, 0, 30, 14}, {"abc", 12, 1, 34, 14}, {"", 12, 0, 12, 14}, {"abcdef", 10, 1, 46, 12}};
     for (const Case& c : cases) {
         UITextButton b;
         b.SetText(c.text, 0x0000FF, 0, c.height, c.outlined, 0);
@@ -290,7 +291,7 @@ TEST_F(Buttons, TextButtonSendsNinetyEightOnReleaseInsideAndNinetyNineOnTheRight
 TEST_F(Buttons, CharacterSlotMessagesAndDeletionDateColours) {
     // The login mode's answer to message 8: the record of slot index 3 only.
     struct LoginModeSpy : CMode {
-        intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t) override {
+        intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t, intptr_t = 0) override {
             return message == 8 && a == 3 ? reinterpret_cast<intptr_t>(&record) : 0;
         }
         CHARACTER_INFO record;

@@ -4,7 +4,7 @@
 
 #include "ControlsFixture.h"
 #include "TestActor.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "ui/controls/UIStaticText.h"
 #include "world/World.h"
@@ -32,7 +32,7 @@ class Signs : public ControlsTest {
     }
     /// The mode messages the game mode got.
     struct GameModeSpy : CGameMode {
-        intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t) override {
+        intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t, intptr_t = 0) override {
             got.push_back({message, a});
             return 0;
         }
@@ -63,8 +63,11 @@ TEST_F(Signs, ChatRoomTitleShowsMembersCutToTheBoardAndJoinsByType) {
         {{"Inn", "", 1, 3, 20, 11}, 140, "Inn (3/20)", false, 45},
         {{"Inn", "", 3, 3, 20, 12}, 140, "Inn", false, 0},
         {{"Inn", "", 0, 3, 20, 13}, 140, "Inn (3/20)", false, 47},
-        {{"Market of Eastreach, open all night", "", 1, 12, 20, 14}, 120,
-         "Market of Eastreach, open all night (12/20)", true, 45},
+        {{"Market of Eastreach, open all night", "", 1, 12, 20, 14},
+         120,
+         "Market of Eastreach, open all night (12/20)",
+         true,
+         45},
     };
     for (const Case& c : cases) {
         m_game.got.clear();
@@ -78,7 +81,8 @@ TEST_F(Signs, ChatRoomTitleShowsMembersCutToTheBoardAndJoinsByType) {
         EXPECT_EQ(board.m_titleText->m_isCut != 0, c.cut) << c.full;
         EXPECT_EQ(board.m_titleText->m_fontFace, 20);
         if (c.cut) {
-            EXPECT_EQ(board.m_titleText->m_shownText.substr(board.m_titleText->m_shownText.size() - 3), "...");
+            EXPECT_EQ(board.m_titleText->m_shownText.substr(board.m_titleText->m_shownText.size() - 3),
+                      "...");
         }
         board.OnLBtnDblClk(5, 5);
         if (c.joinMsg == 45) {
@@ -190,7 +194,8 @@ TEST_F(Signs, EmblemFrameAndPictureOnGuildWarMapsOnly) {
     struct Case {
         int war, battle, frame;
         uint32_t at0, at2; // pixels (0, 0) and (2, 2), 0 for the colour key
-    } cases[] = {{1, 0, 1, 0x00AA00, 0x0000CC}, {1, 0, 0, 0x0000CC, 0x0000CC}, {1, 1, 1, 0, 0}, {0, 0, 1, 0, 0}};
+    } cases[] = {
+        {1, 0, 1, 0x00AA00, 0x0000CC}, {1, 0, 0, 0x0000CC, 0x0000CC}, {1, 1, 1, 0, 0}, {0, 0, 1, 0, 0}};
     for (const Case& c : cases) {
         m_game.m_world->m_isGuildWarMap = c.war;
         m_game.m_world->m_isBattleMap = c.battle;

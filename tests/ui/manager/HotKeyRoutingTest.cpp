@@ -7,9 +7,9 @@
 #include "Contents/Twitter/TwitterDataMgr.h"
 #include "app/ClientInfo.h"
 #include "data/tables/ClanInfoMgr.h"
+#include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "placeholders/EditCtrl.h"
-#include "placeholders/GameMode.h"
 #include "placeholders/NewChatWnd.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/window/Input.h"
@@ -34,7 +34,7 @@ constexpr intptr_t kRepeatBit = intptr_t{1} << 30;
 /// The game mode: keeps the messages it gets.
 class RecordingGameMode : public CGameMode {
   public:
-    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t) override {
+    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t, intptr_t = 0) override {
         messages.push_back({message, a});
         if (message == 42 && b)
             firstArg = reinterpret_cast<const std::string*>(b)[0];

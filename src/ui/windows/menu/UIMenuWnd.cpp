@@ -3,6 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "ui/controls/SkinMgr.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-enum { kMsgFit = 30, kMsgAddItem = 31, kModeMsgMenuChoice = 24 };
+enum { kMsgFit = 30, kMsgAddItem = 31 };
 
 uint32_t Chip(int x, int y) {
     int r = 0, g = 0, b = 0;
@@ -61,7 +62,7 @@ void UIMenuWnd::OnLBtnUp(int x, int y) {
         target->SendMsg(this, 48, number, 0, 0, 0);
     else if (m_targetId == kTargetMode)
         if (CMode* mode = g_modeMgr.m_mode)
-            mode->SendMsg(kModeMsgMenuChoice, number, 0, 0);
+            mode->SendMsg(modemsg::kActorMenuCommand, number, 0, 0);
     g_windowMgr.DeleteWindow(18);
 }
 

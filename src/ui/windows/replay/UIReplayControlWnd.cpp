@@ -3,7 +3,7 @@
 #include "app/ModeMgr.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
@@ -52,18 +52,20 @@ std::string LocationText() {
     int cellX = 0, cellY = 0;
     if (auto* game = dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()))
         if (game->m_world && game->m_world->m_player)
-            game->WorldToCell(game->m_world->m_player->m_pos.x, game->m_world->m_player->m_pos.z, &cellX, &cellY);
+            game->WorldToCell(game->m_world->m_player->m_pos.x, game->m_world->m_player->m_pos.z, &cellX,
+                              &cellY);
     return "Location: " + g_gameState.m_curMapName + " ( " + std::to_string(cellX) + " , " +
            std::to_string(cellY) + " )";
 }
 } // namespace
 
 std::string FormatReplayElapsed(uint32_t e, uint32_t playTime) {
-    const uint32_t hours = e / 3600000, minutes = e / 60000 - 60 * hours, seconds = e / 1000 - 60 * (e / 60000);
+    const uint32_t hours = e / 3600000, minutes = e / 60000 - 60 * hours,
+                   seconds = e / 1000 - 60 * (e / 60000);
     return FormatMsgText(GetMsgString(1955),
-                            {static_cast<int>(hours), static_cast<int>(minutes), static_cast<int>(seconds),
-                             static_cast<int>(playTime & 0xFFFF), static_cast<int>(playTime >> 16 & 0xFF),
-                             static_cast<int>(playTime >> 24 & 0xFF)});
+                         {static_cast<int>(hours), static_cast<int>(minutes), static_cast<int>(seconds),
+                          static_cast<int>(playTime & 0xFFFF), static_cast<int>(playTime >> 16 & 0xFF),
+                          static_cast<int>(playTime >> 24 & 0xFF)});
 }
 
 int ReplaySpeedMessage(int step) { return step >= 1 && step <= 7 ? 1955 + step : 1963; }
@@ -140,7 +142,8 @@ void UIReplayControlWnd::ToggleFace() {
     InvalidateAll();
 }
 
-intptr_t UIReplayControlWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+intptr_t UIReplayControlWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                     intptr_t d) {
     CReplayMgr* mgr = CReplayMgr::GetInstance();
     switch (msg) {
     case kMsgFaceToggle:

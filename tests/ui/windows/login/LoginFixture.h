@@ -20,12 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <set>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -33,7 +33,7 @@
 /// Keeps each message as "msg:a" (the text for the messages that carry one).
 class LoginRecordingMode : public ModalAnswerMode {
   public:
-    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) override {
+    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d = 0) override {
         std::string entry = std::to_string(message);
         if (message == 10017 && a) {
             // The eight creation values, copied: the sender's array may not outlive the call.

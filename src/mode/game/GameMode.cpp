@@ -1,4 +1,4 @@
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 
 #include "3dlib/Renderer.h"
 #include "Contents/TimeScheduler/TimeScheduler.h"
@@ -12,8 +12,9 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "effect/EffectMgr.h"
+#include "mode/game/FrameTicks.h"
+#include "mode/game/messages/ModeMsgTable.h"
 #include "net/Connection.h"
-#include "placeholders/FrameTicks.h"
 #include "placeholders/TipboxWnd.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -32,26 +33,7 @@
 #include <cstring>
 
 #include <cmath>
-
-namespace stand_in {
-
-namespace {
-/// More ticks than this in one frame are dropped: a long stall does not replay itself.
-constexpr int kMaxTicksPerFrame = 10;
-constexpr uint32_t kDefaultTickPeriod = 1000 / 60;
-
-int TicksDue() {
-    const uint32_t period = g_frameTickPeriod ? g_frameTickPeriod : kDefaultTickPeriod;
-    const uint32_t elapsed = plat::TimeMs() - g_frameTickBase;
-    uint32_t ticks = elapsed / period;
-    g_frameTickBase += ticks * period;
-    if (ticks > kMaxTicksPerFrame) {
-        ticks = kMaxTicksPerFrame;
-        g_frameTickBase = plat::TimeMs();
-    }
-    return static_cast<int>(ticks);
-}
-} // namespace
+#include <cstring>
 
 int g_cellMarkerSwitch = 0;
 
@@ -67,7 +49,7 @@ CGameMode::~CGameMode() {
 int CGameMode::Run() { return RunLoop(false); }
 
 void CGameMode::OnInit(const char* worldName) {
-    m_worldName = worldName ? worldName : "";
+    std::snprintf(m_mapName, sizeof m_mapName, "%s", worldName ? worldName : "");
     m_world = new CWorld;
     m_world->m_mode = this;
     m_view = new CView;
@@ -85,7 +67,7 @@ void CGameMode::OnInit(const char* worldName) {
         g_signBoardMgr->BuildForCurrentMap();
     g_playerBlindShown = 0;
     g_weather.ForgetEffect();
-    g_weather.StartForMap(m_worldName);
+    g_weather.StartForMap(m_mapName);
     ResetFrameTicks();
 }
 
@@ -173,40 +155,25 @@ void CGameMode::LaunchMandraAttack(int targetId, float delay, int attackerJob) {
     m_world->m_objectList.push_back(attack);
 }
 
-intptr_t CGameMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
+intptr_t CGameMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (s_onMsg)
         s_onMsg(message, a, b, c);
-    if (message == 9)
-        return reinterpret_cast<intptr_t>(m_worldName.c_str());
-    if (message == 12) {
-        m_actorCells[static_cast<int>(a)] = {static_cast<int>(b), static_cast<int>(c)};
+    const ModeMsgTable& table = ModeMsgTable::Get();
+    switch (table.KindOf(message)) {
+    case ModeMsgTable::Kind::Case:
+        return table.CaseOf(message)(*this, a, b, c, d);
+    case ModeMsgTable::Kind::Nothing:
         return 0;
-    }
-    if (message == 13) {
-        m_actorCells.erase(static_cast<int>(a));
-        return 0;
-    }
-    if (message == 126) {
-        m_emblemRequests.push_back(static_cast<int>(a));
-        return 0;
-    }
-    if (message == 69 || message == 70 || message == 73 || (message >= 136 && message <= 139)) {
+    case ModeMsgTable::Kind::Unbuilt:
         m_sentMsgs.push_back({message, a, b, c});
-        // Without a server a walk request is answered at once by the move along a found route.
-        if (message == 138 && m_world && m_world->m_player) {
-            CPlayer* player = m_world->m_player;
-            ACTOR_PATH_INFO path{};
-            path.moveStartTick = static_cast<int32_t>(g_gameState.GetServerTick());
-            WorldToCellFine(player->m_pos.x, player->m_pos.z, &path.startX, &path.startY, &path.startSubX,
-                            &path.startSubY);
-            path.endX = static_cast<int32_t>(a);
-            path.endY = static_cast<int32_t>(b);
-            player->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&path), 0, 0, 0);
-        }
         return 0;
+    case ModeMsgTable::Kind::Base:
+        break;
     }
-    return CMode::SendMsg(message, a, b, c);
+    return CMode::SendMsg(message, a, b, c, d);
 }
+
+void CGameMode::OnChangeState(int) {}
 
 void CGameMode::CellToWorld(int cellX, int cellY, float* x, float* z) const {
     const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
@@ -309,8 +276,8 @@ void CGameMode::OnUpdate() {
     UpdateHelpBalloon();
     g_windowMgr.ProcessInput();
     g_windowMgr.ProcessWindows();
-    m_ticksDue = TicksDue();
-    for (int i = 0; i < m_ticksDue; ++i)
+    g_frameTicks = FrameTicks();
+    for (int i = 0; i < g_frameTicks; ++i)
         ProcessTick();
     if (g_renderer) {
         // The cursor and the fade are render primitives of this frame: added before it is drawn.
@@ -354,5 +321,3 @@ void CGameMode::OpenLinkTarget(int kind, int id) {
         break; // the mode's own link kinds come with the game mode
     }
 }
-
-} // namespace stand_in

@@ -1,6 +1,6 @@
-// The stand-in game mode's message-effect factory: request kinds to effect kinds with their
+// The game mode's message-effect factory: request kinds to effect kinds with their
 // sprites and actions (the quest marks as rows), emotions and miss marks.
-#include "placeholders/GameMode.h"
+#include "mode/game/GameMode.h"
 
 #include "actor/MsgEffect.h"
 #include "data/DataHooks.h"
@@ -9,8 +9,6 @@
 #include "world/World.h"
 
 #include <string>
-
-namespace stand_in {
 
 namespace {
 
@@ -93,5 +91,3 @@ CGameObject* CGameMode::MakeMissMarker(const vector3d& pos, uint32_t colour, int
     e->m_argb = colour;
     return e;
 }
-
-} // namespace stand_in

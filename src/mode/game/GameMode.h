@@ -1,0 +1,311 @@
+#pragma once
+/// The mode of play on one map. The mode manager makes one for each stay on a map with the map's
+/// world name: it owns the world and the camera, keeps the name caches, the windows it opened over
+/// the scene and the small request flags of the packet handlers, and answers the mode messages
+/// that windows, actors, effects and handlers send it.
+#include "3dlib/Geometry.h"
+#include "actor/PlayerStatus.h"
+#include "app/Mode.h"
+#include "mode/game/ModeMessages.h"
+#include "mode/game/WndRef.h"
+#include "mode/game/names/NameCaches.h"
+#include "ui/UIWindow.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class CWorld;
+class CView;
+class CRenderObject;
+class CGameObject;
+class CGameActor;
+class CMousePointer;
+class UIPlayerGage;
+class UITransBalloonText;
+struct ray3d;
+
+/// A member's mark on the mini map (party and guild members).
+struct ModeMemberMark {
+    int32_t x = 0, y = 0;
+    int32_t value = 0;
+};
+
+/// A quest mark of an NPC on the mini map.
+struct ModeQuestNpcMark {
+    int32_t x = 0, y = 0;
+    int32_t icon = 0;
+};
+
+/// A position mark of the mini map, kept in id order; the mark packet fills its 24 bytes.
+struct ModeMiniMapMark {
+    int32_t id = 0;
+    int32_t x = 0, y = 0;
+    int32_t kind = 0;
+    uint32_t colour = 0;
+    int32_t value = 0;
+    bool operator<(const ModeMiniMapMark& o) const { return id < o.id; }
+};
+
+/// A sound replayed every period, tied to an actor or not (game id 0).
+struct ModeSoundLoop {
+    std::string wave;
+    int32_t gameId = 0;
+    int32_t period = 0;
+    uint32_t nextPlayTime = 0;
+};
+
+/// The settings of the chat room last asked for.
+struct ModeChatRoomInfo {
+    std::string title, password;
+    int32_t values[4] = {};
+};
+
+/// The mark the map overlay draws; kind −1: none.
+struct ModeMapMark {
+    int32_t kind = -1;
+    std::string text;
+};
+
+class CGameMode : public CMode, public CNameCaches {
+  public:
+    CGameMode();
+    ~CGameMode() override;
+    int Run() override;
+    void OnInit(const char* worldName) override;
+    void OnExit() override;
+    void OnUpdate() override;
+    void OnUpdateWait(int flag) override;
+    /// The mode message handler: a message of 1-305 runs its case (see ModeMessages.h), the base
+    /// set and other numbers go to `CMode::SendMsg`. Re-entrant: a case may send further messages.
+    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d = 0) override;
+    void OnChangeState(int state) override;
+
+    /// The world file name of the current map.
+    std::string GetMapName() const { return m_mapName; }
+
+    // ---- the map server's packets
+    /// Hands every complete packet of the frame (or every due replay record) to its handler.
+    void PollZonePackets();
+    /// 0x0087: the server confirms the player's walk along a packed path.
+    void OnPlayerMove(uint32_t serverTick, const uint8_t* packedPath);
+    /// 0x007F: the answer to the keep-alive; the first after map entry sets the clock.
+    void OnServerTick(uint32_t serverTick);
+    /// The keep-alive 0x0360, at most every 12000 ms unless forced.
+    void SendTickIfDue(bool force);
+
+    /// Launches an effect from the source actor at the target through the effect manager; false
+    /// when it cannot.
+    virtual bool LaunchSkillEffect(int /*effectId*/, CGameActor* /*source*/, CGameActor* /*target*/,
+                                   int /*value*/) {
+        return false;
+    }
+    /// A projectile from one position to another point; an effect launcher at a position.
+    virtual void SpawnArrow(const vector3d& from, const vector3d& to, float height);
+    virtual void SpawnEffectLauncher(const vector3d& pos, int effectId, int lifetime, int value);
+    /// An emotion sprite over an actor (the action from the scripts' "GetEmotionAction").
+    CGameObject* MakeEmotion(const vector3d& pos, int emotion, int gameId);
+    /// The miss mark over an actor in a colour.
+    CGameObject* MakeMissMarker(const vector3d& pos, uint32_t colour, int gameId);
+    /// The still image a dying actor leaves, appended to the world.
+    CRenderObject* MakeCorpse(const vector3d& pos, const std::string& act, const std::string& spr, int action,
+                              int motion, float rotation);
+    /// A monster's projectile at an actor, the delay in 24 ms units.
+    void LaunchArrow(const vector3d& from, int targetId, float delay, int shooterJob);
+    /// A monster's attack sprite played at an actor.
+    void LaunchMandraAttack(int targetId, float delay, int attackerJob);
+    /// The actor of a job not drawn like a player character, appended to the world's lists: a 3D
+    /// actor when the job's name is a ".gr2" model, else a sprite actor; null without a world.
+    CGameActor* CreateNpcActor(int job);
+    /// The model a dead 3D actor leaves, appended to the world's objects; null without a world.
+    CGameObject* CreateGrannyCorpse(float x, float y, float z, float yaw, const std::string& modelName);
+    /// A message effect of a request kind at a position, owned by an actor and appended to the
+    /// world; null without a world.
+    CGameObject* MakeMsgEffect(int requestKind, const vector3d& pos, int ownerId, int visible);
+    /// The guild-emblem window over an actor (none until emblem windows exist).
+    void AttachEmblemWnd(CGameActor* /*actor*/, int /*guildId*/, int /*version*/) {}
+
+    /// The centre of an attribute cell in world coordinates.
+    void CellToWorld(int cellX, int cellY, float* x, float* z) const;
+    void WorldToCell(float x, float z, int* cellX, int* cellY) const;
+    /// The same with the position inside the cell in sixteenths.
+    void WorldToCellFine(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const;
+    void CellToWorldFine(int cellX, int cellY, int subX, int subY, float* x, float* z) const;
+    /// The two timers of the follow logic; −1 keeps one.
+    void SetFollowTimers(int a, int b) {
+        if (a != -1)
+            m_followTimers[0] = a;
+        if (b != -1)
+            m_followTimers[1] = b;
+    }
+    /// The logic ticks of one frame: the world, the water, the camera.
+    void ProcessTick();
+    /// One drawn frame of the scene (without presenting it).
+    void DrawScene();
+    /// The nearest attribute cell a ray meets over the leaves it crosses; false when none.
+    bool FindCellUnderRay(const ray3d& ray, int* cellX, int* cellY) const;
+
+    /// Opens what a text link names: 5 the tip box (315) at tip `id`, 6 the quest window (321) with
+    /// message 23 (b = id), 7 window 328 with message 34 (a = id); 0 to 4 are the mode's own kinds.
+    /// Needs no mode object: the windows open also when no game mode exists.
+    static void OpenLinkTarget(int kind, int id);
+
+    // ---- the mode's state ----
+    char m_mapName[40] = {};
+    char m_minimapName[60] = {};
+    CWorld* m_world = nullptr;
+    CView* m_view = nullptr;
+    CMousePointer* m_mousePointer = nullptr;
+    uint32_t m_lastMoveReqTime = 0;
+    int32_t m_lastMouseX = 0, m_lastMouseY = 0;
+    int32_t m_rightPressX = 0, m_rightPressY = 0;
+    int32_t m_hoverCharId = 0;
+    int32_t m_hoverMonsterId = 0;
+    int32_t m_lastTargetId = 0;
+    int32_t m_canRepeatWalk = 1;
+    int32_t m_whisperBlockRequested = 0;
+    int32_t m_isChatRoomReqPending = 0;
+    int32_t m_isExchangeAddPending = 0;
+    uint32_t m_lastEquipReqTime = 0;
+    uint32_t m_lastUnequipReqTime = 0;
+    int32_t m_isSkillUpPending = 0;
+    int32_t m_exchangeAddAmount = 0;
+    int32_t m_isExchanging = 0;
+    std::string m_whisperBlockName;
+    std::string m_exchangePartnerName;
+    /// Actor id → the cell it stopped on (messages 12 and 13).
+    std::map<int, std::pair<int, int>> m_standingActorCells;
+    std::list<int> m_pickupRequestIds;
+    std::map<int, int> m_chatRoomOwners;
+    std::map<int, ModeMemberMark> m_partyMarks, m_guildMarks;
+    std::set<ModeMiniMapMark> m_miniMapMarks;
+    std::vector<int> m_menuCommands;
+    std::list<int> m_skillUnitIds;
+    /// Guild ids whose emblems are still to be asked for (126 appends, 108 removes).
+    std::list<int> m_emblemRequests;
+    uint32_t m_lastEmblemRequestTime = 0;
+    uint32_t m_lastWndRefreshTime = 0;
+    std::vector<ModeSoundLoop> m_soundLoops;
+    std::map<int, ModeQuestNpcMark> m_questNpcMarks;
+    int32_t m_stateInfoIconId = -1;
+    std::string m_lastWhisperName, m_lastWhisperText;
+    int32_t m_isMoveBlocked = 0;
+    uint32_t m_moveBlockTime = 0;
+    int32_t m_isNpcTalking = 0;
+    int32_t m_isPlayerDead = 0;
+    int32_t m_isOutdoor = 0;
+    int32_t m_hasCameraLimits = 0;
+    int16_t m_camLimits[9] = {};
+    int32_t m_isTickAnswered = 1;
+    uint32_t m_lastTickTime = 0;
+    uint32_t m_mapEntryTime = 0;
+    uint32_t m_lastEmotionTime = 0;
+    uint32_t m_lastChatRoomReqTime = 0;
+    uint32_t m_lastShopOpenReqTime = 0;
+    int32_t m_isEmotionPending = 0;
+    float m_cameraBaseYaw = 0.0f;
+    // Windows the manager owns, held by serial so that a manager that removed them all leaves
+    // no dangling pointer.
+    WndRef<UIWindow> m_hoverBalloon;
+    WndRef<UIWindow> m_targetBalloon;
+    WndRef<UIWindow> m_noticeBalloon;
+    WndRef<UIPlayerGage> m_playerGage;
+    WndRef<UITransBalloonText> m_targetSkillBalloon;
+    WndRef<UITransBalloonText> m_targetHintBalloon;
+    uint32_t m_noticeBalloonTime = 0;
+    int32_t m_hoverBalloonStale = 1;
+    int32_t m_targetBalloonStale = 1;
+    int32_t m_isItemUseReplyPending = 0;
+    int32_t m_isItemDropPending = 0;
+    int32_t m_isStatusUpPending = 0;
+    int32_t m_hoverId = 0;
+    int32_t m_lastOpenedItemIndex = 0;
+    int32_t m_menuTargetId = 0;
+    int32_t m_balloonWidth = 0, m_balloonHeight = 0;
+    CDragInfo m_dragInfo;
+    ModeChatRoomInfo m_chatRoomInfo;
+    int32_t m_targetMode = 0;
+    int32_t m_targetSkillId = 0;
+    int32_t m_targetSkillRange = 0;
+    int32_t m_targetSkillLevel = 0;
+    ModeMapMark m_mapMark;
+    std::string m_lastChatText;
+    int32_t m_chatRepeatCount = 0;
+    int32_t m_tickReplyCount = 0;
+    int32_t m_chosenCardIndex = 0;
+    int32_t m_targetBalloonSkillId = -1;
+    int32_t m_nameBalloonPos = 0;
+    uint32_t m_timedNoticeStart = 0;
+    int32_t m_recentChatIndex = 0;
+    std::string m_recentChats[11];
+    uint32_t m_headShakeTimes[6] = {};
+    int32_t m_isRepeatAttack = 0;
+    int32_t m_chatLogLines = 0;
+    int32_t m_bossPos[2] = {-1, -1};
+    uint8_t m_showBossMark = 0;
+    uint8_t m_copyNameOn = 0;
+    WndRef<UITransBalloonText> m_stateInfoBalloon;
+    uint8_t m_isStoreQueryReady = 1;
+    WndRef<UIWindow> m_noticeBalloon2;
+    uint32_t m_noticeBalloon2Time = 0;
+    uint32_t m_replayPauseTime = 0;
+    uint8_t m_keepDragInfo = 0;
+    uint8_t m_statusUpQueue[6] = {};
+    WndRef<UIWindow> m_noticeBalloon3;
+    uint32_t m_noticeBalloon3Time = 0;
+
+    // ---- what the world, actor and effect code keeps on the mode ----
+    /// The floating numbers standing in the world (their digits).
+    std::vector<CGameObject*> m_numberList;
+    /// Packet ids the length table knows that no handler takes yet, with how often they came.
+    std::map<uint16_t, uint32_t> m_unhandledPackets;
+    /// Messages that reached no case yet, oldest first: {message, a, b, c}.
+    std::vector<std::array<intptr_t, 4>> m_sentMsgs;
+    int m_mapBounds[4] = {};
+    int m_mouseCellX = 0, m_mouseCellY = 0;
+    uint32_t m_mouseCellColour = 0xFFFFFFFFu;
+    int m_mouseCellHidden = 0;
+    /// The pick switches: Shift held, and the aimed skill belongs to the target set.
+    int m_isShiftHeld = 0;
+    int m_isSkillInTargetSet = 0;
+    int m_followTimers[2] = {};
+    /// Set while one of the mode's requests waits for its answer.
+    int m_requestWait = 0;
+    /// The chat command's switch that turns the level auras off.
+    int m_auraOff = 0;
+    /// When set, making the basic information window also makes the mini-map zoom window.
+    int m_zoomWindowFlag = 0;
+    /// Shop signs react to clicks only while this is 1 (a chat command toggles it).
+    int m_shopSignClickable = 0;
+    /// Set per map: the mini-map hot keys act only while it is set.
+    int m_miniMapFlag = 0;
+    /// Quest marks over NPCs: actor id → mark type (9999: none) and its second value.
+    std::map<int, std::pair<int16_t, uint16_t>> m_questMarks;
+    /// The overlay windows the mode owns; hiding the interface leaves them alone.
+    UIWindow* m_overlayWnds[3] = {};
+
+    /// Called at the end of every frame (tests).
+    inline static std::function<void(CGameMode&)> s_onFrame;
+    /// Called after the scene is drawn, before the frame is presented (tools add overlays).
+    inline static std::function<void(CGameMode&)> s_beforePresent;
+    inline static int s_created = 0;
+    /// Sees every message the mode is sent before the mode answers it (tests).
+    inline static std::function<void(int message, intptr_t a, intptr_t b, intptr_t c)> s_onMsg;
+    /// Makes the message effects in place of the mode (tests).
+    inline static std::function<CGameObject*(int requestKind, const vector3d& pos, int ownerId, int visible)>
+        s_makeMsgEffect;
+    /// The player's active status-effect ids (the status icons); the game state keeps them too.
+    inline static std::vector<int> s_statusIds;
+    /// The player's status list with the values of each status (status visuals read it).
+    inline static std::vector<PlayerStatusRecord> s_statusRecords;
+};
+
+/// The game mode when it is the current mode, else none.
+CGameMode* CurrentGameMode();
+/// While 1, the input step marks the attribute cell under the mouse (a hot key inverts it).
+extern int g_cellMarkerSwitch;

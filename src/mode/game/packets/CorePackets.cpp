@@ -1,0 +1,59 @@
+// The player's own walk as the server confirms it, and the server's clock.
+#include "actor/GameActor.h"
+#include "actor/Player.h"
+#include "mode/PacketView.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/PackedCells.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "platform/time/Time.h"
+#include "state/GameState.h"
+#include "world/World.h"
+
+namespace {
+
+void PlayerMove(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    uint8_t path[6];
+    p.Copy(6, path, sizeof path);
+    mode.OnPlayerMove(p.U32(2), path);
+}
+
+void ServerTick(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    mode.OnServerTick(p.U32(2));
+}
+
+} // namespace
+
+ACTOR_PATH_INFO UnpackPath(uint32_t serverTick, const uint8_t b[6]) {
+    ACTOR_PATH_INFO path{};
+    path.moveStartTick = static_cast<int32_t>(serverTick);
+    path.startX = (b[0] << 2) | (b[1] >> 6);
+    path.startY = ((b[1] << 4) & 0x3FF) | (b[2] >> 4);
+    path.endX = ((b[2] << 6) & 0x3FF) | (b[3] >> 2);
+    path.endY = ((b[3] << 8) & 0x3FF) | b[4];
+    path.startSubX = b[5] >> 4;
+    path.startSubY = b[5] & 0xF;
+    return path;
+}
+
+void CGameMode::OnPlayerMove(uint32_t serverTick, const uint8_t* packedPath) {
+    g_gameState.SyncServerTick(serverTick);
+    ACTOR_PATH_INFO path = UnpackPath(serverTick, packedPath);
+    if (m_world && m_world->m_player)
+        m_world->m_player->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&path), 0, 0, 0);
+}
+
+void CGameMode::OnServerTick(uint32_t serverTick) {
+    if (m_tickReplyCount == 0)
+        g_gameState.SetServerTick(serverTick);
+    else
+        g_gameState.SyncServerTick(serverTick);
+    ++m_tickReplyCount;
+    m_isTickAnswered = 1;
+}
+
+void RegisterCorePacketHandlers(ZonePacketTable& table) {
+    table.Set(0x0087, PlayerMove);
+    table.Set(0x007F, ServerTick);
+}

@@ -1,0 +1,49 @@
+#include "mode/game/packets/ZonePacketTable.h"
+
+#include "net/PacketLengthTable.h"
+
+namespace {
+
+// Ids the map server sends that the client takes and does nothing with.
+constexpr int kIgnored[] = {0x0075, 0x0076, 0x0077, 0x007a, 0x0083, 0x0084, 0x0098, 0x0164, 0x0187, 0x01cc,
+                            0x01e0, 0x01e9, 0x0227, 0x0283, 0x0851, 0x0853, 0x0855, 0x090d, 0x09b7, 0x09b9,
+                            0x09cc, 0x09cf, 0x0a7b, 0x0ab1, 0x0ad2, 0x0ad3, 0x0ad4, 0x0ad6, 0x0ad9, 0x0b00};
+
+} // namespace
+
+ZonePacketTable::ZonePacketTable() {
+    for (int id = kFirstId; id <= kLastId; ++id)
+        m_kinds[static_cast<size_t>(id - kFirstId)] =
+            CPacketLengthTable::Lookup(id).first == -1 ? Kind::Unknown : Kind::Unbuilt;
+    for (int id : kIgnored)
+        m_kinds[static_cast<size_t>(id - kFirstId)] = Kind::Ignored;
+}
+
+bool ZonePacketTable::Set(int id, ZonePacketHandler handler) {
+    if (id < kFirstId || id > kLastId)
+        return false;
+    const auto i = static_cast<size_t>(id - kFirstId);
+    m_kinds[i] = handler ? Kind::Handler : Kind::Unbuilt;
+    m_handlers[i] = handler;
+    return true;
+}
+
+ZonePacketTable::Kind ZonePacketTable::KindOf(int id) const {
+    const int signedId = static_cast<int16_t>(static_cast<uint16_t>(id));
+    if (signedId < kFirstId || signedId > kLastId)
+        return Kind::Unknown;
+    return m_kinds[static_cast<size_t>(signedId - kFirstId)];
+}
+
+ZonePacketHandler ZonePacketTable::HandlerOf(int id) const {
+    return KindOf(id) == Kind::Handler ? m_handlers[static_cast<size_t>(id - kFirstId)] : nullptr;
+}
+
+const ZonePacketTable& ZonePacketTable::Get() {
+    static const ZonePacketTable table = [] {
+        ZonePacketTable t;
+        RegisterCorePacketHandlers(t);
+        return t;
+    }();
+    return table;
+}

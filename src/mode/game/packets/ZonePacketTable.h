@@ -1,0 +1,38 @@
+#pragma once
+/// The map server's packets by id: what the game mode's pump does with each. Handlers are filled
+/// in by group registration functions, like the mode messages; an id that the packet length table
+/// knows but no group handles yet is consumed and counted.
+#include <array>
+#include <cstdint>
+
+class CGameMode;
+
+/// One handler: the mode and the packet in place (id first); it copies what it keeps.
+using ZonePacketHandler = void (*)(CGameMode& mode, const uint8_t* packet, uint16_t length);
+
+class ZonePacketTable {
+  public:
+    static constexpr int kFirstId = 0x0073;
+    static constexpr int kLastId = 0x0b00;
+    enum class Kind : uint8_t {
+        Unknown, ///< empties the connection's queues
+        Ignored, ///< consumed, nothing else
+        Unbuilt, ///< known to the length table, no handler yet: consumed and counted
+        Handler,
+    };
+    ZonePacketTable();
+    /// Gives an id its handler; false outside 0x0073-0x0b00.
+    bool Set(int id, ZonePacketHandler handler);
+    /// The id as the pump dispatches it (a signed 16-bit value).
+    Kind KindOf(int id) const;
+    ZonePacketHandler HandlerOf(int id) const;
+
+    static const ZonePacketTable& Get();
+
+  private:
+    std::array<Kind, kLastId - kFirstId + 1> m_kinds{};
+    std::array<ZonePacketHandler, kLastId - kFirstId + 1> m_handlers{};
+};
+
+/// The player's own movement and the server's clock.
+void RegisterCorePacketHandlers(ZonePacketTable& table);

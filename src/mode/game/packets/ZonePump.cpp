@@ -1,0 +1,98 @@
+// The map server's packet pump: every complete packet of the frame (or, while a replay plays, every
+// record that is due) goes to the handler of its id.
+#include "app/ModeMgr.h"
+#include "mode/LoginMode.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "net/Connection.h"
+#include "net/PacketLengthTable.h"
+#include "replay/ReplayMgr.h"
+#include "ui/manager/UIWindowMgr.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr size_t kPacketBufferSize = 65536;
+constexpr int kReplayStateRecording = 2;
+constexpr int kReplayStatePlaying = 7;
+constexpr int kWndReplayControl = 187;
+constexpr int kWndReplayRecControl = 198;
+constexpr int kMsgReplayPlayTime = 60;
+constexpr int kMsgReplayRecordingTime = 116;
+
+/// One buffer per nesting level: a handler that opens a modal box runs frames whose packets would
+/// otherwise overwrite the packet it still reads.
+std::vector<std::unique_ptr<std::array<uint8_t, kPacketBufferSize>>> g_packetBuffers;
+int g_zonePumpDepth = 0;
+
+} // namespace
+
+void CGameMode::PollZonePackets() {
+    if (static_cast<size_t>(g_zonePumpDepth) >= g_packetBuffers.size())
+        g_packetBuffers.push_back(std::make_unique<std::array<uint8_t, kPacketBufferSize>>());
+    uint8_t* buffer = g_packetBuffers[static_cast<size_t>(g_zonePumpDepth)]->data();
+    std::memset(buffer, 0, kPacketBufferSize);
+    ++g_zonePumpDepth;
+    struct DepthGuard {
+        ~DepthGuard() { --g_zonePumpDepth; }
+    } guard;
+
+    CConnection& conn = CVelConnection::GetInstance();
+    const bool playback = g_replayPlaying != 0;
+    if (!playback) {
+        if (!conn.Poll())
+            if (CMode* mode = g_modeMgr.m_mode)
+                mode->SendMsg(modemsg::kConnectionLost, 0, 0, 0);
+        if (LoginRawReadPending()) {
+            char raw[4];
+            if (conn.Recv(raw, 4, true) == 4)
+                SetLoginRawRead(false);
+            return;
+        }
+    }
+    CReplayMgr* replay = CReplayMgr::GetInstance();
+    const int replayState = replay ? replay->GetState() : 0;
+    if (replayState == kReplayStatePlaying) {
+        if (UIWindow* w = g_windowMgr.GetWindow(kWndReplayControl))
+            w->SendMsg(nullptr, kMsgReplayPlayTime, 0, 0, 0, 0);
+    } else if (replayState == kReplayStateRecording && replay) {
+        replay->UpdateFileHeader(12);
+        if (UIWindow* w = g_windowMgr.GetWindow(kWndReplayRecControl))
+            w->SendMsg(nullptr, kMsgReplayRecordingTime, 0, 0, 0, 0);
+    }
+
+    const ZonePacketTable& table = ZonePacketTable::Get();
+    for (;;) {
+        uint16_t length = 0, id = 0;
+        if (!playback) {
+            if (!conn.RecvPacket(reinterpret_cast<char*>(buffer), &length))
+                return;
+            id = PeekPacketId(buffer);
+            if (replay) {
+                if (replayState == kReplayStateRecording)
+                    replay->WriteRecord(length, buffer, '*', 0);
+                replay->StoreLatestPacket(id, length, buffer);
+            }
+        } else {
+            if (!replay || !replay->ReadRecord(buffer, &id, &length))
+                return;
+        }
+        switch (table.KindOf(id)) {
+        case ZonePacketTable::Kind::Handler:
+            table.HandlerOf(id)(*this, buffer, length);
+            break;
+        case ZonePacketTable::Kind::Ignored:
+            break;
+        case ZonePacketTable::Kind::Unbuilt:
+            ++m_unhandledPackets[id];
+            break;
+        case ZonePacketTable::Kind::Unknown:
+            conn.ResetQueues();
+            break;
+        }
+    }
+}
