@@ -20,7 +20,7 @@ class RecordingMode : public CMode {
         std::array<std::string, 3> args;
         std::string lastInput;
     };
-    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t) override {
+    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t, intptr_t = 0) override {
         Call call{message, a, {}, g_windowMgr.GetLastChatInput()};
         if (b)
             for (int i = 0; i < 3; ++i)
