@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The whole login road of the real client under a virtual X display, against the local test
+# server on ports the system picks: xdotool answers the notice, the account list and the server
+# list with Enter, opens the creation window from the empty selection, types a name and creates
+# the character, then plays it; the road ends when the map server hears the client's entry
+# (0x0436). The test server's log tells how far the road went.
+# Usage: smoke_road_xvfb.sh <client> <mkclient> <veltestserver> [screenshot folder]
+set -u
+client=$1
+mkclient=$2
+server=$3
+shots=${4:-}
+for tool in xvfb-run xdotool; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+work=$(mktemp -d)
+serverPid=
+trap '[ -n "$serverPid" ] && kill "$serverPid" 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work"
+"$mkclient" client > /dev/null || { echo "mkclient failed"; exit 1; }
+"$server" --port 0 --account-port 0 --char-port 0 --map-port 0 > server.log 2>&1 &
+serverPid=$!
+for i in $(seq 1 50); do
+  grep -q "^veltestserver: account" server.log && break
+  sleep 0.1
+done
+port=$(sed -n 's/^veltestserver: account 127\.0\.0\.1:\([0-9]*\),.*/\1/p' server.log)
+[ -n "$port" ] || { cat server.log; echo "the test server did not start"; exit 1; }
+sed -i "s|<port>[0-9]*</port>|<port>$port</port>|" client/data/clientinfo.xml
+grep -q "<port>$port</port>" client/data/clientinfo.xml || { echo "no port in clientinfo.xml"; exit 1; }
+export VELMERIA_HOME=$work/home VELMERIA_DEBUG=1
+unset SDL_VIDEODRIVER VELMERIA_HEADLESS VELMERIA_CLOSE_AFTER_FRAMES
+cat > drive.sh <<'DRIVE'
+cd client
+"$1" "-t:local-token wanderer 1 Dev" > ../out.txt 2>&1 &
+pid=$!
+cd ..
+shots=$2
+heard() { grep -q "$1" server.log; }
+window() { wid=$(xdotool search --onlyvisible --name Velmeria 2>/dev/null | tail -n 1); [ -n "$wid" ]; }
+key() {
+  window || return 1
+  timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+  xdotool key "$@"
+}
+shot() { [ -n "$shots" ] && command -v import >/dev/null && window && import -window "$wid" "$shots/$1.png"; }
+# Waits up to $2 seconds for the server to hear $1, pressing Enter each second when $3 is set.
+await() {
+  for attempt in $(seq 1 "$2"); do
+    heard "$1" && return 0
+    kill -0 $pid 2>/dev/null || return 1
+    [ -n "${3:-}" ] && key Return
+    sleep 1
+  done
+  heard "$1"
+}
+timeout 30 xdotool search --sync --onlyvisible --name Velmeria > /dev/null || { echo "no window"; kill $pid; exit 1; }
+# Keys sent while the start-up still loads are lost: Enter until the character server has the
+# account (notice, account list, server list).
+await "char 0x0065" 30 enter || { echo "no character list"; kill $pid; exit 1; }
+sleep 2
+shot selection-empty
+key Return
+sleep 2
+shot creation
+xdotool type --delay 100 "Mira"
+key Return
+await "char 0x0a39" 10 || { echo "no creation request"; kill $pid; exit 1; }
+sleep 2
+shot selection
+key Return
+await "map 0x0436" 10 || { echo "no map server entry"; kill $pid; exit 1; }
+sleep 2
+shot map
+touch walked
+kill -TERM $pid 2>/dev/null
+wait $pid
+DRIVE
+xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$shots"
+rc=$?
+cat out.txt server.log
+[ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
+[ -f walked ] || { echo "the road did not reach the map server"; exit 1; }
+grep -q "shutdown complete" out.txt || { echo "no complete shutdown"; exit 1; }
+echo "login road smoke passed"
