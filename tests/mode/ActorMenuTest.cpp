@@ -1,0 +1,267 @@
+// The pop-up menu over characters: when it opens, the entries for companions, characters, masked
+// names and administrators, entries after separators mapping to their codes, and what each code
+// does (mode messages, packets, windows, the whisper block, the clipboard).
+#include "ChatFixture.h"
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "app/Mouse.h"
+#include "mode/game/menu/ActorMenu.h"
+#include "mode/game/names/NameCaches.h"
+#include "platform/window/Window.h"
+#include "replay/ReplayMgr.h"
+
+namespace {
+
+using nettest::Wire;
+using Bytes = std::vector<uint8_t>;
+
+/// The pop-up menu as its messages built it: entry texts, "---" for separators, "END".
+class MenuSpy : public UIWindow {
+  public:
+    intptr_t SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
+        if (msg == 31)
+            (*lines).emplace_back(reinterpret_cast<const char*>(a));
+        else if (msg == 72)
+            (*lines).emplace_back("---");
+        else if (msg == 30)
+            (*lines).emplace_back("END");
+        return 0;
+    }
+    std::vector<std::string>* lines = nullptr;
+};
+
+class Menu : public ChatTest, public ActorMenuHost {
+  protected:
+    void SetUp() override {
+        ChatTest::SetUp();
+        spy.m_makeWindow = [this](int id) -> std::unique_ptr<UIWindow> {
+            if (id != 18)
+                return nullptr;
+            lines.clear();
+            auto w = std::make_unique<MenuSpy>();
+            w->lines = &lines;
+            return w;
+        };
+        g_mouse.m_x = 300;
+        g_mouse.m_y = 200;
+        g_mouse.m_button[0] = 0;
+        g_mouse.m_button[1] = 3;
+        menu.m_rightPressX = 300;
+        menu.m_rightPressY = 200;
+        g_gameState.m_partyList.clear();
+        CWhisperBlockMgr::DestroyInstance();
+        CWhisperBlockMgr::CreateInstance();
+    }
+    void TearDown() override {
+        CWhisperBlockMgr::DestroyInstance();
+        g_adminAids.clear();
+        g_gameState.m_homunId = g_gameState.m_mercId = g_gameState.m_petActorId = -1;
+        ChatTest::TearDown();
+    }
+
+    // ActorMenuHost
+    bool FindActor(int id, MenuActor* out) override {
+        auto it = actors.find(id);
+        if (it == actors.end())
+            return false;
+        *out = it->second;
+        return true;
+    }
+    CNameCaches& Names() override { return names; }
+    intptr_t SendModeMsg(int message, intptr_t a, intptr_t b, intptr_t c) override {
+        modeMsgs.push_back({message, a, b, c});
+        return 0;
+    }
+    void RunChatCommand(int code, const std::string& arg) override { chatCommands.emplace_back(code, arg); }
+    bool IsBattleWorld() const override { return battle; }
+
+    MenuActor& Character(int id, const std::string& name) {
+        MenuActor& a = actors[id];
+        a.isPlayerCharacter = true;
+        a.charId = 150000 + static_cast<uint32_t>(id % 1000);
+        if (!name.empty()) {
+            names.m_actorNames[id] = name;
+            names.m_nameRecords[static_cast<uint32_t>(id)].name = name;
+        }
+        return a;
+    }
+    void Open(int id, int job = 0, int kind = 0) {
+        lines.clear();
+        const MenuPick pick{id, job, kind};
+        menu.OpenActorMenu(&pick, 0);
+    }
+
+    CNameCaches names;
+    std::map<int, MenuActor> actors;
+    std::vector<std::pair<int, std::string>> chatCommands;
+    bool battle = false;
+    std::vector<std::string> lines;
+    CActorMenu menu{*this};
+};
+
+TEST_F(Menu, NothingOpensUnlessTheRightClickWasPlain) {
+    Character(2000002, "Mira");
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"own character", [] {}},
+        {"left button held", [] { g_mouse.m_button[0] = 2; }},
+        {"right button not released", [] { g_mouse.m_button[1] = 1; }},
+        {"storage open", [] { g_windowMgr.MakeWindow(33); }},
+        {"mouse moved", [this] { menu.m_rightPressX = 299; }},
+        {"replay playing", [] { g_replayPlaying = 1; }},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        Open(std::string(c.what) == "own character" ? 2000001 : 2000002);
+        EXPECT_TRUE(lines.empty()) << c.what;
+        EXPECT_EQ(g_windowMgr.GetWindow(18), nullptr) << c.what;
+        g_replayPlaying = 0;
+        g_mouse.m_button[0] = 0;
+        g_mouse.m_button[1] = 3;
+        menu.m_rightPressX = 300;
+        g_windowMgr.DeleteWindow(33);
+    }
+    // Shift or Alt held.
+    plat::SetHeadless(true);
+    plat::WindowDesc d;
+    d.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
+    for (int key : {plat::VK_SHIFT, plat::VK_MENU}) {
+        auto window = plat::Window::Create(d);
+        window->InjectKey(key, true);
+        plat::Message m;
+        while (window->PeekMessage(m))
+            window->Dispatch(m);
+        Open(2000002);
+        EXPECT_TRUE(lines.empty()) << key;
+        plat::ResetKeyStates();
+    }
+    Open(2000002);
+    EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(Menu, CompanionMenus) {
+    g_gameState.m_homunId = 7001;
+    g_gameState.m_mercId = 7002;
+    g_gameState.m_petActorId = 7003;
+    actors[7001] = {};
+    actors[7002] = {};
+    actors[7003].objectType = 7;
+    Open(7001, 6001, 4);
+    EXPECT_EQ(lines, (std::vector<std::string>{"m1112", "m1113", "m1114", "END"}));
+    EXPECT_EQ(menu.m_menuCommands, (std::vector<int>{37, 38, 39}));
+    Open(7002, 6017, 4);
+    EXPECT_EQ(lines, (std::vector<std::string>{"m1112", "m1114", "END"}));
+    EXPECT_EQ(menu.m_menuCommands, (std::vector<int>{40, 41}));
+    Open(7003, 1002, 3);
+    EXPECT_EQ(menu.m_menuCommands, (std::vector<int>{33, 29, 30, 32, 31}));
+    EXPECT_EQ(menu.m_menuTargetId, 7003u);
+    Open(7004, 1002, 0);
+    EXPECT_TRUE(lines.empty()) << "another's monster";
+}
+
+TEST_F(Menu, ACharacterMenuWithItsSeparators) {
+    Character(2000002, "Mira");
+    Open(2000002);
+    EXPECT_EQ(lines, (std::vector<std::string>{"m1360", "m391", "---", "m360", "m358", "m2808", "---", "m315",
+                                               "---", "[C-Code] : " + CGameState::FormatIdCode(150002), "END"}));
+    EXPECT_EQ(menu.m_menuCommands, (std::vector<int>{42, 4, 20, 10, 58, 12, 57}));
+    // The sixth text entry is the sixth code, whatever separators stand before it.
+    menu.RunMenuCommand(5);
+    EXPECT_EQ(chatCommands, (std::vector<std::pair<int, std::string>>{{18, "Mira"}}));
+    EXPECT_TRUE(CWhisperBlockMgr::GetInstance()->IsBlocked("Mira"));
+    Open(2000002);
+    EXPECT_EQ(menu.m_menuCommands[5], 13) << "a blocked name is offered the unblock";
+}
+
+TEST_F(Menu, NamesInTheEntries) {
+    g_adminAids = {2000001};
+    // An administrator gets a menu for a character whose name is not known.
+    actors[2000005].isPlayerCharacter = true;
+    Open(2000005);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(menu.m_menuCommands.front(), 28);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Aldric : 2000005 (GID) : "), lines.end());
+    // A masked name on a battle map.
+    Character(2000002, "Mira").isNameMasked = 1;
+    battle = true;
+    Open(2000002);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Aldric : 2000002 (GID) : ??????"), lines.end());
+    battle = false;
+    Open(2000002);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Aldric : 2000002 (GID) : Mira"), lines.end());
+}
+
+TEST_F(Menu, WhatEachCodeDoes) {
+    Character(2000002, "Mira");
+    const struct {
+        int code;
+        std::vector<ModeMsg> modeMsgs;
+        std::vector<Bytes> packets;
+    } cases[] = {
+        {4, {{49, 2000002, 0, 0}}, {}},
+        {22, {{115, 2000002, 0, 0}}, {}},
+        {25, {{119, 2000002, 0, 0}}, {}},
+        {26, {{125, 2000002, 0, 0}}, {}},
+        {28, {{14, 2000002, 0, 0}}, {}},
+        {30, {{150, 2, 0, 0}}, {}},
+        {32, {{150, 4, 0, 0}}, {}},
+        {36, {{180, 2000002, 0, 0}}, {}},
+        {42, {}, {Wire().U16(0x02D6).U32(2000002).bytes}},
+        {44, {}, {}},
+        {65, {}, {Wire().U16(0x0AF9).U32(2000002).bytes}},
+        {99, {}, {}},
+    };
+    for (const auto& c : cases) {
+        modeMsgs.clear();
+        menu.m_menuTargetId = 2000002;
+        menu.m_menuCommands = {c.code};
+        menu.RunMenuCommand(0);
+        ASSERT_EQ(modeMsgs.size(), c.modeMsgs.size()) << c.code;
+        for (size_t i = 0; i < c.modeMsgs.size(); ++i) {
+            EXPECT_EQ(modeMsgs[i].msg, c.modeMsgs[i].msg) << c.code;
+            EXPECT_EQ(modeMsgs[i].a, c.modeMsgs[i].a) << c.code;
+        }
+        EXPECT_EQ(TakeSent(), c.packets) << c.code;
+    }
+    // Past the end, and with the storage open, nothing.
+    menu.m_menuCommands = {42};
+    menu.RunMenuCommand(1);
+    g_windowMgr.MakeWindow(33);
+    menu.RunMenuCommand(0);
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(Menu, WindowsTogglesAndTheClipboard) {
+    Character(2000002, "Mira");
+    menu.m_menuTargetId = 2000002;
+    // An open window closes; a closed one is made (which the window's own conditions may refuse).
+    for (const auto& [code, window] : std::vector<std::pair<int, int>>{{33, 88}, {37, 113}, {40, 125}}) {
+        auto* open = new SpyWindow;
+        open->Create(10, 10);
+        g_windowMgr.AddWindow(open);
+        g_windowMgr.m_idMap[window] = open;
+        menu.m_menuCommands = {code};
+        menu.RunMenuCommand(0);
+        EXPECT_EQ(g_windowMgr.GetWindow(window), nullptr) << code;
+        g_windowMgr.m_recentWindowIds.clear();
+        menu.RunMenuCommand(0);
+        EXPECT_EQ(g_windowMgr.m_recentWindowIds, std::list<int>{window}) << code;
+    }
+    plat::SetHeadless(true);
+    plat::SetClipboardText("before");
+    menu.m_menuCommands = {57};
+    menu.RunMenuCommand(0);
+    EXPECT_EQ(plat::GetClipboardText(), CGameState::FormatIdCode(150002));
+    EXPECT_EQ(spy.m_chatLines.back(), "C-Code copied to clipboard");
+    actors[2000002].isPlayerCharacter = false;
+    plat::SetClipboardText("before");
+    menu.RunMenuCommand(0);
+    EXPECT_EQ(plat::GetClipboardText(), "before") << "not a player character";
+
+    menu.OpenWhisperMenu("Cora");
+    EXPECT_EQ(menu.m_menuCommands, (std::vector<int>{11, 21}));
+    EXPECT_EQ(menu.m_menuName, "Cora");
+}
+
+} // namespace
