@@ -162,17 +162,22 @@ inline std::vector<UiFile> ControlFiles(const ControlLook& l) {
         add("basic_interface/" + name + ".bmp", size, size, px);
     }
     // Character slots of the selection window, the hint balloon and the job icons.
+    // A slot fills its whole cell of the selection grid: the character stands in its lower half
+    // and its name under that.
+    constexpr int slotW = 157, slotH = 195;
     for (const std::string kind : {"img_slot", "img_slot2"}) {
         const uint32_t tint = kind == "img_slot" ? 0 : 0x101010;
-        add("select_character_ver3/" + kind + "_normal.bmp", 160, 84, Framed(160, 84, l.face - tint, l));
-        add("select_character_ver3/" + kind + "_over.bmp", 160, 84, Framed(160, 84, l.light - tint, l));
-        add("select_character_ver3/" + kind + "_press.bmp", 160, 84, Framed(160, 84, l.accent - tint, l));
-        std::vector<uint32_t> sel(160 * 84, 0xFF00FF);
-        for (int y = 0; y < 84; ++y)
-            for (int x = 0; x < 160; ++x)
-                if (x < 2 || y < 2 || x > 157 || y > 81)
-                    sel[static_cast<size_t>(y * 160 + x)] = l.accent;
-        add("select_character_ver3/" + kind + "_select.bmp", 160, 84, sel);
+        const std::string base = "select_character_ver3/" + kind;
+        add(base + "_normal.bmp", slotW, slotH, Framed(slotW, slotH, l.face - tint, l));
+        add(base + "_over.bmp", slotW, slotH, Framed(slotW, slotH, l.light - tint, l));
+        add(base + "_press.bmp", slotW, slotH, Framed(slotW, slotH, l.accent - tint, l));
+        // The chosen slot's picture covers the slot: a lit panel in an accent frame.
+        std::vector<uint32_t> sel(slotW * slotH, l.light);
+        for (int y = 0; y < slotH; ++y)
+            for (int x = 0; x < slotW; ++x)
+                if (x < 2 || y < 2 || x > slotW - 3 || y > slotH - 3)
+                    sel[static_cast<size_t>(y * slotW + x)] = l.accent;
+        add(base + "_select.bmp", slotW, slotH, sel);
     }
     add("select_character_ver3/balloon.bmp", 92, 44, Framed(92, 44, l.dark, l));
     for (int job = 0; job <= 2; ++job)
