@@ -322,6 +322,8 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         const F away = V::Fadd(scaled, V::For(half, V::Fand(scaled, signBit)));
         return V::Sub32(V::Cvtt(away), back);
     };
+    // Without perspective along the rows (sprites and effects), w is the same across a span.
+    const bool flatW = !kTwo && pl.dx[A_W] == 0.0f;
     const bool flatColour =
         !kTwo && pl.dx[A_R] == 0.0f && pl.dx[A_G] == 0.0f && pl.dx[A_B] == 0.0f && pl.dx[A_A] == 0.0f;
     // Stage 0's alpha: the product (0), the texel's (1) or the diffuse alpha (2).
@@ -357,6 +359,10 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         // The block's attributes and pixel indices: the first plane's, the second's past the
         // split, or lane by lane where the block holds the split.
         Lins cur = first;
+        // 1/w is the same for every pixel of the span (base + 0 * i is base): divided once.
+        F spanIw = zero;
+        if (flatW)
+            spanIw = V::Fand(V::Fdiv(onef, first.w.base), V::AsF(V::FcmpNe(first.w.base, zero)));
         // Clamp255(int(c + 0.5)) of each channel, packed as a pixel.
         auto diffuseAt = [&](F fi) {
             auto ch = [&](const Lin& l) { return V::Clamp255(V::Cvtt(V::Fadd(l.At(fi), half))); };
@@ -401,8 +407,11 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                 if (V::Mask(live) == 0)
                     continue;
             }
-            const F w = cur.w.At(fi);
-            const F iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
+            F iw = spanIw;
+            if (!flatW) {
+                const F w = cur.w.At(fi);
+                iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
+            }
             const Texels<V> t0 = SampleBlock<V>(b0, texCoord(cur.u0, fi, iw, scaleU0, back0),
                                                 texCoord(cur.v0, fi, iw, scaleV0, back0), live);
             if (s0.keyed) {
