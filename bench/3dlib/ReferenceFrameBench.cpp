@@ -227,8 +227,8 @@ void RefArgs(benchmark::internal::Benchmark* b) {
     for (int threads : {1, 2, 4, all})
         for (int layers : {0, 1, 2, 4, 7, 8})
             b->Args({layers, threads, -1});
-    // The whole frame and the ground on one core on every instruction set, the general loop first.
-    for (int layers : {7, 1})
+    // The whole frame and each layer on one core on every instruction set, the general loop first.
+    for (int layers : {7, 1, 2, 4})
         for (SpanIsa isa : {SpanIsa::General, SpanIsa::Sse2, SpanIsa::Sse41, SpanIsa::Avx2, SpanIsa::Avx512})
             b->Args({layers, 1, static_cast<int>(isa)});
 }

@@ -356,8 +356,10 @@ class Device {
     virtual bool DrawIndexedPrimitive(PrimitiveType type, uint32_t fvf, const void* vertices, int vertexCount,
                                       const uint16_t* indices, int indexCount) = 0;
 
-    /// Threads that rasterise a draw (1, the default: the calling thread alone; 0: one per core).
-    /// Any count gives the same pixels.
+    /// Threads that rasterise (0: one per core). Until it is called each draw is rasterised at
+    /// once on the calling thread; after, draws are queued and rasterised band by band when
+    /// their surfaces are next read or changed, the calling thread one of the count. Any count
+    /// gives the same pixels.
     virtual void SetRasterThreads(int count) { (void)count; }
 };
 

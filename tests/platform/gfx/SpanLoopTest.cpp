@@ -148,13 +148,17 @@ enum class Scene { Triangles, Strips, Aligned, Shrunk };
 
 /// Draws the case's scene (triangles of every size, perspective and random attributes; the
 /// strips; or the aligned quads) and reads back the target's pixels and depths.
+/// Draw's thread count for a device left as made, which rasterises each draw at once.
+constexpr int kAtOnce = 0;
+
 std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFormatX888,
                            Scene scene = Scene::Triangles) {
     const bool strips = scene == Scene::Strips;
     const int kW = strips ? 49 : 97, kH = strips ? 528 : 71;
     Surface target(kW, kH, format), depth(kW, kH, kFormatDepth32);
     auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
-    dev->SetRasterThreads(threads);
+    if (threads != kAtOnce)
+        dev->SetRasterThreads(threads);
     dev->SetDepthBuffer(&depth);
     auto tex0 = scene == Scene::Shrunk ? Texture(256, 16, kFormat1555, 1) : Texture(16, 8, kFormat1555, 1);
     auto tex1 = Texture(8, 8, kFormat4444, 2);
@@ -290,17 +294,17 @@ namespace {
 TEST(GfxSpanLoops, RasterThreadsDrawTheSamePixelsAsOne) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const auto one = Draw(c, 1);
-        for (int threads : {2, 3, 8}) {
+        const auto atOnce = Draw(c, kAtOnce);
+        for (int threads : {1, 2, 3, 8}) {
             SCOPED_TRACE(threads);
-            EXPECT_TRUE(Draw(c, threads) == one);
+            EXPECT_TRUE(Draw(c, threads) == atOnce);
         }
     }
-    EXPECT_TRUE(Draw(kCases[1], 4, kFormat565) == Draw(kCases[1], 1, kFormat565));
+    EXPECT_TRUE(Draw(kCases[1], 4, kFormat565) == Draw(kCases[1], kAtOnce, kFormat565));
     // Quads whose halves are scan-converted together, on one plane or on two.
     for (const Case& c : {kCases[0], kCases[2]})
         for (Scene scene : {Scene::Aligned, Scene::Shrunk})
-            EXPECT_TRUE(Draw(c, 3, kFormatX888, scene) == Draw(c, 1, kFormatX888, scene));
+            EXPECT_TRUE(Draw(c, 3, kFormatX888, scene) == Draw(c, kAtOnce, kFormatX888, scene));
 }
 
 TEST(GfxSpanLoops, ClearsTakeTheirPlaceAmongQueuedDrawsOnEveryBand) {

@@ -46,23 +46,27 @@ SoftDevice::SoftDevice(Surface* target) : m_target(target) {
         m_viewport = {0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
 }
 
-SoftDevice::~SoftDevice() { SetRasterThreads(1); }
+SoftDevice::~SoftDevice() {
+    Flush();
+    std::lock_guard reg(g_threadedMutex);
+    std::erase(g_threadedDevices, this);
+}
 
 void SoftDevice::SetRasterThreads(int count) {
     Flush();
     if (count <= 0)
         count = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     count = std::min(count, 64);
-    if (count == (m_pool ? m_pool->Count() : 1))
+    if (m_pool && count == m_pool->Count())
         return;
     std::lock_guard reg(g_threadedMutex);
     std::erase(g_threadedDevices, this);
     std::lock_guard lock(m_batchMutex);
     m_pool.reset();
-    if (count > 1) {
-        m_pool = std::make_unique<RasterPool>(count);
-        g_threadedDevices.push_back(this);
-    }
+    // One worker too queues the frame and draws it band by band: a band's rows of target and
+    // depth stay in the cache for all the triangles that cross it.
+    m_pool = std::make_unique<RasterPool>(count);
+    g_threadedDevices.push_back(this);
 }
 
 void SoftDevice::Flush() {
