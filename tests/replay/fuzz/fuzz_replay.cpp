@@ -41,7 +41,9 @@ void ClearLists() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/fuzz_replay_" + std::to_string(::getpid()) + ".vrf";
+    // The replay manager reads a file: it goes into the working folder, which scripts/test puts
+    // in memory, so that writing it does not cost most of each run.
+    static const std::string path = "fuzz_replay_" + std::to_string(::getpid()) + ".vrf";
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         m.RewindToRecords();
         m.SetState(7);
         m.clock = 0xFFFFFFFFu;
-        std::vector<uint8_t> buf(65535);
+        static std::vector<uint8_t> buf(65535);
         uint16_t id = 0, length = 0;
         while (m.ReadRecord(buf.data(), &id, &length)) {
         }
