@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -37,7 +38,7 @@ inline Bytes U32(uint32_t v) {
 }
 inline Bytes Text(const std::string& s, size_t width) {
     Bytes b(width, 0);
-    std::memcpy(b.data(), s.data(), std::min(s.size(), width));
+    std::copy_n(s.begin(), std::min(s.size(), width), b.begin());
     return b;
 }
 inline Bytes Join(std::initializer_list<Bytes> parts) {
