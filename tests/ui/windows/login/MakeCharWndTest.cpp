@@ -273,3 +273,38 @@ TEST_F(MakeCharPreview, TheHeadSitsOnTheNeckPointInItsPalette) {
     EXPECT_TRUE(Box(w, Red).empty());
     EXPECT_EQ(Box(w, Green), std::vector<int>({66, 111, 10, 16}));
 }
+
+TEST_F(MakeCharPreview, TheLayerFileMovesEachLayerByItsOwnOffset) {
+    Layer("preview_body", 8, 1, 1, {3, -8, 1});
+    Layer("preview_head", 4, 2, 2, {-1, 2, 1});
+    vel::test::PalEntries pal{};
+    pal[2] = {250, 0, 0, 0};
+    Write("data/palette/preview_head_3.pal", vel::test::PaletteBytes(pal));
+    // Direction 0, frame 0: the body moved by (2, -1), the head by (-3, 4); other directions stay.
+    vel::test::ImfFile imf;
+    imf.layers.push_back({{{0, 2, -1}}});
+    imf.layers.push_back({{{1, -3, 4}}});
+    Write("data/imf/preview.imf", imf.Bytes());
+    UIMakeCharWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->m_bodyAct = "preview_body.act", w->m_bodySpr = "preview_body.spr";
+    w->m_headAct = "preview_head.act", w->m_headSpr = "preview_head.spr";
+    w->SendMsg(w->m_colourBar, 8, 3, 0, 0, 0);
+    w->m_headPalette = "preview_head_3.pal";
+    struct Case {
+        const char* imf;
+        std::vector<int> body, head; // green and red boxes {x, y, w, h}
+    } cases[] = {
+        {"", {66, 119, 8, 8}, {72, 111, 4, 4}},
+        {"preview.imf", {68, 118, 8, 8}, {69, 115, 4, 4}},
+        {"missing.imf", {66, 119, 8, 8}, {72, 111, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        w->m_imfName = c.imf;
+        w->ClearBitmap(0); // the dialog's picture is not in this folder
+        w->Invalidate();
+        w->DrawTree(false);
+        EXPECT_EQ(Box(w, Green), c.body) << "'" << c.imf << "'";
+        EXPECT_EQ(Box(w, Red), c.head) << "'" << c.imf << "'";
+    }
+}
