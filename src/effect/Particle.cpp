@@ -118,8 +118,25 @@ void CParticle::SetVertexColorUV(TLVertex corners[4], float vTop, float vBottom,
     }
 }
 
-void CParticle::Draw(bool noBillboard, float vTop, float vBottom, float uLeft, float uRight, uint8_t /*flag*/,
+void CParticle::Draw(bool noBillboard, float vTop, float vBottom, float uLeft, float uRight, uint8_t flag,
                      bool useDepth) {
+    DrawTo(&m_rp, noBillboard, vTop, vBottom, uLeft, uRight, flag, useDepth);
+}
+
+void CParticle::DrawCopy(const CParticleDrawInfo& info) {
+    if (!g_renderer)
+        return;
+    RPQuad* rp = g_renderer->BorrowRP();
+    rp->verts = rp->ownVerts;
+    rp->numVerts = 4;
+    rp->numIndices = 0;
+    rp->primType = 5;
+    rp->mtPreset = 0;
+    DrawTo(rp, info.noBillboard, info.vTop, info.vBottom, info.uLeft, info.uRight, info.flag, info.useDepth);
+}
+
+void CParticle::DrawTo(RPQuad* rp, bool noBillboard, float vTop, float vBottom, float uLeft, float uRight,
+                       uint8_t /*flag*/, bool useDepth) {
     bool any = false;
     for (const TLVertex& c : m_corner)
         any = any || c.x != 0 || c.y != 0 || c.z != 0;
@@ -141,16 +158,16 @@ void CParticle::Draw(bool noBillboard, float vTop, float vBottom, float uLeft, f
     CMatrix full;
     full.Multiply(m, EffectViewMatrix());
     for (int i = 0; i < 4; ++i) {
-        TLVertex& v = m_rp.ownVerts[i];
+        TLVertex& v = rp->ownVerts[i];
         v = m_corner[i];
         g_renderer->ProjectVertex({m_corner[i].x, m_corner[i].y, m_corner[i].z}, full, &v);
         v.rhw += m_depthBias;
         v.z = useDepth ? ComputeDepth(v.rhw) : 0.0f;
     }
-    m_rp.tex = m_texture;
-    m_rp.srcAlphaMode = static_cast<uint32_t>(m_srcBlend);
-    m_rp.destAlphaMode = static_cast<uint32_t>(m_destBlend);
-    g_renderer->AddRP(&m_rp, static_cast<unsigned>(m_renderFlags));
+    rp->tex = m_texture;
+    rp->srcAlphaMode = static_cast<uint32_t>(m_srcBlend);
+    rp->destAlphaMode = static_cast<uint32_t>(m_destBlend);
+    g_renderer->AddRP(rp, static_cast<unsigned>(m_renderFlags));
 }
 
 // ---------------------------------------------------------------- CSpriteParticle

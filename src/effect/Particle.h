@@ -50,6 +50,9 @@ class CParticle {
     void Draw(const CParticleDrawInfo& info) {
         Draw(info.noBillboard, info.vTop, info.vBottom, info.uLeft, info.uRight, info.flag, info.useDepth);
     }
+    /// The same draw into a record of the frame's own, for a particle drawn more than once a
+    /// frame with other corners or colours (the renderer keeps the record, not its contents).
+    void DrawCopy(const CParticleDrawInfo& info);
     /// The 32-bit ARGB of the particle's colour.
     uint32_t PackedColor() const;
 
@@ -119,6 +122,8 @@ class CParticle {
 
   private:
     void ResetRP();
+    void DrawTo(RPQuad* rp, bool noBillboard, float vTop, float vBottom, float uLeft, float uRight, uint8_t flag,
+                bool useDepth);
 };
 
 class CSpriteParticle : public CParticle {

@@ -948,6 +948,8 @@ class CGameState {
     int m_isInstantCamera = 0;
     int m_cameraDistance = 300;
     int m_isEffectOn = 1;
+    /// The reduced-effects option: effects launched while it is on make fewer parts or none.
+    int m_isMinEffect = 0;
     int m_isSoundOn = 1;
     int m_itemCompareOn =
         0; ///< the inventory's comparison check box: item links also open the comparison pane

@@ -2,9 +2,12 @@
 // reaches.
 #include "effect/EffectMgr.h"
 #include "effect/EffectRegistry.h"
+#include "effect/classes/OrbitEffects.h"
 #include "effect/classes/RangeMarkerEffects.h"
 #include "effect/classes/SpriteParticleEffects.h"
 #include "effect/classes/ThrowItemEffects.h"
+#include "effect/classes/UnboundEffects.h"
+#include "effect/classes/UnboundRingEffects.h"
 #include "effect/classes/VortexEffects.h"
 #include "effect/classes/WhirlwindEffects.h"
 
@@ -28,9 +31,30 @@ constexpr EffectClassFactory kClasses[] = {
 };
 
 constexpr EffectClassFactory kUnbound[] = {
-    {"", nullptr},
+    {"CFortuneKiss", &Make<CFortuneKiss>},
+    {"CHitLineEffect", &Make<CHitLineEffect>},
+    {"CElectricEffect", &Make<CElectricEffect>},
+    {"CFlowerCastingEffect", &Make<CFlowerCastingEffect>},
+    {"CBash", &Make<CBash>},
+    {"CMagnumBreak", &Make<CMagnumBreak>},
+    {"CHealSp", &Make<CHealSp>},
+    {"CSteal", &Make<CSteal>},
+    {"CGlassWall", &Make<CGlassWall>},
+    {"CMappillarEffect", &Make<CMappillarEffect>},
+    {"CMapMagicZoneEffect", &Make<CMapMagicZoneEffect>},
+    {"CRedLineEffect", &Make<CRedLineEffect>},
+    {"CRotateBgEffect", &Make<CRotateBgEffect>},
+    {"CSaintCastingEffect", &Make<CSaintCastingEffect>},
+    {"CVolcanoEffect", &Make<CVolcanoEffect>},
+    {"CSphereWindEffect", &Make<CSphereWindEffect>},
+    {"CSphereWind2Effect", &Make<CSphereWind2Effect>},
+    {"CStormGustEffect", &Make<CStormGustEffect>},
+    {"CPokJukEffect", &Make<CPokJukEffect>},
+    {"CRainbowEffect", &Make<CRainbowEffect>},
+    {"CStarEffect", &Make<CStarEffect>},
+    {"CRichManKim", &Make<CRichManKim>},
 };
 } // namespace
 
 std::span<const EffectClassFactory> EffectClassesII() { return kClasses; }
-std::span<const EffectClassFactory> UnboundEffectClasses() { return std::span(kUnbound).first(0); }
+std::span<const EffectClassFactory> UnboundEffectClasses() { return kUnbound; }
