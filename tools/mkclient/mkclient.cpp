@@ -10,6 +10,7 @@
 #include "CompanionData.h"
 #include "ControlData.h"
 #include "EffectClassData.h"
+#include "EffectClassIIData.h"
 #include "EffectData.h"
 #include "FontData.h"
 #include "LoginData.h"
@@ -165,6 +166,8 @@ bool SceneFiles() {
     for (mkclient::UiFile& f : mkclient::EffectFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::EffectClassFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::EffectClassIIFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::PcFiles())
         files.push_back(std::move(f));

@@ -7,6 +7,7 @@
 #include "data/lua/LuaScript.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
+#include "effect/EffectRegistry.h"
 #include "effect/EffectTool.h"
 #include "effect/classes/OrbitEffects.h"
 #include "mode/game/FrameTicks.h"
@@ -35,6 +36,8 @@ struct EffectLaunch {
 
 struct EffectOptions {
     std::vector<EffectLaunch> launches;
+    /// Classes no effect id reaches, by name: each gets an id of its own on the first frame.
+    std::vector<std::string> classes;
     bool list = false;
     std::string shot;
     int ticks = 0;
@@ -72,6 +75,8 @@ inline EffectOptions TakeEffectOptions(int& argc, char** argv) {
                 o.bad = true;
             }
             o.launches.push_back(l);
+        } else if (std::strcmp(w, "--effect-class") == 0 && i + 1 < argc) {
+            o.classes.emplace_back(argv[++i]);
         } else if (std::strcmp(w, "--shot") == 0 && i + 1 < argc) {
             o.shot = argv[++i];
         } else if (std::strcmp(w, "--ticks") == 0 && i + 1 < argc) {
@@ -156,6 +161,48 @@ inline void LaunchSceneEffect(CWorld& world, int gid, int effectId, bool atCell,
     }
 }
 
+/// The id a class without one is shown under: one its effects are drawn for (the casting rings,
+/// arches and ivy spheres draw only for certain ids), else its own, else a free one.
+inline int ShownClassId(const std::string& name) {
+    static const struct {
+        const char* name;
+        int id;
+    } kIds[] = {{"CFortuneKiss", 293},       {"CHitLineEffect", 330},     {"CSaintCastingEffect", 12},
+                {"CVolcanoEffect", 223},     {"CSphereWindEffect", 346},  {"CSphereWind2Effect", 408},
+                {"CStormGustEffect", 89},    {"CPokJukEffect", 297},      {"CRainbowEffect", 410},
+                {"CStarEffect", 945},        {"CRedLineEffect", 800},     {"CRichManKim", 279}};
+    for (const auto& row : kIds)
+        if (name == row.name)
+            return row.id;
+    return 59000;
+}
+
+/// Gives each named class an id and queues its launch over the player; false for a name that is
+/// no class without an id.
+inline bool RegisterShownClasses(EffectOptions& o) {
+    bool good = true;
+    for (const std::string& name : o.classes) {
+        CAllocator* (*make)() = nullptr;
+        for (const EffectClassFactory& f : UnboundEffectClasses())
+            if (name == f.className)
+                make = f.make;
+        if (!make) {
+            std::fprintf(stderr, "velmap: %s is no effect class without an id\n", name.c_str());
+            good = false;
+            continue;
+        }
+        int id = ShownClassId(name);
+        while (id <= kMaxEffectId && !g_effectMgr->RegisterAllocator(id, make()))
+            id = id < 59000 ? 59000 : id + 1;
+        EffectLaunch l;
+        l.id = id;
+        o.launches.push_back(l);
+        std::printf("velmap: %s shown as effect %d\n", name.c_str(), id);
+    }
+    o.classes.clear();
+    return good;
+}
+
 /// The screenshot run: a manual clock from now on, the random source at its start.
 inline void StartShotClock() {
     plat::SetManualClock(true, plat::TimeMs());
@@ -167,6 +214,8 @@ inline void StartShotClock() {
 /// shot, moves the clock one tick and saves the frame after the last. True when the run is over.
 inline bool StepEffects(EffectOptions& o, CGameMode& mode) {
     CWorld* world = mode.m_world;
+    if (g_effectMgr && !o.classes.empty())
+        RegisterShownClasses(o);
     if (g_effectMgr && world && world->m_ground) {
         for (EffectLaunch& l : o.launches) {
             if (!l.atCell && !world->m_player)

@@ -56,6 +56,8 @@ const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]] [--sce
                       "                     launched again whenever it ends (repeatable); a scene line\n"
                       "                     \"TICK GID effect id=ID [cellX=X cellY=Y] [level=L]\" launches one on\n"
                       "                     an actor at a level (coins and souls: their count)\n"
+                      "  --effect-class NAME  show an effect class that no effect id reaches over the\n"
+                      "                     player, under an id given to it for the run (repeatable)\n"
                       "  --effects          list the effect ids with their classes and end\n"
                       "  --shot FILE --ticks N  run N ticks on the manual clock (random source seeded with\n"
                       "                     1), save the frame as a BMP file and end\n";
