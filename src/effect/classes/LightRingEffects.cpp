@@ -6,7 +6,6 @@
 #include "platform/text/Codepage.h"
 
 #include <algorithm>
-#include <cstring>
 
 using namespace fx;
 
@@ -309,11 +308,8 @@ void CHealEffect::StepSparkle(CParticle* p) {
     p->m_alpha = std::max(p->m_alpha - 3, 0);
     p->m_offset.y -= p->WorkFloat(kRise);
 
-    if (CGameMode* mode = EffectGameMode()) {
-        const auto* map = reinterpret_cast<const char*>(mode->SendMsg(modemsg::kCurrentMapName, 0, 0, 0));
-        if (map && std::strcmp(map, "ecl_fild01.rsw") == 0)
-            p->m_alpha = std::min(p->m_alpha, 100);
-    }
+    if (CGameMode* mode = EffectGameMode(); mode && mode->GetMapName() == "ecl_fild01.rsw")
+        p->m_alpha = std::min(p->m_alpha, 100);
     const int s = p->WorkInt(kSpin);
     const int a = (450 - static_cast<int>(EffectCameraLatitude())) % 360;
     const int b = 360 - static_cast<int>(EffectCameraRotation());
