@@ -9,7 +9,9 @@
 #include "3dlib/Texture.h"
 #include "Maps.h"
 #include "PakFixture.h"
+#include "actor/GameActor.h"
 #include "app/ModeMgr.h"
+#include "app/Mouse.h"
 #include "base/FailPoint.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
@@ -274,6 +276,39 @@ void BM_RenderScene(benchmark::State& state) {
     s.Unload();
 }
 BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game mode's own work of a frame, without drawing: two input passes (windows, camera, the
+// pick under the pointer, the ray for the cell under it) and one logic tick with 200 actors in
+// sight. Read it against BM_RenderScene, the drawing of the same scene.
+void BM_ModeFrameWork(benchmark::State& state) {
+    BigScene& s = Scene();
+    s.Load();
+    s.mode.m_world->WaitForLoader();
+    s.mode.m_world->Process();
+    s.mode.m_view->m_wantDistance = s.mode.m_view->m_curDistance = 400.0f;
+    for (int i = 0; i < 30; ++i)
+        s.mode.m_view->FollowPlayer();
+    for (int i = 0; i < 200; ++i) {
+        CGameActor* a = s.mode.CreateNpcActor(100);
+        a->m_gid = 110000 + i;
+        s.mode.CellToWorld(kSceneSide - 20 + i % 40, kSceneSide - 10 + i / 40, &a->m_pos.x, &a->m_pos.z);
+    }
+    // One drawn frame: the pick tree holds the actors' areas, the camera its matrices.
+    g_renderer->ClearToBackground();
+    s.mode.m_view->RenderScene();
+    g_renderer->DrawScene();
+    g_renderer->Flip(false);
+    g_mouse.m_liveX = 512;
+    g_mouse.m_liveY = 420;
+    for (auto _ : state) {
+        s.mode.ProcessInput();
+        s.mode.ProcessInput();
+        g_frameTicks = 1;
+        s.mode.ProcessTick();
+    }
+    s.Unload();
+}
+BENCHMARK(BM_ModeFrameWork)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Until the map shows: near models only, the rest on the loader thread (0); every model built on
 // the main thread before Load returns (1).

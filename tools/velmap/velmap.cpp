@@ -9,6 +9,7 @@
 // velmap --demo-scene COUNT CELLX CELLY SECONDS writes a scene of COUNT monsters to the standard output.
 #include "ActorScene.h"
 #include "EffectScene.h"
+#include "GameServers.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -23,6 +24,7 @@
 #include "common/ToolArgs.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "net/Connection.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
 #include "platform/fs/Fs.h"
@@ -138,9 +140,7 @@ void Step(Scene& s, CGameMode& mode) {
         float point[2];
         mode.CellToWorld(mode.m_mouseCellX, mode.m_mouseCellY, &point[0], &point[1]);
         s.cursor->SendMsg(nullptr, 1, reinterpret_cast<intptr_t>(point), 0, 0, 0);
-        // The player walks there: the game mode answers its walk request without a server.
-        if (CPlayer* player = mode.m_world ? mode.m_world->m_player : nullptr)
-            player->SendMsg(nullptr, 17, mode.m_mouseCellX, mode.m_mouseCellY, 0, 0);
+        // The game mode's own input sends the walk; the in-process map server answers it.
     }
     s.lastButton = button;
     if (s.actors) {
@@ -255,6 +255,25 @@ int main(int argc, char** argv) {
         return 1;
     CSignBoardMgr::CreateInstance();
     g_signBoardMgr->ReadList();
+
+    // The local test server's map port, in process: it answers the walks along the map's grid.
+    veltest::GameServers servers;
+    const std::string world = argv[2];
+    const std::string stem = world.size() > 4 ? world.substr(0, world.size() - 4) : world;
+    plat::fs::ReadFile("data/" + stem + ".gat", servers.walkGrid);
+    servers.startX = cx;
+    servers.startY = cy;
+    if (servers.Start(0, 0, 0, stem)) {
+        SERVER_ADDR addr;
+        std::snprintf(addr.ip, sizeof addr.ip, "127.0.0.1");
+        addr.port = servers.mapPort;
+        CConnection& conn = CVelConnection::GetInstance();
+        if (conn.Connect(addr)) {
+            // The enter packet the login road ends with: account, character, key, time, sex.
+            uint8_t enter[19] = {0x36, 0x04, 0x81, 0x84, 0x1e, 0x00, 0xf1, 0x49, 0x02, 0x00, 111};
+            conn.SendPacket(sizeof enter, enter);
+        }
+    }
 
     Scene scene;
     if (!scenePath.empty())

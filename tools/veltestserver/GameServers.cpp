@@ -39,6 +39,12 @@ void GameServers::Stop() {
 
 void GameServers::Loop() {
     LoginService service({charPort, mapPort}, m_mapName);
+    service.startX = startX;
+    service.startY = startY;
+    if (!walkGrid.empty() && !service.walker.LoadGrid(walkGrid)) {
+        std::printf("map: the walk grid is no attribute grid; walks are not answered\n");
+        std::fflush(stdout);
+    }
     struct Conn {
         pn::SocketHandle s;
         ServerKind kind;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace veltest {
 
@@ -20,6 +21,10 @@ class GameServers {
     void DropMapConnections() { m_dropMap = true; }
     ~GameServers() { Stop(); }
     uint16_t accountPort = 0, charPort = 0, mapPort = 0;
+    /// Set before Start: the cell characters enter on, and the map's attribute grid (the bytes of
+    /// its .gat file) along which walk requests are answered; without one they are not.
+    int startX = 150, startY = 150;
+    std::vector<uint8_t> walkGrid;
 
   private:
     void Loop();

@@ -1,6 +1,7 @@
 #include "LoginService.h"
 
 #include "net/PacketLengthTable.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -260,8 +261,9 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         return Out().U16(0x195).U32(who).Text(it->second.name, 24).Zeros(72).b;
     }
     if (id == 0x436) {
-        // The start cell (150, 150) facing south, packed 10, 10 and 4 bits.
-        const uint32_t x = 150, y = 150, dir = 0;
+        // The start cell facing south, packed 10, 10 and 4 bits.
+        walker.Place(startX, startY);
+        const uint32_t x = static_cast<uint32_t>(startX), y = static_cast<uint32_t>(startY), dir = 0;
         return Out()
             .U16(0x73)
             .U32(0)
@@ -271,6 +273,19 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             .U8(5)
             .U8(5)
             .b;
+    }
+    if (id == 0x360) // the keep-alive: the server's clock
+        return Out().U16(0x7f).U32(plat::TimeMs()).b;
+    if (id == 0x35f) {
+        const uint32_t b0 = p.size() > 4 ? p[2] : 0, b1 = p.size() > 4 ? p[3] : 0, b2 = p.size() > 4 ? p[4] : 0;
+        const int x = static_cast<int>((b0 << 2) | (b1 >> 6)), y = static_cast<int>(((b1 & 0x3f) << 4) | (b2 >> 4));
+        int fromX, fromY;
+        walker.CellAt(plat::TimeMs(), &fromX, &fromY);
+        std::vector<uint8_t> move = walker.Walk(x, y, plat::TimeMs());
+        std::snprintf(line, sizeof line, "map walk (%d, %d) -> (%d, %d)%s", fromX, fromY, x, y,
+                      move.empty() ? ": unreachable" : "");
+        m_log.push_back(line);
+        return move;
     }
     return {};
 }

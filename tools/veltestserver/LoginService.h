@@ -3,6 +3,8 @@
 // 127.0.0.1 that answer the client's login road. No sockets here: the server program and the
 // tests hand it the bytes that came and send what it answers. Characters live in memory for one
 // run.
+#include "MapWalker.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -37,6 +39,10 @@ class LoginService {
     const std::map<int, TestCharacter>& Characters() const { return m_chars; }
     /// The wall clock the deletion times count from (tests set it).
     int64_t now = 0;
+    /// The cell characters enter the map on.
+    int startX = 150, startY = 150;
+    /// The player on the map: walk requests are answered along its grid (none: not answered).
+    MapWalker walker;
 
   private:
     std::vector<uint8_t> Answer(ServerKind kind, const std::vector<uint8_t>& packet);

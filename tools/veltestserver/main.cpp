@@ -11,8 +11,11 @@
 //               '{"WhisperBlockList": ["Bryn"]}'
 //   --requests  ends after that many requests (scripted runs); without it the server runs until
 //               it is stopped.
+//   --walk-grid the map's .gat file: walk requests are answered along it by the client's path finder
+//   --start     the cell characters enter the map on (150 150)
 #include "GameServers.h"
 #include "WebService.h"
+#include "platform/fs/Fs.h"
 #include "platform/net/Net.h"
 
 #include <cstdio>
@@ -115,7 +118,7 @@ bool Serve(plat::net::SocketHandle s, veltest::WebService& service, veltest::Gam
 
 int main(int argc, char** argv) {
     const char* const usage = "usage: veltestserver [--port N] [--account-port N] [--char-port N] [--map-port N] "
-                              "[--seed AID WORLD JSON]... [--requests N]\n";
+                              "[--seed AID WORLD JSON]... [--requests N] [--walk-grid GAT] [--start X Y]\n";
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::printf("%s", usage);
@@ -123,6 +126,8 @@ int main(int argc, char** argv) {
         }
     uint16_t port = 6980, accountPort = 6900, charPort = 6121, mapPort = 5121;
     long requests = -1;
+    const char* walkGridPath = nullptr;
+    int startX = 150, startY = 150;
     veltest::WebService service;
     // An option's value never starts with "-": a word like that is a mistake, not a value.
     auto value = [&](int i) { return i < argc && argv[i][0] != '-'; };
@@ -135,6 +140,12 @@ int main(int argc, char** argv) {
             charPort = static_cast<uint16_t>(std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--map-port") == 0 && value(i + 1)) {
             mapPort = static_cast<uint16_t>(std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--walk-grid") == 0 && value(i + 1)) {
+            walkGridPath = argv[++i];
+        } else if (std::strcmp(argv[i], "--start") == 0 && value(i + 1) && value(i + 2)) {
+            startX = std::atoi(argv[i + 1]);
+            startY = std::atoi(argv[i + 2]);
+            i += 2;
         } else if (std::strcmp(argv[i], "--requests") == 0 && value(i + 1)) {
             requests = std::atol(argv[++i]);
         } else if (std::strcmp(argv[i], "--seed") == 0 && value(i + 1) && value(i + 2) && i + 3 < argc) {
@@ -152,6 +163,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     veltest::GameServers game;
+    game.startX = startX;
+    game.startY = startY;
+    if (walkGridPath && !plat::fs::ReadFile(walkGridPath, game.walkGrid))
+        std::fprintf(stderr, "veltestserver: cannot read %s; walks are not answered\n", walkGridPath);
     if (!game.Start(accountPort, charPort, mapPort)) {
         std::fprintf(stderr, "veltestserver: cannot listen on the game ports %u, %u, %u\n", accountPort, charPort,
                      mapPort);

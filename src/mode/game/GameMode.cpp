@@ -11,13 +11,18 @@
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
+#include "app/SoundMgr.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/FrameTicks.h"
+#include "mode/game/GameCamera.h"
+#include "mode/game/MapEntry.h"
 #include "mode/game/messages/ModeMsgTable.h"
 #include "net/Connection.h"
 #include "placeholders/TipboxWnd.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
+#include "replay/ReplayMgr.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -33,6 +38,7 @@
 #include <cstring>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 int g_cellMarkerSwitch = 0;
@@ -42,6 +48,7 @@ CGameMode* CurrentGameMode() { return static_cast<CGameMode*>(g_modeMgr.GetGameM
 CGameMode::CGameMode() { ++s_created; }
 
 CGameMode::~CGameMode() {
+    // OnExit deleted and cleared both; a mode that never ran its exit still frees them.
     delete m_world;
     delete m_view;
 }
@@ -49,19 +56,37 @@ CGameMode::~CGameMode() {
 int CGameMode::Run() { return RunLoop(false); }
 
 void CGameMode::OnInit(const char* worldName) {
-    std::snprintf(m_mapName, sizeof m_mapName, "%s", worldName ? worldName : "");
+    m_recentChatIndex = 0;
+    const int accountId = static_cast<int>(g_gameState.GetAccountId());
+    auto name = m_actorNames.find(accountId);
+    if (name == m_actorNames.end() || name->second.empty())
+        m_actorNames[accountId] = g_gameState.GetCharName().substr(0, 24);
+    m_bossPos[0] = m_bossPos[1] = -1;
+    m_showBossMark = m_copyNameOn = 0;
     m_world = new CWorld;
     m_world->m_mode = this;
     m_view = new CView;
     m_view->m_world = m_world;
+    std::snprintf(m_mapName, sizeof m_mapName, "%s", worldName ? worldName : "");
+    const std::string mapName = m_mapName;
+    const std::string stem = mapName.size() >= 4 ? mapName.substr(0, mapName.size() - 4) : std::string();
+    std::snprintf(m_minimapName, sizeof m_minimapName, "%s",
+                  (plat::codepage::K("유저인터페이스\\map\\") + stem + ".bmp").c_str());
     m_view->Init();
-    g_weather.m_groundLight = 0;
     m_world->Load();
+    SetupCamera();
+    CreateMousePointer();
+    if (g_soundMgr)
+        g_soundMgr->SetMapBGM(g_gameState.GetMapBgmName(m_mapName).c_str());
+    g_weather.m_groundLight = 0;
+    if (g_renderer)
+        g_renderer->m_bgColor = MapBackgroundColour(m_mapName);
     g_pathFinder.SetAttr(m_world->m_attr);
     if (g_renderer) {
         const int screen[4] = {0, 0, g_renderer->GetWidth(), g_renderer->GetHeight()};
         g_actorPickNode.Build(1, screen);
     }
+    ApplyMapSettings();
     // The boards of the new map, after the world is loaded.
     if (g_signBoardMgr)
         g_signBoardMgr->BuildForCurrentMap();
@@ -69,14 +94,48 @@ void CGameMode::OnInit(const char* worldName) {
     g_weather.ForgetEffect();
     g_weather.StartForMap(m_mapName);
     ResetFrameTicks();
+    m_isRepeatAttack = 0;
+    m_timedNoticeStart = 0;
+    m_chatLogLines = 0;
+    std::memset(m_headShakeTimes, 0, sizeof m_headShakeTimes);
+    // The cash shop's tabs are asked for until the server has filled them once.
+    bool tabsEmpty = true;
+    for (const auto& tab : g_gameState.m_cashShopTabs)
+        tabsEmpty = tabsEmpty && tab.empty();
+    if (tabsEmpty) {
+        uint8_t request[2] = {0xc9, 0x08};
+        CVelConnection::GetInstance().SendPacket(sizeof request, request);
+    }
+    if (CMode* mode = g_modeMgr.m_mode)
+        mode->SendMsg(modemsg::kGuildPage, 0, 0, 0);
+}
+
+void CGameMode::CreateMousePointer() {
+    if (!m_world)
+        return;
+    m_mousePointer = new CMousePointer;
+    m_world->m_objectList.push_back(m_mousePointer);
 }
 
 void CGameMode::OnExit() {
     if (m_world)
         m_world->Unload();
     g_pathFinder.SetAttr(nullptr);
+    // The world owned the mouse pointer; world and camera go, and so do the pointers to them.
+    delete m_world;
+    m_world = nullptr;
+    m_mousePointer = nullptr;
+    delete m_view;
+    m_view = nullptr;
     if (g_renderer)
         g_renderer->ResetLists();
+    if (m_isOutdoor) {
+        g_outdoorViewLatitude = g_viewLatitude;
+        g_outdoorViewDistance = g_viewDistance;
+    } else {
+        g_indoorViewLatitude = g_viewLatitude;
+        g_indoorViewDistance = g_viewDistance;
+    }
     if (g_effectMgr)
         g_effectMgr->ClearAll();
     g_actorPickNode.Reset();
@@ -113,7 +172,8 @@ CGameActor* CGameMode::CreateNpcActor(int job) {
     return npc;
 }
 
-CGameObject* CGameMode::CreateGrannyCorpse(float x, float y, float z, float yaw, const std::string& modelName) {
+CGameObject* CGameMode::CreateGrannyCorpse(float x, float y, float z, float yaw,
+                                           const std::string& modelName) {
     if (!m_world)
         return nullptr;
     auto* corpse = new CGrannyCorpse3d(modelName.c_str());
@@ -165,6 +225,9 @@ intptr_t CGameMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, int
     case ModeMsgTable::Kind::Nothing:
         return 0;
     case ModeMsgTable::Kind::Unbuilt:
+        // Kept for a look at what the mode was asked; the oldest go so that play does not grow it.
+        if (m_sentMsgs.size() >= 256)
+            m_sentMsgs.erase(m_sentMsgs.begin());
         m_sentMsgs.push_back({message, a, b, c});
         return 0;
     case ModeMsgTable::Kind::Base:
@@ -174,43 +237,6 @@ intptr_t CGameMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, int
 }
 
 void CGameMode::OnChangeState(int) {}
-
-void CGameMode::CellToWorld(int cellX, int cellY, float* x, float* z) const {
-    const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
-    const int w = attr ? attr->m_width : 0, h = attr ? attr->m_height : 0;
-    const float size = attr ? static_cast<float>(attr->m_zoom) : 5.0f;
-    *x = static_cast<float>(cellX - w / 2) * size + size / 2.0f;
-    *z = static_cast<float>(cellY - h / 2) * size + size / 2.0f;
-}
-
-void CGameMode::WorldToCell(float x, float z, int* cellX, int* cellY) const {
-    const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
-    const int w = attr ? attr->m_width : 0, h = attr ? attr->m_height : 0;
-    const float size = attr ? static_cast<float>(attr->m_zoom) : 5.0f;
-    *cellX = static_cast<int>(std::floor(static_cast<float>(w) / 2.0f + x / size));
-    *cellY = static_cast<int>(std::floor(static_cast<float>(h) / 2.0f + z / size));
-}
-
-void CGameMode::WorldToCellFine(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const {
-    const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
-    const int w = attr ? attr->m_width : 0, h = attr ? attr->m_height : 0;
-    const float size = attr ? static_cast<float>(attr->m_zoom) : 5.0f;
-    const float fx = static_cast<float>(w) / 2.0f + x / size, fz = static_cast<float>(h) / 2.0f + z / size;
-    *cellX = static_cast<int>(std::floor(fx));
-    *cellY = static_cast<int>(std::floor(fz));
-    *subX = static_cast<int>((fx - static_cast<float>(*cellX)) * 16.0f);
-    *subY = static_cast<int>((fz - static_cast<float>(*cellY)) * 16.0f);
-}
-
-void CGameMode::CellToWorldFine(int cellX, int cellY, int subX, int subY, float* x, float* z) const {
-    const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
-    const int w = attr ? attr->m_width : 0, h = attr ? attr->m_height : 0;
-    const float size = attr ? static_cast<float>(attr->m_zoom) : 5.0f;
-    *x = (static_cast<float>(cellX) - static_cast<float>(w) * 0.5f) * size +
-         static_cast<float>(subX) * size * 0.0625f;
-    *z = (static_cast<float>(cellY) - static_cast<float>(h) * 0.5f) * size +
-         static_cast<float>(subY) * size * 0.0625f;
-}
 
 void CGameMode::ProcessTick() {
     // A world whose load failed has no ground and no player: nothing ticks on it.
@@ -226,63 +252,66 @@ void CGameMode::ProcessTick() {
         m_view->FollowPlayer();
 }
 
-bool CGameMode::FindCellUnderRay(const ray3d& ray, int* cellX, int* cellY) const {
-    const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
-    if (!attr)
-        return false;
-    CRayQuery query;
-    query.CollectRayLeaves(ray.origin, ray.dir, m_world->m_modelTree);
-    float best = 999999.0f;
-    bool found = false;
-    for (const CModelTreeNode* leaf : query.m_leaves)
-        for (int y = leaf->m_attrRange[1]; y <= leaf->m_attrRange[3]; ++y)
-            for (int x = leaf->m_attrRange[0]; x <= leaf->m_attrRange[2]; ++x) {
-                // Cells off the grid answer 0 and cells behind the eye a negative distance:
-                // neither is under the mouse.
-                if (!attr->GetCell(x, y))
-                    continue;
-                const float t = attr->IntersectRay(ray, x, y);
-                if (!(t > 0.0f) || !(t < best))
-                    continue;
-                best = t;
-                *cellX = x;
-                *cellY = y;
-                found = true;
-            }
-    return found;
-}
-
 void CGameMode::DrawScene() {
     if (!m_view)
         return;
-    if (g_renderer && m_world && m_world->m_ground) {
-        ray3d ray;
-        g_renderer->UnprojectRay(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()),
-                                 m_view->m_eye, m_view->m_invViewMatrix, &ray);
-        m_mouseCellHidden = FindCellUnderRay(ray, &m_mouseCellX, &m_mouseCellY) ? 0 : 1;
-    }
+    // A failed world load leaves no grid: no cell is under the mouse.
+    m_mouseCellHidden = GetCellUnderCursor(&m_mouseCellX, &m_mouseCellY) ? 0 : 1;
     g_actorPickNode.Reset();
     m_view->RenderScene();
 }
 
+void CGameMode::ProcessTimedRequests() {
+    const uint32_t now = plat::TimeMs();
+    if (!m_emblemRequests.empty() && now - m_lastEmblemRequestTime > 5000) {
+        m_lastEmblemRequestTime = now;
+        SendMsg(modemsg::kGuildEmblemRequest, m_emblemRequests.front(), 0, 0);
+    }
+}
+
 void CGameMode::OnUpdate() {
     PumpMessages();
-    if (g_timeScheduler)
-        g_timeScheduler->Process();
-    // Finished asynchronous jobs hand their results over on the main thread, once a frame.
-    if (g_asyncWorkMgr)
-        g_asyncWorkMgr->ProcessResponses(1000);
-    g_mouse.ReadState();
-    UpdateHelpBalloon();
-    g_windowMgr.ProcessInput();
-    g_windowMgr.ProcessWindows();
-    g_frameTicks = FrameTicks();
-    for (int i = 0; i < g_frameTicks; ++i)
-        ProcessTick();
+    PollZonePackets();
+    if (g_replayPlaying) {
+        if (CReplayMgr* replay = CReplayMgr::GetInstance(); replay && replay->Tick() == 0)
+            if (UIWindow* control = g_windowMgr.GetWindow(187))
+                control->SendMsg(nullptr, 35, 0, 0, 0, 0);
+    }
+    if (m_isLooping) {
+        if (g_timeScheduler)
+            g_timeScheduler->Process();
+        // Finished asynchronous jobs hand their results over on the main thread, once a frame.
+        if (g_asyncWorkMgr)
+            g_asyncWorkMgr->ProcessResponses(1000);
+        ProcessInput();
+        ProcessFollow();
+        if (g_frameTicks > 0) {
+            SendTickIfDue(false);
+            const uint32_t now = plat::TimeMs();
+            if (now > g_nextSprTexFlushTime) {
+                g_nextSprTexFlushTime = now + 15000;
+                if (g_renderer)
+                    g_renderer->ExpireSprTextures();
+            }
+        }
+        g_frameTicks = FrameTicks();
+        // The second pass sees this frame's press as held and its release as over.
+        ProcessInput();
+        for (int i = 0; i < g_frameTicks; ++i)
+            ProcessTick();
+        if (g_frameTicks == 0 && m_world && m_world->m_ground) {
+            m_world->Process();
+            if (m_view)
+                m_view->FollowPlayer();
+        }
+    }
+    g_weather.FadeAmbient();
     if (g_renderer) {
         // The cursor and the fade are render primitives of this frame: added before it is drawn.
         g_renderer->ClearToBackground();
         DrawScene();
+        g_windowMgr.DrawBackground();
+        g_windowMgr.RenderAll();
         if (s_beforePresent)
             s_beforePresent(*this);
         DrawMouseCursor();
@@ -292,7 +321,6 @@ void CGameMode::OnUpdate() {
             g_renderer->DrawStats();
         g_renderer->Flip(1);
     }
-    g_weather.FadeAmbient();
     ProcessScreenShot();
     if (s_onFrame)
         s_onFrame(*this);

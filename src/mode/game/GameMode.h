@@ -10,8 +10,11 @@
 #include "mode/game/WndRef.h"
 #include "mode/game/names/NameCaches.h"
 #include "ui/UIWindow.h"
+#include "ui/controls/UIBalloonText.h"
+#include "ui/controls/UIGage.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -22,12 +25,11 @@
 
 class CWorld;
 class CView;
+struct CPickArea;
 class CRenderObject;
 class CGameObject;
 class CGameActor;
 class CMousePointer;
-class UIPlayerGage;
-class UITransBalloonText;
 struct ray3d;
 
 /// A member's mark on the mini map (party and guild members).
@@ -89,6 +91,12 @@ class CGameMode : public CMode, public CNameCaches {
     /// The world file name of the current map.
     std::string GetMapName() const { return m_mapName; }
 
+    /// The common work of entering a map: per-map fields reset, the ready packet 0x007D, the
+    /// keep-alive. Also run when the map changes on the same server.
+    void ApplyMapSettings();
+    /// The ground marker object, appended to the world (which owns it).
+    void CreateMousePointer();
+
     // ---- the map server's packets
     /// Hands every complete packet of the frame (or every due replay record) to its handler.
     void PollZonePackets();
@@ -130,12 +138,59 @@ class CGameMode : public CMode, public CNameCaches {
     /// The guild-emblem window over an actor (none until emblem windows exist).
     void AttachEmblemWnd(CGameActor* /*actor*/, int /*guildId*/, int /*version*/) {}
 
+    // ---- cells and world positions (a cell is 5 world units; types 1 and 5 block)
     /// The centre of an attribute cell in world coordinates.
     void CellToWorld(int cellX, int cellY, float* x, float* z) const;
     void WorldToCell(float x, float z, int* cellX, int* cellY) const;
     /// The same with the position inside the cell in sixteenths.
     void WorldToCellFine(float x, float z, int* cellX, int* cellY, int* subX, int* subY) const;
     void CellToWorldFine(int cellX, int cellY, int subX, int subY, float* x, float* z) const;
+    void GetPlayerCell(int* cellX, int* cellY) const;
+    /// The grid's size in cells; 0 without a loaded grid.
+    int GetMapWidth() const;
+    int GetMapHeight() const;
+    /// The cell's type; -1 off the grid.
+    int GetCellType(int cellX, int cellY) const;
+    /// Off the grid, or a blocking type.
+    bool IsBlockedCell(int cellX, int cellY) const;
+    static bool IsInRange(const int* x1, const int* y1, const int* x2, const int* y2, int range);
+    /// Some actor is recorded as standing on the cell (messages 12 and 13).
+    bool IsCellOccupied(int cellX, int cellY) const;
+    bool IsPickupRequested(int itemId) const;
+    /// On the grid, open, not where the player already goes, reachable and not occupied.
+    bool CanWalkTo(int cellX, int cellY) const;
+    /// For a cell the player cannot enter, the first free cell on the line toward the player (or
+    /// one of its neighbours) that a path reaches; false and the cell unchanged when none.
+    bool FindWalkableCellToward(int* cellX, int* cellY) const;
+    /// The nearest cell the mouse ray meets; false over the sky or without a grid.
+    bool GetCellUnderCursor(int* cellX, int* cellY) const;
+
+    // ---- mouse input
+    /// One input pass: windows first, then the camera, the wheel, the pick and the ground.
+    void ProcessInput();
+    /// Walks after the followed actor once a second; a click or 10 s out of sight ends it.
+    void ProcessFollow();
+    /// Cursor and hovered id for what is under the pointer; a press talks, attacks, picks up.
+    /// 0 nothing, 1 the pointer is on something that took the press, 2 a button is held on it.
+    int ProcessHover(const CPickArea* pick, int r);
+    int ProcessPick(int r, const CPickArea* pick);
+    /// A press (or a held button every 600 ms) on the ground walks, or aims a ground skill.
+    int ProcessGroundClick(int r);
+    /// The ground marker under the target or the followed actor.
+    void UpdateTargetMarker();
+    /// The attack or aimed skill on an actor; once 0 keeps attacking.
+    void RequestAttack(int targetId, int once);
+    bool IsOverweight() const;
+    /// The periodic requests of a frame: the first queued emblem every 5000 ms.
+    void ProcessTimedRequests();
+
+    // ---- camera
+    /// The camera's start values for the map: per-map limits, the indoor or outdoor pair.
+    void SetupCamera();
+    /// The right button turns the camera; with Shift the pitch, with Ctrl the distance.
+    void ProcessCameraDrag();
+    /// The wheel changes the distance (the pitch with Shift); overWindow as the window pass said.
+    void ProcessWheel(int overWindow);
     /// The two timers of the follow logic; −1 keeps one.
     void SetFollowTimers(int a, int b) {
         if (a != -1)
@@ -150,12 +205,24 @@ class CGameMode : public CMode, public CNameCaches {
     /// The nearest attribute cell a ray meets over the leaves it crosses; false when none.
     bool FindCellUnderRay(const ray3d& ray, int* cellX, int* cellY) const;
 
+  private:
+    void StartAttack(int targetId);
+    bool IsMonsterAttackable() const;
+    bool IsCharacterAttackable(const CGameActor& actor, int force) const;
+    bool FindPathFromPlayer(int goalX, int goalY) const;
+    float CameraMargin() const;
+    float MaxViewDistance() const;
+    float ClampPitch(float pitch, bool ctrl) const;
+
+  public:
     /// Opens what a text link names: 5 the tip box (315) at tip `id`, 6 the quest window (321) with
     /// message 23 (b = id), 7 window 328 with message 34 (a = id); 0 to 4 are the mode's own kinds.
     /// Needs no mode object: the windows open also when no game mode exists.
     static void OpenLinkTarget(int kind, int id);
 
     // ---- the mode's state ----
+    /// 1 after a press started an attack on an actor (message 26).
+    int32_t m_isTargetLocked = 0;
     char m_mapName[40] = {};
     char m_minimapName[60] = {};
     CWorld* m_world = nullptr;
@@ -304,6 +371,17 @@ class CGameMode : public CMode, public CNameCaches {
     /// The player's status list with the values of each status (status visuals read it).
     inline static std::vector<PlayerStatusRecord> s_statusRecords;
 };
+
+/// Floats travel through a message argument as their 32-bit pattern.
+inline intptr_t FloatArg(float f) { return static_cast<intptr_t>(std::bit_cast<uint32_t>(f)); }
+inline float ArgFloat(intptr_t a) { return std::bit_cast<float>(static_cast<uint32_t>(a)); }
+
+/// The actor the player follows (0 none), the last walk after it and since when it is out of sight.
+extern int g_followTargetId;
+extern uint32_t g_followWalkTime;
+extern uint32_t g_followLostTime;
+/// Shift was held at the last input pass.
+extern int g_isShiftHeld;
 
 /// The game mode when it is the current mode, else none.
 CGameMode* CurrentGameMode();

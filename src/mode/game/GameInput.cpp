@@ -1,0 +1,387 @@
+// The mouse in the world: what is under the pointer, the cursor for it, and what a press does
+// (talk, attack, pick up, walk, follow). Windows see the mouse first.
+#include "actor/Npc.h"
+#include "actor/Player.h"
+#include "app/Mouse.h"
+#include "mode/game/GameCamera.h"
+#include "mode/game/GameMode.h"
+#include "net/Connection.h"
+#include "platform/time/Time.h"
+#include "platform/window/Input.h"
+#include "replay/ReplayMgr.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/frame/UIFrameWnd.h"
+#include "world/ActorPickNode.h"
+#include "world/World.h"
+
+#include <cstdlib>
+
+int g_followTargetId = 0;
+uint32_t g_followWalkTime = 0;
+uint32_t g_followLostTime = 0;
+int g_isShiftHeld = 0;
+
+namespace {
+
+constexpr int kWndPopupMenu = 18;
+constexpr int kWndChatRoom = 28;
+constexpr int kWndExchange = 31;
+constexpr int kWndStore = 33;
+enum PlayerMsg {
+    kAttack = 10,
+    kStop = 15,
+    kTurnToCell = 16,
+    kWalkToCell = 17,
+    kPickUp = 18,
+    kSkillOnActor = 41,
+    kSkillOnCell = 65,
+    kSkillLevel = 90,
+    kSkillOnUnit = 103
+};
+enum PickKind { kPickActor = 0, kPickItem = 1, kPickUnit = 2, kPickNone = 3, kPickCompanion = 4 };
+constexpr int kStateDead = 3;
+constexpr int kStateSit = 6;
+constexpr int kWarpJob = 45;
+
+bool Held(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
+
+bool IsAttackableUnitType(int type) {
+    static constexpr int kAlways[] = {0x8D, 0x8F, 0x98, 0xDA, 0xDE, 0xE6};
+    for (int t : kAlways)
+        if (t == type)
+            return true;
+    if (!g_gameState.IsGuildWarMap())
+        return false;
+    static constexpr int kGuildWar[][2] = {{0x90, 0x91}, {0x93, 0x97},  {0x99, 0x99}, {0xBE, 0xC2},
+                                           {0xCB, 0xCB}, {0xD2, 0xD9},  {0xE5, 0xE5}, {0xE7, 0xE9},
+                                           {0xF0, 0xF0}, {0x108, 0x108}};
+    for (const auto& r : kGuildWar)
+        if (type >= r[0] && type <= r[1])
+            return true;
+    return false;
+}
+
+void SendToPlayer(CWorld* world, int message, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
+    if (world && world->m_player)
+        world->m_player->SendMsg(nullptr, message, a, b, c, 0);
+}
+
+} // namespace
+
+bool CGameMode::IsMonsterAttackable() const {
+    if (!Held(plat::VK_SHIFT))
+        return true;
+    return (m_targetMode != 0 && m_isSkillInTargetSet) || g_gameState.m_isNoShift;
+}
+
+bool CGameMode::IsCharacterAttackable(const CGameActor& actor, int force) const {
+    if (actor.m_stateId == kStateDead)
+        return false;
+    const bool battle = (m_world && m_world->m_isBattleMap) || g_gameState.GetMapProperty8() || force;
+    const bool inParty = g_gameState.IsPartyMemberOnline(actor.m_gid, true);
+    if (battle)
+        return !inParty;
+    return g_gameState.GetMapProperty7() && !inParty;
+}
+
+int CGameMode::ProcessHover(const CPickArea* pick, int r) {
+    if (!pick || !m_world || pick->gameId == static_cast<int>(g_gameState.GetAccountId()))
+        return r;
+    const int left = g_mouse.GetLBtn(), right = g_mouse.GetRBtn();
+    const bool leftHeld = left == CMouse::BUTTON_HELD;
+    const bool anyHeld = leftHeld || right == CMouse::BUTTON_HELD;
+    const bool pressed = left == CMouse::BUTTON_PRESSED || right == CMouse::BUTTON_PRESSED;
+    const bool aiming = m_targetMode != 0;
+    CGameActor* actor =
+        pick->kind == kPickActor || pick->kind == kPickCompanion ? m_world->FindActor(pick->gameId) : nullptr;
+    switch (pick->kind) {
+    case kPickActor: {
+        if (pick->job == kWarpJob) {
+            SetCursorAction(7);
+            return 2;
+        }
+        const bool npc = CNpc::IsNpcActor(pick->gameId, pick->job) ||
+                         (!CGameState::IsPcJob(pick->job) && CGameState::IsNpcJob(pick->job));
+        if (npc) {
+            SetCursorAction(1);
+            // Talking needs the player standing or sitting; a walking player only turns nothing.
+            if (pressed && m_world->m_player &&
+                (m_world->m_player->m_stateId == 0 || m_world->m_player->m_stateId == kStateSit)) {
+                int cx, cy;
+                if (actor) {
+                    WorldToCell(actor->m_pos.x, actor->m_pos.z, &cx, &cy);
+                    SendToPlayer(m_world, kTurnToCell, cx, cy);
+                }
+                uint8_t talk[7] = {0x90, 0x00};
+                for (int i = 0; i < 4; ++i)
+                    talk[2 + i] = static_cast<uint8_t>(static_cast<uint32_t>(pick->gameId) >> (8 * i));
+                talk[6] = 1;
+                CVelConnection::GetInstance().SendPacket(sizeof talk, talk);
+            }
+            return leftHeld ? 2 : 1;
+        }
+        if (IsMonsterJob(pick->job)) {
+            const bool attackable = IsMonsterAttackable();
+            if (m_canRepeatWalk)
+                SetCursorAction(aiming ? 11 : attackable ? 5 : 0);
+            if (!pressed && !anyHeld && !m_isTargetLocked)
+                m_hoverMonsterId = pick->gameId;
+            if (left == CMouse::BUTTON_PRESSED && attackable)
+                StartAttack(pick->gameId);
+            return anyHeld ? 2 : 1;
+        }
+        const bool attackable = actor && IsCharacterAttackable(*actor, pick->extra);
+        SetCursorAction(aiming ? (attackable ? 11 : 10) : attackable ? 5 : 0);
+        if (attackable || (!pressed && !anyHeld && !m_isTargetLocked && !m_hoverCharId))
+            m_hoverCharId = pick->gameId;
+        if (left == CMouse::BUTTON_PRESSED && attackable)
+            StartAttack(pick->gameId);
+        return attackable ? 1 : 0;
+    }
+    case kPickItem:
+        SetCursorAction(9);
+        if (left == CMouse::BUTTON_PRESSED && !aiming)
+            SendToPlayer(m_world, kPickUp, pick->gameId);
+        return leftHeld ? 2 : 1;
+    case kPickUnit: {
+        const bool attackable = IsAttackableUnitType(pick->job);
+        SetCursorAction(m_targetMode == 5 ? 10 : attackable ? 5 : 0);
+        if (pressed &&
+            ((attackable && !(m_targetSkillId >= 215 && m_targetSkillId <= 218)) || m_targetMode == 5))
+            SendToPlayer(m_world, kSkillOnUnit, pick->gameId, reinterpret_cast<intptr_t>(&m_targetMode));
+        return leftHeld ? 2 : 1;
+    }
+    case kPickCompanion: {
+        const bool attackable = actor && IsCharacterAttackable(*actor, pick->extra);
+        SetCursorAction(attackable ? (aiming ? 11 : 5) : 0);
+        if (attackable) {
+            m_hoverCharId = pick->gameId;
+            if (left == CMouse::BUTTON_PRESSED) {
+                RequestAttack(pick->gameId, 1);
+                m_isRepeatAttack = 0;
+            }
+        }
+        return attackable ? 1 : 0;
+    }
+    default:
+        SetCursorAction(0);
+        return 0;
+    }
+}
+
+void CGameMode::StartAttack(int targetId) {
+    SendMsg(modemsg::kSetHoldFlag, 1, 0, 0);
+    m_lastTargetId = m_hoverMonsterId = targetId;
+    m_canRepeatWalk = 0;
+    if (!g_gameState.IsGuildWarMap() && (Held(plat::VK_CONTROL) || g_gameState.m_isNoCtrl)) {
+        RequestAttack(targetId, 0);
+        m_isRepeatAttack = 1;
+    } else {
+        RequestAttack(targetId, 1);
+        m_isRepeatAttack = 0;
+    }
+}
+
+void CGameMode::RequestAttack(int targetId, int once) {
+    if (m_targetSkillId != 10000 && IsOverweight() && m_targetSkillId != 40000)
+        return;
+    if (m_targetMode == 0) {
+        SendToPlayer(m_world, kAttack, targetId, once);
+    } else if (m_targetMode == 2 || m_targetMode == 4) {
+        SendToPlayer(m_world, kSkillOnActor, targetId, m_targetSkillId);
+        SendToPlayer(m_world, kSkillLevel, m_targetSkillLevel);
+    }
+}
+
+bool CGameMode::IsOverweight() const {
+    // The game state keeps no weight until the status packets land: nobody is overweight.
+    return false;
+}
+
+int CGameMode::ProcessPick(int r, const CPickArea* pick) {
+    if (m_targetMode == 1)
+        return r;
+    const int left = g_mouse.GetLBtn();
+    if (m_isTargetLocked) {
+        SetCursorAction(5);
+        if (m_isRepeatAttack) {
+            if (left == CMouse::BUTTON_PRESSED) {
+                SendMsg(modemsg::kSetHoldFlag, 0, 0, 0);
+            } else {
+                SetCursorAction(0);
+                if (pick)
+                    r = 0;
+            }
+        } else {
+            if (left == CMouse::BUTTON_HELD)
+                return 1;
+            if (!pick && !m_hoverMonsterId && !m_hoverCharId)
+                m_isTargetLocked = 0;
+        }
+    }
+    if (!m_isTargetLocked && !pick) {
+        const bool moved = g_mouse.GetX() != m_lastMouseX || g_mouse.GetY() != m_lastMouseY;
+        if (!m_isRepeatAttack && left != CMouse::BUTTON_PRESSED && moved)
+            m_hoverCharId = m_hoverMonsterId = 0;
+        return r;
+    }
+    if (pick && r == 0)
+        r = ProcessHover(pick, 0);
+    if (left == CMouse::BUTTON_RELEASED && !m_isRepeatAttack)
+        m_hoverMonsterId = 0;
+    return r;
+}
+
+int CGameMode::ProcessGroundClick(int r) {
+    if (m_targetMode == 2 || m_targetMode == 3 || m_targetMode == 4)
+        return r;
+    int x, y;
+    if (!GetCellUnderCursor(&x, &y))
+        return r;
+    const int left = g_mouse.GetLBtn();
+    if (m_targetMode == 1 && left == CMouse::BUTTON_PRESSED && (r == 0 || r == 2)) {
+        SendToPlayer(m_world, kSkillOnCell, m_targetSkillId, x, y);
+        SendToPlayer(m_world, kSkillLevel, m_targetSkillLevel);
+        return 1;
+    }
+    if (Held(plat::VK_CONTROL) || m_isMoveBlocked || (r != 0 && r != 2) || m_dragInfo.m_kind != 0)
+        return r;
+    CPlayer* player = m_world ? m_world->m_player : nullptr;
+    if (!player)
+        return r;
+    const uint32_t now = plat::TimeMs();
+    if (left == CMouse::BUTTON_HELD) {
+        if (!(now - m_lastMoveReqTime > 600 && m_canRepeatWalk))
+            return r;
+    } else if (left != CMouse::BUTTON_PRESSED || g_mouse.GetRBtn() == CMouse::BUTTON_HELD) {
+        return r;
+    }
+    m_lastMoveReqTime = now;
+    if (Held(plat::VK_SHIFT) || g_windowMgr.GetWindow(kWndChatRoom) || player->m_stateId == kStateSit) {
+        SendToPlayer(m_world, kTurnToCell, x, y);
+        return r;
+    }
+    if (!CanWalkTo(x, y) && !FindWalkableCellToward(&x, &y))
+        return r;
+    g_windowMgr.DeleteWindow(kWndPopupMenu);
+    SendToPlayer(m_world, kWalkToCell, x, y);
+    return r;
+}
+
+void CGameMode::UpdateTargetMarker() {
+    int id = g_followTargetId;
+    if (!id) {
+        if (!m_isTargetLocked) {
+            SendMsg(modemsg::kMousePointerMarkState, 0, 0, 0);
+            return;
+        }
+        id = m_lastTargetId;
+    }
+    CGameActor* actor = m_world ? m_world->FindActor(id) : nullptr;
+    if (!actor)
+        return;
+    m_targetBalloonStale = 0;
+    if (actor->GetDisplayJob() == kWarpJob) {
+        SendMsg(modemsg::kMousePointerMarkState, 0, 0, 0);
+        return;
+    }
+    float x = actor->m_pos.x, z = actor->m_pos.z;
+    SendMsg(modemsg::kPlaceMousePointerMark, FloatArg(x), FloatArg(z), 0);
+}
+
+void CGameMode::ProcessInput() {
+    g_mouse.ReadState();
+    int r = g_windowMgr.ProcessInput();
+    g_windowMgr.ProcessWindows();
+    UpdateHelpBalloon();
+    ProcessCameraDrag();
+    ProcessWheel(r);
+    ProcessTimedRequests();
+    if (r == 2)
+        r = 0;
+    if (m_targetMode != 0) {
+        const int wheel = g_mouse.GetWheel();
+        if (!g_isWheelUsed && wheel > 0)
+            SendMsg(modemsg::kRaisePendingSkillLevel, 1, 0, 0);
+        else if (!g_isWheelUsed && wheel < 0)
+            SendMsg(modemsg::kLowerPendingSkillLevel, 1, 0, 0);
+        g_isWheelUsed = 0;
+    }
+    const int left = g_mouse.GetLBtn();
+    if (left == CMouse::BUTTON_RELEASED) {
+        SendToPlayer(m_world, kStop);
+        SendMsg(modemsg::kReleaseDraggedThing, g_mouse.GetX(), g_mouse.GetY(), 0);
+        g_windowMgr.DeleteWindow(kWndPopupMenu);
+        m_canRepeatWalk = 1;
+    }
+    g_isShiftHeld = Held(plat::VK_SHIFT) ? 1 : 0;
+    m_isShiftHeld = g_isShiftHeld;
+    // A failed world load leaves no player and no grid: the world takes no input.
+    const bool haveWorld = m_world && m_world->m_player && m_world->m_attr;
+    const CPickArea* pick = haveWorld ? g_actorPickNode.Find(static_cast<float>(g_mouse.GetX()),
+                                                             static_cast<float>(g_mouse.GetY()))
+                                      : nullptr;
+    m_cursorOffsetX = m_cursorOffsetY = 0;
+    const bool allowed = haveWorld && !m_isPlayerDead && !m_isNpcTalking &&
+                         !g_windowMgr.GetWindow(kWndExchange) && !g_windowMgr.GetWindow(kWndStore);
+    if (allowed) {
+        r = ProcessPick(r, pick);
+        r = ProcessGroundClick(r);
+        UpdateTargetMarker();
+        if (r != 1 && left == CMouse::BUTTON_PRESSED)
+            g_windowMgr.SetFocus(nullptr);
+    }
+    const uint32_t now = plat::TimeMs();
+    if (left == CMouse::BUTTON_PRESSED) {
+        SendMsg(modemsg::kClearPendingSkill, 0, 0, 0);
+        if (now - m_moveBlockTime > 5000)
+            m_isMoveBlocked = 0;
+        m_lastMoveReqTime = now;
+    }
+    if (m_targetMode != 0 && r == 0) {
+        SetCursorAction(10);
+    } else if (r == 0 && g_mouse.GetRBtn() != CMouse::BUTTON_HELD && haveWorld) {
+        int x, y;
+        if (GetCellUnderCursor(&x, &y))
+            SetCursorAction(IsBlockedCell(x, y) ? 13 : 0);
+    }
+    m_lastMouseX = g_mouse.GetX();
+    m_lastMouseY = g_mouse.GetY();
+}
+
+void CGameMode::ProcessFollow() {
+    if (!g_followTargetId)
+        return;
+    if (g_mouse.GetLBtn() != CMouse::BUTTON_UP) {
+        g_followTargetId = 0;
+        g_followWalkTime = g_followLostTime = 0;
+        return;
+    }
+    const uint32_t now = plat::TimeMs();
+    CGameActor* target = m_world ? m_world->FindActor(g_followTargetId) : nullptr;
+    if (!target) {
+        if (!g_followLostTime)
+            g_followLostTime = now;
+        else if (now - g_followLostTime > 10000) {
+            g_followTargetId = 0;
+            g_followWalkTime = g_followLostTime = 0;
+        }
+        return;
+    }
+    g_followLostTime = 0;
+    if (!(now - g_followWalkTime > 1000))
+        return;
+    g_followWalkTime = now;
+    int x, y;
+    WorldToCell(target->m_pos.x, target->m_pos.z, &x, &y);
+    const CPlayer* player = m_world->m_player;
+    if (!g_windowMgr.GetWindow(kWndChatRoom) && player && player->m_stateId != kStateSit) {
+        if (!CanWalkTo(x, y) && !FindWalkableCellToward(&x, &y))
+            return;
+        g_windowMgr.DeleteWindow(kWndPopupMenu);
+        SendToPlayer(m_world, kWalkToCell, x, y);
+    } else {
+        SendToPlayer(m_world, kTurnToCell, x, y);
+    }
+}

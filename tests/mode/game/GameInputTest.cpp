@@ -1,0 +1,118 @@
+// The game mode on the fixture map against a loopback map server: what entering the map sends,
+// the keep-alive, and what presses on the ground and on an NPC send.
+#include "GameModeFixture.h"
+
+#include "actor/Npc.h"
+#include "mode/game/GameCamera.h"
+#include "platform/window/WindowImpl.h"
+#include "world/ActorPickNode.h"
+
+#include <algorithm>
+
+namespace {
+
+using nettest::Wire;
+
+std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> all;
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+TEST_F(GameModeTest, MapEntrySendsReadyKeepAliveTabsAndGuildPageInOrder) {
+    const uint32_t now = plat::TimeMs();
+    Enter();
+    EXPECT_EQ(Sent(), Concat({Wire().U16(0x7d).bytes, Wire().U16(0x360).U32(now).bytes,
+                              Wire().U16(0x8c9).bytes, Wire().U16(0x14f).U32(0).bytes}));
+}
+
+TEST_F(GameModeTest, TheKeepAliveGoesEveryTwelveSeconds) {
+    Enter();
+    Sent();
+    const uint32_t entered = plat::TimeMs();
+    // A frame sends when it is due and the frame before it ran logic ticks.
+    Frame(16);
+    plat::SetTime(entered + 11999);
+    mode->OnUpdate();
+    EXPECT_TRUE(Sent().empty()) << "not at 11999 ms";
+    plat::SetTime(entered + 12001);
+    mode->OnUpdate();
+    EXPECT_EQ(Sent(), Wire().U16(0x360).U32(entered + 12001).bytes);
+    EXPECT_EQ(mode->m_isTickAnswered, 0);
+}
+
+TEST_F(GameModeTest, AGroundPressWalksAndAHeldButtonRepeatsEvery600Ms) {
+    Enter();
+    Frame();
+    Sent();
+    PointAt(7, 12);
+    Left(true);
+    Frame();
+    EXPECT_EQ(Sent(), WalkRequest(7, 12));
+    PointAt(8, 13);
+    Frame(300);
+    Frame(300);
+    EXPECT_TRUE(Sent().empty()) << "held: not before 600 ms";
+    Frame(16);
+    EXPECT_EQ(Sent(), WalkRequest(8, 13));
+    Left(false);
+    Frame();
+}
+
+TEST_F(GameModeTest, NoWalkRepeatsAfterAPressThatAttackedUntilRelease) {
+    Enter();
+    Frame();
+    PointAt(7, 12);
+    Left(true);
+    Frame();
+    Sent();
+    mode->m_canRepeatWalk = 0; // what a press that attacked leaves
+    Frame(700);
+    Frame(16);
+    EXPECT_TRUE(Sent().empty());
+    Left(false);
+    Frame();
+    EXPECT_EQ(mode->m_canRepeatWalk, 1);
+}
+
+TEST_F(GameModeTest, AnNpcPressTalksWhileStandingAndNotWhileWalking) {
+    Enter();
+    Frame();
+    Sent();
+    g_mouse.m_liveX = 100;
+    g_mouse.m_liveY = 50;
+    const auto pressOnNpc = [&] {
+        g_actorPickNode.AddArea(new CPickArea{90, 40, 0.5f, 110, 60, 0.5f, 50001, 100, 0, 0});
+        Left(true);
+        Frame();
+        Left(false);
+        Frame(1000); // past the double-click time
+    };
+    mode->m_world->m_player->m_stateId = 1;
+    pressOnNpc();
+    EXPECT_TRUE(Sent().empty()) << "walking: nothing";
+    mode->m_world->m_player->m_stateId = 0;
+    pressOnNpc();
+    EXPECT_EQ(Sent(), Wire().U16(0x90).U32(50001).U8(1).bytes);
+}
+
+TEST_F(GameModeTest, ARightDragTurnsTheCameraAndTheWheelZooms) {
+    Enter();
+    Frame();
+    const float yaw = mode->m_view->m_wantLongitude, distance = mode->m_view->m_wantDistance;
+    g_mouse.m_liveX = 50;
+    g_mouse.m_liveY = 50;
+    Right(true);
+    Frame();
+    g_mouse.m_liveX = 80;
+    Frame();
+    Right(false);
+    Frame();
+    EXPECT_FLOAT_EQ(mode->m_view->m_wantLongitude, yaw + 30.0f) << "outdoors the yaw follows the drag";
+    g_mouse.m_liveWheel = -1;
+    Frame();
+    EXPECT_FLOAT_EQ(mode->m_view->m_wantDistance, std::max(g_minViewDistance, distance - 24.3f));
+}
+
+} // namespace
