@@ -159,11 +159,14 @@ TEST_F(PlayerTest, AWalkWhileAttackingWaitsForTheNextStateChange) {
     EXPECT_EQ(sent[0][2], 6);
 }
 
-TEST_F(PlayerTest, WalkRequestsMoveThePlayerWithoutAServer) {
-    // The stand-in mode answers a walk request with the move of a found route.
+TEST_F(PlayerTest, TheServersMoveAnswerWalksThePlayer) {
     Advance(2000);
-    CGameMode::s_onMsg = nullptr;
     player->SendMsg(nullptr, 91, 11, 8, 0, 0);
+    // The map server answers the walk request with the move along its path (0x0087): from
+    // (8, 8) to (11, 8), packed, from the middle of the cell.
+    const uint8_t path[6] = {8 >> 2, ((8 & 3) << 6) | (8 >> 4), ((8 & 15) << 4) | (11 >> 6), (11 & 0x3f) << 2, 8,
+                             0x88};
+    mode->OnPlayerMove(g_gameState.GetServerTick(), path);
     EXPECT_EQ(player->m_stateId, ACTOR_MOVE);
     EXPECT_EQ(player->m_cell[0], 11);
     for (int t = 0; t < 200; ++t)
