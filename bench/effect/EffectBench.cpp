@@ -1,5 +1,7 @@
 // The effect engine against bare quads: 50 emitters of 40 particles, 20 STR effects of 20
-// drawn layers, a chain hoop effect (1,260 quads) and five poison clouds (162 quads each), each timed through
+// drawn layers, a chain hoop effect (1,260 quads), five poison clouds (162 quads each), a light sphere
+// (644 quads, 640 corner sets a tick) and four fireworks past their burst (640 sparks of two quads each),
+// each timed through
 // the manager's tick (Process), its drawing pass (Render) and the renderer's frame (DrawScene) at 1024 × 768,
 // beside the same quads handed straight to the renderer. A warm tick of the manager is counted for heap
 // allocations (none expected).
@@ -13,8 +15,11 @@
 #include "app/ModeMgr.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
+#include "effect/EffectRegistry.h"
 #include "effect/EmitterEffect.h"
 #include "effect/StrEffect.h"
+#include "effect/Particle.h"
+#include "effect/classes/RangeMarkerEffects.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Random.h"
 #include "platform/window/MessageBox.h"
@@ -52,7 +57,7 @@ namespace {
 
 using vel::test::ScopedClientFolder;
 
-enum class Kind { Emitters, Strs, Chains, Clouds };
+enum class Kind { Emitters, Strs, Chains, Clouds, Sphere, Fireworks };
 
 /// A game mode with a camera looking at the origin (no world: the player stands at the origin),
 /// both effect managers, and 50 emitters, 20 STR effects, a chain effect or five poison clouds
@@ -99,6 +104,20 @@ struct Scene {
         } else if (kind == Kind::Chains) {
             folder.Write("data/texture/effect/hero_005.tga", imagefiles::Tga(32, 32, spot, true, false));
             g_effectMgr->LaunchEffect(0, 1024, 0, 0, 0, 0, -1, false);
+        } else if (kind == Kind::Sphere) {
+            folder.Write("data/texture/effect/thunder_center.bmp", imagefiles::Bmp24(32, 32, spot));
+            folder.Write("data/texture/effect/white02.bmp", imagefiles::Bmp24(32, 32, spot));
+            g_effectMgr->LaunchEffect(0, 1198, 0, 0, 0, 0, -1, false);
+        } else if (kind == Kind::Fireworks) {
+            // No id reaches the fireworks: they are given one for the run.
+            for (const EffectClassFactory& f : UnboundEffectClasses())
+                if (std::string(f.className) == "CPokJukEffect")
+                    g_effectMgr->RegisterAllocator(297, f.make());
+            for (const char* name : {"pok1", "pok2", "pok3"})
+                folder.Write(std::string("data/texture/effect/") + name + ".tga",
+                             imagefiles::Tga(32, 32, spot, true, false));
+            for (int i = 0; i < 4; ++i)
+                g_effectMgr->LaunchEffect(0, 297, static_cast<float>(i * 30 - 45), 0, 0, 0, -1, false);
         } else if (kind == Kind::Clouds) {
             for (const char* name : {"ef_cloud_circle", "ef_cloud_kill", "ef_comm_lightning_cloud"})
                 folder.Write(std::string("data/texture/effect/new_cloud_kill/") + name + ".tga",
@@ -122,7 +141,9 @@ struct Scene {
                 g_effectMgr->LaunchEffect(0, 998, static_cast<float>(i % 5 * 20 - 40), 0,
                                           static_cast<float>(i / 5 * 20 - 30), 0, -1, false);
         }
-        for (int t = 0; t < 120; ++t)
+        // Fireworks burst after 455 .. 504 ticks.
+        const int warm = kind == Kind::Fireworks ? 520 : 120;
+        for (int t = 0; t < warm; ++t)
             g_effectMgr->Process();
         // The same quads, straight: what one drawing pass hands the renderer.
         g_renderer->ResetLists();
@@ -172,6 +193,10 @@ const char* NameOf(Kind k) {
         return "20 STR x 20 layers";
     case Kind::Chains:
         return "chain hoops";
+    case Kind::Sphere:
+        return "light sphere";
+    case Kind::Fireworks:
+        return "4 fireworks";
     default:
         return "5 poison clouds";
     }
@@ -182,8 +207,19 @@ void BM_Process(benchmark::State& state) {
     g_allocations = 0;
     g_effectMgr->Process();
     state.counters["allocations per warm tick"] = static_cast<double>(g_allocations.load());
-    for (auto _ : state)
+    // A light sphere fades out after some 550 ticks: it is taken back to its 120th now and then.
+    auto* sphere = dynamic_cast<CLightSphereEffect*>(g_effectMgr->FindEffect(0, 1198));
+    int64_t n = 0;
+    for (auto _ : state) {
         g_effectMgr->Process();
+        if (sphere && ++n % 256 == 0) {
+            state.PauseTiming();
+            for (auto* parts : {&sphere->m_glows, &sphere->m_rays})
+                for (CParticle* p : *parts)
+                    p->m_age = 120, p->m_alpha = 40;
+            state.ResumeTiming();
+        }
+    }
     state.counters["quads"] = static_cast<double>(scene.quads.size());
     state.SetLabel(NameOf(KindOf(state)));
 }
@@ -224,10 +260,10 @@ void BM_DrawSceneStraight(benchmark::State& state) {
     state.SetLabel(NameOf(KindOf(state)));
 }
 
-BENCHMARK(BM_Process)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Render)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RenderStraight)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawScene)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawSceneStraight)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Process)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderStraight)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawScene)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSceneStraight)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
