@@ -8,6 +8,7 @@
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
 
 #include <cstdio>
@@ -106,6 +107,9 @@ void CGameMode::ApplyMapSettings() {
     m_miniMapMarks.clear();
     m_skillUnitIds.clear();
     m_questNpcMarks.clear();
+    // What the previous map or the login screens left open goes (a waiting box among them).
+    g_windowMgr.RemoveWindowsOnMapChange();
+    g_windowMgr.SetBackground(nullptr);
     m_isLooping = 1;
     m_fadeInPending = 1;
     m_cursorOffsetX = m_cursorOffsetY = 0;

@@ -1,0 +1,42 @@
+// What the pointer over an object shows and answers, by the object's kind and job.
+#include "../../actor/GameActorFixture.h"
+
+#include "app/Mouse.h"
+#include "world/ActorPickNode.h"
+
+namespace {
+
+using actor_test::GameActorTest;
+
+struct HoverRow {
+    const char* what;
+    int kind, job;
+    int cursor, result;
+};
+
+TEST_F(GameActorTest, HoverRowsChooseCursorAndAnswer) {
+    const HoverRow rows[] = {
+        {"warp portal", 0, 45, 7, 2},        {"NPC", 0, 100, 1, 1},
+        {"monster", 0, 1002, 5, 1},          {"player off a battle map", 0, 0, 0, 0},
+        {"ground item", 1, 0, 9, 1},         {"attackable skill unit", 2, 0x8D, 5, 1},
+        {"other skill unit", 2, 0x10, 0, 1}, {"not selectable", 3, 0, 0, 0},
+    };
+    g_mouse.m_button[0] = g_mouse.m_button[1] = CMouse::BUTTON_UP;
+    for (const HoverRow& r : rows) {
+        mode->SetCursorAction(99);
+        const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, 4242, r.job, r.kind, 0};
+        EXPECT_EQ(mode->ProcessHover(&pick, 0), r.result) << r.what;
+        EXPECT_EQ(mode->m_cursorAction, r.cursor) << r.what;
+    }
+}
+
+TEST_F(GameActorTest, HoveringAMonsterWithoutAPressRemembersIt) {
+    g_mouse.m_button[0] = g_mouse.m_button[1] = CMouse::BUTTON_UP;
+    const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, 4243, 1002, 0, 0};
+    mode->ProcessHover(&pick, 0);
+    EXPECT_EQ(mode->m_hoverMonsterId, 4243);
+    g_mouse.m_button[0] = CMouse::BUTTON_HELD;
+    EXPECT_EQ(mode->ProcessHover(&pick, 0), 2) << "held on it";
+}
+
+} // namespace
