@@ -116,3 +116,31 @@ TEST_F(GameModeTest, ARightDragTurnsTheCameraAndTheWheelZooms) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameModeTest, AMapThatFailsToLoadTakesNoInput) {
+    mode = std::make_unique<CGameMode>();
+    g_modeMgr.m_mode = mode.get();
+    g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+    mode->OnInit("missing.rsw");
+    EXPECT_FALSE(boxes.empty()) << "the failed load is reported";
+    Sent();
+    g_mouse.m_liveX = 80;
+    g_mouse.m_liveY = 60;
+    Left(true);
+    Right(true);
+    g_mouse.m_liveWheel = 1;
+    Frame();
+    g_mouse.m_liveX = 100;
+    Frame(700);
+    Left(false);
+    Right(false);
+    Frame();
+    int x = 0, y = 0;
+    EXPECT_FALSE(mode->GetCellUnderCursor(&x, &y));
+    EXPECT_EQ(mode->GetMapWidth(), 0);
+    EXPECT_TRUE(Sent().empty()) << "no walk, no talk";
+}
+
+} // namespace

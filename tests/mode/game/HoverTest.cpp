@@ -39,4 +39,20 @@ TEST_F(GameActorTest, HoveringAMonsterWithoutAPressRemembersIt) {
     EXPECT_EQ(mode->ProcessHover(&pick, 0), 2) << "held on it";
 }
 
+TEST_F(GameActorTest, AMoveAnswerOffTheGridLeavesThePlayerOnIt) {
+    // From (1000, 1000) to (1023, 1023): both ends lie off the 16 × 16 grid.
+    const uint8_t path[6] = {1000 >> 2,
+                             ((1000 & 3) << 6) | (1000 >> 4 & 0x3f),
+                             ((1000 & 15) << 4) | (1023 >> 6),
+                             ((1023 & 0x3f) << 2) | (1023 >> 8),
+                             1023 & 0xff,
+                             0x88};
+    mode->OnPlayerMove(g_gameState.GetServerTick(), path);
+    for (int t = 0; t < 100; ++t)
+        Tick(16);
+    int x, y;
+    mode->GetPlayerCell(&x, &y);
+    EXPECT_FALSE(mode->IsBlockedCell(x, y)) << x << "," << y;
+}
+
 } // namespace
