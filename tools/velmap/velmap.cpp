@@ -178,6 +178,7 @@ int main(int argc, char** argv) {
                                   {{"--scene", 1},
                                    {"--demo-scene", 4},
                                    {"--effect", 1},
+                                   {"--effect-class", 1},
                                    {"--effects"},
                                    {"--shot", 1},
                                    {"--ticks", 1}}))
