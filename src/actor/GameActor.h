@@ -32,6 +32,7 @@ struct ACTOR_APPEAR_STAND {
     int32_t guildId, emblemVersion, statusValue1, statusValue2;
     int32_t unreadC;
     int32_t companionValue;
+    int32_t unreadD;
 };
 struct ACTOR_APPEAR_WALK {
     int32_t gid, job, sex, moveStartTick, startX, startY, startSubX, startSubY, endX, endY, moveSpeed;
@@ -42,12 +43,13 @@ struct ACTOR_APPEAR_WALK {
     int32_t guildId, emblemVersion, statusValue1, statusValue2;
     int32_t unreadC;
     int32_t companionValue;
+    int32_t unreadD;
 };
 struct ACTOR_APPEAR_INFO {
     union {
         ACTOR_APPEAR_STAND stand;
         ACTOR_APPEAR_WALK walk;
-        int32_t raw[30] = {};
+        int32_t raw[31] = {};
     };
 };
 

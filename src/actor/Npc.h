@@ -5,8 +5,12 @@
 #include "actor/GameActor.h"
 
 #include <cstdint>
+#include <memory>
 
 class UIPcGage;
+namespace stand_in {
+class CCharacterRender;
+}
 class UIPlayerGage;
 
 /// Display jobs with their own behaviour.
@@ -73,4 +77,22 @@ class CHalluNPC : public CNpc {
 
     uint32_t m_fadeStep = 0x10000000u;
     int32_t m_frameCount = 0;
+};
+
+/// A non-player character drawn like a player character, by the character renderer, from the
+/// look its appearance records carry.
+class CCharacterNpc : public CNpc {
+  public:
+    CCharacterNpc();
+    ~CCharacterNpc() override;
+
+    void SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3,
+                 intptr_t p4) override;
+    void Render(const CMatrix& view) override;
+    void SetSprJob(int /*job*/) override {}
+
+    std::unique_ptr<stand_in::CCharacterRender> m_charRender;
+
+  private:
+    void FillRenderer(const ACTOR_APPEAR_INFO& info, bool standing);
 };
