@@ -3,6 +3,7 @@
 // property matrix, the talk and monster-skill documents, and the data scripts of options, hot
 // keys, emotions, chat windows, layer tables, shadows, blinking items, navigation and the
 // service's level settings. Texts are written in the code page (Korean as CP949 bytes).
+#include "LayerScripts.h"
 #include "platform/text/Codepage.h"
 
 #include <map>
@@ -157,8 +158,7 @@ inline std::vector<StartupFile> StartupFiles() {
                                               "ChatSubWnd_1 = { 'On', 'General', 0, 0, 400, 120 }\n"
                                               "SetSubChatWndList('On', 'General', 0, 0, 400, 120)\n"},
         {lua + "ChatWndInfo/ChatWndInfo_F.lua", "CanDragWnd = 1\n"},
-        {lua + "SprEditInfo/_New_2DLayerDir_F.lua",
-         "-- layer order of the new layer tables\nNewLayerDir = {}\n"},
+        {lua + "SprEditInfo/_New_2DLayerDir_F.lua", LayerScript()},
         {lua + "SprEditInfo/_New_BigLayerDir_male.lua", "NewLayerDir.big_male = {}\n"},
         {lua + "SprEditInfo/_New_BigLayerDir_female.lua", "NewLayerDir.big_female = {}\n"},
         {lua + "SprEditInfo/_New_SmallLayerDir_male.lua", "NewLayerDir.small_male = {}\n"},

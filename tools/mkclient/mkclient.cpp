@@ -6,6 +6,7 @@
 //
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
+#include "ActorData.h"
 #include "ClientData.h"
 #include "CompanionData.h"
 #include "ControlData.h"
@@ -157,8 +158,8 @@ bool UiPictures() {
     return true;
 }
 
-// The demo map's sprites (shadow, ground cursor, the default NPC, ground items) and its sign
-// boards (the list and their pictures).
+// The demo map's sprites (shadow, ground cursor, the default NPC, ground items, characters with
+// their dressing, monsters) and its sign boards (the list and their pictures).
 bool SceneFiles() {
     std::vector<mkclient::UiFile> files = mkclient::SceneSprites();
     for (mkclient::UiFile& f : mkclient::SignBoardFiles())
@@ -170,6 +171,8 @@ bool SceneFiles() {
     for (mkclient::UiFile& f : mkclient::EffectClassIIFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::PcFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::ActorFiles())
         files.push_back(std::move(f));
     for (const auto& f : files) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());

@@ -3,6 +3,7 @@
 
 #include "actor/GameActor.h"
 #include "actor/Pc.h"
+#include "actor/Skill.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
@@ -17,28 +18,6 @@
 
 namespace velmap {
 namespace {
-
-/// The monsters of the scene: a sprite per job, the simple-sprite action table, the per-tick
-/// steps every actor class runs.
-class SceneActor : public CGameActor {
-  public:
-    bool OnProcess() override {
-        ProcessDelayedMsgs();
-        ProcessOptionEffects();
-        return ProcessState();
-    }
-    void SetJobLook(int job, int sex, int /*flag*/) override {
-        SetSex(sex);
-        SetJob(job);
-        const std::string base = plat::codepage::K(job % 2 ? "몬스터\\emberling" : "몬스터\\mossling");
-        SetSpr((base + ".spr").c_str());
-        SetAct((base + ".act").c_str());
-        m_actionSetKinds[0] = 1;
-        m_actorKind = 5;
-        m_isPickable = 1;
-        m_isShadowOn = 1;
-    }
-};
 
 /// Texts of the speech lines ("7 GID ... text=N").
 const char* const kSpeech[] = {"Welcome to Velmor!", "A Healing Draught, anyone?", "To Eastreach!"};
@@ -127,6 +106,8 @@ std::vector<SceneLine> ReadScene(const std::string& text) {
             line.message = -1;
         } else if (ok && what == "effect") {
             line.message = -2;
+        } else if (ok && what == "skill") {
+            line.message = -3;
         } else if (ok) {
             const long m = std::strtol(what.c_str(), &end, 10);
             ok = *end == '\0' && m >= 0 && m < 1000;
@@ -175,15 +156,33 @@ void ScenePlayer::Play(CWorld& world, const SceneLine& line) {
                           line.values.count("level") != 0 ? Value(line, "level") : -1);
         return;
     }
+    if (line.message == -3) {
+        // A ground skill object (a trap shows its model), as the map server's unit packet sets it up.
+        auto* skill = new CSkill(0);
+        world.m_objectList.push_back(skill);
+        world.m_skillList.push_back(skill);
+        SKILL_UNIT_SETUP r;
+        r.id = line.gid;
+        r.ownerId = Value(line, "owner");
+        r.job = Value(line, "job");
+        r.cellX = Value(line, "cellX");
+        r.cellY = Value(line, "cellY");
+        r.visible = Value(line, "visible", 1);
+        r.range = Value(line, "range");
+        skill->SendMsg(nullptr, 45, reinterpret_cast<intptr_t>(&r), 0, 0, 0);
+        return;
+    }
     CGameActor* actor = Find(world, line.gid);
     const bool appears = line.message == 4 || line.message == 6 || line.message == 122;
     if (!actor && appears) {
-        if (CGameActor::IsPlayerJob(Value(line, "job")))
+        if (CGameActor::IsPlayerJob(Value(line, "job"))) {
             actor = new CPc; // drawn from its layers by the look of its record
-        else
-            actor = new SceneActor;
-        world.m_objectList.push_back(actor);
-        world.m_actorList.push_back(actor);
+            world.m_objectList.push_back(actor);
+            world.m_actorList.push_back(actor);
+        } else if (CGameMode* mode = CurrentGameMode()) {
+            // Monsters and NPCs as the game mode makes them: sprites by the job-name table.
+            actor = mode->CreateNpcActor(Value(line, "job"));
+        }
     }
     if (!actor)
         return;
@@ -290,6 +289,10 @@ std::string MakeDemoScene(int count, int centreX, int centreY, int seconds) {
     };
     std::string out = "# TICK GID WHAT NAME=VALUE...\n";
     char buf[256];
+    // A revealed trap beside the centre.
+    std::snprintf(buf, sizeof buf, "0 90001 skill job=145 cellX=%d cellY=%d visible=1\n", centreX + 3,
+                  centreY - 2);
+    out += buf;
     const int span = seconds * 1000;
     for (int i = 0; i < count; ++i) {
         const int gid = 110000 + i;
@@ -297,7 +300,7 @@ std::string MakeDemoScene(int count, int centreX, int centreY, int seconds) {
         const int appear = i * (span / 3) / count;
         const int speed = 140 + next(120);
         std::snprintf(buf, sizeof buf, "%d %d 4 job=%d cellX=%d cellY=%d dir=%d moveSpeed=%d kind=%d\n",
-                      appear, gid, 1002 + i % 2, x, y, next(8), speed, i % 5 == 0 ? 1 : 0);
+                      appear, gid, i % 2 ? 1031 : 1002, x, y, next(8), speed, i % 5 == 0 ? 1 : 0);
         out += buf;
         // Two walks, a knock-back, then death or a fade.
         int t = appear + 400 + next(600);
@@ -311,6 +314,11 @@ std::string MakeDemoScene(int count, int centreX, int centreY, int seconds) {
             cy = ey;
             t += 1500 + next(1500);
         }
+        // Two queued hits 300 ms apart, then the knock-back.
+        std::snprintf(buf, sizeof buf, "%d %d 27 value=%d delay=0\n%d %d 27 value=%d delay=300\n", t, gid,
+                      10 + next(90), t, gid, 100 + next(900));
+        out += buf;
+        t += 400;
         std::snprintf(buf, sizeof buf, "%d %d slide cellX=%d cellY=%d\n", t, gid, cx + 1 - next(3),
                       cy + 1 - next(3));
         out += buf;

@@ -14,6 +14,8 @@
 //   slide              cellX cellY
 //   effect             id [cellX cellY]: effect id of the newer engine launched on the actor, or
 //                      with GID 0 and no owner on the cell (velmap's --effect, EffectScene.h)
+//   skill              job cellX cellY [visible owner range]: a ground skill object with the id GID
+//                      (a trap of a model job shows its model)
 //   message 7          text (0-2: one of the scene's speech lines) colour
 //   hits (26, 27, ...) value second source critical delay: a hit record (27 queues it)
 //   any other          p1 p2 p3 p4
@@ -33,7 +35,7 @@ namespace velmap {
 struct SceneLine {
     uint32_t tick = 0;
     int gid = 0;
-    int message = -1; ///< −1: slide, −2: effect
+    int message = -1; ///< −1: slide, −2: effect, −3: skill object
     std::map<std::string, int> values;
     int lineNumber = 0;
 };
@@ -59,8 +61,9 @@ class ScenePlayer {
     uint32_t m_startServerTick = 0;
 };
 
-/// A scene of `count` monsters around a cell: they appear, walk, are knocked back and die or
-/// vanish, over about `seconds`.
+/// A scene of `count` monsters around a cell: they appear, walk, take two queued hits, are
+/// knocked back and die (leaving a corpse) or vanish, over about `seconds`; and a trap beside the
+/// cell.
 std::string MakeDemoScene(int count, int centreX, int centreY, int seconds);
 
 } // namespace velmap

@@ -27,6 +27,7 @@
 #include "net/Connection.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
+#include "placeholders/ActorStateValues.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
@@ -236,9 +237,27 @@ int main(int argc, char** argv) {
     const int cx = argc > 5 ? std::atoi(argv[4]) : 96, cy = argc > 5 ? std::atoi(argv[5]) : 96;
     g_gameState.m_playerPosX = cx;
     g_gameState.m_playerPosY = cy;
-    // The player is drawn from its layers: the names of the body and head files.
+    // The data scripts name the monsters' sprites, the headgears, weapons and capes, and answer
+    // the layer questions of a dressed character.
+    g_gameState.m_luaScript = std::make_unique<CLuaScript>();
+    CLuaScript& lua = *g_gameState.m_luaScript;
+    lua.Open();
+    for (const char* file :
+         {"Lua Files\\EffectTool\\ForceRenderEffect", "Lua Files\\SignBoardList_F", "Lua Files\\SignBoardList",
+          "Lua Files\\DataInfo\\jobName_F", "Lua Files\\DataInfo\\jobName", "Lua Files\\DataInfo\\accName_F",
+          "Lua Files\\DataInfo\\accName", "Lua Files\\DataInfo\\WeaponTable", "Lua Files\\DataInfo\\WeaponTable_F",
+          "Lua Files\\DataInfo\\SpriteRobeId", "Lua Files\\DataInfo\\SpriteRobeName_F",
+          "Lua Files\\SprEditInfo\\_New_2DLayerDir_F"})
+        lua.LoadFile(file, true, false);
+    g_gameState.m_isNew2DLayerTable = 1;
+    // The player is drawn from its layers: the names of the body and head files, dressed in a cap,
+    // a leaf crown and a cape.
+    g_gameState.InitJobNames();
     g_gameState.InitJobSpriteNames();
     g_gameState.InstallResourceNames();
+    stand_in::g_playerValues.headgear[0] = 1;
+    stand_in::g_playerValues.headgear[2] = 2;
+    stand_in::g_playerValues.robe = 1;
     if (!CreateMainWindow() || !InitDevice())
         return 1;
     g_mouse.Init();
@@ -246,11 +265,6 @@ int main(int argc, char** argv) {
     SetFrameRate(60);
     // The sign boards of the data scripts; the game mode places those of its map.
     velmap::RegisterEffectFunctions();
-    CLuaScript lua;
-    lua.Open();
-    lua.LoadFile("Lua Files\\EffectTool\\ForceRenderEffect", true, false);
-    lua.LoadFile("Lua Files\\SignBoardList_F", true, false);
-    lua.LoadFile("Lua Files\\SignBoardList", true, false);
     GetDataHooks().mainScript = [&lua] { return &lua; };
     if (!velmap::CreateEffectManagers())
         return 1;
@@ -303,6 +317,7 @@ int main(int argc, char** argv) {
     CSignBoardMgr::DestroyInstance();
     velmap::DestroyEffectManagers();
     GetDataHooks().mainScript = nullptr;
+    g_gameState.m_luaScript.reset();
     InstanceCResMgr().UnloadAll();
     g_texMgr.DestroyAll();
     g_3dDevice.DestroyRenderer(g_renderer);

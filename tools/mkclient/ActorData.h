@@ -1,0 +1,258 @@
+#pragma once
+// The demo client's dressing and creatures: two headgears, a dagger with its glow, a cape, the
+// emotion and cart sprites, the monsters named by the job-name table, the graffiti letters, and
+// the scripts that answer the character drawing's questions (headgear order, cape over or under
+// the body, item offsets of the small race) and name the weapon and the cape.
+#include "Maps.h"
+#include "PcData.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace mkclient {
+
+namespace actor_detail {
+
+using namespace scene_detail;
+using vel::test::ActAttach;
+
+constexpr int kPcActions = 104;
+
+/// One picture for every action and motion of a character layer: four motions per action so
+/// that the layer follows the body's motion count; `anchored` puts the head's anchor on it.
+inline SpritePair Layer(const std::string& base, SprTrueImage image, int x, int y, bool anchored) {
+    SpritePair p{base, {}, {}};
+    const int w = image.width, h = image.height;
+    p.spr.trueColour.push_back(std::move(image));
+    for (int a = 0; a < kPcActions; ++a) {
+        std::vector<ActMotionDef> motions;
+        for (int m = 0; m < 4; ++m) {
+            ActMotionDef motion;
+            ActClip c;
+            c.x = x;
+            c.y = y;
+            c.type = 1;
+            c.width = w;
+            c.height = h;
+            motion.clips.push_back(c);
+            if (anchored)
+                motion.attach.push_back(ActAttach{0, 0, 0});
+            motions.push_back(motion);
+        }
+        p.act.actions.push_back(motions);
+    }
+    p.act.delays.assign(kPcActions, 6.0f);
+    return p;
+}
+
+/// A cap over the crown of the head.
+inline SprTrueImage Cap(uint32_t rgb) {
+    return Picture(14, 7, [rgb](int x, int y) {
+        if (y == 6)
+            return 0xFF000000u | (rgb >> 1 & 0x7F7F7F);
+        return Blob(x, y, 14, 12, rgb);
+    });
+}
+
+/// A crown of leaves: a green band with points.
+inline SprTrueImage LeafCrown() {
+    return Picture(14, 6, [](int x, int y) {
+        if (y >= 3)
+            return 0xFF3C8C3Cu;
+        return x % 4 == 1 && y >= 1 ? 0xFF50B450u : 0u;
+    });
+}
+
+inline SprTrueImage Dagger(bool glow) {
+    return Picture(6, 14, [glow](int x, int y) {
+        if (glow)
+            return (x + y) % 3 == 0 ? 0xFFFFF0A0u : 0u;
+        if (y >= 10)
+            return x >= 1 && x <= 4 ? 0xFF604020u : 0u; // the grip
+        return x == 2 || x == 3 ? 0xFFC8D0D8u : 0u;
+    });
+}
+
+inline SprTrueImage Cape(uint32_t rgb) {
+    return Picture(16, 20, [rgb](int x, int y) {
+        const int half = 5 + y / 6;
+        return x >= 8 - half && x < 8 + half ? 0xFF000000u | rgb : 0u;
+    });
+}
+
+/// Emotion bubbles: action a shows a round bubble with a mark of its own colour.
+inline SpritePair Emotions() {
+    SpritePair p{"data/sprite/이팩트/emotion", {}, {}};
+    constexpr int kActions = 100;
+    for (int a = 0; a < kActions; ++a) {
+        const uint32_t mark = 0xFF000000u | ((a * 97 % 200 + 40) << 16) | ((a * 57 % 200 + 40) << 8) |
+                              static_cast<uint32_t>(a * 31 % 200 + 40);
+        p.spr.trueColour.push_back(Picture(18, 16, [mark](int x, int y) {
+            const uint32_t bubble = Blob(x, y, 18, 14, 0xFFFFFF);
+            if (y >= 14)
+                return x >= 5 && x <= 7 - (y - 14) ? 0xFFFFFFFFu : 0u;
+            const bool centre = x >= 6 && x < 12 && y >= 4 && y < 10;
+            return bubble && centre ? mark : bubble;
+        }));
+        p.act.actions.push_back({Centred(a, 18, 16, 0), Centred(a, 18, 16, 2)});
+    }
+    p.act.delays.assign(kActions, 8.0f);
+    return p;
+}
+
+/// A cart for each cart request number, in eight directions.
+inline SpritePair Cart(int number) {
+    SpritePair p{"data/sprite/이팩트/cart" + std::to_string(number), {}, {}};
+    p.spr.trueColour.push_back(Picture(20, 14, [](int x, int y) {
+        if (y >= 10)
+            return Blob(x % 8, y - 10, 6, 4, 0x303030) ? 0xFF303030u : 0u;
+        return y == 0 || x == 0 || x == 19 ? 0xFF6A4A28u : 0xFF9C7444u;
+    }));
+    for (int d = 0; d < 8; ++d)
+        p.act.actions.push_back({Centred(0, 20, 14, 0)});
+    return p;
+}
+
+/// 5 x 7 letters, one row of five bits per byte, top first.
+inline const std::array<uint8_t, 7>& LetterRows(char c) {
+    static const std::array<uint8_t, 7> kLetters[26] = {
+        {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}, {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E},
+        {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}, {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E},
+        {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}, {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10},
+        {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}, {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11},
+        {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}, {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C},
+        {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}, {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F},
+        {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}, {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11},
+        {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10},
+        {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}, {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11},
+        {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}, {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04},
+        {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04},
+        {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}, {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11},
+        {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}};
+    static const std::array<uint8_t, 7> kDigits[10] = {
+        {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+        {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
+        {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
+        {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
+        {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}};
+    static const std::array<uint8_t, 7> kQuestion = {0x0E, 0x11, 0x01, 0x02, 0x04, 0x00, 0x04};
+    static const std::array<uint8_t, 7> kBang = {0x04, 0x04, 0x04, 0x04, 0x04, 0x00, 0x04};
+    static const std::array<uint8_t, 7> kNone = {};
+    if (c >= 'A' && c <= 'Z')
+        return kLetters[c - 'A'];
+    if (c >= '0' && c <= '9')
+        return kDigits[c - '0'];
+    return c == '?' ? kQuestion : c == '!' ? kBang : kNone;
+}
+
+/// The graffiti font: 32-pixel cells, eight a row: capitals from cell 0, small letters (drawn as
+/// capitals) from 26, "?" 53, "!" 54, digits from 54 (the last cell of "!" is "0"'s).
+inline std::string AlphabetBmp() {
+    constexpr int kCell = 32, kSide = 8 * kCell;
+    std::vector<uint32_t> px(kSide * kSide, 0);
+    const auto draw = [&px](int cell, char c, uint32_t rgb) {
+        const auto& rows = LetterRows(c);
+        const int ox = cell % 8 * kCell + 3, oy = cell / 8 * kCell + 2;
+        for (int r = 0; r < 7; ++r)
+            for (int b = 0; b < 5; ++b)
+                if (rows[static_cast<size_t>(r)] >> (4 - b) & 1)
+                    for (int dy = 0; dy < 4; ++dy)
+                        for (int dx = 0; dx < 5; ++dx)
+                            px[static_cast<size_t>((oy + r * 4 + dy) * kSide + ox + b * 5 + dx)] = rgb;
+    };
+    for (int i = 0; i < 26; ++i) {
+        draw(i, static_cast<char>('A' + i), 0xE04040);
+        draw(26 + i, static_cast<char>('A' + i), 0x4060E0);
+    }
+    draw(53, '?', 0xF0C020);
+    for (int d = 0; d < 10; ++d)
+        draw(54 + d, static_cast<char>('0' + d), 0x30A030);
+    return Bmp24(kSide, kSide, px);
+}
+
+/// A trap: a low plate with a raised trigger in the middle, on the trap texture.
+inline std::string TrapModel() {
+    maps::RsmFile m;
+    m.textures = {"trap.bmp"};
+    m.shadeType = 2;
+    maps::RsmNode n;
+    n.name = "main";
+    n.verts = {{-3, 0, -3},  {3, 0, -3},  {-3, 0, 3},  {3, 0, 3},  {-3, -1, -3}, {3, -1, -3},
+               {-3, -1, 3},  {3, -1, 3},  {-1, -1, -1}, {1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {0, -3, 0}};
+    n.tverts = {{0xFF000000, 0, 1}, {0xFF000000, 1, 1}, {0xFF000000, 0, 0}, {0xFF000000, 1, 0},
+                {0xFF000000, 0.5f, 0.5f}};
+    const uint16_t quads[5][4] = {{0, 1, 4, 5}, {1, 3, 5, 7}, {3, 2, 7, 6}, {2, 0, 6, 4}, {4, 5, 6, 7}};
+    n.faces.clear();
+    for (const auto& q : quads) {
+        n.faces.push_back({{q[0], q[1], q[2]}, {0, 1, 2}, 0, 0, 1});
+        n.faces.push_back({{q[1], q[3], q[2]}, {1, 3, 2}, 0, 0, 1});
+    }
+    const uint16_t spike[4][2] = {{8, 9}, {9, 11}, {11, 10}, {10, 8}};
+    for (const auto& e : spike)
+        n.faces.push_back({{e[0], e[1], 12}, {0, 1, 4}, 0, 0, 2});
+    m.nodes = {n};
+    const maps::Bytes b = m.Build();
+    return std::string(b.begin(), b.end());
+}
+
+/// Riveted iron with a red warning ring.
+inline std::string TrapTexture() {
+    std::vector<uint32_t> px(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int dx = x - 16, dy = y - 16, d = dx * dx + dy * dy;
+            px[static_cast<size_t>(y * 32 + x)] = d > 64 && d < 120          ? 0xC03020u
+                                                  : (x % 10 == 2 && y % 10 == 2) ? 0x303030u
+                                                                                 : 0x8890A0u;
+        }
+    return Bmp24(32, 32, px);
+}
+
+} // namespace actor_detail
+
+/// The dressing, creature and letter files of the demo client.
+inline std::vector<UiFile> ActorFiles() {
+    using namespace actor_detail;
+    std::vector<SpritePair> pairs;
+    for (const char* sex : {"남", "여"}) {
+        const std::string acc = std::string("data/sprite/악세사리/") + sex + "/" + sex;
+        // The head image spans 12 pixels above its anchor: the cap sits on its crown.
+        pairs.push_back(Layer(acc + "_PlainCap", Cap(0x2850A0), -7, -15, true));
+        pairs.push_back(Layer(acc + "_HerbCrown", LeafCrown(), -7, -14, true));
+        for (const char* job : {"초보자", "검사"}) {
+            const std::string weapon = std::string("data/sprite/인간족/") + job + "/" + job + "_" + sex + "_단검";
+            pairs.push_back(Layer(weapon, Dagger(false), 5, -18, false));
+            pairs.push_back(Layer(weapon + "_검광", Dagger(true), 5, -18, false));
+            pairs.push_back(Layer(std::string("data/sprite/로브/망토/") + sex + "/" + job + "_" + sex,
+                                  Cape(0x902828), -8, -26, false));
+        }
+    }
+    pairs.push_back(Emotions());
+    for (int n : {1, 16, 17, 18, 19, 21, 25, 26, 27, 28, 29, 30})
+        pairs.push_back(Cart(n));
+    for (int n = 45; n <= 59; ++n)
+        pairs.push_back(Cart(n));
+    pairs.push_back(Monster("data/sprite/몬스터/VELMOR_SLIME", 0x4CB450));
+    pairs.push_back(Monster("data/sprite/몬스터/MARSH_TOAD", 0x7C8C3C));
+    std::vector<UiFile> files;
+    for (const SpritePair& p : pairs) {
+        files.push_back({p.base + ".spr", Bytes(p.spr.Bytes())});
+        files.push_back({p.base + ".act", Bytes(p.act.Bytes())});
+    }
+    files.push_back({"data/texture/effect/alpabet.bmp", AlphabetBmp()});
+    for (const char* trap : {"트랩01", "트랩02", "트랩03", "트랩03_3"})
+        files.push_back({std::string("data/model/외부소품/") + trap + ".rsm", TrapModel()});
+    files.push_back({"data/texture/trap.bmp", TrapTexture()});
+    const std::string lua = "data/LuaFiles514/Lua Files/";
+    files.push_back({lua + "DataInfo/WeaponTable.lua", "-- weapon sprite names by weapon type\n"
+                                                       "WeaponNameTable = { [1] = \"_단검\" }\n"});
+    files.push_back({lua + "DataInfo/WeaponTable_F.lua", "function ReqWeaponName(id) return WeaponNameTable[id] end\n"});
+    files.push_back({lua + "DataInfo/SpriteRobeId.lua", "-- capes by robe id\nRobeNames = { [1] = \"망토\" }\n"});
+    files.push_back(
+        {lua + "DataInfo/SpriteRobeName_F.lua", "function ReqRobSprName(id) return RobeNames[id] end\n"});
+    files.push_back({lua + "DataInfo/SpriteRobeName.lua", "-- (the names are in SpriteRobeId)\n"});
+    return files;
+}
+
+} // namespace mkclient
