@@ -7,6 +7,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
+#include "placeholders/GameModeOptions.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -14,6 +15,7 @@
 #include "state/GameState.h"
 #include "ui/controls/UIGage.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "world/View.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -192,6 +194,13 @@ void CPc::SetState(int state, int parameter) {
     case ACTOR_STAND: {
         const int left = m_stateId;
         CGameActor::SetState(ACTOR_STAND, parameter);
+        // These tall mounts would leave the camera too far once the rider stands.
+        if (IsLocalPlayer() && In(job, {4047, 4226, 4239, 4241}))
+            if (CGameMode* mode = Mode(); mode && mode->m_view) {
+                CView& view = *mode->m_view;
+                view.m_wantDistance = std::min(view.m_wantDistance, g_standardCameraDistance);
+                view.m_curDistance = std::min(view.m_curDistance, g_standardCameraDistance);
+            }
         m_curMotion = m_headDir;
         if (left == ACTOR_HIT || left == ACTOR_ATTACK || left == ACTOR_AIMING || m_statusExtra != 0)
             SetAction(base, 4, 0);

@@ -82,6 +82,8 @@ CPlayer::CPlayer() {
                               v.bodyPalette,
                               static_cast<int32_t>(v.option)};
     SetPcLookPacked(look);
+    if (g_actorStateValues.status856Value)
+        SendMsg(this, 110, 856, 1, g_actorStateValues.status856Value, 0);
     m_bodyState = 0;
     m_option = 0;
     m_healthState = 0;

@@ -7,6 +7,8 @@
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
+#include "placeholders/GameModeOptions.h"
+#include "world/View.h"
 
 extern "C" {
 #include <lauxlib.h>
@@ -248,6 +250,35 @@ TEST_F(PlayerTest, ApproachCellsByAngle) {
     }
     GetDataHooks().mainScript = nullptr;
     g_gameState.m_luaScript.reset();
+}
+
+TEST_F(PlayerTest, ATransformationHeldByTheGameStateIsShownAtCreation) {
+    for (int value : {0, 3}) {
+        g_actorStateValues.status856Value = value;
+        auto made = std::make_unique<CPlayer>();
+        EXPECT_EQ(made->m_transformFlag, value) << value;
+    }
+}
+
+TEST_F(PlayerTest, StandingOnATallMountBringsTheCameraBackToTheStandardDistance) {
+    CView view;
+    mode->m_view = &view;
+    struct Case {
+        int job;
+        bool local;
+        float before, after;
+    } cases[] = {{4047, true, 700, 400}, {4241, true, 700, 400}, {4047, true, 350, 350},
+                 {4047, false, 700, 700}, {1, true, 700, 700}};
+    for (const Case& c : cases) {
+        auto pc = std::make_unique<CPc>();
+        pc->SetJob(c.job);
+        pc->m_gid = c.local ? static_cast<int32_t>(g_gameState.m_accountId) : 9700;
+        view.m_wantDistance = view.m_curDistance = c.before;
+        pc->SetState(ACTOR_STAND, 1);
+        EXPECT_FLOAT_EQ(view.m_wantDistance, c.after) << c.job << (c.local ? " local" : " other");
+        EXPECT_FLOAT_EQ(view.m_curDistance, c.after) << c.job;
+    }
+    mode->m_view = nullptr;
 }
 
 TEST_F(PlayerTest, LargeModelsAreApproachedFiveCellsOutAndTwentyUnitsCloser) {
