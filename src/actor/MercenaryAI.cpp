@@ -20,6 +20,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,13 +63,27 @@ int CompanionType(int id) {
     return -1;
 }
 
-/// The homunculus attacks only the player, itself and the targets the player marked.
+/// The player's guild, as its actor carries it; 0 without one.
+int PlayerGuildId() {
+    const CGameActor* player = WorldPlayer();
+    return player ? player->m_guildId : 0;
+}
+
+/// The homunculus takes as targets the player, itself, the targets the player marked, and off
+/// battle maps an online party member or, on guild-war maps, a member of the player's guild.
 bool HomunMayTarget(int target) {
     if (target == 0)
         return false;
     CWorld* world = World();
-    return static_cast<uint32_t>(target) == g_gameState.m_accountId || g_gameState.IsMyHomunId(target) ||
-           (world && world->IsInIdList(target));
+    if (static_cast<uint32_t>(target) == g_gameState.m_accountId || g_gameState.IsMyHomunId(target) ||
+        (world && world->IsInIdList(target)))
+        return true;
+    if (!world || world->m_isBattleMap)
+        return false;
+    if (g_gameState.IsPartyMemberOnline(target, true))
+        return true;
+    const CGameActor* t = world->m_isGuildWarMap ? world->FindActor(target) : nullptr;
+    return t && t->m_guildId != 0 && t->m_guildId == PlayerGuildId();
 }
 
 void ChatLine(int msgId, uint32_t colour) {
@@ -195,11 +211,22 @@ int Attack(lua_State* L) {
 int LuaIsMonster(lua_State* L) {
     const CGameActor* a = Actor(IntArg(L, 1));
     int answer = 0;
-    if (a) {
+    CWorld* world = World();
+    if (a && world) {
         const int job = a->GetDisplayJob();
-        if (actor_detail::IsMonster(job))
+        if (actor_detail::IsMonster(job)) {
             answer =
                 a->m_actorKind == 7 || a->m_actorKind == 9 || a->m_actorKind == 10 || IsHidden(a) ? 0 : 1;
+        } else if (CGameState::IsPcJob(job)) {
+            // Players are foes only where players fight: not party members there, not guild
+            // members in a guild war.
+            bool foe = false;
+            if (world->m_isPvpMap || world->m_mapPropertyFlag)
+                foe = !g_gameState.IsPartyMemberOnline(a->m_gid, true);
+            else if (world->m_isGuildWarMap)
+                foe = a->m_guildId == 0 || a->m_guildId != PlayerGuildId();
+            answer = foe && !IsHidden(a) ? 1 : 0;
+        }
     }
     lua_pushnumber(L, answer);
     return 1;
@@ -264,6 +291,56 @@ int PushCommand(lua_State* L, bool blockA) {
 int GetMsg(lua_State* L) { return PushCommand(L, true); }
 int GetResMsg(lua_State* L) { return PushCommand(L, false); }
 
+/// The range of a skill from the companion's own skill list; 1 for a skill not in it.
+int SkillRange(int mode, int skill) {
+    CSkillInfo info;
+    if (mode == 0)
+        g_gameState.GetHomunSkillInfo(info, skill);
+    else
+        g_gameState.GetMercSkillInfo(info, skill);
+    return info.m_nId == skill && skill != 0 ? info.m_nRange : 1;
+}
+
+/// A range no smaller than the talk radius of the homunculus's current command target.
+int WidenedRange(int mode, int range) {
+    const int id = mode == 0 ? g_gameState.m_homunId : g_gameState.m_mercId;
+    CGameActor* companion = id != -1 ? Actor(id) : nullptr;
+    const int32_t* block = companion ? companion->GetInfoBlockA(0) : nullptr;
+    CGameActor* target = block && block[5] ? Actor(block[5]) : nullptr;
+    if (target)
+        range = std::max(range, target->GetTalkRadius());
+    return range;
+}
+
+/// Moves a cell `range` cells toward the companion; the companion's own cell when the new cell
+/// cannot be walked.
+void BringWithinReach(int mode, int id, int range, int* x, int* y) {
+    const int self = mode == 0 ? g_gameState.m_homunId : g_gameState.m_mercId;
+    CGameActor* companion = self != -1 ? Actor(self) : nullptr;
+    CGameMode* gm = Mode();
+    CWorld* world = World();
+    if (static_cast<uint32_t>(id) == g_gameState.m_accountId || CompanionType(id) >= 0 || !companion || !gm ||
+        range <= 0)
+        return;
+    int cx = 0, cy = 0;
+    gm->WorldToCell(companion->m_pos.x, companion->m_pos.z, &cx, &cy);
+    const double dx = cx - *x, dy = *y - cy;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0.0)
+        return;
+    // Along the direction's own sign on both axes: an angle taken by acos alone would always move
+    // the cell the same way in y, away from a companion on the other side.
+    const int nx = *x + static_cast<int>(dx / length * range);
+    const int ny = *y - static_cast<int>(dy / length * range);
+    if (world && world->m_attr && world->m_attr->IsWalkable(nx, ny)) {
+        *x = nx;
+        *y = ny;
+    } else {
+        *x = cx;
+        *y = cy;
+    }
+}
+
 int GetV(lua_State* L) {
     const int mode = Self(L)->m_mode;
     const int k = IntArg(L, 1), id = IntArg(L, 2);
@@ -274,15 +351,23 @@ int GetV(lua_State* L) {
     case 0:
         lua_pushnumber(L, g_gameState.m_accountId);
         return 1;
-    case 1: {
+    case 1:
+    case 13: {
         int x = -1, y = -1;
         const bool allowed = mode != 0 || player || g_gameState.IsMyHomunId(id) || HomunMayTarget(id);
-        if (subject && !IsHidden(subject) && allowed && gm)
+        if (subject && !IsHidden(subject) && allowed && gm) {
             gm->WorldToCell(subject->m_pos.x, subject->m_pos.z, &x, &y);
+            const int range = k == 13 ? SkillRange(mode, IntArg(L, 3)) : 0;
+            BringWithinReach(mode, id, WidenedRange(mode, range), &x, &y);
+        }
         lua_pushnumber(L, x);
         lua_pushnumber(L, y);
         return 2;
     }
+    case 6:
+    case 14:
+        lua_pushnumber(L, WidenedRange(mode, SkillRange(mode, IntArg(L, 3))));
+        return 1;
     case 2:
         lua_pushnumber(L, id);
         return 1;

@@ -3,6 +3,8 @@
 #include "Packets.h"
 #include "actor/MercenaryAI.h"
 #include "actor/Npc.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
 #include "mkclient/CompanionData.h"
 #include "net/Connection.h"
 #include "platform/fs/Fs.h"
@@ -153,6 +155,83 @@ TEST_F(MercenaryAITest, TheCFunctionsSeeTheWorld) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Eval(*c.ai, c.chunk), c.result) << c.chunk;
+}
+
+TEST_F(MercenaryAITest, SkillRangesAndPositionsWithinReach) {
+    CMercenaryAI homunAI(0), mercAI(1);
+    Load(homunAI, "function AI(id) end");
+    Load(mercAI, "function AI(id) end");
+    CSkillInfo heal;
+    heal.m_nId = 8001;
+    heal.m_nRange = 3;
+    g_gameState.m_homunSkillList.push_back(heal);
+    CSkillInfo arrow;
+    arrow.m_nId = 8201;
+    arrow.m_nRange = 2;
+    g_gameState.m_mercSkillList.push_back(arrow);
+    g_gameState.m_hasCompanion = 1;
+    world->AddToIdList(kMonster);
+    g_gameState.m_hasCompanion = 0;
+    Spawn(703, 1002, 8, 2)->m_actorKind = 5;
+    // The homunculus stands on (6, 6), the mercenary on (6, 7); the monster on (9, 9).
+    struct Case {
+        CMercenaryAI* ai;
+        const char* chunk;
+        const char* result;
+    } cases[] = {
+        {&homunAI, "r = GetV(6, 601, 8001)", "3"},
+        {&homunAI, "r = GetV(14, 601, 8001, 1)", "3"},
+        {&homunAI, "r = GetV(6, 601, 8099)", "1"},
+        {&mercAI, "r = GetV(6, 602, 8201)", "2"},
+        // Three cells from the monster toward the homunculus, two toward the mercenary.
+        {&homunAI, "local x, y = GetV(13, 700, 8001, 1); r = x .. ',' .. y", "7,7"},
+        {&mercAI, "local x, y = GetV(13, 700, 8201, 1); r = x .. ',' .. y", "8,8"},
+        // A target on the other side in y is approached from its own side, not pushed away.
+        {&mercAI, "local x, y = GetV(13, 703, 8201, 1); r = x .. ',' .. y", "8,3"},
+        // Without a skill the range is 0: the cell stays.
+        {&mercAI, "local x, y = GetV(1, 700); r = x .. ',' .. y", "9,9"},
+        // The companions themselves are never moved.
+        {&mercAI, "local x, y = GetV(13, 601, 8201, 1); r = x .. ',' .. y", "6,6"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(*c.ai, c.chunk), c.result) << c.chunk;
+
+    // The command target's talk radius widens a smaller range.
+    auto lua = std::make_unique<CLuaScript>();
+    lua->Open();
+    ASSERT_EQ(luaL_dostring(lua->GetState(), "function GetNpcLocationRadius(job) return 5 end"), 0);
+    g_gameState.m_luaScript = std::move(lua);
+    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    int32_t block[6] = {0, 0, 0, 0, 0, kMonster};
+    homun->SetInfoBlockA(block, 0);
+    EXPECT_EQ(Eval(homunAI, "r = GetV(6, 601, 8001)"), "5");
+    GetDataHooks().mainScript = nullptr;
+    g_gameState.m_luaScript.reset();
+    g_gameState.m_homunSkillList.clear();
+    g_gameState.m_mercSkillList.clear();
+}
+
+TEST_F(MercenaryAITest, PlayersAreMonstersOnlyWherePlayersFight) {
+    CMercenaryAI ai(0);
+    Load(ai, "function AI(id) end");
+    TestActor* other = Spawn(710, 1, 10, 10);
+    world->m_player->m_guildId = 44;
+    struct Case {
+        int pvp, property, guildWar, guild;
+        const char* result;
+    } cases[] = {{0, 0, 0, 0, "0"}, {1, 0, 0, 0, "1"}, {0, 1, 0, 44, "1"},
+                 {0, 0, 1, 7, "1"}, {0, 0, 1, 44, "0"}, {0, 0, 1, 0, "1"}};
+    for (const Case& c : cases) {
+        world->m_isPvpMap = c.pvp;
+        world->m_mapPropertyFlag = c.property;
+        world->m_isGuildWarMap = c.guildWar;
+        other->m_guildId = c.guild;
+        EXPECT_EQ(Eval(ai, "r = IsMonster(710)"), c.result) << c.pvp << c.property << c.guildWar << c.guild;
+    }
+    other->m_option = 1u << 1;
+    world->m_isPvpMap = 1;
+    EXPECT_EQ(Eval(ai, "r = IsMonster(710)"), "0") << "hidden";
+    world->m_isPvpMap = world->m_mapPropertyFlag = world->m_isGuildWarMap = 0;
 }
 
 TEST_F(MercenaryAITest, MoveAttackAndReturnAreSentAsPackets) {
