@@ -2,6 +2,8 @@
 // remembered in "CURSLOT", and the packets its buttons send.
 #include "LoginFixture.h"
 
+#include "ImageFiles.h"
+
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextButton.h"
@@ -127,4 +129,22 @@ TEST_F(SelectWnd, ABlockedCharacterCannotBePlayed) {
     EXPECT_EQ(boxes, std::vector<std::string>{"m823"});
     EXPECT_EQ(M().m_nextSubState, -1);
     EXPECT_EQ(w->m_busy, 0);
+}
+
+TEST_F(SelectWnd, TheInformationPanelShowsAtItsPlaceInItsOwnSize) {
+    const imagefiles::Bytes panel = imagefiles::Bmp24(200, 500, std::vector<uint32_t>(200 * 500, 0x30A050));
+    std::filesystem::create_directories(
+        std::filesystem::u8path("data/texture/유저인터페이스/select_character_ver3"));
+    std::ofstream(std::filesystem::u8path("data/texture/유저인터페이스/select_character_ver3/img_info.bmp"),
+                  std::ios::binary)
+        .write(reinterpret_cast<const char*>(panel.data()), static_cast<std::streamsize>(panel.size()));
+    SetSlots(9, 9, 9);
+    UINewSelectCharWnd* w = Make();
+    ASSERT_NE(w, nullptr);
+    w->InvalidateAll();
+    w->DrawTree(false);
+    auto rgb = [&](int x, int y) { return w->m_dc->GetPixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(rgb(809, 26), 0x30A050u);
+    EXPECT_EQ(rgb(809 + 199, 26 + 100), 0x30A050u);
+    EXPECT_NE(rgb(808, 26), 0x30A050u);
 }

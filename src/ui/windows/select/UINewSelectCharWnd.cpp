@@ -98,6 +98,7 @@ void UINewSelectCharWnd::OnCreate(int cx, int) {
     }
     auto* info = new UIStaticBitmap();
     info->SetBitmap(Bmp("img_info.bmp").c_str());
+    info->Create(info->m_w, info->m_h);
     info->Move(809, 26);
     AddChild(info);
     auto* close = new UIBitmapButton();
