@@ -235,6 +235,47 @@ TEST_F(GrannyActorTest, AJobNamedAfterAModelComesIntoTheWorldAs3d) {
     g_gameState.m_jobNames = saved;
 }
 
+TEST_F(GrannyActorTest, ModelsStandUpBy90Or180DegreesAndAreLitByTheSceneLight) {
+    folder.Write("data/model/3dmob/ironwalker90_2.gr2", "FAKE:slot0");
+    const vector3d savedLight = g_lightDir;
+    g_lightDir = {0, 1, 0};
+    struct Case {
+        const char* model;
+        float turn;
+    } cases[] = {{"ironwalker_2.gr2", 180.0f}, {"ironwalker90_2.gr2", 90.0f}};
+    for (const Case& c : cases) {
+        C3dGrannyGameActor a(c.model);
+        a.m_gid = 5100;
+        a.SetJobLook(1300, 0, 0);
+        a.m_pos = {10, 0, 20};
+        a.m_modelYaw = 30;
+        CMatrix view;
+        view.MakeTranslate(0, 0, 200);
+        a.Render(view);
+        // Mesh 0 is rigid and textured; its bone moves it by (1, 2, 3); its second corner is
+        // vertex 1 at (1, 0, 0), with the normal straight up.
+        const RPVertices& rp = a.m_meshes.rps[0];
+        ASSERT_EQ(rp.numVerts, 6) << c.model;
+        CMatrix rx, ry, at, m1, m2, all;
+        rx.MakeXRotation(c.turn * 3.141592f / 180.0f);
+        ry.MakeYRotation((30.0f + 180.0f) * 3.141592f / 180.0f);
+        at.MakeTranslate(10 - 2, 0, 20 - 2);
+        m1.Multiply(rx, ry);
+        m2.Multiply(m1, at);
+        all.Multiply(m2, view);
+        TLVertex want;
+        g_renderer->ProjectVertex(all.Transform(vector3d{2, 2, 3}), CMatrix::Identity(), &want);
+        EXPECT_NEAR(rp.verts[1].x, want.x, 0.01f) << c.model;
+        EXPECT_NEAR(rp.verts[1].y, want.y, 0.01f) << c.model;
+        // Lit straight on: 127 + 128 in every channel, opaque.
+        EXPECT_EQ(rp.verts[1].diffuse, 0xFFFFFFFFu) << c.model;
+        // The hair mesh has no texture and is not drawn.
+        EXPECT_EQ(a.m_meshes.rps[1].numVerts, 0) << c.model;
+    }
+    g_lightDir = savedLight;
+    g_renderer->ResetLists();
+}
+
 // A model of 33 meshes, each one triangle; mesh 28 has `mesh28Vertices` vertices.
 struct ManyMeshes {
     gr::Texture tex{"skin.tga", gr::kColourMapTextureType, 2, 2, 1};
