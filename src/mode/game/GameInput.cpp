@@ -294,6 +294,7 @@ void CGameMode::ProcessInput() {
     g_mouse.ReadState();
     int r = g_windowMgr.ProcessInput();
     g_windowMgr.ProcessWindows();
+    UpdateBalloons();
     UpdateHelpBalloon();
     ProcessCameraDrag();
     ProcessWheel(r);

@@ -285,6 +285,7 @@ void CGameMode::OnUpdate() {
             g_asyncWorkMgr->ProcessResponses(1000);
         ProcessInput();
         ProcessFollow();
+        ProcessSoundLoops();
         if (g_frameTicks > 0) {
             SendTickIfDue(false);
             const uint32_t now = plat::TimeMs();

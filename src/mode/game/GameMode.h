@@ -183,6 +183,11 @@ class CGameMode : public CMode, public CNameCaches {
     bool IsOverweight() const;
     /// The periodic requests of a frame: the first queued emblem every 5000 ms.
     void ProcessTimedRequests();
+    /// Balloons not refreshed since the last pass go, notices after their time; the aiming texts
+    /// stand while a skill is aimed; the gauge follows the player.
+    void UpdateBalloons();
+    /// The repeating sounds that are due.
+    void ProcessSoundLoops();
 
     // ---- camera
     /// The camera's start values for the map: per-map limits, the indoor or outdoor pair.

@@ -4,6 +4,8 @@
 #include "app/Mouse.h"
 #include "world/ActorPickNode.h"
 
+#include <string>
+
 namespace {
 
 using actor_test::GameActorTest;
@@ -53,6 +55,39 @@ TEST_F(GameActorTest, AMoveAnswerOffTheGridLeavesThePlayerOnIt) {
     int x, y;
     mode->GetPlayerCell(&x, &y);
     EXPECT_FALSE(mode->IsBlockedCell(x, y)) << x << "," << y;
+}
+
+TEST_F(GameActorTest, ANoticeBalloonGoesAfterItsTime) {
+    auto* notice = new UITransBalloonText;
+    notice->Create(8, 8);
+    g_windowMgr.AddWindow(notice);
+    mode->m_noticeBalloon = notice;
+    mode->m_noticeBalloonTime = plat::TimeMs();
+    Advance(20000);
+    mode->UpdateBalloons();
+    EXPECT_NE(mode->m_noticeBalloon.Get(), nullptr) << "still there at 20000 ms";
+    Advance(1);
+    mode->UpdateBalloons();
+    EXPECT_EQ(mode->m_noticeBalloon.Get(), nullptr);
+}
+
+TEST_F(GameActorTest, AimingTextsStandWhileASkillIsAimed) {
+    const auto skillText = [&] {
+        UITransBalloonText* b = mode->m_targetSkillBalloon.Get();
+        return b && !b->m_lines.empty() ? b->m_lines[0] : std::string("(none)");
+    };
+    mode->m_targetMode = 1;
+    mode->m_targetSkillId = 295;
+    mode->UpdateBalloons();
+    EXPECT_EQ(skillText(), "????");
+    ASSERT_NE(mode->m_targetHintBalloon.Get(), nullptr);
+    mode->m_targetSkillId = 10000;
+    mode->UpdateBalloons();
+    EXPECT_EQ(skillText(), "Capture Monster") << "a new aim rebuilds the text";
+    mode->m_targetMode = 0;
+    mode->UpdateBalloons();
+    EXPECT_EQ(mode->m_targetSkillBalloon.Get(), nullptr);
+    EXPECT_EQ(mode->m_targetHintBalloon.Get(), nullptr);
 }
 
 } // namespace
