@@ -296,7 +296,7 @@ std::string MakeDemoScene(int count, int centreX, int centreY, int seconds) {
     const int span = seconds * 1000;
     for (int i = 0; i < count; ++i) {
         const int gid = 110000 + i;
-        const int x = centreX - 14 + next(29), y = centreY - 10 + next(21);
+        const int x = centreX - 8 + next(17), y = centreY - 6 + next(13);
         const int appear = i * (span / 3) / count;
         const int speed = 140 + next(120);
         std::snprintf(buf, sizeof buf, "%d %d 4 job=%d cellX=%d cellY=%d dir=%d moveSpeed=%d kind=%d\n",
@@ -306,7 +306,7 @@ std::string MakeDemoScene(int count, int centreX, int centreY, int seconds) {
         int t = appear + 400 + next(600);
         int cx = x, cy = y;
         for (int w = 0; w < 2; ++w) {
-            const int ex = cx - 8 + next(17), ey = cy - 8 + next(17);
+            const int ex = cx - 4 + next(9), ey = cy - 4 + next(9);
             std::snprintf(buf, sizeof buf, "%d %d 0 moveStartTick=%d startX=%d startY=%d endX=%d endY=%d\n",
                           t, gid, t, cx, cy, ex, ey);
             out += buf;
