@@ -16,6 +16,7 @@
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameCamera.h"
 #include "mode/game/MapEntry.h"
+#include "mode/game/chat/ModeChat.h"
 #include "mode/game/messages/ModeMsgTable.h"
 #include "net/Connection.h"
 #include "placeholders/TipboxWnd.h"
@@ -51,6 +52,16 @@ CGameMode::~CGameMode() {
     // OnExit deleted and cleared both; a mode that never ran its exit still frees them.
     delete m_world;
     delete m_view;
+}
+
+CModeChat& CGameMode::Chat() {
+    if (!m_chat)
+        m_chat = std::make_unique<CModeChat>(*this);
+    return *m_chat;
+}
+
+void CGameMode::AttachEmblemWnd(CGameActor* actor, int guildId, int version) {
+    Chat().balloons.AttachEmblemWnd(actor, guildId, version);
 }
 
 int CGameMode::Run() { return RunLoop(false); }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class CRenderObject;
 class CGameObject;
 class CGameActor;
 class CMousePointer;
+class CModeChat;
 struct ray3d;
 
 /// A member's mark on the mini map (party and guild members).
@@ -135,8 +137,11 @@ class CGameMode : public CMode, public CNameCaches {
     /// A message effect of a request kind at a position, owned by an actor and appended to the
     /// world; null without a world.
     CGameObject* MakeMsgEffect(int requestKind, const vector3d& pos, int ownerId, int visible);
-    /// The guild-emblem window over an actor (none until emblem windows exist).
-    void AttachEmblemWnd(CGameActor* /*actor*/, int /*guildId*/, int /*version*/) {}
+    /// The guild-emblem window over an actor.
+    void AttachEmblemWnd(CGameActor* actor, int guildId, int version);
+    /// The chat commands and sending, the balloons over actors, the status tooltip and the actor
+    /// menu of this mode (made on first use).
+    CModeChat& Chat();
 
     // ---- cells and world positions (a cell is 5 world units; types 1 and 5 block)
     /// The centre of an attribute cell in world coordinates.
@@ -228,6 +233,7 @@ class CGameMode : public CMode, public CNameCaches {
     // ---- the mode's state ----
     /// 1 after a press started an attack on an actor (message 26).
     int32_t m_isTargetLocked = 0;
+    std::unique_ptr<CModeChat> m_chat;
     char m_mapName[40] = {};
     char m_minimapName[60] = {};
     CWorld* m_world = nullptr;

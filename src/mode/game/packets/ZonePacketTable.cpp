@@ -43,6 +43,7 @@ const ZonePacketTable& ZonePacketTable::Get() {
     static const ZonePacketTable table = [] {
         ZonePacketTable t;
         RegisterCorePacketHandlers(t);
+        RegisterNamePacketHandlers(t);
         return t;
     }();
     return table;

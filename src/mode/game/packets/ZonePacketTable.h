@@ -36,3 +36,5 @@ class ZonePacketTable {
 
 /// The player's own movement and the server's clock.
 void RegisterCorePacketHandlers(ZonePacketTable& table);
+/// The answers to the name requests.
+void RegisterNamePacketHandlers(ZonePacketTable& table);

@@ -1,0 +1,95 @@
+#include "mode/game/chat/ModeChat.h"
+
+#include "actor/Item.h"
+#include "actor/Pc.h"
+#include "actor/Player.h"
+#include "mode/game/GameMode.h"
+#include "state/GameState.h"
+#include "world/World.h"
+
+#include <algorithm>
+
+CModeChat::CModeChat(CGameMode& mode) : m_mode(mode) {}
+
+intptr_t CModeChat::SendModeMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
+    return m_mode.SendMsg(message, a, b, c);
+}
+
+bool CModeChat::HasPlayerStatus(int statusId) const {
+    const auto& ids = CGameMode::s_statusIds;
+    return std::find(ids.begin(), ids.end(), statusId) != ids.end();
+}
+
+int CModeChat::GetPlayerActionState() const {
+    const CPlayer* player = m_mode.m_world ? m_mode.m_world->m_player : nullptr;
+    return player ? player->m_stateId : -1;
+}
+
+int CModeChat::GetPlayerGuildId() const {
+    const CPlayer* player = m_mode.m_world ? m_mode.m_world->m_player : nullptr;
+    return player ? player->m_guildId : 0;
+}
+
+bool CModeChat::HasPartyMembers() const { return !g_gameState.m_partyList.empty(); }
+
+CPlayer* CModeChat::GetPlayer() { return m_mode.m_world ? m_mode.m_world->m_player : nullptr; }
+CView* CModeChat::GetView() { return m_mode.m_view; }
+std::string CModeChat::GetMapName() const { return m_mode.GetMapName(); }
+
+void CModeChat::WorldToCell(float x, float z, int* cellX, int* cellY) const {
+    m_mode.WorldToCell(x, z, cellX, cellY);
+}
+
+int CModeChat::FindActorIdByName(const std::string& name) { return m_mode.FindActorIdByName(name); }
+
+UIWindow* CModeChat::GetStateInfoBalloon() { return tooltip.m_stateInfoBalloon; }
+
+bool CModeChat::FindActor(int id, BalloonActor* out) {
+    CGameActor* actor = m_mode.m_world ? m_mode.m_world->FindActorOrPlayer(id) : nullptr;
+    if (!actor)
+        return false;
+    out->id = id;
+    out->job = actor->GetDisplayJob();
+    out->level = actor->m_level;
+    out->option = actor->m_option;
+    out->guildId = actor->GetGuildId();
+    out->emblemVersion = actor->GetEmblemVersion();
+    out->isPlayerCharacter = actor->m_isPc != 0;
+    out->screenX = actor->m_screenX;
+    out->screenY = actor->m_screenY;
+    out->scale = actor->m_zoom;
+    return true;
+}
+
+bool CModeChat::FindActor(int id, MenuActor* out) {
+    CGameActor* actor = m_mode.m_world ? m_mode.m_world->FindActor(id) : nullptr;
+    if (!actor)
+        return false;
+    out->guildId = actor->GetGuildId();
+    const auto* pc = dynamic_cast<const CPc*>(actor);
+    out->isPlayerCharacter = pc != nullptr;
+    out->charId = pc ? static_cast<uint32_t>(pc->m_charId) : 0;
+    return true;
+}
+
+bool CModeChat::FindGroundItem(int id, std::string* name, int* x, int* y) {
+    CItem* item = m_mode.m_world ? m_mode.m_world->FindGroundItem(static_cast<uint32_t>(id)) : nullptr;
+    if (!item)
+        return false;
+    *name = item->m_label;
+    *x = item->m_screenX;
+    *y = item->m_screenY;
+    return true;
+}
+
+CNameCaches& CModeChat::Names() { return m_mode; }
+
+bool CModeChat::IsBattleWorld() const { return m_mode.m_world && m_mode.m_world->m_isPvpMap; }
+bool CModeChat::IsWarWorld() const { return m_mode.m_world && m_mode.m_world->m_isGuildWarMap; }
+
+void CModeChat::RunChatCommand(int code, const std::string& arg) {
+    const std::string args[3] = {arg, {}, {}};
+    commands.ProcessChatCommand(code, args);
+}
+
+bool CModeChat::IsNpcTalking() const { return m_mode.m_isNpcTalking != 0; }

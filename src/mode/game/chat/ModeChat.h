@@ -1,0 +1,50 @@
+#pragma once
+/// The game mode's chat commands, chat sending, balloons over actors, status tooltip and actor
+/// menu, together with what they ask of the mode and its world.
+#include "mode/game/balloons/ActorBalloons.h"
+#include "mode/game/balloons/StatusTooltip.h"
+#include "mode/game/chat/ChatCommands.h"
+#include "mode/game/chat/ChatModeHost.h"
+#include "mode/game/chat/ChatSender.h"
+#include "mode/game/menu/ActorMenu.h"
+
+class CGameMode;
+
+class CModeChat : public ChatModeHost, public ActorBalloonHost, public ActorMenuHost, public StatusTooltipHost {
+  public:
+    explicit CModeChat(CGameMode& mode);
+
+    // What the services ask of the mode.
+    intptr_t SendModeMsg(int message, intptr_t a, intptr_t b, intptr_t c) override;
+    bool HasPlayerStatus(int statusId) const override;
+    int GetPlayerActionState() const override;
+    int GetPlayerGuildId() const override;
+    bool IsClanMember() const override { return false; }
+    bool HasPartyMembers() const override;
+    CPlayer* GetPlayer() override;
+    CView* GetView() override;
+    std::string GetMapName() const override;
+    void WorldToCell(float x, float z, int* cellX, int* cellY) const override;
+    int FindActorIdByName(const std::string& name) override;
+    UIWindow* GetStateInfoBalloon() override;
+    bool FindActor(int id, BalloonActor* out) override;
+    bool FindActor(int id, MenuActor* out) override;
+    bool FindGroundItem(int id, std::string* name, int* x, int* y) override;
+    CNameCaches& Names() override;
+    bool IsBattleWorld() const override;
+    bool IsWarWorld() const override;
+    bool IsCopyNameOn() const override { return commands.m_copyNameOn != 0; }
+    void RunChatCommand(int code, const std::string& arg) override;
+    bool IsNpcTalking() const override;
+    int ScreenWidth() const override { return ActorBalloonHost::ScreenWidth(); }
+    int ScreenHeight() const override { return ActorBalloonHost::ScreenHeight(); }
+
+    CChatCommands commands{*this};
+    CChatSender sender{*this};
+    CActorBalloons balloons{*this, commands.m_nameBalloonPos};
+    CActorMenu menu{*this};
+    CStatusTooltip tooltip{*this};
+
+  private:
+    CGameMode& m_mode;
+};

@@ -1,0 +1,80 @@
+// The game mode's chat cases end to end: a line typed into the chat window leaves as the public
+// chat packet, a chat command that re-enters the mode runs each of its commands, and the name
+// answers of the map server reach the mode's caches through the packet table.
+#include "ChatFixture.h"
+#include "app/ModeMgr.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/chat/ModeChat.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "placeholders/NewChatWnd.h"
+#include "ui/controls/UIEditVariants.h"
+
+namespace {
+
+using nettest::Wire;
+using Bytes = std::vector<uint8_t>;
+
+class ModeChatTest : public ChatTest {
+  protected:
+    void SetUp() override {
+        ChatTest::SetUp();
+        g_gameState.InitClientCommands();
+        g_modeMgr.m_mode = &mode;
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        chat = new UINewChatWnd;
+        chat->Create(600, 98);
+        g_windowMgr.AddWindow(chat);
+        if (UIWindowMgr::HasMember(WID_CHAT))
+            g_windowMgr.m_members[WID_CHAT] = chat;
+        else
+            g_windowMgr.m_idMap[WID_CHAT] = chat;
+    }
+    void TearDown() override {
+        g_modeMgr = CModeMgr();
+        g_cmdSwitches = CmdSwitchValues();
+        ChatTest::TearDown();
+    }
+    void Enter(const std::string& line) {
+        if (!g_windowMgr.m_chatMode)
+            chat->ToggleInput();
+        chat->m_input->SetText(line.c_str());
+        chat->ToggleInput();
+        chat->m_input->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    }
+
+    CGameMode mode;
+    UINewChatWnd* chat = nullptr;
+};
+
+TEST_F(ModeChatTest, ATypedLineLeavesAsPublicChat) {
+    Enter("hello Velmor");
+    const std::string line = "Aldric : hello Velmor";
+    EXPECT_EQ(TakeSent(),
+              std::vector<Bytes>{Wire().U16(0x00F3).U16(static_cast<uint32_t>(4 + line.size())).Raw(
+                                            Bytes(line.begin(), line.end())).bytes});
+}
+
+TEST_F(ModeChatTest, ACommandSetRunsEachOfItsCommands) {
+    Enter("/q3");
+    EXPECT_EQ(g_cmdSwitches.quickSpell, 1);
+    EXPECT_EQ(g_cmdSwitches.quickSpell2, 1);
+}
+
+TEST_F(ModeChatTest, NameAnswersReachTheCaches) {
+    const Bytes full =
+        Wire().U16(0x0195).U32(2000002).Text("Mira", 24).Text("", 24).Text("Velmor Guard", 24).Text("", 24).bytes;
+    const Bytes name = Wire().U16(0x0194).U32(150001).Text("Cora", 24).bytes;
+    for (const Bytes* p : {&full, &name}) {
+        const int id = (*p)[0] | (*p)[1] << 8;
+        ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(id);
+        ASSERT_NE(handler, nullptr) << std::hex << id;
+        handler(mode, p->data(), static_cast<uint16_t>(p->size()));
+    }
+    EXPECT_EQ(mode.GetActorName(2000002), "Mira");
+    EXPECT_EQ(mode.GetCharInfo(2000002).guildName, "Velmor Guard");
+    EXPECT_EQ(mode.GetCharName(150001), "Cora");
+    EXPECT_EQ(mode.FindActorIdByName("Mira"), 2000002);
+}
+
+} // namespace
