@@ -1,10 +1,17 @@
 #include "GameActorFixture.h"
+#include "3dlib/Texture.h"
+#include "world/World.h"
 
 #include "Maps.h"
 #include "actor/Projectiles.h"
 #include "actor/Skill.h"
+#include "mkclient/UiData.h"
+#include "platform/gfx/Gfx.h"
+#include "res/WorldScene.h"
 #include "world/PlacedModel.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -117,6 +124,39 @@ TEST_F(SkillTest, ARevealedTrapGetsItsModelAndASprungTrapPlaysItsEffect) {
     EXPECT_FLOAT_EQ(e->m_targetPos.x, t->m_pos.x);
     EXPECT_NE(t->m_trapModel, nullptr) << "job 140 has no model of its own: the trap's stays";
     EXPECT_EQ(t->m_tickCount, 36000u);
+}
+
+/// How many leaves of the model tree hold the model.
+int LeavesHolding(const CModelTreeNode& node, const C3dPlacedModel* model) {
+    if (node.IsLeaf())
+        return static_cast<int>(std::count(node.m_models.begin(), node.m_models.end(), model));
+    int n = 0;
+    for (const auto& child : node.m_children)
+        if (child)
+            n += LeavesHolding(*child, model);
+    return n;
+}
+
+TEST_F(SkillTest, ATrapModelEntersTheModelTreeAndLeavesItWithItsObject) {
+    // A tree over the whole map (16 cells of 5 units each way around the origin).
+    CModelTreeNode& root = world->m_modelTree;
+    root.FreeChildren();
+    root.m_min = {-40, -999999, -40};
+    root.m_max = {40, 999999, 40};
+    root.Subdivide(0);
+    CSkill* s = Make(5000, 143, kOther, 0);
+    s->SendMsg(nullptr, 119, 0, 0, 0, 0);
+    const C3dPlacedModel* model = s->m_trapModel;
+    ASSERT_NE(model, nullptr);
+    EXPECT_GT(LeavesHolding(world->m_modelTree, model), 0);
+    // A second reveal replaces the model: the old one leaves the tree first.
+    s->SendMsg(nullptr, 119, 0, 0, 0, 0);
+    const C3dPlacedModel* again = s->m_trapModel;
+    EXPECT_GT(LeavesHolding(world->m_modelTree, again), 0);
+    world->m_objectList.remove(s);
+    world->m_skillList.remove(s);
+    delete s;
+    EXPECT_EQ(LeavesHolding(world->m_modelTree, again), 0);
 }
 
 TEST_F(SkillTest, RepeatedEffectsFollowTheDurationTable) {
@@ -276,6 +316,49 @@ TEST_F(SkillTest, AGraffitiTextIsCutTo255BytesAndPainted) {
     EXPECT_EQ(g->m_cellY, 9);
     ASSERT_NE(g->m_canvas, nullptr);
     EXPECT_NE(g->m_font, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SkillTest, TwoFiveLetterWordsArePaintedOnOneLineFromTheirGlyphCells) {
+    // A font whose 32 x 32 cells are each one colour of their own.
+    const auto cellColour = [](int c) {
+        return static_cast<uint32_t>((c * 37 + 20) & 0xFF) << 16 | static_cast<uint32_t>((c * 91 + 50) & 0xFF) << 8 |
+               0x40u;
+    };
+    std::vector<uint32_t> font(256 * 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            font[static_cast<size_t>(y * 256 + x)] = cellColour(y / 32 * 8 + x / 32);
+    folder.Write("data/texture/effect/alpabet.bmp", mkclient::Bmp24(256, 256, font));
+    auto* g = new CGraffiSkill;
+    world->m_objectList.push_back(g);
+    g->SendGraffitiMsg(0, 117, reinterpret_cast<intptr_t>("Amber Stone"), 7, 9);
+    ASSERT_NE(g->m_canvas, nullptr);
+    const plat::gfx::Surface* canvas = g->m_canvas->GetDDSurface();
+    ASSERT_NE(canvas, nullptr);
+    // Eleven characters start at line (144 - 11) / 24 x 36 = 180; the second word fits beside the
+    // first (160 + 160 < 352) and, as the space keeps the 32 of the letter before it, starts at
+    // 192; its last letter would end on the limit and goes to the next line.
+    const struct {
+        int x, y, cell;
+    } probes[] = {{16, 196, 0},        {48, 196, 26 + 12},  {144, 196, 26 + 17},
+                  {208, 196, 18},      {304, 196, 26 + 13}, {16, 232, 26 + 4}};
+    // Textures may hold fewer bits a channel than the font file: a channel within 8 matches.
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > 8)
+                return false;
+        return true;
+    };
+    for (const auto& p : probes)
+        EXPECT_TRUE(near(canvas->GetPixel(p.x, p.y), cellColour(p.cell)))
+            << p.x << "," << p.y << ": " << std::hex << canvas->GetPixel(p.x, p.y);
+    // The space and the rows above the line stay as the canvas was made.
+    EXPECT_EQ(canvas->GetPixel(176, 196), canvas->GetPixel(16, 100));
+    EXPECT_FALSE(near(canvas->GetPixel(176, 196), cellColour(26 + 17)));
 }
 
 } // namespace
