@@ -276,6 +276,25 @@ TEST_F(GrannyActorTest, ModelsStandUpBy90Or180DegreesAndAreLitByTheSceneLight) {
     g_renderer->ResetLists();
 }
 
+TEST_F(GrannyActorTest, TheGuildFlagAsksForAMissingEmblemAndWearsItOnItsSecondMesh) {
+    std::vector<std::array<intptr_t, 4>> sent;
+    CGameMode::s_onMsg = [&sent](int m, intptr_t a, intptr_t b, intptr_t c) { sent.push_back({m, a, b, c}); };
+    C3dGrannyGameActor flag("ironwalker_2.gr2");
+    flag.m_gid = 5200;
+    flag.m_guildId = 77;
+    flag.m_emblemVersion = 3;
+    flag.SetJobLook(722, 0, 0);
+    CGameMode::s_onMsg = nullptr;
+    EXPECT_NE(std::find(sent.begin(), sent.end(), std::array<intptr_t, 4>{108, 77, 0, 0}), sent.end());
+    flag.m_pos = {0, 0, 30};
+    flag.Render(CMatrix());
+    ASSERT_NE(flag.m_emblemTex, nullptr);
+    // The hair mesh has no texture of its own: on the flag it is drawn with the emblem.
+    EXPECT_EQ(flag.m_meshes.rps[1].tex, flag.m_emblemTex);
+    EXPECT_EQ(flag.m_meshes.rps[1].numVerts, 6);
+    g_renderer->ResetLists();
+}
+
 // A model of 33 meshes, each one triangle; mesh 28 has `mesh28Vertices` vertices.
 struct ManyMeshes {
     gr::Texture tex{"skin.tga", gr::kColourMapTextureType, 2, 2, 1};
