@@ -322,6 +322,7 @@ void CGameMode::OnUpdate() {
         // The cursor and the fade are render primitives of this frame: added before it is drawn.
         g_renderer->ClearToBackground();
         DrawScene();
+        DrawMiniMap();
         g_windowMgr.DrawBackground();
         g_windowMgr.RenderAll();
         if (s_beforePresent)

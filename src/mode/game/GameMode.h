@@ -46,13 +46,16 @@ struct ModeQuestNpcMark {
     int32_t icon = 0;
 };
 
-/// A position mark of the mini map, kept in id order; the mark packet fills its 24 bytes.
+/// A blinking position mark of the mini map, kept in id order; the mark packet fills it.
 struct ModeMiniMapMark {
     int32_t id = 0;
     int32_t x = 0, y = 0;
     int32_t kind = 0;
     uint32_t colour = 0;
     int32_t value = 0;
+    /// When it was made (plat::TimeMs); unless pinned it goes 15000 ms later.
+    uint32_t createdAt = 0;
+    uint8_t pinned = 0;
     bool operator<(const ModeMiniMapMark& o) const { return id < o.id; }
 };
 
@@ -193,6 +196,20 @@ class CGameMode : public CMode, public CNameCaches {
     void UpdateBalloons();
     /// The repeating sounds that are due.
     void ProcessSoundLoops();
+
+    // ---- overlays
+    /// The corner mini map with its marks (while the mini-map window exists).
+    void DrawMiniMap();
+    /// One mark against the mini map's texture window {u0, v0, u1, v1}: off the square it draws
+    /// nothing, or is held at the edge as an arrow. Kinds: 0 picture, 1 triangle, 2 square, 3 cross,
+    /// 4 the player's turned arrow, 5 the boss.
+    void DrawMiniMapMark(const float window[4], int cellX, int cellY, int size, const std::string& picture,
+                         int kind, uint32_t colourOrValue, bool holdAtEdge);
+    void DrawMiniMapQuestMarks(const float window[4]);
+    /// Shown the first 500 ms of each second of their life.
+    void DrawMiniMapBlinkMarks(const float window[4]);
+    /// A filled triangle with its apex 2 size above (x, y).
+    static void DrawTriangle(float x, float y, float size, uint32_t colour);
 
     // ---- camera
     /// The camera's start values for the map: per-map limits, the indoor or outdoor pair.
@@ -345,6 +362,9 @@ class CGameMode : public CMode, public CNameCaches {
     /// Messages that reached no case yet, oldest first: {message, a, b, c}.
     std::vector<std::array<intptr_t, 4>> m_sentMsgs;
     int m_mapBounds[4] = {};
+    /// The cells last reported to the mini-map window for the player and the boss marks.
+    int m_lastPlayerMarkCell[2] = {-1, -1};
+    int m_lastBossMarkCell[2] = {-1, -1};
     int m_mouseCellX = 0, m_mouseCellY = 0;
     uint32_t m_mouseCellColour = 0xFFFFFFFFu;
     int m_mouseCellHidden = 0;

@@ -1,0 +1,44 @@
+// The corner mini map drawn into memory: the player's arrow, party squares, guild triangles, a
+// boss and a quest NPC off the map held at the edge, blinking crosses in and out of their beat.
+#include "../../actor/GameActorFixture.h"
+
+#include "Golden.h"
+
+namespace {
+
+using actor_test::GameActorTest;
+
+ModeMiniMapMark Blink(int id, int x, int y, uint32_t createdAt) {
+    ModeMiniMapMark m;
+    m.id = id;
+    m.x = x;
+    m.y = y;
+    m.colour = 0xFFFFFF00;
+    m.createdAt = createdAt;
+    return m;
+}
+
+TEST_F(GameActorTest, TheMiniMapDrawsEachMarkKind) {
+    ASSERT_NE(g_windowMgr.MakeWindow(273), nullptr);
+    const uint32_t now = plat::TimeMs();
+    mode->m_partyMarks[1] = {10, 5, static_cast<int32_t>(0xFF3366FFu)};
+    mode->m_guildMarks[2] = {4, 12, static_cast<int32_t>(0xFFFFA6D2u)};
+    mode->m_showBossMark = 1;
+    mode->m_bossPos[0] = 40; // off the map to the east: held at the right edge
+    mode->m_bossPos[1] = 8;
+    mode->m_questNpcMarks[3] = {8, 40, 1};                    // off to the north: an arrow at the top
+    mode->m_miniMapMarks.insert(Blink(1, 3, 3, now - 200));   // shown
+    mode->m_miniMapMarks.insert(Blink(2, 12, 12, now - 700)); // between beats
+    mode->m_miniMapMarks.insert(Blink(3, 6, 6, now - 16000)); // gone
+    g_renderer->ClearToBackground();
+    mode->DrawMiniMap();
+    g_renderer->DrawScene();
+    g_renderer->Flip(false);
+    EXPECT_TRUE(
+        vel::test::golden::MatchesGolden("mode/game/golden/minimap.png", vel::test::golden::FrameOf(output)));
+    EXPECT_EQ(mode->m_miniMapMarks.size(), 2u) << "an unpinned mark goes after 15000 ms";
+    EXPECT_EQ(mode->m_lastPlayerMarkCell[0], 8);
+    EXPECT_EQ(mode->m_lastBossMarkCell[0], 40);
+}
+
+} // namespace
