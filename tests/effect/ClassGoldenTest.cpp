@@ -5,28 +5,8 @@
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 
-#include <cmath>
-
 using namespace effect_test;
 namespace golden = vel::test::golden;
-
-namespace {
-/// A soft round spot of a colour, fading to nothing at the rim (alpha follows the light).
-std::vector<uint32_t> Spot(int side, uint32_t rgb) {
-    std::vector<uint32_t> px;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(side) * 2 - 1;
-            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(side) * 2 - 1;
-            const float f = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            auto c = [&](int shift) {
-                return static_cast<uint32_t>(static_cast<float>((rgb >> shift) & 0xFF) * f) << shift;
-            };
-            px.push_back((static_cast<uint32_t>(255 * f) << 24) | c(16) | c(8) | c(0));
-        }
-    return px;
-}
-} // namespace
 
 class ClassGoldenTest : public EffectTest {
   protected:
@@ -39,8 +19,8 @@ class ClassGoldenTest : public EffectTest {
         for (const auto& [name, rgb] : names) {
             const std::string path = std::string("data/texture/effect/") + name;
             const bool tga = path.ends_with(".tga");
-            folder.Write(path, tga ? imagefiles::Tga(16, 16, Spot(16, rgb), true, false)
-                                   : imagefiles::Bmp24(16, 16, Spot(16, rgb)));
+            folder.Write(path, tga ? imagefiles::Tga(16, 16, Spot(16, rgb, true), true, false)
+                                   : imagefiles::Bmp24(16, 16, Spot(16, rgb, true)));
         }
     }
     CEffect* Launch(int id, int owner) {
@@ -73,7 +53,7 @@ TEST_F(ClassGoldenTest, HealRingsAtTickThirty) {
 
 TEST_F(ClassGoldenTest, TheLevel99AuraAtTickSixty) {
     Textures({{"pikapika2.bmp", 0xFFF080}, {"ring_blue.tga", 0x6080FF}});
-    folder.Write("data/texture/effect/번개3.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0xC0C0FF)));
+    folder.Write("data/texture/effect/번개3.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0xC0C0FF, true)));
     g_effectMgr->RefreshLevel99Aura(world->m_player, true, 0);
     ASSERT_NE(g_effectMgr->FindEffect(Self(), 200), nullptr);
     Run(60);

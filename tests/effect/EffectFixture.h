@@ -11,6 +11,9 @@
 #include "placeholders/SceneObjects.h"
 #include "world/View.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,24 @@ class CRecordingEffect : public CEffect {
     std::string tag;
     bool alive = true;
 };
+
+/// A soft round spot of a colour, fading to black at the rim; with `alphaFollowsLight` its alpha
+/// fades with it, else it stays opaque.
+inline std::vector<uint32_t> Spot(int side, uint32_t rgb, bool alphaFollowsLight) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(side) * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(side) * 2 - 1;
+            const float f = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            auto c = [&](int shift) {
+                return static_cast<uint32_t>(static_cast<float>((rgb >> shift) & 0xFF) * f) << shift;
+            };
+            const uint32_t a = alphaFollowsLight ? static_cast<uint32_t>(255 * f) : 255u;
+            px.push_back((a << 24) | c(16) | c(8) | c(0));
+        }
+    return px;
+}
 
 /// An id no effect class of the engine uses.
 inline constexpr int kFreeId = 50000;

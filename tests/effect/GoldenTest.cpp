@@ -5,28 +5,8 @@
 #include "effect/EmitterEffect.h"
 #include "effect/StrEffect.h"
 
-#include <cmath>
-
 using namespace effect_test;
 namespace golden = vel::test::golden;
-
-namespace {
-/// A soft round spot, white in the middle fading to black at the rim.
-std::vector<uint32_t> Spot(int side, uint32_t rgb) {
-    std::vector<uint32_t> px;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(side) * 2 - 1;
-            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(side) * 2 - 1;
-            const float f = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            auto c = [&](int shift) {
-                return static_cast<uint32_t>(static_cast<float>((rgb >> shift) & 0xFF) * f) << shift;
-            };
-            px.push_back(0xFF000000u | c(16) | c(8) | c(0));
-        }
-    return px;
-}
-} // namespace
 
 class EffectGoldenTest : public EffectTest {
   protected:
@@ -42,7 +22,7 @@ class EffectGoldenTest : public EffectTest {
 };
 
 TEST_F(EffectGoldenTest, AnEmitterAtTickOneHundredTwenty) {
-    folder.Write("data/texture/smoke2.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0xC0D0FF)));
+    folder.Write("data/texture/smoke2.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0xC0D0FF, false)));
     plat::SeedRandom(1);
     const vector3d at = PlayerPos();
     auto* e =
@@ -55,8 +35,8 @@ TEST_F(EffectGoldenTest, AnEmitterAtTickOneHundredTwenty) {
 }
 
 TEST_F(EffectGoldenTest, AnStrEffectAtFramesZeroFifteenThirty) {
-    folder.Write("data/texture/effect/ring.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0xFFA040)));
-    folder.Write("data/texture/effect/dot.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0x40FFA0)));
+    folder.Write("data/texture/effect/ring.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0xFFA040, false)));
+    folder.Write("data/texture/effect/dot.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0x40FFA0, false)));
     maps::StrKey base, turn, end;
     base.ax[0] = base.ax[2] = -90, base.ax[1] = base.ax[3] = 90;
     base.ay[0] = base.ay[1] = -90, base.ay[2] = base.ay[3] = 90;

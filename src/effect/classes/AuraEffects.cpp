@@ -231,10 +231,7 @@ void CLevel99Effect::Process() {
             phase -= 360;
         p->SetWorkInt(1, phase);
         const float s = p->m_size + (Sin(phase) + 1.0f) * p->m_size * 0.1f;
-        CMatrix m = ScaleMatrix(s, s, 1);
-        m.RotateZ(Rad(p->m_angle));
-        m.RotateX(kQuarterTurn);
-        p->m_matLocal = m;
+        p->m_matLocal = GroundMatrix(s, p->m_angle);
         ++p->m_age;
     }
     for (CParticle* p : rings)

@@ -21,6 +21,14 @@ inline float Rad(float degrees) { return degrees / 180.0f * kPi; }
 inline int Rand() { return plat::Random(); }
 inline float Sin(int degrees) { return GetSin(degrees); }
 inline float Cos(int degrees) { return GetCos(degrees); }
+/// A whole-degree angle that went at most one turn past either end, back in [0, 360).
+inline int Wrap360(int a) {
+    if (a >= 360)
+        return a - 360;
+    if (a < 0)
+        return a + 360;
+    return a;
+}
 
 /// A quad from the pool at `at` with the effect's marks; none when the pool gives none.
 inline CParticle* NewQuad(const vector3d& at, int32_t renderFlags, int32_t effectId, int32_t index,
@@ -63,6 +71,15 @@ inline CMatrix ScaleMatrix(float sx, float sy, float sz) {
 inline CMatrix FacingMatrix(float size) {
     CMatrix m = ScaleMatrix(size, size, 1);
     m.RotateX(Rad(EffectCameraLatitude()));
+    return m;
+}
+
+/// Scale(s, s, 1), a turn of `degrees` about Z, then a quarter turn about X: a quad lying on the
+/// ground, turned about the vertical.
+inline CMatrix GroundMatrix(float size, float degrees) {
+    CMatrix m = ScaleMatrix(size, size, 1);
+    m.RotateZ(Rad(degrees));
+    m.RotateX(kQuarterTurn);
     return m;
 }
 

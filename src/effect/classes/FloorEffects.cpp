@@ -18,14 +18,6 @@ constexpr const char* kLayerTextures[6] = {"effect\\hero_011.tga", "effect\\hero
                                            "effect\\hero_031.tga", "effect\\hero_003.tga"};
 /// Degrees a tick each floor layer spins.
 constexpr int kLayerSpin[6] = {1, 1, 2, 2, -1, -1};
-
-int Wrap360(int a) {
-    if (a >= 360)
-        return a - 360;
-    if (a < 0)
-        return a + 360;
-    return a;
-}
 } // namespace
 
 // ---------------------------------------------------------------- CMagicFloorEffect
@@ -76,10 +68,7 @@ void CMagicFloorEffect::Process() {
         const int spin =
             Wrap360(static_cast<int>(p->m_angle + static_cast<float>(kLayerSpin[p->m_index % 6])));
         p->m_angle = static_cast<float>(spin);
-        CMatrix m = ScaleMatrix(p->m_size, p->m_size, 1);
-        m.RotateZ(static_cast<float>(spin) / 180.0f * kPi);
-        m.RotateX(kQuarterTurn);
-        p->m_matLocal = m;
+        p->m_matLocal = GroundMatrix(p->m_size, static_cast<float>(spin));
         ++p->m_age;
     }
     for (CParticle* p : m_ribbons) {

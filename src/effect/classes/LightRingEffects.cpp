@@ -24,6 +24,27 @@ int SegmentAngle(const CParticle* p, int i) {
 RibbonEdge SegmentEdge(const CParticle* p, int angle, float e) {
     return RingEdge(angle, p->m_size, p->WorkInt(kTilt), e);
 }
+
+/// A sparkle's smallest size, the tenths it may grow by, and its slowest rise.
+struct SparkleLook {
+    float size;
+    int sizeSteps;
+    float rise;
+};
+const SparkleLook& SparkleLookOf(int kind) {
+    static constexpr SparkleLook kSmall{0.4f, 40, 0.4f}, kFast{2.0f, 10, 0.6f}, kSlow{2.0f, 10, 0.3f},
+        kUsual{2.0f, 10, 0.4f};
+    switch (kind) {
+    case 1:
+        return kFast;
+    case 2:
+        return kSmall;
+    case 4:
+        return kSlow;
+    default:
+        return kUsual;
+    }
+}
 } // namespace
 
 // ---------------------------------------------------------------- CFriggSongEffect
@@ -226,25 +247,10 @@ void CHealEffect::AddSparkles(int kind) {
         const float oz = static_cast<float>(Rand() % 13 - 6);
         p->m_offset = {ox, 0, oz};
         p->SetColor(220, 250, 220);
-        float size, rise;
-        switch (kind) {
-        case 1:
-            size = 2.0f + 0.1f * static_cast<float>(Rand() % 10);
-            rise = 0.6f + 0.01f * static_cast<float>(Rand() % 40);
-            break;
-        case 2:
-            size = 0.4f + 0.1f * static_cast<float>(Rand() % 40);
-            rise = 0.4f + 0.01f * static_cast<float>(Rand() % 40);
-            break;
-        case 4:
-            size = 2.0f + 0.1f * static_cast<float>(Rand() % 10);
-            rise = 0.3f + 0.01f * static_cast<float>(Rand() % 40);
-            break;
-        default:
-            size = 2.0f + 0.1f * static_cast<float>(Rand() % 10);
-            rise = 0.4f + 0.01f * static_cast<float>(Rand() % 40);
-            break;
-        }
+        const SparkleLook& look = SparkleLookOf(kind);
+        // The size is drawn before the rise: the random source's order is part of the look.
+        const float size = look.size + 0.1f * static_cast<float>(Rand() % look.sizeSteps);
+        const float rise = look.rise + 0.01f * static_cast<float>(Rand() % 40);
         p->m_size = size;
         p->SetWorkFloat(kRise, rise);
         if (kind == 7)

@@ -27,6 +27,15 @@ CParticle* NewTextured(const vector3d& at, int32_t renderFlags, const char* text
     return p;
 }
 
+/// A textured quad with the effect's marks, of the one kind these emblems use.
+CParticle* NewMarkedTextured(const vector3d& at, int32_t renderFlags, const char* texture, int32_t effectId,
+                             int32_t index, int32_t serial) {
+    CParticle* p = NewQuad(at, renderFlags, effectId, index, serial, 1);
+    if (p)
+        p->SetTexture(texture);
+    return p;
+}
+
 /// The half-texel rectangle of the part of a texture that holds the picture; the whole texture
 /// when there is none to measure.
 struct UsedRect {
@@ -120,13 +129,10 @@ void CSoulCollectEffect::Init() {
 
 void CSoulCollectEffect::AddSoul() {
     for (int i = 0; i < 2; ++i) {
-        CParticle* p = NewTextured(m_pos, 5, "effect\\soul_collect\\soul_collect.bmp");
+        CParticle* p = NewMarkedTextured(m_pos, 5, "effect\\soul_collect\\soul_collect.bmp", m_effectId,
+                                         static_cast<int32_t>(souls.size() / 2), i);
         if (!p)
             continue;
-        p->m_effectId = m_effectId;
-        p->m_index = static_cast<int32_t>(souls.size() / 2);
-        p->m_serial = i;
-        p->m_kind = 1;
         p->m_alpha = 0;
         p->m_depthBias = i == 0 ? 0.00001f : 0.00002f;
         souls.push_back(p);
@@ -205,13 +211,9 @@ void CSoulCollectEffect::ReleaseParts() { ReleaseAll(souls); }
 // ---------------------------------------------------------------- CSoulUnityEffect
 
 void CSoulUnityEffect::Init() {
-    CParticle* p = NewTextured(m_pos, 0, "effect\\soul_unity\\soul_unity.bmp");
+    CParticle* p = NewMarkedTextured(m_pos, 0, "effect\\soul_unity\\soul_unity.bmp", m_effectId, 1, 0);
     if (!p)
         return;
-    p->m_effectId = m_effectId;
-    p->m_index = 1;
-    p->m_serial = 0;
-    p->m_kind = 1;
     p->m_size = 2.5f;
     p->m_depthBias = 0.035f;
     souls.push_back(p);
@@ -266,13 +268,9 @@ const char* StanceTexture(int32_t effectId, int i) {
 
 void CSunStanceEffect::Init() {
     for (int i = 0; i < 3; ++i) {
-        CParticle* p = NewTextured(m_pos, 5, StanceTexture(m_effectId, i));
+        CParticle* p = NewMarkedTextured(m_pos, 5, StanceTexture(m_effectId, i), m_effectId, 1, 0);
         if (!p)
             continue;
-        p->m_effectId = m_effectId;
-        p->m_index = 1;
-        p->m_serial = 0;
-        p->m_kind = 1;
         p->m_alpha = 255;
         p->m_size = 3.0f;
         p->SetWorkFloat(3, static_cast<float>(i) * 2.0943947f);
@@ -297,13 +295,9 @@ void CSunStanceEffect::ReleaseParts() { ReleaseAll(emblems); }
 // ---------------------------------------------------------------- CRichManKim
 
 void CRichManKim::Init() {
-    CParticle* p = NewTextured(m_pos, 5, "effect\\pocket.bmp");
+    CParticle* p = NewMarkedTextured(m_pos, 5, "effect\\pocket.bmp", m_effectId, 0, 0);
     if (!p)
         return;
-    p->m_effectId = m_effectId;
-    p->m_index = 0;
-    p->m_serial = 0;
-    p->m_kind = 1;
     p->m_alpha = 200;
     p->m_angle = 0;
     p->SetWorkFloat(1, 0);

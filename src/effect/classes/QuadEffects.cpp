@@ -74,16 +74,9 @@ void CCommonFloorEffect::Init() {
 void CCommonFloorEffect::Process() {
     for (CParticle* p : particles) {
         p->m_pos = m_pos;
-        int a = static_cast<int>(p->m_angle + p->m_speed);
-        if (a >= 360)
-            a -= 360;
-        else if (a < 0)
-            a += 360;
+        const int a = Wrap360(static_cast<int>(p->m_angle + p->m_speed));
         p->m_angle = static_cast<float>(a);
-        CMatrix m = ScaleMatrix(p->m_size, p->m_size, 1);
-        m.RotateZ(static_cast<float>(a) / 180.0f * kPi);
-        m.RotateX(kQuarterTurn);
-        p->m_matLocal = m;
+        p->m_matLocal = GroundMatrix(p->m_size, static_cast<float>(a));
         ++p->m_age;
     }
 }
