@@ -1,7 +1,8 @@
 // The effect engine against bare quads: 50 emitters of 40 particles, 20 STR effects of 20
 // drawn layers, a chain hoop effect (1,260 quads), five poison clouds (162 quads each), a light sphere
-// (644 quads, 640 corner sets a tick) and four fireworks past their burst (640 sparks of two quads each),
-// each timed through
+// (644 quads, 640 corner sets a tick), four fireworks past their burst (640 sparks of two quads each),
+// five coin piles of ten (their pictures turn with the camera) and five thunder balls (a new picture a
+// tick), each timed through
 // the manager's tick (Process), its drawing pass (Render) and the renderer's frame (DrawScene) at 1024 × 768,
 // beside the same quads handed straight to the renderer. A warm tick of the manager is counted for heap
 // allocations (none expected).
@@ -19,6 +20,7 @@
 #include "effect/EmitterEffect.h"
 #include "effect/StrEffect.h"
 #include "effect/Particle.h"
+#include "effect/classes/OrbitEffects.h"
 #include "effect/classes/RangeMarkerEffects.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Random.h"
@@ -57,11 +59,13 @@ namespace {
 
 using vel::test::ScopedClientFolder;
 
-enum class Kind { Emitters, Strs, Chains, Clouds, Sphere, Fireworks };
+/// Ticks no run reaches: the timed ticks see every effect still alive.
+constexpr int32_t kNeverEnding = 1 << 30;
+
+enum class Kind { Emitters, Strs, Chains, Clouds, Sphere, Fireworks, Coins, Thunder };
 
 /// A game mode with a camera looking at the origin (no world: the player stands at the origin),
-/// both effect managers, and 50 emitters, 20 STR effects, a chain effect or five poison clouds
-/// near the origin.
+/// both effect managers, and the effects of one kind near the origin.
 struct Scene {
     ScopedClientFolder folder;
     plat::gfx::MemoryOutput output{1024, 768};
@@ -118,6 +122,25 @@ struct Scene {
                              imagefiles::Tga(32, 32, spot, true, false));
             for (int i = 0; i < 4; ++i)
                 g_effectMgr->LaunchEffect(0, 297, static_cast<float>(i * 30 - 45), 0, 0, 0, -1, false);
+        } else if (kind == Kind::Coins) {
+            for (const char* name : {"rcoin1", "rcoin2", "rcoin3", "rcoin4", "rcoin5", "light"})
+                folder.Write(std::string("data/texture/effect/rl_richs_coin_b/") + name + ".bmp",
+                             imagefiles::Bmp24(32, 32, spot));
+            for (int i = 0; i < 5; ++i) {
+                // The count comes after the launch, as the server's count packet gives it.
+                auto* coins = dynamic_cast<CRichsCoinEffect*>(
+                    g_effectMgr->LaunchEffect(0, 1135, static_cast<float>(i * 20 - 40), 0, 0, 0, -1, false));
+                coins->coinCount = 10;
+                coins->Init();
+                coins->m_duration = kNeverEnding;
+            }
+        } else if (kind == Kind::Thunder) {
+            for (const char* name : {"thunder_plazma_blast_a", "thunder_plazma_blast_b", "thunder_ball_d",
+                                     "thunder_ball_e", "thunder_ball_f"})
+                folder.Write(std::string("data/texture/effect/") + name + ".bmp", imagefiles::Bmp24(32, 32, spot));
+            for (int i = 0; i < 5; ++i)
+                g_effectMgr->LaunchEffect(0, 1200, static_cast<float>(i * 20 - 40), 0, 0, 0, -1, false)
+                    ->m_duration = kNeverEnding;
         } else if (kind == Kind::Clouds) {
             for (const char* name : {"ef_cloud_circle", "ef_cloud_kill", "ef_comm_lightning_cloud"})
                 folder.Write(std::string("data/texture/effect/new_cloud_kill/") + name + ".tga",
@@ -197,6 +220,10 @@ const char* NameOf(Kind k) {
         return "light sphere";
     case Kind::Fireworks:
         return "4 fireworks";
+    case Kind::Coins:
+        return "5 coin piles x 10";
+    case Kind::Thunder:
+        return "5 thunder balls";
     default:
         return "5 poison clouds";
     }
@@ -260,10 +287,10 @@ void BM_DrawSceneStraight(benchmark::State& state) {
     state.SetLabel(NameOf(KindOf(state)));
 }
 
-BENCHMARK(BM_Process)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Render)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RenderStraight)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawScene)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawSceneStraight)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Process)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Render)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderStraight)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawScene)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawSceneStraight)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 } // namespace

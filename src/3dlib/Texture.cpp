@@ -462,15 +462,20 @@ void CTexMgr::ReleaseImage(CBitmapRes* image) {
 CTexture* CTexMgr::GetTexture(const char* name, bool blackIsTransparent, bool exactSize) {
     if (!name)
         return &m_defaultTexture;
-    const std::string key(name, strnlen(name, 255));
+    const size_t length = strnlen(name, 255);
     {
         std::lock_guard<std::recursive_mutex> g(m_lock);
-        auto it = m_texTable.find(key);
+        // Effects ask for their pictures again every tick: the name is looked up through a buffer
+        // kept between calls, so a hit allocates nothing.
+        static thread_local std::string probe;
+        probe.assign(name, length);
+        auto it = m_texTable.find(probe);
         if (it != m_texTable.end() && it->second) {
             it->second->m_timeStamp = plat::TimeMs();
             return it->second;
         }
     }
+    const std::string key(name, length);
     CTexture* tex = nullptr;
     if (CBitmapRes* image = GetImage(name)) {
         if (image->GetData())

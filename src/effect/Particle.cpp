@@ -89,7 +89,7 @@ void CParticle::SetColor(int16_t red, int16_t green, int16_t blue) {
         m_blue = blue;
 }
 
-void CParticle::SetTexture(std::string name) { m_texture = g_texMgr.GetTexture(name.c_str(), false); }
+void CParticle::SetTexture(const char* name) { m_texture = g_texMgr.GetTexture(name, false); }
 
 void CParticle::SetDefaultCorners(TLVertex corners[4]) {
     static constexpr float kCorners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};

@@ -41,7 +41,8 @@ class CParticle {
     void Reset();
     /// Each component that is not -1 is set.
     void SetColor(int16_t red, int16_t green, int16_t blue);
-    void SetTexture(std::string name);
+    void SetTexture(const char* name);
+    void SetTexture(const std::string& name) { SetTexture(name.c_str()); }
     static void SetDefaultCorners(TLVertex corners[4]);
     /// The particle colour, each component cut to its 8 bits, and the texture rectangle.
     void SetVertexColorUV(TLVertex corners[4], float vTop, float vBottom, float uLeft, float uRight) const;
