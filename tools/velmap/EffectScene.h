@@ -32,6 +32,7 @@ struct EffectLaunch {
     bool refused = false; ///< reported once
     bool atCell = false;  ///< at a cell with no owner, else over the player
     int cellX = 0, cellY = 0;
+    int level = -1; ///< -1 none
 };
 
 struct EffectOptions {
@@ -46,11 +47,38 @@ struct EffectOptions {
 };
 
 inline constexpr const char* kEffectUsage =
-    "  --effect ID[@X,Y]  launch effect ID over the player, or with no owner at cell X,Y; it is\n"
+    "  --effect ID[@X,Y][:L]  launch effect ID over the player, or with no owner at cell X,Y, at\n"
+    "                     level L as a scene line's level=L (coins and souls: their count); it is\n"
     "                     launched again whenever it ends (repeatable)\n"
     "  --effects          list the effect ids of the effect manager with their classes and end\n"
     "  --shot FILE --ticks N  run N ticks on the manual clock (random source seeded with 1), save\n"
     "                     the frame as a BMP file and end\n";
+
+/// ID[@X,Y][:L]; false for anything else, a negative level included.
+inline bool ParseEffectLaunch(const char* v, EffectLaunch& l) {
+    char* end = nullptr;
+    l.id = static_cast<int>(std::strtol(v, &end, 10));
+    if (end == v)
+        return false;
+    if (*end == '@') {
+        l.atCell = true;
+        const char* x = end + 1;
+        l.cellX = static_cast<int>(std::strtol(x, &end, 10));
+        if (end == x || *end != ',')
+            return false;
+        const char* y = end + 1;
+        l.cellY = static_cast<int>(std::strtol(y, &end, 10));
+        if (end == y)
+            return false;
+    }
+    if (*end == ':') {
+        const char* level = end + 1;
+        l.level = static_cast<int>(std::strtol(level, &end, 10));
+        if (end == level || l.level < 0)
+            return false;
+    }
+    return *end == '\0';
+}
 
 /// Takes the effect options out of the command line (argc and argv keep the other words).
 inline EffectOptions TakeEffectOptions(int& argc, char** argv) {
@@ -62,18 +90,8 @@ inline EffectOptions TakeEffectOptions(int& argc, char** argv) {
             o.list = true;
         } else if (std::strcmp(w, "--effect") == 0 && i + 1 < argc) {
             EffectLaunch l;
-            const char* v = argv[++i];
-            char* end = nullptr;
-            l.id = static_cast<int>(std::strtol(v, &end, 10));
-            if (end == v)
+            if (!ParseEffectLaunch(argv[++i], l))
                 o.bad = true;
-            if (*end == '@') {
-                l.atCell = true;
-                if (std::sscanf(end + 1, "%d,%d", &l.cellX, &l.cellY) != 2)
-                    o.bad = true;
-            } else if (*end) {
-                o.bad = true;
-            }
             o.launches.push_back(l);
         } else if (std::strcmp(w, "--effect-class") == 0 && i + 1 < argc) {
             o.classes.emplace_back(argv[++i]);
@@ -128,6 +146,22 @@ inline int ListEffects() {
     return made ? 0 : 1;
 }
 
+/// Launches an effect at a level (-1 none); coins and souls take the level as their count, as the
+/// server's count packets give it.
+inline CEffect* LaunchAtLevel(int owner, int effectId, const vector3d& at, int level) {
+    CEffect* e = g_effectMgr->LaunchEffect(owner, effectId, at.x, at.y, at.z, 0, level, false);
+    if (!e || level < 0)
+        return e;
+    if (auto* coins = dynamic_cast<CRichsCoinEffect*>(e)) {
+        coins->coinCount = level;
+        coins->Init();
+    } else if (auto* souls = dynamic_cast<CSoulCollectEffect*>(e)) {
+        souls->m_level = level;
+        souls->Init();
+    }
+    return e;
+}
+
 /// A scene file's effect line: the effect on the actor of the id at its position, or with id 0
 /// and no owner at a cell, at a level (-1 none); coins and souls take the level as their count,
 /// as the server's count packets give it.
@@ -147,18 +181,8 @@ inline void LaunchSceneEffect(CWorld& world, int gid, int effectId, bool atCell,
     } else {
         return;
     }
-    CEffect* e = g_effectMgr->LaunchEffect(owner, effectId, at.x, at.y, at.z, 0, level, false);
-    if (!e) {
+    if (!LaunchAtLevel(owner, effectId, at, level))
         std::fprintf(stderr, "velmap: scene effect %d has no class of the effect manager\n", effectId);
-        return;
-    }
-    if (auto* coins = dynamic_cast<CRichsCoinEffect*>(e)) {
-        coins->coinCount = level;
-        coins->Init();
-    } else if (auto* souls = dynamic_cast<CSoulCollectEffect*>(e)) {
-        souls->m_level = level;
-        souls->Init();
-    }
 }
 
 /// The id a class without one is shown under: one its effects are drawn for (the casting rings,
@@ -236,7 +260,7 @@ inline bool StepEffects(EffectOptions& o, CGameMode& mode) {
                     running = running || (e->m_effectId == l.id && e->m_pos.x == at.x && e->m_pos.z == at.z);
             }
             if (!running && !l.refused &&
-                !g_effectMgr->LaunchEffect(owner, l.id, at.x, at.y, at.z, 0, -1, false)) {
+                !LaunchAtLevel(owner, l.id, at, l.level)) {
                 std::fprintf(stderr, "velmap: effect %d has no class of the effect manager\n", l.id);
                 l.refused = true;
             }
