@@ -1,6 +1,8 @@
 // A replay's actor snapshot of a small world: walking, standing, sitting and dead characters and
 // a monster, read back through the block reader as the entry packets they stand for.
 #include "GameActorFixture.h"
+#include "actor/Item.h"
+#include "actor/Skill.h"
 #include "Packets.h"
 #include "mode/game/replay/ActorEntryPacket.h"
 #include "mode/game/replay/ModeReplayBlocks.h"
@@ -76,6 +78,47 @@ TEST_F(GameActorTest, TheActorSnapshotHoldsOneEntryPacketPerActor) {
     EXPECT_EQ(packets[3][64], 1) << "dead";
     EXPECT_EQ(packets[4].size(), modereplay::kStandEntryFixed) << "a name the mode does not know";
     EXPECT_EQ(packets[4][4], 5) << "a monster";
+}
+
+} // namespace actor_test
+
+namespace actor_test {
+
+TEST_F(GameActorTest, GroundItemsAndSkillUnitsAreSnapshotOnTheirCells) {
+    auto* item = new CItem;
+    item->m_serverId = 9001;
+    item->m_itemId = 501;
+    item->m_isIdentified = 1;
+    item->m_label = "Red Potion 12 ea"; // the amount, then three characters
+    mode->CellToWorldFine(6, 7, 3, 12, &item->m_pos.x, &item->m_pos.z);
+    world->m_objectList.push_back(item);
+    world->m_itemList.push_back(item);
+    auto* unit = new CSkill(0);
+    unit->m_gid = 7001;
+    unit->m_ownerId = 101;
+    unit->SetJob(0x7e);
+    mode->CellToWorld(9, 2, &unit->m_pos.x, &unit->m_pos.z);
+    world->m_objectList.push_back(unit);
+    world->m_skillList.push_back(unit);
+
+    const std::vector<uint8_t> items = modereplay::WriteGroundItemBlock(
+        world->m_itemList, [&](float x, float z, int* cx, int* cy, int* sx, int* sy) {
+            mode->WorldToCellFine(x, z, cx, cy, sx, sy);
+        });
+    std::vector<std::vector<uint8_t>> got;
+    auto keep = [&](const uint8_t* p, size_t n) { got.emplace_back(p, p + n); };
+    modereplay::ReadPacketBlock(items, modereplay::kGroundItemBegin, modereplay::kGroundItemEnd,
+                                modereplay::GroundItemRecordTypes(), keep);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], nettest::Wire().U16(0x009d).U32(9001).U16(501).U8(1).U16(6).U16(7).U16(12).U8(3).U8(12).bytes);
+
+    got.clear();
+    const std::vector<uint8_t> units = modereplay::WriteSkillUnitBlock(
+        world->m_skillList, [&](float x, float z, int* cx, int* cy) { mode->WorldToCell(x, z, cx, cy); });
+    modereplay::ReadPacketBlock(units, modereplay::kSkillUnitBegin, modereplay::kSkillUnitEnd,
+                                modereplay::SkillUnitRecordTypes(), keep);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], nettest::Wire().U16(0x011f).U32(7001).U32(101).U16(9).U16(2).U8(0x7e).U8(1).bytes);
 }
 
 } // namespace actor_test

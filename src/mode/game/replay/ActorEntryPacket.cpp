@@ -1,7 +1,9 @@
 #include "mode/game/replay/ActorEntryPacket.h"
 
 #include "actor/GameActor.h"
+#include "actor/Item.h"
 #include "actor/Pc.h"
+#include "actor/Skill.h"
 #include "mode/game/replay/ModeReplayBlocks.h"
 
 #include <algorithm>
@@ -181,6 +183,40 @@ std::vector<uint8_t> WriteActorBlock(const std::list<CGameActor*>& actors, uint3
             AppendRecord(block, kProgressRecord, ProgressPacket((actor->m_progressEnd - actor->m_progressStart) / 1000));
     }
     AppendEmptyRecord(block, kActorEnd);
+    return block;
+}
+
+std::vector<uint8_t> WriteGroundItemBlock(const std::list<CItem*>& items, const FineCellOfFn& cellOf) {
+    std::vector<uint8_t> block;
+    AppendEmptyRecord(block, kGroundItemBegin);
+    for (const CItem* item : items) {
+        if (!item)
+            continue;
+        int x = 0, y = 0, subX = 0, subY = 0;
+        if (cellOf)
+            cellOf(item->m_pos.x, item->m_pos.z, &x, &y, &subX, &subY);
+        AppendRecord(block, kGroundItemRecord,
+                     GroundItemPacket(static_cast<uint32_t>(item->m_serverId), item->m_itemId, item->m_isIdentified, x,
+                                      y, LabelAmount(item->m_label), subX, subY));
+    }
+    AppendEmptyRecord(block, kGroundItemEnd);
+    return block;
+}
+
+std::vector<uint8_t> WriteSkillUnitBlock(const std::list<CSkill*>& units, const CellOfFn& cellOf) {
+    std::vector<uint8_t> block;
+    AppendEmptyRecord(block, kSkillUnitBegin);
+    for (CSkill* unit : units) {
+        if (!unit)
+            continue;
+        int x = 0, y = 0;
+        if (cellOf)
+            cellOf(unit->m_pos.x, unit->m_pos.z, &x, &y);
+        AppendRecord(block, kSkillUnitRecord,
+                     SkillUnitPacket(static_cast<uint32_t>(unit->m_gid), static_cast<uint32_t>(unit->m_ownerId), x, y,
+                                     unit->GetDisplayJob()));
+    }
+    AppendEmptyRecord(block, kSkillUnitEnd);
     return block;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 class CGameActor;
+class CItem;
+class CSkill;
 
 namespace modereplay {
 
@@ -65,5 +67,12 @@ SActorEntry ActorEntryOf(CGameActor& actor, uint32_t now, const std::string& nam
 /// then 203 while its progress bar runs. `nameOf` gives the name the mode knows an id by.
 std::vector<uint8_t> WriteActorBlock(const std::list<CGameActor*>& actors, uint32_t now,
                                      const std::function<std::string(uint32_t)>& nameOf, const CellOfFn& cellOf);
+
+/// The cell and sixteenths of a world position, by the mode's formula.
+using FineCellOfFn = std::function<void(float x, float z, int* cellX, int* cellY, int* subX, int* subY)>;
+/// Block 15: a 207 record per ground item, its amount read back from its label.
+std::vector<uint8_t> WriteGroundItemBlock(const std::list<CItem*>& items, const FineCellOfFn& cellOf);
+/// Block 16: a 205 record per skill unit on its cell.
+std::vector<uint8_t> WriteSkillUnitBlock(const std::list<CSkill*>& units, const CellOfFn& cellOf);
 
 } // namespace modereplay
