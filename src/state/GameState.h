@@ -877,6 +877,8 @@ class CGameState {
     int m_ammoIndex = 0;
     /// The inventory window's lock against dropping items on the ground.
     int m_itemDropLock = 0;
+    /// When the equipment sets were last swapped (ms); a swap waits ten seconds.
+    uint32_t m_lastSwapTime = 0;
     int m_money = 0;
     uint32_t m_timeBase = 0; // UTC stamp minus the timer at PreInit
     // The character's further values as the status, appearance, cart and party packets set them;

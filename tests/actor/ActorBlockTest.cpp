@@ -1,9 +1,9 @@
 // A replay's actor snapshot of a small world: walking, standing, sitting and dead characters and
 // a monster, read back through the block reader as the entry packets they stand for.
 #include "GameActorFixture.h"
+#include "Packets.h"
 #include "actor/Item.h"
 #include "actor/Skill.h"
-#include "Packets.h"
 #include "mode/game/replay/ActorEntryPacket.h"
 #include "mode/game/replay/ModeReplayBlocks.h"
 
@@ -33,22 +33,24 @@ TEST_F(GameActorTest, TheActorSnapshotHoldsOneEntryPacketPerActor) {
         a->m_guildId = 77, a->m_emblemVersion = 2;
 
     const std::map<uint32_t, std::string> names = {{101, "Aldric"}, {102, "Mira"}};
-    const std::vector<uint8_t> block =
-        modereplay::WriteActorBlock(world->m_actorList, now, [&](uint32_t id) {
+    const std::vector<uint8_t> block = modereplay::WriteActorBlock(
+        world->m_actorList, now,
+        [&](uint32_t id) {
             auto it = names.find(id);
             return it == names.end() ? std::string() : it->second;
         },
         [&](float x, float z, int* cx, int* cy) { mode->WorldToCell(x, z, cx, cy); });
 
     std::vector<std::vector<uint8_t>> packets;
-    const int end = modereplay::ReadPacketBlock(block, modereplay::kActorBegin, modereplay::kActorEnd,
-                                                modereplay::ActorRecordTypes(),
-                                                [&](const uint8_t* p, size_t n) { packets.emplace_back(p, p + n); });
+    const int end = modereplay::ReadPacketBlock(
+        block, modereplay::kActorBegin, modereplay::kActorEnd, modereplay::ActorRecordTypes(),
+        [&](const uint8_t* p, size_t n) { packets.emplace_back(p, p + n); });
     EXPECT_EQ(end, static_cast<int>(block.size()));
     ASSERT_EQ(packets.size(), 5u);
     auto id = [](const std::vector<uint8_t>& p) { return p[0] | p[1] << 8; };
     auto gid = [](const std::vector<uint8_t>& p) { return p[5] | p[6] << 8 | p[7] << 16 | p[8] << 24; };
-    const std::vector<int> ids = {id(packets[0]), id(packets[1]), id(packets[2]), id(packets[3]), id(packets[4])};
+    const std::vector<int> ids = {id(packets[0]), id(packets[1]), id(packets[2]), id(packets[3]),
+                                  id(packets[4])};
     EXPECT_EQ(ids, (std::vector<int>{0x09fd, 0x09ff, 0x09ff, 0x09ff, 0x09ff}));
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(gid(packets[i]), static_cast<int>(101 + i));
@@ -110,7 +112,8 @@ TEST_F(GameActorTest, GroundItemsAndSkillUnitsAreSnapshotOnTheirCells) {
     modereplay::ReadPacketBlock(items, modereplay::kGroundItemBegin, modereplay::kGroundItemEnd,
                                 modereplay::GroundItemRecordTypes(), keep);
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0], nettest::Wire().U16(0x009d).U32(9001).U16(501).U8(1).U16(6).U16(7).U16(12).U8(3).U8(12).bytes);
+    EXPECT_EQ(got[0],
+              nettest::Wire().U16(0x009d).U32(9001).U16(501).U8(1).U16(6).U16(7).U16(12).U8(3).U8(12).bytes);
 
     got.clear();
     const std::vector<uint8_t> units = modereplay::WriteSkillUnitBlock(

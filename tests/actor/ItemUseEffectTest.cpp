@@ -1,9 +1,9 @@
 // The effects and sounds of used items on the characters that used them.
+#include "mode/game/itemuse/ItemUseEffect.h"
 #include "GameActorFixture.h"
 #include "StandInSpies.h"
 #include "actor/Player.h"
 #include "data/tables/MsgString.h"
-#include "mode/game/itemuse/ItemUseEffect.h"
 #include "state/GameState.h"
 
 #include <string>
@@ -32,14 +32,20 @@ TEST(ItemUseEffects, RowsAndTheColourGroups) {
     const Case cases[] = {
         {12202, 593, nullptr}, // by the group rule
         {12250, 593, nullptr}, // from its own row
-        {12043, 593, nullptr},  {12099, 598, nullptr},
+        {12043, 593, nullptr},
+        {12099, 598, nullptr},
         {12928, 86, nullptr}, // direct
-        {12028, 576, nullptr},  {12033, 581, nullptr}, {14550, 686, nullptr},
+        {12028, 576, nullptr},
+        {12033, 581, nullptr},
+        {14550, 686, nullptr},
         {522, 0, "_heal_effect.wav"},
         {554, 491, "_heal_effect.wav"},
         {12696, 987, "effect\\itempokjuk.wav"},
-        {502, 205, nullptr},    {11547, 7, nullptr},   {12326, 709, "effect\\pokjuk_jap.wav"},
-        {12563, 0, nullptr},    {99999, 0, nullptr},
+        {502, 205, nullptr},
+        {11547, 7, nullptr},
+        {12326, 709, "effect\\pokjuk_jap.wav"},
+        {12563, 0, nullptr},
+        {99999, 0, nullptr},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(itemuse::ItemUseEffectId(k.item), k.effect) << k.item;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using nettest::Wire;
 using modereplay::SActorEntry;
+using nettest::Wire;
 
 namespace {
 

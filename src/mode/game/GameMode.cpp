@@ -18,12 +18,14 @@
 #include "mode/game/MapEntry.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/messages/ModeMsgTable.h"
+#include "mode/game/replay/ModeReplayPlayback.h"
 #include "net/Connection.h"
 #include "placeholders/TipboxWnd.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
+#include "replay/ReplayRecording.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -92,6 +94,7 @@ void CGameMode::OnInit(const char* worldName) {
     g_weather.m_groundLight = 0;
     if (g_renderer)
         g_renderer->m_bgColor = MapBackgroundColour(m_mapName);
+    ReadReplayStatusIcons(*this, *CReplayMgr::GetInstance());
     g_pathFinder.SetAttr(m_world->m_attr);
     if (g_renderer) {
         const int screen[4] = {0, 0, g_renderer->GetWidth(), g_renderer->GetHeight()};
@@ -104,6 +107,8 @@ void CGameMode::OnInit(const char* worldName) {
     g_playerBlindShown = 0;
     g_weather.ForgetEffect();
     g_weather.StartForMap(m_mapName);
+    EnterMapReplayStates(*CReplayMgr::GetInstance());
+    ReadReplaySnapshot(*this, *CReplayMgr::GetInstance());
     ResetFrameTicks();
     m_isRepeatAttack = 0;
     m_timedNoticeStart = 0;
@@ -129,6 +134,9 @@ void CGameMode::CreateMousePointer() {
 }
 
 void CGameMode::OnExit() {
+    // A recording running when the mode ends gets its final header (a map change keeps it going
+    // through its own replay state).
+    ::StopRecording(*CReplayMgr::GetInstance());
     if (m_world)
         m_world->Unload();
     g_pathFinder.SetAttr(nullptr);

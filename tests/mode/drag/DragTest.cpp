@@ -71,7 +71,14 @@ class DragTest : public ::testing::Test, public DragModeHost {
         ASSERT_TRUE(c.Connect(nettest::Addr("127.0.0.1", peer.port)));
         c.SetBlock(true);
         m_taken = 0;
-        drag = std::make_unique<CDragRequests>(*this);
+        fields = {};
+        // The map's entry lets the first request go at once.
+        fields.lastEquipReqTime = fields.lastUnequipReqTime = plat::TimeMs() - 2000;
+        g_gameState.m_lastSwapTime = plat::TimeMs() - 10000;
+        drag = std::make_unique<CDragRequests>(
+            *this, SDragFields{fields.dragInfo, fields.lastEquipReqTime, fields.lastUnequipReqTime,
+                               fields.usePending, fields.dropPending, fields.keep});
+        drag->ResetDragInfo();
     }
     void TearDown() override {
         drag.reset();
@@ -147,6 +154,13 @@ class DragTest : public ::testing::Test, public DragModeHost {
     int GetPlayerActionState() const override { return actionState; }
 
   public:
+    /// The mode's fields the drag works on.
+    struct {
+        CDragInfo dragInfo;
+        uint32_t lastEquipReqTime = 0, lastUnequipReqTime = 0;
+        int32_t usePending = 0, dropPending = 0;
+        uint8_t keep = 0;
+    } fields;
     std::unique_ptr<CDragRequests> drag;
     std::vector<std::array<int, 4>> modeMsgs;
     bool dead = false, npcTalking = false;
@@ -408,7 +422,8 @@ TEST_F(DragTest, ADraggedItemCarriesItsRecord) {
     EXPECT_EQ(d.m_cards[0], 4001);
     EXPECT_EQ(d.m_cards[3], 4004);
     EXPECT_EQ(d.m_optionCount, 1);
-    EXPECT_EQ(std::vector<uint8_t>(d.m_options[0], d.m_options[0] + 5), (std::vector<uint8_t>{2, 1, 4, 3, 9}));
+    EXPECT_EQ(std::vector<uint8_t>(d.m_options[0], d.m_options[0] + 5),
+              (std::vector<uint8_t>{2, 1, 4, 3, 9}));
     // Without an inventory index nothing is dragged.
     drag->BeginDragItem(1, Item(0, 501, 1), 1, 5);
     EXPECT_EQ(drag->m_dragInfo.m_kind, 0);

@@ -42,7 +42,10 @@ class ModeControlTest : public ::testing::Test, public ModeControlHost {
   public:
     std::vector<int> messages;
     std::vector<float> factors;
-    CModeControl control{*this};
+    int32_t moveBlocked = 0, markKind = -1;
+    uint32_t moveBlockTime = 0, pauseTime = 0;
+    std::string markPicture;
+    CModeControl control{*this, {moveBlocked, moveBlockTime, pauseTime, markKind, markPicture}};
 };
 
 } // namespace
@@ -61,8 +64,8 @@ TEST_F(ModeControlTest, ALostConnectionAsksAndOnlyTheStayAnswerKeepsTheMode) {
         ModalAnswerMode modal;
         modal.m_answer = answer;
         control.OnConnectionLost();
-        EXPECT_EQ(control.m_isMoveBlocked, 1);
-        EXPECT_EQ(control.m_moveBlockTime, 50000u);
+        EXPECT_EQ(moveBlocked, 1);
+        EXPECT_EQ(moveBlockTime, 50000u);
         EXPECT_FALSE(c.IsConnected());
         EXPECT_EQ(modal.m_boxes.size(), 1u);
         EXPECT_EQ(messages, answer == 246 ? std::vector<int>{} : std::vector<int>{141});
@@ -78,8 +81,8 @@ TEST_F(ModeControlTest, TheRoadsBackToTheLoginMode) {
         bool rawReadCleared;
     };
     const Case cases[] = {
-        {"after a lost connection", [](CReplayMgr&) { CModeControl::ReturnToLogin(kLoginAfterDisconnect); }, 3, 7,
-         true},
+        {"after a lost connection", [](CReplayMgr&) { CModeControl::ReturnToLogin(kLoginAfterDisconnect); },
+         3, 7, true},
         {"the replay again", [](CReplayMgr& r) { CModeControl::LeaveReplay(r); }, 25, 6, false},
         {"the replay list", [](CReplayMgr& r) { CModeControl::ReplayToCharacterSelect(r); }, 26, 1, false},
     };
@@ -105,7 +108,7 @@ TEST_F(ModeControlTest, PauseHoldsTheClockAndResumeMovesItsStart) {
     EXPECT_EQ(replay.startTime, 50000u);
     plat::SetManualClock(true, 52000);
     control.PausePlayback(replay);
-    EXPECT_EQ(control.m_replayPauseTime, 52000u);
+    EXPECT_EQ(pauseTime, 52000u);
     EXPECT_EQ(replay.GetState(), 6);
     plat::SetManualClock(true, 55000);
     control.ResumePlayback(replay);
@@ -134,12 +137,15 @@ TEST_F(ModeControlTest, SpeedStepsStopAtBothEnds) {
 }
 
 TEST_F(ModeControlTest, MapMarksAndShakes) {
-    const std::pair<const char*, std::string> marks[] = {
-        {"guide", "guide.bmp"}, {"guide.BMP", "guide.BMP"}, {"flag.bmp", "flag.bmp"}, {"", ""}, {nullptr, ""}};
+    const std::pair<const char*, std::string> marks[] = {{"guide", "guide.bmp"},
+                                                         {"guide.BMP", "guide.BMP"},
+                                                         {"flag.bmp", "flag.bmp"},
+                                                         {"", ""},
+                                                         {nullptr, ""}};
     for (const auto& [given, kept] : marks) {
         control.SetMapMark(given, 2);
-        EXPECT_EQ(control.m_mapMark.picture, kept);
-        EXPECT_EQ(control.m_mapMark.kind, 2);
+        EXPECT_EQ(markPicture, kept);
+        EXPECT_EQ(markKind, 2);
     }
     const std::pair<int, int> shakes[] = {{1, 1}, {0, 0}, {2, 0}, {649, 0}, {650, 650}, {900, 900}};
     for (const auto& [hint, duration] : shakes)

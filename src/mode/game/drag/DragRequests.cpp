@@ -61,12 +61,10 @@ bool IsRefusedWhileSitting(int itemId) {
 
 } // namespace
 
-CDragRequests::CDragRequests(DragModeHost& host) : m_host(host) {
-    // The first request may go at once.
-    m_lastEquipReqTime = m_lastUnequipReqTime = plat::TimeMs() - kEquipInterval;
-    m_lastSwapTime = plat::TimeMs() - kSwapInterval;
-    ResetDragInfo();
-}
+CDragRequests::CDragRequests(DragModeHost& host, const SDragFields& f)
+    : m_dragInfo(f.dragInfo), m_lastEquipReqTime(f.lastEquipReqTime),
+      m_lastUnequipReqTime(f.lastUnequipReqTime), m_isItemUseReplyPending(f.isItemUseReplyPending),
+      m_isItemDropPending(f.isItemDropPending), m_keepDragInfo(f.keepDragInfo), m_host(host) {}
 
 void CDragRequests::ResetDragInfo() {
     CDragInfo& d = m_dragInfo;
@@ -110,7 +108,8 @@ void CDragRequests::BeginDragItem(int kind, const CItemRecord& item, int amount,
     }
 }
 
-void CDragRequests::BeginDragSkill(int kind, int skillId, const std::string& skillName, int level, int extra) {
+void CDragRequests::BeginDragSkill(int kind, int skillId, const std::string& skillName, int level,
+                                   int extra) {
     g_windowMgr.ShowWindow(kAmountWnd, false);
     ResetDragInfo();
     CDragInfo& d = m_dragInfo;
@@ -147,7 +146,8 @@ bool CDragRequests::CheckAmmoEquipped() {
     if (g_replayPlaying)
         m_keepDragInfo = 0;
     m_host.SendModeMsg(18, 0, 0, 0);
-    g_windowMgr.ShowMessageBox(GetMsgString(657), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
+    g_windowMgr.ShowMessageBox(GetMsgString(657), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+                               0);
     return true;
 }
 
@@ -358,7 +358,7 @@ void CDragRequests::TakeFromSwapSet(int slot, bool extraSet) {
 }
 
 bool CDragRequests::SwapWaitOver(uint32_t now) const {
-    const uint32_t elapsed = now - m_lastSwapTime;
+    const uint32_t elapsed = now - g_gameState.m_lastSwapTime;
     if (elapsed >= kSwapInterval)
         return true;
     const std::string text = std::to_string(10 - static_cast<int>(elapsed / 1000)) + GetMsgString(3230);
@@ -370,7 +370,7 @@ void CDragRequests::SwapSets() {
     const uint32_t now = plat::TimeMs();
     if (!SwapWaitOver(now))
         return;
-    m_lastSwapTime = now;
+    g_gameState.m_lastSwapTime = now;
     gamereq::SendRequest(gamereq::SwapSets());
 }
 

@@ -28,9 +28,19 @@ class DragModeHost {
     virtual bool IsVendingOpen() const { return false; }
 };
 
+/// The mode's fields the drag works on.
+struct SDragFields {
+    CDragInfo& dragInfo;
+    uint32_t& lastEquipReqTime;   ///< ms of the last equip or item request
+    uint32_t& lastUnequipReqTime; ///< ms of the last take-off request
+    int32_t& isItemUseReplyPending;
+    int32_t& isItemDropPending;
+    uint8_t& keepDragInfo; ///< keeps the drag while a played-back drop was accepted
+};
+
 class CDragRequests {
   public:
-    explicit CDragRequests(DragModeHost& host);
+    CDragRequests(DragModeHost& host, const SDragFields& fields);
 
     void ResetDragInfo();
     /// Starts dragging an inventory or equipment item; an item without an inventory index only
@@ -53,8 +63,8 @@ class CDragRequests {
     void Equip(int index, int location);
     /// 20: take off; true when the request was sent.
     bool TakeOff(int slot, bool extraSet);
-    /// 21: the quantity prompt was confirmed.
-    void ConfirmAmount(int count) { DropOnGround(m_dragInfo.m_index, count); }
+    /// 21: the quantity prompt was confirmed: the drop (message 16) with the amount.
+    void ConfirmAmount(int count) { m_host.SendModeMsg(16, m_dragInfo.m_index, count, 0); }
     /// 27: use an item.
     void UseItem(int index);
     /// 87: equip without the trade and damage checks.
@@ -67,16 +77,12 @@ class CDragRequests {
     void SwapSets();
     void RequestSwapSet(const CItemRecord& item);
 
-    CDragInfo m_dragInfo;
-    uint32_t m_lastEquipReqTime = 0;
-    uint32_t m_lastUnequipReqTime = 0;
-    int m_isItemUseReplyPending = 0;
-    int m_isItemDropPending = 0;
-    /// Keeps the drag while a played-back drop was accepted.
-    int m_keepDragInfo = 0;
-    /// The last swap of the sets (ms).
-    uint32_t m_lastSwapTime = 0;
-    int m_swapSpecialIndex = 0;
+    CDragInfo& m_dragInfo;
+    uint32_t& m_lastEquipReqTime;
+    uint32_t& m_lastUnequipReqTime;
+    int32_t& m_isItemUseReplyPending;
+    int32_t& m_isItemDropPending;
+    uint8_t& m_keepDragInfo;
 
   private:
     /// A refusal during a trade, with the chat line; true when refused.

@@ -1,5 +1,174 @@
 // Connection loss, mode switches and replay control.
+#include "actor/Player.h"
+#include "app/ClientInfo.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/messages/ModeMsgTable.h"
+#include "mode/game/replay/ActorEntryPacket.h"
+#include "mode/game/replay/ModeReplayBlocks.h"
+#include "mode/game/requests/ModeControl.h"
+#include "platform/time/Time.h"
+#include "replay/ReplayFileList.h"
+#include "replay/ReplayMgr.h"
+#include "replay/ReplayRecording.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "world/World.h"
 
-void RegisterRequestModeMessages(ModeMsgTable& /*table*/) {}
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kReplayChatColour = 0x62b0ff;
+
+/// The mode as its own switches see it.
+class ModeControlAdapter : public ModeControlHost {
+  public:
+    explicit ModeControlAdapter(CGameMode& mode) : m_mode(mode) {}
+    intptr_t SendModeMsg(int message, intptr_t a, intptr_t b, intptr_t c) override {
+        return m_mode.SendMsg(message, a, b, c);
+    }
+    // The actors read the playback factor each time they set an action: the new speed shows from
+    // their next motion on, with nothing to push to them here.
+
+  private:
+    CGameMode& m_mode;
+};
+
+template <class Op> intptr_t WithControl(CGameMode& mode, Op op) {
+    ModeControlAdapter host(mode);
+    CModeControl control(host, {mode.m_isMoveBlocked, mode.m_moveBlockTime, mode.m_replayPauseTime,
+                                mode.m_mapMark.kind, mode.m_mapMark.text});
+    op(control);
+    return 0;
+}
+
+CReplayMgr& Replay() { return *CReplayMgr::GetInstance(); }
+
+intptr_t ConnectionLost(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
+    return WithControl(m, [](CModeControl& c) { c.OnConnectionLost(); });
+}
+intptr_t BackToLogin(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
+    CModeControl::ReturnToLogin(kLoginAfterDisconnect);
+    return 0;
+}
+intptr_t SetMapMark(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) {
+    const char* picture = reinterpret_cast<const char*>(a);
+    return WithControl(m, [&](CModeControl& c) { c.SetMapMark(picture, static_cast<int>(b)); });
+}
+
+/// The game mode's own snapshot blocks, added to the rows of the recorder's table.
+std::vector<SReplayBlock> RecordingBlocks(CGameMode& m) {
+    std::vector<SReplayBlock> blocks(ReplayBlocks().begin(), ReplayBlocks().end());
+    const uint32_t now = plat::TimeMs();
+    for (SReplayBlock& b : blocks) {
+        switch (b.type) {
+        case modereplay::kActorBlock:
+            b.write = [&m, now] {
+                if (!m.m_world)
+                    return std::vector<uint8_t>();
+                return modereplay::WriteActorBlock(
+                    m.m_world->m_actorList, now,
+                    [&m](uint32_t id) {
+                        auto it = m.m_actorNames.find(static_cast<int>(id));
+                        return it == m.m_actorNames.end() ? std::string() : it->second;
+                    },
+                    [&m](float x, float z, int* cx, int* cy) { m.WorldToCell(x, z, cx, cy); });
+            };
+            break;
+        case modereplay::kGroundItemBlock:
+            b.write = [&m] {
+                if (!m.m_world)
+                    return std::vector<uint8_t>();
+                return modereplay::WriteGroundItemBlock(
+                    m.m_world->m_itemList, [&m](float x, float z, int* cx, int* cy, int* sx, int* sy) {
+                        m.WorldToCellFine(x, z, cx, cy, sx, sy);
+                    });
+            };
+            break;
+        case modereplay::kSkillUnitBlock:
+            b.write = [&m] {
+                if (!m.m_world)
+                    return std::vector<uint8_t>();
+                return modereplay::WriteSkillUnitBlock(
+                    m.m_world->m_skillList,
+                    [&m](float x, float z, int* cx, int* cy) { m.WorldToCell(x, z, cx, cy); });
+            };
+            break;
+        case modereplay::kStatusIconBlock:
+            b.write = [now] {
+                std::vector<modereplay::SStatusIconEntry> icons;
+                for (const PlayerStatusRecord& r : CGameMode::s_statusRecords)
+                    icons.push_back({r.type, r.endTime, {r.value, r.totalTime, r.remaining}});
+                return modereplay::WriteStatusIconBlock(icons, now);
+            };
+            break;
+        case modereplay::kNpcTalkBlock:
+            b.write = [&m] { return modereplay::WriteNpcTalkBlock(m.m_isNpcTalking); };
+            break;
+        default:
+            break;
+        }
+    }
+    return blocks;
+}
+
+intptr_t StartRecordingMsg(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
+    SReplayStartInfo info;
+    info.charName = g_gameState.GetCharName();
+    std::strncpy(info.mapName, m.m_mapName, sizeof info.mapName - 1);
+    info.mapType = g_gameState.m_mapType;
+    info.cellX = g_gameState.m_playerPosX;
+    info.cellY = g_gameState.m_playerPosY;
+    if (m.m_world && m.m_world->m_player)
+        m.WorldToCell(m.m_world->m_player->m_pos.x, m.m_world->m_player->m_pos.z, &info.cellX, &info.cellY);
+    info.direction = g_gameState.m_playerDir;
+    info.serviceType = g_serviceType;
+    info.serverType = g_serverType;
+    info.sex = g_gameState.GetSex();
+    const std::vector<SReplayBlock> blocks = RecordingBlocks(m);
+    ::StartRecording(Replay(), *CReplayFileList::GetInstance(), info, blocks);
+    return 0;
+}
+intptr_t StopRecordingMsg(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
+    ::StopRecording(Replay());
+    const std::string line = SavedRecordingLine(*CReplayFileList::GetInstance());
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), kReplayChatColour, 0, 0);
+    return 0;
+}
+intptr_t Resume(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
+    return WithControl(m, [](CModeControl& c) { c.ResumePlayback(Replay()); });
+}
+intptr_t Pause(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
+    return WithControl(m, [](CModeControl& c) { c.PausePlayback(Replay()); });
+}
+intptr_t Leave(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
+    CModeControl::LeaveReplay(Replay());
+    return 0;
+}
+intptr_t Faster(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
+    return WithControl(m, [](CModeControl& c) { c.ChangePlaybackSpeed(Replay(), true); });
+}
+intptr_t Slower(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
+    return WithControl(m, [](CModeControl& c) { c.ChangePlaybackSpeed(Replay(), false); });
+}
+intptr_t ToCharacterSelect(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
+    CModeControl::ReplayToCharacterSelect(Replay());
+    return 0;
+}
+
+} // namespace
+
+void RegisterRequestModeMessages(ModeMsgTable& table) {
+    table.Set(modemsg::kConnectionLost, ConnectionLost);
+    table.Set(modemsg::kBackToLoginMode, BackToLogin);
+    table.Set(modemsg::kSetMapMark, SetMapMark);
+    table.Set(modemsg::kStartReplayRecording, StartRecordingMsg);
+    table.Set(modemsg::kStopReplayRecording, StopRecordingMsg);
+    table.Set(modemsg::kResumeReplay, Resume);
+    table.Set(modemsg::kPauseReplay, Pause);
+    table.Set(modemsg::kLeaveReplay, Leave);
+    table.Set(modemsg::kReplayFaster, Faster);
+    table.Set(modemsg::kReplaySlower, Slower);
+    table.Set(modemsg::kReplayToCharSelection, ToCharacterSelect);
+}

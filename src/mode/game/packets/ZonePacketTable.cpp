@@ -1,5 +1,6 @@
 #include "mode/game/packets/ZonePacketTable.h"
 
+#include "mode/game/replay/ReplayUiPlayback.h"
 #include "net/PacketLengthTable.h"
 
 namespace {
@@ -44,6 +45,7 @@ const ZonePacketTable& ZonePacketTable::Get() {
         ZonePacketTable t;
         RegisterCorePacketHandlers(t);
         RegisterNamePacketHandlers(t);
+        RegisterReplayPacketHandlers(t);
         return t;
     }();
     return table;

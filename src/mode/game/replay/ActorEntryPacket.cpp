@@ -38,8 +38,10 @@ struct SOffsets {
     size_t afterWeapon, headPalette, bodyPalette, headDir, robe, guild, emblem, honor, virtue, pk, sex, place,
         xSize, ySize, standValue, level, font, maxHp, hp, boss, body, fixed;
 };
-constexpr SOffsets kMove{37, 41, 43, 45, 47, 49, 53, 55, 57, 61, 62, 63, 69, 70, 0, 71, 73, 75, 79, 83, 84, 86};
-constexpr SOffsets kStand{33, 37, 39, 41, 43, 45, 49, 51, 53, 57, 58, 59, 62, 63, 64, 65, 67, 69, 73, 77, 78, 80};
+constexpr SOffsets kMove{37, 41, 43, 45, 47, 49, 53, 55, 57, 61, 62,
+                         63, 69, 70, 0,  71, 73, 75, 79, 83, 84, 86};
+constexpr SOffsets kStand{33, 37, 39, 41, 43, 45, 49, 51, 53, 57, 58,
+                          59, 62, 63, 64, 65, 67, 69, 73, 77, 78, 80};
 
 } // namespace
 
@@ -167,20 +169,23 @@ SActorEntry ActorEntryOf(CGameActor& actor, uint32_t now, const std::string& nam
 }
 
 std::vector<uint8_t> WriteActorBlock(const std::list<CGameActor*>& actors, uint32_t now,
-                                     const std::function<std::string(uint32_t)>& nameOf, const CellOfFn& cellOf) {
+                                     const std::function<std::string(uint32_t)>& nameOf,
+                                     const CellOfFn& cellOf) {
     std::vector<uint8_t> block;
     AppendEmptyRecord(block, kActorBegin);
     for (CGameActor* actor : actors) {
         if (!actor)
             continue;
-        const SActorEntry e = ActorEntryOf(*actor, now, nameOf ? nameOf(static_cast<uint32_t>(actor->m_gid)) : "", cellOf);
+        const SActorEntry e =
+            ActorEntryOf(*actor, now, nameOf ? nameOf(static_cast<uint32_t>(actor->m_gid)) : "", cellOf);
         if (e.state == 1)
             AppendRecord(block, kMoveEntryRecord, BuildActorEntryPacket(e, kMoveEntryPacket));
         else
             AppendRecord(block, kStandEntryRecord, BuildActorEntryPacket(e, kStandEntryPacket));
         // The progress gauge is the fourth overhead window.
         if (actor->m_overheadWnds[3])
-            AppendRecord(block, kProgressRecord, ProgressPacket((actor->m_progressEnd - actor->m_progressStart) / 1000));
+            AppendRecord(block, kProgressRecord,
+                         ProgressPacket((actor->m_progressEnd - actor->m_progressStart) / 1000));
     }
     AppendEmptyRecord(block, kActorEnd);
     return block;
@@ -196,8 +201,8 @@ std::vector<uint8_t> WriteGroundItemBlock(const std::list<CItem*>& items, const 
         if (cellOf)
             cellOf(item->m_pos.x, item->m_pos.z, &x, &y, &subX, &subY);
         AppendRecord(block, kGroundItemRecord,
-                     GroundItemPacket(static_cast<uint32_t>(item->m_serverId), item->m_itemId, item->m_isIdentified, x,
-                                      y, LabelAmount(item->m_label), subX, subY));
+                     GroundItemPacket(static_cast<uint32_t>(item->m_serverId), item->m_itemId,
+                                      item->m_isIdentified, x, y, LabelAmount(item->m_label), subX, subY));
     }
     AppendEmptyRecord(block, kGroundItemEnd);
     return block;
@@ -213,8 +218,8 @@ std::vector<uint8_t> WriteSkillUnitBlock(const std::list<CSkill*>& units, const 
         if (cellOf)
             cellOf(unit->m_pos.x, unit->m_pos.z, &x, &y);
         AppendRecord(block, kSkillUnitRecord,
-                     SkillUnitPacket(static_cast<uint32_t>(unit->m_gid), static_cast<uint32_t>(unit->m_ownerId), x, y,
-                                     unit->GetDisplayJob()));
+                     SkillUnitPacket(static_cast<uint32_t>(unit->m_gid),
+                                     static_cast<uint32_t>(unit->m_ownerId), x, y, unit->GetDisplayJob()));
     }
     AppendEmptyRecord(block, kSkillUnitEnd);
     return block;

@@ -24,10 +24,10 @@ struct SActorEntry {
     int walkSpeed = 0, bodyState = 0, healthState = 0;
     uint32_t option = 0;
     int job = 0, head = 0;
-    uint32_t weapon = 0;      ///< the weapon, the shield in the high half
-    int accessories[3] = {};  ///< the three headgear layers, in layer order
+    uint32_t weapon = 0;     ///< the weapon, the shield in the high half
+    int accessories[3] = {}; ///< the three headgear layers, in layer order
     int headPalette = 0;
-    int bodyPalette = 0;      ///< read back by the handler for every actor
+    int bodyPalette = 0; ///< read back by the handler for every actor
     int headDir = 0, robe = 0;
     uint32_t guildId = 0;
     int emblemVersion = 0;
@@ -66,7 +66,8 @@ SActorEntry ActorEntryOf(CGameActor& actor, uint32_t now, const std::string& nam
 /// Block 14: per actor of the list, in order, its entry packet (record 214 moving, 217 else),
 /// then 203 while its progress bar runs. `nameOf` gives the name the mode knows an id by.
 std::vector<uint8_t> WriteActorBlock(const std::list<CGameActor*>& actors, uint32_t now,
-                                     const std::function<std::string(uint32_t)>& nameOf, const CellOfFn& cellOf);
+                                     const std::function<std::string(uint32_t)>& nameOf,
+                                     const CellOfFn& cellOf);
 
 /// The cell and sixteenths of a world position, by the mode's formula.
 using FineCellOfFn = std::function<void(float x, float z, int* cellX, int* cellY, int* subX, int* subY)>;

@@ -81,11 +81,11 @@ void CModeControl::ApplyReplaySpeed(const CReplayMgr& replay) {
 }
 
 void CModeControl::SetMapMark(const char* picture, int kind) {
-    m_mapMark.kind = kind;
-    m_mapMark.picture = picture ? picture : "";
-    const std::string& p = m_mapMark.picture;
+    m_mapMarkKind = kind;
+    m_mapMarkPicture = picture ? picture : "";
+    const std::string& p = m_mapMarkPicture;
     if (!p.empty() && p.find(".bmp") == std::string::npos && p.find(".BMP") == std::string::npos)
-        m_mapMark.picture += ".bmp";
+        m_mapMarkPicture += ".bmp";
 }
 
 int CModeControl::ShakeDuration(int hint) { return hint == 1 || hint >= 650 ? hint : 0; }

@@ -24,9 +24,21 @@ enum LoginReturn : int {
     kLoginReplayList = 26,
 };
 
+/// The mode's fields these messages keep.
+struct SModeControlFields {
+    int32_t& isMoveBlocked;
+    uint32_t& moveBlockTime;
+    uint32_t& replayPauseTime;
+    int32_t& mapMarkKind; ///< -1: no mark
+    std::string& mapMarkPicture;
+};
+
 class CModeControl {
   public:
-    explicit CModeControl(ModeControlHost& host) : m_host(host) {}
+    CModeControl(ModeControlHost& host, const SModeControlFields& f)
+        : m_isMoveBlocked(f.isMoveBlocked), m_moveBlockTime(f.moveBlockTime),
+          m_replayPauseTime(f.replayPauseTime), m_mapMarkKind(f.mapMarkKind),
+          m_mapMarkPicture(f.mapMarkPicture), m_host(host) {}
 
     /// 1: the connection is gone: moves blocked, the socket closed, the box; any answer but 246
     /// leads back to the login mode (message 141).
@@ -53,13 +65,11 @@ class CModeControl {
     /// 122: the duration hint the camera shake takes: the hint for 1 or from 650 on, else 0.
     static int ShakeDuration(int hint);
 
-    int m_isMoveBlocked = 0;
-    uint32_t m_moveBlockTime = 0;
-    uint32_t m_replayPauseTime = 0;
-    struct SMapMark {
-        int kind = -1;
-        std::string picture;
-    } m_mapMark;
+    int32_t& m_isMoveBlocked;
+    uint32_t& m_moveBlockTime;
+    uint32_t& m_replayPauseTime;
+    int32_t& m_mapMarkKind;
+    std::string& m_mapMarkPicture;
 
   private:
     ModeControlHost& m_host;

@@ -1,0 +1,140 @@
+// A played-back replay re-applies the interface events it recorded (pseudo-packet 0x08ae): each
+// record is checked whole first, so a record from another user that is short of its kind, or whose
+// texts run past it, does nothing.
+#include "mode/game/replay/ReplayUiPlayback.h"
+
+#include "data/tables/ItemInfoMgr.h"
+#include "data/tables/ItemTables.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "mode/game/replay/ReplayUiEvents.h"
+#include "navi/NavigationMgr.h"
+#include "ui/UIWindow.h"
+#include "ui/manager/UIWindowMgr.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kVendingSetupWnd = 41;
+constexpr int kBuyingSetupWnd = 174;
+constexpr int kNavigationWnd = 203;
+constexpr int kComboListWnd = 26;
+constexpr int kKeptWindow = 251;
+constexpr int kOk = 161;
+constexpr int kCancel = 162;
+constexpr int kMsgEndDrag = 18;
+constexpr int kMsgAfterModeMsg = 71;
+constexpr uint32_t kRecordedModeMessage = 69;
+constexpr int kMsgStorageDescription = 29;
+
+void WindowControl(const replayui::SReplayUiEvent& e) {
+    uint32_t control = e.controlId;
+    // A played-back vending set-up is cancelled, never opened for real.
+    if (control == kOk && e.windowId == kVendingSetupWnd)
+        control = kCancel;
+    if (control == kOk && e.windowId == kBuyingSetupWnd)
+        return;
+    UIWindow* w = g_windowMgr.GetWindow(static_cast<int>(e.windowId));
+    if (!w)
+        return;
+    const int message = e.kind == replayui::kWindowMessage ? static_cast<int>(e.message) : 6;
+    w->SendMsg(nullptr, message, control, e.values[0], e.values[1], e.values[2]);
+}
+
+void Drop(CGameMode& mode, const replayui::SReplayUiEvent& e) {
+    replayui::AssignDragInfo(mode.m_dragInfo, e.drag);
+    const CDragInfo& d = mode.m_dragInfo;
+    const int windowId = static_cast<int>(e.windowId);
+    if (d.m_amount != 1) {
+        mode.m_keepDragInfo = IsDropAccepted(windowId, d.m_kind, false) ? 1 : 0;
+    } else if ((windowId == 22 || windowId == 23 || windowId == 44) &&
+               (d.m_itemType <= 3 || d.m_itemType == 7)) {
+        mode.m_keepDragInfo = IsDropAccepted(windowId, d.m_kind, false) ? 1 : 0;
+    }
+    if (UIWindow* w = g_windowMgr.GetWindow(windowId))
+        w->OnDrop(e.x, e.y, &mode.m_dragInfo);
+    if (windowId == 36 || windowId == 159)
+        mode.m_keepDragInfo = 0;
+    if (mode.m_keepDragInfo)
+        if (UIWindow* storage = g_windowMgr.GetWindow(33)) {
+            const int id = std::atoi(d.m_name.c_str());
+            const char* text =
+                d.m_itemType == 6 ? FindCardNameEntry(id).illustName : FindItemDesc(id).identifiedName;
+            storage->SendMsg(nullptr, kMsgStorageDescription, reinterpret_cast<intptr_t>(text), 0, 0, 0);
+        }
+    mode.SendMsg(kMsgEndDrag, 0, 0, 0);
+}
+
+} // namespace
+
+void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
+    replayui::SReplayUiEvent e;
+    if (!replayui::ParseReplayUiEvent(record, length, e))
+        return;
+    switch (e.kind) {
+    case replayui::kWindowControl:
+    case replayui::kWindowMessage:
+        WindowControl(e);
+        break;
+    case replayui::kDrop:
+        Drop(mode, e);
+        break;
+    case replayui::kEditTexts:
+        if (UIWindow* w = g_windowMgr.GetWindow(static_cast<int>(e.windowId)))
+            w->ApplyReplayEditTexts(record + 10, length - 10u);
+        break;
+    case replayui::kExchangeAmount:
+        mode.m_exchangeAddAmount = static_cast<int32_t>(e.value);
+        break;
+    case replayui::kChatRoomSetup:
+        mode.m_chatRoomInfo.title = e.text1;
+        mode.m_chatRoomInfo.password = e.text2;
+        for (int i = 0; i < 4; ++i)
+            mode.m_chatRoomInfo.values[i] = e.chatValues[i];
+        break;
+    case replayui::kModeMessage:
+        // Recordings hold only the capture aim, whose arguments are numbers: another message from
+        // a file would hand the mode numbers where it reads pointers.
+        if (e.message != kRecordedModeMessage)
+            break;
+        mode.SendMsg(static_cast<int>(e.message), e.values[0], e.values[1], e.values[2]);
+        mode.SendMsg(kMsgAfterModeMsg, 0, 0, 0);
+        break;
+    case replayui::kWhisperTarget:
+        mode.m_lastWhisperName = e.text1;
+        mode.m_lastWhisperText = e.text2;
+        break;
+    case replayui::kNavigationWindow:
+        if (e.windowId == kNavigationWnd)
+            if (UIWindow* w = g_windowMgr.GetWindow(kNavigationWnd))
+                w->SendMsg(nullptr, static_cast<int>(e.message), e.value,
+                           reinterpret_cast<intptr_t>(e.data.data()), 0, 0);
+        break;
+    case replayui::kMakeWindow:
+        g_windowMgr.MakeWindow(static_cast<int>(e.windowId));
+        break;
+    case replayui::kStartNavigation:
+        CNavigationMgr::GetInstance().StartNavigation(e.text1.c_str(), static_cast<int>(e.navKind),
+                                                      e.navFlags, e.navOption, e.x, e.y,
+                                                      static_cast<int>(e.navExtra));
+        break;
+    case replayui::kRouteResult:
+        g_windowMgr.DeleteWindow(kComboListWnd);
+        if (UIWindow* w = g_windowMgr.GetWindow(kNavigationWnd))
+            w->Invalidate();
+        break;
+    case replayui::kNavigateToMapPos:
+        CNavigationMgr::GetInstance().NavigateToMapPos(e.text1, e.x, e.y);
+        break;
+    case replayui::kDeleteWindow:
+        if (e.windowId != kKeptWindow)
+            g_windowMgr.DeleteWindow(static_cast<int>(e.windowId));
+        break;
+    default:
+        break;
+    }
+}
+
+void RegisterReplayPacketHandlers(ZonePacketTable& table) { table.Set(replayui::kEventId, OnReplayUiEvent); }
