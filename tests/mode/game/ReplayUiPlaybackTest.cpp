@@ -1,16 +1,19 @@
 // Recorded interface events played back through the mode: hand-written 0x08ae records of each
 // kind the mode keeps, and the edge cases of the window events.
-#include "mode/game/replay/ModeReplayPlayback.h"
 #include "mode/game/replay/ReplayUiPlayback.h"
-#include "replay/ReplayMgr.h"
 #include "Packets.h"
 #include "StandInSpies.h"
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
+#include "mode/game/replay/ModeReplayPlayback.h"
+#include "replay/ReplayMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 using nettest::Wire;
 
@@ -69,13 +72,17 @@ TEST_F(ReplayUiPlaybackTest, TheModesOwnEventsRestoreItsFields) {
     EXPECT_EQ(mode.m_lastWhisperText, "see you in Eastreach");
     // The capture aim runs through the mode's own handler, then message 71; no other message is
     // taken from a file.
+    std::vector<int> seen;
+    CGameMode::s_onMsg = [&seen](int message, intptr_t, intptr_t, intptr_t) { seen.push_back(message); };
     mode.m_dragInfo.m_kind = 3;
     Play(Event(905, Wire().U32(18).U32(0).U32(0).U32(0)));
     EXPECT_EQ(mode.m_dragInfo.m_kind, 3);
+    EXPECT_TRUE(seen.empty());
     Play(Event(905, Wire().U32(69).U32(10000).U32(5).U32(6)));
-    ASSERT_GE(mode.m_sentMsgs.size(), 2u);
-    EXPECT_EQ(mode.m_sentMsgs[mode.m_sentMsgs.size() - 2][0], 69);
-    EXPECT_EQ(mode.m_sentMsgs.back()[0], 71);
+    CGameMode::s_onMsg = nullptr;
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.front(), 69);
+    EXPECT_NE(std::find(seen.begin() + 1, seen.end(), 71), seen.end());
     // A record shorter than its kind does nothing.
     Play(Event(903, Wire().U16(9)));
     EXPECT_EQ(mode.m_exchangeAddAmount, 7);
