@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mode.GetPlayerCell(&x, &y);
     (void)x;
     (void)y;
+    // The mode's destructor deletes the world, which expects its objects gone already.
+    mode.m_world->ClearObjects();
     mode.m_world->m_attr = nullptr;
     g_pathFinder.SetAttr(nullptr);
     g_modeMgr.m_mode = nullptr;
