@@ -28,7 +28,7 @@ TEST_F(GameActorTest, TheActorSnapshotHoldsOneEntryPacketPerActor) {
     TestActor* dead = Spawn(104, 0, 3, 3);
     dead->m_isPc = 1;
     dead->m_stateId = 3;
-    TestActor* monster = Spawn(105, 1002, 10, 10);
+    Spawn(105, 1002, 10, 10); // a monster: in the snapshot like the others
     for (TestActor* a : {walker, stander})
         a->m_guildId = 77, a->m_emblemVersion = 2;
 

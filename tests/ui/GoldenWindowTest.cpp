@@ -1,6 +1,7 @@
 // A composed window compared with its committed golden image: children, coloured and outlined
 // text, round boxes, a keyed bitmap and a sprite. Rewritten only with --update.
 #include "Golden.h"
+#include "WindowPicture.h"
 #include "Sprites.h"
 #include "UiFixture.h"
 
@@ -87,17 +88,8 @@ TEST_F(GoldenWindow, ComposedWindowMatchesItsGoldenImage) {
     win.AddChild(hidden);
     win.DrawTree(false);
 
-    golden::Image img{win.m_w, win.m_h, {}};
-    // As the window goes on the screen: every pixel opaque (text leaves the alpha byte 0).
-    for (int i = 0; i < win.m_w * win.m_h; ++i)
-        img.pixels.push_back(win.m_dc->GetPixels()[i] | 0xFF000000u);
-    std::vector<std::string> fonts;
-    for (const CFontMgr::Entry& e : g_fontMgr.Entries())
-        if (e.font) {
-            const std::string file = plat::gdi::FontFile(e.font);
-            if (std::find(fonts.begin(), fonts.end(), file) == fonts.end())
-                fonts.push_back(file);
-        }
+    const golden::Image img = golden::WindowPixels(win);
+    const std::vector<std::string> fonts = golden::UsedFontFiles();
     ASSERT_FALSE(fonts.empty());
     EXPECT_TRUE(golden::MatchesGolden("ui/golden/composed_window.png", img, fonts));
 }

@@ -61,8 +61,9 @@ TEST_F(CameraTest, StartValuesAreClampedPerMapKind) {
         EXPECT_EQ(mode->m_isOutdoor, c.indoor ? 0 : 1) << c.what;
         EXPECT_FLOAT_EQ(mode->m_view->m_wantLatitude, c.pitch) << c.what;
         EXPECT_FLOAT_EQ(mode->m_view->m_wantDistance, c.distance) << c.what;
-        if (c.indoor)
+        if (c.indoor) {
             EXPECT_FLOAT_EQ(mode->m_view->m_wantLongitude, 45.0f) << c.what;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "3dlib/Font.h"
 #include "ControlsFixture.h"
 #include "Golden.h"
+#include "WindowPicture.h"
 #include "app/ClientInfo.h"
 #include "platform/text/Gdi.h"
 #include "ui/controls/SkinMgr.h"
@@ -27,24 +28,8 @@ class Backdrop : public UIWindow {
 class BalloonComboGolden : public ControlsTest {
   protected:
     /// The window with its children composed into its picture.
-    static Image Picture(UIWindow& w) {
-        w.InvalidateAll();
-        w.DrawTree(false);
-        Image img{w.m_w, w.m_h, {}};
-        for (int i = 0; i < w.m_w * w.m_h; ++i)
-            img.pixels.push_back(w.m_dc->GetPixels()[i] | 0xFF000000u);
-        return img;
-    }
-    static std::vector<std::string> Fonts() {
-        std::vector<std::string> fonts;
-        for (const CFontMgr::Entry& e : g_fontMgr.Entries())
-            if (e.font) {
-                const std::string file = plat::gdi::FontFile(e.font);
-                if (std::find(fonts.begin(), fonts.end(), file) == fonts.end())
-                    fonts.push_back(file);
-            }
-        return fonts;
-    }
+    static Image Picture(UIWindow& w) { return vel::test::golden::ComposedPicture(w); }
+    static std::vector<std::string> Fonts() { return vel::test::golden::UsedFontFiles(); }
 };
 
 TEST_F(BalloonComboGolden, VerticalNameAndColouredToolTip) {

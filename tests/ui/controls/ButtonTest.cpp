@@ -93,7 +93,7 @@ TEST_F(Buttons, DisabledButtonIgnoresTheMouseAndWithoutParentTheModeGetsTheClick
 
     // A top-level button reports to the mode.
     struct Mode : CMode {
-        intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d = 0) override {
+        intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t /*d*/ = 0) override {
             got.push_back({message, a, b, c});
             return 0;
         }

@@ -3,6 +3,7 @@
 // --update.
 #include "EditFixture.h"
 #include "Golden.h"
+#include "WindowPicture.h"
 
 #include "3dlib/DC.h"
 #include "3dlib/Font.h"
@@ -33,22 +34,8 @@ class TextViewerGolden : public EditFixture {
         CTagCodec::DestroyInstance();
         EditFixture::TearDown();
     }
-    static golden::Image Picture(UIWindow& w) {
-        golden::Image img{w.m_w, w.m_h, {}};
-        for (int i = 0; i < w.m_w * w.m_h; ++i)
-            img.pixels.push_back(w.m_dc->GetPixels()[i] | 0xFF000000u);
-        return img;
-    }
-    static std::vector<std::string> Fonts() {
-        std::vector<std::string> fonts;
-        for (const CFontMgr::Entry& e : g_fontMgr.Entries())
-            if (e.font) {
-                const std::string file = plat::gdi::FontFile(e.font);
-                if (std::find(fonts.begin(), fonts.end(), file) == fonts.end())
-                    fonts.push_back(file);
-            }
-        return fonts;
-    }
+    static golden::Image Picture(UIWindow& w) { return golden::WindowPixels(w); }
+    static std::vector<std::string> Fonts() { return golden::UsedFontFiles(); }
 };
 
 TEST_F(TextViewerGolden, AllFiveLinkKindsWithColourCodes) {

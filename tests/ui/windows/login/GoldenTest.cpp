@@ -2,6 +2,7 @@
 // pictures and our fonts, each compared with its committed golden image. Rewritten only with
 // --update.
 #include "Golden.h"
+#include "WindowPicture.h"
 #include "LoginFixture.h"
 
 #include "3dlib/Font.h"
@@ -46,24 +47,8 @@ class LoginGolden : public LoginFixture {
         LoginFixture::TearDown();
     }
     /// The window with its children composed into its picture, as it goes on the screen.
-    static golden::Image Picture(UIWindow* w) {
-        w->InvalidateAll();
-        w->DrawTree(false);
-        golden::Image img{w->m_w, w->m_h, {}};
-        for (int i = 0; i < w->m_w * w->m_h; ++i)
-            img.pixels.push_back(w->m_dc->GetPixels()[i] | 0xFF000000u);
-        return img;
-    }
-    static std::vector<std::string> Fonts() {
-        std::vector<std::string> fonts;
-        for (const CFontMgr::Entry& e : g_fontMgr.Entries())
-            if (e.font) {
-                const std::string file = plat::gdi::FontFile(e.font);
-                if (std::find(fonts.begin(), fonts.end(), file) == fonts.end())
-                    fonts.push_back(file);
-            }
-        return fonts;
-    }
+    static golden::Image Picture(UIWindow* w) { return golden::ComposedPicture(*w); }
+    static std::vector<std::string> Fonts() { return golden::UsedFontFiles(); }
     static ::testing::AssertionResult Matches(const char* name, UIWindow* w) {
         const golden::Image img = Picture(w);
         return golden::MatchesGolden(std::string("ui/windows/login/golden/") + name + ".png", img, Fonts());

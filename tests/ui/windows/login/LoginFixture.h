@@ -33,7 +33,7 @@
 /// Keeps each message as "msg:a" (the text for the messages that carry one).
 class LoginRecordingMode : public ModalAnswerMode {
   public:
-    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d = 0) override {
+    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t /*d*/ = 0) override {
         std::string entry = std::to_string(message);
         if (message == 10017 && a) {
             // The eight creation values, copied: the sender's array may not outlive the call.

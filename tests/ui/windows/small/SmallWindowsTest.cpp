@@ -138,8 +138,9 @@ TEST_F(SmallWindows, StartingNavigationOpensItsWindowUnlessHidden) {
         CNavigationMgr::GetInstance().StartNavigation("velmor", c.kind, 5, c.toggle, 10, 20, 1002);
         UIWindow* after = g_windowMgr.GetWindow(203);
         EXPECT_EQ(after != nullptr, c.shown) << "kind " << c.kind << " toggle " << c.toggle;
-        if (before)
+        if (before) {
             EXPECT_EQ(after, before);
+        }
     }
 }
 
