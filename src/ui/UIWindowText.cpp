@@ -61,6 +61,20 @@ bool StartsWith(const char* p, const char* end, const char* s) {
     return static_cast<size_t>(end - p) >= n && std::memcmp(p, s, n) == 0;
 }
 
+/// Where a vertical text's characters start: after its charset tag, when it has one.
+const char* AfterCharsetTag(const char* text, int len) {
+    const int tag = FindCharsetTag(text, len);
+    return tag < len ? text + std::min(len, tag + 3) : text;
+}
+
+/// The width of the widest character in [p, end): a vertical column is centred on it.
+int WidestCharacter(UITextMeasurer& m, const char* p, const char* end) {
+    int widest = 0;
+    for (const char* c = p; c < end; c = UICharNext(c, end))
+        widest = std::max(widest, m.Width(c, static_cast<int>(UICharNext(c, end) - c)));
+    return widest;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- measuring
@@ -235,15 +249,10 @@ void UIWindow::TextOutVerticalOutlined(int x, int y, const char* text, int len, 
     // One outlined character under the other, the column starting at x: a name drawn across
     // would leave the balloon, which is only a character wide.
     len = Length(text, len);
-    const char* p = text;
+    const char* p = AfterCharsetTag(text, len);
     const char* end = text + len;
-    const int tag = FindCharsetTag(text, len);
-    if (tag < len)
-        p = text + std::min(len, tag + 3);
     UITextMeasurer m(m_dc.get(), font, size, weight);
-    int widest = 0;
-    for (const char* c = p; c < end; c = UICharNext(c, end))
-        widest = std::max(widest, m.Width(c, static_cast<int>(UICharNext(c, end) - c)));
+    const int widest = WidestCharacter(m, p, end);
     for (const char* c = p; c < end;) {
         const char* n = UICharNext(c, end);
         const UITextExtent e = m.Measure(c, static_cast<int>(n - c));
@@ -278,15 +287,10 @@ void UIWindow::TextOutVertical(int x, int y, const char* text, int len, int font
     if (!m_dc || !text)
         return;
     len = Length(text, len);
-    const char* p = text;
+    const char* p = AfterCharsetTag(text, len);
     const char* end = text + len;
-    const int tag = FindCharsetTag(text, len);
-    if (tag < len)
-        p = text + std::min(len, tag + 3);
     UITextMeasurer m(m_dc.get(), font, size, 0);
-    int widest = 0;
-    for (const char* c = p; c < end; c = UICharNext(c, end))
-        widest = std::max(widest, m.Width(c, static_cast<int>(UICharNext(c, end) - c)));
+    const int widest = WidestCharacter(m, p, end);
     for (const char* c = p; c < end;) {
         const char* n = UICharNext(c, end);
         const UITextExtent e = m.Measure(c, static_cast<int>(n - c));
@@ -318,11 +322,8 @@ int UIWindow::GetVerticalTextHeight(const char* text, int len, int font, int siz
     len = Length(text, len);
     if (len == 0)
         return 0;
-    const char* p = text;
+    const char* p = AfterCharsetTag(text, len);
     const char* end = text + len;
-    const int tag = FindCharsetTag(text, len);
-    if (tag < len)
-        p = text + std::min(len, tag + 3);
     UITextMeasurer m(m_dc.get(), font, size, weight);
     int sum = 0;
     for (const char* c = p; c < end;) {
