@@ -91,16 +91,23 @@ TEST_F(ReplayUiPlaybackTest, TheModesOwnEventsRestoreItsFields) {
 TEST_F(ReplayUiPlaybackTest, WindowEventsAndTheirExceptions) {
     SpyWindow* vending = Place(41);
     SpyWindow* other = Place(60);
+    SpyWindow* quests = Place(321);
     SpyWindow* kept = Place(251);
     Place(52);
     Play(Event(900, Wire().U32(41).U32(161).U32(1).U32(2).U32(3)));
     ASSERT_EQ(vending->m_msgs.size(), 1u);
     EXPECT_EQ(vending->m_msgs[0].msg, 6);
     EXPECT_EQ(vending->m_msgs[0].a, 162) << "a played-back vending set-up is cancelled";
+    // A recorded window message reaches its window only as recordings write it: the quest
+    // window's refresh; any other would take numbers from the file for what may be pointers.
+    Play(Event(913, Wire().U32(321).U32(1).U32(0).U32(0).U32(0).U32(23)));
+    ASSERT_EQ(quests->m_msgs.size(), 1u);
+    EXPECT_EQ(quests->m_msgs[0].msg, 23);
+    EXPECT_EQ(quests->m_msgs[0].a, 1);
     Play(Event(913, Wire().U32(60).U32(5).U32(6).U32(7).U32(8).U32(44)));
-    ASSERT_EQ(other->m_msgs.size(), 1u);
-    EXPECT_EQ(other->m_msgs[0].msg, 44);
-    EXPECT_EQ(other->m_msgs[0].a, 5);
+    Play(Event(913, Wire().U32(321).U32(5).U32(6).U32(7).U32(8).U32(44)));
+    EXPECT_TRUE(other->m_msgs.empty());
+    EXPECT_EQ(quests->m_msgs.size(), 1u);
     Play(Event(914, Wire().U32(251)));
     EXPECT_EQ(g_windowMgr.GetWindow(251), kept);
     Play(Event(914, Wire().U32(52)));

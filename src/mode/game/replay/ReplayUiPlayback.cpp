@@ -28,6 +28,10 @@ constexpr int kMsgEndDrag = 18;
 constexpr int kMsgAfterModeMsg = 71;
 constexpr uint32_t kRecordedModeMessage = 69;
 constexpr int kMsgStorageDescription = 29;
+/// The one window message a recording writes: the quest window's list refresh, whose arguments
+/// are numbers.
+constexpr uint32_t kRecordedWindow = 321;
+constexpr uint32_t kRecordedWindowMessage = 23;
 
 void WindowControl(const replayui::SReplayUiEvent& e) {
     uint32_t control = e.controlId;
@@ -35,6 +39,11 @@ void WindowControl(const replayui::SReplayUiEvent& e) {
     if (control == kOk && e.windowId == kVendingSetupWnd)
         control = kCancel;
     if (control == kOk && e.windowId == kBuyingSetupWnd)
+        return;
+    // Any other window message from a file would hand a window numbers where it may read
+    // pointers.
+    if (e.kind == replayui::kWindowMessage &&
+        (e.windowId != kRecordedWindow || e.message != kRecordedWindowMessage))
         return;
     UIWindow* w = g_windowMgr.GetWindow(static_cast<int>(e.windowId));
     if (!w)
