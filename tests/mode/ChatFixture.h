@@ -6,14 +6,17 @@
 #include "Packets.h"
 #include "StandInSpies.h"
 #include "app/ClientInfo.h"
+#include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/chat/ChatModeHost.h"
 #include "net/Connection.h"
+#include "placeholders/NewChatWnd.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
@@ -144,4 +147,39 @@ class ChatTest : public ::testing::Test, public ChatModeHost {
   private:
     std::filesystem::path m_dir, m_oldCwd;
     size_t m_taken = 0;
+};
+
+/// The least chat window as window 1 over a mode of the test's choice, which the mode manager
+/// holds as the game mode.
+template <class Mode> class ChatWindowTest : public ChatTest {
+  protected:
+    void SetUp() override {
+        ChatTest::SetUp();
+        g_gameState.InitClientCommands();
+        g_modeMgr.m_mode = &mode;
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        chat = new UINewChatWnd;
+        chat->Create(600, 98);
+        g_windowMgr.AddWindow(chat);
+        if (UIWindowMgr::HasMember(WID_CHAT))
+            g_windowMgr.m_members[WID_CHAT] = chat;
+        else
+            g_windowMgr.m_idMap[WID_CHAT] = chat;
+    }
+    void TearDown() override {
+        g_modeMgr = CModeMgr();
+        ChatTest::TearDown();
+    }
+    /// Types a line and presses Enter as the keyboard routing does: Enter opens a closed input
+    /// line first.
+    void Enter(const std::string& line) {
+        if (!g_windowMgr.m_chatMode)
+            chat->ToggleInput();
+        chat->m_input->SetText(line.c_str());
+        chat->ToggleInput();
+        chat->m_input->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    }
+
+    Mode mode;
+    UINewChatWnd* chat = nullptr;
 };

@@ -31,38 +31,7 @@ class RecordingMode : public CMode {
     std::vector<Call> calls;
 };
 
-class ChatWindow : public ChatTest {
-  protected:
-    void SetUp() override {
-        ChatTest::SetUp();
-        g_gameState.InitClientCommands();
-        g_modeMgr.m_mode = &mode;
-        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        chat = new UINewChatWnd;
-        chat->Create(600, 98);
-        g_windowMgr.AddWindow(chat);
-        if (UIWindowMgr::HasMember(WID_CHAT))
-            g_windowMgr.m_members[WID_CHAT] = chat;
-        else
-            g_windowMgr.m_idMap[WID_CHAT] = chat;
-    }
-    void TearDown() override {
-        g_modeMgr = CModeMgr();
-        ChatTest::TearDown();
-    }
-    /// Types a line and presses Enter as the keyboard routing does: Enter opens a closed input
-    /// line first.
-    void Enter(const std::string& line) {
-        if (!g_windowMgr.m_chatMode)
-            chat->ToggleInput();
-        chat->m_input->SetText(line.c_str());
-        chat->ToggleInput();
-        chat->m_input->SendMsg(nullptr, 0, 0, 0, 0, 0);
-    }
-
-    RecordingMode mode;
-    UINewChatWnd* chat = nullptr;
-};
+using ChatWindow = ChatWindowTest<RecordingMode>;
 
 TEST_F(ChatWindow, EnteredLinesBecomeChatCommands) {
     const struct {

@@ -15,36 +15,12 @@ namespace {
 using nettest::Wire;
 using Bytes = std::vector<uint8_t>;
 
-class ModeChatTest : public ChatTest {
+class ModeChatTest : public ChatWindowTest<CGameMode> {
   protected:
-    void SetUp() override {
-        ChatTest::SetUp();
-        g_gameState.InitClientCommands();
-        g_modeMgr.m_mode = &mode;
-        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        chat = new UINewChatWnd;
-        chat->Create(600, 98);
-        g_windowMgr.AddWindow(chat);
-        if (UIWindowMgr::HasMember(WID_CHAT))
-            g_windowMgr.m_members[WID_CHAT] = chat;
-        else
-            g_windowMgr.m_idMap[WID_CHAT] = chat;
-    }
     void TearDown() override {
-        g_modeMgr = CModeMgr();
         g_cmdSwitches = CmdSwitchValues();
-        ChatTest::TearDown();
+        ChatWindowTest<CGameMode>::TearDown();
     }
-    void Enter(const std::string& line) {
-        if (!g_windowMgr.m_chatMode)
-            chat->ToggleInput();
-        chat->m_input->SetText(line.c_str());
-        chat->ToggleInput();
-        chat->m_input->SendMsg(nullptr, 0, 0, 0, 0, 0);
-    }
-
-    CGameMode mode;
-    UINewChatWnd* chat = nullptr;
 };
 
 TEST_F(ModeChatTest, ATypedLineLeavesAsPublicChat) {
