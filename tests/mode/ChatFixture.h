@@ -3,6 +3,7 @@
 // whose texts name their ids, a fresh game state and window manager with a spy, the manual clock,
 // and the client's connection held back so that every packet it sends can be read.
 #include "GameStateFixture.h"
+#include "PakFixture.h"
 #include "Packets.h"
 #include "StandInSpies.h"
 #include "app/ClientInfo.h"
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -34,20 +36,13 @@
 class ChatTest : public ::testing::Test, public ChatModeHost {
   protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        m_oldCwd = fs::current_path();
-        m_dir = fs::temp_directory_path() / ("velchat" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        fs::current_path(m_dir);
-        {
-            std::ofstream table("data/msgStringTable.txt", std::ios::binary);
-            for (int id = 0; id < kMsgStringCount; ++id) {
-                auto it = Texts().find(id);
-                table << (it != Texts().end() ? it->second : "m" + std::to_string(id)) << "#\r\n";
-            }
+        m_folder.emplace();
+        std::string table;
+        for (int id = 0; id < kMsgStringCount; ++id) {
+            auto it = Texts().find(id);
+            table += (it != Texts().end() ? it->second : "m" + std::to_string(id)) + "#\r\n";
         }
+        m_folder->Write("data/msgStringTable.txt", table);
         LoadMsgStringTable();
         plat::codepage::SetCurrent(949);
         plat::SetManualClock(true, 100000);
@@ -77,8 +72,7 @@ class ChatTest : public ::testing::Test, public ChatModeHost {
         ResetMsgStringTable();
         g_wordFilter.Clear();
         plat::SetManualClock(false);
-        std::filesystem::current_path(m_oldCwd);
-        std::filesystem::remove_all(m_dir);
+        m_folder.reset();
     }
 
     /// Message texts other than "m<id>".
@@ -145,7 +139,7 @@ class ChatTest : public ::testing::Test, public ChatModeHost {
     nettest::Peer peer;
 
   private:
-    std::filesystem::path m_dir, m_oldCwd;
+    std::optional<vel::test::ScopedClientFolder> m_folder;
     size_t m_taken = 0;
 };
 

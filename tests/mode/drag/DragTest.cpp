@@ -4,6 +4,7 @@
 
 #include "GameStateFixture.h"
 #include "ModalAnswer.h"
+#include "PakFixture.h"
 #include "Packets.h"
 #include "StandInSpies.h"
 #include "data/tables/ItemRecord.h"
@@ -15,10 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using nettest::Wire;
@@ -40,18 +39,11 @@ class DropSpyWindow : public SpyWindow {
 class DragTest : public ::testing::Test, public DragModeHost {
   protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        m_oldCwd = fs::current_path();
-        m_dir = fs::temp_directory_path() / ("veldrag" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        fs::current_path(m_dir);
-        {
-            std::ofstream table("data/msgStringTable.txt", std::ios::binary);
-            for (int id = 0; id < kMsgStringCount; ++id)
-                table << "m" << id << "#\r\n";
-        }
+        m_folder.emplace();
+        std::string table;
+        for (int id = 0; id < kMsgStringCount; ++id)
+            table += "m" + std::to_string(id) + "#\r\n";
+        m_folder->Write("data/msgStringTable.txt", table);
         LoadMsgStringTable();
         plat::SetManualClock(true, 100000);
         vel::test::ResetGameState();
@@ -90,8 +82,7 @@ class DragTest : public ::testing::Test, public DragModeHost {
         ResetMsgStringTable();
         vel::test::ResetGameState();
         plat::SetManualClock(false);
-        std::filesystem::current_path(m_oldCwd);
-        std::filesystem::remove_all(m_dir);
+        m_folder.reset();
     }
 
     /// Every byte sent since the last call.
@@ -169,7 +160,7 @@ class DragTest : public ::testing::Test, public DragModeHost {
     nettest::Peer peer;
 
   private:
-    std::filesystem::path m_dir, m_oldCwd;
+    std::optional<vel::test::ScopedClientFolder> m_folder;
     size_t m_taken = 0;
 };
 
