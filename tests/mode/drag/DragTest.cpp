@@ -286,14 +286,14 @@ TEST_F(DragTest, ADropOnAWindowReachesItAtItsOwnCoordinatesAndIsRememberedBySeri
 TEST_F(DragTest, ASkillReleasedOverTheSceneGoesBackToItsShortcutWindow) {
     DropSpyWindow* quick = Open(159);
     ASSERT_NE(quick, nullptr);
-    drag->BeginDragSkill(16, 28, "AL_HEAL", 10, 3);
+    drag->BeginDragSkill(16, 28, "VM_MENDING", 10, 3);
     EXPECT_EQ(drag->m_dragInfo.m_isSkill, 1);
-    EXPECT_EQ(drag->m_dragInfo.m_skillName, "AL_HEAL");
+    EXPECT_EQ(drag->m_dragInfo.m_skillName, "VM_MENDING");
     ReleaseOverScene();
     ASSERT_EQ(quick->drops.size(), 1u);
     EXPECT_EQ(quick->drops[0].kind, 16);
     DropSpyWindow* bar = Open(36);
-    drag->BeginDragSkill(7, 28, "AL_HEAL", 10, 3);
+    drag->BeginDragSkill(7, 28, "VM_MENDING", 10, 3);
     ReleaseOverScene();
     EXPECT_EQ(bar->drops.size(), 1u);
     EXPECT_EQ(quick->drops.size(), 1u);
