@@ -84,7 +84,14 @@ function(vel_layer name)
     # Empty layers still exist so that upper layers can link them.
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(${name} STATIC ${srcs})
+  # Sanitizer builds link the layers as shared libraries: every sanitized test, fuzzer and tool
+  # otherwise carries its own instrumented copy of the game layer (about 140 MB each, over 7 GB
+  # for the address build), more than a CI machine's disk may have free.
+  if(VEL_SANITIZE)
+    add_library(${name} SHARED ${srcs})
+  else()
+    add_library(${name} STATIC ${srcs})
+  endif()
   if(VEL_SANITIZE)
     # Built only for the sanitizer tests, fuzzers and tools that link it.
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
