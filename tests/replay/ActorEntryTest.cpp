@@ -135,3 +135,58 @@ TEST(ActorEntryPackets, AWalkingActorGivesItsPlaceAlongThePathAndItsDestination)
     modereplay::PackMoveData(-2.0f, 0.0f, 0, 0, data);
     EXPECT_EQ(std::vector<uint8_t>(data, data + 6), std::vector<uint8_t>(6, 0));
 }
+
+TEST(ActorEntryPackets, ReadBackGivesTheEntryThePacketWasBuiltFrom) {
+    struct Case {
+        int state;
+        uint16_t id;
+        uint8_t objectType;
+    };
+    const Case cases[] = {{0, 0x09ff, 0}, {6, 0x09ff, 0}, {3, 0x09ff, 5}, {1, 0x09fd, 0}, {1, 0x09fd, 5}};
+    for (const Case& c : cases) {
+        SActorEntry e = Character();
+        e.state = c.state;
+        e.objectType = c.objectType;
+        e.cellX = 150;
+        e.cellY = 120;
+        e.rotation = 90;
+        e.moveStartTime = 123456;
+        e.posX = 150.25f; // cell 150 and 12 sixteenths
+        e.posY = 120.75f; // cell 121 and 4 sixteenths
+        e.destX = 152;
+        e.destY = 118;
+        const std::vector<uint8_t> p = modereplay::BuildActorEntryPacket(e, c.id);
+        SActorEntry back;
+        ASSERT_TRUE(modereplay::ParseActorEntryPacket(p.data(), p.size(), back)) << c.state;
+        EXPECT_EQ(modereplay::BuildActorEntryPacket(back, c.id), p) << c.state;
+        EXPECT_EQ(back.state, c.state);
+        EXPECT_EQ(back.name, "Aldric");
+        if (c.state == 1) {
+            EXPECT_FLOAT_EQ(back.posX, 150.25f);
+            EXPECT_FLOAT_EQ(back.posY, 120.75f);
+            EXPECT_EQ(back.destX, 152);
+            EXPECT_EQ(back.destY, 118);
+        } else {
+            EXPECT_EQ(back.cellX, 150);
+            EXPECT_EQ(back.cellY, 120);
+            EXPECT_FLOAT_EQ(back.rotation, 90);
+        }
+    }
+}
+
+TEST(ActorEntryPackets, ReadBackRefusesPacketsShortOfTheirLayoutOrLength) {
+    SActorEntry e = Character();
+    e.state = 0;
+    const std::vector<uint8_t> p = modereplay::BuildActorEntryPacket(e, 0x09ff);
+    std::vector<uint8_t> shortOfLayout(p.begin(), p.begin() + 79);
+    shortOfLayout[2] = 79;
+    std::vector<uint8_t> lyingLength = p;
+    lyingLength[2] = static_cast<uint8_t>(p.size() + 4);
+    std::vector<uint8_t> otherId = p;
+    otherId[0] = 0x15;
+    otherId[1] = 0x09;
+    SActorEntry back;
+    for (const auto* bad : {&shortOfLayout, &lyingLength, &otherId})
+        EXPECT_FALSE(modereplay::ParseActorEntryPacket(bad->data(), bad->size(), back));
+    EXPECT_FALSE(modereplay::ParseActorEntryPacket(p.data(), 3, back));
+}

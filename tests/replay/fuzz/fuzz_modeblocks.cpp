@@ -1,5 +1,6 @@
-// Arbitrary bytes as each of the game mode's replay blocks, as a name-record payload and as an
+// Arbitrary bytes as each of the game mode's replay blocks (their actor entries read back), as a name-record payload and as an
 // interface event record. Emblem files the name block stores land in a temporary folder.
+#include "mode/game/replay/ActorEntryPacket.h"
 #include "mode/game/replay/ModeReplayBlocks.h"
 #include "mode/game/replay/ReplayUiEvents.h"
 #include "ui/UIWindow.h"
@@ -22,7 +23,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> block(data, data + size);
     size_t handed = 0;
-    const auto count = [&](const uint8_t* p, size_t n) { handed += n + p[0]; };
+    // Each packet a block hands on is read as the entry handlers read it.
+    const auto count = [&](const uint8_t* p, size_t n) {
+        modereplay::SActorEntry entry;
+        if (modereplay::ParseActorEntryPacket(p, n, entry))
+            handed += entry.name.size();
+        handed += n + p[0];
+    };
     modereplay::ReadPacketBlock(block, modereplay::kActorBegin, modereplay::kActorEnd,
                                 modereplay::ActorRecordTypes(), count);
     modereplay::ReadPacketBlock(block, modereplay::kGroundItemBegin, modereplay::kGroundItemEnd,
@@ -36,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     modereplay::ReadNameBlock(block, names);
     int talking = 0;
     modereplay::ReadNpcTalkBlock(block, talking);
+    modereplay::SActorEntry entry;
+    modereplay::ParseActorEntryPacket(data, size, entry);
     replayui::SReplayUiEvent e;
     if (replayui::ParseReplayUiEvent(data, size, e) && e.kind == replayui::kDrop) {
         CDragInfo info;

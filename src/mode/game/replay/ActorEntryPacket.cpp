@@ -118,6 +118,77 @@ std::vector<uint8_t> BuildActorEntryPacket(const SActorEntry& e, uint16_t packet
     return p;
 }
 
+bool ParseActorEntryPacket(const uint8_t* packet, size_t length, SActorEntry& e) {
+    if (!packet || length < 4)
+        return false;
+    const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);
+    if (id != kMoveEntryPacket && id != kStandEntryPacket)
+        return false;
+    const bool moving = id == kMoveEntryPacket;
+    const SOffsets& o = moving ? kMove : kStand;
+    if (length < o.fixed || static_cast<size_t>(packet[2] | packet[3] << 8) != length)
+        return false;
+    const auto u8 = [packet](size_t at) { return static_cast<int>(packet[at]); };
+    const auto u16 = [packet](size_t at) { return static_cast<int>(packet[at] | packet[at + 1] << 8); };
+    const auto u32 = [packet](size_t at) {
+        return uint32_t(packet[at]) | uint32_t(packet[at + 1]) << 8 | uint32_t(packet[at + 2]) << 16 |
+               uint32_t(packet[at + 3]) << 24;
+    };
+    e = SActorEntry{};
+    e.objectType = packet[4];
+    e.gameId = u32(5);
+    e.charId = u32(9);
+    e.walkSpeed = u16(13);
+    e.bodyState = u16(15);
+    e.healthState = u16(17);
+    e.option = u32(19);
+    e.job = u16(23);
+    e.head = u16(25);
+    e.weapon = u32(27);
+    e.accessories[0] = u16(31);
+    e.accessories[1] = u16(o.afterWeapon);
+    e.accessories[2] = u16(o.afterWeapon + 2);
+    e.headPalette = u16(o.headPalette);
+    e.bodyPalette = u16(o.bodyPalette);
+    e.headDir = u16(o.headDir);
+    e.robe = u16(o.robe);
+    e.guildId = u32(o.guild);
+    e.emblemVersion = u16(o.emblem);
+    e.honor = u16(o.honor);
+    e.virtue = u32(o.virtue);
+    e.pk = u8(o.pk);
+    e.sex = u8(o.sex);
+    const uint8_t* place = packet + o.place;
+    const int x = place[0] << 2 | place[1] >> 6;
+    const int y = (place[1] << 4 & 0x3ff) | place[2] >> 4;
+    if (moving) {
+        e.state = 1;
+        e.moveStartTime = u32(33);
+        e.destX = (place[2] << 6 & 0x3ff) | place[3] >> 2;
+        e.destY = (place[3] << 8 & 0x3ff) | place[4];
+        // The inverse of the packing: the cell holds the position rounded, the sixteenths its rest.
+        e.posX = static_cast<float>(x) - 0.5f + static_cast<float>(place[5] >> 4) / 16;
+        e.posY = static_cast<float>(y) - 0.5f + static_cast<float>(place[5] & 0x0f) / 16;
+    } else {
+        const int standValue = u8(o.standValue);
+        e.state = standValue == 1 ? 3 : standValue == 2 ? 6 : 0;
+        e.cellX = x;
+        e.cellY = y;
+        e.rotation = static_cast<float>(((place[2] & 0x0f) % 8 + 4) % 8 * 45);
+    }
+    e.xSize = u8(o.xSize);
+    e.ySize = u8(o.ySize);
+    e.level = u16(o.level);
+    e.font = u16(o.font);
+    e.maxHp = static_cast<int32_t>(u32(o.maxHp));
+    e.hp = static_cast<int32_t>(u32(o.hp));
+    e.boss = packet[o.boss];
+    e.body = u16(o.body);
+    e.name.assign(reinterpret_cast<const char*>(packet + o.fixed), length - o.fixed);
+    e.name.resize(strnlen(e.name.c_str(), e.name.size()));
+    return true;
+}
+
 SActorEntry ActorEntryOf(CGameActor& actor, uint32_t now, const std::string& name, const CellOfFn& cellOf) {
     SActorEntry e;
     e.state = actor.m_stateId;

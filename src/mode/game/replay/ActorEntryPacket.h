@@ -53,6 +53,10 @@ constexpr size_t kStandEntryFixed = 80;
 
 /// The packet; the entry's state chooses the layout, the id is written as given.
 std::vector<uint8_t> BuildActorEntryPacket(const SActorEntry& entry, uint16_t packetId);
+/// The entry back from a 0x09fd or 0x09ff packet of `length` bytes; false for another id, a packet
+/// shorter than its layout or a length word that disagrees. The moving layout's position is read
+/// back as its cell and sixteenths (posX, posY in cells, the fraction from the sixteenths).
+bool ParseActorEntryPacket(const uint8_t* packet, size_t length, SActorEntry& out);
 /// The six bytes of a moving actor's position (cell and sixteenths) and destination.
 void PackMoveData(float posX, float posY, int destX, int destY, uint8_t out[6]);
 /// The three bytes of a cell and a facing in degrees.

@@ -8,6 +8,8 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/ZonePacketTable.h"
+#include "mode/game/replay/ActorEntryHandlers.h"
+#include "mode/game/replay/ActorEntryPacket.h"
 #include "mode/game/replay/ReplayUiEvents.h"
 #include "navi/NavigationMgr.h"
 #include "ui/UIWindow.h"
@@ -146,4 +148,9 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
     }
 }
 
-void RegisterReplayPacketHandlers(ZonePacketTable& table) { table.Set(replayui::kEventId, OnReplayUiEvent); }
+void RegisterReplayPacketHandlers(ZonePacketTable& table) {
+    table.Set(replayui::kEventId, OnReplayUiEvent);
+    // The snapshot's actors come as these entries; the map server sends them too.
+    table.Set(modereplay::kMoveEntryPacket, OnActorMoveEntry7);
+    table.Set(modereplay::kStandEntryPacket, OnActorStandEntry7);
+}

@@ -7,5 +7,5 @@ class CGameMode;
 class ZonePacketTable;
 
 void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length);
-/// Gives the pump's table its handler of 0x08ae.
+/// Gives the pump's table its handlers of 0x08ae and of the snapshot's actor entries.
 void RegisterReplayPacketHandlers(ZonePacketTable& table);

@@ -1,0 +1,110 @@
+// The actors of a replay's snapshot come back through the map server's entry packets: a world of a
+// standing and a sitting character and a walking monster, written as block 14 and read back into
+// an empty world through the pump's handlers.
+#include "../mode/game/GameModeFixture.h"
+#include "actor/Pc.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "mode/game/replay/ActorEntryPacket.h"
+#include "mode/game/replay/ModeReplayBlocks.h"
+#include "state/GameState.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using modereplay::SActorEntry;
+
+namespace {
+
+class SnapshotActorsTest : public GameModeTest {
+  protected:
+    void Hand(const std::vector<uint8_t>& p) {
+        const ZonePacketTable& table = ZonePacketTable::Get();
+        ASSERT_EQ(table.KindOf(p[0] | p[1] << 8), ZonePacketTable::Kind::Handler);
+        table.HandlerOf(p[0] | p[1] << 8)(*mode, p.data(), static_cast<uint16_t>(p.size()));
+    }
+    static SActorEntry Standing(uint32_t id, int x, int y, int state, const char* name) {
+        SActorEntry e;
+        e.gameId = id;
+        e.charId = id + 1;
+        e.job = 4008;
+        e.head = 5;
+        e.walkSpeed = 150;
+        e.state = state;
+        e.cellX = x;
+        e.cellY = y;
+        e.rotation = 90;
+        e.level = 50;
+        e.name = name;
+        return e;
+    }
+    CGameActor* Find(uint32_t id) { return mode->m_world->FindActor(static_cast<int>(id)); }
+};
+
+TEST_F(SnapshotActorsTest, EntriesMakeActorsOnceAndPlaceThem) {
+    Enter();
+    Hand(modereplay::BuildActorEntryPacket(Standing(2000001, 3, 3, 0, "Aldric"), modereplay::kStandEntryPacket));
+    Hand(modereplay::BuildActorEntryPacket(Standing(2000002, 5, 3, 6, "Mira"), modereplay::kStandEntryPacket));
+    SActorEntry monster;
+    monster.objectType = 5;
+    monster.gameId = 110001;
+    monster.job = 1002;
+    monster.walkSpeed = 200;
+    monster.state = 1;
+    monster.moveStartTime = g_gameState.GetServerTick();
+    monster.posX = 2;
+    monster.posY = 12;
+    monster.destX = 2;
+    monster.destY = 14;
+    Hand(modereplay::BuildActorEntryPacket(monster, modereplay::kMoveEntryPacket));
+
+    ASSERT_EQ(mode->m_world->m_actorList.size(), 3u);
+    CGameActor* aldric = Find(2000001);
+    CGameActor* mira = Find(2000002);
+    CGameActor* poring = Find(110001);
+    ASSERT_TRUE(aldric && mira && poring);
+    EXPECT_NE(dynamic_cast<CPc*>(aldric), nullptr);
+    EXPECT_EQ(dynamic_cast<CPc*>(poring), nullptr) << "a monster's job makes a non-player actor";
+    EXPECT_EQ(std::make_pair(aldric->m_cell[0], aldric->m_cell[1]), std::make_pair(3, 3));
+    EXPECT_EQ(aldric->m_stateId, ACTOR_STAND);
+    EXPECT_EQ(mira->m_stateId, ACTOR_SIT);
+    EXPECT_EQ(aldric->m_level, 50);
+    EXPECT_EQ(poring->m_stateId, ACTOR_MOVE);
+    EXPECT_EQ(mode->m_actorNames[2000002], "Mira");
+
+    // The same actor again is updated where it stands, never made twice.
+    Hand(modereplay::BuildActorEntryPacket(Standing(2000001, 4, 3, 3, "Aldric"), modereplay::kStandEntryPacket));
+    EXPECT_EQ(mode->m_world->m_actorList.size(), 3u);
+    EXPECT_EQ(Find(2000001), aldric);
+    EXPECT_EQ(aldric->m_cell[0], 4);
+    EXPECT_EQ(aldric->m_stateId, ACTOR_DEAD);
+}
+
+TEST_F(SnapshotActorsTest, TheActorBlockPlaysBackIntoAnEmptyWorld) {
+    Enter();
+    Hand(modereplay::BuildActorEntryPacket(Standing(2000001, 3, 3, 0, "Aldric"), modereplay::kStandEntryPacket));
+    Hand(modereplay::BuildActorEntryPacket(Standing(2000002, 5, 3, 6, "Mira"), modereplay::kStandEntryPacket));
+    const std::vector<uint8_t> block = modereplay::WriteActorBlock(
+        mode->m_world->m_actorList, plat::TimeMs(),
+        [this](uint32_t id) { return mode->m_actorNames[static_cast<int>(id)]; },
+        [this](float x, float z, int* cx, int* cy) { mode->WorldToCell(x, z, cx, cy); });
+    for (int id : {2000001, 2000002})
+        mode->m_world->RemoveActor(id);
+    mode->m_actorNames.clear();
+    ASSERT_TRUE(mode->m_world->m_actorList.empty());
+
+    const int end = modereplay::ReadPacketBlock(
+        block, modereplay::kActorBegin, modereplay::kActorEnd, modereplay::ActorRecordTypes(),
+        [this](const uint8_t* p, size_t n) {
+            ZonePacketTable::Get().HandlerOf(p[0] | p[1] << 8)(*mode, p, static_cast<uint16_t>(n));
+        });
+    EXPECT_EQ(end, static_cast<int>(block.size()));
+    ASSERT_EQ(mode->m_world->m_actorList.size(), 2u);
+    ASSERT_TRUE(Find(2000002));
+    EXPECT_EQ(Find(2000002)->m_stateId, ACTOR_SIT);
+    EXPECT_EQ(std::make_pair(Find(2000001)->m_cell[0], Find(2000001)->m_cell[1]), std::make_pair(3, 3));
+    EXPECT_EQ(mode->m_actorNames[2000001], "Aldric");
+}
+
+} // namespace
