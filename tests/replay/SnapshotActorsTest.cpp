@@ -44,8 +44,10 @@ class SnapshotActorsTest : public GameModeTest {
 
 TEST_F(SnapshotActorsTest, EntriesMakeActorsOnceAndPlaceThem) {
     Enter();
-    Hand(modereplay::BuildActorEntryPacket(Standing(2000001, 3, 3, 0, "Aldric"), modereplay::kStandEntryPacket));
-    Hand(modereplay::BuildActorEntryPacket(Standing(2000002, 5, 3, 6, "Mira"), modereplay::kStandEntryPacket));
+    Hand(modereplay::BuildActorEntryPacket(Standing(2000001, 3, 3, 0, "Aldric"),
+                                           modereplay::kStandEntryPacket));
+    Hand(
+        modereplay::BuildActorEntryPacket(Standing(2000002, 5, 3, 6, "Mira"), modereplay::kStandEntryPacket));
     SActorEntry monster;
     monster.objectType = 5;
     monster.gameId = 110001;
@@ -74,7 +76,8 @@ TEST_F(SnapshotActorsTest, EntriesMakeActorsOnceAndPlaceThem) {
     EXPECT_EQ(mode->m_actorNames[2000002], "Mira");
 
     // The same actor again is updated where it stands, never made twice.
-    Hand(modereplay::BuildActorEntryPacket(Standing(2000001, 4, 3, 3, "Aldric"), modereplay::kStandEntryPacket));
+    Hand(modereplay::BuildActorEntryPacket(Standing(2000001, 4, 3, 3, "Aldric"),
+                                           modereplay::kStandEntryPacket));
     EXPECT_EQ(mode->m_world->m_actorList.size(), 3u);
     EXPECT_EQ(Find(2000001), aldric);
     EXPECT_EQ(aldric->m_cell[0], 4);
@@ -83,8 +86,10 @@ TEST_F(SnapshotActorsTest, EntriesMakeActorsOnceAndPlaceThem) {
 
 TEST_F(SnapshotActorsTest, TheActorBlockPlaysBackIntoAnEmptyWorld) {
     Enter();
-    Hand(modereplay::BuildActorEntryPacket(Standing(2000001, 3, 3, 0, "Aldric"), modereplay::kStandEntryPacket));
-    Hand(modereplay::BuildActorEntryPacket(Standing(2000002, 5, 3, 6, "Mira"), modereplay::kStandEntryPacket));
+    Hand(modereplay::BuildActorEntryPacket(Standing(2000001, 3, 3, 0, "Aldric"),
+                                           modereplay::kStandEntryPacket));
+    Hand(
+        modereplay::BuildActorEntryPacket(Standing(2000002, 5, 3, 6, "Mira"), modereplay::kStandEntryPacket));
     const std::vector<uint8_t> block = modereplay::WriteActorBlock(
         mode->m_world->m_actorList, plat::TimeMs(),
         [this](uint32_t id) { return mode->m_actorNames[static_cast<int>(id)]; },

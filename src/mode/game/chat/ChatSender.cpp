@@ -5,9 +5,11 @@
 #include "data/tables/WordFilter.h"
 #include "file/File.h"
 #include "mode/game/chat/ChatModeHost.h"
+#include "mode/game/replay/ModeReplayRecorders.h"
 #include "net/Connection.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/TextLayout.h"
 #include "ui/input/Language.h"
@@ -290,6 +292,7 @@ void CChatSender::SendWhisper(const char* target) {
     g_windowMgr.ClearLastChatInput();
     if (m_lastWhisperText.size() >= 221)
         return;
+    modereplay::RecordWhisperTarget(*CReplayMgr::GetInstance(), m_lastWhisperName, m_lastWhisperText);
     std::vector<uint8_t> p;
     Put16(p, 0x0096);
     Put16(p, static_cast<uint32_t>(28 + m_lastWhisperText.size() + 1));

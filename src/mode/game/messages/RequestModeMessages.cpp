@@ -57,6 +57,31 @@ intptr_t SetMapMark(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     return WithControl(m, [&](CModeControl& c) { c.SetMapMark(picture, static_cast<int>(b)); });
 }
 
+/// The name cache, the player's guild with its emblem, and the emblems the actors show, each
+/// emblem file once.
+std::vector<uint8_t> NameBlock(CGameMode& m) {
+    std::vector<std::string> written;
+    std::vector<uint8_t> playerEmblem;
+    std::vector<std::vector<uint8_t>> actorEmblems;
+    int guildId = 0, version = 0;
+    if (m.m_world && m.m_world->m_player) {
+        guildId = m.m_world->m_player->GetGuildId();
+        version = m.m_world->m_player->GetEmblemVersion();
+        modereplay::LoadEmblemForSnapshot(playerEmblem, written, guildId,
+                                          g_gameState.GetEmblemFileName(guildId, version));
+    }
+    if (m.m_world)
+        for (CGameActor* actor : m.m_world->m_actorList) {
+            std::vector<uint8_t> record;
+            if (actor && modereplay::LoadEmblemForSnapshot(
+                             record, written, actor->GetGuildId(),
+                             g_gameState.GetEmblemFileName(actor->GetGuildId(), actor->GetEmblemVersion())))
+                actorEmblems.push_back(std::move(record));
+        }
+    return modereplay::WriteNameBlock(m.m_nameRecords, playerEmblem, static_cast<uint32_t>(guildId),
+                                      static_cast<uint32_t>(version), actorEmblems);
+}
+
 /// The game mode's own snapshot blocks, added to the rows of the recorder's table.
 std::vector<SReplayBlock> RecordingBlocks(CGameMode& m) {
     std::vector<SReplayBlock> blocks(ReplayBlocks().begin(), ReplayBlocks().end());
@@ -102,6 +127,9 @@ std::vector<SReplayBlock> RecordingBlocks(CGameMode& m) {
                     icons.push_back({r.type, r.endTime, {r.value, r.totalTime, r.remaining}});
                 return modereplay::WriteStatusIconBlock(icons, now);
             };
+            break;
+        case modereplay::kNameBlock:
+            b.write = [&m] { return NameBlock(m); };
             break;
         case modereplay::kNpcTalkBlock:
             b.write = [&m] { return modereplay::WriteNpcTalkBlock(m.m_isNpcTalking); };

@@ -45,7 +45,9 @@ ACTOR_APPEAR_INFO StandingRecord(const modereplay::SActorEntry& e, int sex) {
                               e.head,
                               static_cast<int32_t>(e.weapon),
                               e.accessories[0],
-                              e.state == 3 ? 1 : e.state == 6 ? 2 : 0,
+                              e.state == 3   ? 1
+                              : e.state == 6 ? 2
+                                             : 0,
                               e.bodyState,
                               e.healthState,
                               static_cast<int32_t>(e.option),

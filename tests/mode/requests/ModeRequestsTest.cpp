@@ -1,0 +1,108 @@
+// Request messages sent to the game mode reach a loopback map server as their packets.
+#include "Packets.h"
+#include "StandInSpies.h"
+#include "app/ModeMgr.h"
+#include "mode/game/GameMode.h"
+#include "net/Connection.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using nettest::Wire;
+
+namespace {
+
+class ModeRequestsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_windowMgr = UIWindowMgr();
+        CVelConnection& c = CVelConnection::GetInstance();
+        c.Disconnect();
+        c.ResetQueues();
+        ASSERT_TRUE(c.Connect(nettest::Addr("127.0.0.1", peer.port)));
+        ASSERT_TRUE(peer.Accept());
+        g_modeMgr.m_mode = &mode;
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        g_gameState.m_accountId = 2000001;
+        g_gameState.m_charId = 150001;
+    }
+    void TearDown() override {
+        g_modeMgr.m_mode = nullptr;
+        CVelConnection::GetInstance().Disconnect();
+        CVelConnection::GetInstance().ResetQueues();
+        g_gameState.m_accountId = 0;
+        g_gameState.m_charId = 0;
+        g_windowMgr = UIWindowMgr();
+    }
+    /// What the client sent: n bytes, or what came before a short quiet spell (nothing expected).
+    std::vector<uint8_t> Sent(size_t n = 1) {
+        CVelConnection::GetInstance().Poll();
+        return peer.Read(n, n > 1 ? 2000 : 50);
+    }
+    static intptr_t P(const void* p) { return reinterpret_cast<intptr_t>(p); }
+
+    nettest::Peer peer;
+    CGameMode mode;
+};
+
+} // namespace
+
+TEST_F(ModeRequestsTest, SinglePacketMessagesSendTheirPacket) {
+    struct Case {
+        int message;
+        intptr_t a, b, c;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {14, 110001, 0, 0, Wire().U16(0x00cc).U32(110001).bytes},
+        {15, 0, 0, 0, Wire().U16(0x00ce).bytes},
+        {23, 3, 150001, 0, Wire().U16(0x00b8).U32(150001).U8(3).bytes},
+        {47, P("Mira"), 0, 0, Wire().U16(0x00e2).Text("Mira", 24).bytes},
+        {119, 7, 0, 0, Wire().U16(0x0170).U32(7).U32(2000001).U32(150001).bytes},
+        {305, 0, 0, 0, Wire().U16(0x02cf).U32(3).bytes},
+    };
+    for (const Case& k : cases) {
+        mode.SendMsg(k.message, k.a, k.b, k.c);
+        EXPECT_EQ(Sent(k.bytes.size()), k.bytes) << "message " << k.message;
+    }
+    EXPECT_TRUE(mode.m_sentMsgs.empty()) << "each has its case";
+}
+
+TEST_F(ModeRequestsTest, ChatRoomSetupIsKeptAndAChangeNeedsTheRoomWindow) {
+    ModeChatRoomInfo room;
+    room.title = "Eastreach";
+    room.password = "pw";
+    room.values[0] = 1;  // type
+    room.values[3] = 20; // member limit
+    mode.SendMsg(modemsg::kCreateChatRoom, P(&room), 0, 0);
+    EXPECT_EQ(Sent(24), Wire()
+                            .U16(0x00d5)
+                            .U16(24)
+                            .U16(20)
+                            .U8(1)
+                            .Text("pw", 8)
+                            .Raw({'E', 'a', 's', 't', 'r', 'e', 'a', 'c', 'h'})
+                            .bytes);
+    EXPECT_EQ(mode.m_chatRoomInfo.title, "Eastreach");
+    EXPECT_EQ(mode.m_chatRoomInfo.values[3], 20);
+
+    room.title = "Velmor";
+    mode.SendMsg(modemsg::kChangeChatRoom, P(&room), 0, 0);
+    EXPECT_TRUE(Sent().empty()) << "no chat room window";
+    EXPECT_EQ(mode.m_chatRoomInfo.title, "Eastreach");
+    SpyWindow* roomWnd = new SpyWindow();
+    g_windowMgr.AddWindow(roomWnd);
+    roomWnd->m_id = 28;
+    if (UIWindowMgr::HasMember(28))
+        g_windowMgr.m_members[28] = roomWnd;
+    else
+        g_windowMgr.m_idMap[28] = roomWnd;
+    mode.SendMsg(modemsg::kChangeChatRoom, P(&room), 0, 0);
+    EXPECT_EQ(
+        Sent(21),
+        Wire().U16(0x00de).U16(21).U16(20).U8(1).Text("pw", 8).Raw({'V', 'e', 'l', 'm', 'o', 'r'}).bytes);
+    EXPECT_EQ(mode.m_chatRoomInfo.title, "Velmor");
+}
