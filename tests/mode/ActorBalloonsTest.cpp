@@ -116,7 +116,7 @@ TEST_F(Balloons, MonsterTintsByLevel) {
         BalloonActor& m = Add(7001, 1002, "Mossling");
         m.level = 50 + c.levelAbovePlayer;
         balloons.ShowNameBalloon(7001);
-        ASSERT_NE(balloons.m_hoverBalloon, nullptr);
+        ASSERT_NE(balloons.m_hoverBalloon.Get(), nullptr);
         EXPECT_EQ(balloons.m_hoverBalloon->m_textColor, c.colour) << c.levelAbovePlayer;
     }
 }
@@ -124,14 +124,14 @@ TEST_F(Balloons, MonsterTintsByLevel) {
 TEST_F(Balloons, WhatThePointedIdShows) {
     Add(5, 45, "Warp");
     balloons.ShowNameBalloon(5);
-    EXPECT_EQ(balloons.m_hoverBalloon, nullptr) << "a portal shows nothing";
+    EXPECT_EQ(balloons.m_hoverBalloon.Get(), nullptr) << "a portal shows nothing";
 
     // Another character stays below even when the player puts balloons to the side.
     placement = 3;
     BalloonActor& pc = Add(2000002, 0, "Mira");
     pc.isPlayerCharacter = false;
     balloons.ShowNameBalloon(2000002);
-    UINameBalloonText* b = balloons.m_hoverBalloon;
+    UINameBalloonText* b = balloons.m_hoverBalloon.Get();
     ASSERT_NE(b, nullptr);
     EXPECT_NE(dynamic_cast<UIVerticalNameBalloonText*>(b), nullptr);
     EXPECT_EQ(b->m_y, std::min(300 + 25, 600 - b->m_h + 3));

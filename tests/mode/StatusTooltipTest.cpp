@@ -86,7 +86,7 @@ TEST_F(Tooltips, TheIconUnderTheMouse) {
         EXPECT_EQ(tooltip.m_stateInfoIconId, 1000 + c.shown) << c.where;
         EXPECT_EQ(tooltip.m_stateInfoBalloon->m_lines, std::vector<std::string>{"icon " + std::to_string(c.shown)})
             << c.where;
-        const UITransBalloonText& b = *tooltip.m_stateInfoBalloon;
+        const UITransBalloonText& b = *tooltip.m_stateInfoBalloon.Get();
         EXPECT_EQ(b.m_x, kRight - c.shown / 10 * 45 - b.m_w - 30) << c.where;
         EXPECT_EQ(b.m_y, std::min(c.shown % 10 * 35 + 171, screenH - b.m_h)) << c.where;
     }

@@ -6,6 +6,7 @@
 #include "data/tables/MsgString.h"
 #include "data/tables/SkillQuery.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/chat/ModeChat.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -55,18 +56,7 @@ void CGameMode::UpdateBalloons() {
     const int screenW = g_renderer ? g_renderer->GetWidth() : 640;
     const int screenH = g_renderer ? g_renderer->GetHeight() : 480;
     // Nobody refreshed them since the last pass: they go; else they wait for the next refresh.
-    if (m_hoverBalloon) {
-        if (m_hoverBalloonStale)
-            m_hoverBalloon.PostDestroy();
-        else
-            m_hoverBalloonStale = 1;
-    }
-    if (m_targetBalloon) {
-        if (m_targetBalloonStale)
-            m_targetBalloon.PostDestroy();
-        else
-            m_targetBalloonStale = 1;
-    }
+    Chat().balloons.ExpireStale();
     ExpireAfter(m_noticeBalloon, m_noticeBalloonTime, 20000, now);
     ExpireAfter(m_noticeBalloon2, m_noticeBalloon2Time, 20000, now);
     if (m_targetMode != 0) {

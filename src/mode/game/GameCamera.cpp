@@ -6,6 +6,7 @@
 #include "app/SoundMgr.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/chat/ModeChat.h"
 #include "platform/window/Input.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -116,8 +117,8 @@ void CGameMode::ProcessCameraDrag() {
         g_windowMgr.DeleteWindow(kWndPopupMenu);
         SendMsg(modemsg::kEndDrag, 0, 0, 0);
         SendMsg(modemsg::kClearPendingSkill, 0, 0, 0);
-        m_rightPressX = x;
-        m_rightPressY = y;
+        Chat().menu.m_rightPressX = x;
+        Chat().menu.m_rightPressY = y;
         if (g_cmdSwitches.quickSpell == 1)
             UseShortcutSlot(8);
         break;

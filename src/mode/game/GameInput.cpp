@@ -5,6 +5,8 @@
 #include "app/Mouse.h"
 #include "mode/game/GameCamera.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/chat/ModeChat.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
@@ -226,8 +228,10 @@ int CGameMode::ProcessPick(int r, const CPickArea* pick) {
             m_hoverCharId = m_hoverMonsterId = 0;
         return r;
     }
-    if (pick && r == 0)
+    if (pick && r == 0) {
+        Chat().balloons.ShowNameBalloon(pick->gameId);
         r = ProcessHover(pick, 0);
+    }
     if (left == CMouse::BUTTON_RELEASED && !m_isRepeatAttack)
         m_hoverMonsterId = 0;
     return r;
@@ -281,7 +285,7 @@ void CGameMode::UpdateTargetMarker() {
     CGameActor* actor = m_world ? m_world->FindActor(id) : nullptr;
     if (!actor)
         return;
-    m_targetBalloonStale = 0;
+    Chat().FillTargetBalloon(id);
     if (actor->GetDisplayJob() == kWarpJob) {
         SendMsg(modemsg::kMousePointerMarkState, 0, 0, 0);
         return;
@@ -324,6 +328,8 @@ void CGameMode::ProcessInput() {
                                                              static_cast<float>(g_mouse.GetY()))
                                       : nullptr;
     m_cursorOffsetX = m_cursorOffsetY = 0;
+    if (!g_windowMgr.GetWindow(kWndExchange))
+        Chat().OpenActorMenu(pick, r);
     const bool allowed = haveWorld && !m_isPlayerDead && !m_isNpcTalking &&
                          !g_windowMgr.GetWindow(kWndExchange) && !g_windowMgr.GetWindow(kWndStore);
     if (allowed) {
@@ -332,6 +338,8 @@ void CGameMode::ProcessInput() {
         UpdateTargetMarker();
         if (r != 1 && left == CMouse::BUTTON_PRESSED)
             g_windowMgr.SetFocus(nullptr);
+    } else if (r == 0 && pick) {
+        Chat().balloons.ShowNameBalloon(pick->gameId);
     }
     const uint32_t now = plat::TimeMs();
     if (left == CMouse::BUTTON_PRESSED) {
@@ -340,6 +348,8 @@ void CGameMode::ProcessInput() {
             m_isMoveBlocked = 0;
         m_lastMoveReqTime = now;
     }
+    if (!g_replayPlaying && g_cmdSwitches.stateInfo)
+        Chat().UpdateStatusIconTooltip(g_mouse.GetX(), g_mouse.GetY());
     if (m_targetMode != 0 && r == 0) {
         SetCursorAction(10);
     } else if (r == 0 && g_mouse.GetRBtn() != CMouse::BUTTON_HELD && haveWorld) {

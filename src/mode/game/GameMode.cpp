@@ -16,6 +16,7 @@
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameCamera.h"
 #include "mode/game/MapEntry.h"
+#include "mode/game/chat/ChatLog.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/messages/ModeMsgTable.h"
 #include "mode/game/replay/ModeReplayPlayback.h"
@@ -69,13 +70,14 @@ void CGameMode::AttachEmblemWnd(CGameActor* actor, int guildId, int version) {
 int CGameMode::Run() { return RunLoop(false); }
 
 void CGameMode::OnInit(const char* worldName) {
-    m_recentChatIndex = 0;
     const int accountId = static_cast<int>(g_gameState.GetAccountId());
     auto name = m_actorNames.find(accountId);
     if (name == m_actorNames.end() || name->second.empty())
         m_actorNames[accountId] = g_gameState.GetCharName().substr(0, 24);
     m_bossPos[0] = m_bossPos[1] = -1;
-    m_showBossMark = m_copyNameOn = 0;
+    m_showBossMark = 0;
+    Chat().commands.m_copyNameOn = 0;
+    Chat().sender.m_recentChatIndex = 0;
     m_world = new CWorld;
     m_world->m_mode = this;
     m_view = new CView;
@@ -112,7 +114,7 @@ void CGameMode::OnInit(const char* worldName) {
     ResetFrameTicks();
     m_isRepeatAttack = 0;
     m_timedNoticeStart = 0;
-    m_chatLogLines = 0;
+    g_chatLog.lines = 0;
     std::memset(m_headShakeTimes, 0, sizeof m_headShakeTimes);
     // The cash shop's tabs are asked for until the server has filled them once.
     bool tabsEmpty = true;

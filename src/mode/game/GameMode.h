@@ -258,7 +258,6 @@ class CGameMode : public CMode, public CNameCaches {
     CMousePointer* m_mousePointer = nullptr;
     uint32_t m_lastMoveReqTime = 0;
     int32_t m_lastMouseX = 0, m_lastMouseY = 0;
-    int32_t m_rightPressX = 0, m_rightPressY = 0;
     int32_t m_hoverCharId = 0;
     int32_t m_hoverMonsterId = 0;
     int32_t m_lastTargetId = 0;
@@ -279,7 +278,6 @@ class CGameMode : public CMode, public CNameCaches {
     std::map<int, int> m_chatRoomOwners;
     std::map<int, ModeMemberMark> m_partyMarks, m_guildMarks;
     std::set<ModeMiniMapMark> m_miniMapMarks;
-    std::vector<int> m_menuCommands;
     std::list<int> m_skillUnitIds;
     /// Guild ids whose emblems are still to be asked for (126 appends, 108 removes).
     std::list<int> m_emblemRequests;
@@ -287,8 +285,6 @@ class CGameMode : public CMode, public CNameCaches {
     uint32_t m_lastWndRefreshTime = 0;
     std::vector<ModeSoundLoop> m_soundLoops;
     std::map<int, ModeQuestNpcMark> m_questNpcMarks;
-    int32_t m_stateInfoIconId = -1;
-    std::string m_lastWhisperName, m_lastWhisperText;
     int32_t m_isMoveBlocked = 0;
     uint32_t m_moveBlockTime = 0;
     int32_t m_isNpcTalking = 0;
@@ -306,22 +302,15 @@ class CGameMode : public CMode, public CNameCaches {
     float m_cameraBaseYaw = 0.0f;
     // Windows the manager owns, held by serial so that a manager that removed them all leaves
     // no dangling pointer.
-    WndRef<UIWindow> m_hoverBalloon;
-    WndRef<UIWindow> m_targetBalloon;
     WndRef<UIWindow> m_noticeBalloon;
     WndRef<UIPlayerGage> m_playerGage;
     WndRef<UITransBalloonText> m_targetSkillBalloon;
     WndRef<UITransBalloonText> m_targetHintBalloon;
     uint32_t m_noticeBalloonTime = 0;
-    int32_t m_hoverBalloonStale = 1;
-    int32_t m_targetBalloonStale = 1;
     int32_t m_isItemUseReplyPending = 0;
     int32_t m_isItemDropPending = 0;
     int32_t m_isStatusUpPending = 0;
-    int32_t m_hoverId = 0;
     int32_t m_lastOpenedItemIndex = 0;
-    int32_t m_menuTargetId = 0;
-    int32_t m_balloonWidth = 0, m_balloonHeight = 0;
     CDragInfo m_dragInfo;
     ModeChatRoomInfo m_chatRoomInfo;
     int32_t m_targetMode = 0;
@@ -329,22 +318,14 @@ class CGameMode : public CMode, public CNameCaches {
     int32_t m_targetSkillRange = 0;
     int32_t m_targetSkillLevel = 0;
     ModeMapMark m_mapMark;
-    std::string m_lastChatText;
-    int32_t m_chatRepeatCount = 0;
     int32_t m_tickReplyCount = 0;
     int32_t m_chosenCardIndex = 0;
     int32_t m_targetBalloonSkillId = -1;
-    int32_t m_nameBalloonPos = 0;
     uint32_t m_timedNoticeStart = 0;
-    int32_t m_recentChatIndex = 0;
-    std::string m_recentChats[11];
     uint32_t m_headShakeTimes[6] = {};
     int32_t m_isRepeatAttack = 0;
-    int32_t m_chatLogLines = 0;
     int32_t m_bossPos[2] = {-1, -1};
     uint8_t m_showBossMark = 0;
-    uint8_t m_copyNameOn = 0;
-    WndRef<UITransBalloonText> m_stateInfoBalloon;
     uint8_t m_isStoreQueryReady = 1;
     WndRef<UIWindow> m_noticeBalloon2;
     uint32_t m_noticeBalloon2Time = 0;

@@ -5,6 +5,7 @@
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/chat/ModeChat.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
@@ -102,7 +103,6 @@ void CGameMode::ApplyMapSettings() {
     m_pendingActorNameIds.clear();
     m_standingActorCells.clear();
     m_pickupRequestIds.clear();
-    m_menuCommands.clear();
     m_partyMarks.clear();
     m_miniMapMarks.clear();
     m_skillUnitIds.clear();
@@ -116,36 +116,34 @@ void CGameMode::ApplyMapSettings() {
 
     const uint32_t now = plat::TimeMs();
     m_lastMoveReqTime = 0;
-    m_lastMouseX = m_rightPressX = g_mouse.GetX();
-    m_lastMouseY = m_rightPressY = g_mouse.GetY();
+    CModeChat& chat = Chat();
+    m_lastMouseX = chat.menu.m_rightPressX = g_mouse.GetX();
+    m_lastMouseY = chat.menu.m_rightPressY = g_mouse.GetY();
     m_isMoveBlocked = m_isNpcTalking = m_isPlayerDead = 0;
-    m_hoverBalloon = nullptr;
-    m_targetBalloon = nullptr;
     m_noticeBalloon = nullptr;
     m_targetSkillBalloon = nullptr;
     m_targetHintBalloon = nullptr;
     m_playerGage = nullptr;
-    m_stateInfoBalloon = nullptr;
-    m_stateInfoIconId = -1;
-    m_hoverId = 0;
-    m_balloonWidth = m_balloonHeight = 0;
-    m_hoverBalloonStale = m_targetBalloonStale = 1;
+    chat.tooltip.ResetForMap();
     m_isItemUseReplyPending = m_isItemDropPending = m_isStatusUpPending = 0;
     m_dragInfo = CDragInfo{};
-    m_lastOpenedItemIndex = m_menuTargetId = 0;
+    m_lastOpenedItemIndex = 0;
+    chat.menu.m_menuCommands.clear();
+    chat.menu.m_menuTargetId = 0;
     m_hoverCharId = m_hoverMonsterId = m_lastTargetId = 0;
     m_canRepeatWalk = 1;
     m_whisperBlockRequested = m_isChatRoomReqPending = m_isExchangeAddPending = 0;
     m_lastEquipReqTime = m_lastUnequipReqTime = now - 2000;
     m_isSkillUpPending = m_exchangeAddAmount = m_isExchanging = 0;
-    m_chatRepeatCount = m_tickReplyCount = 0;
-    m_lastChatText.clear();
+    m_tickReplyCount = 0;
+    chat.sender.m_chatRepeatCount = 0;
+    chat.sender.m_lastChatText.clear();
     m_targetMode = m_targetSkillId = 0;
     m_isSkillInTargetSet = 0;
     m_chosenCardIndex = 0;
     m_mapMark.kind = -1;
     m_targetBalloonSkillId = -1;
-    m_nameBalloonPos = 0;
+    chat.balloons.ResetForMap();
     g_mouse.ClearButtons();
     m_isTickAnswered = 1;
     m_isEmotionPending = 0;

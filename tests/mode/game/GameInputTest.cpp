@@ -3,6 +3,9 @@
 #include "GameModeFixture.h"
 
 #include "actor/Npc.h"
+#include "actor/Pc.h"
+#include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/chat/ModeChat.h"
 #include "mode/game/GameCamera.h"
 #include "platform/window/WindowImpl.h"
 #include "world/ActorPickNode.h"
@@ -95,6 +98,81 @@ TEST_F(GameModeTest, AnNpcPressTalksWhileStandingAndNotWhileWalking) {
     mode->m_world->m_player->m_stateId = 0;
     pressOnNpc();
     EXPECT_EQ(Sent(), Wire().U16(0x90).U32(50001).U8(1).bytes);
+}
+
+/// A named player character standing in the world with its pick area under (100, 50).
+class PointedCharacter : public GameModeTest {
+  protected:
+    static constexpr int kId = 150001, kJob = 7;
+    void SetUp() override {
+        GameModeTest::SetUp();
+        Enter();
+        Frame();
+        Sent();
+        auto* pc = new CPc;
+        pc->m_gid = kId;
+        pc->SetJob(kJob);
+        mode->m_world->m_objectList.push_back(pc);
+        mode->m_world->m_actorList.push_back(pc);
+        mode->m_nameRecords[kId].name = "Aldric";
+        mode->m_actorNames[kId] = "Aldric";
+        g_mouse.m_liveX = 100;
+        g_mouse.m_liveY = 50;
+    }
+    /// A frame with the pointer on the character (or off it).
+    void FrameOver(bool onIt, uint32_t ms = 16) {
+        if (onIt)
+            g_actorPickNode.AddArea(new CPickArea{90, 40, 0.5f, 110, 60, 0.5f, kId, kJob, 0, 0});
+        Frame(ms);
+    }
+    UINameBalloonText* Hover() { return mode->Chat().balloons.m_hoverBalloon.Get(); }
+};
+
+TEST_F(PointedCharacter, ItsNameBalloonStandsWhilePointedAndGoesWhenNotRefreshed) {
+    FrameOver(true);
+    ASSERT_NE(Hover(), nullptr);
+    EXPECT_EQ(mode->Chat().balloons.m_hoverId, kId);
+    ASSERT_FALSE(Hover()->m_lines.empty());
+    EXPECT_EQ(Hover()->m_lines[0], "Aldric");
+    FrameOver(true);
+    EXPECT_NE(Hover(), nullptr);
+    FrameOver(false);
+    EXPECT_EQ(Hover(), nullptr) << "a frame's two passes without a refresh";
+}
+
+TEST_F(PointedCharacter, WithWorldActionsBarredThePointedNameStillShows) {
+    mode->m_isPlayerDead = 1;
+    FrameOver(true);
+    ASSERT_NE(Hover(), nullptr);
+    EXPECT_EQ(Hover()->m_lines[0], "Aldric");
+}
+
+TEST_F(PointedCharacter, ARightClickInPlaceOpensItsMenuAndAMovedOneDoesNot) {
+    Right(true);
+    FrameOver(true);
+    Right(false);
+    FrameOver(true);
+    EXPECT_EQ(mode->Chat().menu.m_menuTargetId, static_cast<uint32_t>(kId));
+    EXPECT_FALSE(mode->Chat().menu.m_menuCommands.empty());
+
+    mode->Chat().menu.m_menuTargetId = 0;
+    FrameOver(false, 1000);
+    Right(true);
+    FrameOver(true);
+    g_mouse.m_liveX = 104;
+    Right(false);
+    g_actorPickNode.AddArea(new CPickArea{90, 40, 0.5f, 110, 60, 0.5f, kId, kJob, 0, 0});
+    Frame();
+    EXPECT_EQ(mode->Chat().menu.m_menuTargetId, 0u) << "the mouse moved between press and release";
+}
+
+TEST_F(PointedCharacter, TheTargetBalloonFollowsTheLockedTarget) {
+    mode->m_isTargetLocked = 1;
+    mode->m_lastTargetId = mode->m_hoverCharId = kId;
+    FrameOver(false);
+    UINameBalloonText* target = mode->Chat().balloons.m_targetBalloon.Get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->m_lines[0], "Aldric");
 }
 
 TEST_F(GameModeTest, ARightDragTurnsTheCameraAndTheWheelZooms) {

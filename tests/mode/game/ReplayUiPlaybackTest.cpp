@@ -5,6 +5,7 @@
 #include "StandInSpies.h"
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/chat/ModeChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "mode/game/replay/ModeReplayPlayback.h"
 #include "replay/ReplayMgr.h"
@@ -68,8 +69,8 @@ TEST_F(ReplayUiPlaybackTest, TheModesOwnEventsRestoreItsFields) {
     EXPECT_EQ(mode.m_chatRoomInfo.values[0], 20);
     EXPECT_EQ(mode.m_chatRoomInfo.values[3], 3);
     Play(Event(906, Wire().Text("Mira", 25).Text("see you in Eastreach", 21)));
-    EXPECT_EQ(mode.m_lastWhisperName, "Mira");
-    EXPECT_EQ(mode.m_lastWhisperText, "see you in Eastreach");
+    EXPECT_EQ(mode.Chat().sender.m_lastWhisperName, "Mira");
+    EXPECT_EQ(mode.Chat().sender.m_lastWhisperText, "see you in Eastreach");
     // The capture aim runs through the mode's own handler, then message 71; no other message is
     // taken from a file.
     std::vector<int> seen;

@@ -104,13 +104,37 @@ void CActorBalloons::SaveNameBalloonPos() const {
 }
 
 UINameBalloonText* CActorBalloons::EnsureNameBalloon(int slot) {
-    UINameBalloonText*& balloon = slot == 0 ? m_hoverBalloon : m_targetBalloon;
-    if (balloon)
+    WndRef<UINameBalloonText>& ref = slot == 0 ? m_hoverBalloon : m_targetBalloon;
+    if (UINameBalloonText* balloon = ref.Get())
         return balloon;
-    balloon = m_placement == 2 || m_placement == 3 ? new UIVerticalNameBalloonText : new UINameBalloonText;
+    UINameBalloonText* balloon =
+        m_placement == 2 || m_placement == 3 ? new UIVerticalNameBalloonText : new UINameBalloonText;
     balloon->Create(8, 8);
     g_windowMgr.AddWindow(balloon);
+    ref = balloon;
     return balloon;
+}
+
+void CActorBalloons::ExpireStale() {
+    for (auto [ref, stale] : {std::pair{&m_hoverBalloon, &m_hoverBalloonStale},
+                              std::pair{&m_targetBalloon, &m_targetBalloonStale}}) {
+        if (!*ref)
+            continue;
+        if (*stale)
+            ref->PostDestroy();
+        else
+            *stale = 1;
+    }
+}
+
+void CActorBalloons::ResetForMap() {
+    m_hoverBalloon = nullptr;
+    m_targetBalloon = nullptr;
+    m_hoverId = 0;
+    m_balloonWidth = m_balloonHeight = 0;
+    m_hoverBalloonStale = m_targetBalloonStale = 1;
+    m_placement = 0;
+    LoadNameBalloonPos();
 }
 
 void CActorBalloons::PlaceNameBalloon(UINameBalloonText* balloon, const BalloonActor& actor) {

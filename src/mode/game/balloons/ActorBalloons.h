@@ -2,13 +2,14 @@
 /// The small windows the game mode keeps over characters on the map: the name balloon under (or
 /// above, left or right of) what the mouse points at, a second balloon over the attack target,
 /// and the guild-emblem and word windows that follow an actor.
+#include "mode/game/WndRef.h"
+#include "ui/controls/UIBalloonText.h"
+
 #include <cstdint>
 #include <string>
 
 class CGameActor;
 class CNameCaches;
-class UINameBalloonText;
-class UIWindow;
 
 /// What a balloon needs to know of an actor; the world's actors give it (fields the actors do not
 /// keep stay 0).
@@ -71,10 +72,17 @@ class CActorBalloons {
     void AttachEmblemWnd(CGameActor* actor, int guildId, int emblemVersion);
     void AttachWordDisplayWnd(CGameActor* actor);
 
-    UINameBalloonText* m_hoverBalloon = nullptr;
-    UINameBalloonText* m_targetBalloon = nullptr;
+    /// Each pass: a balloon nobody refreshed since the last pass goes, the others wait for the
+    /// next refresh.
+    void ExpireStale();
+    /// A new map: the windows went with the old one; the placement is read back from "POS".
+    void ResetForMap();
+
+    // The manager owns the windows and may remove them all at once: they are held by serial.
+    WndRef<UINameBalloonText> m_hoverBalloon;
+    WndRef<UINameBalloonText> m_targetBalloon;
     int m_hoverId = 0;
-    int m_hoverBalloonStale = 0, m_targetBalloonStale = 0;
+    int m_hoverBalloonStale = 1, m_targetBalloonStale = 1;
     int m_balloonWidth = 0, m_balloonHeight = 0;
 
   private:

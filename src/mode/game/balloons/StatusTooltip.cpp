@@ -123,8 +123,7 @@ void CStatusTooltip::UpdateStatusIconTooltip(int x, int y, std::span<const moder
         if (!m_stateInfoBalloon->m_lines.empty() && !m_stateInfoBalloon->m_lines[0].empty())
             m_stateInfoBalloon->SetShow(1);
     } else {
-        Prepare(icon, limitLine, timeText);
-        UITransBalloonText* b = m_stateInfoBalloon;
+        UITransBalloonText* b = Prepare(icon, limitLine, timeText);
         if (!b->m_lines.empty() && b->m_lines[0] != " ") {
             b->SetShow(1);
             const int bx = right - index / perColumn * kColumn - b->m_w - 30;
@@ -142,8 +141,8 @@ void CStatusTooltip::UpdateStatusIconTooltip(int x, int y, std::span<const moder
     }
 }
 
-void CStatusTooltip::Prepare(int icon, int limitLine, const std::string& timeText) {
-    UITransBalloonText*& b = m_stateInfoBalloon;
+UITransBalloonText* CStatusTooltip::Prepare(int icon, int limitLine, const std::string& timeText) {
+    UITransBalloonText* b = m_stateInfoBalloon.Get();
     if (b) {
         b->SetText(" ", kBlankLineBytes);
     } else {
@@ -152,6 +151,7 @@ void CStatusTooltip::Prepare(int icon, int limitLine, const std::string& timeTex
         g_windowMgr.AddWindow(b);
         b->m_userValue = 11;
         b->SetBackColor((b->m_boxColor & 0xFF000000u) | kBackColour);
+        m_stateInfoBalloon = b;
     }
     std::string text;
     uint32_t colour = 0;
@@ -172,4 +172,5 @@ void CStatusTooltip::Prepare(int icon, int limitLine, const std::string& timeTex
     }
     if (m_host.GetOverheatTooltip(icon, &text, &colour) && !text.empty())
         b->AddColoredLine(text.c_str(), colour);
+    return b;
 }

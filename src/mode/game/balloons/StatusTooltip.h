@@ -2,13 +2,13 @@
 /// The description balloon of the player's status icons: the icons stand in columns along the
 /// right edge of the screen; the one under the mouse shows its description lines from the data
 /// scripts and its remaining time.
+#include "mode/game/WndRef.h"
 #include "mode/game/replay/ModeReplayBlocks.h"
+#include "ui/controls/UIBalloonText.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
-
-class UITransBalloonText;
 
 class StatusTooltipHost {
   public:
@@ -44,11 +44,17 @@ class CStatusTooltip {
     std::string GetStatusTimeText(int icon, std::span<const modereplay::SStatusIconEntry> icons,
                                   int* realId = nullptr) const;
 
-    UITransBalloonText* m_stateInfoBalloon = nullptr;
+    /// A new map: the balloon went with the old one.
+    void ResetForMap() {
+        m_stateInfoBalloon = nullptr;
+        m_stateInfoIconId = -1;
+    }
+
+    WndRef<UITransBalloonText> m_stateInfoBalloon;
     int m_stateInfoIconId = -1;
 
   private:
-    void Prepare(int icon, int limitLine, const std::string& timeText);
+    UITransBalloonText* Prepare(int icon, int limitLine, const std::string& timeText);
 
     StatusTooltipHost& m_host;
 };

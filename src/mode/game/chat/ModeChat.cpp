@@ -5,11 +5,36 @@
 #include "actor/Player.h"
 #include "mode/game/GameMode.h"
 #include "state/GameState.h"
+#include "world/ActorPickNode.h"
 #include "world/World.h"
 
 #include <algorithm>
 
 CModeChat::CModeChat(CGameMode& mode) : m_mode(mode) {}
+
+void CModeChat::OpenActorMenu(const CPickArea* pick, int flag) {
+    if (!pick) {
+        menu.OpenActorMenu(nullptr, flag);
+        return;
+    }
+    const MenuPick record{pick->gameId, pick->job, pick->kind};
+    menu.OpenActorMenu(&record, flag);
+}
+
+void CModeChat::FillTargetBalloon(int id) {
+    BalloonActor actor;
+    if (!FindActor(id, &actor))
+        return;
+    balloons.m_targetBalloonStale = 0;
+    balloons.FillTargetBalloon(actor);
+}
+
+void CModeChat::UpdateStatusIconTooltip(int x, int y) {
+    std::vector<modereplay::SStatusIconEntry> icons;
+    for (const PlayerStatusRecord& r : CGameMode::s_statusRecords)
+        icons.push_back({r.type, r.endTime, {r.value, r.totalTime, r.remaining}});
+    tooltip.UpdateStatusIconTooltip(x, y, icons, CGameMode::s_statusIds);
+}
 
 intptr_t CModeChat::SendModeMsg(int message, intptr_t a, intptr_t b, intptr_t c) {
     return m_mode.SendMsg(message, a, b, c);
@@ -42,7 +67,7 @@ void CModeChat::WorldToCell(float x, float z, int* cellX, int* cellY) const {
 
 int CModeChat::FindActorIdByName(const std::string& name) { return m_mode.FindActorIdByName(name); }
 
-UIWindow* CModeChat::GetStateInfoBalloon() { return tooltip.m_stateInfoBalloon; }
+UIWindow* CModeChat::GetStateInfoBalloon() { return tooltip.m_stateInfoBalloon.Get(); }
 
 bool CModeChat::FindActor(int id, BalloonActor* out) {
     CGameActor* actor = m_mode.m_world ? m_mode.m_world->FindActorOrPlayer(id) : nullptr;

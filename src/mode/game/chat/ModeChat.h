@@ -9,6 +9,7 @@
 #include "mode/game/menu/ActorMenu.h"
 
 class CGameMode;
+struct CPickArea;
 
 class CModeChat : public ChatModeHost, public ActorBalloonHost, public ActorMenuHost, public StatusTooltipHost {
   public:
@@ -38,6 +39,15 @@ class CModeChat : public ChatModeHost, public ActorBalloonHost, public ActorMenu
     bool IsNpcTalking() const override;
     int ScreenWidth() const override { return ActorBalloonHost::ScreenWidth(); }
     int ScreenHeight() const override { return ActorBalloonHost::ScreenHeight(); }
+
+    // The input code's calls, each pass.
+    /// The right-button menu over the picked object (`flag` is the window manager's answer).
+    void OpenActorMenu(const CPickArea* pick, int flag);
+    /// The target balloon over the actor of the id, kept for this pass.
+    void FillTargetBalloon(int id);
+    /// The status-icon description under the pointer, over the player's status icons in the
+    /// order they came.
+    void UpdateStatusIconTooltip(int x, int y);
 
     CChatCommands commands{*this};
     CChatSender sender{*this};

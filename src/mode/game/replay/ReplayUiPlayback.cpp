@@ -7,6 +7,7 @@
 #include "data/tables/ItemTables.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/chat/ModeChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "mode/game/replay/ActorEntryHandlers.h"
 #include "mode/game/replay/ActorEntryPacket.h"
@@ -114,8 +115,8 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
         mode.SendMsg(kMsgAfterModeMsg, 0, 0, 0);
         break;
     case replayui::kWhisperTarget:
-        mode.m_lastWhisperName = e.text1;
-        mode.m_lastWhisperText = e.text2;
+        mode.Chat().sender.m_lastWhisperName = e.text1;
+        mode.Chat().sender.m_lastWhisperText = e.text2;
         break;
     case replayui::kNavigationWindow:
         if (e.windowId == kNavigationWnd)
