@@ -3,11 +3,16 @@
 // does (mode messages, packets, windows, the whisper block, the clipboard).
 #include "ChatFixture.h"
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "app/ClientInfo.h"
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "mode/game/menu/ActorMenu.h"
 #include "mode/game/names/NameCaches.h"
 #include "platform/window/Window.h"
 #include "replay/ReplayMgr.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/windows/frame/UIMessageBox.h"
 
 namespace {
 
@@ -28,6 +33,24 @@ class MenuSpy : public UIWindow {
     }
     std::vector<std::string>* lines = nullptr;
 };
+
+/// The mode the boxes' buttons speak to.
+class ModeSpy : public CMode {
+  public:
+    intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t, intptr_t) override {
+        got.emplace_back(message, a);
+        return 0;
+    }
+    std::vector<std::pair<int, intptr_t>> got;
+};
+
+/// The newest top-level window of a class, null when none stands.
+template <class T> T* Newest() {
+    for (auto it = g_windowMgr.m_topLevel.rbegin(); it != g_windowMgr.m_topLevel.rend(); ++it)
+        if (auto* w = dynamic_cast<T*>(*it); w && g_windowMgr.FindWindowBySerial(w->m_serial) == w)
+            return w;
+    return nullptr;
+}
 
 class Menu : public ChatTest, public ActorMenuHost {
   protected:
@@ -54,6 +77,8 @@ class Menu : public ChatTest, public ActorMenuHost {
     void TearDown() override {
         CWhisperBlockMgr::DestroyInstance();
         g_adminAids.clear();
+        g_yellowAids.clear();
+        g_modeMgr = CModeMgr();
         g_gameState.m_homunId = g_gameState.m_mercId = g_gameState.m_petActorId = -1;
         ChatTest::TearDown();
     }
@@ -73,6 +98,8 @@ class Menu : public ChatTest, public ActorMenuHost {
     }
     void RunChatCommand(int code, const std::string& arg) override { chatCommands.emplace_back(code, arg); }
     bool IsBattleWorld() const override { return battle; }
+    bool IsMailComposeOpen() const override { return mailOpen; }
+    void CompanionStandBy(bool mercenary) override { standBys.push_back(mercenary); }
 
     MenuActor& Character(int id, const std::string& name) {
         MenuActor& a = actors[id];
@@ -93,7 +120,8 @@ class Menu : public ChatTest, public ActorMenuHost {
     CNameCaches names;
     std::map<int, MenuActor> actors;
     std::vector<std::pair<int, std::string>> chatCommands;
-    bool battle = false;
+    bool battle = false, mailOpen = false;
+    std::vector<bool> standBys;
     std::vector<std::string> lines;
     CActorMenu menu{*this};
 };
@@ -205,6 +233,7 @@ TEST_F(Menu, WhatEachCodeDoes) {
         {26, {{125, 2000002, 0, 0}}, {}},
         {28, {{14, 2000002, 0, 0}}, {}},
         {30, {{150, 2, 0, 0}}, {}},
+        {31, {{150, 3, 0, 0}}, {}},
         {32, {{150, 4, 0, 0}}, {}},
         {36, {{180, 2000002, 0, 0}}, {}},
         {42, {}, {Wire().U16(0x02D6).U32(2000002).bytes}},
@@ -262,6 +291,101 @@ TEST_F(Menu, WindowsTogglesAndTheClipboard) {
     menu.OpenWhisperMenu("Cora");
     EXPECT_EQ(menu.m_menuCommands, (std::vector<int>{11, 21}));
     EXPECT_EQ(menu.m_menuName, "Cora");
+}
+
+TEST_F(Menu, ChatBanBoxesOpenForTheirListsAndSendTheTypedAmount) {
+    Character(2000002, "Mira");
+    ModeSpy mode;
+    g_modeMgr.m_mode = &mode;
+    const struct {
+        int code;
+        bool yellow, admin;
+        int modeMessage; // 0: no box
+    } cases[] = {
+        {23, true, false, 151},
+        {23, false, true, 0},
+        {24, false, true, 152},
+        {24, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        g_yellowAids = c.yellow ? std::vector<uint32_t>{2000001} : std::vector<uint32_t>{};
+        g_adminAids = c.admin ? std::vector<uint32_t>{2000001} : std::vector<uint32_t>{};
+        mode.got.clear();
+        menu.m_menuTargetId = 2000002;
+        menu.m_menuCommands = {c.code};
+        menu.RunMenuCommand(0);
+        UICntWnd* box = Newest<UICntWnd>();
+        if (c.modeMessage == 0) {
+            EXPECT_EQ(box, nullptr) << c.code;
+            continue;
+        }
+        ASSERT_NE(box, nullptr) << c.code;
+        EXPECT_EQ(box->m_w, 182);
+        EXPECT_EQ(box->m_h, 46);
+        box->SendMsg(nullptr, 6, MB_RESULT_OK, 0, 0, 0);
+        EXPECT_EQ(mode.got, (std::vector<std::pair<int, intptr_t>>{{c.modeMessage, 1}})) << c.code;
+        g_windowMgr.ProcessInput();
+    }
+}
+
+TEST_F(Menu, FeedingBoxesAskFirstAndTheirOkFeeds) {
+    Character(2000002, "Mira");
+    ModeSpy mode;
+    g_modeMgr.m_mode = &mode;
+    const struct {
+        int code;
+        bool mailOpen;
+        int fed; // the mode message OK sends, 0: no box
+    } cases[] = {{29, false, 150}, {29, true, 0}, {38, false, 185}, {38, true, 185}};
+    for (const auto& c : cases) {
+        mailOpen = c.mailOpen;
+        mode.got.clear();
+        spy.m_chatLines.clear();
+        menu.m_menuCommands = {c.code};
+        menu.RunMenuCommand(0);
+        UINormalMB* box = Newest<UINormalMB>();
+        if (c.fed == 0) {
+            EXPECT_EQ(box, nullptr) << c.code;
+            EXPECT_EQ(spy.m_chatLines, std::vector<std::string>{"m2985"}) << "feed the pet after the mail";
+            continue;
+        }
+        ASSERT_NE(box, nullptr) << c.code;
+        EXPECT_EQ(box->m_text, "m601");
+        EXPECT_TRUE(mode.got.empty()) << "nothing before the answer";
+        box->SendMsg(nullptr, 6, MB_RESULT_NO, 0, 0, 0);
+        EXPECT_TRUE(mode.got.empty()) << "Cancel feeds nothing";
+        g_windowMgr.ProcessInput();
+        menu.RunMenuCommand(0);
+        Newest<UINormalMB>()->SendMsg(nullptr, 0, 0, 0, 0, 0); // Enter means OK
+        EXPECT_EQ(mode.got, (std::vector<std::pair<int, intptr_t>>{{c.fed, 1}})) << c.code;
+        g_windowMgr.ProcessInput();
+    }
+}
+
+TEST_F(Menu, StandByIdentityAndTheWhisperBlockOfTheTarget) {
+    Character(2000002, "Mira");
+    menu.m_menuTargetId = 2000002;
+    for (int code : {39, 41}) {
+        menu.m_menuCommands = {code};
+        menu.RunMenuCommand(0);
+    }
+    EXPECT_EQ(standBys, (std::vector<bool>{false, true}));
+
+    g_gameState.m_selectedServerName = "Eastreach";
+    auto* edit = new UIEditCtrl;
+    edit->Create(100, 20);
+    g_windowMgr.AddWindow(edit);
+    g_windowMgr.SetFocus(edit);
+    menu.m_menuCommands = {34};
+    menu.RunMenuCommand(0);
+    EXPECT_STREQ(edit->GetText(), "Eastreach : 2000002 (GID)");
+
+    menu.m_menuCommands = {12};
+    menu.RunMenuCommand(0);
+    EXPECT_EQ(g_gameState.m_whisperBlockIds, std::list<int>{2000002});
+    menu.m_menuCommands = {13};
+    menu.RunMenuCommand(0);
+    EXPECT_TRUE(g_gameState.m_whisperBlockIds.empty());
 }
 
 } // namespace

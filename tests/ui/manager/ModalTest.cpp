@@ -291,3 +291,84 @@ TEST_F(Modal, TheEmailBoxEndsWithThePressedControl) {
     EXPECT_EQ(g_windowMgr.ShowEmailAddressBox(), 162);
     g_windowMgr.m_modal = nullptr;
 }
+
+namespace {
+
+/// A window that keeps what its boxes told it.
+class BoxOwner : public UIWindow {
+  public:
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (msg == 6 && a == 465)
+            told.push_back(static_cast<int>(b));
+        return UIWindow::SendMsg(sender, msg, a, b, c, d);
+    }
+    std::vector<int> told;
+};
+
+} // namespace
+
+TEST_F(Modal, AnOwnedBoxRunsTheBoundCallbackElseTellsItsOwnerAndGoes) {
+    struct Case {
+        const char* what;
+        int buttonSet, enterIsOk;
+        int msg, control; // message 6 with the control, or 0 Enter / 1 Escape
+        bool bindOk;
+        int callbackRuns;
+        std::vector<int> told;
+    } cases[] = {
+        {"OK bound", 2, 1, 6, 164, true, 1, {}},
+        {"Cancel beside a bound OK", 2, 1, 6, 165, true, 0, {165}},
+        {"Enter means OK", 2, 1, 0, 0, true, 1, {}},
+        {"Enter means Cancel", 2, 0, 0, 0, true, 0, {165}},
+        {"Escape of a one-button box", 0, 0, 1, 0, false, 0, {522}},
+        {"unbound OK", 2, 1, 6, 164, false, 0, {164}},
+    };
+    for (const Case& c : cases) {
+        auto* owner = new BoxOwner;
+        owner->Create(10, 10);
+        g_windowMgr.AddWindow(owner);
+        auto* box = new UINormalMB;
+        box->Setup(owner, "Feed it?", c.buttonSet, c.enterIsOk, "Velmor", 280, 120, nullptr);
+        g_windowMgr.AddWindow(box);
+        int runs = 0;
+        if (c.bindOk) {
+            box->SetButtonCallback(164, [] {});
+            box->SetButtonCallback(164, [&runs] { ++runs; }); // the later binding holds
+        }
+        if (c.msg == 6)
+            box->SendMsg(nullptr, 6, c.control, 0, 0, 0);
+        else
+            box->SendMsg(nullptr, c.msg, 0, 0, 0, 0);
+        EXPECT_EQ(runs, c.callbackRuns) << c.what;
+        EXPECT_EQ(owner->told, c.told) << c.what;
+        g_windowMgr.ProcessInput();
+        EXPECT_EQ(g_windowMgr.FindWindowBySerial(box->m_serial), nullptr) << c.what << ": the box went";
+        g_windowMgr.RemoveWindow(owner);
+    }
+}
+
+TEST_F(Modal, AnOwnedBoxWhoseOwnerWentTellsNobody) {
+    auto* owner = new BoxOwner;
+    owner->Create(10, 10);
+    g_windowMgr.AddWindow(owner);
+    auto* box = new UINormalMB;
+    box->Setup(owner, "Feed it?", 2, 1, "Velmor", 280, 120, nullptr);
+    g_windowMgr.AddWindow(box);
+    g_windowMgr.RemoveWindow(owner);
+    box->SendMsg(nullptr, 6, 165, 0, 0, 0); // with the owner's memory gone, a call would crash under ASan
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowMgr.FindWindowBySerial(box->m_serial), nullptr);
+}
+
+TEST_F(Modal, AnOwnedBoxStandsInTheScreensMiddleAndWrapsItsBody) {
+    auto* box = new UINormalMB;
+    box->Setup(nullptr, "Feed it?", 2, 1, "Velmor", 281, 121, nullptr);
+    g_windowMgr.AddWindow(box);
+    const int screenW = g_renderer ? g_renderer->GetWidth() : 640, screenH = g_renderer ? g_renderer->GetHeight() : 480;
+    EXPECT_EQ(box->m_x, (screenW - 281) / 2);
+    EXPECT_EQ(box->m_y, (screenH - 121) / 2);
+    EXPECT_EQ(Shown(box), std::vector<std::string>{"Feed it?"});
+    box->SendMsg(nullptr, 57, reinterpret_cast<intptr_t>("Feed the homunculus?"), 0, 0, 0);
+    EXPECT_EQ(Shown(box), std::vector<std::string>{"Feed the homunculus?"});
+    EXPECT_EQ(box->m_text, "Feed it?") << "the stored body stays";
+}

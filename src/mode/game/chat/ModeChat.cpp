@@ -5,6 +5,7 @@
 #include "actor/Player.h"
 #include "mode/game/GameMode.h"
 #include "state/GameState.h"
+#include "state/GuildInfo.h"
 #include "world/ActorPickNode.h"
 #include "world/World.h"
 
@@ -75,6 +76,7 @@ bool CModeChat::FindActor(int id, BalloonActor* out) {
         return false;
     out->id = id;
     out->job = actor->GetDisplayJob();
+    out->objectType = actor->m_actorKind;
     out->level = actor->m_level;
     out->option = actor->m_option;
     out->guildId = actor->GetGuildId();
@@ -91,6 +93,8 @@ bool CModeChat::FindActor(int id, MenuActor* out) {
     if (!actor)
         return false;
     out->guildId = actor->GetGuildId();
+    out->objectType = actor->m_actorKind;
+    out->job = actor->GetDisplayJob();
     const auto* pc = dynamic_cast<const CPc*>(actor);
     out->isPlayerCharacter = pc != nullptr;
     out->charId = pc ? static_cast<uint32_t>(pc->m_charId) : 0;
@@ -118,3 +122,28 @@ void CModeChat::RunChatCommand(int code, const std::string& arg) {
 }
 
 bool CModeChat::IsNpcTalking() const { return m_mode.m_isNpcTalking != 0; }
+
+uint32_t CModeChat::PlayerOption() const {
+    const CPlayer* player = m_mode.m_world ? m_mode.m_world->m_player : nullptr;
+    return player ? player->m_option : 0;
+}
+
+int CModeChat::MyGuildId() const { return g_guildInfo.m_nGuildId; }
+bool CModeChat::MayInviteToGuild() const { return g_guildInfo.m_bCanInvite != 0; }
+bool CModeChat::IsGuildMaster() const { return g_guildInfo.m_bIsMaster != 0; }
+int CModeChat::GetChatBanCount(int id) const { return g_gameState.CountChatBanEntries(id); }
+
+void CModeChat::CompanionStandBy(bool mercenary) {
+    CWorld* world = m_mode.m_world;
+    if (!world)
+        return;
+    const int id = mercenary ? g_gameState.m_mercId : g_gameState.m_homunId;
+    CGameActor* actor = id == -1 ? nullptr : world->FindActor(id);
+    if (actor && (mercenary ? actor->HasMercenaryAI() : actor->HasHomunAI())) {
+        const int32_t standBy[6] = {9, 0, 0, 0, 0, 0};
+        actor->SetInfoBlockA(standBy, mercenary ? 1 : 0);
+    }
+    // Only the homunculus's marks are its own to clear.
+    if (!mercenary)
+        world->ClearIdList();
+}

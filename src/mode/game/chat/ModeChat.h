@@ -37,6 +37,12 @@ class CModeChat : public ChatModeHost, public ActorBalloonHost, public ActorMenu
     bool IsCopyNameOn() const override { return commands.m_copyNameOn != 0; }
     void RunChatCommand(int code, const std::string& arg) override;
     bool IsNpcTalking() const override;
+    uint32_t PlayerOption() const override;
+    int MyGuildId() const override;
+    bool MayInviteToGuild() const override;
+    bool IsGuildMaster() const override;
+    int GetChatBanCount(int id) const override;
+    void CompanionStandBy(bool mercenary) override;
     int ScreenWidth() const override { return ActorBalloonHost::ScreenWidth(); }
     int ScreenHeight() const override { return ActorBalloonHost::ScreenHeight(); }
 

@@ -3,17 +3,23 @@
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "actor/Npc.h"
 #include "app/ClientInfo.h"
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/balloons/StatusTooltip.h"
 #include "mode/game/names/NameCaches.h"
 #include "net/Connection.h"
+#include "platform/text/Codepage.h"
 #include "platform/window/Input.h"
 #include "platform/window/Window.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/TextLayout.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/frame/UIMessageBox.h"
+#include "world/SignBoard.h"
 
 #include <cstdio>
 
@@ -23,12 +29,13 @@ constexpr int kMenuWnd = 18;
 constexpr int kStorageWnd = 33;
 constexpr int kPetWnd = 88, kHomunWnd = 113, kMercWnd = 125, kProhibitListWnd = 103;
 constexpr int kNpcTextWnd = 16, kNpcMenuWnd = 17;
+constexpr int kInventoryWnd = 8;
+enum { kMsgSetText = 29, kMsgSetModeMessage = 80, kMsgSetNumber = 81 };
+constexpr int kOkButton = 164;
 enum { kMenuEnd = 30, kMenuEntry = 31, kMenuSeparator = 72 };
 /// The formatted entries hold at most 127 bytes.
 constexpr int kEntryBytes = 127;
 constexpr uint32_t kPaleYellow = 0x64FFFF;
-
-bool IsMonsterJob(int job) { return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999); }
 
 void SendTargetPacket(uint16_t id, uint32_t target) {
     uint8_t p[6] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
@@ -41,7 +48,15 @@ void ChatLine(const std::string& text, uint32_t colour) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), static_cast<intptr_t>(colour), 0, 0);
 }
 
+void SendToCurrentMode(int message, intptr_t a) {
+    if (CMode* mode = g_modeMgr.m_mode)
+        mode->SendMsg(message, a, 0, 0);
+}
+
 } // namespace
+
+void ConfirmPetFeed() { SendToCurrentMode(150, 1); }
+void ConfirmHomunFeed() { SendToCurrentMode(185, 1); }
 
 void CActorMenu::Begin(int id) {
     g_windowMgr.DeleteWindow(kMenuWnd);
@@ -201,6 +216,57 @@ void CActorMenu::ToggleWindow(int id) {
         g_windowMgr.MakeWindow(id);
 }
 
+void CActorMenu::OpenChatBanBox(int modeMessage, int msgId) {
+    auto* box = new UICntWnd;
+    box->Create(182, 46);
+    box->Move(ScreenCenteredX(200), ScaleByViewHeight(200));
+    g_windowMgr.AddWindow(box);
+    box->SendMsg(nullptr, kMsgSetModeMessage, modeMessage, 0, 0, 0);
+    const std::string caption = GetMsgString(msgId);
+    box->SendMsg(nullptr, kMsgSetText, reinterpret_cast<intptr_t>(caption.c_str()), 0, 0, 0);
+    box->SendMsg(nullptr, kMsgSetNumber, 1, 0, 0, 0);
+}
+
+void CActorMenu::OpenFeedBox(void (*confirm)()) {
+    auto* box = new UINormalMB;
+    box->Setup(nullptr, GetMsgString(601), 2, 1, plat::codepage::K("메세지").c_str(), 280, 120, nullptr);
+    g_windowMgr.AddWindow(box);
+    box->SetButtonCallback(kOkButton, confirm);
+}
+
+void CActorMenu::OpenWhisperWindow(const std::string& name) {
+    MenuActor actor;
+    const bool found = m_host.FindActor(static_cast<int>(m_menuTargetId), &actor);
+    std::string relation;
+    if (g_gameState.IsFriendNameExact(name))
+        relation = GetMsgString(102);
+    else if (g_gameState.IsGuildMemberAid(static_cast<int>(m_menuTargetId)))
+        relation = "GuildMember";
+    std::string job;
+    if (found && actor.isPlayerCharacter)
+        if (const char* jobName = g_gameState.GetJobName(actor.job))
+            job = jobName;
+    g_windowMgr.SendMsg(14, reinterpret_cast<intptr_t>(name.c_str()),
+                        relation.empty() ? 0 : reinterpret_cast<intptr_t>(relation.c_str()),
+                        reinterpret_cast<intptr_t>(job.c_str()), 0);
+}
+
+void CActorMenu::ReturnPetToEgg() {
+    m_host.SendModeMsg(150, 3, 0, 0);
+    if (g_gameState.m_petEggIndex >= 0) {
+        CItemRecord egg;
+        g_gameState.FindInventoryItemByIndex(egg, g_gameState.m_petEggIndex);
+        if (egg.m_index == g_gameState.m_petEggIndex && !egg.m_itemName.empty()) {
+            egg.m_isDamaged = 0;
+            g_gameState.UpdateInventoryItem(egg, true);
+        }
+    }
+    g_gameState.ResetPetFields();
+    if (UIWindow* inventory = g_windowMgr.GetWindow(kInventoryWnd))
+        inventory->Invalidate();
+    g_windowMgr.DeleteWindow(kPetWnd);
+}
+
 void CActorMenu::RunMenuCommand(intptr_t index) {
     if (g_windowMgr.GetWindow(kMenuWnd))
         g_windowMgr.DeleteWindow(kMenuWnd);
@@ -237,12 +303,27 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
             else
                 blocks->Remove(name);
         }
+        if (code == 12)
+            g_gameState.AddWhisperBlockId(static_cast<int>(m_menuTargetId));
+        else
+            g_gameState.RemoveWhisperBlockId(static_cast<int>(m_menuTargetId));
+        return;
+    case 20:
+        OpenWhisperWindow(name);
         return;
     case 21:
         g_windowMgr.SendCharNamePacket(m_menuName.c_str());
         return;
     case 22:
         mode(115, target);
+        return;
+    case 23:
+        if (IsYellowAid(g_gameState.GetAccountId()))
+            OpenChatBanBox(151, 389);
+        return;
+    case 24:
+        if (IsAdminAid(g_gameState.GetAccountId()))
+            OpenChatBanBox(152, 390);
         return;
     case 25:
         mode(119, target);
@@ -253,14 +334,30 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
     case 28:
         mode(14, target);
         return;
+    case 29:
+        if (m_host.IsMailComposeOpen())
+            ChatLine(GetMsgString(2985), 0xFF);
+        else
+            OpenFeedBox(ConfirmPetFeed);
+        return;
     case 30:
     case 32:
         mode(150, code == 30 ? 2 : 4);
+        return;
+    case 31:
+        ReturnPetToEgg();
         return;
     case 33:
         mode(150, 0);
         ToggleWindow(kPetWnd);
         return;
+    case 34: {
+        const std::string identity = g_gameState.m_selectedServerName + " : " +
+                                     std::to_string(static_cast<int>(m_menuTargetId)) + " (GID)";
+        if (auto* edit = dynamic_cast<UIEditCtrl*>(g_windowMgr.GetFocus()))
+            edit->SetText(identity.c_str());
+        return;
+    }
     case 35:
         g_windowMgr.MakeWindow(kProhibitListWnd);
         if (UIWindow* list = g_windowMgr.GetWindow(kProhibitListWnd))
@@ -272,6 +369,13 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
     case 37:
         mode(185, 0);
         ToggleWindow(kHomunWnd);
+        return;
+    case 38:
+        OpenFeedBox(ConfirmHomunFeed);
+        return;
+    case 39:
+    case 41:
+        m_host.CompanionStandBy(code == 41);
         return;
     case 40:
         mode(187, 1);

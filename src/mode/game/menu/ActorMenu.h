@@ -18,6 +18,7 @@ struct MenuPick {
 /// What the menu needs to know of an actor of the world.
 struct MenuActor {
     int objectType = 0; ///< 7 pet
+    int job = 0;        ///< as displayed
     int guildId = 0;
     int isNameMasked = 0;
     bool isStreetStall = false;
@@ -48,7 +49,15 @@ class ActorMenuHost {
     virtual int GetChatBanCount(int /*id*/) const { return 0; }
     /// Whether an NPC conversation is running.
     virtual bool IsNpcTalking() const { return false; }
+    /// Whether the mail composition window is open (pets are not fed meanwhile).
+    virtual bool IsMailComposeOpen() const { return false; }
+    /// The own homunculus or mercenary, when its AI runs, is told to stand by.
+    virtual void CompanionStandBy(bool /*mercenary*/) {}
 };
+
+/// The OK buttons of the feeding boxes: the current mode feeds the pet or the homunculus.
+void ConfirmPetFeed();
+void ConfirmHomunFeed();
 
 class CActorMenu {
   public:
@@ -78,6 +87,10 @@ class CActorMenu {
     bool CompanionMenu(const MenuPick& pick);
     void CharacterMenu(const MenuPick& pick);
     void ToggleWindow(int id);
+    void OpenChatBanBox(int modeMessage, int msgId);
+    void OpenFeedBox(void (*confirm)());
+    void OpenWhisperWindow(const std::string& name);
+    void ReturnPetToEgg();
 
     ActorMenuHost& m_host;
 };

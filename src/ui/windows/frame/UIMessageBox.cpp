@@ -1,5 +1,6 @@
 #include "ui/windows/frame/UIMessageBox.h"
 
+#include "3dlib/Renderer.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "platform/text/Codepage.h"
@@ -28,6 +29,8 @@ enum {
     kMsgAskKeep = 158,
 };
 constexpr int kTickLineLength = 38;
+/// What a box tells its owner in message 6 before the pressed id.
+constexpr intptr_t kMsgBoxAnswer = 465;
 
 uint32_t ChipColour(int x, int y) {
     int r = 0, g = 0, b = 0;
@@ -185,6 +188,82 @@ intptr_t UIMessageBox::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         return 0;
     case kMsgAskKeep:
         return m_keepText ? 1 : 0;
+    default:
+        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+}
+
+// ---------------------------------------------------------------- UINormalMB
+
+void UINormalMB::Setup(UIWindow* owner, const char* text, int buttonSet, int enterIsOk, const char* title,
+                       int width, int height, const char* picture) {
+    m_owner = owner;
+    m_ownerSerial = owner ? owner->m_serial : 0;
+    m_text = text ? text : "";
+    m_title = title ? title : "";
+    Create(width, height);
+    const double screenW = g_renderer ? g_renderer->GetWidth() : 640;
+    const double screenH = g_renderer ? g_renderer->GetHeight() : 480;
+    Move(static_cast<int>((screenW - width) * 0.5), static_cast<int>((screenH - height) * 0.5));
+    int left = 0;
+    if (picture && *picture) {
+        auto* bitmap = new UIStaticBitmap();
+        bitmap->SetBitmap(picture);
+        bitmap->Create(bitmap->m_w, bitmap->m_h);
+        bitmap->Move(10, 22);
+        AddChild(bitmap);
+        left = bitmap->m_w + 10;
+    }
+    m_textViewer =
+        AddTextViewer(this, left + 10, 22, width - left - 20, height - 55, m_text, static_cast<int>(width / 7.5));
+    const int y = height - 24;
+    switch (buttonSet) {
+    case 0:
+        AddButton(this, "btn_ok", MB_RESULT_OK, width - 46, y);
+        m_enterControlId = MB_RESULT_OK;
+        break;
+    case 2:
+        AddButton(this, "btn_ok", MB_RESULT_YES, width - 91, y);
+        AddButton(this, "btn_cancel", MB_RESULT_NO, width - 46, y);
+        m_enterControlId = enterIsOk ? MB_RESULT_YES : MB_RESULT_NO;
+        m_escapeControlId = MB_RESULT_NO;
+        break;
+    case 4:
+        AddButton(this, "btn_cancel", MB_RESULT_CANCEL, width - 46, y);
+        m_enterControlId = MB_RESULT_CANCEL;
+        break;
+    default:
+        break;
+    }
+}
+
+void UINormalMB::SetButtonCallback(int controlId, std::function<void()> callback) {
+    m_callbacks[controlId] = std::move(callback);
+}
+
+void UINormalMB::OnDraw() {
+    DrawTitleBar(1, m_title.c_str(), 0);
+    DrawBackground(17, 0, "");
+}
+
+intptr_t UINormalMB::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    switch (msg) {
+    case kMsgControl: {
+        g_windowMgr.PostDestroyWindow(this);
+        auto it = m_callbacks.find(static_cast<int>(a));
+        if (it != m_callbacks.end()) {
+            // A copy: the callback may make or close windows, this box among them.
+            const std::function<void()> callback = it->second;
+            if (callback)
+                callback();
+        } else if (m_owner && g_windowMgr.FindWindowBySerial(m_ownerSerial) == m_owner) {
+            m_owner->SendMsg(this, kMsgControl, kMsgBoxAnswer, a, 0, 0);
+        }
+        return 0;
+    }
+    case kMsgReplaceShownText:
+        ShowText(m_textViewer, this, reinterpret_cast<const char*>(a));
+        return 0;
     default:
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     }

@@ -5,6 +5,8 @@
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 
 class UIBarGraph2;
@@ -68,6 +70,30 @@ class UICntWnd : public UIFrameWnd {
     int m_modeMessage = 0;
     UIEditCtrl* m_numberField = nullptr;
     UIStaticText* m_caption = nullptr;
+};
+
+/// A box its maker builds and adds itself (no window id): a pressed button runs the callback
+/// bound to its control id, else tells the owner (message 6 with 465 and the id); either way the
+/// box then goes.
+class UINormalMB : public UIFrameWnd {
+  public:
+    /// Fills, sizes and centres the box; button sets 0 (OK), 2 (OK and Cancel), 4 (Cancel).
+    void Setup(UIWindow* owner, const char* text, int buttonSet, int enterIsOk, const char* title, int width,
+               int height, const char* picture);
+    /// Binds the callback to a control id (a later binding of the id replaces it).
+    void SetButtonCallback(int controlId, std::function<void()> callback);
+    void OnDraw() override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+
+    UITextViewer* m_textViewer = nullptr;
+    std::string m_text;
+    std::string m_title;
+    std::map<int, std::function<void()>> m_callbacks;
+
+  private:
+    // The owner is held by serial: an owner gone while its box stood is not told.
+    UIWindow* m_owner = nullptr;
+    int m_ownerSerial = 0;
 };
 
 /// The e-mail address entry box (280 × 48): a pressed control ends the modal loop with its id.
