@@ -72,6 +72,8 @@ class CSoundMgr {
     int m_isBGMOn = 1;
     int m_isWaveOn = 1;
     int m_isEventBGM = 0;
+    /// Asks the game mode to start the map's music again once the stream has played to its end.
+    int m_repeatRequest = 0;
 
   private:
     CSoundMgr();

@@ -1,7 +1,9 @@
 #include "mode/game/GameMode.h"
 
 #include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
 #include "Contents/TimeScheduler/TimeScheduler.h"
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
 #include "actor/Corpse.h"
 #include "actor/GrannyActor.h"
 #include "actor/Npc.h"
@@ -17,6 +19,7 @@
 #include "mode/game/GameCamera.h"
 #include "mode/game/MapEntry.h"
 #include "mode/game/chat/ChatLog.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/messages/ModeMsgTable.h"
 #include "mode/game/replay/ModeReplayPlayback.h"
@@ -28,6 +31,7 @@
 #include "replay/ReplayMgr.h"
 #include "replay/ReplayRecording.h"
 #include "res/Attr.h"
+#include "res/ResMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
@@ -78,6 +82,7 @@ void CGameMode::OnInit(const char* worldName) {
     m_showBossMark = 0;
     Chat().commands.m_copyNameOn = 0;
     Chat().sender.m_recentChatIndex = 0;
+    g_gameState.ResetLayeredValues(1, 0, 0);
     m_world = new CWorld;
     m_world->m_mode = this;
     m_view = new CView;
@@ -87,6 +92,22 @@ void CGameMode::OnInit(const char* worldName) {
     const std::string stem = mapName.size() >= 4 ? mapName.substr(0, mapName.size() - 4) : std::string();
     std::snprintf(m_minimapName, sizeof m_minimapName, "%s",
                   (plat::codepage::K("유저인터페이스\\map\\") + stem + ".bmp").c_str());
+    if (g_renderer)
+        g_renderer->Clear(true);
+    // The loading window stands over the cleared screen while the map loads; the chat window,
+    // kept across maps, waits hidden until the basic window shows it again.
+    g_windowMgr.SetBackground(nullptr);
+    g_windowMgr.RemoveWindowsOnMapChange();
+    if (UIWindow* chat = g_windowMgr.GetWindow(1))
+        chat->SetShow(0);
+    g_windowMgr.MakeWindow(7);
+    g_windowMgr.SendMsg(4, 0, 0, 0, 0);
+    if (g_renderer) {
+        g_windowMgr.DrawBackground();
+        g_windowMgr.RenderAll();
+        if (g_renderer->DrawScene())
+            g_renderer->Flip(1);
+    }
     m_view->Init();
     m_world->Load();
     SetupCamera();
@@ -96,26 +117,26 @@ void CGameMode::OnInit(const char* worldName) {
     g_weather.m_groundLight = 0;
     if (g_renderer)
         g_renderer->m_bgColor = MapBackgroundColour(m_mapName);
+    ApplyMapFog(g_gameState.m_isFogOn);
     ReadReplayStatusIcons(*this, *CReplayMgr::GetInstance());
-    g_pathFinder.SetAttr(m_world->m_attr);
-    if (g_renderer) {
-        const int screen[4] = {0, 0, g_renderer->GetWidth(), g_renderer->GetHeight()};
-        g_actorPickNode.Build(1, screen);
-    }
+    g_gameState.ReturnAttachments();
+    g_gameState.ClearAttachments();
     ApplyMapSettings();
-    // The boards of the new map, after the world is loaded.
-    if (g_signBoardMgr)
-        g_signBoardMgr->BuildForCurrentMap();
     g_playerBlindShown = 0;
-    g_weather.ForgetEffect();
-    g_weather.StartForMap(m_mapName);
-    EnterMapReplayStates(*CReplayMgr::GetInstance());
-    ReadReplaySnapshot(*this, *CReplayMgr::GetInstance());
+    // The server forgets whose whispers the player blocked when the map server changes.
+    if (CWhisperBlockMgr* blocked = CWhisperBlockMgr::GetInstance()) {
+        const std::set<std::string> names = blocked->GetList();
+        for (const std::string& blockedName : names)
+            Chat().RunChatCommand(18, blockedName);
+    }
     ResetFrameTicks();
     m_isRepeatAttack = 0;
     m_timedNoticeStart = 0;
     g_chatLog.lines = 0;
     std::memset(m_headShakeTimes, 0, sizeof m_headShakeTimes);
+    if (g_cmdSwitches.chatAutoSave && g_gameState.IsAdminAccount(7))
+        g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>("Now Auto chat Save System is ENABLED."), 0x00FFFF,
+                            0, 0);
     // The cash shop's tabs are asked for until the server has filled them once.
     bool tabsEmpty = true;
     for (const auto& tab : g_gameState.m_cashShopTabs)
@@ -124,6 +145,7 @@ void CGameMode::OnInit(const char* worldName) {
         uint8_t request[2] = {0xc9, 0x08};
         CVelConnection::GetInstance().SendPacket(sizeof request, request);
     }
+    ReadReplaySnapshot(*this, *CReplayMgr::GetInstance());
     if (CMode* mode = g_modeMgr.m_mode)
         mode->SendMsg(modemsg::kGuildPage, 0, 0, 0);
 }
@@ -139,6 +161,8 @@ void CGameMode::OnExit() {
     // A recording running when the mode ends gets its final header (a map change keeps it going
     // through its own replay state).
     ::StopRecording(*CReplayMgr::GetInstance());
+    if (g_soundMgr)
+        g_soundMgr->StopAllSamples();
     if (m_world)
         m_world->Unload();
     g_pathFinder.SetAttr(nullptr);
@@ -148,8 +172,21 @@ void CGameMode::OnExit() {
     m_mousePointer = nullptr;
     delete m_view;
     m_view = nullptr;
-    if (g_renderer)
+    g_actorPickNode.Reset();
+    // The next map loads its own models, ground and cells; what nobody holds any more goes too.
+    CResMgr& resources = InstanceCResMgr();
+    resources.UnloadType("rsm");
+    resources.UnloadType("rsw");
+    resources.UnloadType("gat");
+    resources.UnloadUnused();
+    g_texMgr.UnloadUnused();
+    if (g_renderer) {
         g_renderer->ResetLists();
+        g_renderer->ClearSprTextures();
+    }
+    g_windowMgr.SaveShortcutItems();
+    if (m_chat)
+        m_chat->balloons.SaveNameBalloonPos();
     if (m_isOutdoor) {
         g_outdoorViewLatitude = g_viewLatitude;
         g_outdoorViewDistance = g_viewDistance;
@@ -157,9 +194,11 @@ void CGameMode::OnExit() {
         g_indoorViewLatitude = g_viewLatitude;
         g_indoorViewDistance = g_viewDistance;
     }
+    if (g_cmdSwitches.chatAutoSave)
+        CloseChatLog();
     if (g_effectMgr)
         g_effectMgr->ClearAll();
-    g_actorPickNode.Reset();
+    g_gameState.SaveMiniPartyInfo();
 }
 
 void CGameMode::SpawnArrow(const vector3d& from, const vector3d& to, float) {
@@ -307,6 +346,10 @@ void CGameMode::OnUpdate() {
         ProcessInput();
         ProcessFollow();
         ProcessSoundLoops();
+        if (g_soundMgr && g_soundMgr->m_repeatRequest && g_soundMgr->IsBGMDone()) {
+            g_soundMgr->m_repeatRequest = 0;
+            g_soundMgr->SetMapBGM(g_gameState.GetMapBgmName(m_mapName).c_str());
+        }
         if (g_frameTicks > 0) {
             SendTickIfDue(false);
             const uint32_t now = plat::TimeMs();

@@ -101,6 +101,16 @@ class CGameMode : public CMode, public CNameCaches {
     void ApplyMapSettings();
     /// The ground marker object, appended to the world (which owns it).
     void CreateMousePointer();
+    /// The renderer's fog from the map's fog record; off when `on` is 0 or the map has none.
+    void ApplyMapFog(int on);
+    /// The weather the map's name calls for, under the effect switch.
+    void StartMapWeather();
+    /// The standard windows of a stay on a map.
+    void OpenMapWindows();
+    /// The first map after log-in opens the chat and greets the player.
+    void GreetFirstEntry();
+    /// What the previous map's server had told of items, shops and the cart is forgotten.
+    void ClearMapItemState();
 
     // ---- the map server's packets
     /// Hands every complete packet of the frame (or every due replay record) to its handler.

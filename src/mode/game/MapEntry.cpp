@@ -1,20 +1,39 @@
 // What entering a map sets: the background colour by map name, the per-map fields, the ready
 // packet and the keep-alive.
 #include "mode/game/MapEntry.h"
+#include "3dlib/Renderer.h"
 #include "actor/Player.h"
+#include "app/ClientInfo.h"
+#include "app/DeviceSettings.h"
+#include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
+#include "data/tables/MsgString.h"
+#include "mode/LoginMode.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/ModeChat.h"
+#include "mode/game/replay/ModeReplayPlayback.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
+#include "replay/ReplayMgr.h"
+#include "res/Attr.h"
 #include "state/GameState.h"
+#include "state/GuildInfo.h"
+#include "ui/controls/SnapMgr.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "world/ActorPickNode.h"
+#include "world/PathFinder.h"
+#include "world/SignBoard.h"
 #include "world/View.h"
+#include "world/Weather.h"
+#include "world/World.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +117,161 @@ void CGameMode::SendTickIfDue(bool force) {
     CVelConnection::GetInstance().SendPacket(sizeof p, p);
 }
 
+namespace {
+
+// The weather rows of map entry: the first row naming the map decides, even when its gate keeps
+// it from launching. Names starting with '*' are compared by their instance base name.
+enum class WeatherGate : uint8_t { EffectOn, Always, EffectExactlyOne };
+struct WeatherRow {
+    int kinds[2];
+    WeatherGate gate;
+    const char* names[24];
+};
+
+const WeatherRow kWeatherRows[] = {
+    {{0, -1}, WeatherGate::EffectOn, {"gef_fild07.rsw", "mjolnir_01.rsw"}},
+    {{1, -1},
+     WeatherGate::EffectOn,
+     {"yuno.rsw", "gonryun.rsw", "gon_dun02.rsw", "ra_temsky.rsw", "que_temsky.rsw", "sch_gld.rsw",
+      "bat_fild02.rsw", "bat_b01.rsw", "bat_b02.rsw", "bat_b03.rsw", "bat_b04.rsw", "bat_b05.rsw",
+      "gld2_ald.rsw", "2009rwc_03.rsw", "2009rwc_07.rsw", "sky1.rsw", "*air_evt.rsw"}},
+    {{2, -1},
+     WeatherGate::EffectOn,
+     {"valkyrie.rsw", "rwc01.rsw", "himinn.rsw", "que_qsch01.rsw", "que_qsch02.rsw", "que_qsch03.rsw",
+      "que_qsch04.rsw", "que_qsch05.rsw", "que_qaru01.rsw", "que_qaru02.rsw", "que_qaru03.rsw",
+      "que_qaru04.rsw", "que_qaru05.rsw"}},
+    {{3, -1}, WeatherGate::EffectOn, {"einbroch.rsw"}},
+    {{5, -1}, WeatherGate::EffectOn, {"thana_boss.rsw", "moc_fild22.rsw", "moc_fild22b.rsw"}},
+    {{4, -1}, WeatherGate::EffectOn, {"airplane.rsw", "airplane_01.rsw"}},
+    {{9, -1},
+     WeatherGate::EffectOn,
+     {"bif_fild01.rsw", "bif_fild02.rsw", "bif_dun01.rsw", "ecl_fild01.rsw", "dali.rsw", "dali02.rsw",
+      "d_mond03.rsw"}},
+    {{11, 9}, WeatherGate::Always, {"t_crack.rsw"}},
+    {{15, -1}, WeatherGate::EffectExactlyOne, {"first_sp.rsw"}},
+};
+
+bool NamesMap(const char* const* names, size_t count, const char* name, const std::string& base) {
+    for (size_t i = 0; i < count && names[i]; ++i)
+        if (names[i][0] == '*' ? base == names[i] + 1 : std::strcmp(name, names[i]) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<int> MapWeatherKinds(const char* mapName, int effectSwitch) {
+    const char* name = mapName ? mapName : "";
+    const std::string base = GetInstanceBaseMapName(name);
+    std::vector<int> kinds;
+    for (const WeatherRow& row : kWeatherRows) {
+        if (!NamesMap(row.names, std::size(row.names), name, base))
+            continue;
+        const bool open = row.gate == WeatherGate::Always ||
+                          (row.gate == WeatherGate::EffectOn && effectSwitch != 0) ||
+                          (row.gate == WeatherGate::EffectExactlyOne && effectSwitch == 1);
+        if (open)
+            for (int kind : row.kinds)
+                if (kind >= 0)
+                    kinds.push_back(kind);
+        break;
+    }
+    // The tower and mist copies carry their instance digit at index 3.
+    int towerKind = -1;
+    if (Has(name, 3, "6@tower"))
+        towerKind = 7;
+    else if (Has(name, 3, "5@tower"))
+        towerKind = 8;
+    else if (Has(name, 3, "1@mist"))
+        towerKind = 9;
+    if (towerKind >= 0 && effectSwitch != 0)
+        kinds.push_back(towerKind);
+    return kinds;
+}
+
+void CGameMode::ApplyMapFog(int on) {
+    if (!g_renderer)
+        return;
+    int found = 0;
+    const std::vector<std::string>& fog = g_gameState.GetFogParameterText(m_mapName, &found);
+    if (!on || !found || fog.size() < 4) {
+        g_renderer->SetFog(false);
+        return;
+    }
+    g_fogStart = static_cast<float>(std::atof(fog[0].c_str()));
+    g_fogEnd = static_cast<float>(std::atof(fog[1].c_str()));
+    // The colour is written "0x" and its hexadecimal digits.
+    g_fogColor = fog[2].size() > 2 ? static_cast<uint32_t>(std::strtoul(fog[2].c_str() + 2, nullptr, 16)) : 0;
+    g_fogDensity = static_cast<float>(std::atof(fog[3].c_str()));
+    g_renderer->SetFog(true);
+}
+
+void CGameMode::StartMapWeather() {
+    g_weather.ForgetEffect();
+    g_weather.StartForMap(m_mapName);
+    const int effectSwitch = g_gameState.m_isEffectOn;
+    if (std::strcmp(m_mapName, "xmas_fild01.rsw") == 0 || std::strcmp(m_mapName, "xmas.rsw") == 0) {
+        if (effectSwitch)
+            g_weather.StartSnow();
+        else
+            g_weather.StopEffect();
+    }
+    for (int kind : MapWeatherKinds(m_mapName, effectSwitch))
+        g_weather.LaunchByKind(static_cast<uint8_t>(kind));
+    if ((g_serviceType == 8 || g_serviceType == 9) && effectSwitch &&
+        std::strcmp(m_mapName, "comodo.rsw") == 0)
+        g_weather.StartFireworks();
+}
+
+void CGameMode::OpenMapWindows() {
+    g_windowMgr.MakeWindow(0);
+    g_windowMgr.MakeWindow(204);
+    const char* mapName = reinterpret_cast<const char*>(SendMsg(modemsg::kCurrentMapName, 0, 0, 0));
+    if (!mapName || std::strcmp(mapName, "new_event.rsw") != 0)
+        g_windowMgr.MakeWindow(190);
+    if (!g_gameState.m_instanceName.empty())
+        g_windowMgr.MakeWindow(137);
+    if (!g_replayPlaying)
+        g_windowMgr.MakeWindow(159);
+    if (g_gameState.m_partyBookingData.m_windowFlag)
+        g_windowMgr.MakeWindow(164);
+    if (g_gameState.m_storeSearchWndOpen)
+        g_windowMgr.MakeWindow(181);
+    if (g_gameState.m_cameraInfoShown)
+        g_windowMgr.MakeWindow(289);
+}
+
+void CGameMode::GreetFirstEntry() {
+    // Once per log-in: later map changes keep the chat as the player left it.
+    if (!g_gameModeFirstEntry)
+        return;
+    g_gameModeFirstEntry = 0;
+    g_guildInfo.Reset();
+    if (g_serviceType == 0) {
+        if (g_modeMgr.m_mode)
+            g_modeMgr.m_mode->SendMsg(modemsg::kRunChatCommand, 14, 0, 0);
+        SendMsg(modemsg::kRequest01C0, 0, 0, 0);
+    }
+    g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(22)), 0xFFE6E6, 0, 0);
+}
+
+void CGameMode::ClearMapItemState() {
+    CGameState& gs = g_gameState;
+    gs.m_statBonuses.fill(0);
+    gs.ClearInventory();
+    gs.ClearEquipment();
+    gs.ClearStorage();
+    gs.ClearShopLists();
+    gs.ClearCart();
+    gs.ClearShopSetupList();
+    gs.ClearMyVendingList();
+    gs.ClearVendingLists();
+    gs.ClearExtraEquipment();
+    gs.ClearSwapEquipment();
+    gs.ClearSwapExtraEquipment();
+}
+
 void CGameMode::ApplyMapSettings() {
     m_nameRecords.clear();
     m_pendingActorNameIds.clear();
@@ -107,10 +281,21 @@ void CGameMode::ApplyMapSettings() {
     m_miniMapMarks.clear();
     m_skillUnitIds.clear();
     m_questNpcMarks.clear();
+    if (UIWindow* miniMap = g_windowMgr.GetWindow(273))
+        miniMap->SendMsg(nullptr, 463, 0, 0, 0, 0);
+    g_snapMgr.RemoveAll();
     // What the previous map or the login screens left open goes (a waiting box among them).
     g_windowMgr.RemoveWindowsOnMapChange();
     g_windowMgr.SetBackground(nullptr);
+    OpenMapWindows();
+
     m_isLooping = 1;
+    std::memset(m_mapBounds, 0, sizeof m_mapBounds);
+    if (g_renderer) {
+        const int screen[4] = {0, 0, g_renderer->GetWidth(), g_renderer->GetHeight()};
+        g_actorPickNode.Build(1, screen);
+    }
+    g_pathFinder.SetAttr(m_world ? m_world->m_attr : nullptr);
     m_fadeInPending = 1;
     m_cursorOffsetX = m_cursorOffsetY = 0;
 
@@ -154,8 +339,25 @@ void CGameMode::ApplyMapSettings() {
     if (g_soundMgr && m_view)
         g_soundMgr->SetListenerAngle(m_view->m_wantLongitude);
 
+    SendMsg(modemsg::kTogglePlayerGauge, 0, 0, 0);
+    GreetFirstEntry();
+    ClearMapItemState();
+    // The tip box greets once per run of the program.
+    static bool tipShown = false;
+    if (!tipShown && !g_replayPlaying && g_showTipsAtStartup) {
+        tipShown = true;
+        g_windowMgr.MakeWindow(315);
+    }
+
     // The server waits for this before it sends the map's actors.
     uint8_t ready[2] = {0x7d, 0x00};
     CVelConnection::GetInstance().SendPacket(sizeof ready, ready);
     SendTickIfDue(true);
+    StartMapWeather();
+    g_gameState.ClearHomunStatus();
+    g_gameState.ClearMercStatus();
+    EnterMapReplayStates(*CReplayMgr::GetInstance());
+    // The boards of the new map, after the world is loaded.
+    if (g_signBoardMgr)
+        g_signBoardMgr->BuildForCurrentMap();
 }

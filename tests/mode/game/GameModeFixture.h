@@ -9,6 +9,7 @@
 #include "mode/game/FrameTicks.h"
 #include "net/Connection.h"
 #include "res/Attr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
 
 #include <cstring>
@@ -59,7 +60,13 @@ class GameModeTest : public WorldTest {
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
         mode->OnInit((spec.name + ".rsw").c_str());
         mode->m_world->WaitForLoader();
+        if (clearWindows)
+            ClearWindows();
     }
+    /// The standard windows of map entry cover most of the 160 × 120 test screen; tests of the
+    /// world's input take them away so that the pointer reaches the ground.
+    static void ClearWindows() { g_windowMgr.RemoveAllWindows(); }
+    bool clearWindows = true;
     /// What the client sent since the last read (up to n bytes).
     std::vector<uint8_t> Sent(size_t n = 4096) {
         CVelConnection::GetInstance().Poll();

@@ -11,6 +11,7 @@
 #include "net/Connection.h"
 #include "platform/net/Net.h"
 #include "res/Attr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
 
 #include <cstring>
@@ -59,6 +60,8 @@ class GameWalkTest : public WorldTest {
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
         mode->OnInit((spec.name + ".rsw").c_str());
         mode->m_world->WaitForLoader();
+        // The standard windows would cover most of the small test screen.
+        g_windowMgr.RemoveAllWindows();
         SetFrameRate(60);
         g_mouse.m_isDown[0] = g_mouse.m_wasDown[0] = 0;
         g_mouse.m_isDown[1] = g_mouse.m_wasDown[1] = 0;
