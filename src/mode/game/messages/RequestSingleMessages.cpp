@@ -6,6 +6,7 @@
 #include "mode/game/requests/RequestTable.h"
 #include "state/GameState.h"
 
+#include <array>
 #include <utility>
 
 namespace {
@@ -20,16 +21,18 @@ template <int Message> intptr_t SimpleRequest(CGameMode&, intptr_t a, intptr_t b
     return 0;
 }
 
-template <int... Messages> void RegisterRows(ModeMsgTable& table, std::integer_sequence<int, Messages...>) {
-    // A message another group already handles keeps its case.
-    ((gamereq::FindSimpleRequest(Messages) && table.KindOf(Messages) == ModeMsgTable::Kind::Unbuilt
-          ? static_cast<void>(table.Set(Messages, SimpleRequest<Messages>))
-          : static_cast<void>(0)),
-     ...);
+// Every message number gets its own case, since a case is told only its arguments. A pack expanded
+// into an array's elements, not a fold, so that no compiler's expression-nesting limit is reached.
+template <int... Messages> constexpr std::array<ModeMsgCase, sizeof...(Messages)> CasesFor(std::integer_sequence<int, Messages...>) {
+    return {&SimpleRequest<Messages>...};
 }
+constexpr auto kSimpleCases = CasesFor(std::make_integer_sequence<int, 306>());
 
 } // namespace
 
 void RegisterRequestSingleMessages(ModeMsgTable& table) {
-    RegisterRows(table, std::make_integer_sequence<int, 306>());
+    for (int message = 0; message < static_cast<int>(kSimpleCases.size()); ++message)
+        // A message another group already handles keeps its case.
+        if (gamereq::FindSimpleRequest(message) && table.KindOf(message) == ModeMsgTable::Kind::Unbuilt)
+            table.Set(message, kSimpleCases[static_cast<size_t>(message)]);
 }
