@@ -90,6 +90,10 @@ class CPc : public CGameActor {
     int SubstituteJob(int job, uint32_t option) const;
 
     // ---- drawing (PcDraw.cpp) ----
+    /// Kind 1 (option bit 14): a small footprint every 12 logic ticks while walking; kind 2
+    /// (RF_FOOTPRINTS): a large one every 7 while the render pulse is above 7. Called once a drawn
+    /// frame; a frame without a due tick leaves the cycle where it was.
+    void ProcessFootprints(int kind);
     void RenderLayers(const CMatrix& view, int ignored, int additiveWeapon);
     void RenderOperatorBody(const CMatrix& view);
     bool IsRobeOnTop();
@@ -120,7 +124,10 @@ class CPc : public CGameActor {
     int32_t m_accessory[3] = {};
     int32_t m_shield = 0;
     int32_t m_extraLook = 0;
-    int32_t m_footprintStep = 0;
+    /// Logic ticks of the footprint cycle. It starts below zero so that the first due tick takes
+    /// the start position: a footprint compared with the map origin would mark a character that
+    /// never moved.
+    int32_t m_footprintStep = -1;
     float m_footprintPos[3] = {};
     int32_t m_plainBody = 0;
     std::string m_headPalName;

@@ -9,6 +9,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "res/ActRes.h"
@@ -21,9 +22,11 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <numbers>
 
 using namespace actor_detail;
 
@@ -113,7 +116,72 @@ bool PlayerSeesHidden() {
 
 } // namespace
 
+// ---------------------------------------------------------------- footprints
+
+namespace {
+
+/// The two footprint trails: the cycle length in logic ticks and the effects of the left and
+/// the right step. The large trail also waits for the render pulse to pass the period.
+struct FootprintTrail {
+    int period;
+    int leftEffect, rightEffect;
+    bool needsPulse;
+};
+constexpr FootprintTrail kFootprintTrails[] = {{12, 326, 327, false}, {7, 447, 448, true}};
+
+/// The footprint's heading in whole degrees for a step along (dx, dz), which is not zero.
+int FootprintAngle(float dx, float dz) {
+    // The first whole degree whose cosine is not above the step's: its arc cosine rounded up
+    // (a hair's rounding below a whole degree still counts as that degree).
+    const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dz) * dz);
+    const double c = std::clamp(dx / length, -1.0, 1.0);
+    const int a = static_cast<int>(std::ceil(std::acos(c) * 180.0 / std::numbers::pi - 1e-6));
+    const int d = dz < 0 ? 360 - a : a;
+    const int angle = d + 135;
+    return angle > 359 ? angle - 360 : angle;
+}
+
+} // namespace
+
+void CPc::ProcessFootprints(int kind) {
+    const FootprintTrail& trail = kFootprintTrails[kind == 1 ? 0 : 1];
+    if (g_frameTicks <= 0)
+        return;
+    const int p = trail.period;
+    if (++m_footprintStep > 2 * p)
+        m_footprintStep = 1;
+    if (m_footprintStep < 0)
+        m_footprintStep = 0;
+    if (m_footprintStep == 0) {
+        m_footprintPos[0] = m_pos.x;
+        m_footprintPos[1] = m_pos.y;
+        m_footprintPos[2] = m_pos.z;
+    }
+    if (m_footprintStep != p && m_footprintStep != 2 * p)
+        return;
+    const float dx = m_pos.x - m_footprintPos[0], dz = m_pos.z - m_footprintPos[2];
+    m_footprintPos[0] = m_pos.x;
+    m_footprintPos[1] = m_pos.y;
+    m_footprintPos[2] = m_pos.z;
+    if (dx == 0.0f && dz == 0.0f)
+        return;
+    if (trail.needsPulse && m_renderPulse <= p)
+        return;
+    CGameMode* mode = Mode();
+    if (!mode)
+        return;
+    const int effect = m_footprintStep == p ? trail.leftEffect : trail.rightEffect;
+    // The launcher hands its parameter, a float carried in the message's integer, to the footprint
+    // as its heading.
+    const float heading = static_cast<float>(FootprintAngle(dx, dz));
+    mode->SpawnEffectLauncher(m_pos, effect, 333, std::bit_cast<int32_t>(heading));
+}
+
 void CPc::Render(const CMatrix& view) {
+    if (Bit(m_option, 14))
+        ProcessFootprints(1);
+    if (m_renderFlags & RF_FOOTPRINTS)
+        ProcessFootprints(2);
     if (PlayerSeesHidden() && !(m_isVisible && m_isShown) && !Bit(m_option, 6)) {
         SetArgb(-1, 0, 0, 0);
         RenderLayers(view, 0, 0);

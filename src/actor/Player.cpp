@@ -9,6 +9,7 @@
 #include "actor/Skill.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
+#include "navi/NavigationMgr.h"
 #include "placeholders/ActorStateValues.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
@@ -33,6 +34,8 @@ bool Hidden(uint32_t option) { return (option >> 1) & 1u; }
 
 /// Skill objects whose "attack" is a plain attack on the object itself.
 constexpr std::initializer_list<int> kAttackableSkillJobs = {141, 143, 152, 218, 222, 230};
+
+constexpr int kCameraInfoWnd = 289;
 
 constexpr uint32_t kWalkThrottle = 350, kApproachThrottle = 450, kAttackThrottle = 1200;
 
@@ -130,6 +133,10 @@ bool CPlayer::OnProcess() {
         m_hasPendingSound = 0;
     }
     UpdateLookMarker(GetActionSetKind() > 0);
+    // The camera information window shows where the camera stands behind the player.
+    if (g_gameState.m_cameraInfoShown)
+        if (UIWindow* info = g_windowMgr.GetWindow(kCameraInfoWnd))
+            info->InvalidateAll();
     return result;
 }
 
@@ -378,6 +385,7 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
             SetState(ACTOR_MOVE, 1);
             m_pathIndex = 0;
         }
+        CNavigationMgr::GetInstance().OnPlayerCell(r->endX, r->endY);
         return;
     }
     case 8:

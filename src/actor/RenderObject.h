@@ -62,6 +62,8 @@ enum RenderFlag : uint32_t {
     RF_GLOW = 0x1000,
     RF_JITTER = 0x2000,
     RF_BLUE_LIGHT = 0x4000,
+    /// A player character leaves the large footprints while its render pulse is high enough.
+    RF_FOOTPRINTS = 0x8000,
     RF_RED_LIGHT = 0x40000,
     RF_GREEN_DOUBLE = 0x80000,
     RF_TURN60 = 0x100000,
@@ -204,6 +206,8 @@ class CRenderObject : public CGameObject {
     uint8_t m_haloAlpha = 0;
     int16_t m_effectPhase = 0;
     uint8_t m_tintPhase = 0;
+    /// Raised by the effect that sets RF_FOOTPRINTS; the large footprints wait until it passes 7.
+    uint8_t m_renderPulse = 0;
     int16_t m_hoverPhase = 0;
     uint8_t m_hoverHeight = 0;
     int16_t m_chatFont = 0;

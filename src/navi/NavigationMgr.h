@@ -16,6 +16,9 @@ class CNavigationMgr {
     bool SearchByText(const std::string& text, int kind, int unused = 0);
     /// Marks a cell of a map as the destination; false for an empty map name.
     bool NavigateToMapPos(const std::string& map, int x, int y);
+    /// The cell the local player was last sent walking to: guidance will compare it with the
+    /// destination to find the arrival.
+    void OnPlayerCell(int x, int y) { m_playerCell = {x, y}; }
 
     struct Destination {
         std::string name;
@@ -36,4 +39,8 @@ class CNavigationMgr {
         int x = 0, y = 0;
     };
     MapPos m_mapPos;
+    struct Cell {
+        int x = -1, y = -1;
+    };
+    Cell m_playerCell;
 };

@@ -4,6 +4,7 @@
 #include "PcFixture.h"
 
 #include "Golden.h"
+#include "actor/Projectiles.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/FrameTicks.h"
@@ -296,6 +297,100 @@ TEST_F(PcDrawTest, TwoDressedCharactersMatchTheCommittedImage) {
     g_gameState.m_isInstantCamera = 0;
     EXPECT_TRUE(
         vel::test::golden::MatchesGolden("actor/golden/characters.png", vel::test::golden::FrameOf(output)));
+}
+
+/// The footprints a character left: the effect id and the heading handed to each.
+struct Footprint {
+    int effect;
+    float heading;
+    bool operator==(const Footprint&) const = default;
+};
+
+class PcFootprintTest : public PcDrawTest {
+  protected:
+    RecordingPc* pc = nullptr;
+    void SetUp() override {
+        PcDrawTest::SetUp();
+        pc = Add(new RecordingPc);
+        pc->m_pos = world->m_player->m_pos;
+    }
+    void TearDown() override {
+        g_frameTicks = 0;
+        PcDrawTest::TearDown();
+    }
+    /// Draws `frames` frames, the character moving by `step` before each; the frame numbers
+    /// (from 1) at which a footprint was left, with what it was.
+    std::vector<std::pair<int, Footprint>> Walk(int frames, vector3d step, int ticksDue = 1) {
+        std::vector<std::pair<int, Footprint>> left;
+        for (int f = 1; f <= frames; ++f) {
+            pc->m_pos = pc->m_pos + step;
+            g_frameTicks = ticksDue;
+            const size_t before = world->m_objectList.size();
+            pc->Render(mode->m_view->GetViewMatrix());
+            size_t i = 0;
+            for (CGameObject* o : world->m_objectList)
+                if (i++ >= before)
+                    if (auto* l = dynamic_cast<CDummyEffectLauncher*>(o); l && !l->m_effectList.empty())
+                        left.push_back({f, {l->m_effectList[0]->m_effectId, l->m_effectList[0]->m_targetPos.x}});
+        }
+        return left;
+    }
+};
+
+TEST_F(PcFootprintTest, AWalkingCharacterLeavesAlternatingStepsAtItsTrailsPeriod) {
+    using Trail = std::vector<std::pair<int, Footprint>>;
+    struct Case {
+        const char* name;
+        uint32_t option;
+        uint32_t flags;
+        uint8_t pulse;
+        Trail want;
+    };
+    // The first drawn tick takes the start position; the steps follow every period after it.
+    const Case cases[] = {
+        {"small steps (option bit 14)", 1u << 14, 0, 0, {{13, {326, 135}}, {25, {327, 135}}, {37, {326, 135}}}},
+        {"large steps while the pulse is above 7", 0, RF_FOOTPRINTS, 8,
+         {{8, {447, 135}}, {15, {448, 135}}, {22, {447, 135}}, {29, {448, 135}}, {36, {447, 135}}}},
+        {"large steps wait for the pulse", 0, RF_FOOTPRINTS, 7, {}},
+        {"no trail asked for", 0, 0, 200, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pc->m_option = c.option;
+        pc->m_renderFlags = c.flags;
+        pc->m_renderPulse = c.pulse;
+        pc->m_footprintStep = -1;
+        EXPECT_EQ(Walk(37, {0.5f, 0, 0}), c.want);
+    }
+}
+
+TEST_F(PcFootprintTest, StandingStillOrFramesWithoutATickLeaveNone) {
+    pc->m_option = 1u << 14;
+    EXPECT_TRUE(Walk(100, {0, 0, 0}).empty()) << "standing away from the map's origin";
+    pc->m_footprintStep = -1;
+    EXPECT_TRUE(Walk(30, {0.5f, 0, 0}, 0).empty()) << "no tick due: the cycle waits";
+    const auto left = Walk(13, {0.5f, 0, 0});
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].first, 13) << "the cycle starts at the first frame with a tick";
+}
+
+TEST_F(PcFootprintTest, TheHeadingFollowsTheDirectionOfTheStep) {
+    struct Case {
+        vector3d step;
+        float heading;
+    };
+    // The walking direction in whole degrees (0 along +x, 90 along +z; the first whole degree
+    // whose cosine is not above the step's, 54 for 3:4) turned by 135.
+    const Case cases[] = {{{1, 0, 0}, 135}, {{0, 0, 1}, 225}, {{-1, 0, 0}, 315},
+                          {{0, 0, -1}, 45}, {{3, 0, 4}, 189}, {{3, 0, -4}, 81}};
+    pc->m_option = 1u << 14;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        pc->m_footprintStep = -1;
+        const auto left = Walk(13, c.step);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0].second.heading, c.heading);
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
+#include "navi/NavigationMgr.h"
 #include "placeholders/ActorStateValues.h"
 #include "placeholders/GameModeOptions.h"
 #include "world/View.h"
@@ -162,6 +163,7 @@ TEST_F(PlayerTest, AWalkWhileAttackingWaitsForTheNextStateChange) {
 }
 
 TEST_F(PlayerTest, TheServersMoveAnswerWalksThePlayer) {
+    CNavigationMgr::GetInstance().m_playerCell = {};
     Advance(2000);
     player->SendMsg(nullptr, 91, 11, 8, 0, 0);
     // The map server answers the walk request with the move along its path (0x0087): from
@@ -171,12 +173,32 @@ TEST_F(PlayerTest, TheServersMoveAnswerWalksThePlayer) {
     mode->OnPlayerMove(g_gameState.GetServerTick(), path);
     EXPECT_EQ(player->m_stateId, ACTOR_MOVE);
     EXPECT_EQ(player->m_cell[0], 11);
+    EXPECT_EQ(CNavigationMgr::GetInstance().m_playerCell.x, 11) << "guidance is told where the player goes";
+    EXPECT_EQ(CNavigationMgr::GetInstance().m_playerCell.y, 8);
     for (int t = 0; t < 200; ++t)
         Tick(16);
     int cx = 0, cy = 0;
     mode->WorldToCell(player->m_pos.x, player->m_pos.z, &cx, &cy);
     EXPECT_EQ(cx, 11);
     EXPECT_EQ(cy, 8);
+}
+
+TEST_F(PlayerTest, TheCameraInformationWindowIsRefreshedEachTickWhileItIsOn) {
+    struct RefreshCount : UIWindow {
+        int refreshed = 0;
+        void OnRefresh() override { ++refreshed; }
+    };
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        return id == 289 ? std::make_unique<RefreshCount>() : nullptr;
+    };
+    auto* info = dynamic_cast<RefreshCount*>(g_windowMgr.MakeWindow(289));
+    ASSERT_NE(info, nullptr);
+    for (int on : {0, 1, 0}) {
+        g_gameState.m_cameraInfoShown = on;
+        info->refreshed = 0;
+        Tick();
+        EXPECT_EQ(info->refreshed, on) << "camera information " << on;
+    }
 }
 
 TEST_F(PlayerTest, TheHeadTurnsBeforeTheBody) {
