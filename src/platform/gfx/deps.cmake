@@ -5,9 +5,17 @@ if(VEL_FAST_SPANS)
   target_compile_definitions(${VEL_TARGET} PRIVATE VEL_FAST_SPANS)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64|i.86")
     set(soft ${CMAKE_SOURCE_DIR}/src/platform/gfx/soft)
-    set_source_files_properties(${soft}/SpansSse41.cpp PROPERTIES COMPILE_OPTIONS "-msse4.1;-ffp-contract=off")
-    set_source_files_properties(${soft}/SpansAvx2.cpp PROPERTIES COMPILE_OPTIONS "-mavx2;-ffp-contract=off")
+    # GCC builds each vector constant in a general register and broadcasts it (three instructions,
+    # repeated wherever the loops run short of registers); from memory, it is an operand of the
+    # instruction that uses it. Clang does so already.
+    set(constants "")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      set(constants ";-mtune-ctrl=^inter_unit_moves_to_vec")
+    endif()
+    set_source_files_properties(${soft}/SpansSse2.cpp PROPERTIES COMPILE_OPTIONS "-ffp-contract=off${constants}")
+    set_source_files_properties(${soft}/SpansSse41.cpp PROPERTIES COMPILE_OPTIONS "-msse4.1;-ffp-contract=off${constants}")
+    set_source_files_properties(${soft}/SpansAvx2.cpp PROPERTIES COMPILE_OPTIONS "-mavx2;-ffp-contract=off${constants}")
     set_source_files_properties(${soft}/SpansAvx512.cpp PROPERTIES COMPILE_OPTIONS
-      "-mavx512f;-mavx512bw;-mavx512dq;-ffp-contract=off")
+      "-mavx512f;-mavx512bw;-mavx512dq;-ffp-contract=off${constants}")
   endif()
 endif()

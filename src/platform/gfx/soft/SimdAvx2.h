@@ -61,6 +61,7 @@ struct VAvx2 {
     /// Lanes that read along one texture row take a plain load and a permutation.
     static constexpr bool kRowLoads = true;
     static int Lane0(I a) { return _mm256_cvtsi256_si32(a); }
+    static int LaneLast(I a) { return _mm256_extract_epi32(a, 7); }
     static I Permute(I v, I index) { return _mm256_permutevar8x32_epi32(v, index); }
     /// N 16-bit values into 32-bit lanes, and back.
     static I Load16(const void* p) {

@@ -66,6 +66,7 @@ struct VAvx512 {
     /// Lanes that read along one texture row take a plain load and a permutation.
     static constexpr bool kRowLoads = true;
     static int Lane0(I a) { return _mm_cvtsi128_si32(_mm512_castsi512_si128(a)); }
+    static int LaneLast(I a) { return _mm_extract_epi32(_mm512_extracti32x4_epi32(a, 3), 3); }
     static I Permute(I v, I index) { return _mm512_permutexvar_epi32(index, v); }
     /// N 16-bit values into 32-bit lanes, and back (the values fit 16 bits).
     static I Load16(const void* p) {

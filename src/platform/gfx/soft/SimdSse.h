@@ -131,6 +131,7 @@ struct VSse {
     static I Permute(I v, I) { return v; }
 #endif
     static int Lane0(I a) { return _mm_cvtsi128_si32(a); }
+    static int LaneLast(I a) { return _mm_cvtsi128_si32(_mm_shuffle_epi32(a, _MM_SHUFFLE(3, 3, 3, 3))); }
     /// N 16-bit values into 32-bit lanes, and back.
     static I Load16(const void* p) {
         return _mm_unpacklo_epi16(_mm_loadl_epi64(static_cast<const __m128i*>(p)), _mm_setzero_si128());

@@ -112,8 +112,12 @@ template <class V> struct BlockSampler {
 /// Whether every lane (drawn or not) reads texel row y0 (and, for bilinear, the row below and
 /// the texel right of its own, all inside the texture) at most N - 1 texels right of the first
 /// lane's x0, so that plain loads of N texels from x0 (and x0 + 1) stay within the texels.
+/// ordered: the lanes' positions run one way across the block (each attribute is the same
+/// line times the same 1/w in every lane, and rounding keeps the order), so the first and last
+/// lanes bound the others.
 template <class V>
-inline bool RowLocal(const Sampler& s, bool linear, typename V::I su, typename V::I sv, int& x0, int& y0) {
+inline bool RowLocal(const Sampler& s, bool linear, typename V::I su, typename V::I sv, bool ordered, int& x0,
+                     int& y0) {
     if constexpr (!V::kRowLoads) {
         return false;
     } else {
@@ -121,10 +125,17 @@ inline bool RowLocal(const Sampler& s, bool linear, typename V::I su, typename V
         const int more = linear ? 1 : 0;
         const I ix = V::template Sra32<8>(su), iy = V::template Sra32<8>(sv);
         x0 = V::Lane0(ix);
+        // The last lane N or more texels away (a texture shrunk across the screen, as the ground
+        // is) fails before the other tests are worked out.
+        const int xl = V::LaneLast(ix);
+        if (static_cast<unsigned>(xl - x0) >= static_cast<unsigned>(V::N))
+            return false;
         y0 = V::Lane0(iy);
         if (x0 < 0 || y0 < 0 || y0 + more >= s.height ||
             (y0 + more) * s.width + x0 + V::N + more > s.width * s.height)
             return false;
+        if (ordered)
+            return V::LaneLast(iy) == y0 && xl < s.width - more;
         const I off = V::Sub32(ix, V::Iset(x0));
         const I ok = V::And(V::And(V::CmpEq32(iy, V::Iset(y0)), V::CmpGt32(V::Iset(s.width - more), ix)),
                             V::And(V::CmpGt32(off, V::Iset(-1)), V::CmpGt32(V::Iset(V::N), off)));
@@ -145,15 +156,25 @@ inline typename V::I HalvesHalf(typename V::I a, typename V::I b, typename V::I 
 /// for bilinear), as Sample works them out. Lanes not drawn read texel (0, 0).
 template <class V>
 [[gnu::always_inline]] inline Texels<V> SampleBlock(const BlockSampler<V>& b, typename V::I su, typename V::I sv,
-                                                typename V::I live) {
+                                                typename V::I live, bool ordered) {
     using I = typename V::I;
     const Sampler& s = *b.s;
     const I ix = V::And(V::template Sra32<8>(su), live), iy = V::And(V::template Sra32<8>(sv), live);
     const I zero = V::Izero(), minus1 = V::Iset(-1);
     int rx = 0, ry = 0;
-    const bool rowLocal = RowLocal<V>(s, b.linear, su, sv, rx, ry);
+    const bool rowLocal = RowLocal<V>(s, b.linear, su, sv, ordered, rx, ry);
     const I off = rowLocal ? V::Sub32(V::template Sra32<8>(su), V::Iset(rx)) : zero;
-    const bool inRegisters = !rowLocal && b.InRegisters();
+    // Lanes wholly inside the texture, with the texel right and below where bilinear needs it:
+    // no addressing mode changes them, so each texel's index is the first's plus a constant.
+    // Without a texel window, tested first: cheaper than addressing each lane in registers.
+    bool inside = false;
+    if (!rowLocal && (V::kWindow == 0 || !b.InRegisters())) {
+        const I lastX = b.linear ? b.lastX : b.width, lastY = b.linear ? b.lastY : V::Iset(s.height);
+        inside = V::Mask(V::And(V::And(V::CmpGt32(ix, minus1), V::CmpGt32(lastX, ix)),
+                                V::And(V::CmpGt32(iy, minus1), V::CmpGt32(lastY, iy)))) == V::kAllLanes;
+    }
+    const I index = inside ? V::Add32(V::MulSmall32(iy, b.width), ix) : zero;
+    const bool inRegisters = !rowLocal && !inside && b.InRegisters();
     // Addressed in registers: each lane's column (and the one right of it) and row (and the one
     // below), with the lanes that fall outside a border texture.
     I ax[2] = {zero, zero}, ay[2] = {zero, zero}, ox[2] = {zero, zero}, oy[2] = {zero, zero};
@@ -189,26 +210,18 @@ template <class V>
         if (b.linear)
             address(1);
     }
-    // Lanes wholly inside the texture, with the texel right and below where bilinear needs it.
-    bool inside = false;
-    if (!rowLocal && !inRegisters) {
-        const I lastX = b.linear ? b.lastX : b.width, lastY = b.linear ? b.lastY : V::Iset(s.height);
-        inside = V::Mask(V::And(V::And(V::CmpGt32(ix, minus1), V::CmpGt32(lastX, ix)),
-                                V::And(V::CmpGt32(iy, minus1), V::CmpGt32(lastY, iy)))) == V::kAllLanes;
-    }
     // The texels dx right and dy below each lane's.
     auto fetch = [&](int dx, int dy) __attribute__((always_inline))->I {
         if (rowLocal)
             return V::Permute(V::Iload(s.texels + static_cast<size_t>(ry + dy) * s.width + rx + dx), off);
+        if (inside)
+            return V::Gather(s.texels + static_cast<size_t>(dy) * s.width + dx, index);
         if (inRegisters) {
             const I t = rowOk[dy] && colOk[dx]
                             ? V::Lookup(win[dy], woff[dx])
                             : V::Gather(s.texels, V::Add32(V::MulSmall32(ay[dy], b.width), ax[dx]));
             return b.HasBorder() ? V::Blend(V::Or(ox[dx], oy[dy]), b.border, t) : t;
         }
-        if (inside)
-            return V::Gather(s.texels, V::Add32(V::MulSmall32(V::Add32(iy, V::Iset(dy)), b.width),
-                                                V::Add32(ix, V::Iset(dx))));
         return TexelsByLane<V>(s, ix, iy, dx, dy);
     };
     if (!b.linear)
@@ -310,15 +323,18 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
     struct Lins {
         Lin z, w, f, u0, v0, u1, v1, b, g, r, a;
     };
-    const F scaleU0 = V::Fset(static_cast<float>(s0.width)), scaleV0 = V::Fset(static_cast<float>(s0.height));
-    const F scaleU1 = V::Fset(static_cast<float>(s1.width)), scaleV1 = V::Fset(static_cast<float>(s1.height));
+    // Scaling by a power of two rounds nothing: u * width * 256 is u * (width * 256), exactly.
+    const F scaleU0 = V::Fset(static_cast<float>(s0.width) * 256.0f),
+            scaleV0 = V::Fset(static_cast<float>(s0.height) * 256.0f);
+    const F scaleU1 = V::Fset(static_cast<float>(s1.width) * 256.0f),
+            scaleV1 = V::Fset(static_cast<float>(s1.height) * 256.0f);
     const I back0 = V::Iset(linear0 ? 128 : 0), back1 = V::Iset(linear1 ? 128 : 0);
-    const F half = V::Fset(0.5f), signBit = V::Fset(-0.0f), k256f = V::Fset(256.0f), zero = V::Fset(0.0f),
+    const F half = V::Fset(0.5f), signBit = V::Fset(-0.0f), zero = V::Fset(0.0f),
             onef = V::Fset(1.0f);
     const I k255 = V::Iset(255), max255 = V::Set16(255), alphaLanes = V::AlphaLanes();
     // Round(u * width * 256), halves away from zero, less the half texel of bilinear.
     auto texCoord = [&](const Lin& l, F fi, F iw, F scale, I back) {
-        const F scaled = V::Fmul(V::Fmul(V::Fmul(l.At(fi), iw), scale), k256f);
+        const F scaled = V::Fmul(V::Fmul(l.At(fi), iw), scale);
         const F away = V::Fadd(scaled, V::For(half, V::Fand(scaled, signBit)));
         return V::Sub32(V::Cvtt(away), back);
     };
@@ -357,8 +373,10 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             if (split < x1)
                 other = lins(*second, split);
         // The block's attributes and pixel indices: the first plane's, the second's past the
-        // split, or lane by lane where the block holds the split.
-        Lins cur = first;
+        // split, or lane by lane where the block holds the split (mixed). Pointed at, not copied:
+        // a copy of every attribute's base and step went through the stack.
+        Lins mixed;
+        const Lins* cur = &first;
         // 1/w is the same for every pixel of the span (base + 0 * i is base): divided once.
         F spanIw = zero;
         if (flatW)
@@ -366,8 +384,8 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         // Clamp255(int(c + 0.5)) of each channel, packed as a pixel.
         auto diffuseAt = [&](F fi) {
             auto ch = [&](const Lin& l) { return V::Clamp255(V::Cvtt(V::Fadd(l.At(fi), half))); };
-            const I packed = V::Or(V::Or(ch(cur.b), V::template Sll32<8>(ch(cur.g))),
-                                   V::Or(V::template Sll32<16>(ch(cur.r)), V::template Sll32<24>(ch(cur.a))));
+            const I packed = V::Or(V::Or(ch(cur->b), V::template Sll32<8>(ch(cur->g))),
+                                   V::Or(V::template Sll32<16>(ch(cur->r)), V::template Sll32<24>(ch(cur->a))));
             return Unpack<V>(packed);
         };
         const Px<V> spanDiffuse = flatColour ? diffuseAt(zero) : Px<V>{V::Izero(), V::Izero()};
@@ -379,19 +397,25 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         for (int xb = x0; xb < x1; xb += N) {
             const int n = x1 - xb < N ? x1 - xb : N;
             F fi = V::Fadd(V::Fset(static_cast<float>(xb - x0)), V::Fiota());
+            // Whether the block's texel positions run one way across it (see RowLocal): each lane
+            // on one plane, with one 1/w.
+            bool ordered = pl.dx[A_W] == 0.0f;
             if constexpr (kTwo) {
                 if (xb >= split) {
-                    cur = other;
+                    cur = &other;
                     fi = V::Fadd(V::Fset(static_cast<float>(xb - split)), V::Fiota());
+                    ordered = second->dx[A_W] == 0.0f;
                 } else if (xb + N > split && split < x1) {
+                    ordered = false;
                     const I past = V::CmpGt32(V::Iiota(), V::Iset(split - xb - 1));
                     auto pick = [&](const Lin& a, const Lin& b) {
                         return Lin{V::FblendMask(past, b.base, a.base), V::FblendMask(past, b.step, a.step)};
                     };
-                    cur = Lins{pick(first.z, other.z),   pick(first.w, other.w),   pick(first.f, other.f),
-                               pick(first.u0, other.u0), pick(first.v0, other.v0), pick(first.u1, other.u1),
-                               pick(first.v1, other.v1), pick(first.b, other.b),   pick(first.g, other.g),
-                               pick(first.r, other.r),   pick(first.a, other.a)};
+                    mixed = Lins{pick(first.z, other.z),   pick(first.w, other.w),   pick(first.f, other.f),
+                                 pick(first.u0, other.u0), pick(first.v0, other.v0), pick(first.u1, other.u1),
+                                 pick(first.v1, other.v1), pick(first.b, other.b),   pick(first.g, other.g),
+                                 pick(first.r, other.r),   pick(first.a, other.a)};
+                    cur = &mixed;
                     fi = V::FblendMask(past, V::Fadd(V::Fset(static_cast<float>(xb - split)), V::Fiota()), fi);
                 }
             }
@@ -401,7 +425,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             F z = zero, zbuf = zero;
             if (depthMode != FZ_None) {
                 // Early depth test, before any texel is fetched.
-                z = cur.z.At(fi);
+                z = cur->z.At(fi);
                 zbuf = n == N ? V::Fload(zrow + xb) : V::FloadPart(zrow + xb, tail);
                 live = V::And(live, V::FcmpLe(z, zbuf));
                 if (V::Mask(live) == 0)
@@ -409,11 +433,11 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             }
             F iw = spanIw;
             if (!flatW) {
-                const F w = cur.w.At(fi);
+                const F w = cur->w.At(fi);
                 iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
             }
-            const Texels<V> t0 = SampleBlock<V>(b0, texCoord(cur.u0, fi, iw, scaleU0, back0),
-                                                texCoord(cur.v0, fi, iw, scaleV0, back0), live);
+            const Texels<V> t0 = SampleBlock<V>(b0, texCoord(cur->u0, fi, iw, scaleU0, back0),
+                                                texCoord(cur->v0, fi, iw, scaleV0, back0), live, ordered);
             if (s0.keyed) {
                 live = V::AndNot(V::CmpEq32(V::template Srl32<24>(t0.AsPacked()), V::Izero()), live);
                 if (V::Mask(live) == 0)
@@ -435,8 +459,8 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             }
             if constexpr (kStageCount == 2) {
                 // Modulate alpha, add colour: texel + texel alpha * current, alpha kept.
-                const Texels<V> tx1 = SampleBlock<V>(b1, texCoord(cur.u1, fi, iw, scaleU1, back1),
-                                                     texCoord(cur.v1, fi, iw, scaleV1, back1), live);
+                const Texels<V> tx1 = SampleBlock<V>(b1, texCoord(cur->u1, fi, iw, scaleU1, back1),
+                                                     texCoord(cur->v1, fi, iw, scaleV1, back1), live, ordered);
                 if (s1.keyed) {
                     live = V::AndNot(V::CmpEq32(V::template Srl32<24>(tx1.AsPacked()), V::Izero()), live);
                     if (V::Mask(live) == 0)
@@ -457,7 +481,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                     continue;
             }
             if constexpr (kFog) {
-                const I k = V::Clamp255(V::Cvtt(V::Fadd(cur.f.At(fi), half)));
+                const I k = V::Clamp255(V::Cvtt(V::Fadd(cur->f.At(fi), half)));
                 // A factor of 255 leaves the colour as it is.
                 if (V::Mask(V::CmpEq32(k, k255)) != V::kAllLanes) {
                     const Px<V> kk = Spread<V>(k), inv = Spread<V>(V::Sub32(k255, k));
