@@ -7,7 +7,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/GameModeOptions.h"
+#include "mode/game/GameCamera.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -198,8 +198,8 @@ void CPc::SetState(int state, int parameter) {
         if (IsLocalPlayer() && In(job, {4047, 4226, 4239, 4241}))
             if (CGameMode* mode = Mode(); mode && mode->m_view) {
                 CView& view = *mode->m_view;
-                view.m_wantDistance = std::min(view.m_wantDistance, g_standardCameraDistance);
-                view.m_curDistance = std::min(view.m_curDistance, g_standardCameraDistance);
+                view.m_wantDistance = std::min(view.m_wantDistance, g_standardViewDistance);
+                view.m_curDistance = std::min(view.m_curDistance, g_standardViewDistance);
             }
         m_curMotion = m_headDir;
         if (left == ACTOR_HIT || left == ACTOR_ATTACK || left == ACTOR_AIMING || m_statusExtra != 0)

@@ -8,7 +8,7 @@
 #include "mode/game/GameMode.h"
 #include "navi/NavigationMgr.h"
 #include "placeholders/ActorStateValues.h"
-#include "placeholders/GameModeOptions.h"
+#include "mode/game/GameCamera.h"
 #include "world/View.h"
 
 extern "C" {

@@ -2,7 +2,7 @@
 
 #include "../actor/ActorFixture.h"
 #include "effect/classes/CompanionEffects.h"
-#include "placeholders/GameModeOptions.h"
+#include "mode/game/chat/CmdSwitches.h"
 
 #include <cmath>
 
@@ -39,7 +39,7 @@ class CompanionEffectsTest : public ClassTest {
         WriteFxSprite(folder, "몬스터/svg_spirit", 4);
     }
     void TearDown() override {
-        g_showSpriteMable = 0;
+        g_cmdSwitches.mable = 0;
         ClassTest::TearDown();
     }
 };
@@ -53,7 +53,7 @@ TEST_F(CompanionEffectsTest, MarblesCircleTheOwnerAndShowOnlyWithTheOption) {
     Ticks(e, 1);
     EXPECT_NE(e->particles[0]->m_pos.x, before.x) << "they move with the option off";
     EXPECT_EQ(DrawnQuads(e), 0u);
-    g_showSpriteMable = 1;
+    g_cmdSwitches.mable = 1;
     EXPECT_EQ(DrawnQuads(e), 3u);
     for (int t = 0; t < 200; ++t) {
         Ticks(e, 1);

@@ -2,7 +2,7 @@
 
 #include "effect/StrParticle.h"
 #include "effect/classes/PlaneEffects.h"
-#include "placeholders/GameModeOptions.h"
+#include "mode/game/GameCamera.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
@@ -65,13 +65,11 @@ TEST_F(PlaneEffectsTest, TheAngelStandsByTheCameraDistanceAndDriftsOnlyAwayFromI
     EXPECT_EQ(e.particle->m_pos.z, start.z);
     EXPECT_TRUE(e.IsAlive());
 
-    const float distance = g_cameraDistance, least = g_minCameraDistance;
-    g_cameraDistance = 460;
-    g_minCameraDistance = 300;
+    const float distance = g_viewDistance;
+    g_viewDistance = 390;
     e.MoveTo(start.x + 10, 4, start.z);
-    g_cameraDistance = distance;
-    g_minCameraDistance = least;
-    EXPECT_FLOAT_EQ(e.m_pos.y, 4 + 10 + 160 * 0.0625f);
+    g_viewDistance = distance;
+    EXPECT_FLOAT_EQ(e.m_pos.y, 4 + 10 + (390 - 230) * 0.0625f) << "230: the least camera distance";
     EXPECT_FLOAT_EQ(e.particle->m_pos.y, e.m_pos.y);
     e.Process();
     EXPECT_NEAR(e.particle->m_pos.x, start.x + 10 - 0.09f, 1e-4f) << "drifts toward the anchor";

@@ -1,7 +1,7 @@
 #include "effect/classes/CompanionEffects.h"
 
 #include "effect/classes/ClassCommon.h"
-#include "placeholders/GameModeOptions.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "platform/text/Codepage.h"
 
 #include <algorithm>
@@ -151,7 +151,7 @@ void CSpriteMableEffect::Process() {
 }
 
 void CSpriteMableEffect::Render() {
-    if (g_showSpriteMable)
+    if (g_cmdSwitches.mable)
         DrawAll(particles);
 }
 

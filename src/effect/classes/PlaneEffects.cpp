@@ -6,7 +6,7 @@
 #include "effect/classes/ClassCommon.h"
 #include "effect/classes/Ribbon.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/GameModeOptions.h"
+#include "mode/game/GameCamera.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
@@ -76,7 +76,7 @@ bool CFallenAngelEffect::IsAlive() {
 }
 
 void CFallenAngelEffect::MoveTo(float x, float y, float z) {
-    m_pos = {x, y + 10.0f + (g_cameraDistance - g_minCameraDistance) * 0.0625f, z};
+    m_pos = {x, y + 10.0f + (g_viewDistance - g_minViewDistance) * 0.0625f, z};
     if (particle)
         particle->m_pos = m_pos;
 }

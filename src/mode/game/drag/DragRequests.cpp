@@ -145,7 +145,7 @@ bool CDragRequests::CheckAmmoEquipped() {
         return false;
     if (g_replayPlaying)
         m_keepDragInfo = 0;
-    m_host.SendModeMsg(18, 0, 0, 0);
+    m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
     g_windowMgr.ShowMessageBox(GetMsgString(657), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
                                0);
     return true;
@@ -158,7 +158,7 @@ void CDragRequests::DropOnGround(int index, int count) {
         m_isItemDropPending = 1;
         gamereq::SendRequest(gamereq::DropItem(index, count));
     }
-    m_host.SendModeMsg(18, 0, 0, 0);
+    m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
 }
 
 void CDragRequests::EndDrag() {
@@ -207,12 +207,12 @@ void CDragRequests::Release(int x, int y) {
             g_windowMgr.SendMsg(3, 0, 0, 0, 0);
             ChatMsg(1696);
         }
-        m_host.SendModeMsg(18, 0, 0, 0);
+        m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
         return;
     }
     if (d.m_kind == kInventory && !Exists(kInventoryWnd)) {
         ChatMsg(690);
-        m_host.SendModeMsg(18, 0, 0, 0);
+        m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
         return;
     }
     if (d.m_kind == kInventory && g_gameState.m_itemDropLock) {
@@ -220,15 +220,15 @@ void CDragRequests::Release(int x, int y) {
         return;
     }
     if (d.m_kind == kRefining) {
-        m_host.SendModeMsg(18, 0, 0, 0);
+        m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
         return;
     }
     if (CanDropItemNow()) {
         if (d.m_kind != kInventory) {
-            m_host.SendModeMsg(18, 0, 0, 0);
+            m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
         } else if (!CheckAmmoEquipped()) {
             if (d.m_amount == 1) {
-                m_host.SendModeMsg(16, d.m_index, 1, 0);
+                m_host.SendModeMsg(modemsg::kDropItemOnGround, d.m_index, 1, 0);
             } else {
                 g_windowMgr.ShowWindow(kAmountWnd, true);
                 if (UIWindow* prompt = g_windowMgr.GetWindow(kAmountWnd))
@@ -236,7 +236,7 @@ void CDragRequests::Release(int x, int y) {
             }
         }
     } else {
-        m_host.SendModeMsg(18, 0, 0, 0);
+        m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
         if (!Exists(kDropBlockingWnd)) {
             if (Exists(kEquipWnd))
                 ChatMsg(189);

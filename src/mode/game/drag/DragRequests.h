@@ -2,6 +2,7 @@
 /// The drag between windows and the item requests the mode sends for the windows: dropping on the
 /// ground, equipping, taking off, using an item and the swap-equipment set. The mode's message
 /// handler calls one operation per message; the drag record lives here.
+#include "mode/game/ModeMessages.h"
 #include "ui/DragInfo.h"
 
 #include <cstdint>
@@ -64,7 +65,9 @@ class CDragRequests {
     /// 20: take off; true when the request was sent.
     bool TakeOff(int slot, bool extraSet);
     /// 21: the quantity prompt was confirmed: the drop (message 16) with the amount.
-    void ConfirmAmount(int count) { m_host.SendModeMsg(16, m_dragInfo.m_index, count, 0); }
+    void ConfirmAmount(int count) {
+        m_host.SendModeMsg(modemsg::kDropItemOnGround, m_dragInfo.m_index, count, 0);
+    }
     /// 27: use an item.
     void UseItem(int index);
     /// 87: equip without the trade and damage checks.
