@@ -10,10 +10,12 @@
 #include "net/Connection.h"
 #include "placeholders/ActorStateValues.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
+#include "state/GuildInfo.h"
 #include "state/ScriptFunctions.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -29,8 +31,6 @@
 #include <string>
 
 using namespace actor_detail;
-
-int g_homunUserAI = 0, g_mercUserAI = 0;
 
 namespace {
 
@@ -69,8 +69,9 @@ int PlayerGuildId() {
     return player ? player->m_guildId : 0;
 }
 
-/// The homunculus takes as targets the player, itself, the targets the player marked, and off
-/// battle maps an online party member or, on guild-war maps, a member of the player's guild.
+/// The homunculus takes as targets the player, itself, the targets the player marked; on battle
+/// maps an actor of the player's side; elsewhere an online party member or, on guild-war maps, a
+/// member of the player's guild or of an allied one.
 bool HomunMayTarget(int target) {
     if (target == 0)
         return false;
@@ -78,12 +79,22 @@ bool HomunMayTarget(int target) {
     if (static_cast<uint32_t>(target) == g_gameState.m_accountId || g_gameState.IsMyHomunId(target) ||
         (world && world->IsInIdList(target)))
         return true;
-    if (!world || world->m_isBattleMap)
+    if (!world)
         return false;
+    const CGameActor* t = world->FindActor(target);
+    if (world->m_isBattleMap)
+        return t && t->m_teamByte == g_gameState.m_teamByte;
     if (g_gameState.IsPartyMemberOnline(target, true))
         return true;
-    const CGameActor* t = world->m_isGuildWarMap ? world->FindActor(target) : nullptr;
-    return t && t->m_guildId != 0 && t->m_guildId == PlayerGuildId();
+    if (!world->m_isGuildWarMap || !t || t->m_guildId == 0)
+        return false;
+    return t->m_guildId == PlayerGuildId() || g_guildInfo.IsAllyGuild(t->m_guildId);
+}
+
+/// A cell the companion may be sent to: the cell itself when the player could walk there, else a
+/// nearby one on the way toward the player; false when there is none.
+bool ToUsableCell(CGameMode& mode, int* x, int* y) {
+    return mode.CanWalkTo(*x, *y) || mode.FindWalkableCellToward(x, y);
 }
 
 void ChatLine(int msgId, uint32_t colour) {
@@ -137,11 +148,20 @@ int GetTick(lua_State* L) {
 int TraceAI(lua_State* L) {
     size_t len = 0;
     const char* text = lua_tolstring(L, 1, &len);
-    if (!text)
+    if (!text || !g_gameState.m_isTraceAI)
         return 0;
+    // A script tracing the same decision every step writes it once.
+    static std::string s_lastTraced;
+    if (s_lastTraced.size() == len && std::memcmp(s_lastTraced.data(), text, len) == 0)
+        return 0;
+    s_lastTraced.assign(text, len);
+    std::fprintf(stderr, "%s\n", s_lastTraced.c_str());
+    const plat::DateTime t = plat::LocalTime();
+    char stamp[96];
+    std::snprintf(stamp, sizeof stamp, "%d년 %d월 %d일 %d시 %d분 %d초 ", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     // One line appended per call: the trace grows without being read and written back whole.
-    std::string line(text, len);
-    line += "\n";
+    std::string line = plat::codepage::K(stamp) + s_lastTraced + "\r\n";
     plat::fs::AppendFile("TraceAI.txt", line.data(), line.size());
     return 0;
 }
@@ -158,11 +178,11 @@ int MoveToOwner(lua_State* L) {
 }
 
 int Move(lua_State* L) {
-    const int id = IntArg(L, 1), x = IntArg(L, 2), y = IntArg(L, 3);
+    const int id = IntArg(L, 1);
+    int x = IntArg(L, 2), y = IntArg(L, 3);
     CGameActor* actor = CompanionType(id) >= 0 ? Actor(id) : nullptr;
     CGameMode* mode = Mode();
-    CWorld* world = World();
-    if (!actor || !mode || !world || !world->m_attr || !world->m_attr->IsWalkable(x, y))
+    if (!actor || !mode || !ToUsableCell(*mode, &x, &y))
         return 0;
     int cx = 0, cy = 0;
     mode->WorldToCell(actor->m_pos.x, actor->m_pos.z, &cx, &cy);
@@ -291,6 +311,11 @@ int PushCommand(lua_State* L, bool blockA) {
 int GetMsg(lua_State* L) { return PushCommand(L, true); }
 int GetResMsg(lua_State* L) { return PushCommand(L, false); }
 
+/// The attack range the companion's information packets gave, in cells.
+int CompanionAttackRange(int mode) {
+    return mode == 0 ? g_gameState.m_homunAttackRange : g_gameState.m_mercAttackRange;
+}
+
 /// The range of a skill from the companion's own skill list; 1 for a skill not in it.
 int SkillRange(int mode, int skill) {
     CSkillInfo info;
@@ -312,13 +337,12 @@ int WidenedRange(int mode, int range) {
     return range;
 }
 
-/// Moves a cell `range` cells toward the companion; the companion's own cell when the new cell
-/// cannot be walked.
+/// Moves a cell `range` cells toward the companion; the companion's own cell when neither the new
+/// cell nor a usable one near it can be walked to.
 void BringWithinReach(int mode, int id, int range, int* x, int* y) {
     const int self = mode == 0 ? g_gameState.m_homunId : g_gameState.m_mercId;
     CGameActor* companion = self != -1 ? Actor(self) : nullptr;
     CGameMode* gm = Mode();
-    CWorld* world = World();
     if (static_cast<uint32_t>(id) == g_gameState.m_accountId || CompanionType(id) >= 0 || !companion || !gm ||
         range <= 0)
         return;
@@ -330,9 +354,9 @@ void BringWithinReach(int mode, int id, int range, int* x, int* y) {
         return;
     // Along the direction's own sign on both axes: an angle taken by acos alone would always move
     // the cell the same way in y, away from a companion on the other side.
-    const int nx = *x + static_cast<int>(dx / length * range);
-    const int ny = *y - static_cast<int>(dy / length * range);
-    if (world && world->m_attr && world->m_attr->IsWalkable(nx, ny)) {
+    int nx = *x + static_cast<int>(dx / length * range);
+    int ny = *y - static_cast<int>(dy / length * range);
+    if (ToUsableCell(*gm, &nx, &ny)) {
         *x = nx;
         *y = ny;
     } else {
@@ -357,16 +381,23 @@ int GetV(lua_State* L) {
         const bool allowed = mode != 0 || player || g_gameState.IsMyHomunId(id) || HomunMayTarget(id);
         if (subject && !IsHidden(subject) && allowed && gm) {
             gm->WorldToCell(subject->m_pos.x, subject->m_pos.z, &x, &y);
-            const int range = k == 13 ? SkillRange(mode, IntArg(L, 3)) : 0;
+            const int range = k == 13 ? CGameMode::GetSkillAttackRange(IntArg(L, 3), IntArg(L, 4)) : 0;
             BringWithinReach(mode, id, WidenedRange(mode, range), &x, &y);
         }
         lua_pushnumber(L, x);
         lua_pushnumber(L, y);
         return 2;
     }
+    case 4: {
+        const int range = CompanionAttackRange(mode);
+        lua_pushnumber(L, subject && range != 0 ? range : -1);
+        return 1;
+    }
     case 6:
-    case 14:
         lua_pushnumber(L, WidenedRange(mode, SkillRange(mode, IntArg(L, 3))));
+        return 1;
+    case 14:
+        lua_pushnumber(L, WidenedRange(mode, CGameMode::GetSkillAttackRange(IntArg(L, 3), IntArg(L, 4))));
         return 1;
     case 2:
         lua_pushnumber(L, id);

@@ -34,5 +34,3 @@ class CMercenaryAI {
 /// The copies and paths of the companion scripts: the standard one, or with the user switch the
 /// one under "./AI/USER_AI" (made from the standard one when missing).
 const char* CompanionScriptPath(int mode, bool userAI);
-/// The user-AI switches of the homunculus and the mercenary (a chat command toggles them).
-extern int g_homunUserAI, g_mercUserAI;

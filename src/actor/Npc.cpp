@@ -4,6 +4,7 @@
 #include "actor/GameActorInternal.h"
 #include "actor/MercenaryAI.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "placeholders/ActorStateValues.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
@@ -231,8 +232,9 @@ void CNpc::ProcessCompanionScripts() {
         int mode;
         int userAI;
     };
-    const Companion companions[] = {{g_gameState.IsMyHomunId(m_gid), m_homunAI, 0, g_homunUserAI},
-                                    {g_gameState.IsMyMercId(m_gid), m_mercAI, 1, g_mercUserAI}};
+    // The user-script switches are the ones "/hoai" and "/merai" flip.
+    const Companion companions[] = {{g_gameState.IsMyHomunId(m_gid), m_homunAI, 0, g_cmdSwitches.homunUserAI},
+                                    {g_gameState.IsMyMercId(m_gid), m_mercAI, 1, g_cmdSwitches.mercUserAI}};
     for (const Companion& c : companions) {
         if (!c.mine)
             continue;

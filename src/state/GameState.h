@@ -854,6 +854,8 @@ class CGameState {
     int m_hasCompanion = 0;
     int m_companionCellX = 0, m_companionCellY = 0;
     int m_pkRank[2] = {-1, -1};
+    /// The side the player fights on in a battle map; actors of the same side are friends.
+    uint8_t m_teamByte = 0;
     // 7. name tables, round trips, pet values
     std::list<int> m_pingSamples;
     int m_petActorId = -1;
@@ -990,12 +992,17 @@ class CGameState {
     std::string m_homunName;
     HomunStatus m_homunStatus;
     CompanionOrders m_homunOrders;
+    /// In cells, as the homunculus information packets send it.
+    int m_homunAttackRange = 0;
     int m_homunMax = 999999;
     int m_homunRate = 100;
     int m_mercId = -1;
     std::string m_mercName;
     MercStatus m_mercStatus;
     CompanionOrders m_mercOrders;
+    int m_mercAttackRange = 0;
+    /// While set, the companion scripts' "TraceAI" lines go to "TraceAI.txt" ("/traceai").
+    int m_isTraceAI = 0;
     int m_mercMax = 999999;
     int m_mercRate = 100;
     // 17. login extras

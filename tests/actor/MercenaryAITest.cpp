@@ -5,9 +5,13 @@
 #include "actor/Npc.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "mkclient/CompanionData.h"
 #include "net/Connection.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
+#include "state/GuildInfo.h"
 
 #include <lua.hpp>
 
@@ -63,9 +67,9 @@ class MercenaryAITest : public GameActorTest {
     TestActor* merc = nullptr;
 };
 
-TEST_F(MercenaryAITest, TheScriptIsCalledEvery140MsAndTracesByAppending) {
+TEST_F(MercenaryAITest, TheScriptIsCalledEvery140Ms) {
     CMercenaryAI ai(0);
-    Load(ai, "n = 0\nfunction AI(id) n = n + 1; TraceAI('call ' .. id) end\n");
+    Load(ai, "n = 0\nfunction AI(id) n = n + 1 end\n");
     const struct {
         uint32_t advance;
         int calls;
@@ -75,9 +79,27 @@ TEST_F(MercenaryAITest, TheScriptIsCalledEvery140MsAndTracesByAppending) {
         EXPECT_EQ(ai.Process(kHomun), 0);
         EXPECT_EQ(Eval(ai, "r = n"), std::to_string(s.calls));
     }
+}
+
+TEST_F(MercenaryAITest, TracedLinesAreStampedAppendedAndWrittenOncePerChange) {
+    CMercenaryAI ai(0);
+    Load(ai, "function AI(id) end");
+    plat::SetManualWallClock(1797118205); // 2026-12-12 23:30:05 (tests run in UTC)
+    const struct {
+        int on;
+        const char* text;
+    } calls[] = {{0, "unseen"}, {1, "follow"}, {1, "follow"}, {1, "attack 700"}, {1, "follow"}};
+    for (const auto& c : calls) {
+        g_gameState.m_isTraceAI = c.on;
+        Eval(ai, std::string("TraceAI('") + c.text + "')");
+    }
+    g_gameState.m_isTraceAI = 0;
+    plat::SetManualWallClock(0);
+    const std::string stamp = plat::codepage::K("2026년 12월 12일 23시 30분 5초 ");
     std::vector<uint8_t> trace;
     ASSERT_TRUE(plat::fs::ReadFile("TraceAI.txt", trace));
-    EXPECT_EQ(std::string(trace.begin(), trace.end()), "call 601\ncall 601\ncall 601\n");
+    EXPECT_EQ(std::string(trace.begin(), trace.end()),
+              stamp + "follow\r\n" + stamp + "attack 700\r\n" + stamp + "follow\r\n");
 }
 
 TEST_F(MercenaryAITest, ScriptErrorsAreShownAndTheScriptIsReleased) {
@@ -183,9 +205,10 @@ TEST_F(MercenaryAITest, SkillRangesAndPositionsWithinReach) {
         {&homunAI, "r = GetV(14, 601, 8001, 1)", "3"},
         {&homunAI, "r = GetV(6, 601, 8099)", "1"},
         {&mercAI, "r = GetV(6, 602, 8201)", "2"},
-        // Three cells from the monster toward the homunculus, two toward the mercenary.
+        // Three cells from the monster toward the homunculus; two toward the mercenary is the
+        // player's own cell, which no companion is sent to: the mercenary stays where it is.
         {&homunAI, "local x, y = GetV(13, 700, 8001, 1); r = x .. ',' .. y", "7,7"},
-        {&mercAI, "local x, y = GetV(13, 700, 8201, 1); r = x .. ',' .. y", "8,8"},
+        {&mercAI, "local x, y = GetV(13, 700, 8201, 1); r = x .. ',' .. y", "6,7"},
         // A target on the other side in y is approached from its own side, not pushed away.
         {&mercAI, "local x, y = GetV(13, 703, 8201, 1); r = x .. ',' .. y", "8,3"},
         // Without a skill the range is 0: the cell stays.
@@ -209,6 +232,131 @@ TEST_F(MercenaryAITest, SkillRangesAndPositionsWithinReach) {
     g_gameState.m_luaScript.reset();
     g_gameState.m_homunSkillList.clear();
     g_gameState.m_mercSkillList.clear();
+}
+
+TEST_F(MercenaryAITest, AttackRangesAndSkillReachesByLevel) {
+    CMercenaryAI homunAI(0), mercAI(1);
+    Load(homunAI, "function AI(id) end");
+    Load(mercAI, "function AI(id) end");
+    CSkillInfo heal;
+    heal.m_nId = 8001;
+    heal.m_nRange = 3;
+    heal.m_nLevel = 2;
+    g_gameState.m_homunSkillList.push_back(heal);
+    CSkillInfo bash;
+    bash.m_nId = 5;
+    bash.m_nRange = 1;
+    bash.m_nLevel = 10;
+    g_gameState.m_skillList.push_back(bash);
+    CSkillInfo granted;
+    granted.m_nId = 2000;
+    granted.m_nRange = 4;
+    granted.m_nLevel = 3;
+    g_gameState.m_grantedSkillList.push_back(granted);
+    g_gameState.m_homunAttackRange = 2;
+    // The data script adds the asked level and takes off the learnt one.
+    auto lua = std::make_unique<CLuaScript>();
+    lua->Open();
+    ASSERT_EQ(luaL_dostring(lua->GetState(), "function GetSkillAttackRange(id, level, own) return level, own end"),
+              0);
+    g_gameState.m_luaScript = std::move(lua);
+
+    const struct {
+        int skill, level, range;
+    } reaches[] = {{10000, 1, 5}, {5, 10, 1}, {5, 12, 3}, {8001, 5, 6}, {2000, 9, 4}, {9999, 1, 1}};
+    for (const auto& r : reaches)
+        EXPECT_EQ(CGameMode::GetSkillAttackRange(r.skill, r.level), r.range) << r.skill << " at " << r.level;
+
+    // The homunculus stands on (6, 6), the mercenary on (6, 7), the monster on (9, 9).
+    struct Case {
+        CMercenaryAI* ai;
+        const char* chunk;
+        const char* result;
+    } cases[] = {
+        {&homunAI, "r = GetV(4, 601)", "2"},
+        {&homunAI, "r = GetV(4, 999)", "-1"},
+        {&mercAI, "r = GetV(4, 602)", "-1"}, // no range sent for the mercenary
+        {&homunAI, "r = GetV(14, 601, 8001, 5)", "6"},
+        {&homunAI, "r = GetV(14, 601, 8001, 2)", "3"},
+        {&homunAI, "r = GetV(14, 601, 8099, 5)", "1"},
+        {&mercAI, "local x, y = GetV(13, 700, 8001, 2); r = x .. ',' .. y", "7,8"},
+        {&mercAI, "local x, y = GetV(13, 700, 8001, 5); r = x .. ',' .. y", "5,6"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Eval(*c.ai, c.chunk), c.result) << c.chunk;
+    g_gameState.m_luaScript.reset();
+    g_gameState.m_homunSkillList.clear();
+    g_gameState.m_skillList.clear();
+    g_gameState.m_grantedSkillList.clear();
+    g_gameState.m_homunAttackRange = 0;
+}
+
+TEST_F(MercenaryAITest, BlockedCellsGiveWayToUsableCellsNearby) {
+    nettest::Peer peer;
+    CVelConnection& conn = CVelConnection::GetInstance();
+    ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
+    ASSERT_TRUE(peer.Accept());
+    CMercenaryAI homunAI(0), mercAI(1);
+    Load(homunAI, "function AI(id) end");
+    Load(mercAI, "function AI(id) end");
+    CSkillInfo arrow;
+    arrow.m_nId = 8201;
+    arrow.m_nRange = 2;
+    g_gameState.m_mercSkillList.push_back(arrow);
+    Spawn(703, 1002, 8, 2)->m_actorKind = 5;
+    const auto block = [this](std::initializer_list<std::pair<int, int>> cells, int type) {
+        for (const auto& [x, y] : cells)
+            attr->GetCell(x, y)->type = type;
+    };
+    // A wall down column 3 shuts off the cells west of it; (4, 4) is blocked on its own.
+    for (int y = 0; y < 16; ++y)
+        block({{3, y}}, 1);
+    block({{4, 4}}, 1);
+    // (4, 4) gives way to (5, 4) on the line toward the player on (8, 8); behind the wall nothing
+    // can be reached, so nothing is sent.
+    EXPECT_EQ(Eval(homunAI, "Move(601, 4, 4); Move(601, 1, 1); r = 1"), "1");
+    conn.FlushSend();
+    EXPECT_EQ(peer.Read(9), (std::vector<uint8_t>{0x32, 0x02, 0x59, 0x02, 0, 0, 0x01, 0x40, 0x40}));
+    EXPECT_TRUE(peer.Read(1, 50).empty());
+
+    // Two cells from the monster on (8, 2) toward the mercenary on (6, 7) is (8, 3).
+    const char* reach = "local x, y = GetV(13, 703, 8201, 1); r = x .. ',' .. y";
+    EXPECT_EQ(Eval(mercAI, reach), "8,3");
+    block({{8, 3}}, 1);
+    EXPECT_EQ(Eval(mercAI, reach), "9,3") << "the first usable cell beside it";
+    block({{8, 3}}, 0);
+    block({{7, 2}, {8, 2}, {9, 2}, {7, 3}, {9, 3}, {7, 4}, {8, 4}, {9, 4}}, 1);
+    EXPECT_EQ(Eval(mercAI, reach), "6,7") << "walled in: the mercenary's own cell";
+    g_gameState.m_mercSkillList.clear();
+    conn.Disconnect();
+}
+
+TEST_F(MercenaryAITest, TheHomunculusTargetsItsSideOnBattleMapsAndAlliesInGuildWars) {
+    CMercenaryAI ai(0);
+    Load(ai, "function AI(id) end");
+    TestActor* other = Spawn(720, 1, 10, 10);
+    world->m_player->m_guildId = 44;
+    g_guildInfo.m_listRelation.push_back({45, 0, "Eastreach"});
+    g_guildInfo.m_listRelation.push_back({46, 1, "Velmor"});
+    g_gameState.m_teamByte = 2;
+    struct Case {
+        int battle, guildWar, team, guild;
+        const char* result;
+    } cases[] = {{1, 0, 2, 0, "3,720"}, {1, 0, 1, 0, "3,0"},  {0, 1, 0, 44, "3,720"},
+                 {0, 1, 0, 45, "3,720"}, {0, 1, 0, 46, "3,0"}, {0, 0, 0, 45, "3,0"}};
+    for (const Case& c : cases) {
+        world->m_isBattleMap = c.battle;
+        world->m_isGuildWarMap = c.guildWar;
+        other->m_teamByte = static_cast<uint8_t>(c.team);
+        other->m_guildId = c.guild;
+        int32_t block[6] = {3, 0, 0, 0, 0, 720};
+        homun->SetInfoBlockA(block, 0);
+        EXPECT_EQ(Eval(ai, "r = table.concat(GetMsg(601), ',')"), c.result)
+            << c.battle << c.guildWar << " team " << c.team << " guild " << c.guild;
+    }
+    world->m_isBattleMap = world->m_isGuildWarMap = 0;
+    g_gameState.m_teamByte = 0;
+    g_guildInfo.m_listRelation.clear();
 }
 
 TEST_F(MercenaryAITest, PlayersAreMonstersOnlyWherePlayersFight) {
@@ -276,7 +424,9 @@ TEST_F(MercenaryAITest, TheHomunculusLoadsItsScriptOnItsSecondTick) {
 
 TEST_F(MercenaryAITest, TheUserScriptIsACopyOfTheStandardOne) {
     folder.Write("AI/AI.lua", "function AI(id) end\n");
-    g_homunUserAI = 1;
+    int* userAI = GetCmdOnOffVariable(164); // "/hoai"
+    ASSERT_NE(userAI, nullptr);
+    *userAI = 1;
     auto* npc = new CNpc;
     npc->m_gid = 610;
     npc->m_actorKind = 8;
@@ -286,7 +436,7 @@ TEST_F(MercenaryAITest, TheUserScriptIsACopyOfTheStandardOne) {
     g_gameState.m_homunId = 610;
     Tick();
     Tick();
-    g_homunUserAI = 0;
+    *userAI = 0;
     std::vector<uint8_t> copy;
     ASSERT_TRUE(plat::fs::ReadFile("AI/USER_AI/AI.lua", copy));
     EXPECT_EQ(std::string(copy.begin(), copy.end()), "function AI(id) end\n");

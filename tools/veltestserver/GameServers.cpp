@@ -37,6 +37,11 @@ void GameServers::Stop() {
         }
 }
 
+void GameServers::PlaceActor(uint32_t id, int x, int y) {
+    std::lock_guard<std::mutex> lock(m_placedMutex);
+    m_placed.push_back({id, x, y});
+}
+
 void GameServers::Loop() {
     LoginService service({charPort, mapPort}, m_mapName);
     service.startX = startX;
@@ -61,6 +66,12 @@ void GameServers::Loop() {
                 pn::SetNonBlocking(c);
                 conns.push_back({c, kinds[i], nextId++});
             }
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_placedMutex);
+            for (const Placed& a : m_placed)
+                service.walker.PlaceActor(a.id, a.x, a.y);
+            m_placed.clear();
         }
         if (m_dropMap.exchange(false))
             std::erase_if(conns, [](const Conn& c) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,9 @@ class GameServers {
     void Stop();
     /// Closes every map-server connection at the loop's next pass, as a server that hangs up.
     void DropMapConnections() { m_dropMap = true; }
+    /// Puts an actor the client shows (a companion) on a cell of the map: its walk requests are
+    /// answered from there on. Any thread.
+    void PlaceActor(uint32_t id, int x, int y);
     ~GameServers() { Stop(); }
     uint16_t accountPort = 0, charPort = 0, mapPort = 0;
     /// Set before Start: the cell characters enter on, and the map's attribute grid (the bytes of
@@ -31,6 +35,12 @@ class GameServers {
     std::string m_mapName;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_dropMap{false};
+    std::mutex m_placedMutex;
+    struct Placed {
+        uint32_t id;
+        int x, y;
+    };
+    std::vector<Placed> m_placed; ///< taken by the loop at its next pass
     std::thread m_thread;
     intptr_t m_listeners[3] = {-1, -1, -1};
 };

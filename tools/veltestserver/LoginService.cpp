@@ -287,6 +287,29 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         m_log.push_back(line);
         return move;
     }
+    if (id == 0x232 || id == 0x234) {
+        // A companion's walk: to the cell its script asked for, or back beside its owner.
+        const uint32_t who = U32At(p, 2);
+        if (!walker.Knows(who))
+            return {};
+        const uint32_t now = plat::TimeMs();
+        int fromX, fromY, x, y;
+        walker.ActorCellAt(who, now, &fromX, &fromY);
+        if (id == 0x232) {
+            const uint32_t b0 = p.size() > 8 ? p[6] : 0, b1 = p.size() > 8 ? p[7] : 0, b2 = p.size() > 8 ? p[8] : 0;
+            x = static_cast<int>((b0 << 2) | (b1 >> 6));
+            y = static_cast<int>(((b1 & 0x3f) << 4) | (b2 >> 4));
+        } else if (!walker.CellBesidePlayer(now, fromX, fromY, &x, &y)) {
+            return {};
+        }
+        std::vector<uint8_t> move = walker.WalkActor(who, x, y, now);
+        if (!move.empty()) {
+            std::snprintf(line, sizeof line, "map companion %u %s (%d, %d) -> (%d, %d)", who,
+                          id == 0x232 ? "walk" : "to its owner", fromX, fromY, x, y);
+            m_log.push_back(line);
+        }
+        return move;
+    }
     return {};
 }
 

@@ -1,10 +1,28 @@
 #include "MapWalker.h"
 
+#include <cstdlib>
+
 namespace veltest {
 
 namespace {
-// The client's walking pace, so that the server's cell and the drawn player agree.
+// The client's walking pace, so that the server's cell and the drawn walker agree.
 constexpr int kMsPerCell = 150;
+
+void CellOf(const CPathInfo& path, int x0, int y0, uint32_t now, int* x, int* y) {
+    *x = x0;
+    *y = y0;
+    for (const CPathCell& c : path.cells) {
+        if (static_cast<int32_t>(now - c.time) < 0)
+            break;
+        *x = c.x;
+        *y = c.y;
+    }
+}
+
+void PutU32(std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
 } // namespace
 
 bool MapWalker::LoadGrid(const std::vector<uint8_t>& gatBytes) {
@@ -15,46 +33,90 @@ bool MapWalker::LoadGrid(const std::vector<uint8_t>& gatBytes) {
     return true;
 }
 
-void MapWalker::Place(int x, int y) {
-    m_x = x;
-    m_y = y;
-    m_path.Clear();
+void MapWalker::PlaceActor(uint32_t id, int x, int y) {
+    Mover& m = m_movers[id];
+    m.x = x;
+    m.y = y;
+    m.path.Clear();
 }
 
-void MapWalker::CellAt(uint32_t now, int* x, int* y) const {
-    *x = m_x;
-    *y = m_y;
-    for (const CPathCell& c : m_path.cells) {
-        if (static_cast<int32_t>(now - c.time) < 0)
-            break;
-        *x = c.x;
-        *y = c.y;
+void MapWalker::ActorCellAt(uint32_t id, uint32_t now, int* x, int* y) const {
+    auto it = m_movers.find(id);
+    if (it == m_movers.end()) {
+        *x = *y = 0;
+        return;
     }
+    CellOf(it->second.path, it->second.x, it->second.y, now, x, y);
+}
+
+bool MapWalker::Route(Mover& m, int x, int y, uint32_t now, uint8_t packed[6]) {
+    int sx, sy;
+    CellOf(m.path, m.x, m.y, now, &sx, &sy);
+    CPathInfo path;
+    if (!HasGrid() || !m_finder.FindPath(now, sx, sy, 8, 8, x, y, kMsPerCell, path))
+        return false;
+    m.x = sx;
+    m.y = sy;
+    m.path = path;
+    const uint32_t dx = static_cast<uint32_t>(x), dy = static_cast<uint32_t>(y);
+    const uint32_t ux = static_cast<uint32_t>(sx), uy = static_cast<uint32_t>(sy);
+    packed[0] = static_cast<uint8_t>(ux >> 2);
+    packed[1] = static_cast<uint8_t>(((ux & 3) << 6) | ((uy >> 4) & 0x3F));
+    packed[2] = static_cast<uint8_t>(((uy & 15) << 4) | ((dx >> 6) & 15));
+    packed[3] = static_cast<uint8_t>(((dx & 0x3F) << 2) | ((dy >> 8) & 3));
+    packed[4] = static_cast<uint8_t>(dy);
+    packed[5] = 0x88;
+    return true;
 }
 
 std::vector<uint8_t> MapWalker::Walk(int x, int y, uint32_t now) {
-    int sx, sy;
-    CellAt(now, &sx, &sy);
-    CPathInfo path;
-    if (!HasGrid() || !m_finder.FindPath(now, sx, sy, 8, 8, x, y, kMsPerCell, path))
+    uint8_t packed[6];
+    if (!Route(m_movers[kPlayer], x, y, now, packed))
         return {};
-    m_x = sx;
-    m_y = sy;
-    m_path = path;
-    const uint32_t dx = static_cast<uint32_t>(x), dy = static_cast<uint32_t>(y);
-    const uint32_t ux = static_cast<uint32_t>(sx), uy = static_cast<uint32_t>(sy);
-    return {0x87,
-            0x00,
-            static_cast<uint8_t>(now),
-            static_cast<uint8_t>(now >> 8),
-            static_cast<uint8_t>(now >> 16),
-            static_cast<uint8_t>(now >> 24),
-            static_cast<uint8_t>(ux >> 2),
-            static_cast<uint8_t>(((ux & 3) << 6) | ((uy >> 4) & 0x3F)),
-            static_cast<uint8_t>(((uy & 15) << 4) | ((dx >> 6) & 15)),
-            static_cast<uint8_t>(((dx & 0x3F) << 2) | ((dy >> 8) & 3)),
-            static_cast<uint8_t>(dy),
-            0x88};
+    std::vector<uint8_t> b = {0x87, 0x00};
+    PutU32(b, now);
+    b.insert(b.end(), packed, packed + 6);
+    return b;
+}
+
+std::vector<uint8_t> MapWalker::WalkActor(uint32_t id, int x, int y, uint32_t now) {
+    auto it = m_movers.find(id);
+    if (id == kPlayer || it == m_movers.end())
+        return {};
+    Mover& m = it->second;
+    // A script asks every step while its owner walks on: a new route each time would start it
+    // afresh from the cell it is leaving and it would never get anywhere. The walk under way
+    // stands while it leads within two cells of the new goal.
+    if (!m.path.IsEmpty() && static_cast<int32_t>(now - m.path.GetEndTime()) < 0 &&
+        std::abs(m.path.cells.back().x - x) <= 2 && std::abs(m.path.cells.back().y - y) <= 2)
+        return {};
+    uint8_t packed[6];
+    if (!Route(m, x, y, now, packed))
+        return {};
+    std::vector<uint8_t> b = {0x86, 0x00};
+    PutU32(b, id);
+    b.insert(b.end(), packed, packed + 6);
+    PutU32(b, now);
+    return b;
+}
+
+bool MapWalker::CellBesidePlayer(uint32_t now, int fromX, int fromY, int* x, int* y) const {
+    int px, py;
+    CellAt(now, &px, &py);
+    int best = -1;
+    for (int oy = -1; oy <= 1; ++oy)
+        for (int ox = -1; ox <= 1; ++ox) {
+            const int cx = px + ox, cy = py + oy;
+            if ((ox == 0 && oy == 0) || !m_finder.IsWalkable(cx, cy))
+                continue;
+            const int d = std::abs(cx - fromX) + std::abs(cy - fromY);
+            if (best == -1 || d < best) {
+                best = d;
+                *x = cx;
+                *y = cy;
+            }
+        }
+    return best != -1;
 }
 
 } // namespace veltest

@@ -2,9 +2,11 @@
 #include "3dlib/Renderer.h"
 #include "actor/Player.h"
 #include "app/Mouse.h"
+#include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
+#include "state/GameState.h"
 #include "world/ModelTree.h"
 #include "world/PathFinder.h"
 #include "world/View.h"
@@ -163,6 +165,26 @@ bool CGameMode::FindWalkableCellToward(int* cellX, int* cellY) const {
             return true;
         }
     }
+}
+
+int CGameMode::GetSkillAttackRange(int skillId, int level) {
+    // The special aiming action of capturing a monster has no skill record.
+    if (skillId == 10000)
+        return 5;
+    CSkillInfo record;
+    g_gameState.GetSkillInfo(record, skillId);
+    bool granted = false;
+    if (record.m_nId == 0 || record.m_nId != skillId) {
+        g_gameState.FindGrantedSkill(record, skillId);
+        if (record.m_nId <= 0 || record.m_nId != skillId)
+            return 1;
+        granted = true;
+    }
+    // A granted skill is used at its own level.
+    int add = 0, sub = 0;
+    LuaCallFunction(g_gameState.m_luaScript.get(), "GetSkillAttackRange", "ddd>dd", skillId,
+                    granted ? record.m_nLevel : level, record.m_nLevel, &add, &sub);
+    return add + record.m_nRange - sub;
 }
 
 bool CGameMode::FindCellUnderRay(const ray3d& ray, int* cellX, int* cellY) const {

@@ -117,6 +117,8 @@ class CGameMode : public CMode, public CNameCaches {
     void PollZonePackets();
     /// 0x0087: the server confirms the player's walk along a packed path.
     void OnPlayerMove(uint32_t serverTick, const uint8_t* packedPath);
+    /// Another actor's walk (0x0086); nothing for an actor not in the world.
+    void OnActorMove(uint32_t actorId, const uint8_t* packedPath, uint32_t serverTick);
     /// 0x007F: the answer to the keep-alive; the first after map entry sets the clock.
     void OnServerTick(uint32_t serverTick);
     /// The keep-alive 0x0360, at most every 12000 ms unless forced.
@@ -180,6 +182,9 @@ class CGameMode : public CMode, public CNameCaches {
     /// For a cell the player cannot enter, the first free cell on the line toward the player (or
     /// one of its neighbours) that a path reaches; false and the cell unchanged when none.
     bool FindWalkableCellToward(int* cellX, int* cellY) const;
+    /// How many cells a skill reaches at a level: the skill record's range as the data script
+    /// "GetSkillAttackRange" adjusts it; 1 for a skill the player has no record of.
+    static int GetSkillAttackRange(int skillId, int level);
     /// The nearest cell the mouse ray meets; false over the sky or without a grid.
     bool GetCellUnderCursor(int* cellX, int* cellY) const;
 

@@ -4,16 +4,20 @@
 #include "../../world/WorldFixture.h"
 
 #include "GameServers.h"
+#include "LoginService.h"
 #include "Packets.h"
+#include "actor/Npc.h"
 #include "actor/Player.h"
 #include "app/Mouse.h"
 #include "mode/game/FrameTicks.h"
+#include "mode/game/packets/PackedCells.h"
 #include "net/Connection.h"
 #include "platform/net/Net.h"
 #include "res/Attr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -31,6 +35,7 @@ class GameWalkTest : public WorldTest {
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
         servers.Stop();
+        g_gameState.m_homunId = -1;
         WorldTest::TearDown();
     }
     /// The server serves the fixture map; the client has entered the map server and the map.
@@ -105,6 +110,84 @@ TEST_F(GameWalkTest, AClickWalksThePlayerThereAlongTheServersPath) {
         PlayerCell(&px, &py);
         return px == 8 && py == 14;
     }));
+}
+
+TEST_F(GameWalkTest, TheHomunculusFollowsThePlayerAlongTheServersPaths) {
+    // Its script sends it back to its owner whenever the owner is more than two cells away.
+    folder.Write("AI/AI.lua", "function AI(id)\n"
+                              "  local ox, oy = GetV(1, GetV(0, id))\n"
+                              "  local x, y = GetV(1, id)\n"
+                              "  if math.abs(ox - x) + math.abs(oy - y) > 2 then MoveToOwner(id) end\n"
+                              "end\n");
+    EnterThroughTheServer();
+    ASSERT_TRUE(RunUntil([&] { return mode->m_tickReplyCount > 0; }));
+    constexpr int kHomun = 7001;
+    CGameActor* homun = mode->CreateNpcActor(6001);
+    homun->m_gid = kHomun;
+    homun->m_actorKind = 8;
+    ACTOR_APPEAR_INFO info;
+    info.stand.gid = kHomun;
+    info.stand.job = 6001;
+    info.stand.cellX = 3;
+    info.stand.cellY = 12;
+    info.stand.moveSpeed = 150;
+    homun->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
+    g_gameState.m_homunId = kHomun;
+    servers.PlaceActor(kHomun, 3, 12);
+
+    PointAt(8, 14);
+    g_mouse.m_isDown[0] = 1;
+    int hx = 3, hy = 12;
+    ASSERT_TRUE(RunUntil([&] {
+        g_mouse.m_isDown[0] = 0;
+        int px, py;
+        PlayerCell(&px, &py);
+        mode->WorldToCell(homun->m_pos.x, homun->m_pos.z, &hx, &hy);
+        return px == 8 && py == 14 && std::abs(hx - px) <= 1 && std::abs(hy - py) <= 1;
+    })) << "the homunculus stopped on " << hx << ", " << hy;
+}
+
+TEST(TestServerCompanions, WalksAreAnsweredForPlacedCompanionsOnly) {
+    using nettest::Wire;
+    veltest::LoginService service({6121, 5121});
+    maps::SceneSpec spec;
+    for (const auto& [path, bytes] : maps::BuildScene(spec)) {
+        if (path.size() > 4 && path.substr(path.size() - 4) == ".gat") {
+            ASSERT_TRUE(service.walker.LoadGrid(bytes));
+        }
+    }
+    plat::SetManualClock(true, 40000);
+    service.walker.Place(4, 12);
+    service.walker.PlaceActor(7001, 1, 12);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> request;
+        int endX, endY; // -1: no answer
+    } cases[] = {
+        {"to its owner: the nearest cell beside it", Wire().U16(0x234).U32(7001).bytes, 3, 12},
+        {"to its owner again while it walks there", Wire().U16(0x234).U32(7001).bytes, -1, -1},
+        {"to a cell near where it walks", Wire().U16(0x232).U32(7001).U8(0).U8(0xC0).U8(0xD0).bytes, -1, -1},
+        {"to a cell farther", Wire().U16(0x232).U32(7001).U8(2).U8(0).U8(0xE0).bytes, 8, 14},
+        {"an actor the server never placed", Wire().U16(0x234).U32(7002).bytes, -1, -1},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> answer = service.OnBytes(veltest::ServerKind::Map, 1, c.request);
+        if (c.endX < 0) {
+            EXPECT_TRUE(answer.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(answer.size(), 16u) << c.what;
+        const auto u32 = [&answer](size_t at) {
+            return static_cast<uint32_t>(answer[at] | answer[at + 1] << 8 | answer[at + 2] << 16 |
+                                         answer[at + 3] << 24);
+        };
+        EXPECT_EQ(answer[0] | answer[1] << 8, 0x86) << c.what;
+        EXPECT_EQ(u32(2), 7001u) << c.what;
+        EXPECT_EQ(u32(12), plat::TimeMs()) << c.what;
+        const ACTOR_PATH_INFO path = UnpackPath(u32(12), answer.data() + 6);
+        EXPECT_EQ(std::make_pair(path.endX, path.endY), std::make_pair(c.endX, c.endY)) << c.what;
+    }
+    plat::SetManualClock(false);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The player's own walk as the server confirms it, and the server's clock.
+// The walks of the player and of the actors around it as the server confirms them, and the
+// server's clock.
 #include "actor/GameActor.h"
 #include "actor/Player.h"
 #include "mode/PacketView.h"
@@ -16,6 +17,13 @@ void PlayerMove(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     uint8_t path[6];
     p.Copy(6, path, sizeof path);
     mode.OnPlayerMove(p.U32(2), path);
+}
+
+void ActorMove(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    uint8_t path[6];
+    p.Copy(6, path, sizeof path);
+    mode.OnActorMove(p.U32(2), path, p.U32(12));
 }
 
 void ServerTick(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -44,6 +52,15 @@ void CGameMode::OnPlayerMove(uint32_t serverTick, const uint8_t* packedPath) {
         m_world->m_player->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&path), 0, 0, 0);
 }
 
+void CGameMode::OnActorMove(uint32_t actorId, const uint8_t* packedPath, uint32_t serverTick) {
+    CGameActor* actor = m_world ? m_world->FindActor(static_cast<int>(actorId)) : nullptr;
+    g_gameState.SyncServerTick(serverTick);
+    if (!actor)
+        return;
+    ACTOR_PATH_INFO path = UnpackPath(serverTick, packedPath);
+    actor->SendMsg(nullptr, 0, reinterpret_cast<intptr_t>(&path), 0, 0, 0);
+}
+
 void CGameMode::OnServerTick(uint32_t serverTick) {
     if (m_tickReplyCount == 0)
         g_gameState.SetServerTick(serverTick);
@@ -54,6 +71,7 @@ void CGameMode::OnServerTick(uint32_t serverTick) {
 }
 
 void RegisterCorePacketHandlers(ZonePacketTable& table) {
+    table.Set(0x0086, ActorMove);
     table.Set(0x0087, PlayerMove);
     table.Set(0x007F, ServerTick);
 }
