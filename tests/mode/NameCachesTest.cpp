@@ -8,6 +8,7 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/names/NameCaches.h"
 #include "platform/fs/Fs.h"
+#include "state/GuildInfo.h"
 
 namespace {
 
@@ -143,6 +144,40 @@ TEST_F(Names, ArrivedNameReachesTheChatAndWhisperWindows) {
     EXPECT_EQ(chat->m_msgs[0].msg, 154);
     ASSERT_FALSE(spy.m_sent.empty());
     EXPECT_EQ(spy.m_sent.back().msg, 154);
+}
+
+TEST_F(Names, ThePetsNameAndTheGuildsNamelessMembersTakeArrivedNames) {
+    g_gameState.m_petActorId = 7001;
+    const Bytes pet = Wire().U16(0x0095).U32(7001).Text("Mossling", 24).bytes;
+    const Bytes other = Wire().U16(0x0095).U32(7002).Text("Brindle", 24).bytes;
+    names.OnActorName(pet.data(), pet.size());
+    names.OnActorName(other.data(), other.size());
+    EXPECT_EQ(g_gameState.m_szPetName, "Mossling");
+    g_gameState.m_petActorId = -1;
+
+    g_guildInfo = CGuildInfo();
+    g_guildInfo.m_nMasterCharId = 150001;
+    const struct {
+        int charId;
+        const char* before;
+        const char* after;
+    } members[] = {{150001, "", "Aldric"}, {150002, "m581", "Cora"}, {150003, "Tamsin", "Tamsin"}};
+    for (const auto& m : members) {
+        CGuildMemberInfo info;
+        info.m_charId = m.charId;
+        info.m_strName = m.before;
+        g_guildInfo.AddMember(info);
+    }
+    for (const auto& [id, name] : std::vector<std::pair<uint32_t, std::string>>{
+             {150001, "Aldric"}, {150002, "Cora"}, {150003, "Someone"}}) {
+        const Bytes reply = Wire().U16(0x0194).U32(id).Text(name, 24).bytes;
+        names.OnCharName(reply.data(), reply.size());
+    }
+    EXPECT_EQ(g_guildInfo.m_strMasterName, "Aldric");
+    auto member = g_guildInfo.m_listMember.begin();
+    for (const auto& m : members)
+        EXPECT_EQ((member++)->m_strName, m.after) << m.charId;
+    g_guildInfo = CGuildInfo();
 }
 
 TEST_F(Names, SnapshotOfTheRecords) {

@@ -8,6 +8,7 @@
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "state/GuildInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <cstring>
@@ -18,6 +19,7 @@ constexpr unsigned kRequestGuardMs = 2500;
 constexpr size_t kNameField = 24;
 constexpr int kNameRetrySchedule = 3;
 constexpr int kChatWnd = 1;
+constexpr int kPetWnd = 88;
 constexpr int kNameArrivedMsg = 154;
 constexpr int kNameWaiterModeMsg = 140;
 
@@ -112,6 +114,12 @@ bool CNameCaches::OnActorName(const uint8_t* p, size_t length) {
     m_actorNames[id] = name;
     m_nameRecords[static_cast<uint32_t>(id)].name = name;
     ForgetActorNameRequest(id);
+    // The pet's own name, which the pet window shows.
+    if (g_gameState.IsMyPetId(id)) {
+        g_gameState.m_szPetName = name;
+        if (UIWindow* pet = g_windowMgr.GetWindow(kPetWnd))
+            pet->Invalidate();
+    }
     return true;
 }
 
@@ -140,6 +148,7 @@ void CNameCaches::TakeCharName(int id, const std::string& name) {
     m_charNames[id] = name;
     ForgetCharNameRequest(id);
     ConsumeNameWaiter(id, name);
+    g_guildInfo.OnCharacterName(id, name);
     const intptr_t text = reinterpret_cast<intptr_t>(name.c_str());
     if (UIWindow* chat = g_windowMgr.GetWindow(kChatWnd)) {
         chat->SendMsg(nullptr, kNameArrivedMsg, text, 0, 0, 0);
