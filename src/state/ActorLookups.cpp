@@ -7,6 +7,7 @@
 #include "app/ClientInfo.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/chat/ModeChat.h"
 #include "placeholders/SceneObjects.h"
 #include "res/UIResourceMgr.h"
 #include "state/ItemListOps.h"
@@ -46,14 +47,15 @@ void CGameState::SetStartPosition(int x, int y, int direction) {
 void CGameState::SetSex(int sex) { m_sex = m_sexCopy = sex & 1; }
 
 void CGameState::OnHpSpChanged() {
-    if (!CurrentGameMode())
+    CGameMode* mode = CurrentGameMode();
+    if (!mode)
         return;
-    UIWindow* info = g_windowMgr.GetWindow(WID_BASICINFO);
     // A maximum below its value is a packet pair half arrived: wait for the other half.
-    if (info && (m_maxHp < m_hp || m_maxSp < m_sp))
+    if (m_maxHp < m_hp || m_maxSp < m_sp)
         return;
-    if (info)
+    if (UIWindow* info = g_windowMgr.GetWindow(WID_BASICINFO))
         info->Invalidate();
+    mode->Chat().RefreshPlayerVitals();
 }
 
 int* CGameState::SetOptionBit6(int* options) {

@@ -3,6 +3,7 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "ChatFixture.h"
 #include "app/SoundMgr.h"
+#include "ui/DragInfo.h"
 
 namespace {
 
@@ -76,6 +77,48 @@ TEST_F(CmdSwitches, SetAndReadByNameWithoutAMode) {
 }
 
 } // namespace
+
+/// An inventory entry of an item id and count.
+CItemRecord Item(int index, int itemId, int count) {
+    CItemRecord item;
+    item.m_index = index;
+    item.m_itemName = std::to_string(itemId);
+    item.m_count = count;
+    return item;
+}
+
+TEST_F(CmdSwitches, DraggedNamesAndInventoryTests) {
+    CItemRecord worn = Item(7, 2301, 1);
+    g_gameState.SetEquipSlotItem(3, worn);
+    const struct {
+        int kind, index;
+        const char* kept;
+        const char* name;
+    } drags[] = {
+        {2, 3, "ignored", "2301"}, {24, 3, "ignored", "2301"}, {2, 4, "ignored", ""}, {1, 3, "501", "501"},
+        {1, 3, "", ""},
+    };
+    for (const auto& d : drags) {
+        CDragInfo drag;
+        drag.m_kind = d.kind;
+        drag.m_index = d.index;
+        drag.m_name = d.kept;
+        EXPECT_EQ(GetDraggedItemName(drag), d.name) << d.kind << " " << d.index;
+    }
+
+    g_gameState.m_inventoryList = {Item(2, 501, 3), Item(3, 502, 0)};
+    EXPECT_TRUE(HasInventoryItem(501));
+    EXPECT_FALSE(HasInventoryItem(502)) << "a count of 0";
+    EXPECT_FALSE(HasInventoryItem(503));
+
+    EXPECT_FALSE(CanUseReturnItem(false)) << "no return item";
+    for (int returnItem : {7621, 6833, 6316, 6293, 25310}) {
+        g_gameState.m_inventoryList = {Item(2, 501, 3), Item(4, returnItem, 1)};
+        EXPECT_TRUE(CanUseReturnItem(false)) << returnItem;
+        EXPECT_FALSE(CanUseReturnItem(true)) << returnItem << " on a flagged map";
+    }
+    g_gameState.m_inventoryList.clear();
+}
 
 TEST(DropTable, WindowsTakeTheirDragKinds) {
     const struct {

@@ -2,6 +2,7 @@
 // screen's right edge, the description lines with the time in its line, time texts, expired
 // icons, descriptions that fail or never end, and screens too low for a row of icons.
 #include "ChatFixture.h"
+#include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "mode/game/balloons/StatusTooltip.h"
 #include "ui/controls/UIBalloonText.h"
 
@@ -152,6 +153,73 @@ TEST_F(Tooltips, ScreensTooLowForARowOfIcons) {
         EXPECT_FALSE(Shown()) << h;
         EXPECT_EQ(tooltip.m_stateInfoIconId, -1) << h;
     }
+}
+
+TEST_F(Tooltips, AmmunitionAndOverheatTellTheirOwnValues) {
+    CItemRecord arrows;
+    arrows.m_index = 9;
+    arrows.m_itemName = "1750";
+    arrows.m_count = 120;
+    g_gameState.m_inventoryList = {arrows};
+    g_gameState.m_ammoIndex = 9;
+    icons = {{695, 0, {}}, {373, 0, {}}};
+    order = {695, 373};
+    lines[695] = {"Arrows"};
+    lines[373] = {"Overheat"};
+    g_overheat = {3, plat::TimeMs()};
+
+    Hover(kRight - 10, 180);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(tooltip.m_stateInfoBalloon->m_lines, std::vector<std::string>{arrows.GetDisplayName() + " : 120"})
+        << "the ammunition's count instead of its description";
+    EXPECT_EQ(tooltip.m_stateInfoBalloon->m_lineColors, std::vector<uint32_t>{0xFABEBE});
+
+    Hover(kRight - 10, 168 + 35 + 10);
+    EXPECT_EQ(tooltip.m_stateInfoBalloon->m_lines, (std::vector<std::string>{"Overheat", "m3026"}));
+    Advance(10000);
+    Hover(kRight - 10, 168 + 35 + 10);
+    EXPECT_EQ(tooltip.m_stateInfoBalloon->m_lines.size(), 2u) << "the counter holds for 10 s";
+    Advance(1);
+    Hover(kRight - 10, 168 + 35 + 10);
+    EXPECT_EQ(tooltip.m_stateInfoBalloon->m_lines, std::vector<std::string>{"Overheat"}) << "then falls to 0";
+    EXPECT_EQ(g_overheat.counter, 0);
+
+    g_gameState.m_inventoryList.clear();
+    std::string text;
+    uint32_t colour = 0;
+    EXPECT_FALSE(::GetAmmoTooltip(695, &text, &colour)) << "no ammunition";
+    EXPECT_FALSE(::GetAmmoTooltip(373, &text, &colour));
+    g_overheat = {3, plat::TimeMs()};
+    EXPECT_FALSE(::GetOverheatTooltip(695, plat::TimeMs(), &text, &colour));
+    g_overheat = {};
+}
+
+TEST_F(Tooltips, HuntObjectivesCountOrComplete) {
+    CQuestInfo quest;
+    std::snprintf(quest.huntMobName[0], CQuestInfo::kMobNameSize, "%s", "Mossling");
+    quest.huntCurrent[0] = 3;
+    quest.huntRequired[0] = 10;
+    std::snprintf(quest.huntMobName[1], CQuestInfo::kMobNameSize, "%s", "Velmor Wolf");
+    quest.huntCurrent[1] = quest.huntRequired[1] = 5;
+    // A name as long as its field, without a zero.
+    std::memset(quest.huntMobName[2], 'x', CQuestInfo::kMobNameSize);
+    quest.huntRequired[2] = 1;
+    const struct {
+        int index;
+        std::string text;
+    } cases[] = {
+        {0, "Mossling [ 3 / 10 ]"},
+        {1, "Velmor Wolf [ m2030 ]"},
+        {2, std::string(CQuestInfo::kMobNameSize, 'x') + " [ 0 / 1 ]"},
+        {3, ""},
+        {-1, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatHuntObjective(quest, c.index), c.text) << c.index;
+    quest.huntMobName[0][0] = 0;
+    quest.huntFlags[0] = 1;
+    EXPECT_EQ(FormatHuntObjective(quest, 0), CRenewQuestMgr::BuildQuestText(1, 0, 0) + " [ 3 / 10 ]")
+        << "a hunt without a stored name is named by its flags";
 }
 
 TEST(TooltipFormat, OnlyTheOneValueIsSubstituted) {

@@ -175,6 +175,46 @@ TEST_F(PointedCharacter, TheTargetBalloonFollowsTheLockedTarget) {
     EXPECT_EQ(target->m_lines[0], "Aldric");
 }
 
+TEST_F(GameModeTest, ACentredListOfLinesStandsFiveSeconds) {
+    Enter();
+    Frame();
+    mode->Chat().ShowCenterBalloon({"Mossling [ 3 / 10 ]", "Velmor Wolf [ 5 / 5 ]"});
+    const auto balloon = [&] { return dynamic_cast<UITransBalloonText*>(mode->m_noticeBalloon.Get()); };
+    ASSERT_NE(balloon(), nullptr);
+    EXPECT_EQ(balloon()->m_lines, (std::vector<std::string>{"Mossling [ 3 / 10 ]", "Velmor Wolf [ 5 / 5 ]"}));
+    const int w = g_renderer->GetWidth(), h = g_renderer->GetHeight();
+    EXPECT_EQ(balloon()->m_x, (w - 640) / 2 - balloon()->m_w / 2 + 320);
+    EXPECT_EQ(balloon()->m_y, (h - 480) / 2 + 100);
+    Frame(3000);
+    UITransBalloonText* first = balloon();
+    mode->Chat().ShowCenterBalloon({"Mossling [ 4 / 10 ]"});
+    EXPECT_EQ(balloon(), first) << "the standing balloon takes the new lines";
+    EXPECT_EQ(balloon()->m_lines, std::vector<std::string>{"Mossling [ 4 / 10 ]"});
+    Frame(4900);
+    EXPECT_NE(balloon(), nullptr);
+    Frame(200);
+    EXPECT_EQ(balloon(), nullptr);
+}
+
+TEST_F(GameModeTest, TheStatusTooltipFollowsThePointerWhileItsSwitchIsOn) {
+    Enter();
+    Frame();
+    CGameMode::s_statusRecords = {{695, 0, 0, 0, 0}};
+    CGameMode::s_statusIds = {695};
+    // The fixture's screen is too low for a row of icons: a pass that looks forgets the icon.
+    CStatusTooltip& tooltip = mode->Chat().tooltip;
+    tooltip.m_stateInfoIconId = 695;
+    g_cmdSwitches.stateInfo = 0;
+    Frame();
+    EXPECT_EQ(tooltip.m_stateInfoIconId, 695) << "the switch is off: nobody looked";
+    g_cmdSwitches.stateInfo = 1;
+    Frame();
+    EXPECT_EQ(tooltip.m_stateInfoIconId, -1);
+    g_cmdSwitches.stateInfo = 0;
+    CGameMode::s_statusRecords.clear();
+    CGameMode::s_statusIds.clear();
+}
+
 TEST_F(GameModeTest, ARightDragTurnsTheCameraAndTheWheelZooms) {
     Enter();
     Frame();

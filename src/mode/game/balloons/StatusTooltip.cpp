@@ -1,14 +1,17 @@
 #include "mode/game/balloons/StatusTooltip.h"
 
 #include "3dlib/Renderer.h"
+#include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "platform/time/Time.h"
+#include "state/GameState.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -23,7 +26,58 @@ constexpr uint32_t kBackColour = 0xC0C0C0;
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
+constexpr int kAmmoIcon = 695, kOverheatIcon = 373;
+constexpr uint32_t kAmmoColour = 0xFABEBE;
+constexpr uint32_t kOverheatHoldMs = 10001;
+
+/// The first "%d" of a message replaced by the number, the rest as written.
+std::string SubstituteNumber(const std::string& text, int n) {
+    const size_t at = text.find("%d");
+    return at == std::string::npos ? text : text.substr(0, at) + std::to_string(n) + text.substr(at + 2);
+}
+
 } // namespace
+
+OverheatState g_overheat;
+
+bool GetAmmoTooltip(int icon, std::string* text, uint32_t* colour) {
+    if (icon != kAmmoIcon)
+        return false;
+    CItemRecord ammo;
+    g_gameState.FindInventoryItemByIndex(ammo, g_gameState.m_ammoIndex);
+    if (ammo.m_itemName.empty())
+        return false;
+    *text = ammo.GetDisplayName() + " : " + std::to_string(ammo.m_count);
+    *colour = kAmmoColour;
+    return true;
+}
+
+bool GetOverheatTooltip(int icon, uint32_t now, std::string* text, uint32_t* colour) {
+    if (icon != kOverheatIcon)
+        return false;
+    if (now - g_overheat.time >= kOverheatHoldMs)
+        g_overheat.counter = 0;
+    if (g_overheat.counter == 0)
+        return false;
+    *text = SubstituteNumber(GetMsgString(3026), g_overheat.counter);
+    *colour = 0;
+    return true;
+}
+
+std::string FormatHuntObjective(const CQuestInfo& quest, int index) {
+    if (index < 0 || index >= CQuestInfo::kMaxHunts)
+        return {};
+    const char* stored = quest.huntMobName[index];
+    // The stored name fills its field when it is as long: it need not end in a zero.
+    std::string name(stored, strnlen(stored, CQuestInfo::kMobNameSize));
+    if (name.empty())
+        name = CRenewQuestMgr::BuildQuestText(quest.huntFlags[index], quest.huntMinLevel[index],
+                                              quest.huntMaxLevel[index]);
+    const int current = quest.huntCurrent[index], goal = quest.huntRequired[index];
+    if (current == goal)
+        return name + " [ " + GetMsgString(2030) + " ]";
+    return name + " [ " + std::to_string(current) + " / " + std::to_string(goal) + " ]";
+}
 
 bool StatusTooltipHost::GetTimeLimitInfo(int icon, int* hasLimit, int* limitLine) {
     CLuaScript* lua = DataMainScript();

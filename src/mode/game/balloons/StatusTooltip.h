@@ -10,6 +10,26 @@
 #include <span>
 #include <string>
 
+struct CQuestInfo;
+
+/// The overheat counter the overheat icon tells, and when it last rose (the map server's packet
+/// sets both).
+struct OverheatState {
+    int counter = 0;
+    uint32_t time = 0;
+};
+extern OverheatState g_overheat;
+
+/// The ammunition icon's text: the item at the ammunition index with its count.
+bool GetAmmoTooltip(int icon, std::string* text, uint32_t* colour);
+/// The overheat icon's text at `now`; a counter untouched for over 10 s falls back to 0 (and
+/// shows nothing).
+bool GetOverheatTooltip(int icon, uint32_t now, std::string* text, uint32_t* colour);
+/// One hunting objective of a quest: its monster ("the name the quest keeps, else the one its
+/// hunting flags and levels give) with its count, or "complete" once the goal is reached; empty
+/// for an index outside the quest's objectives.
+std::string FormatHuntObjective(const CQuestInfo& quest, int index);
+
 class StatusTooltipHost {
   public:
     virtual ~StatusTooltipHost() = default;
@@ -20,8 +40,12 @@ class StatusTooltipHost {
     /// colour (0x00BBGGRR). False when the script cannot answer.
     virtual bool GetStateIconDescript(int icon, int line, std::string* text, uint32_t* colour);
     /// The two icons with a text of their own (the ammunition and the overheat counter).
-    virtual bool GetAmmoTooltip(int /*icon*/, std::string* /*text*/, uint32_t* /*colour*/) { return false; }
-    virtual bool GetOverheatTooltip(int /*icon*/, std::string* /*text*/, uint32_t* /*colour*/) { return false; }
+    virtual bool GetAmmoTooltip(int icon, std::string* text, uint32_t* colour) {
+        return ::GetAmmoTooltip(icon, text, colour);
+    }
+    virtual bool GetOverheatTooltip(int icon, std::string* text, uint32_t* colour) {
+        return ::GetOverheatTooltip(icon, Now(), text, colour);
+    }
     virtual int ScreenWidth() const;
     virtual int ScreenHeight() const;
     /// The clock the end times count against (the replay's while one plays).

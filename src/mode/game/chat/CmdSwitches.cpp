@@ -2,6 +2,7 @@
 
 #include "app/SoundMgr.h"
 #include "state/GameState.h"
+#include "ui/DragInfo.h"
 
 #include <algorithm>
 #include <array>
@@ -126,4 +127,26 @@ bool IsDropAccepted(int windowId, int dragKind, bool skipCountPrompt) {
             return !(row.offWhileSkipping && skipCountPrompt) &&
                    std::find(row.kinds.begin(), row.kinds.end(), dragKind) != row.kinds.end();
     return false;
+}
+
+std::string GetDraggedItemName(const CDragInfo& drag) {
+    if (drag.m_kind == 2 || drag.m_kind == 24) {
+        CItemRecord worn;
+        g_gameState.GetEquipSlotItem(worn, drag.m_index);
+        return worn.m_itemName;
+    }
+    return drag.m_name;
+}
+
+bool HasInventoryItem(int itemId) {
+    CItemRecord item;
+    g_gameState.FindInventoryItemById(item, itemId, false);
+    return !item.m_itemName.empty() && item.m_count > 0;
+}
+
+bool CanUseReturnItem(bool flaggedMap) {
+    if (flaggedMap)
+        return false;
+    static constexpr int kReturnItems[] = {7621, 6833, 6316, 6293, 25310};
+    return std::any_of(std::begin(kReturnItems), std::end(kReturnItems), HasInventoryItem);
 }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+struct CDragInfo;
+
 /// The switches that no other object keeps (the rest are the game state's, the sound manager's
 /// and the interface's).
 struct CmdSwitchValues {
@@ -61,6 +63,15 @@ struct CmdOnOffEntry {
 };
 /// The switches set by name, each listed once, in the order they were first set.
 std::vector<CmdOnOffEntry>& CmdOnOffList();
+
+/// The name of what is dragged: for drags out of the equipment (kinds 2 and 24) the item worn in
+/// the slot of the drag's index, else the name the drag keeps; empty for none.
+std::string GetDraggedItemName(const CDragInfo& drag);
+/// True when the inventory holds the item with a count above 0.
+bool HasInventoryItem(int itemId);
+/// True when a return item may be used: never on a map with any of the world's three map
+/// flags; else when the inventory holds one of the return items.
+bool CanUseReturnItem(bool flaggedMap);
 
 /// Whether the window takes a drop of the drag source kind (the item windows' table); false for
 /// any window id outside it. `skipCountPrompt` is the shop windows' switch that moves items

@@ -4,12 +4,19 @@
 #include "actor/Pc.h"
 #include "actor/Player.h"
 #include "mode/game/GameMode.h"
+#include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/controls/UIGage.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
 #include "world/World.h"
 
 #include <algorithm>
+
+namespace {
+constexpr int kMessengerGroupWnd = 34;
+}
 
 CModeChat::CModeChat(CGameMode& mode) : m_mode(mode) {}
 
@@ -28,6 +35,35 @@ void CModeChat::FillTargetBalloon(int id) {
         return;
     balloons.m_targetBalloonStale = 0;
     balloons.FillTargetBalloon(actor);
+}
+
+void CModeChat::ShowCenterBalloon(const std::vector<std::string>& lines) {
+    // Its time starts 15 s back: the notice expiry (20 s) takes it after 5.
+    m_mode.m_noticeBalloonTime = plat::TimeMs() - 15000;
+    auto* balloon = dynamic_cast<UITransBalloonText*>(m_mode.m_noticeBalloon.Get());
+    if (balloon) {
+        balloon->m_lines.clear();
+        balloon->m_lineColors.clear();
+    } else {
+        balloon = new UITransBalloonText;
+        balloon->Create(8, 8);
+        g_windowMgr.AddWindow(balloon);
+        m_mode.m_noticeBalloon = balloon;
+    }
+    for (const std::string& line : lines)
+        balloon->AddLine(line.c_str());
+    const int w = ScreenWidth(), h = ScreenHeight();
+    balloon->Move((w - 640) / 2 - balloon->m_w / 2 + 320, (h - 480) / 2 + 100);
+    balloon->m_textColor = 0xFFFF;
+    balloon->m_shadowColor = 0;
+}
+
+void CModeChat::RefreshPlayerVitals() {
+    if (UIPlayerGage* gauge = m_mode.m_playerGage.Get())
+        gauge->Invalidate();
+    const CPlayer* player = GetPlayer();
+    if (UIWindow* group = g_windowMgr.GetWindow(kMessengerGroupWnd))
+        group->SendMsg(nullptr, 6, kMessengerGroupWnd, player ? player->m_gid : 0, 0, 0);
 }
 
 void CModeChat::UpdateStatusIconTooltip(int x, int y) {

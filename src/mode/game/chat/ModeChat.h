@@ -54,6 +54,10 @@ class CModeChat : public ChatModeHost, public ActorBalloonHost, public ActorMenu
     /// The status-icon description under the pointer, over the player's status icons in the
     /// order they came.
     void UpdateStatusIconTooltip(int x, int y);
+    /// The lines centred near the top of the screen for 5 s (the quest hunting counts).
+    void ShowCenterBalloon(const std::vector<std::string>& lines);
+    /// After the player's HP or SP changed: the gauge over the player and the party lists redraw.
+    void RefreshPlayerVitals();
 
     CChatCommands commands{*this};
     CChatSender sender{*this};
