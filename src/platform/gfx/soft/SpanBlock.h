@@ -226,7 +226,7 @@ template <class V>
     };
     if (!b.linear)
         return Texels<V>::Packed(fetch(0, 0));
-    const I k255 = V::Iset(255), k256 = V::Iset(256);
+    const I k255 = V::Iset(255);
     const I fx = V::And(su, k255), fy = V::And(sv, k255);
     // Positions on texel centres (sprites drawn one to one) read one texel.
     const I frac = V::And(V::Or(fx, fy), live);
@@ -241,8 +241,10 @@ template <class V>
         return Texels<V>::Mixed({HalvesHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), hxl, hyl),
                                  HalvesHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), hxh, hyh)});
     }
-    const Px<V> wx1 = Spread<V>(fx), wx0 = Spread<V>(V::Sub32(k256, fx));
-    const Px<V> wy1 = Spread<V>(fy), wy0 = Spread<V>(V::Sub32(k256, fy));
+    // The other weights are 256 less these, in the 16-bit lanes the weights are spread into.
+    const I k256w = V::Set16(256);
+    const Px<V> wx1 = Spread<V>(fx), wx0 = {V::Sub16(k256w, wx1.lo), V::Sub16(k256w, wx1.hi)};
+    const Px<V> wy1 = Spread<V>(fy), wy0 = {V::Sub16(k256w, wy1.lo), V::Sub16(k256w, wy1.hi)};
     return Texels<V>::Mixed(
         {BilinearHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), wx0.lo, wx1.lo, wy0.lo, wy1.lo),
          BilinearHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), wx0.hi, wx1.hi, wy0.hi, wy1.hi)});
@@ -368,10 +370,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                         lin(u1 + 1), lin(A_B), lin(A_G), lin(A_R), lin(A_A)};
         };
         const Lins first = lins(pl, x0);
-        Lins other = first;
-        if constexpr (kTwo)
-            if (split < x1)
-                other = lins(*second, split);
+        const Lins other = kTwo && split < x1 ? lins(*second, split) : first;
         // The block's attributes and pixel indices: the first plane's, the second's past the
         // split, or lane by lane where the block holds the split (mixed). Pointed at, not copied:
         // a copy of every attribute's base and step went through the stack.
@@ -484,7 +483,8 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                 const I k = V::Clamp255(V::Cvtt(V::Fadd(cur->f.At(fi), half)));
                 // A factor of 255 leaves the colour as it is.
                 if (V::Mask(V::CmpEq32(k, k255)) != V::kAllLanes) {
-                    const Px<V> kk = Spread<V>(k), inv = Spread<V>(V::Sub32(k255, k));
+                    const Px<V> kk = Spread<V>(k);
+                    const Px<V> inv = {V::Sub16(max255, kk.lo), V::Sub16(max255, kk.hi)};
                     auto fog = [&](I cur, I kc, I ic, I fc) {
                         const I fogged = V::Add16(Mul8V<V>(cur, kc), Mul8V<V>(fc, ic));
                         return V::Or(V::AndNot(alphaLanes, fogged), V::And(cur, alphaLanes));
