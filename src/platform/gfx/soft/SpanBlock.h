@@ -81,8 +81,15 @@ template <class V> struct BlockSampler {
     bool linear;
     Mode u, v;
     typename V::I width, lastX, lastY, border;
+    /// For row loads: the texels right of and below its own a lane reads (1 for bilinear), the
+    /// rows and columns a lane's own texel may lie in, and the last texel a load may start at.
+    int more, rows, cols, loadEnd;
 
     BlockSampler(const Sampler& sm, bool lin) : s(&sm), linear(lin) {
+        more = lin ? 1 : 0;
+        rows = sm.height - more;
+        cols = sm.width - more;
+        loadEnd = sm.width * sm.height - V::N - more;
         u = ModeOf(sm.addressU, sm.width);
         v = ModeOf(sm.addressV, sm.height);
         width = V::Iset(sm.width);
@@ -116,13 +123,12 @@ template <class V> struct BlockSampler {
 /// line times the same 1/w in every lane, and rounding keeps the order), so the first and last
 /// lanes bound the others.
 template <class V>
-inline bool RowLocal(const Sampler& s, bool linear, typename V::I su, typename V::I sv, bool ordered, int& x0,
-                     int& y0) {
+inline bool RowLocal(const BlockSampler<V>& b, typename V::I su, typename V::I sv, bool ordered, int& x0, int& y0,
+                     typename V::I& off) {
     if constexpr (!V::kRowLoads) {
         return false;
     } else {
         using I = typename V::I;
-        const int more = linear ? 1 : 0;
         const I ix = V::template Sra32<8>(su), iy = V::template Sra32<8>(sv);
         x0 = V::Lane0(ix);
         // The last lane N or more texels away (a texture shrunk across the screen, as the ground
@@ -131,13 +137,13 @@ inline bool RowLocal(const Sampler& s, bool linear, typename V::I su, typename V
         if (static_cast<unsigned>(xl - x0) >= static_cast<unsigned>(V::N))
             return false;
         y0 = V::Lane0(iy);
-        if (x0 < 0 || y0 < 0 || y0 + more >= s.height ||
-            (y0 + more) * s.width + x0 + V::N + more > s.width * s.height)
+        if (x0 < 0 || static_cast<unsigned>(y0) >= static_cast<unsigned>(b.rows) ||
+            (y0 + b.more) * b.s->width + x0 > b.loadEnd)
             return false;
+        off = V::Sub32(ix, V::Iset(x0));
         if (ordered)
-            return V::LaneLast(iy) == y0 && xl < s.width - more;
-        const I off = V::Sub32(ix, V::Iset(x0));
-        const I ok = V::And(V::And(V::CmpEq32(iy, V::Iset(y0)), V::CmpGt32(V::Iset(s.width - more), ix)),
+            return V::LaneLast(iy) == y0 && xl < b.cols;
+        const I ok = V::And(V::And(V::CmpEq32(iy, V::Iset(y0)), V::CmpGt32(V::Iset(b.cols), ix)),
                             V::And(V::CmpGt32(off, V::Iset(-1)), V::CmpGt32(V::Iset(V::N), off)));
         return V::Mask(ok) == V::kAllLanes;
     }
@@ -162,8 +168,8 @@ template <class V>
     const I ix = V::And(V::template Sra32<8>(su), live), iy = V::And(V::template Sra32<8>(sv), live);
     const I zero = V::Izero(), minus1 = V::Iset(-1);
     int rx = 0, ry = 0;
-    const bool rowLocal = RowLocal<V>(s, b.linear, su, sv, ordered, rx, ry);
-    const I off = rowLocal ? V::Sub32(V::template Sra32<8>(su), V::Iset(rx)) : zero;
+    I off = zero;
+    const bool rowLocal = RowLocal<V>(b, su, sv, ordered, rx, ry, off);
     // Lanes wholly inside the texture, with the texel right and below where bilinear needs it:
     // no addressing mode changes them, so each texel's index is the first's plus a constant.
     // Without a texel window, tested first: cheaper than addressing each lane in registers.
@@ -342,6 +348,10 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
     };
     // Without perspective along the rows (sprites and effects), w is the same across a span.
     const bool flatW = !kTwo && pl.dx[A_W] == 0.0f;
+    // Attributes that do not change along the rows (a sprite's v, its fog) are the same in every
+    // block of a span (base + step * i is base + 0 whatever i >= 0): worked out once a span.
+    const bool flatV0 = flatW && pl.dx[u0 + 1] == 0.0f, flatV1 = flatW && pl.dx[u1 + 1] == 0.0f;
+    const bool flatFog = kFog && !kTwo && pl.dx[A_F] == 0.0f;
     const bool flatColour =
         !kTwo && pl.dx[A_R] == 0.0f && pl.dx[A_G] == 0.0f && pl.dx[A_B] == 0.0f && pl.dx[A_A] == 0.0f;
     // Stage 0's alpha: the product (0), the texel's (1) or the diffuse alpha (2).
@@ -388,6 +398,11 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             return Unpack<V>(packed);
         };
         const Px<V> spanDiffuse = flatColour ? diffuseAt(zero) : Px<V>{V::Izero(), V::Izero()};
+        const I spanV0 = flatV0 ? texCoord(first.v0, zero, spanIw, scaleV0, back0) : V::Izero();
+        const I spanV1 = flatV1 ? texCoord(first.v1, zero, spanIw, scaleV1, back1) : V::Izero();
+        const I spanFog = flatFog ? V::Clamp255(V::Cvtt(V::Fadd(first.f.At(zero), half))) : V::Izero();
+        // A factor of 255 leaves the colour as it is.
+        const bool spanUnfogged = flatFog && V::Mask(V::CmpEq32(spanFog, k255)) == V::kAllLanes;
         uint8_t* const row = p.colorBits + static_cast<size_t>(y) * p.colorPitch;
         float* zrow = nullptr;
         if (depthMode != FZ_None)
@@ -436,7 +451,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                 iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
             }
             const Texels<V> t0 = SampleBlock<V>(b0, texCoord(cur->u0, fi, iw, scaleU0, back0),
-                                                texCoord(cur->v0, fi, iw, scaleV0, back0), live, ordered);
+                                                flatV0 ? spanV0 : texCoord(cur->v0, fi, iw, scaleV0, back0), live, ordered);
             if (s0.keyed) {
                 live = V::AndNot(V::CmpEq32(V::template Srl32<24>(t0.AsPacked()), V::Izero()), live);
                 if (V::Mask(live) == 0)
@@ -459,7 +474,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             if constexpr (kStageCount == 2) {
                 // Modulate alpha, add colour: texel + texel alpha * current, alpha kept.
                 const Texels<V> tx1 = SampleBlock<V>(b1, texCoord(cur->u1, fi, iw, scaleU1, back1),
-                                                     texCoord(cur->v1, fi, iw, scaleV1, back1), live, ordered);
+                                                     flatV1 ? spanV1 : texCoord(cur->v1, fi, iw, scaleV1, back1), live, ordered);
                 if (s1.keyed) {
                     live = V::AndNot(V::CmpEq32(V::template Srl32<24>(tx1.AsPacked()), V::Izero()), live);
                     if (V::Mask(live) == 0)
@@ -480,9 +495,10 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                     continue;
             }
             if constexpr (kFog) {
-                const I k = V::Clamp255(V::Cvtt(V::Fadd(cur->f.At(fi), half)));
-                // A factor of 255 leaves the colour as it is.
-                if (V::Mask(V::CmpEq32(k, k255)) != V::kAllLanes) {
+                const I k = spanUnfogged ? k255
+                            : flatFog    ? spanFog
+                                         : V::Clamp255(V::Cvtt(V::Fadd(cur->f.At(fi), half)));
+                if (!spanUnfogged && V::Mask(V::CmpEq32(k, k255)) != V::kAllLanes) {
                     const Px<V> kk = Spread<V>(k);
                     const Px<V> inv = {V::Sub16(max255, kk.lo), V::Sub16(max255, kk.hi)};
                     auto fog = [&](I cur, I kc, I ic, I fc) {
