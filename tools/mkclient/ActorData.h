@@ -235,6 +235,8 @@ inline std::vector<UiFile> ActorFiles() {
         pairs.push_back(Cart(n));
     pairs.push_back(Monster("data/sprite/몬스터/VELMOR_SLIME", 0x4CB450));
     pairs.push_back(Monster("data/sprite/몬스터/MARSH_TOAD", 0x7C8C3C));
+    // The homunculus of job 6001 (its name in the companion job-name table).
+    pairs.push_back(Monster("data/sprite/homun/LIF", 0xD070C0));
     std::vector<UiFile> files;
     for (const SpritePair& p : pairs) {
         files.push_back({p.base + ".spr", Bytes(p.spr.Bytes())});

@@ -108,6 +108,8 @@ std::vector<SceneLine> ReadScene(const std::string& text) {
             line.message = -2;
         } else if (ok && what == "skill") {
             line.message = -3;
+        } else if (ok && what == "homun") {
+            line.message = -4;
         } else if (ok) {
             const long m = std::strtol(what.c_str(), &end, 10);
             ok = *end == '\0' && m >= 0 && m < 1000;
@@ -170,6 +172,10 @@ void ScenePlayer::Play(CWorld& world, const SceneLine& line) {
         r.visible = Value(line, "visible", 1);
         r.range = Value(line, "range");
         skill->SendMsg(nullptr, 45, reinterpret_cast<intptr_t>(&r), 0, 0, 0);
+        return;
+    }
+    if (line.message == -4) {
+        PlayHomunculus(world, line);
         return;
     }
     CGameActor* actor = Find(world, line.gid);
@@ -280,6 +286,27 @@ void ScenePlayer::Play(CWorld& world, const SceneLine& line) {
     }
 }
 
+void ScenePlayer::PlayHomunculus(CWorld& world, const SceneLine& line) {
+    CGameMode* mode = CurrentGameMode();
+    if (Find(world, line.gid) || !mode)
+        return;
+    CGameActor* actor = mode->CreateNpcActor(Value(line, "job", 6001));
+    if (!actor)
+        return;
+    // What the map server's entry of a companion and its state packet set.
+    actor->m_actorKind = 8;
+    ACTOR_APPEAR_INFO info;
+    info.stand.gid = line.gid;
+    info.stand.job = Value(line, "job", 6001);
+    info.stand.cellX = Value(line, "cellX");
+    info.stand.cellY = Value(line, "cellY");
+    info.stand.moveSpeed = Value(line, "moveSpeed", 150);
+    actor->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
+    g_gameState.m_homunId = line.gid;
+    if (onCompanion)
+        onCompanion(line.gid, info.stand.cellX, info.stand.cellY);
+}
+
 std::string MakeDemoScene(int count, int centreX, int centreY, int seconds) {
     // A fixed sequence, so every run plays the same scene.
     uint32_t seed = 20261212;
@@ -292,6 +319,9 @@ std::string MakeDemoScene(int count, int centreX, int centreY, int seconds) {
     // A revealed trap beside the centre.
     std::snprintf(buf, sizeof buf, "0 90001 skill job=145 cellX=%d cellY=%d visible=1\n", centreX + 3,
                   centreY - 2);
+    out += buf;
+    // The player's homunculus beside the start cell; it follows the player.
+    std::snprintf(buf, sizeof buf, "0 90100 homun job=6001 cellX=%d cellY=%d\n", centreX - 2, centreY + 1);
     out += buf;
     const int span = seconds * 1000;
     for (int i = 0; i < count; ++i) {

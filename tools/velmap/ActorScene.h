@@ -16,6 +16,8 @@
 //                      with GID 0 and no owner on the cell (velmap's --effect, EffectScene.h)
 //   skill              job cellX cellY [visible owner range]: a ground skill object with the id GID
 //                      (a trap of a model job shows its model)
+//   homun              job cellX cellY [moveSpeed]: the player's homunculus stands up there; its
+//                      script ("AI/AI.lua") steers it through the map server from then on
 //   message 7          text (0-2: one of the scene's speech lines) colour
 //   hits (26, 27, ...) value second source critical delay: a hit record (27 queues it)
 //   any other          p1 p2 p3 p4
@@ -24,6 +26,7 @@
 // the line is played); sub-cells default to 8. Messages 4, 6 and 122 make the actor when its id
 // is new. '#' starts a comment.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,7 +38,7 @@ namespace velmap {
 struct SceneLine {
     uint32_t tick = 0;
     int gid = 0;
-    int message = -1; ///< −1: slide, −2: effect, −3: skill object
+    int message = -1; ///< −1: slide, −2: effect, −3: skill object, −4: the homunculus
     std::map<std::string, int> values;
     int lineNumber = 0;
 };
@@ -52,9 +55,12 @@ class ScenePlayer {
     void Step(CWorld& world);
     bool Done() const { return m_next >= m_lines.size(); }
     int ActorCount(const CWorld& world) const;
+    /// Told where the homunculus appeared, so that the map server walks it from there.
+    std::function<void(int gid, int cellX, int cellY)> onCompanion;
 
   private:
     void Play(CWorld& world, const SceneLine& line);
+    void PlayHomunculus(CWorld& world, const SceneLine& line);
     std::vector<SceneLine> m_lines;
     size_t m_next = 0;
     uint32_t m_startMs = 0;
@@ -62,8 +68,8 @@ class ScenePlayer {
 };
 
 /// A scene of `count` monsters around a cell: they appear, walk, take two queued hits, are
-/// knocked back and die (leaving a corpse) or vanish, over about `seconds`; and a trap beside the
-/// cell.
+/// knocked back and die (leaving a corpse) or vanish, over about `seconds`; a trap beside the
+/// cell and the player's homunculus next to it.
 std::string MakeDemoScene(int count, int centreX, int centreY, int seconds);
 
 } // namespace velmap

@@ -291,8 +291,13 @@ int main(int argc, char** argv) {
     }
 
     Scene scene;
-    if (!scenePath.empty())
+    if (!scenePath.empty()) {
         scene.actors = std::make_unique<velmap::ScenePlayer>(velmap::ReadScene(sceneText));
+        // The in-process map server walks the homunculus where its script asks.
+        scene.actors->onCompanion = [&servers](int gid, int x, int y) {
+            servers.PlaceActor(static_cast<uint32_t>(gid), x, y);
+        };
+    }
     const uint32_t start = plat::TimeMs();
     CGameMode::s_beforePresent = [](CGameMode& mode) { DrawBoardWindows(mode); };
     CGameMode::s_onFrame = [&](CGameMode& mode) {
