@@ -4,8 +4,8 @@
 
 #include "GameStateFixture.h"
 #include "ModalAnswer.h"
-#include "PakFixture.h"
 #include "Packets.h"
+#include "PakFixture.h"
 #include "StandInSpies.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
@@ -419,4 +419,47 @@ TEST_F(DragTest, ADraggedItemCarriesItsRecord) {
     drag->BeginDragItem(1, Item(0, 501, 1), 1, 5);
     EXPECT_EQ(drag->m_dragInfo.m_kind, 0);
     EXPECT_EQ(drag->m_dragInfo.m_extra, -1);
+}
+
+TEST_F(DragTest, AnItemGoesIntoTheSwapSetUnlessItAlreadyStandsThere) {
+    CItemRecord blade = Item(9, 1201, 1);
+    blade.m_type = 4;
+    CItemRecord arrows = Item(12, 1750, 300);
+    arrows.m_type = 10;
+    CItemRecord cracked = Item(14, 1202, 1);
+    cracked.m_type = 4;
+    cracked.m_isDamaged = 1;
+    for (const CItemRecord& item : {blade, arrows, cracked})
+        Own(item);
+    const auto put = [](int index, int location) {
+        return Wire()
+            .U16(0x0a97)
+            .U16(static_cast<uint32_t>(index))
+            .U32(static_cast<uint32_t>(location))
+            .bytes;
+    };
+
+    drag->PutIntoSwapSet(9, 2);
+    EXPECT_EQ(TakeSent(), put(9, 2));
+    EXPECT_EQ(fields.lastEquipReqTime, plat::TimeMs());
+    CItemRecord held = blade;
+    held.m_wearLocation = 2;
+    g_gameState.SetSwapEquipItem(held);
+    drag->PutIntoSwapSet(9, 2);
+    EXPECT_TRUE(TakeSent().empty()) << "the set already holds it there";
+
+    drag->PutIntoSwapSet(12, 0x8000);
+    EXPECT_EQ(TakeSent(), put(12, 0x8000));
+    g_gameState.SetSwapAmmoIndex(12);
+    drag->PutIntoSwapSet(12, 0x8000);
+    EXPECT_TRUE(TakeSent().empty()) << "already the set's ammunition";
+
+    drag->PutIntoSwapSet(14, 2);
+    drag->PutIntoSwapSet(44, 2);
+    EXPECT_TRUE(TakeSent().empty()) << "a damaged item, an item not owned";
+
+    Open(31);
+    drag->PutIntoSwapSet(9, 16);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(spy.m_chatLines, std::vector<std::string>{"m3001"}) << "not during a trade";
 }

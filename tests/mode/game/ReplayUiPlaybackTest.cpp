@@ -9,6 +9,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "mode/game/replay/ModeReplayPlayback.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,38 @@ TEST_F(ReplayUiPlaybackTest, ADropRestoresTheDragAndEndsIt) {
     EXPECT_EQ(mode.m_dragInfo.m_optionCount, 0) << "six options restore none";
     EXPECT_EQ(mode.m_dragInfo.m_options[0][0], 0);
     EXPECT_EQ(mode.m_dragInfo.m_kind, 0) << "the drag ended";
+}
+
+TEST_F(ReplayUiPlaybackTest, TheShopsNoPromptSwitchDecidesWhetherAPurchaseDropKeepsTheDrag) {
+    // A purchase-list entry (kind 4) of two items dropped on the sell list (22).
+    Wire drop;
+    drop.U32(22).U32(5).U32(6).U32(4).U32(3).U32(0).U32(0).U32(2).U32(0).U32(0).U32(0);
+    drop.U8(1).Text("", 100).Text("501", 100).Text("", 100);
+    for (int i = 0; i < 5; ++i)
+        drop.U32(0);
+    drop.U8(0).U32(0);
+    for (int i = 0; i < 5; ++i)
+        drop.U32(0).U8(0);
+    g_replayPlaying = 1;
+    for (int32_t option : {0, 1}) {
+        g_windowMgr.m_shopDropOption = option;
+        mode.m_dragInfo = CDragInfo{};
+        Play(Event(901, drop));
+        EXPECT_EQ(mode.m_keepDragInfo, option == 0 ? 1 : 0) << option;
+        EXPECT_EQ(mode.m_dragInfo.m_kind, option == 0 ? 4 : 0) << option;
+    }
+    g_replayPlaying = 0;
+}
+
+TEST_F(ReplayUiPlaybackTest, AShopTitleIsKeptOnlyFromTheShopSetUpWindows) {
+    g_gameState.m_myShopTitle.clear();
+    const std::pair<uint32_t, const char*> cases[] = {
+        {41, "Aldric's blades"}, {174, "Buying herbs"}, {28, "Buying herbs"}};
+    for (const auto& [window, kept] : cases) {
+        Play(Event(907, Wire().U32(window).U32(0).Text(window == 28 ? "Velmor room" : kept, 16).U8(0)));
+        EXPECT_EQ(g_gameState.m_myShopTitle, kept) << window;
+    }
+    g_gameState.m_myShopTitle.clear();
 }
 
 TEST_F(ReplayUiPlaybackTest, AMapStartsWithTheReplayWindowsAndStates) {

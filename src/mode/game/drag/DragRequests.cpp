@@ -345,6 +345,37 @@ bool CDragRequests::SwapSetRefused() const {
     return refusal != 0;
 }
 
+void CDragRequests::PutIntoSwapSet(int index, int location) {
+    if (SwapSetRefused())
+        return;
+    CItemRecord item;
+    g_gameState.FindOwnedItem(item, index, location);
+    if (item.m_index == 0 || item.m_isDamaged)
+        return;
+    const bool ammunition = item.m_type == 10 || item.m_type == 16 || item.m_type == 17 || item.m_type == 19;
+    if (item.m_isIdentified && ammunition) {
+        if (index == g_gameState.m_swapAmmoIndex)
+            return;
+    } else {
+        const bool extra = CGameState::IsExtraEquipLocation(location);
+        int slots[3];
+        CGameState::GetEquipSlotIndices(location, slots);
+        for (int slot : slots) {
+            if (slot == -1)
+                continue;
+            CItemRecord held;
+            if (extra)
+                g_gameState.GetSwapExtraEquipSlotItem(held, slot);
+            else
+                g_gameState.GetSwapEquipSlotItem(held, slot);
+            if (held.m_index == index)
+                return;
+        }
+    }
+    m_lastEquipReqTime = plat::TimeMs();
+    gamereq::SendRequest(gamereq::SwapSetPut(index, static_cast<uint32_t>(location)));
+}
+
 void CDragRequests::TakeFromSwapSet(int slot, bool extraSet) {
     if (SwapSetRefused())
         return;

@@ -74,6 +74,8 @@ class CDragRequests {
     void EquipDirect(int index, int location);
     /// 134: a name-only entry is dragged.
     void BeginDragName(const std::string& name);
+    /// 301: put an owned item into the swap set at a location, unless it already stands there.
+    void PutIntoSwapSet(int index, int location);
     /// 302: take an item out of the swap set.
     void TakeFromSwapSet(int slot, bool extraSet);
     /// 303, 304: swap the sets, or the swap-set request for an item; at most once per 10 s.

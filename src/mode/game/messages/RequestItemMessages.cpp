@@ -4,6 +4,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/drag/DragRequests.h"
 #include "mode/game/messages/ModeMsgTable.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 namespace {
@@ -20,6 +21,12 @@ class ModeDragHost : public DragModeHost {
     int GetPlayerOption() const override { return Player() ? static_cast<int>(Player()->m_option) : 0; }
     int GetPlayerBodyState() const override { return Player() ? Player()->m_bodyState : 0; }
     int GetPlayerActionState() const override { return Player() ? Player()->m_stateId : 0; }
+    bool IsVendingOpen() const override {
+        for (int id : {45, 44, 41})
+            if (g_windowMgr.GetWindow(id))
+                return true;
+        return false;
+    }
 
   private:
     const CPlayer* Player() const { return m_mode.m_world ? m_mode.m_world->m_player : nullptr; }
@@ -64,6 +71,9 @@ intptr_t DragName(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
     const char* name = reinterpret_cast<const char*>(a);
     return WithDrag(m, [&](CDragRequests& d) { return d.BeginDragName(name ? name : ""), 0; });
 }
+intptr_t IntoSwapSet(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) {
+    return WithDrag(m, [&](CDragRequests& d) { return d.PutIntoSwapSet(I(a), I(b)), 0; });
+}
 intptr_t OutOfSwapSet(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     return WithDrag(m, [&](CDragRequests& d) { return d.TakeFromSwapSet(I(a), b != 0), 0; });
 }
@@ -89,6 +99,7 @@ void RegisterRequestItemMessages(ModeMsgTable& table) {
     table.Set(modemsg::kUseItem, UseItem);
     table.Set(modemsg::kEquipItemWithoutChecks, EquipDirect);
     table.Set(modemsg::kDragNameEntry, DragName);
+    table.Set(modemsg::kIntoSwapSet, IntoSwapSet);
     table.Set(modemsg::kOutOfSwapSet, OutOfSwapSet);
     table.Set(modemsg::kSwapSets, SwapSets);
     table.Set(modemsg::kSwapSetRequest0ACE, SwapSetRequest);

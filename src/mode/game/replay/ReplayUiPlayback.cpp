@@ -13,6 +13,7 @@
 #include "mode/game/replay/ActorEntryPacket.h"
 #include "mode/game/replay/ReplayUiEvents.h"
 #include "navi/NavigationMgr.h"
+#include "state/GameState.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -59,11 +60,13 @@ void Drop(CGameMode& mode, const replayui::SReplayUiEvent& e) {
     replayui::AssignDragInfo(mode.m_dragInfo, e.drag);
     const CDragInfo& d = mode.m_dragInfo;
     const int windowId = static_cast<int>(e.windowId);
+    // The NPC shops' switch: items move between their lists without the quantity prompt.
+    const bool skipCountPrompt = g_windowMgr.m_shopDropOption != 0;
     if (d.m_amount != 1) {
-        mode.m_keepDragInfo = IsDropAccepted(windowId, d.m_kind, false) ? 1 : 0;
+        mode.m_keepDragInfo = IsDropAccepted(windowId, d.m_kind, skipCountPrompt) ? 1 : 0;
     } else if ((windowId == 22 || windowId == 23 || windowId == 44) &&
                (d.m_itemType <= 3 || d.m_itemType == 7)) {
-        mode.m_keepDragInfo = IsDropAccepted(windowId, d.m_kind, false) ? 1 : 0;
+        mode.m_keepDragInfo = IsDropAccepted(windowId, d.m_kind, skipCountPrompt) ? 1 : 0;
     }
     if (UIWindow* w = g_windowMgr.GetWindow(windowId))
         w->OnDrop(e.x, e.y, &mode.m_dragInfo);
@@ -131,6 +134,11 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
         CNavigationMgr::GetInstance().StartNavigation(e.text1.c_str(), static_cast<int>(e.navKind),
                                                       e.navFlags, e.navOption, e.x, e.y,
                                                       static_cast<int>(e.navExtra));
+        break;
+    case replayui::kShopTitle:
+        // Only the two shop set-up windows keep a title.
+        if (e.windowId == kVendingSetupWnd || e.windowId == kBuyingSetupWnd)
+            g_gameState.m_myShopTitle = e.text1;
         break;
     case replayui::kRouteResult:
         g_windowMgr.DeleteWindow(kComboListWnd);
