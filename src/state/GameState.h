@@ -1035,6 +1035,7 @@ class CGameState {
     int m_swapAmmoIndex = 0;
     // 22b. values the window factory reads and sets
     std::string m_myShopTitle; ///< the title of the player's own shop as last set up
+    uint8_t m_progressBarOn = 0; ///< the player's progress bar runs
     std::string m_instanceName; ///< the memorial dungeon's name, empty when none
     int m_memorialWndShown = 0;
     int m_memorialPosInUse = 0, m_memorialPosX = -1, m_memorialPosY = -1;

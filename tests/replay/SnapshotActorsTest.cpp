@@ -1,16 +1,18 @@
 // The actors of a replay's snapshot come back through the map server's entry packets: a world of a
-// standing and a sitting character and a walking monster, written as block 14 and read back into
-// an empty world through the pump's handlers.
+// standing and a sitting character and a walking monster, with a chat room and shop signs over
+// them, written as block 14 and read back into an empty world through the pump's handlers.
 #include "../mode/game/GameModeFixture.h"
 #include "actor/Pc.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "mode/game/replay/ActorEntryPacket.h"
 #include "mode/game/replay/ModeReplayBlocks.h"
 #include "state/GameState.h"
+#include "ui/controls/UISigns.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 using modereplay::SActorEntry;
@@ -82,6 +84,13 @@ TEST_F(SnapshotActorsTest, EntriesMakeActorsOnceAndPlaceThem) {
     EXPECT_EQ(Find(2000001), aldric);
     EXPECT_EQ(aldric->m_cell[0], 4);
     EXPECT_EQ(aldric->m_stateId, ACTOR_DEAD);
+
+    // A progress bar goes to the player.
+    Hand(modereplay::ProgressPacket(5));
+    CPlayer* player = mode->m_world->m_player;
+    EXPECT_EQ(player->m_progressEnd - player->m_progressStart, 5000u);
+    EXPECT_EQ(g_gameState.m_progressBarOn, 1);
+    g_gameState.m_progressBarOn = 0;
 }
 
 TEST_F(SnapshotActorsTest, TheActorBlockPlaysBackIntoAnEmptyWorld) {
@@ -90,6 +99,16 @@ TEST_F(SnapshotActorsTest, TheActorBlockPlaysBackIntoAnEmptyWorld) {
                                            modereplay::kStandEntryPacket));
     Hand(
         modereplay::BuildActorEntryPacket(Standing(2000002, 5, 3, 6, "Mira"), modereplay::kStandEntryPacket));
+    // Aldric keeps a chat room, Mira a shop and a buying store.
+    ChatRoomTitleInfo room;
+    room.title = "Velmor meets";
+    room.type = 1;
+    room.members = 2;
+    room.limit = 20;
+    room.roomId = 31;
+    Find(2000001)->SendMsg(nullptr, 32, reinterpret_cast<intptr_t>(&room), 0, 0, 0);
+    Find(2000002)->SendMsg(nullptr, 55, reinterpret_cast<intptr_t>("Mira's herbs"), 0, 0, 0);
+    Find(2000002)->SendMsg(nullptr, 141, reinterpret_cast<intptr_t>("Buying arrows"), 0, 0, 0);
     const std::vector<uint8_t> block = modereplay::WriteActorBlock(
         mode->m_world->m_actorList, plat::TimeMs(),
         [this](uint32_t id) { return mode->m_actorNames[static_cast<int>(id)]; },
@@ -110,6 +129,17 @@ TEST_F(SnapshotActorsTest, TheActorBlockPlaysBackIntoAnEmptyWorld) {
     EXPECT_EQ(Find(2000002)->m_stateId, ACTOR_SIT);
     EXPECT_EQ(std::make_pair(Find(2000001)->m_cell[0], Find(2000001)->m_cell[1]), std::make_pair(3, 3));
     EXPECT_EQ(mode->m_actorNames[2000001], "Aldric");
+    const auto* board = dynamic_cast<UIChatRoomTitle*>(Find(2000001)->m_overheadWnds[1]);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->m_roomTitle, "Velmor meets");
+    EXPECT_EQ(std::make_tuple(board->m_roomType, board->m_members, board->m_limit, board->m_roomId),
+              std::make_tuple(1, 2, 20, 31));
+    EXPECT_EQ(mode->m_chatRoomOwners[31], 2000001);
+    const auto* shop = dynamic_cast<UISignTitleBoard*>(Find(2000002)->m_overheadWnds[2]);
+    const auto* store = dynamic_cast<UISignTitleBoard*>(Find(2000002)->m_overheadWnds[4]);
+    ASSERT_TRUE(shop && store);
+    EXPECT_EQ(shop->m_title, "Mira's herbs");
+    EXPECT_EQ(store->m_title, "Buying arrows");
 }
 
 } // namespace

@@ -64,6 +64,7 @@ void UISignTitleBoard::OnCreate(int cx, int) {
 
 void UISignTitleBoard::SetTitle(const std::string& text, int fontKind) {
     m_fontKind = static_cast<int16_t>(fontKind);
+    m_title = text;
     std::vector<char> shown(text.begin(), text.end());
     shown.push_back('\0');
     if (g_wordFilter.HasBannedWord(shown.data()))

@@ -34,6 +34,8 @@ class UISignTitleBoard : public UIWindow {
 
     UIStaticText* m_titleText = nullptr;
     int16_t m_fontKind = 0;
+    /// The title as configured, before masking and fitting (a replay's snapshot stores it).
+    std::string m_title;
 
   protected:
     /// Masks banned words and shows the text cut to the board.

@@ -2,12 +2,17 @@
 
 #include "actor/GameActor.h"
 #include "actor/Pc.h"
+#include "actor/Player.h"
+#include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/replay/ActorEntryPacket.h"
 #include "state/GameState.h"
+#include "ui/controls/UISigns.h"
 #include "world/World.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -164,4 +169,45 @@ void OnActorMoveEntry7(CGameMode& mode, const uint8_t* packet, uint16_t length) 
 }
 void OnActorStandEntry7(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     OnActorEntry(mode, packet, length);
+}
+
+void OnChatRoomDisplay(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const int owner = static_cast<int>(p.U32(4));
+    ChatRoomTitleInfo room;
+    room.roomId = static_cast<int>(p.U32(8));
+    room.limit = static_cast<int>(p.U16(12));
+    room.members = static_cast<int>(p.U16(14));
+    room.type = static_cast<int>(p.U8(16));
+    // The board shows at most 60 characters of the title.
+    if (length > 17)
+        room.title.assign(reinterpret_cast<const char*>(packet + 17), std::min<size_t>(length - 17u, 60));
+    room.title.resize(strnlen(room.title.c_str(), room.title.size()));
+    mode.m_chatRoomOwners[room.roomId] = owner;
+    if (CGameActor* actor = mode.m_world ? mode.m_world->FindActor(owner) : nullptr)
+        actor->SendMsg(nullptr, 32, reinterpret_cast<intptr_t>(&room), 0, 0, 0);
+}
+
+namespace {
+void ActorSign(CGameMode& mode, const uint8_t* packet, uint16_t length, int message) {
+    const PacketView p(packet, length);
+    const std::string title = p.Text(6, 80);
+    if (CGameActor* actor = mode.m_world ? mode.m_world->FindActor(static_cast<int>(p.U32(2))) : nullptr)
+        actor->SendMsg(nullptr, message, reinterpret_cast<intptr_t>(title.c_str()), 0, 0, 0);
+}
+} // namespace
+
+void OnVendingShopTitle(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    ActorSign(mode, packet, length, 55);
+}
+void OnActorText(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    ActorSign(mode, packet, length, 141);
+}
+
+void OnProgressBar(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    if (!mode.m_world || !mode.m_world->m_player)
+        return;
+    mode.m_world->m_player->SendMsg(nullptr, 82, static_cast<intptr_t>(p.U32(6)) * 1000, 0, 0, 0);
+    g_gameState.m_progressBarOn = 1;
 }

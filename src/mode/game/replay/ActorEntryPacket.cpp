@@ -5,6 +5,7 @@
 #include "actor/Pc.h"
 #include "actor/Skill.h"
 #include "mode/game/replay/ModeReplayBlocks.h"
+#include "ui/controls/UISigns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,10 +254,20 @@ std::vector<uint8_t> WriteActorBlock(const std::list<CGameActor*>& actors, uint3
             AppendRecord(block, kMoveEntryRecord, BuildActorEntryPacket(e, kMoveEntryPacket));
         else
             AppendRecord(block, kStandEntryRecord, BuildActorEntryPacket(e, kStandEntryPacket));
-        // The progress gauge is the fourth overhead window.
+        // The overhead windows: the chat-room board, the shop sign, the progress gauge and the
+        // buying-store sign, each as the packet that puts it there.
+        const uint32_t gid = static_cast<uint32_t>(actor->m_gid);
+        if (const auto* room = dynamic_cast<const UIChatRoomTitle*>(actor->m_overheadWnds[1]))
+            AppendRecord(block, kChatRoomRecord,
+                         ChatRoomPacket(gid, static_cast<uint32_t>(room->m_roomId), room->m_limit,
+                                        room->m_members, room->m_roomType, room->m_roomTitle));
+        if (const auto* shop = dynamic_cast<const UISignTitleBoard*>(actor->m_overheadWnds[2]))
+            AppendRecord(block, kShopTitleRecord, ActorTextPacket(0x0131, gid, shop->m_title));
         if (actor->m_overheadWnds[3])
             AppendRecord(block, kProgressRecord,
                          ProgressPacket((actor->m_progressEnd - actor->m_progressStart) / 1000));
+        if (const auto* sign = dynamic_cast<const UISignTitleBoard*>(actor->m_overheadWnds[4]))
+            AppendRecord(block, kActorTextRecord, ActorTextPacket(0x0814, gid, sign->m_title));
     }
     AppendEmptyRecord(block, kActorEnd);
     return block;

@@ -68,7 +68,8 @@ using CellOfFn = std::function<void(float x, float z, int* cellX, int* cellY)>;
 SActorEntry ActorEntryOf(CGameActor& actor, uint32_t now, const std::string& name, const CellOfFn& cellOf);
 
 /// Block 14: per actor of the list, in order, its entry packet (record 214 moving, 217 else),
-/// then 203 while its progress bar runs. `nameOf` gives the name the mode knows an id by.
+/// then its chat-room board (201), shop sign (202), running progress bar (203) and buying-store
+/// sign (204). `nameOf` gives the name the mode knows an id by.
 std::vector<uint8_t> WriteActorBlock(const std::list<CGameActor*>& actors, uint32_t now,
                                      const std::function<std::string(uint32_t)>& nameOf,
                                      const CellOfFn& cellOf);

@@ -159,7 +159,11 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
 
 void RegisterReplayPacketHandlers(ZonePacketTable& table) {
     table.Set(replayui::kEventId, OnReplayUiEvent);
-    // The snapshot's actors come as these entries; the map server sends them too.
+    // The snapshot's actors come as these entries and signs; the map server sends them too.
     table.Set(modereplay::kMoveEntryPacket, OnActorMoveEntry7);
     table.Set(modereplay::kStandEntryPacket, OnActorStandEntry7);
+    table.Set(0x00d7, OnChatRoomDisplay);
+    table.Set(0x0131, OnVendingShopTitle);
+    table.Set(0x0814, OnActorText);
+    table.Set(0x02f0, OnProgressBar);
 }
