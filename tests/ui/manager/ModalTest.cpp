@@ -330,6 +330,7 @@ TEST_F(Modal, AnOwnedBoxRunsTheBoundCallbackElseTellsItsOwnerAndGoes) {
         auto* box = new UINormalMB;
         box->Setup(owner, "Feed it?", c.buttonSet, c.enterIsOk, "Velmor", 280, 120, nullptr);
         g_windowMgr.AddWindow(box);
+        const auto serial = box->m_serial; // the box is gone after the next frame
         int runs = 0;
         if (c.bindOk) {
             box->SetButtonCallback(164, [] {});
@@ -342,7 +343,7 @@ TEST_F(Modal, AnOwnedBoxRunsTheBoundCallbackElseTellsItsOwnerAndGoes) {
         EXPECT_EQ(runs, c.callbackRuns) << c.what;
         EXPECT_EQ(owner->told, c.told) << c.what;
         g_windowMgr.ProcessInput();
-        EXPECT_EQ(g_windowMgr.FindWindowBySerial(box->m_serial), nullptr) << c.what << ": the box went";
+        EXPECT_EQ(g_windowMgr.FindWindowBySerial(serial), nullptr) << c.what << ": the box went";
         g_windowMgr.RemoveWindow(owner);
     }
 }
@@ -354,10 +355,11 @@ TEST_F(Modal, AnOwnedBoxWhoseOwnerWentTellsNobody) {
     auto* box = new UINormalMB;
     box->Setup(owner, "Feed it?", 2, 1, "Velmor", 280, 120, nullptr);
     g_windowMgr.AddWindow(box);
+    const auto serial = box->m_serial;
     g_windowMgr.RemoveWindow(owner);
     box->SendMsg(nullptr, 6, 165, 0, 0, 0); // with the owner's memory gone, a call would crash under ASan
     g_windowMgr.ProcessInput();
-    EXPECT_EQ(g_windowMgr.FindWindowBySerial(box->m_serial), nullptr);
+    EXPECT_EQ(g_windowMgr.FindWindowBySerial(serial), nullptr);
 }
 
 TEST_F(Modal, AnOwnedBoxStandsInTheScreensMiddleAndWrapsItsBody) {
