@@ -158,8 +158,42 @@ inline typename V::I HalvesHalf(typename V::I a, typename V::I b, typename V::I 
     return V::template Srl16<2>(V::Add16(V::Add16(top, V::Blend(hy, bottom, top)), V::Set16(2)));
 }
 
+/// The block's texels filtered, from fetch(dx, dy): the texels dx right and dy below each lane's.
+template <class V, class Fetch>
+[[gnu::always_inline]] inline Texels<V> Filtered(const BlockSampler<V>& b, typename V::I su, typename V::I sv,
+                                             typename V::I live, Fetch&& fetch) {
+    using I = typename V::I;
+    const I zero = V::Izero();
+    if (!b.linear)
+        return Texels<V>::Packed(fetch(0, 0));
+    const I k255 = V::Iset(255);
+    const I fx = V::And(su, k255), fy = V::And(sv, k255);
+    // Positions on texel centres (sprites drawn one to one) read one texel.
+    const I frac = V::And(V::Or(fx, fy), live);
+    if (V::Mask(V::CmpEq32(frac, zero)) == V::kAllLanes)
+        return Texels<V>::Packed(fetch(0, 0));
+    const I t00 = fetch(0, 0), t10 = fetch(1, 0), t01 = fetch(0, 1), t11 = fetch(1, 1);
+    if (V::Mask(V::CmpEq32(V::And(frac, V::Iset(127)), zero)) == V::kAllLanes) {
+        // Whole and half texels: sums of two or four texels, without multiplication.
+        const I k128 = V::Iset(128);
+        const I hx = V::CmpEq32(fx, k128), hy = V::CmpEq32(fy, k128);
+        const I hxl = V::Lo32(hx, hx), hxh = V::Hi32(hx, hx), hyl = V::Lo32(hy, hy), hyh = V::Hi32(hy, hy);
+        return Texels<V>::Mixed({HalvesHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), hxl, hyl),
+                                 HalvesHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), hxh, hyh)});
+    }
+    // The other weights are 256 less these, in the 16-bit lanes the weights are spread into.
+    const I k256w = V::Set16(256);
+    const Px<V> wx1 = Spread<V>(fx), wx0 = {V::Sub16(k256w, wx1.lo), V::Sub16(k256w, wx1.hi)};
+    const Px<V> wy1 = Spread<V>(fy), wy0 = {V::Sub16(k256w, wy1.lo), V::Sub16(k256w, wy1.hi)};
+    return Texels<V>::Mixed(
+        {BilinearHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), wx0.lo, wx1.lo, wy0.lo, wy1.lo),
+         BilinearHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), wx0.hi, wx1.hi, wy0.hi, wy1.hi)});
+}
+
 /// The stage's texels at positions already scaled to 1/256 texel and rounded (less half a texel
-/// for bilinear), as Sample works them out. Lanes not drawn read texel (0, 0).
+/// for bilinear), as Sample works them out. Lanes not drawn read texel (0, 0). Each way of
+/// fetching filters on its own, so that the row loads (sprites, effects) set up nothing the
+/// other ways need.
 template <class V>
 [[gnu::always_inline]] inline Texels<V> SampleBlock(const BlockSampler<V>& b, typename V::I su, typename V::I sv,
                                                 typename V::I live, bool ordered) {
@@ -169,18 +203,28 @@ template <class V>
     const I zero = V::Izero(), minus1 = V::Iset(-1);
     int rx = 0, ry = 0;
     I off = zero;
-    const bool rowLocal = RowLocal<V>(b, su, sv, ordered, rx, ry, off);
+    if (RowLocal<V>(b, su, sv, ordered, rx, ry, off)) {
+        const uint32_t* const row = s.texels + static_cast<size_t>(ry) * s.width + rx;
+        return Filtered<V>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline)) {
+            return V::Permute(V::Iload(row + static_cast<size_t>(dy) * s.width + dx), off);
+        });
+    }
     // Lanes wholly inside the texture, with the texel right and below where bilinear needs it:
     // no addressing mode changes them, so each texel's index is the first's plus a constant.
     // Without a texel window, tested first: cheaper than addressing each lane in registers.
     bool inside = false;
-    if (!rowLocal && (V::kWindow == 0 || !b.InRegisters())) {
+    if (V::kWindow == 0 || !b.InRegisters()) {
         const I lastX = b.linear ? b.lastX : b.width, lastY = b.linear ? b.lastY : V::Iset(s.height);
         inside = V::Mask(V::And(V::And(V::CmpGt32(ix, minus1), V::CmpGt32(lastX, ix)),
                                 V::And(V::CmpGt32(iy, minus1), V::CmpGt32(lastY, iy)))) == V::kAllLanes;
     }
-    const I index = inside ? V::Add32(V::MulSmall32(iy, b.width), ix) : zero;
-    const bool inRegisters = !rowLocal && !inside && b.InRegisters();
+    if (inside) {
+        const I index = V::Add32(V::MulSmall32(iy, b.width), ix);
+        return Filtered<V>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline)) {
+            return V::Gather(s.texels + static_cast<size_t>(dy) * s.width + dx, index);
+        });
+    }
+    const bool inRegisters = b.InRegisters();
     // Addressed in registers: each lane's column (and the one right of it) and row (and the one
     // below), with the lanes that fall outside a border texture.
     I ax[2] = {zero, zero}, ay[2] = {zero, zero}, ox[2] = {zero, zero}, oy[2] = {zero, zero};
@@ -217,11 +261,7 @@ template <class V>
             address(1);
     }
     // The texels dx right and dy below each lane's.
-    auto fetch = [&](int dx, int dy) __attribute__((always_inline))->I {
-        if (rowLocal)
-            return V::Permute(V::Iload(s.texels + static_cast<size_t>(ry + dy) * s.width + rx + dx), off);
-        if (inside)
-            return V::Gather(s.texels + static_cast<size_t>(dy) * s.width + dx, index);
+    return Filtered<V>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline))->I {
         if (inRegisters) {
             const I t = rowOk[dy] && colOk[dx]
                             ? V::Lookup(win[dy], woff[dx])
@@ -229,31 +269,7 @@ template <class V>
             return b.HasBorder() ? V::Blend(V::Or(ox[dx], oy[dy]), b.border, t) : t;
         }
         return TexelsByLane<V>(s, ix, iy, dx, dy);
-    };
-    if (!b.linear)
-        return Texels<V>::Packed(fetch(0, 0));
-    const I k255 = V::Iset(255);
-    const I fx = V::And(su, k255), fy = V::And(sv, k255);
-    // Positions on texel centres (sprites drawn one to one) read one texel.
-    const I frac = V::And(V::Or(fx, fy), live);
-    if (V::Mask(V::CmpEq32(frac, zero)) == V::kAllLanes)
-        return Texels<V>::Packed(fetch(0, 0));
-    const I t00 = fetch(0, 0), t10 = fetch(1, 0), t01 = fetch(0, 1), t11 = fetch(1, 1);
-    if (V::Mask(V::CmpEq32(V::And(frac, V::Iset(127)), zero)) == V::kAllLanes) {
-        // Whole and half texels: sums of two or four texels, without multiplication.
-        const I k128 = V::Iset(128);
-        const I hx = V::CmpEq32(fx, k128), hy = V::CmpEq32(fy, k128);
-        const I hxl = V::Lo32(hx, hx), hxh = V::Hi32(hx, hx), hyl = V::Lo32(hy, hy), hyh = V::Hi32(hy, hy);
-        return Texels<V>::Mixed({HalvesHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), hxl, hyl),
-                                 HalvesHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), hxh, hyh)});
-    }
-    // The other weights are 256 less these, in the 16-bit lanes the weights are spread into.
-    const I k256w = V::Set16(256);
-    const Px<V> wx1 = Spread<V>(fx), wx0 = {V::Sub16(k256w, wx1.lo), V::Sub16(k256w, wx1.hi)};
-    const Px<V> wy1 = Spread<V>(fy), wy0 = {V::Sub16(k256w, wy1.lo), V::Sub16(k256w, wy1.hi)};
-    return Texels<V>::Mixed(
-        {BilinearHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), wx0.lo, wx1.lo, wy0.lo, wy1.lo),
-         BilinearHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), wx0.hi, wx1.hi, wy0.hi, wy1.hi)});
+    });
 }
 
 /// 16-bit target pixels in 32-bit lanes as 0xAARRGGBB, as the general loop reads them: narrow
