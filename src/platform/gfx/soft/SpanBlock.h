@@ -364,6 +364,10 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
     };
     // Without perspective along the rows (sprites and effects), w is the same across a span.
     const bool flatW = !kTwo && pl.dx[A_W] == 0.0f;
+    // Whether a block's texel positions run one way across it (see RowLocal): each lane on one
+    // plane, with one 1/w.
+    const bool orderedFirst = pl.dx[A_W] == 0.0f, orderedSecond = kTwo && second->dx[A_W] == 0.0f;
+    const F stepN = V::Fset(static_cast<float>(N));
     // Attributes that do not change along the rows (a sprite's v, its fog) are the same in every
     // block of a span (base + step * i is base + 0 whatever i >= 0): worked out once a span.
     const bool flatV0 = flatW && pl.dx[u0 + 1] == 0.0f, flatV1 = flatW && pl.dx[u1 + 1] == 0.0f;
@@ -424,17 +428,17 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         if (depthMode != FZ_None)
             zrow = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch);
 
-        for (int xb = x0; xb < x1; xb += N) {
+        // The pixels' indices from the span's first: whole numbers, so adding N is exact.
+        F fiFirst = V::Fiota();
+        for (int xb = x0; xb < x1; xb += N, fiFirst = V::Fadd(fiFirst, stepN)) {
             const int n = x1 - xb < N ? x1 - xb : N;
-            F fi = V::Fadd(V::Fset(static_cast<float>(xb - x0)), V::Fiota());
-            // Whether the block's texel positions run one way across it (see RowLocal): each lane
-            // on one plane, with one 1/w.
-            bool ordered = pl.dx[A_W] == 0.0f;
+            F fi = fiFirst;
+            bool ordered = orderedFirst;
             if constexpr (kTwo) {
                 if (xb >= split) {
                     cur = &other;
                     fi = V::Fadd(V::Fset(static_cast<float>(xb - split)), V::Fiota());
-                    ordered = second->dx[A_W] == 0.0f;
+                    ordered = orderedSecond;
                 } else if (xb + N > split && split < x1) {
                     ordered = false;
                     const I past = V::CmpGt32(V::Iiota(), V::Iset(split - xb - 1));
