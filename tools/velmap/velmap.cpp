@@ -32,6 +32,7 @@
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
 #include "world/SignBoard.h"
 #include "world/View.h"
@@ -111,6 +112,10 @@ void Populate(Scene& s, CGameMode& mode, int cx, int cy) {
     float point[2];
     mode.CellToWorld(cx + 2, cy + 2, &point[0], &point[1]);
     s.cursor->SendMsg(nullptr, 1, reinterpret_cast<intptr_t>(point), 0, 0, 0);
+    // velmap shows the map and what hangs over its actors: the interface windows that map entry
+    // opened (many still empty frames) would cover it. Windows made later, such as balloons, show.
+    for (UIWindow* w : g_windowMgr.m_topLevel)
+        w->SetShow(0);
     if (s.actors)
         s.actors->Start();
 }
