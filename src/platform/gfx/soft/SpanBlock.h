@@ -339,14 +339,29 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
     const bool linear1 = (pl.minify[kStageCount - 1] ? s1.minFilter : s1.magFilter) == Filter::Linear;
     const BlockSampler<V> b0(s0, linear0), b1(s1, linear1);
 
-    // Attribute i of pixel fi: base + step * fi.
-    struct Lin {
-        F base, step;
-        F At(F fi) const { return V::Fadd(base, V::Fmul(step, fi)); }
-    };
+    // Attribute m of pixel fi of a span: base.*m + step.*m * fi. The steps are a plane's, the
+    // same on every span; the bases are worked out on each span, all attributes at once.
     struct Lins {
-        Lin z, w, f, u0, v0, u1, v1, b, g, r, a;
+        F z, w, f, u0, v0, u1, v1, b, g, r, a;
     };
+    constexpr int kAttrs = (A_Count + N - 1) / N * N;
+    struct Coefficients {
+        alignas(64) float a0[kAttrs], dx[kAttrs], dy[kAttrs];
+    };
+    auto coefficients = [](const Plane& q) {
+        Coefficients c{};
+        std::memcpy(c.a0, q.a0, sizeof q.a0);
+        std::memcpy(c.dx, q.dx, sizeof q.dx);
+        std::memcpy(c.dy, q.dy, sizeof q.dy);
+        return c;
+    };
+    auto gather = [&](const float* v) {
+        return Lins{V::Fset(v[A_Z]),    V::Fset(v[A_W]), V::Fset(v[A_F]), V::Fset(v[u0]),
+                    V::Fset(v[u0 + 1]), V::Fset(v[u1]),  V::Fset(v[u1 + 1]), V::Fset(v[A_B]),
+                    V::Fset(v[A_G]),    V::Fset(v[A_R]), V::Fset(v[A_A])};
+    };
+    const Coefficients coefA = coefficients(pl), coefB = kTwo ? coefficients(*second) : coefA;
+    const Lins stepA = gather(coefA.dx), stepB = gather(coefB.dx);
     // Scaling by a power of two rounds nothing: u * width * 256 is u * (width * 256), exactly.
     const F scaleU0 = V::Fset(static_cast<float>(s0.width) * 256.0f),
             scaleV0 = V::Fset(static_cast<float>(s0.height) * 256.0f);
@@ -357,8 +372,8 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             onef = V::Fset(1.0f);
     const I k255 = V::Iset(255), max255 = V::Set16(255), alphaLanes = V::AlphaLanes();
     // Round(u * width * 256), halves away from zero, less the half texel of bilinear.
-    auto texCoord = [&](const Lin& l, F fi, F iw, F scale, I back) {
-        const F scaled = V::Fmul(V::Fmul(l.At(fi), iw), scale);
+    auto texCoord = [&](F at, F iw, F scale, I back) __attribute__((always_inline)) {
+        const F scaled = V::Fmul(V::Fmul(at, iw), scale);
         const F away = V::Fadd(scaled, V::For(half, V::Fand(scaled, signBit)));
         return V::Sub32(V::Cvtt(away), back);
     };
@@ -392,35 +407,41 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
 
     for (const Span* sp = spans; sp != spans + count; ++sp) {
         const int y = sp->y, x0 = sp->x0, x1 = sp->x1, split = kTwo ? sp->split : x1;
-        // The attributes of the plane q from pixel x of the row on.
-        auto lins = [&](const Plane& q, int x) __attribute__((always_inline)) {
-            const float fx = static_cast<float>(x) - q.x0, fy = static_cast<float>(y) - q.y0;
-            auto lin = [&](int k) { return Lin{V::Fset(q.a0[k] + q.dx[k] * fx + q.dy[k] * fy), V::Fset(q.dx[k])}; };
-            return Lins{lin(A_Z), lin(A_W),      lin(A_F), lin(u0),  lin(u0 + 1), lin(u1),
-                        lin(u1 + 1), lin(A_B), lin(A_G), lin(A_R), lin(A_A)};
+        // The attributes of the plane q from pixel x of the row on: a0 + dx * fx + dy * fy.
+        auto bases = [&](const Coefficients& q, float qx0, float qy0, int x) __attribute__((always_inline)) {
+            alignas(64) float v[kAttrs];
+            const F fx = V::Fset(static_cast<float>(x) - qx0), fy = V::Fset(static_cast<float>(y) - qy0);
+            for (int k = 0; k < kAttrs; k += N)
+                V::Fstore(v + k, V::Fadd(V::Fadd(V::Fload(q.a0 + k), V::Fmul(V::Fload(q.dx + k), fx)),
+                                         V::Fmul(V::Fload(q.dy + k), fy)));
+            return gather(v);
         };
-        const Lins first = lins(pl, x0);
-        const Lins other = kTwo && split < x1 ? lins(*second, split) : first;
+        const Lins first = bases(coefA, pl.x0, pl.y0, x0);
+        const Lins other = kTwo && split < x1 ? bases(coefB, second->x0, second->y0, split) : first;
         // The block's attributes and pixel indices: the first plane's, the second's past the
         // split, or lane by lane where the block holds the split (mixed). Pointed at, not copied:
         // a copy of every attribute's base and step went through the stack.
-        Lins mixed;
+        Lins mixed, mixedStep;
         const Lins* cur = &first;
+        const Lins* curStep = &stepA;
+        auto at = [&](F Lins::*m, F fi) __attribute__((always_inline)) {
+            return V::Fadd(cur->*m, V::Fmul(curStep->*m, fi));
+        };
         // 1/w is the same for every pixel of the span (base + 0 * i is base): divided once.
         F spanIw = zero;
         if (flatW)
-            spanIw = V::Fand(V::Fdiv(onef, first.w.base), V::AsF(V::FcmpNe(first.w.base, zero)));
+            spanIw = V::Fand(V::Fdiv(onef, first.w), V::AsF(V::FcmpNe(first.w, zero)));
         // Clamp255(int(c + 0.5)) of each channel, packed as a pixel.
         auto diffuseAt = [&](F fi) {
-            auto ch = [&](const Lin& l) { return V::Clamp255(V::Cvtt(V::Fadd(l.At(fi), half))); };
-            const I packed = V::Or(V::Or(ch(cur->b), V::template Sll32<8>(ch(cur->g))),
-                                   V::Or(V::template Sll32<16>(ch(cur->r)), V::template Sll32<24>(ch(cur->a))));
+            auto ch = [&](F Lins::*m) { return V::Clamp255(V::Cvtt(V::Fadd(at(m, fi), half))); };
+            const I packed = V::Or(V::Or(ch(&Lins::b), V::template Sll32<8>(ch(&Lins::g))),
+                                   V::Or(V::template Sll32<16>(ch(&Lins::r)), V::template Sll32<24>(ch(&Lins::a))));
             return Unpack<V>(packed);
         };
         const Px<V> spanDiffuse = flatColour ? diffuseAt(zero) : Px<V>{V::Izero(), V::Izero()};
-        const I spanV0 = flatV0 ? texCoord(first.v0, zero, spanIw, scaleV0, back0) : V::Izero();
-        const I spanV1 = flatV1 ? texCoord(first.v1, zero, spanIw, scaleV1, back1) : V::Izero();
-        const I spanFog = flatFog ? V::Clamp255(V::Cvtt(V::Fadd(first.f.At(zero), half))) : V::Izero();
+        const I spanV0 = flatV0 ? texCoord(at(&Lins::v0, zero), spanIw, scaleV0, back0) : V::Izero();
+        const I spanV1 = flatV1 ? texCoord(at(&Lins::v1, zero), spanIw, scaleV1, back1) : V::Izero();
+        const I spanFog = flatFog ? V::Clamp255(V::Cvtt(V::Fadd(at(&Lins::f, zero), half))) : V::Izero();
         // A factor of 255 leaves the colour as it is.
         const bool spanUnfogged = flatFog && V::Mask(V::CmpEq32(spanFog, k255)) == V::kAllLanes;
         uint8_t* const row = p.colorBits + static_cast<size_t>(y) * p.colorPitch;
@@ -437,19 +458,24 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             if constexpr (kTwo) {
                 if (xb >= split) {
                     cur = &other;
+                    curStep = &stepB;
                     fi = V::Fadd(V::Fset(static_cast<float>(xb - split)), V::Fiota());
                     ordered = orderedSecond;
                 } else if (xb + N > split && split < x1) {
                     ordered = false;
                     const I past = V::CmpGt32(V::Iiota(), V::Iset(split - xb - 1));
-                    auto pick = [&](const Lin& a, const Lin& b) {
-                        return Lin{V::FblendMask(past, b.base, a.base), V::FblendMask(past, b.step, a.step)};
+                    auto pick = [&](const Lins& a, const Lins& b) {
+                        return Lins{V::FblendMask(past, b.z, a.z),   V::FblendMask(past, b.w, a.w),
+                                    V::FblendMask(past, b.f, a.f),   V::FblendMask(past, b.u0, a.u0),
+                                    V::FblendMask(past, b.v0, a.v0), V::FblendMask(past, b.u1, a.u1),
+                                    V::FblendMask(past, b.v1, a.v1), V::FblendMask(past, b.b, a.b),
+                                    V::FblendMask(past, b.g, a.g),   V::FblendMask(past, b.r, a.r),
+                                    V::FblendMask(past, b.a, a.a)};
                     };
-                    mixed = Lins{pick(first.z, other.z),   pick(first.w, other.w),   pick(first.f, other.f),
-                                 pick(first.u0, other.u0), pick(first.v0, other.v0), pick(first.u1, other.u1),
-                                 pick(first.v1, other.v1), pick(first.b, other.b),   pick(first.g, other.g),
-                                 pick(first.r, other.r),   pick(first.a, other.a)};
+                    mixed = pick(first, other);
+                    mixedStep = pick(stepA, stepB);
                     cur = &mixed;
+                    curStep = &mixedStep;
                     fi = V::FblendMask(past, V::Fadd(V::Fset(static_cast<float>(xb - split)), V::Fiota()), fi);
                 }
             }
@@ -459,7 +485,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             F z = zero, zbuf = zero;
             if (depthMode != FZ_None) {
                 // Early depth test, before any texel is fetched.
-                z = cur->z.At(fi);
+                z = at(&Lins::z, fi);
                 zbuf = n == N ? V::Fload(zrow + xb) : V::FloadPart(zrow + xb, tail);
                 live = V::And(live, V::FcmpLe(z, zbuf));
                 if (V::Mask(live) == 0)
@@ -467,11 +493,11 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             }
             F iw = spanIw;
             if (!flatW) {
-                const F w = cur->w.At(fi);
+                const F w = at(&Lins::w, fi);
                 iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
             }
-            const Texels<V> t0 = SampleBlock<V>(b0, texCoord(cur->u0, fi, iw, scaleU0, back0),
-                                                flatV0 ? spanV0 : texCoord(cur->v0, fi, iw, scaleV0, back0), live, ordered);
+            const Texels<V> t0 = SampleBlock<V>(b0, texCoord(at(&Lins::u0, fi), iw, scaleU0, back0),
+                                                flatV0 ? spanV0 : texCoord(at(&Lins::v0, fi), iw, scaleV0, back0), live, ordered);
             if (s0.keyed) {
                 live = V::AndNot(V::CmpEq32(V::template Srl32<24>(t0.AsPacked()), V::Izero()), live);
                 if (V::Mask(live) == 0)
@@ -493,8 +519,8 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             }
             if constexpr (kStageCount == 2) {
                 // Modulate alpha, add colour: texel + texel alpha * current, alpha kept.
-                const Texels<V> tx1 = SampleBlock<V>(b1, texCoord(cur->u1, fi, iw, scaleU1, back1),
-                                                     flatV1 ? spanV1 : texCoord(cur->v1, fi, iw, scaleV1, back1), live, ordered);
+                const Texels<V> tx1 = SampleBlock<V>(b1, texCoord(at(&Lins::u1, fi), iw, scaleU1, back1),
+                                                     flatV1 ? spanV1 : texCoord(at(&Lins::v1, fi), iw, scaleV1, back1), live, ordered);
                 if (s1.keyed) {
                     live = V::AndNot(V::CmpEq32(V::template Srl32<24>(tx1.AsPacked()), V::Izero()), live);
                     if (V::Mask(live) == 0)
@@ -517,7 +543,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             if constexpr (kFog) {
                 const I k = spanUnfogged ? k255
                             : flatFog    ? spanFog
-                                         : V::Clamp255(V::Cvtt(V::Fadd(cur->f.At(fi), half)));
+                                         : V::Clamp255(V::Cvtt(V::Fadd(at(&Lins::f, fi), half)));
                 if (!spanUnfogged && V::Mask(V::CmpEq32(k, k255)) != V::kAllLanes) {
                     const Px<V> kk = Spread<V>(k);
                     const Px<V> inv = {V::Sub16(max255, kk.lo), V::Sub16(max255, kk.hi)};
