@@ -18,14 +18,17 @@ template <class V> struct Px { typename V::I lo, hi; };
 template <class V> inline Px<V> Unpack(typename V::I packed) { return {V::Lo8(packed), V::Hi8(packed)}; }
 template <class V> inline typename V::I Pack(const Px<V>& c) { return V::Pack8(c.lo, c.hi); }
 
-/// A block's texels as the sampler made them: packed where it read them (one texel a lane),
-/// unpacked where it mixed them, so neither form is made unless it is used.
+/// A block's texels, packed (one texel a lane) or unpacked. The sampler hands them over in the
+/// form its caller takes (As), so that the caller does not carry both forms through a branch.
 template <class V> struct Texels {
     typename V::I packed;
     Px<V> px;
     bool isPacked;
     static Texels Packed(typename V::I v) { return {v, {v, v}, true}; }
     static Texels Mixed(const Px<V>& c) { return {c.lo, c, false}; }
+    /// In the form the caller takes (unpacked: kPx), whichever form the sampler made.
+    template <bool kPx> static Texels As(typename V::I v) { return kPx ? Mixed(Unpack<V>(v)) : Packed(v); }
+    template <bool kPx> static Texels As(const Px<V>& c) { return kPx ? Mixed(c) : Packed(Pack<V>(c)); }
     typename V::I AsPacked() const { return isPacked ? packed : Pack<V>(px); }
     Px<V> AsPx() const { return isPacked ? Unpack<V>(packed) : px; }
 };
@@ -159,33 +162,33 @@ inline typename V::I HalvesHalf(typename V::I a, typename V::I b, typename V::I 
 }
 
 /// The block's texels filtered, from fetch(dx, dy): the texels dx right and dy below each lane's.
-template <class V, class Fetch>
+template <class V, bool kPx, class Fetch>
 [[gnu::always_inline]] inline Texels<V> Filtered(const BlockSampler<V>& b, typename V::I su, typename V::I sv,
                                              typename V::I live, Fetch&& fetch) {
     using I = typename V::I;
     const I zero = V::Izero();
     if (!b.linear)
-        return Texels<V>::Packed(fetch(0, 0));
+        return Texels<V>::template As<kPx>(fetch(0, 0));
     const I k255 = V::Iset(255);
     const I fx = V::And(su, k255), fy = V::And(sv, k255);
     // Positions on texel centres (sprites drawn one to one) read one texel.
     const I frac = V::And(V::Or(fx, fy), live);
     if (V::Mask(V::CmpEq32(frac, zero)) == V::kAllLanes)
-        return Texels<V>::Packed(fetch(0, 0));
+        return Texels<V>::template As<kPx>(fetch(0, 0));
     const I t00 = fetch(0, 0), t10 = fetch(1, 0), t01 = fetch(0, 1), t11 = fetch(1, 1);
     if (V::Mask(V::CmpEq32(V::And(frac, V::Iset(127)), zero)) == V::kAllLanes) {
         // Whole and half texels: sums of two or four texels, without multiplication.
         const I k128 = V::Iset(128);
         const I hx = V::CmpEq32(fx, k128), hy = V::CmpEq32(fy, k128);
         const I hxl = V::Lo32(hx, hx), hxh = V::Hi32(hx, hx), hyl = V::Lo32(hy, hy), hyh = V::Hi32(hy, hy);
-        return Texels<V>::Mixed({HalvesHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), hxl, hyl),
+        return Texels<V>::template As<kPx>(Px<V>{HalvesHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), hxl, hyl),
                                  HalvesHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), hxh, hyh)});
     }
     // The other weights are 256 less these, in the 16-bit lanes the weights are spread into.
     const I k256w = V::Set16(256);
     const Px<V> wx1 = Spread<V>(fx), wx0 = {V::Sub16(k256w, wx1.lo), V::Sub16(k256w, wx1.hi)};
     const Px<V> wy1 = Spread<V>(fy), wy0 = {V::Sub16(k256w, wy1.lo), V::Sub16(k256w, wy1.hi)};
-    return Texels<V>::Mixed(
+    return Texels<V>::template As<kPx>(Px<V>
         {BilinearHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), wx0.lo, wx1.lo, wy0.lo, wy1.lo),
          BilinearHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), wx0.hi, wx1.hi, wy0.hi, wy1.hi)});
 }
@@ -194,7 +197,7 @@ template <class V, class Fetch>
 /// for bilinear), as Sample works them out. Lanes not drawn read texel (0, 0). Each way of
 /// fetching filters on its own, so that the row loads (sprites, effects) set up nothing the
 /// other ways need.
-template <class V>
+template <class V, bool kPx>
 [[gnu::always_inline]] inline Texels<V> SampleBlock(const BlockSampler<V>& b, typename V::I su, typename V::I sv,
                                                 typename V::I live, bool ordered) {
     using I = typename V::I;
@@ -205,7 +208,7 @@ template <class V>
     I off = zero;
     if (RowLocal<V>(b, su, sv, ordered, rx, ry, off)) {
         const uint32_t* const row = s.texels + static_cast<size_t>(ry) * s.width + rx;
-        return Filtered<V>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline)) {
+        return Filtered<V, kPx>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline)) {
             return V::Permute(V::Iload(row + static_cast<size_t>(dy) * s.width + dx), off);
         });
     }
@@ -220,7 +223,7 @@ template <class V>
     }
     if (inside) {
         const I index = V::Add32(V::MulSmall32(iy, b.width), ix);
-        return Filtered<V>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline)) {
+        return Filtered<V, kPx>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline)) {
             return V::Gather(s.texels + static_cast<size_t>(dy) * s.width + dx, index);
         });
     }
@@ -261,7 +264,7 @@ template <class V>
             address(1);
     }
     // The texels dx right and dy below each lane's.
-    return Filtered<V>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline))->I {
+    return Filtered<V, kPx>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline))->I {
         if (inRegisters) {
             const I t = rowOk[dy] && colOk[dx]
                             ? V::Lookup(win[dy], woff[dx])
@@ -496,7 +499,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                 const F w = at(&Lins::w, fi);
                 iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
             }
-            const Texels<V> t0 = SampleBlock<V>(b0, texCoord(at(&Lins::u0, fi), iw, scaleU0, back0),
+            const Texels<V> t0 = SampleBlock<V, !kWhite>(b0, texCoord(at(&Lins::u0, fi), iw, scaleU0, back0),
                                                 flatV0 ? spanV0 : texCoord(at(&Lins::v0, fi), iw, scaleV0, back0), live, ordered);
             if (s0.keyed) {
                 live = V::AndNot(V::CmpEq32(V::template Srl32<24>(t0.AsPacked()), V::Izero()), live);
@@ -519,7 +522,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             }
             if constexpr (kStageCount == 2) {
                 // Modulate alpha, add colour: texel + texel alpha * current, alpha kept.
-                const Texels<V> tx1 = SampleBlock<V>(b1, texCoord(at(&Lins::u1, fi), iw, scaleU1, back1),
+                const Texels<V> tx1 = SampleBlock<V, true>(b1, texCoord(at(&Lins::u1, fi), iw, scaleU1, back1),
                                                      flatV1 ? spanV1 : texCoord(at(&Lins::v1, fi), iw, scaleV1, back1), live, ordered);
                 if (s1.keyed) {
                     live = V::AndNot(V::CmpEq32(V::template Srl32<24>(tx1.AsPacked()), V::Izero()), live);
