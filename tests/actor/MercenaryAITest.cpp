@@ -331,6 +331,26 @@ TEST_F(MercenaryAITest, BlockedCellsGiveWayToUsableCellsNearby) {
     conn.Disconnect();
 }
 
+TEST_F(MercenaryAITest, AMoveReachesAtMost24CellsFromTheCompanion) {
+    nettest::Peer peer;
+    CVelConnection& conn = CVelConnection::GetInstance();
+    ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
+    ASSERT_TRUE(peer.Accept());
+    CMercenaryAI ai(0);
+    Load(ai, "function AI(id) end");
+    // On a 64 × 64 map the player stands on (32, 32) and the homunculus on (30, 30).
+    attr->SetSize(64, 64);
+    int x = 0, y = 0;
+    mode->WorldToCell(homun->m_pos.x, homun->m_pos.z, &x, &y);
+    ASSERT_EQ(std::make_pair(x, y), std::make_pair(30, 30));
+    EXPECT_EQ(Eval(ai, "Move(601, 55, 30); Move(601, 30, 55); Move(601, 54, 30); r = 1"), "1");
+    conn.FlushSend();
+    // Only (54, 30), 24 cells away, is sent.
+    EXPECT_EQ(peer.Read(9), (std::vector<uint8_t>{0x32, 0x02, 0x59, 0x02, 0, 0, 0x0D, 0x81, 0xE0}));
+    EXPECT_TRUE(peer.Read(1, 50).empty());
+    conn.Disconnect();
+}
+
 TEST_F(MercenaryAITest, TheHomunculusTargetsItsSideOnBattleMapsAndAlliesInGuildWars) {
     CMercenaryAI ai(0);
     Load(ai, "function AI(id) end");

@@ -5,6 +5,7 @@
 #include "ChatFixture.h"
 #include "actor/Player.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "platform/fs/Fs.h"
 
 #include <array>
 #include <functional>
@@ -189,6 +190,8 @@ TEST_F(ChatCommandsTest, TogglesFlipTellAndRefresh) {
         {"/quake", &g_cmdSwitches.quake, 1, "m2806", false, false},
         {"/tingonly", &g_cmdSwitches.chatRoomSoundOnly, 0, "m1498", false, false},
         {"/battlechat", &g_cmdSwitches.battleChat, 0, "m1365", true, false},
+        {"/traceai", &g_gameState.m_isTraceAI, 0, "m956", true, false},
+        {"/traceai", &g_gameState.m_isTraceAI, 1, "m957", true, false},
     };
     auto* settings = static_cast<SpyWindow*>(g_windowMgr.MakeWindow(305));
     ASSERT_NE(settings, nullptr);
@@ -203,6 +206,10 @@ TEST_F(ChatCommandsTest, TogglesFlipTellAndRefresh) {
         const bool refreshed = !settings->m_msgs.empty() && settings->m_msgs.back().msg == 23;
         EXPECT_EQ(refreshed, c.refreshes) << c.line;
     }
+    // Turning the companion trace on starts an empty trace file.
+    std::vector<uint8_t> trace;
+    EXPECT_TRUE(plat::fs::ReadFile("TraceAI.txt", trace));
+    EXPECT_TRUE(trace.empty());
     // "/mineffect" sets both effect-reduction switches.
     Enter("/mineffect");
     EXPECT_EQ(g_cmdSwitches.minEffect, 1);

@@ -13,6 +13,7 @@
 #include "mode/game/chat/ChatModeHost.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "net/Connection.h"
+#include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -546,6 +547,19 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
             g_windowMgr.MakeWindow(116);
         else
             PrintMsg(943, kPaleYellow);
+        return;
+    }
+    case 162: {
+        // The companion scripts' trace starts from an empty file.
+        int& on = g_gameState.m_isTraceAI;
+        on = on ? 0 : 1;
+        OpenChat();
+        if (on) {
+            plat::fs::WriteFileAtomic("TraceAI.txt", "", 0);
+            PrintMsg(956, kPaleYellow);
+        } else {
+            PrintMsg(957, kPaleYellow);
+        }
         return;
     }
     case 181:
