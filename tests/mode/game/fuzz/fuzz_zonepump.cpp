@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the game mode's map-server pump through the in-memory side of the
-// connection, with a small world and its player: every handler reads within its packet, and a
-// walk the server names off the grid neither reads outside it nor moves the player off it.
+// connection, with a small world, its player and one actor: every handler reads within its packet,
+// and a walk the server names off the grid neither reads outside it nor moves the player off it.
+#include "actor/GameActor.h"
 #include "actor/Player.h"
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
@@ -31,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_pathFinder.SetAttr(attr);
     mode.m_world->m_player = new CPlayer;
     mode.m_world->m_objectList.push_back(mode.m_world->m_player);
+    // An actor of id 1 for the walks of other actors to move.
+    if (CGameActor* npc = mode.CreateNpcActor(1002))
+        npc->m_gid = 1;
     CConnection& conn = CVelConnection::GetInstance();
     conn.ResetQueues();
     conn.FeedReceived(data, static_cast<int>(size));
