@@ -352,11 +352,31 @@ int UIVerticalNameBalloonText::SetText(const char* text) {
     if (!m_lines.empty() && m_lines.front() == t)
         return 0;
     m_lines.assign(1, t);
-    m_textLength =
-        std::max(GetVerticalTextHeight(t.c_str(), Len(t), 0, g_balloonFontHeight, NameWeight()) + 8, 32);
-    UIWindow::Resize(g_balloonFontHeight + 8, m_textLength);
-    Invalidate();
+    SizeDown();
     return 1;
+}
+
+void UIVerticalNameBalloonText::SetActorName(const UINameRecord& record, bool cut, int monsterKind) {
+    UINameBalloonText::SetActorName(record, cut, monsterKind);
+    SizeDown();
+}
+
+void UIVerticalNameBalloonText::SetIcon(const char* name, int iconKind) {
+    UINameBalloonText::SetIcon(name, iconKind);
+    SizeDown();
+}
+
+void UIVerticalNameBalloonText::SizeDown() {
+    int longest = 0;
+    for (const std::string& line : m_lines)
+        longest = std::max(longest, GetVerticalTextHeight(line.c_str(), Len(line), 0, g_balloonFontHeight,
+                                                          NameWeight()));
+    m_textLength = std::max(longest + 8, 32);
+    const int columns = std::max(static_cast<int>(m_lines.size()), 1);
+    const bool icon = IconBitmap(m_iconName) != nullptr;
+    const int w = columns * (g_balloonFontHeight + 2) + 6;
+    UIWindow::Resize(icon ? std::max(w, 24) : w, m_textLength + (icon ? 24 : 0));
+    Invalidate();
 }
 
 void UIVerticalNameBalloonText::OnDraw() {

@@ -122,10 +122,18 @@ class UINameBalloonText : public UIBalloonText {
     static std::string MonsterIconName(int kind);
 };
 
-/// A name written from top to bottom.
+/// A name written from top to bottom (the name balloon's left and right placements), its icon
+/// above it.
 class UIVerticalNameBalloonText : public UINameBalloonText {
   public:
     int SetText(const char* text) override;
+    /// The lines of the record, each a column; the balloon is sized down, not across.
+    void SetActorName(const UINameRecord& record, bool cut, int monsterKind) override;
+    void SetIcon(const char* name, int iconKind) override;
     void OnDraw() override;
     int m_textLength = 0;
+
+  private:
+    /// A column per line and the icon's room above them: what is drawn is inside the balloon.
+    void SizeDown();
 };
