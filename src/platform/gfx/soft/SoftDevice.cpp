@@ -215,15 +215,20 @@ void SoftDevice::FillRows(Surface& s, const Rect& r, uint32_t pixel, int yLo, in
     if (bytes != 1 && bytes != 2 && bytes != 4)
         return;
     const int top = std::max(r.top, yLo), bottom = std::min(r.bottom, yHi);
-    for (int y = top; y < bottom; ++y) {
-        uint8_t* const row = s.Bits() + static_cast<size_t>(y) * s.Pitch();
-        if (bytes == 4)
-            std::fill_n(reinterpret_cast<uint32_t*>(row) + r.left, r.right - r.left, pixel);
-        else if (bytes == 2)
-            std::fill_n(reinterpret_cast<uint16_t*>(row) + r.left, r.right - r.left, static_cast<uint16_t>(pixel));
-        else
-            std::memset(row + r.left, static_cast<int>(pixel & 0xFF), static_cast<size_t>(r.right - r.left));
-    }
+    if (top >= bottom || r.left >= r.right)
+        return;
+    // The first row pixel by pixel, the others copied from it: a copy moves a vector register at
+    // a time, where the fill stored each pixel on its own.
+    const size_t length = static_cast<size_t>(r.right - r.left) * static_cast<size_t>(bytes);
+    uint8_t* const first = s.Bits() + static_cast<size_t>(top) * s.Pitch() + static_cast<size_t>(r.left) * bytes;
+    if (bytes == 4)
+        std::fill_n(reinterpret_cast<uint32_t*>(first), r.right - r.left, pixel);
+    else if (bytes == 2)
+        std::fill_n(reinterpret_cast<uint16_t*>(first), r.right - r.left, static_cast<uint16_t>(pixel));
+    else
+        std::memset(first, static_cast<int>(pixel & 0xFF), length);
+    for (int y = top + 1; y < bottom; ++y)
+        std::memcpy(first + static_cast<size_t>(y - top) * s.Pitch(), first, length);
 }
 
 void SoftDevice::SetRenderState(RenderState s, uint32_t value) {
