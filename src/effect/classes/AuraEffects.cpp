@@ -239,8 +239,7 @@ void CLevel99Effect::Process() {
 }
 
 void CLevel99Effect::Render() {
-    for (CParticle* p : lights)
-        DrawFullQuad(p);
+    DrawFullQuads(lights);
     DrawRibbon(rings);
 }
 

@@ -6,8 +6,10 @@
 #include "effect/Effect.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/Particle.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 
+#include <bit>
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -30,27 +32,72 @@ inline int Wrap360(int a) {
     return a;
 }
 
+/// Marks a part as the effect's: the manager and the tools find parts by these.
+inline void Mark(CParticle* p, int32_t effectId, int32_t index, int32_t serial = 0, int32_t kind = 1) {
+    p->m_effectId = effectId;
+    p->m_index = index;
+    p->m_serial = serial;
+    p->m_kind = kind;
+}
+
 /// A quad from the pool at `at` with the effect's marks; none when the pool gives none.
 inline CParticle* NewQuad(const vector3d& at, int32_t renderFlags, int32_t effectId, int32_t index,
                           int32_t serial, int32_t kind) {
     CParticle* p = NewParticle(at, renderFlags);
     if (!p)
         return nullptr;
-    p->m_effectId = effectId;
-    p->m_index = index;
-    p->m_serial = serial;
-    p->m_kind = kind;
+    Mark(p, effectId, index, serial, kind);
     CParticle::SetDefaultCorners(p->m_corner);
     return p;
 }
 
-template <class P> void ReleaseAll(std::vector<P*>& parts) {
-    for (P* p : parts)
-        ReleaseParticle(p);
-    parts.clear();
+/// A quad from the pool like `NewQuad`, wearing `texture`.
+inline CParticle* NewTexturedQuad(const vector3d& at, int32_t renderFlags, int32_t effectId, int32_t index,
+                                  int32_t serial, int32_t kind, const char* texture) {
+    CParticle* p = NewQuad(at, renderFlags, effectId, index, serial, kind);
+    if (p)
+        p->SetTexture(texture);
+    return p;
 }
-template <class P> void ReleaseAll(std::list<P*>& parts) {
-    for (P* p : parts)
+
+/// A sprite from the pool at `at` with the effect's marks (serial 0, kind 1); none when the pool
+/// gives none.
+inline CSpriteParticle* NewSprite(const vector3d& at, int32_t renderFlags, int32_t effectId, int32_t index) {
+    CSpriteParticle* p = NewSpriteParticle(at, renderFlags);
+    if (p)
+        Mark(p, effectId, index);
+    return p;
+}
+
+/// Gives a sprite its picture and its action (UTF-8 names).
+inline void SetSprite(CSpriteParticle* p, const char* spr, const char* act) {
+    p->SetSpr(plat::codepage::K(spr).c_str());
+    p->SetAct(plat::codepage::K(act).c_str());
+}
+
+/// A float kept in a sprite's working word `slot` (the words hold the float's bits).
+inline float SpriteWork(const CSpriteParticle* p, int slot) {
+    return std::bit_cast<float>(p->m_spriteWork[slot]);
+}
+inline void SetSpriteWork(CSpriteParticle* p, int slot, float v) {
+    p->m_spriteWork[slot] = std::bit_cast<uint32_t>(v);
+}
+/// A vector kept in three working words from `first`.
+inline vector3d SpriteWorkVector(const CSpriteParticle* p, int first) {
+    return {SpriteWork(p, first), SpriteWork(p, first + 1), SpriteWork(p, first + 2)};
+}
+inline void SetSpriteWorkVector(CSpriteParticle* p, int first, const vector3d& v) {
+    SetSpriteWork(p, first, v.x);
+    SetSpriteWork(p, first + 1, v.y);
+    SetSpriteWork(p, first + 2, v.z);
+}
+
+/// Rand() % range with the sign rules of the platform's remainder, or 0 for an empty range.
+inline int RandBelow(int32_t range) { return range != 0 ? Rand() % range : 0; }
+
+/// Gives every part back to the pool and forgets them.
+template <class Parts> void ReleaseAll(Parts& parts) {
+    for (auto* p : parts)
         ReleaseParticle(p);
     parts.clear();
 }

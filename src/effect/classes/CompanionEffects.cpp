@@ -11,24 +11,18 @@
 using namespace fx;
 
 namespace {
+/// A marked sprite wearing `spr` and `act`.
 CSpriteParticle* NewSprite(const vector3d& at, int32_t renderFlags, int32_t effectId, int32_t index,
                            const char* spr, const char* act) {
-    CSpriteParticle* p = NewSpriteParticle(at, renderFlags);
-    if (!p)
-        return nullptr;
-    p->m_effectId = effectId;
-    p->m_index = index;
-    p->m_serial = 0;
-    p->m_kind = 1;
-    p->SetSpr(plat::codepage::K(spr).c_str());
-    p->SetAct(plat::codepage::K(act).c_str());
+    CSpriteParticle* p = fx::NewSprite(at, renderFlags, effectId, index);
+    if (p)
+        SetSprite(p, spr, act);
     return p;
 }
 
-float Travelled(const CSpriteParticle* p, int axis) { return std::bit_cast<float>(p->m_spriteWork[axis]); }
-void SetTravelled(CSpriteParticle* p, int axis, float v) {
-    p->m_spriteWork[axis] = std::bit_cast<uint32_t>(v);
-}
+// A flying sprite's working words 0..2 hold how far it has travelled from the effect.
+float Travelled(const CSpriteParticle* p, int axis) { return SpriteWork(p, axis); }
+void SetTravelled(CSpriteParticle* p, int axis, float v) { SetSpriteWork(p, axis, v); }
 
 void DrawAll(const std::vector<CSpriteParticle*>& parts) {
     for (CSpriteParticle* p : parts)

@@ -93,8 +93,7 @@ void CMagicFloorEffect::Process() {
 }
 
 void CMagicFloorEffect::Render() {
-    for (CParticle* p : m_floorLayers)
-        DrawFullQuad(p);
+    DrawFullQuads(m_floorLayers);
     DrawRibbon(m_ribbons);
 }
 

@@ -352,8 +352,7 @@ void CHealEffect::Process() {
 void CHealEffect::Render() {
     DrawRibbon(walls);
     DrawRibbon(cones);
-    for (CParticle* p : sparkles)
-        DrawFullQuad(p);
+    DrawFullQuads(sparkles);
 }
 
 void CHealEffect::ReleaseParts() {

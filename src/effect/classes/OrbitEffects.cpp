@@ -27,15 +27,6 @@ CParticle* NewTextured(const vector3d& at, int32_t renderFlags, const char* text
     return p;
 }
 
-/// A textured quad with the effect's marks, of the one kind these emblems use.
-CParticle* NewMarkedTextured(const vector3d& at, int32_t renderFlags, const char* texture, int32_t effectId,
-                             int32_t index, int32_t serial) {
-    CParticle* p = NewQuad(at, renderFlags, effectId, index, serial, 1);
-    if (p)
-        p->SetTexture(texture);
-    return p;
-}
-
 /// The half-texel rectangle of the part of a texture that holds the picture; the whole texture
 /// when there is none to measure.
 struct UsedRect {
@@ -103,10 +94,8 @@ void CRichsCoinEffect::Process() {
 }
 
 void CRichsCoinEffect::Render() {
-    for (CParticle* p : coins)
-        DrawFullQuad(p);
-    for (CParticle* p : lights)
-        DrawFullQuad(p);
+    DrawFullQuads(coins);
+    DrawFullQuads(lights);
 }
 
 void CRichsCoinEffect::ReleaseParts() {
@@ -129,8 +118,8 @@ void CSoulCollectEffect::Init() {
 
 void CSoulCollectEffect::AddSoul() {
     for (int i = 0; i < 2; ++i) {
-        CParticle* p = NewMarkedTextured(m_pos, 5, "effect\\soul_collect\\soul_collect.bmp", m_effectId,
-                                         static_cast<int32_t>(souls.size() / 2), i);
+        CParticle* p = NewTexturedQuad(m_pos, 5, m_effectId, static_cast<int32_t>(souls.size() / 2), i, 1,
+                                       "effect\\soul_collect\\soul_collect.bmp");
         if (!p)
             continue;
         p->m_alpha = 0;
@@ -211,7 +200,7 @@ void CSoulCollectEffect::ReleaseParts() { ReleaseAll(souls); }
 // ---------------------------------------------------------------- CSoulUnityEffect
 
 void CSoulUnityEffect::Init() {
-    CParticle* p = NewMarkedTextured(m_pos, 0, "effect\\soul_unity\\soul_unity.bmp", m_effectId, 1, 0);
+    CParticle* p = NewTexturedQuad(m_pos, 0, m_effectId, 1, 0, 1, "effect\\soul_unity\\soul_unity.bmp");
     if (!p)
         return;
     p->m_size = 2.5f;
@@ -268,7 +257,7 @@ const char* StanceTexture(int32_t effectId, int i) {
 
 void CSunStanceEffect::Init() {
     for (int i = 0; i < 3; ++i) {
-        CParticle* p = NewMarkedTextured(m_pos, 5, StanceTexture(m_effectId, i), m_effectId, 1, 0);
+        CParticle* p = NewTexturedQuad(m_pos, 5, m_effectId, 1, 0, 1, StanceTexture(m_effectId, i));
         if (!p)
             continue;
         p->m_alpha = 255;
@@ -285,17 +274,14 @@ void CSunStanceEffect::Process() {
     }
 }
 
-void CSunStanceEffect::Render() {
-    for (CParticle* p : emblems)
-        DrawFullQuad(p);
-}
+void CSunStanceEffect::Render() { DrawFullQuads(emblems); }
 
 void CSunStanceEffect::ReleaseParts() { ReleaseAll(emblems); }
 
 // ---------------------------------------------------------------- CRichManKim
 
 void CRichManKim::Init() {
-    CParticle* p = NewMarkedTextured(m_pos, 5, "effect\\pocket.bmp", m_effectId, 0, 0);
+    CParticle* p = NewTexturedQuad(m_pos, 5, m_effectId, 0, 0, 1, "effect\\pocket.bmp");
     if (!p)
         return;
     p->m_alpha = 200;
@@ -325,9 +311,6 @@ void CRichManKim::Process() {
     }
 }
 
-void CRichManKim::Render() {
-    for (CParticle* p : particles)
-        DrawFullQuad(p);
-}
+void CRichManKim::Render() { DrawFullQuads(particles); }
 
 void CRichManKim::ReleaseParts() { ReleaseAll(particles); }

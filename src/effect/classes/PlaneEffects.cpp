@@ -5,8 +5,8 @@
 #include "effect/StrParticle.h"
 #include "effect/classes/ClassCommon.h"
 #include "effect/classes/Ribbon.h"
-#include "mode/game/GameMode.h"
 #include "mode/game/GameCamera.h"
+#include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
@@ -160,8 +160,7 @@ void CWarningPlaneEffect::Process() {
 void CWarningPlaneEffect::Render() {
     if (deadline == 0)
         return;
-    for (CParticle* p : planes)
-        DrawFullQuad(p);
+    DrawFullQuads(planes);
 }
 
 void CWarningPlaneEffect::ReleaseParts() { ReleaseAll(planes); }

@@ -11,14 +11,6 @@ using namespace fx;
 namespace {
 /// An orb count past this is no actor's: the rest would only fill the pool.
 constexpr int32_t kMaxOrbs = 100;
-
-void DrawAll(const std::vector<CParticle*>& parts) {
-    for (CParticle* p : parts)
-        DrawFullQuad(p);
-}
-
-/// rand() % range, or 0 for an empty range.
-int RandBelow(int32_t range) { return range != 0 ? Rand() % range : 0; }
 } // namespace
 
 // ---------------------------------------------------------------- CBindTrapEffect
@@ -49,7 +41,7 @@ void CBindTrapEffect::Process() {
     }
 }
 
-void CBindTrapEffect::Render() { DrawAll(particles); }
+void CBindTrapEffect::Render() { DrawFullQuads(particles); }
 
 void CBindTrapEffect::ReleaseParts() { ReleaseAll(particles); }
 
@@ -81,7 +73,7 @@ void CCommonFloorEffect::Process() {
     }
 }
 
-void CCommonFloorEffect::Render() { DrawAll(particles); }
+void CCommonFloorEffect::Render() { DrawFullQuads(particles); }
 
 void CCommonFloorEffect::ReleaseParts() { ReleaseAll(particles); }
 
@@ -151,7 +143,7 @@ void CEvilsPawEffect::Process() {
     }
 }
 
-void CEvilsPawEffect::Render() { DrawAll(particles); }
+void CEvilsPawEffect::Render() { DrawFullQuads(particles); }
 
 void CEvilsPawEffect::ReleaseParts() { ReleaseAll(particles); }
 
@@ -339,7 +331,7 @@ void CEnergyOrbEffect::Process() {
     }
 }
 
-void CEnergyOrbEffect::Render() { DrawAll(particles); }
+void CEnergyOrbEffect::Render() { DrawFullQuads(particles); }
 
 void CEnergyOrbEffect::ReleaseParts() { ReleaseAll(particles); }
 

@@ -11,13 +11,6 @@
 using namespace fx;
 
 namespace {
-void DrawAll(const std::vector<CParticle*>& parts) {
-    for (CParticle* p : parts)
-        DrawFullQuad(p);
-}
-
-/// rand() % c with the sign rules of the platform's remainder, or 0 for c 0.
-int RandMod(int c) { return c != 0 ? Rand() % c : 0; }
 
 // Petal slots: the two drift angles and their targets.
 constexpr size_t kDriftX = 3, kDriftZ = 4, kTargetX = 5, kTargetZ = 6;
@@ -77,7 +70,7 @@ void CSquareRangeEffect::Process() {
     }
 }
 
-void CSquareRangeEffect::Render() { DrawAll(m_particles); }
+void CSquareRangeEffect::Render() { DrawFullQuads(m_particles); }
 
 void CSquareRangeEffect::ReleaseParts() { ReleaseAll(m_particles); }
 
@@ -162,12 +155,14 @@ void CCherryBlossomEffect::Process() {
                 Restart(p, k);
                 p->m_alpha = 0;
             } else {
-                for (const auto& [current, target] : {std::pair{kDriftX, kTargetX}, std::pair{kDriftZ, kTargetZ}}) {
+                for (const auto& [current, target] :
+                     {std::pair{kDriftX, kTargetX}, std::pair{kDriftZ, kTargetZ}}) {
                     const int c = static_cast<int>(p->WorkFloat(current));
                     const int d = static_cast<int>(p->WorkFloat(target)) - c;
                     p->SetWorkFloat(current, static_cast<float>(d > 0 ? c + 3 : c - 2));
                     if (std::abs(d) < 3)
-                        p->SetWorkFloat(target, static_cast<float>(d < 1 ? 359 - RandMod(c) : RandMod(c)));
+                        p->SetWorkFloat(target,
+                                        static_cast<float>(d < 1 ? 359 - RandBelow(c) : RandBelow(c)));
                 }
                 offset.x += Sin(static_cast<int>(p->WorkFloat(kDriftX))) * s;
                 offset.z += Sin(static_cast<int>(p->WorkFloat(kDriftZ))) * s;
@@ -277,8 +272,8 @@ void CLightSphereEffect::Process() {
 }
 
 void CLightSphereEffect::Render() {
-    DrawAll(m_glows);
-    DrawAll(m_rays);
+    DrawFullQuads(m_glows);
+    DrawFullQuads(m_rays);
 }
 
 void CLightSphereEffect::ReleaseParts() {

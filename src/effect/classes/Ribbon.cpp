@@ -9,14 +9,6 @@ RibbonEdge RingEdge(int32_t angle, float radius, int32_t tilt, float width, floa
     return e;
 }
 
-namespace {
-void SetCorner(TLVertex& v, const vector3d& p) {
-    v.x = p.x;
-    v.y = p.y;
-    v.z = p.z;
-}
-} // namespace
-
 void CRibbonBand::Join(CParticle* p, int32_t index, const RibbonEdge& edge) {
     // A point the pool did not hand out is skipped: the next one joins the last that exists.
     if (!p)

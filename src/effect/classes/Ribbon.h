@@ -15,6 +15,13 @@ struct RibbonEdge {
     vector3d outer;
 };
 
+/// Moves a corner to `at`, leaving its texture place and colour.
+inline void SetCorner(TLVertex& v, const vector3d& at) {
+    v.x = at.x;
+    v.y = at.y;
+    v.z = at.z;
+}
+
 /// The points a band is built from, along a circle of whole degrees: inner on the circle of
 /// `radius` at height `y`, outer pushed out by `width` along `tilt` degrees (negative y is up).
 RibbonEdge RingEdge(int32_t angle, float radius, int32_t tilt, float width, float y = 0.0f);
@@ -45,3 +52,8 @@ void DrawRibbonPoint(CParticle* p, uint8_t flag = 0);
 void DrawRibbon(const std::vector<CParticle*>& points, uint8_t flag = 0);
 /// Draws a particle as a full quad: billboard mode, u and v 0..1, depth on.
 void DrawFullQuad(CParticle* p, uint8_t flag = 0);
+/// Draws every particle as a full quad, in order.
+template <class Parts> void DrawFullQuads(const Parts& parts, uint8_t flag = 0) {
+    for (CParticle* p : parts)
+        DrawFullQuad(p, flag);
+}

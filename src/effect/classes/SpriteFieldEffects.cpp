@@ -13,26 +13,10 @@
 using namespace fx;
 
 namespace {
-float SpriteWork(const CSpriteParticle* p, int slot) { return std::bit_cast<float>(p->m_spriteWork[slot]); }
-void SetSpriteWork(CSpriteParticle* p, int slot, float v) {
-    p->m_spriteWork[slot] = std::bit_cast<uint32_t>(v);
-}
 
 /// The sprite parts' life rule: no life set, or fewer ticks lived than the life in seconds.
 bool SpriteAlive(const CParticle* p) {
     return p->m_life == 0 || p->m_life * 60.0f > static_cast<float>(p->m_age);
-}
-
-void SetSprite(CSpriteParticle* p, const char* spr, const char* act) {
-    p->SetSpr(plat::codepage::K(spr).c_str());
-    p->SetAct(plat::codepage::K(act).c_str());
-}
-
-void Mark(CParticle* p, int32_t effectId, int32_t index) {
-    p->m_effectId = effectId;
-    p->m_index = index;
-    p->m_serial = 0;
-    p->m_kind = 1;
 }
 
 /// The grid sizes of a level 1..5; other levels leave `none`.
@@ -175,8 +159,7 @@ void Fall(CSpriteParticle* p, int32_t alpha) {
 
 void CMeteorEffect::Init() {
     if (m_effectId == 1106 || m_effectId == 1112) {
-        if (CSpriteParticle* p = NewSpriteParticle(m_pos, 1)) {
-            Mark(p, m_effectId, 0);
+        if (CSpriteParticle* p = NewSprite(m_pos, 1, m_effectId, 0)) {
             SetSprite(p, "이팩트\\su_cn_meteor\\su_cn_meteor.spr", "이팩트\\su_cn_meteor\\su_cn_meteor.act");
             Fall(p, m_effectId == 1106 ? 100 : -1);
             sprites.push_back(p);
@@ -186,10 +169,9 @@ void CMeteorEffect::Init() {
         const int n = 2 * countFactor;
         const int spread = 5 * countFactor;
         for (int i = 0; i < n; ++i) {
-            CSpriteParticle* p = NewSpriteParticle(m_pos, 1);
+            CSpriteParticle* p = NewSprite(m_pos, 1, m_effectId, i);
             if (!p)
                 continue;
-            Mark(p, m_effectId, i);
             SetSprite(p, "이팩트\\su_lunaticcarrotbeat\\su_lunaticcarrotbeat.spr",
                       "이팩트\\su_lunaticcarrotbeat\\su_lunaticcarrotbeat.act");
             SetSpriteWork(p, 0, static_cast<float>(Rand() % spread - spread / 2));
@@ -255,10 +237,9 @@ void CPowderingEffect::Init() {
         smoke.push_back(p);
     }
     for (int i = 0; i < count; ++i) {
-        CSpriteParticle* p = NewSpriteParticle(m_pos, 1);
+        CSpriteParticle* p = NewSprite(m_pos, 1, m_effectId, i);
         if (!p)
             continue;
-        Mark(p, m_effectId, i);
         SetSprite(p, "이팩트\\particle2.spr", "이팩트\\particle2.act");
         ResetDust(p);
         CParticle::SetDefaultCorners(p->m_corner);

@@ -65,26 +65,8 @@ void LoadSprite(CSpriteParticle* p, const char* utf8Sprite) {
     p->SetAct(act.c_str());
 }
 
-vector3d Offset(const CSpriteParticle* p) {
-    return {std::bit_cast<float>(p->m_spriteWork[kOffset]), std::bit_cast<float>(p->m_spriteWork[kOffset + 1]),
-            std::bit_cast<float>(p->m_spriteWork[kOffset + 2])};
-}
-void SetOffset(CSpriteParticle* p, const vector3d& v) {
-    p->m_spriteWork[kOffset] = std::bit_cast<uint32_t>(v.x);
-    p->m_spriteWork[kOffset + 1] = std::bit_cast<uint32_t>(v.y);
-    p->m_spriteWork[kOffset + 2] = std::bit_cast<uint32_t>(v.z);
-}
-
-CSpriteParticle* NewSprite(const vector3d& at, int32_t renderFlags, int32_t effectId, int32_t index) {
-    CSpriteParticle* p = NewSpriteParticle(at, renderFlags);
-    if (!p)
-        return nullptr;
-    p->m_effectId = effectId;
-    p->m_index = index;
-    p->m_serial = 0;
-    p->m_kind = 1;
-    return p;
-}
+vector3d Offset(const CSpriteParticle* p) { return SpriteWorkVector(p, kOffset); }
+void SetOffset(CSpriteParticle* p, const vector3d& v) { SetSpriteWorkVector(p, kOffset, v); }
 
 CMatrix Translation(float x, float y, float z) {
     CMatrix m;
@@ -203,8 +185,7 @@ void CSmokeEffect::Process() {
         p->m_pos = m_pos;
         if (p->m_age >= 50) {
             ResetPuff(p);
-            m_visibleCount =
-                static_cast<int32_t>(RandRange(1.0f, static_cast<float>(m_particles.size())));
+            m_visibleCount = static_cast<int32_t>(RandRange(1.0f, static_cast<float>(m_particles.size())));
         } else {
             // The speed rides in the frame delay (which truncates to 0: the puff steps every draw).
             const float speed = p->m_frameDelay;

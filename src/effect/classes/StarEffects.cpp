@@ -188,12 +188,8 @@ uint8_t State(const CParticle* p) { return p->WorkByte(kBytes, 0); }
 void SetState(CParticle* p, int v) { p->SetWorkByte(kBytes, 0, static_cast<uint8_t>(v)); }
 uint8_t Cell(const CParticle* p) { return p->WorkByte(kBytes, 1); }
 void SetCell(CParticle* p, int v) { p->SetWorkByte(kBytes, 1, static_cast<uint8_t>(v)); }
-
 CParticle* NewCloudPart(const vector3d& at, int32_t effectId, int32_t index, const char* texture) {
-    CParticle* p = NewQuad(at, 5, effectId, index, 0, 1);
-    if (p)
-        p->SetTexture(texture);
-    return p;
+    return NewTexturedQuad(at, 5, effectId, index, 0, 1, texture);
 }
 
 void ResetRing(CParticle* p) {
@@ -262,7 +258,6 @@ CMatrix TurnedFlat(float size, float angle, float tilt) {
     return m;
 }
 
-vector3d Plus(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 } // namespace
 
 void CNewCloudKillEffect::Init() {
@@ -332,7 +327,7 @@ void CNewCloudKillEffect::Process() {
         }
         p->m_size -= p->m_size / static_cast<float>(p->m_alpha);
         p->m_offset.y -= p->m_speed;
-        p->m_pos = Plus(m_pos, p->m_offset);
+        p->m_pos = m_pos + p->m_offset;
         p->m_angle = static_cast<float>(static_cast<int>(p->m_angle + 1) % 360);
         p->m_matLocal = TurnedFlat(p->m_size, p->m_angle, latitude);
     }
@@ -356,7 +351,7 @@ void CNewCloudKillEffect::Process() {
             p->m_size -= p->m_size / static_cast<float>(p->m_alpha);
         }
         p->m_offset.y -= p->m_speed;
-        p->m_pos = Plus(m_pos, p->m_offset);
+        p->m_pos = m_pos + p->m_offset;
         p->m_matLocal = FacingMatrix(p->m_size);
     }
 
@@ -371,7 +366,7 @@ void CNewCloudKillEffect::Process() {
         p->m_matLocal = TurnedFlat(p->m_size, p->m_angle, latitude);
         CMatrix turn;
         turn.MakeYRotation(Rad(EffectCameraRotation()));
-        p->m_pos = Plus(m_pos, turn.Transform(p->m_offset));
+        p->m_pos = m_pos + turn.Transform(p->m_offset);
         ++p->m_age;
     }
 
@@ -393,7 +388,7 @@ void CNewCloudKillEffect::Process() {
                 p->m_size = p->m_size / static_cast<float>(peak) * static_cast<float>(p->m_alpha);
         }
         p->m_offset.y -= p->m_speed;
-        p->m_pos = Plus(m_pos, p->m_offset);
+        p->m_pos = m_pos + p->m_offset;
         p->m_matLocal = FacingMatrix(p->m_size);
     }
 }

@@ -320,8 +320,7 @@ void CRotateItemEffect::Process() {
 }
 
 void CRotateItemEffect::Render() {
-    for (CParticle* p : m_particles)
-        DrawFullQuad(p);
+    DrawFullQuads(m_particles);
 }
 
 void CRotateItemEffect::ReleaseParts() { ReleaseAll(m_particles); }

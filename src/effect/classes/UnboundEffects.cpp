@@ -14,37 +14,6 @@
 using namespace fx;
 
 namespace {
-void SetCorner(TLVertex& v, const vector3d& p) {
-    v.x = p.x;
-    v.y = p.y;
-    v.z = p.z;
-}
-
-void DrawAll(const std::vector<CParticle*>& parts) {
-    for (CParticle* p : parts)
-        DrawFullQuad(p);
-}
-
-CSpriteParticle* NewSprite(const vector3d& at, int32_t effectId, int32_t index) {
-    CSpriteParticle* p = NewSpriteParticle(at, 1);
-    if (!p)
-        return nullptr;
-    p->m_effectId = effectId;
-    p->m_index = index;
-    p->m_serial = 0;
-    p->m_kind = 1;
-    return p;
-}
-
-vector3d SpriteOffset(const CSpriteParticle* p) {
-    return {std::bit_cast<float>(p->m_spriteWork[0]), std::bit_cast<float>(p->m_spriteWork[1]),
-            std::bit_cast<float>(p->m_spriteWork[2])};
-}
-void SetSpriteOffset(CSpriteParticle* p, const vector3d& v) {
-    p->m_spriteWork[0] = std::bit_cast<uint32_t>(v.x);
-    p->m_spriteWork[1] = std::bit_cast<uint32_t>(v.y);
-    p->m_spriteWork[2] = std::bit_cast<uint32_t>(v.z);
-}
 
 void LoadSprite(CSpriteParticle* p, const char* utf8Base) {
     const std::string base = plat::codepage::K(utf8Base);
@@ -52,11 +21,9 @@ void LoadSprite(CSpriteParticle* p, const char* utf8Base) {
     p->SetAct((base + ".act").c_str());
 }
 
-vector3d Plus(const vector3d& a, const vector3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-
 /// The fade of a quad whose step, fade frame and maximum ride in three working slots.
-int32_t FadeBySlots(CParticle* p, size_t stepSlot, size_t frameSlot, size_t maxSlot, int32_t value, int32_t frame,
-                    int32_t duration, bool whole = true) {
+int32_t FadeBySlots(CParticle* p, size_t stepSlot, size_t frameSlot, size_t maxSlot, int32_t value,
+                    int32_t frame, int32_t duration, bool whole = true) {
     FadeStep f{p->WorkFloat(stepSlot), p->WorkInt(frameSlot), p->WorkInt(maxSlot)};
     const int32_t next = f.Next(value, frame, duration, whole);
     p->SetWorkFloat(stepSlot, f.step);
@@ -102,7 +69,7 @@ void CFortuneKiss::Process() {
     }
 }
 
-void CFortuneKiss::Render() { DrawAll(particles); }
+void CFortuneKiss::Render() { DrawFullQuads(particles); }
 
 void CFortuneKiss::ReleaseParts() { ReleaseAll(particles); }
 
@@ -194,7 +161,7 @@ void CHitLineEffect::Render() {
         for (int k = 0; k <= 3; ++k) {
             const float c = Cos(120 * k) * p->m_size, e = Sin(120 * k) * p->m_size;
             const vector3d side{Cos(q) * c, e, Sin(q) * c};
-            const vector3d c1 = Plus(second, side), c3 = Plus(first, side);
+            const vector3d c1 = second + side, c3 = first + side;
             if (k > 0) {
                 SetCorner(p->m_corner[0], lastCorner1);
                 SetCorner(p->m_corner[1], c1);
@@ -258,13 +225,14 @@ void CElectricEffect::BuildBolt(CParticle* p) {
         };
         pointA = end(p->WorkFloat(kBoltProfile + static_cast<size_t>(s)));
         pointB = end(p->WorkFloat(kBoltProfile + 1 + static_cast<size_t>(s)));
-        boltHeading = static_cast<int16_t>((WholeHeading(pointA.x - pointB.x, pointA.z - pointB.z) + 90) % 360);
+        boltHeading =
+            static_cast<int16_t>((WholeHeading(pointA.x - pointB.x, pointA.z - pointB.z) + 90) % 360);
     }
     if (s < 1 || s > 18)
         return;
     const float c = Cos(120 * l) * p->m_speed, e = Sin(120 * l) * p->m_speed;
     const vector3d side{Cos(boltHeading) * c, e, Sin(boltHeading) * c};
-    const vector3d c1 = Plus(pointA, side), c3 = Plus(pointB, side);
+    const vector3d c1 = pointA + side, c3 = pointB + side;
     SetCorner(p->m_corner[1], c1);
     SetCorner(p->m_corner[3], c3);
     if (l > 0) {
@@ -476,8 +444,8 @@ void CBash::Render() {
         const uint32_t colour = p->PackedColor();
         TLVertex* v = p->m_rp.ownVerts;
         ScreenVertex(v[0], m_screenX + p->m_size * Cos(a), m_screenY - p->m_size * Sin(a), u0, 0, colour);
-        ScreenVertex(v[1], m_screenX + p->m_size * Cos(a + 36), m_screenY - p->m_size * Sin(a + 36), u0 + 0.25f, 0,
-                     colour);
+        ScreenVertex(v[1], m_screenX + p->m_size * Cos(a + 36), m_screenY - p->m_size * Sin(a + 36),
+                     u0 + 0.25f, 0, colour);
         ScreenVertex(v[2], m_screenX, m_screenY, u0, 1, colour);
         ScreenVertex(v[3], m_screenX, m_screenY, u0, 1, colour);
         SubmitScreenQuad(p);
@@ -616,7 +584,8 @@ void CMagnumBreak::ReleaseParts() {
 namespace {
 constexpr size_t kTop = 3, kBottom = 4, kWallStep = 5, kWallFadeFrame = 6, kWallMax = 7, kSpin = 8,
                  kWallAlpha = 9;
-constexpr size_t kSparkRadius = 3, kSparkTurn = 4, kRise = 5, kRiseChange = 6, kFadeAge = 7, kSparkAlphaStep = 8;
+constexpr size_t kSparkRadius = 3, kSparkTurn = 4, kRise = 5, kRiseChange = 6, kFadeAge = 7,
+                 kSparkAlphaStep = 8;
 } // namespace
 
 void CHealSp::AddWalls(float radius, float height, int maximum) {
@@ -648,10 +617,10 @@ void CHealSp::Init() {
 
 void CHealSp::AddSparkle() {
     const int a = Rand() % 360;
-    CSpriteParticle* p = NewSprite(m_pos, m_effectId, static_cast<int32_t>(m_sparkles.size()));
+    CSpriteParticle* p = NewSprite(m_pos, 1, m_effectId, static_cast<int32_t>(m_sparkles.size()));
     if (!p)
         return;
-    SetSpriteOffset(p, TurnY({0, 0, 3}, a));
+    SetSpriteWorkVector(p, 0, TurnY({0, 0, 3}, a));
     p->m_life = 0.5f;
     p->m_size = 0.55f;
     p->SetWorkFloat(kSparkRadius, 3.0f);
@@ -673,7 +642,8 @@ void CHealSp::Process() {
         const float s = p->WorkFloat(kSpin) + p->m_speed;
         p->m_matLocal.MakeYRotation(DegToRad(static_cast<int>(s)));
         FadeStep fade{p->WorkFloat(kWallStep), p->WorkInt(kWallFadeFrame), p->WorkInt(kWallMax)};
-        const int32_t alpha = fade.Next(static_cast<int32_t>(p->WorkFloat(kWallAlpha)), m_frame, m_duration, false);
+        const int32_t alpha =
+            fade.Next(static_cast<int32_t>(p->WorkFloat(kWallAlpha)), m_frame, m_duration, false);
         p->SetWorkFloat(kWallStep, fade.step);
         p->SetWorkFloat(kWallAlpha, static_cast<float>(alpha));
         m_wallAlpha = alpha;
@@ -690,9 +660,9 @@ void CHealSp::Process() {
         }
         const float rise = p->WorkFloat(kRise) + p->WorkFloat(kRiseChange);
         p->SetWorkFloat(kRise, rise);
-        vector3d offset = SpriteOffset(p);
+        vector3d offset = SpriteWorkVector(p, 0);
         offset.y += rise;
-        SetSpriteOffset(p, offset);
+        SetSpriteWorkVector(p, 0, offset);
         if (m_frame < 80) {
             FadeStep fade{p->WorkFloat(kSparkAlphaStep), p->WorkInt(kFadeAge), 255};
             p->m_alpha = fade.Next(p->m_alpha, p->m_age, 30, false);
@@ -700,7 +670,7 @@ void CHealSp::Process() {
         } else {
             p->m_alpha = m_wallAlpha;
         }
-        p->m_pos = Plus(Plus(m_pos, TurnY({0, 0, p->WorkFloat(kSparkRadius)}, p->WorkInt(kSparkTurn))), offset);
+        p->m_pos = m_pos + TurnY({0, 0, p->WorkFloat(kSparkRadius)}, p->WorkInt(kSparkTurn)) + offset;
         ++p->m_age;
         ++it;
     }
@@ -747,7 +717,7 @@ void CSteal::Init() {
         vector3d start = TurnYX({0, 0, distance}, h, pitch);
         start.y -= 10;
         m_drift[i] = {};
-        CSpriteParticle* p = NewSprite(m_pos, m_effectId, i);
+        CSpriteParticle* p = NewSprite(m_pos, 1, m_effectId, i);
         if (!p)
             continue;
         const auto duration = static_cast<float>(m_duration);
@@ -761,7 +731,7 @@ void CSteal::Init() {
         p->SetWorkFloat(kShrink, -(size / duration));
         LoadSprite(p, "이팩트\\particle7");
         p->m_alpha = 255;
-        SetSpriteOffset(p, start);
+        SetSpriteWorkVector(p, 0, start);
         m_sparks.push_back(p);
     }
 }
@@ -772,9 +742,9 @@ void CSteal::Process() {
         const float speed = std::max(0.0f, p->m_frameDelay + p->WorkFloat(kStealSlow));
         p->m_frameDelay = speed;
         float vy = p->WorkFloat(kFallSpeed) + p->WorkFloat(kFallRate);
-        m_drift[i] = Plus(m_drift[i], TurnY({0, 0, speed}, p->WorkInt(kStealHeading)));
+        m_drift[i] = m_drift[i] + TurnY({0, 0, speed}, p->WorkInt(kStealHeading));
         m_drift[i].y += vy;
-        p->m_pos = Plus(Plus(m_pos, SpriteOffset(p)), m_drift[i]);
+        p->m_pos = m_pos + SpriteWorkVector(p, 0) + m_drift[i];
         // Below the ground on the way down: it bounces, weaker, from where it is.
         if (vy > 0 && p->m_pos.y > GroundHeight(p->m_pos.x, p->m_pos.z))
             vy = vy / -1.5f;
@@ -815,8 +785,10 @@ void CGlassWall::Init() {
         int heading;
         float halfWidth;
         vector3d offset;
-    } panels[] = {
-        {h + 90, 3.0f, {0, 0, 2.6f}}, {h + 90, 3.0f, {0, 0, -2.6f}}, {h, 2.6f, {3.0f, 0, 0}}, {h, 2.6f, {-3.0f, 0, 0}}};
+    } panels[] = {{h + 90, 3.0f, {0, 0, 2.6f}},
+                  {h + 90, 3.0f, {0, 0, -2.6f}},
+                  {h, 2.6f, {3.0f, 0, 0}},
+                  {h, 2.6f, {-3.0f, 0, 0}}};
     for (const Panel& panel : panels) {
         CParticle* p = NewQuad(m_pos, 1, m_effectId, 0, 0, 1);
         if (!p)
@@ -853,7 +825,7 @@ void CGlassWall::Process() {
         p->m_alpha = FadeBySlots(p, kPanelStep, kPanelFadeFrame, kPanelMax, p->m_alpha, m_frame, m_duration);
         CMatrix m;
         m.MakeYRotation(DegToRad(static_cast<int>(p->m_angle)));
-        m.Translate(Plus(p->m_pos, p->m_offset));
+        m.Translate(p->m_pos + p->m_offset);
         p->m_matLocal = m;
         ++p->m_age;
     }
@@ -1039,7 +1011,7 @@ void CMapMagicZoneEffect::Render() {
         p->m_destBlend = 6;
         DrawFullQuad(p);
     }
-    DrawAll(m_sparkles);
+    DrawFullQuads(m_sparkles);
     for (CParticle* p : m_rings)
         p->m_destBlend = 6;
     DrawRibbon(m_rings);

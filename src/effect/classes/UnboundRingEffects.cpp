@@ -10,12 +10,6 @@
 using namespace fx;
 
 namespace {
-void SetCorner(TLVertex& v, const vector3d& p) {
-    v.x = p.x;
-    v.y = p.y;
-    v.z = p.z;
-}
-
 /// Segment i's corner angle: the sweep shared out over 20 steps from the angle.
 int CornerAngle(int i, int32_t sweep, float angle) {
     return static_cast<int>(static_cast<float>(i * (sweep / 20)) + angle) % 360;
@@ -24,13 +18,6 @@ int CornerAngle(int i, int32_t sweep, float angle) {
 // Band slots shared by the tube, casting and volcano segments (height `m_speed`, size `m_size`,
 // angle `m_angle`).
 constexpr size_t kSweep = 1, kTilt = 2, kCentreX = 3, kCentreZ = 4, kVariant = 5;
-
-CParticle* NewSegment(const vector3d& at, int32_t effectId, int i, int g, int kind, const char* texture) {
-    CParticle* p = NewQuad(at, 5, effectId, i, g, kind);
-    if (p)
-        p->SetTexture(texture);
-    return p;
-}
 } // namespace
 
 // ---------------------------------------------------------------- CRedLineEffect
@@ -41,7 +28,7 @@ void CRedLineEffect::AddTubes(int variant) {
         const float size = 0.15f + 0.015f * static_cast<float>(Rand() % 11);
         const int d = Rand() % 360;
         for (int i = 0; i <= 21; ++i) {
-            CParticle* p = NewSegment(m_pos, m_effectId, i, g, 3, "effect\\ring_red.tga");
+            CParticle* p = NewTexturedQuad(m_pos, 5, m_effectId, i, g, 3, "effect\\ring_red.tga");
             if (!p)
                 continue;
             p->SetWorkInt(kSweep, 360);
@@ -112,7 +99,7 @@ void CRotateBgEffect::Init() {
     for (int group = 0; group < 2; ++group) {
         const int angle = Rand() % 360;
         for (int i = 0; i < 10; ++i) {
-            CParticle* p = NewSegment(m_pos, m_effectId, i, group, 1, "effect\\storm2.tga");
+            CParticle* p = NewTexturedQuad(m_pos, 5, m_effectId, i, group, 1, "effect\\storm2.tga");
             if (!p)
                 continue;
             p->m_alpha = 0;
@@ -128,7 +115,7 @@ void CRotateBgEffect::Init() {
     for (int g = 0; g < 4; ++g) {
         const int tilt = 80 + Rand() % 21;
         for (int j = 0; j <= 20; ++j) {
-            CParticle* p = NewSegment(m_pos, m_effectId, j, g, 2, "effect\\cloud11.tga");
+            CParticle* p = NewTexturedQuad(m_pos, 5, m_effectId, j, g, 2, "effect\\cloud11.tga");
             if (!p)
                 continue;
             p->SetWorkInt(spiral_slot::kSweep, 30);
@@ -180,8 +167,7 @@ void CRotateBgEffect::Process() {
 }
 
 void CRotateBgEffect::Render() {
-    for (CParticle* p : m_discParticles)
-        DrawFullQuad(p);
+    DrawFullQuads(m_discParticles);
     for (CParticle* p : m_bandParticles)
         DrawRibbonPoint(p);
 }
@@ -223,7 +209,7 @@ void CSaintCastingEffect::AddRing(const char* texture, int alpha) {
     const CastingRow* row = CastingRowOf(m_effectId);
     for (int g = 0; g < 4; ++g)
         for (int i = 0; i <= 20; ++i) {
-            CParticle* p = NewSegment(m_pos, m_effectId, i, g, 1, texture);
+            CParticle* p = NewTexturedQuad(m_pos, 5, m_effectId, i, g, 1, texture);
             if (!p)
                 continue;
             p->SetWorkInt(kSweep, 360);
@@ -251,8 +237,11 @@ void CSaintCastingEffect::Init() {
     case 441:
     case 454:
     case 564:
-    case 911: PlayWaveAt("effect\\EF_BeginSpell.wav", m_pos); break;
-    default: break;
+    case 911:
+        PlayWaveAt("effect\\EF_BeginSpell.wav", m_pos);
+        break;
+    default:
+        break;
     }
     if (const CastingRow* row = CastingRowOf(m_effectId)) {
         AddRing(row->first, 45);
@@ -334,7 +323,7 @@ void CVolcanoEffect::Init() {
         return;
     for (int g = 0; g < 4; ++g)
         for (int i = 0; i <= 21; ++i) {
-            CParticle* p = NewSegment(m_pos, m_effectId, i, g, 1, row->texture);
+            CParticle* p = NewTexturedQuad(m_pos, 5, m_effectId, i, g, 1, row->texture);
             if (!p)
                 continue;
             p->m_alpha = 1;
@@ -379,7 +368,8 @@ void CVolcanoEffect::Render() {
 void CVolcanoEffect::ReleaseParts() { ReleaseAll(m_particles); }
 
 bool CVolcanoEffect::IsAlive() {
-    return std::any_of(m_particles.begin(), m_particles.end(), [](const CParticle* p) { return p->m_alpha >= 1; });
+    return std::any_of(m_particles.begin(), m_particles.end(),
+                       [](const CParticle* p) { return p->m_alpha >= 1; });
 }
 
 // ---------------------------------------------------------------- sphere winds
@@ -562,10 +552,7 @@ void CStormGustEffect::Process() {
     }
 }
 
-void CStormGustEffect::Render() {
-    for (CParticle* p : m_particles)
-        DrawFullQuad(p);
-}
+void CStormGustEffect::Render() { DrawFullQuads(m_particles); }
 
 void CStormGustEffect::ReleaseParts() { ReleaseAll(m_particles); }
 
@@ -689,8 +676,8 @@ void CPokJukEffect::ReleaseParts() { ReleaseAll(m_particles); }
 
 namespace {
 constexpr size_t kAzimuthSlot = 1, kRadius = 2, kArcSweep = 3;
-constexpr int16_t kBands[7][3] = {{255, 0, 0},   {255, 126, 0}, {255, 255, 0},  {0, 255, 0},
-                                  {0, 0, 255},   {115, 50, 200}, {255, 0, 255}};
+constexpr int16_t kBands[7][3] = {{255, 0, 0}, {255, 126, 0},  {255, 255, 0}, {0, 255, 0},
+                                  {0, 0, 255}, {115, 50, 200}, {255, 0, 255}};
 } // namespace
 
 void CRainbowEffect::Init() {
@@ -729,7 +716,8 @@ void CRainbowEffect::Process() {
         const int az = p->WorkInt(kAzimuthSlot);
         const float radius = p->WorkFloat(kRadius);
         auto arc = [&](float s) {
-            return vector3d{Cos(az) * s * radius * Cos(q), 2 * s * radius * Sin(q), Sin(az) * s * radius * Cos(q)};
+            return vector3d{Cos(az) * s * radius * Cos(q), 2 * s * radius * Sin(q),
+                            Sin(az) * s * radius * Cos(q)};
         };
         const vector3d inner = arc(1 - 0.05f * static_cast<float>(b + 1));
         const vector3d outer = arc(1 - 0.05f * static_cast<float>(b));
@@ -852,9 +840,6 @@ void CStarEffect::Process() {
     }
 }
 
-void CStarEffect::Render() {
-    for (CParticle* p : m_particles)
-        DrawFullQuad(p);
-}
+void CStarEffect::Render() { DrawFullQuads(m_particles); }
 
 void CStarEffect::ReleaseParts() { ReleaseAll(m_particles); }

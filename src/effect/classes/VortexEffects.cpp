@@ -172,8 +172,7 @@ void CLevel150Effect::Render() {
         info.uRight = static_cast<float>(i + 1) / static_cast<float>(kRibbonSegments);
         p->Draw(info);
     }
-    for (CParticle* p : m_rings)
-        DrawFullQuad(p);
+    DrawFullQuads(m_rings);
 }
 
 void CLevel150Effect::ReleaseParts() {
@@ -239,8 +238,7 @@ void CLevel150SubEffect::Process() {
 
 void CLevel150SubEffect::Render() {
     // A flash still waiting shows as the plain small quad at the owner's feet.
-    for (CParticle* p : m_flashes)
-        DrawFullQuad(p);
+    DrawFullQuads(m_flashes);
 }
 
 void CLevel150SubEffect::ReleaseParts() { ReleaseAll(m_flashes); }

@@ -2,8 +2,8 @@
 
 #include "actor/GameActor.h"
 #include "effect/classes/ClassCommon.h"
-#include "platform/text/Codepage.h"
 #include "effect/classes/Ribbon.h"
+#include "platform/text/Codepage.h"
 
 #include <algorithm>
 
@@ -11,12 +11,6 @@ using namespace fx;
 using namespace spiral_slot;
 
 namespace {
-void SetCorner(TLVertex& v, const vector3d& p) {
-    v.x = p.x;
-    v.y = p.y;
-    v.z = p.z;
-}
-
 // Storm ring slots.
 constexpr size_t kRingRadius = 5, kRingHeightStep = 6;
 
@@ -154,7 +148,8 @@ void CStormKickEffect::Process() {
             p->m_alpha = std::max(0, p->m_alpha - 1);
         if (p->m_age <= 40)
             p->m_alpha += 1;
-        p->m_angle = static_cast<float>(static_cast<int>(p->m_angle - static_cast<float>(3 + Rand() % 3)) % 360);
+        p->m_angle =
+            static_cast<float>(static_cast<int>(p->m_angle - static_cast<float>(3 + Rand() % 3)) % 360);
         p->m_matLocal.MakeYRotation(Rad(p->m_angle));
         ++p->m_age;
     }
