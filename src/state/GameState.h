@@ -851,6 +851,7 @@ class CGameState {
     int m_sex = 0;
     int m_nHairStyle = 0, m_nHairColor = 0;
     int m_playerPosX = 0, m_playerPosY = 0; // the player's cell
+    int m_weight = 0, m_maxWeight = 0;       // what the player carries and may carry
     int m_hasCompanion = 0;
     int m_companionCellX = 0, m_companionCellY = 0;
     int m_pkRank[2] = {-1, -1};

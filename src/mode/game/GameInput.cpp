@@ -3,6 +3,7 @@
 #include "actor/Npc.h"
 #include "actor/Player.h"
 #include "app/Mouse.h"
+#include "data/tables/MsgString.h"
 #include "mode/game/GameCamera.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
@@ -17,6 +18,7 @@
 #include "world/ActorPickNode.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 int g_followTargetId = 0;
@@ -129,7 +131,9 @@ int CGameMode::ProcessHover(const CPickArea* pick, int r) {
                 SetCursorAction(aiming ? 11 : attackable ? 5 : 0);
             if (!pressed && !anyHeld && !m_isTargetLocked)
                 m_hoverMonsterId = pick->gameId;
-            if (left == CMouse::BUTTON_PRESSED && attackable)
+            if (pressed && CommandCompanionAt(pick->gameId, 0, 0))
+                return 1;
+            if (left == CMouse::BUTTON_PRESSED && attackable && !CommandCompanionSkill(pick->gameId))
                 StartAttack(pick->gameId);
             return anyHeld ? 2 : 1;
         }
@@ -137,7 +141,13 @@ int CGameMode::ProcessHover(const CPickArea* pick, int r) {
         SetCursorAction(aiming ? (attackable ? 11 : 10) : attackable ? 5 : 0);
         if (attackable || (!pressed && !anyHeld && !m_isTargetLocked && !m_hoverCharId))
             m_hoverCharId = pick->gameId;
-        if (left == CMouse::BUTTON_PRESSED && attackable)
+        if (right == CMouse::BUTTON_PRESSED && Held(plat::VK_SHIFT) && !IsOverweight()) {
+            // Shift + right press follows the character until a click or its long absence.
+            SendMsg(modemsg::kSetHoldFlag, 1, 0, 0);
+            g_followTargetId = pick->gameId;
+            m_canRepeatWalk = 0;
+        }
+        if (left == CMouse::BUTTON_PRESSED && attackable && !CommandCompanionSkill(pick->gameId))
             StartAttack(pick->gameId);
         return attackable ? 1 : 0;
     }
@@ -196,9 +206,111 @@ void CGameMode::RequestAttack(int targetId, int once) {
     }
 }
 
+void CGameMode::AttackFromWindow(int targetId) {
+    if (m_isPlayerDead)
+        return;
+    bool allowed =
+        !Held(plat::VK_SHIFT) || (m_targetMode != 0 && m_isSkillInTargetSet) || g_gameState.m_isNoShift;
+    if (allowed) {
+        const bool battle = (m_world && m_world->m_isBattleMap) || g_gameState.GetMapProperty8();
+        const bool inParty = g_gameState.IsPartyMemberOnline(targetId, true);
+        CGameActor* actor = m_world ? m_world->FindActor(targetId) : nullptr;
+        allowed = battle ? inParty : (!actor || IsCharacterAttackable(*actor, 0));
+    }
+    if ((targetId == 0 && m_targetMode != 4) || g_mouse.GetLBtn() != CMouse::BUTTON_PRESSED || !allowed ||
+        Held(plat::VK_MENU))
+        return;
+    SendMsg(modemsg::kSetHoldFlag, 1, 0, 0);
+    m_canRepeatWalk = 0;
+    if (g_gameState.IsGuildWarMap() || (!Held(plat::VK_CONTROL) && !g_gameState.m_isNoCtrl)) {
+        RequestAttack(targetId, 1);
+        m_isRepeatAttack = 0;
+    } else {
+        RequestAttack(targetId, 0);
+        m_isRepeatAttack = 1;
+    }
+}
+
 bool CGameMode::IsOverweight() const {
-    // The game state keeps no weight until the status packets land: nobody is overweight.
-    return false;
+    // In 64 bits: a large weight times 100 would wrap in 32 and read as light.
+    const int64_t limit = std::max(g_gameState.m_maxWeight, 1);
+    if (int64_t{g_gameState.m_weight} * 100 / limit < 90)
+        return false;
+    g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(307)), 0x0000FF, 0, 0);
+    return true;
+}
+
+void CGameMode::UpdateCursorSnap(const CPickArea* pick, int r) {
+    m_cursorOffsetX = m_cursorOffsetY = 0;
+    if (r != 0)
+        return;
+    CGameState& gs = g_gameState;
+    gs.m_isMonsterSnapActive = m_targetMode != 0 ? gs.m_monsterSnapOn_Skill : gs.m_monsterSnapOn_NoSkill;
+    if (!pick)
+        return;
+    const bool homunculus = pick->kind == kPickCompanion && pick->job >= 6001 && pick->job <= 6052;
+    const bool snap = (m_targetSkillId == 231 && homunculus) ||
+                      (gs.m_isMonsterSnapActive && pick->kind == kPickActor && IsMonsterJob(pick->job)) ||
+                      (gs.m_isItemSnap && pick->kind == kPickItem);
+    if (!snap)
+        return;
+    m_cursorOffsetX = (pick->left - pick->right) * 0.5f + pick->right - static_cast<float>(g_mouse.GetX());
+    m_cursorOffsetY = (pick->top - pick->bottom) * 0.5f + pick->bottom - static_cast<float>(g_mouse.GetY());
+}
+
+CGameActor* CGameMode::CompanionWithAI(int slot) const {
+    const int id = slot == 0 ? g_gameState.m_homunId : g_gameState.m_mercId;
+    CGameActor* companion = id != -1 && m_world ? m_world->FindActor(id) : nullptr;
+    if (!companion || !(slot == 0 ? companion->HasHomunAI() : companion->HasMercenaryAI()))
+        return nullptr;
+    return companion;
+}
+
+bool CGameMode::CommandCompanionAt(int targetId, int cellX, int cellY) {
+    if (!Held(plat::VK_MENU) || !m_world)
+        return false;
+    // The right button commands the homunculus, the left the mercenary.
+    int slot = -1;
+    if (g_mouse.GetRBtn() == CMouse::BUTTON_PRESSED)
+        slot = 0;
+    else if (g_mouse.GetLBtn() == CMouse::BUTTON_PRESSED)
+        slot = 1;
+    CGameActor* companion = slot >= 0 ? CompanionWithAI(slot) : nullptr;
+    if (!companion)
+        return false;
+    // A command given at once is the companion's current one; a pending one waits in its second
+    // block (the script reads both).
+    const bool shift = Held(plat::VK_SHIFT);
+    if (targetId) {
+        const int32_t attack[6] = {3, 0, 0, 0, 0, targetId};
+        if (shift || m_world->IsInIdList(targetId)) {
+            companion->SetInfoBlockA(attack, slot);
+        } else {
+            m_world->AddToIdList(targetId);
+            SetCursorAction(11);
+            companion->SetInfoBlockB(attack, slot);
+        }
+        return true;
+    }
+    const int32_t move[6] = {1, cellX, cellY, 0, 0, 0};
+    if (shift)
+        companion->SetInfoBlockA(move, slot);
+    else
+        companion->SetInfoBlockB(move, slot);
+    return true;
+}
+
+bool CGameMode::CommandCompanionSkill(int targetId) {
+    const int slot = CGameState::IsHomunSkill(m_targetSkillId)  ? 0
+                     : CGameState::IsMercSkill(m_targetSkillId) ? 1
+                                                                : -1;
+    CGameActor* companion = slot >= 0 ? CompanionWithAI(slot) : nullptr;
+    if (!companion)
+        return false;
+    const int32_t skill[6] = {7, 0, 0, m_targetSkillLevel, m_targetSkillId, targetId};
+    companion->SetInfoBlockA(skill, slot);
+    return true;
 }
 
 int CGameMode::ProcessPick(int r, const CPickArea* pick) {
@@ -249,6 +361,9 @@ int CGameMode::ProcessGroundClick(int r) {
         SendToPlayer(m_world, kSkillLevel, m_targetSkillLevel);
         return 1;
     }
+    if ((g_mouse.GetLBtn() == CMouse::BUTTON_PRESSED || g_mouse.GetRBtn() == CMouse::BUTTON_PRESSED) &&
+        CommandCompanionAt(0, x, y))
+        return 1;
     if (Held(plat::VK_CONTROL) || m_isMoveBlocked || (r != 0 && r != 2) || m_dragInfo.m_kind != 0)
         return r;
     CPlayer* player = m_world ? m_world->m_player : nullptr;
@@ -327,9 +442,9 @@ void CGameMode::ProcessInput() {
     const CPickArea* pick = haveWorld ? g_actorPickNode.Find(static_cast<float>(g_mouse.GetX()),
                                                              static_cast<float>(g_mouse.GetY()))
                                       : nullptr;
-    m_cursorOffsetX = m_cursorOffsetY = 0;
     if (!g_windowMgr.GetWindow(kWndExchange))
         Chat().OpenActorMenu(pick, r);
+    UpdateCursorSnap(pick, r);
     const bool allowed = haveWorld && !m_isPlayerDead && !m_isNpcTalking &&
                          !g_windowMgr.GetWindow(kWndExchange) && !g_windowMgr.GetWindow(kWndStore);
     if (allowed) {

@@ -94,6 +94,11 @@ void CGameMode::OnInit(const char* worldName) {
                   (plat::codepage::K("유저인터페이스\\map\\") + stem + ".bmp").c_str());
     if (g_renderer)
         g_renderer->Clear(true);
+    // The new map's server tells the weight again.
+    g_gameState.m_weight = 0;
+    g_gameState.RefreshWindows();
+    g_gameState.m_maxWeight = 0;
+    g_gameState.RefreshWindows();
     // The loading window stands over the cleared screen while the map loads; the chat window,
     // kept across maps, waits hidden until the basic window shows it again.
     g_windowMgr.SetBackground(nullptr);
@@ -327,6 +332,10 @@ void CGameMode::ProcessTimedRequests() {
         m_lastEmblemRequestTime = now;
         SendMsg(modemsg::kGuildEmblemRequest, m_emblemRequests.front(), 0, 0);
     }
+    if (now - m_lastWndRefreshTime > 1000) {
+        g_windowMgr.FlushInvalidateList();
+        m_lastWndRefreshTime = now;
+    }
 }
 
 void CGameMode::OnUpdate() {
@@ -381,6 +390,7 @@ void CGameMode::OnUpdate() {
         if (s_beforePresent)
             s_beforePresent(*this);
         DrawMouseCursor();
+        DrawSkillLevelDigits();
         ProcessFadeIn();
         g_renderer->DrawScene();
         if (plat::DebugOutputOn())

@@ -203,8 +203,20 @@ class CGameMode : public CMode, public CNameCaches {
     void UpdateTargetMarker();
     /// The attack or aimed skill on an actor; once 0 keeps attacking.
     void RequestAttack(int targetId, int once);
+    /// The attack or aimed skill asked for from a window (party and friend lists) on a press.
+    void AttackFromWindow(int targetId);
+    /// At 90 % of the weight limit or more; then the chat says so in red.
     bool IsOverweight() const;
-    /// The periodic requests of a frame: the first queued emblem every 5000 ms.
+    /// The cursor is drawn on the centre of the monster, item or aimed-at homunculus under it.
+    void UpdateCursorSnap(const CPickArea* pick, int r);
+    /// Alt + press commands a companion (right button the homunculus, left the mercenary): on a
+    /// monster to attack it, on the ground to move there. True when a command was given.
+    bool CommandCompanionAt(int targetId, int cellX, int cellY);
+    /// A press on an actor while a companion's skill is aimed uses the skill on it instead of
+    /// an attack. True when it did.
+    bool CommandCompanionSkill(int targetId);
+    /// The periodic requests of a pass: the first queued emblem every 5000 ms, the window
+    /// manager's invalidate list once a second.
     void ProcessTimedRequests();
     /// Balloons not refreshed since the last pass go, notices after their time; the aiming texts
     /// stand while a skill is aimed; the gauge follows the player.
@@ -215,6 +227,8 @@ class CGameMode : public CMode, public CNameCaches {
     // ---- overlays
     /// The corner mini map with its marks (while the mini-map window exists).
     void DrawMiniMap();
+    /// While a skill waits for its target, its level in digits beside the pointer.
+    void DrawSkillLevelDigits();
     /// One mark against the mini map's texture window {u0, v0, u1, v1}: off the square it draws
     /// nothing, or is held at the edge as an arrow. Kinds: 0 picture, 1 triangle, 2 square, 3 cross,
     /// 4 the player's turned arrow, 5 the boss.
@@ -249,6 +263,8 @@ class CGameMode : public CMode, public CNameCaches {
 
   private:
     void StartAttack(int targetId);
+    /// The companion actor of a slot (0 homunculus, 1 mercenary) when its script runs.
+    CGameActor* CompanionWithAI(int slot) const;
     bool IsMonsterAttackable() const;
     bool IsCharacterAttackable(const CGameActor& actor, int force) const;
     bool FindPathFromPlayer(int goalX, int goalY) const;

@@ -5,10 +5,14 @@
 #include "3dlib/ScreenQuad.h"
 #include "3dlib/Texture.h"
 #include "actor/Player.h"
+#include "app/Mouse.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
+#include "res/ActRes.h"
 #include "res/Attr.h"
+#include "res/ResMgr.h"
+#include "res/SprRes.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -213,4 +217,32 @@ void CGameMode::DrawMiniMapBlinkMarks(const float window[4]) {
             DrawMiniMapMark(window, it->x, it->y, 1, std::string(), 3, it->colour, false);
         ++it;
     }
+}
+
+void CGameMode::DrawSkillLevelDigits() {
+    if (m_targetMode == 0 || m_targetSkillLevel == 0)
+        return;
+    CResMgr& resources = InstanceCResMgr();
+    const std::string actName = plat::codepage::K("이팩트\\숫자.act");
+    const std::string sprName = plat::codepage::K("이팩트\\숫자.spr");
+    if (!resources.IsExist(actName.c_str()) || !resources.IsExist(sprName.c_str()))
+        return;
+    auto* act = dynamic_cast<CActRes*>(resources.Get(actName.c_str()));
+    auto* spr = dynamic_cast<CSprRes*>(resources.Get(sprName.c_str()));
+    if (!act || !spr)
+        return;
+    int level = std::clamp(m_targetSkillLevel, 0, 9999);
+    int digits[4] = {};
+    int n = 0;
+    do {
+        digits[n++] = level % 10;
+        level /= 10;
+    } while (level > 0 && n < 4);
+    // The units stand rightmost; the number starts 24 pixels right of the pointer.
+    const float x =
+        static_cast<float>(g_mouse.GetX()) + m_cursorOffsetX + 24.0f + 16.0f * static_cast<float>(n - 1);
+    const float y = static_cast<float>(g_mouse.GetY()) + m_cursorOffsetY;
+    for (int i = 0; i < n; ++i)
+        DrawActMotion(static_cast<int>(x - 16.0f * static_cast<float>(i)), static_cast<int>(y), act, spr, 0,
+                      digits[i], 2.0f, 0, 0xFAFFFFFFu);
 }

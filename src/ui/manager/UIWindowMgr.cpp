@@ -723,6 +723,20 @@ void UIWindowMgr::InvalidateDataWindows() {
             w->InvalidateAll();
 }
 
+void UIWindowMgr::InvalidateLater(UIWindow* window) {
+    if (window && std::find(m_invalidateList.begin(), m_invalidateList.end(), window->m_serial) ==
+                      m_invalidateList.end())
+        m_invalidateList.push_back(window->m_serial);
+}
+
+void UIWindowMgr::FlushInvalidateList() {
+    const std::vector<int> serials = std::move(m_invalidateList);
+    m_invalidateList.clear();
+    for (int serial : serials)
+        if (UIWindow* w = FindWindowBySerial(serial))
+            w->Invalidate();
+}
+
 void UIWindowMgr::InvalidateAllWindows() {
     for (UIWindow* w : m_topLevel)
         w->InvalidateAll();

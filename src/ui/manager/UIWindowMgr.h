@@ -245,6 +245,13 @@ class UIWindowMgr : public UIWindowMgrData {
     void NotifyItemListChanged();
     void InvalidateDataWindows();
     void InvalidateAllWindows();
+    /// Puts a window on the invalidate list, which the game mode flushes once a second: windows
+    /// whose data changes often are redrawn at that pace, not at every change.
+    void InvalidateLater(UIWindow* window);
+    /// Invalidates the listed windows that still live and empties the list.
+    void FlushInvalidateList();
+    /// Serials of the listed windows (a removed window is skipped, never touched).
+    std::vector<int> m_invalidateList;
 
     // ---- message boxes and the modal loop (UIWindowMgrModal.cpp) ----
     /// A modal question; the id of the button that ended it (162 at once while another modal

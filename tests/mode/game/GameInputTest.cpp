@@ -4,9 +4,9 @@
 
 #include "actor/Npc.h"
 #include "actor/Pc.h"
+#include "mode/game/GameCamera.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
-#include "mode/game/GameCamera.h"
 #include "platform/window/WindowImpl.h"
 #include "world/ActorPickNode.h"
 
@@ -259,6 +259,44 @@ TEST_F(GameModeTest, AMapThatFailsToLoadTakesNoInput) {
     EXPECT_FALSE(mode->GetCellUnderCursor(&x, &y));
     EXPECT_EQ(mode->GetMapWidth(), 0);
     EXPECT_TRUE(Sent().empty()) << "no walk, no talk";
+}
+
+} // namespace
+
+namespace {
+
+/// Counts what asks it to redraw.
+class CountingWindow : public UIWindow {
+  public:
+    void Invalidate() override {
+        ++invalidations;
+        UIWindow::Invalidate();
+    }
+    int invalidations = 0;
+};
+
+TEST_F(GameModeTest, TheInvalidateListIsFlushedOnceASecondAndSkipsRemovedWindows) {
+    Enter();
+    auto* kept = new CountingWindow;
+    auto* gone = new CountingWindow;
+    for (UIWindow* w : {static_cast<UIWindow*>(kept), static_cast<UIWindow*>(gone)}) {
+        w->Create(10, 10);
+        g_windowMgr.AddWindow(w);
+        g_windowMgr.InvalidateLater(w);
+    }
+    g_windowMgr.InvalidateLater(kept);
+    g_windowMgr.RemoveWindow(gone);
+    kept->invalidations = 0;
+    const uint32_t entered = mode->m_lastWndRefreshTime;
+    plat::SetTime(entered + 1000);
+    mode->OnUpdate();
+    EXPECT_EQ(kept->invalidations, 0) << "not before a second";
+    plat::SetTime(entered + 1001);
+    mode->OnUpdate();
+    EXPECT_EQ(kept->invalidations, 1) << "once, though listed twice";
+    plat::SetTime(entered + 3000);
+    mode->OnUpdate();
+    EXPECT_EQ(kept->invalidations, 1) << "the list was emptied";
 }
 
 } // namespace

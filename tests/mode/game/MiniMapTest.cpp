@@ -3,6 +3,8 @@
 #include "../../actor/GameActorFixture.h"
 
 #include "Golden.h"
+#include "Sprites.h"
+#include "app/Mouse.h"
 
 namespace {
 
@@ -39,6 +41,38 @@ TEST_F(GameActorTest, TheMiniMapDrawsEachMarkKind) {
     EXPECT_EQ(mode->m_miniMapMarks.size(), 2u) << "an unpinned mark goes after 15000 ms";
     EXPECT_EQ(mode->m_lastPlayerMarkCell[0], 8);
     EXPECT_EQ(mode->m_lastBossMarkCell[0], 40);
+}
+
+TEST_F(GameActorTest, AWaitingSkillShowsItsLevelBesideThePointer) {
+    // Digit d is a (3 + d) × 5 block: each digit of the number can be told apart.
+    vel::test::SprFile spr;
+    vel::test::ActFile act;
+    act.actions.resize(1);
+    for (int d = 0; d < 10; ++d) {
+        spr.indexed.push_back(vel::test::PatternImage(3 + d, 5));
+        vel::test::ActMotionDef motion;
+        motion.clips.push_back({});
+        motion.clips.back().sprIndex = d;
+        act.actions[0].push_back(motion);
+    }
+    folder.Write("data/sprite/이팩트/숫자.spr", spr.Bytes());
+    folder.Write("data/sprite/이팩트/숫자.act", act.Bytes());
+    g_mouse.m_x = 40;
+    g_mouse.m_y = 60;
+    mode->m_targetMode = 1;
+    mode->m_targetSkillLevel = 12345; // shown as 9999
+    g_renderer->ClearToBackground();
+    mode->DrawSkillLevelDigits();
+    mode->m_targetSkillLevel = 307;
+    g_mouse.m_y = 90;
+    mode->DrawSkillLevelDigits();
+    mode->m_targetMode = 0;
+    g_mouse.m_y = 20;
+    mode->DrawSkillLevelDigits(); // nothing waits: nothing drawn
+    g_renderer->DrawScene();
+    g_renderer->Flip(false);
+    EXPECT_TRUE(vel::test::golden::MatchesGolden("mode/game/golden/skill_level_digits.png",
+                                                 vel::test::golden::FrameOf(output)));
 }
 
 } // namespace

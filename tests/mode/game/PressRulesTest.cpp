@@ -1,0 +1,241 @@
+// What a press does besides walking and attacking: commanding the companions, following a
+// character, attacking from a window; the weight that forbids attacks; where the cursor snaps.
+#include "../../actor/GameActorFixture.h"
+
+#include "actor/MercenaryAI.h"
+#include "app/Mouse.h"
+#include "data/tables/MsgString.h"
+#include "platform/window/WindowImpl.h"
+#include "world/ActorPickNode.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+namespace {
+
+using actor_test::GameActorTest;
+using vel::test::TestActor;
+using Block = std::array<int32_t, 6>;
+
+constexpr int kMonster = 4401, kMonsterJob = 1002;
+constexpr int kHomunculus = 5501, kMercenary = 5502;
+
+class PressRulesTest : public GameActorTest {
+  protected:
+    void SetUp() override {
+        GameActorTest::SetUp();
+        plat::ResetKeyStates();
+        Release();
+        homunculus = Spawn(kHomunculus, 6001, 3, 3);
+        mercenary = Spawn(kMercenary, 6017, 4, 3);
+        homunculus->m_homunAI = homunculusAI.get();
+        mercenary->m_mercAI = mercenaryAI.get();
+        g_gameState.m_homunId = kHomunculus;
+        g_gameState.m_mercId = kMercenary;
+        g_gameState.m_hasCompanion = 1;
+        g_gameState.m_weight = 0;
+        g_gameState.m_maxWeight = 1000;
+        Spawn(kMonster, kMonsterJob, 10, 10);
+    }
+    void TearDown() override {
+        homunculus->m_homunAI = nullptr;
+        mercenary->m_mercAI = nullptr;
+        g_gameState.m_homunId = g_gameState.m_mercId = -1;
+        g_gameState.m_hasCompanion = 0;
+        g_gameState.m_weight = g_gameState.m_maxWeight = 0;
+        g_followTargetId = 0;
+        plat::ResetKeyStates();
+        Release();
+        GameActorTest::TearDown();
+    }
+    static void Release() { g_mouse.m_button[0] = g_mouse.m_button[1] = CMouse::BUTTON_UP; }
+    static void Press(int button) { g_mouse.m_button[button] = CMouse::BUTTON_PRESSED; }
+    static void Keys(bool alt, bool shift, bool ctrl = false) {
+        plat::SetKeyDown(plat::VK_MENU, alt);
+        plat::SetKeyDown(plat::VK_SHIFT, shift);
+        plat::SetKeyDown(plat::VK_CONTROL, ctrl);
+    }
+    static Block A(CGameActor* a, int slot) {
+        Block b;
+        std::copy_n(a->GetInfoBlockA(slot), 6, b.begin());
+        return b;
+    }
+    static Block B(CGameActor* a, int slot) {
+        Block b;
+        std::copy_n(a->GetInfoBlockB(slot), 6, b.begin());
+        return b;
+    }
+    int PressOnMonster(int button) {
+        Press(button);
+        const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, kMonster, kMonsterJob, 0, 0};
+        const int r = mode->ProcessHover(&pick, 0);
+        Release();
+        return r;
+    }
+    bool ChatSaid(int msgId) const {
+        const std::string text = GetMsgString(msgId);
+        return std::find(windowMgr.m_chatLines.begin(), windowMgr.m_chatLines.end(), text) !=
+               windowMgr.m_chatLines.end();
+    }
+
+    std::unique_ptr<CMercenaryAI> homunculusAI = std::make_unique<CMercenaryAI>(0);
+    std::unique_ptr<CMercenaryAI> mercenaryAI = std::make_unique<CMercenaryAI>(1);
+    TestActor* homunculus = nullptr;
+    TestActor* mercenary = nullptr;
+};
+
+TEST_F(PressRulesTest, AltPressesCommandTheCompanionOfTheirButton) {
+    const Block none{}, attack{3, 0, 0, 0, 0, kMonster};
+    Keys(true, true);
+    PressOnMonster(1);
+    EXPECT_EQ(A(homunculus, 0), attack) << "Alt + Shift + right: the homunculus attacks at once";
+    EXPECT_EQ(A(mercenary, 1), none);
+    PressOnMonster(0);
+    EXPECT_EQ(A(mercenary, 1), attack) << "Alt + Shift + left: the mercenary";
+    EXPECT_EQ(mode->m_isTargetLocked, 0) << "a command is no attack of the player";
+}
+
+TEST_F(PressRulesTest, WithoutShiftTheFirstPressMarksTheMonsterAndTheSecondCommands) {
+    const Block none{}, attack{3, 0, 0, 0, 0, kMonster};
+    Keys(true, false);
+    PressOnMonster(1);
+    EXPECT_TRUE(world->IsInIdList(kMonster));
+    EXPECT_EQ(mode->m_cursorAction, 11);
+    EXPECT_EQ(B(homunculus, 0), attack) << "pending";
+    EXPECT_EQ(A(homunculus, 0), none);
+    PressOnMonster(1);
+    EXPECT_EQ(A(homunculus, 0), attack);
+}
+
+TEST_F(PressRulesTest, AltPressesOnTheGroundMoveTheCompanion) {
+    const Block move{1, 6, 7, 0, 0, 0};
+    Keys(true, true);
+    Press(1);
+    EXPECT_TRUE(mode->CommandCompanionAt(0, 6, 7));
+    EXPECT_EQ(A(homunculus, 0), move);
+    Keys(true, false);
+    Press(0);
+    Release();
+    Press(0);
+    EXPECT_TRUE(mode->CommandCompanionAt(0, 6, 7));
+    EXPECT_EQ(B(mercenary, 1), move) << "without Shift it waits";
+}
+
+TEST_F(PressRulesTest, ACompanionWithoutItsScriptIsNotCommanded) {
+    homunculus->m_homunAI = nullptr;
+    Keys(true, true);
+    Press(1);
+    EXPECT_FALSE(mode->CommandCompanionAt(kMonster, 0, 0));
+    EXPECT_EQ(A(homunculus, 0), Block{});
+}
+
+TEST_F(PressRulesTest, AnAimedCompanionSkillIsUsedInsteadOfAnAttack) {
+    mode->m_targetMode = 2;
+    mode->m_targetSkillId = 8009;
+    mode->m_targetSkillLevel = 3;
+    PressOnMonster(0);
+    EXPECT_EQ(A(homunculus, 0), (Block{7, 0, 0, 3, 8009, kMonster}));
+    EXPECT_EQ(mode->m_isTargetLocked, 0);
+}
+
+TEST_F(PressRulesTest, NinetyPercentOfTheLimitIsOverweight) {
+    struct Case {
+        int weight, limit;
+        bool over;
+    };
+    const Case cases[] = {
+        {899, 1000, false},
+        {900, 1000, true},
+        {0, 0, false},
+        {1, 0, true},
+        // weight × 100 passes 2^31: still overweight
+        {30000000, 32000000, true},
+    };
+    for (const Case& c : cases) {
+        windowMgr.m_chatLines.clear();
+        g_gameState.m_weight = c.weight;
+        g_gameState.m_maxWeight = c.limit;
+        EXPECT_EQ(mode->IsOverweight(), c.over) << c.weight << " of " << c.limit;
+        EXPECT_EQ(ChatSaid(307), c.over);
+    }
+}
+
+TEST_F(PressRulesTest, ShiftAndTheRightButtonFollowACharacterUnlessOverweight) {
+    constexpr int kCharacter = 150002;
+    Spawn(kCharacter, 7, 12, 12);
+    const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, kCharacter, 7, 0, 0};
+    Keys(false, true);
+    g_gameState.m_weight = 950;
+    Press(1);
+    mode->ProcessHover(&pick, 0);
+    EXPECT_EQ(g_followTargetId, 0) << "overweight";
+    g_gameState.m_weight = 0;
+    mode->ProcessHover(&pick, 0);
+    EXPECT_EQ(g_followTargetId, kCharacter);
+    EXPECT_EQ(mode->m_canRepeatWalk, 0);
+    EXPECT_EQ(mode->m_isTargetLocked, 1);
+}
+
+TEST_F(PressRulesTest, AnAttackFromAWindowNeedsAPressWithoutAlt) {
+    struct Case {
+        const char* what;
+        int target;
+        bool dead, pressed, alt, ctrl;
+        bool locked;
+        int repeat;
+    };
+    const Case cases[] = {
+        {"press", 150003, false, true, false, false, true, 0},
+        {"Ctrl keeps attacking", 150003, false, true, false, true, true, 1},
+        {"Alt", 150003, false, true, true, false, false, 0},
+        {"no press", 150003, false, false, false, false, false, 0},
+        {"dead", 150003, true, true, false, false, false, 0},
+        {"nobody", 0, false, true, false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        mode->m_isTargetLocked = mode->m_isRepeatAttack = 0;
+        mode->m_isPlayerDead = c.dead ? 1 : 0;
+        Keys(c.alt, false, c.ctrl);
+        Release();
+        if (c.pressed)
+            Press(0);
+        mode->AttackFromWindow(c.target);
+        EXPECT_EQ(mode->m_isTargetLocked, c.locked ? 1 : 0) << c.what;
+        EXPECT_EQ(mode->m_isRepeatAttack, c.repeat) << c.what;
+    }
+    mode->m_isPlayerDead = 0;
+}
+
+TEST_F(PressRulesTest, TheCursorSnapsToTheCentreOfWhatItMaySnapTo) {
+    struct Case {
+        const char* what;
+        int kind, job, skill, r;
+        int monsterSnap, itemSnap;
+        bool snaps;
+    };
+    const Case cases[] = {
+        {"monster", 0, kMonsterJob, 0, 0, 1, 0, true},
+        {"monster, switch off", 0, kMonsterJob, 0, 0, 0, 0, false},
+        {"over a window", 0, kMonsterJob, 0, 1, 1, 0, false},
+        {"item", 1, 0, 0, 0, 0, 1, true},
+        {"item, switch off", 1, 0, 0, 0, 0, 0, false},
+        {"homunculus for skill 231", 4, 6001, 231, 0, 0, 0, true},
+        {"homunculus otherwise", 4, 6001, 0, 0, 0, 0, false},
+    };
+    g_mouse.m_x = 2;
+    g_mouse.m_y = 3;
+    for (const Case& c : cases) {
+        mode->m_targetSkillId = c.skill;
+        g_gameState.m_monsterSnapOn_NoSkill = c.monsterSnap;
+        g_gameState.m_isItemSnap = c.itemSnap;
+        const CPickArea pick{0, 0, 0.5f, 10, 20, 0.5f, 77, c.job, c.kind, 0};
+        mode->UpdateCursorSnap(&pick, c.r);
+        EXPECT_FLOAT_EQ(mode->m_cursorOffsetX, c.snaps ? 3.0f : 0.0f) << c.what;
+        EXPECT_FLOAT_EQ(mode->m_cursorOffsetY, c.snaps ? 7.0f : 0.0f) << c.what;
+    }
+    g_gameState.m_monsterSnapOn_NoSkill = g_gameState.m_isItemSnap = 0;
+}
+
+} // namespace
