@@ -115,6 +115,8 @@ class CGameMode : public CMode, public CNameCaches {
     // ---- the map server's packets
     /// Hands every complete packet of the frame (or every due replay record) to its handler.
     void PollZonePackets();
+    /// Each whole hour since the log-in the notice balloon says how long the player has played.
+    void ShowPlayTimeNotice();
     /// 0x0087: the server confirms the player's walk along a packed path.
     void OnPlayerMove(uint32_t serverTick, const uint8_t* packedPath);
     /// Another actor's walk (0x0086); nothing for an actor not in the world.
@@ -423,6 +425,8 @@ inline float ArgFloat(intptr_t a) { return std::bit_cast<float>(static_cast<uint
 extern int g_followTargetId;
 extern uint32_t g_followWalkTime;
 extern uint32_t g_followLostTime;
+/// The whole hours of play the last notice announced (never reset: one notice per hour per run).
+extern uint32_t g_lastPlayTimeNoticeHours;
 /// Shift was held at the last input pass.
 extern int g_isShiftHeld;
 

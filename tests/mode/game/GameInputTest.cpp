@@ -7,7 +7,9 @@
 #include "mode/game/GameCamera.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
+#include "platform/text/Codepage.h"
 #include "platform/window/WindowImpl.h"
+#include "ui/controls/UIBalloonText.h"
 #include "world/ActorPickNode.h"
 
 #include <algorithm>
@@ -297,6 +299,37 @@ TEST_F(GameModeTest, TheInvalidateListIsFlushedOnceASecondAndSkipsRemovedWindows
     plat::SetTime(entered + 3000);
     mode->OnUpdate();
     EXPECT_EQ(kept->invalidations, 1) << "the list was emptied";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameModeTest, EachWholeHourOfPlayTheNoticeBalloonSaysSo) {
+    Enter();
+    const uint32_t now = plat::TimeMs();
+    const uint32_t minute = 60000;
+    g_lastPlayTimeNoticeHours = 0;
+    g_gameState.m_account.loginTime = now - 59 * minute;
+    mode->PollZonePackets();
+    EXPECT_FALSE(mode->m_noticeBalloon) << "59 minutes";
+    g_gameState.m_account.loginTime = now - 60 * minute;
+    mode->PollZonePackets();
+    auto* balloon = dynamic_cast<UITransBalloonText*>(mode->m_noticeBalloon.Get());
+    ASSERT_NE(balloon, nullptr);
+    const std::string second =
+        plat::codepage::K("과도한 게임이용은 정상적인 일상생활에 지장을 줄 수 있습니다.");
+    EXPECT_EQ(balloon->m_lines,
+              (std::vector<std::string>{plat::codepage::K("1 시간이 경과했습니다."), second}));
+    EXPECT_EQ(balloon->m_y, 51);
+    EXPECT_EQ(balloon->m_x, (160 - 640) / 2 - balloon->m_w / 2 + 320);
+    g_gameState.m_account.loginTime = now - 120 * minute;
+    mode->PollZonePackets();
+    EXPECT_EQ(mode->m_noticeBalloon.Get(), balloon) << "the same balloon";
+    EXPECT_EQ(balloon->m_lines,
+              (std::vector<std::string>{plat::codepage::K("2 시간이 경과했습니다."), second}));
+    g_gameState.m_account.loginTime = 0;
+    g_lastPlayTimeNoticeHours = 0;
 }
 
 } // namespace

@@ -1,15 +1,21 @@
 // The map server's packet pump: every complete packet of the frame (or, while a replay plays, every
 // record that is due) goes to the handler of its id.
+#include "3dlib/Renderer.h"
 #include "app/ModeMgr.h"
 #include "mode/LoginMode.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
 #include "net/PacketLengthTable.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
+#include "state/GameState.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -31,6 +37,33 @@ int g_zonePumpDepth = 0;
 
 } // namespace
 
+uint32_t g_lastPlayTimeNoticeHours = 0;
+
+void CGameMode::ShowPlayTimeNotice() {
+    const uint32_t now = plat::TimeMs();
+    const uint32_t hours = (now - g_gameState.m_account.loginTime) / 3600000u;
+    if (hours == 0 || hours == g_lastPlayTimeNoticeHours)
+        return;
+    m_noticeBalloonTime = now;
+    auto* balloon = dynamic_cast<UITransBalloonText*>(m_noticeBalloon.Get());
+    if (!balloon) {
+        balloon = new UITransBalloonText;
+        balloon->Create(8, 8);
+        g_windowMgr.PushWindow(balloon);
+        m_noticeBalloon = balloon;
+    }
+    char text[100] = {};
+    std::snprintf(text, sizeof text, "%u%s", hours, plat::codepage::K(" 시간이 경과했습니다.").c_str());
+    balloon->SetWrappedText(text, 72);
+    balloon->AddLine(
+        plat::codepage::K("과도한 게임이용은 정상적인 일상생활에 지장을 줄 수 있습니다.").c_str());
+    const int width = g_renderer ? g_renderer->GetWidth() : 640;
+    balloon->Move((width - 640) / 2 - balloon->m_w / 2 + 320, 51);
+    balloon->m_textColor = 0x62B0FF;
+    balloon->m_shadowColor = 0;
+    g_lastPlayTimeNoticeHours = hours;
+}
+
 void CGameMode::PollZonePackets() {
     if (static_cast<size_t>(g_zonePumpDepth) >= g_packetBuffers.size())
         g_packetBuffers.push_back(std::make_unique<std::array<uint8_t, kPacketBufferSize>>());
@@ -44,6 +77,7 @@ void CGameMode::PollZonePackets() {
     CConnection& conn = CVelConnection::GetInstance();
     const bool playback = g_replayPlaying != 0;
     if (!playback) {
+        ShowPlayTimeNotice();
         if (!conn.Poll())
             if (CMode* mode = g_modeMgr.m_mode)
                 mode->SendMsg(modemsg::kConnectionLost, 0, 0, 0);
