@@ -18,8 +18,7 @@ constexpr size_t kColourBase = 0, kColourPhase = 1, kPulse = 2;
 void BuildRibbonPoint(CRibbonBand& band, CParticle* p) {
     const int i = p->m_index;
     const float w = Sin(9 * i) * p->m_speed;
-    const int a = static_cast<int>(static_cast<float>(p->WorkInt(kStep) / 20 * i) + p->m_angle) % 360;
-    band.Join(p, i, RingEdge(a, p->m_size, p->WorkInt(kTilt), w));
+    band.Join(p, i, RingEdge(BandAngle(p->WorkInt(kStep), i, p->m_angle), p->m_size, p->WorkInt(kTilt), w));
 }
 
 /// Ring r turns 3 + r degrees a tick.
@@ -30,14 +29,6 @@ void SpinRingPoint(CParticle* p, const vector3d& at) {
     ++p->m_age;
 }
 
-void SetColorAll(std::vector<CParticle*>& parts, int32_t r, int32_t g, int32_t b) {
-    for (CParticle* p : parts)
-        p->SetColor(static_cast<int16_t>(r), static_cast<int16_t>(g), static_cast<int16_t>(b));
-}
-void SetTextureAll(std::vector<CParticle*>& parts, const std::string& name) {
-    for (CParticle* p : parts)
-        p->SetTexture(name);
-}
 } // namespace
 
 // ---------------------------------------------------------------- CRectUpEffect
@@ -182,10 +173,10 @@ bool CRandomOptEffect::IsAlive() {
 }
 
 void CRandomOptEffect::SetColor(int32_t red, int32_t green, int32_t blue) {
-    SetColorAll(particles, red, green, blue);
+    ColourAll(particles, red, green, blue);
 }
 
-void CRandomOptEffect::SetTexture(std::string name) { SetTextureAll(particles, name); }
+void CRandomOptEffect::SetTexture(std::string name) { TextureAll(particles, name); }
 
 // ---------------------------------------------------------------- CLevel99Effect
 
@@ -249,13 +240,13 @@ void CLevel99Effect::ReleaseParts() {
 }
 
 void CLevel99Effect::SetColor(int32_t red, int32_t green, int32_t blue) {
-    SetColorAll(lights, red, green, blue);
-    SetColorAll(rings, red, green, blue);
+    ColourAll(lights, red, green, blue);
+    ColourAll(rings, red, green, blue);
 }
 
 void CLevel99Effect::SetTexture(std::string name) {
-    SetTextureAll(lights, name);
-    SetTextureAll(rings, name);
+    TextureAll(lights, name);
+    TextureAll(rings, name);
 }
 
 // ---------------------------------------------------------------- the orb lights

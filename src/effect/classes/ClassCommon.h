@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace fx {
@@ -94,6 +95,17 @@ inline void SetSpriteWorkVector(CSpriteParticle* p, int first, const vector3d& v
 
 /// Rand() % range with the sign rules of the platform's remainder, or 0 for an empty range.
 inline int RandBelow(int32_t range) { return range != 0 ? Rand() % range : 0; }
+
+/// Tints every part with a colour the tools or the emitter hand in.
+template <class Parts> void ColourAll(Parts& parts, int32_t red, int32_t green, int32_t blue) {
+    for (CParticle* p : parts)
+        p->SetColor(static_cast<int16_t>(red), static_cast<int16_t>(green), static_cast<int16_t>(blue));
+}
+/// Gives every part the texture `name`.
+template <class Parts> void TextureAll(Parts& parts, const std::string& name) {
+    for (CParticle* p : parts)
+        p->SetTexture(name);
+}
 
 /// Gives every part back to the pool and forgets them.
 template <class Parts> void ReleaseAll(Parts& parts) {

@@ -16,10 +16,7 @@ constexpr size_t kTilt = 1, kArc = 2, kHeightFactor = 3;
 constexpr size_t kSpin = 2, kRise = 3;
 
 /// The angle of segment i of a ring: the arc shared out over 20 steps from the start angle.
-int SegmentAngle(const CParticle* p, int i) {
-    const int step = static_cast<int>(static_cast<double>(p->WorkInt(kArc)) / 20.0);
-    return static_cast<int>(static_cast<float>(i * step) + p->m_angle) % 360;
-}
+int SegmentAngle(const CParticle* p, int i) { return BandAngle(p->WorkInt(kArc), i, p->m_angle); }
 
 RibbonEdge SegmentEdge(const CParticle* p, int angle, float e) {
     return RingEdge(angle, p->m_size, p->WorkInt(kTilt), e);

@@ -93,14 +93,10 @@ void CCommonFloorEffect::ApplyEmitterParams() {
 }
 
 void CCommonFloorEffect::SetColor(int32_t red, int32_t green, int32_t blue) {
-    for (CParticle* p : particles)
-        p->SetColor(static_cast<int16_t>(red), static_cast<int16_t>(green), static_cast<int16_t>(blue));
+    ColourAll(particles, red, green, blue);
 }
 
-void CCommonFloorEffect::SetTexture(std::string name) {
-    for (CParticle* p : particles)
-        p->SetTexture(name);
-}
+void CCommonFloorEffect::SetTexture(std::string name) { TextureAll(particles, name); }
 
 // ---------------------------------------------------------------- CEvilsPawEffect
 

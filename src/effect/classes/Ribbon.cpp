@@ -1,5 +1,9 @@
 #include "effect/classes/Ribbon.h"
 
+int32_t BandAngle(int32_t span, int32_t index, float start) {
+    return static_cast<int32_t>(static_cast<float>(span / 20 * index) + start) % 360;
+}
+
 RibbonEdge RingEdge(int32_t angle, float radius, int32_t tilt, float width, float y) {
     const float c = GetCos(angle), s = GetSin(angle);
     const float lean = GetCos(tilt) * width;

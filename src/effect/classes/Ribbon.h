@@ -22,6 +22,10 @@ inline void SetCorner(TLVertex& v, const vector3d& at) {
     v.z = at.z;
 }
 
+/// The whole-degree angle of band point `index`: `span` degrees shared out over 20 whole steps
+/// from `start`.
+int32_t BandAngle(int32_t span, int32_t index, float start);
+
 /// The points a band is built from, along a circle of whole degrees: inner on the circle of
 /// `radius` at height `y`, outer pushed out by `width` along `tilt` degrees (negative y is up).
 RibbonEdge RingEdge(int32_t angle, float radius, int32_t tilt, float width, float y = 0.0f);

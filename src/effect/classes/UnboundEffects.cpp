@@ -339,9 +339,9 @@ void CFlowerCastingEffect::Process() {
             if (age <= 90)
                 e *= Sin(age);
             e = std::max(0.0f, e);
-            const int step = p->WorkInt(kRingArc) / 20;
-            const int angle = static_cast<int>(static_cast<float>(i * step) + p->m_angle) % 360;
-            band.Join(p, i, RingEdge(angle, p->m_size, p->WorkInt(kRingTilt), e));
+            band.Join(p, i,
+                      RingEdge(BandAngle(p->WorkInt(kRingArc), i, p->m_angle), p->m_size,
+                               p->WorkInt(kRingTilt), e));
         }
         ++p->m_age;
     }
@@ -855,9 +855,7 @@ void CGlassWall::ReleaseParts() { ReleaseAll(m_panels); }
 namespace {
 constexpr size_t kBandTilt = 1, kBandSpan = 2, kBandHeight = 3;
 /// The corner angle of ribbon point j: the span shared out over 20 steps from the turn.
-int PointAngle(const CParticle* p, int j) {
-    return static_cast<int>(static_cast<float>(p->WorkInt(kBandSpan) / 20 * j) + p->m_angle) % 360;
-}
+int PointAngle(const CParticle* p, int j) { return BandAngle(p->WorkInt(kBandSpan), j, p->m_angle); }
 } // namespace
 
 void CMappillarEffect::Init() {

@@ -10,11 +10,6 @@
 using namespace fx;
 
 namespace {
-/// Segment i's corner angle: the sweep shared out over 20 steps from the angle.
-int CornerAngle(int i, int32_t sweep, float angle) {
-    return static_cast<int>(static_cast<float>(i * (sweep / 20)) + angle) % 360;
-}
-
 // Band slots shared by the tube, casting and volcano segments (height `m_speed`, size `m_size`,
 // angle `m_angle`).
 constexpr size_t kSweep = 1, kTilt = 2, kCentreX = 3, kCentreZ = 4, kVariant = 5;
@@ -68,7 +63,7 @@ void CRedLineEffect::Process() {
         else if (p->m_age <= 115)
             k = Sin((p->m_age - 100) * 6) * p->m_speed;
         const float r = p->m_size * (p->WorkInt(kVariant) == 1 ? 1.5f : 1.0f);
-        const int q = CornerAngle(p->m_index, p->WorkInt(kSweep), p->m_angle);
+        const int q = BandAngle(p->WorkInt(kSweep), p->m_index, p->m_angle);
         RibbonEdge edge = RingEdge(q, r, p->WorkInt(kTilt), k);
         const vector3d centre{p->WorkFloat(kCentreX), 0, p->WorkFloat(kCentreZ)};
         edge.inner = {edge.inner.x + centre.x, edge.inner.y, edge.inner.z + centre.z};
@@ -277,7 +272,7 @@ void CSaintCastingEffect::Process() {
             const int g = p->m_serial, i = p->m_index;
             const int phase = (g * 90 + (g < 2 ? 1 : 2) * p->m_age) % 360;
             const float k = Sin(9 * i) * p->m_speed * 0.3f * Sin(phase) + p->m_speed;
-            m_band.Join(p, i, RingEdge(CornerAngle(i, p->WorkInt(kSweep), p->m_angle), p->m_size, tilt, k));
+            m_band.Join(p, i, RingEdge(BandAngle(p->WorkInt(kSweep), i, p->m_angle), p->m_size, tilt, k));
         }
         ++p->m_age;
     }
@@ -354,7 +349,7 @@ void CVolcanoEffect::Process() {
         p->m_alpha = p->m_age <= 10 ? p->m_alpha + row->gain : std::max(0, p->m_alpha - row->loss);
         const int i = p->m_index;
         const float k = Sin(9 * i) * p->m_speed;
-        m_band.Join(p, i, RingEdge(CornerAngle(i, p->WorkInt(kSweep), p->m_angle), p->m_size, tilt, k));
+        m_band.Join(p, i, RingEdge(BandAngle(p->WorkInt(kSweep), i, p->m_angle), p->m_size, tilt, k));
         ++p->m_age;
     }
 }
@@ -408,7 +403,7 @@ template <class Make> void BuildSphere(const vector3d& at, int32_t effectId, Mak
 /// The corners of a sphere ring segment: a point on a circle tilted about z, widened across it.
 void BuildSphereSegment(CRibbonBand& band, CParticle* p) {
     const int i = p->m_index;
-    const int q = CornerAngle(i, p->WorkInt(sphere_slot::kSweep), p->m_angle);
+    const int q = BandAngle(p->WorkInt(sphere_slot::kSweep), i, p->m_angle);
     const int t = p->WorkInt(sphere_slot::kTilt);
     const float R = p->m_size, w = p->m_speed, h = p->WorkFloat(kHeight);
     const vector3d P{R * Cos(t) * Cos(q), R * Sin(t) * Cos(q) + h, R * Sin(q)};

@@ -57,10 +57,6 @@ std::string BubbleTexture(int picture) {
     return name;
 }
 
-void Recolour(std::vector<CParticle*>& parts, int32_t red, int32_t green, int32_t blue) {
-    for (CParticle* p : parts)
-        p->SetColor(static_cast<int16_t>(red), static_cast<int16_t>(green), static_cast<int16_t>(blue));
-}
 void Reblend(std::vector<CParticle*>& parts, int32_t value) {
     for (CParticle* p : parts)
         p->m_destBlend = value;
@@ -94,8 +90,9 @@ void CLevel150Effect::AddRibbons(int alpha) {
             p->m_size = 3.5f;
             p->SetWorkInt(kTilt, 80);
             p->m_age = 0;
-            const int k = static_cast<int>(static_cast<float>(p->WorkInt(kSpan) / 20 * i) + p->m_angle) % 360;
-            m_band.Join(p, i, RingEdge(k, p->m_size, p->WorkInt(kTilt), RibbonWidth(i, p->m_speed), 5.0f));
+            m_band.Join(p, i,
+                        RingEdge(BandAngle(p->WorkInt(kSpan), i, p->m_angle), p->m_size, p->WorkInt(kTilt),
+                                 RibbonWidth(i, p->m_speed), 5.0f));
             m_ribbons.push_back(p);
         }
     }
@@ -181,8 +178,8 @@ void CLevel150Effect::ReleaseParts() {
 }
 
 void CLevel150Effect::SetColor(int32_t red, int32_t green, int32_t blue) {
-    Recolour(m_ribbons, red, green, blue);
-    Recolour(m_rings, red, green, blue);
+    ColourAll(m_ribbons, red, green, blue);
+    ColourAll(m_rings, red, green, blue);
 }
 
 void CLevel150Effect::SetEmitterValue(int32_t value) {
@@ -244,7 +241,7 @@ void CLevel150SubEffect::Render() {
 void CLevel150SubEffect::ReleaseParts() { ReleaseAll(m_flashes); }
 
 void CLevel150SubEffect::SetColor(int32_t red, int32_t green, int32_t blue) {
-    Recolour(m_flashes, red, green, blue);
+    ColourAll(m_flashes, red, green, blue);
 }
 
 void CLevel150SubEffect::SetEmitterValue(int32_t value) {
