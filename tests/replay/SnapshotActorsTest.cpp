@@ -3,9 +3,13 @@
 // them, written as block 14 and read back into an empty world through the pump's handlers.
 #include "../mode/game/GameModeFixture.h"
 #include "actor/Pc.h"
+#include "mode/game/ModeMessages.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "mode/game/replay/ActorEntryPacket.h"
 #include "mode/game/replay/ModeReplayBlocks.h"
+#include "mode/game/replay/ModeReplayPlayback.h"
+#include "replay/ReplayFileList.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/controls/UISigns.h"
 #include "world/World.h"
@@ -143,3 +147,63 @@ TEST_F(SnapshotActorsTest, TheActorBlockPlaysBackIntoAnEmptyWorld) {
 }
 
 } // namespace
+
+namespace {
+
+/// The record types of a block, in order.
+std::vector<uint16_t> RecordTypes(const std::vector<uint8_t>& block) {
+    std::vector<uint16_t> types;
+    for (size_t at = 0; at + 6 <= block.size();) {
+        types.push_back(static_cast<uint16_t>(block[at] | block[at + 1] << 8));
+        at += 6 + (block[at + 2] | block[at + 3] << 8 | block[at + 4] << 16 | size_t(block[at + 5]) << 24);
+    }
+    return types;
+}
+
+} // namespace
+
+TEST_F(SnapshotActorsTest, ARecordingKeepsTheModesAndTheWindowManagersBlocksForPlayback) {
+    Enter();
+    Hand(modereplay::BuildActorEntryPacket(Standing(2000001, 3, 3, 0, "Aldric"),
+                                           modereplay::kStandEntryPacket));
+    mode->m_nameRecords[2000001].name = "Aldric";
+    mode->m_nameRecords[2000001].guildName = "Eastreach Watch";
+    mode->m_isNpcTalking = 1;
+    g_windowMgr.m_shopDropOption = 7;
+    folder.Write("Replay/.keep", "");
+    CReplayFileList& list = *CReplayFileList::GetInstance();
+    list.userDefinedName = 0;
+    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
+    ASSERT_EQ(replay.GetState(), 2);
+    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
+    ASSERT_EQ(replay.GetState(), 1);
+    const std::string path = list.fileName;
+    list.userDefinedName = 1;
+
+    ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
+    EXPECT_EQ(RecordTypes(replay.ReadStateBlock(modereplay::kNameBlock)),
+              (std::vector<uint16_t>{13000, 13003, 13004, 13005, 13001}));
+    EXPECT_EQ(RecordTypes(replay.ReadStateBlock(modereplay::kWindowMgrBlock)),
+              (std::vector<uint16_t>{25000, 25010, 25001}));
+    EXPECT_EQ(RecordTypes(replay.ReadStateBlock(modereplay::kInterfaceBlock)).front(), 20000);
+    EXPECT_EQ(RecordTypes(replay.ReadStateBlock(modereplay::kEmptyWindowBlock)),
+              (std::vector<uint16_t>{26000, 26001}));
+
+    // Playback into an emptied mode brings everything back.
+    mode->m_world->RemoveActor(2000001);
+    mode->m_actorNames.clear();
+    mode->m_nameRecords.clear();
+    mode->m_isNpcTalking = 0;
+    g_windowMgr.m_shopDropOption = 0;
+    replay.SetState(6);
+    ReadReplaySnapshot(*mode, replay);
+    ASSERT_NE(Find(2000001), nullptr);
+    EXPECT_EQ(mode->m_actorNames[2000001], "Aldric");
+    EXPECT_EQ(mode->m_nameRecords[2000001].guildName, "Eastreach Watch");
+    EXPECT_EQ(mode->m_isNpcTalking, 1);
+    EXPECT_EQ(g_windowMgr.m_shopDropOption, 7);
+    replay.Close();
+    replay.SetState(1);
+    g_windowMgr.m_shopDropOption = 0;
+}

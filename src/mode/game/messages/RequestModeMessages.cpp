@@ -131,6 +131,27 @@ std::vector<SReplayBlock> RecordingBlocks(CGameMode& m) {
         case modereplay::kNameBlock:
             b.write = [&m] { return NameBlock(m); };
             break;
+        case modereplay::kInterfaceBlock:
+            b.write = [] {
+                std::vector<uint8_t> out;
+                g_windowMgr.BuildSnapshot(out);
+                return out;
+            };
+            break;
+        case modereplay::kWindowMgrBlock:
+            b.write = [] {
+                std::vector<uint8_t> out;
+                g_windowMgr.BuildManagerBlock(out);
+                return out;
+            };
+            break;
+        case modereplay::kEmptyWindowBlock:
+            b.write = [] {
+                std::vector<uint8_t> out;
+                g_windowMgr.BuildEmptyBlock(out);
+                return out;
+            };
+            break;
         case modereplay::kNpcTalkBlock:
             b.write = [&m] { return modereplay::WriteNpcTalkBlock(m.m_isNpcTalking); };
             break;

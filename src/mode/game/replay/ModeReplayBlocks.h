@@ -21,6 +21,10 @@ enum Block : int {
     kStatusIconBlock = 17,
     kNameBlock = 21,
     kNpcTalkBlock = 22,
+    // The window manager's: its manager values, the open windows' own records, and an empty one.
+    kWindowMgrBlock = 18,
+    kInterfaceBlock = 19,
+    kEmptyWindowBlock = 20,
 };
 enum Record : uint16_t {
     kActorBegin = 10000,

@@ -87,6 +87,15 @@ void ReadReplaySnapshot(CGameMode& mode, CReplayMgr& replay) {
                                    modereplay::SkillUnitRecordTypes());
             };
             break;
+        case modereplay::kInterfaceBlock:
+            b.read = [](const std::vector<uint8_t>& block) { return g_windowMgr.RestoreSnapshot(block); };
+            break;
+        case modereplay::kWindowMgrBlock:
+            b.read = [](const std::vector<uint8_t>& block) { return g_windowMgr.ReadManagerBlock(block); };
+            break;
+        case modereplay::kEmptyWindowBlock:
+            b.read = [](const std::vector<uint8_t>& block) { return g_windowMgr.SkipEmptyBlock(block); };
+            break;
         case modereplay::kNpcTalkBlock:
             b.read = [&mode](const std::vector<uint8_t>& block) {
                 int talking = mode.m_isNpcTalking;
