@@ -10,9 +10,12 @@
 #include "actor/Player.h"
 #include "app/Mouse.h"
 #include "mode/game/FrameTicks.h"
+#include "mode/game/ModeMessages.h"
 #include "mode/game/packets/PackedCells.h"
 #include "net/Connection.h"
 #include "platform/net/Net.h"
+#include "replay/ReplayFileList.h"
+#include "replay/ReplayMgr.h"
 #include "res/Attr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
@@ -144,7 +147,8 @@ TEST_F(GameWalkTest, TheHomunculusFollowsThePlayerAlongTheServersPaths) {
         PlayerCell(&px, &py);
         mode->WorldToCell(homun->m_pos.x, homun->m_pos.z, &hx, &hy);
         return px == 8 && py == 14 && std::abs(hx - px) <= 1 && std::abs(hy - py) <= 1;
-    })) << "the homunculus stopped on " << hx << ", " << hy;
+    })) << "the homunculus stopped on "
+        << hx << ", " << hy;
 }
 
 TEST(TestServerCompanions, WalksAreAnsweredForPlacedCompanionsOnly) {
@@ -191,3 +195,60 @@ TEST(TestServerCompanions, WalksAreAnsweredForPlacedCompanionsOnly) {
 }
 
 } // namespace
+
+// A walk recorded from the live map server plays back from the file alone, the server gone: the
+// player crosses the same cells.
+TEST_F(GameWalkTest, ARecordedWalkPlaysBackOverTheSameCells) {
+    EnterThroughTheServer();
+    ASSERT_TRUE(RunUntil([&] { return mode->m_tickReplyCount > 0; }));
+    folder.Write("Replay/.keep", "");
+    CReplayFileList& list = *CReplayFileList::GetInstance();
+    list.userDefinedName = 0;
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
+    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
+    ASSERT_EQ(replay.GetState(), 2);
+    // The cells the player stands on, in order, each once.
+    std::vector<std::pair<int, int>> walked;
+    const auto note = [&](std::vector<std::pair<int, int>>& cells) {
+        int x, y;
+        PlayerCell(&x, &y);
+        if (cells.empty() || cells.back() != std::make_pair(x, y))
+            cells.emplace_back(x, y);
+        return x == 8 && y == 14;
+    };
+    PointAt(8, 14);
+    g_mouse.m_isDown[0] = 1;
+    ASSERT_TRUE(RunUntil([&] {
+        g_mouse.m_isDown[0] = 0;
+        return note(walked);
+    }));
+    RunUntil([] { return false; }, 30);
+    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
+    ASSERT_EQ(replay.GetState(), 1);
+    const std::string path = list.fileName;
+    list.userDefinedName = 1;
+    ASSERT_GT(walked.size(), 2u);
+
+    // Playback, as the login mode starts it: the file open, paused, the mode entering its map.
+    mode->OnExit();
+    mode.reset();
+    CVelConnection::GetInstance().Disconnect();
+    servers.Stop();
+    g_gameState.m_playerPosX = 4;
+    g_gameState.m_playerPosY = 12;
+    ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
+    replay.SetState(6);
+    g_replayPlaying = 1;
+    mode = std::make_unique<CGameMode>();
+    g_modeMgr.m_mode = mode.get();
+    mode->OnInit((maps::SceneSpec().name + ".rsw").c_str());
+    mode->m_world->WaitForLoader();
+    mode->SendMsg(modemsg::kResumeReplay, 0, 0, 0);
+    std::vector<std::pair<int, int>> replayed;
+    const bool arrived = RunUntil([&] { return note(replayed); }, 1000);
+    g_replayPlaying = 0;
+    replay.Close();
+    replay.SetState(1);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(replayed, walked);
+}
