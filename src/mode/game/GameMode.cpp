@@ -151,6 +151,10 @@ void CGameMode::OnInit(const char* worldName) {
         CVelConnection::GetInstance().SendPacket(sizeof request, request);
     }
     ReadReplaySnapshot(*this, *CReplayMgr::GetInstance());
+    // A world turned upside down stays so on the next map: the new camera is told again.
+    if (g_screenEffectMode == 2 && m_world->m_player)
+        m_world->m_player->SendMsg(nullptr, 110, 34,
+                                   g_screenEffectValue >= 1 && g_screenEffectValue <= 10000 ? 1 : 0, 0, 0);
     if (CMode* mode = g_modeMgr.m_mode)
         mode->SendMsg(modemsg::kGuildPage, 0, 0, 0);
 }

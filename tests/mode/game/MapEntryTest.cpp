@@ -124,3 +124,25 @@ TEST_F(MapEntryTest, TheNameBalloonPlacementOutlivesTheMap) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MapEntryTest, AnUpsideDownWorldStaysSoOnTheNextMap) {
+    struct Case {
+        int value;
+        uint8_t kind;
+        float up;
+    };
+    for (const Case& c : {Case{10000, 2, -1.0f}, Case{0, 2, 1.0f}, Case{10000, 1, 1.0f}}) {
+        g_screenEffectValue = c.value;
+        g_screenEffectMode = c.kind;
+        Enter();
+        EXPECT_FLOAT_EQ(mode->m_view->m_up.y, c.up) << c.value << " kind " << int(c.kind);
+        mode->OnExit();
+        mode.reset();
+    }
+    g_screenEffectValue = 0;
+    g_screenEffectMode = 0;
+}
+
+} // namespace
