@@ -3,6 +3,8 @@
 #include "GameModeFixture.h"
 
 #include "3dlib/Renderer.h"
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
 #include "mode/LoginMode.h"
 #include "mode/game/MapEntry.h"
@@ -143,6 +145,30 @@ TEST_F(MapEntryTest, AnUpsideDownWorldStaysSoOnTheNextMap) {
     }
     g_screenEffectValue = 0;
     g_screenEffectMode = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapEntryTest, TheNewMapServerHearsTheBlockedWhispersAgainAndForgetsNothingItWasNotTold) {
+    ASSERT_TRUE(CWhisperBlockMgr::GetInstance() || CWhisperBlockMgr::CreateInstance());
+    CWhisperBlockMgr::GetInstance()->Add("Aldric");
+    CItemRecord potion;
+    potion.m_index = 2;
+    potion.m_count = 3;
+    potion.SetItemId(501);
+    g_gameState.AddInventoryItem(potion, false);
+    ASSERT_EQ(g_gameState.GetInventoryCount(), 1);
+    Enter();
+    std::vector<uint8_t> block = nettest::Wire().U16(0xcf).bytes;
+    const std::string name = "Aldric";
+    block.insert(block.end(), name.begin(), name.end());
+    block.resize(2 + 24 + 1, 0);
+    const std::vector<uint8_t> sent = Sent();
+    EXPECT_NE(std::search(sent.begin(), sent.end(), block.begin(), block.end()), sent.end());
+    EXPECT_EQ(g_gameState.GetInventoryCount(), 0) << "the last map's inventory is forgotten";
+    CWhisperBlockMgr::GetInstance()->ClearAll();
 }
 
 } // namespace
