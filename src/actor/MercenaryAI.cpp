@@ -6,6 +6,7 @@
 #include "actor/GameActorInternal.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
+#include "data/tables/SkillQuery.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "placeholders/ActorStateValues.h"
@@ -451,10 +452,16 @@ int GetV(lua_State* L) {
     }
 }
 
+bool HasSkillRecord(int skill) {
+    CSkillInfo info;
+    g_gameState.GetSkillInfo(info, skill);
+    return skill != 0 && info.m_nId == skill;
+}
+
 int SkillObject(lua_State* L) {
     const int id = IntArg(L, 1), level = IntArg(L, 2), skill = IntArg(L, 3), target = IntArg(L, 4);
     const int type = CompanionType(id);
-    if (type < 0 || !(CGameState::IsHomunSkill(skill) || CGameState::IsMercSkill(skill)))
+    if (type < 0 || !(CGameState::IsHomunSkill(skill) || CGameState::IsMercSkill(skill)) || !HasSkillRecord(skill))
         return 0;
     if (type == 0 && static_cast<uint32_t>(target) != g_gameState.m_accountId && !HomunMayTarget(target))
         return 0;
@@ -465,7 +472,11 @@ int SkillObject(lua_State* L) {
     if (victim && self && (self->m_stateId == 0 || self->m_stateId == 1 || self->m_stateId == 4))
         ModeMsg(modemsg::kSkillOnTarget, skill, target, level);
     ModeMsg(modemsg::kSetHoldFlag, 0, 0, 0);
-    return 0;
+    // The targeted skills answer true.
+    if (!IsSkillInTargetSet(skill))
+        return 0;
+    lua_pushboolean(L, 1);
+    return 1;
 }
 
 int SkillGround(lua_State* L) {

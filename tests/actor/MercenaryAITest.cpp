@@ -379,6 +379,44 @@ TEST_F(MercenaryAITest, TheHomunculusTargetsItsSideOnBattleMapsAndAlliesInGuildW
     g_guildInfo.m_listRelation.clear();
 }
 
+TEST_F(MercenaryAITest, SkillObjectUsesKnownSkillsAndAnswersForTargetedOnes) {
+    CMercenaryAI ai(0);
+    Load(ai, "function AI(id) end");
+    for (int id : {8021, 8001}) {
+        CSkillInfo skill;
+        skill.m_nId = id;
+        g_gameState.m_homunSkillList.push_back(skill);
+    }
+    std::vector<std::string> msgs;
+    CGameMode::s_onMsg = [&msgs](int m, intptr_t a, intptr_t b, intptr_t c) {
+        if (m == 69 || m == 26)
+            msgs.push_back(std::to_string(m) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
+                           std::to_string(c));
+    };
+    // The standing homunculus uses its skills on the player.
+    const std::string player = std::to_string(g_gameState.m_accountId);
+    const struct {
+        int skill;
+        const char* result;
+        std::vector<std::string> msgs;
+    } cases[] = {
+        {8021, "1 true", {"69 8021 " + player + " 2", "26 0 0 0"}}, // a targeted skill
+        {8001, "0 nil", {"69 8001 " + player + " 2", "26 0 0 0"}},
+        {8005, "0 nil", {}}, // not in the homunculus's list
+        {5, "0 nil", {}},    // no companion skill
+    };
+    for (const auto& c : cases) {
+        msgs.clear();
+        EXPECT_EQ(Eval(ai, "local t = {SkillObject(601, 2, " + std::to_string(c.skill) + ", " + player +
+                               ")}; r = #t .. ' ' .. tostring(t[1])"),
+                  c.result)
+            << c.skill;
+        EXPECT_EQ(msgs, c.msgs) << c.skill;
+    }
+    CGameMode::s_onMsg = nullptr;
+    g_gameState.m_homunSkillList.clear();
+}
+
 TEST_F(MercenaryAITest, PlayersAreMonstersOnlyWherePlayersFight) {
     CMercenaryAI ai(0);
     Load(ai, "function AI(id) end");

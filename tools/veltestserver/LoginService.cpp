@@ -56,6 +56,14 @@ std::string TextAt(const std::vector<uint8_t>& p, size_t at, size_t n) {
     return std::string(s, strnlen(s, n));
 }
 
+/// A cell packed in three bytes, 10 bits each way; (0, 0) past the packet's end.
+void CellAt(const std::vector<uint8_t>& p, size_t at, int* x, int* y) {
+    const bool whole = at + 2 < p.size();
+    const uint32_t b0 = whole ? p[at] : 0, b1 = whole ? p[at + 1] : 0, b2 = whole ? p[at + 2] : 0;
+    *x = static_cast<int>((b0 << 2) | (b1 >> 6));
+    *y = static_cast<int>(((b1 & 0x3f) << 4) | (b2 >> 4));
+}
+
 void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
@@ -277,8 +285,8 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
     if (id == 0x360) // the keep-alive: the server's clock
         return Out().U16(0x7f).U32(plat::TimeMs()).b;
     if (id == 0x35f) {
-        const uint32_t b0 = p.size() > 4 ? p[2] : 0, b1 = p.size() > 4 ? p[3] : 0, b2 = p.size() > 4 ? p[4] : 0;
-        const int x = static_cast<int>((b0 << 2) | (b1 >> 6)), y = static_cast<int>(((b1 & 0x3f) << 4) | (b2 >> 4));
+        int x, y;
+        CellAt(p, 2, &x, &y);
         int fromX, fromY;
         walker.CellAt(plat::TimeMs(), &fromX, &fromY);
         std::vector<uint8_t> move = walker.Walk(x, y, plat::TimeMs());
@@ -296,9 +304,7 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         int fromX, fromY, x, y;
         walker.ActorCellAt(who, now, &fromX, &fromY);
         if (id == 0x232) {
-            const uint32_t b0 = p.size() > 8 ? p[6] : 0, b1 = p.size() > 8 ? p[7] : 0, b2 = p.size() > 8 ? p[8] : 0;
-            x = static_cast<int>((b0 << 2) | (b1 >> 6));
-            y = static_cast<int>(((b1 & 0x3f) << 4) | (b2 >> 4));
+            CellAt(p, 6, &x, &y);
         } else if (!walker.CellBesidePlayer(now, fromX, fromY, &x, &y)) {
             return {};
         }
