@@ -11,7 +11,7 @@ using namespace fx;
 
 namespace {
 // Slots of a ring segment's working values; its height is `m_speed`, its start angle `m_angle`.
-constexpr size_t kTilt = 1, kArc = 2, kHeightFactor = 3;
+constexpr size_t kTilt = band_slot::kTilt, kArc = band_slot::kSpan, kHeightFactor = band_slot::kHeight;
 // A sparkle's spin and rise.
 constexpr size_t kSpin = 2, kRise = 3;
 
@@ -48,29 +48,8 @@ const SparkleLook& SparkleLookOf(int kind) {
 
 void CFriggSongEffect::Init() {
     m_duration = g_actorStateValues.GetEffectDuration(1059);
-    for (int i = 0; i <= 21; ++i) {
-        CParticle* p = NewQuad(m_pos, 5, m_effectId, i, 0, 1);
-        if (!p)
-            continue;
-        p->SetTexture("effect\\ring_blue.tga");
-        p->m_alpha = 50;
-        p->SetColor(50, 200, 50);
-        p->SetWorkInt(kArc, 360);
-        p->m_speed = 120.0f;
-        p->m_angle = 0;
-        p->SetWorkInt(kTilt, 90);
-        p->m_size = 2.5f;
-        p->SetWorkFloat(kHeightFactor, 0);
-        p->m_age = 0;
-        const int angle = i == 20 ? static_cast<int>(p->m_angle) : SegmentAngle(p, i);
-        const RibbonEdge edge = SegmentEdge(p, angle, p->m_speed);
-        // The two end quads keep their own corners; the first still starts the band.
-        if (i == 0 || i == 21)
-            band.Seed(edge);
-        else
-            band.Join(p, i, edge);
-        segments.push_back(p);
-    }
+    AddStandingRing(segments, band, m_pos, m_effectId, 0,
+                    {"effect\\ring_blue.tga", 50, 50, 200, 50, 360, 90, 120.0f, 0, 2.5f, 0});
 }
 
 void CFriggSongEffect::Process() {
@@ -184,20 +163,15 @@ void CHealEffect::AddWallRing(int kind) {
                                               k.sizePerBand * static_cast<float>(r)
                                         : k.sizePerBand * static_cast<float>(r) + k.sizeBase;
         for (int i = 0; i <= 20; ++i) {
-            CParticle* p = NewQuad(m_pos, 5, m_effectId, i, r, 1);
+            CParticle* p = NewBandPoint(m_pos, m_effectId, i, r,
+                                        {k.texture, 0, k.red, k.green, k.blue, 360, 90, 0,
+                                         static_cast<float>(k.fixedStart ? r * 180 : randomStart), size, 0});
             if (!p)
                 continue;
-            p->SetTexture(k.texture);
-            p->SetColor(k.red, k.green, k.blue);
-            p->SetWorkInt(kArc, 360);
-            p->m_alpha = 0;
-            p->SetWorkInt(kTilt, 90);
-            p->SetWorkFloat(kHeightFactor, 0);
+            // The height comes last: the kinds that draw one draw it for every point.
             p->m_speed = k.height > 0    ? static_cast<float>(k.height)
                          : k.height == 0 ? static_cast<float>(h0)
                                          : static_cast<float>(r * (Rand() % 20) + 40);
-            p->m_angle = static_cast<float>(k.fixedStart ? r * 180 : randomStart);
-            p->m_size = size;
             walls.push_back(p);
         }
     }
@@ -214,19 +188,12 @@ void CHealEffect::AddConeRing(int kind) {
     for (int r = 0; r < 2; ++r) {
         const int start = Rand() % 360;
         for (int i = 0; i <= 20; ++i) {
-            CParticle* p = NewQuad(m_pos, 5, m_effectId, i, r, 1);
-            if (!p)
-                continue;
-            p->SetTexture(k->texture);
-            p->SetColor(k->red, k->green, k->blue);
-            p->SetWorkInt(kArc, 360);
-            p->m_alpha = 0;
-            p->SetWorkInt(kTilt, k->tilt[r]);
-            p->SetWorkFloat(kHeightFactor, 0);
-            p->m_speed = k->height;
-            p->m_angle = static_cast<float>(start);
-            p->m_size = k->sizePerBand * static_cast<float>(r) + k->sizeBase;
-            cones.push_back(p);
+            CParticle* p = NewBandPoint(m_pos, m_effectId, i, r,
+                                        {k->texture, 0, k->red, k->green, k->blue, 360, k->tilt[r], k->height,
+                                         static_cast<float>(start),
+                                         k->sizePerBand * static_cast<float>(r) + k->sizeBase, 0});
+            if (p)
+                cones.push_back(p);
         }
     }
 }

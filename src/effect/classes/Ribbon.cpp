@@ -1,5 +1,7 @@
 #include "effect/classes/Ribbon.h"
 
+#include "effect/classes/ClassCommon.h"
+
 int32_t BandAngle(int32_t span, int32_t index, float start) {
     return static_cast<int32_t>(static_cast<float>(span / 20 * index) + start) % 360;
 }
@@ -24,6 +26,40 @@ void CRibbonBand::Join(CParticle* p, int32_t index, const RibbonEdge& edge) {
         SetCorner(p->m_corner[2], m_lastInner);
     }
     Seed(edge);
+}
+
+CParticle* NewBandPoint(const vector3d& at, int32_t effectId, int32_t index, int32_t ring,
+                        const BandRingLook& look) {
+    CParticle* p = fx::NewTexturedQuad(at, 5, effectId, index, ring, 1, look.texture);
+    if (!p)
+        return nullptr;
+    p->m_alpha = look.alpha;
+    p->SetColor(look.red, look.green, look.blue);
+    p->SetWorkInt(band_slot::kSpan, look.span);
+    p->SetWorkInt(band_slot::kTilt, look.tilt);
+    p->SetWorkFloat(band_slot::kHeight, 0);
+    p->m_speed = look.height;
+    p->m_angle = look.angle;
+    p->m_size = look.radius;
+    p->m_age = look.age;
+    return p;
+}
+
+void AddStandingRing(std::vector<CParticle*>& parts, CRibbonBand& band, const vector3d& at, int32_t effectId,
+                     int32_t ring, const BandRingLook& look) {
+    for (int32_t i = 0; i <= 21; ++i) {
+        CParticle* p = NewBandPoint(at, effectId, i, ring, look);
+        if (!p)
+            continue;
+        const int32_t angle = i == 20 ? static_cast<int32_t>(p->m_angle)
+                                      : BandAngle(p->WorkInt(band_slot::kSpan), i, p->m_angle);
+        const RibbonEdge edge = RingEdge(angle, p->m_size, p->WorkInt(band_slot::kTilt), p->m_speed);
+        if (i >= 1 && i <= 20)
+            band.Join(p, i, edge);
+        else
+            band.Seed(edge);
+        parts.push_back(p);
+    }
 }
 
 CParticleDrawInfo RibbonDrawInfo(int32_t index, uint8_t flag) {

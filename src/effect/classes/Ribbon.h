@@ -6,6 +6,7 @@
 #include "3dlib/Geometry.h"
 #include "effect/Particle.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,37 @@ class CRibbonBand {
     vector3d m_lastInner;
     vector3d m_lastOuter;
 };
+
+/// Working slots of a point of a ring standing about the effect: its tilt, the span its ring
+/// sweeps and how high it stands now. Its height at full is `m_speed`, its radius `m_size`, its
+/// start angle `m_angle`.
+namespace band_slot {
+inline constexpr size_t kTilt = 1, kSpan = 2, kHeight = 3;
+}
+
+/// How a standing ring's points start.
+struct BandRingLook {
+    const char* texture;
+    int32_t alpha;
+    int16_t red, green, blue;
+    int32_t span;
+    int32_t tilt;
+    float height;
+    float angle;
+    float radius;
+    int32_t age;
+};
+
+/// A point of a standing ring with the effect's marks (serial `ring`, kind 1), started as `look`
+/// says; none when the pool gives none.
+CParticle* NewBandPoint(const vector3d& at, int32_t effectId, int32_t index, int32_t ring,
+                        const BandRingLook& look);
+
+/// The 22 points of a standing ring, added to `parts` and joined into `band`: points 1 to 20
+/// join it; the first and the last keep their own corners, and the first still starts the strip.
+/// Point 20 ends at the ring's start angle, so the ring closes.
+void AddStandingRing(std::vector<CParticle*>& parts, CRibbonBand& band, const vector3d& at, int32_t effectId,
+                     int32_t ring, const BandRingLook& look);
 
 /// Quads per band: point i shows u from (i - 1) / 21 to i / 21.
 inline constexpr int32_t kRibbonSegments = 21;

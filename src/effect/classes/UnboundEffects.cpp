@@ -853,35 +853,17 @@ void CGlassWall::ReleaseParts() { ReleaseAll(m_panels); }
 // ---------------------------------------------------------------- CMappillarEffect
 
 namespace {
-constexpr size_t kBandTilt = 1, kBandSpan = 2, kBandHeight = 3;
+constexpr size_t kBandTilt = band_slot::kTilt, kBandSpan = band_slot::kSpan, kBandHeight = band_slot::kHeight;
 /// The corner angle of ribbon point j: the span shared out over 20 steps from the turn.
 int PointAngle(const CParticle* p, int j) { return BandAngle(p->WorkInt(kBandSpan), j, p->m_angle); }
 } // namespace
 
 void CMappillarEffect::Init() {
+    // Four pillars a quarter turn apart, each a little wider and rising a little later.
     for (int r = 0; r < 4; ++r)
-        for (int j = 0; j <= 21; ++j) {
-            CParticle* p = NewQuad(m_pos, 5, m_effectId, j, r, 1);
-            if (!p)
-                continue;
-            p->SetTexture("effect\\ring_blue.tga");
-            p->m_alpha = 70;
-            p->SetColor(100, 100, 255);
-            p->SetWorkInt(kBandSpan, 360);
-            p->m_angle = static_cast<float>(90 * r);
-            p->m_speed = 120.0f;
-            p->SetWorkInt(kBandTilt, 89);
-            p->m_size = 0.5f * static_cast<float>(r) + 11.0f;
-            p->m_age = 30 * r;
-            const int k = j == 20 ? static_cast<int>(p->m_angle) : PointAngle(p, j);
-            const RibbonEdge edge = RingEdge(k, p->m_size, p->WorkInt(kBandTilt), p->m_speed);
-            // The first and last points keep their own corners; the first still starts the band.
-            if (j >= 1 && j <= 20)
-                m_band.Join(p, j, edge);
-            else
-                m_band.Seed(edge);
-            m_particles.push_back(p);
-        }
+        AddStandingRing(m_particles, m_band, m_pos, m_effectId, r,
+                        {"effect\\ring_blue.tga", 70, 100, 100, 255, 360, 89, 120.0f,
+                         static_cast<float>(90 * r), 0.5f * static_cast<float>(r) + 11.0f, 30 * r});
 }
 
 void CMappillarEffect::Process() {
