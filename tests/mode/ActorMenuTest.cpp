@@ -11,6 +11,7 @@
 #include "mode/game/names/NameCaches.h"
 #include "platform/window/Window.h"
 #include "replay/ReplayMgr.h"
+#include "state/GuildInfo.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/frame/UIMessageBox.h"
 
@@ -386,6 +387,53 @@ TEST_F(Menu, StandByIdentityAndTheWhisperBlockOfTheTarget) {
     menu.m_menuCommands = {13};
     menu.RunMenuCommand(0);
     EXPECT_TRUE(g_gameState.m_whisperBlockIds.empty());
+}
+
+TEST_F(Menu, TheOneToOneWindowNamesTheRelation) {
+    Character(2000002, "Mira").job = 7;
+    struct Opened {
+        std::string name, relation;
+        bool hasRelation;
+    };
+    std::vector<Opened> opened;
+    spy.m_sendMsgAnswer = [&](int msg, intptr_t a, intptr_t b) -> intptr_t {
+        if (msg == 14)
+            opened.push_back({reinterpret_cast<const char*>(a), b ? reinterpret_cast<const char*>(b) : "", b != 0});
+        return 0;
+    };
+    const struct {
+        const char* what;
+        bool isFriend, inGuild;
+        const char* relation; // null: none
+    } cases[] = {
+        {"a friend", true, true, "m102"},
+        {"a guild member", false, true, "GuildMember"},
+        {"a stranger", false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        g_gameState.m_friendList.clear();
+        if (c.isFriend) {
+            g_gameState.m_friendList.push_back({});
+            g_gameState.m_friendList.back().m_strName = "Mira";
+        }
+        g_guildInfo = CGuildInfo();
+        if (c.inGuild) {
+            CGuildMemberInfo member;
+            member.m_accountId = 2000002;
+            g_guildInfo.AddMember(member);
+        }
+        menu.m_menuTargetId = 2000002;
+        menu.m_menuCommands = {20};
+        menu.RunMenuCommand(0);
+        ASSERT_EQ(opened.size(), 1u) << c.what;
+        EXPECT_EQ(opened[0].name, "Mira") << c.what;
+        EXPECT_EQ(opened[0].hasRelation, c.relation != nullptr) << c.what;
+        if (c.relation)
+            EXPECT_EQ(opened[0].relation, c.relation) << c.what;
+    }
+    g_guildInfo = CGuildInfo();
+    g_gameState.m_friendList.clear();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "mode/game/GameCamera.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
+#include "StandInSpies.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/WindowImpl.h"
 #include "ui/controls/UIBalloonText.h"
@@ -215,6 +216,29 @@ TEST_F(GameModeTest, TheStatusTooltipFollowsThePointerWhileItsSwitchIsOn) {
     g_cmdSwitches.stateInfo = 0;
     CGameMode::s_statusRecords.clear();
     CGameMode::s_statusIds.clear();
+}
+
+TEST_F(GameModeTest, HpAndSpChangesReachTheMessengerGroupOnceBothHalvesCame) {
+    Enter();
+    Frame();
+    auto* group = new SpyWindow;
+    group->Create(10, 10);
+    g_windowMgr.AddWindow(group);
+    if (UIWindowMgr::HasMember(34))
+        g_windowMgr.m_members[34] = group;
+    else
+        g_windowMgr.m_idMap[34] = group;
+    g_gameState.m_hp = 50;
+    g_gameState.m_maxHp = 40; // the new maximum has not come yet
+    g_gameState.OnHpSpChanged();
+    EXPECT_TRUE(group->m_msgs.empty());
+    g_gameState.m_maxHp = 100;
+    g_gameState.OnHpSpChanged();
+    ASSERT_EQ(group->m_msgs.size(), 1u);
+    EXPECT_EQ(group->m_msgs[0].msg, 6);
+    EXPECT_EQ(group->m_msgs[0].a, 34);
+    EXPECT_EQ(group->m_msgs[0].b, mode->m_world->m_player->m_gid);
+    g_gameState.m_hp = g_gameState.m_maxHp = 0;
 }
 
 TEST_F(GameModeTest, ARightDragTurnsTheCameraAndTheWheelZooms) {
