@@ -43,6 +43,16 @@ class ModeRequestsTest : public ::testing::Test {
         return peer.Read(n, n > 1 ? 2000 : 50);
     }
     static intptr_t P(const void* p) { return reinterpret_cast<intptr_t>(p); }
+    /// A window registered under an id.
+    static void Place(int id) {
+        auto* w = new SpyWindow();
+        g_windowMgr.AddWindow(w);
+        w->m_id = id;
+        if (UIWindowMgr::HasMember(id))
+            g_windowMgr.m_members[static_cast<size_t>(id)] = w;
+        else
+            g_windowMgr.m_idMap[id] = w;
+    }
 
     nettest::Peer peer;
     CGameMode mode;
@@ -93,16 +103,51 @@ TEST_F(ModeRequestsTest, ChatRoomSetupIsKeptAndAChangeNeedsTheRoomWindow) {
     mode.SendMsg(modemsg::kChangeChatRoom, P(&room), 0, 0);
     EXPECT_TRUE(Sent().empty()) << "no chat room window";
     EXPECT_EQ(mode.m_chatRoomInfo.title, "Eastreach");
-    SpyWindow* roomWnd = new SpyWindow();
-    g_windowMgr.AddWindow(roomWnd);
-    roomWnd->m_id = 28;
-    if (UIWindowMgr::HasMember(28))
-        g_windowMgr.m_members[28] = roomWnd;
-    else
-        g_windowMgr.m_idMap[28] = roomWnd;
+    Place(28);
     mode.SendMsg(modemsg::kChangeChatRoom, P(&room), 0, 0);
     EXPECT_EQ(
         Sent(21),
         Wire().U16(0x00de).U16(21).U16(20).U8(1).Text("pw", 8).Raw({'V', 'e', 'l', 'm', 'o', 'r'}).bytes);
     EXPECT_EQ(mode.m_chatRoomInfo.title, "Velmor");
+}
+
+TEST_F(ModeRequestsTest, ASkillOnATargetIsSentWithItsLevelUnlessAWindowOrTheSpRefuses) {
+    CSkillInfo heal;
+    heal.m_bValid = 1;
+    heal.m_nId = 28;
+    heal.m_nLevel = 7;
+    g_gameState.m_skillList.push_back(heal);
+    g_gameState.m_sp = 35;
+    const auto skill = [](int level, int id, uint32_t target) {
+        return Wire()
+            .U16(0x0438)
+            .U16(static_cast<uint32_t>(level))
+            .U16(static_cast<uint32_t>(id))
+            .U32(target)
+            .bytes;
+    };
+    struct Case {
+        int skill;
+        intptr_t target, level;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {28, 110001, 5, skill(5, 28, 110001)},
+        {28, 110001, 0, skill(7, 28, 110001)}, // the level the player has
+        {20000, 2000002, 0, Wire().U16(0x01e5).U32(2000002).bytes},
+        {41, 2000001, 1, skill(1, 41, 2000001)},
+        {154, 2000001, 1, {}}, // under 40 SP
+    };
+    for (const Case& k : cases) {
+        mode.SendMsg(modemsg::kSkillOnTarget, k.skill, k.target, k.level);
+        EXPECT_EQ(Sent(k.bytes.empty() ? 1 : k.bytes.size()), k.bytes) << k.skill;
+    }
+    for (int window : {196, 28}) {
+        Place(window);
+        mode.SendMsg(modemsg::kSkillOnTarget, 28, 110001, 5);
+        EXPECT_TRUE(Sent().empty()) << "window " << window;
+        g_windowMgr = UIWindowMgr();
+    }
+    g_gameState.m_skillList.clear();
+    g_gameState.m_sp = 0;
 }

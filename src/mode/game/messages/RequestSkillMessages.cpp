@@ -1,5 +1,101 @@
 // Skill, pet and companion requests.
+#include "actor/Player.h"
+#include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/messages/ModeMsgTable.h"
+#include "mode/game/replay/ModeReplayRecorders.h"
+#include "mode/game/requests/RequestPackets.h"
+#include "replay/ReplayMgr.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "world/World.h"
 
-void RegisterRequestSkillMessages(ModeMsgTable& /*table*/) {}
+namespace {
+
+enum : int {
+    kChatRoomWnd = 28,
+    kVendingSetupWnd = 41,
+    kPetTamingWnd = 91,
+    kSelectCartWnd = 95,
+    kBuyingSetupWnd = 174,
+    kCollectionWnd = 196,
+};
+/// Skill ids that stand for other actions than a skill.
+enum : int {
+    kCaptureAim = 10000,
+    kMarriageRequest = 20000,
+    kAdoptRequest = 20001,
+    kCollectionLook = 40000,
+};
+enum : int { kChangeCartSkill = 154, kVendingSkill = 41 };
+constexpr uint32_t kRed = 0xFF;
+constexpr int kSkillChannel = 10;
+constexpr uint32_t kMachineRidingBit = 1u << 22;
+
+bool Exists(int id) { return g_windowMgr.GetWindow(id) != nullptr; }
+void ChatMsg(int msg) {
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(msg)), kRed, kSkillChannel, 0);
+}
+
+/// 69: a = skill id, b = target id, c = level (0: the current one).
+intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
+    if (Exists(kCollectionWnd))
+        return 0;
+    const int skill = static_cast<int>(a);
+    const auto target = static_cast<uint32_t>(b);
+    modereplay::RecordModeMessage(*CReplayMgr::GetInstance(), modemsg::kSkillOnTarget, a, b, c);
+    const bool self = target == g_gameState.GetAccountId();
+    switch (skill) {
+    case kCaptureAim:
+        if (!self)
+            if (UIWindow* w = g_windowMgr.MakeWindow(kPetTamingWnd))
+                w->SendMsg(nullptr, 80, 0, b, 0, 0);
+        return 0;
+    case kMarriageRequest:
+        gamereq::SendRequest(gamereq::U32Request(0x01e5, target));
+        return 0;
+    case kAdoptRequest:
+        g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>("[ (val1 == 20001) ]"), 0x6E96FF, 0, 0);
+        gamereq::SendRequest(gamereq::U32Request(0x01f9, target));
+        return 0;
+    case kCollectionLook:
+        if (!self)
+            if (UIWindow* w = g_windowMgr.MakeWindow(kCollectionWnd))
+                w->SendMsg(nullptr, 80, 0, b, 0, 0);
+        return 0;
+    default:
+        break;
+    }
+    if (Exists(kVendingSetupWnd) || Exists(kBuyingSetupWnd))
+        return 0;
+    int level = static_cast<int>(c);
+    if (level == 0) {
+        CSkillInfo info;
+        g_gameState.GetSkillInfo(info, skill);
+        level = info.m_nLevel;
+    }
+    const CPlayer* player = m.m_world ? m.m_world->m_player : nullptr;
+    const bool companion = CGameState::IsHomunSkill(skill) || CGameState::IsMercSkill(skill);
+    if ((player && player->m_stateId == ACTOR_SIT && !companion) || Exists(kChatRoomWnd))
+        return 0;
+    if (skill == kChangeCartSkill) {
+        if (player && (player->m_option & kMachineRidingBit)) {
+            ChatMsg(1462);
+            return 0;
+        }
+        if (g_gameState.m_sp < 40) {
+            ChatMsg(202);
+            return 0;
+        }
+        g_windowMgr.MakeWindow(kSelectCartWnd);
+    } else if (skill == kVendingSkill && g_gameState.m_sp < 30) {
+        ChatMsg(202);
+        return 0;
+    }
+    gamereq::SendRequest(gamereq::SkillOnTarget(level, skill, target));
+    return 0;
+}
+
+} // namespace
+
+void RegisterRequestSkillMessages(ModeMsgTable& table) { table.Set(modemsg::kSkillOnTarget, SkillOnTarget); }
