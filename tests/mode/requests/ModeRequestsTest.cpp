@@ -151,3 +151,22 @@ TEST_F(ModeRequestsTest, ASkillOnATargetIsSentWithItsLevelUnlessAWindowOrTheSpRe
     g_gameState.m_skillList.clear();
     g_gameState.m_sp = 0;
 }
+
+TEST_F(ModeRequestsTest, RaisingASkillAndASkillOnACell) {
+    mode.SendMsg(modemsg::kRaiseSkillLevel, 28, 0, 0);
+    EXPECT_EQ(Sent(4), Wire().U16(0x0112).U16(28).bytes);
+    EXPECT_EQ(mode.m_isSkillUpPending, 1);
+
+    CSkillInfo wall;
+    wall.m_bValid = 1;
+    wall.m_nId = 12;
+    wall.m_nLevel = 4;
+    g_gameState.m_skillList.push_back(wall);
+    const int32_t atLevel[4] = {12, 150, 120, 2}, ownLevel[4] = {12, 151, 121, 0};
+    int path = 0; // any path the caller found
+    mode.SendMsg(modemsg::kSkillOnCell, P(atLevel), 0, 0);
+    EXPECT_EQ(Sent(11), Wire().U16(0x0af4).U16(2).U16(12).U16(150).U16(120).U8(0).bytes);
+    mode.SendMsg(modemsg::kSkillOnCell, P(ownLevel), P(&path), 0);
+    EXPECT_EQ(Sent(11), Wire().U16(0x0af4).U16(4).U16(12).U16(151).U16(121).U8(1).bytes);
+    g_gameState.m_skillList.clear();
+}

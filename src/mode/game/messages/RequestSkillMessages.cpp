@@ -96,6 +96,33 @@ intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
     return 0;
 }
 
+/// 67: a = skill id.
+intptr_t RaiseSkillLevel(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
+    m.m_isSkillUpPending = 1;
+    gamereq::SendRequest(gamereq::SkillUp(static_cast<int>(a)));
+    return 0;
+}
+
+/// 70: a = record {skill id, x, y, level}; b = the path to the cell, or none.
+intptr_t SkillOnCell(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
+    const auto* record = reinterpret_cast<const int32_t*>(a);
+    if (!record)
+        return 0;
+    int level = record[3];
+    if (level == 0) {
+        CSkillInfo info;
+        g_gameState.GetPlayerSkillInfo(info, record[0]);
+        level = info.m_nLevel;
+    }
+    // The callers hand a found path here, never a byte: the server is told only whether one came.
+    gamereq::SendRequest(gamereq::SkillOnCell(level, record[0], record[1], record[2], b != 0 ? 1 : 0));
+    return 0;
+}
+
 } // namespace
 
-void RegisterRequestSkillMessages(ModeMsgTable& table) { table.Set(modemsg::kSkillOnTarget, SkillOnTarget); }
+void RegisterRequestSkillMessages(ModeMsgTable& table) {
+    table.Set(modemsg::kRaiseSkillLevel, RaiseSkillLevel);
+    table.Set(modemsg::kSkillOnTarget, SkillOnTarget);
+    table.Set(modemsg::kSkillOnCell, SkillOnCell);
+}
