@@ -170,3 +170,28 @@ TEST_F(ModeRequestsTest, RaisingASkillAndASkillOnACell) {
     EXPECT_EQ(Sent(11), Wire().U16(0x0af4).U16(4).U16(12).U16(151).U16(121).U8(1).bytes);
     g_gameState.m_skillList.clear();
 }
+
+TEST_F(ModeRequestsTest, ASkillFromASlotAimsOrGoesAtOnceByItsTargetingKind) {
+    CSkillInfo skill;
+    skill.m_bValid = 1;
+    skill.m_nId = 28;
+    skill.m_nLevel = 7;
+    const std::pair<int, int> aiming[] = {{1, 2}, {2, 1}, {8, 3}, {16, 4}, {32, 5}};
+    for (const auto& [kind, targetMode] : aiming) {
+        skill.m_nType = kind;
+        mode.SendMsg(modemsg::kSkillFromSlot, P(&skill), 7, 0);
+        EXPECT_EQ(mode.m_targetMode, targetMode) << kind;
+        EXPECT_EQ(mode.m_targetSkillId, 28) << kind;
+    }
+    EXPECT_TRUE(Sent().empty()) << "an aimed skill waits for its target";
+    // Kind 4 goes on the player, a companion skill on its companion.
+    skill.m_nType = 4;
+    mode.SendMsg(modemsg::kSkillFromSlot, P(&skill), 3, 0);
+    EXPECT_EQ(Sent(10), Wire().U16(0x0438).U16(3).U16(28).U32(2000001).bytes);
+    EXPECT_EQ(mode.m_targetMode, 0);
+    g_gameState.m_homunId = 7001;
+    skill.m_nId = 8010;
+    mode.SendMsg(modemsg::kSkillFromSlot, P(&skill), 2, 0);
+    EXPECT_EQ(Sent(10), Wire().U16(0x0438).U16(2).U16(8010).U32(7001).bytes);
+    g_gameState.m_homunId = -1;
+}

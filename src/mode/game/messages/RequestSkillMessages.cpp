@@ -10,6 +10,8 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
+#include <utility>
+
 namespace {
 
 enum : int {
@@ -119,9 +121,45 @@ intptr_t SkillOnCell(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     return 0;
 }
 
+/// 113: a = the skill's slot record, b = level, c = non-zero skips the mount check.
+intptr_t SkillFromSlot(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
+    const auto* skill = reinterpret_cast<const CSkillInfo*>(a);
+    if (g_replayPlaying || !skill)
+        return 0;
+    m.SendMsg(modemsg::kClearPendingSkill, 0, 0, 0);
+    // The record's type is how the skill picks its target.
+    switch (skill->m_nType) {
+    case 4: {
+        const int id = skill->m_nId;
+        const intptr_t target = CGameState::IsHomunSkill(id) ? g_gameState.m_homunId
+                                : CGameState::IsMercSkill(id)
+                                    ? g_gameState.m_mercId
+                                    : static_cast<intptr_t>(g_gameState.GetAccountId());
+        m.SendMsg(modemsg::kSkillOnTarget, id, target, b, c);
+        m.SendMsg(modemsg::kSetPendingSkill, 0, 0, 0);
+        break;
+    }
+    case 1:
+    case 2:
+    case 8:
+    case 16:
+    case 32: {
+        constexpr std::pair<int, int> kModes[] = {{1, 2}, {2, 1}, {8, 3}, {16, 4}, {32, 5}};
+        for (const auto& [kind, targetMode] : kModes)
+            if (kind == skill->m_nType)
+                m.SendMsg(modemsg::kSetPendingSkill, targetMode, a, b);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
 } // namespace
 
 void RegisterRequestSkillMessages(ModeMsgTable& table) {
+    table.Set(modemsg::kSkillFromSlot, SkillFromSlot);
     table.Set(modemsg::kRaiseSkillLevel, RaiseSkillLevel);
     table.Set(modemsg::kSkillOnTarget, SkillOnTarget);
     table.Set(modemsg::kSkillOnCell, SkillOnCell);
