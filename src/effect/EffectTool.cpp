@@ -194,21 +194,17 @@ void SetEmitterValue(lua_State* L, CEffect* effect, int kind) {
 
 // Each function reads its arguments into plain values before anything that owns memory is
 // made, so a Lua error raised by a check never skips a destructor.
-int SetEmitterInfo(lua_State* L) {
+/// The emitter setter of the tool's effects of one id.
+template <int32_t EffectId> int SetEmitterInfoOf(lua_State* L) {
     const int index = LuaNumberToInt(luaL_checknumber(L, 1));
     const int kind = LuaNumberToInt(luaL_checknumber(L, 2));
-    if (CEffect* e = ToolEffect(974, index))
+    if (CEffect* e = ToolEffect(EffectId, index))
         SetEmitterValue(L, e, kind);
     return 0;
 }
-
-int SetAnimatedEmitterInfo(lua_State* L) {
-    const int index = LuaNumberToInt(luaL_checknumber(L, 1));
-    const int kind = LuaNumberToInt(luaL_checknumber(L, 2));
-    if (CEffect* e = ToolEffect(1073, index))
-        SetEmitterValue(L, e, kind);
-    return 0;
-}
+// The plain emitter and the animated one answer to the same arguments.
+constexpr lua_CFunction SetEmitterInfo = SetEmitterInfoOf<974>;
+constexpr lua_CFunction SetAnimatedEmitterInfo = SetEmitterInfoOf<1073>;
 
 int SetEvilsPawInfo(lua_State* L) {
     const int index = LuaNumberToInt(luaL_checknumber(L, 1));

@@ -20,6 +20,17 @@ template <class T> T* LoadLocked(T* held, const char* name) {
         res->Lock();
     return res;
 }
+
+/// A render part from the renderer set up for one quad of its own four vertices.
+RPQuad* BorrowQuadRP() {
+    RPQuad* rp = g_renderer->BorrowRP();
+    rp->verts = rp->ownVerts;
+    rp->numVerts = 4;
+    rp->numIndices = 0;
+    rp->primType = 5;
+    rp->mtPreset = 0;
+    return rp;
+}
 } // namespace
 
 void AddParticleRP(RPVertices* rp, unsigned flags) {
@@ -126,13 +137,8 @@ void CParticle::Draw(bool noBillboard, float vTop, float vBottom, float uLeft, f
 void CParticle::DrawCopy(const CParticleDrawInfo& info) {
     if (!g_renderer)
         return;
-    RPQuad* rp = g_renderer->BorrowRP();
-    rp->verts = rp->ownVerts;
-    rp->numVerts = 4;
-    rp->numIndices = 0;
-    rp->primType = 5;
-    rp->mtPreset = 0;
-    DrawTo(rp, info.noBillboard, info.vTop, info.vBottom, info.uLeft, info.uRight, info.flag, info.useDepth);
+    DrawTo(BorrowQuadRP(), info.noBillboard, info.vTop, info.vBottom, info.uLeft, info.uRight, info.flag,
+           info.useDepth);
 }
 
 void CParticle::DrawTo(RPQuad* rp, bool noBillboard, float vTop, float vBottom, float uLeft, float uRight,
@@ -271,12 +277,7 @@ void CSpriteParticle::Draw() {
         }
         const bool mirrored = clip.flags & 1;
         SetVertexColorUV(uv[3], uv[1], mirrored ? uv[2] : uv[0], mirrored ? uv[0] : uv[2]);
-        RPQuad* rp = g_renderer->BorrowRP();
-        rp->verts = rp->ownVerts;
-        rp->numVerts = 4;
-        rp->numIndices = 0;
-        rp->primType = 5;
-        rp->mtPreset = 0;
+        RPQuad* rp = BorrowQuadRP();
         rp->tex = tex;
         if (m_flags & 0x200) {
             const auto a =
