@@ -9,16 +9,19 @@
 using namespace fx;
 
 namespace {
-// Slots of a ribbon point: tilt, angle step; its amplitude is `m_speed`, its rotation `m_angle`.
-constexpr size_t kTilt = 1, kStep = 2, kHeight = 3;
 // Slots of a fire-wall point: colour base, colour phase, pulse phase, current height.
-constexpr size_t kColourBase = 0, kColourPhase = 1, kPulse = 2;
+constexpr size_t kColourBase = 0, kColourPhase = 1, kPulse = 2, kHeight = 3;
 
-/// The point's place on its ring, built once when the point is made.
-void BuildRibbonPoint(CRibbonBand& band, CParticle* p) {
-    const int i = p->m_index;
-    const float w = Sin(9 * i) * p->m_speed;
-    band.Join(p, i, RingEdge(BandAngle(p->WorkInt(kStep), i, p->m_angle), p->m_size, p->WorkInt(kTilt), w));
+/// Ring `r`'s 22 points as `look` says, each given its place on the ring once, when it is made.
+void AddWavyRing(std::vector<CParticle*>& parts, CRibbonBand& band, const CEffect& e, int r,
+                 const BandRingLook& look) {
+    for (int i = 0; i <= 21; ++i) {
+        CParticle* p = NewBandPoint(e.m_pos, e.m_effectId, i, r, look);
+        if (!p)
+            continue;
+        parts.push_back(p);
+        JoinWavyRingPoint(band, p);
+    }
 }
 
 /// Ring r turns 3 + r degrees a tick.
@@ -130,29 +133,29 @@ void CRandomOptEffect::Init() {
             look = &l;
     for (int r = 0; r < 3; ++r) {
         const float fr = static_cast<float>(r);
-        for (int i = 0; i <= 21; ++i) {
-            CParticle* p = NewQuad(m_pos, 5, m_effectId, i, r, 3);
-            if (!p)
-                continue;
-            p->m_alpha = 50 - 10 * r;
-            p->m_angle = static_cast<float>(120 * r);
-            p->SetTexture("effect\\alpha_down.tga");
-            p->m_srcBlend = 5;
-            p->m_destBlend = 6;
-            p->SetColor(100, 100, 255);
-            p->SetWorkInt(kStep, 360);
-            p->m_speed = 100.0f - 10.0f * fr;
-            p->m_size = 0.5f + 0.2f * fr;
-            p->SetWorkInt(kTilt, static_cast<int>(0.5f * fr + 90.0f));
-            p->SetWorkFloat(kHeight, 0);
-            if (look) {
-                p->SetColor(look->red, look->green, look->blue);
-                p->m_speed = look->amplitude - look->amplitudePerRing * fr;
-                p->m_size = look->radius + look->radiusPerRing * fr;
-            }
-            particles.push_back(p);
-            BuildRibbonPoint(band, p);
+        BandRingLook ring{.texture = "effect\\alpha_down.tga",
+                          .alpha = 50 - 10 * r,
+                          .red = 100,
+                          .green = 100,
+                          .blue = 255,
+                          .span = 360,
+                          .tilt = static_cast<int>(0.5f * fr + 90.0f),
+                          .height = 100.0f - 10.0f * fr,
+                          .angle = static_cast<float>(120 * r),
+                          .radius = 0.5f + 0.2f * fr,
+                          .kind = 3};
+        if (look) {
+            ring.red = look->red;
+            ring.green = look->green;
+            ring.blue = look->blue;
+            ring.height = look->amplitude - look->amplitudePerRing * fr;
+            ring.radius = look->radius + look->radiusPerRing * fr;
         }
+        AddWavyRing(particles, band, *this, r, ring);
+    }
+    for (CParticle* p : particles) {
+        p->m_srcBlend = 5;
+        p->m_destBlend = 6;
     }
 }
 
@@ -195,22 +198,18 @@ void CLevel99Effect::Init() {
     constexpr int kTilts[3] = {55, 50, 45};
     for (int r = 0; r < 3; ++r) {
         const float fr = static_cast<float>(r);
-        for (int i = 0; i <= 21; ++i) {
-            CParticle* p = NewQuad(m_pos, 5, m_effectId, i, r, 3);
-            if (!p)
-                continue;
-            p->SetTexture("effect\\ring_blue.tga");
-            p->m_alpha = 120;
-            p->SetColor(100, 100, 255);
-            p->SetWorkInt(kTilt, kTilts[r]);
-            p->m_angle = static_cast<float>(90 * r);
-            p->SetWorkInt(kStep, 315);
-            p->m_speed = 15.0f - 2.0f * fr;
-            p->m_size = 3.9f + 0.2f * fr;
-            p->SetWorkFloat(kHeight, 0);
-            rings.push_back(p);
-            BuildRibbonPoint(band, p);
-        }
+        AddWavyRing(rings, band, *this, r,
+                    {.texture = "effect\\ring_blue.tga",
+                     .alpha = 120,
+                     .red = 100,
+                     .green = 100,
+                     .blue = 255,
+                     .span = 315,
+                     .tilt = kTilts[r],
+                     .height = 15.0f - 2.0f * fr,
+                     .angle = static_cast<float>(90 * r),
+                     .radius = 3.9f + 0.2f * fr,
+                     .kind = 3});
     }
 }
 

@@ -30,7 +30,7 @@ void CRibbonBand::Join(CParticle* p, int32_t index, const RibbonEdge& edge) {
 
 CParticle* NewBandPoint(const vector3d& at, int32_t effectId, int32_t index, int32_t ring,
                         const BandRingLook& look) {
-    CParticle* p = fx::NewTexturedQuad(at, 5, effectId, index, ring, 1, look.texture);
+    CParticle* p = fx::NewTexturedQuad(at, 5, effectId, index, ring, look.kind, look.texture);
     if (!p)
         return nullptr;
     p->m_alpha = look.alpha;
@@ -60,6 +60,14 @@ void AddStandingRing(std::vector<CParticle*>& parts, CRibbonBand& band, const ve
             band.Seed(edge);
         parts.push_back(p);
     }
+}
+
+void JoinWavyRingPoint(CRibbonBand& band, CParticle* p) {
+    const int32_t i = p->m_index;
+    const float width = GetSin(9 * i) * p->m_speed;
+    band.Join(p, i,
+              RingEdge(BandAngle(p->WorkInt(band_slot::kSpan), i, p->m_angle), p->m_size,
+                       p->WorkInt(band_slot::kTilt), width));
 }
 
 CParticleDrawInfo RibbonDrawInfo(int32_t index, uint8_t flag) {

@@ -63,10 +63,11 @@ struct BandRingLook {
     float height;
     float angle;
     float radius;
-    int32_t age;
+    int32_t age = 0;
+    int32_t kind = 1;
 };
 
-/// A point of a standing ring with the effect's marks (serial `ring`, kind 1), started as `look`
+/// A point of a standing ring with the effect's marks (serial `ring`), started as `look`
 /// says; none when the pool gives none.
 CParticle* NewBandPoint(const vector3d& at, int32_t effectId, int32_t index, int32_t ring,
                         const BandRingLook& look);
@@ -76,6 +77,10 @@ CParticle* NewBandPoint(const vector3d& at, int32_t effectId, int32_t index, int
 /// Point 20 ends at the ring's start angle, so the ring closes.
 void AddStandingRing(std::vector<CParticle*>& parts, CRibbonBand& band, const vector3d& at, int32_t effectId,
                      int32_t ring, const BandRingLook& look);
+
+/// Joins a point of a waving ring into `band`: on its ring at its band angle, as wide as its
+/// height waved by its index.
+void JoinWavyRingPoint(CRibbonBand& band, CParticle* p);
 
 /// Quads per band: point i shows u from (i - 1) / 21 to i / 21.
 inline constexpr int32_t kRibbonSegments = 21;

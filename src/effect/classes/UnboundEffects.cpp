@@ -853,9 +853,7 @@ void CGlassWall::ReleaseParts() { ReleaseAll(m_panels); }
 // ---------------------------------------------------------------- CMappillarEffect
 
 namespace {
-constexpr size_t kBandTilt = band_slot::kTilt, kBandSpan = band_slot::kSpan, kBandHeight = band_slot::kHeight;
-/// The corner angle of ribbon point j: the span shared out over 20 steps from the turn.
-int PointAngle(const CParticle* p, int j) { return BandAngle(p->WorkInt(kBandSpan), j, p->m_angle); }
+constexpr size_t kBandHeight = band_slot::kHeight;
 } // namespace
 
 void CMappillarEffect::Init() {
@@ -942,20 +940,23 @@ void CMapMagicZoneEffect::Init() {
         p->SetWorkFloat(kFloor, -1.0f);
         m_sparkles.push_back(p);
     }
-    for (int r = 0, tilt = 55; tilt >= 41; ++r, tilt -= 5)
-        for (int j = 0; j <= 21; ++j) {
-            CParticle* p = NewQuad(m_pos, 5, m_effectId, j, r, 3);
-            if (!p)
-                continue;
-            p->SetTexture("effect\\ring_blue.tga");
-            p->m_alpha = 50;
-            p->m_angle = static_cast<float>(90 * r);
-            p->SetWorkInt(kBandSpan, 315);
-            p->SetWorkInt(kBandTilt, tilt);
-            p->m_speed = static_cast<float>(15 - 2 * r);
-            p->m_size = 0.2f * static_cast<float>(r) + 12.9f;
-            m_rings.push_back(p);
-        }
+    for (int r = 0, tilt = 55; tilt >= 41; ++r, tilt -= 5) {
+        // The pool's own colour stays.
+        const BandRingLook look{.texture = "effect\\ring_blue.tga",
+                                .alpha = 50,
+                                .red = -1,
+                                .green = -1,
+                                .blue = -1,
+                                .span = 315,
+                                .tilt = tilt,
+                                .height = static_cast<float>(15 - 2 * r),
+                                .angle = static_cast<float>(90 * r),
+                                .radius = 0.2f * static_cast<float>(r) + 12.9f,
+                                .kind = 3};
+        for (int j = 0; j <= 21; ++j)
+            if (CParticle* p = NewBandPoint(m_pos, m_effectId, j, r, look))
+                m_rings.push_back(p);
+    }
 }
 
 void CMapMagicZoneEffect::Process() {
@@ -980,9 +981,7 @@ void CMapMagicZoneEffect::Process() {
         ++p->m_age;
         p->m_angle = static_cast<float>(static_cast<int>(static_cast<float>(p->m_serial) + p->m_angle + 3));
         p->m_matLocal = turn;
-        const int j = p->m_index;
-        const float w = Sin(9 * j) * p->m_speed;
-        m_band.Join(p, j, RingEdge(PointAngle(p, j), p->m_size, p->WorkInt(kBandTilt), w));
+        JoinWavyRingPoint(m_band, p);
     }
 }
 
