@@ -93,7 +93,7 @@ TEST_F(NameBalloonGolden, AcrossAndDownWithAnIcon) {
     backdrop.AddChild(item);
     for (const UIVerticalNameBalloonText* b : {down, item})
         EXPECT_GE(b->m_h, 28 + b->m_textLength - 4) << "the name below the icon is inside the balloon";
-    ASSERT_FALSE(across->m_iconName.empty()) << "the icon was found";
+    EXPECT_FALSE(across->m_iconName.empty()) << "the icon was found";
     EXPECT_TRUE(vel::test::golden::MatchesGolden("ui/controls/golden/name_balloons_icon.png", Picture(backdrop),
                                                  Fonts()));
     g_serviceType = service;
