@@ -316,12 +316,6 @@ void CLevel99OrbEffect::Process() {
     }
 }
 
-void CLevel99OrbEffect::Render() {
-    // Drawn twice: the additive blend doubles the light.
-    for (CParticle* p : particles) {
-        DrawFullQuad(p);
-        DrawFullQuad(p);
-    }
-}
+void CLevel99OrbEffect::Render() { DrawFullQuadsTwice(particles); }
 
 void CLevel99OrbEffect::ReleaseParts() { ReleaseAll(particles); }

@@ -178,13 +178,7 @@ void CCherryBlossomEffect::Process() {
     }
 }
 
-void CCherryBlossomEffect::Render() {
-    // Two quads a petal: the additive blend makes it twice as bright.
-    for (CParticle* p : m_particles) {
-        DrawFullQuad(p);
-        DrawFullQuad(p);
-    }
-}
+void CCherryBlossomEffect::Render() { DrawFullQuadsTwice(m_particles); }
 
 void CCherryBlossomEffect::ReleaseParts() { ReleaseAll(m_particles); }
 

@@ -93,6 +93,13 @@ void DrawRibbonPoint(CParticle* p, uint8_t flag = 0);
 void DrawRibbon(const std::vector<CParticle*>& points, uint8_t flag = 0);
 /// Draws a particle as a full quad: billboard mode, u and v 0..1, depth on.
 void DrawFullQuad(CParticle* p, uint8_t flag = 0);
+/// Draws every particle twice as a full quad: under an additive blend, twice as bright.
+template <class Parts> void DrawFullQuadsTwice(const Parts& parts) {
+    for (CParticle* p : parts) {
+        DrawFullQuad(p);
+        DrawFullQuad(p);
+    }
+}
 /// Draws every particle as a full quad, in order.
 template <class Parts> void DrawFullQuads(const Parts& parts, uint8_t flag = 0) {
     for (CParticle* p : parts)

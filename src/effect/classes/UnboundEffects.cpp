@@ -233,14 +233,7 @@ void CElectricEffect::BuildBolt(CParticle* p) {
     const float c = Cos(120 * l) * p->m_speed, e = Sin(120 * l) * p->m_speed;
     const vector3d side{Cos(boltHeading) * c, e, Sin(boltHeading) * c};
     const vector3d c1 = pointA + side, c3 = pointB + side;
-    SetCorner(p->m_corner[1], c1);
-    SetCorner(p->m_corner[3], c3);
-    if (l > 0) {
-        SetCorner(p->m_corner[0], lastCorner1);
-        SetCorner(p->m_corner[2], lastCorner3);
-    }
-    lastCorner1 = c1;
-    lastCorner3 = c3;
+    bolt.Join(p, l, {c3, c1});
 }
 
 void CElectricEffect::Process() {

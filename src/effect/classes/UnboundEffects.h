@@ -50,7 +50,7 @@ class CElectricEffect : public CEffect {
 
     int16_t boltHeading = 0;
     vector3d pointA, pointB;
-    vector3d lastCorner1, lastCorner3;
+    CRibbonBand bolt;
     std::vector<CParticle*> particles;
     int32_t scheduleFrame = 0;
 

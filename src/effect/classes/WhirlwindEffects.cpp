@@ -61,14 +61,7 @@ void CSpiralBand::Build(CParticle* p, int32_t divisor, float width, float lift) 
     const vector3d inner{Cos(q) * r, -h, Sin(q) * r};
     const float reach = r + Cos(t) * width;
     const vector3d outer{Cos(q) * reach, lift - h - Sin(t) * width, Sin(q) * reach};
-    SetCorner(p->m_corner[3], inner);
-    SetCorner(p->m_corner[1], outer);
-    if (j > 0) {
-        SetCorner(p->m_corner[0], m_prevOuter);
-        SetCorner(p->m_corner[2], m_prevInner);
-    }
-    m_prevInner = inner;
-    m_prevOuter = outer;
+    m_edges.Join(p, j, {inner, outer});
 }
 
 // ---------------------------------------------------------------- CStormKickEffect

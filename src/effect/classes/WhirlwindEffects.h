@@ -4,6 +4,7 @@
 /// whose segments take their values from the first segment of their band).
 #include "3dlib/Geometry.h"
 #include "effect/Effect.h"
+#include "effect/classes/Ribbon.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,12 +25,11 @@ struct CSharedBandStep {
 };
 
 /// A spiral segment's corners 1 and 3 at angle q = int(j x int(sweep / divisor) + angle) mod 360,
-/// its 0 and 2 from the segment before; the pair is handed on in `prevInner`/`prevOuter`.
+/// its 0 and 2 from the segment before, which hands its pair on through the band.
 struct CSpiralBand {
     void Build(CParticle* p, int32_t divisor, float width, float lift);
 
-    vector3d m_prevInner;
-    vector3d m_prevOuter;
+    CRibbonBand m_edges;
 };
 
 class CStormKickEffect : public CEffect {
