@@ -127,10 +127,7 @@ constexpr OptionLook kOptionLooks[] = {
 } // namespace
 
 void CRandomOptEffect::Init() {
-    const OptionLook* look = nullptr;
-    for (const OptionLook& l : kOptionLooks)
-        if (l.id == m_effectId)
-            look = &l;
+    const OptionLook* look = RowOfId(kOptionLooks, m_effectId);
     for (int r = 0; r < 3; ++r) {
         const float fr = static_cast<float>(r);
         BandRingLook ring{.texture = "effect\\alpha_down.tga",

@@ -10,6 +10,7 @@
 #include "platform/time/Random.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -105,6 +106,14 @@ template <class Parts> void ColourAll(Parts& parts, int32_t red, int32_t green, 
 template <class Parts> void TextureAll(Parts& parts, const std::string& name) {
     for (CParticle* p : parts)
         p->SetTexture(name);
+}
+
+/// The row of a table kept by effect id; none for an id the table lacks.
+template <class Row, size_t N> const Row* RowOfId(const Row (&rows)[N], int32_t id) {
+    for (const Row& r : rows)
+        if (r.id == id)
+            return &r;
+    return nullptr;
 }
 
 /// Gives every part back to the pool and forgets them.

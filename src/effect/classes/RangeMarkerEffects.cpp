@@ -28,12 +28,6 @@ constexpr SphereColours kSphereColours[] = {
     {1198, {255, 255, 55}, {255, 255, 155}, {255, 255, 55}},
     {1199, {59, 204, 255}, {59, 204, 255}, {109, 154, 255}},
 };
-const SphereColours* SphereColoursOf(int32_t id) {
-    for (const SphereColours& c : kSphereColours)
-        if (c.id == id)
-            return &c;
-    return nullptr;
-}
 
 void SetCorner(TLVertex& v, float x, float y, float z) {
     v.x = x;
@@ -185,7 +179,7 @@ void CCherryBlossomEffect::ReleaseParts() { ReleaseAll(m_particles); }
 // ---------------------------------------------------------------- CLightSphereEffect
 
 void CLightSphereEffect::Init() {
-    const SphereColours* colours = SphereColoursOf(m_effectId);
+    const SphereColours* colours = RowOfId(kSphereColours, m_effectId);
     for (int i = 0; i < 4; ++i) {
         CParticle* p = NewQuad(m_pos, 5, m_effectId, i, 0, 1);
         if (!p)
@@ -204,7 +198,7 @@ void CLightSphereEffect::Init() {
 }
 
 void CLightSphereEffect::AddRays(int axis) {
-    const SphereColours* colours = SphereColoursOf(m_effectId);
+    const SphereColours* colours = RowOfId(kSphereColours, m_effectId);
     for (int r = 0; r < 4; ++r)
         for (int i = 0; i < 80; ++i) {
             CParticle* p = NewQuad(m_pos, 5, m_effectId, i, r, 1);

@@ -192,16 +192,10 @@ constexpr CastingRow kCastingRows[] = {
     {826, "effect\\ring_black.tga", "effect\\ring_black.tga", {50, 50, 50}},
     {911, "effect\\ring_white.tga", "effect\\ring_white.tga", {100, 255, 100}},
 };
-const CastingRow* CastingRowOf(int32_t id) {
-    for (const CastingRow& r : kCastingRows)
-        if (r.id == id)
-            return &r;
-    return nullptr;
-}
 } // namespace
 
 void CSaintCastingEffect::AddRing(const char* texture, int alpha) {
-    const CastingRow* row = CastingRowOf(m_effectId);
+    const CastingRow* row = RowOfId(kCastingRows, m_effectId);
     for (int g = 0; g < 4; ++g)
         for (int i = 0; i <= 20; ++i) {
             CParticle* p = NewTexturedQuad(m_pos, 5, m_effectId, i, g, 1, texture);
@@ -238,7 +232,7 @@ void CSaintCastingEffect::Init() {
     default:
         break;
     }
-    if (const CastingRow* row = CastingRowOf(m_effectId)) {
+    if (const CastingRow* row = RowOfId(kCastingRows, m_effectId)) {
         AddRing(row->first, 45);
         AddRing(row->second, 25);
     }
@@ -304,16 +298,10 @@ constexpr VolcanoRow kVolcanoRows[] = {
     {936, "effect\\ring_red.tga", 20, 5},    {937, "effect\\ring_yellow.tga", 20, 5},
     {938, "effect\\ring_brown.tga", 20, 5},
 };
-const VolcanoRow* VolcanoRowOf(int32_t id) {
-    for (const VolcanoRow& r : kVolcanoRows)
-        if (r.id == id)
-            return &r;
-    return nullptr;
-}
 } // namespace
 
 void CVolcanoEffect::Init() {
-    const VolcanoRow* row = VolcanoRowOf(m_effectId);
+    const VolcanoRow* row = RowOfId(kVolcanoRows, m_effectId);
     if (!row)
         return;
     for (int g = 0; g < 4; ++g)
@@ -334,7 +322,7 @@ void CVolcanoEffect::Init() {
 }
 
 void CVolcanoEffect::Process() {
-    const VolcanoRow* row = VolcanoRowOf(m_effectId);
+    const VolcanoRow* row = RowOfId(kVolcanoRows, m_effectId);
     if (!row)
         return;
     const bool slow = m_effectId == 261;
