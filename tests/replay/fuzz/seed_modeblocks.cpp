@@ -1,5 +1,6 @@
 // Writes seeds for the mode-block fuzzer: one file per block kind and interface event, made by the
 // writers themselves.
+#include "mode/game/replay/ActorEntryPacket.h"
 #include "mode/game/replay/ModeReplayBlocks.h"
 #include "mode/game/replay/ReplayUiEvents.h"
 
@@ -23,9 +24,25 @@ int main(int argc, char** argv) {
     using namespace modereplay;
     std::vector<uint8_t> actors;
     AppendEmptyRecord(actors, kActorBegin);
+    SActorEntry walker;
+    walker.gameId = 150001;
+    walker.job = 4008;
+    walker.state = 1;
+    walker.posX = 150.25f;
+    walker.posY = 120.5f;
+    walker.destX = 152;
+    walker.destY = 118;
+    walker.name = "Aldric";
+    AppendRecord(actors, kMoveEntryRecord, BuildActorEntryPacket(walker, kMoveEntryPacket));
+    SActorEntry sitter = walker;
+    sitter.state = 6;
+    sitter.cellX = 150;
+    sitter.cellY = 120;
+    AppendRecord(actors, kStandEntryRecord, BuildActorEntryPacket(sitter, kStandEntryPacket));
     AppendRecord(actors, kChatRoomRecord, ChatRoomPacket(150001, 31, 20, 2, 1, "Velmor talk"));
     AppendRecord(actors, kShopTitleRecord, ActorTextPacket(0x0131, 150001, "Healing Draught"));
     AppendRecord(actors, kProgressRecord, ProgressPacket(12));
+    AppendRecord(actors, kActorTextRecord, ActorTextPacket(0x0814, 150001, "Buying arrows"));
     AppendEmptyRecord(actors, kActorEnd);
     Write(dir, "actors", actors);
     std::vector<uint8_t> items;
