@@ -195,3 +195,10 @@ TEST_F(ModeRequestsTest, ASkillFromASlotAimsOrGoesAtOnceByItsTargetingKind) {
     EXPECT_EQ(Sent(10), Wire().U16(0x0438).U16(2).U16(8010).U32(7001).bytes);
     g_gameState.m_homunId = -1;
 }
+
+TEST_F(ModeRequestsTest, APetCommandIsSentButFeedingNeedsThePetsFood) {
+    mode.SendMsg(modemsg::kPetCommand, 2, 0, 0);
+    EXPECT_EQ(Sent(3), Wire().U16(0x01a1).U8(2).bytes);
+    mode.SendMsg(modemsg::kPetCommand, 1, 0, 1);
+    EXPECT_TRUE(Sent().empty()) << "no food at hand";
+}

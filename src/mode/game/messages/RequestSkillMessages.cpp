@@ -1,5 +1,9 @@
 // Skill, pet and companion requests.
 #include "actor/Player.h"
+#include "base/MsgFormat.h"
+#include "data/tables/ItemInfoMgr.h"
+#include "data/tables/ItemRecord.h"
+#include "data/tables/ItemTables.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/messages/ModeMsgTable.h"
@@ -10,6 +14,7 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -33,6 +38,7 @@ enum : int { kChangeCartSkill = 154, kVendingSkill = 41 };
 constexpr uint32_t kRed = 0xFF;
 constexpr int kSkillChannel = 10;
 constexpr uint32_t kMachineRidingBit = 1u << 22;
+constexpr uint32_t kNoFoodColour = 0x1E1EF5;
 
 bool Exists(int id) { return g_windowMgr.GetWindow(id) != nullptr; }
 void ChatMsg(int msg) {
@@ -156,9 +162,27 @@ intptr_t SkillFromSlot(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
     return 0;
 }
 
+/// 150: a = the pet command; c = 1 when it feeds the pet, which needs the pet's food at hand.
+intptr_t PetCommand(CGameMode&, intptr_t a, intptr_t, intptr_t c, intptr_t) {
+    if (c == 1) {
+        const int food = g_gameState.GetPetFood(g_gameState.m_petJob);
+        CItemRecord item;
+        g_gameState.FindInventoryItemById(item, food, false);
+        if (item.m_count <= 0) {
+            const std::string text = FormatMsgText(GetMsgString(591), {FindItemDesc(food).identifiedName});
+            for (int message : {1, 19})
+                g_windowMgr.SendMsg(message, reinterpret_cast<intptr_t>(text.c_str()), kNoFoodColour, 0, 0);
+            return 0;
+        }
+    }
+    gamereq::SendRequest(gamereq::PetCommand(static_cast<int>(a)));
+    return 0;
+}
+
 } // namespace
 
 void RegisterRequestSkillMessages(ModeMsgTable& table) {
+    table.Set(modemsg::kPetCommand, PetCommand);
     table.Set(modemsg::kSkillFromSlot, SkillFromSlot);
     table.Set(modemsg::kRaiseSkillLevel, RaiseSkillLevel);
     table.Set(modemsg::kSkillOnTarget, SkillOnTarget);
