@@ -24,10 +24,10 @@ void AddWavyRing(std::vector<CParticle*>& parts, CRibbonBand& band, const CEffec
     }
 }
 
-/// Ring r turns 3 + r degrees a tick.
+/// Follows the effect and turns the ring about the vertical.
 void SpinRingPoint(CParticle* p, const vector3d& at) {
     p->m_pos = at;
-    p->m_angle = static_cast<float>(static_cast<int>(static_cast<float>(p->m_serial) + p->m_angle + 3.0f));
+    TurnWavyRingPoint(p);
     p->m_matLocal.MakeYRotation(Rad(p->m_angle));
     ++p->m_age;
 }

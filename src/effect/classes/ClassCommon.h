@@ -78,17 +78,17 @@ inline void SetSprite(CSpriteParticle* p, const char* spr, const char* act) {
 }
 
 /// A float kept in a sprite's working word `slot` (the words hold the float's bits).
-inline float SpriteWork(const CSpriteParticle* p, int slot) {
+inline float SpriteWork(const CSpriteParticle* p, size_t slot) {
     return std::bit_cast<float>(p->m_spriteWork[slot]);
 }
-inline void SetSpriteWork(CSpriteParticle* p, int slot, float v) {
+inline void SetSpriteWork(CSpriteParticle* p, size_t slot, float v) {
     p->m_spriteWork[slot] = std::bit_cast<uint32_t>(v);
 }
 /// A vector kept in three working words from `first`.
-inline vector3d SpriteWorkVector(const CSpriteParticle* p, int first) {
+inline vector3d SpriteWorkVector(const CSpriteParticle* p, size_t first) {
     return {SpriteWork(p, first), SpriteWork(p, first + 1), SpriteWork(p, first + 2)};
 }
-inline void SetSpriteWorkVector(CSpriteParticle* p, int first, const vector3d& v) {
+inline void SetSpriteWorkVector(CSpriteParticle* p, size_t first, const vector3d& v) {
     SetSpriteWork(p, first, v.x);
     SetSpriteWork(p, first + 1, v.y);
     SetSpriteWork(p, first + 2, v.z);

@@ -82,6 +82,11 @@ void AddStandingRing(std::vector<CParticle*>& parts, CRibbonBand& band, const ve
 /// height waved by its index.
 void JoinWavyRingPoint(CRibbonBand& band, CParticle* p);
 
+/// Turns a point of a waving ring on: ring r turns 3 + r whole degrees a tick.
+inline void TurnWavyRingPoint(CParticle* p) {
+    p->m_angle = static_cast<float>(static_cast<int>(static_cast<float>(p->m_serial) + p->m_angle + 3.0f));
+}
+
 /// Quads per band: point i shows u from (i - 1) / 21 to i / 21.
 inline constexpr int32_t kRibbonSegments = 21;
 

@@ -7,7 +7,6 @@
 #include "platform/text/Codepage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 using namespace fx;

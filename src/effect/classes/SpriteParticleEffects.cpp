@@ -8,7 +8,6 @@
 #include "world/World.h"
 
 #include <algorithm>
-#include <bit>
 #include <string>
 
 using namespace fx;
@@ -167,7 +166,7 @@ void CSmokeEffect::ResetPuff(CSpriteParticle* p) {
     p->SetSpr(spr.c_str());
     p->SetAct(act.c_str());
     p->m_size = 1.5f;
-    p->m_spriteWork[kSpinStep] = std::bit_cast<uint32_t>(0.75f);
+    SetSpriteWork(p, kSpinStep, 0.75f);
     p->m_age = 0;
     p->m_frameDelay = static_cast<float>(3 + Rand() % 3) / 10.0f;
     SetOffset(p, {});
@@ -192,7 +191,7 @@ void CSmokeEffect::Process() {
             const CMatrix& r = p->m_matWork;
             const vector3d o = Offset(p);
             SetOffset(p, {o.x + r.m20 * speed, o.y + r.m21 * speed, o.z + r.m22 * speed});
-            p->m_angle += std::bit_cast<float>(p->m_spriteWork[kSpinStep]);
+            p->m_angle += SpriteWork(p, kSpinStep);
             if (p->m_age > 34)
                 p->m_alpha = std::max(0, p->m_alpha - 15);
         }

@@ -7,7 +7,6 @@
 #include "platform/text/Codepage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <string>
 
@@ -972,7 +971,7 @@ void CMapMagicZoneEffect::Process() {
     for (CParticle* p : m_rings) {
         p->m_pos = m_pos;
         ++p->m_age;
-        p->m_angle = static_cast<float>(static_cast<int>(static_cast<float>(p->m_serial) + p->m_angle + 3));
+        TurnWavyRingPoint(p);
         p->m_matLocal = turn;
         JoinWavyRingPoint(m_band, p);
     }
