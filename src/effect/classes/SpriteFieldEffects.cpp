@@ -90,12 +90,10 @@ void CCloudKillEffect::SpawnField() {
 void CCloudKillEffect::Move(CSpriteParticle* p, int32_t life, bool inField) {
     p->m_frameDelay += SpriteWork(p, 4);
     const vector3d step = p->m_matWork.Transform({0, 0, p->m_frameDelay});
-    SetSpriteWork(p, 0, SpriteWork(p, 0) + step.x);
-    SetSpriteWork(p, 1, SpriteWork(p, 1) + step.y);
-    SetSpriteWork(p, 2, SpriteWork(p, 2) + step.z);
-    p->m_pos = {m_pos.x + SpriteWork(p, 0), m_pos.y + SpriteWork(p, 1), m_pos.z + SpriteWork(p, 2)};
+    SetSpriteWorkVector(p, 0, SpriteWorkVector(p, 0) + step);
+    p->m_pos = m_pos + SpriteWorkVector(p, 0);
     if (inField)
-        p->m_pos = {p->m_pos.x + p->m_pos2.x, p->m_pos.y + p->m_pos2.y, p->m_pos.z + p->m_pos2.z};
+        p->m_pos = p->m_pos + p->m_pos2;
     p->m_angle += SpriteWork(p, 3);
     float alphaStep = p->WorkFloat(3);
     if (p->m_age == static_cast<int32_t>(p->WorkFloat(4)) && life != p->m_age)
@@ -189,7 +187,7 @@ void CMeteorEffect::Init() {
 void CMeteorEffect::Process() {
     for (CSpriteParticle* p : sprites) {
         if (p->m_age >= 0) {
-            p->m_pos = {m_pos.x + SpriteWork(p, 0), m_pos.y + SpriteWork(p, 1), m_pos.z + SpriteWork(p, 2)};
+            p->m_pos = m_pos + SpriteWorkVector(p, 0);
             if (p->m_age == shakeFrame)
                 if (CGameMode* mode = EffectGameMode())
                     mode->SendMsg(modemsg::kCameraShake, 0, 0, 0);
@@ -263,9 +261,7 @@ void CPowderingEffect::ResetDust(CSpriteParticle* p) {
     const float x = static_cast<float>(Scatter());
     const float y = static_cast<float>(-(Rand() % 7 + 7));
     const float z = static_cast<float>(Scatter());
-    SetSpriteWork(p, 0, x);
-    SetSpriteWork(p, 1, y);
-    SetSpriteWork(p, 2, z);
+    SetSpriteWorkVector(p, 0, {x, y, z});
     p->m_alpha = 0;
     p->m_size = 0.5f - 0.1f * static_cast<float>(Rand() % 3 + 1);
     SetState(p, 0);
@@ -322,7 +318,7 @@ void CPowderingEffect::Process() {
         }
         // The dust sinks slowly.
         SetSpriteWork(p, 1, SpriteWork(p, 1) + 0.01f * static_cast<float>(Rand() % 10));
-        p->m_pos = {m_pos.x + SpriteWork(p, 0), m_pos.y + SpriteWork(p, 1), m_pos.z + SpriteWork(p, 2)};
+        p->m_pos = m_pos + SpriteWorkVector(p, 0);
         ++p->m_age;
     }
 }
