@@ -116,6 +116,12 @@ template <class Row, size_t N> const Row* RowOfId(const Row (&rows)[N], int32_t 
     return nullptr;
 }
 
+/// Draws every sprite, in order.
+template <class Parts> void DrawSprites(const Parts& parts) {
+    for (CSpriteParticle* p : parts)
+        p->Draw();
+}
+
 /// Gives every part back to the pool and forgets them.
 template <class Parts> void ReleaseAll(Parts& parts) {
     for (auto* p : parts)

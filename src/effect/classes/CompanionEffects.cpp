@@ -23,11 +23,6 @@ CSpriteParticle* NewSprite(const vector3d& at, int32_t renderFlags, int32_t effe
 float Travelled(const CSpriteParticle* p, int axis) { return SpriteWork(p, axis); }
 void SetTravelled(CSpriteParticle* p, int axis, float v) { SetSpriteWork(p, axis, v); }
 
-void DrawAll(const std::vector<CSpriteParticle*>& parts) {
-    for (CSpriteParticle* p : parts)
-        p->Draw();
-}
-
 // ---- the flight shared by the spears and the spirit
 
 void Launch(CSpriteParticle* p, const CEffect& e, int32_t index) {
@@ -96,7 +91,7 @@ void CRootTwistEffect::Process() {
     }
 }
 
-void CRootTwistEffect::Render() { DrawAll(particles); }
+void CRootTwistEffect::Render() { DrawSprites(particles); }
 
 void CRootTwistEffect::ReleaseParts() { ReleaseAll(particles); }
 
@@ -145,7 +140,7 @@ void CSpriteMableEffect::Process() {
 
 void CSpriteMableEffect::Render() {
     if (g_cmdSwitches.mable)
-        DrawAll(particles);
+        DrawSprites(particles);
 }
 
 void CSpriteMableEffect::ReleaseParts() { ReleaseAll(particles); }
@@ -181,7 +176,7 @@ void CTunaPartyEffect::Process() {
     }
 }
 
-void CTunaPartyEffect::Render() { DrawAll(particles); }
+void CTunaPartyEffect::Render() { DrawSprites(particles); }
 
 void CTunaPartyEffect::ReleaseParts() { ReleaseAll(particles); }
 

@@ -130,10 +130,8 @@ void CCloudKillEffect::Process() {
 }
 
 void CCloudKillEffect::Render() {
-    for (CSpriteParticle* p : risingPuffs)
-        p->Draw();
-    for (CSpriteParticle* p : fieldPuffs)
-        p->Draw();
+    DrawSprites(risingPuffs);
+    DrawSprites(fieldPuffs);
 }
 
 void CCloudKillEffect::ReleaseParts() {

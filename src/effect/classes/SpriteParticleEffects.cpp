@@ -250,9 +250,6 @@ void CScatterEffect::Process() {
     }
 }
 
-void CScatterEffect::Render() {
-    for (CSpriteParticle* p : m_particles)
-        p->Draw();
-}
+void CScatterEffect::Render() { DrawSprites(m_particles); }
 
 void CScatterEffect::ReleaseParts() { ReleaseAll(m_particles); }
