@@ -141,12 +141,8 @@ int CGameMode::ProcessHover(const CPickArea* pick, int r) {
         SetCursorAction(aiming ? (attackable ? 11 : 10) : attackable ? 5 : 0);
         if (attackable || (!pressed && !anyHeld && !m_isTargetLocked && !m_hoverCharId))
             m_hoverCharId = pick->gameId;
-        if (right == CMouse::BUTTON_PRESSED && Held(plat::VK_SHIFT) && !IsOverweight()) {
-            // Shift + right press follows the character until a click or its long absence.
-            SendMsg(modemsg::kSetHoldFlag, 1, 0, 0);
-            g_followTargetId = pick->gameId;
-            m_canRepeatWalk = 0;
-        }
+        if (right == CMouse::BUTTON_PRESSED)
+            FollowCharacter(pick->gameId);
         if (left == CMouse::BUTTON_PRESSED && attackable && !CommandCompanionSkill(pick->gameId))
             StartAttack(pick->gameId);
         return attackable ? 1 : 0;
@@ -180,6 +176,59 @@ int CGameMode::ProcessHover(const CPickArea* pick, int r) {
         SetCursorAction(0);
         return 0;
     }
+}
+
+void CGameMode::FollowCharacter(int id) {
+    // Shift + right press follows the character until a click or its long absence.
+    if (!Held(plat::VK_SHIFT) || IsOverweight())
+        return;
+    SendMsg(modemsg::kSetHoldFlag, 1, 0, 0);
+    g_followTargetId = id;
+    m_canRepeatWalk = 0;
+}
+
+void CGameMode::ClickRemembered(int* r, CGameActor* actor, bool attackable, bool monster) {
+    const int id = actor->m_gid;
+    const bool self = id == static_cast<int>(g_gameState.GetAccountId());
+    SetCursorAction(self ? 0 : m_targetMode != 0 ? 11 : actor->m_actorKind == 7 ? 0 : 5);
+    *r = 1;
+    Chat().balloons.ShowNameBalloon(id);
+    const int left = g_mouse.GetLBtn(), right = g_mouse.GetRBtn();
+    const bool pressed = left == CMouse::BUTTON_PRESSED || right == CMouse::BUTTON_PRESSED;
+    if (monster && pressed && CommandCompanionAt(id, 0, 0))
+        return;
+    if (left == CMouse::BUTTON_PRESSED && !Held(plat::VK_MENU) && attackable && !CommandCompanionSkill(id))
+        StartAttack(id);
+}
+
+void CGameMode::ClickMonster(int* r, const CPickArea* pick, CGameActor* actor) {
+    if (!pick || pick->gameId != actor->m_gid) {
+        // The pointer left it (a locked target stays remembered): what is under it now answers.
+        if (pick && *r == 0) {
+            Chat().balloons.ShowNameBalloon(pick->gameId);
+            *r = ProcessHover(pick, 0);
+        }
+        return;
+    }
+    ClickRemembered(r, actor, IsMonsterAttackable(), true);
+}
+
+void CGameMode::ClickCharacter(int* r, const CPickArea* pick, CGameActor* actor) {
+    const bool moved = g_mouse.GetX() != m_lastMouseX || g_mouse.GetY() != m_lastMouseY;
+    if (!pick || pick->gameId != actor->m_gid) {
+        if (moved)
+            m_hoverCharId = 0;
+        if (pick && *r == 0) {
+            Chat().balloons.ShowNameBalloon(pick->gameId);
+            *r = ProcessHover(pick, 0);
+        }
+        return;
+    }
+    ClickRemembered(r, actor, IsCharacterAttackable(*actor, pick->extra), false);
+    if (g_mouse.GetRBtn() == CMouse::BUTTON_PRESSED)
+        FollowCharacter(actor->m_gid);
+    if (moved)
+        m_hoverCharId = 0;
 }
 
 void CGameMode::StartAttack(int targetId) {
@@ -340,7 +389,29 @@ int CGameMode::ProcessPick(int r, const CPickArea* pick) {
             m_hoverCharId = m_hoverMonsterId = 0;
         return r;
     }
-    if (pick && r == 0) {
+    CGameActor* remembered = nullptr;
+    if (!m_isRepeatAttack && m_hoverMonsterId) {
+        if (pick && pick->kind == kPickNone) {
+            SetCursorAction(0);
+            r = 0;
+        } else if (pick && pick->kind == kPickCompanion) {
+            SetCursorAction(0);
+            Chat().balloons.ShowNameBalloon(pick->gameId);
+            r = ProcessHover(pick, r);
+        } else if ((remembered = m_world ? m_world->FindActor(m_hoverMonsterId) : nullptr)) {
+            ClickMonster(&r, pick, remembered);
+        } else {
+            m_hoverMonsterId = 0;
+        }
+    } else if (!m_isRepeatAttack && m_hoverCharId) {
+        if ((remembered = m_world ? m_world->FindActor(m_hoverCharId) : nullptr)) {
+            if (remembered->m_stateId == kStateDead)
+                m_isRepeatAttack = 0;
+            ClickCharacter(&r, pick, remembered);
+        } else {
+            m_hoverCharId = 0;
+        }
+    } else if (pick && r == 0) {
         Chat().balloons.ShowNameBalloon(pick->gameId);
         r = ProcessHover(pick, 0);
     }

@@ -199,6 +199,11 @@ class CGameMode : public CMode, public CNameCaches {
     /// 0 nothing, 1 the pointer is on something that took the press, 2 a button is held on it.
     int ProcessHover(const CPickArea* pick, int r);
     int ProcessPick(int r, const CPickArea* pick);
+    /// The remembered monster or character while the pointer is still on it: cursor, result 1,
+    /// companion commands, a left press attacks; elsewhere what is under the pointer answers.
+    void ClickMonster(int* r, const CPickArea* pick, CGameActor* actor);
+    /// As ClickMonster; Shift + right press follows it, and a moved pointer forgets it.
+    void ClickCharacter(int* r, const CPickArea* pick, CGameActor* actor);
     /// A press (or a held button every 600 ms) on the ground walks, or aims a ground skill.
     int ProcessGroundClick(int r);
     /// The ground marker under the target or the followed actor.
@@ -265,6 +270,8 @@ class CGameMode : public CMode, public CNameCaches {
 
   private:
     void StartAttack(int targetId);
+    void FollowCharacter(int id);
+    void ClickRemembered(int* r, CGameActor* actor, bool attackable, bool monster);
     /// The companion actor of a slot (0 homunculus, 1 mercenary) when its script runs.
     CGameActor* CompanionWithAI(int slot) const;
     bool IsMonsterAttackable() const;

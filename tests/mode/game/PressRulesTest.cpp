@@ -238,4 +238,87 @@ TEST_F(PressRulesTest, TheCursorSnapsToTheCentreOfWhatItMaySnapTo) {
     g_gameState.m_monsterSnapOn_NoSkill = g_gameState.m_isItemSnap = 0;
 }
 
+TEST_F(PressRulesTest, TheRememberedMonsterOrCharacterAnswersWhileThePointerStaysOnIt) {
+    constexpr int kCharacter = 150004, kGone = 150099;
+    TestActor* character = Spawn(kCharacter, 7, 12, 12);
+    TestActor* monster = static_cast<TestActor*>(mode->m_world->FindActor(kMonster));
+    struct Case {
+        const char* what;
+        int monsterId, charId; // remembered before the pass
+        int pointed;           // what the pointer is on
+        bool dead, aiming, kind7, press, moved;
+        int cursor, r, target, monsterAfter, charAfter;
+    };
+    const Case cases[] = {
+        {"monster, press attacks", kMonster, 0, kMonster, false, false, false, true, false, 5, 1, kMonster,
+         kMonster, 0},
+        {"monster, aiming", kMonster, 0, kMonster, false, true, false, false, false, 11, 1, 0, kMonster, 0},
+        {"monster of type byte 7", kMonster, 0, kMonster, false, false, true, false, false, 0, 1, 0, kMonster,
+         0},
+        {"monster gone", kGone, 0, kMonster, false, false, false, false, false, 99, 0, 0, 0, 0},
+        {"character alive, press attacks", 0, kCharacter, kCharacter, false, false, false, true, false, 5, 1,
+         kCharacter, kCharacter, kCharacter},
+        {"character dead, no attack", 0, kCharacter, kCharacter, true, false, false, true, false, 5, 1, 0, 0,
+         kCharacter},
+        {"character gone", 0, kGone, kCharacter, false, false, false, false, false, 99, 0, 0, 0, 0},
+        {"pointer moved forgets the character", 0, kCharacter, kCharacter, false, false, false, false, true, 5,
+         1, 0, 0, 0},
+    };
+    mode->m_world->m_isBattleMap = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mode->m_isTargetLocked = mode->m_isRepeatAttack = mode->m_lastTargetId = 0;
+        mode->m_hoverMonsterId = c.monsterId;
+        mode->m_hoverCharId = c.charId;
+        mode->m_targetMode = c.aiming ? 2 : 0;
+        mode->m_canRepeatWalk = 1;
+        mode->SetCursorAction(99);
+        character->m_stateId = c.dead ? 3 : 0;
+        monster->m_actorKind = c.kind7 ? 7 : 4;
+        g_mouse.m_x = g_mouse.m_y = 40;
+        mode->m_lastMouseX = c.moved ? 41 : 40;
+        mode->m_lastMouseY = 40;
+        Keys(false, false);
+        Release();
+        if (c.press)
+            Press(0);
+        const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, c.pointed, c.pointed == kMonster ? kMonsterJob : 7, 0, 0};
+        EXPECT_EQ(mode->ProcessPick(0, &pick), c.r);
+        EXPECT_EQ(mode->m_cursorAction, c.cursor);
+        EXPECT_EQ(mode->m_lastTargetId, c.target);
+        EXPECT_EQ(mode->m_isTargetLocked, c.target ? 1 : 0);
+        EXPECT_EQ(mode->m_hoverMonsterId, c.monsterAfter);
+        EXPECT_EQ(mode->m_hoverCharId, c.charAfter);
+    }
+    mode->m_world->m_isBattleMap = 0;
+    mode->m_targetMode = 0;
+    monster->m_actorKind = 4;
+}
+
+TEST_F(PressRulesTest, ShiftAndTheRightButtonFollowTheRememberedCharacter) {
+    constexpr int kCharacter = 150005;
+    Spawn(kCharacter, 7, 12, 12);
+    const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, kCharacter, 7, 0, 0};
+    mode->m_hoverCharId = kCharacter;
+    mode->m_lastMouseX = g_mouse.m_x;
+    mode->m_lastMouseY = g_mouse.m_y;
+    Keys(false, true);
+    Press(1);
+    mode->ProcessPick(0, &pick);
+    EXPECT_EQ(g_followTargetId, kCharacter);
+    EXPECT_EQ(mode->m_canRepeatWalk, 0);
+}
+
+TEST_F(PressRulesTest, ARememberedMonsterYieldsToAnotherUnderThePointer) {
+    constexpr int kOther = 4402;
+    Spawn(kOther, kMonsterJob, 11, 11);
+    const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, kOther, kMonsterJob, 0, 0};
+    mode->m_hoverMonsterId = kMonster;
+    EXPECT_EQ(mode->ProcessPick(0, &pick), 1);
+    EXPECT_EQ(mode->m_hoverMonsterId, kOther);
+    Press(0);
+    mode->ProcessPick(0, &pick);
+    EXPECT_EQ(mode->m_lastTargetId, kOther);
+}
+
 } // namespace
