@@ -64,6 +64,43 @@ UITextViewer* AddTextViewer(UIWindow* parent, int x, int y, int w, int h, const 
     return viewer;
 }
 
+/// A box's body: its picture (if any) at the top left, the text beside it and the buttons of its set
+/// along the bottom, with the controls Enter and Escape press for the set. Returns the text viewer.
+UITextViewer* LayOutBoxBody(UIFrameWnd& box, const std::string& text, const char* picture, int buttonSet,
+                            bool enterIsYes, int width, int height) {
+    int left = 0;
+    if (picture && *picture) {
+        auto* bitmap = new UIStaticBitmap();
+        bitmap->SetBitmap(picture);
+        bitmap->Create(bitmap->m_w, bitmap->m_h);
+        bitmap->Move(10, 22);
+        box.AddChild(bitmap);
+        left = bitmap->m_w + 10;
+    }
+    UITextViewer* viewer =
+        AddTextViewer(&box, left + 10, 22, width - left - 20, height - 55, text, static_cast<int>(width / 7.5));
+    const int y = height - 24;
+    switch (buttonSet) {
+    case 0:
+        AddButton(&box, "btn_ok", MB_RESULT_OK, width - 46, y);
+        box.m_enterControlId = MB_RESULT_OK;
+        break;
+    case 2:
+        AddButton(&box, "btn_ok", MB_RESULT_YES, width - 91, y);
+        AddButton(&box, "btn_cancel", MB_RESULT_NO, width - 46, y);
+        box.m_enterControlId = enterIsYes ? MB_RESULT_YES : MB_RESULT_NO;
+        box.m_escapeControlId = MB_RESULT_NO;
+        break;
+    case 4:
+        AddButton(&box, "btn_cancel", MB_RESULT_CANCEL, width - 46, y);
+        box.m_enterControlId = MB_RESULT_CANCEL;
+        break;
+    default:
+        break;
+    }
+    return viewer;
+}
+
 void ShowText(UITextViewer* viewer, UIWindow* box, const char* text) {
     if (!viewer)
         return;
@@ -109,37 +146,9 @@ void UIMessageBox::Setup(const char* text, int buttonSet, int defaultIsOk, uint3
     m_modal = modal;
     Create(width, height);
     Move(ScreenCenteredX(185), ScreenCenteredY(180));
-    int left = 0;
-    if (picture && *picture) {
-        auto* bitmap = new UIStaticBitmap();
-        bitmap->SetBitmap(picture);
-        bitmap->Create(bitmap->m_w, bitmap->m_h);
-        bitmap->Move(10, 22);
-        AddChild(bitmap);
-        left = bitmap->m_w + 10;
-    }
-    m_textViewer = AddTextViewer(this, left + 10, 22, width - left - 20, height - 55, m_displayText,
-                                 static_cast<int>(width / 7.5));
+    // Sets without an Enter button of their own answer with their closing button.
     m_enterControlId = buttonSet == 2 ? MB_RESULT_NO : MB_RESULT_CANCEL;
-    const int y = height - 24;
-    switch (buttonSet) {
-    case 0:
-        AddButton(this, "btn_ok", MB_RESULT_OK, width - 46, y);
-        m_enterControlId = MB_RESULT_OK;
-        break;
-    case 2:
-        AddButton(this, "btn_ok", MB_RESULT_YES, width - 91, y);
-        AddButton(this, "btn_cancel", MB_RESULT_NO, width - 46, y);
-        m_enterControlId = defaultIsOk ? MB_RESULT_YES : MB_RESULT_NO;
-        m_escapeControlId = MB_RESULT_NO;
-        break;
-    case 4:
-        AddButton(this, "btn_cancel", MB_RESULT_CANCEL, width - 46, y);
-        m_enterControlId = MB_RESULT_CANCEL;
-        break;
-    default:
-        break;
-    }
+    m_textViewer = LayOutBoxBody(*this, m_displayText, picture, buttonSet, defaultIsOk != 0, width, height);
 }
 
 void UIMessageBox::OnProcess() {
@@ -205,36 +214,7 @@ void UINormalMB::Setup(UIWindow* owner, const char* text, int buttonSet, int ent
     const double screenW = g_renderer ? g_renderer->GetWidth() : 640;
     const double screenH = g_renderer ? g_renderer->GetHeight() : 480;
     Move(static_cast<int>((screenW - width) * 0.5), static_cast<int>((screenH - height) * 0.5));
-    int left = 0;
-    if (picture && *picture) {
-        auto* bitmap = new UIStaticBitmap();
-        bitmap->SetBitmap(picture);
-        bitmap->Create(bitmap->m_w, bitmap->m_h);
-        bitmap->Move(10, 22);
-        AddChild(bitmap);
-        left = bitmap->m_w + 10;
-    }
-    m_textViewer =
-        AddTextViewer(this, left + 10, 22, width - left - 20, height - 55, m_text, static_cast<int>(width / 7.5));
-    const int y = height - 24;
-    switch (buttonSet) {
-    case 0:
-        AddButton(this, "btn_ok", MB_RESULT_OK, width - 46, y);
-        m_enterControlId = MB_RESULT_OK;
-        break;
-    case 2:
-        AddButton(this, "btn_ok", MB_RESULT_YES, width - 91, y);
-        AddButton(this, "btn_cancel", MB_RESULT_NO, width - 46, y);
-        m_enterControlId = enterIsOk ? MB_RESULT_YES : MB_RESULT_NO;
-        m_escapeControlId = MB_RESULT_NO;
-        break;
-    case 4:
-        AddButton(this, "btn_cancel", MB_RESULT_CANCEL, width - 46, y);
-        m_enterControlId = MB_RESULT_CANCEL;
-        break;
-    default:
-        break;
-    }
+    m_textViewer = LayOutBoxBody(*this, m_text, picture, buttonSet, enterIsOk != 0, width, height);
 }
 
 void UINormalMB::SetButtonCallback(int controlId, std::function<void()> callback) {
