@@ -15,6 +15,17 @@
 #include <cstring>
 #include <vector>
 
+/// The pointer over the middle of a cell of the mode's map (the camera as the last frame left it).
+inline void PointMouseAtCell(CGameMode& mode, int cellX, int cellY) {
+    vector3d p{0, 0, 0};
+    mode.CellToWorld(cellX, cellY, &p.x, &p.z);
+    p.y = mode.m_world->m_attr->GetHeight(p.x, p.z);
+    float x, y, rhw;
+    g_renderer->ProjectPoint(p, mode.m_view->GetViewMatrix(), &x, &y, &rhw);
+    g_mouse.m_liveX = static_cast<int>(x);
+    g_mouse.m_liveY = static_cast<int>(y);
+}
+
 class GameModeTest : public WorldTest {
   protected:
     nettest::Peer peer;
@@ -78,13 +89,7 @@ class GameModeTest : public WorldTest {
     }
     /// The pointer over the middle of a cell (the camera as the last frame left it).
     void PointAt(int cellX, int cellY) {
-        vector3d p{0, 0, 0};
-        mode->CellToWorld(cellX, cellY, &p.x, &p.z);
-        p.y = mode->m_world->m_attr->GetHeight(p.x, p.z);
-        float x, y, rhw;
-        g_renderer->ProjectPoint(p, mode->m_view->GetViewMatrix(), &x, &y, &rhw);
-        g_mouse.m_liveX = static_cast<int>(x);
-        g_mouse.m_liveY = static_cast<int>(y);
+        PointMouseAtCell(*mode, cellX, cellY);
     }
     void Left(bool down) { g_mouse.m_isDown[0] = down ? 1 : 0; }
     void Right(bool down) { g_mouse.m_isDown[1] = down ? 1 : 0; }

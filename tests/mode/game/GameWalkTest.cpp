@@ -2,6 +2,7 @@
 // answers a walk request along the map with the client's path finder, and a click walks the
 // player to the clicked cell.
 #include "../../world/WorldFixture.h"
+#include "GameModeFixture.h"
 
 #include "GameServers.h"
 #include "LoginService.h"
@@ -88,13 +89,7 @@ class GameWalkTest : public WorldTest {
         return false;
     }
     void PointAt(int cellX, int cellY) {
-        vector3d p{0, 0, 0};
-        mode->CellToWorld(cellX, cellY, &p.x, &p.z);
-        p.y = mode->m_world->m_attr->GetHeight(p.x, p.z);
-        float x, y, rhw;
-        g_renderer->ProjectPoint(p, mode->m_view->GetViewMatrix(), &x, &y, &rhw);
-        g_mouse.m_liveX = static_cast<int>(x);
-        g_mouse.m_liveY = static_cast<int>(y);
+        PointMouseAtCell(*mode, cellX, cellY);
     }
     void PlayerCell(int* x, int* y) const { mode->GetPlayerCell(x, y); }
 };
