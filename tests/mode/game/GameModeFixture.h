@@ -15,6 +15,14 @@
 #include <cstring>
 #include <vector>
 
+/// The client's connection, emptied of what an earlier test left, opened to a loopback port.
+inline bool ConnectClientToLoopback(uint16_t port) {
+    CConnection& conn = CVelConnection::GetInstance();
+    conn.Disconnect();
+    conn.ResetQueues();
+    return conn.Connect(nettest::Addr("127.0.0.1", port));
+}
+
 /// The pointer over the middle of a cell of the mode's map (the camera as the last frame left it).
 inline void PointMouseAtCell(CGameMode& mode, int cellX, int cellY) {
     vector3d p{0, 0, 0};
@@ -32,13 +40,7 @@ class GameModeTest : public WorldTest {
 
     void SetUp() override {
         WorldTest::SetUp();
-        CConnection& conn = CVelConnection::GetInstance();
-        conn.Disconnect();
-        conn.ResetQueues();
-        SERVER_ADDR addr;
-        std::strcpy(addr.ip, "127.0.0.1");
-        addr.port = peer.port;
-        ASSERT_TRUE(conn.Connect(addr));
+        ASSERT_TRUE(ConnectClientToLoopback(peer.port));
         ASSERT_TRUE(peer.Accept());
         g_mouse.m_liveX = g_mouse.m_x = 0;
         g_mouse.m_liveY = g_mouse.m_y = 0;

@@ -54,13 +54,8 @@ class GameWalkTest : public WorldTest {
         servers.startY = spec.startY;
         ASSERT_TRUE(servers.Start(0, 0, 0, spec.name));
         WriteScene(spec);
+        ASSERT_TRUE(ConnectClientToLoopback(servers.mapPort));
         CConnection& conn = CVelConnection::GetInstance();
-        conn.Disconnect();
-        conn.ResetQueues();
-        SERVER_ADDR addr;
-        std::strcpy(addr.ip, "127.0.0.1");
-        addr.port = servers.mapPort;
-        ASSERT_TRUE(conn.Connect(addr));
         std::vector<uint8_t> enter =
             nettest::Wire().U16(0x436).U32(2000001).U32(150001).U32(111).U32(0).U8(1).bytes;
         conn.SendPacket(static_cast<int>(enter.size()), enter.data());
