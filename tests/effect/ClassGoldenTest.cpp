@@ -28,16 +28,6 @@ class ClassGoldenTest : public EffectTest {
         return g_effectMgr->LaunchEffect(owner, id, at.x, at.y, at.z, 0, -1, false);
     }
     static int Self() { return static_cast<int>(g_gameState.m_accountId); }
-    void Run(int ticks) {
-        for (int i = 0; i < ticks; ++i) {
-            plat::AdvanceTime(16);
-            mode->ProcessTick();
-        }
-        g_renderer->ClearToBackground();
-        mode->m_view->RenderScene();
-        g_renderer->DrawScene();
-        g_renderer->Flip(false);
-    }
 };
 
 TEST_F(ClassGoldenTest, HealRingsAtTickThirty) {

@@ -10,24 +10,6 @@
 using namespace effect_test;
 namespace golden = vel::test::golden;
 
-namespace {
-/// A soft round spot of a colour, fading to nothing at the rim (alpha follows the light).
-std::vector<uint32_t> Spot(int side, uint32_t rgb) {
-    std::vector<uint32_t> px;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(side) * 2 - 1;
-            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(side) * 2 - 1;
-            const float f = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            auto c = [&](int shift) {
-                return static_cast<uint32_t>(static_cast<float>((rgb >> shift) & 0xFF) * f) << shift;
-            };
-            px.push_back((static_cast<uint32_t>(255 * f) << 24) | c(16) | c(8) | c(0));
-        }
-    return px;
-}
-} // namespace
-
 class ClassIIGoldenTest : public EffectTest {
   protected:
     void SetUp() override {
@@ -38,24 +20,14 @@ class ClassIIGoldenTest : public EffectTest {
     void Textures(std::initializer_list<std::pair<std::string, uint32_t>> names) {
         for (const auto& [name, rgb] : names) {
             const std::string path = "data/texture/" + name;
-            folder.Write(path, path.ends_with(".tga") ? imagefiles::Tga(16, 16, Spot(16, rgb), true, false)
-                                                      : imagefiles::Bmp24(16, 16, Spot(16, rgb)));
+            folder.Write(path, path.ends_with(".tga") ? imagefiles::Tga(16, 16, Spot(16, rgb, true), true, false)
+                                                      : imagefiles::Bmp24(16, 16, Spot(16, rgb, true)));
         }
     }
     CEffect* Launch(int id) {
         const vector3d at = PlayerPos();
         return g_effectMgr->LaunchEffect(static_cast<int>(g_gameState.m_accountId), id, at.x, at.y, at.z, 0, -1,
                                          false);
-    }
-    void Run(int ticks) {
-        for (int i = 0; i < ticks; ++i) {
-            plat::AdvanceTime(16);
-            mode->ProcessTick();
-        }
-        g_renderer->ClearToBackground();
-        mode->m_view->RenderScene();
-        g_renderer->DrawScene();
-        g_renderer->Flip(false);
     }
 };
 

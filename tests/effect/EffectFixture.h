@@ -101,6 +101,17 @@ class EffectTest : public WorldTest {
         GetDataHooks().registerMainFunctions = nullptr;
         WorldTest::TearDown();
     }
+    /// `ticks` logic ticks as the game mode runs them, then one drawn frame.
+    void Run(int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            plat::AdvanceTime(16);
+            mode->ProcessTick();
+        }
+        g_renderer->ClearToBackground();
+        mode->m_view->RenderScene();
+        g_renderer->DrawScene();
+        g_renderer->Flip(false);
+    }
     /// A fresh manager reading the current script, with the recording class under `kFreeId`.
     void MakeManager() {
         CEffectMgr::DestroyInstance();

@@ -11,14 +11,7 @@ namespace golden = vel::test::golden;
 class EffectGoldenTest : public EffectTest {
   protected:
     /// One logic tick and one drawn frame, as the game mode runs them.
-    void Tick() {
-        plat::AdvanceTime(16);
-        mode->ProcessTick();
-        g_renderer->ClearToBackground();
-        mode->m_view->RenderScene();
-        g_renderer->DrawScene();
-        g_renderer->Flip(false);
-    }
+    void Tick() { Run(1); }
 };
 
 TEST_F(EffectGoldenTest, AnEmitterAtTickOneHundredTwenty) {
