@@ -1,6 +1,7 @@
 // The drag between windows and the item requests, against a held connection whose bytes are read
 // back, a window manager spy and the manual clock.
 #include "mode/game/drag/DragRequests.h"
+#include "PlaceWindow.h"
 
 #include "GameStateFixture.h"
 #include "ModalAnswer.h"
@@ -110,11 +111,7 @@ class DragTest : public ::testing::Test, public DragModeHost {
         if (!w) {
             // Windows the factory makes only in the running game are registered by hand.
             w = new DropSpyWindow();
-            g_windowMgr.AddWindow(w);
-            if (UIWindowMgr::HasMember(id))
-                g_windowMgr.m_members[static_cast<size_t>(id)] = w;
-            else
-                g_windowMgr.m_idMap[id] = w;
+            PlaceWindowUnderId(id, w);
         }
         w->Move(x, y);
         w->Resize(100, 100);

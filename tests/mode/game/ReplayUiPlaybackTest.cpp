@@ -1,6 +1,7 @@
 // Recorded interface events played back through the mode: hand-written 0x08ae records of each
 // kind the mode keeps, and the edge cases of the window events.
 #include "mode/game/replay/ReplayUiPlayback.h"
+#include "PlaceWindow.h"
 #include "Packets.h"
 #include "StandInSpies.h"
 #include "app/ModeMgr.h"
@@ -36,12 +37,7 @@ class ReplayUiPlaybackTest : public testing::Test {
     /// A spy window registered under an id.
     static SpyWindow* Place(int id) {
         auto* w = new SpyWindow();
-        g_windowMgr.AddWindow(w);
-        w->m_id = id;
-        if (UIWindowMgr::HasMember(id))
-            g_windowMgr.m_members[static_cast<size_t>(id)] = w;
-        else
-            g_windowMgr.m_idMap[id] = w;
+        PlaceWindowUnderId(id, w);
         return w;
     }
     void Play(const std::vector<uint8_t>& r) {

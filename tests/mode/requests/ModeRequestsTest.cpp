@@ -1,5 +1,6 @@
 // Request messages sent to the game mode reach a loopback map server as their packets.
 #include "Packets.h"
+#include "PlaceWindow.h"
 #include "StandInSpies.h"
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
@@ -45,13 +46,7 @@ class ModeRequestsTest : public ::testing::Test {
     static intptr_t P(const void* p) { return reinterpret_cast<intptr_t>(p); }
     /// A window registered under an id.
     static void Place(int id) {
-        auto* w = new SpyWindow();
-        g_windowMgr.AddWindow(w);
-        w->m_id = id;
-        if (UIWindowMgr::HasMember(id))
-            g_windowMgr.m_members[static_cast<size_t>(id)] = w;
-        else
-            g_windowMgr.m_idMap[id] = w;
+        PlaceWindowUnderId(id, new SpyWindow());
     }
 
     nettest::Peer peer;

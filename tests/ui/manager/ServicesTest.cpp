@@ -2,6 +2,7 @@
 // window's start place, compact party entries, browsers registered from outside, and the
 // roulette, friend and navigation questions.
 #include "ManagerFixture.h"
+#include "PlaceWindow.h"
 
 #include "app/WebBrowser.h"
 #include "placeholders/MiniPartyWnd.h"
@@ -19,12 +20,7 @@ using Services = ManagerTest;
 
 /// Puts a window under an id without the factory.
 template <class T> T* Place(int id, T* w) {
-    w->m_id = id;
-    g_windowMgr.AddWindow(w);
-    if (UIWindowMgr::HasMember(id))
-        g_windowMgr.m_members[static_cast<size_t>(id)] = w;
-    else
-        g_windowMgr.m_idMap[id] = w;
+    PlaceWindowUnderId(id, w);
     return w;
 }
 
