@@ -2,7 +2,12 @@
 /// Route guidance to a map, an NPC or a monster. Until the route search exists it keeps the
 /// destination, the search and the map position it was last given, which the navigation window
 /// will read.
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "navi/NaviRecords.h"
+#include "navi/NaviSearchResult.h"
 
 class CNavigationMgr {
   public:
@@ -43,4 +48,27 @@ class CNavigationMgr {
         int x = -1, y = -1;
     };
     Cell m_playerCell;
+
+    // ---- navigation tables: the record graph and its lookups ----
+    /// Appends a record the tables made, taking ownership; false for none.
+    bool AddMap(CNavi_Map* map);
+    bool AddItemRoute(CNavi_Link* link);
+    int MapCount() const { return static_cast<int>(m_mapList.size()); }
+    int ItemRouteCount() const { return static_cast<int>(m_itemRouteList.size()); }
+    /// First map whose name equals the text (bytes); null when none.
+    CNavi_Map* FindMap(const std::string& name) const;
+    /// By serial, or by list position (a negative position finds nothing).
+    CNavi_Link* FindItemRoute(int value, bool bySerial) const;
+    /// Across all maps in list order: an NPC (flag 0x1), a monster (0x10) or a link (0x100) with
+    /// that serial; serials of 9999 and below find nothing.
+    CNavi_Object* FindRecordBySerial(int serial, int flags) const;
+    /// The record of the map the player is on, looked up again when the map changed.
+    CNavi_Map* GetCurrentMapRecord();
+    /// Destroys every map and item-route record, and forgets everything that pointed into them.
+    void ClearTables();
+
+    std::vector<std::unique_ptr<CNavi_Map>> m_mapList;
+    std::vector<std::unique_ptr<CNavi_Link>> m_itemRouteList;
+    CNavi_Map* m_currentMapRecord = nullptr; // not owned
+    // ---- end of navigation tables ----
 };
