@@ -290,6 +290,11 @@ bool CGameMode::IsOverweight() const {
     return true;
 }
 
+bool CGameMode::IsPlayerMounted() const {
+    const CPlayer* player = m_world ? m_world->m_player : nullptr;
+    return player && player->m_specialBodyState != 0;
+}
+
 void CGameMode::UpdateCursorSnap(const CPickArea* pick, int r) {
     m_cursorOffsetX = m_cursorOffsetY = 0;
     if (r != 0)

@@ -214,6 +214,8 @@ class CGameMode : public CMode, public CNameCaches {
     void AttackFromWindow(int targetId);
     /// At 90 % of the weight limit or more; then the chat says so in red.
     bool IsOverweight() const;
+    /// The player rides a mount (its riding flag is set); attacks and most skills are refused.
+    bool IsPlayerMounted() const;
     /// The cursor is drawn on the centre of the monster, item or aimed-at homunculus under it.
     void UpdateCursorSnap(const CPickArea* pick, int r);
     /// Alt + press commands a companion (right button the homunculus, left the mercenary): on a

@@ -4,6 +4,7 @@
 
 #include "actor/Npc.h"
 #include "actor/Pc.h"
+#include "data/tables/MsgString.h"
 #include "mode/game/GameCamera.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
@@ -354,6 +355,34 @@ TEST_F(GameModeTest, EachWholeHourOfPlayTheNoticeBalloonSaysSo) {
               (std::vector<std::string>{plat::codepage::K("2 시간이 경과했습니다."), second}));
     g_gameState.m_account.loginTime = 0;
     g_lastPlayTimeNoticeHours = 0;
+}
+
+TEST_F(GameModeTest, FromAMountAttacksAreRefusedInTheChatAndOtherActionsStillGo) {
+    Enter();
+    Sent();
+    const std::string refusal = GetMsgString(1885);
+    struct Case {
+        int riding, action;
+        bool sent;
+    };
+    const Case cases[] = {{0, 0, true}, {0, 7, true}, {1, 0, false}, {1, 7, false},
+                          {2, 7, false}, {1, 2, true}, {1, 3, true}};
+    for (const Case& k : cases) {
+        mode->m_world->m_player->m_specialBodyState = k.riding;
+        windowMgr.m_sent.clear();
+        mode->SendMsg(modemsg::kActOnTarget, k.action, 110007, 0);
+        const std::vector<uint8_t> expected =
+            k.sent ? Wire().U16(0x0437).U32(110007).U8(static_cast<uint32_t>(k.action)).bytes
+                   : std::vector<uint8_t>{};
+        EXPECT_EQ(Sent(), expected) << "riding " << k.riding << " action " << k.action;
+        const bool refused = std::any_of(windowMgr.m_sent.begin(), windowMgr.m_sent.end(), [&](const auto& m) {
+            return m.msg == 1 && m.b == 255 && refusal == reinterpret_cast<const char*>(m.a);
+        });
+        EXPECT_EQ(refused, !k.sent) << "riding " << k.riding << " action " << k.action;
+    }
+    EXPECT_TRUE(mode->IsPlayerMounted());
+    mode->m_world->m_player->m_specialBodyState = 0;
+    EXPECT_FALSE(mode->IsPlayerMounted());
 }
 
 } // namespace

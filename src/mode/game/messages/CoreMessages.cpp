@@ -4,6 +4,7 @@
 #include "3dlib/Renderer.h"
 #include "actor/Player.h"
 #include "actor/RenderObject.h"
+#include "data/tables/MsgString.h"
 #include "data/tables/SkillQuery.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
@@ -228,7 +229,11 @@ intptr_t QueueGuildEmblemRequest(CGameMode& mode, intptr_t guildId, intptr_t, in
 }
 
 intptr_t ActOnTarget(CGameMode& mode, intptr_t a, intptr_t b, intptr_t, intptr_t) {
-    (void)mode;
+    // Attacks (0 and 7) are not made from a mount; sitting, standing and the rest still are.
+    if ((a == 0 || a == 7) && mode.IsPlayerMounted()) {
+        g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(1885)), 255, 0, 0);
+        return 0;
+    }
     Send(gamereq::ActOnTarget(static_cast<uint32_t>(b), static_cast<int>(a)));
     return 0;
 }
