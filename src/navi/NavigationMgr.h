@@ -9,6 +9,8 @@
 #include "navi/NaviRecords.h"
 #include "navi/NaviSearchResult.h"
 
+class CLuaScript;
+
 class CNavigationMgr {
   public:
     static CNavigationMgr& GetInstance();
@@ -66,6 +68,10 @@ class CNavigationMgr {
     CNavi_Map* GetCurrentMapRecord();
     /// Destroys every map and item-route record, and forgets everything that pointed into them.
     void ClearTables();
+    /// Builds the records from the navigation query functions of the data Lua state, after
+    /// destroying any earlier ones. A table that fails to read ends with a box; the tables read
+    /// before it stay. Always true.
+    bool LoadLuaTables(CLuaScript* lua);
 
     std::vector<std::unique_ptr<CNavi_Map>> m_mapList;
     std::vector<std::unique_ptr<CNavi_Link>> m_itemRouteList;

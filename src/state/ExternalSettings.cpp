@@ -6,6 +6,7 @@
 #include "app/Mode.h"
 #include "app/WinMain.h"
 #include "data/lua/LuaScript.h"
+#include "navi/NavigationMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 #include "state/tables/ScriptAsk.h"
@@ -126,6 +127,7 @@ void CGameState::LoadNavigationLua() {
         return;
     for (const char* name : kNaviFiles)
         lua->LoadFile((std::string(name) + suffix).c_str(), true, false);
+    CNavigationMgr::GetInstance().LoadLuaTables(lua);
 }
 
 void CGameState::LoadTransparentItemInfo() {

@@ -56,7 +56,7 @@ TEST(NaviRecords, MonsterIdsPackTheSpawnAmount) {
                  {300, -1, 0xFFFF, 0xFFFF},
                  {100, 1002, 1002, 0}};
     for (const Case& c : cases) {
-        const CNavi_Object o(c.kind, c.id, "Poring Jelly", nullptr, 0, 0, nullptr);
+        const CNavi_Object o(c.kind, c.id, "Velmor Slime", nullptr, 0, 0, nullptr);
         EXPECT_EQ(o.GetId(), c.low) << c.kind << " " << c.id;
         EXPECT_EQ(o.GetIdHigh(), c.high) << c.kind << " " << c.id;
     }
@@ -197,7 +197,7 @@ TEST(NaviRecords, MapOwnsItsRecordsButNotItemRoutes) {
         map->AddNpc(new CountedObject(&deaths));
         map->AddMonster(new CountedObject(&deaths));
         mgr.AddMap(map);
-        mgr.AddItemRoute(new CNavi_Link(400, 0, "Butterfly Wing", nullptr, 0, 0, nullptr, map, 1, 1));
+        mgr.AddItemRoute(new CNavi_Link(400, 0, "Homing Feather", nullptr, 0, 0, nullptr, map, 1, 1));
     }
     mgr.m_mapList.clear();
     EXPECT_EQ(deaths, 2);
@@ -211,7 +211,7 @@ TEST(NaviRecords, ItemRouteAnswersThePlayersMap) {
     auto* fields = new CNavi_Map(1, "eastreach_fields", "Eastreach", 100, 100, 5001);
     mgr.AddMap(velmor);
     mgr.AddMap(fields);
-    const CNavi_Link route(400, 0, "Butterfly Wing", nullptr, 0, 0, nullptr, velmor, 1, 1);
+    const CNavi_Link route(400, 0, "Homing Feather", nullptr, 0, 0, nullptr, velmor, 1, 1);
     const CNavi_Link warp(200, 0, "w", nullptr, 0, 0, fields, velmor, 1, 1);
     const std::string saved = g_gameState.m_curMapName;
     struct Case {
@@ -259,7 +259,7 @@ TEST(NaviRecords, ManagerLookups) {
     for (const Case& c : cases)
         EXPECT_EQ(mgr.FindRecordBySerial(c.serial, c.flags), c.expect) << c.serial << " " << c.flags;
 
-    auto* wing = new CNavi_Link(400, 0, "Butterfly Wing", nullptr, 0, 0, nullptr, velmor, 1, 1);
+    auto* wing = new CNavi_Link(400, 0, "Homing Feather", nullptr, 0, 0, nullptr, velmor, 1, 1);
     wing->SetSerial(50000);
     mgr.AddItemRoute(wing);
     EXPECT_EQ(mgr.FindItemRoute(50000, true), wing);

@@ -177,8 +177,6 @@ inline std::vector<StartupFile> StartupFiles() {
                                                         "  if r == nil then return 0, 0, 0, 0 end\n"
                                                         "  return r[1], r[2], r[3], r[4]\n"
                                                         "end\n"},
-        {lua + "Navigation/Navi_f_krLoc.lua", "-- the route guide of the local server\nNaviTables = {}\n"},
-        {lua + "Navigation/Navi_Map_krLoc.lua", "NaviTables.maps = { { 'demo', 'Velmor Meadows' } }\n"},
     };
     // The level limits and auras: the same values for every server type of the home service.
     const std::string settings =

@@ -16,10 +16,11 @@
 #include "FontData.h"
 #include "LoginData.h"
 #include "Maps.h"
+#include "NaviTables.h"
 #include "PcData.h"
 #include "SceneData.h"
-#include "SmallControlData.h"
 #include "SelectData.h"
+#include "SmallControlData.h"
 #include "TableScripts.h"
 #include "UiData.h"
 #include "common/ToolArgs.h"
@@ -100,6 +101,14 @@ bool FoldersOf(const std::string& path) {
     return true;
 }
 
+// The route guide's tables for the local server type.
+bool NaviTables() {
+    for (const auto& [path, content] : navi::DemoNaviTables().DataFiles("krLoc"))
+        if (!FoldersOf(path) || !WriteText(path, content))
+            return false;
+    return true;
+}
+
 // Item, monster, town and tip scripts, item tables, world view and party booking scripts.
 bool DataTables() {
     for (const auto& f : mkclient::DataTableFiles()) {
@@ -116,7 +125,7 @@ bool DataTables() {
     for (const auto& [path, content] : mkclient::CompanionFiles())
         if (!FoldersOf(path) || !WriteText(path, content))
             return false;
-    return true;
+    return NaviTables();
 }
 
 // Interface pictures (colour chips, sysbox pieces, item icons, the login and replay dialogs), the
@@ -219,7 +228,7 @@ bool DemoMap() {
     spec.modelDistances = {40, 55, 70, 90, 120, 130, 185, 210, 100, 140, 240, 280, 60, 80, 300, 320};
     // Two emitters and the animated emitter near the start, and a chain hoop, a magic floor and
     // the evil's paw, configured by "demo.lua".
-    spec.placedEffects = {{974, 18, -2, -6}, {974, -22, -2, 12}, {1073, 6, -6, 24},
+    spec.placedEffects = {{974, 18, -2, -6},   {974, -22, -2, 12},  {1073, 6, -6, 24},
                           {1024, -20, 0, -24}, {1025, -20, 0, -24}, {1039, 26, 0, 22}};
     for (const auto& [utf8, bytes] : maps::BuildScene(spec)) {
         // The file layer takes names in the code page (the water folder has a Korean name).
