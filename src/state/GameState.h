@@ -818,6 +818,10 @@ class CGameState {
     std::array<std::list<CSkillInfo>, 3> m_skillTreeTabs;
     std::list<CSkillInfo> m_otherSkillList;
     std::list<CSkillInfo> m_grantedSkillList;
+    /// Two values a pending skill use keeps; skill 2036 takes the second into the first when used.
+    std::array<int, 2> m_pendingSkillValues{};
+    /// The target each skill that remembers one was last used on (skill 93).
+    std::map<int, uint32_t> m_skillLastTargets;
     std::map<int, int> m_skillTreeMapA, m_skillTreeMapB;
     int m_skillTreeValues[2] = {};
     // 3. shortcuts and skill use levels
@@ -912,6 +916,15 @@ class CGameState {
         m_cartList, m_shopItemList, m_shopCandidateList, m_myShopList, m_shopBuyList, m_shopSetupList,
         m_shopBuyRequestList;
     std::vector<int> m_buyingStoreItemIds;
+    /// The index the last storage or cart move request named; the cart keeps the index of the last
+    /// move out of it apart.
+    int m_lastMovedItemIndex = 0;
+    int m_lastCartMovedIndex = 0;
+    /// The storage access answer: the guild storage is open (its moves take the newer request ids),
+    /// its 16-bit permission value, and another member holding it.
+    int m_storageRestricted = 0;
+    int m_storageRestrictValue = 0;
+    int m_storageLocked = 0;
     std::array<ItemList, 10> m_cashShopTabs;
     // 11. party and friends
     std::list<CPartyMemberInfo> m_partyList, m_friendList;

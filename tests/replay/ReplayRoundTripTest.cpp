@@ -260,15 +260,17 @@ TEST_F(ReplayRoundTrip, UnclosedRecordingsPlayWhatTheLastUpdateCounted) {
 
 } // namespace
 
-// The chat-room set-up, the capture aim and the whisper target go into a running recording as
+// The amount offered in a trade, the chat-room set-up, the capture aim and the whisper target go into a running recording as
 // interface events stamped when they happen; the whisper only while chat is recorded.
 TEST_F(ReplayRoundTrip, TheModesOwnEventsAreWrittenOnlyWhileRecording) {
     const int32_t values[4] = {1, 0, 0, 20};
     EXPECT_FALSE(modereplay::RecordChatRoomSetup(*mgr, "Velmor", "pw", values)) << "nothing records";
+    EXPECT_FALSE(modereplay::RecordExchangeAmount(*mgr, 1500));
     ASSERT_TRUE(list.SetUserFileName("events"));
     ASSERT_EQ(StartRecording(*mgr, list, Info(), {}), 1);
     plat::AdvanceTime(500);
     mgr->header.options[6] = 0;
+    EXPECT_TRUE(modereplay::RecordExchangeAmount(*mgr, 1500));
     EXPECT_TRUE(modereplay::RecordChatRoomSetup(*mgr, "Velmor", "pw", values));
     EXPECT_FALSE(modereplay::RecordWhisperTarget(*mgr, "Mira", "hello")) << "chat is not recorded";
     EXPECT_FALSE(modereplay::RecordModeMessage(*mgr, 69, 5, 150001, 0)) << "only the capture aim";
@@ -281,8 +283,8 @@ TEST_F(ReplayRoundTrip, TheModesOwnEventsAreWrittenOnlyWhileRecording) {
 
     const Bytes file = ReadAll(folder.Path() / "Replay" / "events.vrf");
     const auto records = ReadRecords(file, Le32(&file[112 + 10 + 6]));
-    ASSERT_GE(records.size(), 3u);
-    const std::vector<Bytes> want = {replayui::ChatRoomSetupEvent("Velmor", "pw", values),
+    ASSERT_GE(records.size(), 4u);
+    const std::vector<Bytes> want = {replayui::ExchangeAmountEvent(1500), replayui::ChatRoomSetupEvent("Velmor", "pw", values),
                                      replayui::ModeMessageEvent(69, 10000, 150001, 0),
                                      replayui::WhisperTargetEvent("Mira", "hello")};
     for (size_t i = 0; i < want.size(); ++i) {

@@ -15,6 +15,10 @@ bool Write(CReplayMgr& replay, const std::vector<uint8_t>& record) {
 
 } // namespace
 
+bool RecordExchangeAmount(CReplayMgr& replay, uint32_t amount) {
+    return Write(replay, replayui::ExchangeAmountEvent(amount));
+}
+
 bool RecordChatRoomSetup(CReplayMgr& replay, const std::string& title, const std::string& password,
                          const int32_t values[4]) {
     return Write(replay, replayui::ChatRoomSetupEvent(title, password, values));
