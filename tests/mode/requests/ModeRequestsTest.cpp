@@ -1,15 +1,27 @@
 // Request messages sent to the game mode reach a loopback map server as their packets.
 #include "Packets.h"
+#include "PakFixture.h"
 #include "PlaceWindow.h"
 #include "StandInSpies.h"
+#include "actor/Player.h"
+#include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
+#include "data/tables/ItemRecord.h"
+#include "data/tables/MsgString.h"
+#include "data/tables/WordFilter.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/requests/RequestPackets.h"
 #include "net/Connection.h"
+#include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
 using nettest::Wire;
@@ -29,8 +41,11 @@ class ModeRequestsTest : public ::testing::Test {
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
         g_gameState.m_accountId = 2000001;
         g_gameState.m_charId = 150001;
+        mode.m_world = new CWorld;
+        mode.m_world->m_player = &player;
     }
     void TearDown() override {
+        mode.m_world->m_player = nullptr;
         g_modeMgr.m_mode = nullptr;
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
@@ -44,12 +59,23 @@ class ModeRequestsTest : public ::testing::Test {
         return peer.Read(n, n > 1 ? 2000 : 50);
     }
     static intptr_t P(const void* p) { return reinterpret_cast<intptr_t>(p); }
+    /// An item record as the shop and trade lists keep it.
+    static CItemRecord Item(int index, int itemId, int count, int price = 0) {
+        CItemRecord r;
+        r.m_index = index;
+        r.m_itemName = std::to_string(itemId);
+        r.m_count = count;
+        r.m_price = price;
+        return r;
+    }
     /// A window registered under an id.
     static void Place(int id) {
         PlaceWindowUnderId(id, new SpyWindow());
     }
 
     nettest::Peer peer;
+    // Made before the mode, whose world forgets it first.
+    CPlayer player;
     CGameMode mode;
 };
 
@@ -107,12 +133,12 @@ TEST_F(ModeRequestsTest, ChatRoomSetupIsKeptAndAChangeNeedsTheRoomWindow) {
 }
 
 TEST_F(ModeRequestsTest, ASkillOnATargetIsSentWithItsLevelUnlessAWindowOrTheSpRefuses) {
+    WindowMgrSpy spy;
     CSkillInfo heal;
     heal.m_bValid = 1;
     heal.m_nId = 28;
     heal.m_nLevel = 7;
     g_gameState.m_skillList.push_back(heal);
-    g_gameState.m_sp = 35;
     const auto skill = [](int level, int id, uint32_t target) {
         return Wire()
             .U16(0x0438)
@@ -121,30 +147,117 @@ TEST_F(ModeRequestsTest, ASkillOnATargetIsSentWithItsLevelUnlessAWindowOrTheSpRe
             .U32(target)
             .bytes;
     };
+    constexpr uint32_t kMachine = 1u << 22;
     struct Case {
         int skill;
         intptr_t target, level;
-        std::vector<uint8_t> bytes;
+        int sp, cart;
+        uint32_t option;
+        std::vector<uint8_t> bytes; ///< or the refusal's message string
+        int refusal;
     };
     const Case cases[] = {
-        {28, 110001, 5, skill(5, 28, 110001)},
-        {28, 110001, 0, skill(7, 28, 110001)}, // the level the player has
-        {20000, 2000002, 0, Wire().U16(0x01e5).U32(2000002).bytes},
-        {41, 2000001, 1, skill(1, 41, 2000001)},
-        {154, 2000001, 1, {}}, // under 40 SP
+        {28, 110001, 5, 35, 0, 0, skill(5, 28, 110001), 0},
+        {28, 110001, 0, 35, 0, 0, skill(7, 28, 110001), 0}, // the level the player has
+        {20000, 2000002, 0, 35, 0, 0, Wire().U16(0x01e5).U32(2000002).bytes, 0},
+        {41, 2000001, 1, 35, 1, 0, skill(1, 41, 2000001), 0},
+        {41, 2000001, 1, 35, 0, 0, {}, 660},
+        {41, 2000001, 1, 29, 1, 0, {}, 202},
+        {154, 2000001, 1, 35, 1, 0, {}, 202},
+        {154, 2000001, 1, 40, 0, 0, {}, 660},
+        {154, 2000001, 1, 40, 1, kMachine, {}, 1462},
+        {154, 2000001, 1, 40, 1, 0, skill(1, 154, 2000001), 0},
     };
     for (const Case& k : cases) {
+        g_gameState.m_sp = k.sp;
+        player.m_cartType = k.cart;
+        player.m_option = k.option;
+        spy.m_chatLines.clear();
         mode.SendMsg(modemsg::kSkillOnTarget, k.skill, k.target, k.level);
         EXPECT_EQ(Sent(k.bytes.empty() ? 1 : k.bytes.size()), k.bytes) << k.skill;
+        if (k.refusal) {
+            EXPECT_EQ(spy.m_chatLines, std::vector<std::string>{GetMsgString(k.refusal)}) << k.skill;
+        } else {
+            EXPECT_TRUE(spy.m_chatLines.empty()) << k.skill;
+        }
     }
+    EXPECT_NE(g_windowMgr.GetWindow(95), nullptr) << "the cart choice opens with the cart skill";
     for (int window : {196, 28}) {
+        g_windowMgr = UIWindowMgr();
         Place(window);
         mode.SendMsg(modemsg::kSkillOnTarget, 28, 110001, 5);
         EXPECT_TRUE(Sent().empty()) << "window " << window;
-        g_windowMgr = UIWindowMgr();
     }
+    g_windowMgr = UIWindowMgr();
     g_gameState.m_skillList.clear();
     g_gameState.m_sp = 0;
+}
+
+TEST_F(ModeRequestsTest, OnAMountOnlyTheCompanionsSkillsOrACallerThatSkipsTheCheckCastSkills) {
+    WindowMgrSpy spy;
+    player.m_specialBodyState = 1;
+    CSkillInfo slot;
+    slot.m_bValid = 1;
+    slot.m_nType = 4; // goes at once, on the player or the companion
+    g_gameState.m_homunId = 7001;
+    g_gameState.m_mercId = 7002;
+    struct Case {
+        int message, skill;
+        intptr_t skipCheck;
+        uint32_t target; ///< 0: refused while mounted
+    };
+    const Case cases[] = {
+        {modemsg::kSkillOnTarget, 28, 0, 0},         {modemsg::kSkillOnTarget, 28, 1, 110001},
+        {modemsg::kSkillOnTarget, 8010, 0, 110001},  {modemsg::kSkillOnTarget, 8405, 0, 110001},
+        {modemsg::kSkillOnTarget, 10000, 0, 0},      {modemsg::kSkillOnCell, 28, 0, 0},
+        {modemsg::kSkillOnCell, 8210, 0, 1},         {modemsg::kSkillFromSlot, 28, 0, 0},
+        {modemsg::kSkillFromSlot, 28, 1, 2000001},   {modemsg::kSkillFromSlot, 8010, 0, 7001},
+        {modemsg::kSkillFromSlot, 8230, 0, 7002},
+    };
+    for (const Case& k : cases) {
+        spy.m_chatLines.clear();
+        const int32_t cell[4] = {k.skill, 150, 120, 1};
+        slot.m_nId = k.skill;
+        std::vector<uint8_t> want;
+        switch (k.message) {
+        case modemsg::kSkillOnTarget:
+            mode.SendMsg(k.message, k.skill, 110001, 1, k.skipCheck);
+            want = Wire().U16(0x0438).U16(1).U16(static_cast<uint32_t>(k.skill)).U32(k.target).bytes;
+            break;
+        case modemsg::kSkillOnCell:
+            mode.SendMsg(k.message, P(cell), 0, 0);
+            want = Wire().U16(0x0af4).U16(1).U16(static_cast<uint32_t>(k.skill)).U16(150).U16(120).U8(0).bytes;
+            break;
+        default:
+            mode.SendMsg(k.message, P(&slot), 1, k.skipCheck);
+            want = Wire().U16(0x0438).U16(1).U16(static_cast<uint32_t>(k.skill)).U32(k.target).bytes;
+            break;
+        }
+        if (k.target == 0) {
+            EXPECT_TRUE(Sent().empty()) << k.message << " " << k.skill;
+            EXPECT_EQ(spy.m_chatLines, std::vector<std::string>{GetMsgString(1886)}) << k.message << " " << k.skill;
+        } else {
+            EXPECT_EQ(Sent(want.size()), want) << k.message << " " << k.skill;
+            EXPECT_TRUE(spy.m_chatLines.empty()) << k.message << " " << k.skill;
+        }
+    }
+    player.m_specialBodyState = 0;
+    g_gameState.m_homunId = g_gameState.m_mercId = -1;
+}
+
+TEST_F(ModeRequestsTest, TwoSkillsLeaveANoteInTheGameStateWhenUsed) {
+    g_gameState.m_pendingSkillValues = {4, 9};
+    mode.SendMsg(modemsg::kSkillOnTarget, 2036, 110001, 1);
+    EXPECT_EQ(Sent(10), Wire().U16(0x0438).U16(1).U16(2036).U32(110001).bytes);
+    EXPECT_EQ(g_gameState.m_pendingSkillValues, (std::array<int, 2>{9, 9}));
+    mode.SendMsg(modemsg::kSkillOnTarget, 93, 110005, 1);
+    EXPECT_EQ(Sent(10), Wire().U16(0x0438).U16(1).U16(93).U32(110005).bytes);
+    EXPECT_EQ(g_gameState.m_skillLastTargets[93], 110005u);
+    mode.SendMsg(modemsg::kSkillOnTarget, 28, 110006, 1);
+    EXPECT_EQ(Sent(10), Wire().U16(0x0438).U16(1).U16(28).U32(110006).bytes);
+    EXPECT_EQ(g_gameState.m_skillLastTargets.size(), 1u) << "other skills leave no target";
+    g_gameState.m_pendingSkillValues = {};
+    g_gameState.m_skillLastTargets.clear();
 }
 
 TEST_F(ModeRequestsTest, RaisingASkillAndASkillOnACell) {
@@ -163,6 +276,38 @@ TEST_F(ModeRequestsTest, RaisingASkillAndASkillOnACell) {
     EXPECT_EQ(Sent(11), Wire().U16(0x0af4).U16(2).U16(12).U16(150).U16(120).U8(0).bytes);
     mode.SendMsg(modemsg::kSkillOnCell, P(ownLevel), P(&path), 0);
     EXPECT_EQ(Sent(11), Wire().U16(0x0af4).U16(4).U16(12).U16(151).U16(121).U8(1).bytes);
+    g_gameState.m_skillList.clear();
+}
+
+TEST_F(ModeRequestsTest, AGroundSkillsTextIsSentUnlessItHasABannedWord) {
+    vel::test::ScopedClientFolder folder;
+    folder.Write("data/words.txt", "ogre#\n");
+    ASSERT_TRUE(g_wordFilter.Load("words.txt"));
+    WindowMgrSpy spy;
+    CSkillInfo graffiti;
+    graffiti.m_bValid = 1;
+    graffiti.m_nId = 220;
+    graffiti.m_nLevel = 1;
+    g_gameState.m_skillList.push_back(graffiti);
+    gamereq::SSkillTextRecord record;
+    record.skillId = 220;
+    record.x = 150;
+    record.y = 121;
+    std::strcpy(record.text, "Velmor");
+    mode.SendMsg(modemsg::kTrapText, P(&record), 0, 0);
+    EXPECT_EQ(Sent(90), Wire().U16(0x0367).U16(1).U16(220).U16(150).U16(121).Text("Velmor", 80).bytes)
+        << "level 0 is the player's";
+    // A text filling its field without a zero is cut to 79 characters.
+    std::memset(record.text, 'w', sizeof record.text);
+    record.level = 3;
+    mode.SendMsg(modemsg::kTrapText, P(&record), 0, 0);
+    EXPECT_EQ(Sent(90),
+              Wire().U16(0x0367).U16(3).U16(220).U16(150).U16(121).Text(std::string(79, 'w'), 80).bytes);
+    std::strcpy(record.text, "an Ogre here");
+    mode.SendMsg(modemsg::kTrapText, P(&record), 0, 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(spy.m_chatLines, std::vector<std::string>{GetMsgString(50)});
+    g_wordFilter.Clear();
     g_gameState.m_skillList.clear();
 }
 
@@ -196,4 +341,270 @@ TEST_F(ModeRequestsTest, APetCommandIsSentButFeedingNeedsThePetsFood) {
     EXPECT_EQ(Sent(3), Wire().U16(0x01a1).U8(2).bytes);
     mode.SendMsg(modemsg::kPetCommand, 1, 0, 1);
     EXPECT_TRUE(Sent().empty()) << "no food at hand";
+}
+
+TEST_F(ModeRequestsTest, StorageAndCartMovesTakeTheGuildStoragesIdsAndRememberTheIndex) {
+    int& moved = g_gameState.m_lastMovedItemIndex;
+    int& cartMoved = g_gameState.m_lastCartMovedIndex;
+    struct Case {
+        int message, guildStorage;
+        uint16_t packetId;
+        int* remembered;
+    };
+    const Case cases[] = {
+        {modemsg::kIntoStorage, 0, 0x0364, &moved},     {modemsg::kIntoStorage, 1, 0x09e1, &moved},
+        {modemsg::kOutOfStorage, 0, 0x0365, &moved},    {modemsg::kOutOfStorage, 1, 0x09e2, &moved},
+        {modemsg::kInventoryToCart, 1, 0x0126, &moved}, {modemsg::kCartToInventory, 1, 0x0127, &cartMoved},
+        {modemsg::kCartToStorage, 0, 0x0128, &moved},   {modemsg::kCartToStorage, 1, 0x09e4, &moved},
+        {modemsg::kStorageToCart, 0, 0x0129, nullptr},  {modemsg::kStorageToCart, 1, 0x09e3, nullptr},
+    };
+    int index = 40;
+    for (const Case& k : cases) {
+        moved = cartMoved = 0;
+        g_gameState.m_storageRestricted = k.guildStorage;
+        ++index;
+        mode.SendMsg(k.message, index, 70000 + index, 0);
+        EXPECT_EQ(Sent(8), Wire().U16(k.packetId).U16(static_cast<uint32_t>(index)).U32(70000u + index).bytes)
+            << k.message << " " << k.guildStorage;
+        EXPECT_EQ(moved + cartMoved, k.remembered ? index : 0) << k.message;
+        if (k.remembered) {
+            EXPECT_EQ(*k.remembered, index) << k.message;
+        }
+    }
+    for (const auto& [guildStorage, packetId] : {std::pair{0, 0x0193}, std::pair{1, 0x09be}}) {
+        g_gameState.m_storageRestricted = guildStorage;
+        mode.SendMsg(modemsg::kCloseStorage, 0, 0, 0);
+        EXPECT_EQ(Sent(2), Wire().U16(static_cast<uint32_t>(packetId)).bytes);
+    }
+    g_gameState.m_storageRestricted = 0;
+    moved = cartMoved = 0;
+}
+
+TEST_F(ModeRequestsTest, NpcShopListsAreSentWholeOrNotAtAll) {
+    // 511 entries fill 2048 bytes; one more is refused and leaves the list and the windows.
+    for (int entries : {512, 511}) {
+        g_gameState.ClearShopLists();
+        for (int i = 0; i < entries; ++i)
+            g_gameState.m_purchaseList.push_back(Item(0, 501 + i, 1 + i % 3));
+        Place(22);
+        mode.SendMsg(modemsg::kBuyFromNpcShop, 0, 0, 0);
+        const std::vector<uint8_t> sent = Sent(entries == 511 ? 2048 : 1);
+        if (entries == 512) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(g_gameState.GetPurchaseCount(), 512);
+            EXPECT_NE(g_windowMgr.GetWindow(22), nullptr);
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 2048u);
+        EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.begin() + 12),
+                  Wire().U16(0x00c8).U16(2048).U16(1).U16(501).U16(2).U16(502).bytes);
+        EXPECT_EQ(std::vector<uint8_t>(sent.end() - 4, sent.end()), Wire().U16(1).U16(501 + 510).bytes);
+        EXPECT_EQ(g_gameState.GetPurchaseCount(), 0);
+        EXPECT_EQ(g_windowMgr.GetWindow(22), nullptr);
+    }
+    struct Case {
+        int message, dead;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {modemsg::kSellToNpcShop, 0, Wire().U16(0x00c9).U16(12).U16(5).U16(2).U16(9).U16(1).bytes},
+        {modemsg::kSellToNpcShop, 1, {}},
+        {modemsg::kSellList07E4, 0, Wire().U16(0x07e4).U16(20).U32(7).U32(1).U16(5).U16(2).U16(9).U16(1).bytes},
+    };
+    for (const Case& k : cases) {
+        g_gameState.m_sellList = {Item(5, 1201, 2), Item(9, 1202, 1)};
+        mode.m_isPlayerDead = k.dead;
+        mode.SendMsg(k.message, 7, 0, 0);
+        EXPECT_EQ(Sent(k.bytes.empty() ? 1 : k.bytes.size()), k.bytes) << k.message;
+        EXPECT_EQ(g_gameState.GetSellCount(), 0) << "cleared: " << k.message;
+    }
+    mode.m_isPlayerDead = 0;
+    mode.SendMsg(modemsg::kSellList07E4, 7, 0, 0);
+    EXPECT_TRUE(Sent().empty()) << "no entries";
+    mode.SendMsg(modemsg::kEmptyList07E4, 7, 0, 0);
+    EXPECT_EQ(Sent(12), Wire().U16(0x07e4).U16(12).U32(7).U32(0).bytes);
+    g_gameState.m_purchaseList = {Item(0, 501, 2)};
+    mode.SendMsg(modemsg::kSpecialShopBuyList, 300, 0, 0);
+    EXPECT_EQ(Sent(14), Wire().U16(0x0288).U16(14).U32(300).U16(1).U16(2).U16(501).bytes);
+    EXPECT_EQ(g_gameState.GetPurchaseCount(), 0);
+}
+
+TEST_F(ModeRequestsTest, ASpecialShopPurchaseHidesItsWindowOrClosesItWhenEmpty) {
+    for (const bool withIndex : {false, true}) {
+        g_windowMgr = UIWindowMgr();
+        Place(254);
+        Place(255);
+        g_gameState.m_purchaseList = {Item(3, 501, 70000)};
+        mode.SendMsg(withIndex ? modemsg::kSpecialShopPurchase0AAA : modemsg::kSpecialShopPurchase09D6, 0, 0, 0);
+        Wire want;
+        want.U16(withIndex ? 0x0aaa : 0x09d6).U16(withIndex ? 12 : 10).U16(501).U32(70000);
+        if (withIndex)
+            want.U16(3);
+        EXPECT_EQ(Sent(want.bytes.size()), want.bytes);
+        ASSERT_NE(g_windowMgr.GetWindow(255), nullptr);
+        EXPECT_EQ(g_windowMgr.GetWindow(255)->m_show, 0);
+        EXPECT_EQ(g_windowMgr.GetWindow(254), nullptr);
+        EXPECT_EQ(g_gameState.GetPurchaseCount(), 0);
+    }
+    g_windowMgr = UIWindowMgr();
+    Place(254);
+    Place(255);
+    mode.SendMsg(modemsg::kSpecialShopPurchase0AAA, 0, 0, 0);
+    EXPECT_EQ(Sent(2), Wire().U16(0x09d8).bytes) << "no purchase; the purchase window's close is told";
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(g_windowMgr.GetWindow(255), nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(254), nullptr);
+}
+
+TEST_F(ModeRequestsTest, ClosingTheShopsDeletesTheirWindows) {
+    for (const int message : {modemsg::kCloseNpcShopWindows, modemsg::kCloseVendingWindows}) {
+        g_windowMgr = UIWindowMgr();
+        for (int id : {16, 43, 12, 177})
+            Place(id);
+        mode.m_isNpcTalking = 1;
+        mode.m_mapMark.kind = 3;
+        mode.SendMsg(message, 0, 0, 0);
+        EXPECT_EQ(mode.m_isNpcTalking, 0);
+        for (int id : {43, 12, 177})
+            EXPECT_EQ(g_windowMgr.GetWindow(id), nullptr) << message << " " << id;
+        const bool npcShops = message == modemsg::kCloseNpcShopWindows;
+        EXPECT_EQ(g_windowMgr.GetWindow(16) == nullptr, npcShops) << message;
+        EXPECT_EQ(mode.m_mapMark.kind, npcShops ? -1 : 3) << "the map mark goes with the NPC shops";
+    }
+}
+
+TEST_F(ModeRequestsTest, TradeRequestsNeedANameAndOffersAreCheckedFirst) {
+    WindowMgrSpy spy;
+    mode.SendMsg(modemsg::kTradeRequest, 110007, 0, 0);
+    EXPECT_TRUE(Sent().empty()) << "no name known";
+    mode.m_actorNames[110007] = "Mira";
+    mode.SendMsg(modemsg::kTradeRequest, 110007, 0, 0);
+    EXPECT_EQ(Sent(6), Wire().U16(0x00e4).U32(110007).bytes);
+    EXPECT_EQ(mode.m_exchangePartnerName, "Mira");
+    const int service = g_serviceType;
+    g_serviceType = 6;
+    Place(32);
+    mode.SendMsg(modemsg::kTradeRequest, 110007, 0, 0);
+    EXPECT_TRUE(Sent().empty()) << "a trade-request box is open";
+    g_serviceType = service;
+    mode.SendMsg(modemsg::kAnswerTradeRequest, 3, 0, 0);
+    EXPECT_EQ(Sent(3), Wire().U16(0x00e6).U8(3).bytes);
+
+    mode.SendMsg(modemsg::kOfferItemInTrade, 4, 2, 0);
+    EXPECT_EQ(Sent(8), Wire().U16(0x00e8).U16(4).U32(2).bytes);
+    EXPECT_EQ(mode.m_isExchangeAddPending, 1);
+    EXPECT_EQ(mode.m_exchangeAddAmount, 2);
+    mode.SendMsg(modemsg::kOfferItemInTrade, 6, 1, 0);
+    EXPECT_TRUE(Sent().empty()) << "the last offer is unanswered";
+
+    mode.m_isExchangeAddPending = 0;
+    g_gameState.m_exchangeSlots[0] = Item(4, 501, 2);
+    for (int i = 1; i < 10; ++i)
+        g_gameState.m_exchangeSlots[static_cast<size_t>(i)] = Item(10 + i, 501 + i, 1);
+    struct Case {
+        int index;
+        std::vector<uint8_t> bytes;
+        int refusal;
+    };
+    const Case cases[] = {
+        {4, {}, 51},                                     // offered already
+        {6, {}, 297},                                    // ten kinds offered
+        {0, Wire().U16(0x00e8).U16(0).U32(500).bytes, 0}, // money is no kind
+    };
+    for (const Case& k : cases) {
+        spy.m_chatLines.clear();
+        mode.SendMsg(modemsg::kOfferItemInTrade, k.index, 500, 0);
+        EXPECT_EQ(Sent(k.bytes.empty() ? 1 : k.bytes.size()), k.bytes) << k.index;
+        if (k.refusal) {
+            EXPECT_EQ(spy.m_chatLines, std::vector<std::string>{GetMsgString(k.refusal)}) << k.index;
+        }
+    }
+    g_gameState.m_exchangeSlots = {};
+}
+
+TEST_F(ModeRequestsTest, AnotherPlayersShopIsAskedForAtMostOnceASecond) {
+    plat::SetManualClock(true, 100000);
+    mode.m_lastShopOpenReqTime = plat::TimeMs();
+    struct Step {
+        uint32_t advance;
+        int message;
+        intptr_t owner;
+        int window;
+        std::vector<uint8_t> bytes;
+    };
+    const Step steps[] = {
+        {1000, modemsg::kOpenOtherVendingShop, 2000002, 0, {}},
+        {1, modemsg::kOpenOtherVendingShop, 2000002, 0, Wire().U16(0x0130).U32(2000002).bytes},
+        {500, modemsg::kOpenOtherBuyingStore, 2000002, 0, {}}, // the same clock
+        {600, modemsg::kOpenOtherBuyingStore, 2000003, 0, Wire().U16(0x0817).U32(2000003).bytes},
+        {2000, modemsg::kOpenOtherVendingShop, 2000001, 0, {}}, // the player's own
+        {0, modemsg::kOpenOtherVendingShop, 2000002, 43, {}},
+        {0, modemsg::kOpenOtherBuyingStore, 2000002, 177, {}},
+        {0, modemsg::kOpenOtherBuyingStore, 2000002, 0, Wire().U16(0x0817).U32(2000002).bytes},
+    };
+    for (const Step& k : steps) {
+        g_windowMgr = UIWindowMgr();
+        if (k.window)
+            Place(k.window);
+        plat::AdvanceTime(k.advance);
+        mode.SendMsg(k.message, k.owner, 0, 0);
+        EXPECT_EQ(Sent(k.bytes.empty() ? 1 : k.bytes.size()), k.bytes) << k.message << " " << k.owner;
+    }
+    plat::SetManualClock(false);
+}
+
+TEST_F(ModeRequestsTest, ShopSetUpsAndPurchasesFromOtherPlayers) {
+    // An empty set-up sends the title with the open flag 0.
+    mode.SendMsg(modemsg::kVendingShopSetUp, P("Velmor Wares"), 1, 0);
+    EXPECT_EQ(Sent(85), Wire().U16(0x01b2).U16(85).Text("Velmor Wares", 80).U8(0).bytes);
+    EXPECT_EQ(g_gameState.m_myShopTitle, "Velmor Wares");
+    g_gameState.m_shopSetupList = {Item(3, 501, 2, 500), Item(8, 1201, 1, 70000)};
+    mode.SendMsg(modemsg::kVendingShopSetUp, P("Velmor Wares"), 1, 0);
+    EXPECT_EQ(Sent(101), Wire()
+                             .U16(0x01b2)
+                             .U16(101)
+                             .Text("Velmor Wares", 80)
+                             .U8(1)
+                             .U16(3)
+                             .U16(2)
+                             .U32(500)
+                             .U16(8)
+                             .U16(1)
+                             .U32(70000)
+                             .bytes);
+    EXPECT_EQ(g_gameState.GetShopSetupCount(), 0) << "the vending set-up list is cleared";
+
+    g_gameState.m_shopSetupList = {Item(0, 501, 10, 40)};
+    mode.SendMsg(modemsg::kBuyingStoreSetUp, P("Healing Draughts"), 1, 100000);
+    EXPECT_EQ(Sent(97), Wire()
+                            .U16(0x0811)
+                            .U16(97)
+                            .U32(100000)
+                            .U8(1)
+                            .Text("Healing Draughts", 80)
+                            .U16(501)
+                            .U16(10)
+                            .U32(40)
+                            .bytes);
+    EXPECT_EQ(g_gameState.GetShopSetupCount(), 1) << "the buying-store list stays";
+    EXPECT_EQ(g_gameState.m_myShopTitle, "Healing Draughts");
+    g_gameState.ClearShopSetupList();
+
+    mode.SendMsg(modemsg::kBuyFromVendingShop, 3001, 2000002, 0);
+    EXPECT_TRUE(Sent().empty()) << "nothing chosen";
+    g_gameState.m_shopBuyList = {Item(2, 501, 5)};
+    mode.SendMsg(modemsg::kBuyFromVendingShop, 3001, 2000002, 0);
+    EXPECT_EQ(Sent(16), Wire().U16(0x0801).U16(16).U32(3001).U32(2000002).U16(5).U16(2).bytes);
+    CItemRecord kept;
+    g_gameState.FindShopBuyRequestItem(kept, 2);
+    EXPECT_EQ(kept.m_count, 5) << "kept for the answer";
+    mode.SendMsg(modemsg::kSellToBuyingStore, 3002, 2000003, 0);
+    EXPECT_EQ(Sent(18), Wire().U16(0x0819).U16(18).U32(3002).U32(2000003).U16(2).U16(501).U16(5).bytes);
+    g_gameState.ClearVendingLists();
+
+    mode.SendMsg(modemsg::kCartChoice, 2, 0, 0);
+    EXPECT_EQ(Sent(4), Wire().U16(0x01af).U16(2).bytes);
+    mode.SendMsg(modemsg::kCartChoice, 2, 5, 0);
+    EXPECT_EQ(Sent(7), Wire().U16(0x0980).U32(5).U8(2).bytes);
+    g_gameState.m_myShopTitle.clear();
 }

@@ -5,6 +5,7 @@
 #include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
 #include "data/tables/MsgString.h"
+#include "data/tables/WordFilter.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/messages/ModeMsgTable.h"
 #include "mode/game/replay/ModeReplayRecorders.h"
@@ -14,6 +15,7 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -35,6 +37,8 @@ enum : int {
     kCollectionLook = 40000,
 };
 enum : int { kChangeCartSkill = 154, kVendingSkill = 41 };
+/// Skills whose use the game state keeps a note of.
+enum : int { kTakeSecondValueSkill = 2036, kRememberTargetSkill = 93 };
 constexpr uint32_t kRed = 0xFF;
 constexpr int kSkillChannel = 10;
 constexpr uint32_t kMachineRidingBit = 1u << 22;
@@ -45,11 +49,24 @@ void ChatMsg(int msg) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(msg)), kRed, kSkillChannel, 0);
 }
 
-/// 69: a = skill id, b = target id, c = level (0: the current one).
-intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
+bool IsCompanionSkill(int skill) { return CGameState::IsHomunSkill(skill) || CGameState::IsMercSkill(skill); }
+
+/// No skill of the player's own is cast from a mount; the companions' skills still are.
+bool RefusedWhileMounted(const CGameMode& m, int skill) {
+    if (IsCompanionSkill(skill) || !m.IsPlayerMounted())
+        return false;
+    ChatMsg(1886);
+    return true;
+}
+
+/// 69: a = skill id, b = target id, c = level (0: the current one), d = non-zero skips the mount
+/// check.
+intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (Exists(kCollectionWnd))
         return 0;
     const int skill = static_cast<int>(a);
+    if (d == 0 && RefusedWhileMounted(m, skill))
+        return 0;
     const auto target = static_cast<uint32_t>(b);
     modereplay::RecordModeMessage(*CReplayMgr::GetInstance(), modemsg::kSkillOnTarget, a, b, c);
     const bool self = target == g_gameState.GetAccountId();
@@ -83,23 +100,30 @@ intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
         level = info.m_nLevel;
     }
     const CPlayer* player = m.m_world ? m.m_world->m_player : nullptr;
-    const bool companion = CGameState::IsHomunSkill(skill) || CGameState::IsMercSkill(skill);
-    if ((player && player->m_stateId == ACTOR_SIT && !companion) || Exists(kChatRoomWnd))
+    if ((player && player->m_stateId == ACTOR_SIT && !IsCompanionSkill(skill)) || Exists(kChatRoomWnd))
         return 0;
+    const bool hasCart = player && player->m_cartType > 0;
     if (skill == kChangeCartSkill) {
-        if (player && (player->m_option & kMachineRidingBit)) {
-            ChatMsg(1462);
-            return 0;
-        }
-        if (g_gameState.m_sp < 40) {
-            ChatMsg(202);
+        const int refusal = player && (player->m_option & kMachineRidingBit) ? 1462
+                            : g_gameState.m_sp < 40                          ? 202
+                            : !hasCart                                       ? 660
+                                                                             : 0;
+        if (refusal) {
+            ChatMsg(refusal);
             return 0;
         }
         g_windowMgr.MakeWindow(kSelectCartWnd);
-    } else if (skill == kVendingSkill && g_gameState.m_sp < 30) {
-        ChatMsg(202);
-        return 0;
+    } else if (skill == kVendingSkill) {
+        const int refusal = g_gameState.m_sp < 30 ? 202 : !hasCart ? 660 : 0;
+        if (refusal) {
+            ChatMsg(refusal);
+            return 0;
+        }
     }
+    if (skill == kTakeSecondValueSkill)
+        g_gameState.m_pendingSkillValues[0] = g_gameState.m_pendingSkillValues[1];
+    else if (skill == kRememberTargetSkill)
+        g_gameState.m_skillLastTargets[skill] = target;
     gamereq::SendRequest(gamereq::SkillOnTarget(level, skill, target));
     return 0;
 }
@@ -112,9 +136,9 @@ intptr_t RaiseSkillLevel(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t)
 }
 
 /// 70: a = record {skill id, x, y, level}; b = the path to the cell, or none.
-intptr_t SkillOnCell(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
+intptr_t SkillOnCell(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     const auto* record = reinterpret_cast<const int32_t*>(a);
-    if (!record)
+    if (!record || RefusedWhileMounted(m, record[0]))
         return 0;
     int level = record[3];
     if (level == 0) {
@@ -127,10 +151,33 @@ intptr_t SkillOnCell(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     return 0;
 }
 
+/// 131: a = the ground skill's record with its text; a banned word keeps it from the server.
+intptr_t SkillWithText(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
+    const auto* record = reinterpret_cast<const gamereq::SSkillTextRecord*>(a);
+    if (!record)
+        return 0;
+    const std::string text(record->text, strnlen(record->text, sizeof record->text));
+    if (g_wordFilter.HasBannedWord(text.c_str())) {
+        g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+        g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(50)), kRed, 0, 0);
+        return 0;
+    }
+    int level = record->level;
+    if (level == 0) {
+        CSkillInfo info;
+        g_gameState.GetPlayerSkillInfo(info, record->skillId);
+        level = info.m_nLevel;
+    }
+    gamereq::SendRequest(gamereq::SkillText(level, record->skillId, record->x, record->y, text));
+    return 0;
+}
+
 /// 113: a = the skill's slot record, b = level, c = non-zero skips the mount check.
 intptr_t SkillFromSlot(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
     const auto* skill = reinterpret_cast<const CSkillInfo*>(a);
     if (g_replayPlaying || !skill)
+        return 0;
+    if (c == 0 && RefusedWhileMounted(m, skill->m_nId))
         return 0;
     m.SendMsg(modemsg::kClearPendingSkill, 0, 0, 0);
     // The record's type is how the skill picks its target.
@@ -187,4 +234,5 @@ void RegisterRequestSkillMessages(ModeMsgTable& table) {
     table.Set(modemsg::kRaiseSkillLevel, RaiseSkillLevel);
     table.Set(modemsg::kSkillOnTarget, SkillOnTarget);
     table.Set(modemsg::kSkillOnCell, SkillOnCell);
+    table.Set(modemsg::kTrapText, SkillWithText);
 }

@@ -30,6 +30,12 @@ std::vector<uint8_t> SkillOnTarget(int level, int skillId, uint32_t targetId);  
 std::vector<uint8_t> SkillOnCell(int level, int skillId, int x, int y, int value); // 0x0af4
 /// 0x0367: the text at most 79 characters and a zero.
 std::vector<uint8_t> SkillText(int level, int skillId, int x, int y, const std::string& text);
+/// What a ground skill that carries a text hands the mode: the skill's four request values, then
+/// the typed text, zero-terminated within its field.
+struct SSkillTextRecord {
+    int32_t skillId = 0, x = 0, y = 0, level = 0;
+    char text[80] = {};
+};
 std::vector<uint8_t> ActOnTarget(uint32_t targetId, int action); // 0x0437
 /// 0x035f: x, y and direction packed into three bytes.
 std::vector<uint8_t> Walk(int x, int y, int direction);
