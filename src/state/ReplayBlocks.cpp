@@ -2,9 +2,10 @@
 // reader both walk, plus the list records of items and the shortcut slots.
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
-#include "placeholders/EntryQueueWnds.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
+#include "ui/windows/entryqueue/UIEntryQueueWnd.h"
 #include "ui/windows/frame/StateRecord.h"
 
 #include <algorithm>
@@ -427,8 +428,16 @@ std::vector<uint8_t> CGameState::MakeEntryQueueBlock() {
         int32_t line = queueWnd->GetSelectedLine();
         AppendField(out, IntField(6515, line));
     }
-    // The waiting window (209) tells its players needed, place in line and queue name (6517, 6518,
-    // 6516) once it is built; until then it is as a closed window, whose records are left out.
+    // The numbers go before the name, which shows all three when read back.
+    if (const auto* standBy =
+            dynamic_cast<const UIEntryQueueStandByWnd*>(g_windowMgr.GetWindow(CEntryQueueMgr::kStandByWnd))) {
+        int32_t needed = standBy->m_playersNeeded, place = standBy->m_placeInLine;
+        AppendField(out, IntField(6517, needed));
+        AppendField(out, IntField(6518, place));
+        if (!standBy->m_queueName.empty())
+            AppendStateRecord(out, MakeStateRecord(6516, standBy->m_queueName.data(),
+                                                   static_cast<uint32_t>(standBy->m_queueName.size())));
+    }
     AppendStateRecord(out, MakeStateRecord(kEntryQueueEnd, nullptr, 0));
     return out;
 }

@@ -14,11 +14,11 @@
 #include "data/tables/MsgString.h"
 #include "file/FileMgr.h"
 #include "net/Connection.h"
-#include "placeholders/EntryQueueWnds.h"
 #include "platform/audio/Audio.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
+#include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -31,24 +31,26 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-/// The waiting window's stand-in, keeping what it was given.
-class StandBySpy : public UIEntryQueueStandByWnd {
-  public:
-    void SetQueueInfo(const char* name, int needed, int32_t place) override {
-        infos.push_back(std::string(name) + "|" + std::to_string(needed) + "|" + std::to_string(place));
-    }
-    std::vector<std::string> infos;
-};
-
-/// Windows made by id are recording spies; the waiting window is the stand-in's spy.
+/// Windows made by id are recording spies; the waiting window is the real one.
 class QueueWindows : public WindowMgrSpy {
   public:
     std::unique_ptr<UIWindow> MakeWindow(int id) override {
         if (id == CEntryQueueMgr::kStandByWnd)
-            return std::make_unique<StandBySpy>();
+            return std::make_unique<UIEntryQueueStandByWnd>();
         return WindowMgrSpy::MakeWindow(id);
     }
 };
+
+/// What the waiting window shows as "name|players needed|place"; empty while it was never filled.
+std::string Shown(UIWindow* w) {
+    auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(w);
+    if (!standBy)
+        return "(no waiting window)";
+    if (standBy->m_lines[0].empty())
+        return "";
+    return standBy->m_queueName + "|" + std::to_string(standBy->m_playersNeeded) + "|" +
+           std::to_string(standBy->m_placeInLine);
+}
 
 // Wave lengths tell the sounds apart.
 constexpr uint32_t kRequestFrames = 1100, kReadyFrames = 2200, kForwardFrames = 3300;
@@ -288,15 +290,14 @@ TEST_F(EntryQueue, PlaceInLine) {
     EXPECT_TRUE(mgr->isApplied);
     ASSERT_TRUE(IsOpen(209));
     EXPECT_EQ(mgr->selectedQueue, g_entryQueueList.at(2).get());
-    auto* standBy = dynamic_cast<StandBySpy*>(g_windowMgr.GetWindow(209));
-    ASSERT_NE(standBy, nullptr);
-    EXPECT_EQ(standBy->infos, std::vector<std::string>{"ashgrove_field|20|7"});
+    UIWindow* standBy = g_windowMgr.GetWindow(209);
+    EXPECT_EQ(Shown(standBy), "ashgrove_field|20|7");
     EXPECT_FALSE(IsOpen(157)) << "the queue window closes";
 
     // Open already and a queue selected: the selection stays, the window is filled again.
     mgr->OnPlaceInLine(Packet(0x08d9, Cat({Name("velmor_arena"), {0xFF, 0xFF, 0xFF, 0xFF}})));
     EXPECT_EQ(mgr->selectedQueue, g_entryQueueList.at(2).get());
-    EXPECT_EQ(standBy->infos.back(), "velmor_arena|20|-1");
+    EXPECT_EQ(Shown(standBy), "velmor_arena|20|-1");
     EXPECT_EQ(g_windowMgr.GetWindow(209), standBy);
 }
 
@@ -305,14 +306,14 @@ TEST_F(EntryQueue, PlaceInLineForAQueueTheListDoesNotHold) {
     EXPECT_TRUE(mgr->isApplied);
     ASSERT_TRUE(IsOpen(209));
     EXPECT_EQ(mgr->selectedQueue, nullptr);
-    EXPECT_TRUE(dynamic_cast<StandBySpy*>(g_windowMgr.GetWindow(209))->infos.empty()) << "opened, not filled";
+    EXPECT_EQ(Shown(g_windowMgr.GetWindow(209)), "") << "opened, not filled";
     // A name filling its whole field is read within it.
     mgr->OnPlaceInLine(Packet(0x08d9, Cat({Bytes(24, 'q'), {1, 0, 0, 0}})));
     EXPECT_EQ(mgr->selectedQueue, nullptr);
+    EXPECT_EQ(Shown(g_windowMgr.GetWindow(209)), "");
     // A packet cut short reads zeros past its end.
     mgr->OnPlaceInLine(Packet(0x08d9, Name("velmor_arena")));
-    EXPECT_EQ(dynamic_cast<StandBySpy*>(g_windowMgr.GetWindow(209))->infos,
-              std::vector<std::string>{"velmor_arena|10|0"});
+    EXPECT_EQ(Shown(g_windowMgr.GetWindow(209)), "velmor_arena|10|0");
 }
 
 TEST_F(EntryQueue, CancellationResults) {

@@ -2,7 +2,9 @@
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "StateFixture.h"
-#include "placeholders/EntryQueueWnds.h"
+#include "ui/windows/entryqueue/UIEntryQueueListBox.h"
+#include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
+#include "ui/windows/entryqueue/UIEntryQueueWnd.h"
 #include "ui/windows/frame/StateRecord.h"
 
 #include <array>
@@ -33,34 +35,16 @@ Bytes ItemBytes(int itemId, int count) {
 
 class ReplayBlocks : public StateTest {};
 
-/// The queue window's stand-in with a picked line, keeping the messages it gets.
-class QueueWndSpy : public UIEntryQueueWnd {
-  public:
-    int GetSelectedLine() const override { return 3; }
-    intptr_t SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
-        msgs.emplace_back(msg, a);
-        return 0;
-    }
-    std::vector<std::pair<int, intptr_t>> msgs;
-};
-/// The waiting window's stand-in, keeping what it is given.
-class StandBySpy : public UIEntryQueueStandByWnd {
-  public:
-    void SetQueueInfo(const char* name, int needed, int32_t place) override {
-        infos.push_back(std::string(name) + "|" + std::to_string(needed) + "|" + std::to_string(place));
-    }
-    std::vector<std::string> infos;
-};
-class QueueWindows : public WindowMgrSpy {
-  public:
-    std::unique_ptr<UIWindow> MakeWindow(int id) override {
+/// Opens the queue windows of the ids as the client makes them; every other id a spy window.
+void UseRealQueueWindows(WindowMgrSpy& windows) {
+    windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
         if (id == CEntryQueueMgr::kQueueWnd)
-            return std::make_unique<QueueWndSpy>();
+            return std::make_unique<UIEntryQueueWnd>();
         if (id == CEntryQueueMgr::kStandByWnd)
-            return std::make_unique<StandBySpy>();
-        return WindowMgrSpy::MakeWindow(id);
-    }
-};
+            return std::make_unique<UIEntryQueueStandByWnd>();
+        return nullptr;
+    };
+}
 
 TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
     struct Case {
@@ -379,29 +363,94 @@ TEST_F(ReplayBlocks, TheEntryQueueAndQuestBlocksGoThroughTheirManagers) {
 }
 
 // The entry-queue block also carries the queue window's picked line and the waiting window's
-// numbers and name, each window's records only while it is open.
+// numbers and name, each window's records only while it is open; read back they reach the windows
+// open at that time.
 TEST_F(ReplayBlocks, TheEntryQueueWindowsRecordsReachOpenWindows) {
     CGameState& g = g_gameState;
     ASSERT_TRUE(CEntryQueueMgr::CreateInstance());
-    const Bytes block = Join({Rec(6500), Rec(6515, {5, 0, 0, 0}), Rec(6517, {10, 0, 0, 0}),
-                              Rec(6518, {4, 0, 0, 0}), Rec(6516, Bytes(120, 'q')), Rec(6501)});
-    EXPECT_EQ(g.ReadEntryQueueBlock(block), int(block.size())) << "no window open: nothing to tell";
+    CEntryQueueMgr* q = CEntryQueueMgr::GetInstance();
+    const std::pair<int32_t, const char*> queues[] = {
+        {4, "Velmor Arena"}, {7, "Ashgrove Field"}, {9, "Thornwick"}};
+    for (const auto& [id, shown] : queues) {
+        auto e = std::make_unique<EntryQueueInfo>();
+        std::memset(e.get(), 0, sizeof *e);
+        e->id = id;
+        std::snprintf(e->displayName, sizeof e->displayName, "%s", shown);
+        g_entryQueueList.emplace(id, std::move(e));
+    }
+    auto le = [](int32_t v) {
+        return Bytes{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    };
+    const struct Case {
+        const char* what;
+        int line; // the queue window's picked line, -1: closed
+        bool waiting;
+        std::string name;
+        int32_t needed, place;
+        Bytes want;        // the block written
+        std::string shown; // what the waiting window shows after reading, as name|needed|place
+    } cases[] = {
+        {"both closed", -1, false, "", 0, 0, Join({Rec(6500), Rec(6512, {0}), Rec(6501)}), ""},
+        {"the queue window on its second line", 1, false, "", 0, 0,
+         Join({Rec(6500), Rec(6511, le(7)), Rec(6512, {0}), Rec(6515, le(1)), Rec(6501)}), ""},
+        {"the waiting window", -1, true, "ashgrove_field", 20, 7,
+         Join({Rec(6500), Rec(6512, {0}), Rec(6517, le(20)), Rec(6518, le(7)),
+               Rec(6516, Bytes{'a', 's', 'h', 'g', 'r', 'o', 'v', 'e', '_', 'f', 'i', 'e', 'l', 'd'}),
+               Rec(6501)}),
+         "ashgrove_field|20|7"},
+        {"both, the name empty", 2, true, "", 10, -3,
+         Join({Rec(6500), Rec(6511, le(9)), Rec(6512, {0}), Rec(6515, le(2)), Rec(6517, le(10)),
+               Rec(6518, le(-3)), Rec(6501)}),
+         "|0|0"},
+        {"a name too long for the reader's buffer", -1, true, std::string(120, 'q'), 10, 4,
+         Join({Rec(6500), Rec(6512, {0}), Rec(6517, le(10)), Rec(6518, le(4)), Rec(6516, Bytes(120, 'q')),
+               Rec(6501)}),
+         std::string(99, 'q') + "|10|4"},
+    };
+    auto open = [&](const Case& c) {
+        g_windowMgr = UIWindowMgr();
+        windows.Install();
+        UseRealQueueWindows(windows);
+        q->selectedQueue = nullptr;
+        UIEntryQueueWnd* queueWnd = nullptr;
+        UIEntryQueueStandByWnd* standBy = nullptr;
+        if (c.line >= 0)
+            queueWnd = dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.MakeWindow(CEntryQueueMgr::kQueueWnd));
+        if (c.waiting)
+            standBy =
+                dynamic_cast<UIEntryQueueStandByWnd*>(g_windowMgr.MakeWindow(CEntryQueueMgr::kStandByWnd));
+        return std::pair{queueWnd, standBy};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto [queueWnd, standBy] = open(c);
+        ASSERT_EQ(queueWnd != nullptr, c.line >= 0);
+        ASSERT_EQ(standBy != nullptr, c.waiting);
+        if (queueWnd) {
+            // A click on the line: the list tells its window, which shows that queue.
+            queueWnd->m_listBox->m_selected = c.line;
+            queueWnd->m_listBox->OnLBtnUp(1, 1);
+        }
+        if (standBy)
+            standBy->SetQueueInfo(c.name.c_str(), c.needed, c.place);
+        const Bytes block = g.MakeEntryQueueBlock();
+        EXPECT_EQ(block, c.want);
 
-    QueueWindows queueWindows;
-    auto* queueWnd = dynamic_cast<QueueWndSpy*>(g_windowMgr.MakeWindow(CEntryQueueMgr::kQueueWnd));
-    auto* standBy = dynamic_cast<StandBySpy*>(g_windowMgr.MakeWindow(CEntryQueueMgr::kStandByWnd));
-    ASSERT_NE(queueWnd, nullptr);
-    ASSERT_NE(standBy, nullptr);
-    EXPECT_EQ(g.MakeEntryQueueBlock(), Join({Rec(6500), Rec(6512, {0}), Rec(6515, {3, 0, 0, 0}), Rec(6501)}));
-
-    EXPECT_EQ(g.ReadEntryQueueBlock(block), int(block.size()));
-    std::vector<intptr_t> picked;
-    for (const auto& [msg, a] : queueWnd->msgs)
-        if (msg == 135)
-            picked.push_back(a);
-    EXPECT_EQ(picked, std::vector<intptr_t>{5}) << "message 135 with the picked line";
-    EXPECT_EQ(standBy->infos, std::vector<std::string>{std::string(99, 'q') + "|10|4"})
-        << "the name in a 100-byte buffer, shown with the numbers read before it";
+        // Read back into windows opened afresh (the queue window on its first line again).
+        std::tie(queueWnd, standBy) = open(c);
+        EXPECT_EQ(g.ReadEntryQueueBlock(block), int(block.size()));
+        if (queueWnd) {
+            EXPECT_EQ(queueWnd->GetSelectedLine(), c.line);
+            ASSERT_NE(q->selectedQueue, nullptr);
+            EXPECT_EQ(q->selectedQueue->id, queues[c.line].first) << "the line's queue is shown";
+        }
+        if (standBy) {
+            EXPECT_EQ(standBy->m_queueName + "|" + std::to_string(standBy->m_playersNeeded) + "|" +
+                          std::to_string(standBy->m_placeInLine),
+                      c.shown);
+        }
+    }
+    g_entryQueueList.clear();
     CEntryQueueMgr::DestroyInstance();
 }
 

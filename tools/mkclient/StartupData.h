@@ -3,6 +3,7 @@
 // property matrix, the talk and monster-skill documents, and the data scripts of options, hot
 // keys, emotions, chat windows, layer tables, shadows, blinking items, navigation and the
 // service's level settings. Texts are written in the code page (Korean as CP949 bytes).
+#include "EntryQueueTexts.h"
 #include "LayerScripts.h"
 #include "platform/text/Codepage.h"
 
@@ -55,10 +56,13 @@ inline std::string MessageTable() {
         {3258, K(" - 만18세이상")}, {3259, K(" - 유료서버")}, {3260, K(" - 무료서버")},
         {3261, K("쾌적")}, {3262, K("보통")}, {3263, K("혼잡")}, {3264, K("포화")},
     };
+    std::map<int, std::string> all = known;
+    for (const auto& [id, text] : EntryQueueMessages())
+        all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {
-        auto it = known.find(id);
-        table += (it == known.end() ? std::string("NO MSG") : it->second) + "#\r\n";
+        auto it = all.find(id);
+        table += (it == all.end() ? std::string("NO MSG") : it->second) + "#\r\n";
     }
     return table;
 }

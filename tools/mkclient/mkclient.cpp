@@ -13,6 +13,7 @@
 #include "EffectClassData.h"
 #include "EffectClassIIData.h"
 #include "EffectData.h"
+#include "EntryQueueData.h"
 #include "FontData.h"
 #include "LoginData.h"
 #include "Maps.h"
@@ -141,6 +142,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
+        pictures.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::EntryQueuePictureFiles())
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
         pictures.push_back(std::move(f));

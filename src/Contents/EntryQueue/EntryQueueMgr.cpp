@@ -5,9 +5,9 @@
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
-#include "placeholders/EntryQueueWnds.h"
 #include "platform/text/Codepage.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,6 +4,10 @@
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/dialog/UISayDialogWnd.h"
+#include "ui/windows/entryqueue/UIEntryQueueHelpWnd.h"
+#include "ui/windows/entryqueue/UIEntryQueueRequestWnd.h"
+#include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
+#include "ui/windows/entryqueue/UIEntryQueueWnd.h"
 #include "ui/windows/ime/UIImeWnds.h"
 #include "ui/windows/login/UILoginWnd.h"
 #include "ui/windows/login/UIMakeCharWnd.h"
@@ -59,4 +63,8 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIMenuWnd", Make<UIMenuWnd>);
     RegisterWindowClass("UISelCharForUServerWnd", Make<UISelCharForUServerWnd>);
     RegisterWindowClass("UIChangeNameWnd", Make<UIChangeNameWnd>);
+    RegisterWindowClass("UIEntryQueueWnd", Make<UIEntryQueueWnd>);
+    RegisterWindowClass("UIEntryQueueStandByWnd", Make<UIEntryQueueStandByWnd>);
+    RegisterWindowClass("UIEntryQueueRequestWnd", Make<UIEntryQueueRequestWnd>);
+    RegisterWindowClass("UIEntryQueueHelpWnd", Make<UIEntryQueueHelpWnd>);
 }

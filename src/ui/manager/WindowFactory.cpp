@@ -20,6 +20,8 @@
 #include "ui/controls/UIImageControls.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/entryqueue/UIEntryQueueRequestWnd.h"
+#include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -176,7 +178,10 @@ UIWindow* UIWindowMgr::MakeByRow(const SWindowIdRow& row, const SWndPlan& plan) 
         *slot = w;
     if (plan.beforeCreate)
         plan.beforeCreate(w);
-    w->Create(plan.w, plan.h);
+    if (plan.create)
+        plan.create(w);
+    else
+        w->Create(plan.w, plan.h);
     if (plan.move)
         w->Move(plan.x, plan.y);
     if (row.notes & kWndLayoutBeforeAdd)
@@ -463,7 +468,16 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
     }
     case 209:
     case 210:
+        // Their own set-up sizes and places them; another class under the id is made 300 x 100.
         plan.w = 300, plan.h = 100;
+        plan.create = [](UIWindow* w) {
+            if (auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(w))
+                standBy->Init();
+            else if (auto* request = dynamic_cast<UIEntryQueueRequestWnd*>(w))
+                request->Init();
+            else
+                w->Create(300, 100);
+        };
         return nullptr;
     case 230:
         if (!GetWindow(230))

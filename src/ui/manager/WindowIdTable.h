@@ -102,6 +102,8 @@ struct SWndPlan {
     bool pushBottom = false;
     /// Runs between construction and Create.
     std::function<void(UIWindow*)> beforeCreate;
+    /// A window's own set-up that stands in for Create (which then is not called); null: Create.
+    std::function<void(UIWindow*)> create;
 };
 
 /// The replay options the interface reads while a replay is recorded or played.

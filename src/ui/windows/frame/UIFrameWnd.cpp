@@ -3,8 +3,10 @@
 #include "3dlib/Renderer.h"
 #include "data/tables/ItemRecord.h"
 #include "state/GameState.h"
-#include "ui/manager/UIWindowMgr.h"
+#include "ui/controls/SkinMgr.h"
 #include "ui/controls/SnapMgr.h"
+#include "ui/controls/UIButton.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <cstdlib>
 
@@ -12,6 +14,23 @@ namespace {
 enum { kMsgEnter = 0, kMsgEscape = 1, kMsgControl = 6, kMsgShowItem = 24, kMsgItemLink = 98 };
 enum { kWndItemDescription = 12, kWndItemComparison = 234 };
 constexpr int kDragAlpha = 128;
+constexpr int kCloseButtonId = 178;
+
+/// A title-bar button of "basic_interface": the off picture normal, the on picture for hover and
+/// press, sized by its picture.
+UIBitmapButton* AddTitleBarButton(UIWindow* parent, const char* off, const char* on, int x, int y) {
+    auto* button = new UIBitmapButton();
+    const std::string folder = UiFolderPrefix() + "basic_interface\\";
+    button->SetBitmapName((folder + off).c_str(), 0);
+    button->SetBitmapName((folder + on).c_str(), 1);
+    button->SetBitmapName((folder + on).c_str(), 2);
+    // Without its pictures the button keeps the place and size the interface draws it at.
+    button->Create(button->m_bitmapWidth ? button->m_bitmapWidth : 11,
+                   button->m_bitmapHeight ? button->m_bitmapHeight : 11);
+    button->Move(x, y);
+    parent->AddChild(button);
+    return button;
+}
 } // namespace
 
 UIFrameWnd::UIFrameWnd(bool textureWindow) : UIWindow(textureWindow) {}
@@ -85,6 +104,18 @@ void UIFrameWnd::OnLBtnUp(int /*x*/, int /*y*/) {
     StartFade(255);
     g_windowMgr.ReleaseCapture();
     g_snapMgr.Relink(this);
+}
+
+UIBitmapButton* UIFrameWnd::AddBaseButton() {
+    return AddTitleBarButton(this, "sys_base_off.bmp", "sys_base_on.bmp", 3, 3);
+}
+
+UIBitmapButton* UIFrameWnd::AddCloseButton(const char* toolTip, int width) {
+    UIBitmapButton* button =
+        AddTitleBarButton(this, "sys_close_off.bmp", "sys_close_on.bmp", (width ? width : m_w) - 14, 3);
+    button->m_id = kCloseButtonId;
+    button->SetToolTip(toolTip ? toolTip : "");
+    return button;
 }
 
 intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CItemRecord;
+class UIBitmapButton;
 
 class UIFrameWnd : public UIWindow {
   public:
@@ -29,6 +30,12 @@ class UIFrameWnd : public UIWindow {
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
     std::vector<uint8_t> GetStateRecords() override { return {}; }
     int GetWindowType() override { return 1; }
+
+    // ---- title-bar buttons ----
+    /// The base button at (3, 3), without a control id.
+    UIBitmapButton* AddBaseButton();
+    /// The close button (control id 178) at (width - 14, 3); width 0: the window's.
+    UIBitmapButton* AddCloseButton(const char* toolTip, int width);
 
     // ---- painters (FramePainters.cpp) ----
     /// The default sysbox pieces around a body of the colour chip (2, 2); w or h 0: the window's.
