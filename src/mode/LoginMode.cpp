@@ -2,6 +2,7 @@
 
 #include "3dlib/Renderer.h"
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
+#include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/TimeScheduler/TimeScheduler.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/ClientInfo.h"
@@ -171,6 +172,10 @@ void CLoginMode::OnInit(const char*) {
         tab.clear();
     g_gameState.ClearShortcuts();
     m_numServer = m_numChar = m_loginBlockSeconds = 0;
+    if (g_entryQueueMgr) {
+        g_entryQueueMgr->isApplied = false;
+        g_entryQueueMgr->selectedQueue = nullptr;
+    }
 }
 
 void CLoginMode::OnExit() {

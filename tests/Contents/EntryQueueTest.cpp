@@ -13,6 +13,8 @@
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "file/FileMgr.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
 #include "platform/audio/Audio.h"
 #include "platform/text/Codepage.h"
@@ -437,4 +439,21 @@ TEST_F(EntryQueue, RequestsWithoutASelectedQueue) {
     EXPECT_EQ(Sent(), Cat({{0xe0, 0x08, 1}, Name("sunken_keep"), Bytes(24, 0)}));
     mgr->RequestAppliedQueueInfo();
     EXPECT_EQ(Sent(), Cat({{0x0a, 0x09}, Name("sunken_keep")}));
+}
+
+// The map server's queue packets reach the manager, and through it the windows, from the game
+// mode's packet table.
+TEST_F(EntryQueue, TheMapServersPacketsComeThroughThePumpTable) {
+    const ZonePacketTable& table = ZonePacketTable::Get();
+    for (int id : {0x08d8, 0x08d9, 0x08db, 0x08dc, 0x08de, 0x08df, 0x08e1, 0x090e})
+        EXPECT_NE(table.HandlerOf(id), nullptr) << std::hex << id;
+    CGameMode game;
+    const Bytes notice = Packet(0x08d9, Cat({Name("ashgrove_field"), {4, 0, 0, 0}}));
+    table.HandlerOf(0x08d9)(game, notice.data(), static_cast<uint16_t>(notice.size()));
+    EXPECT_TRUE(mgr->isApplied);
+    EXPECT_EQ(Shown(g_windowMgr.GetWindow(209)), "ashgrove_field|20|4");
+    const Bytes reset = Packet(0x090e, {});
+    table.HandlerOf(0x090e)(game, reset.data(), static_cast<uint16_t>(reset.size()));
+    EXPECT_FALSE(mgr->isApplied);
+    EXPECT_EQ(mgr->selectedQueue, nullptr);
 }

@@ -2,6 +2,7 @@
 // the bytes of the packets the mode builds.
 #include "LoginFixture.h"
 
+#include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "mode/LoginHelpers.h"
 #include "mode/LoginPackets.h"
 #include "net/Md5.h"
@@ -383,4 +384,16 @@ TEST_F(LoginTest, TheNoticeAndWaitBoxesAnswerTheMode) {
     wait->SendMsg(nullptr, 6, 162, 0, 0, 0);
     EXPECT_EQ(boxes, std::vector<std::string>{"m1"});
     EXPECT_EQ(M().m_nextSubState, 3);
+}
+
+// Back at the login screen no battlefield application runs and no queue is picked.
+TEST_F(LoginTest, StartingTheModeEndsTheQueueApplication) {
+    ASSERT_TRUE(CEntryQueueMgr::CreateInstance());
+    EntryQueueInfo queue{};
+    g_entryQueueMgr->selectedQueue = &queue;
+    g_entryQueueMgr->isApplied = true;
+    M().OnInit("");
+    EXPECT_EQ(g_entryQueueMgr->selectedQueue, nullptr);
+    EXPECT_FALSE(g_entryQueueMgr->isApplied);
+    CEntryQueueMgr::DestroyInstance();
 }

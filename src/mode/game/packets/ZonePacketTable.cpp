@@ -45,6 +45,7 @@ const ZonePacketTable& ZonePacketTable::Get() {
         ZonePacketTable t;
         RegisterCorePacketHandlers(t);
         RegisterNamePacketHandlers(t);
+        RegisterEntryQueuePacketHandlers(t);
         RegisterReplayPacketHandlers(t);
         return t;
     }();

@@ -38,3 +38,5 @@ class ZonePacketTable {
 void RegisterCorePacketHandlers(ZonePacketTable& table);
 /// The answers to the name requests.
 void RegisterNamePacketHandlers(ZonePacketTable& table);
+/// The battlefield queue's answers and calls, for the entry-queue manager.
+void RegisterEntryQueuePacketHandlers(ZonePacketTable& table);
