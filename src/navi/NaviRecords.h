@@ -11,6 +11,7 @@
 class CNavi_Map;
 class CNavi_Object;
 class CNavi_Link;
+struct NaviSearchResult;
 
 /// An edge of the graph: a record (in practice always a link) and a walking distance in cells.
 struct NaviDistance {
@@ -173,6 +174,18 @@ class CNavi_Map {
     CNavi_Object* FindMonsterByDbName(const std::string& dbName) const;
     CNavi_Link* FindSameLink(const CNavi_Link& link) const;
 
+    /// The destination search's parts on this map (category 0 all, 1 maps, 2 NPCs, 3 monsters):
+    /// each appends its findings to the results.
+    using Words = std::vector<std::string>;
+    using Results = std::vector<NaviSearchResult>;
+    void SearchText(int category, const Words& words, Results& results) const;
+    void ListAll(int category, Results& results) const;
+    void SearchMonsterLevel(int low, int high, Results& results) const;
+    void SearchMonsterDbName(const std::string& dbName, Results& results) const;
+    void SearchMapName(const Words& words, Results& results) const;
+    void SearchMonsterName(const Words& words, Results& results) const;
+    void SearchNpcName(const Words& words, Results& results) const;
+
     bool NameEquals(const char* text) const { return text && m_name == text; }
     bool NameEquals(const std::string& text) const { return m_name == text; }
     bool NameEquals(const CNavi_Map& other) const { return m_name == other.m_name; }
@@ -187,6 +200,9 @@ class CNavi_Map {
     ObjectList m_monsters;
     LinkList m_links;
 };
+
+/// Maps whose name holds "_in" (indoor maps) are left out of the search by name, apart from "gl_in01".
+bool IsSearchableMapName(const std::string& name);
 
 /// Lookups over lists of records: the first match in list order, null (or 0) when none.
 CNavi_Object* NaviFindBySerial(const CNavi_Map::ObjectList& list, int serial);

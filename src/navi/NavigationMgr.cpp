@@ -28,7 +28,7 @@ bool CNavigationMgr::StartNavigation(const char* name, int kind, int flags, int 
 bool CNavigationMgr::SearchByText(const std::string& text, int kind, int) {
     if (kind < 0 || kind > 4)
         return false;
-    m_search = Search{text, kind};
+    m_search = TextSearch{text, kind};
     return true;
 }
 

@@ -36,11 +36,11 @@ class CNavigationMgr {
         int targetId = 0;
     };
     Destination m_destination;
-    struct Search {
+    struct TextSearch {
         std::string text;
         int kind = -1;
     };
-    Search m_search;
+    TextSearch m_search;
     struct MapPos {
         std::string map;
         int x = 0, y = 0;
@@ -77,4 +77,20 @@ class CNavigationMgr {
     std::vector<std::unique_ptr<CNavi_Link>> m_itemRouteList;
     CNavi_Map* m_currentMapRecord = nullptr; // not owned
     // ---- end of navigation tables ----
+
+    // ---- destination search and result list ----
+    /// Query forms, chosen by the first word: plain words, everything, a monster level range, a
+    /// monster database name; 0 for a special prefix that fits none of them (searched as words).
+    enum QueryForm : int {
+        kQueryUnparsed = 0,
+        kQueryPlain = 1,
+        kQueryAll = 2,
+        kQueryLevel = 3,
+        kQueryDbName = 4
+    };
+    /// Fills the results from every map, in map order, for a category (0 all, 1 maps, 2 NPCs,
+    /// 3 monsters); false, the results untouched, for a query without a word.
+    bool Search(std::string query, int category, std::vector<NaviSearchResult>& results);
+    /// The form of a query's words; a level range replaces them by its two bounds.
+    static int ClassifyQuery(std::vector<std::string>& words);
 };

@@ -55,6 +55,8 @@ inline std::string MessageTable() {
         {482, K("[신서버] ")}, {2082, K("서비스 선택.")}, {2083, K("탈출 가능한 지역.")},
         {3258, K(" - 만18세이상")}, {3259, K(" - 유료서버")}, {3260, K(" - 무료서버")},
         {3261, K("쾌적")}, {3262, K("보통")}, {3263, K("혼잡")}, {3264, K("포화")},
+        // the destination search's query prefixes: special, level range, its separator, everything
+        {2322, "$$"}, {2323, "$$lv"}, {2324, "~"}, {2325, "$$all"},
     };
     std::map<int, std::string> all = known;
     for (const auto& [id, text] : EntryQueueMessages())

@@ -34,6 +34,13 @@ const char* CharNext(unsigned cp, const char* p, const char* end);
 /// Length in bytes of the character at p (1 or 2), bounded by end.
 size_t CharLength(unsigned cp, const char* p, const char* end);
 
+/// Lower-case letters of UTF-16 text for comparisons without case: Latin (with Latin-1 and
+/// Latin Extended-A), Greek, Cyrillic and the full-width Latin letters; other characters stay.
+std::u16string FoldCase(std::u16string_view text);
+/// Whether `text` contains `part` without regard to case, both in the code page (an empty part
+/// is contained in any text).
+bool ContainsNoCase(std::string_view text, std::string_view part, unsigned cp);
+
 /// Korean literals are written in UTF-8 in the source and reach the client through this one helper.
 inline std::string K(std::string_view utf8) { return FromUtf8(utf8, 949); }
 
