@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +13,14 @@ using Words = CNavi_Map::Words;
 
 // Words and names meet as folded UTF-16, as the wide-character search without case compared them.
 std::u16string Folded(const std::string& text) {
+    // Most names are plain ASCII, which every code page maps to itself.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::u16string out(text.begin(), text.end());
+        for (char16_t& c : out)
+            if (c >= u'A' && c <= u'Z')
+                c = static_cast<char16_t>(c + 0x20);
+        return out;
+    }
     return plat::codepage::FoldCase(plat::codepage::ToUtf16(text, plat::codepage::Current()));
 }
 
