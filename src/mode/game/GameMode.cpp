@@ -10,6 +10,7 @@
 #include "actor/Player.h"
 #include "actor/Projectiles.h"
 #include "app/AsyncWorkMgr.h"
+#include "app/ClientInfo.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
@@ -25,6 +26,7 @@
 #include "mode/game/replay/ModeReplayPlayback.h"
 #include "net/Connection.h"
 #include "placeholders/TipboxWnd.h"
+#include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -123,6 +125,7 @@ void CGameMode::OnInit(const char* worldName) {
     if (g_renderer)
         g_renderer->m_bgColor = MapBackgroundColour(m_mapName);
     ApplyMapFog(g_gameState.m_isFogOn);
+    CReplayMgr::GetInstance()->ResetCounters();
     ReadReplayStatusIcons(*this, *CReplayMgr::GetInstance());
     g_gameState.ReturnAttachments();
     g_gameState.ClearAttachments();
@@ -196,6 +199,8 @@ void CGameMode::OnExit() {
     g_windowMgr.SaveShortcutItems();
     if (m_chat)
         m_chat->balloons.SaveNameBalloonPos();
+    if (g_serviceType == 15)
+        SaveInstallPath();
     if (m_isOutdoor) {
         g_outdoorViewLatitude = g_viewLatitude;
         g_outdoorViewDistance = g_viewDistance;
@@ -208,6 +213,12 @@ void CGameMode::OnExit() {
     if (g_effectMgr)
         g_effectMgr->ClearAll();
     g_gameState.SaveMiniPartyInfo();
+}
+
+void CGameMode::SaveInstallPath() {
+    plat::Registry key;
+    if (key.Create(plat::Registry::LocalMachine, g_setupKey + "\\"))
+        key.SetString("VELPATH", g_programFolder);
 }
 
 void CGameMode::SpawnArrow(const vector3d& from, const vector3d& to, float) {

@@ -111,6 +111,9 @@ class CGameMode : public CMode, public CNameCaches {
     void GreetFirstEntry();
     /// What the previous map's server had told of items, shops and the cart is forgotten.
     void ClearMapItemState();
+    /// Records the client folder under the client's setup key (a launcher of one service finds
+    /// the client there).
+    void SaveInstallPath();
 
     // ---- the map server's packets
     /// Hands every complete packet of the frame (or every due replay record) to its handler.

@@ -2,6 +2,7 @@
 // packet and the keep-alive.
 #include "mode/game/MapEntry.h"
 #include "3dlib/Renderer.h"
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "actor/Player.h"
 #include "app/ClientInfo.h"
 #include "app/DeviceSettings.h"
@@ -254,6 +255,11 @@ void CGameMode::GreetFirstEntry() {
     }
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(22)), 0xFFE6E6, 0, 0);
+    // The account's saved settings (the whisper block list) could not be read: saving them stays
+    // off until the client is restarted, and the player is told so.
+    if (const CAccountLinkedUserDataMgr* userData = CAccountLinkedUserDataMgr::GetInstance();
+        userData && !userData->IsLoaded())
+        g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(3457)), 0xFF, 0, 0);
 }
 
 void CGameMode::ClearMapItemState() {
@@ -273,6 +279,8 @@ void CGameMode::ClearMapItemState() {
 }
 
 void CGameMode::ApplyMapSettings() {
+    // Before the old map's windows go: a balloon they take with them would be left dangling.
+    HideHelpBalloon();
     m_nameRecords.clear();
     m_pendingActorNameIds.clear();
     m_standingActorCells.clear();
@@ -356,6 +364,7 @@ void CGameMode::ApplyMapSettings() {
     StartMapWeather();
     g_gameState.ClearHomunStatus();
     g_gameState.ClearMercStatus();
+    g_windowMgr.RefreshQuestDisplay();
     EnterMapReplayStates(*CReplayMgr::GetInstance());
     // The boards of the new map, after the world is loaded.
     if (g_signBoardMgr)

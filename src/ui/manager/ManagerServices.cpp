@@ -113,6 +113,11 @@ void UIWindowMgr::RefreshGuildWindows() {
             w->SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
 }
 
+void UIWindowMgr::RefreshQuestDisplay() {
+    if (UIWindow* display = GetWindow(204))
+        display->Invalidate();
+}
+
 void UIWindowMgr::RefreshClanWindow() {
     if (UIWindow* w = GetWindow(237))
         w->SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);

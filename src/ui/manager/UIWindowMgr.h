@@ -373,6 +373,8 @@ class UIWindowMgr : public UIWindowMgrData {
     void InitReplayOptions();
     static bool IsReplayHotKey(int behaviour);
     void RefreshGuildWindows();
+    /// The quest display paints its current entries afresh from the quest records (a new map).
+    void RefreshQuestDisplay();
     void RefreshClanWindow();
     void RefreshRoulletteWindow();
     UIWindow* MakeChatSubWindow(int index, int x, int y, int width, int height);

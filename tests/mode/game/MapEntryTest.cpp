@@ -3,12 +3,17 @@
 #include "GameModeFixture.h"
 
 #include "3dlib/Renderer.h"
+#include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "app/ClientInfo.h"
+#include "app/MainWnd.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
 #include "mode/LoginMode.h"
 #include "mode/game/MapEntry.h"
 #include "mode/game/chat/ModeChat.h"
+#include "platform/registry/Registry.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 
 #include <algorithm>
@@ -169,6 +174,103 @@ TEST_F(MapEntryTest, TheNewMapServerHearsTheBlockedWhispersAgainAndForgetsNothin
     EXPECT_NE(std::search(sent.begin(), sent.end(), block.begin(), block.end()), sent.end());
     EXPECT_EQ(g_gameState.GetInventoryCount(), 0) << "the last map's inventory is forgotten";
     CWhisperBlockMgr::GetInstance()->ClearAll();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapEntryTest, AHelpBalloonStandingAtAMapChangeIsForgottenWithTheOldWindows) {
+    Enter();
+    ASSERT_EQ(mode->ShowHelpBalloon("Healing Draught", 10, 10, 0xFFFFFF, 0), 1);
+    ASSERT_NE(mode->m_helpBalloon, nullptr);
+    mode->ApplyMapSettings(); // a map change on the same map server
+    EXPECT_EQ(mode->m_helpBalloon, nullptr);
+    // Frames past the balloon's 100 ms neither touch nor free it a second time.
+    Frame(200);
+    Frame(200);
+    EXPECT_EQ(mode->m_helpBalloon, nullptr);
+}
+
+TEST_F(MapEntryTest, TheFirstEntrySaysWhenTheAccountsSavedSettingsCouldNotBeRead) {
+    enum class UserData { None, Unread, Read };
+    struct Case {
+        UserData data;
+        bool told;
+    };
+    const std::string text = GetMsgString(3457);
+    for (const Case& c : {Case{UserData::None, false}, Case{UserData::Unread, true}, Case{UserData::Read, false}}) {
+        if (c.data != UserData::None) {
+            ASSERT_TRUE(CAccountLinkedUserDataMgr::CreateInstance());
+            if (c.data == UserData::Read) {
+                CAccountLinkedUserDataMgr::GetInstance()->RequestLoad(7, "Eastreach");
+                CAccountLinkedUserDataMgr::GetInstance()->OnLoaded(NResult<bool>(true, "", "", 0), 7, "Eastreach",
+                                                                  "{\"Type\": 2}");
+                ASSERT_TRUE(CAccountLinkedUserDataMgr::GetInstance()->IsLoaded());
+            }
+        }
+        g_gameModeFirstEntry = 1;
+        windowMgr.m_sent.clear();
+        Enter();
+        const bool told = std::any_of(windowMgr.m_sent.begin(), windowMgr.m_sent.end(), [&](const auto& m) {
+            return m.msg == 1 && m.b == 0xFF && m.a && text == reinterpret_cast<const char*>(m.a);
+        });
+        EXPECT_EQ(told, c.told) << static_cast<int>(c.data);
+        mode->OnExit();
+        mode.reset();
+        CAccountLinkedUserDataMgr::DestroyInstance();
+    }
+}
+
+TEST_F(MapEntryTest, EnteringAMapRestartsTheReplayCountersUnlessAMapChangeIsUnderWay) {
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
+    struct Case {
+        int state;
+        bool restarted;
+    };
+    for (const Case& c : {Case{1, true}, Case{3, false}, Case{8, false}}) {
+        replay.state = c.state;
+        replay.recordsDone = 5;
+        replay.frameCount = 9;
+        replay.clock = 100;
+        Enter();
+        EXPECT_EQ(replay.recordsDone == 0 && replay.frameCount == 0 && replay.clock == 0, c.restarted)
+            << "state " << c.state;
+        if (!c.restarted) {
+            EXPECT_EQ(replay.recordsDone, 5u);
+        }
+        mode->OnExit();
+        mode.reset();
+        replay.SetState(1);
+    }
+    replay.recordsDone = replay.frameCount = replay.clock = 0;
+}
+
+TEST_F(MapEntryTest, LeavingAMapRecordsTheClientFolderForOneServiceOnly) {
+    const std::string registryBefore = plat::Registry::Folder();
+    plat::Registry::SetFolder(folder.Path() + "/registry");
+    const std::string setupKeyBefore = g_setupKey, folderBefore = g_programFolder;
+    const int serviceBefore = g_serviceType;
+    g_setupKey = "Software\\Velmeria\\Eastreach";
+    g_programFolder = "C:\\Games\\Velmeria";
+    for (int service : {0, 15}) {
+        plat::Registry::DeleteKey(plat::Registry::LocalMachine, g_setupKey);
+        g_serviceType = service;
+        Enter();
+        mode->OnExit();
+        mode.reset();
+        plat::Registry key;
+        std::string path;
+        const bool saved = key.Open(plat::Registry::LocalMachine, g_setupKey) && key.QueryString("VELPATH", path);
+        EXPECT_EQ(saved, service == 15) << "service " << service;
+        if (saved) {
+            EXPECT_EQ(path, g_programFolder);
+        }
+    }
+    g_serviceType = serviceBefore;
+    g_setupKey = setupKeyBefore;
+    g_programFolder = folderBefore;
+    plat::Registry::SetFolder(registryBefore);
 }
 
 } // namespace
