@@ -32,6 +32,8 @@ struct CDragInfo {
     uint8_t m_options[5][5] = {};
 
     void Assign(const CDragInfo& other) { *this = other; }
+    /// Nothing dragged: source, item and skill values cleared, extra -1; the rest kept.
+    void Reset();
     /// The window last dropped on while it still exists, else null.
     UIWindow* GetDropWindow() const;
 };

@@ -400,10 +400,14 @@ void CGameMode::OnUpdate() {
         g_renderer->ClearToBackground();
         DrawScene();
         DrawMiniMap();
+        UpdateMapMarkWnd();
         g_windowMgr.DrawBackground();
         g_windowMgr.RenderAll();
         if (s_beforePresent)
             s_beforePresent(*this);
+        if (m_world && (m_world->m_isBattleMap || m_world->m_isPvpMap))
+            DrawRankNumbers();
+        DrawDragImage();
         DrawMouseCursor();
         DrawSkillLevelDigits();
         ProcessFadeIn();

@@ -241,6 +241,14 @@ class CGameMode : public CMode, public CNameCaches {
     void DrawMiniMap();
     /// While a skill waits for its target, its level in digits beside the pointer.
     void DrawSkillLevelDigits();
+    /// The illustration window (78) shows the map mark's picture where its kind places it; kind -1
+    /// takes it away. Nothing is sent while neither the kind nor the picture changed.
+    void UpdateMapMarkWnd();
+    /// The player-kill rank and the second number of the rank display, while both are above 0.
+    void DrawRankNumbers();
+    /// The sprite that stands for the dragged thing at the pointer; a drag that outlived its
+    /// release ends.
+    void DrawDragImage();
     /// One mark against the mini map's texture window {u0, v0, u1, v1}: off the square it draws
     /// nothing, or is held at the edge as an arrow. Kinds: 0 picture, 1 triangle, 2 square, 3 cross,
     /// 4 the player's turned arrow, 5 the boss.
@@ -363,6 +371,14 @@ class CGameMode : public CMode, public CNameCaches {
     int32_t m_targetSkillRange = 0;
     int32_t m_targetSkillLevel = 0;
     ModeMapMark m_mapMark;
+    /// The map mark's window is shown while this is set.
+    int32_t m_mapMarkOn = 1;
+    /// The picture and kind the map mark's window last got.
+    std::string m_lastNotice;
+    int32_t m_lastNoticeKind = -1;
+    /// A sprite (name without extension) drawn at the pointer for the dragged thing while set.
+    uint8_t m_dragSpriteOn = 0;
+    std::string m_dragSpriteName;
     int32_t m_tickReplyCount = 0;
     int32_t m_chosenCardIndex = 0;
     int32_t m_targetBalloonSkillId = -1;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <bitset>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 UIWindowMgr g_windowMgr;
@@ -251,6 +252,19 @@ bool UIWindowMgr::DropAt(int x, int y, CDragInfo* info) {
 
 UIWindow* CDragInfo::GetDropWindow() const {
     return m_dropWindowSerial ? g_windowMgr.FindWindowBySerial(m_dropWindowSerial) : nullptr;
+}
+
+void CDragInfo::Reset() {
+    m_kind = 0;
+    m_index = 0;
+    m_name.clear();
+    m_iconName.clear();
+    m_location = 0;
+    m_amount = 0;
+    m_extra = -1;
+    m_skillLevel = 0;
+    m_refine = 0;
+    std::fill(std::begin(m_cards), std::end(m_cards), 0);
 }
 
 UIWindow* UIWindowMgr::GetOpenGuildWindow() {

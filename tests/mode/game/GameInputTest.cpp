@@ -385,4 +385,17 @@ TEST_F(GameModeTest, FromAMountAttacksAreRefusedInTheChatAndOtherActionsStillGo)
     EXPECT_FALSE(mode->IsPlayerMounted());
 }
 
+TEST_F(GameModeTest, TheMapMarksIllustrationComesAndGoesWithTheFrame) {
+    Enter();
+    Frame();
+    EXPECT_EQ(g_windowMgr.GetWindow(78), nullptr);
+    mode->SendMsg(modemsg::kSetMapMark, reinterpret_cast<intptr_t>("mira"), 1, 0);
+    EXPECT_EQ(g_windowMgr.GetWindow(78), nullptr) << "placed by the frame, not the message";
+    Frame();
+    EXPECT_NE(g_windowMgr.GetWindow(78), nullptr);
+    mode->SendMsg(modemsg::kSetMapMark, reinterpret_cast<intptr_t>(""), -1, 0);
+    Frame();
+    EXPECT_EQ(g_windowMgr.GetWindow(78), nullptr);
+}
+
 } // namespace

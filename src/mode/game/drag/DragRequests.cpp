@@ -66,19 +66,7 @@ CDragRequests::CDragRequests(DragModeHost& host, const SDragFields& f)
       m_lastUnequipReqTime(f.lastUnequipReqTime), m_isItemUseReplyPending(f.isItemUseReplyPending),
       m_isItemDropPending(f.isItemDropPending), m_keepDragInfo(f.keepDragInfo), m_host(host) {}
 
-void CDragRequests::ResetDragInfo() {
-    CDragInfo& d = m_dragInfo;
-    d.m_kind = 0;
-    d.m_index = 0;
-    d.m_name.clear();
-    d.m_iconName.clear();
-    d.m_location = 0;
-    d.m_amount = 0;
-    d.m_extra = -1;
-    d.m_skillLevel = 0;
-    d.m_refine = 0;
-    std::fill(std::begin(d.m_cards), std::end(d.m_cards), 0);
-}
+void CDragRequests::ResetDragInfo() { m_dragInfo.Reset(); }
 
 void CDragRequests::BeginDragItem(int kind, const CItemRecord& item, int amount, int extra) {
     g_windowMgr.ShowWindow(kAmountWnd, false);

@@ -1,0 +1,140 @@
+// What the mode draws or places over the scene each frame besides the mini map: the illustration
+// window of the map mark, the player-kill rank numbers and the sprite that stands for a dragged
+// thing under the pointer.
+#include "3dlib/Renderer.h"
+#include "app/Mouse.h"
+#include "mode/game/GameMode.h"
+#include "platform/text/Codepage.h"
+#include "replay/ReplayMgr.h"
+#include "res/ActRes.h"
+#include "res/ResMgr.h"
+#include "res/SprRes.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kWndIllust = 78;
+constexpr int kMsgIllustFrame = 34;
+constexpr int kMsgIllustPicture = 78;
+
+/// An act and sprite pair by their names without extension; false when either is missing.
+bool SpritePair(const std::string& stem, CActRes** act, CSprRes** spr) {
+    CResMgr& resources = InstanceCResMgr();
+    const std::string actName = stem + ".act", sprName = stem + ".spr";
+    if (!resources.IsExist(actName.c_str()) || !resources.IsExist(sprName.c_str()))
+        return false;
+    *act = dynamic_cast<CActRes*>(resources.Get(actName.c_str()));
+    *spr = dynamic_cast<CSprRes*>(resources.Get(sprName.c_str()));
+    return *act && *spr;
+}
+
+/// The decimal digits of a value of at most four digits, units first.
+int Digits(int value, int digits[4]) {
+    value = std::clamp(value, 0, 9999);
+    int n = 0;
+    do {
+        digits[n++] = value % 10;
+        value /= 10;
+    } while (value > 0 && n < 4);
+    return n;
+}
+
+} // namespace
+
+void CGameMode::UpdateMapMarkWnd() {
+    if (m_mapMark.kind == -1) {
+        if (g_windowMgr.GetWindow(kWndIllust))
+            g_windowMgr.DeleteWindow(kWndIllust);
+        return;
+    }
+    if (!m_mapMarkOn)
+        return;
+    UIWindow* wnd = g_windowMgr.GetWindow(kWndIllust);
+    const bool made = !wnd;
+    if (made)
+        wnd = g_windowMgr.MakeWindow(kWndIllust);
+    if (!wnd)
+        return;
+    const int kind = m_mapMark.kind;
+    if (!made && kind == m_lastNoticeKind && m_mapMark.text == m_lastNotice)
+        return;
+    m_lastNotice = m_mapMark.text;
+    m_lastNoticeKind = kind;
+    // A bare picture first; the title bar must stand before the picture sizes the window, the close
+    // button after it, at the right edge of the final width.
+    wnd->SendMsg(nullptr, kMsgIllustFrame, -1, 0, 0, 0);
+    if (kind == 3)
+        wnd->SendMsg(nullptr, kMsgIllustFrame, -2, 0, 0, 0);
+    wnd->SendMsg(nullptr, kMsgIllustPicture, reinterpret_cast<intptr_t>(m_lastNotice.c_str()), 0, 0, 0);
+    if (kind == 3 || kind == 4)
+        wnd->SendMsg(nullptr, kMsgIllustFrame, kind, 0, 0, 0);
+    const int w = g_renderer ? g_renderer->GetWidth() : 0;
+    const int h = g_renderer ? g_renderer->GetHeight() : 0;
+    int centreX = 160, top = 0;
+    switch (kind) {
+    case 0:
+        centreX = 200, top = h - wnd->m_h;
+        break;
+    case 1:
+        centreX = w / 2, top = h - wnd->m_h;
+        break;
+    case 2:
+        centreX = w - 200, top = h - wnd->m_h;
+        break;
+    case 3:
+    case 4:
+        centreX = w / 2, top = h / 2 - wnd->m_h / 2;
+        break;
+    default:
+        break;
+    }
+    wnd->Move(centreX - wnd->m_w / 2, top);
+}
+
+void CGameMode::DrawRankNumbers() {
+    const int rank = g_gameState.m_pkRank[0], second = g_gameState.m_pkRank[1];
+    if (rank <= 0 || second <= 0 || !g_renderer)
+        return;
+    CActRes* act = nullptr;
+    CSprRes* spr = nullptr;
+    if (!SpritePair(plat::codepage::K("이팩트\\RankFont"), &act, &spr))
+        return;
+    const int w = g_renderer->GetWidth(), h = g_renderer->GetHeight();
+    int digits[4];
+    // The rank stands lower right of the separator, its units rightmost; the second number upper
+    // left of it, its units at the separator's left.
+    const int n = Digits(rank, digits);
+    for (int i = 0; i < n; ++i)
+        DrawActMotion(w - 80 + 25 * n - 25 * i, h - 30, act, spr, 0, digits[i], 1.0f, 0, 0xFFFFFFFFu);
+    DrawActMotion(w - 80, h - 40, act, spr, 0, 10, 1.0f, 0, 0xFFFFFFFFu);
+    const int m = Digits(second, digits);
+    for (int i = 0; i < m; ++i)
+        DrawActMotion(w - 105 - 25 * i, h - 50, act, spr, 0, digits[i], 1.0f, 0, 0xFFFFFFFFu);
+}
+
+void CGameMode::DrawDragImage() {
+    if (m_dragInfo.m_kind == 0)
+        return;
+    // That kind's picture is the window manager's own.
+    if (m_dragInfo.m_kind == 29)
+        return;
+    if (m_dragSpriteOn) {
+        CActRes* act = nullptr;
+        CSprRes* spr = nullptr;
+        if (SpritePair(m_dragSpriteName, &act, &spr))
+            DrawActMotion(g_mouse.GetX(), g_mouse.GetY(), act, spr, 0, 0, 1.0f, 0, 0xFAFFFFFFu);
+        return;
+    }
+    // The windows draw a dragged icon themselves. A drag the button no longer carries (its release
+    // went to a window that kept the record) ends here; one that the button still holds, or that a
+    // played-back drop keeps, goes on to its release.
+    if (g_mouse.GetLBtn() != CMouse::BUTTON_UP)
+        return;
+    if (g_replayPlaying && m_keepDragInfo)
+        return;
+    m_dragInfo.Reset();
+}
