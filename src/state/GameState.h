@@ -686,6 +686,7 @@ class CGameState {
     void GetHomunSkillAt(CSkillInfo& out, int n) const;
     static bool IsHomunSkill(int id) { return id >= 8000 && id <= 8044; }
     static bool IsMercSkill(int id) { return (id >= 8200 && id <= 8241) || (id >= 8400 && id <= 8442); }
+    static bool IsMonsterActor(int job) { return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999); }
     static bool IsPercentSpSkill(int id) { return id == 2039 || id == 2464; }
     int GetSkillUseLevel(int id) const;
     int GetHomunSkillUseLevel(int id) const;

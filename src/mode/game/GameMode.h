@@ -370,6 +370,10 @@ class CGameMode : public CMode, public CNameCaches {
     int32_t m_targetSkillId = 0;
     int32_t m_targetSkillRange = 0;
     int32_t m_targetSkillLevel = 0;
+    /// When an actor last called out a skill's name (message 86).
+    uint32_t m_lastSkillShoutTime = 0;
+    /// The partner the partner skill's call-out names; a packet handler sets it.
+    std::string m_partnerName;
     ModeMapMark m_mapMark;
     /// The map mark's window is shown while this is set.
     int32_t m_mapMarkOn = 1;

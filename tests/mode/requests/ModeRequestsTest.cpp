@@ -8,10 +8,12 @@
 #include "app/ModeMgr.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
+#include "data/tables/SkillQuery.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "net/Connection.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -27,6 +29,18 @@
 using nettest::Wire;
 
 namespace {
+
+/// An actor that keeps its speech lines and the AI commands it is given.
+struct ListeningActor : CGameActor {
+    bool OnProcess() override { return true; }
+    void SendMsg(CGameObject*, int message, intptr_t a, intptr_t, intptr_t, intptr_t) override {
+        if (message == 7)
+            lines.emplace_back(reinterpret_cast<const char*>(a));
+    }
+    void SetInfoBlockA(const int32_t* block, int index) override { commands.emplace_back(block[0], index); }
+    std::vector<std::string> lines;
+    std::vector<std::pair<int, int>> commands;
+};
 
 class ModeRequestsTest : public ::testing::Test {
   protected:
@@ -243,6 +257,63 @@ TEST_F(ModeRequestsTest, OnAMountOnlyTheCompanionsSkillsOrACallerThatSkipsTheChe
     }
     player.m_specialBodyState = 0;
     g_gameState.m_homunId = g_gameState.m_mercId = -1;
+}
+
+TEST_F(ModeRequestsTest, AnActorCallsOutItsSkillsNameSaveForTheQuietOnes) {
+    mode.m_actorNames[110007] = "Mira";
+    mode.m_partnerName = "Aldo";
+    const std::string name28 = GetSkillName(28), name336 = GetSkillName(336);
+    const std::string called = std::string(" !!  ") + GetMsgString(759);
+    constexpr int kMonster = 1002;
+    struct Case {
+        int skill;
+        intptr_t value;
+        int job, service;
+        std::string line; ///< empty: nothing is said
+    };
+    const Case cases[] = {
+        {28, 0, 0, 0, name28 + " !!"},
+        {389, 0, 0, 0, ""},
+        {28, -1, 0, 0, ""},
+        {334, 110007, 0, 0, "Mira" + called},
+        {335, 110007, kMonster, 0, "Mira" + called}, // a monster may always call
+        {336, 0, 0, 0, "Aldo !!  " + name336 + plat::codepage::K(" ♡")},
+        {336, 0, 0, 1, "Aldo !!  " + name336},
+        {326, 0, 0, 0, ""},
+        {492, 0, 0, 0, ""},
+        {28, 0, kMonster, 0, ""},
+    };
+    const int service = g_serviceType;
+    plat::SetManualClock(true, 5000);
+    for (const Case& k : cases) {
+        ListeningActor actor;
+        actor.m_job = k.job;
+        g_serviceType = k.service;
+        plat::AdvanceTime(10);
+        mode.SendMsg(modemsg::kSkillShout, k.skill, P(&actor), k.value);
+        EXPECT_EQ(actor.lines, k.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.line})
+            << k.skill << " " << k.job;
+        EXPECT_EQ(mode.m_lastSkillShoutTime, plat::TimeMs());
+    }
+    mode.SendMsg(modemsg::kSkillShout, 28, 0, 0);
+    plat::SetManualClock(false);
+    g_serviceType = service;
+}
+
+TEST_F(ModeRequestsTest, TheHomunculusStandsByOnlyWhenItsAIRuns) {
+    ListeningActor homun;
+    homun.m_gid = 7001;
+    mode.m_world->m_actorList.push_back(&homun);
+    g_gameState.m_homunId = 7001;
+    mode.SendMsg(modemsg::kHomunculusStandby, 0, 0, 0);
+    EXPECT_TRUE(homun.commands.empty()) << "no AI";
+    int ai = 0; // any AI will do: only its presence is asked
+    homun.m_homunAI = reinterpret_cast<CMercenaryAI*>(&ai);
+    mode.SendMsg(modemsg::kHomunculusStandby, 0, 0, 0);
+    EXPECT_EQ(homun.commands, (std::vector<std::pair<int, int>>{{9, 0}}));
+    homun.m_homunAI = nullptr;
+    mode.m_world->m_actorList.clear();
+    g_gameState.m_homunId = -1;
 }
 
 TEST_F(ModeRequestsTest, TwoSkillsLeaveANoteInTheGameStateWhenUsed) {

@@ -1,15 +1,19 @@
 // Skill, pet and companion requests.
 #include "actor/Player.h"
+#include "app/ClientInfo.h"
 #include "base/MsgFormat.h"
 #include "data/tables/ItemInfoMgr.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/ItemTables.h"
 #include "data/tables/MsgString.h"
+#include "data/tables/SkillQuery.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/messages/ModeMsgTable.h"
 #include "mode/game/replay/ModeReplayRecorders.h"
 #include "mode/game/requests/RequestPackets.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -209,6 +213,54 @@ intptr_t SkillFromSlot(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
     return 0;
 }
 
+/// 86: a = skill id, b = the actor that used it, c = the target id (334, 335) or a value.
+intptr_t SkillShout(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
+    m.m_lastSkillShoutTime = plat::TimeMs();
+    auto* actor = reinterpret_cast<CGameActor*>(b);
+    if (!actor)
+        return 0;
+    const int skill = static_cast<int>(a);
+    const bool monster = CGameState::IsMonsterActor(actor->m_job);
+    const bool silent = a < 0 || c < 0 || skill == 389 || skill == 2290 || skill == 2342;
+    if (silent && !monster)
+        return 0;
+    std::string text;
+    switch (skill) {
+    case 334:
+    case 335:
+        text = m.GetActorName(static_cast<int>(c)) + " !!  " + GetMsgString(759);
+        break;
+    case 336:
+        text = m.m_partnerName + " !!  " + GetSkillName(skill);
+        if (g_serviceType == 0)
+            text += plat::codepage::K(" ♡");
+        break;
+    case 318:
+    case 326:
+    case 492:
+        return 0;
+    default:
+        // No monster carries a call-out switch of its own, so monsters keep quiet here.
+        if (monster)
+            return 0;
+        text = std::string(GetSkillName(skill)) + " !!";
+        break;
+    }
+    actor->SendMsg(nullptr, 7, reinterpret_cast<intptr_t>(text.c_str()), 0, 0, 0);
+    return 0;
+}
+
+/// 190: the homunculus, when its AI runs, is told to stand by.
+intptr_t HomunculusStandby(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
+    const int id = g_gameState.m_homunId;
+    CGameActor* actor = m.m_world && id != -1 ? m.m_world->FindActor(id) : nullptr;
+    if (actor && actor->HasHomunAI()) {
+        const int32_t standBy[6] = {9, 0, 0, 0, 0, 0};
+        actor->SetInfoBlockA(standBy, 0);
+    }
+    return 0;
+}
+
 /// 150: a = the pet command; c = 1 when it feeds the pet, which needs the pet's food at hand.
 intptr_t PetCommand(CGameMode&, intptr_t a, intptr_t, intptr_t c, intptr_t) {
     if (c == 1) {
@@ -235,4 +287,6 @@ void RegisterRequestSkillMessages(ModeMsgTable& table) {
     table.Set(modemsg::kSkillOnTarget, SkillOnTarget);
     table.Set(modemsg::kSkillOnCell, SkillOnCell);
     table.Set(modemsg::kTrapText, SkillWithText);
+    table.Set(modemsg::kSkillShout, SkillShout);
+    table.Set(modemsg::kHomunculusStandby, HomunculusStandby);
 }
