@@ -106,3 +106,27 @@ TEST(TestServerDrop, DropClosesOnlyTheMapConnections) {
     pn::Close(map);
     pn::Close(account);
 }
+
+// Asked to, the map server tells an entering character of the first demo battlefield.
+TEST(TestServerBattlefield, TheEntryAnswerCarriesTheQueueNotice) {
+    using nettest::Wire;
+    using Bytes = std::vector<uint8_t>;
+    using B = veltest::LoginService::Battlefield;
+    const Bytes enter = Wire().U16(0x436).Zeros(17).bytes;
+    const struct {
+        B battlefield;
+        Bytes after; // what follows the entry answer (0x73, 11 bytes)
+    } cases[] = {
+        {B::None, {}},
+        {B::Waiting, Wire().U16(0x8d9).Text("velmor_arena", 24).U32(3).bytes},
+        {B::Called, Wire().U16(0x8df).Text("velmor_arena", 24).Text("Mira's team", 24).bytes},
+    };
+    for (const auto& c : cases) {
+        veltest::LoginService service({6121, 5121});
+        service.battlefield = c.battlefield;
+        const Bytes answer = service.OnBytes(veltest::ServerKind::Map, 2, enter);
+        ASSERT_GE(answer.size(), 11u);
+        EXPECT_EQ(answer[0] | answer[1] << 8, 0x73);
+        EXPECT_EQ(Bytes(answer.begin() + 11, answer.end()), c.after) << int(c.battlefield);
+    }
+}

@@ -46,6 +46,7 @@ void GameServers::Loop() {
     LoginService service({charPort, mapPort}, m_mapName);
     service.startX = startX;
     service.startY = startY;
+    service.battlefield = battlefield;
     if (!walkGrid.empty() && !service.walker.LoadGrid(walkGrid)) {
         std::printf("map: the walk grid is no attribute grid; walks are not answered\n");
         std::fflush(stdout);

@@ -29,6 +29,8 @@ class GameServers {
     /// its .gat file) along which walk requests are answered; without one they are not.
     int startX = 150, startY = 150;
     std::vector<uint8_t> walkGrid;
+    /// Set before Start: what the map server says of the battlefield queue at a character's entry.
+    LoginService::Battlefield battlefield = LoginService::Battlefield::None;
 
   private:
     void Loop();

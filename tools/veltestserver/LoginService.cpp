@@ -272,15 +272,21 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         // The start cell facing south, packed 10, 10 and 4 bits.
         walker.Place(startX, startY);
         const uint32_t x = static_cast<uint32_t>(startX), y = static_cast<uint32_t>(startY), dir = 0;
-        return Out()
-            .U16(0x73)
-            .U32(0)
-            .U8(x >> 2)
-            .U8(((x & 3) << 6) | (y >> 4))
-            .U8(((y & 15) << 4) | dir)
-            .U8(5)
-            .U8(5)
-            .b;
+        std::vector<uint8_t> out = Out()
+                                       .U16(0x73)
+                                       .U32(0)
+                                       .U8(x >> 2)
+                                       .U8(((x & 3) << 6) | (y >> 4))
+                                       .U8(((y & 15) << 4) | dir)
+                                       .U8(5)
+                                       .U8(5)
+                                       .b;
+        // The demo client's first battlefield queue: the player waits in line, or is called in.
+        if (battlefield == Battlefield::Waiting)
+            Append(out, Out().U16(0x8d9).Text("velmor_arena", 24).U32(3).b);
+        else if (battlefield == Battlefield::Called)
+            Append(out, Out().U16(0x8df).Text("velmor_arena", 24).Text("Mira's team", 24).b);
+        return out;
     }
     if (id == 0x360) // the keep-alive: the server's clock
         return Out().U16(0x7f).U32(plat::TimeMs()).b;

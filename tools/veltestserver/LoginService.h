@@ -43,6 +43,9 @@ class LoginService {
     int startX = 150, startY = 150;
     /// The player on the map: walk requests are answered along its grid (none: not answered).
     MapWalker walker;
+    /// What the map server says of the battlefield queue when a character enters: nothing, the
+    /// player's place in line, or the call to enter.
+    enum class Battlefield { None, Waiting, Called } battlefield = Battlefield::None;
 
   private:
     std::vector<uint8_t> Answer(ServerKind kind, const std::vector<uint8_t>& packet);

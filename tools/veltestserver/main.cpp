@@ -13,6 +13,8 @@
 //               it is stopped.
 //   --walk-grid the map's .gat file: walk requests are answered along it by the client's path finder
 //   --start     the cell characters enter the map on (150 150)
+//   --battlefield waiting|called  at a character's entry the map server tells its place in the
+//               line of the first demo battlefield, or calls it in
 #include "GameServers.h"
 #include "WebService.h"
 #include "platform/fs/Fs.h"
@@ -117,8 +119,10 @@ bool Serve(plat::net::SocketHandle s, veltest::WebService& service, veltest::Gam
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* const usage = "usage: veltestserver [--port N] [--account-port N] [--char-port N] [--map-port N] "
-                              "[--seed AID WORLD JSON]... [--requests N] [--walk-grid GAT] [--start X Y]\n";
+    const char* const usage =
+        "usage: veltestserver [--port N] [--account-port N] [--char-port N] [--map-port N] "
+        "[--seed AID WORLD JSON]... [--requests N] [--walk-grid GAT] [--start X Y] "
+        "[--battlefield waiting|called]\n";
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::printf("%s", usage);
@@ -128,6 +132,7 @@ int main(int argc, char** argv) {
     long requests = -1;
     const char* walkGridPath = nullptr;
     int startX = 150, startY = 150;
+    auto battlefield = veltest::LoginService::Battlefield::None;
     veltest::WebService service;
     // An option's value never starts with "-": a word like that is a mistake, not a value.
     auto value = [&](int i) { return i < argc && argv[i][0] != '-'; };
@@ -146,6 +151,10 @@ int main(int argc, char** argv) {
             startX = std::atoi(argv[i + 1]);
             startY = std::atoi(argv[i + 2]);
             i += 2;
+        } else if (std::strcmp(argv[i], "--battlefield") == 0 && value(i + 1) &&
+                   (std::strcmp(argv[i + 1], "waiting") == 0 || std::strcmp(argv[i + 1], "called") == 0)) {
+            battlefield = std::strcmp(argv[++i], "waiting") == 0 ? veltest::LoginService::Battlefield::Waiting
+                                                                 : veltest::LoginService::Battlefield::Called;
         } else if (std::strcmp(argv[i], "--requests") == 0 && value(i + 1)) {
             requests = std::atol(argv[++i]);
         } else if (std::strcmp(argv[i], "--seed") == 0 && value(i + 1) && value(i + 2) && i + 3 < argc) {
@@ -165,6 +174,7 @@ int main(int argc, char** argv) {
     veltest::GameServers game;
     game.startX = startX;
     game.startY = startY;
+    game.battlefield = battlefield;
     if (walkGridPath && !plat::fs::ReadFile(walkGridPath, game.walkGrid))
         std::fprintf(stderr, "veltestserver: cannot read %s; walks are not answered\n", walkGridPath);
     if (!game.Start(accountPort, charPort, mapPort)) {
