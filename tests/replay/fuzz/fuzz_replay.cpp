@@ -1,18 +1,44 @@
 // A replay file of arbitrary bytes: its header, index and state blocks are read, the game
-// state's block readers run over each block and over the raw input, and every record is played.
+// state's block readers run over each block and over the raw input (the entry-queue block with
+// its two windows open), and every record is played.
+#include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/WindowIdTable.h"
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+/// The manager with two queues, and the queue and waiting windows, made once.
+void OpenEntryQueueWindows() {
+    static const bool opened = [] {
+        RegisterWindowClasses();
+        CEntryQueueMgr::CreateInstance();
+        for (int32_t id : {1, 2}) {
+            auto q = std::make_unique<EntryQueueInfo>();
+            std::memset(q.get(), 0, sizeof *q);
+            q->id = id;
+            std::snprintf(q->displayName, sizeof q->displayName, "Velmor Arena %d", static_cast<int>(id));
+            g_entryQueueList.emplace(id, std::move(q));
+        }
+        g_windowMgr.MakeWindow(CEntryQueueMgr::kQueueWnd);
+        g_windowMgr.MakeWindow(CEntryQueueMgr::kStandByWnd);
+        return true;
+    }();
+    (void)opened;
+}
 void ReadBlocks(const std::vector<uint8_t>& b) {
+    OpenEntryQueueWindows();
+    g_gameState.ReadEntryQueueBlock(b);
     g_gameState.ReadStatusBlock(b);
     g_gameState.ReadExtraStatusBlock(b);
     g_gameState.ReadPartyBlock(b);

@@ -1,10 +1,13 @@
 // Writes seed replay files for the replay fuzzer: a short recording made by the recorder itself,
 // with the game state's blocks.
+#include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "replay/ReplayMgr.h"
 #include "replay/ReplayRecording.h"
 #include "state/GameState.h"
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -34,6 +37,16 @@ int main(int argc, char** argv) {
     g.m_homunName = "Pip", g.m_homunId = 70001;
     g.m_instanceName = "Velmor Crypt", g.m_memorialState = 1;
     g.m_statBonuses[0] = 4;
+    if (CEntryQueueMgr::CreateInstance()) {
+        auto queue = std::make_unique<EntryQueueInfo>();
+        std::memset(queue.get(), 0, sizeof *queue);
+        queue->id = 2;
+        g_entryQueueList.emplace(2, std::move(queue));
+        g_entryQueueMgr->selectedQueue = g_entryQueueList[2].get();
+        g_entryQueueMgr->isApplied = true;
+        g_entryQueueMgr->SetQueueName("velmor_arena");
+        g_entryQueueMgr->SetNoticeName("Mira's team");
+    }
     for (const SReplayBlock& b : ReplayBlocks())
         if (b.write)
             m.WriteStateBlockVector(b.type, b.write(), replay::kBlockAppend);
@@ -47,5 +60,6 @@ int main(int argc, char** argv) {
     m.SetState(1);
     m.SetPlayLength();
     m.Close();
+    CEntryQueueMgr::DestroyInstance();
     return 0;
 }
