@@ -385,7 +385,7 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
             SetState(ACTOR_MOVE, 1);
             m_pathIndex = 0;
         }
-        CNavigationMgr::GetInstance().OnPlayerCell(r->endX, r->endY);
+        g_navigationMgr.OnPlayerCell(r->endX, r->endY);
         return;
     }
     case 8:

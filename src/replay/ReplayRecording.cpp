@@ -1,6 +1,7 @@
 #include "replay/ReplayRecording.h"
 
 #include "data/tables/MsgString.h"
+#include "navi/NavigationMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
@@ -25,11 +26,17 @@ template <class Read> std::function<int(const std::vector<uint8_t>&)> Reader(Rea
 }
 
 /// Rows in the order a recording writes them; readRank gives the order of playback. Blocks 14 to
-/// 23 belong to the game mode, the window manager and the navigation manager, which add their
-/// writers and readers here when they are built.
+/// 22 belong to the game mode and the window manager, which add their writers and readers; block
+/// 23 is the navigation manager's.
 const std::vector<SReplayBlock>& Table() {
     static const std::vector<SReplayBlock> table = {
-        {23, 0, 0, 16, {}, {}},
+        {23, 8000, 8001, 16,
+         [] {
+             std::vector<uint8_t> block;
+             g_navigationMgr.WriteStateRecords(block);
+             return block;
+         },
+         [](const std::vector<uint8_t>& block) { return g_navigationMgr.ReadStateRecords(block); }},
         {3, 1000, 1001, 0, Writer(&CGameState::MakeStatusBlock), Reader(&CGameState::ReadStatusBlock)},
         {4, 2000, 2001, 3, Writer(&CGameState::MakeExtraStatusBlock),
          Reader(&CGameState::ReadExtraStatusBlock)},

@@ -88,6 +88,15 @@ class C3dGround {
     /// The four heights of the attribute cell (the base's part of the tile corners).
     virtual bool GetTileCorners(float out[12], int ax, int ay) const;
 
+    /// A path cell of the route guide: the whole texture on one attribute cell, tinted.
+    void DrawCellImage(const CMatrix& view, int ax, int ay, uint32_t colour, CTexture* texture) {
+        static const float kWhole[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+        DrawCellQuad(view, ax, ay, colour, texture, kWhole);
+    }
+    /// The route guide's destination marker on one attribute cell.
+    void DrawCellMark(const CMatrix& view, int ax, int ay, uint32_t colour, CTexture* texture) {
+        DrawCellSquare(view, ax, ay, colour, texture);
+    }
     /// A decal over the attribute cell's quarter of its tile; nothing off the grid.
     void DrawCellTexture(const CMatrix& view, int ax, int ay, uint32_t colour, CTexture* texture,
                          const float uv[8], float depthBias = 1.0f / 32768.0f);

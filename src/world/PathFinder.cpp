@@ -2,6 +2,7 @@
 
 #include "res/Attr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -104,6 +105,7 @@ void CPathFinder::Reset() {
     if (++m_stamp == 0) {
         for (IndexSlot& s : m_index)
             s.stamp = 0;
+        std::fill(m_bigStamps.begin(), m_bigStamps.end(), 0u);
         m_stamp = 1;
     }
     m_heap.clear();
@@ -121,6 +123,10 @@ bool CPathFinder::IsStepOpen(int fromX, int fromY, int toX, int toY) const {
 
 CPathFinder::Node* CPathFinder::FindNode(int x, int y) {
     const int32_t key = x + y * m_attr->m_width;
+    if (m_growable) {
+        const size_t k = static_cast<size_t>(key);
+        return k < m_bigStamps.size() && m_bigStamps[k] == m_stamp ? &m_bigNodes[k] : nullptr;
+    }
     for (uint32_t i = static_cast<uint32_t>(key) * 2654435761u >> 23;; i = (i + 1) % kIndexSize) {
         IndexSlot& s = m_index[i];
         if (s.stamp != m_stamp)
@@ -131,6 +137,19 @@ CPathFinder::Node* CPathFinder::FindNode(int x, int y) {
 }
 
 CPathFinder::Node* CPathFinder::NewNode(int x, int y) {
+    if (m_growable) {
+        // Only cells inside the map reach here (the step test refuses the others).
+        const size_t k = static_cast<size_t>(x + y * m_attr->m_width);
+        if (k >= m_bigNodes.size())
+            return nullptr;
+        m_bigStamps[k] = m_stamp;
+        Node* node = &m_bigNodes[k];
+        *node = Node{};
+        node->x = x;
+        node->y = y;
+        ++m_nodesInUse;
+        return node;
+    }
     if (m_nodesInUse >= kNodeCount)
         return nullptr;
     Node* node = &m_nodes[m_nodesInUse++];
@@ -204,6 +223,16 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int start
     m_nodesInUse = 0;
     if (!m_attr)
         return false;
+    if (m_growable) {
+        const size_t cells = static_cast<size_t>(std::max(m_attr->m_width, 0)) *
+                                 static_cast<size_t>(std::max(m_attr->m_height, 0)) + 1;
+        if (m_bigNodes.size() != cells) {
+            m_bigNodes.assign(cells, Node{});
+            m_bigStamps.assign(cells, 0);
+        }
+        if (!m_attr->GetCell(startX, startY))
+            return false;
+    }
 
     const auto estimate = [&](int x, int y) { return 10 * (std::abs(x - goalX) + std::abs(y - goalY)); };
     Node* start = NewNode(startX, startY);

@@ -48,6 +48,10 @@ class CPathFinder {
     CPathFinder& operator=(const CPathFinder&) = delete;
 
     void SetAttr(C3dAttr* attr) { m_attr = attr; }
+    /// With the growable pool a search has room for every cell of the map (width × height + 1
+    /// nodes), so one search can cross a whole map; without it the fixed pool of 149 nodes.
+    void SetGrowablePool(bool on) { m_growable = on; }
+    bool IsGrowablePool() const { return m_growable; }
     C3dAttr* GetAttr() const { return m_attr; }
     /// Makes the attribute map of `name` current, loading "<name>.gat" the first time; a file
     /// that fails to load still becomes current (empty).
@@ -92,6 +96,10 @@ class CPathFinder {
     IndexSlot m_index[kIndexSize];
     uint32_t m_stamp = 1;
     std::vector<Node*> m_heap;
+    bool m_growable = false;
+    // The growable pool: nodes by cell index, valid where the cell's stamp is the search's.
+    std::vector<Node> m_bigNodes;
+    std::vector<uint32_t> m_bigStamps;
 };
 
 /// The path finder of the game mode and its actors; its map is the current map's.

@@ -163,7 +163,12 @@ TEST_F(PlayerTest, AWalkWhileAttackingWaitsForTheNextStateChange) {
 }
 
 TEST_F(PlayerTest, TheServersMoveAnswerWalksThePlayer) {
-    CNavigationMgr::GetInstance().m_playerCell = {};
+    // Guiding to a cell near where the player is sent: the move arrives.
+    g_navigationMgr.ResetRoute(true);
+    g_navigationMgr.m_state = 2;
+    g_navigationMgr.m_arrivalWatch = true;
+    g_navigationMgr.m_destX = 14;
+    g_navigationMgr.m_destY = 10;
     Advance(2000);
     player->SendMsg(nullptr, 91, 11, 8, 0, 0);
     // The map server answers the walk request with the move along its path (0x0087): from
@@ -173,8 +178,9 @@ TEST_F(PlayerTest, TheServersMoveAnswerWalksThePlayer) {
     mode->OnPlayerMove(g_gameState.GetServerTick(), path);
     EXPECT_EQ(player->m_stateId, ACTOR_MOVE);
     EXPECT_EQ(player->m_cell[0], 11);
-    EXPECT_EQ(CNavigationMgr::GetInstance().m_playerCell.x, 11) << "guidance is told where the player goes";
-    EXPECT_EQ(CNavigationMgr::GetInstance().m_playerCell.y, 8);
+    EXPECT_EQ(g_navigationMgr.m_state, 1) << "guidance is told where the player goes";
+    g_navigationMgr.ResetRoute(true);
+    g_navigationMgr.ClearSearch();
     for (int t = 0; t < 200; ++t)
         Tick(16);
     int cx = 0, cy = 0;

@@ -24,6 +24,7 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
 #include "world/PathFinder.h"
+#include "navi/NavigationMgr.h"
 #include "world/SignBoard.h"
 #include "world/View.h"
 #include "world/Weather.h"
@@ -304,6 +305,7 @@ void CGameMode::ApplyMapSettings() {
         g_actorPickNode.Build(1, screen);
     }
     g_pathFinder.SetAttr(m_world ? m_world->m_attr : nullptr);
+    g_navigationMgr.BindPathFinder();
     m_fadeInPending = 1;
     m_cursorOffsetX = m_cursorOffsetY = 0;
 
@@ -366,6 +368,8 @@ void CGameMode::ApplyMapSettings() {
     g_gameState.ClearMercStatus();
     g_windowMgr.RefreshQuestDisplay();
     EnterMapReplayStates(*CReplayMgr::GetInstance());
+    // The route guide goes on from the new map.
+    g_navigationMgr.ResumeGuidance();
     // The boards of the new map, after the world is loaded.
     if (g_signBoardMgr)
         g_signBoardMgr->BuildForCurrentMap();

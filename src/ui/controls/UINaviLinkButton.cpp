@@ -10,7 +10,7 @@ void UINaviLinkButton::RunLink() {
     std::string name;
     int x = 0, y = 0;
     if (CTagCodec::ParseNaviLinkPayload(m_linkText, &name, &x, &y) && !name.empty())
-        CNavigationMgr::GetInstance().NavigateToMapPos(name, x, y);
+        g_navigationMgr.NavigateToMapPos(name, x, y);
 }
 
 void UINaviLinkButton::OnLBtnDown(int, int) { RunLink(); }

@@ -76,18 +76,16 @@ void RunNaviLink(const std::vector<std::string>& args) {
     const std::string& name = args[0];
     const int x = LinkArgInt(args, 1), y = LinkArgInt(args, 2);
     if (args.size() <= 3) {
-        CNavigationMgr::GetInstance().StartNavigation(name.c_str(), kDefaultNaviKind, kDefaultNaviFlags, 0, x,
-                                                      y, kDefaultNaviTarget);
+        g_navigationMgr.StartNavigation(name, kDefaultNaviKind, kDefaultNaviFlags, 0, x, y, kDefaultNaviTarget);
         return;
     }
     const int kind = LinkArgInt(args, 3), code = LinkArgInt(args, 4);
     if (code == kSearchCode) {
-        CNavigationMgr::GetInstance().SearchByText("$$DB " + name, kind, 0);
+        g_navigationMgr.SearchByText("$$DB " + name, kind, 0);
         return;
     }
     const uint8_t toggle = LinkArgInt(args, 5) == 0 ? 1 : 0;
-    CNavigationMgr::GetInstance().StartNavigation(name.c_str(), kind, NaviFlagsFromCode(code), toggle, x, y,
-                                                  LinkArgInt(args, 6));
+    g_navigationMgr.StartNavigation(name, kind, NaviFlagsFromCode(code), toggle, x, y, LinkArgInt(args, 6));
 }
 
 void RunUrlLink(const std::vector<std::string>& args) {

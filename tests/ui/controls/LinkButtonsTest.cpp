@@ -13,8 +13,8 @@ TEST_F(LinkButtons, NavigationLinksRouteToTheCellOfTheirTag) {
         const char* link;
         const char* calls;
     } cases[] = {
-        {"<NAVIL>Velmor0a0b</NAVIL>", "goto Velmor 10 11"},
-        {"<NAVIL>Eastreachg8g8</NAVIL>", "goto Eastreach 1000 1000"},
+        {"<NAVIL>Velmor0a0b</NAVIL>", "goto Velmor 10,11"},
+        {"<NAVIL>Eastreachg8g8</NAVIL>", "goto Eastreach"}, // x 1000: the whole map
         {"<NAVIL>Velmor0a0b", ""},   // no closing tag
         {"<NAVIL>0a0b</NAVIL>", ""}, // no map name
         {"<NAVIL>a</NAVIL>", ""},    // under four digits

@@ -41,7 +41,15 @@ class LinksTest : public ControlsTest {
         SetTextMeasureForTests([](const char*, int len, int, int, int) {
             return UITextExtent{len * kCharWidth, 12};
         });
-        CNavigationMgr::GetInstance() = CNavigationMgr();
+        ResetNavigation();
+        // The maps and the NPC and monster the links of these tests name.
+        auto* map01 = new CNavi_Map(0, "map01", "Map One", 40, 40, 5001);
+        map01->AddNpc(new CNavi_Object(100, 1002, "Gate", nullptr, 10, 20, map01));
+        auto* velmor = new CNavi_Map(1, "Velmor", "Velmor Town", 80, 80, 5001);
+        velmor->AddMonster(new CNavi_Object(300, 77, "Marsh Toad", "TOAD", 12, 0x10203, velmor));
+        g_navigationMgr.AddMap(map01);
+        g_navigationMgr.AddMap(velmor);
+        g_navigationMgr.AddMap(new CNavi_Map(2, "Eastreach", "Eastreach Fields", 80, 80, 5001));
         ClearItemTables();
         ItemDescTable()[501].identifiedName = "Healing Draught";
         ItemDescTable()[7001].identifiedName = "Unknown Item";
@@ -56,6 +64,7 @@ class LinksTest : public ControlsTest {
         };
     }
     void TearDown() override {
+        ResetNavigation();
         ControlsTest::TearDown();
         SetTextMeasureForTests(nullptr);
         ClearItemTables();
@@ -84,22 +93,39 @@ class LinksTest : public ControlsTest {
         return out;
     }
 
-    /// What the links asked of the navigation manager since the last call, a line each:
-    /// "start name kind flags toggle x y target", "search text kind", "goto map x y".
+    static void ResetNavigation() {
+        g_navigationMgr.ResetRoute(true);
+        g_navigationMgr.ClearTables();
+        g_navigationMgr.m_windowHidden = false;
+        g_navigationMgr.SetRouteOptionBits(0);
+    }
+    /// What the links left in the navigation manager since the last call, a line each: "start map
+    /// kind option-bits hidden [NPC or monster]" for a destination set, "search text category"
+    /// for a kept query, "goto name" for a marked map position. (Without a game mode no route
+    /// is computed, so the destination stays set and no window opens.)
     static std::vector<std::string> NaviCalls() {
-        CNavigationMgr& n = CNavigationMgr::GetInstance();
+        CNavigationMgr& n = g_navigationMgr;
         std::vector<std::string> calls;
-        const auto& d = n.m_destination;
-        if (d.kind >= 0)
-            calls.push_back("start " + d.name + " " + std::to_string(d.kind) + " " + std::to_string(d.flags) +
-                            " " + std::to_string(d.toggle) + " " + std::to_string(d.x) + " " +
-                            std::to_string(d.y) + " " + std::to_string(d.targetId));
-        if (n.m_search.kind >= 0)
-            calls.push_back("search " + n.m_search.text + " " + std::to_string(n.m_search.kind));
-        if (!n.m_mapPos.map.empty())
-            calls.push_back("goto " + n.m_mapPos.map + " " + std::to_string(n.m_mapPos.x) + " " +
-                            std::to_string(n.m_mapPos.y));
-        n = CNavigationMgr();
+        const NaviSearchResult& d = n.m_currentTarget;
+        if (d.record) {
+            const int bits = (n.m_optServices ? 1 : 0) | (n.m_optItemRoutes ? 2 : 0) | (n.m_optAirship ? 4 : 0);
+            std::string call = "start " + CNavigationMgr::GetDestinationMapOf(d)->GetName() + " " +
+                               std::to_string(d.kind) + " " + std::to_string(bits) + " " +
+                               std::to_string(n.m_windowHidden ? 1 : 0);
+            if (d.kind == 2 || d.kind == 3)
+                call += " " + d.GetObjectRecord()->GetName();
+            calls.push_back(call);
+        } else if (!n.m_text.empty()) {
+            calls.push_back("search " + n.m_text + " " + std::to_string(n.m_category));
+        }
+        if (!d.record && n.m_routeTarget.record)
+            calls.push_back("goto " + n.m_routeTarget.name);
+        n.ResetRoute(true);
+        n.m_windowHidden = false;
+        n.SetRouteOptionBits(0);
+        // A marked position opens the navigation window, which would stand over the next link.
+        g_windowMgr.DeleteWindow(203);
+        g_windowMgr.ProcessInput();
         return calls;
     }
 };

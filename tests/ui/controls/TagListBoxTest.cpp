@@ -66,7 +66,7 @@ TEST_F(TagList, GoToGateNowRoutesFromItsButton) {
     EXPECT_EQ(b->m_normalColor, 0xF4934Au);
     EXPECT_EQ(b->m_hoverColor, 0xFF7864u);
     Click(b);
-    EXPECT_EQ(NaviCalls(), std::vector<std::string>{"start map01 2 5 0 10 20 1002"});
+    EXPECT_EQ(NaviCalls(), std::vector<std::string>{"start map01 2 5 0 Gate"});
 }
 
 TEST_F(TagList, LinesKeepTheBudgetAndNeverBreakInsideASpanOrACharacter) {

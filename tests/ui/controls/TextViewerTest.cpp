@@ -134,12 +134,13 @@ TEST_F(TextViewer, EachLinkKindDoesWhatItsPayloadSays) {
         const char* text;
         const char* effects;
     } cases[] = {
-        {"Go to <NAVI>Gate<INFO>map01,10,20</INFO></NAVI> now",
-         "start map01 2 5 0 10 20 1002\nnavigation window\n"},
-        // Flag code 111: flags 1, 2 and 4; toggle argument 0 gives 1.
-        {"<NAVI>Inn<INFO>Velmor,30,40,1,111,0,77</INFO></NAVI>", "start Velmor 1 7 1 30 40 77\n"},
-        {"<NAVI>Inn<INFO>Velmor,30,40,4,12,5,9</INFO></NAVI>",
-         "start Velmor 4 6 0 30 40 9\nnavigation window\n"},
+        // The NPC standing on the link's cell.
+        {"Go to <NAVI>Gate<INFO>map01,10,20</INFO></NAVI> now", "start map01 2 5 0 Gate\n"},
+        // Flag code 111: flags 1, 2 and 4; toggle argument 0 gives 1; the monster of id 77.
+        {"<NAVI>Toad<INFO>Velmor,30,40,3,111,0,77</INFO></NAVI>", "start Velmor 3 7 1 Marsh Toad\n"},
+        {"<NAVI>Fields<INFO>Velmor,30,40,1,12,5,9</INFO></NAVI>", "start Velmor 1 6 0\n"},
+        // Kind 4 sets no destination.
+        {"<NAVI>Inn<INFO>Velmor,30,40,4,12,5,9</INFO></NAVI>", ""},
         {"<NAVI>Smith<INFO>Smith,0,0,3,-222</INFO></NAVI>", "search $$DB Smith 3\n"},
         {"<ITEM>Draught<INFO>501</INFO></ITEM>", "item 501 type 0 identified 1 refine 0\n"},
         {"<ITEM>Bow<INFO>1202,5</INFO></ITEM>", "item 1202 type 5 identified 1 refine 0\n"},

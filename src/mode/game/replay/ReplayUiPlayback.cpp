@@ -131,9 +131,8 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
         g_windowMgr.MakeWindow(static_cast<int>(e.windowId));
         break;
     case replayui::kStartNavigation:
-        CNavigationMgr::GetInstance().StartNavigation(e.text1.c_str(), static_cast<int>(e.navKind),
-                                                      e.navFlags, e.navOption, e.x, e.y,
-                                                      static_cast<int>(e.navExtra));
+        g_navigationMgr.StartNavigation(e.text1, static_cast<int>(e.navKind), e.navFlags, e.navOption, e.x, e.y,
+                                        static_cast<int>(e.navExtra));
         break;
     case replayui::kShopTitle:
         // Only the two shop set-up windows keep a title.
@@ -142,11 +141,12 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
         break;
     case replayui::kRouteResult:
         g_windowMgr.DeleteWindow(kComboListWnd);
+        g_navigationMgr.ReadResultList(e.data);
         if (UIWindow* w = g_windowMgr.GetWindow(kNavigationWnd))
             w->Invalidate();
         break;
     case replayui::kNavigateToMapPos:
-        CNavigationMgr::GetInstance().NavigateToMapPos(e.text1, e.x, e.y);
+        g_navigationMgr.NavigateToMapPos(e.text1, e.x, e.y);
         break;
     case replayui::kDeleteWindow:
         if (e.windowId != kKeptWindow)

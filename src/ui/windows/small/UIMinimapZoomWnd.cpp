@@ -162,7 +162,7 @@ intptr_t UIMinimapZoomWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         const STownInfo entry =
             g_townInfoMgr->GetTownInfoList(map, static_cast<unsigned>(a - kFirstTownObject));
         if (!entry.name.empty())
-            CNavigationMgr::GetInstance().StartNavigation(map.c_str(), 0, 5, 1, entry.x, entry.y, 1002);
+            g_navigationMgr.StartNavigation(map, 0, 5, 1, entry.x, entry.y, 1002);
         return 0;
     }
     return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

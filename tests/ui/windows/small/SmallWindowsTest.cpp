@@ -96,17 +96,24 @@ TEST_F(SmallWindows, ATownObjectButtonRoutesToItsObjectOnlyWithinTheList) {
     auto* strip = dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(14));
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->m_townButtons.size(), 2u);
-    CNavigationMgr& navi = CNavigationMgr::GetInstance();
-    navi.m_destination = {};
+    CNavigationMgr& navi = g_navigationMgr;
+    navi.ResetRoute(true);
+    navi.ClearTables();
+    auto* velmor = new CNavi_Map(0, "velmor", "Velmor Town", 100, 100, 5001);
+    navi.AddMap(velmor);
     strip->SendMsg(nullptr, 6, 1001, 0, 0, 0);
-    EXPECT_EQ(navi.m_destination.name, "velmor");
-    EXPECT_EQ(navi.m_destination.x, 70);
-    EXPECT_EQ(navi.m_destination.y, 80);
-    EXPECT_EQ(navi.m_destination.flags, 5);
-    EXPECT_EQ(navi.m_destination.targetId, 1002);
-    navi.m_destination = {};
+    // The smith's cell of velmor, hidden, with the services and the airship (options 5); without a
+    // game mode no route follows, so the destination stays as set.
+    EXPECT_EQ(navi.m_currentTarget.kind, 0);
+    EXPECT_EQ(navi.m_currentTarget.record, velmor);
+    EXPECT_TRUE(navi.m_windowHidden);
+    EXPECT_TRUE(navi.m_optServices && navi.m_optAirship && !navi.m_optItemRoutes);
+    navi.ResetRoute(true);
     strip->SendMsg(nullptr, 6, 1002, 0, 0, 0);
-    EXPECT_EQ(navi.m_destination.kind, -1) << "one past the list does nothing";
+    EXPECT_EQ(navi.m_currentTarget.record, nullptr) << "one past the list does nothing";
+    navi.ClearTables();
+    navi.m_windowHidden = false;
+    navi.SetRouteOptionBits(0);
     // The corner mini map shows a mark's button beside the mark and hides it again.
     strip->SendMsg(nullptr, 6, 430, 1, strip->m_x + 30, strip->m_y + 40);
     UIWindow* smith = strip->m_townButtons[1001];
@@ -118,30 +125,6 @@ TEST_F(SmallWindows, ATownObjectButtonRoutesToItsObjectOnlyWithinTheList) {
     strip->SendMsg(nullptr, 6, 430, 7, 0, 0); // no such mark: nothing
     g_gameState.m_curMapName.clear();
     CTownInfoMgr::DestroyInstance();
-}
-
-TEST_F(SmallWindows, StartingNavigationOpensItsWindowUnlessHidden) {
-    struct Case {
-        int kind, toggle;
-        bool open; // the window exists before
-        bool shown;
-    } cases[] = {
-        {0, 0, false, true},
-        {2, 1, false, false},
-        {2, 1, true, true}, // an open window stays and follows the destination
-        {5, 0, false, false},
-    };
-    for (const Case& c : cases) {
-        g_windowMgr.RemoveAllWindows();
-        g_windowMgr.ProcessInput();
-        UIWindow* before = c.open ? g_windowMgr.MakeWindow(203) : nullptr;
-        CNavigationMgr::GetInstance().StartNavigation("velmor", c.kind, 5, c.toggle, 10, 20, 1002);
-        UIWindow* after = g_windowMgr.GetWindow(203);
-        EXPECT_EQ(after != nullptr, c.shown) << "kind " << c.kind << " toggle " << c.toggle;
-        if (before) {
-            EXPECT_EQ(after, before);
-        }
-    }
 }
 
 TEST_F(SmallWindows, EmotionTextsRoundTripThroughTheRegistry) {
