@@ -169,8 +169,8 @@ void CNavigationMgr::ShowResultMessage(int code, int where) {
             if (kind >= 201 && kind <= 204) {
                 ChatLine(FormatMsgText(GetMsgString(kMsgServiceLine), {link->GetName()}));
                 if (const CNavi_Map* d = link->GetDestinationMap()) {
-                    const std::string where = Cut(" " + d->GetDisplayName() + "[ " + d->GetName() + " ] ", 260);
-                    ChatLine(FormatMsgText(GetMsgString(kMsgMapLine), {where}));
+                    const std::string map = Cut(" " + d->GetDisplayName() + "[ " + d->GetName() + " ] ", 260);
+                    ChatLine(FormatMsgText(GetMsgString(kMsgMapLine), {map}));
                 }
             } else if (kind == 205) {
                 ChatLine(FormatMsgText(GetMsgString(kMsgServiceLine), {link->GetName()}));

@@ -12,6 +12,7 @@
 #include "mode/LoginMode.h"
 #include "mode/game/MapEntry.h"
 #include "mode/game/chat/ModeChat.h"
+#include "navi/NavigationMgr.h"
 #include "platform/registry/Registry.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
@@ -271,6 +272,64 @@ TEST_F(MapEntryTest, LeavingAMapRecordsTheClientFolderForOneServiceOnly) {
     g_setupKey = setupKeyBefore;
     g_programFolder = folderBefore;
     plat::Registry::SetFolder(registryBefore);
+}
+
+} // namespace
+
+namespace {
+
+class MapEntryNavigation : public MapEntryTest {
+  protected:
+    CNavi_Map* velmor = nullptr;
+    void SetUp() override {
+        MapEntryTest::SetUp();
+        g_navigationMgr.ResetRoute(true);
+        g_navigationMgr.ClearTables();
+        velmor = new CNavi_Map(0, "velmor", "Velmor", 16, 16, 5001);
+        g_navigationMgr.AddMap(velmor);
+        // The map the login left the player on.
+        g_gameState.m_curMapName = "velmor";
+    }
+    void TearDown() override {
+        g_navigationMgr.ResetRoute(true);
+        g_navigationMgr.ClearSearch();
+        g_navigationMgr.ClearTables();
+        g_navigationMgr.m_pathFinder.SetAttr(nullptr);
+        g_gameState.m_curMapName.clear();
+        MapEntryTest::TearDown();
+    }
+};
+
+TEST_F(MapEntryNavigation, TheGuideReadsTheNewMapAndGoesOnFromIt) {
+    struct Case {
+        const char* what;
+        int state;
+        bool window;
+        int stateAfter;
+        bool arrivalLine;
+    } cases[] = {
+        {"nothing marked", 0, false, 0, false},
+        {"a marked destination reopens its window", 1, true, 1, false},
+        {"guided to this map: arrival", 2, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        g_navigationMgr.ResetRoute(true);
+        g_navigationMgr.m_currentTarget = NaviSearchResult(1, velmor);
+        g_navigationMgr.m_routeTarget = NaviSearchResult(1, velmor);
+        g_navigationMgr.SetDestination(velmor, -1, -1);
+        g_navigationMgr.m_state = c.state;
+        windowMgr.m_chatLines.clear();
+        Enter();
+        EXPECT_EQ(g_navigationMgr.m_pathFinder.GetAttr(), mode->m_world->m_attr) << c.what;
+        EXPECT_EQ(g_windowMgr.GetWindow(203) != nullptr, c.window) << c.what;
+        EXPECT_EQ(g_navigationMgr.m_state, c.stateAfter) << c.what;
+        const bool arrived = std::find(windowMgr.m_chatLines.begin(), windowMgr.m_chatLines.end(),
+                                       std::string(GetMsgString(2309))) != windowMgr.m_chatLines.end();
+        EXPECT_EQ(arrived, c.arrivalLine) << c.what;
+        mode->OnExit();
+        mode.reset();
+        g_windowMgr.RemoveAllWindows();
+    }
 }
 
 } // namespace
