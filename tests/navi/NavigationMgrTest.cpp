@@ -81,7 +81,9 @@ TEST_F(NavigationMgrTest, TheChatCommandsCellAndOptionTexts) {
         const char* text;
         bool ok, a, b, c;
     } options[] = {{"1/0/1", true, true, false, true}, {"0/1/0", true, false, true, false},
-                   {"1/2/0", false}, {"1//1", false}, {"1/0", false}, {"1/0/", false}, {"", false}};
+                   {"1/2/0", false, false, false, false}, {"1//1", false, false, false, false},
+                   {"1/0", false, false, false, false},   {"1/0/", false, false, false, false},
+                   {"", false, false, false, false}};
     for (const Options& o : options) {
         bool a = true, b = true, c = true;
         EXPECT_EQ(CNavigationMgr::ParseNaviOptions(o.text, a, b, c), o.ok) << o.text;
