@@ -119,7 +119,14 @@ TEST(TestServerBattlefield, TheEntryAnswerCarriesTheQueueNotice) {
     } cases[] = {
         {B::None, {}},
         {B::Waiting, Wire().U16(0x8d9).Text("velmor_arena", 24).U32(3).bytes},
-        {B::Called, Wire().U16(0x8df).Text("velmor_arena", 24).Text("Mira's team", 24).bytes},
+        {B::Called, Wire()
+                        .U16(0x8d9)
+                        .Text("velmor_arena", 24)
+                        .U32(3)
+                        .U16(0x8df)
+                        .Text("velmor_arena", 24)
+                        .Text("Mira's team", 24)
+                        .bytes},
     };
     for (const auto& c : cases) {
         veltest::LoginService service({6121, 5121});

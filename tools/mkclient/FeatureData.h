@@ -1,12 +1,42 @@
 #pragma once
 // The feature managers' data of a generated client folder: the achievement, attendance, pet
 // evolution and private airship tables read from disk at start-up, the quest data script with the
-// functions the quest manager calls, and the battleground entry queue list.
+// functions the quest manager calls, and the battleground entry queue list with its three sounds.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace mkclient {
+
+/// A 16-bit mono 22050 Hz wave: `count` beeps of `period` samples per cycle (a square wave), each
+/// 2000 samples long with as much silence after it.
+inline std::string BeepWave(int count, int period) {
+    const uint32_t samples = static_cast<uint32_t>(count) * 4000u, bytes = samples * 2u;
+    std::string w;
+    auto put = [&w](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            w.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    w += "RIFF";
+    put(36 + bytes, 4);
+    w += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);         // PCM
+    put(1, 2);         // mono
+    put(22050, 4);     // samples per second
+    put(22050 * 2, 4); // bytes per second
+    put(2, 2);         // bytes per sample
+    put(16, 2);        // bits per sample
+    w += "data";
+    put(bytes, 4);
+    for (uint32_t i = 0; i < samples; ++i) {
+        const bool sounding = i % 4000u < 2000u;
+        const int16_t v = sounding ? ((i / static_cast<uint32_t>(period / 2)) % 2 ? 6000 : -6000) : 0;
+        put(static_cast<uint16_t>(v), 2);
+    }
+    return w;
+}
 
 /// (path in the client folder, content).
 inline std::vector<std::pair<std::string, std::string>> FeatureFiles() {
@@ -141,6 +171,10 @@ inline std::vector<std::pair<std::string, std::string>> FeatureFiles() {
          "function ReadEntryQueueList()\n"
          "  for _, q in ipairs(EntryQueueList) do AddEntryQueue(unpack(q)) end\n"
          "end\n"},
+        // The queue's sounds: the application, the call to enter and the way in.
+        {"data/wav/se_btg_request.wav", BeepWave(1, 50)},
+        {"data/wav/se_btg_ready.wav", BeepWave(2, 40)},
+        {"data/wav/se_btg_forward.wav", BeepWave(3, 30)},
     };
 }
 

@@ -281,10 +281,10 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
                                        .U8(5)
                                        .U8(5)
                                        .b;
-        // The demo client's first battlefield queue: the player waits in line, or is called in.
-        if (battlefield == Battlefield::Waiting)
+        // The demo client's first battlefield queue: the player waits in line, and may be called in.
+        if (battlefield != Battlefield::None)
             Append(out, Out().U16(0x8d9).Text("velmor_arena", 24).U32(3).b);
-        else if (battlefield == Battlefield::Called)
+        if (battlefield == Battlefield::Called)
             Append(out, Out().U16(0x8df).Text("velmor_arena", 24).Text("Mira's team", 24).b);
         return out;
     }

@@ -44,7 +44,7 @@ class LoginService {
     /// The player on the map: walk requests are answered along its grid (none: not answered).
     MapWalker walker;
     /// What the map server says of the battlefield queue when a character enters: nothing, the
-    /// player's place in line, or the call to enter.
+    /// player's place in line, or that and then the call to enter.
     enum class Battlefield { None, Waiting, Called } battlefield = Battlefield::None;
 
   private:

@@ -14,7 +14,7 @@
 //   --walk-grid the map's .gat file: walk requests are answered along it by the client's path finder
 //   --start     the cell characters enter the map on (150 150)
 //   --battlefield waiting|called  at a character's entry the map server tells its place in the
-//               line of the first demo battlefield, or calls it in
+//               line of the first demo battlefield, and with "called" then calls it in
 #include "GameServers.h"
 #include "WebService.h"
 #include "platform/fs/Fs.h"
