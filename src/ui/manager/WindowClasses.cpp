@@ -14,6 +14,7 @@
 #include "ui/windows/login/UINoticeWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
 #include "ui/windows/menu/UIMenuWnd.h"
+#include "ui/windows/refining/UIRefiningWnd.h"
 #include "ui/windows/replay/UIReplayControlWnd.h"
 #include "ui/windows/replay/UIReplayRECControlWnd.h"
 #include "ui/windows/replay/UISelectReplayDataWnd.h"
@@ -67,4 +68,5 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIEntryQueueStandByWnd", Make<UIEntryQueueStandByWnd>);
     RegisterWindowClass("UIEntryQueueRequestWnd", Make<UIEntryQueueRequestWnd>);
     RegisterWindowClass("UIEntryQueueHelpWnd", Make<UIEntryQueueHelpWnd>);
+    RegisterWindowClass("UIRefiningWnd", Make<UIRefiningWnd>);
 }

@@ -9,6 +9,7 @@
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/refining/UIRefiningWnd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -208,6 +209,9 @@ void CDragRequests::Release(int x, int y) {
         return;
     }
     if (d.m_kind == kRefining) {
+        // Let go over the scene, the item leaves the refining window.
+        if (auto* refining = dynamic_cast<UIRefiningWnd*>(g_windowMgr.GetWindow(kRefiningWnd)))
+            refining->Reset();
         m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
         return;
     }

@@ -89,6 +89,10 @@ intptr_t SwapSetRequest(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) 
 
 } // namespace
 
+void BeginGameModeDragItem(CGameMode& mode, int kind, const CItemRecord& item, int amount, int extra) {
+    WithDrag(mode, [&](CDragRequests& d) { return d.BeginDragItem(kind, item, amount, extra), 0; });
+}
+
 void RegisterRequestItemMessages(ModeMsgTable& table) {
     table.Set(modemsg::kDropItemOnGround, DropOnGround);
     table.Set(modemsg::kReleaseDraggedThing, Release);
