@@ -5,6 +5,7 @@
 #include "ChatFixture.h"
 #include "actor/Player.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "navi/NavigationMgr.h"
 #include "platform/fs/Fs.h"
 
 #include <array>
@@ -353,6 +354,50 @@ TEST_F(ChatCommandsTest, UnknownAndAdministratorCommands) {
     commands.ProcessChatCommand(244, none);
     commands.ProcessChatCommand(-1, none);
     EXPECT_TRUE(sent.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChatCommandsTest, NaviCommandsStartTheGuideOrSayWhatIsWrong) {
+    g_navigationMgr.ResetRoute(true);
+    g_navigationMgr.ClearTables();
+    auto* velmor = new CNavi_Map(0, "velmor", "Velmor", 300, 300, 5001);
+    g_navigationMgr.AddMap(velmor);
+    struct Case {
+        const char* line;
+        int options; // -1: refused with the guide's "unclear destination" line
+    } cases[] = {
+        {"/navi velmor 150/180", 5},         {"/navigation velmor 0/500", 5},
+        {"/navi2 velmor 150/180 1/0/1", 6},  {"/navigation2 velmor 150/180 0/1/0", 1},
+        {"/navi velmor 501/180", -1},        {"/navi velmor 150", -1},
+        {"/navi2 velmor 150/180 1/2/0", -1}, {"/navi2 velmor 150/180 1/0", -1},
+    };
+    for (const Case& c : cases) {
+        g_navigationMgr.ResetRoute(true);
+        g_navigationMgr.SetRouteOptionBits(0);
+        g_navigationMgr.m_windowHidden = false;
+        ClearLines();
+        Enter(c.line);
+        const NaviSearchResult& target = g_navigationMgr.m_currentTarget;
+        if (c.options < 0) {
+            EXPECT_EQ(target.record, nullptr) << c.line;
+            EXPECT_EQ(Lines(), std::vector<std::string>{"m2315|" + std::to_string(0x62B0FF)}) << c.line;
+            continue;
+        }
+        // A cell of the map, hidden, with the options; no game mode here to compute a route.
+        EXPECT_EQ(target.record, velmor) << c.line;
+        EXPECT_EQ(target.kind, 0) << c.line;
+        EXPECT_TRUE(g_navigationMgr.m_windowHidden) << c.line;
+        const int bits = (g_navigationMgr.m_optServices ? 1 : 0) | (g_navigationMgr.m_optItemRoutes ? 2 : 0) |
+                         (g_navigationMgr.m_optAirship ? 4 : 0);
+        EXPECT_EQ(bits, c.options) << c.line;
+    }
+    g_navigationMgr.ResetRoute(true);
+    g_navigationMgr.ClearTables();
+    g_navigationMgr.SetRouteOptionBits(0);
+    g_navigationMgr.m_windowHidden = false;
 }
 
 } // namespace

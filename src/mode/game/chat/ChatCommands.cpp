@@ -12,6 +12,7 @@
 #include "mode/game/chat/ChatLog.h"
 #include "mode/game/chat/ChatModeHost.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "navi/NavigationMgr.h"
 #include "net/Connection.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
@@ -595,6 +596,18 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
                     g_windowMgr.GetWebBrowser(g_renderer->GetWidth(), g_renderer->GetHeight()))
                 browser->Navigate(args[0].c_str());
         return;
+    case 209:
+    case 210: {
+        const auto [x, y] = CNavigationMgr::ParseNaviCell(args[1]);
+        bool a = false, b = false, c = false;
+        if (x == -1 || y == -1 || (code == 210 && !CNavigationMgr::ParseNaviOptions(args[2], a, b, c))) {
+            g_navigationMgr.ShowResultMessage(CNavigationMgr::kBadArguments, 1);
+            return;
+        }
+        const int options = code == 209 ? 5 : (a ? 2 : 0) + (b ? 1 : 0) + (c ? 4 : 0);
+        g_navigationMgr.StartNavigation(args[0], 0, options, 1, x, y, 1002);
+        return;
+    }
     case 217:
         g_windowMgr.MakeWindow(203);
         return;
