@@ -3,6 +3,7 @@
 #include "navi/NavigationMgr.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 constexpr int kMaxSteps = 100;
@@ -86,13 +87,20 @@ int CNavigationMgr::SearchRoute(std::vector<CNavi_Link*>& route, bool mapOnly, b
     bool found = false;
     size_t first = 0, count = m_nodes.size();
     int step = 1;
+    // A link reached again within the step that first reached it is kept only when it comes
+    // cheaper, and then the dearer copy is not expanded: every route through that copy has a
+    // cheaper twin through the other, and an equal one found later never wins a tie. Without
+    // this a map grid with many routes of equal length grows the node list without bound.
+    std::vector<char> dominated(m_nodes.size(), 0);
+    std::unordered_map<const CNavi_Link*, size_t> reachedThisStep;
     for (;;) {
+        reachedThisStep.clear();
         for (size_t i = first; i < count; ++i) {
             if (TestArrival(static_cast<int>(i), best, mapOnly)) {
                 found = true;
                 continue;
             }
-            if (found)
+            if (found || dominated[i])
                 continue;
             // Copied: appending below may move the node list.
             const NaviRouteNode node = m_nodes[i];
@@ -102,8 +110,17 @@ int CNavigationMgr::SearchRoute(std::vector<CNavi_Link*>& route, bool mapOnly, b
                     continue;
                 if (next->GetDepth() != 0 && next->GetDepth() <= step)
                     continue;
+                const int cost = node.cost + onward.distance;
+                const auto [seen, fresh] = reachedThisStep.try_emplace(next, m_nodes.size());
+                if (!fresh) {
+                    if (cost >= m_nodes[seen->second].cost)
+                        continue;
+                    dominated[seen->second] = 1;
+                    seen->second = m_nodes.size();
+                }
                 next->SetDepth(step + 1);
-                m_nodes.push_back({static_cast<int>(i), next, node.cost + onward.distance});
+                m_nodes.push_back({static_cast<int>(i), next, cost});
+                dominated.push_back(0);
             }
         }
         first = count;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace {
@@ -170,6 +171,138 @@ TEST_F(RouteSearch, LinksIntoAMapComeFromEveryMapAndTheItemRoutes) {
     EXPECT_EQ(links, (std::vector<CNavi_Link*>{a, b, scroll}));
     EXPECT_FALSE(mgr.CollectLinksInto(home, links));
     EXPECT_TRUE(links.empty());
+}
+
+} // namespace
+
+namespace {
+
+/// The search as written out step by step, every copy of a link expanded: the answer the
+/// guide's bounded search must give on graphs small enough for it.
+int ReferenceSearch(const std::vector<NaviDistance>& starts, const std::vector<NaviDistance>& goals,
+                    const CNavi_Map* dest, bool mapOnly, std::vector<CNavi_Link*>& route) {
+    std::vector<NaviRouteNode> nodes;
+    std::map<const CNavi_Link*, int> depth;
+    for (const NaviDistance& s : starts) {
+        auto* link = static_cast<CNavi_Link*>(s.target);
+        depth[link] = 1;
+        nodes.push_back({-1, link, s.distance});
+    }
+    int best = -1, minCost = 50000;
+    bool found = false;
+    size_t first = 0, count = nodes.size();
+    for (int step = 1;;) {
+        for (size_t i = first; i < count; ++i) {
+            const NaviRouteNode n = nodes[i];
+            if (n.link->GetDestinationMap() == dest) {
+                int total = n.cost;
+                bool arrives = mapOnly;
+                for (const NaviDistance& g : goals)
+                    if (!mapOnly && g.target == n.link) {
+                        total += g.distance;
+                        arrives = true;
+                        break;
+                    }
+                if (arrives) {
+                    if (total < minCost) {
+                        minCost = total;
+                        best = static_cast<int>(i);
+                    }
+                    found = true;
+                    continue;
+                }
+            }
+            if (found)
+                continue;
+            for (const NaviDistance& o : n.link->Onward()) {
+                auto* t = static_cast<CNavi_Link*>(o.target);
+                if (depth[t] != 0 && depth[t] <= step)
+                    continue;
+                depth[t] = step + 1;
+                nodes.push_back({static_cast<int>(i), t, n.cost + o.distance});
+            }
+        }
+        first = count;
+        if (nodes.size() == count || ++step >= 100 || found)
+            break;
+        count = nodes.size();
+    }
+    if (!found)
+        return 0;
+    std::vector<CNavi_Link*> reversed;
+    for (int n = best; n >= 0; n = nodes[static_cast<size_t>(n)].parent)
+        reversed.push_back(nodes[static_cast<size_t>(n)].link);
+    route.assign(reversed.rbegin(), reversed.rend());
+    return minCost;
+}
+
+TEST(RouteSearchBound, RandomGraphsGiveTheWrittenOutAnswerWithoutExpandingEveryCopy) {
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        CNavigationMgr m;
+        Graph g{m};
+        std::vector<CNavi_Map*> maps;
+        for (int i = 0; i < 6; ++i)
+            maps.push_back(g.Map("map" + std::to_string(i)));
+        std::vector<CNavi_Link*> links;
+        for (int i = 0; i < 18; ++i) {
+            CNavi_Map* from = maps[next(6)];
+            CNavi_Map* to = maps[next(6)];
+            links.push_back(g.Link(from, static_cast<int>(next(20)), static_cast<int>(next(20)), to, 1, 1));
+        }
+        // Onward edges to links of the arrival map, with few distinct distances so ties happen.
+        for (CNavi_Link* l : links)
+            for (const auto& n : l->GetDestinationMap()->Links())
+                if (next(3) != 0)
+                    Graph::Onward(l, n.get(), 1 + static_cast<int>(next(3)));
+        for (const auto& l : maps[0]->Links())
+            m.m_startSet.push_back({l.get(), 1 + static_cast<int>(next(4))});
+        const bool mapOnly = next(2) == 0;
+        for (CNavi_Link* l : links)
+            if (l->GetDestinationMap() == maps[5] && next(2) == 0)
+                m.m_goalSet.push_back({l, static_cast<int>(next(3))});
+        m.SetDestination(maps[5], -1, -1);
+        std::vector<CNavi_Link*> expected, actual;
+        const int want = ReferenceSearch(m.m_startSet, m.m_goalSet, maps[5], mapOnly, expected);
+        EXPECT_EQ(m.SearchRoute(actual, mapOnly, false, false, false, 0), want) << round;
+        EXPECT_EQ(actual, expected) << round;
+    }
+}
+
+TEST(RouteSearchBound, AGridOfEqualRoutesIsSearchedInBoundedWork) {
+    // 20 x 20 maps joined to their neighbours: the routes of equal length are countless.
+    constexpr int kSide = 20;
+    CNavigationMgr m;
+    Graph g{m};
+    std::vector<CNavi_Map*> maps;
+    for (int i = 0; i < kSide * kSide; ++i)
+        maps.push_back(g.Map("grid" + std::to_string(i)));
+    const auto at = [&](int x, int y) { return maps[static_cast<size_t>(x + y * kSide)]; };
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            if (x + 1 < kSide) {
+                g.Link(at(x, y), 19, 10, at(x + 1, y), 0, 10);
+                g.Link(at(x + 1, y), 0, 10, at(x, y), 19, 10);
+            }
+            if (y + 1 < kSide) {
+                g.Link(at(x, y), 10, 19, at(x, y + 1), 10, 0);
+                g.Link(at(x, y + 1), 10, 0, at(x, y), 10, 19);
+            }
+        }
+    for (CNavi_Map* map : maps)
+        for (const auto& l : map->Links())
+            for (const auto& n : l->GetDestinationMap()->Links())
+                Graph::Onward(l.get(), n.get(), 20);
+    for (const auto& l : at(0, 0)->Links())
+        m.m_startSet.push_back({l.get(), 5});
+    m.SetDestination(at(kSide - 1, kSide - 1), -1, -1);
+    std::vector<CNavi_Link*> route;
+    EXPECT_EQ(m.SearchRoute(route, true, false, false, false, 0), 5 + 20 * (2 * (kSide - 1) - 1));
+    EXPECT_EQ(route.size(), static_cast<size_t>(2 * (kSide - 1)));
 }
 
 } // namespace
