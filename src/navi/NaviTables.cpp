@@ -60,6 +60,9 @@ CNavi_Map* CNavigationMgr::GetCurrentMapRecord() {
 }
 
 void CNavigationMgr::ClearTables() {
+    ResetSearchState();
+    // Results, targets and the route point into the records about to go.
+    ResetRoute(true);
     m_currentMapRecord = nullptr;
     m_itemRouteList.clear();
     m_mapList.clear();

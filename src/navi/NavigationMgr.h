@@ -80,7 +80,8 @@ class CNavigationMgr {
     // ---- entry points and lifecycle (NavigationMgr.cpp) ----
     /// Sets the current destination and guides to it; false for a kind outside 0..4, kind 4, an
     /// unknown map, an NPC or monster missing from its map, or a failed route computation.
-    bool StartNavigation(std::string name, int kind, int options, int windowHidden, int x, int y, int monsterId);
+    bool StartNavigation(std::string name, int kind, int options, int windowHidden, int x, int y,
+                         int monsterId);
     /// Marks a destination without guiding it; false when no map record has the name.
     bool NavigateToMapPos(std::string name, int x, int y);
     /// Chat line (where 0, 1) and message box (where 0, 2) for a result code.
@@ -122,7 +123,8 @@ class CNavigationMgr {
     void ResetRouteTargetRecord();
     std::pair<int, int> GetMapSize(const std::string& name) const;
     static CNavi_Map* GetDestinationMapOf(const NaviSearchResult& destination);
-    static std::vector<NaviDistance> GetDistancesFrom(int x, int y, const std::vector<CNavi_Object*>& records);
+    static std::vector<NaviDistance> GetDistancesFrom(int x, int y,
+                                                      const std::vector<CNavi_Object*>& records);
     static std::string StripNameSuffix(const std::string& text);
 
     // ---- route search over links (NaviRouteSearch.cpp) ----
@@ -221,8 +223,6 @@ class CNavigationMgr {
     // ---- end of navigation tables ----
 
     // ---- destination search and result list ----
-    /// Keeps the query and runs the search; false for a category outside 0..4.
-    bool SearchByText(std::string text, int category, int windowHidden = 0);
     /// Query forms, chosen by the first word: plain words, everything, a monster level range, a
     /// monster database name; 0 for a special prefix that fits none of them (searched as words).
     enum QueryForm : int {
@@ -237,6 +237,34 @@ class CNavigationMgr {
     bool Search(std::string query, int category, std::vector<NaviSearchResult>& results);
     /// The form of a query's words; a level range replaces them by its two bounds.
     static int ClassifyQuery(std::vector<std::string>& words);
+    /// Keeps the query, category and window flag, searches, and shows the results unless the
+    /// window is to stay hidden; false, nothing changed, for a category outside 0..4.
+    bool SearchByText(std::string text, int category, int windowHidden = 0);
+    /// The window's search: every kind, names in descending byte order, then grouped.
+    bool RunSearch();
+    /// The search with the stored category, in search order, without groups.
+    bool RunCategorySearch();
+    /// Copy of result n; an empty destination outside the list.
+    NaviSearchResult GetResult(int n) const;
+    /// The map name of result n and its weight (a monster's spawn amount, 10000 for an NPC, 0
+    /// otherwise); empty, the weight untouched, outside the list.
+    std::string GetResultText(int n, int& weight) const;
+    /// Empties the result list (not the groups).
+    void ClearResults();
+    /// Result n becomes the route target and is previewed; false for no such result or record.
+    bool SelectResult(int n);
+    /// The result index at a column of the selected group; -1 without a valid selection.
+    int GetGroupedResult(int column) const;
+    bool SelectGroupedResult();
+    /// The group result i joins: one name, or a monster found through its map with that map.
+    int FindResultGroup(int i) const;
+    /// Groups the results for display; the number of results.
+    int GroupResults();
+    /// One group per result (a user route file's entries).
+    int GroupResultsSingly();
+    /// One line of a user route file: map, "x/y" and an optional name; false, nothing added, for
+    /// a line it cannot use.
+    bool AddRouteFileLine(const std::vector<std::string>& words);
 
     // ---- table and search part ----
     CNavi_Map* m_destMap = nullptr;
