@@ -17,6 +17,7 @@
 #include "FontData.h"
 #include "LoginData.h"
 #include "Maps.h"
+#include "NaviGroundData.h"
 #include "NaviTables.h"
 #include "PcData.h"
 #include "SceneData.h"
@@ -144,6 +145,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::EntryQueuePictureFiles())
+        pictures.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::NaviGroundFiles())
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
         pictures.push_back(std::move(f));
