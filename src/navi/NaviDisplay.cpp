@@ -54,12 +54,9 @@ std::string RaceText(int word) {
 
 std::string SizeText(int word) {
     switch ((word >> 8) & 0xFF) {
-    case 1:
-        return GetMsgString(2273);
-    case 2:
-        return GetMsgString(2274);
-    default:
-        return GetMsgString(2275);
+    case 1: return GetMsgString(2273);
+    case 2: return GetMsgString(2274);
+    default: return GetMsgString(2275);
     }
 }
 
@@ -86,8 +83,8 @@ CGameMode* GameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode())
 void CNavigationMgr::BuildPathImageNames() {
     for (int d = 0; d < 8; ++d)
         m_pathImages[static_cast<size_t>(d)] =
-            Fit(K("유저인터페이스\\navigation_interface3\\navi_grid") + std::to_string(m_pathImageStyle) +
-                    "_" + std::to_string(d) + ".tga",
+            Fit(K("유저인터페이스\\navigation_interface3\\navi_grid") + std::to_string(m_pathImageStyle) + "_" +
+                    std::to_string(d) + ".tga",
                 260);
 }
 
@@ -198,8 +195,7 @@ bool CNavigationMgr::PreparePreview() {
                 marker = MapCellToPicture(record->GetMap(), x, y, 126);
                 break;
             }
-            default:
-                break;
+            default: break;
             }
             std::tie(m_markerX, m_markerY) = marker;
         }
@@ -217,9 +213,7 @@ bool CNavigationMgr::BuildPreviewLabels() {
     if (!m_routeTarget.record)
         return false;
     switch (m_routeTarget.kind) {
-    case kWholeMap:
-        AddWrappedLabel(1, 141, 46, TargetMap(m_routeTarget)->GetDisplayName());
-        break;
+    case kWholeMap: AddWrappedLabel(1, 141, 46, TargetMap(m_routeTarget)->GetDisplayName()); break;
     case kNpc: {
         const CNavi_Object* npc = TargetObject(m_routeTarget);
         AddWrappedLabel(2, 141, 46, npc->GetName());
@@ -242,13 +236,12 @@ bool CNavigationMgr::BuildPreviewLabels() {
     }
     case kCell:
         AddWrappedLabel(1, 141, 46, TargetMap(m_routeTarget)->GetName());
-        m_labels.push_back(
-            {1, 142, 149,
-             Fit("( " + std::to_string(m_routeTarget.x) + " " + std::to_string(m_routeTarget.y) + " )", 50),
-             kLabelColour, kLabelSecond});
+        m_labels.push_back({1, 142, 149,
+                            Fit("( " + std::to_string(m_routeTarget.x) + " " + std::to_string(m_routeTarget.y) + " )",
+                                50),
+                            kLabelColour, kLabelSecond});
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -290,15 +283,12 @@ bool CNavigationMgr::BuildDetailLabels(NaviSearchResult destination, int left, i
         line(1, l, top + height - 15, Msg(2292, {x, y}));
         break;
     }
-    case kWholeMap:
-        AddWrappedLabel(1, l, top + 3, TargetMap(destination)->GetDisplayName());
-        break;
+    case kWholeMap: AddWrappedLabel(1, l, top + 3, TargetMap(destination)->GetDisplayName()); break;
     case kNpc: {
         const CNavi_Object* npc = TargetObject(destination);
         AddWrappedLabel(2, l, top + 3, npc->GetName());
         const auto [x, y] = npc->GetPosition();
-        line(2, left + height - 58, top + height - 73,
-             "( " + std::to_string(x) + " " + std::to_string(y) + " )");
+        line(2, left + height - 58, top + height - 73, "( " + std::to_string(x) + " " + std::to_string(y) + " )");
         if (const CNavi_Map* map = npc->GetMap())
             AddWrappedLabel(1, l, top + 3, map->GetDisplayName());
         break;
@@ -334,8 +324,7 @@ bool CNavigationMgr::BuildDetailLabels(NaviSearchResult destination, int left, i
             AddWrappedLabel(1, l, top + 3, map->GetDisplayName());
         const auto [x, y] = link->GetPosition();
         line(1, l, top + height - 15,
-             (map ? map->GetName() : std::string()) + " (" + std::to_string(x) + " " + std::to_string(y) +
-                 ")");
+             (map ? map->GetName() : std::string()) + " (" + std::to_string(x) + " " + std::to_string(y) + ")");
         const int kind = link->GetKind();
         if (kind == 201) {
             line(1, l, top + height - 45, GetMsgString(2287));
@@ -351,8 +340,7 @@ bool CNavigationMgr::BuildDetailLabels(NaviSearchResult destination, int left, i
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -361,7 +349,7 @@ std::string CNavigationMgr::BuildStepText(const char* tail, int buffer, bool kee
     std::string& out = m_textBuffers[static_cast<size_t>(buffer)];
     if (m_route.empty() || m_currentStep < 0) {
         out = m_state == 2 && m_destMap ? Fit(CellText(m_destMap->GetName(), m_destX, m_destY, tail), 50)
-                                        : std::string();
+                                         : std::string();
         return out;
     }
     const CNavi_Link* link = GetRouteStep(m_currentStep);
@@ -432,14 +420,9 @@ bool CNavigationMgr::FormatTargetText(char* buffer, int length) const {
         text = map ? map->GetName() : std::string();
         break;
     }
-    case kWholeMap:
-        text = TargetMap(m_currentTarget)->GetName();
-        break;
-    case kCell:
-        text = CellText(TargetMap(m_currentTarget)->GetName(), m_destX, m_destY, "");
-        break;
-    default:
-        return false;
+    case kWholeMap: text = TargetMap(m_currentTarget)->GetName(); break;
+    case kCell: text = CellText(TargetMap(m_currentTarget)->GetName(), m_destX, m_destY, ""); break;
+    default: return false;
     }
     text = Fit(text, 260);
     std::memset(buffer, 0, static_cast<size_t>(length));

@@ -11,16 +11,11 @@ constexpr int kMaxSteps = 100;
 
 bool CNavigationMgr::IsLinkAdmitted(const CNavi_Link& link, bool services, bool airship, int selector) {
     switch (link.GetKind()) {
-    case 204:
-        return services;
-    case 205:
-        return airship;
-    case 202:
-        return services && selector == 2;
-    case 203:
-        return services && selector == 1;
-    default:
-        return true;
+    case 204: return services;
+    case 205: return airship;
+    case 202: return services && selector == 2;
+    case 203: return services && selector == 1;
+    default: return true;
     }
 }
 

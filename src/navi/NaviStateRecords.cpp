@@ -77,8 +77,8 @@ class Reader {
     bool I32(int32_t& v) {
         if (!Need(4))
             return false;
-        v = static_cast<int32_t>(uint32_t(m_p[m_at]) | uint32_t(m_p[m_at + 1]) << 8 |
-                                 uint32_t(m_p[m_at + 2]) << 16 | uint32_t(m_p[m_at + 3]) << 24);
+        v = static_cast<int32_t>(uint32_t(m_p[m_at]) | uint32_t(m_p[m_at + 1]) << 8 | uint32_t(m_p[m_at + 2]) << 16 |
+                                 uint32_t(m_p[m_at + 3]) << 24);
         m_at += 4;
         return true;
     }
@@ -126,12 +126,8 @@ struct FixedField {
     int CNavigationMgr::*integer;
 };
 
-constexpr FixedField Flag(uint16_t id, bool CNavigationMgr::*f) {
-    return {id, FixedField::Kind::Flag, f, nullptr};
-}
-constexpr FixedField Int(uint16_t id, int CNavigationMgr::*i) {
-    return {id, FixedField::Kind::Int, nullptr, i};
-}
+constexpr FixedField Flag(uint16_t id, bool CNavigationMgr::*f) { return {id, FixedField::Kind::Flag, f, nullptr}; }
+constexpr FixedField Int(uint16_t id, int CNavigationMgr::*i) { return {id, FixedField::Kind::Int, nullptr, i}; }
 
 // Written in this order before the route's links.
 constexpr FixedField kOptionFields[] = {
@@ -164,8 +160,7 @@ void WriteFixed(const CNavigationMgr& m, const FixedField& f, std::vector<uint8_
 /// the payload over the field would.
 bool ReadFixed(CNavigationMgr& m, uint16_t id, const uint8_t* payload, uint32_t length) {
     for (const auto* table : {std::begin(kOptionFields), std::begin(kStateFields)}) {
-        const FixedField* end =
-            table == std::begin(kOptionFields) ? std::end(kOptionFields) : std::end(kStateFields);
+        const FixedField* end = table == std::begin(kOptionFields) ? std::end(kOptionFields) : std::end(kStateFields);
         for (const FixedField* f = table; f != end; ++f) {
             if (f->id != id)
                 continue;
@@ -194,8 +189,8 @@ std::vector<uint8_t> IntRecord(uint16_t id, int value) {
 
 // ---------------------------------------------------------------- interface event records
 
-int CNavigationMgr::RecordStartNavigation(const std::string& name, int kind, int options, int windowHidden,
-                                          int x, int y, int monsterId) {
+int CNavigationMgr::RecordStartNavigation(const std::string& name, int kind, int options, int windowHidden, int x,
+                                          int y, int monsterId) {
     CReplayMgr* replay = CReplayMgr::GetInstance();
     if (!replay || replay->GetState() != kRecording)
         return 0;
@@ -348,8 +343,7 @@ CNavi_Object* CNavigationMgr::DecodeNaviObject(const uint8_t* bytes, size_t leng
     std::string name, second, mapName;
     if (!in.I32(kind) || !((kind >= 100 && kind <= 198) || (kind >= 300 && kind <= 398)))
         return nullptr;
-    if (!in.I32(id) || !in.I32(x) || !in.I32(y) || !in.Text16(name) || !in.Text16(second) ||
-        !in.Text16(mapName))
+    if (!in.I32(id) || !in.I32(x) || !in.I32(y) || !in.Text16(name) || !in.Text16(second) || !in.Text16(mapName))
         return nullptr;
     const CNavi_Map* map = FindMap(mapName);
     if (!map)
@@ -367,8 +361,8 @@ CNavi_Link* CNavigationMgr::DecodeNaviLink(const uint8_t* bytes, size_t length) 
     std::string name, second, mapName, destName;
     if (!in.I32(kind) || kind < 199 || kind > 299)
         return nullptr;
-    if (!in.I32(id) || !in.I32(x) || !in.I32(y) || !in.Text16(name) || !in.Text16(second) ||
-        !in.Text16(mapName) || !in.I32(dx) || !in.I32(dy) || !in.Text16(destName))
+    if (!in.I32(id) || !in.I32(x) || !in.I32(y) || !in.Text16(name) || !in.Text16(second) || !in.Text16(mapName) ||
+        !in.I32(dx) || !in.I32(dy) || !in.Text16(destName))
         return nullptr;
     CNavi_Map* map = FindMap(mapName);
     CNavi_Map* dest = FindMap(destName);
@@ -405,8 +399,7 @@ void CNavigationMgr::WriteStateRecords(std::vector<uint8_t>& snapshot) const {
     for (const FixedField& f : kStateFields)
         WriteFixed(*this, f, snapshot);
     if (!m_text.empty())
-        AppendStateRecord(snapshot,
-                          MakeStateRecord(kText, m_text.data(), static_cast<uint32_t>(m_text.size())));
+        AppendStateRecord(snapshot, MakeStateRecord(kText, m_text.data(), static_cast<uint32_t>(m_text.size())));
     for (const NaviSearchResult& r : m_results)
         if (std::vector<uint8_t> e = EncodeNaviTarget(r); !e.empty())
             AppendStateRecord(snapshot, MakeStateRecordFromVector(kResult, e));
@@ -434,8 +427,7 @@ int CNavigationMgr::ReadStateRecords(const std::vector<uint8_t>& block) {
     if (!records.Next(header, payload) || header.type != kBegin)
         return -1;
     // The walk starts after the begin record's header, whatever length that record claims.
-    CStateRecordReader rest(block.data() + SStateRecordHeader::kSize,
-                            block.size() - SStateRecordHeader::kSize);
+    CStateRecordReader rest(block.data() + SStateRecordHeader::kSize, block.size() - SStateRecordHeader::kSize);
     size_t position = SStateRecordHeader::kSize;
     while (rest.Next(header, payload)) {
         position = SStateRecordHeader::kSize + rest.Offset();
@@ -457,12 +449,8 @@ int CNavigationMgr::ReadStateRecords(const std::vector<uint8_t>& block) {
             if (NaviSearchResult d = DecodeNaviTarget(payload, header.length); d.record)
                 m_results.push_back(d);
             break;
-        case kRouteTarget:
-            m_routeTarget = DecodeNaviTarget(payload, header.length);
-            break;
-        case kCurrentTarget:
-            m_currentTarget = DecodeNaviTarget(payload, header.length);
-            break;
+        case kRouteTarget: m_routeTarget = DecodeNaviTarget(payload, header.length); break;
+        case kCurrentTarget: m_currentTarget = DecodeNaviTarget(payload, header.length); break;
         case kText:
             m_text.assign(reinterpret_cast<const char*>(payload), header.length);
             m_text.resize(strnlen(m_text.c_str(), m_text.size()));
@@ -480,9 +468,7 @@ int CNavigationMgr::ReadStateRecords(const std::vector<uint8_t>& block) {
             if (CNavi_Link* link = DecodeNaviLink(payload, header.length))
                 m_route.push_back(link);
             break;
-        default:
-            ReadFixed(*this, header.type, payload, header.length);
-            break;
+        default: ReadFixed(*this, header.type, payload, header.length); break;
         }
     }
     KeepRestoredValuesInRange();

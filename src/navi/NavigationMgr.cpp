@@ -35,14 +35,10 @@ constexpr int kMsgWarpLine = 2320;
 /// Message ids of the result codes 11 down to -100 (codes 9 and 10 are not in id order).
 int MessageOfCode(int code) {
     switch (code) {
-    case 11:
-        return 2314;
-    case 10:
-        return 2312;
-    case 9:
-        return 2313;
-    default:
-        break;
+    case 11: return 2314;
+    case 10: return 2312;
+    case 9: return 2313;
+    default: break;
     }
     if (code >= 0 && code <= 8)
         return 2303 + code;
@@ -144,7 +140,8 @@ bool CNavigationMgr::NavigateToMapPos(std::string name, int x, int y) {
     } else {
         m_routeTarget.x = x;
         m_routeTarget.y = y;
-        m_routeTarget.name = Cut(map->GetName() + " " + std::to_string(x) + "," + std::to_string(y), 50);
+        m_routeTarget.name =
+            Cut(map->GetName() + " " + std::to_string(x) + "," + std::to_string(y), 50);
     }
     m_listView = 0;
     m_compactView = false;
@@ -184,8 +181,7 @@ void CNavigationMgr::ShowResultMessage(int code, int where) {
         }
     }
     if (where == 0 || where == 2)
-        g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
-                                   0);
+        g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -299,8 +295,7 @@ void CNavigationMgr::SendAirshipRequest(const std::string& mapName, int itemId) 
     packet[19] = static_cast<uint8_t>(itemId >> 8);
     CConnection& conn = CVelConnection::GetInstance();
     const int length = CConnection::GetPacketSize(0x0A49);
-    conn.SendPacket(length > 0 && length <= static_cast<int>(sizeof packet) ? length
-                                                                            : static_cast<int>(sizeof packet),
+    conn.SendPacket(length > 0 && length <= static_cast<int>(sizeof packet) ? length : static_cast<int>(sizeof packet),
                     packet);
 }
 
@@ -359,8 +354,7 @@ CNavi_Map* CNavigationMgr::GetDestinationMapOf(const NaviSearchResult& destinati
     return navi::MapOfTarget(destination);
 }
 
-std::vector<NaviDistance> CNavigationMgr::GetDistancesFrom(int x, int y,
-                                                           const std::vector<CNavi_Object*>& records) {
+std::vector<NaviDistance> CNavigationMgr::GetDistancesFrom(int x, int y, const std::vector<CNavi_Object*>& records) {
     std::vector<NaviDistance> out;
     out.reserve(records.size());
     for (CNavi_Object* r : records) {

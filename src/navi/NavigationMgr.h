@@ -80,8 +80,7 @@ class CNavigationMgr {
     // ---- entry points and lifecycle (NavigationMgr.cpp) ----
     /// Sets the current destination and guides to it; false for a kind outside 0..4, kind 4, an
     /// unknown map, an NPC or monster missing from its map, or a failed route computation.
-    bool StartNavigation(std::string name, int kind, int options, int windowHidden, int x, int y,
-                         int monsterId);
+    bool StartNavigation(std::string name, int kind, int options, int windowHidden, int x, int y, int monsterId);
     /// Marks a destination without guiding it; false when no map record has the name.
     bool NavigateToMapPos(std::string name, int x, int y);
     /// Chat line (where 0, 1) and message box (where 0, 2) for a result code.
@@ -123,8 +122,7 @@ class CNavigationMgr {
     void ResetRouteTargetRecord();
     std::pair<int, int> GetMapSize(const std::string& name) const;
     static CNavi_Map* GetDestinationMapOf(const NaviSearchResult& destination);
-    static std::vector<NaviDistance> GetDistancesFrom(int x, int y,
-                                                      const std::vector<CNavi_Object*>& records);
+    static std::vector<NaviDistance> GetDistancesFrom(int x, int y, const std::vector<CNavi_Object*>& records);
     static std::string StripNameSuffix(const std::string& text);
 
     // ---- route search over links (NaviRouteSearch.cpp) ----

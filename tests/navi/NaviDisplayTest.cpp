@@ -65,12 +65,12 @@ TEST_F(Display, EverySecondPathCellNearThePlayerLightsInTurn) {
     AtPhase(1);
     g_navigationMgr.DrawGuidance(view);
     EXPECT_EQ(ground->path, (std::vector<GroundSpy::Cell>{{5, 5, 0xEEFFFFFF, GridImage(6)},
-                                                          {7, 5, 0x99FFFFFF, GridImage(6)}}));
+                                                           {7, 5, 0x99FFFFFF, GridImage(6)}}));
     ground->path.clear();
     AtPhase(3);
     g_navigationMgr.DrawGuidance(view);
     EXPECT_EQ(ground->path, (std::vector<GroundSpy::Cell>{{5, 5, 0x99FFFFFF, GridImage(6)},
-                                                          {7, 5, 0xEEFFFFFF, GridImage(6)}}));
+                                                           {7, 5, 0xEEFFFFFF, GridImage(6)}}));
 }
 
 TEST_F(Display, AShortPathDrawsNothingNotEvenTheMarker) {
@@ -181,16 +181,11 @@ TEST_F(Display, ThePreviewPictureFollowsTheRouteTarget) {
         std::string picture;
         std::pair<int, int> marker;
     } cases[] = {
-        {"an item route step",
-         NaviSearchResult(6, static_cast<CNavi_Object*>(scroll)),
-         K("유저인터페이스\\collection\\불의주문서.bmp"),
-         {-1, -1}},
+        {"an item route step", NaviSearchResult(6, static_cast<CNavi_Object*>(scroll)),
+         K("유저인터페이스\\collection\\불의주문서.bmp"), {-1, -1}},
         {"a cell of a map with its picture", cell, K("유저인터페이스\\map\\harbor.bmp"), {63, 63}},
         {"a map without its picture", NaviSearchResult(1, velmor), noImage, {-1, -1}},
-        {"a warp step on such a map",
-         NaviSearchResult(6, static_cast<CNavi_Object*>(warp)),
-         noImage,
-         {-1, -1}},
+        {"a warp step on such a map", NaviSearchResult(6, static_cast<CNavi_Object*>(warp)), noImage, {-1, -1}},
     };
     for (const Case& c : cases) {
         g_navigationMgr.m_routeTarget = c.target;

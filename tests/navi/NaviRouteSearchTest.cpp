@@ -20,8 +20,8 @@ class RouteSearch : public ::testing::Test {
     CNavi_Map* dest = g.Map("harbor");
 
     void Start(CNavi_Link* link, int cost) { mgr.m_startSet.push_back({link, cost}); }
-    int Search(std::vector<CNavi_Link*>& route, bool mapOnly = true, bool services = false,
-               bool items = false, bool airship = false, int selector = 0) {
+    int Search(std::vector<CNavi_Link*>& route, bool mapOnly = true, bool services = false, bool items = false,
+               bool airship = false, int selector = 0) {
         mgr.SetDestination(dest, -1, -1);
         return mgr.SearchRoute(route, mapOnly, services, items, airship, selector);
     }

@@ -42,26 +42,12 @@ struct Fixed {
     int state = 0;
 };
 Bytes Image(const Fixed& f, const Bytes& route, const Bytes& tail) {
-    return Join({Rec(8000),
-                 Rec(8002, {f.services}),
-                 Rec(8003, {f.items}),
-                 Rec(8004, {f.airship}),
-                 Rec(8005, I32(f.selector)),
-                 route,
-                 Rec(8009, I32(f.reserved0)),
-                 Rec(8010, I32(f.reserved1)),
-                 Rec(8011, {f.compact}),
-                 Rec(8013, I32(f.listView)),
-                 Rec(8014, I32(f.category)),
-                 Rec(8016, I32(f.preview)),
-                 Rec(8017, {f.showPath}),
-                 Rec(8018, I32(f.length)),
-                 Rec(8019, {f.watch}),
-                 Rec(8020, I32(f.step)),
-                 Rec(8023, {f.hidden}),
-                 Rec(8012, I32(f.state)),
-                 tail,
-                 Rec(8001)});
+    return Join({Rec(8000), Rec(8002, {f.services}), Rec(8003, {f.items}), Rec(8004, {f.airship}),
+                 Rec(8005, I32(f.selector)), route, Rec(8009, I32(f.reserved0)), Rec(8010, I32(f.reserved1)),
+                 Rec(8011, {f.compact}), Rec(8013, I32(f.listView)), Rec(8014, I32(f.category)),
+                 Rec(8016, I32(f.preview)), Rec(8017, {f.showPath}), Rec(8018, I32(f.length)),
+                 Rec(8019, {f.watch}), Rec(8020, I32(f.step)), Rec(8023, {f.hidden}), Rec(8012, I32(f.state)),
+                 tail, Rec(8001)});
 }
 
 class StateRecords : public NaviGuideTest {
@@ -93,7 +79,9 @@ class StateRecords : public NaviGuideTest {
     }
 };
 
-TEST_F(StateRecords, AnEmptyGuideWritesItsFixedRecordsOnly) { EXPECT_EQ(Snapshot(), Image(Fixed{}, {}, {})); }
+TEST_F(StateRecords, AnEmptyGuideWritesItsFixedRecordsOnly) {
+    EXPECT_EQ(Snapshot(), Image(Fixed{}, {}, {}));
+}
 
 TEST_F(StateRecords, AGuidedRouteIsWrittenAndReadBackIntoTheSameTables) {
     Stand("velmor", 2, 10);
@@ -125,8 +113,8 @@ TEST_F(StateRecords, AGuidedRouteIsWrittenAndReadBackIntoTheSameTables) {
                     link("gate", 200, 18, 10, "eastreach", 1, 10, "harbor"),
                     link("Boatman", 204, 18, 10, "harbor", 1, 10, "bay")}),
               Join({Rec(8015, Text("bay")), Rec(8007, Join({I32(6)})), Rec(8008, Join({I32(1), Text("bay")})),
-                    Rec(8021, Join({I32(path.cells.front().x), I32(path.cells.front().y),
-                                    I32(path.cells.back().x), I32(path.cells.back().y)}))}));
+                    Rec(8021, Join({I32(path.cells.front().x), I32(path.cells.front().y), I32(path.cells.back().x),
+                                    I32(path.cells.back().y)}))}));
     EXPECT_EQ(block, expected);
 
     // Read back from scratch: the route, step and state, and the guidance goes on.
@@ -200,8 +188,7 @@ TEST_F(StateRecords, TheResultListOfARouteFileRoundTrips) {
         return Join({I32(kind), slot, I32(x), I32(y), I32(static_cast<int>(name.size())), Text(name)});
     };
     EXPECT_TRUE(g_navigationMgr.WriteResultList().empty());
-    g_navigationMgr.m_results = {NaviSearchResult(0, harbor, 150, 180, " Dedir"),
-                                 NaviSearchResult(0, bay, 3, 4, "")};
+    g_navigationMgr.m_results = {NaviSearchResult(0, harbor, 150, 180, " Dedir"), NaviSearchResult(0, bay, 3, 4, "")};
     const Bytes block = g_navigationMgr.WriteResultList();
     EXPECT_EQ(block, Join({I32(2), entry(0, "harbor", 150, 180, " Dedir"), entry(0, "bay", 3, 4, "")}));
 
@@ -214,9 +201,8 @@ TEST_F(StateRecords, TheResultListOfARouteFileRoundTrips) {
     EXPECT_EQ(std::pair(g_navigationMgr.m_results[0].x, g_navigationMgr.m_results[0].y), std::pair(3, 4));
     EXPECT_FALSE(g_navigationMgr.ReadResultList({}));
     // A count beyond the entries, or a negative name length, stops at the entry that does not fit.
-    for (const Bytes& bad :
-         {Join({I32(1000000), entry(0, "bay", 1, 1, "a")}),
-          Join({I32(2), entry(0, "bay", 1, 1, ""), I32(0), Bytes(20, 0), I32(0), I32(0), I32(-5)})}) {
+    for (const Bytes& bad : {Join({I32(1000000), entry(0, "bay", 1, 1, "a")}),
+                             Join({I32(2), entry(0, "bay", 1, 1, ""), I32(0), Bytes(20, 0), I32(0), I32(0), I32(-5)})}) {
         EXPECT_TRUE(g_navigationMgr.ReadResultList(bad));
         EXPECT_EQ(g_navigationMgr.m_results.size(), 1u);
     }
@@ -231,16 +217,15 @@ TEST_F(StateRecords, DamagedBlocksRestoreNothingOutOfRange) {
         {"empty", {}, -1},
         {"another block", Rec(1000), -1},
         {"a header cut short", Join({Rec(8000), Bytes{0x12, 0x1f}}), 6},
-        {"a length past the end", Join({Rec(8000), Rec(8012, I32(2)), U16(8015), I32(0x7fffffff), Text("x")}),
-         16},
+        {"a length past the end", Join({Rec(8000), Rec(8012, I32(2)), U16(8015), I32(0x7fffffff), Text("x")}), 16},
         {"values out of range",
          Join({Rec(8000), Rec(8012, I32(7)), Rec(8013, I32(-3)), Rec(8016, I32(99)), Rec(8014, I32(12)),
                Rec(8020, I32(40)), Rec(8001)}),
          62},
         {"a short integer sets its low bytes", Join({Rec(8000), Rec(8012, Bytes{1}), Rec(8001)}), 19},
         {"no end", Join({Rec(8000), Rec(8022, Bytes{200, 0, 0})}), 15},
-        {"a target of a map not in the tables",
-         Join({Rec(8000), Rec(8008, Join({I32(1), Text("reef")})), Rec(8001)}), 26},
+        {"a target of a map not in the tables", Join({Rec(8000), Rec(8008, Join({I32(1), Text("reef")})), Rec(8001)}),
+         26},
     };
     for (const Case& c : cases) {
         g_navigationMgr.ResetRoute(true);

@@ -1,7 +1,7 @@
 // The manager's entry points: starting and marking destinations, the result lines, the chat
 // command's parsers and what a reset keeps.
-#include "ModalAnswer.h"
 #include "NaviGuideFixture.h"
+#include "ModalAnswer.h"
 
 namespace {
 
@@ -20,16 +20,14 @@ TEST_F(NavigationMgrTest, ResultCodesShowTheirMessageInTheChat) {
         int code;
         std::string text;
     } cases[] = {
-        {11, GetMsgString(2314)}, {10, GetMsgString(2312)},  {9, GetMsgString(2313)},
-        {0, GetMsgString(2303)},  {-92, GetMsgString(2302)}, {-100, GetMsgString(2294)},
-        {12, "NoMsg."},           {-101, "NoMsg."},
+        {11, GetMsgString(2314)}, {10, GetMsgString(2312)}, {9, GetMsgString(2313)},  {0, GetMsgString(2303)},
+        {-92, GetMsgString(2302)}, {-100, GetMsgString(2294)}, {12, "NoMsg."}, {-101, "NoMsg."},
     };
     for (const Case& c : cases) {
         TakeChat();
         windowMgr.m_messageBoxes.clear();
         g_navigationMgr.ShowResultMessage(c.code, 1);
-        EXPECT_EQ(TakeChat(), std::vector<std::string>{FormatMsgText(GetMsgString(2315), {c.text})})
-            << c.code;
+        EXPECT_EQ(TakeChat(), std::vector<std::string>{FormatMsgText(GetMsgString(2315), {c.text})}) << c.code;
         EXPECT_TRUE(windowMgr.m_messageBoxes.empty()) << c.code;
     }
     // Where 2 is the message box alone.
@@ -48,9 +46,8 @@ TEST_F(NavigationMgrTest, FollowingARouteSaysHowToUseTheStepsLink) {
         int kind;
         std::vector<std::string> lines; // after the code's own line
     } cases[] = {
-        {202,
-         {FormatMsgText(GetMsgString(2316), {std::string("Ferryman")}),
-          FormatMsgText(GetMsgString(2317), {toHarbor})}},
+        {202, {FormatMsgText(GetMsgString(2316), {std::string("Ferryman")}),
+               FormatMsgText(GetMsgString(2317), {toHarbor})}},
         {205, {FormatMsgText(GetMsgString(2316), {std::string("Ferryman")}), GetMsgString(2319)}},
         {200, {GetMsgString(2320)}},
     };
@@ -75,15 +72,15 @@ TEST_F(NavigationMgrTest, TheChatCommandsCellAndOptionTexts) {
         const char* text;
         std::pair<int, int> cell;
     } cells[] = {{"150/180", {150, 180}}, {"0/500", {0, 500}}, {"501/3", {-1, -1}}, {"-1/3", {-1, -1}},
-                 {"150/", {-1, -1}},      {"/180", {-1, -1}},  {"150", {-1, -1}},   {"", {-1, -1}},
-                 {"a/b", {0, 0}},         {"12x/7y", {12, 7}}};
+                 {"150/", {-1, -1}},     {"/180", {-1, -1}},  {"150", {-1, -1}},  {"", {-1, -1}},
+                 {"a/b", {0, 0}},        {"12x/7y", {12, 7}}};
     for (const Cell& c : cells)
         EXPECT_EQ(CNavigationMgr::ParseNaviCell(c.text), c.cell) << c.text;
 
     struct Options {
         const char* text;
         bool ok, a, b, c;
-    } options[] = {{"1/0/1", true, true, false, true},    {"0/1/0", true, false, true, false},
+    } options[] = {{"1/0/1", true, true, false, true}, {"0/1/0", true, false, true, false},
                    {"1/2/0", false, false, false, false}, {"1//1", false, false, false, false},
                    {"1/0", false, false, false, false},   {"1/0/", false, false, false, false},
                    {"", false, false, false, false}};
