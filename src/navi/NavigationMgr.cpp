@@ -7,7 +7,6 @@
 #include "navi/NaviTargetAccess.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
-#include "platform/time/Time.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
@@ -151,8 +150,7 @@ bool CNavigationMgr::NavigateToMapPos(std::string name, int x, int y) {
     PreparePreview();
     g_windowMgr.MakeWindow(kNavigationWnd);
     if (UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd)) {
-        window->m_targetAlpha = 255;
-        window->m_fadeStartTime = plat::TimeMs();
+        window->StartFade(255);
         window->Invalidate();
     }
     return true;

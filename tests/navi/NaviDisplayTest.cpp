@@ -228,3 +228,38 @@ TEST_F(Display, TextLinesOfTheWindows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Display, DetailCardsOfEachKindOfDestination) {
+    CNavi_Map* harbor = Map("harbor");
+    CNavi_Object* toad = g.Monster(harbor, "Marsh Toad", 60 << 16 | 77, 12, 0x010102, 300);
+    CNavi_Link* ferry = g.Link(velmor, 30, 20, harbor, 1, 1, 203, "Ferryman");
+    CNavi_Link* scroll = g.ItemRoute("Harbor Scroll", harbor, 5, 5);
+    struct Case {
+        const char* what;
+        NaviSearchResult target;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"a monster with many of its kind", NaviSearchResult(3, toad),
+         {"[Marsh Toad]", FormatMsgText(GetMsgString(2262), {12}), FormatMsgText(GetMsgString(2263), {0}),
+          GetMsgString(2277), GetMsgString(2273),
+          FormatMsgText(GetMsgString(2448), {std::string(GetMsgString(2450))}), "[The harbor]"}},
+        {"a transport service step", NaviSearchResult(6, static_cast<CNavi_Object*>(ferry)),
+         {"[The velmor]", "velmor (30 20)", GetMsgString(2287), FormatMsgText(GetMsgString(2289), {"harbor"})}},
+        {"an item route step", NaviSearchResult(6, static_cast<CNavi_Object*>(scroll)),
+         {FormatMsgText(GetMsgString(2286), {"The harbor"}), "The harbor", GetMsgString(2287),
+          GetMsgString(2288)}},
+        {"no record", NaviSearchResult(), {}},
+    };
+    for (const Case& c : cases) {
+        g_navigationMgr.AddWrappedLabel(1, 0, 0, "left over");
+        EXPECT_EQ(g_navigationMgr.BuildDetailLabels(c.target, 10, 20, 100), c.target.record != nullptr) << c.what;
+        std::vector<std::string> texts;
+        for (const NaviLabel& l : g_navigationMgr.m_labels)
+            texts.push_back(l.text);
+        EXPECT_EQ(texts, c.texts) << c.what;
+    }
+}
+
+} // namespace

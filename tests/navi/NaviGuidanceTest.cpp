@@ -214,3 +214,27 @@ TEST(NaviPicture, MapCellsScaleIntoTheSquarePicture) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Guidance, TheLinksReachableFromACellOfAMap) {
+    warp1->AddDistance({airship, 9});
+    Map("walled", 10, 10, {{4, 5}, {6, 5}, {5, 4}, {5, 6}, {4, 4}, {6, 6}, {4, 6}, {6, 4}});
+    g.Link(g_navigationMgr.FindMap("walled"), 1, 1, velmor, 2, 2);
+    std::vector<NaviDistance> out{{scroll, 1}};
+    // The first link a path reaches, then the links of its distance list at the same length.
+    ASSERT_TRUE(g_navigationMgr.ReachableLinksFromCell("velmor", 12, 10, out));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].target, warp1);
+    EXPECT_EQ(out[1].target, airship);
+    EXPECT_EQ(out[0].distance, out[1].distance);
+    EXPECT_EQ(out[0].distance, 7) << "the cells from (12, 10) to (18, 10), the start included";
+    struct Case {
+        const char* map;
+        int x, y;
+    } refused[] = {{"walled", 5, 5}, {"walled", 4, 5}, {"reef", 1, 1}, {"", 1, 1}};
+    for (const Case& c : refused)
+        EXPECT_FALSE(g_navigationMgr.ReachableLinksFromCell(c.map, c.x, c.y, out)) << c.map << c.x;
+}
+
+} // namespace

@@ -3,6 +3,9 @@
 // blocks that must restore nothing out of range.
 #include "NaviGuideFixture.h"
 
+#include "ReplayFiles.h"
+#include "replay/ReplayMgr.h"
+
 #include <cstring>
 
 namespace {
@@ -246,6 +249,48 @@ TEST_F(StateRecords, DamagedBlocksRestoreNothingOutOfRange) {
 TEST_F(StateRecords, NothingIsRecordedOutsideARecording) {
     EXPECT_EQ(g_navigationMgr.RecordStartNavigation("velmor", 0, 5, 0, 1, 2, 1002), 0);
     EXPECT_EQ(g_navigationMgr.RecordMapPos("velmor", 1, 2), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StateRecords, TheEntryPointsRecordTheirArgumentsWhileRecording) {
+    Stand("velmor", 2, 2); // the cell attributes are read before the working folder moves
+    replay_test::WorkingFolder replayFolder;
+    CReplayMgr* r = CReplayMgr::GetInstance();
+    r->ResetHeader();
+    // A recording keyed by date and time 0 leaves its records plain.
+    r->SetRecordInfo(0, 0, "", "", 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(r->Open("Replay\\navi.vrf", replay::kOpenRecord));
+    r->SetState(2);
+    r->StartClock();
+
+    EXPECT_TRUE(g_navigationMgr.StartNavigation("velmor", 0, 0x105, 0, 12, 9, 1002));
+    EXPECT_TRUE(g_navigationMgr.NavigateToMapPos("velmor", 1000, 7));
+    // Refused calls record nothing.
+    EXPECT_FALSE(g_navigationMgr.StartNavigation("reef", 0, 5, 0, 12, 9, 1002));
+    EXPECT_FALSE(g_navigationMgr.NavigateToMapPos("reef", 1, 1));
+    r->UpdateFileHeader(replay::kUpdatePeriodic);
+    // The guide's own records (the window layer records the navigation window it opens).
+    std::vector<replay_test::Record> records;
+    for (replay_test::Record& rec : replay_test::ReadRecords(
+             replay_test::ReadAll(replayFolder.Path() / "Replay" / "navi.vrf"), replay::kFirstBlockOffset))
+        if (const int sub = rec.data.size() >= 4 ? rec.data[2] | rec.data[3] << 8 : 0; sub == 910 || sub == 912)
+            records.push_back(std::move(rec));
+    r->SetState(1);
+    r->Close();
+
+    const auto slot = [](const std::string& name) {
+        Bytes b = Text(name);
+        b.resize(30, 0);
+        return b;
+    };
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].data, Join({U16(2222), U16(910), U16(54), slot("velmor"), I32(0), Bytes{0x05, 0}, I32(12),
+                                     I32(9), I32(1002)}));
+    EXPECT_EQ(records[0].time, 0u) << "no time stamp";
+    EXPECT_EQ(records[1].data, Join({U16(2222), U16(912), U16(44), slot("velmor"), I32(1000), I32(7)}));
 }
 
 } // namespace
