@@ -1,5 +1,7 @@
 #include "ui/windows/refining/UIRefiningWnd.h"
 
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
 #include "app/SoundMgr.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
@@ -32,6 +34,8 @@ constexpr const char* kShortCode = "^CA152E";
 std::string Picture(const char* rest) { return UiName((std::string("refining_renewal\\") + rest).c_str()); }
 
 bool InItemBox(int x, int y) { return x >= 109 && x <= 155 && y >= 201 && y <= 247; }
+bool InBox(int x, int y, int left, int top) { return x >= left && x <= left + 24 && y >= top && y <= top + 24; }
+constexpr int kItemDescWnd = 12;
 
 int HeldCount(int itemId) {
     CItemRecord held;
@@ -501,6 +505,58 @@ void UIRefiningWnd::OnLBtnUp(int x, int y) {
         }
     }
     Invalidate();
+}
+
+int UIRefiningWnd::ChoiceAt(int x, int y, int* balloonX, int* balloonY) const {
+    const bool chosen = m_selected >= 0 && m_selected < static_cast<int>(m_materials.size());
+    if (InBox(x, y, 81, 150) && chosen) {
+        *balloonX = 81, *balloonY = 130;
+        return m_materials[static_cast<size_t>(m_selected)].m_itemId;
+    }
+    if (InBox(x, y, 161, 150) && m_blessingSelected) {
+        *balloonX = 161, *balloonY = 130;
+        return m_blessingItemId;
+    }
+    const int slot = SlotAt(x, y);
+    *balloonX = slot * 49 + 11, *balloonY = 35;
+    if (slot >= 0 && slot < static_cast<int>(m_materials.size()))
+        return m_materials[static_cast<size_t>(slot)].m_itemId;
+    return slot == kBlessingSlot && m_blessingNeeded > 0 ? m_blessingItemId : 0;
+}
+
+void UIRefiningWnd::OnMouseHover(int x, int y) {
+    if (m_state != kReady || !g_modeMgr.m_mode)
+        return;
+    int bx = 0, by = 0;
+    const int itemId = ChoiceAt(x, y, &bx, &by);
+    std::string name;
+    if (itemId > 0)
+        ItemOfId(itemId).GetBaseName(name);
+    if (name.empty())
+        return;
+    LocalToScreen(&bx, &by);
+    g_modeMgr.m_mode->ShowHelpBalloon(name.c_str(), bx, by, 0xFFFFFFFFu, 0);
+}
+
+void UIRefiningWnd::OnRBtnUp(int x, int y) {
+    if (y < 17)
+        return;
+    CItemRecord shown;
+    if (m_state == kReady) {
+        int bx = 0, by = 0;
+        if (const int itemId = ChoiceAt(x, y, &bx, &by)) {
+            g_gameState.FindInventoryItemById(shown, itemId, false);
+            // A material the player lacks is still described by its id.
+            if (shown.m_index == 0)
+                shown = ItemOfId(itemId);
+        }
+    }
+    if (shown.m_itemName.empty() && HasItem() && InItemBox(x, y))
+        shown = m_item;
+    if (shown.m_itemName.empty())
+        return;
+    if (UIWindow* desc = g_windowMgr.MakeWindow(kItemDescWnd))
+        desc->SendMsg(this, 24, reinterpret_cast<intptr_t>(&shown), 0, 0, 0);
 }
 
 void UIRefiningWnd::OnProcess() {

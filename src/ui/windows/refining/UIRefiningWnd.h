@@ -95,6 +95,8 @@ class UIRefiningWnd : public UIFrameWnd {
     void OnLBtnDown(int x, int y) override;
     void OnLBtnDblClk(int x, int y) override;
     void OnLBtnUp(int x, int y) override;
+    void OnMouseHover(int x, int y) override;
+    void OnRBtnUp(int x, int y) override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
     /// The material slot under a window point, -1 for none; slot 4 is also the blessing's.
@@ -128,6 +130,9 @@ class UIRefiningWnd : public UIFrameWnd {
     void ApplyResult();
     void RequestRefine();
     void AddItem(int index);
+    /// The item id of a material or blessing box or slot of the choice under a point, with the
+    /// window point its name balloon goes to; 0 for none.
+    int ChoiceAt(int x, int y, int* balloonX, int* balloonY) const;
     /// The record of an inventory item with the name the window shows; false when there is none.
     static bool TakeItem(int index, CItemRecord& out);
     bool HasItem() const { return m_item.m_index != 0; }

@@ -10,9 +10,11 @@
 #include "StandInSpies.h"
 #include "WindowPicture.h"
 
+#include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
 #include "3dlib/Renderer.h"
 #include "app/ClientInfo.h"
+#include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "data/tables/ItemTables.h"
 #include "data/tables/MsgString.h"
@@ -25,6 +27,7 @@
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
@@ -84,6 +87,18 @@ const std::map<int, const char*>& Texts() {
     return texts;
 }
 
+/// The item description window: keeps the item ids it was asked to describe.
+class DescriptionSpy : public UIWindow {
+  public:
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (msg == 24 && a)
+            described.push_back(reinterpret_cast<const CItemRecord*>(a)->GetItemId());
+        return UIWindow::SendMsg(sender, msg, a, b, c, d);
+    }
+    static std::vector<int> described;
+};
+std::vector<int> DescriptionSpy::described;
+
 class RefiningWnd : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -121,7 +136,10 @@ class RefiningWnd : public ::testing::Test {
         g_fontMgr.Clear();
         RegisterWindowClasses();
         windows.Install();
+        DescriptionSpy::described.clear();
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+            if (id == 12)
+                return std::make_unique<DescriptionSpy>();
             if (id != UIRefiningWnd::kWindowId)
                 return nullptr;
             return std::unique_ptr<UIWindow>(FindWindowClass(FindWindowIdRow(id)->className)(0));
@@ -366,4 +384,74 @@ TEST_F(RefiningWnd, ItsItemDraggedOutAndLetGoOverTheSceneLeavesTheWindow) {
     EXPECT_EQ(mode.m_dragInfo.m_kind, 0);
     g_modeMgr.m_mode = nullptr;
     g_modeMgr.m_modeType = modeType;
+}
+
+TEST_F(RefiningWnd, ChoicesAreNamedUnderThePointerAndDescribedOnARightClick) {
+    CMode mode;
+    g_modeMgr.m_mode = &mode;
+    // The balloon keeps inside the screen the device reports.
+    g_3dDevice.m_width = 1024;
+    g_3dDevice.m_height = 768;
+    OfferKnife(1);
+    wnd->OnMouseHover(70, 70); // the stone's slot
+    ASSERT_NE(mode.m_helpBalloon, nullptr);
+    EXPECT_EQ(mode.m_helpBalloon->m_x, wnd->m_x + 49 + 11);
+    EXPECT_EQ(mode.m_helpBalloon->m_y, wnd->m_y + 35);
+    Click(20, 70);
+    wnd->OnMouseHover(90, 160); // the chosen material's box
+    EXPECT_EQ(mode.m_helpBalloon->m_x, wnd->m_x + 81);
+    EXPECT_EQ(mode.m_helpBalloon->m_y, wnd->m_y + 130);
+
+    // The stone is described though the player holds none; slot 4 is the blessing's while one is
+    // asked for; the item box shows the item.
+    for (const auto& [x, y] : {std::pair{70, 70}, std::pair{220, 70}, std::pair{120, 220}, std::pair{120, 10}})
+        wnd->OnRBtnUp(x, y);
+    EXPECT_EQ(DescriptionSpy::described, (std::vector<int>{kStone, kBlessing, kKnife}));
+    const std::vector<SRefineMaterial> offered = wnd->m_materials;
+    wnd->OnRefineInfo(kKnifeIndex, 2, offered.data(), 0);
+    wnd->OnRBtnUp(220, 70);
+    EXPECT_EQ(DescriptionSpy::described.size(), 3u) << "no blessing asked for";
+    g_windowMgr = UIWindowMgr();
+    g_modeMgr.m_mode = nullptr;
+    g_3dDevice.m_width = g_3dDevice.m_height = 0;
+}
+
+TEST_F(RefiningWnd, EdgesOfTheChoiceAndTheResult) {
+    // With five materials slot 4 is the fifth material's, not the blessing's; a sure material
+    // warns of nothing.
+    Own(8, kStone, 2, true);
+    const std::vector<SRefineMaterial> five = {
+        {kOre, 90, 500}, {kOre, 90, 500}, {kOre, 90, 500}, {kOre, 90, 500}, {kStone, 100, 900}};
+    wnd->OnRefineInfo(kKnifeIndex, 5, five.data(), 1);
+    Click(220, 70);
+    EXPECT_EQ(wnd->m_selected, 4);
+    EXPECT_EQ(wnd->m_blessingSelected, 0);
+    EXPECT_EQ(NoticeText(), "");
+
+    // A timed notice gives the lasting one back with its colour.
+    Click(20, 70);
+    EXPECT_EQ(NoticeText(), K(Texts().at(2988)));
+    g_gameState.m_money = 0;
+    Control(UIRefiningWnd::kRefine);
+    EXPECT_EQ(NoticeText(), K(Texts().at(2968)));
+    EXPECT_EQ(wnd->m_notice->m_red, 1);
+    plat::AdvanceTime(3001);
+    wnd->OnProcess();
+    EXPECT_EQ(NoticeText(), K(Texts().at(2988)));
+    EXPECT_EQ(wnd->m_notice->m_red, 0);
+
+    // A list for another item while the refine runs changes nothing; the destroyed item goes and
+    // the return button empties the window.
+    g_gameState.m_money = 5000;
+    Control(UIRefiningWnd::kRefine);
+    wnd->SetState(2, 3 + 1);
+    wnd->OnRefineInfo(5, 1, five.data(), 0);
+    EXPECT_TRUE(wnd->m_nextMaterials.empty());
+    Run(1600);
+    EXPECT_EQ(wnd->m_state, 4);
+    EXPECT_TRUE(wnd->m_btnAgain->m_disabled);
+    Control(UIRefiningWnd::kReturn);
+    EXPECT_EQ(wnd->m_state, 0);
+    EXPECT_EQ(wnd->m_item.m_index, 0);
+    EXPECT_TRUE(wnd->m_materials.empty());
 }
