@@ -378,8 +378,12 @@ void CNavigationMgr::ResumeGuidance() {
 
 bool CNavigationMgr::BindPathFinder() {
     CGameMode* mode = GameMode();
-    if (!mode || !mode->m_world || !mode->m_world->m_attr)
+    if (!mode || !mode->m_world || !mode->m_world->m_attr) {
+        // A world that is gone must not stay the ground drawn on or the cells searched.
+        m_ground = nullptr;
+        m_pathFinder.SetAttr(nullptr);
         return false;
+    }
     m_ground = mode->m_world->m_ground;
     m_pathFinder.SetAttr(mode->m_world->m_attr);
     return true;

@@ -40,6 +40,7 @@
 #include "world/Ground.h"
 #include "world/ModelTree.h"
 #include "world/PathFinder.h"
+#include "navi/NavigationMgr.h"
 #include "world/SignBoard.h"
 #include "world/View.h"
 #include "world/Weather.h"
@@ -181,6 +182,8 @@ void CGameMode::OnExit() {
     // The world owned the mouse pointer; world and camera go, and so do the pointers to them.
     delete m_world;
     m_world = nullptr;
+    // The route guide lets go of the world's ground and cell attributes.
+    g_navigationMgr.BindPathFinder();
     m_mousePointer = nullptr;
     delete m_view;
     m_view = nullptr;

@@ -327,6 +327,8 @@ TEST_F(MapEntryNavigation, TheGuideReadsTheNewMapAndGoesOnFromIt) {
                                        std::string(GetMsgString(2309))) != windowMgr.m_chatLines.end();
         EXPECT_EQ(arrived, c.arrivalLine) << c.what;
         mode->OnExit();
+        EXPECT_EQ(g_navigationMgr.m_ground, nullptr) << c.what << ": the world is gone";
+        EXPECT_EQ(g_navigationMgr.m_pathFinder.GetAttr(), nullptr) << c.what;
         mode.reset();
         g_windowMgr.RemoveAllWindows();
     }
