@@ -407,6 +407,24 @@ TEST_F(ModeRequestsTest, ASkillFromASlotAimsOrGoesAtOnceByItsTargetingKind) {
     g_gameState.m_homunId = -1;
 }
 
+TEST_F(ModeRequestsTest, NoSkillWaitsForItsTargetWhileACollectionOrAShopIsSetUp) {
+    CSkillInfo skill;
+    skill.m_bValid = 1;
+    skill.m_nId = 28;
+    skill.m_nLevel = 7;
+    for (int window : {196, 41, 174}) {
+        g_windowMgr = UIWindowMgr();
+        Place(window);
+        mode.SendMsg(modemsg::kSetPendingSkill, 2, P(&skill), 7);
+        EXPECT_EQ(mode.m_targetMode, 0) << window;
+        EXPECT_EQ(mode.m_targetSkillId, 0) << window;
+    }
+    g_windowMgr = UIWindowMgr();
+    mode.SendMsg(modemsg::kSetPendingSkill, 2, P(&skill), 7);
+    EXPECT_EQ(mode.m_targetMode, 2);
+    EXPECT_EQ(mode.m_targetSkillId, 28);
+}
+
 TEST_F(ModeRequestsTest, APetCommandIsSentButFeedingNeedsThePetsFood) {
     mode.SendMsg(modemsg::kPetCommand, 2, 0, 0);
     EXPECT_EQ(Sent(3), Wire().U16(0x01a1).U8(2).bytes);

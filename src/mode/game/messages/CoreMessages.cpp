@@ -148,6 +148,10 @@ intptr_t ClearPendingSkill(CGameMode& mode, intptr_t, intptr_t, intptr_t, intptr
 }
 
 intptr_t SetPendingSkill(CGameMode& mode, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
+    // No skill waits for a target while a collection or a shop is being set up.
+    for (int window : {196, 41, 174})
+        if (g_windowMgr.GetWindow(window))
+            return 0;
     mode.m_targetMode = static_cast<int32_t>(a);
     if (const auto* skill = reinterpret_cast<const CSkillInfo*>(b)) {
         mode.m_targetSkillId = skill->m_nId;
