@@ -196,6 +196,14 @@ TEST_F(ModeRequestsTest, ASkillOnATargetIsSentWithItsLevelUnlessAWindowOrTheSpRe
         }
     }
     EXPECT_NE(g_windowMgr.GetWindow(95), nullptr) << "the cart choice opens with the cart skill";
+    CSkillInfo granted;
+    granted.m_bValid = 1;
+    granted.m_nId = 2010;
+    granted.m_nLevel = 3;
+    g_gameState.AddGrantedSkill(granted);
+    mode.SendMsg(modemsg::kSkillOnTarget, 2010, 110001, 0);
+    EXPECT_EQ(Sent(10), skill(3, 2010, 110001)) << "a granted skill at its granted level";
+    g_gameState.m_grantedSkillList.clear();
     for (int window : {196, 28}) {
         g_windowMgr = UIWindowMgr();
         Place(window);

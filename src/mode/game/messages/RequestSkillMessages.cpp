@@ -101,7 +101,10 @@ intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
     if (level == 0) {
         CSkillInfo info;
         g_gameState.GetSkillInfo(info, skill);
-        level = info.m_nLevel;
+        // A skill the player does not own but was granted goes at its granted level.
+        if (info.m_nId != skill)
+            g_gameState.FindGrantedSkill(info, skill);
+        level = info.m_nId == skill ? info.m_nLevel : 0;
     }
     const CPlayer* player = m.m_world ? m.m_world->m_player : nullptr;
     if ((player && player->m_stateId == ACTOR_SIT && !IsCompanionSkill(skill)) || Exists(kChatRoomWnd))
