@@ -46,7 +46,8 @@ struct AccountValues {
     int secondPasswordFlag = 0;
     int renameCharId = 0;
     std::string renameNewName;
-    int weightWarningPercent = 0;
+    /// The weight share (percent) at which the weight shows as too heavy; the server may send another.
+    int weightWarningPercent = 50;
     int playerDisplayValue = 0;
     int pingLogOn = 0;
     /// 1: the home service's portal account (its payment page differs).

@@ -15,6 +15,7 @@
 #include "EffectData.h"
 #include "EntryQueueData.h"
 #include "FontData.h"
+#include "HudData.h"
 #include "LoginData.h"
 #include "Maps.h"
 #include "NaviGroundData.h"
@@ -148,6 +149,8 @@ bool UiPictures() {
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::NaviGroundFiles())
         pictures.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::HudPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
         pictures.push_back(std::move(f));
     for (const auto& f : pictures) {

@@ -13,6 +13,7 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/hud/UIButtonsOfBasicWnd.h"
 
 #include <vector>
 
@@ -225,7 +226,10 @@ void UIWindowMgr::RenderAll() {
         // modules; until those exist the steps keep their places and draw nothing.
         Mark(5);
         // The basic information window's button row draws itself in place of the blit.
-        if (w->m_id != 182) {
+        if (w->m_id == 182) {
+            if (auto* row = dynamic_cast<UIButtonsOfBasicWnd*>(w))
+                row->DrawButtonsDirect();
+        } else {
             const uint32_t fade = w->GetFadeColor();
             if (w->m_isTextureWindow) {
                 if (w->m_texture)

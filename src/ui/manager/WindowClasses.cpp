@@ -8,6 +8,8 @@
 #include "ui/windows/entryqueue/UIEntryQueueRequestWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueWnd.h"
+#include "ui/windows/hud/UIBasicInfoWnd.h"
+#include "ui/windows/hud/UIButtonsOfBasicWnd.h"
 #include "ui/windows/ime/UIImeWnds.h"
 #include "ui/windows/login/UILoginWnd.h"
 #include "ui/windows/login/UIMakeCharWnd.h"
@@ -69,4 +71,6 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIEntryQueueRequestWnd", Make<UIEntryQueueRequestWnd>);
     RegisterWindowClass("UIEntryQueueHelpWnd", Make<UIEntryQueueHelpWnd>);
     RegisterWindowClass("UIRefiningWnd", Make<UIRefiningWnd>);
+    RegisterWindowClass("UIBasicInfoWnd", Make<UIBasicInfoWnd>);
+    RegisterWindowClass("UIButtonsOfBasicWnd", Make<UIButtonsOfBasicWnd>);
 }

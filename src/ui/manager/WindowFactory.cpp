@@ -263,12 +263,19 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
     switch (id) {
     case 0: {
         const bool isNew = FindExisting(0) == nullptr;
+        // The menu button row hangs under the window: made first, its layout record places it.
+        if (isNew)
+            MakeWindow(182);
         UIWindow* basic = MakeByRow(row, plan);
         if (!basic)
             return finish(nullptr);
         if (isNew)
-            if (UIWindow* menu = MakeWindow(307))
+            if (UIWindow* menu = MakeWindow(307)) {
                 menu->Move(basic->m_x, basic->m_y + basic->m_h);
+                // Both hang under the window: the row, when the player shows it, lies on top.
+                if (UIWindow* buttons = GetWindow(182))
+                    BringToFront(buttons);
+            }
         if (g_replayPlaying) {
             basic->SetShow(ReplayShowSwitch(0));
             if (UIWindow* buttons = GetWindow(182))

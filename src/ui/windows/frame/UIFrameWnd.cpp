@@ -14,7 +14,7 @@ namespace {
 enum { kMsgEnter = 0, kMsgEscape = 1, kMsgControl = 6, kMsgShowItem = 24, kMsgItemLink = 98 };
 enum { kWndItemDescription = 12, kWndItemComparison = 234 };
 constexpr int kDragAlpha = 128;
-constexpr int kCloseButtonId = 178;
+constexpr int kCloseButtonId = 178, kMiniButtonId = 179;
 
 /// A title-bar button of "basic_interface": the off picture normal, the on picture for hover and
 /// press, sized by its picture.
@@ -108,6 +108,14 @@ void UIFrameWnd::OnLBtnUp(int /*x*/, int /*y*/) {
 
 UIBitmapButton* UIFrameWnd::AddBaseButton() {
     return AddTitleBarButton(this, "sys_base_off.bmp", "sys_base_on.bmp", 3, 3);
+}
+
+UIBitmapButton* UIFrameWnd::AddMiniButton(const char* toolTip, int width) {
+    UIBitmapButton* button =
+        AddTitleBarButton(this, "sys_mini_off.bmp", "sys_mini_on.bmp", (width ? width : m_w) - 28, 3);
+    button->m_id = kMiniButtonId;
+    button->SetToolTip(toolTip ? toolTip : "");
+    return button;
 }
 
 UIBitmapButton* UIFrameWnd::AddCloseButton(const char* toolTip, int width) {

@@ -36,6 +36,8 @@ class UIFrameWnd : public UIWindow {
     UIBitmapButton* AddBaseButton();
     /// The close button (control id 178) at (width - 14, 3); width 0: the window's.
     UIBitmapButton* AddCloseButton(const char* toolTip, int width);
+    /// The minimise button (control id 179) at (width - 28, 3); width 0: the window's.
+    UIBitmapButton* AddMiniButton(const char* toolTip, int width);
 
     // ---- painters (FramePainters.cpp) ----
     /// The default sysbox pieces around a body of the colour chip (2, 2); w or h 0: the window's.
