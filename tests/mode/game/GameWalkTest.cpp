@@ -231,7 +231,11 @@ TEST_F(GameWalkTest, ARecordedWalkPlaysBackOverTheSameCells) {
     g_replayPlaying = 1;
     mode = std::make_unique<CGameMode>();
     g_modeMgr.m_mode = mode.get();
-    mode->OnInit((maps::SceneSpec().name + ".rsw").c_str());
+    // The map file as the login mode names it: the header's map name and ".rsw".
+    const std::string recordedMap(replay.header.mapName,
+                                  strnlen(replay.header.mapName, sizeof replay.header.mapName));
+    EXPECT_EQ(recordedMap, maps::SceneSpec().name);
+    mode->OnInit((recordedMap + ".rsw").c_str());
     mode->m_world->WaitForLoader();
     mode->SendMsg(modemsg::kResumeReplay, 0, 0, 0);
     std::vector<std::pair<int, int>> replayed;

@@ -14,7 +14,9 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -165,7 +167,11 @@ std::vector<SReplayBlock> RecordingBlocks(CGameMode& m) {
 intptr_t StartRecordingMsg(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
     SReplayStartInfo info;
     info.charName = g_gameState.GetCharName();
-    std::strncpy(info.mapName, m.m_mapName, sizeof info.mapName - 1);
+    // The header keeps the map's name without its extension: playback opens the name + ".rsw".
+    size_t length = strnlen(m.m_mapName, sizeof m.m_mapName);
+    if (length >= 4 && strcasecmp(m.m_mapName + length - 4, ".rsw") == 0)
+        length -= 4;
+    std::memcpy(info.mapName, m.m_mapName, std::min(length, sizeof info.mapName - 1));
     info.mapType = g_gameState.m_mapType;
     info.cellX = g_gameState.m_playerPosX;
     info.cellY = g_gameState.m_playerPosY;
