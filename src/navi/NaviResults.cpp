@@ -64,15 +64,19 @@ NaviSearchResult CNavigationMgr::GetResult(int n) const {
     return InList(m_results, n) ? m_results[static_cast<size_t>(n)] : NaviSearchResult();
 }
 
+int CNavigationMgr::GetDestinationWeight(const NaviSearchResult& destination) {
+    if (destination.kind == NaviSearchResult::kMonster) {
+        const CNavi_Object* monster = destination.GetObjectRecord();
+        return monster ? monster->GetIdHigh() : 0;
+    }
+    return destination.kind == NaviSearchResult::kNpc ? 10000 : 0;
+}
+
 std::string CNavigationMgr::GetResultText(int n, int& weight) const {
     if (!InList(m_results, n))
         return {};
     const NaviSearchResult& r = m_results[static_cast<size_t>(n)];
-    weight = 0;
-    if (r.kind == NaviSearchResult::kMonster && r.GetObjectRecord())
-        weight = r.GetObjectRecord()->GetIdHigh();
-    else if (r.kind == NaviSearchResult::kNpc)
-        weight = 10000;
+    weight = GetDestinationWeight(r);
     const CNavi_Map* map = r.GetDestinationMap();
     return map ? map->GetName() : std::string();
 }

@@ -247,6 +247,8 @@ class CNavigationMgr {
     /// The map name of result n and its weight (a monster's spawn amount, 10000 for an NPC, 0
     /// otherwise); empty, the weight untouched, outside the list.
     std::string GetResultText(int n, int& weight) const;
+    /// The weight of a destination as the result text gives it.
+    static int GetDestinationWeight(const NaviSearchResult& destination);
     /// Empties the result list (not the groups).
     void ClearResults();
     /// Result n becomes the route target and is previewed; false for no such result or record.
