@@ -2,6 +2,8 @@
 // command's parsers and what a reset keeps.
 #include "NaviGuideFixture.h"
 #include "ModalAnswer.h"
+#include "Packets.h"
+#include "net/Connection.h"
 
 namespace {
 
@@ -193,6 +195,38 @@ TEST_F(NavigationMgrTest, AResetKeepsTheResultsUnlessFull) {
     EXPECT_TRUE(g_navigationMgr.SetState(2));
     EXPECT_FALSE(g_navigationMgr.SetState(-1));
     EXPECT_EQ(g_navigationMgr.m_state, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NavigationMgrTest, AnAirshipRequestNamesTheMapInSixteenBytes) {
+    nettest::Peer peer;
+    CConnection& conn = CVelConnection::GetInstance();
+    conn.Disconnect();
+    conn.ResetQueues();
+    ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
+    ASSERT_TRUE(peer.Accept());
+    const auto packet = [](const std::string& name, uint16_t item) {
+        std::vector<uint8_t> p{0x49, 0x0A};
+        p.insert(p.end(), name.begin(), name.end());
+        p.resize(18, 0);
+        p.push_back(static_cast<uint8_t>(item));
+        p.push_back(static_cast<uint8_t>(item >> 8));
+        return p;
+    };
+    g_navigationMgr.SendAirshipRequest("", 602); // nothing for no map
+    g_navigationMgr.SendAirshipRequest("harbor.gat", 602);
+    g_navigationMgr.SendAirshipRequest("eastreach_fields.gat", 0x1234); // cut to 15 bytes
+    conn.Poll();
+    const std::vector<uint8_t> sent = peer.Read(40, 500);
+    std::vector<uint8_t> expected = packet("harbor.gat", 602);
+    const std::vector<uint8_t> second = packet("eastreach_field", 0x1234);
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(sent, expected);
+    conn.Disconnect();
+    conn.ResetQueues();
 }
 
 } // namespace
