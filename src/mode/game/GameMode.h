@@ -32,6 +32,7 @@ class CGameObject;
 class CGameActor;
 class CMousePointer;
 class CModeChat;
+class CItemRecord;
 struct ray3d;
 
 /// A member's mark on the mini map (party and guild members).
@@ -249,6 +250,9 @@ class CGameMode : public CMode, public CNameCaches {
     /// The sprite that stands for the dragged thing at the pointer; a drag that outlived its
     /// release ends.
     void DrawDragImage();
+    /// A window starts dragging one of its items or a skill on the mode's drag record.
+    void BeginDragItem(int kind, const CItemRecord& item, int amount, int extra);
+    void BeginDragSkill(int kind, int skillId, const std::string& skillName, int level, int extra);
     /// One mark against the mini map's texture window {u0, v0, u1, v1}: off the square it draws
     /// nothing, or is held at the edge as an arrow. Kinds: 0 picture, 1 triangle, 2 square, 3 cross,
     /// 4 the player's turned arrow, 5 the boss.

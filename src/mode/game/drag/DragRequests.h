@@ -98,7 +98,3 @@ class CDragRequests {
 
     DragModeHost& m_host;
 };
-
-class CGameMode;
-/// Starts dragging an item on the game mode's own drag record, as a window that holds one asks.
-void BeginGameModeDragItem(CGameMode& mode, int kind, const CItemRecord& item, int amount, int extra);

@@ -89,8 +89,12 @@ intptr_t SwapSetRequest(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) 
 
 } // namespace
 
-void BeginGameModeDragItem(CGameMode& mode, int kind, const CItemRecord& item, int amount, int extra) {
-    WithDrag(mode, [&](CDragRequests& d) { return d.BeginDragItem(kind, item, amount, extra), 0; });
+void CGameMode::BeginDragItem(int kind, const CItemRecord& item, int amount, int extra) {
+    WithDrag(*this, [&](CDragRequests& d) { return d.BeginDragItem(kind, item, amount, extra), 0; });
+}
+
+void CGameMode::BeginDragSkill(int kind, int skillId, const std::string& skillName, int level, int extra) {
+    WithDrag(*this, [&](CDragRequests& d) { return d.BeginDragSkill(kind, skillId, skillName, level, extra), 0; });
 }
 
 void RegisterRequestItemMessages(ModeMsgTable& table) {

@@ -7,7 +7,6 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
-#include "mode/game/drag/DragRequests.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
@@ -457,7 +456,7 @@ void UIRefiningWnd::OnLBtnDown(int x, int y) {
     }
     if (m_state == kReady && HasItem() && InItemBox(x, y))
         if (CGameMode* mode = CurrentGameMode())
-            BeginGameModeDragItem(*mode, kRefiningDrag, m_item, 1, -1);
+            mode->BeginDragItem(kRefiningDrag, m_item, 1, -1);
 }
 
 void UIRefiningWnd::OnLBtnDblClk(int x, int y) {
