@@ -55,6 +55,18 @@ inline std::string MessageTable() {
         {482, K("[신서버] ")}, {2082, K("서비스 선택.")}, {2083, K("탈출 가능한 지역.")},
         {3258, K(" - 만18세이상")}, {3259, K(" - 유료서버")}, {3260, K(" - 무료서버")},
         {3261, K("쾌적")}, {3262, K("보통")}, {3263, K("혼잡")}, {3264, K("포화")},
+        // the basic-information window's title and the menu row's mail refusal
+        {238, K("기본 정보")}, {2992, K("제련 중에는 로덱스를 사용할 수 없습니다.")},
+        // the replay windows: playback bar, file list, recording panel
+        {1955, "Elapsed time: %d:%d:%d / %d:%d:%d"}, {1956, "Speed : X 1/4 "}, {1957, "Speed : X 1/2 "},
+        {1958, "Speed : X 1   "}, {1959, "Speed : X 2   "}, {1960, "Speed : X 4   "}, {1961, "Speed : X 8   "},
+        {1962, "Speed : X 16  "}, {1963, K("Speed : 알수없음")}, {1964, "Service Info : %s"},
+        {1965, "Character Name : %s"}, {1966, "Map Name : %s"},
+        {1967, "Record Time: %d-%01d-%01d %d: %02d: %02d"}, {1968, "Play Time: %02d: %02d: %02d"},
+        {1969, "No Replay File."}, {1970, "Server No Matching"}, {1971, "Replay Option Setting"},
+        {1972, K("파일 이름을 입력하세요.")}, {1973, "Set Replay Save Data"}, {1974, "Set Rec Option"},
+        {1989, K("동일한 파일이 존재 합니다.")}, {1990, "Record Start"}, {2084, "Replay File List"},
+        {2085, "File info"}, {2086, "File List"}, {3150, K("리플레이 파일을 찾지 못하였습니다.")},
         // the destination search's query prefixes: special, level range, its separator, everything
         {2322, "$$"}, {2323, "$$lv"}, {2324, "~"}, {2325, "$$all"},
     };
