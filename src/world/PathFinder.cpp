@@ -223,6 +223,10 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int start
     m_nodesInUse = 0;
     if (!m_attr)
         return false;
+    // No step reaches a cell off the map; refusing at once also keeps far-off values (a goal read
+    // from a file) out of the distance estimate.
+    if (!m_attr->GetCell(goalX, goalY))
+        return false;
     if (m_growable) {
         const size_t cells = static_cast<size_t>(std::max(m_attr->m_width, 0)) *
                                  static_cast<size_t>(std::max(m_attr->m_height, 0)) + 1;

@@ -294,3 +294,20 @@ TEST_F(StateRecords, TheEntryPointsRecordTheirArgumentsWhileRecording) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StateRecords, APathEndFarOffTheMapFindsNoWay) {
+    Stand("velmor", 2, 2);
+    const int32_t far = INT32_MIN;
+    const Bytes block = Join({Rec(8000), Rec(8008, Join({I32(0), Text("velmor")})),
+                              Rec(8021, Join({I32(far), I32(far), I32(far), I32(far)})), Rec(8012, I32(2)),
+                              Rec(8001)});
+    TakeChat();
+    EXPECT_EQ(g_navigationMgr.ReadStateRecords(block), static_cast<int>(block.size()));
+    EXPECT_EQ(g_navigationMgr.GetDestinationCell(), std::pair(far, far));
+    EXPECT_EQ(TakeChat(), std::vector<std::string>{ResultLine(2298)}) << "no route";
+    EXPECT_TRUE(g_navigationMgr.m_path.cells.empty());
+}
+
+} // namespace
