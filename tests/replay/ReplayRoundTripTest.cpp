@@ -5,6 +5,7 @@
 #include "mode/game/replay/ModeReplayRecorders.h"
 #include "mode/game/replay/ReplayUiEvents.h"
 #include "app/WinMain.h"
+#include "navi/NavigationMgr.h"
 #include "net/Connection.h"
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayPacketSource.h"
@@ -293,3 +294,45 @@ TEST_F(ReplayRoundTrip, TheModesOwnEventsAreWrittenOnlyWhileRecording) {
         EXPECT_EQ(r.time, 500u) << "stamped when it happened: " << i;
     }
 }
+
+namespace {
+
+// The navigation manager's row of the block table: its state goes into block 23 at the start of
+// a recording and comes back from it at playback, after the game state's blocks.
+TEST_F(ReplayRoundTrip, TheGuidesStateTravelsInBlock23) {
+    const auto row = std::find_if(ReplayBlocks().begin(), ReplayBlocks().end(),
+                                  [](const SReplayBlock& b) { return b.type == 23; });
+    ASSERT_NE(row, ReplayBlocks().end());
+    EXPECT_EQ(row->beginId, 8000);
+    EXPECT_EQ(row->endId, 8001);
+    EXPECT_GT(row->readRank, 0) << "read by the game mode, not the login";
+    g_navigationMgr.ResetRoute(true);
+    g_navigationMgr.ClearTables();
+    auto* velmor = new CNavi_Map(0, "velmor", "Velmor", 40, 40, 5001);
+    g_navigationMgr.AddMap(velmor);
+    g_navigationMgr.m_results = {NaviSearchResult(1, velmor, -1, -1, "velmor")};
+    g_navigationMgr.m_text = "velmor";
+    g_navigationMgr.SetRouteOptionBits(6);
+
+    ASSERT_TRUE(list.SetUserFileName("guide"));
+    ASSERT_EQ(StartRecording(*mgr, list, Info(), std::span(row, 1)), 1);
+    StopRecording(*mgr);
+    g_navigationMgr.ResetRoute(true);
+    g_navigationMgr.SetRouteOptionBits(0);
+
+    ASSERT_TRUE(list.Scan());
+    list.Select(0);
+    ASSERT_EQ(list.OpenSelected(replay::kOpenPlay, 0, 0), 1);
+    mgr->SetState(6);
+    ReadReplayBlocks(*mgr, std::span(row, 1), false);
+    EXPECT_EQ(g_navigationMgr.m_text, "velmor");
+    ASSERT_EQ(g_navigationMgr.m_results.size(), 1u);
+    EXPECT_EQ(g_navigationMgr.m_results[0].record, velmor);
+    EXPECT_TRUE(g_navigationMgr.m_optItemRoutes && g_navigationMgr.m_optAirship && !g_navigationMgr.m_optServices);
+    mgr->Close();
+    g_navigationMgr.ResetRoute(true);
+    g_navigationMgr.ClearTables();
+    g_navigationMgr.SetRouteOptionBits(0);
+}
+
+} // namespace
