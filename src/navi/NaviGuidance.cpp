@@ -12,6 +12,7 @@
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -39,8 +40,8 @@ bool IsCurrentMap(const CNavi_Map& map) {
 }
 
 void RefreshNavigationWindow() {
-    if (UIWindow* window = g_windowMgr.GetWindow(CNavigationMgr::kNavigationWnd))
-        window->Invalidate();
+    if (auto* window = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(CNavigationMgr::kNavigationWnd)))
+        window->Relayout();
 }
 
 struct Fit {

@@ -4,6 +4,7 @@
 
 #include "navi/NavigationMgr.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/navi/UINavigationV4Wnd.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ bool CNavigationMgr::RunSearch() {
 bool CNavigationMgr::RunCategorySearch() {
     if (!Search(m_text, m_category, m_results))
         return false;
-    if (UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd))
-        window->Invalidate();
+    if (auto* window = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(kNavigationWnd)))
+        window->RefreshResultList();
     return true;
 }
 

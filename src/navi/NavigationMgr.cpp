@@ -11,6 +11,7 @@
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/navi/UINavigationV4Wnd.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -117,10 +118,12 @@ bool CNavigationMgr::StartNavigation(std::string name, int kind, int options, in
     if (window)
         m_windowHidden = false;
     if (!m_windowHidden) {
-        if (window)
-            window->Invalidate();
-        else
+        if (!window)
             g_windowMgr.MakeWindow(kNavigationWnd);
+        else if (auto* navigation = dynamic_cast<UINavigationV4Wnd*>(window))
+            navigation->Relayout();
+        else
+            window->Invalidate();
     }
     RecordStartNavigation(name, kind, options, windowHidden, x, y, monsterId);
     return true;
@@ -151,7 +154,10 @@ bool CNavigationMgr::NavigateToMapPos(std::string name, int x, int y) {
     g_windowMgr.MakeWindow(kNavigationWnd);
     if (UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd)) {
         window->StartFade(255);
-        window->Invalidate();
+        if (auto* navigation = dynamic_cast<UINavigationV4Wnd*>(window))
+            navigation->Relayout();
+        else
+            window->Invalidate();
     }
     return true;
 }

@@ -5,6 +5,7 @@
 // service's level settings. Texts are written in the code page (Korean as CP949 bytes).
 #include "EntryQueueTexts.h"
 #include "LayerScripts.h"
+#include "NaviTexts.h"
 #include "platform/text/Codepage.h"
 
 #include <map>
@@ -72,6 +73,8 @@ inline std::string MessageTable() {
     };
     std::map<int, std::string> all = known;
     for (const auto& [id, text] : EntryQueueMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : NaviMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {

@@ -17,6 +17,7 @@
 #include "FontData.h"
 #include "HudData.h"
 #include "LoginData.h"
+#include "NaviData.h"
 #include "Maps.h"
 #include "NaviGroundData.h"
 #include "NaviTables.h"
@@ -152,6 +153,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::HudPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
+        pictures.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::NaviPictureFiles())
         pictures.push_back(std::move(f));
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());

@@ -2,7 +2,7 @@
 // windows and the focus tests of the keyboard routing.
 #include "app/WebBrowser.h"
 #include "placeholders/MiniPartyWnd.h"
-#include "placeholders/NavigationWnd.h"
+#include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "placeholders/RoulletteWnd.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"

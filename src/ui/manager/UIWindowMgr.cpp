@@ -5,6 +5,7 @@
 #include "app/ModeMgr.h"
 #include "app/WebBrowser.h"
 #include "mode/game/ModeMessages.h"
+#include "navi/NavigationMgr.h"
 #include "net/Connection.h"
 #include "placeholders/MiniPartyWnd.h"
 #include "replay/ReplayMgr.h"
@@ -12,6 +13,7 @@
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "ui/windows/navi/UINavigationV4Wnd.h"
 
 #include <algorithm>
 #include <bitset>
@@ -607,10 +609,16 @@ bool UIWindowMgr::DeleteWindowExtra(int id, bool* handled) {
             g_gameState.m_memorialValues[1] = 0;
         }
         return CloseById(id);
-    case 140:
+    case 140: {
         if (open(id) && open(WID_NAVIGATION))
             g_gameState.m_worldMapFromNavigation = 0;
-        return CloseById(id);
+        const bool closed = CloseById(id);
+        // The navigation docked into the world map shows again on its own.
+        g_navigationMgr.m_windowHidden = false;
+        if (auto* navigation = dynamic_cast<UINavigationV4Wnd*>(GetWindow(WID_NAVIGATION)))
+            navigation->Relayout();
+        return closed;
+    }
     case 156:
     case 158:
     case 159:

@@ -15,7 +15,11 @@
 #include "ui/windows/login/UIMakeCharWnd.h"
 #include "ui/windows/login/UINoticeWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
+#include "ui/windows/menu/UIComboBoxWnd.h"
 #include "ui/windows/menu/UIMenuWnd.h"
+#include "ui/windows/navi/UINavigationRuideWnd.h"
+#include "ui/windows/navi/UINavigationV4Wnd.h"
+#include "ui/windows/navi/UINavigationroadiconWnd.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
 #include "ui/windows/replay/UIReplayControlWnd.h"
 #include "ui/windows/replay/UIReplayRECControlWnd.h"
@@ -73,4 +77,8 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIRefiningWnd", Make<UIRefiningWnd>);
     RegisterWindowClass("UIBasicInfoWnd", Make<UIBasicInfoWnd>);
     RegisterWindowClass("UIButtonsOfBasicWnd", Make<UIButtonsOfBasicWnd>);
+    RegisterWindowClass("UIComboBoxWnd", Make<UIComboBoxWnd>);
+    RegisterWindowClass("UINavigationV4Wnd", Make<UINavigationV4Wnd>);
+    RegisterWindowClass("UINavigationRuideWnd", Make<UINavigationRuideWnd>);
+    RegisterWindowClass("UINavigationroadiconWnd", Make<UINavigationroadiconWnd>);
 }

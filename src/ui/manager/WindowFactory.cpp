@@ -8,6 +8,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/LoginMode.h"
 #include "mode/game/GameMode.h"
+#include "navi/NavigationMgr.h"
 #include "placeholders/WindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
@@ -457,7 +458,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         return finish(w);
     }
     case 203:
-        // The navigation manager's flag is cleared here once that manager is built.
+        g_navigationMgr.m_windowHidden = false;
         return nullptr;
     case 204: {
         if (FindExisting(204))

@@ -5,10 +5,11 @@
 #include "PlaceWindow.h"
 
 #include "app/WebBrowser.h"
+#include "navi/NavigationMgr.h"
 #include "placeholders/MiniPartyWnd.h"
-#include "placeholders/NavigationWnd.h"
 #include "placeholders/RoulletteWnd.h"
 #include "replay/ReplayMgr.h"
+#include "ui/windows/navi/UINavigationV4Wnd.h"
 
 #include <cstring>
 #include <map>
@@ -174,17 +175,18 @@ TEST_F(Services, BrowsersRouletteFriendsAndNavigation) {
     g_gameState.m_friendList.clear();
 
     struct Navigation : UINavigationV4Wnd {
-        bool IsResultPanelOpen() const override { return open; }
         intptr_t SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) override {
             msgs.emplace_back(msg, a);
             return 0;
         }
-        bool open = false;
         std::vector<std::pair<int, intptr_t>> msgs;
     };
     auto* navigation = Place(203, new Navigation);
+    // The compact view shows no lists; the expanded search view does.
+    g_navigationMgr.m_compactView = true;
     g_windowMgr.CollapseNavigationWindow();
-    navigation->open = true;
+    g_navigationMgr.m_compactView = false;
+    g_navigationMgr.m_listView = 0;
     g_gameState.m_navigationBusy = 1;
     g_windowMgr.CollapseNavigationWindow();
     EXPECT_TRUE(navigation->msgs.empty()) << "closed panel, then a search running";

@@ -16,6 +16,7 @@
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/navi/UINavigationV4Wnd.h"
 
 #include <cstdlib>
 
@@ -142,8 +143,8 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
     case replayui::kRouteResult:
         g_windowMgr.DeleteWindow(kComboListWnd);
         g_navigationMgr.ReadResultList(e.data);
-        if (UIWindow* w = g_windowMgr.GetWindow(kNavigationWnd))
-            w->Invalidate();
+        if (auto* w = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(kNavigationWnd)))
+            w->RefreshResultList();
         break;
     case replayui::kNavigateToMapPos:
         g_navigationMgr.NavigateToMapPos(e.text1, e.x, e.y);

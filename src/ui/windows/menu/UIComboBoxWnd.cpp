@@ -1,0 +1,31 @@
+#include "ui/windows/menu/UIComboBoxWnd.h"
+
+#include "3dlib/DC.h"
+#include "ui/controls/UIComboBox.h"
+
+namespace {
+enum { kMsgChoice = 39 };
+}
+
+void UIComboBoxWnd::OnCreate(int cx, int cy) {
+    m_list = new UIComboBox();
+    m_list->Create(0, 0, cx, cy, 1);
+    AddChild(m_list);
+}
+
+void UIComboBoxWnd::Resize(int cx, int cy) {
+    UIWindow::Resize(cx, cy);
+    if (!m_list)
+        return;
+    m_list->Resize(cx, cy);
+    m_list->UpdateScrollBars();
+    m_list->Invalidate();
+}
+
+void UIComboBoxWnd::OnDraw() { ClearBitmap(kDCColorKey); }
+
+intptr_t UIComboBoxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    if (msg == kMsgChoice && m_owner)
+        return m_owner->SendMsg(this, msg, a, b, c, d);
+    return m_list ? m_list->SendMsg(sender, msg, a, b, c, d) : 0;
+}

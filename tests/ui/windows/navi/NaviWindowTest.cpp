@@ -1,0 +1,339 @@
+// The navigation window made by id: its views from the manager's flags, searching and the two
+// lists, the route options, sharing a position, closing, the road-icon style and user route files.
+#include "NaviFixture.h"
+
+#include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIStaticText.h"
+#include "replay/ReplayMgr.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIEditVariants.h"
+#include "ui/windows/navi/UIListBox_NaviSearch.h"
+#include "ui/windows/navi/UINavigationroadiconWnd.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class NaviWindow : public NaviFixture {
+  protected:
+    /// Where a child sits, or "hidden".
+    static std::string At(const UIWindow* w) {
+        if (w->m_x == -1000 && w->m_y == -1000)
+            return "hidden";
+        return std::to_string(w->m_x) + "," + std::to_string(w->m_y);
+    }
+    static std::vector<std::string> Lines(const UIListBox_NaviSearch* list) { return list->m_items; }
+    /// A focused window that keeps what sharing inserts.
+    InsertSpy* FocusSpy() {
+        auto* spy = new InsertSpy();
+        spy->Create(10, 10);
+        spy->m_id = 77;
+        g_windowMgr.AddWindow(spy);
+        g_windowMgr.SetFocus(spy);
+        return spy;
+    }
+    /// The search typed into the field, sent as Enter.
+    static void Search(UINavigationV4Wnd* w, const std::string& text) {
+        w->m_searchEdit->SetText(text.c_str());
+        w->m_searchEdit->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(NaviWindow, EachViewFollowsTheManagersFlags) {
+    struct Case {
+        const char* what;
+        bool compact;
+        int listView;
+        int w, h;
+        std::string close, maximise, resultList, entryList, searchEdit;
+    } cases[] = {
+        {"search view", false, 0, 272, 338, "258,3", "hidden", "1,70", "139,166", "94,21"},
+        {"route view", false, 1, 272, 338, "258,3", "hidden", "hidden", "hidden", "94,21"},
+        {"map-pick view", false, 2, 272, 338, "258,3", "hidden", "hidden", "hidden", "94,21"},
+        {"compact view", true, 0, 134, 61, "hidden", "102,2", "hidden", "hidden", "hidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_navigationMgr.m_compactView = c.compact;
+        g_navigationMgr.m_listView = c.listView;
+        UINavigationV4Wnd* w = Open();
+        ASSERT_NE(w, nullptr);
+        w->Relayout();
+        EXPECT_EQ(w->m_w, c.w);
+        EXPECT_EQ(w->m_h, c.h);
+        EXPECT_EQ(At(w->m_closeButton), c.close);
+        EXPECT_EQ(At(w->m_maximiseButton), c.maximise);
+        EXPECT_EQ(At(w->m_compactCloseButton), c.compact ? "119,2" : "hidden");
+        EXPECT_EQ(At(w->m_resultList), c.resultList);
+        EXPECT_EQ(At(w->m_entryList), c.entryList);
+        EXPECT_EQ(At(w->m_searchEdit), c.searchEdit);
+        EXPECT_EQ(w->m_show, 1);
+    }
+    g_navigationMgr.m_windowHidden = true;
+    Open()->Relayout();
+    EXPECT_EQ(Open()->m_show, 0) << "hidden while docked";
+}
+
+TEST_F(NaviWindow, MinimiseAndMaximiseSwitchTheCompactViewWithItsFade) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    Click(w->m_miniButton);
+    EXPECT_TRUE(g_navigationMgr.m_compactView);
+    EXPECT_EQ(w->m_w, 134);
+    EXPECT_EQ(w->m_targetAlpha, 170);
+    ClickAt(w, 10, 40);
+    EXPECT_EQ(w->m_targetAlpha, 153) << "a release on the compact box dims it further";
+    g_navigationMgr.m_windowHidden = true;
+    Click(w->m_maximiseButton);
+    EXPECT_FALSE(g_navigationMgr.m_compactView);
+    EXPECT_FALSE(g_navigationMgr.m_windowHidden);
+    EXPECT_EQ(w->m_w, 272);
+    EXPECT_EQ(w->m_targetAlpha, 255);
+}
+
+TEST_F(NaviWindow, EnterSearchesLikeTheButtonAndTheListsShowGroupsAndEntries) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    Search(w, "");
+    EXPECT_TRUE(g_navigationMgr.m_results.empty()) << "an empty field searches nothing";
+    Search(w, "Mira");
+    EXPECT_EQ(g_navigationMgr.m_text, "Mira");
+    EXPECT_EQ(Lines(w->m_resultList), std::vector<std::string>{"[1]Mira"});
+    EXPECT_EQ(w->m_resultList->m_keys, std::vector<int32_t>{2});
+    EXPECT_EQ(w->m_resultCountText->m_fullText, plat::codepage::K("검색결과[1]"));
+    EXPECT_TRUE(Lines(w->m_entryList).empty());
+
+    ClickAt(w->m_resultList, 30, 4);
+    EXPECT_EQ(g_navigationMgr.m_selectedGroup, 0);
+    EXPECT_EQ(Lines(w->m_entryList), std::vector<std::string>{"velmor [40,50]"});
+    EXPECT_EQ(w->m_entryList->m_selected, 0);
+    EXPECT_EQ(g_navigationMgr.GetRouteTarget().kind, 2);
+    EXPECT_EQ(g_navigationMgr.GetRouteTarget().GetObjectRecord(), m_mira);
+
+    ClickAt(w->m_resultList, 30, 200); // below the lines: the list tells nobody
+    EXPECT_EQ(w->m_resultList->m_selected, -1);
+    EXPECT_EQ(Lines(w->m_entryList).size(), 1u);
+    w->SendMsg(w->m_resultList, 6, UINavigationV4Wnd::kCtlResultList, 0, 0, 0);
+    EXPECT_TRUE(Lines(w->m_entryList).empty()) << "a report without a selected line clears the entries";
+
+    Search(w, "Dusk");
+    EXPECT_EQ(Lines(w->m_resultList), std::vector<std::string>{"[1]Dusk Wolf"});
+    ClickAt(w->m_resultList, 30, 4);
+    EXPECT_EQ(Lines(w->m_entryList), std::vector<std::string>{plat::codepage::K("eastreach (많음)")})
+        << "a monster's map with its amount word";
+}
+
+TEST_F(NaviWindow, BothCheckBoxesSetTheRouteOptions) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    g_navigationMgr.m_optItemRoutes = true;
+    for (UICheckBox* box : {w->m_serviceBox, w->m_minimizeBox}) {
+        if (box == w->m_minimizeBox)
+            w->Relayout(); // the service box is shown in the search view only
+        Click(box);
+        EXPECT_EQ(box->m_state, 1);
+        EXPECT_TRUE(g_navigationMgr.m_optServices);
+        EXPECT_TRUE(g_navigationMgr.m_optAirship);
+        EXPECT_FALSE(g_navigationMgr.m_optItemRoutes);
+        Click(box);
+        EXPECT_FALSE(g_navigationMgr.m_optServices);
+        EXPECT_FALSE(g_navigationMgr.m_optAirship);
+    }
+    EXPECT_FALSE(g_navigationMgr.m_compactView) << "the Minimize box only sets route options";
+}
+
+TEST_F(NaviWindow, SharingPutsANavigationLinkIntoTheFocusedInput) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    InsertSpy* spy = FocusSpy();
+    struct Case {
+        const char* what;
+        CNavi_Object* record;
+        int kind;
+        const char* text;
+    } cases[] = {
+        {"an NPC at its cell", m_mira, 2, "<NAVIL>velmor0E0O</NAVIL>"},
+        {"a monster by its map alone", m_wolf, 3, "<NAVIL>eastreachg8g8</NAVIL>"},
+    };
+    for (const Case& c : cases) {
+        spy->m_inserted.clear();
+        g_navigationMgr.m_routeTarget = NaviSearchResult(c.kind, c.record);
+        w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
+        EXPECT_EQ(spy->m_inserted, std::vector<std::string>{c.text}) << c.what;
+    }
+    spy->m_inserted.clear();
+    g_navigationMgr.m_routeTarget = NaviSearchResult();
+    w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
+    EXPECT_TRUE(spy->m_inserted.empty()) << "no route target shares nothing";
+}
+
+TEST_F(NaviWindow, AMapTargetIsSharedByClickingOnItsPicture) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    InsertSpy* spy = FocusSpy();
+    g_navigationMgr.m_routeTarget = NaviSearchResult(1, m_eastreach);
+    w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
+    EXPECT_EQ(g_navigationMgr.m_listView, 2);
+    EXPECT_EQ(w->m_hintDeadline, plat::TimeMs() + 5000);
+    EXPECT_TRUE(spy->m_inserted.empty());
+    // 300 × 200 cells: 300 / 265 cells a pixel, a band of 50 cells above the map.
+    struct Case {
+        int x, y;
+        const char* text; // nullptr: nothing shared
+    } cases[] = {{136, 179, "<NAVIL>eastreach2q1B</NAVIL>"}, {3, 46, nullptr}, {2, 200, nullptr},
+                 {250, 250, "<NAVIL>eastreach4v0j</NAVIL>"}, {269, 312, nullptr}};
+    for (const Case& c : cases) {
+        spy->m_inserted.clear();
+        w->OnLBtnUp(c.x, c.y);
+        EXPECT_EQ(spy->m_inserted, c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{})
+            << c.x << "," << c.y;
+    }
+    EXPECT_EQ(g_navigationMgr.m_listView, 2) << "the view stays for further clicks";
+}
+
+TEST_F(NaviWindow, ClosingAsksFirstWhileGuiding) {
+    struct Case {
+        int state;
+        int answer;
+        bool stays;
+        int stateAfter;
+    } cases[] = {{2, 165, true, 2}, {2, 164, true, 1}, {1, 0, false, 0}};
+    for (const Case& c : cases) {
+        UINavigationV4Wnd* w = Open();
+        ASSERT_NE(w, nullptr);
+        g_navigationMgr.m_state = c.state;
+        g_navigationMgr.m_listView = 1;
+        m_mode->m_answer = c.answer;
+        w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlClose, 0, 0, 0);
+        EXPECT_EQ(!Posted(w), c.stays) << "state " << c.state << " answer " << c.answer;
+        EXPECT_EQ(g_navigationMgr.m_state, c.stateAfter);
+        if (c.answer != 165)
+            EXPECT_EQ(g_navigationMgr.m_listView, 0);
+        g_windowMgr.RemoveAllWindows();
+        g_windowMgr.ProcessInput();
+        g_navigationMgr.m_state = 0;
+    }
+}
+
+TEST_F(NaviWindow, TheRoadIconStyleComesFromThePicker) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    g_navigationMgr.m_pathImageStyle = 3;
+    for (int style : {0, 9, -1}) {
+        w->SendMsg(nullptr, 40, style, 0, 0, 0);
+        EXPECT_EQ(g_navigationMgr.m_pathImageStyle, 3) << style;
+    }
+    Click(w->m_roadIconButton);
+    auto* picker = dynamic_cast<UINavigationroadiconWnd*>(g_windowMgr.GetWindow(306));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->m_x, w->m_x + 113);
+    EXPECT_EQ(picker->m_selection->m_x, 36 * 3 - 26) << "framed on the current style";
+    ClickAt(picker, 130, 80);
+    EXPECT_EQ(g_navigationMgr.m_pathImageStyle, 8);
+    EXPECT_EQ(g_navigationMgr.m_pathImages[0].find("navi_grid8_0") != std::string::npos, true);
+    EXPECT_NE(w->m_roadIconButton->m_bitmapNames[0].find("btn_roadIocn_select8_normal.bmp"), std::string::npos);
+    Click(w->m_roadIconButton);
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowMgr.GetWindow(306), nullptr) << "the button toggles the picker";
+}
+
+TEST_F(NaviWindow, ARouteFileBecomesTheResultListThroughTheDropDown) {
+    // The places written, and what each line should give (nothing for the refused lines).
+    struct Place {
+        std::string line;
+        const char* group; // the result-list line, or nullptr when the line adds nothing
+        const char* entry;
+    } places[] = {
+        {"velmor 150/150, Dedir, east gate", "[1] Dedir east gate", "Velmor Town [150,150]"},
+        {"velmor,20/30", "[1]velmor", "Velmor Town [20,30]"},
+        {"eastreach 7/8\r", "[1]eastreach", "Eastreach Fields [7,8]"},
+        {"velmor 150,180", nullptr, nullptr},
+        {"velmor 501/10", nullptr, nullptr},
+        {"velmor /10", nullptr, nullptr},
+        {"nowhere 1/1", nullptr, nullptr},
+        {"velmor a/b", "[1]velmor", "Velmor Town [0,0]"},
+    };
+    std::string file;
+    std::vector<std::string> groups;
+    for (const Place& p : places) {
+        file += p.line + "\n";
+        if (p.group)
+            groups.push_back(p.group);
+    }
+    WriteRouteFile("a_places.txt", file);
+    WriteRouteFile("b_other.txt", "eastreach 1/1\n");
+    WriteRouteFile("notes.dat", "velmor 2/2\n");
+
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    Click(w->m_routeFileButton);
+    EXPECT_EQ(w->m_routeFileNames, (std::vector<std::string>{"a_places.txt", "b_other.txt"}));
+    UIWindow* dropDown = g_windowMgr.GetWindow(26);
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_EQ(dropDown->m_w, 160);
+    EXPECT_EQ(dropDown->m_h, 32);
+    int x = w->m_w - 165, y = 36;
+    w->LocalToScreen(&x, &y);
+    EXPECT_EQ(dropDown->m_x, x);
+    EXPECT_EQ(dropDown->m_y, y);
+
+    ClickAt(dropDown, 40, 8); // the first file
+    EXPECT_EQ(Lines(w->m_resultList), groups);
+    std::vector<std::string> entries;
+    for (int line = 0; line < static_cast<int>(groups.size()); ++line) {
+        w->SelectGroup(line);
+        ASSERT_EQ(w->m_entryList->Count(), 1);
+        entries.push_back(w->m_entryList->m_items[0]);
+    }
+    std::vector<std::string> expected;
+    for (const Place& p : places)
+        if (p.entry)
+            expected.push_back(p.entry);
+    EXPECT_EQ(entries, expected);
+}
+
+TEST_F(NaviWindow, AnUnreadableRouteFileKeepsTheResults) {
+    WriteRouteFile("good.txt", "velmor 1/2\n");
+    WriteRouteFile("huge.txt", "velmor 3/4\n" + std::string(2u << 20, ' '));
+    WriteRouteFile("gone.txt", "velmor 5/6\n");
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    w->ListRouteFiles();
+    ASSERT_EQ(w->m_routeFileNames, (std::vector<std::string>{"gone.txt", "good.txt", "huge.txt"}));
+    ASSERT_TRUE(w->LoadRouteFile(1));
+    ASSERT_EQ(g_navigationMgr.GetResultCount(), 1);
+    std::filesystem::remove("Navigationdata/gone.txt");
+    for (int index : {0, 2, 3, -1})
+        EXPECT_FALSE(w->LoadRouteFile(index)) << index;
+    ASSERT_EQ(g_navigationMgr.GetResultCount(), 1);
+    EXPECT_EQ(g_navigationMgr.GetResult(0).x, 1);
+    EXPECT_EQ(Lines(w->m_resultList), std::vector<std::string>{"[1]velmor"});
+    // During playback the list's choice is not loaded: the recorded list arrives by itself.
+    g_replayPlaying = 1;
+    w->SendMsg(nullptr, 39, 1, 0, 0, 0);
+    g_replayPlaying = 0;
+    EXPECT_EQ(g_navigationMgr.GetResultCount(), 1);
+}
+
+TEST_F(NaviWindow, TheLayoutRecordIsKeptOnTheScreen) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->m_layoutRecord, nullptr);
+    UIRectInfo& r = *w->m_layoutRecord;
+    struct Case {
+        int x, y, expanded;
+        int storedX, storedY;
+    } cases[] = {{-50, 10, 1, 0, 10}, {900, 700, 1, 1024 - 272, 768 - 338}, {900, 5, 0, 1024 - 228, 5}};
+    for (const Case& c : cases) {
+        r.extra[0] = c.expanded;
+        w->UIWindow::Move(c.x, c.y);
+        w->StoreInfo();
+        EXPECT_EQ(r.x, c.storedX);
+        EXPECT_EQ(r.y, c.storedY);
+        EXPECT_EQ(r.w, 272);
+        EXPECT_EQ(r.h, 338);
+    }
+}
