@@ -2,8 +2,11 @@
 # The whole login road of the real client under a virtual X display, against the local test
 # server on ports the system picks: xdotool answers the notice, the account list and the server
 # list with Enter, opens the creation window from the empty selection, types a name and creates
-# the character, then plays it; the road ends when the map server hears the client's entry
-# (0x0436). The test server's log tells how far the road went.
+# the character, then plays it. On the map a click on the ground walks the player there (0x035F,
+# answered along the demo map's cells); then the test server drops the map connection, the
+# disconnection box is answered with Enter and the client, whose launcher values were used at
+# the first login, ends by itself at the login gate. The test server's log tells how far the road
+# went; the client's output names no missing file and no failing script.
 # Usage: smoke_road_xvfb.sh <client> <mkclient> <veltestserver> [screenshot folder]
 set -u
 client=$1
@@ -18,7 +21,8 @@ serverPid=
 trap '[ -n "$serverPid" ] && kill "$serverPid" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 "$mkclient" client > /dev/null || { echo "mkclient failed"; exit 1; }
-"$server" --port 0 --account-port 0 --char-port 0 --map-port 0 > server.log 2>&1 &
+"$server" --port 0 --account-port 0 --char-port 0 --map-port 0 --walk-grid client/data/demo.gat \
+  --start 96 96 > server.log 2>&1 &
 serverPid=$!
 for i in $(seq 1 50); do
   grep -q "^veltestserver: account" server.log && break
@@ -72,14 +76,41 @@ key Return
 await "map 0x0436" 10 || { echo "no map server entry"; kill $pid; exit 1; }
 sleep 2
 shot map
+# A press shorter than a frame is not seen (the mouse state is read once a frame): held a while.
+# The point lies on open ground below the windows of the first entry.
+window && xdotool mousemove --window "$wid" 450 620 mousedown 1
+sleep 0.3
+xdotool mouseup 1
+await "map walk (96, 96) -> " 10 || { echo "no walk answered"; kill $pid; exit 1; }
+sleep 2
+shot walked
 touch walked
-kill -TERM $pid 2>/dev/null
+web=$(sed -n 's|^veltestserver: web services on http://127\.0\.0\.1:\([0-9]*\)/|\1|p' server.log)
+exec 3<>/dev/tcp/127.0.0.1/"$web" && printf 'GET /drop HTTP/1.0\r\n\r\n' >&3 && cat <&3 > /dev/null
+exec 3<&-
+await "map: connection .* dropped" 5 || { echo "the map connection was not dropped"; kill $pid; exit 1; }
+sleep 2
+shot disconnected
+key Return
+for attempt in $(seq 1 15); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 1
+done
+kill -0 $pid 2>/dev/null && { echo "the client did not end after the disconnection box"; kill $pid; exit 1; }
 wait $pid
+code=$?
+[ $code -eq 0 ] || { echo "the client ended with exit code $code"; exit 1; }
+touch ended
 DRIVE
 xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$shots"
 rc=$?
 cat out.txt server.log
 [ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
-[ -f walked ] || { echo "the road did not reach the map server"; exit 1; }
+[ -f walked ] || { echo "the road did not walk on the map"; exit 1; }
+[ -f ended ] || { echo "the lost connection did not end the client"; exit 1; }
 grep -q "shutdown complete" out.txt || { echo "no complete shutdown"; exit 1; }
+if grep -E "Cannot find File|^\[[A-Za-z_]+\] \[string" out.txt; then
+  echo "a file of the client folder is missing or one of its scripts fails"
+  exit 1
+fi
 echo "login road smoke passed"

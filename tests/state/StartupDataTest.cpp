@@ -167,6 +167,17 @@ TEST_F(StartupData, TheGeneratedFolderLoadsEveryTableWithoutABox) {
     EXPECT_EQ(g_gameState.GetHotKeyListSize(1), 40) << "46 interface keys, six not offered";
     EXPECT_EQ(g_gameState.GetMapDisplayName("demo.rsw"), "Velmor Meadows");
     EXPECT_EQ(g_gameState.m_subChatWndDefs[0].size(), 1u) << "the standard layout defined its tab";
+    // The first map entry prints the help lines: a folder without them fails in the script.
+    CLuaScript* lua = g_gameState.m_luaScript.get();
+    int helpLines = 0;
+    EXPECT_TRUE(LuaCallFunction(lua, "GetTableSizeForC", "s>d", "HelpMsgStr", &helpLines));
+    EXPECT_GT(helpLines, 0);
+    for (int i = 1; i <= helpLines; ++i) {
+        const char* line = nullptr;
+        EXPECT_TRUE(LuaCallFunction(lua, "getHelpMsg", "d>s", i, &line));
+        EXPECT_TRUE(line && *line) << "help line " << i;
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
     g_serverType = 0;
 }
 

@@ -93,6 +93,15 @@ inline std::vector<TableScript> GameTableScripts() {
          "-- texts of the titles that achievements grant\n"
          "TitleStrings = { [1000] = 'Velmor Guard', [1001] = 'Eastreach Wanderer' }\n"
          "function GetTitleString(id) return TitleStrings[id] end\n"},
+        {lua + "DataInfo/HelpMsgStr.lua",
+         "-- the lines of /help, also shown at the first map entry\n"
+         "HelpMsgStr = {\n"
+         "  'Click the ground to walk there; hold the button to keep walking.',\n"
+         "  'Drag with the right button to turn the camera; the wheel brings it nearer or farther.',\n"
+         "  'Press Enter to chat; /where tells the map and the cell you stand on.',\n"
+         "}\n"
+         "function GetTableSizeForC(name) return #_G[name] end\n"
+         "function getHelpMsg(i) return HelpMsgStr[i] end\n"},
     };
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The interface pictures of a generated client folder: the colour chips, the sysbox frame
 // pieces, item icons, a folder skin ("Velmor") and the files of a zip skin ("Eastreach", which
-// lacks the side pieces, so those fall back to the plain ones). Pictures are drawn here in code
-// as 24-bit BMP files; shared with the frame window's tests and benchmark.
+// lacks the side pieces, so those fall back to the plain ones), and the click of the interface
+// buttons. Pictures are drawn here in code as 24-bit BMP files; shared with the frame window's
+// tests and benchmark.
+#include "FeatureData.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -220,6 +223,7 @@ inline std::vector<UiFile> UiFiles() {
     files.push_back({std::string(UiFolder()) + "login_interface/warning2.bmp", LoginBackground()});
     for (UiFile& f : SysBoxFiles(kVelmorLook))
         files.push_back({"skin/Velmor/" + f.path, std::move(f.content)});
+    files.push_back({"data/wav/버튼소리.wav", BeepWave(1, 20)});
     return files;
 }
 
