@@ -2,11 +2,12 @@
 # The whole login road of the real client under a virtual X display, against the local test
 # server on ports the system picks: xdotool answers the notice, the account list and the server
 # list with Enter, opens the creation window from the empty selection, types a name and creates
-# the character, then plays it. On the map a click on the ground walks the player there (0x035F,
-# answered along the demo map's cells); then the test server drops the map connection, the
-# disconnection box is answered with Enter and the client, whose launcher values were used at
-# the first login, ends by itself at the login gate. The test server's log tells how far the road
-# went; the client's output names no missing file and no failing script.
+# the character, then plays it. The map is drawn behind the first windows, and a click on the
+# ground walks the player there (0x035F, answered along the demo map's cells); then the test
+# server drops the map connection, the disconnection box is answered with Enter and the client,
+# whose launcher values were used at the first login, ends by itself at the login gate. The test
+# server's log tells how far the road went; the client's output names no missing file and no
+# failing script.
 # Usage: smoke_road_xvfb.sh <client> <mkclient> <veltestserver> [screenshot folder]
 set -u
 client=$1
@@ -76,6 +77,12 @@ key Return
 await "map 0x0436" 10 || { echo "no map server entry"; kill $pid; exit 1; }
 sleep 2
 shot map
+# The map is drawn behind the windows of the first entry: open ground left of the tip box.
+if command -v import >/dev/null && command -v convert >/dev/null && window; then
+  import -window "$wid" scene.png
+  mean=$(convert scene.png -crop 300x100+0+560 -colorspace Gray -format "%[fx:mean]" info:)
+  awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || { echo "the map is not drawn ($mean)"; kill $pid; exit 1; }
+fi
 # A press shorter than a frame is not seen (the mouse state is read once a frame): held a while.
 # The point lies on open ground below the windows of the first entry.
 window && xdotool mousemove --window "$wid" 450 620 mousedown 1
