@@ -142,7 +142,10 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
         break;
     case replayui::kRouteResult:
         g_windowMgr.DeleteWindow(kComboListWnd);
-        g_navigationMgr.ReadResultList(e.data);
+        // A loaded route file lists one place a line, as its live load grouped it; the groups
+        // left from before would index the new results wrongly.
+        if (g_navigationMgr.ReadResultList(e.data))
+            g_navigationMgr.GroupResultsSingly();
         if (auto* w = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(kNavigationWnd)))
             w->RefreshResultList();
         break;

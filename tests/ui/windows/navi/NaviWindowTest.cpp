@@ -293,6 +293,17 @@ TEST_F(NaviWindow, ARouteFileBecomesTheResultListThroughTheDropDown) {
         if (p.entry)
             expected.push_back(p.entry);
     EXPECT_EQ(entries, expected);
+
+    // The list a replay keeps of the loaded places brings the same lines back without the file,
+    // one group a place as the load made them.
+    const std::vector<uint8_t> block = g_navigationMgr.WriteResultList();
+    g_navigationMgr.ResetRoute(true);
+    w->RefreshResultList();
+    ASSERT_TRUE(Lines(w->m_resultList).empty());
+    ASSERT_TRUE(g_navigationMgr.ReadResultList(block));
+    g_navigationMgr.GroupResultsSingly();
+    w->RefreshResultList();
+    EXPECT_EQ(Lines(w->m_resultList), groups);
 }
 
 TEST_F(NaviWindow, AnUnreadableRouteFileKeepsTheResults) {
