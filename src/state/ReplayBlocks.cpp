@@ -189,17 +189,19 @@ constexpr size_t kTextMax = 259;
 constexpr uint32_t kCompanionNameSize = 32;
 
 /// Block 3. The ids the files leave to no member (1012, 1013, 1023, 1050, 1057-1059, 1093) are
-/// skipped when read.
+/// skipped when read. The status packet's variables that have a member of their own (the base
+/// and job level here, the weight and its limit in block 4) are kept in that member, which the
+/// windows read.
 std::vector<BlockField> StatusFields(CGameState& g) {
     auto var = [&](uint16_t id, int variable) { return IntField(id, g.m_statusVars[size_t(variable)]); };
     std::vector<BlockField> f = {IntField(1010, g.m_accountId),
                                  IntField(1011, g.m_charId),
                                  IntField(1014, g.m_job),
                                  IntField(1015, g.m_baseExp),
-                                 var(1016, 11),
+                                 IntField(1016, g.m_baseLevel),
                                  var(1017, 9),
                                  IntField(1018, g.m_baseExpNext),
-                                 var(1019, 55),
+                                 IntField(1019, g.m_jobLevel),
                                  var(1020, 12),
                                  IntField(1021, g.m_value162),
                                  IntField(1022, g.m_value22e)};
@@ -232,8 +234,8 @@ std::vector<BlockField> StatusFields(CGameState& g) {
 std::vector<BlockField> ExtraStatusFields(CGameState& g) {
     std::vector<BlockField> f;
     AddInts(f, 2010, g.m_statBonuses);
-    f.insert(f.end(), {IntField(2016, g.m_value139), IntField(2017, g.m_statusVars[24]),
-                       IntField(2018, g.m_statusVars[25]), IntField(2029, g.m_values284[0]),
+    f.insert(f.end(), {IntField(2016, g.m_value139), IntField(2017, g.m_weight),
+                       IntField(2018, g.m_maxWeight), IntField(2029, g.m_values284[0]),
                        IntField(2031, g.m_values284[1]), TextField(2038, g.m_extraStatusText, 0)});
     return f;
 }

@@ -60,7 +60,7 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
          [&] {
              g.m_accountId = 2000001, g.m_charId = 150001, g.m_job = 4008, g.m_money = 123456;
              g.m_baseExp = 0x123456789A, g.m_jobExpNext = -2;
-             g.m_statusVars[11] = 99, g.m_statusVars[51] = 7, g.m_statusVars[0] = 150;
+             g.m_baseLevel = 99, g.m_jobLevel = 45, g.m_statusVars[51] = 7, g.m_statusVars[0] = 150;
              g.m_statusPointValues[5] = 12, g.m_lookValues[9] = 31, g.m_bodyStates[2] = 4;
              g.m_viewedCharName = std::string(30, 'v'), g.m_switch2eb = 1, g.m_cartValues[3] = 8000;
              g.m_statusText = std::string(300, 't'), g.m_gameModeSwitch = 1, g.m_value111 = 6;
@@ -73,7 +73,8 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              EXPECT_EQ(g.m_money, 123456);
              EXPECT_EQ(g.m_baseExp, 0x123456789A);
              EXPECT_EQ(g.m_jobExpNext, -2);
-             EXPECT_EQ(g.m_statusVars[11], 99);
+             EXPECT_EQ(g.m_baseLevel, 99) << "the level the basic-information window shows";
+             EXPECT_EQ(g.m_jobLevel, 45);
              EXPECT_EQ(g.m_statusVars[51], 7);
              EXPECT_EQ(g.m_statusVars[0], 150);
              EXPECT_EQ(g.m_statusPointValues[5], 12);
@@ -88,14 +89,15 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
          }},
         {"extra status",
          [&] {
-             g.m_statBonuses = {1, 2, 3, 4, 5, 6}, g.m_value139 = 7, g.m_statusVars[25] = 8;
+             g.m_statBonuses = {1, 2, 3, 4, 5, 6}, g.m_value139 = 7, g.m_weight = 310, g.m_maxWeight = 8;
              g.m_values284 = {9, 10}, g.m_extraStatusText = "Velmor";
          },
          [&] { return g.MakeExtraStatusBlock(); }, [&](const Bytes& b) { return g.ReadExtraStatusBlock(b); },
          [&] {
              EXPECT_EQ(g.m_statBonuses, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
              EXPECT_EQ(g.m_value139, 7);
-             EXPECT_EQ(g.m_statusVars[25], 8);
+             EXPECT_EQ(g.m_weight, 310);
+             EXPECT_EQ(g.m_maxWeight, 8);
              EXPECT_EQ(g.m_values284, (std::array<int, 2>{9, 10}));
              EXPECT_EQ(g.m_extraStatusText, "Velmor");
          }},
