@@ -960,6 +960,8 @@ class CGameState {
     int m_letterShortcutOn = 0;
     int m_letterShortcutSuspended = 0;
     int m_friendLoginNotice = 1;
+    /// Guild members logging in and out are announced in the chat.
+    int m_guildLoginNotice = 1;
     /// The friend option window's check boxes: open a whisper window for friends, for others, and
     /// announce an opened one by sound.
     int m_friendOptions[3] = {};
@@ -1002,6 +1004,10 @@ class CGameState {
     uint8_t m_value2c9 = 0;
     int m_value99b = 0;
     int m_isPartyLeader = 0; ///< set by the party packets
+    /// Parties may not be made on the current map (set by the map's packets).
+    int m_isPartyForbiddenMap = 0;
+    /// The party whose invitation waits for the player's answer.
+    std::string m_partyInviteName;
     // 16. companions
     int m_homunId = -1;
     std::string m_homunName;

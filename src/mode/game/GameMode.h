@@ -321,6 +321,8 @@ class CGameMode : public CMode, public CNameCaches {
     int32_t m_canRepeatWalk = 1;
     int32_t m_whisperBlockRequested = 0;
     int32_t m_isChatRoomReqPending = 0;
+    /// The account and character id of the last couple or adoption request, for its answer.
+    uint32_t m_requesterId = 0, m_requesterCharId = 0;
     int32_t m_isExchangeAddPending = 0;
     uint32_t m_lastEquipReqTime = 0;
     uint32_t m_lastUnequipReqTime = 0;
