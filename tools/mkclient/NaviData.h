@@ -18,7 +18,9 @@ inline std::vector<UiFile> NaviPictureFiles() {
     auto add = [&](const std::string& name, int w, int h, const std::vector<uint32_t>& px) {
         f.push_back({ui + name, Bmp24(w, h, px)});
     };
-    auto solid = [](int w, int h, uint32_t c) { return std::vector<uint32_t>(static_cast<size_t>(w * h), c); };
+    auto solid = [](int w, int h, uint32_t c) {
+        return std::vector<uint32_t>(static_cast<size_t>(w * h), c);
+    };
     auto arrowed = [&](int w, int h, uint32_t fill, int direction, uint32_t mark) {
         std::vector<uint32_t> px = Framed(w, h, fill, l);
         if (direction >= 0)
@@ -26,8 +28,8 @@ inline std::vector<UiFile> NaviPictureFiles() {
         return px;
     };
     // A button of three states: face, lighter when hovered, accent when pressed.
-    auto button3 = [&](const std::string& stem, const char* normal, const char* over, const char* press, int w,
-                       int h, int direction) {
+    auto button3 = [&](const std::string& stem, const char* normal, const char* over, const char* press,
+                       int w, int h, int direction) {
         add(stem + normal, w, h, arrowed(w, h, l.face, direction, l.dark));
         add(stem + over, w, h, arrowed(w, h, l.light, direction, l.dark));
         add(stem + press, w, h, arrowed(w, h, l.accent, direction, l.light));
@@ -86,7 +88,7 @@ inline std::vector<UiFile> NaviPictureFiles() {
     const struct {
         const char* name;
         uint32_t colour;
-    } icons[] = {{"map", 0x50A050}, {"npc", 0x4070D0}, {"mob", 0xD04040},
+    } icons[] = {{"map", 0x50A050},   {"npc", 0x4070D0},   {"mob", 0xD04040},
                  {"Start", 0x40B0B0}, {"Riute", 0xB0B040}, {"Target", 0xE07020}};
     for (const auto& icon : icons)
         add(n3 + "icon_list_" + icon.name + ".bmp", 10, 12, Disc(10, 12, 4, l.dark, icon.colour, 3));

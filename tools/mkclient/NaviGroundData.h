@@ -47,14 +47,15 @@ inline std::vector<uint32_t> MarkerRing(int side, int frame, uint32_t rgb) {
 /// The pictures relative to the client folder, under the interface folder.
 inline std::vector<UiFile> NaviGroundFiles() {
     // Walking directions 0 to 7 as the path finder numbers them: the step (dx, dy) into a cell.
-    static constexpr int kSteps[8][2] = {{0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}};
+    static constexpr int kSteps[8][2] = {{0, 1},  {-1, 1}, {-1, 0}, {-1, -1},
+                                         {0, -1}, {1, -1}, {1, 0},  {1, 1}};
     const std::string folder = std::string(UiFolder()) + "navigation_interface3/";
     std::vector<UiFile> files;
     const auto bytes = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
     for (int d = 0; d < 8; ++d)
         files.push_back({folder + "navi_grid1_" + std::to_string(d) + ".tga",
-                         bytes(imagefiles::Tga(32, 32, PathArrow(32, kSteps[d][0], kSteps[d][1], 0x60F0A0), true,
-                                               false))});
+                         bytes(imagefiles::Tga(32, 32, PathArrow(32, kSteps[d][0], kSteps[d][1], 0x60F0A0),
+                                               true, false))});
     for (int f = 1; f <= 4; ++f)
         files.push_back({folder + "location" + std::to_string(f) + ".tga",
                          bytes(imagefiles::Tga(32, 32, MarkerRing(32, f, 0xF04830), true, false))});

@@ -134,8 +134,8 @@ UINavigationV4Wnd::~UINavigationV4Wnd() = default;
 
 void UINavigationV4Wnd::OnCreate(int, int) {
     CNavigationMgr& nav = Nav();
-    m_compactCloseButton = AddButton(this, kCtlClose, Navi3("btn_close_normal.bmp"), Navi3("btn_close_over.bmp"),
-                                     Navi3("btn_close_press.bmp"), 3045);
+    m_compactCloseButton = AddButton(this, kCtlClose, Navi3("btn_close_normal.bmp"),
+                                     Navi3("btn_close_over.bmp"), Navi3("btn_close_press.bmp"), 3045);
     m_maximiseButton = AddButton(this, kCtlMaximise, Navi3("btn_maximize_normal.bmp"),
                                  Navi3("btn_maximize_over.bmp"), Navi3("btn_maximize_press.bmp"), 2203);
     m_minimizeBox = AddCheck(this, "Minimize", 0, 2204);
@@ -149,8 +149,9 @@ void UINavigationV4Wnd::OnCreate(int, int) {
     m_roadIconButton->Move(kHidden, kHidden);
     AddChild(m_roadIconButton);
 
-    m_routeListButton = AddButton(this, kCtlRouteList, Navi3("btn_roadlistwnd_normal.bmp"),
-                                  Navi3("btn_roadlistwnd_over.bmp"), Navi3("btn_roadlistwnd_press.bmp"), 3205);
+    m_routeListButton =
+        AddButton(this, kCtlRouteList, Navi3("btn_roadlistwnd_normal.bmp"), Navi3("btn_roadlistwnd_over.bmp"),
+                  Navi3("btn_roadlistwnd_press.bmp"), 3205);
 
     m_resultList = new UIListBox_NaviSearch();
     m_resultList->Create(0, 0, 138, 244, 0);
@@ -186,8 +187,9 @@ void UINavigationV4Wnd::OnCreate(int, int) {
     const std::string help = Ui("navigation_interface\\");
     m_helpButton = AddButton(this, kCtlHelp, help + "NaviHelp_off.bmp", help + "NaviHelp_on.bmp",
                              help + "NaviHelp_on.bmp", 2205);
-    m_routeFileButton = AddButton(this, kCtlRouteFile, Navi3("btn_Navidata_Open_normal.bmp"),
-                                  Navi3("btn_Navidata_Open_over.bmp"), Navi3("btn_Navidata_Open_press.bmp"), 2201);
+    m_routeFileButton =
+        AddButton(this, kCtlRouteFile, Navi3("btn_Navidata_Open_normal.bmp"),
+                  Navi3("btn_Navidata_Open_over.bmp"), Navi3("btn_Navidata_Open_press.bmp"), 2201);
 
     m_searchEdit = new UIBitmapEditCtrl();
     m_searchEdit->Create(113, 18);
@@ -196,10 +198,11 @@ void UINavigationV4Wnd::OnCreate(int, int) {
     m_searchEdit->m_id = kCtlSearchEdit;
     m_searchEdit->Move(kHidden, kHidden);
     AddChild(m_searchEdit);
-    m_searchButton = AddButton(this, kCtlSearch, Navi3("btn_searchbar_normal.bmp"), Navi3("btn_searchbar_over.bmp"),
-                               Navi3("btn_searchbar_press.bmp"), 2196, Navi3("btn_searchbar_normal.bmp"));
-    m_backButton = AddButton(this, kCtlBack, Navi3("bt_back.bmp"), Navi3("bt_back_on.bmp"), Navi3("bt_back_on.bmp"),
-                             3208, Navi3("bt_back.bmp"));
+    m_searchButton =
+        AddButton(this, kCtlSearch, Navi3("btn_searchbar_normal.bmp"), Navi3("btn_searchbar_over.bmp"),
+                  Navi3("btn_searchbar_press.bmp"), 2196, Navi3("btn_searchbar_normal.bmp"));
+    m_backButton = AddButton(this, kCtlBack, Navi3("bt_back.bmp"), Navi3("bt_back_on.bmp"),
+                             Navi3("bt_back_on.bmp"), 3208, Navi3("bt_back.bmp"));
 
     m_kindCombo = new UIComboBox_BmpWnd();
     m_kindCombo->m_listHeight = 67;
@@ -431,7 +434,8 @@ bool UINavigationV4Wnd::LoadRouteFile(int index) {
         return false;
     const std::string& name = m_routeFileNames[static_cast<size_t>(index)];
     std::string bytes;
-    const NaviRouteFile::Result read = NaviRouteFile::Read(std::string(NaviRouteFile::kFolder) + name, &bytes);
+    const NaviRouteFile::Result read =
+        NaviRouteFile::Read(std::string(NaviRouteFile::kFolder) + name, &bytes);
     if (read != NaviRouteFile::kRead) {
         plat::LogLine("route file " + name + " " + NaviRouteFile::Describe(read));
         return false;
@@ -448,7 +452,8 @@ bool UINavigationV4Wnd::LoadRouteFile(int index) {
     return true;
 }
 
-intptr_t UINavigationV4Wnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+intptr_t UINavigationV4Wnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                    intptr_t d) {
     switch (msg) {
     case kMsgEnter:
         if (sender && sender == m_searchEdit && m_searchEdit->GetTextLength() >= 1)
@@ -538,7 +543,8 @@ void UINavigationV4Wnd::OnClose() {
     CNavigationMgr& nav = Nav();
     if (nav.m_state == 2) {
         const std::string caption = plat::codepage::K("메시지");
-        if (g_windowMgr.ShowMessageBox(GetMsgString(2239), 2, 1, 0, 0, caption.c_str(), 280, 120, 0) != kAnswerYes)
+        if (g_windowMgr.ShowMessageBox(GetMsgString(2239), 2, 1, 0, 0, caption.c_str(), 280, 120, 0) !=
+            kAnswerYes)
             return;
         nav.SetState(1);
         nav.m_listView = 0;

@@ -48,7 +48,8 @@ void DrawTexture(UIWindow& w, CTexture* texture, int x, int y, int width, int he
     const int tw = UsedWidth(texture), th = UsedHeight(texture);
     if (tw <= 0 || th <= 0 || width <= 0 || height <= 0)
         return;
-    w.m_dc->DrawTextureTinted(0, 0, w.m_w, w.m_h, texture, tw, th, static_cast<float>(width) / static_cast<float>(tw),
+    w.m_dc->DrawTextureTinted(0, 0, w.m_w, w.m_h, texture, tw, th,
+                              static_cast<float>(width) / static_cast<float>(tw),
                               static_cast<float>(height) / static_cast<float>(th), colour, false, x, y, 0, 0);
 }
 
@@ -67,7 +68,8 @@ bool FitMotion(const CSprRes& sprite, const CMotion& motion, int w, int h, int* 
         if (!any)
             minX = l, minY = t, maxX = r, maxY = b, any = true;
         else
-            minX = std::min(minX, l), minY = std::min(minY, t), maxX = std::max(maxX, r), maxY = std::max(maxY, b);
+            minX = std::min(minX, l), minY = std::min(minY, t), maxX = std::max(maxX, r),
+            maxY = std::max(maxY, b);
     }
     if (!any || w <= 0 || h <= 0)
         return false;
@@ -133,8 +135,8 @@ void UINavigationV4Wnd::OnDraw() {
             WrapTextToLines(GetMsgString(3215), lines, 38);
             const int n = static_cast<int>(lines.size());
             for (int i = 0; i < n; ++i)
-                TextOutOutlined(42, 7 * (41 - n) + 14 * i, lines[static_cast<size_t>(i)].c_str(), 0, kWhiteText, 0,
-                                0, 11, 0);
+                TextOutOutlined(42, 7 * (41 - n) + 14 * i, lines[static_cast<size_t>(i)].c_str(), 0,
+                                kWhiteText, 0, 0, 11, 0);
         }
         int mx = g_mouse.GetX(), my = g_mouse.GetY();
         int sx = 0, sy = 0;
@@ -216,7 +218,8 @@ void UINavigationV4Wnd::DrawNpcFigure(int x, int y, int w, int h, const char* ba
     const int job = p[0], sex = p[1], bodyPalette = p[2], palette = p[4], robe = p[8];
     int head = p[3];
     if (job == 0) {
-        DrawSpriteToBitmap(nav.m_previewSprite, nav.m_previewAction, x, y, w, h, 1500, true, UiBitmap(background));
+        DrawSpriteToBitmap(nav.m_previewSprite, nav.m_previewAction, x, y, w, h, 1500, true,
+                           UiBitmap(background));
         return;
     }
     CActRes* bodyAct = Fetch<CActRes>(g_gameState.GetBodyActName(job, sex, 0));
@@ -251,7 +254,8 @@ void UINavigationV4Wnd::DrawNpcFigure(int x, int y, int w, int h, const char* ba
     if (robe != 0)
         draw(Fetch<CActRes>(g_gameState.GetRobeActName(job, sex, robe, false)),
              Fetch<CSprRes>(g_gameState.GetRobeSprName(job, sex, robe, false)), nullptr, false);
-    draw(bodyAct, bodySpr, bodyPalette > 0 ? paletteOf(g_gameState.GetBodyPaletteName(job, sex, bodyPalette, 0)) : nullptr,
+    draw(bodyAct, bodySpr,
+         bodyPalette > 0 ? paletteOf(g_gameState.GetBodyPaletteName(job, sex, bodyPalette, 0)) : nullptr,
          false);
     int headStyle = head;
     const std::string headAct = g_gameState.GetHeadActName(job, sex, headStyle);

@@ -52,7 +52,8 @@ void UINavigationroadiconWnd::OnCreate(int, int) {
     AddCloseButton(GetMsgString(3045), 0);
     m_selection = new UIStaticBitmap();
     m_selection->SetBitmap(Navi3("img_roadIocn_bg_select.bmp").c_str());
-    m_selection->Create(m_selection->m_w > 0 ? m_selection->m_w : 32, m_selection->m_h > 0 ? m_selection->m_h : 32);
+    m_selection->Create(m_selection->m_w > 0 ? m_selection->m_w : 32,
+                        m_selection->m_h > 0 ? m_selection->m_h : 32);
     PlaceSelection(g_navigationMgr.m_pathImageStyle);
     m_selection->SetShow(1);
     AddChild(m_selection);

@@ -107,8 +107,12 @@ TEST_F(NaviControls, ScrollingByWheelAndPages) {
         int wheel;
         int first;
     } steps[] = {
-        {"wheel down", 0, -120, 6},  {"wheel down", 0, -120, 12}, {"wheel up", 0, 120, 6},
-        {"page down", 10, 0, 10},    {"page up", 9, 0, 6},        {"line up past the top", 7, -50, 0},
+        {"wheel down", 0, -120, 6},
+        {"wheel down", 0, -120, 12},
+        {"wheel up", 0, 120, 6},
+        {"page down", 10, 0, 10},
+        {"page up", 9, 0, 6},
+        {"line up past the top", 7, -50, 0},
         {"line down past the end", 7, 500, 25},
     };
     for (const Step& s : steps) {
@@ -143,9 +147,9 @@ TEST_F(NaviControls, PickerCellsLeaveGapsBetweenThem) {
     struct Case {
         int x, y, style;
     } cases[] = {
-        {11, 25, 1},  {41, 55, 1}, {47, 30, 2},  {83, 30, 3},  {149, 55, 4}, {11, 63, 5}, {77, 91, 6},
-        {100, 70, 7}, {120, 90, 8}, {42, 30, 0}, {46, 30, 0},  {78, 30, 0},  {114, 30, 0}, {118, 30, 0},
-        {20, 56, 0},  {20, 62, 0}, {20, 24, 0},  {20, 92, 0},  {10, 30, 0},  {150, 30, 0},
+        {11, 25, 1},  {41, 55, 1},  {47, 30, 2}, {83, 30, 3}, {149, 55, 4}, {11, 63, 5},  {77, 91, 6},
+        {100, 70, 7}, {120, 90, 8}, {42, 30, 0}, {46, 30, 0}, {78, 30, 0},  {114, 30, 0}, {118, 30, 0},
+        {20, 56, 0},  {20, 62, 0},  {20, 24, 0}, {20, 92, 0}, {10, 30, 0},  {150, 30, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UINavigationroadiconWnd::HitTestStyle(c.x, c.y), c.style) << c.x << "," << c.y;
@@ -164,15 +168,18 @@ TEST_F(NaviControls, RouteFileLinesSplitIntoWords) {
         std::string bytes;
         Words words;
     } cases[] = {
-        {"blanks, tabs and a comma", "velmor 150/180\tDedir, east gate\n",
+        {"blanks, tabs and a comma",
+         "velmor 150/180\tDedir, east gate\n",
          {{"velmor", "150/180", "Dedir", "east", "gate"}}},
         {"a comma between map and cell", "velmor,150/180\n", {{"velmor", "150/180"}}},
         {"a carriage return stays", "velmor 7/8\r\n", {{"velmor", "7/8\r"}}},
         {"empty lines and separators only", "\n \t,\n\n", {}},
-        {"a zero byte ends its line", std::string("velmor 1/2\0 ghost\nnext 3/4\n", 27),
+        {"a zero byte ends its line",
+         std::string("velmor 1/2\0 ghost\nnext 3/4\n", 27),
          {{"velmor", "1/2"}, {"next", "3/4"}}},
         {"no final line feed", "a 1/1", {{"a", "1/1"}}},
-        {"a long line in pieces of 1023 bytes", "m " + wide + "\n",
+        {"a long line in pieces of 1023 bytes",
+         "m " + wide + "\n",
          {{"m", std::string(1021, 'x')}, {std::string(479, 'x')}}},
     };
     for (const Case& c : cases)

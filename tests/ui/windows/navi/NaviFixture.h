@@ -97,7 +97,8 @@ class NaviFixture : public LoginFixture {
         m_eastreach = new CNavi_Map(1, "eastreach", "Eastreach Fields", 300, 200, CNavi_Map::kOrdinaryMap);
         m_mira = new CNavi_Object(100, 0, "Mira", nullptr, 40, 50, m_velmor);
         m_velmor->AddNpc(m_mira);
-        m_wolf = new CNavi_Object(300, kWolfAmount << 16 | kWolfClass, "Dusk Wolf", "DUSK_WOLF", 12, 0, m_eastreach);
+        m_wolf = new CNavi_Object(300, kWolfAmount << 16 | kWolfClass, "Dusk Wolf", "DUSK_WOLF", 12, 0,
+                                  m_eastreach);
         m_eastreach->AddMonster(m_wolf);
         nav.AddMap(m_velmor);
         nav.AddMap(m_eastreach);

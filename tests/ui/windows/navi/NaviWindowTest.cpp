@@ -2,11 +2,11 @@
 // lists, the route options, sharing a position, closing, the road-icon style and user route files.
 #include "NaviFixture.h"
 
-#include "ui/controls/UICheckBox.h"
-#include "ui/controls/UIStaticText.h"
 #include "replay/ReplayMgr.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
 
@@ -183,8 +183,11 @@ TEST_F(NaviWindow, AMapTargetIsSharedByClickingOnItsPicture) {
     struct Case {
         int x, y;
         const char* text; // nullptr: nothing shared
-    } cases[] = {{136, 179, "<NAVIL>eastreach2q1B</NAVIL>"}, {3, 46, nullptr}, {2, 200, nullptr},
-                 {250, 250, "<NAVIL>eastreach4v0j</NAVIL>"}, {269, 312, nullptr}};
+    } cases[] = {{136, 179, "<NAVIL>eastreach2q1B</NAVIL>"},
+                 {3, 46, nullptr},
+                 {2, 200, nullptr},
+                 {250, 250, "<NAVIL>eastreach4v0j</NAVIL>"},
+                 {269, 312, nullptr}};
     for (const Case& c : cases) {
         spy->m_inserted.clear();
         w->OnLBtnUp(c.x, c.y);
@@ -234,7 +237,8 @@ TEST_F(NaviWindow, TheRoadIconStyleComesFromThePicker) {
     ClickAt(picker, 130, 80);
     EXPECT_EQ(g_navigationMgr.m_pathImageStyle, 8);
     EXPECT_EQ(g_navigationMgr.m_pathImages[0].find("navi_grid8_0") != std::string::npos, true);
-    EXPECT_NE(w->m_roadIconButton->m_bitmapNames[0].find("btn_roadIocn_select8_normal.bmp"), std::string::npos);
+    EXPECT_NE(w->m_roadIconButton->m_bitmapNames[0].find("btn_roadIocn_select8_normal.bmp"),
+              std::string::npos);
     Click(w->m_roadIconButton);
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.GetWindow(306), nullptr) << "the button toggles the picker";
