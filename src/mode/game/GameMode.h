@@ -74,6 +74,14 @@ struct ModeChatRoomInfo {
     int32_t values[4] = {};
 };
 
+/// What a click on an NPC hands the mode (message 10).
+struct ModeNpcContact {
+    uint32_t actorId = 0;
+    /// Kind 45 waits for the server's answer before another contact of its kind.
+    uint32_t kind = 0;
+    uint8_t value = 0;
+};
+
 /// The mark the map overlay draws; kind −1: none.
 struct ModeMapMark {
     int32_t kind = -1;
@@ -129,6 +137,9 @@ class CGameMode : public CMode, public CNameCaches {
     void OnServerTick(uint32_t serverTick);
     /// The keep-alive 0x0360, at most every 12000 ms unless forced.
     void SendTickIfDue(bool force);
+    /// Message 165: the NPC's answer to a text question, the link form when there is one, else
+    /// the typed text (at most 361 bytes). Nothing for an NPC id that is no longer in the world.
+    void SendNpcTextInput(uint32_t npcId, const char* text, const char* linkForm);
 
     /// Launches an effect from the source actor at the target through the effect manager; false
     /// when it cannot.
