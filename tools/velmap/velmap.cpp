@@ -242,8 +242,8 @@ int main(int argc, char** argv) {
     const int cx = argc > 5 ? std::atoi(argv[4]) : 96, cy = argc > 5 ? std::atoi(argv[5]) : 96;
     g_gameState.m_playerPosX = cx;
     g_gameState.m_playerPosY = cy;
-    // The data scripts name the monsters' sprites, the headgears, weapons and capes, and answer
-    // the layer questions of a dressed character.
+    // The data scripts name the monsters' sprites, the headgears, weapons and capes, answer the
+    // layer questions of a dressed character and place the windows that the map entry opens.
     g_gameState.m_luaScript = std::make_unique<CLuaScript>();
     CLuaScript& lua = *g_gameState.m_luaScript;
     lua.Open();
@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
           "Lua Files\\DataInfo\\jobName_F", "Lua Files\\DataInfo\\jobName", "Lua Files\\DataInfo\\accName_F",
           "Lua Files\\DataInfo\\accName", "Lua Files\\DataInfo\\WeaponTable", "Lua Files\\DataInfo\\WeaponTable_F",
           "Lua Files\\DataInfo\\SpriteRobeId", "Lua Files\\DataInfo\\SpriteRobeName_F",
-          "Lua Files\\SprEditInfo\\_New_2DLayerDir_F"})
+          "Lua Files\\SprEditInfo\\_New_2DLayerDir_F", "Lua Files\\Common"})
         lua.LoadFile(file, true, false);
     g_gameState.m_isNew2DLayerTable = 1;
     // The player is drawn from its layers: the names of the body and head files, dressed in a cap,
