@@ -352,3 +352,35 @@ TEST_F(NaviWindow, TheLayoutRecordIsKeptOnTheScreen) {
         EXPECT_EQ(r.h, 338);
     }
 }
+
+TEST_F(NaviWindow, TheCrossHairFollowsTheMouseInsideThePicture) {
+    UINavigationV4Wnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(g_navigationMgr.NavigateToMapPos("velmor", 1000, 0));
+    w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlShare, 0, 0, 0);
+    plat::AdvanceTime(UINavigationV4Wnd::kHintMs); // no hint over the picture
+    auto draw = [w](int mx, int my) {
+        int x = mx, y = my;
+        w->LocalToScreen(&x, &y);
+        g_mouse.m_x = x, g_mouse.m_y = y;
+        w->OnDraw();
+        const uint32_t* px = w->m_dc->GetPixels();
+        return std::vector<uint32_t>(px, px + static_cast<size_t>(w->m_w * w->m_h));
+    };
+    const std::vector<uint32_t> plain = draw(-500, -500);
+    auto at = [w](const std::vector<uint32_t>& px, int x, int y) {
+        return px[static_cast<size_t>(y * w->m_w + x)];
+    };
+    struct Case {
+        int mx, my;
+        bool column, row; // a line along the column mx, along the row my
+    } cases[] = {{3, 100, false, true},   {4, 100, true, true},   {268, 100, true, true},
+                 {269, 100, false, true}, {100, 46, true, false}, {100, 47, true, true},
+                 {100, 311, true, true},  {100, 312, true, false}};
+    for (const Case& c : cases) {
+        const std::vector<uint32_t> px = draw(c.mx, c.my);
+        const int probeY = c.my < 150 ? 250 : 80, probeX = c.mx < 150 ? 200 : 60;
+        EXPECT_EQ(at(px, c.mx, probeY) != at(plain, c.mx, probeY), c.column) << c.mx << "," << c.my;
+        EXPECT_EQ(at(px, probeX, c.my) != at(plain, probeX, c.my), c.row) << c.mx << "," << c.my;
+    }
+}
