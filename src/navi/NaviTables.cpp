@@ -64,6 +64,11 @@ void CNavigationMgr::ClearTables() {
     // Results, targets and the route point into the records about to go.
     ResetRoute(true);
     m_currentMapRecord = nullptr;
+    m_destMap = nullptr;
+    m_destX = m_destY = 0;
+    m_nodes.clear();
+    m_startSet.clear();
+    m_goalSet.clear();
     m_itemRouteList.clear();
     m_mapList.clear();
 }

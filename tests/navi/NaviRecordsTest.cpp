@@ -227,6 +227,23 @@ TEST(NaviRecords, ItemRouteAnswersThePlayersMap) {
     mgr.ClearTables();
 }
 
+TEST(NaviRecords, ClearingTheTablesForgetsEveryPointerIntoThem) {
+    CNavigationMgr mgr;
+    auto* velmor = new CNavi_Map(0, "velmor", "Velmor", 100, 100, 5001);
+    mgr.AddMap(velmor);
+    mgr.m_destMap = velmor;
+    mgr.m_destX = 10;
+    mgr.m_nodes.push_back({-1, nullptr, 3});
+    mgr.m_startSet.push_back({nullptr, 4});
+    mgr.m_goalSet.push_back({nullptr, 5});
+    mgr.ClearTables();
+    EXPECT_EQ(mgr.GetDestinationMap(), nullptr);
+    EXPECT_EQ(mgr.m_destX, 0);
+    EXPECT_TRUE(mgr.m_nodes.empty());
+    EXPECT_TRUE(mgr.m_startSet.empty());
+    EXPECT_TRUE(mgr.m_goalSet.empty());
+}
+
 TEST(NaviRecords, ManagerLookups) {
     CNavigationMgr mgr;
     EXPECT_FALSE(mgr.AddMap(nullptr));
