@@ -888,6 +888,9 @@ class CGameState {
     /// When the equipment sets were last swapped (ms); a swap waits ten seconds.
     uint32_t m_lastSwapTime = 0;
     int m_money = 0;
+    /// Item slots of the shop being set up, as the vending and buying-store grants give them.
+    int m_vendingSlots = 0;
+    int m_buyingSlots = 0;
     uint32_t m_timeBase = 0; // UTC stamp minus the timer at PreInit
     // The character's further values as the status, appearance, cart and party packets set them;
     // replay blocks 3, 4 and 7 carry them. Where no name tells more, a name gives the packet.

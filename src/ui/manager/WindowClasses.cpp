@@ -17,6 +17,7 @@
 #include "ui/windows/login/UISelectServerWnd.h"
 #include "ui/windows/menu/UIComboBoxWnd.h"
 #include "ui/windows/menu/UIMenuWnd.h"
+#include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "ui/windows/navi/UINavigationRuideWnd.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
@@ -36,6 +37,7 @@
 
 namespace {
 template <class T> UIWindow* Make(int) { return new T; }
+template <class T> UIWindow* MakeKind(int kind) { return new T(kind); }
 } // namespace
 
 void RegisterWindowClasses() {
@@ -79,6 +81,7 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIButtonsOfBasicWnd", Make<UIButtonsOfBasicWnd>);
     RegisterWindowClass("UIComboBoxWnd", Make<UIComboBoxWnd>);
     RegisterWindowClass("UINavigationV4Wnd", Make<UINavigationV4Wnd>);
+    RegisterWindowClass("UIMerchantShopMakeWnd", MakeKind<UIMerchantShopMakeWnd>);
     RegisterWindowClass("UINavigationRuideWnd", Make<UINavigationRuideWnd>);
     RegisterWindowClass("UINavigationroadiconWnd", Make<UINavigationroadiconWnd>);
 }

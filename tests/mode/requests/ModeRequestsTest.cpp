@@ -16,7 +16,10 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -704,4 +707,104 @@ TEST_F(ModeRequestsTest, ShopSetUpsAndPurchasesFromOtherPlayers) {
     mode.SendMsg(modemsg::kCartChoice, 2, 5, 0);
     EXPECT_EQ(Sent(7), Wire().U16(0x0980).U32(5).U8(2).bytes);
     g_gameState.m_myShopTitle.clear();
+}
+
+TEST_F(ModeRequestsTest, PlacedShopsOpenOnTheCellPickedInTheirSetUpWindow) {
+    g_gameState.m_shopSetupList = {Item(3, 501, 2, 500), Item(8, 1201, 1, 70000)};
+    mode.SendMsg(modemsg::kNewStyleVendingSetUp, P("Velmor Wares"), 0, 0);
+    EXPECT_TRUE(Sent().empty()) << "no set-up window, no cell";
+    auto* vending = new UIMerchantShopMakeWnd(0);
+    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingWindowId, vending);
+    mode.SendMsg(modemsg::kNewStyleVendingSetUp, P("Velmor Wares"), 0, 0);
+    EXPECT_TRUE(Sent().empty()) << "no cell picked yet";
+
+    vending->SetPlace(150, 92);
+    mode.SendMsg(modemsg::kNewStyleVendingSetUp, P("Velmor Wares"), 0, 0);
+    EXPECT_EQ(Sent(104), Wire()
+                             .U16(0x0a7f)
+                             .U16(104)
+                             .Text("Velmor Wares", 80)
+                             .U16(150)
+                             .U16(92)
+                             .U16(3)
+                             .U16(2)
+                             .U32(500)
+                             .U16(8)
+                             .U16(1)
+                             .U32(70000)
+                             .bytes);
+
+    // The buying store reads its own window's cell; a long title keeps 79 characters and its end.
+    auto* buying = new UIMerchantShopMakeWnd(1);
+    PlaceWindowUnderId(UIMerchantShopMakeWnd::kBuyingWindowId, buying);
+    buying->SetPlace(0, 511);
+    const std::string title(90, 'E');
+    mode.SendMsg(modemsg::kNewStyleBuyingStoreSetUp, P(title.c_str()), 120000, 0);
+    EXPECT_EQ(Sent(112), Wire()
+                             .U16(0x0a92)
+                             .U16(112)
+                             .U32(120000)
+                             .U32(0)
+                             .Text(std::string(79, 'E'), 80)
+                             .U16(0)
+                             .U16(511)
+                             .U16(501)
+                             .U16(2)
+                             .U32(500)
+                             .U16(1201)
+                             .U16(1)
+                             .U32(70000)
+                             .bytes);
+    EXPECT_EQ(g_gameState.m_myShopTitle, std::string(79, 'E'));
+    EXPECT_EQ(g_gameState.GetShopSetupCount(), 2) << "the set-up list waits for the answer";
+    g_gameState.ClearShopSetupList();
+    g_gameState.m_myShopTitle.clear();
+}
+
+TEST_F(ModeRequestsTest, PlacedVendingSetUpHidesWhilePickingThenSendsThePickedCell) {
+    g_gameState.m_vendingSlots = 20;
+    auto* wnd = new UIMerchantShopMakeWnd(0);
+    wnd->Create(320, 260);
+    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingWindowId, wnd);
+    Place(UIMerchantShopMakeWnd::kVendingListWindowId);
+    UIWindow* list = g_windowMgr.GetWindow(UIMerchantShopMakeWnd::kVendingListWindowId);
+    EXPECT_EQ(wnd->m_rowCount, 13) << "at most 13 rows";
+
+    g_gameState.m_shopSetupList = {Item(3, 501, 2)};
+    wnd->m_placeMode = 1;
+    wnd->m_titleEdit->SetText("Velmor Wares");
+    wnd->m_priceEdits[0]->SetDisabled(false);
+    wnd->m_priceEdits[0]->SetText("1,500");
+    wnd->SendMsg(nullptr, 6, UIMerchantShopMakeWnd::kOk, 0, 0, 0);
+    EXPECT_EQ(wnd->m_choosingPlace, 1);
+    EXPECT_EQ(wnd->m_show, 0);
+    EXPECT_EQ(list->m_show, 0);
+    EXPECT_TRUE(Sent().empty()) << "nothing goes before a cell is picked";
+
+    // The game mode's pick: the windows come back, the cell is kept and the request goes out.
+    wnd->SetSuspended(0);
+    EXPECT_FALSE(wnd->HasPlace());
+    wnd->SetPlace(40, 41);
+    EXPECT_EQ(list->m_show, 1);
+    wnd->SendPlacedOpenRequest();
+    EXPECT_EQ(Sent(96), Wire()
+                            .U16(0x0a7f)
+                            .U16(96)
+                            .Text("Velmor Wares", 80)
+                            .U16(40)
+                            .U16(41)
+                            .U16(3)
+                            .U16(2)
+                            .U32(1500)
+                            .bytes);
+
+    // Cancel while picking shows the windows again; otherwise it withdraws the placed shop.
+    wnd->SetSuspended(1);
+    wnd->SendMsg(nullptr, 6, UIMerchantShopMakeWnd::kCancel, 0, 0, 0);
+    EXPECT_EQ(wnd->m_choosingPlace, 0);
+    EXPECT_TRUE(Sent().empty());
+    wnd->SendMsg(nullptr, 6, UIMerchantShopMakeWnd::kCancel, 0, 0, 0);
+    EXPECT_EQ(Sent(2), Wire().U16(0x0a8c).bytes);
+    g_gameState.ClearShopSetupList();
+    g_gameState.m_vendingSlots = 0;
 }

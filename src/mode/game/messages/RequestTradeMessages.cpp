@@ -11,6 +11,7 @@
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -222,6 +223,45 @@ intptr_t BuyingStoreSetUp(CGameMode&, intptr_t a, intptr_t b, intptr_t c, intptr
     return 0;
 }
 
+/// The cell picked in the set-up window of the id; false without the window or a picked cell.
+bool PickedCell(int windowId, uint16_t* x, uint16_t* y) {
+    const auto* wnd = dynamic_cast<const UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(windowId));
+    if (!wnd || !wnd->HasPlace())
+        return false;
+    int cx = -1, cy = -1;
+    wnd->GetPlace(&cx, &cy);
+    *x = static_cast<uint16_t>(cx);
+    *y = static_cast<uint16_t>(cy);
+    return true;
+}
+
+/// 295: a = title; the vending shop opens on the cell picked in window 41.
+intptr_t PlacedVendingSetUp(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
+    uint16_t x = 0, y = 0;
+    if (!PickedCell(UIMerchantShopMakeWnd::kVendingWindowId, &x, &y))
+        return 0;
+    const std::vector<uint8_t> packet = gamereq::NewVendingSetup(Text(a), x, y, SetupList());
+    if (TooLong(packet))
+        return 0;
+    gamereq::SendRequest(packet);
+    return 0;
+}
+
+/// 297: a = title, b = price limit; the buying store opens on the cell picked in window 174.
+intptr_t PlacedBuyingStoreSetUp(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
+    uint16_t x = 0, y = 0;
+    if (!PickedCell(UIMerchantShopMakeWnd::kBuyingWindowId, &x, &y))
+        return 0;
+    const std::string title = Text(a);
+    const std::vector<uint8_t> packet =
+        gamereq::NewBuyingStoreSetup(title, static_cast<uint32_t>(b), x, y, SetupList());
+    if (TooLong(packet))
+        return 0;
+    KeepShopTitle(title.substr(0, std::min<size_t>(title.size(), 79)));
+    gamereq::SendRequest(packet);
+    return 0;
+}
+
 /// 83: a = shop id, b = value; the chosen goods are kept for the answer.
 intptr_t BuyFromVendingShop(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     const std::vector<CItemRecord> items = VendingList();
@@ -368,4 +408,6 @@ void RegisterRequestTradeMessages(ModeMsgTable& table) {
     table.Set(modemsg::kBuyingStoreSetUp, BuyingStoreSetUp);
     table.Set(modemsg::kOpenOtherBuyingStore, OpenOtherBuyingStore);
     table.Set(modemsg::kSellToBuyingStore, SellToBuyingStore);
+    table.Set(modemsg::kNewStyleVendingSetUp, PlacedVendingSetUp);
+    table.Set(modemsg::kNewStyleBuyingStoreSetUp, PlacedBuyingStoreSetUp);
 }
