@@ -6,6 +6,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/balloons/StatusTooltip.h"
 #include "mode/game/messages/ModeMsgTable.h"
+#include "mode/game/messages/RequestHelpers.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
@@ -20,43 +21,18 @@
 
 namespace {
 
+using modereq::Box;
+using modereq::ChatLine;
+using modereq::RefuseLongName;
+using modereq::SendBare;
+using modereq::Text;
+
 constexpr int kMailComposeWnd = 264;
 constexpr uint32_t kGuildRefusalColour = 0x6E96FF;
 constexpr uint32_t kYellow = 0xFFFF00;
 constexpr int kGuildChatChannel = 4;
-constexpr size_t kNameField = 24;
-constexpr int kMsgNameTooLong = 531;
 /// The service whose guild names may not hold a '#'.
 constexpr int kNoHashGuildService = 12;
-
-std::string Text(intptr_t a) {
-    const auto* text = reinterpret_cast<const char*>(a);
-    return text ? text : "";
-}
-
-void ChatLine(const std::string& text, uint32_t colour, int channel = 0) {
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), static_cast<intptr_t>(colour), channel,
-                        0);
-}
-
-void Box(int msg) {
-    // The box runs frames that reuse the caller's buffers: the text is copied first.
-    const std::string text = GetMsgString(msg);
-    g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
-}
-
-/// True (and the box shown) for a name too long for its field.
-bool RefuseLongName(const std::string& name) {
-    if (name.size() < kNameField)
-        return false;
-    Box(kMsgNameTooLong);
-    return true;
-}
-
-void SendBare(uint16_t id) {
-    const uint8_t packet[2] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-    gamereq::SendRequest({packet, packet + sizeof packet});
-}
 
 /// The charset tag the guild texts start with, empty while tags are off.
 std::string Tag() {

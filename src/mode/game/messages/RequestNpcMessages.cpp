@@ -4,6 +4,7 @@
 #include "data/tables/ItemRecord.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/messages/ModeMsgTable.h"
+#include "mode/game/messages/RequestHelpers.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+using modereq::Text;
+
 enum : int { kNpcTextWnd = 16, kNpcMenuWnd = 17 };
 /// The contact kind that waits for the server before the next one.
 constexpr uint32_t kWaitingContactKind = 45;
@@ -23,11 +26,6 @@ constexpr size_t kRepairEntrySize = 13;
 /// The game state keeps 38 shortcut slots of 7 bytes.
 constexpr int kShortcutSlotCount = 38;
 constexpr size_t kShortcutEntrySize = 7;
-
-const char* Text(intptr_t a) {
-    const auto* text = reinterpret_cast<const char*>(a);
-    return text ? text : "";
-}
 
 bool ActorExists(const CGameMode& m, intptr_t id) {
     return m.m_world && m.m_world->FindActorOrPlayer(static_cast<int>(id)) != nullptr;

@@ -4,6 +4,7 @@
 #include "app/ClientInfo.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/messages/ModeMsgTable.h"
+#include "mode/game/messages/RequestHelpers.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "mode/game/requests/RequestTable.h"
 #include "placeholders/ActorStateValues.h"
@@ -32,15 +33,10 @@ constexpr std::array<ModeMsgCase, sizeof...(Messages)> CasesFor(std::integer_seq
 }
 constexpr auto kSimpleCases = CasesFor(std::make_integer_sequence<int, 306>());
 
-void SendIdOnly(uint16_t id) {
-    const uint8_t packet[2] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-    gamereq::SendRequest({packet, packet + sizeof packet});
-}
-
 /// 32: the services whose servers do not take 0x00c1 send nothing.
 intptr_t Request00C1(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
     if (g_serviceType != 3 && g_serviceType != 8 && g_serviceType != 9)
-        SendIdOnly(0x00c1);
+        modereq::SendBare(0x00c1);
     return 0;
 }
 

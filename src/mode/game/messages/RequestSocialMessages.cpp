@@ -5,6 +5,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/messages/ModeMsgTable.h"
+#include "mode/game/messages/RequestHelpers.h"
 #include "mode/game/replay/ModeReplayRecorders.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/text/Codepage.h"
@@ -18,6 +19,12 @@
 #include <string>
 
 namespace {
+
+using modereq::Box;
+using modereq::ChatLine;
+using modereq::RefuseLongName;
+using modereq::SendBare;
+using modereq::Text;
 
 enum : int {
     kChatRoomWnd = 28,
@@ -33,42 +40,9 @@ constexpr uint32_t kPartyRefusalColour = 0x6E96FF;
 constexpr uint32_t kYellow = 0xFFFF00;
 constexpr uint32_t kFriendColour = 0x6EFA9B;
 constexpr uint32_t kChatRoomJoinWaitMs = 1000;
-/// A name field holds 23 bytes and its zero.
-constexpr size_t kNameField = 24;
-constexpr int kMsgNameTooLong = 531;
 /// The server type whose chat bans go another way.
 constexpr int kNoChatBanServer = 3;
 constexpr int kOkOfOkCancel = 164;
-
-std::string Text(intptr_t a) {
-    const auto* text = reinterpret_cast<const char*>(a);
-    return text ? text : "";
-}
-
-void ChatLine(const char* text, uint32_t colour) {
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(colour), 0, 0);
-}
-
-/// The modal box of a message string; its answer.
-int Box(int msg, int buttonSet = 0) {
-    // The box runs frames that reuse the caller's buffers: the text is copied first.
-    const std::string text = GetMsgString(msg);
-    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, plat::codepage::K("메시지").c_str(),
-                                      280, 120, 0);
-}
-
-/// True (and the box shown) for a name too long for its field.
-bool RefuseLongName(const std::string& name) {
-    if (name.size() < kNameField)
-        return false;
-    Box(kMsgNameTooLong);
-    return true;
-}
-
-void SendBare(uint16_t id) {
-    const uint8_t packet[2] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
-    gamereq::SendRequest({packet, packet + sizeof packet});
-}
 
 /// The set-up is kept as last sent, and a running recording keeps it for playback.
 void SendChatRoomSetup(CGameMode& m, uint16_t packetId, const ModeChatRoomInfo& info) {
@@ -158,7 +132,7 @@ intptr_t InviteToPartyByName(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_
     gamereq::SendRequest(gamereq::NameRequest(0x02c4, name));
     if (g_gameState.m_isPartyLeader) {
         const std::string line = name + GetMsgString(2059);
-        ChatLine(line.c_str(), kYellow);
+        ChatLine(line, kYellow);
     }
     return 0;
 }
@@ -295,7 +269,7 @@ intptr_t FriendRequest0213(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t)
     const std::string name = Text(a);
     gamereq::SendRequest(gamereq::NameRequest(0x0213, name));
     const std::string line = "[ " + name + " ]";
-    ChatLine(line.c_str(), kFriendColour);
+    ChatLine(line, kFriendColour);
     return 0;
 }
 

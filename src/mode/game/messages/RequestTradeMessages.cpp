@@ -4,6 +4,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/messages/ModeMsgTable.h"
+#include "mode/game/messages/RequestHelpers.h"
 #include "mode/game/replay/ModeReplayRecorders.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/time/Time.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace {
+
+using modereq::Text;
 
 enum : int {
     kItemDescWnd = 12,
@@ -37,11 +40,6 @@ constexpr int kExchangeKinds = 10;
 constexpr uint32_t kShopOpenIntervalMs = 1000;
 /// The service whose trade-request box stays while another trade is asked for.
 constexpr int kOneTradeService = 6;
-
-const char* Text(intptr_t a) {
-    const auto* text = reinterpret_cast<const char*>(a);
-    return text ? text : "";
-}
 
 void DeleteWindows(std::initializer_list<int> ids) {
     for (int id : ids)
