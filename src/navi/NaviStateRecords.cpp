@@ -185,43 +185,54 @@ std::vector<uint8_t> IntRecord(uint16_t id, int value) {
     return MakeStateRecordFromVector(id, payload);
 }
 
+CReplayMgr* RunningRecording() {
+    CReplayMgr* replay = CReplayMgr::GetInstance();
+    return replay && replay->GetState() == kRecording ? replay : nullptr;
+}
+
+/// An interface event record's head: the packet, the event, its declared size and the name slot.
+std::vector<uint8_t> UiEventHead(uint16_t event, uint16_t size, const std::string& name) {
+    std::vector<uint8_t> record;
+    Put16(record, kUiEventPacket);
+    Put16(record, event);
+    Put16(record, size);
+    PutSlot(record, name, kEventNameSlot);
+    return record;
+}
+
+/// The record's length once written.
+int WriteUiEvent(CReplayMgr& replay, const std::vector<uint8_t>& record) {
+    replay.WriteRecordVector(record, replay::kStampNone, 0);
+    return static_cast<int>(record.size());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- interface event records
 
 int CNavigationMgr::RecordStartNavigation(const std::string& name, int kind, int options, int windowHidden, int x,
                                           int y, int monsterId) {
-    CReplayMgr* replay = CReplayMgr::GetInstance();
-    if (!replay || replay->GetState() != kRecording)
+    CReplayMgr* replay = RunningRecording();
+    if (!replay)
         return 0;
-    std::vector<uint8_t> record;
-    Put16(record, kUiEventPacket);
-    Put16(record, kStartNavigationEvent);
-    Put16(record, 54);
-    PutSlot(record, name, kEventNameSlot);
+    std::vector<uint8_t> record = UiEventHead(kStartNavigationEvent, 54, name);
     Put32(record, kind);
     record.push_back(static_cast<uint8_t>(options));
     record.push_back(static_cast<uint8_t>(windowHidden));
     Put32(record, x);
     Put32(record, y);
     Put32(record, monsterId);
-    replay->WriteRecordVector(record, replay::kStampNone, 0);
-    return static_cast<int>(record.size());
+    return WriteUiEvent(*replay, record);
 }
 
 int CNavigationMgr::RecordMapPos(const std::string& name, int x, int y) {
-    CReplayMgr* replay = CReplayMgr::GetInstance();
-    if (!replay || replay->GetState() != kRecording)
+    CReplayMgr* replay = RunningRecording();
+    if (!replay)
         return 0;
-    std::vector<uint8_t> record;
-    Put16(record, kUiEventPacket);
-    Put16(record, kMapPosEvent);
-    Put16(record, 44);
-    PutSlot(record, name, kEventNameSlot);
+    std::vector<uint8_t> record = UiEventHead(kMapPosEvent, 44, name);
     Put32(record, x);
     Put32(record, y);
-    replay->WriteRecordVector(record, replay::kStampNone, 0);
-    return static_cast<int>(record.size());
+    return WriteUiEvent(*replay, record);
 }
 
 // ---------------------------------------------------------------- result list block
