@@ -3,6 +3,7 @@
 // the request bytes, also after the selected queue is gone.
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "ModalAnswer.h"
+#include "MsgStrings.h"
 #include "Packets.h"
 #include "PakFixture.h"
 #include "SoundFiles.h"
@@ -74,10 +75,7 @@ class EntryQueue : public ::testing::Test {
             errors.push_back(title + "|" + text);
             return 1;
         });
-        std::string table;
-        for (int id = 0; id <= 2115; ++id)
-            table += "m" + std::to_string(id) + "#\r\n";
-        folder.Write("data/msgStringTable.txt", table);
+        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(2115));
         LoadMsgStringTable();
         folder.Write("data/wav/se_btg_request.wav", vel::test::PcmWave(kRequestFrames, 1, 22050));
         folder.Write("data/wav/se_btg_ready.wav", vel::test::PcmWave(kReadyFrames, 1, 22050));

@@ -5,6 +5,7 @@
 
 #include "GameStateFixture.h"
 #include "ModalAnswer.h"
+#include "MsgStrings.h"
 #include "Packets.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
@@ -41,10 +42,7 @@ class DragTest : public ::testing::Test, public DragModeHost {
   protected:
     void SetUp() override {
         m_folder.emplace();
-        std::string table;
-        for (int id = 0; id < kMsgStringCount; ++id)
-            table += "m" + std::to_string(id) + "#\r\n";
-        m_folder->Write("data/msgStringTable.txt", table);
+        m_folder->Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(kMsgStringCount - 1));
         LoadMsgStringTable();
         plat::SetManualClock(true, 100000);
         vel::test::ResetGameState();

@@ -3,6 +3,7 @@
 // every message string reading "m<id>".
 #include "GameStateFixture.h"
 #include "ModalAnswer.h"
+#include "MsgStrings.h"
 #include "Packets.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
@@ -24,10 +25,7 @@ class RequestPeerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         m_folder.emplace();
-        std::string table;
-        for (int id = 0; id < kMsgStringCount; ++id)
-            table += "m" + std::to_string(id) + "#\r\n";
-        m_folder->Write("data/msgStringTable.txt", table);
+        m_folder->Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(kMsgStringCount - 1));
         LoadMsgStringTable();
         vel::test::ResetGameState();
         g_windowMgr = UIWindowMgr();

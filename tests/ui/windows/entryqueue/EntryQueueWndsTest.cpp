@@ -5,6 +5,7 @@
 #include "GameStateFixture.h"
 #include "Golden.h"
 #include "ModalAnswer.h"
+#include "MsgStrings.h"
 #include "Packets.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
@@ -90,13 +91,7 @@ class EntryQueueWnds : public ::testing::Test {
             files.push_back(std::move(f));
         for (const mkclient::UiFile& f : files)
             folder.Write(f.path, f.content);
-        std::string table;
-        for (int id = 0; id <= 2162; ++id) {
-            auto it = mkclient::EntryQueueMessages().find(id);
-            table += (it == mkclient::EntryQueueMessages().end() ? "m" + std::to_string(id) : K(it->second)) +
-                     "#\r\n";
-        }
-        folder.Write("data/msgStringTable.txt", table);
+        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(2162, mkclient::EntryQueueMessages()));
         LoadMsgStringTable();
 
         g_windowMgr = UIWindowMgr();

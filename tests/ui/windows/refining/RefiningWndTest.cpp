@@ -5,6 +5,7 @@
 #include "GameStateFixture.h"
 #include "Golden.h"
 #include "ImageFiles.h"
+#include "MsgStrings.h"
 #include "Packets.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
@@ -120,12 +121,8 @@ class RefiningWnd : public ::testing::Test {
         folder.Write("data/EventIdNum2ItemDisplayNameTable.txt", names);
         folder.Write("data/EventNum2ItemDisplayNameTable.txt", names);
         LoadItemTables();
-        std::string table;
-        for (int id = 0; id <= 3300; ++id) {
-            auto it = Texts().find(id);
-            table += (it == Texts().end() ? "m" + std::to_string(id) : K(it->second)) + "#\r\n";
-        }
-        folder.Write("data/msgStringTable.txt", table);
+        folder.Write("data/msgStringTable.txt",
+                     vel::test::NumberedMsgStrings(3300, {Texts().begin(), Texts().end()}));
         LoadMsgStringTable();
 
         g_windowMgr = UIWindowMgr();
