@@ -9,12 +9,14 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
 #include "net/Connection.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "world/ActorPickNode.h"
 #include "world/World.h"
 
@@ -32,6 +34,8 @@ constexpr int kWndPopupMenu = 18;
 constexpr int kWndChatRoom = 28;
 constexpr int kWndExchange = 31;
 constexpr int kWndStore = 33;
+constexpr int kMsgSetUpShopHere = 2915;
+constexpr int kAnswerYes = 164;
 enum PlayerMsg {
     kAttack = 10,
     kStop = 15,
@@ -425,7 +429,34 @@ int CGameMode::ProcessPick(int r, const CPickArea* pick) {
     return r;
 }
 
+namespace {
+/// The shop set-up window (vending first) while the user picks the cell of its placed shop.
+UIMerchantShopMakeWnd* ShopWindowChoosingPlace() {
+    for (int id : {UIMerchantShopMakeWnd::kVendingWindowId, UIMerchantShopMakeWnd::kBuyingWindowId}) {
+        auto* shop = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(id));
+        if (shop && shop->m_choosingPlace)
+            return shop;
+    }
+    return nullptr;
+}
+} // namespace
+
 int CGameMode::ProcessGroundClick(int r) {
+    if (UIMerchantShopMakeWnd* shop = ShopWindowChoosingPlace()) {
+        // The press picks the shop's cell instead of walking; the user confirms it first.
+        int x, y;
+        if (g_mouse.GetLBtn() == CMouse::BUTTON_PRESSED && GetCellUnderCursor(&x, &y)) {
+            shop->SetSuspended(0);
+            shop->SetPlace(x, y);
+            const int answer = g_windowMgr.ShowMessageBox(GetMsgString(kMsgSetUpShopHere), 2, 1, 0, 0,
+                                                          plat::codepage::K("메시지").c_str(), 280, 120, 0);
+            if (answer == kAnswerYes)
+                shop->SendPlacedOpenRequest();
+            else
+                shop->SetSuspended(1);
+        }
+        return -1;
+    }
     if (m_targetMode == 2 || m_targetMode == 3 || m_targetMode == 4)
         return r;
     int x, y;

@@ -8,10 +8,12 @@
 #include "mode/game/GameCamera.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
+#include "PlaceWindow.h"
 #include "StandInSpies.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/WindowImpl.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "world/ActorPickNode.h"
 
 #include <algorithm>
@@ -102,6 +104,39 @@ TEST_F(GameModeTest, AnNpcPressTalksWhileStandingAndNotWhileWalking) {
     mode->m_world->m_player->m_stateId = 0;
     pressOnNpc();
     EXPECT_EQ(Sent(), Wire().U16(0x90).U32(50001).U8(1).bytes);
+}
+
+TEST_F(GameModeTest, APressWhileAPlacedShopWaitsForItsCellPicksTheCellInsteadOfWalking) {
+    Enter();
+    Frame();
+    Sent();
+    auto* shop = new UIMerchantShopMakeWnd(0);
+    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingWindowId, shop);
+    PlaceWindowUnderId(UIMerchantShopMakeWnd::kVendingListWindowId, new SpyWindow());
+    shop->SetSuspended(1);
+    // A question already open makes the confirmation answer No at once.
+    SpyWindow openQuestion;
+    g_windowMgr.m_modal = &openQuestion;
+    PointAt(7, 12);
+    Left(true);
+    Frame();
+    g_windowMgr.m_modal = nullptr;
+    EXPECT_TRUE(Sent().empty()) << "no walk and no shop request";
+    EXPECT_EQ(shop->m_choosingPlace, 1) << "declined: the user picks again";
+    int x = -1, y = -1;
+    shop->GetPlace(&x, &y);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 12);
+    Left(false);
+    Frame(1000);
+
+    shop->SetSuspended(0);
+    PointAt(7, 12);
+    Left(true);
+    Frame();
+    EXPECT_EQ(Sent(), WalkRequest(7, 12)) << "once the cell is picked the ground walks again";
+    Left(false);
+    Frame();
 }
 
 /// A named player character standing in the world with its pick area under (100, 50).
