@@ -105,11 +105,25 @@ bool FoldersOf(const std::string& path) {
     return true;
 }
 
-// The route guide's tables for the local server type.
+// The route guide's tables for the local server type, and the cells of the maps it routes through:
+// it finds a destination cell's way in from the map's links on that map's cells, so every map of
+// the tables but the demo map (written with its scene) is given as open ground of its size.
 bool NaviTables() {
-    for (const auto& [path, content] : navi::DemoNaviTables().DataFiles("krLoc"))
+    const navi::NaviTables tables = navi::DemoNaviTables();
+    for (const auto& [path, content] : tables.DataFiles("krLoc"))
         if (!FoldersOf(path) || !WriteText(path, content))
             return false;
+    for (const navi::MapRow& map : tables.maps) {
+        if (map.name == "demo")
+            continue;
+        maps::AttrFile cells;
+        cells.width = map.width;
+        cells.height = map.height;
+        cells.cells.resize(static_cast<size_t>(map.width) * static_cast<size_t>(map.height));
+        const std::vector<uint8_t> bytes = cells.Build();
+        if (!WriteText("data/" + map.name + ".gat", std::string(bytes.begin(), bytes.end())))
+            return false;
+    }
     return true;
 }
 
