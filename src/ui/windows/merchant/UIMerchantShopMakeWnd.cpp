@@ -36,6 +36,12 @@ enum : int {
     kMsgShopAndChat = 587,
     kMsgDigitsOnly = 602,
     kMsgNoItemsToBuy = 1724,
+    kMsgEnterPrice = 1725,
+    kMsgPriceTooHigh = 1726,
+    kMsgEnterCount = 1727,
+    kMsgEnterLimit = 1730,
+    kMsgLimitAboveMoney = 1731,
+    kMsgTotalTooHigh = 1870,
     kMsgNoItemsToSell = 2494,
     kMsgChoosePlace = 2930,
     kMsgVendingPrice = 369,
@@ -47,7 +53,11 @@ enum : int {
 constexpr int kRowTop = 54;
 constexpr uint32_t kPriceMax = 2147483647u;
 constexpr uint64_t kMaxCount = 9999;
+constexpr uint64_t kMaxBuyingPrice = 99990000;
 
+void BoxText(const std::string& text) {
+    g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
+}
 void Box(int msg) {
     g_windowMgr.ShowMessageBox(GetMsgString(msg), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
                                0);
@@ -213,23 +223,59 @@ uint32_t UIMerchantShopMakeWnd::GetLimit() const {
     return static_cast<uint32_t>(std::min<uint64_t>(v, kPriceMax));
 }
 
-bool UIMerchantShopMakeWnd::StoreRowValues() {
-    std::vector<std::pair<int32_t, int32_t>> values; // price, count of each row holding an item
+bool UIMerchantShopMakeWnd::ReadRowValues(std::vector<std::pair<int32_t, int32_t>>* values) const {
     const size_t rows = std::min(g_gameState.m_shopSetupList.size(), static_cast<size_t>(m_rowCount));
-    for (size_t i = 0; i < rows; ++i) {
+    auto entry = g_gameState.m_shopSetupList.begin();
+    uint64_t total = 0;
+    for (size_t i = 0; i < rows; ++i, ++entry) {
         uint64_t price = 0, count = 0;
         if (!ParseDigits(m_priceEdits[i] ? m_priceEdits[i]->GetText() : "", &price)) {
             Box(kMsgDigitsOnly);
             return false;
         }
-        if (m_kind == 1 && !ParseDigits(m_countEdits[i] ? m_countEdits[i]->GetText() : "", &count)) {
+        price = std::min<uint64_t>(price, kPriceMax);
+        if (m_kind == 1) {
+            const std::string name = entry->GetDisplayName();
+            if (price == 0 || price > kMaxBuyingPrice) {
+                BoxText(FormatMsgText(GetMsgString(price == 0 ? kMsgEnterPrice : kMsgPriceTooHigh), {name}));
+                return false;
+            }
+            if (!ParseDigits(m_countEdits[i] ? m_countEdits[i]->GetText() : "", &count)) {
+                Box(kMsgDigitsOnly);
+                return false;
+            }
+            if (count == 0) {
+                BoxText(FormatMsgText(GetMsgString(kMsgEnterCount), {name}));
+                return false;
+            }
+            count = std::min<uint64_t>(count, kMaxCount);
+            total += count * price;
+        }
+        values->emplace_back(static_cast<int32_t>(price), static_cast<int32_t>(count));
+    }
+    if (m_kind == 1) {
+        uint64_t limit = 0;
+        if (!ParseDigits(m_limitEdit ? m_limitEdit->GetText() : "", &limit)) {
             Box(kMsgDigitsOnly);
             return false;
         }
-        values.emplace_back(static_cast<int32_t>(std::min<uint64_t>(price, kPriceMax)),
-                            static_cast<int32_t>(std::min<uint64_t>(count, kMaxCount)));
+        if (limit == 0) {
+            Box(kMsgEnterLimit);
+            return false;
+        }
+        if (limit > static_cast<uint64_t>(std::max(g_gameState.m_money, 0))) {
+            Box(kMsgLimitAboveMoney);
+            return false;
+        }
+        if (total > kPriceMax) {
+            Box(kMsgTotalTooHigh);
+            return false;
+        }
     }
-    // Written only once every row passed, so a refusal leaves the list as it was.
+    return true;
+}
+
+void UIMerchantShopMakeWnd::StoreRowValues(const std::vector<std::pair<int32_t, int32_t>>& values) {
     auto entry = g_gameState.m_shopSetupList.begin();
     for (const auto& [price, count] : values) {
         entry->m_price = price;
@@ -237,7 +283,6 @@ bool UIMerchantShopMakeWnd::StoreRowValues() {
             entry->m_count = count;
         ++entry;
     }
-    return true;
 }
 
 void UIMerchantShopMakeWnd::OnOk() {
@@ -253,7 +298,8 @@ void UIMerchantShopMakeWnd::OnOk() {
         Box(m_kind == 1 ? kMsgNoItemsToBuy : kMsgNoItemsToSell);
         return;
     }
-    if (!StoreRowValues())
+    std::vector<std::pair<int32_t, int32_t>> values;
+    if (!ReadRowValues(&values))
         return;
     const std::string name = GetShopName();
     if (name.empty()) {
@@ -264,6 +310,8 @@ void UIMerchantShopMakeWnd::OnOk() {
         Box(kMsgBadWord);
         return;
     }
+    // Written only once everything passed, so a refusal leaves the list as it was.
+    StoreRowValues(values);
     if (m_placeMode) {
         SetSuspended(1);
         return;

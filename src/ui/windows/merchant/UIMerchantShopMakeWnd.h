@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class UIEditCtrl;
 class UIEditCtrlWheel;
@@ -66,6 +68,7 @@ class UIMerchantShopMakeWnd : public UIFrameWnd {
     int OwnWindowId() const { return m_kind == 1 ? kBuyingWindowId : kVendingWindowId; }
     void OnOk();
     void OnCancel();
-    /// Writes each row's price (and count) into the set-up list; false after a refusal.
-    bool StoreRowValues();
+    /// Each item row's price and count, checked; false after the refusal's box.
+    bool ReadRowValues(std::vector<std::pair<int32_t, int32_t>>* values) const;
+    void StoreRowValues(const std::vector<std::pair<int32_t, int32_t>>& values);
 };
