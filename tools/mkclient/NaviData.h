@@ -113,6 +113,9 @@ inline std::vector<UiFile> NaviPictureFiles() {
     button3(plane + "btn_share_", "normal.bmp", "over.bmp", "press.bmp", 58, 20, 3);
     button3(plane + "btn_find_", "normal.bmp", "over.bmp", "press.bmp", 58, 20, 0);
     button3(plane + "btn_move_", "normal.bmp", "over.bmp", "press.bmp", 58, 20, 2);
+    // The airship pay window: its panel and the notice mark (magenta around it).
+    add(plane + "bg_pay.bmp", 208, 110, Framed(208, 110, 0xE6EAF0, l));
+    add(plane + "ico_notic.bmp", 14, 14, Disc(14, 14, 6, 0x2050C0, 0x40A0F0, 4));
     add("Anibackgraund.bmp", 96, 40, Disc(96, 40, 18, 0xC0C8D4, 0xE4E8EE, 16));
     // The plain button bar under the navigation windows (left end, tile, right end).
     for (const char* piece : {"left", "mid", "right"})

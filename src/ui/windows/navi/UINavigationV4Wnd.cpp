@@ -2,9 +2,14 @@
 
 #include "3dlib/Renderer.h"
 #include "app/FileHelpers.h"
+#include "Contents/PrivateAirplane/PrivateAirplaneMgr.h"
+#include "actor/GameActor.h"
+#include "actor/Player.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/WorldViewData.h"
+#include "mode/game/GameMode.h"
+#include "world/World.h"
 #include "navi/NavigationMgr.h"
 #include "placeholders/NewChatWnd.h"
 #include "platform/text/Codepage.h"
@@ -22,6 +27,7 @@
 #include "ui/markup/TagCodec.h"
 #include "ui/windows/navi/NaviRouteFile.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
+#include "ui/windows/navi/UIPrivateAirplaneWnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -527,6 +533,13 @@ void UINavigationV4Wnd::OnControl(int id, intptr_t b, intptr_t c, intptr_t d) {
     case kCtlGuide:
         OnGuide();
         break;
+    case kCtlMove:
+        if (UIPrivateAirplaneWnd* pay = OpenPrivateAirplane()) {
+            g_privateAirplaneWnd = pay;
+            g_windowMgr.RunModalWindow(pay);
+            g_privateAirplaneWnd = nullptr;
+        }
+        break;
     case kCtlEntryList:
         OnEntryListClick(static_cast<int>(b), c, d);
         break;
@@ -611,6 +624,42 @@ void UINavigationV4Wnd::OnGuide() {
     Relayout();
     if (UIWindow* routeList = g_windowMgr.GetWindow(kWndRouteList))
         routeList->SendMsg(this, kMsgRefresh, 0, 0, 0, 0);
+}
+
+UIPrivateAirplaneWnd* UINavigationV4Wnd::OpenPrivateAirplane() {
+    auto* pay = new UIPrivateAirplaneWnd();
+    pay->Create(UIPrivateAirplaneWnd::kWidth, UIPrivateAirplaneWnd::kHeight);
+    const int screenW = g_renderer ? g_renderer->GetWidth() : 0;
+    const int screenH = g_renderer ? g_renderer->GetHeight() : 0;
+    pay->Move(static_cast<int>((screenW - UIPrivateAirplaneWnd::kWidth) * 0.5),
+              static_cast<int>((screenH - UIPrivateAirplaneWnd::kHeight) * 0.5));
+    g_windowMgr.AddWindow(pay);
+    const auto notice = [pay](int msg, bool refuse) {
+        pay->SendMsg(nullptr, UIPrivateAirplaneWnd::kMsgNotice, reinterpret_cast<intptr_t>(GetMsgString(msg)), 0, 0,
+                     0);
+        if (refuse)
+            pay->SendMsg(nullptr, UIPrivateAirplaneWnd::kMsgDisable, 0, 0, 0, 0);
+    };
+    const CNavigationMgr& nav = Nav();
+    if (nav.GetRouteTargetKind() == 2)
+        notice(3387, false);
+    std::string start;
+    if (const CGameMode* mode = CurrentGameMode())
+        start = mode->GetMapName();
+    start = start.substr(0, start.find(".rsw")) + ".gat";
+    const std::string dest = nav.GetRouteTargetMapName() + ".gat";
+    // Without its tables the service serves no map.
+    const CPrivateAirplaneMgr* plane = CPrivateAirplaneMgr::GetInstance();
+    if (!plane || !plane->IsStartableMap(start))
+        notice(3331, true);
+    if (!plane || !plane->IsEndableMap(dest))
+        notice(3332, true);
+    if (start == dest)
+        notice(3353, true);
+    const CGameMode* mode = CurrentGameMode();
+    if (mode && mode->m_world && mode->m_world->m_player && mode->m_world->m_player->m_stateId == ACTOR_DEAD)
+        notice(3354, true);
+    return pay;
 }
 
 void UINavigationV4Wnd::OnShare() {

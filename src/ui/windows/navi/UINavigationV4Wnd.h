@@ -17,6 +17,7 @@ class UIComboBox_BmpWnd;
 class UIBitmapEditCtrl;
 class UIStaticText;
 class UIListBox_NaviSearch;
+class UIPrivateAirplaneWnd;
 struct UIRectInfo;
 
 class UINavigationV4Wnd : public UIFrameWnd {
@@ -104,6 +105,10 @@ class UINavigationV4Wnd : public UIFrameWnd {
     UIRectInfo* m_layoutRecord = nullptr;
     uint32_t m_hintDeadline = 0;
     int32_t m_figureCycle = 2000;
+
+    /// The airship pay window, added on top with the notices of what stands against a flight
+    /// (its item buttons then disabled); the move button runs it modally.
+    UIPrivateAirplaneWnd* OpenPrivateAirplane();
 
   private:
     void OnControl(int id, intptr_t b, intptr_t c, intptr_t d);
