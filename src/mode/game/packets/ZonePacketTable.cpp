@@ -46,6 +46,7 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterCorePacketHandlers(t);
         RegisterNamePacketHandlers(t);
         RegisterEntryQueuePacketHandlers(t);
+        RegisterAirshipPacketHandlers(t);
         RegisterReplayPacketHandlers(t);
         return t;
     }();

@@ -38,5 +38,7 @@ class ZonePacketTable {
 void RegisterCorePacketHandlers(ZonePacketTable& table);
 /// The answers to the name requests.
 void RegisterNamePacketHandlers(ZonePacketTable& table);
+/// The private airship's flight answer, for the open pay window.
+void RegisterAirshipPacketHandlers(ZonePacketTable& table);
 /// The battlefield queue's answers and calls, for the entry-queue manager.
 void RegisterEntryQueuePacketHandlers(ZonePacketTable& table);

@@ -9,10 +9,13 @@
 
 #include "Contents/PrivateAirplane/PrivateAirplaneMgr.h"
 #include "data/tables/ItemTables.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/navi/UIPrivateAirplaneWnd.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,20 +141,30 @@ TEST_F(PrivateAirplane, AnItemButtonAsksToFlyToTheTargetMapWithThatItem) {
 TEST_F(PrivateAirplane, TheServersRefusalsShowTheirReason) {
     g_navigationMgr.m_routeTarget = NaviSearchResult(1, m_eastreach);
     UIPrivateAirplaneWnd* w = MakePay();
-    UIPrivateAirplaneWnd::OnFlightAnswer(3); // no open window recorded: nothing
+    ASSERT_NE(ZonePacketTable::Get().HandlerOf(0x0A4A), nullptr);
+    CGameMode game;
+    const auto answer = [&game](int32_t code, size_t length = 6) {
+        const uint32_t u = static_cast<uint32_t>(code);
+        const Bytes p{0x4A, 0x0A, static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+                      static_cast<uint8_t>(u >> 24)};
+        ZonePacketTable::Get().HandlerOf(0x0A4A)(game, p.data(), static_cast<uint16_t>(length));
+    };
+    answer(3); // no open window recorded: nothing
     EXPECT_TRUE(w->noticeText.empty());
     g_privateAirplaneWnd = w;
+    answer(3, 4); // cut short: nothing
+    EXPECT_TRUE(w->noticeText.empty());
     const struct {
         int code;
         const char* text;
     } cases[] = {{1, "잠시 후 다시 시도해주세요."}, {2, "아이템이 부족합니다."}, {3, "이동 불가능한 맵입니다"},
                  {4, "출발 가능한 맵이 아닙니다."}, {5, "아이템을 사용할 수 없습니다."}};
     for (const auto& c : cases) {
-        UIPrivateAirplaneWnd::OnFlightAnswer(c.code);
+        answer(c.code);
         EXPECT_EQ(w->noticeText, plat::codepage::K(c.text)) << c.code;
     }
-    for (int code : {6, -1, 0}) { // unknown codes, and acceptance outside a modal run
-        UIPrivateAirplaneWnd::OnFlightAnswer(code);
+    for (int code : {6, -1, 0x100, 0}) { // unknown codes, and acceptance outside a modal run
+        answer(code);
         EXPECT_EQ(w->noticeText, plat::codepage::K(cases[4].text)) << code;
         EXPECT_EQ(g_windowMgr.m_modalResult, 0) << code;
     }
@@ -178,4 +191,24 @@ TEST_F(PrivateAirplane, TheNavigationWindowNamesWhatStandsAgainstAFlight) {
         }
         g_windowMgr.RemoveAllWindows();
     }
+}
+
+TEST_F(PrivateAirplane, CloseAndAcceptanceEndOnlyAModalRun) {
+    UIPrivateAirplaneWnd* w = MakePay();
+    g_privateAirplaneWnd = w;
+    CGameMode game;
+    const Bytes accepted{0x4A, 0x0A, 0, 0, 0, 0};
+    const auto accept = [&] { ZonePacketTable::Get().HandlerOf(0x0A4A)(game, accepted.data(), 6); };
+    const auto close = [w] { w->SendMsg(nullptr, 6, UIPrivateAirplaneWnd::kCtlClose, 0, 0, 0); };
+    for (const auto& end : {std::function<void()>(accept), std::function<void()>(close)}) {
+        g_windowMgr.m_modal = nullptr;
+        g_windowMgr.m_modalResult = 0;
+        end();
+        EXPECT_EQ(g_windowMgr.m_modalResult, 0);
+        g_windowMgr.m_modal = w;
+        end();
+        EXPECT_EQ(g_windowMgr.m_modalResult, 165);
+    }
+    g_windowMgr.m_modal = nullptr;
+    g_windowMgr.m_modalResult = 0;
 }
