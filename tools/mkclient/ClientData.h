@@ -26,6 +26,7 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
          "  {1201, 'Knife', 'knife', 'Knife', 'knife', 3, 1},\n"
          "  {2301, 'Clothes', 'clothes', 'Plain Tunic', 'plain_tunic', 1, 0},\n"
          "  {4001, 'Card', 'card', 'Mossling Card', 'card', 0, 0},\n"
+         "  {7001, 'Airship Ticket', 'airship_ticket', 'Airship Ticket', 'airship_ticket', 0, 0},\n"
          "}\n"
          "function main()\n"
          "  for _, i in ipairs(items) do\n"
