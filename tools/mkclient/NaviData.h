@@ -114,7 +114,14 @@ inline std::vector<UiFile> NaviPictureFiles() {
     button3(plane + "btn_find_", "normal.bmp", "over.bmp", "press.bmp", 58, 20, 0);
     button3(plane + "btn_move_", "normal.bmp", "over.bmp", "press.bmp", 58, 20, 2);
     // The airship pay window: its panel and the notice mark (magenta around it).
-    add(plane + "bg_pay.bmp", 208, 110, Framed(208, 110, 0xE6EAF0, l));
+    {
+        // A title band that the light close cross stands out on.
+        std::vector<uint32_t> pay = Framed(208, 110, 0xE6EAF0, l);
+        for (int y = 1; y < 20; ++y)
+            for (int x = 1; x < 207; ++x)
+                pay[static_cast<size_t>(y * 208 + x)] = 0x98A8C0;
+        add(plane + "bg_pay.bmp", 208, 110, pay);
+    }
     add(plane + "ico_notic.bmp", 14, 14, Disc(14, 14, 6, 0x2050C0, 0x40A0F0, 4));
     add("Anibackgraund.bmp", 96, 40, Disc(96, 40, 18, 0xC0C8D4, 0xE4E8EE, 16));
     // The plain button bar under the navigation windows (left end, tile, right end).
