@@ -1,7 +1,8 @@
 #pragma once
 // The demo client's player characters: bodies of two jobs (novice and swordsman) for both sexes
 // with a neck anchor, heads with their own anchor (the head draws the second clip), the
-// head-position files that draw the body before the head, and the floating-number digits.
+// head-position files that draw the body before the head, the look the navigation window's NPC
+// preview asks for (another head and its hair palette), and the floating-number digits.
 #include "SceneData.h"
 
 #include <string>
@@ -68,6 +69,19 @@ inline SpritePair Head(const std::string& base, uint32_t hair) {
     return p;
 }
 
+/// A hair palette: entry 0 is the magenta transparent key, the rest shade from black up to the hair colour.
+inline std::string HairPalette(uint32_t hair) {
+    std::string out;
+    for (int i = 0; i < 256; ++i) {
+        for (int shift : {16, 8, 0}) {
+            const int level = static_cast<int>((hair >> shift) & 0xFF) * i / 255;
+            out += static_cast<char>(i == 0 ? (shift == 8 ? 0 : 0xFF) : level);
+        }
+        out += '\0';
+    }
+    return out;
+}
+
 /// Body (layer 0) before head (layer 1) in every action and motion.
 inline std::string BodyFirstImf() {
     ImfFile imf;
@@ -121,6 +135,9 @@ inline std::vector<UiFile> PcFiles() {
         pairs.push_back(Head(
             std::string("data/sprite/인간족/머리통/") + s.folder + "/" + s.hair + "_" + s.folder, s.colour));
     }
+    // The demo NPC of the navigation preview (Aldric of Velmor) wears head 4 with hair colour 2.
+    pairs.push_back(Head("data/sprite/인간족/머리통/남/4_남", 0x705828));
+    files.push_back({"data/palette/머리/머리4_남_2.pal", HairPalette(0x705828)});
     pairs.push_back(Digits());
     for (const SpritePair& p : pairs) {
         files.push_back({p.base + ".spr", Bytes(p.spr.Bytes())});
