@@ -1,13 +1,16 @@
 // The start-up chain in a client folder of scripts that record themselves: the order in which the
 // data scripts run, the saved chat layout and the new layer tables that decide what runs, the
-// status defaults, and the map-type property matrix.
+// status defaults, the map-type property matrix, and the generated folder's tables and NPC looks.
 #include "SocialFixture.h"
 
 #include "data/tables/MapPropertyMgr.h"
+#include "NaviTables.h"
 #include "mkclient/ClientData.h"
+#include "mkclient/PcData.h"
 #include "mkclient/TableScripts.h"
 #include "state/ScriptFunctions.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -178,6 +181,39 @@ TEST_F(StartupData, TheGeneratedFolderLoadsEveryTableWithoutABox) {
         EXPECT_TRUE(line && *line) << "help line " << i;
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+    g_serverType = 0;
+}
+
+// The navigation window's preview draws an NPC's stored look: the head and its hair palette,
+// named through the generated folder's own tables, must lie in that folder.
+TEST_F(StartupData, TheGeneratedFolderHoldsTheHeadOfEveryPreviewedNpc) {
+    for (const auto& f : mkclient::DataTableFiles())
+        WriteAll(f.path, f.content);
+    for (const auto& f : mkclient::GameTableScripts())
+        WriteAll(f.path, f.content);
+    g_serverType = 2;
+    g_gameState.LoadDataFiles();
+    g_gameState.InstallResourceNames();
+    std::set<std::string> files;
+    for (const mkclient::UiFile& f : mkclient::PcFiles())
+        files.insert(f.path);
+    const auto path = [](const std::string& name) {
+        std::string out = "data/" + plat::codepage::ToUtf8(name, 949);
+        std::replace(out.begin(), out.end(), '\\', '/');
+        return out;
+    };
+    const navi::NaviTables tables = navi::DemoNaviTables();
+    ASSERT_FALSE(tables.picks.empty());
+    for (const navi::PickRow& pick : tables.picks) {
+        const auto& v = pick.values;
+        int style = v[3];
+        const std::string spr = K("sprite\\") + g_gameState.GetHeadSprName(v[0], v[1], style);
+        style = v[3];
+        const std::string act = K("sprite\\") + g_gameState.GetHeadActName(v[0], v[1], style);
+        const std::string pal = K("palette\\") + g_gameState.GetHeadPaletteName(v[3], v[0], v[1], v[4]);
+        for (const std::string& name : {spr, act, pal})
+            EXPECT_TRUE(files.count(path(name))) << path(name) << " of the NPC at " << pick.map;
+    }
     g_serverType = 0;
 }
 
