@@ -379,6 +379,10 @@ void Shutdown() {
     g_windowMgr.SaveUIRectInfo();
     g_gameState.SaveOptionInfo();
     g_skinMgr.RemoveUnpackFolder();
+    // Pooled particles and live effects hold locks on sprites: they go before the resources they
+    // lock, or their unlock would reach freed memory.
+    CEffectMemoryMgr::DestroyInstance();
+    CEffectMgr::DestroyInstance();
     InstanceCResMgr().UnloadAll();
     g_grannyAnimCache.Clear();
     g_texMgr.DestroyAll();
