@@ -55,7 +55,12 @@ inline std::vector<UiFile> EntryQueueFiles(const ControlLook& l = kPlainControls
     button("battle_field/apply_guild", 88, 20, 3);
     button("battle_field/btn_help", 56, 20, 4);
     button("cancel_waiting", 72, 20, 2);
-    button("btn_close", 42, 20, 1);
+    // The plain close button carries its word, as the dialogs' buttons do.
+    for (int state = 0; state < 3; ++state)
+        add(state == 0   ? "btn_close.bmp"
+            : state == 1 ? "btn_close_a.bmp"
+                         : "btn_close_b.bmp",
+            42, 20, LabelledFace(42, 20, state, "Close", l));
     // The queues of the demo list (Lua Files\EntryQueue\EntryQueueList).
     add("battle_field/velmor_arena.bmp", 180, 135, BattlefieldPicture(180, 135, 0xB09060, 0xC03030, l.dark));
     add("battle_field/ashgrove_field.bmp", 180, 135,

@@ -3,6 +3,7 @@
 // login and creation backgrounds, the replay bars) drawn in code at the sizes the dialogs place
 // them, and the patch notes the updater would leave beside the program.
 #include "ControlData.h"
+#include "PixelFont.h"
 #include "UiData.h"
 
 #include <string>
@@ -16,6 +17,18 @@ inline std::vector<uint32_t> ButtonFace(int w, int h, uint32_t fill, uint32_t ma
     for (int y = h / 2 - 2; y < h / 2 + 2; ++y)
         for (int x = w / 2 - 6; x < w / 2 + 6; ++x)
             px[static_cast<size_t>(y * w + x)] = mark;
+    return px;
+}
+
+/// A button face with its word: dark letters on the face and hover states, light ones when pressed.
+inline std::vector<uint32_t> LabelledFace(int w, int h, int state, const std::string& word,
+                                          const ControlLook& l) {
+    const uint32_t fills[3] = {l.face, l.light, l.accent};
+    std::vector<uint32_t> px = Framed(w, h, fills[state], l);
+    if (state == 2)
+        DrawCentredText(px, w, h, word, 0xFFFFFF, 0x203050);
+    else
+        DrawCentredText(px, w, h, word, 0x1C2838, fills[state] == l.light ? 0xFFFFFF : l.light);
     return px;
 }
 
@@ -46,19 +59,33 @@ inline std::vector<UiFile> LoginPictureFiles(const ControlLook& l = kPlainContro
     add("basic_interface/titlebar_right.bmp", 12, 17, Panel(12, 17, 0x5878A8, 0x304870, l.dark));
     add("basic_interface/sys_base_off.bmp", 11, 11, Disc(11, 11, 5, l.dark, l.accent, 3));
     for (const char* piece : {"left", "mid", "right"})
-        add(std::string("basic_interface/btnbar_") + piece + "2.bmp", 12, 21, Panel(12, 21, 0xDCE2EC, 0xB4BECE, 0xB4BECE));
+        add(std::string("basic_interface/btnbar_") + piece + "2.bmp", 12, 21,
+            Panel(12, 21, 0xDCE2EC, 0xB4BECE, 0xB4BECE));
     add("basic_interface/itemwin_left.bmp", 20, 8, Panel(20, 8, l.face, l.face, l.face));
     add("basic_interface/itemwin_right.bmp", 20, 8, Panel(20, 8, l.face, l.face, l.face));
-    // Buttons of three states: normal, hover ("_a") and pressed ("_b").
-    const char* buttons[] = {"btn_ok", "btn_cancel", "btn_back", "btn_next", "login_interface/btn_exit",
-                             "login_interface/btn_connect", "login_interface/btn_request",
-                             "login_interface/btn_intro", "replay_interface/btn_replay",
-                             "replay_interface/btn_selectserver"};
-    for (const std::string name : buttons) {
-        add(name + ".bmp", 42, 20, ButtonFace(42, 20, l.face, l.dark, l));
-        add(name + "_a.bmp", 42, 20, ButtonFace(42, 20, l.light, l.accent, l));
-        add(name + "_b.bmp", 42, 20, ButtonFace(42, 20, l.accent, l.light, l));
-    }
+    // Buttons of three states: normal, hover ("_a") and pressed ("_b"), each with its word, so a
+    // dialog can be answered by reading it (the yes-or-no boxes show the OK and Cancel pictures).
+    const struct {
+        const char* name;
+        const char* word;
+    } buttons[] = {{"btn_ok", "OK"},
+                   {"btn_cancel", "Cancel"},
+                   {"btn_back", "Back"},
+                   {"btn_next", "Next"},
+                   {"btn_agree", "Agree"},
+                   {"btn_disagree", "Decline"},
+                   {"login_interface/btn_exit", "Exit"},
+                   {"login_interface/btn_connect", "Login"},
+                   {"login_interface/btn_request", "Join"},
+                   {"login_interface/btn_intro", "Intro"},
+                   {"replay_interface/btn_replay", "Replay"},
+                   {"replay_interface/btn_selectserver", "Server"}};
+    for (const auto& b : buttons)
+        for (int state = 0; state < 3; ++state)
+            add(std::string(b.name) + (state == 0   ? ".bmp"
+                                       : state == 1 ? "_a.bmp"
+                                                    : "_b.bmp"),
+                42, 20, LabelledFace(42, 20, state, b.word, l));
     add("login_interface/chk_saveon.bmp", 13, 13, Disc(13, 13, 6, l.dark, l.accent, 3));
     add("login_interface/chk_saveoff.bmp", 13, 13, Disc(13, 13, 6, l.dark, l.light, 5));
     {
@@ -79,18 +106,21 @@ inline std::vector<UiFile> LoginPictureFiles(const ControlLook& l = kPlainContro
     add("login_interface/name-edit.bmp", 70, 18, Framed(70, 18, 0xFFFFFF, l));
     // The replay bars.
     add("replay_interface/replay_base.bmp", 197, 138, Panel(197, 138, 0x506078, 0x202838, l.dark));
-    for (const char* name : {"replay_stop_", "replay_end_", "replay_speedadd_", "replay_speedmin_", "replay_start_",
-                             "replay_pause_"}) {
+    for (const char* name : {"replay_stop_", "replay_end_", "replay_speedadd_", "replay_speedmin_",
+                             "replay_start_", "replay_pause_"}) {
         add(std::string("replay_interface/") + name + "a.bmp", 44, 20, ButtonFace(44, 20, l.face, l.dark, l));
-        add(std::string("replay_interface/") + name + "b.bmp", 44, 20, ButtonFace(44, 20, l.accent, l.light, l));
+        add(std::string("replay_interface/") + name + "b.bmp", 44, 20,
+            ButtonFace(44, 20, l.accent, l.light, l));
     }
     for (const char* name : {"btn_start_", "btn_stop_", "btn_save_", "btn_setup_", "btn_close_"}) {
         add(std::string("replay_interface/") + name + "a.bmp", 24, 24, ButtonFace(24, 24, l.face, l.dark, l));
-        add(std::string("replay_interface/") + name + "b.bmp", 24, 24, ButtonFace(24, 24, l.accent, l.light, l));
+        add(std::string("replay_interface/") + name + "b.bmp", 24, 24,
+            ButtonFace(24, 24, l.accent, l.light, l));
     }
     for (int i = 1; i <= 5; ++i)
         add("replay_interface/replay_recrun_" + std::to_string(i) + ".bmp", 20, 20,
-            Disc(20, 20, 9, l.dark, i == 5 ? l.accent : 0x2020C0 + static_cast<uint32_t>(i) * 0x300000, 3 + i));
+            Disc(20, 20, 9, l.dark, i == 5 ? l.accent : 0x2020C0 + static_cast<uint32_t>(i) * 0x300000,
+                 3 + i));
     return f;
 }
 

@@ -3,6 +3,7 @@
 // with a neck anchor, heads with their own anchor (the head draws the second clip), the
 // head-position files that draw the body before the head, the look the navigation window's NPC
 // preview asks for (another head and its hair palette), and the floating-number digits.
+#include "FigureArt.h"
 #include "SceneData.h"
 
 #include <string>
@@ -18,23 +19,21 @@ using vel::test::ImfFile;
 
 constexpr int kActions = 104; // 13 groups of eight directions
 
-/// A body: a tunic of the job's colour, narrower at the shoulders, four walking motions that bob.
+/// A body: a tunic of the job's colour with sleeves, hands and a belt, legs and boots, outlined;
+/// its four walking motions step with one leg and then the other, bobbing on the steps.
 inline SpritePair Body(const std::string& base, uint32_t rgb) {
     SpritePair p{base, {}, {}};
-    for (int bob = 0; bob < 2; ++bob)
-        p.spr.trueColour.push_back(Picture(16, 26, [rgb, bob](int x, int y) {
-            const int half = 4 + y / 5;
-            if (x < 8 - half || x >= 8 + half)
-                return 0u;
-            if (y > 20 && (x == 7 || x == 8) && bob)
-                return 0u; // the stride shows a gap between the legs
-            return 0xFF000000u | (y > 18 ? 0x403020u : rgb);
-        }));
+    figure::Look look;
+    look.tunic = rgb;
+    for (int pose = 0; pose < 4; ++pose)
+        p.spr.trueColour.push_back(figure::Body(32, 52, look, pose));
     for (int a = 0; a < kActions; ++a) {
         std::vector<ActMotionDef> motions;
         for (int m = 0; m < 4; ++m) {
-            ActMotionDef motion = Centred(m % 2, 16, 26, m % 2);
-            motion.attach.push_back(ActAttach{0, -26 + m % 2, 0});
+            // The first eight actions stand still; the others walk.
+            const int pose = a < 8 ? 0 : m;
+            ActMotionDef motion = Centred(pose, 32, 52, pose % 2 * 2);
+            motion.attach.push_back(ActAttach{0, -52 + pose % 2 * 2, 0});
             motions.push_back(motion);
         }
         p.act.actions.push_back(motions);
@@ -43,15 +42,13 @@ inline SpritePair Body(const std::string& base, uint32_t rgb) {
     return p;
 }
 
-/// A head: a face with hair; the image is the second clip, the anchor at the chin.
+/// A head: a round face with eyes and mouth under its hair, outlined; the image is the second
+/// clip, the anchor at the chin.
 inline SpritePair Head(const std::string& base, uint32_t hair) {
     SpritePair p{base, {}, {}};
-    p.spr.trueColour.push_back(Picture(12, 12, [hair](int x, int y) {
-        const uint32_t face = Blob(x, y, 12, 12, 0xF0C8A0);
-        if (!face)
-            return 0u;
-        return y < 4 || x < 2 || x > 9 ? 0xFF000000u | hair : face;
-    }));
+    figure::Look look;
+    look.hair = hair;
+    p.spr.trueColour.push_back(figure::Head(24, look));
     for (int a = 0; a < kActions; ++a) {
         std::vector<ActMotionDef> motions;
         for (int m = 0; m < 4; ++m) {
@@ -59,7 +56,7 @@ inline SpritePair Head(const std::string& base, uint32_t hair) {
             vel::test::ActClip none;
             none.sprIndex = -1;
             motion.clips.push_back(none);
-            motion.clips.push_back(Centred(0, 12, 12, 0).clips[0]);
+            motion.clips.push_back(Centred(0, 24, 24, 0).clips[0]);
             motion.attach.push_back(ActAttach{0, 0, 0});
             motions.push_back(motion);
         }

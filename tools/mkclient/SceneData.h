@@ -2,9 +2,11 @@
 // The sprites and sign boards of the demo map: the shadow, the ground cursor, the default NPC
 // sprite (job 46), item sprites, and a sign-board list with one board of each kind and its
 // pictures. Sprites are drawn here in code with the test sprite builders.
+#include "FigureArt.h"
 #include "Sprites.h"
 #include "UiData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -67,8 +69,8 @@ inline uint32_t Blob(int x, int y, int w, int h, uint32_t rgb) {
 inline SpritePair Shadow() {
     SpritePair p{"data/sprite/shadow", {}, {}};
     p.spr.trueColour.push_back(
-        Picture(24, 10, [](int x, int y) { return Blob(x, y, 24, 10, 0) ? 0xFF000000u : 0u; }));
-    ActMotionDef m = Centred(0, 24, 10, 5, 110);
+        Picture(40, 16, [](int x, int y) { return Blob(x, y, 40, 16, 0) ? 0xFF000000u : 0u; }));
+    ActMotionDef m = Centred(0, 40, 16, 8, 110);
     p.act.actions.push_back({m});
     return p;
 }
@@ -105,19 +107,17 @@ inline SpritePair Cursors() {
     return p;
 }
 
-/// A standing figure of eight directions (one action group), the default NPC and sign sprite.
-inline SpritePair Figure(const std::string& base, uint32_t robe) {
+/// A standing person of eight directions (one action group), the default NPC and sign sprite:
+/// `robe` colours the tunic, `hair` the hair.
+inline SpritePair Figure(const std::string& base, uint32_t robe, uint32_t hair = 0x503018) {
     SpritePair p{base, {}, {}};
-    for (int k = 0; k < 2; ++k)
-        p.spr.trueColour.push_back(Picture(20, 36, [robe, k](int x, int y) {
-            if (y < 12)
-                return Blob(x - 4, y, 12, 12, 0xF0C8A0);
-            const int half = 4 + (y - 12) / 3;
-            if (x < 10 - half || x >= 10 + half)
-                return 0u;
-            return (k && y > 30 && (x < 8 || x > 11)) ? 0u : 0xFF000000u | robe;
-        }));
-    std::vector<ActMotionDef> stand = {Centred(0, 20, 36, 0), Centred(1, 20, 36, 0)};
+    figure::Look look;
+    look.tunic = robe;
+    look.hair = hair;
+    p.spr.trueColour.push_back(figure::Person(32, 52, 24, look, 0));
+    const int w = p.spr.trueColour[0].width, h = p.spr.trueColour[0].height;
+    // Breathing: the second motion stands a pixel lower.
+    std::vector<ActMotionDef> stand = {Centred(0, w, h, 0), Centred(0, w, h, 2)};
     for (int dir = 0; dir < 8; ++dir)
         p.act.actions.push_back(stand);
     p.act.delays.assign(8, 12.0f);
@@ -160,12 +160,28 @@ inline SpritePair Monster(const std::string& base, uint32_t rgb) {
         for (const Pose& pose : group) {
             const int index = static_cast<int>(p.spr.trueColour.size());
             const int h = static_cast<int>(22 * pose.squash);
-            p.spr.trueColour.push_back(Picture(26, h, [h, pose](int x, int y) {
-                const uint32_t body = Blob(x, y, 26, h, pose.colour);
-                const bool eye = y > h / 4 && y < h / 4 + 4 && (x == 9 || x == 10 || x == 15 || x == 16);
-                return body && eye ? 0xFF101010u : body;
-            }));
-            motions.push_back(Centred(index, 26, h, -pose.lift));
+            // A round body lit from the upper left, a shine, two eyes with a glint, a mouth, and
+            // a dark outline.
+            std::vector<uint32_t> rgb(static_cast<size_t>(26 * h));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < 26; ++x) {
+                    const uint32_t body = Blob(x - 1, y - 1, 24, h - 1, pose.colour);
+                    if (!body)
+                        continue;
+                    const int ey = h / 3;
+                    const bool eye = y >= ey && y < ey + 4 && (x == 8 || x == 9 || x == 15 || x == 16);
+                    const bool glint = y == ey && (x == 9 || x == 16);
+                    const bool mouth = y == ey + 6 && x >= 11 && x <= 14;
+                    const bool shine = (x - 7) * (x - 7) + (y - h / 4) * (y - h / 4) < 3;
+                    rgb[static_cast<size_t>(y * 26 + x)] = glint   ? 0xFFFFFF
+                                                           : eye   ? 0x101010
+                                                           : mouth ? 0x501818
+                                                           : shine ? 0xF0F0E8
+                                                                   : std::max(body & 0xFFFFFFu, 0x010101u);
+                }
+            // Drawn small and doubled: a creature about half as tall as a person.
+            p.spr.trueColour.push_back(figure::Doubled(figure::Outlined(26, h, rgb)));
+            motions.push_back(Centred(index, 52, 2 * h, -2 * pose.lift));
         }
         for (int dir = 0; dir < 8; ++dir)
             actions.push_back(motions);
@@ -180,7 +196,12 @@ inline SpritePair Monster(const std::string& base, uint32_t rgb) {
 /// The demo map's sprites, as (UTF-8 path, bytes).
 inline std::vector<UiFile> SceneSprites() {
     using namespace scene_detail;
-    std::vector<SpritePair> pairs = {Shadow(), Cursors(), Figure("data/sprite/npc/VELMOR_GUIDE", 0x3C64B4),
+    std::vector<SpritePair> pairs = {Shadow(),
+                                     Cursors(),
+                                     Figure("data/sprite/npc/VELMOR_GUIDE", 0x3C64B4),
+                                     Figure("data/sprite/npc/VELMOR_INNKEEPER", 0xE4DCC8, 0x8C8C8C),
+                                     Figure("data/sprite/npc/VELMOR_GUARD", 0x8A2A2A, 0x2A1A10),
+                                     Figure("data/sprite/npc/VELMOR_MERCHANT", 0x3C8A5A, 0xB07030),
                                      Monster("data/sprite/몬스터/mossling", 0x4CB450),
                                      Monster("data/sprite/몬스터/emberling", 0xE0A030)};
     for (const char* name : {"healing_draught", "knife", "plain_tunic", "clothes", "card", "사과"})
@@ -222,7 +243,12 @@ inline std::vector<UiFile> SignBoardFiles() {
          "  { \"\", 0, 0, 0, 0, \"signboard\\\\velmor_notice.bmp\", \"Velmor\", \"255,255,255\" },\n"
          "  { \"demo\", 101, 92, 16, 1, \"signboard\\\\velmor_notice.bmp\" },\n"
          "  { \"demo\", 91, 97, 3, 2, \"npc\\\\VELMOR_GUIDE.spr\" },\n"
-         "  { \"demo\", 98, 93, 10, 3, \"signboard\\\\icon_inn.bmp\", \"Velmor Inn\", \"#FFC040\" },\n"
+         "  { \"demo\", 98, 101, 12, 3, \"signboard\\\\icon_inn.bmp\", \"Velmor Inn\", \"#FFC040\" },\n"
+         // The village's people around the square: the innkeeper at the inn's door, a guard where
+         // the east road leaves, a merchant by the well.
+         "  { \"demo\", 95, 101, 3, 2, \"npc\\\\VELMOR_INNKEEPER.spr\" },\n"
+         "  { \"demo\", 103, 97, 3, 2, \"npc\\\\VELMOR_GUARD.spr\" },\n"
+         "  { \"demo\", 91, 100, 3, 2, \"npc\\\\VELMOR_MERCHANT.spr\" },\n"
          "}\n"},
         {lua + "SignBoardList_F.lua", "function GetTableSizeForC(name) return #_G[name] end\n"
                                       "function GetSignBoardListTable(i)\n"

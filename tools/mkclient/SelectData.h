@@ -1,7 +1,10 @@
 #pragma once
 // The pictures of the character selection and creation screens of a generated client folder:
 // slots, information panel, buttons and backgrounds, drawn in code as plain shaded boxes.
+#include "PixelFont.h"
 #include "UiData.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <string>
@@ -10,7 +13,7 @@
 namespace mkclient {
 
 /// A box of one colour with a darker one-pixel frame and a lighter top half.
-inline std::string PlainBox(int w, int h, uint32_t rgb) {
+inline std::string PlainBox(int w, int h, uint32_t rgb, const std::string& word = "") {
     std::vector<uint32_t> px(static_cast<size_t>(w * h));
     auto scale = [](uint32_t c, int num, int den) {
         auto ch = [&](int s) { return std::min<uint32_t>(255, ((c >> s) & 0xFF) * num / den) << s; };
@@ -21,6 +24,22 @@ inline std::string PlainBox(int w, int h, uint32_t rgb) {
             const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
             px[static_cast<size_t>(y * w + x)] = edge ? scale(rgb, 1, 2) : y < h / 2 ? scale(rgb, 6, 5) : rgb;
         }
+    // A button's word, or its sign: "<" and ">" turn, "x" closes.
+    if (word == "<" || word == ">") {
+        for (int i = 0; i <= h / 4; ++i)
+            for (int j = -i; j <= i; ++j) {
+                const int x = word == "<" ? w / 2 - h / 8 + i : w / 2 + h / 8 - i, y = h / 2 + j;
+                px[static_cast<size_t>(y * w + x)] = 0xFFFFFF;
+            }
+    } else if (word == "x") {
+        for (int i = w / 4; i < w - w / 4; ++i)
+            for (int d = 0; d < 2; ++d) {
+                px[static_cast<size_t>(i * w + std::min(i + d, w - 2))] = 0xFFFFFF;
+                px[static_cast<size_t>(i * w + std::max(w - 1 - i - d, 1))] = 0xFFFFFF;
+            }
+    } else if (!word.empty()) {
+        DrawCentredText(px, w, h, word, 0xFFFFFF, scale(rgb, 1, 2));
+    }
     return Bmp24(w, h, px);
 }
 
@@ -28,19 +47,21 @@ inline std::vector<UiFile> SelectScreenFiles() {
     const std::string sel = std::string(UiFolder()) + "select_character_ver3/";
     const std::string make = std::string(UiFolder()) + "make_character_ver2/";
     std::vector<UiFile> f;
-    auto add = [&](const std::string& path, int w, int h, uint32_t rgb) { f.push_back({path, PlainBox(w, h, rgb)}); };
+    auto add = [&](const std::string& path, int w, int h, uint32_t rgb, const std::string& word = "") {
+        f.push_back({path, PlainBox(w, h, rgb, word)});
+    };
     // Selection (the slot pictures are the controls' own): lock, panel and buttons.
     add(sel + "img_slot_lock.bmp", 157, 195, 0x808890);
     add(sel + "img_info.bmp", 200, 500, 0xF0F0F4);
     for (const char* s : {"normal", "over", "press"})
-        add(sel + "bt_close2_" + s + ".bmp", 20, 20, 0xC04040);
+        add(sel + "bt_close2_" + s + ".bmp", 20, 20, 0xC04040, "x");
     for (const char* s : {"normal", "over", "press"})
         add(sel + "bt_info_" + s + ".bmp", 120, 24, 0xD0D0D8);
     for (const char* s : {"off", "over", "press", "on"})
         add(sel + "bt_gameStart_" + s + ".bmp", 150, 70, 0x4060C0);
     for (const char* s : {"off", "on", "over", "press"}) {
-        add(sel + "bt_left_" + s + ".bmp", 24, 24, 0x6070A0);
-        add(sel + "bt_right_" + s + ".bmp", 24, 24, 0x6070A0);
+        add(sel + "bt_left_" + s + ".bmp", 24, 24, 0x6070A0, "<");
+        add(sel + "bt_right_" + s + ".bmp", 24, 24, 0x6070A0, ">");
     }
     f.push_back({sel + "bg_back1.tga", Tga32(1028, 768, std::vector<uint32_t>(1028 * 768, 0xFF2A3550))});
     // Creation: background, buttons, race and sex buttons, hair styles and colours.
@@ -48,8 +69,8 @@ inline std::vector<UiFile> SelectScreenFiles() {
     for (const char* s : {"normal", "over", "press"}) {
         add(make + "bt_close_" + s + ".bmp", 90, 26, 0xC8C0B0);
         add(make + "bt_make_" + s + ".bmp", 90, 26, 0xA0C0A0);
-        add(make + "bt_leftTurn_" + s + ".bmp", 20, 20, 0x8090B0);
-        add(make + "bt_rightTurn_" + s + ".bmp", 20, 20, 0x8090B0);
+        add(make + "bt_leftTurn_" + s + ".bmp", 20, 20, 0x8090B0, "<");
+        add(make + "bt_rightTurn_" + s + ".bmp", 20, 20, 0x8090B0, ">");
     }
     for (const char* s : {"off", "on"}) {
         add(make + "img_human_" + s + ".bmp", 160, 160, 0xB0A890);
@@ -57,8 +78,8 @@ inline std::vector<UiFile> SelectScreenFiles() {
     }
     add(make + "img_doram_comingSoon.bmp", 160, 160, 0x909090);
     for (const char* s : {"off", "over", "press", "on"}) {
-        add(make + "bt_male_" + s + ".bmp", 60, 24, 0x7090D0);
-        add(make + "bt_female_" + s + ".bmp", 60, 24, 0xD07090);
+        add(make + "bt_male_" + s + ".bmp", 60, 24, 0x7090D0, "Male");
+        add(make + "bt_female_" + s + ".bmp", 60, 24, 0xD07090, "Female");
     }
     for (const char* s : {"normal", "over", "select"})
         add(make + "bt_hairStyle_" + s + ".bmp", 36, 37, 0xDCD8D0);

@@ -10,6 +10,7 @@
 #include "ClientData.h"
 #include "CompanionData.h"
 #include "ControlData.h"
+#include "DemoWorld.h"
 #include "EffectClassData.h"
 #include "EffectClassIIData.h"
 #include "EffectData.h"
@@ -17,8 +18,8 @@
 #include "FontData.h"
 #include "HudData.h"
 #include "LoginData.h"
-#include "NaviData.h"
 #include "Maps.h"
+#include "NaviData.h"
 #include "NaviGroundData.h"
 #include "NaviTables.h"
 #include "PcData.h"
@@ -180,11 +181,12 @@ bool UiPictures() {
         std::printf("  kept    %s\n", zipPath);
         return true;
     }
+    // Every entry carries one fixed time, so the archive has the same bytes on every run.
     std::vector<plat::zip::NewEntry> entries;
     for (const auto& f : mkclient::ZipSkinFiles())
-        entries.push_back({f.path, f.content});
+        entries.push_back({f.path, f.content, plat::zip::Kind::File, false, 1700000000});
     for (const auto& f : mkclient::ControlSkinFiles())
-        entries.push_back({f.path, f.content});
+        entries.push_back({f.path, f.content, plat::zip::Kind::File, false, 1700000000});
     if (!FoldersOf(zipPath) || !plat::zip::Write(zipPath, entries)) {
         std::fprintf(stderr, "mkclient: cannot write %s\n", zipPath);
         return false;
@@ -239,8 +241,8 @@ const char kUsage[] = "usage: mkclient [--force] <folder>\n"
                       "Writes a client folder the client can start in; files that exist are kept\n"
                       "unless --force is given.\n";
 
-// The demo map "demo.rsw": rolling hills under shadowed light maps, a lake with animated water,
-// towers near the start cell and far from it (those arrive from the loader thread).
+// The demo map "demo.rsw": the village of Velmor on rolling ground by a lake with animated water,
+// its houses, inn, well, trees and fences around the start cell.
 bool DemoMap() {
     maps::SceneSpec spec;
     spec.name = "demo";
@@ -251,12 +253,12 @@ bool DemoMap() {
     spec.lakeDepth = 16.0f;
     spec.waterLevel = 7.0f;
     spec.lightmaps = 64 * 64;
-    spec.modelDistances = {40, 55, 70, 90, 120, 130, 185, 210, 100, 140, 240, 280, 60, 80, 300, 320};
-    // Two emitters and the animated emitter near the start, and a chain hoop, a magic floor and
-    // the evil's paw, configured by "demo.lua".
-    spec.placedEffects = {{974, 18, -2, -6},   {974, -22, -2, 12},  {1073, 6, -6, 24},
-                          {1024, -20, 0, -24}, {1025, -20, 0, -24}, {1039, 26, 0, 22}};
-    for (const auto& [utf8, bytes] : maps::BuildScene(spec)) {
+    // Two emitters and the animated emitter, a chain hoop, a magic floor and the evil's paw,
+    // configured by "demo.lua", in a clearing a short walk south-east of the village, where their glow
+    // does not cover the square.
+    spec.placedEffects = {{974, 138, -2, -126}, {974, 98, -2, -108}, {1073, 126, -6, -96},
+                          {1024, 100, 0, -144}, {1025, 100, 0, -144}, {1039, 146, 0, -98}};
+    for (const auto& [utf8, bytes] : mkclient::DemoWorldFiles(spec)) {
         // The file layer takes names in the code page (the water folder has a Korean name).
         const std::string path = plat::codepage::K(utf8);
         if (!FoldersOf(path))
@@ -268,7 +270,7 @@ bool DemoMap() {
             return false;
         }
     }
-    std::printf("  wrote   data/demo.rsw and its ground, model and textures\n");
+    std::printf("  wrote   data/demo.rsw and its ground, models and textures\n");
     return true;
 }
 

@@ -253,6 +253,9 @@ bool Write(std::string_view archive, const std::vector<NewEntry>& entries) {
         }
         if (index < 0)
             return false;
+        if (e.mtime != 0 &&
+            zip_file_set_mtime(za.get(), static_cast<zip_uint64_t>(index), static_cast<time_t>(e.mtime), 0) != 0)
+            return false;
         if (e.kind == Kind::Link || e.kind == Kind::Other) {
             zip_uint32_t mode = e.kind == Kind::Link ? (S_IFLNK | 0777) : (S_IFIFO | 0644);
             if (zip_file_set_external_attributes(za.get(), static_cast<zip_uint64_t>(index), 0,

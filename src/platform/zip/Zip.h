@@ -60,6 +60,9 @@ struct NewEntry {
     std::string data;
     Kind kind = Kind::File;
     bool utf8 = false;
+    /// Seconds since 1970 stored as the entry's time; 0 stores the time of writing. A fixed time
+    /// makes an archive written twice the same bytes.
+    int64_t mtime = 0;
 };
 
 /// Writes a new archive (replacing the file); false when it cannot.
