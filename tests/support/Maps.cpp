@@ -338,6 +338,67 @@ std::vector<uint32_t> Pattern(int side, uint32_t a, uint32_t b, int cell) {
 
 } // namespace
 
+RswFile SceneWorld(const SceneSpec& s, const std::function<float(float, float)>& height) {
+    RswFile w;
+    w.gnd = s.name + ".gnd";
+    w.gat = s.name + ".gat";
+    w.src = s.name + ".scr";
+    w.waterLevel = s.waterLevel;
+    w.waterType = 0;
+    w.waveHeight = 1.0f;
+    w.waveSpeed = 3.0f;
+    w.wavePitch = 50.0f;
+    w.waterAnimSpeed = 3;
+    w.longitude = 45;
+    w.latitude = 50;
+    w.diffuse[0] = 1.0f, w.diffuse[1] = 0.95f, w.diffuse[2] = 0.85f;
+    w.ambient[0] = 0.35f, w.ambient[1] = 0.35f, w.ambient[2] = 0.4f;
+    w.quadTree = false;
+    w.minor = 0; // version 2.0: no stored tree, the world measures its own
+    const float cx = (static_cast<float>(s.startX - s.width)) * 5.0f + 2.5f;
+    const float cz = (static_cast<float>(s.startY - s.height)) * 5.0f + 2.5f;
+    for (size_t i = 0; i < s.modelDistances.size(); ++i) {
+        RswFile::Object o;
+        o.type = 1;
+        o.model.name = "tower" + std::to_string(i);
+        o.model.model = "tower.rsm";
+        o.model.node = "main";
+        const float d = s.modelDistances[i];
+        // In turn along +x, +z, -x and -z, standing on the ground.
+        const float dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        o.model.pos[0] = cx + dirs[i % 4][0] * d;
+        o.model.pos[2] = cz + dirs[i % 4][1] * d;
+        o.model.pos[1] = height(o.model.pos[0], o.model.pos[2]);
+        o.model.rot[1] = static_cast<float>(i * 30 % 360);
+        o.model.animSpeed = 3.0f;
+        w.objects.push_back(o);
+    }
+    if (s.effect) {
+        RswFile::Object o;
+        o.type = 4;
+        o.effect.name = "spring";
+        o.effect.pos[0] = cx + s.springDx, o.effect.pos[1] = 0, o.effect.pos[2] = cz + s.springDz;
+        w.objects.push_back(o);
+    }
+    for (const SceneSpec::PlacedEffect& e : s.placedEffects) {
+        RswFile::Object o;
+        o.type = 4;
+        o.effect.name = "placed" + std::to_string(e.type);
+        o.effect.type = e.type;
+        o.effect.pos[0] = cx + e.dx, o.effect.pos[2] = cz + e.dz;
+        o.effect.pos[1] = height(o.effect.pos[0], o.effect.pos[2]) + e.dy;
+        w.objects.push_back(o);
+    }
+    if (s.sound) {
+        RswFile::Object o;
+        o.type = 3;
+        o.sound.name = "brook";
+        o.sound.wave = "brook.wav";
+        w.objects.push_back(o);
+    }
+    return w;
+}
+
 std::vector<std::pair<std::string, Bytes>> BuildScene(const SceneSpec& s) {
     std::vector<std::pair<std::string, Bytes>> files;
     const Field field(s.seed);
@@ -458,64 +519,7 @@ std::vector<std::pair<std::string, Bytes>> BuildScene(const SceneSpec& s) {
     m.nodes = {base, roof};
     files.emplace_back("data/model/tower.rsm", m.Build());
 
-    RswFile w;
-    w.gnd = s.name + ".gnd";
-    w.gat = s.name + ".gat";
-    w.src = s.name + ".scr";
-    w.waterLevel = s.waterLevel;
-    w.waterType = 0;
-    w.waveHeight = 1.0f;
-    w.waveSpeed = 3.0f;
-    w.wavePitch = 50.0f;
-    w.waterAnimSpeed = 3;
-    w.longitude = 45;
-    w.latitude = 50;
-    w.diffuse[0] = 1.0f, w.diffuse[1] = 0.95f, w.diffuse[2] = 0.85f;
-    w.ambient[0] = 0.35f, w.ambient[1] = 0.35f, w.ambient[2] = 0.4f;
-    w.quadTree = false;
-    w.minor = 0; // version 2.0: no stored tree, the world measures its own
-    const float cx = (static_cast<float>(s.startX - a.width / 2)) * 5.0f + 2.5f;
-    const float cz = (static_cast<float>(s.startY - a.height / 2)) * 5.0f + 2.5f;
-    for (size_t i = 0; i < s.modelDistances.size(); ++i) {
-        RswFile::Object o;
-        o.type = 1;
-        o.model.name = "tower" + std::to_string(i);
-        o.model.model = "tower.rsm";
-        o.model.node = "main";
-        const float d = s.modelDistances[i];
-        // In turn along +x, +z, -x and -z, standing on the ground.
-        const float dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-        o.model.pos[0] = cx + dirs[i % 4][0] * d;
-        o.model.pos[2] = cz + dirs[i % 4][1] * d;
-        o.model.pos[1] = height(o.model.pos[0], o.model.pos[2]);
-        o.model.rot[1] = static_cast<float>(i * 30 % 360);
-        o.model.animSpeed = 3.0f;
-        w.objects.push_back(o);
-    }
-    if (s.effect) {
-        RswFile::Object o;
-        o.type = 4;
-        o.effect.name = "spring";
-        o.effect.pos[0] = cx, o.effect.pos[1] = 0, o.effect.pos[2] = cz - 10;
-        w.objects.push_back(o);
-    }
-    for (const SceneSpec::PlacedEffect& e : s.placedEffects) {
-        RswFile::Object o;
-        o.type = 4;
-        o.effect.name = "placed" + std::to_string(e.type);
-        o.effect.type = e.type;
-        o.effect.pos[0] = cx + e.dx, o.effect.pos[2] = cz + e.dz;
-        o.effect.pos[1] = height(o.effect.pos[0], o.effect.pos[2]) + e.dy;
-        w.objects.push_back(o);
-    }
-    if (s.sound) {
-        RswFile::Object o;
-        o.type = 3;
-        o.sound.name = "brook";
-        o.sound.wave = "brook.wav";
-        w.objects.push_back(o);
-    }
-    files.emplace_back("data/" + s.name + ".rsw", w.Build());
+    files.emplace_back("data/" + s.name + ".rsw", SceneWorld(s, height).Build());
 
     const int side = 32;
     files.emplace_back("data/texture/grass.bmp",

@@ -5,6 +5,7 @@
 // bytes of the version asked for.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -236,7 +237,11 @@ struct SceneSpec {
         float dx, dy, dz;
     };
     std::vector<PlacedEffect> placedEffects;
+    float springDx = 0, springDz = -10; ///< the spring effect's offset from the start cell's centre
 };
 std::vector<std::pair<std::string, Bytes>> BuildScene(const SceneSpec& spec);
+/// The world description BuildScene writes: water, light, the models, effects and sound of the
+/// spec, each standing on `height` (the ground's height at a world point).
+RswFile SceneWorld(const SceneSpec& spec, const std::function<float(float, float)>& height);
 
 } // namespace maps

@@ -439,24 +439,14 @@ inline std::vector<std::pair<std::string, maps::Bytes>> DemoWorldFiles(const map
         }
     files.emplace_back(gndPath, g.Build());
 
-    // The world: the scene builder's header, water and lights, with the village's models before
-    // its effects and sound.
-    maps::RswFile rsw;
-    rsw.gnd = spec.name + ".gnd";
-    rsw.gat = spec.name + ".gat";
-    rsw.src = spec.name + ".scr";
-    rsw.waterLevel = spec.waterLevel;
-    rsw.waterType = 0;
-    rsw.waveHeight = 1.0f;
-    rsw.waveSpeed = 3.0f;
-    rsw.wavePitch = 50.0f;
-    rsw.waterAnimSpeed = 3;
-    rsw.longitude = 45;
-    rsw.latitude = 50;
+    // The world: the scene builder's water, lights, effects and sound, with the village's models
+    // first and a softer, whiter light.
+    maps::SceneSpec noTowers = spec;
+    noTowers.modelDistances.clear();
+    maps::RswFile rsw = maps::SceneWorld(noTowers, heightAt);
     rsw.diffuse[0] = 1.0f, rsw.diffuse[1] = 0.97f, rsw.diffuse[2] = 0.9f;
     rsw.ambient[0] = 0.42f, rsw.ambient[1] = 0.42f, rsw.ambient[2] = 0.45f;
-    rsw.quadTree = false;
-    rsw.minor = 0;
+    std::vector<maps::RswFile::Object> models;
     int n = 0;
     for (const Placed& p : village) {
         maps::RswFile::Object o;
@@ -476,33 +466,9 @@ inline std::vector<std::pair<std::string, maps::Bytes>> DemoWorldFiles(const map
         o.model.rot[1] = p.turn;
         o.model.animType = 0;
         o.model.animSpeed = 1.0f;
-        rsw.objects.push_back(o);
+        models.push_back(o);
     }
-    // The scene builder's effects and sound, where it puts them.
-    if (spec.effect) {
-        maps::RswFile::Object o;
-        o.type = 4;
-        o.effect.name = "spring";
-        o.effect.pos[0] = sx + 120, o.effect.pos[1] = heightAt(sx + 120, sz - 120),
-        o.effect.pos[2] = sz - 120;
-        rsw.objects.push_back(o);
-    }
-    for (const maps::SceneSpec::PlacedEffect& e : spec.placedEffects) {
-        maps::RswFile::Object o;
-        o.type = 4;
-        o.effect.name = "placed" + std::to_string(e.type);
-        o.effect.type = e.type;
-        o.effect.pos[0] = sx + e.dx, o.effect.pos[2] = sz + e.dz;
-        o.effect.pos[1] = heightAt(o.effect.pos[0], o.effect.pos[2]) + e.dy;
-        rsw.objects.push_back(o);
-    }
-    if (spec.sound) {
-        maps::RswFile::Object o;
-        o.type = 3;
-        o.sound.name = "brook";
-        o.sound.wave = "brook.wav";
-        rsw.objects.push_back(o);
-    }
+    rsw.objects.insert(rsw.objects.begin(), models.begin(), models.end());
     files.emplace_back(rswPath, rsw.Build());
 
     // The models and their textures.

@@ -258,6 +258,8 @@ bool DemoMap() {
     // does not cover the square.
     spec.placedEffects = {{974, 138, -2, -126}, {974, 98, -2, -108}, {1073, 126, -6, -96},
                           {1024, 100, 0, -144}, {1025, 100, 0, -144}, {1039, 146, 0, -98}};
+    spec.springDx = 120;
+    spec.springDz = -120;
     for (const auto& [utf8, bytes] : mkclient::DemoWorldFiles(spec)) {
         // The file layer takes names in the code page (the water folder has a Korean name).
         const std::string path = plat::codepage::K(utf8);
