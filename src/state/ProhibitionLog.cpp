@@ -66,14 +66,15 @@ struct Reader {
         return true;
     }
     // A name is its length with the zero and its bytes; a length beyond the 32-byte names of the
-    // record or beyond the file ends reading.
+    // record or beyond the file ends reading. A full 32 bytes without their zero keep the 31 that
+    // the record's name holds before its terminator.
     bool Name(std::string& out) {
         int n = 0;
         if (!Int(n) || n < 1 || static_cast<size_t>(n) > kNameBytes ||
             bytes.size() - pos < static_cast<size_t>(n))
             return false;
         out.assign(bytes.data() + pos, static_cast<size_t>(n));
-        out.resize(std::strlen(out.c_str()));
+        out.resize(std::min(std::strlen(out.c_str()), kNameBytes - 1));
         pos += static_cast<size_t>(n);
         return true;
     }

@@ -58,6 +58,14 @@ TEST_F(ProhibitionLog, RecordsAreReadUntilOneDoesNotFit) {
     EXPECT_EQ(out[1].ownName, "Lyra");
     EXPECT_EQ(out[1].minutes, 60);
     EXPECT_EQ(out[1].date, (2026 << 16) | (12 << 8) | 12);
+    // All 32 bytes of a name filled, no zero among them: the name keeps the 31 a record holds.
+    std::vector<ProhibitionLogEntry> full;
+    CGameState::ParseProhibitionLog(Le(1) + Le(32) + std::string(32, 'K') + Name("Lyra", 5) + Le(7) + Le(7) +
+                                        Le(30) + Le(0) + Le(0),
+                                    full);
+    ASSERT_EQ(full.size(), 1u);
+    EXPECT_EQ(full[0].targetName, std::string(31, 'K'));
+    EXPECT_EQ(full[0].ownName, "Lyra");
 }
 
 TEST_F(ProhibitionLog, EachBanGrowsTheFileByOneRecord) {
