@@ -91,7 +91,7 @@ TEST_F(GameActorTest, GroundItemsAndSkillUnitsAreSnapshotOnTheirCells) {
     item->m_serverId = 9001;
     item->m_itemId = 501;
     item->m_isIdentified = 1;
-    item->m_label = "Red Potion 12 ea"; // the amount, then three characters
+    item->m_label = "Healing Draught 12 ea"; // the amount, then three characters
     mode->CellToWorldFine(6, 7, 3, 12, &item->m_pos.x, &item->m_pos.z);
     world->m_objectList.push_back(item);
     world->m_itemList.push_back(item);
