@@ -73,7 +73,8 @@ const char kUsage[] =
     "       velinspect replay FILE...\n"
     "One JSON document per FILE; exit 1 when a reader refused one.\n"
     "NAME is UTF-8 text (converted to the code page) or, with --hex, the name's bytes in hex.\n"
-    "--type reads FILE with the reader of another extension; --24x24 loads BMP files as the\n"
+    "--type reads FILE with the reader of another extension; a FILE named .jpeg or with no\n"
+    "extension is read as the image its first bytes show; --24x24 loads BMP files as the\n"
     "client loads 24 x 24 icons; --half-width and --half-height are the sprite halving options;\n"
     "--spr names the sprite that places the clips of an action of version 0x200 to 0x204\n"
     "(default: the .spr beside it). Types: bmp tga jpg xls spr pal act imf ebm gat gnd rsw rsm\n"
@@ -273,6 +274,26 @@ const ReaderType kReaders[] = {
     {"rsm", PrintModel},       {"str", PrintEffectAnimation}, {"wav", PrintWave},
 };
 
+// A TGA file has no signature: its header must hold a type, colour map and depth that a TGA can
+// have, which BMP, JPEG and text files fail at their third byte or sooner.
+bool LooksLikeTga(const std::vector<uint8_t>& b) {
+    if (b.size() < 18 || b[1] > 1)
+        return false;
+    const uint8_t type = b[2] & ~8u, depth = b[16];
+    return type >= 1 && type <= 3 && !(b[2] & ~11u) &&
+           (depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32);
+}
+
+/// The image type that a file's first bytes show; BMP for what shows none (the BMP reader also
+/// takes the scrambled form and names what it refuses).
+const char* ImageTypeOfContent(const std::vector<uint8_t>& b) {
+    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M')
+        return "bmp";
+    if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF)
+        return "jpg";
+    return LooksLikeTga(b) ? "tga" : "bmp";
+}
+
 int Res(const std::vector<std::string>& args, std::string& out, std::string& err) {
     Options opt;
     size_t i = 1;
@@ -301,9 +322,11 @@ int Res(const std::vector<std::string>& args, std::string& out, std::string& err
         in.file = args[i];
         in.name = plat::codepage::FromUtf8(in.file);
         in.ext = opt.type.empty() ? ExtensionOf(in.file) : Lower(opt.type);
+        // A ".jpeg" name, or none, says nothing sure of the content: its first bytes choose.
+        const bool byContent = in.ext.empty() || in.ext == "jpeg";
         const ReaderType* reader = nullptr;
         for (const ReaderType& r : kReaders)
-            if (in.ext == r.ext)
+            if (in.ext == r.ext || (byContent && r.print == PrintImage))
                 reader = &r;
         if (!reader) {
             err += "velinspect: no reader for the type \"" + in.ext + "\"\n";
@@ -316,6 +339,8 @@ int Res(const std::vector<std::string>& args, std::string& out, std::string& err
             rc = Refuse(out, in.file, error);
             continue;
         }
+        if (byContent)
+            in.ext = ImageTypeOfContent(in.bytes);
         if (!reader->print(in, opt, doc, error)) {
             rc = Refuse(out, in.file, error.empty() ? "the reader refused the file" : error);
             continue;

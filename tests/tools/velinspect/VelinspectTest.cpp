@@ -159,6 +159,49 @@ TEST(Velinspect, ImagesGiveTheirPixelsTopRowFirst) {
     EXPECT_EQ(Inspect({"res", "--type", "bmp", "noext"}).json["pixels"].asString(), want);
 }
 
+TEST(Velinspect, ImagesNamedJpegOrWithoutExtensionAreReadByTheirFirstBytes) {
+    vel::test::ScopedClientFolder folder;
+    const std::vector<uint32_t> px = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF102030, 0xFF000000};
+    const std::string bmpPixels = "ffff0000ff00ff00ff0000ffffffffffff102030ff000000";
+    const std::string tgaPixels = "80ff00000000000010203040ffffffff0000000100000002";
+    const auto tga = imagefiles::Tga(3, 2, {0x80FF0000, 0, 0x10203040, 0xFFFFFFFF, 1, 2}, true, true);
+    const auto jpeg = imagefiles::Jpeg(16, 8, std::vector<uint32_t>(16 * 8, 0xFF808080));
+    const auto scrambled = imagefiles::ScrambledBmp24(3, 2, px);
+    const auto plainTga = imagefiles::Tga(3, 2, {0x80FF0000, 0, 0x10203040, 0xFFFFFFFF, 1, 2}, true, false);
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> bytes;
+        std::string pixels; ///< empty: only the size is checked (JPEG is lossy)
+        int width, height;
+    } cases[] = {
+        {"photo.jpeg", jpeg, "", 16, 8},
+        {"PHOTO2.JPEG", imagefiles::Bmp24(3, 2, px), bmpPixels, 3, 2},
+        {"picture", jpeg, "", 16, 8},
+        {"bitmap", imagefiles::Bmp24(3, 2, px), bmpPixels, 3, 2},
+        {"scrambled", scrambled, bmpPixels, 3, 2},
+        {"targa", tga, tgaPixels, 3, 2},
+        {"plain.jpeg", plainTga, tgaPixels, 3, 2},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(c.file, c.bytes);
+        Result r = Inspect({"res", c.file});
+        ASSERT_EQ(r.rc, 0) << c.file << "\n" << r.out << r.err;
+        EXPECT_EQ(r.json["type"].asString(), "image") << c.file;
+        EXPECT_EQ(r.json["width"].asInt(), c.width) << c.file;
+        EXPECT_EQ(r.json["height"].asInt(), c.height) << c.file;
+        if (!c.pixels.empty())
+            EXPECT_EQ(r.json["pixels"].asString(), c.pixels) << c.file;
+    }
+    // Bytes of no image are refused by name, not taken as a usage error.
+    folder.Write("notes", "plain text, no picture");
+    ExpectRefused(Inspect({"res", "notes"}), "notes", "not a BMP file");
+    folder.Write("short.jpeg", "\xFF\xD8\xFF");
+    ExpectRefused(Inspect({"res", "short.jpeg"}), "short.jpeg", "JPEG");
+    // A named extension still chooses its reader whatever the bytes.
+    WriteBytes("jpeg.bmp", jpeg);
+    ExpectRefused(Inspect({"res", "jpeg.bmp"}), "jpeg.bmp", "not a BMP file");
+}
+
 TEST(Velinspect, SpreadsheetCellsAndTexts) {
     vel::test::ScopedClientFolder folder;
     {
