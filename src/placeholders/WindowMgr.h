@@ -1,8 +1,7 @@
 #pragma once
-/// Stand-in for the other half of the window manager until it is built: making windows by id,
-/// manager messages, non-modal boxes and the layout files. Those
-/// operations of `UIWindowMgr` (placeholders/WindowMgrOtherHalf.cpp) keep no record of what they
-/// are told; a test installs an observer (tests/support) to see the calls and script the answers.
+/// The seam through which a test sees what the window manager is told: making windows by id,
+/// manager messages, non-modal boxes and the layout files. The manager keeps no record of these
+/// calls; a test installs an observer (tests/support) to see them and script the answers.
 #include "ui/manager/UIWindowMgr.h"
 
 #include <cstdint>
@@ -18,7 +17,6 @@ class UIWindowMgrObserver {
     virtual void OnCall(const char* /*name*/) {}
     /// The manager's answer to the message.
     virtual intptr_t OnSendMsg(int /*msg*/, intptr_t /*a*/, intptr_t /*b*/) { return 0; }
-    virtual void OnDrawBitmap(int /*x*/, int /*y*/, const char* /*name*/) {}
     /// A non-modal message box as "text|caption|type,flag|WxH".
     virtual void OnMessageBox(const std::string& /*summary*/) {}
     /// The window a test wants for an id (a spy), or null for a plain window.

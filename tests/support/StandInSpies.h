@@ -64,9 +64,6 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
             m_chatLines.emplace_back(reinterpret_cast<const char*>(a));
         return m_sendMsgAnswer ? m_sendMsgAnswer(msg, a, b) : 0;
     }
-    void OnDrawBitmap(int x, int y, const char* name) override {
-        m_bitmaps.push_back(std::string(name) + "@" + std::to_string(x) + "," + std::to_string(y));
-    }
     void OnMessageBox(const std::string& summary) override { m_messageBoxes.push_back(summary); }
     std::unique_ptr<UIWindow> MakeWindow(int id) override {
         if (m_makeWindow)
@@ -79,7 +76,7 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
 
     /// The manager's answer to a message (0 when unset).
     std::function<intptr_t(int msg, intptr_t a, intptr_t b)> m_sendMsgAnswer;
-    std::vector<std::string> m_calls, m_chatLines, m_bitmaps, m_messageBoxes;
+    std::vector<std::string> m_calls, m_chatLines, m_messageBoxes;
     std::vector<Sent> m_sent;
 };
 

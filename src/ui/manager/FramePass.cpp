@@ -15,6 +15,7 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -201,6 +202,24 @@ void UIWindowMgr::DrawBackground() {
     const int x = (g_renderer->GetWidth() - m_screenWidth) / 2;
     const int y = (g_renderer->GetHeight() - m_screenHeight) / 2;
     m_background->DrawSurfaceStretch(x, y, m_screenWidth, m_screenHeight);
+}
+
+void UIWindowMgr::DrawBitmapAt(int x, int y, const char* name) {
+    CBitmapRes* bitmap = name && *name ? GetBitmapRes(name) : nullptr;
+    plat::gfx::Surface* back = g_3dDevice.GetBackSurface();
+    if (!bitmap || !bitmap->GetData() || !back || back->IsLocked())
+        return;
+    const int w = bitmap->GetWidth(), h = bitmap->GetHeight();
+    const plat::gfx::PixelFormat& format = back->Format();
+    const uint32_t* src = bitmap->GetData();
+    // Only the part on the back buffer is copied.
+    const int i0 = std::max(0, -x), i1 = std::min(w, back->Width() - x);
+    const int j0 = std::max(0, -y), j1 = std::min(h, back->Height() - y);
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i)
+            back->SetPixel(x + i, y + j,
+                           plat::gfx::PackARGB(format, 0xFF000000u | src[static_cast<size_t>(j) * w + i]));
+    back->Touch();
 }
 
 void UIWindowMgr::RenderAll() {

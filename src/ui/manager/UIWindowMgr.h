@@ -339,6 +339,9 @@ class UIWindowMgr : public UIWindowMgrData {
     void ProcessWindows();
     void DrawBackground();
     void RenderAll();
+    /// Copies the named bitmap resource straight onto the back buffer at x, y (the fade-out's logo);
+    /// nothing when there is no such bitmap.
+    void DrawBitmapAt(int x, int y, const char* name);
     /// The picture behind every window (null: none).
     void SetBackground(CBitmapRes* picture);
     void FreeBackground();
@@ -427,9 +430,6 @@ class UIWindowMgr : public UIWindowMgrData {
     const std::string& GetLastChatInput() const { return m_lastChatInput; }
     bool IsChatEditFocused() const { return m_chatEditFocused || IsChatInputFocused(); }
 
-    // ---- the other half, stand-ins until built (placeholders/WindowMgrOtherHalf.cpp) ----
-    void DrawBitmapAt(int x, int y, const char* name);
-
   private:
     // The factory's steps (WindowFactory.cpp).
     UIWindow* ConstructWindow(const SWindowIdRow& row, int arg);
@@ -456,7 +456,7 @@ class UIWindowMgr : public UIWindowMgrData {
     UIWindow** MemberSlot(int id);
     /// Step 5 of DeleteWindow for the plain cases: posts the member or the id's window.
     bool CloseById(int id);
-    bool DeleteWindowExtra(int id, bool* handled);
+    friend struct WindowDeleteSteps;
     void DestroyDeadWindow(UIWindow* window);
     /// Adds a box on top, makes it the modal window and runs the loop; then restores the focus.
     int RunModalBox(UIWindow* box, bool takeFocus);

@@ -1,7 +1,10 @@
 #include "FactoryFixture.h"
 
+#include "ImageFiles.h"
+#include "PakFixture.h"
 #include "app/Mouse.h"
 #include "res/BitmapRes.h"
+#include "res/ResMgr.h"
 
 #include <string>
 #include <vector>
@@ -282,4 +285,34 @@ TEST_F(FactoryTest, BringToFrontRefusalsAndTheComparisonWindowBelow) {
     UIWindow* map = g_windowMgr.m_topLevel.back();
     g_windowMgr.BringToFront(a);
     EXPECT_EQ(g_windowMgr.m_topLevel.back(), map);
+}
+
+TEST_F(FactoryTest, BitmapDrawnAtAPlaceIsCopiedOntoTheBackBufferWhereItFits) {
+    vel::test::ScopedClientFolder folder;
+    InstanceCResMgr().UnloadAll();
+    // 3 x 2, top row first: red green blue / white grey magenta (copied as it is, no colour key).
+    const std::vector<uint32_t> px = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF808080, 0xFFFF00FF};
+    folder.Write("data/texture/vel_logo.bmp", imagefiles::Bmp24(3, 2, px));
+    Screen(16, 16);
+    g_3dDevice.Clear(0xFF000000);
+    auto at = [](int x, int y) { return g_3dDevice.GetBackSurface()->GetARGB(x, y) & 0xFFFFFF; };
+    g_windowMgr.DrawBitmapAt(4, 5, "vel_logo.bmp");
+    EXPECT_EQ(at(4, 5), 0xFF0000u);
+    EXPECT_EQ(at(6, 5), 0x0000FFu);
+    EXPECT_EQ(at(5, 6), 0x808080u);
+    EXPECT_EQ(at(6, 6), 0xFF00FFu);
+    EXPECT_EQ(at(3, 5), 0u);
+    EXPECT_EQ(at(4, 7), 0u);
+    // Past the right and bottom edges, and over the top left corner: only what lies on the buffer.
+    g_windowMgr.DrawBitmapAt(14, 15, "vel_logo.bmp");
+    EXPECT_EQ(at(14, 15), 0xFF0000u);
+    EXPECT_EQ(at(15, 15), 0x00FF00u);
+    g_windowMgr.DrawBitmapAt(-2, -1, "vel_logo.bmp");
+    EXPECT_EQ(at(0, 0), 0xFF00FFu);
+    // No such bitmap, or no name: nothing drawn.
+    g_3dDevice.Clear(0xFF000000);
+    g_windowMgr.DrawBitmapAt(0, 0, "none.bmp");
+    g_windowMgr.DrawBitmapAt(0, 0, nullptr);
+    EXPECT_EQ(at(0, 0), 0u);
+    InstanceCResMgr().UnloadAll();
 }
