@@ -499,216 +499,258 @@ void UIWindowMgr::SendTwoBytePacket(uint16_t id) {
     c.SendPacket(CConnection::GetPacketSize(id), bytes);
 }
 
-/// The extra work of DeleteWindow for one id; *handled says the id's own close ran here.
-bool UIWindowMgr::DeleteWindowExtra(int id, bool* handled) {
-    *handled = true;
-    auto open = [&](int i) { return GetWindow(i) != nullptr; };
-    auto storeAndClose = [&](int i) {
-        if (UIWindow* w = GetWindow(i))
+/// The extra work DeleteWindow does for some ids, one step per id: a step closes the id's window
+/// itself (or leaves it open) and says whether a window closed. Ids without a step just close.
+struct WindowDeleteSteps {
+    using Step = bool (*)(UIWindowMgr& m, int id);
+
+    static bool Open(UIWindowMgr& m, int id) { return m.GetWindow(id) != nullptr; }
+    static void ClearShow(UIWindowMgr& m, UIRectInfo::Kind kind, int index) {
+        m.m_rects[kind].extra[static_cast<size_t>(index)] = 0;
+    }
+
+    // Steps several ids share.
+    static bool StoreAndClose(UIWindowMgr& m, int id) {
+        if (UIWindow* w = m.GetWindow(id))
             w->StoreInfo();
-        return CloseById(i);
-    };
-    auto clearShow = [&](UIRectInfo::Kind kind, int index) {
-        m_rects[kind].extra[static_cast<size_t>(index)] = 0;
-    };
-    switch (id) {
-    case WID_CHAT:
-        DeleteWindow(WID_COMBOLIST);
-        m_settings.chatWndShow = 0;
-        return CloseById(id);
-    case WID_ITEM:
-        if (open(id)) {
-            if (UIWindow* menu = GetWindow(WID_MENUICON))
-                menu->SendMsg(nullptr, kMsgControl, kMsgMenuIconControl, 171, 0, 0);
-            clearShow(UIRectInfo::ITEM, UIRectInfo::ITEM_SHOW);
-        }
-        return CloseById(id);
-    case WID_EQUIP:
-        if (open(id)) {
-            clearShow(UIRectInfo::EQUIP, UIRectInfo::SHOW);
-            g_gameState.m_markedIds.clear();
-        }
-        return CloseById(id);
-    case WID_STATUS:
-        if (open(id))
-            clearShow(UIRectInfo::STATUS, UIRectInfo::SHOW);
-        return CloseById(id);
-    case 23:
-    case 24:
-    case 25:
-        if (open(id))
-            SendModeMsg(modemsg::kRequest09D4);
-        return CloseById(id);
-    case WID_MESSENGER: {
-        if (!open(id))
-            return CloseById(id);
-        clearShow(UIRectInfo::MESSENGERGROUP, UIRectInfo::MESSENGER_SHOW);
-        const bool closed = CloseById(id);
-        DeleteWindow(WID_PARTYSETTING);
-        DeleteWindow(68);
-        ClearDragWindow();
-        return closed;
+        return m.CloseById(id);
     }
-    case 37:
-        DeleteWindow(46);
-        if (open(id))
-            clearShow(UIRectInfo::SKILLLIST, UIRectInfo::SINGLE_SHOW);
-        return CloseById(id);
-    case 40:
-        if (open(id))
-            clearShow(UIRectInfo::MERCHANTITEM, UIRectInfo::SINGLE_SHOW);
-        return CloseById(id);
-    case 41:
-        DeleteWindow(42);
-        return CloseById(id);
-    case 46:
-        if (open(id))
-            m_settings.skillDescribeShow = 0;
-        return CloseById(id);
-    case 59: {
-        bool any = false;
-        for (int page = 60; page <= 66; ++page)
-            any = DeleteWindow(page) || any;
-        return any;
-    }
-    case 60:
-    case 61:
-    case 62:
-    case 63:
-    case 64:
-    case 65:
-    case 66:
-    case 130:
-    case 131:
-    case 212:
-    case 237:
-        return storeAndClose(id);
-    case 69: {
-        if (UIWindow* messenger = GetWindow(WID_MESSENGER))
-            messenger->StoreInfo();
-        const bool closed = DeleteWindow(WID_MESSENGER);
-        ClearDragWindow();
-        return closed;
-    }
-    case 90:
-        if (open(id))
-            SendModeMsg(modemsg::kPetEggChoice, -1);
-        return CloseById(id);
-    case 114:
-        if (open(id))
-            clearShow(UIRectInfo::HOMUNSKILLLIST, 0);
-        return CloseById(id);
-    case 126:
-        if (open(id))
-            clearShow(UIRectInfo::MERSKILLLIST, 0);
-        return CloseById(id);
-    case 137:
-        if (open(id)) {
-            g_gameState.m_memorialText.clear();
-            g_gameState.m_memorialValues[0] = 0;
-            g_gameState.m_memorialValues[1] = 0;
-        }
-        return CloseById(id);
-    case 140: {
-        if (open(id) && open(WID_NAVIGATION))
-            g_gameState.m_worldMapFromNavigation = 0;
-        const bool closed = CloseById(id);
-        // The navigation docked into the world map shows again on its own.
-        g_navigationMgr.m_windowHidden = false;
-        if (auto* navigation = dynamic_cast<UINavigationV4Wnd*>(GetWindow(WID_NAVIGATION)))
-            navigation->Relayout();
-        return closed;
-    }
-    case 156:
-    case 158:
-    case 159:
-    case 165:
-    case 166:
-    case 167:
-    case 171:
-    case 181:
-    case 182:
-    case 183:
-    case 191: {
-        const bool wasOpen = open(id);
+    static bool CloseScript(UIWindowMgr& m, int id) {
+        const bool wasOpen = Open(m, id);
         if (wasOpen)
-            CloseScriptWindow(id);
+            m.CloseScriptWindow(id);
         return wasOpen;
     }
-    case 164:
-        if (open(id))
-            g_gameState.m_partyBookingData.m_windowFlag = 0;
-        return CloseById(id);
-    case 174:
-        DeleteWindow(175);
-        return CloseById(id);
-    case 187:
-        if (UIWindow** slot = MemberSlot(id)) {
-            PostDestroyWindow(*slot);
-            *slot = nullptr;
-        }
-        return true;
-    case 207:
-        DeleteWindow(WID_PARTYSETTING);
-        return true;
-    case 229: {
-        auto it = m_idMap.find(id);
-        if (it == m_idMap.end() || !it->second)
-            return false;
-        PostDestroyWindow(it->second);
-        return true;
+    template <UIRectInfo::Kind Kind, int Index> static bool ClearShowAndClose(UIWindowMgr& m, int id) {
+        if (Open(m, id))
+            ClearShow(m, Kind, Index);
+        return m.CloseById(id);
     }
-    case 255:
-        if (open(id))
-            SendModeMsg(modemsg::kRequest09D8);
-        return CloseById(id);
-    case 263:
-        if (open(id) && open(262)) {
-            DeleteWindow(262);
-            if (UIWindow* menu = GetWindow(WID_MENUICON))
-                menu->SendMsg(nullptr, kMsgControl, kMsgMenuIconControl, 453, 0, 0);
-        }
-        return CloseById(id);
-    case 264:
-        if (open(id)) {
-            SendTwoBytePacket(0x0A03);
-            g_gameState.ReturnAttachments();
-            g_gameState.ClearAttachments();
-        }
-        return CloseById(id);
-    case 265:
-        if (open(id))
-            g_gameState.ClearAttachments();
-        return CloseById(id);
-    case 269:
-        if (open(id))
-            SendTwoBytePacket(0x0A1D);
-        return CloseById(id);
-    case 276:
-    case 285:
-    case 286:
-        if (open(id))
-            (id == 276 ? m_tooltipOpen : id == 285 ? m_macroDetectorOpen : m_macroReporterOpen) = 0;
-        return CloseById(id);
-    case 305:
-        if (open(WID_COMBOLIST))
-            DeleteWindow(WID_COMBOLIST);
-        return CloseById(id);
-    case 318: {
-        const bool closed = CloseById(id);
-        if (closed)
-            SendTwoBytePacket(0x084A);
-        return closed;
+    /// A window whose child window goes first.
+    template <int Child> static bool ChildFirst(UIWindowMgr& m, int id) {
+        m.DeleteWindow(Child);
+        return m.CloseById(id);
     }
-    case 321:
-        if (open(id))
-            clearShow(UIRectInfo::QUEST, UIRectInfo::QUEST_SHOW);
-        return CloseById(id);
-    default:
-        *handled = false;
-        return false;
+    template <int Message> static bool ModeMessageAndClose(UIWindowMgr& m, int id) {
+        if (Open(m, id))
+            SendModeMsg(Message);
+        return m.CloseById(id);
     }
-}
+    template <uint16_t Packet> static bool PacketAndClose(UIWindowMgr& m, int id) {
+        if (Open(m, id))
+            m.SendTwoBytePacket(Packet);
+        return m.CloseById(id);
+    }
+    template <int UIWindowMgrData::*Flag> static bool ClearFlagAndClose(UIWindowMgr& m, int id) {
+        if (Open(m, id))
+            m.*Flag = 0;
+        return m.CloseById(id);
+    }
+
+    /// The step of an id, null for an id without one.
+    static Step Find(int id) {
+        struct Row {
+            int id;
+            Step step;
+        };
+        static const Row kRows[] = {
+            {WID_CHAT,
+             [](UIWindowMgr& m, int id) {
+                 m.DeleteWindow(WID_COMBOLIST);
+                 m.m_settings.chatWndShow = 0;
+                 return m.CloseById(id);
+             }},
+            {WID_ITEM,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, id)) {
+                     if (UIWindow* menu = m.GetWindow(WID_MENUICON))
+                         menu->SendMsg(nullptr, kMsgControl, kMsgMenuIconControl, 171, 0, 0);
+                     ClearShow(m, UIRectInfo::ITEM, UIRectInfo::ITEM_SHOW);
+                 }
+                 return m.CloseById(id);
+             }},
+            {WID_EQUIP,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, id)) {
+                     ClearShow(m, UIRectInfo::EQUIP, UIRectInfo::SHOW);
+                     g_gameState.m_markedIds.clear();
+                 }
+                 return m.CloseById(id);
+             }},
+            {WID_STATUS, ClearShowAndClose<UIRectInfo::STATUS, UIRectInfo::SHOW>},
+            {23, ModeMessageAndClose<modemsg::kRequest09D4>},
+            {24, ModeMessageAndClose<modemsg::kRequest09D4>},
+            {25, ModeMessageAndClose<modemsg::kRequest09D4>},
+            {WID_MESSENGER,
+             [](UIWindowMgr& m, int id) {
+                 if (!Open(m, id))
+                     return m.CloseById(id);
+                 ClearShow(m, UIRectInfo::MESSENGERGROUP, UIRectInfo::MESSENGER_SHOW);
+                 const bool closed = m.CloseById(id);
+                 m.DeleteWindow(WID_PARTYSETTING);
+                 m.DeleteWindow(68);
+                 m.ClearDragWindow();
+                 return closed;
+             }},
+            {37,
+             [](UIWindowMgr& m, int id) {
+                 m.DeleteWindow(46);
+                 return ClearShowAndClose<UIRectInfo::SKILLLIST, UIRectInfo::SINGLE_SHOW>(m, id);
+             }},
+            {40, ClearShowAndClose<UIRectInfo::MERCHANTITEM, UIRectInfo::SINGLE_SHOW>},
+            {41, ChildFirst<42>},
+            {46,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, id))
+                     m.m_settings.skillDescribeShow = 0;
+                 return m.CloseById(id);
+             }},
+            {59,
+             [](UIWindowMgr& m, int) {
+                 bool any = false;
+                 for (int page = 60; page <= 66; ++page)
+                     any = m.DeleteWindow(page) || any;
+                 return any;
+             }},
+            {60, StoreAndClose},
+            {61, StoreAndClose},
+            {62, StoreAndClose},
+            {63, StoreAndClose},
+            {64, StoreAndClose},
+            {65, StoreAndClose},
+            {66, StoreAndClose},
+            {69,
+             [](UIWindowMgr& m, int) {
+                 if (UIWindow* messenger = m.GetWindow(WID_MESSENGER))
+                     messenger->StoreInfo();
+                 const bool closed = m.DeleteWindow(WID_MESSENGER);
+                 m.ClearDragWindow();
+                 return closed;
+             }},
+            {90,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, id))
+                     SendModeMsg(modemsg::kPetEggChoice, -1);
+                 return m.CloseById(id);
+             }},
+            {114, ClearShowAndClose<UIRectInfo::HOMUNSKILLLIST, 0>},
+            {126, ClearShowAndClose<UIRectInfo::MERSKILLLIST, 0>},
+            {130, StoreAndClose},
+            {131, StoreAndClose},
+            {137,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, id)) {
+                     g_gameState.m_memorialText.clear();
+                     g_gameState.m_memorialValues[0] = 0;
+                     g_gameState.m_memorialValues[1] = 0;
+                 }
+                 return m.CloseById(id);
+             }},
+            {140,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, id) && Open(m, WID_NAVIGATION))
+                     g_gameState.m_worldMapFromNavigation = 0;
+                 const bool closed = m.CloseById(id);
+                 // The navigation docked into the world map shows again on its own.
+                 g_navigationMgr.m_windowHidden = false;
+                 if (auto* navigation = dynamic_cast<UINavigationV4Wnd*>(m.GetWindow(WID_NAVIGATION)))
+                     navigation->Relayout();
+                 return closed;
+             }},
+            {156, CloseScript},
+            {158, CloseScript},
+            {159, CloseScript},
+            {164,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, id))
+                     g_gameState.m_partyBookingData.m_windowFlag = 0;
+                 return m.CloseById(id);
+             }},
+            {165, CloseScript},
+            {166, CloseScript},
+            {167, CloseScript},
+            {171, CloseScript},
+            {174, ChildFirst<175>},
+            {181, CloseScript},
+            {182, CloseScript},
+            {183, CloseScript},
+            {187,
+             [](UIWindowMgr& m, int id) {
+                 if (UIWindow** slot = m.MemberSlot(id)) {
+                     m.PostDestroyWindow(*slot);
+                     *slot = nullptr;
+                 }
+                 return true;
+             }},
+            {191, CloseScript},
+            {207,
+             [](UIWindowMgr& m, int) {
+                 m.DeleteWindow(WID_PARTYSETTING);
+                 return true;
+             }},
+            {212, StoreAndClose},
+            {229,
+             [](UIWindowMgr& m, int id) {
+                 auto it = m.m_idMap.find(id);
+                 if (it == m.m_idMap.end() || !it->second)
+                     return false;
+                 m.PostDestroyWindow(it->second);
+                 return true;
+             }},
+            {237, StoreAndClose},
+            {255, ModeMessageAndClose<modemsg::kRequest09D8>},
+            {263,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, id) && Open(m, 262)) {
+                     m.DeleteWindow(262);
+                     if (UIWindow* menu = m.GetWindow(WID_MENUICON))
+                         menu->SendMsg(nullptr, kMsgControl, kMsgMenuIconControl, 453, 0, 0);
+                 }
+                 return m.CloseById(id);
+             }},
+            {264,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, id)) {
+                     m.SendTwoBytePacket(0x0A03);
+                     g_gameState.ReturnAttachments();
+                     g_gameState.ClearAttachments();
+                 }
+                 return m.CloseById(id);
+             }},
+            {265,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, id))
+                     g_gameState.ClearAttachments();
+                 return m.CloseById(id);
+             }},
+            {269, PacketAndClose<0x0A1D>},
+            {276, ClearFlagAndClose<&UIWindowMgrData::m_tooltipOpen>},
+            {285, ClearFlagAndClose<&UIWindowMgrData::m_macroDetectorOpen>},
+            {286, ClearFlagAndClose<&UIWindowMgrData::m_macroReporterOpen>},
+            {305,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, WID_COMBOLIST))
+                     m.DeleteWindow(WID_COMBOLIST);
+                 return m.CloseById(id);
+             }},
+            {318,
+             [](UIWindowMgr& m, int id) {
+                 const bool closed = m.CloseById(id);
+                 if (closed)
+                     m.SendTwoBytePacket(0x084A);
+                 return closed;
+             }},
+            {321, ClearShowAndClose<UIRectInfo::QUEST, UIRectInfo::QUEST_SHOW>},
+        };
+        static const std::array<Step, WID_MAX + 1> kById = [] {
+            std::array<Step, WID_MAX + 1> a{};
+            for (const Row& r : kRows)
+                a[static_cast<size_t>(r.id)] = r.step;
+            return a;
+        }();
+        return id < 0 || id > WID_MAX ? nullptr : kById[static_cast<size_t>(id)];
+    }
+};
 
 bool UIWindowMgr::DeleteWindow(int id) {
     RememberWindowRect(id);
@@ -717,10 +759,8 @@ bool UIWindowMgr::DeleteWindow(int id) {
     if (m_lastActivated && m_lastActivated == GetWindow(id))
         m_lastActivated = nullptr;
     RecordWindowClose(id);
-    bool handled = false;
-    bool closed = DeleteWindowExtra(id, &handled);
-    if (!handled)
-        closed = CloseById(id);
+    const WindowDeleteSteps::Step step = WindowDeleteSteps::Find(id);
+    const bool closed = step ? step(*this, id) : CloseById(id);
     m_idMap.erase(id);
     if (closed)
         RemoveRecentWindowId(id);
