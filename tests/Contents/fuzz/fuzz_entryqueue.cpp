@@ -2,6 +2,7 @@
 // choose the handler): nothing may read past the packet, and the names it keeps stay terminated
 // within their fields.
 #include "Contents/EntryQueue/EntryQueueMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             packet[2] = 0;
     }
     mgr.HandlePacket(packet);
+    // The client's next input pass destroys the windows a packet closed; without it every closed
+    // stand-by or request window would wait for good and the run would grow by one per input.
+    g_windowMgr.ProcessDeadWindows();
     if (strnlen(mgr.queueName, sizeof mgr.queueName) == sizeof mgr.queueName ||
         strnlen(mgr.noticeName, sizeof mgr.noticeName) == sizeof mgr.noticeName)
         __builtin_trap();
