@@ -1,8 +1,15 @@
 // Feeds arbitrary bytes to the game mode's map-server pump through the in-memory side of the
 // connection, with a small world, its player and one actor: every handler reads within its packet,
 // and a walk the server names off the grid neither reads outside it nor moves the player off it.
+//
+// The mode, its world, the player and the actor are made once: making an actor looks its sprites
+// up on disk, which took most of each input. Each input then runs in that world as a client runs
+// its stream of packets, and what the input brought into the world goes when it ends; a player or
+// actor that an input removed is made again.
 #include "actor/GameActor.h"
+#include "actor/Item.h"
 #include "actor/Player.h"
+#include "actor/Skill.h"
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
@@ -15,26 +22,65 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static C3dAttr* attr = [] {
+namespace {
+
+constexpr int kActorId = 1;
+
+CGameMode& Mode() {
+    static CGameMode* mode = [] {
         plat::SetManualClock(true, 100000);
         plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        auto* a = new C3dAttr;
-        a->SetSize(16, 16);
-        return a;
+        auto* attr = new C3dAttr;
+        attr->SetSize(16, 16);
+        auto* m = new CGameMode;
+        m->m_world = new CWorld;
+        m->m_world->m_mode = m;
+        m->m_world->m_attr = attr;
+        g_pathFinder.SetAttr(attr);
+        return m;
     }();
-    CGameMode mode;
+    return *mode;
+}
+
+/// Puts back the player and the actor of id 1 (for the walks of other actors to move) when the
+/// world lacks them.
+void MakeMissingActors(CGameMode& mode) {
+    CWorld& world = *mode.m_world;
+    if (!world.m_player) {
+        world.m_player = new CPlayer;
+        world.m_objectList.push_back(world.m_player);
+    }
+    if (!world.FindActor(kActorId))
+        if (CGameActor* npc = mode.CreateNpcActor(1002))
+            npc->m_gid = kActorId;
+}
+
+/// Deletes every object but the player and the actor of id 1, as the world deletes an object
+/// whose processing ends it.
+void RemoveInputObjects(CWorld& world) {
+    const CGameObject* keep[] = {world.m_player, world.FindActor(kActorId)};
+    for (auto it = world.m_objectList.begin(); it != world.m_objectList.end();) {
+        CGameObject* o = *it;
+        if (o == keep[0] || o == keep[1]) {
+            ++it;
+            continue;
+        }
+        world.m_actorList.remove_if([o](CGameActor* a) { return static_cast<CGameObject*>(a) == o; });
+        world.m_itemList.remove_if([o](CItem* i) { return static_cast<CGameObject*>(i) == o; });
+        world.m_skillList.remove_if([o](CSkill* s) { return static_cast<CGameObject*>(s) == o; });
+        delete o;
+        it = world.m_objectList.erase(it);
+    }
+    world.m_deferredSkillIds.clear();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CGameMode& mode = Mode();
     g_modeMgr.m_mode = &mode;
     g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-    mode.m_world = new CWorld;
-    mode.m_world->m_mode = &mode;
-    mode.m_world->m_attr = attr;
-    g_pathFinder.SetAttr(attr);
-    mode.m_world->m_player = new CPlayer;
-    mode.m_world->m_objectList.push_back(mode.m_world->m_player);
-    // An actor of id 1 for the walks of other actors to move.
-    if (CGameActor* npc = mode.CreateNpcActor(1002))
-        npc->m_gid = 1;
+    MakeMissingActors(mode);
     CConnection& conn = CVelConnection::GetInstance();
     conn.ResetQueues();
     conn.FeedReceived(data, static_cast<int>(size));
@@ -47,10 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mode.GetPlayerCell(&x, &y);
     (void)x;
     (void)y;
-    // The mode's destructor deletes the world, which expects its objects gone already.
-    mode.m_world->ClearObjects();
-    mode.m_world->m_attr = nullptr;
-    g_pathFinder.SetAttr(nullptr);
+    RemoveInputObjects(*mode.m_world);
     g_modeMgr.m_mode = nullptr;
     conn.ResetQueues();
     return 0;
