@@ -79,8 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CReplayMgr m;
     m.ParseHeaderBlock(raw);
     if (m.Open(path.c_str(), replay::kOpenPlay)) {
+        // A type the file has no block of reads as empty, which every reader refuses at once:
+        // the readers run on the blocks there are.
         for (int type = 0; type <= 25; ++type)
-            ReadBlocks(m.ReadStateBlock(type));
+            if (const std::vector<uint8_t> block = m.ReadStateBlock(type); !block.empty())
+                ReadBlocks(block);
         m.RewindToRecords();
         m.SetState(7);
         m.clock = 0xFFFFFFFFu;
