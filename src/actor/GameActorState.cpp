@@ -2,6 +2,7 @@
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
 #include "base/MsgFormat.h"
+#include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
@@ -385,7 +386,9 @@ void CGameActor::SlideStep(uint32_t now, bool& changed) {
 void CGameActor::UpdateWalkMotion() {
     const int count = m_actRes ? std::max(1, m_actRes->GetMotionCount(m_curAction)) : 1;
     const float delay = m_motionDelay;
-    const int motion = static_cast<int>(m_walkDistance * 0.37f * 4.0f / delay);
+    // The distance only grows while the actor lives: a long life (or a zero delay) leaves the
+    // integer range, which the clamping conversion keeps to its end.
+    const int motion = LuaNumberToInt(m_walkDistance * 0.37f * 4.0f / delay);
     m_curMotion = motion % count;
 }
 

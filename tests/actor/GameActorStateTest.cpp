@@ -1,6 +1,7 @@
 #include "GameActorFixture.h"
 
 #include "data/tables/MsgString.h"
+#include "res/ActRes.h"
 #include "platform/time/Random.h"
 
 #include <cmath>
@@ -219,6 +220,21 @@ TEST_F(WalkTest, AWalkTickedToItsEndReachesEveryCellOnTime) {
     EXPECT_NEAR(a->m_walkDistance, 15.0f, 1e-3);
     ASSERT_EQ(mode->m_standingActorCells.count(7001), 1u);
     EXPECT_EQ(mode->m_standingActorCells[7001], std::make_pair(5, 2));
+}
+
+TEST_F(WalkTest, AWalkedDistanceBeyondTheIntegerRangeStillPicksAMotionOfTheAction) {
+    TestActor* a = Spawn(7001, 1002, 2, 2);
+    ASSERT_EQ(a->m_actRes ? a->m_actRes->GetMotionCount(a->m_curAction) : 0, 9);
+    struct Case {
+        float distance, delay;
+    } cases[] = {{1e12f, 1.0f}, {3e9f, 0.5f}, {15.0f, 0.0f}};
+    for (const Case& c : cases) {
+        a->m_walkDistance = c.distance;
+        a->m_motionDelay = c.delay;
+        a->UpdateWalkMotion();
+        // The motion of the integer range's end: 2147483647 % 9.
+        EXPECT_EQ(a->m_curMotion, 1) << c.distance << " / " << c.delay;
+    }
 }
 
 TEST_F(WalkTest, HalfwayBetweenCellsByServerTime) {
