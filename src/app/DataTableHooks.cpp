@@ -6,6 +6,7 @@
 #include "data/tables/TableHooks.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/worldmap/UIVmMapWnd.h"
 
 void InstallDataTableHooks() {
     TableHooks& h = GetTableHooks();
@@ -13,6 +14,7 @@ void InstallDataTableHooks() {
         width = g_renderer ? g_renderer->GetWidth() : g_gameState.m_screenWidth;
         height = g_renderer ? g_renderer->GetHeight() : g_gameState.m_screenHeight;
     };
+    h.currentMapName = [] { return WorldMapCurrentMapName(); };
     h.getTexture = [](const std::string& name) { return g_texMgr.GetTexture(name.c_str(), false, true); };
     h.textureSize = [](CTexture* texture, int& width, int& height) {
         width = texture->m_updateWidth;

@@ -56,6 +56,7 @@
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/worldmap/WorldMapNodes.h"
 
 #include <cstdio>
 #include <vector>
@@ -437,6 +438,7 @@ int WinMain(const char* commandLine) {
     }
     InstallDataTableHooks();
     InstallEffectToolFunctions();
+    InstallWorldMapLuaFunctions();
     if (!g_gameState.Init())
         return 0;
     InstanceCResMgr().ReadNameTable();

@@ -5,11 +5,13 @@
 #include "navi/NavigationMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
+#include "ui/windows/worldmap/UIVmMapWnd.h"
 
 namespace {
 
 constexpr int kMsgControl = 6;       // a control of the window reports (a click)
 constexpr int kMaximiseButton = 177; // leaves the compact view and shows the window
+constexpr int kWorldMapWnd = 140;
 
 bool InList(const std::vector<NaviSearchResult>& list, int n) {
     return n >= 0 && static_cast<size_t>(n) < list.size();
@@ -32,9 +34,11 @@ bool CNavigationMgr::SearchByText(std::string text, int category, int windowHidd
     m_category = category;
     RunSearch();
     if (!m_windowHidden) {
-        if (UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd))
+        if (UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd)) {
             window->SendMsg(nullptr, kMsgControl, kMaximiseButton, 0, 0, 0);
-        else
+            if (auto* worldMap = dynamic_cast<UIVmMapWnd*>(g_windowMgr.GetWindow(kWorldMapWnd)))
+                worldMap->ShowSearchResults();
+        } else
             g_windowMgr.MakeWindow(kNavigationWnd);
         if (UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd))
             g_windowMgr.BringToFront(window);

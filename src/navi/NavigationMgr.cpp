@@ -12,6 +12,7 @@
 #include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
+#include "ui/windows/worldmap/UIVmMapWnd.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,6 +58,8 @@ std::string Cut(std::string text, size_t size) {
         text.resize(size - 1);
     return text;
 }
+
+UIVmMapWnd* WorldMapWindow() { return dynamic_cast<UIVmMapWnd*>(g_windowMgr.GetWindow(140)); }
 
 /// A decimal text read as atoi reads it: optional sign, leading digits, 0 when none.
 int AtoiLike(const std::string& text) { return std::atoi(text.c_str()); }
@@ -113,6 +116,11 @@ bool CNavigationMgr::StartNavigation(std::string name, int kind, int options, in
     ShowResultMessage(code, 1);
     if (code < 0)
         return false;
+    if (UIVmMapWnd* worldMap = WorldMapWindow()) {
+        worldMap->ShowNavigationTarget();
+        worldMap->ShowSearchResults();
+        worldMap->ShowNavigationRoute();
+    }
     m_listView = 1;
     UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd);
     if (window)
@@ -158,6 +166,10 @@ bool CNavigationMgr::NavigateToMapPos(std::string name, int x, int y) {
             navigation->Relayout();
         else
             window->Invalidate();
+    }
+    if (UIVmMapWnd* worldMap = WorldMapWindow()) {
+        worldMap->ShowNavigationTarget();
+        worldMap->ShowSearchResults();
     }
     return true;
 }

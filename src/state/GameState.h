@@ -944,8 +944,6 @@ class CGameState {
     std::vector<std::string> m_windowHotKeyTexts;
     std::vector<std::string> m_shortCutList; // the ten emotion shortcuts
     std::map<int, SubChatWndDef> m_subChatWndDefs[2]; // tab state "On", any other
-    std::map<std::string, std::vector<std::string>> m_kafraServiceMapList;
-    std::map<std::string, std::vector<std::pair<int, int>>> m_exceptionMiniMapPosList;
     int m_whispersAwaitingResult = 0;
     int m_playerDir = 0;
     std::array<int, 3> m_kindValues{};

@@ -162,20 +162,6 @@ int SetEvilsPawInfo(lua_State* L) { return SetEffectInfo(L, 3); }
 int SetOtherEffectInfo(lua_State* L) { return SetEffectInfo(L, 4); }
 int SetAnimatedEmitterInfo(lua_State* L) { return SetEffectInfo(L, 2); }
 
-int AddItmeTokafraServiceMapList(lua_State* L) {
-    const char* map = luaL_checklstring(L, 1, nullptr);
-    const char* destination = luaL_checklstring(L, 2, nullptr);
-    g_gameState.m_kafraServiceMapList[map].emplace_back(destination);
-    return 0;
-}
-
-int AddItmeToExceptionMiniMapPosList(lua_State* L) {
-    const char* map = luaL_checklstring(L, 1, nullptr);
-    const int x = IntArg(L, 2), y = IntArg(L, 3);
-    g_gameState.m_exceptionMiniMapPosList[map].emplace_back(x, y);
-    return 0;
-}
-
 // The Lapine boxes and the cash shop take their lists only while their windows are open; the
 // windows of these lists are not made by this client yet, so there is nothing to fill.
 int add_ingredient(lua_State* L) {
@@ -283,8 +269,6 @@ void InstallScriptFunctions() {
         {"SetEvilsPawInfo", SetEvilsPawInfo},
         {"SetOtherEffectInfo", SetOtherEffectInfo},
         {"SetAnimatedEmitterInfo", SetAnimatedEmitterInfo},
-        {"AddItmeTokafraServiceMapList", AddItmeTokafraServiceMapList},
-        {"AddItmeToExceptionMiniMapPosList", AddItmeToExceptionMiniMapPosList},
         {"AddEntryQueue", AddEntryQueue},
         {"add_ingredient", add_ingredient},
         {"add_ingredient_lapine_upgrade_box", add_ingredient_lapine_upgrade_box},

@@ -388,7 +388,7 @@ TEST_F(StartupOrder, GameStateInitLoadsTheDataTablesOfTheClientFolder) {
               "Click on the ground to walk there.\nHold the button to keep walking.");
     EXPECT_EQ(g_gameState.m_partyBookingData.m_regionNames, (std::vector<std::string>{"Velmor", "Ashgrove"}));
     ASSERT_EQ(g_worldViewData.m_worlds.size(), 1u);
-    EXPECT_EQ(g_worldViewData.m_worlds[0]->areas.size(), 2u);
+    EXPECT_EQ(g_worldViewData.m_worlds[0]->areas.size(), 5u) << "four monster areas and a dungeon";
     EXPECT_EQ(g_worldViewData.m_boxLineColor, 0x282828u);
     vel::test::ResetGameState();
     EXPECT_EQ(g_itemInfoMgr, nullptr) << "the item information goes with the game state";

@@ -151,11 +151,7 @@ TEST_F(ScriptFunctions, UserFilesMoveOnceAndOnlyInsideTheClientFolder) {
     EXPECT_EQ(ReadAll("old/keys.txt"), "b");
 }
 
-TEST_F(ScriptFunctions, WorldMapListsAndCheckedArgumentsOfTheRest) {
-    One("AddItmeTokafraServiceMapList('velmor', 'Eastreach') AddItmeToExceptionMiniMapPosList('velmor', 10, "
-        "20)");
-    EXPECT_EQ(g_gameState.m_kafraServiceMapList["velmor"], std::vector<std::string>{"Eastreach"});
-    EXPECT_EQ(g_gameState.m_exceptionMiniMapPosList["velmor"], (std::vector<std::pair<int, int>>{{10, 20}}));
+TEST_F(ScriptFunctions, CheckedArgumentsOfTheListFunctions) {
     EXPECT_EQ(
         One("SetEmitterInfo(1, 2, 'x') add_ingredient(501, 1) add_cashshop_banner('b.bmp', 'https://x')"),
         "(none)");

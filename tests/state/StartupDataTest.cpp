@@ -9,6 +9,7 @@
 #include "mkclient/PcData.h"
 #include "mkclient/TableScripts.h"
 #include "state/ScriptFunctions.h"
+#include "ui/windows/worldmap/WorldMapNodes.h"
 
 #include <algorithm>
 #include <set>
@@ -284,6 +285,7 @@ TEST_F(StartupData, MapInfoTableGoesIntoTheMatrixOrReportsItsAbsence) {
 
 TEST_F(StartupData, TheFixedFunctionsComeFirstInTheirOrder) {
     InstallScriptFunctions();
+    InstallWorldMapLuaFunctions();
     AddScriptFunction("AddEntryQueue", [](lua_State*) { return 0; }); // the place is taken already
     const auto list = ScriptFunctionList();
     std::vector<std::string> names;

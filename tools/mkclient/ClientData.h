@@ -5,6 +5,7 @@
 // with the start-up tests, which run in such a folder.
 #include "FeatureData.h"
 #include "StartupData.h"
+#include "WorldMapData.h"
 
 #include <string>
 #include <vector>
@@ -69,51 +70,6 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
         {"data/CardItemNameTable.txt", "4001#\r\n"},
         {"data/CardPrefixNameTable.txt", "4001#Lucky#\r\n"},
         {"data/Num2CardIllustNameTable.txt", "4001#mossling#\r\n"},
-        {lua + "worldviewdata/worldviewdata_Language.lua", "-- world names\nWorld_Name = { 'Eastreach' }\n"},
-        {lua + "worldviewdata/worldviewdata_list.lua",
-         "-- worlds: name, map table, field table, picture\n"
-         "World_List = { { World_Name[1], 'Eastreach_Maps', 'Eastreach_Fields', 'worldview.bmp' } }\n"
-         "function queryWorld_List(line)\n"
-         "  local w = World_List[line]\n"
-         "  if w == nil then return nil end\n"
-         "  return w[1], w[2], w[3], w[4]\n"
-         "end\n"},
-        {lua + "worldviewdata/worldviewdata_table.lua",
-         "-- maps: area id, map file, left, top, right, bottom, two texts\n"
-         "Map_Tables = { Eastreach_Maps = {\n"
-         "  { 100, 'velmor.rsw', 300, 300, 360, 350, '', '' },\n"
-         "  { 1, 'velmor_cellar01.rsw', 320, 360, 330, 370, '', '' },\n"
-         "} }\n"
-         "function querymaptable_load(name, row)\n"
-         "  local r = Map_Tables[name] and Map_Tables[name][row]\n"
-         "  if r == nil then return 0, nil end\n"
-         "  return r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]\n"
-         "end\n"},
-        {lua + "worldviewdata/worldviewdata_f.lua",
-         "-- field regions: area id, left, top, right, bottom, label, second text\n"
-         "Field_Tables = { Eastreach_Fields = { { 100, 280, 280, 380, 360, 'Velmor', '' } } }\n"
-         "function queryfieldtable_load(name, row)\n"
-         "  local r = Field_Tables[name] and Field_Tables[name][row]\n"
-         "  if r == nil then return 0, 0, 0, 0, 0, nil end\n"
-         "  return r[1], r[2], r[3], r[4], r[5], r[6], r[7]\n"
-         "end\n"},
-        {lua + "worldviewdata/worldviewdata_Info.lua",
-         "-- colours, font sizes and alphas of the world map\n"
-         "function Get_Worldview_info_Dungeon() return 255, 255, 255, 200 end\n"
-         "function Get_Worldview_info_Dungeon_FontColor() return 255, 255, 255, 0, 0, 0 end\n"
-         "function Get_Worldview_info_Dungeon_FontSize() return 10, 11, 12, 13 end\n"
-         "function Get_Worldview_info_Dungeon_SelectColor() return 255, 255, 0 end\n"
-         "function Get_Worldview_info_Mob_Color() return 255, 255, 255, 0, 0, 0 end\n"
-         "function Get_Worldview_info_Mob_font() return 10, 10, 11, 12 end\n"
-         "function Get_Worldview_info_MobLv_Color() return 255, 200, 0, 0, 0, 0 end\n"
-         "function Get_Worldview_info_MobLv_font() return 10, 10, 11, 12 end\n"
-         "function Get_Worldview_info_BoxLine_Color() return 40, 40, 40 end\n"
-         "function Get_Worldview_info_Sreach_Alpha() return 238, 238, 238, 238, 238, 238, 238 end\n"
-         "function Get_Worldview_info_Sreach_Color(kind) return 255, 255, 255 end\n"
-         "function Get_Worldview_info_Run() return 255, 0, 0, 200 end\n"
-         "function Get_Worldview_info_Run_fontColor() return 0, 0, 0, 255, 255, 255 end\n"
-         "function Get_Worldview_info_Run_font() return 10, 10, 11, 12 end\n"
-         "function Get_Worldview_info_SelectBox_Color() return 255, 255, 0, 128 end\n"},
         {lua + "seekparty/party_booking_config.lua", "-- recruitment regions and their maps\n"
                                                      "Party_Regions = { [2] = 'Velmor', [3] = 'Ashgrove' }\n"
                                                      "Party_Maps = {\n"
@@ -159,6 +115,8 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
          "end\n"},
     };
     for (auto& [path, content] : FeatureFiles())
+        files.push_back({path, content});
+    for (auto& [path, content] : WorldMapScriptFiles())
         files.push_back({path, content});
     return files;
 }

@@ -6,6 +6,7 @@
 #include "EntryQueueTexts.h"
 #include "LayerScripts.h"
 #include "NaviTexts.h"
+#include "WorldMapData.h"
 #include "platform/text/Codepage.h"
 
 #include <map>
@@ -76,6 +77,8 @@ inline std::string MessageTable() {
         all.emplace(id, K(text));
     for (const auto& [id, text] : NaviMessages())
         all.emplace(id, K(text));
+    for (const auto& [id, text] : WorldMapMessages())
+        all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {
         auto it = all.find(id);
@@ -93,7 +96,8 @@ inline std::vector<StartupFile> StartupFiles() {
          "// map file, music\r\ndemo.rsw#bgm\\01.mp3#\r\nvelmor.rsw#bgm\\01.mp3#\r\n"},
         {"data/mapNameTable.txt",
          "// map file, name shown\r\ndemo.rsw#Velmor Meadows#\r\nvelmor.rsw#Velmor#\r\n"
-         "velmor_cellar01.rsw#Velmor Cellar#\r\n"},
+         "velmor_cellar01.rsw#Velmor Cellar#\r\neastreach_fields.rsw#Eastreach Fields#\r\n"
+         "ashgrove.rsw#Ashgrove#\r\n"},
         {"data/indoorRswTable.txt", "// indoor maps\r\nvelmor_cellar01.rsw#\r\n"},
         {"data/ViewPointTable.txt", "velmor_cellar01.rsw#-45#300#0#-45#300#0#45#60#0#\r\n"},
         {"data/fogParameterTable.txt", "demo.rsw#0.1#0.9#0xff9090a0#0.3#\r\n"},

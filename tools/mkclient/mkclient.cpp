@@ -28,6 +28,7 @@
 #include "SmallControlData.h"
 #include "TableScripts.h"
 #include "UiData.h"
+#include "WorldMapPictures.h"
 #include "common/ToolArgs.h"
 #include "file/GPakWriter.h"
 #include "platform/fs/Fs.h"
@@ -170,6 +171,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::NaviPictureFiles())
+        pictures.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::WorldMapPictureFiles())
         pictures.push_back(std::move(f));
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());

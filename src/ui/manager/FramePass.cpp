@@ -14,6 +14,7 @@
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
+#include "ui/windows/worldmap/UIVmMapWnd.h"
 
 #include <algorithm>
 #include <vector>
@@ -241,8 +242,11 @@ void UIWindowMgr::RenderAll() {
             w->DrawOverlay();
         }
         Mark(4);
-        // The world map's overlay, the cool-down wipes and the roulette draw with their own
-        // modules; until those exist the steps keep their places and draw nothing.
+        // The world map's picture and markers lie under its see-through bitmap. The cool-down
+        // wipes and the roulette keep their places here until they exist.
+        if (w->m_id == 140)
+            if (auto* map = dynamic_cast<UIVmMapWnd*>(w))
+                map->DrawWorldView();
         Mark(5);
         // The basic information window's button row draws itself in place of the blit.
         if (w->m_id == 182) {

@@ -324,8 +324,8 @@ void UIWindowMgr::RaiseCompanionWindow(UIWindow* window) {
 }
 
 void UIWindowMgr::BringToFront(UIWindow* window) {
-    // The world map keeps everything but the navigation window below it.
-    if (GetWindow(140) && window != GetWindow(203))
+    // The world map keeps everything but the navigation window below it; it comes up itself.
+    if (GetWindow(140) && window != GetWindow(203) && window != GetWindow(140))
         return;
     // Character creation and the second-password keypads stay on top.
     for (int id : {278, 4, 199, 200})

@@ -18,6 +18,7 @@
 #include "ui/windows/menu/UIComboBoxWnd.h"
 #include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
+#include "ui/windows/navi/UINavigationHelpWnd.h"
 #include "ui/windows/navi/UINavigationRuideWnd.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
@@ -34,6 +35,7 @@
 #include "ui/windows/small/UINotifyWnds.h"
 #include "ui/windows/small/UISecondPasswordWnd.h"
 #include "ui/windows/wait/UIWaitWnd.h"
+#include "ui/windows/worldmap/UIVmMapWnd.h"
 
 namespace {
 template <class T> UIWindow* Make(int) { return new T; }
@@ -84,4 +86,6 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIMerchantShopMakeWnd", MakeKind<UIMerchantShopMakeWnd>);
     RegisterWindowClass("UINavigationRuideWnd", Make<UINavigationRuideWnd>);
     RegisterWindowClass("UINavigationroadiconWnd", Make<UINavigationroadiconWnd>);
+    RegisterWindowClass("UINavigationHelpWnd", Make<UINavigationHelpWnd>);
+    RegisterWindowClass("UIVmMapWnd", Make<UIVmMapWnd>);
 }

@@ -28,6 +28,7 @@
 #include "ui/windows/navi/NaviRouteFile.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
 #include "ui/windows/navi/UIPrivateAirplaneWnd.h"
+#include "ui/windows/worldmap/UIVmMapWnd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,8 @@ constexpr int kPickLeft = 3, kPickTop = 46, kPickRight = 269, kPickBottom = 312;
 constexpr float kPickSide = 265.0f;
 
 CNavigationMgr& Nav() { return g_navigationMgr; }
+
+UIVmMapWnd* WorldMap() { return dynamic_cast<UIVmMapWnd*>(g_windowMgr.GetWindow(kWndWorldMap)); }
 
 std::string Navi3(const char* file) { return UiFolderPrefix() + "navigation_interface3\\" + file; }
 std::string Ui(const char* path) { return UiFolderPrefix() + path; }
@@ -373,6 +376,8 @@ void UINavigationV4Wnd::SelectEntry(int line) {
     }
     m_entryList->m_selected = nav.m_selectedColumn;
     m_entryList->Invalidate();
+    if (UIVmMapWnd* map = WorldMap())
+        map->ShowNavigationTarget();
     Invalidate();
 }
 
@@ -507,6 +512,8 @@ void UINavigationV4Wnd::OnControl(int id, intptr_t b, intptr_t c, intptr_t d) {
     case kCtlMinimise:
         nav.m_compactView = true;
         StartFade(170);
+        if (UIVmMapWnd* map = WorldMap())
+            map->LayoutSearchControls();
         Relayout();
         break;
     case kCtlCheckBox:
@@ -618,6 +625,8 @@ void UINavigationV4Wnd::OnGuide() {
         if (code >= 0) {
             nav.m_listView = 1;
             nav.SelectRouteStep(nav.GetCurrentStep());
+            if (UIVmMapWnd* map = WorldMap())
+                map->ShowNavigationRoute();
         }
     }
     nav.ShowResultMessage(code, 1);
@@ -695,6 +704,8 @@ void UINavigationV4Wnd::OnSearch() {
     nav.PreparePreview();
     RefreshResultList();
     nav.m_listView = 0;
+    if (UIVmMapWnd* map = WorldMap())
+        map->ShowSearchResults();
     LayoutSearchView();
 }
 
@@ -713,6 +724,8 @@ void UINavigationV4Wnd::OnResultListClick(int b, intptr_t c, intptr_t d) {
     }
     m_entryList->m_selected = nav.m_selectedColumn;
     m_entryList->Invalidate();
+    if (UIVmMapWnd* map = WorldMap())
+        map->ShowNavigationTarget();
     Invalidate();
     RecordReplayEvent(kCtlResultList, line, static_cast<int32_t>(c), static_cast<int32_t>(d));
     Invalidate();

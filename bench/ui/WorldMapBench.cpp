@@ -1,0 +1,150 @@
+// A mouse move over the world map at 1024 x 768 with the monster display on: the hover search,
+// the bitmap's repaint and the world-view layer with the teleport arrows, drawn. Also given as a
+// ratio ("per_reference") to one full-screen DrawSurface measured in the same run.
+#include "3dlib/3dDevice.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
+#include "data/tables/WorldViewData.h"
+#include "mkclient/NaviData.h"
+#include "mkclient/UiData.h"
+#include "mkclient/WorldMapPictures.h"
+#include "platform/fs/Fs.h"
+#include "platform/window/MessageBox.h"
+#include "res/ResMgr.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/WindowIdTable.h"
+#include "ui/windows/worldmap/UIVmMapWnd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+double SecondsPer(const std::function<void()>& f, int rounds) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i)
+        f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+}
+
+class MapScreen {
+  public:
+    MapScreen() : m_output(1024, 768) {
+        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
+        m_previous = plat::fs::CurrentFolder();
+        m_path = std::filesystem::temp_directory_path() /
+                 ("velmeria-worldmap-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_path);
+        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
+        for (mkclient::UiFile& f : mkclient::WorldMapPictureFiles())
+            files.push_back(std::move(f));
+        for (mkclient::UiFile& f : mkclient::NaviPictureFiles())
+            files.push_back(std::move(f));
+        for (const mkclient::UiFile& f : files) {
+            const std::filesystem::path p = m_path / std::filesystem::u8path(f.path);
+            std::filesystem::create_directories(p.parent_path());
+            std::ofstream(p, std::ios::binary) << f.content;
+        }
+        plat::fs::SetCurrentFolder(m_path.string());
+        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
+        g_3dDevice.Init(&m_output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER);
+        m_renderer = g_3dDevice.CreateRenderer();
+        g_renderer = m_renderer;
+        g_windowMgr.SetScreenSize(1024, 768);
+        RegisterWindowClasses();
+    }
+    ~MapScreen() {
+        g_windowMgr = UIWindowMgr();
+        g_worldViewData.Reset();
+        g_dedirServiceMapList.clear();
+        InstanceCResMgr().UnloadAll();
+        g_texMgr.DestroyAll();
+        g_3dDevice.DestroyRenderer(m_renderer);
+        g_renderer = nullptr;
+        g_3dDevice.Release();
+        plat::fs::SetCurrentFolder(m_previous);
+        std::filesystem::remove_all(m_path);
+        plat::SetMessageBoxHandler(nullptr);
+    }
+
+  private:
+    plat::gfx::MemoryOutput m_output;
+    CRenderer* m_renderer = nullptr;
+    std::filesystem::path m_path;
+    std::string m_previous;
+};
+
+/// Six rows of eight monster areas of two maps each, with names and levels, and four dungeons.
+void BuildWorld() {
+    auto world = std::make_unique<CWorldViewWorld>();
+    world->name = "Velmeria";
+    world->picture = "worldview.bmp";
+    for (int i = 0; i < 48; ++i) {
+        auto area = std::make_unique<CWorldViewArea>();
+        area->id = 100 + i;
+        const int x = 20 + (i % 8) * 125, y = 40 + (i / 8) * 120;
+        area->rect = {x, y, x + 120, y + 110, 0};
+        for (int m = 0; m < 2; ++m) {
+            auto map = std::make_unique<CWorldViewMap>();
+            map->name = "field" + std::to_string(i) + "_" + std::to_string(m) + ".rsw";
+            map->rect = {x + 2 + m * 59, y + 2, x + 59 + m * 59, y + 108, 0};
+            map->text1 = "Dusk Wolf";
+            map->text2 = "Lv 20";
+            area->maps.push_back(std::move(map));
+        }
+        world->areas.push_back(std::move(area));
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto area = std::make_unique<CWorldViewArea>();
+        area->id = 1 + i;
+        area->name = "Cellar";
+        area->text2 = "Lv 5";
+        area->rect = {100 + i * 200, 700, 116 + i * 200, 716, 0};
+        auto map = std::make_unique<CWorldViewMap>();
+        map->name = "cellar" + std::to_string(i) + ".rsw";
+        map->rect = {60 + i * 200, 730, 160 + i * 200, 746, 0};
+        map->text1 = "Cellar";
+        area->maps.push_back(std::move(map));
+        world->areas.push_back(std::move(area));
+    }
+    g_worldViewData.m_worlds.push_back(std::move(world));
+    g_dedirServiceMapList["field9_0.rsw"] = {"field0_0.rsw", "field20_1.rsw", "field30_0.rsw",
+                                             "field47_1.rsw"};
+}
+
+void BM_WorldMapMouseMove(benchmark::State& state) {
+    MapScreen screen;
+    BuildWorld();
+    auto* map = dynamic_cast<UIVmMapWnd*>(g_windowMgr.MakeWindow(140));
+    map->SendMsg(nullptr, 6, UIVmMapWnd::kCtlMonsters, 0, 0, 0);
+    CTexture full(1024, 768, TF_A1R5G5B5);
+    const double reference = SecondsPer(
+        [&] {
+            full.DrawSurface(0, 0, 1024, 768, 0xFFFFFFFF);
+            g_renderer->DrawScene();
+            g_renderer->ResetLists();
+        },
+        20);
+    // Over a teleport-service map, one pixel back and forth.
+    int x = 190;
+    const auto move = [&] {
+        x = x == 190 ? 191 : 190;
+        map->OnMouseMove(x, 280);
+        map->DrawTree(false);
+        map->DrawWorldView();
+        g_renderer->DrawScene();
+        g_renderer->ResetLists();
+    };
+    move();
+    for (auto _ : state)
+        move();
+    state.counters["per_reference"] = SecondsPer(move, 20) / reference;
+}
+BENCHMARK(BM_WorldMapMouseMove)->Unit(benchmark::kMillisecond);
+
+} // namespace
