@@ -237,6 +237,7 @@ inline std::string HotKeyListScript() {
     return "HotKeyList = { [1] = {}, [2] = {}, [3] = {} }\n"
            "for i = 0, 9 do HotKeyList[1][i] = { 112 + i, 0, 'F' .. (i + 1), 'Skill bar ' .. (i + 1) } end\n"
            "for i = 0, 45 do HotKeyList[2][i] = { 0, 0, '', 'Interface ' .. (100 + i) } end\n"
+           "HotKeyList[2][8] = { 87, 18, 'Alt + W', 'World map' }\n"
            "HotKeyList[2][39] = { 80, 17, 'Ctrl + P', 'Replay play' }\n"
            "HotKeyList[2][40] = { 83, 17, 'Ctrl + S', 'Replay stop' }\n"
            "HotKeyList[2][41] = { 70, 17, 'Ctrl + F', 'Replay faster' }\n"

@@ -324,8 +324,10 @@ void UIWindowMgr::RaiseCompanionWindow(UIWindow* window) {
 }
 
 void UIWindowMgr::BringToFront(UIWindow* window) {
-    // The world map keeps everything but the navigation window below it; it comes up itself.
-    if (GetWindow(140) && window != GetWindow(203) && window != GetWindow(140))
+    // The world map keeps everything but the navigation window below it; it comes up itself,
+    // and the navigation window docked to it stays above it.
+    UIWindow* map = GetWindow(140);
+    if (map && window != GetWindow(203) && window != map)
         return;
     // Character creation and the second-password keypads stay on top.
     for (int id : {278, 4, 199, 200})
@@ -335,4 +337,7 @@ void UIWindowMgr::BringToFront(UIWindow* window) {
     auto it = std::find(m_topLevel.begin(), m_topLevel.end(), window);
     if (it != m_topLevel.end())
         m_topLevel.splice(m_topLevel.end(), m_topLevel, it);
+    if (map && window == map)
+        if (auto nav = std::find(m_topLevel.begin(), m_topLevel.end(), GetWindow(203)); nav != m_topLevel.end())
+            m_topLevel.splice(m_topLevel.end(), m_topLevel, nav);
 }

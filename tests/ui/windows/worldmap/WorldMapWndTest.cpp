@@ -33,10 +33,17 @@ TEST_F(WorldMapFixture, HoveringFindsTheMapStrictlyInsideItsRectangle) {
         int x, y;
         const char* hovered;
     } cases[] = {
-        {250, 240, "velmor.rsw"},    {201, 201, "velmor.rsw"},   {200, 240, nullptr}, {300, 240, nullptr},
-        {250, 200, nullptr},         {250, 280, nullptr},        {195, 240, nullptr}, // in the area, not the
-                                                                                      // map
-        {560, 240, "eastreach.rsw"}, {250, 410, "cellar01.rsw"}, {700, 700, nullptr},
+        {250, 240, "velmor.rsw"},
+        {201, 201, "velmor.rsw"},
+        {200, 240, nullptr},
+        {300, 240, nullptr},
+        {250, 200, nullptr},
+        {250, 280, nullptr},
+        {195, 240, nullptr}, // in the area, not the
+                             // map
+        {560, 240, "eastreach.rsw"},
+        {250, 410, "cellar01.rsw"},
+        {700, 700, nullptr},
     };
     for (const auto& c : cases) {
         map->OnMouseMove(c.x, c.y);
@@ -217,6 +224,13 @@ TEST_F(WorldMapFixture, TheMapComesToTheFrontAgainWhileOpen) {
     g_windowMgr.m_topLevel.push_front(map);
     EXPECT_EQ(g_windowMgr.MakeWindow(140), map);
     EXPECT_EQ(g_windowMgr.m_topLevel.back(), map) << "the map itself is not refused";
+    // Raised again, it keeps the navigation window above it.
+    UIWindow* nav = Open();
+    g_windowMgr.m_topLevel.remove(nav);
+    g_windowMgr.m_topLevel.push_front(nav);
+    g_windowMgr.BringToFront(map);
+    EXPECT_EQ(g_windowMgr.m_topLevel.back(), nav);
+    EXPECT_EQ(*std::prev(g_windowMgr.m_topLevel.end(), 2), map);
 }
 
 TEST_F(WorldMapFixture, WithNoWorldTheMapOpensEmpty) {
