@@ -1,9 +1,11 @@
 // A mouse move over the world map at 1024 x 768 with the monster display on: the hover search,
-// the bitmap's repaint and the world-view layer with the teleport arrows, drawn. Also given as a
+// the bitmap's repaint and the world-view layer (the stretched world picture, the markers and the
+// teleport arrows), drawn. Also given as a
 // ratio ("per_reference") to one full-screen DrawSurface measured in the same run.
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "data/tables/TableHooks.h"
 #include "data/tables/WorldViewData.h"
 #include "mkclient/NaviData.h"
 #include "mkclient/UiData.h"
@@ -57,9 +59,17 @@ class MapScreen {
         g_renderer = m_renderer;
         g_windowMgr.SetScreenSize(1024, 768);
         RegisterWindowClasses();
+        // The world picture comes through the texture manager and is drawn stretched, as in the game.
+        TableHooks& h = GetTableHooks();
+        h.getTexture = [](const std::string& name) { return g_texMgr.GetTexture(name.c_str(), false, true); };
+        h.drawStretched = [](CTexture* t, int x, int y, int w, int hh) {
+            t->DrawSurfaceStretch(x, y, w, hh);
+        };
     }
     ~MapScreen() {
         g_windowMgr = UIWindowMgr();
+        GetTableHooks().getTexture = nullptr;
+        GetTableHooks().drawStretched = nullptr;
         g_worldViewData.Reset();
         g_dedirServiceMapList.clear();
         InstanceCResMgr().UnloadAll();

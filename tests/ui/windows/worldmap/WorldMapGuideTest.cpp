@@ -109,3 +109,28 @@ TEST_F(WorldMapFixture, TheHelpWindowListsItsLinesAndClosesByItsButton) {
     help->SendMsg(nullptr, 6, 178, 0, 0, 0);
     EXPECT_TRUE(Posted(help));
 }
+
+TEST_F(WorldMapFixture, AFollowedRouteBecomesTheFirstListWithItsDestination) {
+    DefaultWorlds();
+    auto* gate = new CNavi_Link(200, 0, "East Gate", "", 190, 80, m_velmor, m_eastreach, 5, 80);
+    m_velmor->AddLink(gate);
+    CNavigationMgr& nav = g_navigationMgr;
+    nav.m_route = {gate};
+    nav.m_destMap = m_eastreach;
+    nav.m_state = 2;
+    UIVmMapWnd* map = OpenMap();
+    EXPECT_EQ(MapsOf(g_worldViewData.m_search), (std::vector<std::string>{"velmor.rsw:0", "eastreach.rsw:0"}))
+        << "the step's map, then the destination's, each once";
+    // Called again (the guide button does) it lists them anew and repaints the map.
+    g_worldViewData.ClearSearchList();
+    map->m_isDirty = 0;
+    map->ShowNavigationRoute();
+    EXPECT_EQ(g_worldViewData.m_search.size(), 2u);
+    EXPECT_EQ(map->m_isDirty, 1);
+    g_windowMgr.DeleteWindow(140);
+    g_windowMgr.ProcessInput();
+    g_worldViewData.ClearSearchList();
+    nav.m_state = 0;
+    nav.m_route.clear();
+    nav.m_destMap = nullptr;
+}
