@@ -3,6 +3,8 @@
 // and the save and load of 5,400 skill use levels against one atomic write of a registry store of
 // that size. Each figure is also given as a ratio ("per_reference") to its reference measured in
 // the same run: one full-screen DrawSurface, and the one store write.
+#include "BenchScreen.h"
+
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
@@ -24,36 +26,8 @@
 
 namespace {
 
-double SecondsPer(const std::function<void()>& f, int rounds) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
-
-class Screen {
-  public:
-    Screen() : m_output(1024, 768) {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        g_3dDevice.Init(&m_output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER);
-        m_renderer = g_3dDevice.CreateRenderer();
-        g_renderer = m_renderer;
-        g_windowMgr.SetScreenSize(1024, 768);
-    }
-    ~Screen() {
-        g_windowMgr = UIWindowMgr();
-        g_texMgr.DestroyAll();
-        g_3dDevice.DestroyRenderer(m_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
-        plat::SetMessageBoxHandler(nullptr);
-    }
-
-  private:
-    plat::gfx::MemoryOutput m_output;
-    CRenderer* m_renderer = nullptr;
-};
+using benchscreen::Screen;
+using benchscreen::SecondsPer;
 
 class BusyFrame : public UIFrameWnd {
   public:

@@ -2,6 +2,8 @@
 // the bitmap's repaint and the world-view layer (the stretched world picture, the markers and the
 // teleport arrows), drawn. Also given as a
 // ratio ("per_reference") to one full-screen DrawSurface measured in the same run.
+#include "BenchScreen.h"
+
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
@@ -27,17 +29,11 @@
 
 namespace {
 
-double SecondsPer(const std::function<void()>& f, int rounds) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
+using benchscreen::SecondsPer;
 
 class MapScreen {
   public:
-    MapScreen() : m_output(1024, 768) {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
+    MapScreen() {
         m_previous = plat::fs::CurrentFolder();
         m_path = std::filesystem::temp_directory_path() /
                  ("velmeria-worldmap-bench-" + std::to_string(::getpid()));
@@ -53,11 +49,6 @@ class MapScreen {
             std::ofstream(p, std::ios::binary) << f.content;
         }
         plat::fs::SetCurrentFolder(m_path.string());
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        g_3dDevice.Init(&m_output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER);
-        m_renderer = g_3dDevice.CreateRenderer();
-        g_renderer = m_renderer;
-        g_windowMgr.SetScreenSize(1024, 768);
         RegisterWindowClasses();
         // The world picture comes through the texture manager and is drawn stretched, as in the game.
         TableHooks& h = GetTableHooks();
@@ -73,18 +64,12 @@ class MapScreen {
         g_worldViewData.Reset();
         g_dedirServiceMapList.clear();
         InstanceCResMgr().UnloadAll();
-        g_texMgr.DestroyAll();
-        g_3dDevice.DestroyRenderer(m_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
         plat::fs::SetCurrentFolder(m_previous);
         std::filesystem::remove_all(m_path);
-        plat::SetMessageBoxHandler(nullptr);
     }
 
   private:
-    plat::gfx::MemoryOutput m_output;
-    CRenderer* m_renderer = nullptr;
+    benchscreen::Screen m_screen;
     std::filesystem::path m_path;
     std::string m_previous;
 };

@@ -81,14 +81,8 @@ void Inset(const WorldViewRect& r, uint32_t colour, CTexture* texture) {
 
 void UIVmMapWnd::AddScreenQuad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
                                CTexture* texture, uint32_t colour) {
-    if (!g_renderer)
-        return;
-    RPQuad* rp = g_renderer->BorrowRP();
-    const float xs[4] = {x0, x1, x2, x3}, ys[4] = {y0, y1, y2, y3};
-    const float us[4] = {0, 1, 0, 1}, vs[4] = {0, 0, 1, 1};
-    FillScreenQuad(rp, xs, ys, 0.8f, 1.0f, us, vs, colour);
-    rp->tex = texture ? texture : g_texMgr.GetDefaultTexture();
-    g_renderer->AddRP(rp, RP_ALPHA | RP_NOZTEST);
+    // The renderer's four-corner quad: depth 0.8, 1/w 1, the texture's whole face, flags 0x201.
+    DrawQuad(x0, y0, x1, y1, x2, y2, x3, y3, texture ? texture : g_texMgr.GetDefaultTexture(), colour);
 }
 
 void UIVmMapWnd::DrawWorldView() {

@@ -4,6 +4,7 @@
 // the world map's own pictures and texts, and the quads the layer hands the renderer.
 #include "../navi/NaviFixture.h"
 
+#include "MsgStrings.h"
 #include "mkclient/WorldMapData.h"
 #include "mkclient/WorldMapPictures.h"
 #include "state/GameState.h"
@@ -42,12 +43,8 @@ class WorldMapFixture : public NaviFixture {
         std::map<int, std::string> texts = mkclient::NaviMessages();
         for (const auto& [id, text] : mkclient::WorldMapMessages())
             texts.emplace(id, text);
-        std::string table;
-        for (int id = 0; id <= texts.rbegin()->first; ++id) {
-            auto it = texts.find(id);
-            table += (it == texts.end() ? "m" + std::to_string(id) : plat::codepage::K(it->second)) + "#\r\n";
-        }
-        std::ofstream("data/msgStringTable.txt", std::ios::binary) << table;
+        std::ofstream("data/msgStringTable.txt", std::ios::binary)
+            << vel::test::NumberedMsgStrings(texts.rbegin()->first, texts);
         LoadMsgStringTable();
         g_worldViewData.Reset();
         g_dedirServiceMapList.clear();
