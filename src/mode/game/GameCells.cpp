@@ -35,7 +35,9 @@ GridSize SizeOf(const CWorld* world) {
     return g;
 }
 
-int FloorCell(float v) { return static_cast<int>(static_cast<float>(std::floor(static_cast<double>(v)))); }
+// A position far off the map (a slide overshooting after a long frame, again and again) gives a
+// cell at the end of the integer range, not an undefined conversion.
+int FloorCell(float v) { return LuaNumberToInt(static_cast<float>(std::floor(static_cast<double>(v)))); }
 
 bool IsBlockingType(int32_t type) { return type == 1 || type == 5; }
 

@@ -3,6 +3,7 @@
 #include "mode/game/MapEntry.h"
 #include "res/Attr.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,16 @@ struct WorldCase {
 
 TEST_F(CellsTest, WorldPositionsToCells) {
     const WorldCase cases[] = {
-        {200, -500.0f, 0, 0}, {200, 0.0f, 100, 0},    {200, 499.99f, 199, 15}, {200, -500.1f, -1, 15},
-        {201, 0.0f, 100, 0},  {200, 0.3125f, 100, 1}, {201, -0.1f, 99, 15},
+        {200, -500.0f, 0, 0},
+        {200, 0.0f, 100, 0},
+        {200, 499.99f, 199, 15},
+        {200, -500.1f, -1, 15},
+        {201, 0.0f, 100, 0},
+        {200, 0.3125f, 100, 1},
+        {201, -0.1f, 99, 15},
+        // Far off the map: the ends of the integer range.
+        {200, 1e13f, INT_MAX, 15},
+        {200, -1e13f, INT_MIN, 0},
     };
     for (const WorldCase& c : cases) {
         Grid(c.width);
