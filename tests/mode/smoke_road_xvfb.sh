@@ -76,17 +76,24 @@ shot selection
 key Return
 await "map 0x0436" 10 || { echo "no map server entry"; kill $pid; exit 1; }
 sleep 2
-shot map
-# The map is drawn behind the windows of the first entry: open ground left of the tip box.
+# The map is drawn behind the windows of the first entry: open ground left of the tip box. A
+# sanitized client loads it several times slower, so the test looks again for a while.
 if command -v import >/dev/null && command -v convert >/dev/null && window; then
-  import -window "$wid" scene.png
-  mean=$(convert scene.png -crop 300x100+0+560 -colorspace Gray -format "%[fx:mean]" info:)
+  for attempt in $(seq 1 30); do
+    import -window "$wid" scene.png
+    mean=$(convert scene.png -crop 300x100+0+560 -colorspace Gray -format "%[fx:mean]" info:)
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' && break
+    sleep 1
+  done
   awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || { echo "the map is not drawn ($mean)"; kill $pid; exit 1; }
+  sleep 1
 fi
-# A press shorter than a frame is not seen (the mouse state is read once a frame): held a while.
-# The point lies on open ground below the windows of the first entry.
+shot map
+# A press shorter than a frame is not seen (the mouse state is read once a frame): held until the
+# server hears the walk, since a sanitized client's frames are slow. The point lies on open ground
+# below the windows of the first entry.
 window && xdotool mousemove --window "$wid" 450 620 mousedown 1
-sleep 0.3
+await "map walk (96, 96) -> " 30
 xdotool mouseup 1
 await "map walk (96, 96) -> " 10 || { echo "no walk answered"; kill $pid; exit 1; }
 sleep 2
@@ -98,9 +105,12 @@ exec 3<&-
 await "map: connection .* dropped" 5 || { echo "the map connection was not dropped"; kill $pid; exit 1; }
 sleep 2
 shot disconnected
-key Return
-for attempt in $(seq 1 15); do
+# Enter answers the box once it shows (before, it opens and closes the chat line): a sanitized
+# client's slow frames may take a while to show it, and it frees and checks all it held on its way
+# out, so Enter comes every few seconds until the client has ended.
+for attempt in $(seq 1 60); do
   kill -0 $pid 2>/dev/null || break
+  [ $((attempt % 3)) -eq 1 ] && key Return
   sleep 1
 done
 kill -0 $pid 2>/dev/null && { echo "the client did not end after the disconnection box"; kill $pid; exit 1; }
@@ -112,6 +122,12 @@ DRIVE
 xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$shots"
 rc=$?
 cat out.txt server.log
+# A sanitized build reports on the standard error (the client's goes to out.txt): any report fails,
+# even one that a program survived.
+if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' out.txt server.log; then
+  echo "a sanitizer reported"
+  exit 1
+fi
 [ $rc -eq 0 ] || { echo "exit code $rc"; exit 1; }
 [ -f walked ] || { echo "the road did not walk on the map"; exit 1; }
 [ -f ended ] || { echo "the lost connection did not end the client"; exit 1; }

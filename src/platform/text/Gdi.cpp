@@ -37,8 +37,10 @@ extern "C" {
 #endif
 #endif
 #ifdef VEL_ASAN
-// Fontconfig loses a few blocks while it parses its configuration files: not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Fontconfig loses a few blocks while it parses its configuration files, and the message bus
+// library (which SDL's video opens for the screen saver and the input method) keeps a buffer that
+// only its own debugging shutdown would free: not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
 #endif
 
 namespace plat::gdi {
