@@ -159,7 +159,10 @@ void ScenePlayer::Play(CWorld& world, const SceneLine& line) {
         return;
     }
     if (line.message == -3) {
-        // A ground skill object (a trap shows its model), as the map server's unit packet sets it up.
+        // A ground skill object (a trap shows its model), as the map server's unit packet sets it up;
+        // a scene played again finds its objects still there.
+        if (world.FindSkill(static_cast<uint32_t>(line.gid)))
+            return;
         auto* skill = new CSkill(0);
         world.m_objectList.push_back(skill);
         world.m_skillList.push_back(skill);

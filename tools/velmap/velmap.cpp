@@ -7,6 +7,8 @@
 // With --effect, effects of the newer engine over the player or at cells; --shot saves a frame after a
 // number of ticks on the manual clock. The player, drawn from its layers, walks to the clicked cell.
 // velmap --demo-scene COUNT CELLX CELLY SECONDS writes a scene of COUNT monsters to the standard output.
+// --repeat plays the scene again once it is over and --windows keeps the windows of the map entry
+// shown: a long run under load (tests/soak) reaches the same code again and again.
 #include "ActorScene.h"
 #include "EffectScene.h"
 #include "GameServers.h"
@@ -48,7 +50,7 @@
 #include <vector>
 
 namespace {
-const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]] [--scene FILE]\n"
+const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]] [--scene FILE [--repeat]]\n"
                       "       velmap --demo-scene COUNT CELLX CELLY SECONDS\n"
                       "Shows WORLD (\"demo.rsw\") of the client folder FOLDER in the game mode around the\n"
                       "start cell (96, 96 unless given), with sign boards, ground items and the ground\n"
@@ -56,6 +58,9 @@ const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]] [--sce
                       "message a line: TICK GID WHAT NAME=VALUE...); prints the ground item or actor\n"
                       "under the mouse. Ends when the window closes or after SECONDS. --demo-scene\n"
                       "writes a scene of COUNT monsters around a cell to the standard output.\n"
+                      "  --repeat           play the scene again from its start once its last line is\n"
+                      "                     played and a second has passed\n"
+                      "  --windows          keep the windows that the map entry opens shown\n"
                       "  --effect ID[@X,Y][:L]  launch effect ID over the player, or with no owner at cell\n"
                       "                     X,Y, at level L (coins and souls: their count); launched again\n"
                       "                     whenever it ends (repeatable); a scene line \"TICK GID effect id=ID\n"
@@ -75,6 +80,9 @@ struct Scene {
     int lastButton = 0;
     std::unique_ptr<velmap::ScenePlayer> actors;
     int lastActorCount = -1;
+    bool repeat = false;
+    bool windows = false;
+    uint32_t doneAt = 0;
 };
 
 GROUNDITEM_INFO ItemAt(const char* id, int serverId, int cellX, int cellY, int amount, bool drop) {
@@ -114,8 +122,9 @@ void Populate(Scene& s, CGameMode& mode, int cx, int cy) {
     s.cursor->SendMsg(nullptr, 1, reinterpret_cast<intptr_t>(point), 0, 0, 0);
     // velmap shows the map and what hangs over its actors: the interface windows that map entry
     // opened (many still empty frames) would cover it. Windows made later, such as balloons, show.
-    for (UIWindow* w : g_windowMgr.m_topLevel)
-        w->SetShow(0);
+    if (!s.windows)
+        for (UIWindow* w : g_windowMgr.m_topLevel)
+            w->SetShow(0);
     if (s.actors)
         s.actors->Start();
 }
@@ -151,6 +160,14 @@ void Step(Scene& s, CGameMode& mode) {
     s.lastButton = button;
     if (s.actors) {
         s.actors->Step(*mode.m_world);
+        if (s.repeat && s.actors->Done()) {
+            if (!s.doneAt)
+                s.doneAt = plat::TimeMs();
+            else if (plat::TimeMs() - s.doneAt >= 1000) {
+                s.actors->Start();
+                s.doneAt = 0;
+            }
+        }
         const int count = s.actors->ActorCount(*mode.m_world);
         if (count / 25 != s.lastActorCount / 25 || (count == 0 && s.lastActorCount != 0)) {
             std::printf("velmap: %d actors in the world\n", count);
@@ -184,6 +201,8 @@ int main(int argc, char** argv) {
                                   {{"--scene", 1},
                                    {"--demo-scene", 4},
                                    {"--effect", 1},
+                                   {"--repeat"},
+                                   {"--windows"},
                                    {"--effect-class", 1},
                                    {"--effects"},
                                    {"--shot", 1},
@@ -198,10 +217,15 @@ int main(int argc, char** argv) {
     }
     // The scene option may stand anywhere; the rest are positional.
     std::string scenePath;
+    bool repeat = false, windows = false;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc)
             scenePath = argv[++i];
+        else if (std::strcmp(argv[i], "--repeat") == 0)
+            repeat = true;
+        else if (std::strcmp(argv[i], "--windows") == 0)
+            windows = true;
         else
             args.push_back(argv[i]);
     }
@@ -248,9 +272,10 @@ int main(int argc, char** argv) {
     CLuaScript& lua = *g_gameState.m_luaScript;
     lua.Open();
     for (const char* file :
-         {"Lua Files\\EffectTool\\ForceRenderEffect", "Lua Files\\SignBoardList_F", "Lua Files\\SignBoardList",
-          "Lua Files\\DataInfo\\jobName_F", "Lua Files\\DataInfo\\jobName", "Lua Files\\DataInfo\\accName_F",
-          "Lua Files\\DataInfo\\accName", "Lua Files\\DataInfo\\WeaponTable", "Lua Files\\DataInfo\\WeaponTable_F",
+         {"Lua Files\\EffectTool\\ForceRenderEffect", "Lua Files\\SignBoardList_F",
+          "Lua Files\\SignBoardList", "Lua Files\\DataInfo\\jobName_F", "Lua Files\\DataInfo\\jobName",
+          "Lua Files\\DataInfo\\accName_F", "Lua Files\\DataInfo\\accName",
+          "Lua Files\\DataInfo\\WeaponTable", "Lua Files\\DataInfo\\WeaponTable_F",
           "Lua Files\\DataInfo\\SpriteRobeId", "Lua Files\\DataInfo\\SpriteRobeName_F",
           "Lua Files\\SprEditInfo\\_New_2DLayerDir_F", "Lua Files\\Common"})
         lua.LoadFile(file, true, false);
@@ -296,6 +321,8 @@ int main(int argc, char** argv) {
     }
 
     Scene scene;
+    scene.repeat = repeat;
+    scene.windows = windows;
     if (!scenePath.empty()) {
         scene.actors = std::make_unique<velmap::ScenePlayer>(velmap::ReadScene(sceneText));
         // The in-process map server walks the homunculus where its script asks.
