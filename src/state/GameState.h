@@ -1044,6 +1044,8 @@ class CGameState {
     std::array<CItemRecord, 5> m_attachments;
     // 20. mail value, achievements, marked ids, flags
     int16_t m_mailValue = 0;
+    /// Indices of m_achievementCounters.
+    enum { kAchievementPoints, kAchievementLevel, kAchievementExp, kAchievementExpNeeded };
     int m_achievementCounters[4] = {};
     std::map<int, ACHIEVEMENT_DATA> m_mapAchievementState;
     std::vector<int> m_vecTitleIds, m_markedIds;

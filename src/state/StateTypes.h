@@ -134,6 +134,8 @@ struct TrackedLine {
 
 /// An achievement the player tracks on screen, with the lines of its objectives.
 struct TrackedAchievement {
+    /// 0 folded (a new entry), 1 unfolded in the tracking window.
+    uint8_t m_bUnfolded = 0;
     int m_nId = 0;
     uint8_t m_bCompleted = 0;
     std::string m_strTitle;

@@ -7,6 +7,7 @@
 #include "LayerScripts.h"
 #include "NaviTexts.h"
 #include "WorldMapData.h"
+#include "QuestTexts.h"
 #include "platform/text/Codepage.h"
 
 #include <map>
@@ -78,6 +79,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : NaviMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : WorldMapMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : QuestMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {

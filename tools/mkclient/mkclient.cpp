@@ -23,6 +23,7 @@
 #include "NaviGroundData.h"
 #include "NaviTables.h"
 #include "PcData.h"
+#include "QuestUiData.h"
 #include "SceneData.h"
 #include "SelectData.h"
 #include "SmallControlData.h"
@@ -174,6 +175,8 @@ bool UiPictures() {
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::WorldMapPictureFiles())
         pictures.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::QuestUiPictureFiles())
+        pictures.push_back(std::move(f));
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
         if (!FoldersOf(path) || !WriteText(path, f.content))
@@ -213,6 +216,8 @@ bool SceneFiles() {
     for (mkclient::UiFile& f : mkclient::PcFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::ActorFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::QuestDemoFiles())
         files.push_back(std::move(f));
     for (const auto& f : files) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());

@@ -22,6 +22,8 @@
 #include "ui/windows/navi/UINavigationRuideWnd.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
+#include "ui/windows/quest/UIAchTracingWnd.h"
+#include "ui/windows/quest/UIAchievementWnd.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
 #include "ui/windows/replay/UIReplayControlWnd.h"
 #include "ui/windows/replay/UIReplayRECControlWnd.h"
@@ -43,6 +45,8 @@ template <class T> UIWindow* MakeKind(int kind) { return new T(kind); }
 } // namespace
 
 void RegisterWindowClasses() {
+    RegisterWindowClass("UIAchievementWnd", Make<UIAchievementWnd>);
+    RegisterWindowClass("UIAchTracingWnd", Make<UIAchTracingWnd>);
     RegisterWindowClass("UICandidateWnd", Make<UICandidateWnd>);
     RegisterWindowClass("UICompositionWnd", Make<UICompositionWnd>);
     RegisterWindowClass("UIKeyStrokeWnd", Make<UIKeyStrokeWnd>);

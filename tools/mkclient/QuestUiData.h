@@ -1,0 +1,175 @@
+#pragma once
+// The achievement book's and the quest windows' part of a generated client folder: their pictures
+// ("achievement_re" and "renew_questui"), the status description the reward balloons ask for, and the
+// portrait sprite of the healer who proposes a quest. Shared with the windows' tests, which draw from the
+// same pictures.
+#include "ControlData.h"
+#include "LoginData.h"
+#include "QuestTexts.h"
+#include "SceneData.h"
+#include "UiData.h"
+
+#include <string>
+#include <vector>
+
+namespace mkclient {
+
+namespace quest_detail {
+
+/// A flat picture with a darker one-pixel frame.
+inline std::vector<uint32_t> Plate(int w, int h, uint32_t fill, uint32_t frame) {
+    std::vector<uint32_t> px(static_cast<size_t>(w * h), fill);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
+                px[static_cast<size_t>(y * w + x)] = frame;
+    return px;
+}
+
+/// A band of `fill` across a picture (rows top to bottom - 1).
+inline void Band(std::vector<uint32_t>& px, int w, int top, int bottom, uint32_t fill) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = 1; x < w - 1; ++x)
+            px[static_cast<size_t>(y * w + x)] = fill;
+}
+
+/// A keyed picture: a disc of `fill` on magenta.
+inline std::vector<uint32_t> Badge(int w, int h, uint32_t fill, uint32_t ring) {
+    return Disc(w, h, w / 2 - 1, ring, fill, w / 2 - 3);
+}
+
+} // namespace quest_detail
+
+/// The pictures of the achievement book, the quest window and its detail window, relative to the
+/// client folder.
+inline std::vector<UiFile> QuestUiPictureFiles() {
+    using namespace quest_detail;
+    std::vector<UiFile> f;
+    const std::string ach = std::string(UiFolder()) + "achievement_re/";
+    const std::string quest = std::string(UiFolder()) + "renew_questui/";
+    auto add = [&f](const std::string& name, int w, int h, const std::vector<uint32_t>& px) {
+        f.push_back({name, Bmp24(w, h, px)});
+    };
+    // The category column, its rows and its fold-out.
+    add(ach + "bg_tab.bmp", 102, 697, Plate(102, 697, 0xF3E6D8, 0xB89478));
+    add(ach + "tab_out.bmp", 102, 40, Plate(102, 40, 0xEAD2BC, 0xB89478));
+    add(ach + "tab_over.bmp", 102, 40, Plate(102, 40, 0xF4DCC4, 0xB89478));
+    add(ach + "tab_press.bmp", 102, 40, Plate(102, 40, 0xFFF6E8, 0x9C6B5A));
+    add(ach + "tab_sub_out.bmp", 102, 26, Plate(102, 26, 0xF8ECE0, 0xD8C0A8));
+    add(ach + "tab_sub_over.bmp", 102, 26, Plate(102, 26, 0xFCF2E8, 0xD8C0A8));
+    add(ach + "tab_sub_press.bmp", 102, 26, Plate(102, 26, 0xFFFFFF, 0x9C6B5A));
+    add(ach + "tab_subarrow.bmp", 8, 12, Badge(8, 12, 0x9C1810, 0x9C1810));
+    {
+        std::vector<uint32_t> px = Plate(750, 46, 0xF6EADC, 0xB89478);
+        Band(px, 750, 4, 42, 0xFBF3EA);
+        add(ach + "bg_upper.bmp", 750, 46, px);
+    }
+    add(ach + "upper_trophy.bmp", 30, 40, Badge(30, 40, 0xE0B040, 0xA07820));
+    {
+        std::vector<uint32_t> px = Plate(648, 404, 0xFFFBF6, 0xB89478);
+        Band(px, 648, 20, 42, 0xF3E6D8);
+        Band(px, 648, 285, 308, 0xF3E6D8);
+        add(ach + "bg_summary.bmp", 648, 404, px);
+    }
+    add(ach + "bg_list.bmp", 320, 405, Plate(320, 405, 0xFFFBF6, 0xB89478));
+    add(ach + "list_out.bmp", 309, 81, Plate(309, 81, 0xFDF6EE, 0xE0CCB8));
+    add(ach + "list_press.bmp", 309, 81, Plate(309, 81, 0xFCE8D0, 0xC07850));
+    add(ach + "list_complete_out.bmp", 309, 81, Plate(309, 81, 0xF2F6EA, 0xC8D4B0));
+    add(ach + "list_complete_press.bmp", 309, 81, Plate(309, 81, 0xE4F0D0, 0x789050));
+    add(ach + "list_pin.bmp", 14, 14, Badge(14, 14, 0xD03030, 0x801818));
+    add(ach + "badge_complete.bmp", 14, 14, Badge(14, 14, 0x60B050, 0x307828));
+    add(ach + "list_rewardbox_default.bmp", 20, 18, Plate(20, 18, 0xC8A070, 0x805830));
+    add(ach + "list_rewardbox_not_receive.bmp", 20, 18, Plate(20, 18, 0xF0C040, 0xA07010));
+    {
+        std::vector<uint32_t> px = Plate(328, 405, 0xFFFBF6, 0xB89478);
+        Band(px, 328, 8, 32, 0xF3E6D8);
+        Band(px, 328, 296, 366, 0xF8EEE4);
+        add(ach + "bg_detail.bmp", 328, 405, px);
+    }
+    add(ach + "detail_stamp.bmp", 56, 28, Badge(56, 28, 0xE06040, 0xA03020));
+    add(ach + "detail_bullet.bmp", 5, 5, Plate(5, 5, 0xA55239, 0xA55239));
+    const std::pair<const char*, uint32_t> receive[4] = {{"_out.bmp", 0x5A9CD0},
+                                                         {"_over.bmp", 0x78B4E0},
+                                                         {"_press.bmp", 0x3C7CB0},
+                                                         {"_disable.bmp", 0xB4B4B4}};
+    for (const auto& [suffix, colour] : receive)
+        add(ach + "btn_receive" + suffix, 148, 26, ButtonFace(148, 26, colour, 0xFFFFFF, kPlainControls));
+    add(ach + "reward_title.bmp", 60, 52, Plate(60, 52, 0xF0E0F8, 0x9060B0));
+    add(ach + "reward_buff.bmp", 60, 52, Plate(60, 52, 0xE0F0F8, 0x4080B0));
+    add(ach + "reward_item.bmp", 60, 52, Plate(60, 52, 0xF8F0E0, 0xB08040));
+    add(ach + "scroll_v_bg_mid.bmp", 11, 11, Plate(11, 11, 0xEAD8C8, 0xEAD8C8));
+    add(ach + "scroll_v_bg_down.bmp", 11, 11, Plate(11, 11, 0xEAD8C8, 0xEAD8C8));
+    add(ach + "scroll_v_arrow_up.bmp", 11, 11, Plate(11, 11, 0xC89878, 0x9C6B5A));
+    add(ach + "scroll_v_arrow_down.bmp", 11, 11, Plate(11, 11, 0xC89878, 0x9C6B5A));
+    for (const char* part : {"up", "mid", "down"})
+        add(ach + "scroll_v_thumb_" + part + ".bmp", 11, 4, Plate(11, 4, 0xA06848, 0xA06848));
+    const std::pair<const char*, uint32_t> icons[] = {
+        {"walk", 0x50A070}, {"hunt", 0xC05838}, {"map", 0x3868B0}, {"star", 0xE0B040}};
+    for (const auto& [name, colour] : icons)
+        add(ach + "icon_" + name + ".bmp", 36, 36, Plate(36, 36, colour, 0x404040));
+
+    // The quest window, one background per tab, its rows and switches.
+    for (int tab = 1; tab <= 3; ++tab) {
+        std::vector<uint32_t> px = Panel(381, 466, 0xF6F0E6, 0xE8DCC8, 0x806040);
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 381; ++x)
+                px[static_cast<size_t>(y * 381 + x)] = 0x806040;
+        for (int t = 0; t < 3; ++t)
+            for (int y = 17 + 114 * t + 2; y < 17 + 114 * (t + 1) - 2; ++y)
+                for (int x = 2; x < 28; ++x)
+                    px[static_cast<size_t>(y * 381 + x)] = t + 1 == tab ? 0xFFF8EE : 0xC8B49C;
+        add(quest + "bg_quest" + std::to_string(tab) + ".bmp", 381, 466, px);
+    }
+    add(quest + "bg_questList.bmp", 330, 46, Plate(330, 46, 0xFBF6EE, 0xD8C8B0));
+    add(quest + "bg_questList_check.bmp", 330, 46, Plate(330, 46, 0xFFEAD0, 0xE47B2E));
+    add(quest + "bg_questList_press.bmp", 330, 46, Plate(330, 46, 0xF8DCB8, 0xC05818));
+    add(quest + "ico_nq.bmp", 28, 28, Plate(28, 28, 0x9090A0, 0x505060));
+    for (const auto& [name, colour] : {std::pair{"ico_dq_hunt", 0xC05838u},
+                                       std::pair{"ico_ep_post", 0x3868B0u}, std::pair{"ico_gq", 0x50A070u}})
+        add(quest + name + ".bmp", 28, 28, Plate(28, 28, colour, 0x404040));
+    add(quest + "bt_check_on.bmp", 14, 14, Plate(14, 14, 0x50A070, 0x306040));
+    add(quest + "bt_check_off.bmp", 14, 14, Plate(14, 14, 0xFFFFFF, 0x808080));
+    add(quest + "bt_lock_open.bmp", 20, 17, Plate(20, 17, 0xF0C040, 0x806020));
+    add(quest + "bt_lock.bmp", 20, 17, Plate(20, 17, 0xA0A0A0, 0x505050));
+    add(quest + "checkbox_on.bmp", 14, 14, Plate(14, 14, 0x3070C0, 0x204880));
+    add(quest + "checkbox_off.bmp", 14, 14, Plate(14, 14, 0xFFFFFF, 0x808080));
+    add(quest + "bt_scrollbar_arrow_upper.bmp", 5, 3, Plate(5, 3, 0x806040, 0x806040));
+    add(quest + "bt_scrollbar_arrow_down.bmp", 5, 3, Plate(5, 3, 0x806040, 0x806040));
+    add(quest + "bt_scrollBar_up.bmp", 7, 4, Plate(7, 4, 0xB08860, 0xB08860));
+    add(quest + "bt_scrollBar_down.bmp", 7, 4, Plate(7, 4, 0xB08860, 0xB08860));
+    for (const char* sub : {"bg_questSub.bmp", "bg_questSub2.bmp"}) {
+        std::vector<uint32_t> px = Panel(342, 412, 0xFBF7F0, 0xEDE3D3, 0x806040);
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 342; ++x)
+                px[static_cast<size_t>(y * 342 + x)] = 0x806040;
+        Band(px, 342, 32, 56, 0xF0E0C8);
+        add(quest + sub, 342, 412, px);
+    }
+    add(quest + "img_poring.bmp", 12, 12, Badge(12, 12, 0xF08090, 0xC05060));
+    add(quest + "img_line.bmp", 340, 2, Plate(340, 2, 0xC8B49C, 0xC8B49C));
+    add(quest + "img_questIocn.bmp", 36, 36, Plate(36, 36, 0xF4ECE0, 0xA08060));
+    add(quest + "bg_quest01.bmp", 32, 32, Plate(32, 32, 0xF0E8D8, 0xF0E8D8));
+    add(quest + "bg_quest02.bmp", 32, 32, Plate(32, 32, 0xE8F0E0, 0xE8F0E0));
+    add(quest + "img_herbs.bmp", 120, 80, Panel(120, 80, 0xD8F0D0, 0x90C080, 0x406030));
+    const std::string basic = std::string(UiFolder()) + "basic_interface/";
+    add(basic + "btn_close.bmp", 50, 18, ButtonFace(50, 18, 0xC8D0E0, 0x506078, kPlainControls));
+    add(basic + "btn_close_a.bmp", 50, 18, ButtonFace(50, 18, 0xE0E8F4, 0x506078, kPlainControls));
+    add(basic + "btn_close_b.bmp", 50, 18, ButtonFace(50, 18, 0x3070C0, 0xFFFFFF, kPlainControls));
+    return f;
+}
+
+/// The healer's portrait sprite and the status description the buff rewards show.
+inline std::vector<UiFile> QuestDemoFiles() {
+    using namespace scene_detail;
+    std::vector<UiFile> f;
+    const SpritePair healer = Figure("data/sprite/npc/velmor_healer", 0x50A070);
+    f.push_back({healer.base + ".spr", Bytes(healer.spr.Bytes())});
+    f.push_back({healer.base + ".act", Bytes(healer.act.Bytes())});
+    f.push_back({"data/LuaFiles514/Lua Files/StateIcon/StateIconInfo_F.lua",
+                 "-- the descriptions of the status icons\n"
+                 "StateIconDescript = { [12] = 'Blessing of Velmor: stronger for ten minutes.' }\n"
+                 "function GetStateIconDescript(id, line) return StateIconDescript[id] or '' end\n"});
+    return f;
+}
+
+} // namespace mkclient
