@@ -143,23 +143,28 @@ inline std::vector<std::pair<std::string, std::string>> FeatureFiles() {
         {"System/OngoingQuestInfoList_True.lua",
          "-- quests the server may report as held\n"
          "OngoingQuestList = {\n"
-         "  [1001] = { title = 'Boars of Velmor Fields', icon = 'ico_dq_hunt', summary = 'Drive off the "
+         "  [1001] = { title = 'Boars of Velmor Fields', icon = 'ico_dq_hunt.bmp', summary = 'Drive off the "
          "boars.',\n"
          "             npc = 'velmor_guard', map = 'velmor', x = 150, y = 120, exp = '1200', jobexp = "
          "'800',\n"
          "             lines = { 'The fields are overrun.', 'Hunt twenty boars.' }, rewards = { { 501, 5 } } "
          "},\n"
-         "  [1002] = { title = 'Letters to Ashgrove', icon = 'ico_ep_post', summary = 'Carry the letters.',\n"
+         "  [1002] = { title = 'Letters to Ashgrove', icon = 'ico_ep_post.bmp', summary = 'Carry the letters.',\n"
          "             npc = 'velmor_clerk', map = 'velmor', x = 98, y = 140, exp = '500', jobexp = '300',\n"
          "             lines = { 'Bring the letters to Ashgrove.' }, rewards = {} },\n"
          "}\n"},
         {"System/RecommendedQuestInfoList_True.lua",
          "-- quests the client proposes\n"
          "RecommendedQuestList = {\n"
-         "  [3001] = { title = 'Herbs for the Healer', icon = 'ico_gq', summary = 'Gather herbs.', image = "
-         "'',\n"
-         "             npc = 'velmor_healer', map = 'velmor', x = 120, y = 80,\n"
+         "  [3001] = { title = 'Herbs for the Healer', icon = 'ico_gq.bmp', summary = 'Gather herbs.',\n"
+         "             image = 'img_herbs.bmp', npc = 'velmor_healer', map = 'velmor', x = 120, y = 80,\n"
          "             texts = { { 'Gather five herbs.' }, { 'Healing Draught x 2' }, {} } },\n"
+         "  [3002] = { title = 'Watch on the East Road', icon = 'ico_dq_hunt.bmp', summary = 'Guard the road.',\n"
+         "             image = '', npc = '', map = 'eastreach_fields', x = 40, y = 52,\n"
+         "             texts = { { 'Walk the east road to Eastreach.' }, { '500 experience' }, {} } },\n"
+         "  [3003] = { title = 'Letters for Ashgrove', icon = 'ico_ep_post.bmp', summary = 'Carry the mail.',\n"
+         "             image = '', npc = '', map = 'velmor', x = 98, y = 140,\n"
+         "             texts = { { 'Take the letters to Ashgrove.' }, { 'Plain Tunic' }, {} } },\n"
          "}\n"},
         {lua + "EntryQueue/EntryQueueList.lua",
          "-- battleground queues: id, name, shown name, team size, opponents, four values, level rule,\n"

@@ -113,7 +113,7 @@ inline std::vector<UiFile> QuestUiPictureFiles() {
         std::vector<uint32_t> px = Panel(381, 466, 0xF6F0E6, 0xE8DCC8, 0x806040);
         for (int y = 0; y < 17; ++y)
             for (int x = 0; x < 381; ++x)
-                px[static_cast<size_t>(y * 381 + x)] = 0x806040;
+                px[static_cast<size_t>(y * 381 + x)] = 0xD0B48C;
         for (int t = 0; t < 3; ++t)
             for (int y = 17 + 114 * t + 2; y < 17 + 114 * (t + 1) - 2; ++y)
                 for (int x = 2; x < 28; ++x)
@@ -141,7 +141,7 @@ inline std::vector<UiFile> QuestUiPictureFiles() {
         std::vector<uint32_t> px = Panel(342, 412, 0xFBF7F0, 0xEDE3D3, 0x806040);
         for (int y = 0; y < 17; ++y)
             for (int x = 0; x < 342; ++x)
-                px[static_cast<size_t>(y * 342 + x)] = 0x806040;
+                px[static_cast<size_t>(y * 342 + x)] = 0xD0B48C;
         Band(px, 342, 32, 56, 0xF0E0C8);
         add(quest + sub, 342, 412, px);
     }

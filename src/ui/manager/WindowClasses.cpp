@@ -24,6 +24,9 @@
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
 #include "ui/windows/quest/UIAchTracingWnd.h"
 #include "ui/windows/quest/UIAchievementWnd.h"
+#include "ui/windows/quest/UIQuestDisplay.h"
+#include "ui/windows/quest/UIRenewDetailQuestInfoWnd.h"
+#include "ui/windows/quest/UIRenewQuestWnd.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
 #include "ui/windows/replay/UIReplayControlWnd.h"
 #include "ui/windows/replay/UIReplayRECControlWnd.h"
@@ -47,6 +50,9 @@ template <class T> UIWindow* MakeKind(int kind) { return new T(kind); }
 void RegisterWindowClasses() {
     RegisterWindowClass("UIAchievementWnd", Make<UIAchievementWnd>);
     RegisterWindowClass("UIAchTracingWnd", Make<UIAchTracingWnd>);
+    RegisterWindowClass("UIQuestDisplay", Make<UIQuestDisplay>);
+    RegisterWindowClass("UIRenewQuestWnd", Make<UIRenewQuestWnd>);
+    RegisterWindowClass("UIRenewDetailQuestInfoWnd", Make<UIRenewDetailQuestInfoWnd>);
     RegisterWindowClass("UICandidateWnd", Make<UICandidateWnd>);
     RegisterWindowClass("UICompositionWnd", Make<UICompositionWnd>);
     RegisterWindowClass("UIKeyStrokeWnd", Make<UIKeyStrokeWnd>);
