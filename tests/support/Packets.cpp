@@ -98,4 +98,21 @@ bool PollUntil(CConnection& c, const std::function<bool()>& done, bool* pollResu
     return done();
 }
 
+bool HeldSends::Connect(Peer& peer) {
+    CVelConnection& conn = CVelConnection::GetInstance();
+    if (!conn.Connect(Addr("127.0.0.1", peer.port)) || !peer.Accept())
+        return false;
+    conn.SetBlock(true);
+    m_read = 0;
+    return true;
+}
+
+std::vector<uint8_t> HeldSends::Sent() {
+    const CByteQueue& q = CVelConnection::GetInstance().HoldQueue();
+    const size_t size = static_cast<size_t>(q.Size());
+    std::vector<uint8_t> out(q.Data() + std::min(m_read, size), q.Data() + size);
+    m_read = size;
+    return out;
+}
+
 } // namespace nettest

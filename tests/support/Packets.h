@@ -94,4 +94,17 @@ class Peer {
 /// the last Poll result goes to pollResult.
 bool PollUntil(CConnection& c, const std::function<bool()>& done, bool* pollResult = nullptr);
 
+/// The client's one connection (`CVelConnection`) joined to a peer and blocked, so that what the
+/// client sends waits in its holding queue, where a test reads it.
+class HeldSends {
+  public:
+    /// Connects to the peer and takes the connection on its side; false when either fails.
+    bool Connect(Peer& peer);
+    /// The bytes queued since the last call.
+    std::vector<uint8_t> Sent();
+
+  private:
+    size_t m_read = 0;
+};
+
 } // namespace nettest

@@ -9,6 +9,7 @@
 #include "SceneData.h"
 #include "UiData.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -59,18 +60,25 @@ inline std::vector<UiFile> QuestUiPictureFiles() {
     add(ach + "tab_sub_over.bmp", 102, 26, Plate(102, 26, 0xFCF2E8, 0xD8C0A8));
     add(ach + "tab_sub_press.bmp", 102, 26, Plate(102, 26, 0xFFFFFF, 0x9C6B5A));
     add(ach + "tab_subarrow.bmp", 8, 12, Badge(8, 12, 0x9C1810, 0x9C1810));
-    {
-        std::vector<uint32_t> px = Plate(750, 46, 0xF6EADC, 0xB89478);
-        Band(px, 750, 4, 42, 0xFBF3EA);
-        add(ach + "bg_upper.bmp", 750, 46, px);
+    // The page backgrounds: a frame and the bands behind their headings.
+    struct Page {
+        const char* name;
+        int w, h;
+        uint32_t fill;
+        std::vector<std::array<uint32_t, 3>> bands; // top, bottom, colour
+    };
+    const Page pages[] = {
+        {"bg_upper.bmp", 750, 46, 0xF6EADC, {{4, 42, 0xFBF3EA}}},
+        {"bg_summary.bmp", 648, 404, 0xFFFBF6, {{20, 42, 0xF3E6D8}, {285, 308, 0xF3E6D8}}},
+        {"bg_detail.bmp", 328, 405, 0xFFFBF6, {{8, 32, 0xF3E6D8}, {296, 366, 0xF8EEE4}}},
+    };
+    for (const Page& page : pages) {
+        std::vector<uint32_t> px = Plate(page.w, page.h, page.fill, 0xB89478);
+        for (const auto& [top, bottom, colour] : page.bands)
+            Band(px, page.w, static_cast<int>(top), static_cast<int>(bottom), colour);
+        add(ach + page.name, page.w, page.h, px);
     }
     add(ach + "upper_trophy.bmp", 30, 40, Badge(30, 40, 0xE0B040, 0xA07820));
-    {
-        std::vector<uint32_t> px = Plate(648, 404, 0xFFFBF6, 0xB89478);
-        Band(px, 648, 20, 42, 0xF3E6D8);
-        Band(px, 648, 285, 308, 0xF3E6D8);
-        add(ach + "bg_summary.bmp", 648, 404, px);
-    }
     add(ach + "bg_list.bmp", 320, 405, Plate(320, 405, 0xFFFBF6, 0xB89478));
     add(ach + "list_out.bmp", 309, 81, Plate(309, 81, 0xFDF6EE, 0xE0CCB8));
     add(ach + "list_press.bmp", 309, 81, Plate(309, 81, 0xFCE8D0, 0xC07850));
@@ -80,12 +88,6 @@ inline std::vector<UiFile> QuestUiPictureFiles() {
     add(ach + "badge_complete.bmp", 14, 14, Badge(14, 14, 0x60B050, 0x307828));
     add(ach + "list_rewardbox_default.bmp", 20, 18, Plate(20, 18, 0xC8A070, 0x805830));
     add(ach + "list_rewardbox_not_receive.bmp", 20, 18, Plate(20, 18, 0xF0C040, 0xA07010));
-    {
-        std::vector<uint32_t> px = Plate(328, 405, 0xFFFBF6, 0xB89478);
-        Band(px, 328, 8, 32, 0xF3E6D8);
-        Band(px, 328, 296, 366, 0xF8EEE4);
-        add(ach + "bg_detail.bmp", 328, 405, px);
-    }
     add(ach + "detail_stamp.bmp", 56, 28, Badge(56, 28, 0xE06040, 0xA03020));
     add(ach + "detail_bullet.bmp", 5, 5, Plate(5, 5, 0xA55239, 0xA55239));
     const std::pair<const char*, uint32_t> receive[4] = {{"_out.bmp", 0x5A9CD0},

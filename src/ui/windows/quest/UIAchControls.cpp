@@ -8,6 +8,7 @@
 #include "state/GameState.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/quest/QuestWndShared.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +16,6 @@
 namespace {
 constexpr int kItemDescWnd = 12;
 constexpr int kMsgItemRecord = 24;
-constexpr int kMsgLineClick = 145;
 constexpr int kIconSize = 24;
 
 int Len(const std::string& s) { return static_cast<int>(s.size()); }
@@ -125,7 +125,7 @@ void UIAchTV::OnDraw() {
 void UIAchTV::OnLBtnDown(int, int) {
     if (m_noClick == 1 || m_id == -1 || !m_parent)
         return;
-    m_parent->SendMsg(this, kMsgLineClick, m_id, 0, 0, 0);
+    m_parent->SendMsg(this, questwnd::kMsgLineClick, m_id, 0, 0, 0);
 }
 
 void UIAchTV::ClearItems() {

@@ -5,6 +5,7 @@
 #include "state/tables/ScriptAsk.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/quest/QuestWndShared.h"
 #include "ui/windows/quest/UIAchievementWnd.h"
 
 #include <algorithm>
@@ -13,15 +14,7 @@
 
 namespace {
 
-enum {
-    kMsgControl = 6,
-    kMsgScrollBy = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgAddText = 29,
-    kMsgSelected = 135,
-    kMsgLineClick = 145,
-};
+using namespace questwnd;
 constexpr int kTracingWnd = 271;
 constexpr int kReceiveId = 451;
 constexpr uint16_t kPacketClaimReward = 0x0a25;
@@ -224,18 +217,11 @@ intptr_t UIAchListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t, 
             }
         Invalidate();
         return 0;
-    case kMsgScrollBy:
-        wanted = static_cast<int>(std::clamp<intptr_t>(old + a, INT32_MIN / 2, INT32_MAX / 2));
-        break;
-    case kMsgPageUp:
-        wanted = old - m_rowsPerPage + 1;
-        break;
-    case kMsgPageDown:
-        wanted = old + m_rowsPerPage - 1;
-        break;
     default:
-        Invalidate();
-        return 0;
+        if (!ScrollTarget(msg, a, old, m_rowsPerPage - 1, &wanted)) {
+            Invalidate();
+            return 0;
+        }
     }
     if (wanted != old) {
         m_first = wanted;

@@ -6,12 +6,13 @@
 #include "ui/controls/UITextButton.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/quest/QuestWndShared.h"
 #include "ui/windows/quest/UIAchievementWnd.h"
 
 #include <string>
 
 namespace {
-enum { kMsgLayout = 34, kMsgLink = 98 };
+using namespace questwnd;
 constexpr int kAchievementWnd = 270;
 constexpr int kTitleId = 455, kOpenId = 456;
 constexpr int kWidth = 300, kHeight = 150;

@@ -5,6 +5,7 @@
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/quest/QuestWndShared.h"
 #include "ui/windows/quest/UIAchPages.h"
 
 #include <algorithm>
@@ -13,19 +14,8 @@
 
 namespace {
 
-enum {
-    kMsgControl = 6,
-    kMsgScrollBy = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgCheck = 13,
-    kMsgTab = 22,
-    kMsgRefresh = 60,
-    kMsgLink = 98,
-    kMsgSelected = 135,
-};
+using namespace questwnd;
 constexpr int kAchievementWnd = 270;
-constexpr int kCloseId = 178;
 constexpr int kRadioId = 192;
 constexpr int kMsgTitle = 2646, kMsgSummary = 2679, kMsgRecent = 2651, kMsgExpLabel = 3105;
 constexpr int kMsgFilterAll = 3106, kMsgFilterOpen = 3107;
@@ -223,20 +213,11 @@ void UIAchTab::OnWheel(int delta) {
 
 intptr_t UIAchTab::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {
     const int old = m_firstSubRow;
-    switch (msg) {
-    case kMsgScrollBy:
-        m_firstSubRow = static_cast<int>(std::clamp<intptr_t>(old + a, INT32_MIN / 2, INT32_MAX / 2));
-        break;
-    case kMsgPageUp:
-        m_firstSubRow = old - m_visibleSubRows + 1;
-        break;
-    case kMsgPageDown:
-        m_firstSubRow = old + m_visibleSubRows - 1;
-        break;
-    default:
+    int wanted = old;
+    if (!ScrollTarget(msg, a, old, m_visibleSubRows - 1, &wanted))
         return 0;
-    }
-    if (m_firstSubRow != old) {
+    if (wanted != old) {
+        m_firstSubRow = wanted;
         UpdateSubScroll();
         Invalidate();
     }

@@ -20,6 +20,7 @@
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/quest/QuestWndShared.h"
 #include "ui/windows/quest/UIRenewQuestWnd.h"
 
 #include <algorithm>
@@ -27,9 +28,8 @@
 
 namespace {
 
-enum { kMsgControl = 6, kMsgScrollBy = 7, kMsgRefresh = 23, kMsgAddText = 29 };
+using namespace questwnd;
 constexpr int kDetailWnd = 322;
-constexpr int kCloseId = 178;
 constexpr int kMsgDeadline = 2195, kMsgDone = 2030, kMsgTitle = 3400;
 constexpr int kMsgDescription = 3401, kMsgObjectives = 3402, kMsgRewards = 3403;
 constexpr int kMsgRewardExp = 3404, kMsgRewardJobExp = 3405, kMsgRewardItems = 3406;
@@ -215,7 +215,7 @@ intptr_t UIOngoingQuestScrollWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
                                           intptr_t d) {
     if (msg == kMsgControl && a == kCloseId)
         g_windowMgr.DeleteWindow(kDetailWnd);
-    else if (msg == kMsgRefresh)
+    else if (msg == kMsgRefreshData)
         RefreshObjectives();
     return UIScrollWnd::SendMsg(sender, msg, a, b, c, d);
 }
@@ -371,15 +371,7 @@ void UIRenewDetailQuestInfoWnd::OnCreate(int, int) {
     m_recommended = new UIRecommededQuestScrollWnd(342, 322);
     m_recommended->Move(0, 62);
     AddChild(m_recommended);
-    m_closeBtn = new UIBitmapButton();
-    const std::string close = UiFolderPrefix() + "basic_interface\\btn_close";
-    m_closeBtn->SetBitmapName((close + ".bmp").c_str(), 0);
-    m_closeBtn->SetBitmapName((close + "_a.bmp").c_str(), 1);
-    m_closeBtn->SetBitmapName((close + "_b.bmp").c_str(), 2);
-    m_closeBtn->Create(std::max(m_closeBtn->m_bitmapWidth, 1), std::max(m_closeBtn->m_bitmapHeight, 1));
-    m_closeBtn->Move(288, 388);
-    m_closeBtn->m_id = kCloseId;
-    AddChild(m_closeBtn);
+    m_closeBtn = questwnd::AddCloseButton(this, 288, 388);
 }
 
 void UIRenewDetailQuestInfoWnd::ShowQuest(uint32_t questId, bool recommended) {
@@ -464,9 +456,9 @@ intptr_t UIRenewDetailQuestInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t 
             g_windowMgr.DeleteWindow(kDetailWnd);
         return 0;
     }
-    if (msg == kMsgRefresh) {
+    if (msg == kMsgRefreshData) {
         UIWindow* page = m_isRecommended ? static_cast<UIWindow*>(m_recommended) : m_ongoing;
-        return page->SendMsg(this, kMsgRefresh, 0, 0, 0, 0);
+        return page->SendMsg(this, kMsgRefreshData, 0, 0, 0, 0);
     }
     return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
 }

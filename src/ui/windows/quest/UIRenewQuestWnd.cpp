@@ -9,6 +9,7 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/quest/QuestWndShared.h"
 #include "ui/windows/quest/UIRenewDetailQuestInfoWnd.h"
 
 #include <algorithm>
@@ -19,20 +20,12 @@ bool g_recommendedTextsUnfitted = true;
 
 namespace {
 
-enum {
-    kMsgControl = 6,
-    kMsgScrollBy = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgCheck = 13,
-    kMsgTab = 22,
-    kMsgRebuild = 23,
-};
+using namespace questwnd;
 constexpr int kQuestWnd = 321, kDetailWnd = 322, kDisplayWnd = 204;
-constexpr int kCloseId = 178, kDisplayCheckId = 190, kRowCheckId = 366;
+constexpr int kDisplayCheckId = 190, kRowCheckId = 366;
 constexpr int kMsgDisplayCheck = 2019, kMsgTitle = 3400;
 constexpr int kMsgTipLockOngoing = 3407, kMsgTipLockRecommended = 3408, kMsgTipView = 3409;
-constexpr int kRowTop = 24, kRowHeight = 46, kPageStep = 8, kWheelStep = 3;
+constexpr int kRowTop = 24, kRowHeight = 46, kWheelStep = 3;
 constexpr int kFitWidth = 250;
 constexpr uint16_t kPacketQuestActive = 0x02b6;
 
@@ -109,15 +102,7 @@ void UIRenewQuestWnd::OnCreate(int, int) {
     m_displayCheck->SetCheckSilent(display && display->m_show ? 1 : 0);
     AddChild(m_displayCheck);
 
-    m_closeBtn = new UIBitmapButton();
-    const std::string close = UiFolderPrefix() + "basic_interface\\btn_close";
-    m_closeBtn->SetBitmapName((close + ".bmp").c_str(), 0);
-    m_closeBtn->SetBitmapName((close + "_a.bmp").c_str(), 1);
-    m_closeBtn->SetBitmapName((close + "_b.bmp").c_str(), 2);
-    m_closeBtn->Create(std::max(m_closeBtn->m_bitmapWidth, 1), std::max(m_closeBtn->m_bitmapHeight, 1));
-    m_closeBtn->Move(327, 442);
-    m_closeBtn->m_id = kCloseId;
-    AddChild(m_closeBtn);
+    m_closeBtn = questwnd::AddCloseButton(this, 327, 442);
 
     m_scrollBar = new UIRenewQuestScrollBar();
     m_scrollBar->Create(374, 17, 1, 422);
@@ -151,7 +136,7 @@ void UIRenewQuestWnd::OnCreate(int, int) {
         AddChild(icon);
         m_icons[i] = icon;
     }
-    SendMsg(this, kMsgRebuild, 0, 0, 0, 0);
+    SendMsg(this, kMsgRefreshData, 0, 0, 0, 0);
 }
 
 uint32_t UIRenewQuestWnd::SelectedQuest() const {
@@ -299,7 +284,7 @@ void UIRenewQuestWnd::OnRowCheck(UIRenewQuestCheckBox* box, int row, int state) 
         if (box->m_kind != UIRenewQuestCheckBox::kLock)
             return;
         mgr->SetRecommendedActive(quest, state != 0);
-        SendMsg(this, kMsgRebuild, 2, 0, 0, 0);
+        SendMsg(this, kMsgRefreshData, 2, 0, 0, 0);
         mgr->SaveRecommendedActiveList();
     } else if (box->m_kind == UIRenewQuestCheckBox::kView) {
         mgr->SetOngoingSimpleView(quest, state != 0);
@@ -337,9 +322,10 @@ intptr_t UIRenewQuestWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
     case kMsgPageUp:
     case kMsgPageDown: {
         const int old = m_first;
-        const intptr_t step = msg == kMsgScrollBy ? a : msg == kMsgPageUp ? -kPageStep : kPageStep;
-        m_first = static_cast<int>(std::clamp<intptr_t>(old + step, INT32_MIN / 2, INT32_MAX / 2));
-        if (m_first != old) {
+        int wanted = old;
+        ScrollTarget(msg, a, old, kRows - 1, &wanted);
+        if (wanted != old) {
+            m_first = wanted;
             UpdateScroll();
             Invalidate();
         }
@@ -348,7 +334,7 @@ intptr_t UIRenewQuestWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
     case kMsgTab:
         SwitchTab(static_cast<int>(a));
         return 0;
-    case kMsgRebuild: {
+    case kMsgRefreshData: {
         const uint32_t quest = static_cast<uint32_t>(b);
         if (quest != 0) {
             int found = -1;

@@ -158,19 +158,8 @@ class QuestWndFixture : public ::testing::Test {
     }
 
     /// Connects to the loopback server; what the client sends then waits in its holding queue.
-    void Connect() {
-        CVelConnection& conn = CVelConnection::GetInstance();
-        ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
-        conn.SetBlock(true);
-    }
-    /// What was sent since the last call.
-    Bytes Sent() {
-        const CByteQueue& q = CVelConnection::GetInstance().HoldQueue();
-        Bytes out(q.Data() + m_read, q.Data() + q.Size());
-        m_read = static_cast<size_t>(q.Size());
-        return out;
-    }
+    void Connect() { ASSERT_TRUE(held.Connect(peer)); }
+    Bytes Sent() { return held.Sent(); }
 
     /// One input pass with the mouse at a screen point and the buttons' events.
     static void Mouse(int x, int y, int left, int right = CMouse::BUTTON_UP) {
@@ -202,7 +191,7 @@ class QuestWndFixture : public ::testing::Test {
     ModalAnswerMode mode;
     ChatLineSpy chat;
     nettest::Peer peer;
+    nettest::HeldSends held;
     CRenewQuestMgr* quests = nullptr;
     std::vector<std::string> errorBoxes;
-    size_t m_read = 0;
 };
