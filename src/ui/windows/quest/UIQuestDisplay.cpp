@@ -65,6 +65,13 @@ std::string UIQuestDisplay::CleanText(UIWindow* w, const std::string& text) {
     return StripQuestTags(CTagCodec::FormatFirstNaviLink(s));
 }
 
+std::string UIQuestDisplay::SummaryLine(UIWindow* w, const std::string& summary) {
+    std::string s = CleanText(w, summary);
+    if (Len(s) > kSummaryBytes)
+        s = CutTextToBytes(s.c_str(), kSummaryBytes) + "...";
+    return s;
+}
+
 int UIQuestDisplay::HitTestQuest(int y) const {
     // The blocks as drawn: a right click picks the quest whose title is drawn there.
     for (const Block& b : Layout())
@@ -85,9 +92,7 @@ void UIQuestDisplay::OnDraw() {
             q.title.empty() ? FormatMsgText("Unknown Quest, ID = %d", {b.questId}) : q.title;
         TextOutShadow(0, y, title.c_str(), Len(title), 0x00D6E1, 0, 0, 12, 0);
         if (!q.descriptions.empty()) {
-            std::string summary = CleanText(this, q.summary);
-            if (Len(summary) > kSummaryBytes)
-                summary = CutTextToBytes(summary.c_str(), kSummaryBytes) + "...";
+            const std::string summary = SummaryLine(this, q.summary);
             if (!summary.empty())
                 TextOutShadow(0, y + 15, summary.c_str(), Len(summary), 0xFFFFFF, 0, 0, 12, 0);
         }

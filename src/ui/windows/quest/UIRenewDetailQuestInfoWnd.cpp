@@ -193,31 +193,38 @@ intptr_t UINpcSprWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
     return 0;
 }
 
-// ---------------------------------------------------------------- UIOngoingQuestScrollWnd
+// ---------------------------------------------------------------- the pages
 
-void UIOngoingQuestScrollWnd::OnCreate(int cx, int cy) {
+void UIQuestScrollPage::OnCreate(int cx, int cy) {
     m_vBarWidth = 9;
     UIScrollWnd::OnCreate(cx, cy);
 }
 
-void UIOngoingQuestScrollWnd::OnDraw() {
+void UIQuestScrollPage::OnDraw() {
     ClearBitmap(kDCColorKey);
     if (m_parent)
         m_parent->Invalidate();
 }
 
-void UIOngoingQuestScrollWnd::OnWheel(int delta) {
+void UIQuestScrollPage::OnWheel(int delta) {
     if (m_vScrollBar && m_vBarNeeded)
         SendMsg(m_vScrollBar, kMsgScrollBy, delta < 0 ? kWheelStep : -kWheelStep, 0, 0, 0);
 }
 
-intptr_t UIOngoingQuestScrollWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
-                                          intptr_t d) {
+intptr_t UIQuestScrollPage::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                    intptr_t d) {
     if (msg == kMsgControl && a == kCloseId)
         g_windowMgr.DeleteWindow(kDetailWnd);
-    else if (msg == kMsgRefreshData)
-        RefreshObjectives();
     return UIScrollWnd::SendMsg(sender, msg, a, b, c, d);
+}
+
+// ---------------------------------------------------------------- UIOngoingQuestScrollWnd
+
+intptr_t UIOngoingQuestScrollWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                          intptr_t d) {
+    if (msg == kMsgRefreshData)
+        RefreshObjectives();
+    return UIQuestScrollPage::SendMsg(sender, msg, a, b, c, d);
 }
 
 void UIOngoingQuestScrollWnd::ShowQuest(uint32_t questId) {
@@ -307,29 +314,6 @@ void UIOngoingQuestScrollWnd::RefreshObjectives() {
 }
 
 // ---------------------------------------------------------------- UIRecommededQuestScrollWnd
-
-void UIRecommededQuestScrollWnd::OnCreate(int cx, int cy) {
-    m_vBarWidth = 9;
-    UIScrollWnd::OnCreate(cx, cy);
-}
-
-void UIRecommededQuestScrollWnd::OnDraw() {
-    ClearBitmap(kDCColorKey);
-    if (m_parent)
-        m_parent->Invalidate();
-}
-
-void UIRecommededQuestScrollWnd::OnWheel(int delta) {
-    if (m_vScrollBar && m_vBarNeeded)
-        SendMsg(m_vScrollBar, kMsgScrollBy, delta < 0 ? kWheelStep : -kWheelStep, 0, 0, 0);
-}
-
-intptr_t UIRecommededQuestScrollWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
-                                             intptr_t d) {
-    if (msg == kMsgControl && a == kCloseId)
-        g_windowMgr.DeleteWindow(kDetailWnd);
-    return UIScrollWnd::SendMsg(sender, msg, a, b, c, d);
-}
 
 void UIRecommededQuestScrollWnd::ShowQuest(uint32_t questId) {
     CRenewQuestMgr* mgr = Mgr();

@@ -31,17 +31,26 @@ class UINpcSprWnd : public UIWindow {
     int m_naviX = 0, m_naviY = 0;
 };
 
-class UIOngoingQuestScrollWnd : public UIScrollWnd {
+/// What both content pages share: a narrow vertical bar, drawing through the detail window,
+/// 15-pixel wheel steps while the content is taller than the page, and the close control.
+class UIQuestScrollPage : public UIScrollWnd {
   public:
-    static constexpr int kLineHeight = 18;
-    UIOngoingQuestScrollWnd(int width, int height) : UIScrollWnd(width, height) {}
-
-    void ShowQuest(uint32_t questId);
-    void RefreshObjectives();
+    UIQuestScrollPage(int width, int height) : UIScrollWnd(width, height) {}
 
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
     void OnWheel(int delta) override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+};
+
+class UIOngoingQuestScrollWnd : public UIQuestScrollPage {
+  public:
+    static constexpr int kLineHeight = 18;
+    UIOngoingQuestScrollWnd(int width, int height) : UIQuestScrollPage(width, height) {}
+
+    void ShowQuest(uint32_t questId);
+    void RefreshObjectives();
+
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
     std::vector<UIStaticText*> m_objectives;
@@ -49,16 +58,11 @@ class UIOngoingQuestScrollWnd : public UIScrollWnd {
     int m_lineHeight = kLineHeight;
 };
 
-class UIRecommededQuestScrollWnd : public UIScrollWnd {
+class UIRecommededQuestScrollWnd : public UIQuestScrollPage {
   public:
-    UIRecommededQuestScrollWnd(int width, int height) : UIScrollWnd(width, height) {}
+    UIRecommededQuestScrollWnd(int width, int height) : UIQuestScrollPage(width, height) {}
 
     void ShowQuest(uint32_t questId);
-
-    void OnCreate(int cx, int cy) override;
-    void OnDraw() override;
-    void OnWheel(int delta) override;
-    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
     uint32_t m_questId = 0;
 };

@@ -184,6 +184,8 @@ TEST_F(QuestWnd, TenDescriptionLinesPushTheLaterBlocksDown) {
     d->ShowQuest(2, false);
     const int longTop = TopOf(d->m_ongoing, Msg(3402));
     EXPECT_EQ(longTop - shortTop, 180 - 18);
+    // Below ten lines of 18 pixels, a gap of 18, the 2-pixel rule and 8 pixels.
+    EXPECT_EQ(longTop, 30 + 180 + 18 + 2 + 8);
     EXPECT_EQ(d->m_ongoing->m_vBarNeeded, 1);
     // The wheel scrolls 15 pixels while the content is taller than the page.
     d->m_ongoing->OnWheel(-120);
@@ -351,12 +353,8 @@ TEST_F(QuestDisplay, SummaryIsCutOnACharacterBoundary) {
         {std::string(29, 'a') + han, std::string(29, 'a') + "..."},
         {"^ff0000Red^000000 road", "Red road"},
     };
-    for (const Case& c : cases) {
-        std::string s = UIQuestDisplay::CleanText(nullptr, c.summary);
-        if (s.size() > 30)
-            s = CutTextToBytes(s.c_str(), 30) + "...";
-        EXPECT_EQ(s, c.shown) << c.summary;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(UIQuestDisplay::SummaryLine(nullptr, c.summary), c.shown) << c.summary;
 }
 
 TEST_F(QuestDisplay, MenuCommandsShowTheDetailsAndSwitchTheQuest) {
