@@ -16,13 +16,14 @@
 #include "effect/EffectMgr.h"
 #include "net/PacketIdGenerator.h"
 #include "res/UIResourceMgr.h"
+#include "ui/windows/shop/CooltimerMgr.h"
 
 #include <fstream>
 
 namespace {
 // The stand-ins among the singletons log themselves; the real ones are checked by their instances.
-const std::vector<std::string> kCreated = {"+CCooltimerMgr", "+CZizozSystemMgr", "+CRoulletteMgr"};
-const std::vector<std::string> kDestroyed = {"-CRoulletteMgr", "-CZizozSystemMgr", "-CCooltimerMgr"};
+const std::vector<std::string> kCreated = {"+CZizozSystemMgr", "+CRoulletteMgr"};
+const std::vector<std::string> kDestroyed = {"-CRoulletteMgr", "-CZizozSystemMgr"};
 
 } // namespace
 
@@ -36,6 +37,7 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_NE(CReassemblyPacketMgr::GetInstance(), nullptr);
     EXPECT_NE(g_effectMgr, nullptr);
     EXPECT_NE(g_effectMemoryMgr, nullptr);
+    EXPECT_NE(g_cooltimerMgr, nullptr);
     EXPECT_NE(g_clanInfoMgr, nullptr);
     ASSERT_NE(g_townInfoMgr, nullptr);
     EXPECT_EQ(g_townInfoMgr->GetTownInfoList("velmor.gat", 0).type, 0) << "the marks are loaded";
@@ -58,6 +60,7 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     s_standIns->m_lifecycle.clear();
     DestroySingletons();
     EXPECT_EQ(s_standIns->m_lifecycle, kDestroyed);
+    EXPECT_EQ(g_cooltimerMgr, nullptr);
     EXPECT_EQ(CUIResourceMgr::GetInstance(), nullptr);
     EXPECT_EQ(CTwitterDataMgr::GetInstance(), nullptr);
     EXPECT_EQ(CAccountLinkedUserDataMgr::GetInstance(), nullptr);
@@ -258,7 +261,8 @@ TEST_F(StartupOrder, EarlyFailuresGiveTheirExitCodes) {
 
     boxes.clear();
     ResetGlobals();
-    stand_in::Failing() = {"CCooltimerMgr"};
+    // A second manager is refused.
+    ASSERT_TRUE(CCooltimerMgr::CreateInstance());
     EXPECT_EQ(WinMain(""), 1);
     EXPECT_EQ(boxes, std::vector<std::string>{"ERROR|CCooltimerMgr::CreateInstance()"});
 }

@@ -14,6 +14,7 @@
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
+#include "ui/windows/shop/CooltimerMgr.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
 #include <algorithm>
@@ -242,8 +243,8 @@ void UIWindowMgr::RenderAll() {
             w->DrawOverlay();
         }
         Mark(4);
-        // The world map's picture and markers lie under its see-through bitmap. The cool-down
-        // wipes and the roulette keep their places here until they exist.
+        // The world map's picture and markers lie under its see-through bitmap. The roulette
+        // keeps its place here until it exists.
         if (w->m_id == 140)
             if (auto* map = dynamic_cast<UIVmMapWnd*>(w))
                 map->DrawWorldView();
@@ -264,6 +265,9 @@ void UIWindowMgr::RenderAll() {
         Mark(6);
         w->FlushRenderItems();
         Mark(7);
+        // Wipes built while this window painted its slots lie just above it.
+        if (g_cooltimerMgr)
+            g_cooltimerMgr->FlushSlotWipes();
         Mark(8);
         Mark(9);
         w->OnDrawDirect();
