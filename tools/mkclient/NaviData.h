@@ -127,14 +127,14 @@ inline std::vector<UiFile> NaviPictureFiles() {
     // The plain button bar under the navigation windows (left end, tile, right end).
     for (const char* piece : {"left", "mid", "right"})
         add(std::string("basic_interface/btnbar_") + piece + ".bmp", 12, 21, Framed(12, 21, 0xDCE2EC, l));
-    // The pictures of the demo navigation maps: ground, a lake and a road in each map's colours.
+    // The pictures of the demo navigation maps: ground, a lake and a road in each map's colours (the
+    // demo map's own is drawn from its cells with the map).
     const struct {
         const char* name;
         uint32_t ground, water, road;
         int lakeX, lakeY, roadY;
     } maps[] = {{"velmor", 0x70A850, 0x4878C8, 0xC8B080, 64, 64, 100},
                 {"eastreach_fields", 0x98B858, 0x5080C0, 0xB89868, 90, 40, 70},
-                {"demo", 0x60A060, 0x4070B0, 0xD0C090, 40, 90, 30},
                 {"velmor_cellar01", 0x807060, 0x506080, 0xA09070, 64, 64, 64}};
     for (const auto& m : maps) {
         std::vector<uint32_t> px = solid(128, 128, m.ground);

@@ -17,6 +17,7 @@
 #include "EntryQueueData.h"
 #include "FontData.h"
 #include "HudData.h"
+#include "HudOptionsData.h"
 #include "LoginData.h"
 #include "Maps.h"
 #include "NaviData.h"
@@ -135,12 +136,13 @@ bool DataTables() {
     for (const auto& f : mkclient::DataTableFiles()) {
         // The common script also names what each window's close button does.
         const bool common = f.path.size() >= 10 && f.path.compare(f.path.size() - 10, 10, "Common.lua") == 0;
-        const std::string content = common ? f.content + mkclient::WindowBehaviourScript() : f.content;
+        const std::string content = (common ? f.content + mkclient::WindowBehaviourScript() : f.content) +
+                                    mkclient::HudOptionsScriptFor(f.path);
         if (!FoldersOf(f.path) || !WriteText(f.path, content))
             return false;
     }
     for (const auto& f : mkclient::GameTableScripts())
-        if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
+        if (!FoldersOf(f.path) || !WriteText(f.path, f.content + mkclient::HudOptionsScriptFor(f.path)))
             return false;
     // The companions' default behaviour scripts.
     for (const auto& [path, content] : mkclient::CompanionFiles())
@@ -168,6 +170,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::NaviGroundFiles())
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::HudPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::HudOptionsPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
         pictures.push_back(std::move(f));
@@ -281,7 +285,14 @@ bool DemoMap() {
         }
     }
     std::printf("  wrote   data/demo.rsw and its ground, models and textures\n");
-    return true;
+    // The large mini map's picture of the demo map, drawn from the cells just written.
+    std::vector<uint8_t> gat;
+    const std::string picture = plat::fs::ReadFile("data/demo.gat", gat)
+                                    ? mkclient::MiniMapPictureFromCells(std::string(gat.begin(), gat.end()))
+                                    : std::string();
+    const std::string path =
+        plat::codepage::FromUtf8(std::string(mkclient::UiFolder()) + "map/demo.bmp", plat::fs::NameCodePage());
+    return !picture.empty() && FoldersOf(path) && WriteText(path, picture);
 }
 
 // The home service's nine embedded font files, each an installed face wrapped as such a file:

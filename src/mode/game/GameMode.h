@@ -33,6 +33,7 @@ class CGameActor;
 class CMousePointer;
 class CModeChat;
 class CItemRecord;
+class UIWindow;
 struct ray3d;
 
 /// A member's mark on the mini map (party and guild members).
@@ -45,6 +46,8 @@ struct ModeMemberMark {
 struct ModeQuestNpcMark {
     int32_t x = 0, y = 0;
     int32_t icon = 0;
+    /// The second number of the large mini map's picture of the mark; 0: not shown there.
+    int32_t second = 0;
 };
 
 /// A blinking position mark of the mini map, kept in id order; the mark packet fills it.
@@ -270,6 +273,9 @@ class CGameMode : public CMode, public CNameCaches {
     void DrawMiniMapMark(const float window[4], int cellX, int cellY, int size, const std::string& picture,
                          int kind, uint32_t colourOrValue, bool holdAtEdge);
     void DrawMiniMapQuestMarks(const float window[4]);
+    /// The kept quest marks to the large mini map (message 462); `making` is the window while it
+    /// is being made (not yet known to the window manager).
+    void SendQuestMarksToMiniMap(UIWindow* making = nullptr);
     /// Shown the first 500 ms of each second of their life.
     void DrawMiniMapBlinkMarks(const float window[4]);
     /// A filled triangle with its apex 2 size above (x, y).
@@ -347,6 +353,8 @@ class CGameMode : public CMode, public CNameCaches {
     std::list<int> m_pickupRequestIds;
     std::map<int, int> m_chatRoomOwners;
     std::map<int, ModeMemberMark> m_partyMarks, m_guildMarks;
+    /// The party and guild counts the large mini map was last told (message 461).
+    int m_miniMapMarkCounts[2] = {-1, -1};
     std::set<ModeMiniMapMark> m_miniMapMarks;
     std::list<int> m_skillUnitIds;
     /// Guild ids whose emblems are still to be asked for (126 appends, 108 removes).

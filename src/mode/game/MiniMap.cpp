@@ -121,7 +121,6 @@ void CGameMode::DrawMiniMapMark(const float window[4], int cellX, int cellY, int
     case 2:
         Quad(x1 - 1, y1 - 1, x2 + 1, y2 + 1, 0x99FFFFFF, nullptr, 1.0f);
         Quad(x1, y1, x2, y2, colour, nullptr, 1.0f);
-        SendTo(kWndMiniMap, 460, cellX, cellY);
         break;
     case 3:
         Quad(x - 4 * s, y1, x + 4 * s, y2, colour, nullptr, 1.0f);
@@ -192,6 +191,20 @@ void CGameMode::DrawMiniMap() {
 }
 
 void CGameMode::DrawMiniMapQuestMarks(const float window[4]) {
+    // The large mini map shows every member, not only those inside the corner's view: it gets
+    // the counts when they change (461) and each position (460) every frame.
+    const std::map<int, ModeMemberMark>* members[2] = {&m_partyMarks, &m_guildMarks};
+    if (g_windowMgr.GetWindow(kWndMiniMap))
+        for (int kind = 0; kind < 2; ++kind) {
+            const int count = static_cast<int>(members[kind]->size());
+            if (count != m_miniMapMarkCounts[kind]) {
+                m_miniMapMarkCounts[kind] = count;
+                SendTo(kWndMiniMap, 461, kind, count);
+            }
+            int index = 0;
+            for (const auto& [id, mark] : *members[kind])
+                SendTo(kWndMiniMap, 460, kind, index++, mark.x, mark.y);
+        }
     for (const auto& [id, mark] : m_partyMarks)
         DrawMiniMapMark(window, mark.x, mark.y, 2, std::string(), 2, static_cast<uint32_t>(mark.value),
                         false);
@@ -203,6 +216,20 @@ void CGameMode::DrawMiniMapQuestMarks(const float window[4]) {
         std::snprintf(name, sizeof name, "유저인터페이스\\basic_interface\\quest_%d.bmp", mark.icon);
         DrawMiniMapMark(window, mark.x, mark.y, 4, name, 0, 0xFFFFFFFF, true);
     }
+}
+
+void CGameMode::SendQuestMarksToMiniMap(UIWindow* making) {
+    // A new window starts with its marks parked: the next overlay pass tells it the player and
+    // boss cells and the member counts again.
+    m_miniMapMarkCounts[0] = m_miniMapMarkCounts[1] = -1;
+    m_lastPlayerMarkCell[0] = m_lastPlayerMarkCell[1] = -1;
+    m_lastBossMarkCell[0] = m_lastBossMarkCell[1] = -1;
+    UIWindow* mini = making ? making : g_windowMgr.GetWindow(kWndMiniMap);
+    if (!mini)
+        return;
+    for (const auto& [id, mark] : m_questNpcMarks)
+        if (mark.second != 0)
+            mini->SendMsg(nullptr, 462, mark.icon, mark.second, mark.x, mark.y);
 }
 
 void CGameMode::DrawMiniMapBlinkMarks(const float window[4]) {

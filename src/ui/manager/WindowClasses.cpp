@@ -35,6 +35,7 @@
 #include "ui/windows/select/UINewMakeCharWnd.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/select/UISelCharForUServerWnd.h"
+#include "ui/windows/shop/UIMiniMapWnd.h"
 #include "ui/windows/small/UIEmotionWnd.h"
 #include "ui/windows/small/UIMinimapZoomWnd.h"
 #include "ui/windows/small/UINotifyWnds.h"
@@ -70,6 +71,8 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIRoundBoxTooltipWnd", Make<UIRoundBoxTooltipWnd>);
     RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
     RegisterWindowClass("UIMinimapZoomWnd", Make<UIMinimapZoomWnd>);
+    RegisterWindowClass("UIMiniMapWnd", Make<UIMiniMapWnd>);
+    RegisterWindowClass("UIEditctrlWnd", Make<UIEditctrlWnd>);
     RegisterWindowClass("UINotifyLevelUpWnd", Make<UINotifyLevelUpWnd>);
     RegisterWindowClass("UINotifyJobLevelUpWnd", Make<UINotifyJobLevelUpWnd>);
     RegisterWindowClass("UINotifyQuestWnd", Make<UINotifyQuestWnd>);
