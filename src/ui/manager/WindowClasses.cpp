@@ -35,6 +35,7 @@
 #include "ui/windows/select/UINewMakeCharWnd.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/select/UISelCharForUServerWnd.h"
+#include "ui/windows/shop/UIMenuIconWnd.h"
 #include "ui/windows/shop/UIMiniMapWnd.h"
 #include "ui/windows/small/UIEmotionWnd.h"
 #include "ui/windows/small/UIMinimapZoomWnd.h"
@@ -73,6 +74,7 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIMinimapZoomWnd", Make<UIMinimapZoomWnd>);
     RegisterWindowClass("UIMiniMapWnd", Make<UIMiniMapWnd>);
     RegisterWindowClass("UIEditctrlWnd", Make<UIEditctrlWnd>);
+    RegisterWindowClass("UIMenuIconWnd", Make<UIMenuIconWnd>);
     RegisterWindowClass("UINotifyLevelUpWnd", Make<UINotifyLevelUpWnd>);
     RegisterWindowClass("UINotifyJobLevelUpWnd", Make<UINotifyJobLevelUpWnd>);
     RegisterWindowClass("UINotifyQuestWnd", Make<UINotifyQuestWnd>);
