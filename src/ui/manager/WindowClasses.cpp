@@ -35,6 +35,7 @@
 #include "ui/windows/select/UINewMakeCharWnd.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/select/UISelCharForUServerWnd.h"
+#include "ui/windows/shop/UIGraphicSettingWnd.h"
 #include "ui/windows/shop/UIMenuIconWnd.h"
 #include "ui/windows/shop/UIMiniMapWnd.h"
 #include "ui/windows/small/UIEmotionWnd.h"
@@ -75,6 +76,8 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIMiniMapWnd", Make<UIMiniMapWnd>);
     RegisterWindowClass("UIEditctrlWnd", Make<UIEditctrlWnd>);
     RegisterWindowClass("UIMenuIconWnd", Make<UIMenuIconWnd>);
+    RegisterWindowClass("UIGraphicSettingWnd", Make<UIGraphicSettingWnd>);
+    RegisterWindowClass("UIEscOptionWnd", Make<UIEscOptionWnd>);
     RegisterWindowClass("UINotifyLevelUpWnd", Make<UINotifyLevelUpWnd>);
     RegisterWindowClass("UINotifyJobLevelUpWnd", Make<UINotifyJobLevelUpWnd>);
     RegisterWindowClass("UINotifyQuestWnd", Make<UINotifyQuestWnd>);
