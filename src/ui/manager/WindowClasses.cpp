@@ -36,6 +36,7 @@
 #include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/select/UISelCharForUServerWnd.h"
 #include "ui/windows/shop/UIGraphicSettingWnd.h"
+#include "ui/windows/shop/UIHotkeyGuideWnd.h"
 #include "ui/windows/shop/UIMenuIconWnd.h"
 #include "ui/windows/shop/UIMiniMapWnd.h"
 #include "ui/windows/small/UIEmotionWnd.h"
@@ -78,6 +79,7 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIMenuIconWnd", Make<UIMenuIconWnd>);
     RegisterWindowClass("UIGraphicSettingWnd", Make<UIGraphicSettingWnd>);
     RegisterWindowClass("UIEscOptionWnd", Make<UIEscOptionWnd>);
+    RegisterWindowClass("UIHotkeyGuideWnd", Make<UIHotkeyGuideWnd>);
     RegisterWindowClass("UINotifyLevelUpWnd", Make<UINotifyLevelUpWnd>);
     RegisterWindowClass("UINotifyJobLevelUpWnd", Make<UINotifyJobLevelUpWnd>);
     RegisterWindowClass("UINotifyQuestWnd", Make<UINotifyQuestWnd>);
