@@ -75,6 +75,19 @@ inline std::vector<UiFile> HudOptionsPictureFiles(const ControlLook& l = kPlainC
             add("minimap/Quest_" + std::to_string(a) + "_" + std::to_string(b) + ".bmp", 12, 12,
                 Disc(12, 12, 5, 0x202020, 0xF0C000 - 0x302000 * static_cast<uint32_t>(b), 3 - a));
     three("minimap/memo_ready", ".bmp", "_a.bmp", "_b.bmp", 24, 16, 0xE0A040);
+    // The corner mini map's player arrow and boss mark.
+    {
+        std::vector<uint32_t> arrow(16 * 16, 0xFF00FF);
+        for (int y = 2; y < 14; ++y)
+            for (int x = 8 - (y - 2) / 2; x <= 8 + (y - 2) / 2; ++x)
+                arrow[static_cast<size_t>(y * 16 + x)] = 0xF8F8F8;
+        add("map/map_arrow.bmp", 16, 16, arrow);
+    }
+    add("map/bossmonster.bmp", 16, 16, Disc(16, 16, 7, 0x300000, 0xE02020, 4));
+    // The numbered button bar the mini map stands on.
+    for (const char* piece : {"left", "mid", "right"})
+        add(std::string("basic_interface/btnbar_") + piece + "1.bmp", 12, 21,
+            Panel(12, 21, 0xDCE2EC, 0xB4BECE, 0xB4BECE));
     three("minimap/memo_ok", ".bmp", "_a.bmp", "_b.bmp", 40, 18, 0x60A060);
     // The town marks of the kinds the town information knows.
     const struct {

@@ -14,6 +14,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/replay/ModeReplayPlayback.h"
+#include "navi/NavigationMgr.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
@@ -24,7 +25,6 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
 #include "world/PathFinder.h"
-#include "navi/NavigationMgr.h"
 #include "world/SignBoard.h"
 #include "world/View.h"
 #include "world/Weather.h"
@@ -292,6 +292,8 @@ void CGameMode::ApplyMapSettings() {
     m_questNpcMarks.clear();
     if (UIWindow* miniMap = g_windowMgr.GetWindow(273))
         miniMap->SendMsg(nullptr, 463, 0, 0, 0, 0);
+    // Every map has its mini map: the mini-map hot keys act from here on.
+    m_miniMapFlag = 1;
     g_snapMgr.RemoveAll();
     // What the previous map or the login screens left open goes (a waiting box among them).
     g_windowMgr.RemoveWindowsOnMapChange();

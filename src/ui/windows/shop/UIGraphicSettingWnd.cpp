@@ -118,6 +118,9 @@ UIGraphicSettingWnd::~UIGraphicSettingWnd() = default;
 void UIGraphicSettingWnd::OnCreate(int, int) {
     AddBaseButton();
     AddCloseButton("Alt+D", 0);
+    // The start-up opens the chosen device without listing the others: list them once here.
+    if (GetDeviceCount() == 0)
+        EnumerateDevices(nullptr);
     for (int i = 0; i < GetDeviceCount(); ++i)
         m_deviceNames.emplace_back(GetDeviceTable()[i].strDesc);
     m_deviceIndex = g_gameState.m_deviceCount;

@@ -11,6 +11,8 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
+#include "res/ResMgr.h"
+#include "res/SprRes.h"
 #include "state/GameState.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -190,14 +192,16 @@ void UIMiniMapWnd::OnCreate(int, int) {
 
 void UIMiniMapWnd::SetupPlayerMark() {
     CGameState& gs = g_gameState;
-    const std::string spr = gs.GetHeadSprName(gs.m_job, gs.m_sex, gs.m_nHairStyle);
+    const std::string spr = gs.GetMyHeadSprName();
     m_playerMark->SetSprite(spr.c_str());
     if (gs.m_nHairColor > 0)
-        m_playerMark->SetPalette(
-            gs.GetHeadPaletteName(gs.m_nHairStyle, gs.m_job, gs.m_sex, gs.m_nHairColor).c_str());
-    const int fw = m_playerMark->GetFrameWidth(0, 0), fh = m_playerMark->GetFrameHeight(0, 0);
-    if (fw > 0 && fh > 0) {
-        m_playerMark->Create(fw, fh);
+        m_playerMark->SetPalette(gs.GetMyHeadPaletteName().c_str());
+    // Sized to the sprite's first picture (indexed ones come first in the file).
+    const CSprImage* first = nullptr;
+    if (auto* res = dynamic_cast<CSprRes*>(InstanceCResMgr().Get(spr.c_str())))
+        first = res->GetImage(res->m_sprites[0].empty() ? 1 : 0, 0);
+    if (first && first->FullWidth() > 0 && first->FullHeight() > 0) {
+        m_playerMark->Create(first->FullWidth(), first->FullHeight());
     } else {
         m_playerMark->Create(2, 2);
         m_playerMark->SetShow(0);
