@@ -5,6 +5,7 @@
 // town's marks and the key that opens the mini map.
 #include "ControlData.h"
 #include "EntryQueueData.h"
+#include "HudData.h"
 #include "HotkeyGuideKeys.h" // src/ui/windows/shop: the guide's key table, data only
 #include "ImageFiles.h"
 #include "LoginData.h"

@@ -1,9 +1,8 @@
 // Cool-down wipes drawn by the software device into memory: which eighths of an icon a wipe covers
 // is read from the pixels at the eight sector centres, never from the sweep's own formula.
-#include "3dlib/3dDevice.h"
-#include "3dlib/Renderer.h"
+#include "SoftwareScreen.h"
+
 #include "3dlib/ScreenQuad.h"
-#include "3dlib/Texture.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
@@ -40,11 +39,7 @@ class CooltimerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         plat::SetManualClock(true, kStart);
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        ASSERT_EQ(g_3dDevice.Init(&m_output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-        g_3dDevice.SetTexelCalibration(false);
-        m_renderer = g_3dDevice.CreateRenderer();
-        g_renderer = m_renderer;
+        ASSERT_TRUE(m_screen.Open());
         ASSERT_TRUE(CCooltimerMgr::CreateInstance());
         g_replayPlaying = 0;
     }
@@ -54,10 +49,7 @@ class CooltimerTest : public ::testing::Test {
         CReplayMgr::GetInstance()->clock = 0;
         CReplayMgr::GetInstance()->speed = 1.0f;
         CReplayMgr::GetInstance()->state = 1;
-        g_texMgr.DestroyAll();
-        g_3dDevice.DestroyRenderer(m_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
+        m_screen.Close();
         plat::SetManualClock(false);
     }
 
@@ -93,8 +85,8 @@ class CooltimerTest : public ::testing::Test {
         return Sectors(32, 32, 12);
     }
 
-    plat::gfx::MemoryOutput m_output{kScreen, kScreen};
-    CRenderer* m_renderer = nullptr;
+    vel::test::SoftwareScreen m_screen{kScreen, kScreen};
+    const plat::gfx::MemoryOutput& m_output = m_screen.m_output;
 };
 
 TEST_F(CooltimerTest, SlotWipesCoverWhatIsStillToRun) {

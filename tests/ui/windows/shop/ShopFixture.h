@@ -4,13 +4,11 @@
 // windows under test open, and a game mode standing on a generated 100 x 50 map.
 #include "GameStateFixture.h"
 #include "PakFixture.h"
+#include "SoftwareScreen.h"
 #include "StandInSpies.h"
 #include "WindowPicture.h"
 
-#include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
-#include "3dlib/Renderer.h"
-#include "3dlib/Texture.h"
 #include "actor/Player.h"
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
@@ -57,11 +55,7 @@ class ShopTest : public ::testing::Test {
         plat::codepage::SetCurrent(949);
         g_codePage = 949;
         g_serviceType = 0;
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        ASSERT_EQ(g_3dDevice.Init(&m_output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-        g_3dDevice.SetTexelCalibration(false);
-        m_renderer = g_3dDevice.CreateRenderer();
-        g_renderer = m_renderer;
+        ASSERT_TRUE(m_screen.Open());
         g_windowMgr = UIWindowMgr();
         g_windowMgr.SetScreenSize(kScreenW, kScreenH);
         // The layouts the windows under test are made from (the manager sets its defaults once a run).
@@ -98,11 +92,7 @@ class ShopTest : public ::testing::Test {
         GetDataHooks().mainScript = nullptr;
         vel::test::ResetGameState();
         ResetMsgStringTable();
-        g_texMgr.DestroyAll();
-        if (m_renderer)
-            g_3dDevice.DestroyRenderer(m_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
+        m_screen.Close();
         g_codePage = 0;
         plat::SetManualClock(false);
         plat::SetMessageBoxHandler(nullptr);
@@ -175,8 +165,7 @@ class ShopTest : public ::testing::Test {
     }
     static void ClickChild(UIWindow* child) { ClickAt(child, child->m_w / 2, child->m_h / 2); }
 
-    plat::gfx::MemoryOutput m_output{kScreenW, kScreenH};
-    CRenderer* m_renderer = nullptr;
+    vel::test::SoftwareScreen m_screen{kScreenW, kScreenH};
     vel::test::ScopedClientFolder m_folder;
     WindowMgrSpy m_spy;
     /// The real classes of the windows under test, by id; every other id makes a spy.
