@@ -180,9 +180,8 @@ void CGameMode::DrawMiniMap() {
         }
     }
     const float texRect[4] = {win[0], win[1], win[2], win[3]};
-    // The picture's name is already in the code page.
-    Quad(W - 144.0f, 16.0f, W - 16.0f, 144.0f, g_windowMgr.m_settings.minimapArgb,
-         g_texMgr.GetTexture(m_minimapName, false), 1.0f, 0.0f, texRect);
+    Quad(W - 144.0f, 16.0f, W - 16.0f, 144.0f, g_windowMgr.m_settings.minimapArgb, Texture(m_minimapName),
+         1.0f, 0.0f, texRect);
     DrawMiniMapMark(win, cx, cy, 5, "유저인터페이스\\map\\map_arrow.bmp", 4, 0xFFFFFFFF, false);
     if (m_showBossMark)
         DrawMiniMapMark(win, m_bossPos[0], m_bossPos[1], 6, "유저인터페이스\\map\\bossmonster.bmp", 5,
