@@ -6,7 +6,7 @@
 #include "ControlData.h"
 #include "EntryQueueData.h"
 #include "HudData.h"
-#include "HotkeyGuideKeys.h" // src/ui/windows/shop: the guide's key table, data only
+#include "../../src/ui/windows/shop/HotkeyGuideKeys.h" // the guide's key table: data only
 #include "ImageFiles.h"
 #include "LoginData.h"
 #include "UiData.h"
