@@ -41,6 +41,7 @@
 #include "net/PacketIdGenerator.h"
 #include "placeholders/RoulletteMgr.h"
 #include "placeholders/ZizozSystemMgr.h"
+#include "platform/audio/Audio.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
@@ -59,6 +60,7 @@
 #include "ui/windows/worldmap/WorldMapNodes.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 bool g_isReplay = false;
@@ -71,6 +73,7 @@ bool g_accountFileGiven = false;
 unsigned g_timerPeriod = 0;
 bool g_restartAtExit = false;
 int g_loginStartState = 0;
+STimedemoOptions g_timedemo;
 
 namespace {
 /// Our setup program, in place of the original's "Setup.exe".
@@ -127,6 +130,7 @@ void ResetStartupState() {
     g_timerPeriod = 0;
     g_restartAtExit = false;
     g_loginStartState = 0;
+    g_timedemo = STimedemoOptions{};
 }
 
 CommandLine ParseCommandLine(const std::string& line) {
@@ -377,8 +381,12 @@ void Shutdown() {
     CleanupWinsock();
     g_windowMgr.RemoveAllWindows();
     g_windowMgr.DestroyAllWebBrowsers();
-    g_windowMgr.SaveUIRectInfo();
-    g_gameState.SaveOptionInfo();
+    // A timedemo leaves the user's window layout and options as it found them, so the next run
+    // starts from the same ones.
+    if (g_timedemo.file.empty()) {
+        g_windowMgr.SaveUIRectInfo();
+        g_gameState.SaveOptionInfo();
+    }
     g_skinMgr.RemoveUnpackFolder();
     // Pooled particles and live effects hold locks on sprites: they go before the resources they
     // lock, or their unlock would reach freed memory.
@@ -442,6 +450,9 @@ int WinMain(const char* commandLine) {
     if (!g_gameState.Init())
         return 0;
     InstanceCResMgr().ReadNameTable();
+    // The timedemo draws as fast as it can with nothing on a display.
+    if (!g_timedemo.file.empty())
+        plat::SetHeadless(true);
     if (!CreateMainWindow())
         return 1;
     if (!InitDevice())
@@ -482,41 +493,89 @@ int WinMain(const char* commandLine) {
         plat::fs::CreateDirectory("Replay");
     if (!plat::fs::IsDirectory("Navigationdata"))
         plat::fs::CreateDirectory("Navigationdata");
-    g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
+    int exitCode = 0;
+    if (!g_timedemo.file.empty()) {
+        const STimedemoResult result = PlayTimedemo(g_timedemo);
+        std::fputs(FormatTimedemoReport(result).c_str(), result.ok ? stdout : stderr);
+        std::fflush(stdout);
+        exitCode = result.ok ? 0 : 1;
+    } else {
+        g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
+    }
     Shutdown();
     char line[64];
     std::snprintf(line, sizeof line, "first frame at %u ms", plat::FirstPresentTimeMs());
     plat::DebugOutput(line);
     plat::DebugOutput("shutdown complete");
-    return 0;
+    return exitCode;
 }
 
 namespace {
 const char kClientUsage[] =
     "usage: velmeria [/account:FILE] [-t:TOKEN ACCOUNT N EDITION] [Replay] [pc]\n"
+    "       velmeria --timedemo FILE [--threads N] [--isa NAME] [--frames N]\n"
     "Starts the client in the current folder, a client folder (tools/mkclient writes one).\n"
-    "/account:FILE reads FILE instead of clientinfo.xml; -t: is the launcher's login.\n";
+    "/account:FILE reads FILE instead of clientinfo.xml; -t: is the launcher's login.\n"
+    "--timedemo plays the replay FILE headless, one sixtieth of a second per drawn frame, and\n"
+    "prints the frame times and each phase's share; --threads gives the drawing threads (1),\n"
+    "--isa the span loops (general, sse2, sse41, avx2, avx512, best), --frames a limit.\n";
+
+int UsageError(const char* what, const char* arg) {
+    std::fprintf(stderr, "velmeria: %s %s\n", what, arg);
+    std::fputs(kClientUsage, stderr);
+    return 2;
+}
+
+bool ParseCount(const char* text, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (!end || *end != 0 || end == text || v < 1 || v > 1000000)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
 } // namespace
 
 int VelMain(int argc, char** argv) {
-    // The client's own words are found anywhere in the line; only help and a "--" option it does
-    // not know are answered here, before the client writes anything into its folder.
+    // The client's own words are found anywhere in the line; help, the timedemo's options and a
+    // "--" option it does not know are answered here, before the client writes anything into its
+    // folder.
+    std::string line;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kClientUsage, stdout);
             return 0;
         }
-        if (std::strncmp(argv[i], "--", 2) == 0) {
-            std::fprintf(stderr, "velmeria: unknown option %s\n", argv[i]);
-            std::fputs(kClientUsage, stderr);
-            return 2;
+        const bool timedemoOption =
+            std::strcmp(argv[i], "--timedemo") == 0 || std::strcmp(argv[i], "--threads") == 0 ||
+            std::strcmp(argv[i], "--isa") == 0 || std::strcmp(argv[i], "--frames") == 0;
+        if (timedemoOption) {
+            if (i + 1 >= argc)
+                return UsageError("a value must follow", argv[i]);
+            const char* value = argv[++i];
+            if (std::strcmp(argv[i - 1], "--timedemo") == 0) {
+                g_timedemo.file = value;
+            } else if (std::strcmp(argv[i - 1], "--isa") == 0) {
+                g_timedemo.isa = ParseSpanIsaName(value);
+                if (g_timedemo.isa < -1)
+                    return UsageError("unknown instruction set", value);
+            } else if (!ParseCount(value, std::strcmp(argv[i - 1], "--threads") == 0
+                                              ? g_timedemo.threads
+                                              : g_timedemo.maxFrames)) {
+                return UsageError("not a count:", value);
+            }
+            continue;
         }
-    }
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
+        if (std::strncmp(argv[i], "--", 2) == 0)
+            return UsageError("unknown option", argv[i]);
+        if (!line.empty())
             line += ' ';
         line += argv[i];
+    }
+    if (!g_timedemo.file.empty()) {
+        // A replay needs no sockets; the timedemo plays no sound.
+        line = "Replay";
+        plat::audio::UseNullOutput({});
     }
     return WinMain(line.c_str());
 }

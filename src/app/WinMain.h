@@ -1,6 +1,7 @@
 #pragma once
 /// The program entry: joins the arguments into the original's one command-line string and runs
 /// the client (start-up in its fixed order, the mode loop, shutdown). Returns the process exit code.
+#include "app/Timedemo.h"
 #include "platform/process/Process.h"
 
 #include <string>
@@ -22,6 +23,8 @@ extern bool g_accountFileGiven;
 extern unsigned g_timerPeriod;
 extern bool g_restartAtExit; // set by the graphics settings before it quits the program
 extern int g_loginStartState;
+/// `--timedemo FILE` and its options: a file replaces the login mode by the timedemo.
+extern STimedemoOptions g_timedemo;
 
 /// What the command line asked for: the configuration file name besides the globals above.
 struct CommandLine {

@@ -4,6 +4,7 @@
 #include "data/tables/MsgString.h"
 #include "platform/net/Net.h"
 #include "platform/text/Codepage.h"
+#include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 
 #include <cstdio>
@@ -153,4 +154,16 @@ void ApplySexJobNames(bool male) {
         return;
     }
     SetJobName(4046, male ? "TaeKwon Boy" : "TaeKwon Girl");
+}
+
+void LoadReplayStartState(CReplayMgr& replay) {
+    replay.SetState(6);
+    const SReplayHeader& h = replay.header;
+    g_gameState.SetCharName(std::string(h.charName, strnlen(h.charName, sizeof h.charName)));
+    g_gameState.m_curMapName.assign(h.mapName, strnlen(h.mapName, 16));
+    g_gameState.m_mapType = h.mapType;
+    g_gameState.SetStartPosition(h.cellX, h.cellY, h.direction);
+    const std::vector<uint8_t> status = replay.ReadStateBlock(3);
+    if (!status.empty())
+        g_gameState.ReadStatusBlock(status);
 }

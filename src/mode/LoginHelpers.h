@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class CReplayMgr;
+
 /// The 8-bit code of the login packets, by the configuration's service and server type.
 int GetClientTypeCode();
 int GetClientTypeCode(int serviceType, int serverType);
@@ -16,3 +18,6 @@ std::string GetLocalAddressString();
 void ApplySexJobNames(bool male);
 /// The wording of a map server's user count (low 16 bits).
 const char* GetUserCountText(int count);
+/// A replay about to play, paused: its character, map, start cell and status become the game
+/// state's, as the game mode it starts reads them.
+void LoadReplayStartState(CReplayMgr& replay);

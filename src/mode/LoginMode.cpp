@@ -621,21 +621,11 @@ void CLoginMode::OnChangeState(int state) {
         }
         break;
     }
-    case 28: {
-        if (CReplayMgr* replay = CReplayMgr::GetInstance()) {
-            replay->SetState(6);
-            const SReplayHeader& h = replay->header;
-            g_gameState.SetCharName(std::string(h.charName, strnlen(h.charName, sizeof h.charName)));
-            g_gameState.m_curMapName.assign(h.mapName, strnlen(h.mapName, 16));
-            g_gameState.m_mapType = h.mapType;
-            g_gameState.SetStartPosition(h.cellX, h.cellY, h.direction);
-            const std::vector<uint8_t> status = replay->ReadStateBlock(3);
-            if (!status.empty())
-                g_gameState.ReadStatusBlock(status);
-        }
+    case 28:
+        if (CReplayMgr* replay = CReplayMgr::GetInstance())
+            LoadReplayStartState(*replay);
         g_modeMgr.Switch(CModeMgr::MODE_GAME, (g_gameState.m_curMapName + ".rsw").c_str());
         break;
-    }
     case 29:
         if (g_serviceType == 6 || g_serviceType == 10 || g_serviceType == 12)
             SetTextFilterFlags(g_gameState.m_account.textFilter = 0);

@@ -1,6 +1,7 @@
 #include "world/View.h"
 
 #include "3dlib/Renderer.h"
+#include "app/FramePhases.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
@@ -269,10 +270,13 @@ void CView::RenderScene() {
     if (g_gameState.m_hasCompanion && g_gameState.m_companionCellX != 0 && g_gameState.m_companionCellY != 0)
         ground->DrawGrid(m_viewMatrix, g_gameState.m_companionCellX, g_gameState.m_companionCellY,
                          0xFEFF0000u);
+    MarkFramePhase(FramePhase::Actors);
     for (CGameObject* o : m_world->m_objectList)
         o->Render(m_viewMatrix);
+    MarkFramePhase(FramePhase::Effects);
     if (CEffectMgr* effects = g_effectMgr)
         effects->Render();
+    MarkFramePhase(FramePhase::World);
     vector3d dir;
     GetViewDirection(&dir);
     g_viewDirection = dir;

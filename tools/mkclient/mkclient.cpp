@@ -31,6 +31,7 @@
 #include "TableScripts.h"
 #include "UiData.h"
 #include "WorldMapPictures.h"
+#include "common/DemoMap.h"
 #include "common/ToolArgs.h"
 #include "file/GPakWriter.h"
 #include "platform/fs/Fs.h"
@@ -253,25 +254,10 @@ const char kUsage[] = "usage: mkclient [--force] <folder>\n"
                       "Writes a client folder the client can start in; files that exist are kept\n"
                       "unless --force is given.\n";
 
-// The demo map "demo.rsw": the village of Velmor on rolling ground by a lake with animated water,
-// its houses, inn, well, trees and fences around the start cell.
+// The demo map "demo.rsw" (common/DemoMap.h): the village of Velmor on rolling ground by a lake
+// with animated water, its houses, inn, well, trees and fences around the start cell.
 bool DemoMap() {
-    maps::SceneSpec spec;
-    spec.name = "demo";
-    spec.width = spec.height = 64;
-    spec.startX = spec.startY = 96;
-    spec.seed = 11;
-    spec.hills = 14.0f;
-    spec.lakeDepth = 16.0f;
-    spec.waterLevel = 7.0f;
-    spec.lightmaps = 64 * 64;
-    // Two emitters and the animated emitter, a chain hoop, a magic floor and the evil's paw,
-    // configured by "demo.lua", in a clearing a short walk south-east of the village, where their glow
-    // does not cover the square.
-    spec.placedEffects = {{974, 138, -2, -126}, {974, 98, -2, -108}, {1073, 126, -6, -96},
-                          {1024, 100, 0, -144}, {1025, 100, 0, -144}, {1039, 146, 0, -98}};
-    spec.springDx = 120;
-    spec.springDz = -120;
+    const maps::SceneSpec spec = mkclient::DemoMapSpec();
     for (const auto& [utf8, bytes] : mkclient::DemoWorldFiles(spec)) {
         // The file layer takes names in the code page (the water folder has a Korean name).
         const std::string path = plat::codepage::K(utf8);

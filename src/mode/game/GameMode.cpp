@@ -11,6 +11,7 @@
 #include "actor/Projectiles.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/ClientInfo.h"
+#include "app/FramePhases.h"
 #include "app/MainWnd.h"
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
@@ -24,6 +25,7 @@
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/messages/ModeMsgTable.h"
 #include "mode/game/replay/ModeReplayPlayback.h"
+#include "navi/NavigationMgr.h"
 #include "net/Connection.h"
 #include "placeholders/TipboxWnd.h"
 #include "platform/registry/Registry.h"
@@ -40,7 +42,6 @@
 #include "world/Ground.h"
 #include "world/ModelTree.h"
 #include "world/PathFinder.h"
-#include "navi/NavigationMgr.h"
 #include "world/SignBoard.h"
 #include "world/View.h"
 #include "world/Weather.h"
@@ -357,7 +358,9 @@ void CGameMode::ProcessTimedRequests() {
 }
 
 void CGameMode::OnUpdate() {
+    MarkFramePhase(FramePhase::Input);
     PumpMessages();
+    MarkFramePhase(FramePhase::Logic);
     PollZonePackets();
     if (g_replayPlaying) {
         if (CReplayMgr* replay = CReplayMgr::GetInstance(); replay && replay->Tick() == 0)
@@ -370,8 +373,10 @@ void CGameMode::OnUpdate() {
         // Finished asynchronous jobs hand their results over on the main thread, once a frame.
         if (g_asyncWorkMgr)
             g_asyncWorkMgr->ProcessResponses(1000);
+        MarkFramePhase(FramePhase::Input);
         ProcessInput();
         ProcessFollow();
+        MarkFramePhase(FramePhase::Logic);
         ProcessSoundLoops();
         if (g_soundMgr && g_soundMgr->m_repeatRequest && g_soundMgr->IsBGMDone()) {
             g_soundMgr->m_repeatRequest = 0;
@@ -388,7 +393,9 @@ void CGameMode::OnUpdate() {
         }
         g_frameTicks = FrameTicks();
         // The second pass sees this frame's press as held and its release as over.
+        MarkFramePhase(FramePhase::Input);
         ProcessInput();
+        MarkFramePhase(FramePhase::Logic);
         for (int i = 0; i < g_frameTicks; ++i)
             ProcessTick();
         if (g_frameTicks == 0 && m_world && m_world->m_ground) {
@@ -400,8 +407,10 @@ void CGameMode::OnUpdate() {
     g_weather.FadeAmbient();
     if (g_renderer) {
         // The cursor and the fade are render primitives of this frame: added before it is drawn.
+        MarkFramePhase(FramePhase::World);
         g_renderer->ClearToBackground();
         DrawScene();
+        MarkFramePhase(FramePhase::Interface);
         DrawMiniMap();
         UpdateMapMarkWnd();
         g_windowMgr.DrawBackground();
@@ -414,9 +423,11 @@ void CGameMode::OnUpdate() {
         DrawMouseCursor();
         DrawSkillLevelDigits();
         ProcessFadeIn();
+        MarkFramePhase(FramePhase::Raster);
         g_renderer->DrawScene();
         if (plat::DebugOutputOn())
             g_renderer->DrawStats();
+        MarkFramePhase(FramePhase::Present);
         g_renderer->Flip(1);
     }
     ProcessScreenShot();

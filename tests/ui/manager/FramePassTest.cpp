@@ -229,6 +229,52 @@ TEST_F(FactoryTest, RenderAllDrawsShownWindowsInListOrderWithTheirFades) {
     EXPECT_LT(half & 0xFF, 0xA0u);
 }
 
+TEST_F(FactoryTest, OnlyAChangedWindowIsRedrawnAndUploadedAgain) {
+    /// Counts its paints.
+    struct CountedWnd : SolidWnd {
+        using SolidWnd::SolidWnd;
+        void OnDraw() override {
+            ++draws;
+            SolidWnd::OnDraw();
+        }
+        int draws = 0;
+    };
+    Screen(64, 64);
+    auto* left = new CountedWnd(0xFF0000FF); // red
+    left->Create(32, 32);
+    g_windowMgr.AddWindow(left);
+    auto* right = new CountedWnd(0xFF00FF00); // green
+    right->Create(32, 32);
+    right->Move(32, 0);
+    g_windowMgr.AddWindow(right);
+    auto frame = [this] {
+        g_3dDevice.Clear(0xFF000000);
+        g_windowMgr.RenderAll();
+        return renderer->DrawScene();
+    };
+    auto at = [](int x, int y) { return g_3dDevice.GetBackSurface()->GetARGB(x, y) & 0xFFFFFF; };
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(left->draws, 1);
+    EXPECT_EQ(right->draws, 1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(frame());
+    EXPECT_EQ(left->draws, 1) << "an unchanged window is not redrawn";
+    EXPECT_EQ(right->draws, 1);
+    // A pixel changed behind the bitmap's back reaches the screen only with an upload: none comes
+    // while the window is unchanged.
+    left->m_dc->GetPixels()[0] = 0xFF0000FFu; // blue, 0xAARRGGBB
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(at(0, 0), 0xFF0000u) << "an unchanged bitmap is not uploaded again";
+
+    right->m_colour = 0xFFFFFFFF;
+    right->Invalidate();
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(right->draws, 2) << "the changed window is redrawn";
+    EXPECT_EQ(left->draws, 1) << "its neighbour is not";
+    EXPECT_EQ(at(40, 8), 0xFFFFFFu);
+    EXPECT_EQ(at(0, 0), 0xFF0000u) << "nor is the neighbour's bitmap uploaded";
+}
+
 TEST_F(FactoryTest, BackgroundIsStretchedOverTheInterfaceAndRemadeForALargerPicture) {
     Screen(64, 64);
     g_windowMgr.SetScreenSize(32, 32);

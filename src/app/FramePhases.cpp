@@ -1,0 +1,3 @@
+#include "app/FramePhases.h"
+
+CFramePhaseClock* g_framePhaseClock = nullptr;
