@@ -134,8 +134,10 @@ std::vector<V2> ShrunkQuads() {
         const float u0 = f(-0.3f, 0.8f), u1 = u0 + w * step / 256.0f;
         const float v0 = f(-0.1f, 0.9f), v1 = v0 + h * f(0.1f, 2.0f) / 16.0f;
         const float z = f(0, 1), rl = f(0.3f, 1.0f), rr = i % 3 ? rl : f(0.3f, 1.0f);
-        const uint32_t colour = static_cast<uint32_t>(rng()) | 0x80000000u, fog = static_cast<uint32_t>(rng());
-        const V2 tl{x, y, z, rl, colour, fog, u0, v0, u0, v0}, tr{x + w, y, z, rr, colour, fog, u1, v0, u1, v0},
+        const uint32_t colour = static_cast<uint32_t>(rng()) | 0x80000000u,
+                       fog = static_cast<uint32_t>(rng());
+        const V2 tl{x, y, z, rl, colour, fog, u0, v0, u0, v0},
+            tr{x + w, y, z, rr, colour, fog, u1, v0, u1, v0},
             bl{x, y + h, z, rl, colour, fog, u0, v1, u0, v1},
             br{x + w, y + h, z, rr, colour, fog, u1, v1, u1, v1};
         for (const V2& p : {tl, tr, bl, tr, br, bl})
@@ -188,14 +190,17 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
     dev->SetTextureStageState(0, StageState::ColorOp, U(TexOp::Modulate));
     dev->SetTextureStageState(0, StageState::ColorArg1, TA_TEXTURE);
     dev->SetTextureStageState(0, StageState::ColorArg2, TA_DIFFUSE);
-    dev->SetTextureStageState(0, StageState::AlphaOp, U(c.diffuseAlpha ? TexOp::SelectArg1 : TexOp::Modulate));
+    dev->SetTextureStageState(0, StageState::AlphaOp,
+                              U(c.diffuseAlpha ? TexOp::SelectArg1 : TexOp::Modulate));
     dev->SetTextureStageState(0, StageState::AlphaArg1, c.diffuseAlpha ? TA_DIFFUSE : TA_TEXTURE);
     dev->SetTextureStageState(0, StageState::AlphaArg2, TA_DIFFUSE);
     dev->SetTextureStageState(1, StageState::ColorOp, U(TexOp::ModulateAlphaAddColor));
     dev->SetTextureStageState(1, StageState::ColorArg1, TA_TEXTURE);
     dev->SetTextureStageState(1, StageState::ColorArg2, TA_CURRENT);
     dev->SetTextureStageState(1, StageState::AlphaOp, U(TexOp::Disable));
-    dev->Clear(nullptr, 0, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF102030u, 1.0f, 0);
+    // A target alpha below 255 where the blend reads it.
+    const uint32_t clearColour = c.dst == Blend::DestAlpha ? 0x60102030u : 0xFF102030u;
+    dev->Clear(nullptr, 0, CLEAR_TARGET | CLEAR_ZBUFFER, clearColour, 1.0f, 0);
 
     std::minstd_rand rng(42);
     auto f = [&](float lo, float hi) {
@@ -249,14 +254,21 @@ const Case kCases[] = {
     {"border", false, true, true, Blend::One, Blend::Zero, false, true, true, Filter::Linear, Address::Border,
      false, 0, false},
     // White modulates nothing: the texel goes through as it is, packed.
-    {"white sprite", false, true, true, Blend::SrcAlpha, Blend::InvSrcAlpha, false, true, true, Filter::Linear,
-     Address::Clamp, true, 0xFFFFFFFFu, false},
+    {"white sprite", false, true, true, Blend::SrcAlpha, Blend::InvSrcAlpha, false, true, true,
+     Filter::Linear, Address::Clamp, true, 0xFFFFFFFFu, false},
     {"white additive", false, false, false, Blend::One, Blend::One, true, true, false, Filter::Linear,
      Address::Wrap, false, 0xFFFFFFFFu, false},
     {"white alpha blend", false, true, false, Blend::SrcAlpha, Blend::InvSrcAlpha, true, true, false,
      Filter::Point, Address::Clamp, false, 0xFFFFFFFFu, true},
     {"general blend", false, false, false, Blend::DestColor, Blend::Zero, true, true, true, Filter::Linear,
      Address::Clamp, false, 0, false},
+    // Effects: the source weighted by its alpha, added to the target (times the target's alpha).
+    {"alpha additive", false, true, true, Blend::SrcAlpha, Blend::One, true, true, false, Filter::Linear,
+     Address::Clamp, true, 0, false},
+    {"white alpha additive", false, false, false, Blend::SrcAlpha, Blend::One, true, true, false,
+     Filter::Linear, Address::Wrap, false, 0xFFFFFFFFu, false},
+    {"alpha additive by target alpha", false, false, true, Blend::SrcAlpha, Blend::DestAlpha, true, true,
+     false, Filter::Linear, Address::Clamp, false, 0xC0F0E0D0u, false},
 };
 
 TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
@@ -312,7 +324,9 @@ TEST(GfxSpanLoops, ClearsTakeTheirPlaceAmongQueuedDrawsOnEveryBand) {
     // that the depth test keeps out of r2 only. Odd sizes, so that bands end inside the clears.
     constexpr int kW = 37, kH = 45;
     const Rect r1{3, 5, 20, 30}, r2{10, 2, 33, 41};
-    auto inside = [](const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+    auto inside = [](const Rect& r, int x, int y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
     for (const PixelFormat& format : {kFormatX888, kFormat565})
         for (int threads : {1, 2, 3, 8}) {
             SCOPED_TRACE(threads);
@@ -327,8 +341,10 @@ TEST(GfxSpanLoops, ClearsTakeTheirPlaceAmongQueuedDrawsOnEveryBand) {
             dev->SetTextureStageState(0, StageState::ColorArg1, TA_DIFFUSE);
             auto quad = [&](float z, uint32_t colour) {
                 const float w = kW, h = kH;
-                const V2 v[4] = {{0, 0, z, 1, colour, 0, 0, 0, 0, 0}, {w, 0, z, 1, colour, 0, 0, 0, 0, 0},
-                                 {0, h, z, 1, colour, 0, 0, 0, 0, 0}, {w, h, z, 1, colour, 0, 0, 0, 0, 0}};
+                const V2 v[4] = {{0, 0, z, 1, colour, 0, 0, 0, 0, 0},
+                                 {w, 0, z, 1, colour, 0, 0, 0, 0, 0},
+                                 {0, h, z, 1, colour, 0, 0, 0, 0, 0},
+                                 {w, h, z, 1, colour, 0, 0, 0, 0, 0}};
                 ASSERT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleStrip, FVF_TLVERTEX2, v, 4));
             };
             ASSERT_TRUE(dev->Clear(nullptr, 0, CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0));

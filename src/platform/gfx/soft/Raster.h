@@ -93,10 +93,13 @@ struct Span {
     int y, x0, x1, split;
 };
 /// A specialised span loop: draws spans of one triangle, or of two meeting on each row.
-using SpanFn = void (*)(const Pipeline&, const Plane& first, const Plane* second, const Span* spans, int count);
+using SpanFn = void (*)(const Pipeline&, const Plane& first, const Plane* second, const Span* spans,
+                        int count);
 
 /// Blending of the specialised span loops.
-enum FastBlend { FB_None, FB_Add, FB_Alpha };
+/// FB_AlphaAdd: the source times its alpha added to the target (effects); FB_AlphaAddDest: the
+/// same added to the target times the target's alpha.
+enum FastBlend { FB_None, FB_Add, FB_Alpha, FB_AlphaAdd, FB_AlphaAddDest, FB_Count };
 /// Depth handling of the specialised span loops (the test is always less-or-equal).
 enum FastDepth { FZ_None, FZ_Test, FZ_TestWrite };
 
@@ -272,7 +275,7 @@ void GeneralSpan(const Pipeline& p, const Plane& pl, int y, int x0, int x1);
 void DrawSpans(const Pipeline& p, const Plane& pl, const Plane* second, const Span* spans, int count);
 
 /// The specialised loops by stage count (1, 2), fog, FastBlend and FastDepth.
-using FastTable = SpanFn[2][2][3][3];
+using FastTable = SpanFn[2][2][FB_Count][3];
 /// The specialised loops of the instruction set in use; nullptr when there are none.
 const FastTable* SpecialisedSpans();
 /// The block loops of each instruction set; nullptr where the build has none. Call only those

@@ -107,7 +107,7 @@ void ChooseMipLevel(const Sampler& sm, float du1, float du2, float dv1, float dv
 /// Picks a specialised span loop when the draw's states are those the client's frames use:
 /// a 32-bit or 16-bit target, stage 0 modulating a texture by the diffuse colour, optionally
 /// stage 1 adding a light map (modulate alpha, add colour), an alpha test of "greater or equal",
-/// no blending, additive or alpha blending, and a less-or-equal depth test.
+/// no blending, additive, alpha or alpha-additive blending, and a less-or-equal depth test.
 void SoftDevice::ChooseFastSpan(Pipeline& p, int stage0Alpha) const {
     p.fast = nullptr;
     const FastTable* table = SpecialisedSpans();
@@ -134,6 +134,10 @@ void SoftDevice::ChooseFastSpan(Pipeline& p, int stage0Alpha) const {
             blend = FB_Add;
         else if (src == Blend::SrcAlpha && dst == Blend::InvSrcAlpha)
             blend = FB_Alpha;
+        else if (src == Blend::SrcAlpha && dst == Blend::One)
+            blend = FB_AlphaAdd;
+        else if (src == Blend::SrcAlpha && dst == Blend::DestAlpha)
+            blend = FB_AlphaAddDest;
         else if (!(src == Blend::One && dst == Blend::Zero))
             return;
     }

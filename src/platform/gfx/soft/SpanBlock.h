@@ -126,8 +126,8 @@ template <class V> struct BlockSampler {
 /// line times the same 1/w in every lane, and rounding keeps the order), so the first and last
 /// lanes bound the others.
 template <class V>
-inline bool RowLocal(const BlockSampler<V>& b, typename V::I su, typename V::I sv, bool ordered, int& x0, int& y0,
-                     typename V::I& off) {
+inline bool RowLocal(const BlockSampler<V>& b, typename V::I su, typename V::I sv, bool ordered, int& x0,
+                     int& y0, typename V::I& off) {
     if constexpr (!V::kRowLoads) {
         return false;
     } else {
@@ -164,7 +164,7 @@ inline typename V::I HalvesHalf(typename V::I a, typename V::I b, typename V::I 
 /// The block's texels filtered, from fetch(dx, dy): the texels dx right and dy below each lane's.
 template <class V, bool kPx, class Fetch>
 [[gnu::always_inline]] inline Texels<V> Filtered(const BlockSampler<V>& b, typename V::I su, typename V::I sv,
-                                             typename V::I live, Fetch&& fetch) {
+                                                 typename V::I live, Fetch&& fetch) {
     using I = typename V::I;
     const I zero = V::Izero();
     if (!b.linear)
@@ -181,16 +181,17 @@ template <class V, bool kPx, class Fetch>
         const I k128 = V::Iset(128);
         const I hx = V::CmpEq32(fx, k128), hy = V::CmpEq32(fy, k128);
         const I hxl = V::Lo32(hx, hx), hxh = V::Hi32(hx, hx), hyl = V::Lo32(hy, hy), hyh = V::Hi32(hy, hy);
-        return Texels<V>::template As<kPx>(Px<V>{HalvesHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), hxl, hyl),
-                                 HalvesHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), hxh, hyh)});
+        return Texels<V>::template As<kPx>(
+            Px<V>{HalvesHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), hxl, hyl),
+                  HalvesHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), hxh, hyh)});
     }
     // The other weights are 256 less these, in the 16-bit lanes the weights are spread into.
     const I k256w = V::Set16(256);
     const Px<V> wx1 = Spread<V>(fx), wx0 = {V::Sub16(k256w, wx1.lo), V::Sub16(k256w, wx1.hi)};
     const Px<V> wy1 = Spread<V>(fy), wy0 = {V::Sub16(k256w, wy1.lo), V::Sub16(k256w, wy1.hi)};
-    return Texels<V>::template As<kPx>(Px<V>
-        {BilinearHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), wx0.lo, wx1.lo, wy0.lo, wy1.lo),
-         BilinearHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), wx0.hi, wx1.hi, wy0.hi, wy1.hi)});
+    return Texels<V>::template As<kPx>(Px<V>{
+        BilinearHalf<V>(V::Lo8(t00), V::Lo8(t10), V::Lo8(t01), V::Lo8(t11), wx0.lo, wx1.lo, wy0.lo, wy1.lo),
+        BilinearHalf<V>(V::Hi8(t00), V::Hi8(t10), V::Hi8(t01), V::Hi8(t11), wx0.hi, wx1.hi, wy0.hi, wy1.hi)});
 }
 
 /// The stage's texels at positions already scaled to 1/256 texel and rounded (less half a texel
@@ -198,8 +199,8 @@ template <class V, bool kPx, class Fetch>
 /// fetching filters on its own, so that the row loads (sprites, effects) set up nothing the
 /// other ways need.
 template <class V, bool kPx>
-[[gnu::always_inline]] inline Texels<V> SampleBlock(const BlockSampler<V>& b, typename V::I su, typename V::I sv,
-                                                typename V::I live, bool ordered) {
+[[gnu::always_inline]] inline Texels<V> SampleBlock(const BlockSampler<V>& b, typename V::I su,
+                                                    typename V::I sv, typename V::I live, bool ordered) {
     using I = typename V::I;
     const Sampler& s = *b.s;
     const I ix = V::And(V::template Sra32<8>(su), live), iy = V::And(V::template Sra32<8>(sv), live);
@@ -208,9 +209,10 @@ template <class V, bool kPx>
     I off = zero;
     if (RowLocal<V>(b, su, sv, ordered, rx, ry, off)) {
         const uint32_t* const row = s.texels + static_cast<size_t>(ry) * s.width + rx;
-        return Filtered<V, kPx>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline)) {
-            return V::Permute(V::Iload(row + static_cast<size_t>(dy) * s.width + dx), off);
-        });
+        return Filtered<V, kPx>(
+            b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline)) {
+                return V::Permute(V::Iload(row + static_cast<size_t>(dy) * s.width + dx), off);
+            });
     }
     // Lanes wholly inside the texture, with the texel right and below where bilinear needs it:
     // no addressing mode changes them, so each texel's index is the first's plus a constant.
@@ -223,9 +225,10 @@ template <class V, bool kPx>
     }
     if (inside) {
         const I index = V::Add32(V::MulSmall32(iy, b.width), ix);
-        return Filtered<V, kPx>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline)) {
-            return V::Gather(s.texels + static_cast<size_t>(dy) * s.width + dx, index);
-        });
+        return Filtered<V, kPx>(
+            b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline)) {
+                return V::Gather(s.texels + static_cast<size_t>(dy) * s.width + dx, index);
+            });
     }
     const bool inRegisters = b.InRegisters();
     // Addressed in registers: each lane's column (and the one right of it) and row (and the one
@@ -250,11 +253,13 @@ template <class V, bool kPx>
                 if (d == 0)
                     xs = V::MinLive(live, ax[0]);
                 woff[d] = V::Sub32(ax[d], V::Iset(xs));
-                colOk[d] = (V::Mask(V::And(V::CmpGt32(V::Iset(V::kWindow), woff[d]), V::CmpGt32(woff[d], minus1))) &
-                            lm) == lm;
+                colOk[d] =
+                    (V::Mask(V::And(V::CmpGt32(V::Iset(V::kWindow), woff[d]), V::CmpGt32(woff[d], minus1))) &
+                     lm) == lm;
                 const int y = V::MinLive(live, ay[d]);
                 rowOk[d] = (V::Mask(V::CmpEq32(ay[d], V::Iset(y))) & lm) == lm &&
-                           static_cast<size_t>(y) * s.width + xs + V::kWindow <= static_cast<size_t>(s.width) * s.height;
+                           static_cast<size_t>(y) * s.width + xs + V::kWindow <=
+                               static_cast<size_t>(s.width) * s.height;
                 if (rowOk[d])
                     win[d] = V::LoadWindow(s.texels + static_cast<size_t>(y) * s.width + xs);
             }
@@ -264,15 +269,16 @@ template <class V, bool kPx>
             address(1);
     }
     // The texels dx right and dy below each lane's.
-    return Filtered<V, kPx>(b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline))->I {
-        if (inRegisters) {
-            const I t = rowOk[dy] && colOk[dx]
-                            ? V::Lookup(win[dy], woff[dx])
-                            : V::Gather(s.texels, V::Add32(V::MulSmall32(ay[dy], b.width), ax[dx]));
-            return b.HasBorder() ? V::Blend(V::Or(ox[dx], oy[dy]), b.border, t) : t;
-        }
-        return TexelsByLane<V>(s, ix, iy, dx, dy);
-    });
+    return Filtered<V, kPx>(
+        b, su, sv, live, [&](int dx, int dy) __attribute__((always_inline))->I {
+            if (inRegisters) {
+                const I t = rowOk[dy] && colOk[dx]
+                                ? V::Lookup(win[dy], woff[dx])
+                                : V::Gather(s.texels, V::Add32(V::MulSmall32(ay[dy], b.width), ax[dx]));
+                return b.HasBorder() ? V::Blend(V::Or(ox[dx], oy[dy]), b.border, t) : t;
+            }
+            return TexelsByLane<V>(s, ix, iy, dx, dy);
+        });
 }
 
 /// 16-bit target pixels in 32-bit lanes as 0xAARRGGBB, as the general loop reads them: narrow
@@ -359,7 +365,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         return c;
     };
     auto gather = [&](const float* v) {
-        return Lins{V::Fset(v[A_Z]),    V::Fset(v[A_W]), V::Fset(v[A_F]), V::Fset(v[u0]),
+        return Lins{V::Fset(v[A_Z]),    V::Fset(v[A_W]), V::Fset(v[A_F]),    V::Fset(v[u0]),
                     V::Fset(v[u0 + 1]), V::Fset(v[u1]),  V::Fset(v[u1 + 1]), V::Fset(v[A_B]),
                     V::Fset(v[A_G]),    V::Fset(v[A_R]), V::Fset(v[A_A])};
     };
@@ -371,8 +377,7 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
     const F scaleU1 = V::Fset(static_cast<float>(s1.width) * 256.0f),
             scaleV1 = V::Fset(static_cast<float>(s1.height) * 256.0f);
     const I back0 = V::Iset(linear0 ? 128 : 0), back1 = V::Iset(linear1 ? 128 : 0);
-    const F half = V::Fset(0.5f), signBit = V::Fset(-0.0f), zero = V::Fset(0.0f),
-            onef = V::Fset(1.0f);
+    const F half = V::Fset(0.5f), signBit = V::Fset(-0.0f), zero = V::Fset(0.0f), onef = V::Fset(1.0f);
     const I k255 = V::Iset(255), max255 = V::Set16(255), alphaLanes = V::AlphaLanes();
     // Round(u * width * 256), halves away from zero, less the half texel of bilinear.
     auto texCoord = [&](F at, F iw, F scale, I back) __attribute__((always_inline)) {
@@ -437,8 +442,9 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         // Clamp255(int(c + 0.5)) of each channel, packed as a pixel.
         auto diffuseAt = [&](F fi) {
             auto ch = [&](F Lins::*m) { return V::Clamp255(V::Cvtt(V::Fadd(at(m, fi), half))); };
-            const I packed = V::Or(V::Or(ch(&Lins::b), V::template Sll32<8>(ch(&Lins::g))),
-                                   V::Or(V::template Sll32<16>(ch(&Lins::r)), V::template Sll32<24>(ch(&Lins::a))));
+            const I packed =
+                V::Or(V::Or(ch(&Lins::b), V::template Sll32<8>(ch(&Lins::g))),
+                      V::Or(V::template Sll32<16>(ch(&Lins::r)), V::template Sll32<24>(ch(&Lins::a))));
             return Unpack<V>(packed);
         };
         const Px<V> spanDiffuse = flatColour ? diffuseAt(zero) : Px<V>{V::Izero(), V::Izero()};
@@ -479,7 +485,8 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                     mixedStep = pick(stepA, stepB);
                     cur = &mixed;
                     curStep = &mixedStep;
-                    fi = V::FblendMask(past, V::Fadd(V::Fset(static_cast<float>(xb - split)), V::Fiota()), fi);
+                    fi =
+                        V::FblendMask(past, V::Fadd(V::Fset(static_cast<float>(xb - split)), V::Fiota()), fi);
                 }
             }
             // The lanes of the span; of those, the ones still drawn.
@@ -499,8 +506,9 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                 const F w = at(&Lins::w, fi);
                 iw = V::Fand(V::Fdiv(onef, w), V::AsF(V::FcmpNe(w, zero)));
             }
-            const Texels<V> t0 = SampleBlock<V, !kWhite>(b0, texCoord(at(&Lins::u0, fi), iw, scaleU0, back0),
-                                                flatV0 ? spanV0 : texCoord(at(&Lins::v0, fi), iw, scaleV0, back0), live, ordered);
+            const Texels<V> t0 = SampleBlock<V, !kWhite>(
+                b0, texCoord(at(&Lins::u0, fi), iw, scaleU0, back0),
+                flatV0 ? spanV0 : texCoord(at(&Lins::v0, fi), iw, scaleV0, back0), live, ordered);
             if (s0.keyed) {
                 live = V::AndNot(V::CmpEq32(V::template Srl32<24>(t0.AsPacked()), V::Izero()), live);
                 if (V::Mask(live) == 0)
@@ -522,8 +530,9 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             }
             if constexpr (kStageCount == 2) {
                 // Modulate alpha, add colour: texel + texel alpha * current, alpha kept.
-                const Texels<V> tx1 = SampleBlock<V, true>(b1, texCoord(at(&Lins::u1, fi), iw, scaleU1, back1),
-                                                     flatV1 ? spanV1 : texCoord(at(&Lins::v1, fi), iw, scaleV1, back1), live, ordered);
+                const Texels<V> tx1 = SampleBlock<V, true>(
+                    b1, texCoord(at(&Lins::u1, fi), iw, scaleU1, back1),
+                    flatV1 ? spanV1 : texCoord(at(&Lins::v1, fi), iw, scaleV1, back1), live, ordered);
                 if (s1.keyed) {
                     live = V::AndNot(V::CmpEq32(V::template Srl32<24>(tx1.AsPacked()), V::Izero()), live);
                     if (V::Mask(live) == 0)
@@ -585,6 +594,16 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
                 };
                 c = {mix(c.lo, d.lo), mix(c.hi, d.hi)};
                 cp = Pack<V>(c);
+            } else if (blendMode == FB_AlphaAdd || blendMode == FB_AlphaAddDest) {
+                const Px<V> d = Unpack<V>(dst);
+                c = Unpack<V>(cp);
+                const bool byDestAlpha = blendMode == FB_AlphaAddDest;
+                auto add = [&](I s, I t) {
+                    const I target = byDestAlpha ? Mul8V<V>(t, V::BroadcastAlpha(t)) : t;
+                    return V::Min16(V::Add16(Mul8V<V>(s, V::BroadcastAlpha(s)), target), max255);
+                };
+                c = {add(c.lo, d.lo), add(c.hi, d.hi)};
+                cp = Pack<V>(c);
             }
             const I out = whole ? V::Or(cp, alphaOr) : V::Blend(live, V::Or(cp, alphaOr), dst);
             if (x8888) {
@@ -622,7 +641,8 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Plane* second, const S
         // whose halves mostly share their planes) takes each half's pixels in a pass of its own,
         // which spares a loop of its own for every state.
         if constexpr (kStageCount == 2) {
-            return BlockSpansOf<V, kStageCount, kFog, false, true>(p, pl, second, spans, count, kBlend, kDepth);
+            return BlockSpansOf<V, kStageCount, kFog, false, true>(p, pl, second, spans, count, kBlend,
+                                                                   kDepth);
         } else {
             Span left[64], right[64];
             for (int done = 0; done < count; done += 64) {
@@ -643,21 +663,24 @@ void BlockSpans(const Pipeline& p, const Plane& pl, const Plane* second, const S
         for (int k : {A_R, A_G, A_B, A_A})
             white = white && pl.dx[k] == 0.0f && pl.dy[k] == 0.0f && pl.a0[k] >= 254.5f;
         if (white)
-            return BlockSpansOf<V, kStageCount, kFog, true, false>(p, pl, nullptr, spans, count, kBlend, kDepth);
+            return BlockSpansOf<V, kStageCount, kFog, true, false>(p, pl, nullptr, spans, count, kBlend,
+                                                                   kDepth);
     }
     BlockSpansOf<V, kStageCount, kFog, false, false>(p, pl, nullptr, spans, count, kBlend, kDepth);
 }
 
-template <class V, int kStageCount, bool kFog> void FillFog(SpanFn (&t)[3][3]) {
-    t[FB_None][FZ_None] = &BlockSpans<V, kStageCount, kFog, FB_None, FZ_None>;
-    t[FB_None][FZ_Test] = &BlockSpans<V, kStageCount, kFog, FB_None, FZ_Test>;
-    t[FB_None][FZ_TestWrite] = &BlockSpans<V, kStageCount, kFog, FB_None, FZ_TestWrite>;
-    t[FB_Add][FZ_None] = &BlockSpans<V, kStageCount, kFog, FB_Add, FZ_None>;
-    t[FB_Add][FZ_Test] = &BlockSpans<V, kStageCount, kFog, FB_Add, FZ_Test>;
-    t[FB_Add][FZ_TestWrite] = &BlockSpans<V, kStageCount, kFog, FB_Add, FZ_TestWrite>;
-    t[FB_Alpha][FZ_None] = &BlockSpans<V, kStageCount, kFog, FB_Alpha, FZ_None>;
-    t[FB_Alpha][FZ_Test] = &BlockSpans<V, kStageCount, kFog, FB_Alpha, FZ_Test>;
-    t[FB_Alpha][FZ_TestWrite] = &BlockSpans<V, kStageCount, kFog, FB_Alpha, FZ_TestWrite>;
+template <class V, int kStageCount, bool kFog, int kBlend> void FillBlend(SpanFn (&t)[3]) {
+    t[FZ_None] = &BlockSpans<V, kStageCount, kFog, kBlend, FZ_None>;
+    t[FZ_Test] = &BlockSpans<V, kStageCount, kFog, kBlend, FZ_Test>;
+    t[FZ_TestWrite] = &BlockSpans<V, kStageCount, kFog, kBlend, FZ_TestWrite>;
+}
+
+template <class V, int kStageCount, bool kFog> void FillFog(SpanFn (&t)[FB_Count][3]) {
+    FillBlend<V, kStageCount, kFog, FB_None>(t[FB_None]);
+    FillBlend<V, kStageCount, kFog, FB_Add>(t[FB_Add]);
+    FillBlend<V, kStageCount, kFog, FB_Alpha>(t[FB_Alpha]);
+    FillBlend<V, kStageCount, kFog, FB_AlphaAdd>(t[FB_AlphaAdd]);
+    FillBlend<V, kStageCount, kFog, FB_AlphaAddDest>(t[FB_AlphaAddDest]);
 }
 
 /// The table of block loops of one register type.
