@@ -1,6 +1,8 @@
 // Starts the real client headless in an empty client folder, lets it present one login frame and
 // close, and reports the time from the program's start to that first frame (its own clock, printed
 // at shutdown) beside the wall time of the whole run.
+#include "../common/ProgramOutput.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,14 +16,7 @@ std::string Run(const std::string& folder) {
     std::string cmd = "cd '" + folder + "' && VELMERIA_HOME='" + folder +
                       "/home' SDL_VIDEODRIVER=dummy VELMERIA_CLOSE_AFTER_FRAMES=1 VELMERIA_DEBUG=1 '" +
                       VELMERIA_PROGRAM + "' 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    return out;
+    return bench::ProgramOutput(cmd);
 }
 
 void BM_StartToFirstLoginFrame(benchmark::State& state) {

@@ -2,6 +2,8 @@
 // map), headless: median, 95th and 99th percentile frame time and each phase's share, on 1, 2 and
 // 8 drawing threads with the AVX2 span loops and with the best the processor has. Each case is one
 // whole run of the program; VEL_TIMEDEMO_FRAMES limits the frames of a run.
+#include "../common/ProgramOutput.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,17 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string Capture(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p))
-            out += buf;
-        pclose(p);
-    }
-    return out;
-}
 
 /// A client folder and the recording, made once for the program's life.
 struct Folder {
@@ -75,7 +66,7 @@ void BM_Timedemo(benchmark::State& state) {
         cmd += std::string(" --frames ") + frames;
     std::map<std::string, std::string> report;
     for (auto _ : state)
-        report = Lines(Capture(cmd + " 2>/dev/null"));
+        report = Lines(bench::ProgramOutput(cmd + " 2>/dev/null"));
     if (report.count("median") == 0) {
         state.SkipWithError("the timedemo printed no report");
         return;
