@@ -56,7 +56,7 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_NE(g_entryQueueMgr, nullptr);
     EXPECT_NE(g_timeScheduler, nullptr);
     ASSERT_NE(g_renewQuestMgr, nullptr);
-    EXPECT_EQ(g_renewQuestMgr->recommended.size(), 1u) << "the quest script ran";
+    EXPECT_EQ(g_renewQuestMgr->recommended.size(), 3u) << "the quest script ran";
     s_standIns->m_lifecycle.clear();
     DestroySingletons();
     EXPECT_EQ(s_standIns->m_lifecycle, kDestroyed);

@@ -69,8 +69,9 @@ TEST_F(MkClient, WritesTheSameBytesOnEveryRunInAFewMegabytes) {
     }
     EXPECT_EQ(first.size(), second.size());
     // Most of the folder is pictures of fixed size, the embedded fonts and the open-ground cells of
-    // the route guide's maps (about 28 MB); the demo world adds under 2 MB of it.
-    EXPECT_LT(total, 32u * 1024 * 1024) << "the generated folder grew to " << total << " bytes";
+    // the route guide's maps (about 28 MB); the demo world adds under 2 MB of it, the mini map,
+    // world map and quest pictures some 6 MB more.
+    EXPECT_LT(total, 40u * 1024 * 1024) << "the generated folder grew to " << total << " bytes";
     // A generous bound (the folder is written in well under a second): a run of many seconds means
     // a generator went quadratic.
     EXPECT_LT(seconds, 20.0);

@@ -256,8 +256,8 @@ TEST_F(QuestWnd, PortraitsAndTheUnknownQuestBox) {
             healer = p;
     ASSERT_NE(healer, nullptr);
     EXPECT_TRUE(healer->m_loaded);
-    EXPECT_EQ(healer->m_w, 20);
-    EXPECT_EQ(healer->m_h, 36);
+    EXPECT_EQ(healer->m_w, 32);
+    EXPECT_EQ(healer->m_h, 74);
     EXPECT_EQ(d->m_recommended->m_vBarNeeded, 0);
     // An ongoing quest the manager does not know: the "Error" box, the window as it was.
     d->ShowQuest(77, false);
