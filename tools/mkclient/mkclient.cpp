@@ -48,12 +48,30 @@ namespace {
 
 bool g_force = false;
 
+// A whole file or nothing (a temporary file beside it, then a rename), without the flush to disk
+// the client's own saves wait for: a flush per file cost more than generating the folder, and a
+// folder cut short by a crash is simply generated again.
+bool WriteBytes(const std::string& path, const void* data, size_t size) {
+    const std::string disk = plat::fs::Resolve(path);
+    const std::string tmp = disk + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), disk.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteText(const std::string& path, const std::string& text) {
     if (!g_force && plat::fs::Exists(path)) {
         std::printf("  kept    %s\n", path.c_str());
         return true;
     }
-    if (!plat::fs::WriteFileAtomic(path, text.data(), text.size())) {
+    if (!WriteBytes(path, text.data(), text.size())) {
         std::fprintf(stderr, "mkclient: cannot write %s\n", path.c_str());
         return false;
     }
@@ -265,7 +283,7 @@ bool DemoMap() {
             return false;
         if (!g_force && plat::fs::Exists(path))
             continue;
-        if (!plat::fs::WriteFileAtomic(path, bytes.data(), bytes.size())) {
+        if (!WriteBytes(path, bytes.data(), bytes.size())) {
             std::fprintf(stderr, "mkclient: cannot write %s\n", path.c_str());
             return false;
         }
