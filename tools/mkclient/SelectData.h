@@ -63,7 +63,7 @@ inline std::vector<UiFile> SelectScreenFiles() {
         add(sel + "bt_left_" + s + ".bmp", 24, 24, 0x6070A0, "<");
         add(sel + "bt_right_" + s + ".bmp", 24, 24, 0x6070A0, ">");
     }
-    f.push_back({sel + "bg_back1.tga", TgaRle32(1028, 768, std::vector<uint32_t>(1028 * 768, 0xFF2A3550))});
+    f.push_back({sel + "bg_back1.tga", Tga32(1028, 768, std::vector<uint32_t>(1028 * 768, 0xFF2A3550))});
     // Creation: background, buttons, race and sex buttons, hair styles and colours.
     add(make + "bg_makeBg.bmp", 794, 422, 0xECE6DA);
     for (const char* s : {"normal", "over", "press"}) {
@@ -96,7 +96,7 @@ inline std::vector<UiFile> SelectScreenFiles() {
             std::snprintf(name, sizeof name, "color%02d_%s.bmp", i, s);
             add(make + name, 24, 20, 0x202020 + static_cast<uint32_t>(i) * 0x141008);
         }
-    f.push_back({make + "bg_back2.tga", TgaRle32(1028, 768, std::vector<uint32_t>(1028 * 768, 0xFF30402A))});
+    f.push_back({make + "bg_back2.tga", Tga32(1028, 768, std::vector<uint32_t>(1028 * 768, 0xFF30402A))});
     return f;
 }
 

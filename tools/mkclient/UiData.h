@@ -144,41 +144,6 @@ inline std::string Tga32(int w, int h, const std::vector<uint32_t>& px) {
     return b;
 }
 
-/// A 32-bit run-length TGA (type 10) of 0xAARRGGBB pixels in the same row order as Tga32: the
-/// large plain backgrounds shrink from megabytes to kilobytes.
-inline std::string TgaRle32(int w, int h, const std::vector<uint32_t>& px) {
-    std::string b = Tga32(0, 0, {});
-    b[2] = 10;
-    b[12] = static_cast<char>(w);
-    b[13] = static_cast<char>(w >> 8);
-    b[14] = static_cast<char>(h);
-    b[15] = static_cast<char>(h >> 8);
-    auto pixel = [&b](uint32_t c) {
-        for (int k = 0; k < 4; ++k)
-            b.push_back(static_cast<char>(c >> (8 * k)));
-    };
-    for (size_t i = 0; i < px.size();) {
-        size_t run = 1;
-        while (run < 128 && i + run < px.size() && px[i + run] == px[i])
-            ++run;
-        if (run > 1) {
-            b.push_back(static_cast<char>(0x80 | (run - 1)));
-            pixel(px[i]);
-            i += run;
-            continue;
-        }
-        // A raw packet up to the next pair of equal pixels.
-        size_t n = 1;
-        while (n < 128 && i + n < px.size() && !(i + n + 1 < px.size() && px[i + n] == px[i + n + 1]))
-            ++n;
-        b.push_back(static_cast<char>(n - 1));
-        for (size_t k = 0; k < n; ++k)
-            pixel(px[i + k]);
-        i += n;
-    }
-    return b;
-}
-
 /// A picture of the login rating panel: a vertical blend between two colours with a frame of the
 /// first one, every pixel opaque.
 inline std::vector<uint32_t> RatingPicture(int w, int h, uint32_t top, uint32_t bottom, bool framed) {

@@ -23,6 +23,7 @@
 #include "NaviData.h"
 #include "NaviGroundData.h"
 #include "NaviTables.h"
+#include "Packing.h"
 #include "PcData.h"
 #include "QuestUiData.h"
 #include "SceneData.h"
@@ -38,10 +39,15 @@
 #include "platform/text/Codepage.h"
 #include "platform/zip/Zip.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -66,15 +72,58 @@ bool WriteBytes(const std::string& path, const void* data, size_t size) {
     return true;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
+// The data files written in this run by their content, each under the first path that holds it. A
+// picture, sprite or font several names carry is written once and the other names are hard links
+// to it: the client replaces a file it saves rather than writing into it, and these are files it
+// only reads. Text files are always written on their own, being the ones a user edits.
+std::unordered_map<std::string, std::string> g_written;
+
+bool Shareable(const std::string& path) {
+    static const char* const kKinds[] = {".bmp", ".tga", ".jpg", ".spr", ".act", ".imf",
+                                         ".str", ".wav", ".eot", ".gat", ".gnd", ".rsm"};
+    if (path.size() < 4)
+        return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::find(std::begin(kKinds), std::end(kKinds), ext) != std::end(kKinds);
+}
+
+// A second name for a file written earlier in this run, put in place as WriteBytes puts a file.
+bool LinkBytes(const std::string& existing, const std::string& path) {
+    const std::filesystem::path disk = plat::fs::Resolve(path), tmp = disk.string() + ".tmp";
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    std::filesystem::create_hard_link(plat::fs::Resolve(existing), tmp, ec);
+    if (ec)
+        return false;
+    std::filesystem::rename(tmp, disk, ec);
+    // Renaming a link onto another link of the same file leaves both in place.
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
+    return !ec;
+}
+
+bool WriteText(const std::string& path, const std::string& data) {
     if (!g_force && plat::fs::Exists(path)) {
         std::printf("  kept    %s\n", path.c_str());
         return true;
+    }
+    const std::string text = mkclient::PackedFile(path, data);
+    const bool shareable = Shareable(path);
+    if (shareable) {
+        const auto it = g_written.find(text);
+        if (it != g_written.end() && LinkBytes(it->second, path)) {
+            std::printf("  linked  %s\n", path.c_str());
+            return true;
+        }
     }
     if (!WriteBytes(path, text.data(), text.size())) {
         std::fprintf(stderr, "mkclient: cannot write %s\n", path.c_str());
         return false;
     }
+    if (shareable)
+        g_written.try_emplace(text, path);
     std::printf("  wrote   %s\n", path.c_str());
     return true;
 }
@@ -128,15 +177,22 @@ bool FoldersOf(const std::string& path) {
     return true;
 }
 
-// The route guide's tables for the local server type, and the cells of the maps it routes through:
-// it finds a destination cell's way in from the map's links on that map's cells, so every map of
-// the tables but the demo map (written with its scene) is given as open ground of its size.
+// The route guide's tables for the local server type. Its maps' cells go into the archive.
 bool NaviTables() {
     const navi::NaviTables tables = navi::DemoNaviTables();
     for (const auto& [path, content] : tables.DataFiles("krLoc"))
         if (!FoldersOf(path) || !WriteText(path, content))
             return false;
-    for (const navi::MapRow& map : tables.maps) {
+    return true;
+}
+
+// The cells of the maps the route guide routes through: it finds a destination cell's way in from
+// the map's links on that map's cells, so every map of its tables but the demo map (written with
+// its scene) is given as open ground of its size. Megabytes of empty cells, they are packed into
+// the archive, where they take a few kilobytes.
+std::vector<std::pair<std::string, std::string>> RouteGuideGrounds() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const navi::MapRow& map : navi::DemoNaviTables().maps) {
         if (map.name == "demo")
             continue;
         maps::AttrFile cells;
@@ -144,10 +200,9 @@ bool NaviTables() {
         cells.height = map.height;
         cells.cells.resize(static_cast<size_t>(map.width) * static_cast<size_t>(map.height));
         const std::vector<uint8_t> bytes = cells.Build();
-        if (!WriteText("data/" + map.name + ".gat", std::string(bytes.begin(), bytes.end())))
-            return false;
+        files.emplace_back("data\\" + map.name + ".gat", std::string(bytes.begin(), bytes.end()));
     }
-    return true;
+    return files;
 }
 
 // Item, monster, town and tip scripts, item tables, world view and party booking scripts.
@@ -250,7 +305,8 @@ bool SceneFiles() {
     return true;
 }
 
-// The archive the client opens first; without it every start would report a missing archive.
+// The archive the client opens first (without it every start would report a missing archive),
+// with the route guide's map cells.
 bool Archive() {
     const char path[] = "data.qpk";
     if (!g_force && plat::fs::Exists(path)) {
@@ -260,6 +316,8 @@ bool Archive() {
     CGPakWriter writer;
     for (const auto& f : mkclient::ArchiveFiles())
         writer.Add(f.path, f.content);
+    for (const auto& [name, content] : RouteGuideGrounds())
+        writer.Add(name, content);
     if (!writer.WriteFile(path)) {
         std::fprintf(stderr, "mkclient: cannot write %s\n", path);
         return false;
@@ -279,23 +337,16 @@ bool DemoMap() {
     for (const auto& [utf8, bytes] : mkclient::DemoWorldFiles(spec)) {
         // The file layer takes names in the code page (the water folder has a Korean name).
         const std::string path = plat::codepage::K(utf8);
-        if (!FoldersOf(path))
+        if (!FoldersOf(path) || !WriteText(path, std::string(bytes.begin(), bytes.end())))
             return false;
-        if (!g_force && plat::fs::Exists(path))
-            continue;
-        if (!WriteBytes(path, bytes.data(), bytes.size())) {
-            std::fprintf(stderr, "mkclient: cannot write %s\n", path.c_str());
-            return false;
-        }
     }
-    std::printf("  wrote   data/demo.rsw and its ground, models and textures\n");
     // The large mini map's picture of the demo map, drawn from the cells just written.
     std::vector<uint8_t> gat;
     const std::string picture = plat::fs::ReadFile("data/demo.gat", gat)
                                     ? mkclient::MiniMapPictureFromCells(std::string(gat.begin(), gat.end()))
                                     : std::string();
-    const std::string path =
-        plat::codepage::FromUtf8(std::string(mkclient::UiFolder()) + "map/demo.bmp", plat::fs::NameCodePage());
+    const std::string path = plat::codepage::FromUtf8(std::string(mkclient::UiFolder()) + "map/demo.bmp",
+                                                      plat::fs::NameCodePage());
     return !picture.empty() && FoldersOf(path) && WriteText(path, picture);
 }
 
@@ -311,8 +362,11 @@ bool EmbeddedFonts() {
     const std::string data(ttf.begin(), ttf.end());
     if (!FoldersOf("System/Font/x"))
         return false;
+    // One file under the nine names: the client registers each under its file's name, and the
+    // family the wrapper names is the wrapped face's own.
+    const std::string eot = mkclient::MakeEot(data, "DejaVu Sans Mono");
     for (const std::string& name : mkclient::EmbeddedFontNames())
-        if (!WriteText("System/Font/" + name, mkclient::MakeEot(data, name.substr(0, name.rfind('.')))))
+        if (!WriteText("System/Font/" + name, eot))
             return false;
     return true;
 }

@@ -2,10 +2,16 @@
 // and is written quickly, and the demo map, as velmap draws it at its default camera, is the
 // village of the golden image.
 #include "Golden.h"
+#include "ImageFiles.h"
+#include "mkclient/Packing.h"
+#include "mkclient/UiData.h"
 #include "platform/process/Process.h"
+#include "res/BitmapRes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +19,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,21 +68,115 @@ TEST_F(MkClient, WritesTheSameBytesOnEveryRunInAFewMegabytes) {
     ASSERT_EQ(Run(VEL_MKCLIENT, {b.string()}), 0);
     const auto first = Files(a), second = Files(b);
     ASSERT_GT(first.size(), 100u);
+    // A file under several names (hard links) is on the disk once.
     uint64_t total = 0;
+    std::set<std::pair<uint64_t, uint64_t>> counted;
     for (const auto& [path, bytes] : first) {
         const auto it = second.find(path);
         ASSERT_NE(it, second.end()) << path << " missing from the second run";
         EXPECT_TRUE(it->second == bytes) << path << " differs between runs";
-        total += bytes.size();
+        struct stat st {};
+        ASSERT_EQ(stat((a / path).c_str(), &st), 0) << path;
+        if (counted.insert({st.st_dev, st.st_ino}).second)
+            total += bytes.size();
     }
     EXPECT_EQ(first.size(), second.size());
-    // Most of the folder is pictures of fixed size, the embedded fonts and the open-ground cells of
-    // the route guide's maps (about 28 MB); the demo world adds under 2 MB of it, the mini map,
-    // world map and quest pictures some 6 MB more.
-    EXPECT_LT(total, 40u * 1024 * 1024) << "the generated folder grew to " << total << " bytes";
+    // The pictures are written in the smallest form the client reads (8-bit BMP, run-length TGA),
+    // a file under several names once, and the route guide's empty map cells packed in the
+    // archive: about 9 MB, most of it the large interface pictures, the demo ground and sprites.
+    EXPECT_LT(total, 10u * 1024 * 1024) << "the generated folder grew to " << total << " bytes";
     // A generous bound (the folder is written in well under a second): a run of many seconds means
     // a generator went quadratic.
     EXPECT_LT(seconds, 20.0);
+}
+
+/// The pixels an image file reads as through the client's reader (empty when it does not read).
+std::vector<uint32_t> Pixels(const std::string& name, const std::string& bytes, int* alpha = nullptr) {
+    CBitmapRes image;
+    if (!image.LoadImageFromBuffer(name.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                   false))
+        return {};
+    if (alpha)
+        *alpha = image.m_isAlpha;
+    const uint32_t* px = image.GetData();
+    return {px, px + static_cast<size_t>(image.GetWidth()) * static_cast<size_t>(image.GetHeight())};
+}
+
+// The smaller encodings mkclient writes read back as the same pixels, and a picture they cannot
+// hold is left as it was.
+TEST(MkClientPacking, PackedPicturesReadAsTheSamePixels) {
+    auto str = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
+    auto pattern = [](int w, int h, uint32_t colours, bool alpha) {
+        std::vector<uint32_t> px;
+        for (int i = 0; i < w * h; ++i) {
+            // Runs longer than one packet, single pixels and repeats between them.
+            const uint32_t k = (i / 3 % 5 == 0 || i > w * h / 2) ? 0 : static_cast<uint32_t>(i) % colours;
+            px.push_back((alpha ? (k * 37 & 0xFF) << 24 : 0xFF000000u) | k * 0x010305u);
+        }
+        return px;
+    };
+    auto distinct = [](int n) {
+        std::vector<uint32_t> px;
+        for (int i = 0; i < n; ++i)
+            px.push_back(0xFF000000u | static_cast<uint32_t>(i) * 0x0103F7u);
+        return px;
+    };
+    auto repeated = [&distinct](int n, int count) {
+        const std::vector<uint32_t> colours = distinct(n);
+        std::vector<uint32_t> px;
+        for (int i = 0; i < count; ++i)
+            px.push_back(colours[static_cast<size_t>(i * 7 % n)]);
+        return px;
+    };
+    const struct {
+        const char* what;
+        std::string name, bytes;
+        bool smaller;
+    } cases[] = {
+        {"one pixel, smaller than a palette", "a.bmp", mkclient::Bmp24(1, 1, {0x123456}), false},
+        {"odd width, row padding", "a.bmp", mkclient::Bmp24(5, 3, pattern(5, 3, 4, false)), true},
+        {"256 colours", "a.bmp", mkclient::Bmp24(64, 16, repeated(256, 64 * 16)), true},
+        {"257 colours", "a.BMP", mkclient::Bmp24(257, 1, distinct(257)), false},
+        {"8-bit already", "a.bmp", str(imagefiles::Bmp8(3, 2, {0, 1, 1, 0, 1, 0}, {0x102030, 0xA0B0C0})),
+         false},
+        {"32-bit TGA with runs", "a.tga", mkclient::Tga32(300, 3, pattern(300, 3, 6, true)), true},
+        {"24-bit TGA with runs", "a.TGA",
+         str(imagefiles::Tga(131, 2, pattern(131, 2, 3, false), false, false)), true},
+        {"TGA of no repeats", "a.tga", mkclient::Tga32(40, 1, distinct(40)), false},
+        {"run-length TGA already", "a.tga", str(imagefiles::Tga(9, 9, pattern(9, 9, 2, true), true, true)),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string packed = mkclient::PackedFile(c.name, c.bytes);
+        int alphaBefore = -1, alphaAfter = -2;
+        const std::vector<uint32_t> before = Pixels(c.name, c.bytes, &alphaBefore);
+        ASSERT_FALSE(before.empty());
+        EXPECT_EQ(Pixels(c.name, packed, &alphaAfter), before);
+        EXPECT_EQ(alphaAfter, alphaBefore);
+        if (c.smaller)
+            EXPECT_LT(packed.size(), c.bytes.size());
+        else
+            EXPECT_EQ(packed, c.bytes);
+    }
+}
+
+// Every picture of the generated folder reads through the client's reader.
+TEST_F(MkClient, EveryPictureOfTheFolderReads) {
+    const fs::path client = m_dir / "client";
+    ASSERT_EQ(Run(VEL_MKCLIENT, {client.string()}), 0);
+    int pictures = 0;
+    for (const auto& e : fs::recursive_directory_iterator(client)) {
+        std::string ext = e.path().extension().string();
+        for (char& ch : ext)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (!e.is_regular_file() || (ext != ".bmp" && ext != ".tga"))
+            continue;
+        const std::vector<uint8_t> bytes = ReadAll(e.path());
+        EXPECT_FALSE(Pixels(ext, std::string(bytes.begin(), bytes.end())).empty()) << e.path();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 100);
 }
 
 // The demo map at velmap's default camera over the start cell, after the models have arrived:
