@@ -26,6 +26,7 @@
 #include "common/ToolArgs.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "file/FileMgr.h"
 #include "net/Connection.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
@@ -260,6 +261,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmap: cannot enter %s\n", argv[1]);
         return 1;
     }
+    // The folder's resource archive, looked in first as the client does (the generated folder
+    // keeps its interface pictures there).
+    if (plat::fs::Exists("data.qpk"))
+        g_fileMgr.AddPak("data.qpk");
     const unsigned seconds = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
     InitAngleTables();
     // The start cell: the demo map's unless the caller names one.
