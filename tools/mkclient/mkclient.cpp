@@ -1,8 +1,9 @@
 // mkclient: writes a small client folder that the client can start in: the configuration file
 // (home service, one connection entry to a server on this machine), "etcinfo.txt" and the
-// "savedata" folder, the data tables and scripts the data managers load at start-up, and the
-// resource archive "data.qpk", the interface pictures, two skins and the embedded font files of
-// the home service. Each part is one step below; later data is added as further steps.
+// "savedata" folder, the data tables and scripts the data managers load at start-up, the
+// interface pictures (packed with the route guide's map cells in the resource archive "data.qpk"),
+// two skins, the demo map and the embedded font files of the home service. Each part is one step below; later
+// data is added as further steps.
 //
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
@@ -34,6 +35,8 @@
 #include "WorldMapPictures.h"
 #include "common/DemoMap.h"
 #include "common/ToolArgs.h"
+#include "file/FileMgr.h"
+#include "file/GPak.h"
 #include "file/GPakWriter.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
@@ -104,12 +107,46 @@ bool LinkBytes(const std::string& existing, const std::string& path) {
     return !ec;
 }
 
+// The interface pictures go into the archive instead of the folder when this run writes the
+// archive afresh (a new folder, or --force): megabytes of plain backgrounds and buttons there take
+// some hundred kilobytes, and the client looks in the archive first. When the archive is kept, a
+// picture it holds is kept with it, and one added since it was made is written as a loose file.
+bool g_packInterface = false;
+// Client paths ('\' separated) and contents of the archive's entries, in the order written.
+std::vector<std::pair<std::string, std::string>> g_archived;
+
+// The archive's name of an interface picture; empty for any other file.
+std::string ArchiveName(const std::string& path) {
+    static const std::string folder =
+        plat::codepage::FromUtf8(mkclient::UiFolder(), plat::fs::NameCodePage());
+    if (path.compare(0, folder.size(), folder) != 0)
+        return std::string();
+    std::string name = path;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+// True when a file goes into the archive or is held by the kept one.
+bool InArchive(const std::string& path) {
+    const std::string name = ArchiveName(path);
+    if (name.empty())
+        return false;
+    PAK_ENTRY entry;
+    return g_packInterface ||
+           (g_fileMgr.GetPakCount() > 0 && g_fileMgr.GetPak(0)->FindEntry(CHashName(name), &entry));
+}
+
 bool WriteText(const std::string& path, const std::string& data) {
-    if (!g_force && plat::fs::Exists(path)) {
+    if (!g_force && (plat::fs::Exists(path) || (!g_packInterface && InArchive(path)))) {
         std::printf("  kept    %s\n", path.c_str());
         return true;
     }
     const std::string text = mkclient::PackedFile(path, data);
+    if (g_packInterface && InArchive(path)) {
+        g_archived.emplace_back(ArchiveName(path), text);
+        std::printf("  packed  %s\n", path.c_str());
+        return true;
+    }
     const bool shareable = Shareable(path);
     if (shareable) {
         const auto it = g_written.find(text);
@@ -169,8 +206,10 @@ bool EtcInfo() {
 
 bool SaveData() { return Folder("savedata"); }
 
-// Every folder on the way to a file.
+// Every folder on the way to a file (none for one that goes into the archive).
 bool FoldersOf(const std::string& path) {
+    if (InArchive(path))
+        return true;
     for (size_t i = path.find('/'); i != std::string::npos; i = path.find('/', i + 1))
         if (!Folder(path.substr(0, i)))
             return false;
@@ -318,6 +357,8 @@ bool Archive() {
         writer.Add(f.path, f.content);
     for (const auto& [name, content] : RouteGuideGrounds())
         writer.Add(name, content);
+    for (const auto& [name, content] : g_archived)
+        writer.Add(name, content);
     if (!writer.WriteFile(path)) {
         std::fprintf(stderr, "mkclient: cannot write %s\n", path);
         return false;
@@ -399,8 +440,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("client folder %s\n", folder.c_str());
-    const std::vector<std::function<bool()>> steps = {ClientInfo, EtcInfo, SaveData, DataTables,   UiPictures,
-                                                      SceneFiles, Archive, DemoMap,  EmbeddedFonts};
+    g_packInterface = g_force || !plat::fs::Exists("data.qpk");
+    if (!g_packInterface && !g_fileMgr.AddPak("data.qpk"))
+        std::fprintf(stderr, "mkclient: data.qpk unreadable: the interface pictures are written beside it\n");
+    // The archive comes last: it takes the interface pictures the steps before it give.
+    const std::vector<std::function<bool()>> steps = {
+        ClientInfo, EtcInfo, SaveData, DataTables, UiPictures, SceneFiles, DemoMap, EmbeddedFonts, Archive};
     for (const auto& step : steps)
         if (!step())
             return 1;

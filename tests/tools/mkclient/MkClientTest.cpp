@@ -3,9 +3,13 @@
 // village of the golden image.
 #include "Golden.h"
 #include "ImageFiles.h"
+#include "file/FileMgr.h"
+#include "file/GPak.h"
+#include "file/GPakWriter.h"
 #include "mkclient/Packing.h"
 #include "mkclient/UiData.h"
 #include "platform/process/Process.h"
+#include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 
 #include <gtest/gtest.h>
@@ -81,10 +85,11 @@ TEST_F(MkClient, WritesTheSameBytesOnEveryRunInAFewMegabytes) {
             total += bytes.size();
     }
     EXPECT_EQ(first.size(), second.size());
-    // The pictures are written in the smallest form the client reads (8-bit BMP, run-length TGA),
-    // a file under several names once, and the route guide's empty map cells packed in the
-    // archive: about 9 MB, most of it the large interface pictures, the demo ground and sprites.
-    EXPECT_LT(total, 10u * 1024 * 1024) << "the generated folder grew to " << total << " bytes";
+    // A few megabytes: pictures in the smallest form the client reads (8-bit BMP, run-length
+    // TGA), a file under several names once, and the interface pictures (plain backgrounds and
+    // buttons, 5 MB loose) with the route guide's empty map cells packed into the archive. About
+    // 5 MB, most of it the demo map's ground and textures and the sprites.
+    EXPECT_LT(total, 6u * 1024 * 1024) << "the generated folder grew to " << total << " bytes";
     // A generous bound (the folder is written in well under a second): a run of many seconds means
     // a generator went quadratic.
     EXPECT_LT(seconds, 20.0);
@@ -161,22 +166,81 @@ TEST(MkClientPacking, PackedPicturesReadAsTheSamePixels) {
     }
 }
 
-// Every picture of the generated folder reads through the client's reader.
+/// Lower-case extension of a name, dot included.
+std::string Extension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
+    for (char& ch : ext)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext;
+}
+
+/// The entries of an archive by name (as stored, '\\' separated), with their contents.
+std::map<std::string, std::string> ArchiveEntries(const fs::path& archive) {
+    std::map<std::string, std::string> out;
+    if (!g_fileMgr.AddPak(archive.c_str()) || g_fileMgr.GetPakCount() != 1) {
+        g_fileMgr.RemoveAllPaks();
+        return out;
+    }
+    for (const PAK_ENTRY& e : g_fileMgr.GetPak(0)->GetEntries()) {
+        uint32_t size = 0;
+        unsigned char* data = g_fileMgr.GetPakData(e.m_name.GetName(), &size);
+        out[e.m_name.GetName()] = data ? std::string(reinterpret_cast<char*>(data), size) : std::string();
+        CFileMgr::ReleaseData(data);
+    }
+    g_fileMgr.RemoveAllPaks();
+    return out;
+}
+
+// Every picture of the generated folder, loose or in its archive, reads through the client's
+// reader; the interface pictures are all in the archive.
 TEST_F(MkClient, EveryPictureOfTheFolderReads) {
     const fs::path client = m_dir / "client";
     ASSERT_EQ(Run(VEL_MKCLIENT, {client.string()}), 0);
-    int pictures = 0;
+    int loose = 0, archived = 0;
     for (const auto& e : fs::recursive_directory_iterator(client)) {
-        std::string ext = e.path().extension().string();
-        for (char& ch : ext)
-            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const std::string ext = Extension(e.path().string());
         if (!e.is_regular_file() || (ext != ".bmp" && ext != ".tga"))
             continue;
+        EXPECT_EQ(e.path().string().find("유저인터페이스"), std::string::npos) << e.path();
         const std::vector<uint8_t> bytes = ReadAll(e.path());
         EXPECT_FALSE(Pixels(ext, std::string(bytes.begin(), bytes.end())).empty()) << e.path();
-        ++pictures;
+        ++loose;
     }
-    EXPECT_GT(pictures, 100);
+    for (const auto& [name, bytes] : ArchiveEntries(client / "data.qpk")) {
+        const std::string ext = Extension(name);
+        if (ext != ".bmp" && ext != ".tga")
+            continue;
+        EXPECT_FALSE(Pixels(ext, bytes).empty()) << name;
+        ++archived;
+    }
+    EXPECT_GT(loose, 20);
+    EXPECT_GT(archived, 500);
+}
+
+// A folder whose archive is kept keeps the pictures the archive holds and gains the others as
+// loose files; --force writes the archive again with all of them.
+TEST_F(MkClient, AKeptArchiveKeepsItsPicturesAndTheFolderGainsTheRest) {
+    const fs::path client = m_dir / "client";
+    const std::string ui = plat::codepage::K("data\\texture\\유저인터페이스\\");
+    const fs::path uiFolder = client / "data" / "texture" / "유저인터페이스";
+    fs::create_directories(client);
+    CGPakWriter old;
+    old.Add(ui + "win_msgbox.bmp", mkclient::Bmp24(1, 1, {0x102030}));
+    const std::vector<uint8_t> oldBytes = old.Build();
+    std::ofstream(client / "data.qpk", std::ios::binary)
+        .write(reinterpret_cast<const char*>(oldBytes.data()), static_cast<std::streamsize>(oldBytes.size()));
+
+    ASSERT_EQ(Run(VEL_MKCLIENT, {client.string()}), 0);
+    EXPECT_TRUE(ReadAll(client / "data.qpk") == oldBytes);
+    EXPECT_FALSE(fs::exists(uiFolder / "win_msgbox.bmp"));
+    EXPECT_TRUE(fs::exists(uiFolder / "login_interface" / "win_login.bmp"));
+
+    ASSERT_EQ(Run(VEL_MKCLIENT, {"--force", client.string()}), 0);
+    const auto entries = ArchiveEntries(client / "data.qpk");
+    EXPECT_EQ(entries.count(ui + "win_msgbox.bmp"), 1u);
+    EXPECT_EQ(entries.count(ui + "login_interface\\win_login.bmp"), 1u);
+    EXPECT_NE(entries.at(ui + "win_msgbox.bmp"), mkclient::Bmp24(1, 1, {0x102030}));
 }
 
 // The demo map at velmap's default camera over the start cell, after the models have arrived:
