@@ -97,10 +97,16 @@ class Surface {
 
     /// Grows on every change (unlock, blit, fill) so caches of the contents know when to refresh.
     uint64_t Version() const { return m_version; }
-    void Touch() { ++m_version; }
+    /// The whole surface changed (its bits written directly).
+    void Touch() { Changed(Rect{0, 0, m_width, m_height}); }
 
     const uint8_t* Bits() const { return m_bits.data(); }
-    uint8_t* Bits() { return m_bits.data(); }
+    /// Writable bits: whatever is written shows in the decoded contents after the next change
+    /// (Touch), as a pixel set with SetPixel does.
+    uint8_t* Bits() {
+        Include(Rect{0, 0, m_width, m_height});
+        return m_bits.data();
+    }
 
     /// The contents as 0xAARRGGBB, colour-keyed pixels (when keyed and a key is set) as 0;
     /// cached until the surface changes. Used by the rasteriser to sample textures.
@@ -113,6 +119,14 @@ class Surface {
 
   private:
     static uint32_t PixelAt(const uint8_t* row, int bits, int x);
+    /// A rectangle of the surface changed: a new version, and the rectangle joins those the
+    /// decoded contents have not seen.
+    void Changed(const Rect& r) {
+        Include(r);
+        ++m_version;
+    }
+    /// The rectangle joins those the decoded contents have not seen, without a new version.
+    void Include(const Rect& r);
 
     int m_width, m_height, m_pitch;
     PixelFormat m_format;
@@ -123,6 +137,11 @@ class Surface {
     std::vector<std::unique_ptr<Surface>> m_mips;
     mutable std::vector<uint32_t> m_decoded[2];
     mutable uint64_t m_decodedVersion[2] = {0, 0};
+    Rect m_lockRect{};
+    /// What changed after version m_changedBase: a decoded copy of that version or later is
+    /// brought up to date by decoding this rectangle alone (a sprite added to a texture page).
+    mutable Rect m_changed{};
+    mutable uint64_t m_changedBase = 1;
 };
 
 // ---- Device states. Numeric values are those the stored render records and options use. ----

@@ -72,6 +72,7 @@ uint8_t* Surface::Lock(const Rect* rect) {
     if (!Inside(r, m_width, m_height))
         return nullptr;
     m_locked = true;
+    m_lockRect = r;
     return m_bits.data() + static_cast<size_t>(r.top) * m_pitch +
            static_cast<size_t>(r.left) * m_format.BytesPerPixel();
 }
@@ -79,7 +80,16 @@ uint8_t* Surface::Lock(const Rect* rect) {
 void Surface::Unlock() {
     if (m_locked) {
         m_locked = false;
-        Touch();
+        Changed(m_lockRect);
+    }
+}
+
+void Surface::Include(const Rect& r) {
+    if (m_changed.Empty()) {
+        m_changed = r;
+    } else if (!r.Empty()) {
+        m_changed = Rect{std::min(m_changed.left, r.left), std::min(m_changed.top, r.top),
+                         std::max(m_changed.right, r.right), std::max(m_changed.bottom, r.bottom)};
     }
 }
 
@@ -115,6 +125,7 @@ uint32_t Surface::PixelAt(const uint8_t* p, int bits, int x) {
 
 void Surface::SetPixel(int x, int y, uint32_t pixel) {
     detail::FinishPendingDraws();
+    Include(Rect{x, y, x + 1, y + 1});
     uint8_t* p = m_bits.data() + static_cast<size_t>(y) * m_pitch;
     switch (m_format.bits) {
     case 16: {
@@ -153,7 +164,7 @@ bool Surface::Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bool
             std::memcpy(m_bits.data() + static_cast<size_t>(d.top + y) * m_pitch + d.left * bpp,
                         src.m_bits.data() + static_cast<size_t>(s.top + y) * src.m_pitch + s.left * bpp,
                         static_cast<size_t>(d.Width()) * bpp);
-        Touch();
+        Changed(d);
         return true;
     }
     // A blit of a surface onto itself reads from a copy so that overlapping rectangles work.
@@ -174,7 +185,7 @@ bool Surface::Blt(const Rect* dst, const Surface& src, const Rect* srcRect, bool
             SetPixel(d.left + x, d.top + y, sameFormat ? p : PackARGB(m_format, UnpackARGB(src.m_format, p)));
         }
     }
-    Touch();
+    Changed(d);
     return true;
 }
 
@@ -194,24 +205,36 @@ bool Surface::Fill(const Rect* dst, uint32_t pixel) {
                 SetPixel(x, y, pixel);
         }
     }
-    Touch();
+    Changed(d);
     return true;
 }
 
 const uint32_t* Surface::DecodedARGB(bool keyed) const {
     keyed = keyed && m_colorKey.has_value();
-    auto& cache = m_decoded[keyed ? 1 : 0];
-    if (m_decodedVersion[keyed ? 1 : 0] != m_version) {
-        cache.resize(static_cast<size_t>(m_width) * m_height);
+    const int k = keyed ? 1 : 0;
+    auto& cache = m_decoded[k];
+    if (m_decodedVersion[k] != m_version) {
+        const size_t n = static_cast<size_t>(m_width) * m_height;
+        Rect r{0, 0, m_width, m_height};
+        if (cache.size() == n && m_decodedVersion[k] >= m_changedBase)
+            r = m_changed;
+        else
+            cache.resize(n);
         const uint32_t key = keyed ? *m_colorKey : 0;
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
                 // Not GetPixel: the device decodes while it queues draws, which must not finish them.
                 uint32_t p = PixelAt(m_bits.data() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
                 cache[static_cast<size_t>(y) * m_width + x] =
                     (keyed && p == key) ? 0u : UnpackARGB(m_format, p);
             }
-        m_decodedVersion[keyed ? 1 : 0] = m_version;
+        m_decodedVersion[k] = m_version;
+        // Once every decoded copy in use is current, changes are gathered afresh.
+        const int other = 1 - k;
+        if (m_decodedVersion[other] == m_version || m_decoded[other].empty()) {
+            m_changedBase = m_version;
+            m_changed = Rect{};
+        }
     }
     return cache.data();
 }
