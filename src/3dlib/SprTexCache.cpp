@@ -151,12 +151,14 @@ void CSprTexCache::WriteImage(Page& page, const Slot& slot, const CSprImage* ima
     plat::gfx::Surface* surface = page.texture->GetDDSurface();
     if (!surface)
         return;
-    uint8_t* bits = surface->Lock(nullptr);
+    const int sw = std::min(page.slotWidth, surface->Width() - slot.x);
+    const int sh = std::min(page.slotHeight, surface->Height() - slot.y);
+    // Only the slot is locked: the page's decoded texels are brought up to date by that alone.
+    const plat::gfx::Rect slotRect{slot.x, slot.y, slot.x + sw, slot.y + sh};
+    uint8_t* bits = sw > 0 && sh > 0 ? surface->Lock(&slotRect) : nullptr;
     if (!bits)
         return;
     const int pitch = surface->Pitch();
-    const int sw = std::min(page.slotWidth, surface->Width() - slot.x);
-    const int sh = std::min(page.slotHeight, surface->Height() - slot.y);
     const int w = std::min<int>(image->m_width, sw), h = std::min<int>(image->m_height, sh);
     const uint8_t* rle = image->m_spr.get();
     const uint32_t rleSize = rle ? image->m_sprSize : 0;
@@ -178,7 +180,7 @@ void CSprTexCache::WriteImage(Page& page, const Slot& slot, const CSprImage* ima
         return 0;
     };
     for (int r = 0; r < sh; ++r) {
-        auto* row = reinterpret_cast<uint16_t*>(bits + static_cast<size_t>(slot.y + r) * pitch) + slot.x;
+        auto* row = reinterpret_cast<uint16_t*>(bits + static_cast<size_t>(r) * pitch);
         int c = 0;
         if (r < h) {
             for (; c < w; ++c)
