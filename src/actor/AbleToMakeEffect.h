@@ -3,13 +3,9 @@
 /// launched (owned by the world's object list), answers the bookkeeping messages effects and
 /// other code send it, and holds two named effect slots for long-running visuals.
 #include "actor/RenderObject.h"
+#include "effect/VelEffect.h"
 
 #include <vector>
-
-namespace stand_in {
-class CVelEffect;
-}
-using stand_in::CVelEffect;
 
 /// Messages of the effect owner.
 enum EffectOwnerMsg : int {

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 uint32_t g_fadeStartTime = 0;
 int g_screenshotCounter = 0;
@@ -376,6 +377,17 @@ void DrawActMotion(int x, int y, CActRes* act, CSprRes* spr, int action, int mot
 int ErrorMsg(const char* text, unsigned style) {
     g_3dDevice.FlipToGDISurface();
     return plat::MessageBox("Error", text ? text : "", style);
+}
+
+bool ErrorMsgOnce(const char* text) {
+    static std::set<std::string> shown;
+    const std::string key = text ? text : "";
+    if (!shown.insert(key).second) {
+        std::fprintf(stderr, "Error: %s\n", key.c_str());
+        return false;
+    }
+    ErrorMsg(key.c_str(), plat::MB_OK);
+    return true;
 }
 
 void ErrorNumberMsg(int number) {

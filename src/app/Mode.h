@@ -69,6 +69,9 @@ extern int g_screenshotCounter;
 
 /// A modal box titled "Error" over the main window; the box's result.
 int ErrorMsg(const char* text, unsigned style = 0);
+/// An error raised from inside the frame loop: the box shows once per text and run, repeats only
+/// go to the log (a modal box every frame would stall the game). True when the box was shown.
+bool ErrorMsgOnce(const char* text);
 /// Shows a number followed by a line break in an "Error" box.
 void ErrorNumberMsg(int number);
 

@@ -1,11 +1,16 @@
 #include "effect/Effect.h"
 
 #include "3dlib/Matrix.h"
+#include "actor/AbleToMakeEffect.h"
+#include "actor/Player.h"
 #include "actor/Skill.h"
 #include "app/SoundMgr.h"
+#include "data/lua/LuaScript.h"
 #include "effect/EffectMgr.h"
+#include "effect/VelEffect.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
+#include "mode/game/ModeMessages.h"
+#include "res/Attr.h"
 #include "state/GameState.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -187,4 +192,53 @@ int EffectActorMountHeightBonus(const EffectActor* actor) {
     }
     const int job = EffectActorDisplayJob(actor);
     return (job >= 4080 && job <= 4095) || (job >= 4109 && job <= 4112) ? 5 : 0;
+}
+
+float EffectGroundHeight(float x, float z) {
+    CWorld* world = EffectWorld();
+    return world && world->m_attr ? world->m_attr->GetHeight(x, z) : 0.0f;
+}
+
+C3dGround* EffectGround() {
+    CWorld* world = EffectWorld();
+    return world ? world->m_ground : nullptr;
+}
+
+std::string EffectMapName() {
+    CGameMode* mode = EffectGameMode();
+    return mode ? mode->GetMapName() : std::string();
+}
+
+bool EffectWorldToCell(float x, float z, int* cellX, int* cellY) {
+    CGameMode* mode = EffectGameMode();
+    if (!mode)
+        return false;
+    mode->WorldToCell(x, z, cellX, cellY);
+    return true;
+}
+
+EffectActor* EffectPlayer() {
+    CWorld* world = EffectWorld();
+    return world ? world->m_player : nullptr;
+}
+
+bool EffectOwnerRotation(const CVelEffect* effect, float* rotation) {
+    if (!effect || !effect->m_owner)
+        return false;
+    *rotation = effect->m_owner->m_rotation;
+    return true;
+}
+
+void EffectCameraShake(int a1) {
+    if (CGameMode* mode = EffectGameMode())
+        mode->SendMsg(modemsg::kCameraShake, a1, 0, 0, 0);
+}
+
+EffectActor* FindEffectActorByFloatId(float id) {
+    CWorld* world = EffectWorld();
+    if (!world)
+        return nullptr;
+    if (id == static_cast<float>(g_gameState.m_accountId))
+        return world->m_player;
+    return world->FindActor(LuaNumberToInt(id));
 }

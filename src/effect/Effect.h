@@ -18,6 +18,8 @@ struct RPVertices;
 class CMatrix;
 class CView;
 class CGameMode;
+class C3dGround;
+class CVelEffect;
 
 /// The actor class as the world hands it out (effects only read actors, by id, at each use).
 using EffectActor = std::remove_pointer_t<decltype(std::declval<const CWorld&>().FindActor(0))>;
@@ -118,6 +120,24 @@ CView* EffectView();
 const CMatrix& EffectViewMatrix();
 float EffectCameraLatitude();
 float EffectCameraRotation();
+
+/// The ground height (y down) at a world point; 0 outside the map or without one.
+float EffectGroundHeight(float x, float z);
+/// The world's ground, none without one.
+C3dGround* EffectGround();
+/// The current map's file name, empty outside the game mode.
+std::string EffectMapName();
+/// The attribute cell of a world point; false outside the game mode.
+bool EffectWorldToCell(float x, float z, int* cellX, int* cellY);
+/// The world's player, none without one.
+EffectActor* EffectPlayer();
+/// The rotation of the effect's owner in degrees; false when the effect has none.
+bool EffectOwnerRotation(const CVelEffect* effect, float* rotation);
+/// Mode message 122: a camera shake (0 650 ms, 1 200 ms, 650 or more that many ms).
+void EffectCameraShake(int a1);
+/// The actor a kind aims at by a float id: the player when the id equals the account id as a
+/// float, else the world's actor of that id; none when missing.
+EffectActor* FindEffectActorByFloatId(float id);
 
 /// What effects read of an actor; the actor classes are still partly stand-ins, so the reads
 /// live here in one place.

@@ -66,7 +66,7 @@ void CWeather::StartForMap(const std::string& mapFile) {
 }
 
 void CWeather::Launch(int effectId) {
-    if (m_currentEffect && m_currentEffect->m_duration - m_currentEffect->m_tickCount <= kWindingDown)
+    if (m_currentEffect && m_currentEffect->m_duration - m_currentEffect->m_frame <= kWindingDown)
         return;
     CAbleToMakeEffect* owner = CurrentPlayer();
     m_effectOwner = owner ? owner->m_id : 0;
@@ -96,7 +96,7 @@ void CWeather::StartFireworks() {
 
 void CWeather::StopEffect() {
     if (m_currentEffect)
-        m_currentEffect->m_duration = m_currentEffect->m_tickCount + kWindingDown;
+        m_currentEffect->m_duration = m_currentEffect->m_frame + kWindingDown;
 }
 
 void CWeather::FadeAmbient() {

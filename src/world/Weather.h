@@ -7,9 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace stand_in {
 class CVelEffect;
-}
 
 class CWeather {
   public:
@@ -45,7 +43,7 @@ class CWeather {
     float m_ceiling[3] = {0, 0, 0};
     float m_base[3] = {0, 0, 0};
     float m_result[3] = {1, 1, 1};
-    stand_in::CVelEffect* m_currentEffect = nullptr;
+    CVelEffect* m_currentEffect = nullptr;
 
   private:
     void Launch(int effectId);

@@ -1,5 +1,6 @@
 // The effect owner: launching, the launch history, and the bookkeeping messages.
 #include "ActorFixture.h"
+#include "EffectSpies.h"
 
 #include "actor/AbleToMakeEffect.h"
 #include "app/CrashReport.h"
@@ -50,9 +51,9 @@ TEST_F(EffectOwnerTest, LaunchRefusesBadIdsAndKeepsTheLastEight) {
 
     CVelEffect* turned = owner->LaunchEffect(7, 10, 3, 0, 90);
     ASSERT_NE(turned, nullptr);
-    EXPECT_NEAR(turned->m_offset.x, 0.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(turned->m_offset.y, 3.0f);
-    EXPECT_NEAR(turned->m_offset.z, 10.0f, 1e-5f);
+    EXPECT_NEAR(turned->m_param.x, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(turned->m_param.y, 3.0f);
+    EXPECT_NEAR(turned->m_param.z, 10.0f, 1e-5f);
 }
 
 TEST_F(EffectOwnerTest, EndedEffectsLeaveTheListAndTheSlots) {
@@ -81,24 +82,26 @@ TEST_F(EffectOwnerTest, EndedEffectsLeaveTheListAndTheSlots) {
 }
 
 TEST_F(EffectOwnerTest, SlotsRestartAndEnd) {
+    VelEffectMsgSpy spy;
     owner->SendMsg(nullptr, 85, 40, 7, 0, 0);
     owner->SendMsg(nullptr, 85, 40, 8, 0, 0);
     EXPECT_EQ(Ids(), std::vector<int>{40}) << "the older effect A was ended";
     ASSERT_NE(owner->m_effectA, nullptr);
-    EXPECT_EQ(owner->m_effectA->m_lastMsg, 80);
-    EXPECT_EQ(owner->m_effectA->m_lastParam, 8);
+    EXPECT_EQ(spy.Last(owner->m_effectA).msg, 80);
+    EXPECT_EQ(spy.Last(owner->m_effectA).p1, 8);
     owner->SendMsg(nullptr, 86, 41, 3, 0, 0);
     owner->SendMsg(nullptr, 86, 41, 4, 0, 0);
     EXPECT_EQ(Ids(), (std::vector<int>{40, 41})) << "effect B is launched once";
     CVelEffect* a = owner->m_effectA;
     owner->SendMsg(nullptr, 84, 0, 0, 0, 0);
     EXPECT_EQ(owner->m_effectA, nullptr);
-    EXPECT_TRUE(a->m_ended) << "it got message 24";
+    EXPECT_EQ(a->m_owner, nullptr) << "it got message 24";
     owner->SendMsg(nullptr, 87, 0, 0, 0, 0);
     EXPECT_TRUE(owner->m_effectList.empty());
 }
 
 TEST_F(EffectOwnerTest, QueriesRemovalAndForwarding) {
+    VelEffectMsgSpy spy;
     owner->LaunchEffect(30, 0, 0, 0, 0);
     CVelEffect* second = owner->LaunchEffect(31, 0, 0, 0, 0);
     owner->LaunchEffect(31, 0, 0, 0, 0);
@@ -112,11 +115,11 @@ TEST_F(EffectOwnerTest, QueriesRemovalAndForwarding) {
 
     owner->SendMsg(nullptr, 143, 31, 5, 0, 0);
     for (CVelEffect* e : owner->m_effectList)
-        EXPECT_EQ(e->m_lastMsg, e->m_effectId == 31 ? 143 : 0);
+        EXPECT_EQ(spy.Last(e).msg, e->m_effectId == 31 ? 143 : 0);
 
     owner->SendMsg(nullptr, 109, 31, 0, 0, 0);
     EXPECT_EQ(Ids(), (std::vector<int>{30, 31})) << "one effect of the id goes";
-    EXPECT_TRUE(second->m_ended);
+    EXPECT_EQ(second->m_owner, nullptr);
     EXPECT_TRUE(owner->HasEffect(31));
     EXPECT_FALSE(owner->HasEffect(99));
 }

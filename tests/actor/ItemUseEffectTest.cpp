@@ -1,5 +1,6 @@
 // The effects and sounds of used items on the characters that used them.
 #include "mode/game/itemuse/ItemUseEffect.h"
+#include "EffectSpies.h"
 #include "GameActorFixture.h"
 #include "StandInSpies.h"
 #include "actor/Player.h"
@@ -16,7 +17,7 @@ class ItemUseEffectTest : public GameActorTest {
     static std::vector<int> Effects(const CAbleToMakeEffect& a) {
         std::vector<int> ids;
         for (const CVelEffect* e : a.m_effectList)
-            if (e && !e->m_ended)
+            if (e && e->m_owner)
                 ids.push_back(e->m_effectId);
         return ids;
     }

@@ -331,7 +331,7 @@ class PcFootprintTest : public PcDrawTest {
             for (CGameObject* o : world->m_objectList)
                 if (i++ >= before)
                     if (auto* l = dynamic_cast<CDummyEffectLauncher*>(o); l && !l->m_effectList.empty())
-                        left.push_back({f, {l->m_effectList[0]->m_effectId, l->m_effectList[0]->m_targetPos.x}});
+                        left.push_back({f, {l->m_effectList[0]->m_effectId, l->m_effectList[0]->m_param.x}});
         }
         return left;
     }

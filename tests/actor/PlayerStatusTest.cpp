@@ -1,3 +1,4 @@
+#include "EffectSpies.h"
 #include "GameActorFixture.h"
 
 #include "effect/Effect.h"
@@ -41,7 +42,7 @@ class PlayerStatusTest : public GameActorTest {
     static std::vector<int> Effects(const CAbleToMakeEffect& a) {
         std::vector<int> ids;
         for (const CVelEffect* e : a.m_effectList)
-            if (e && !e->m_ended)
+            if (e && e->m_owner)
                 ids.push_back(e->m_effectId);
         return ids;
     }
@@ -117,6 +118,7 @@ TEST_F(PlayerStatusTest, EachStatusOfTheListShowsItsEffectsAgain) {
 }
 
 TEST_F(PlayerStatusTest, LastingEffectsGetTheirPresetAndAimedOnesTheirPoint) {
+    VelEffectMsgSpy spy;
     struct Case {
         int status, effect, message;
         intptr_t first, second;
@@ -127,14 +129,14 @@ TEST_F(PlayerStatusTest, LastingEffectsGetTheirPresetAndAimedOnesTheirPoint) {
         player->RestoreStatusEffects(List({{c.status, 0}}));
         ASSERT_EQ(Effects(*player), std::vector<int>{c.effect});
         const CVelEffect* e = player->m_effectList.back();
-        EXPECT_EQ(e->m_lastMsg, c.message);
-        EXPECT_EQ(e->m_lastParam, c.first);
-        EXPECT_EQ(e->m_lastParam2, c.second);
+        EXPECT_EQ(spy.Last(e).msg, c.message);
+        EXPECT_EQ(spy.Last(e).p1, c.first);
+        EXPECT_EQ(spy.Last(e).p2, c.second);
     }
     ClearEffects();
     player->RestoreStatusEffects(List({{350, 0}}));
     ASSERT_EQ(Effects(*player), std::vector<int>{833});
-    EXPECT_EQ(player->m_effectList.back()->m_lastMsg, 14);
+    EXPECT_EQ(spy.Last(player->m_effectList.back()).msg, 14);
 }
 
 TEST_F(PlayerStatusTest, DarknessShowsTheEffectOfTheSkillLevel) {
@@ -162,10 +164,11 @@ TEST_F(PlayerStatusTest, DarknessShowsTheEffectOfTheSkillLevel) {
 }
 
 TEST_F(PlayerStatusTest, AShownDanceMarkStopsTheRestorationAndRefreshesTheLevel) {
+    VelEffectMsgSpy spy;
     g_gameState.m_baseLevel = 42;
     player->RestoreStatusEffects(List({{364, 1}, {86, 0}, {365, 7}}));
     EXPECT_EQ(Effects(*player), (std::vector<int>{736, 203})) << "a value beyond 3 shows no mark";
-    EXPECT_EQ(player->m_effectList.front()->m_lastMsg, 14);
+    EXPECT_EQ(spy.Last(player->m_effectList.front()).msg, 14);
     EXPECT_EQ(player->m_level, 42);
 
     ClearEffects();

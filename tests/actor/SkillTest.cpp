@@ -1,4 +1,5 @@
 #include "GameActorFixture.h"
+#include "EffectSpies.h"
 #include "3dlib/Texture.h"
 #include "world/World.h"
 
@@ -109,6 +110,7 @@ TEST_F(SkillTest, SetUpRowsRevealPickAndArmTheObject) {
 }
 
 TEST_F(SkillTest, ARevealedTrapGetsItsModelAndASprungTrapPlaysItsEffect) {
+    VelEffectMsgSpy spy;
     CSkill* s = Make(5000, 143, kOther, 0);
     ASSERT_EQ(s->m_trapModel, nullptr);
     s->SendMsg(nullptr, 119, 0, 0, 0, 0);
@@ -120,8 +122,8 @@ TEST_F(SkillTest, ARevealedTrapGetsItsModelAndASprungTrapPlaysItsEffect) {
     EXPECT_EQ(Count(*t, 139), 1);
     const CVelEffect* e = t->FindEffect(139);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->m_lastMsg, 14);
-    EXPECT_FLOAT_EQ(e->m_targetPos.x, t->m_pos.x);
+    EXPECT_EQ(spy.Last(e).msg, 14);
+    EXPECT_FLOAT_EQ(e->m_param.x, t->m_pos.x);
     EXPECT_NE(t->m_trapModel, nullptr) << "job 140 has no model of its own: the trap's stays";
     EXPECT_EQ(t->m_tickCount, 36000u);
 }
@@ -176,13 +178,13 @@ TEST_F(SkillTest, ColouredFireWallsTintEachLaunchedEffect) {
     struct Case {
         int job;
         std::vector<int> colour;
-    } cases[] = {{242, {20, 20, 180}}, {243, {20, 180, 20}}, {244, {40, 40, 40}}, {231, {255, 255, 255}}};
+    } cases[] = {{242, {20, 20, 180}}, {243, {20, 180, 20}}, {244, {40, 40, 40}}, {231, {-1, -1, -1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.job);
         CSkill* s = Make(5000 + c.job, c.job, kOther, 1);
         s->OnProcess();
         ASSERT_EQ(Count(*s, 916), 1);
-        const int* rgb = s->m_effectList.back()->m_color;
+        const int* rgb = s->m_effectList.back()->m_overrideColor;
         EXPECT_EQ(std::vector<int>(rgb, rgb + 3), c.colour);
     }
     EXPECT_EQ(waves.size(), 4u);

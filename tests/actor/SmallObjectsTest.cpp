@@ -1,6 +1,7 @@
 // The timelines of the small scene objects: projectiles, attack sprites, ground markers, map
 // effect emitters, effect holders, corpses, map sound sources and ground items.
 #include "ActorFixture.h"
+#include "EffectSpies.h"
 #include "TestActor.h"
 
 #include "actor/Corpse.h"
@@ -128,6 +129,7 @@ TEST_F(SmallObjectsTest, GroundMarkersHaveTheirSkillsSizeAndPulse) {
 }
 
 TEST_F(SmallObjectsTest, EmittersRelaunchWhileThePlayerIsNear) {
+    VelEffectMsgSpy spy;
     C3dWorldEffectInfo info;
     info.type = 45;
     info.emitSpeed = 200;
@@ -147,7 +149,7 @@ TEST_F(SmallObjectsTest, EmittersRelaunchWhileThePlayerIsNear) {
     m->m_tickCount = m->m_period;
     m->OnProcess();
     ASSERT_EQ(m->m_effectList.size(), 1u);
-    EXPECT_EQ(m->m_effectList[0]->m_lastMsg, 46) << "the effect gets the record's parameters";
+    EXPECT_EQ(spy.Last(m->m_effectList[0]).msg, 46) << "the effect gets the record's parameters";
     for (int i = 0; i < m->m_period; ++i)
         m->OnProcess();
     EXPECT_EQ(m->m_effectList.size(), 2u) << "again after period + 1 ticks";
@@ -158,6 +160,7 @@ TEST_F(SmallObjectsTest, EmittersRelaunchWhileThePlayerIsNear) {
 }
 
 TEST_F(SmallObjectsTest, EffectHoldersLiveTheirLifetime) {
+    VelEffectMsgSpy spy;
     struct Case {
         int lifetime;
         uint32_t lives; ///< ms
@@ -169,8 +172,8 @@ TEST_F(SmallObjectsTest, EffectHoldersLiveTheirLifetime) {
                         static_cast<intptr_t>(std::bit_cast<uint32_t>(2.5f)));
         ASSERT_EQ(holder->m_effectList.size(), 1u);
         if (c.lifetime == 333) {
-            EXPECT_EQ(holder->m_effectList[0]->m_lastMsg, 14);
-            EXPECT_FLOAT_EQ(holder->m_effectList[0]->m_targetPos.x, 2.5f);
+            EXPECT_EQ(spy.Last(holder->m_effectList[0]).msg, 14);
+            EXPECT_FLOAT_EQ(holder->m_effectList[0]->m_param.x, 2.5f);
         }
         const uint32_t start = plat::TimeMs();
         plat::SetManualClock(true, start + c.lives);

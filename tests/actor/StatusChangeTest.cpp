@@ -1,4 +1,5 @@
 #include "GameActorFixture.h"
+#include "EffectSpies.h"
 
 #include "3dlib/Renderer.h"
 #include "effect/Effect.h"
@@ -38,7 +39,7 @@ class StatusChangeTest : public GameActorTest {
     static std::vector<int> Effects(const CAbleToMakeEffect& a) {
         std::vector<int> ids;
         for (const CVelEffect* e : a.m_effectList)
-            if (e && !e->m_ended)
+            if (e && e->m_owner)
                 ids.push_back(e->m_effectId);
         return ids;
     }
@@ -101,6 +102,7 @@ TEST_F(StatusChangeTest, EffectRowsLaunchAndRemoveTheirEffects) {
 }
 
 TEST_F(StatusChangeTest, PresetRowsSendTheirPresetToTheNewEffect) {
+    VelEffectMsgSpy spy;
     struct Case {
         int status;
         std::vector<int> after;
@@ -114,9 +116,9 @@ TEST_F(StatusChangeTest, PresetRowsSendTheirPresetToTheNewEffect) {
         Status(a, c.status, 1);
         ASSERT_EQ(Effects(*a), c.after);
         const CVelEffect* e = a->m_effectList.back();
-        EXPECT_EQ(e->m_lastMsg, 44);
-        EXPECT_EQ(e->m_lastParam, c.tag);
-        EXPECT_EQ(e->m_lastParam2, c.preset);
+        EXPECT_EQ(spy.Last(e).msg, 44);
+        EXPECT_EQ(spy.Last(e).p1, c.tag);
+        EXPECT_EQ(spy.Last(e).p2, c.preset);
         Status(a, c.status, 0);
         EXPECT_TRUE(Effects(*a).empty());
     }
@@ -293,8 +295,8 @@ TEST_F(StatusChangeTest, StatusesThatTouchTheEffectsColourOrTheGauge) {
     TestActor* a = Spawn(100, 1002, 4, 4);
     Status(a, 646, 1);
     ASSERT_EQ(Effects(*a), std::vector<int>{394});
-    const int* rgb = a->m_effectList.back()->m_color;
-    EXPECT_EQ(std::vector<int>(rgb, rgb + 3), (std::vector<int>{180, 180, 255})) << "blue kept";
+    const int* rgb = a->m_effectList.back()->m_overrideColor;
+    EXPECT_EQ(std::vector<int>(rgb, rgb + 3), (std::vector<int>{180, 180, -1})) << "blue kept";
     Status(a, 646, 0);
     EXPECT_TRUE(Effects(*a).empty());
 

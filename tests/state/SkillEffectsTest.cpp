@@ -79,7 +79,7 @@ TEST_F(SkillEffectsTest, BuiltInRowsRunInOrder) {
     gs.GetSkillEffectWaveBuiltin(56, 4, &caster, &target);
     ASSERT_EQ(caster.m_effectList.size(), 1u);
     EXPECT_EQ(caster.m_effectList[0]->m_level, 4);
-    EXPECT_FLOAT_EQ(caster.m_effectList[0]->m_targetPos.x, 10);
+    EXPECT_FLOAT_EQ(caster.m_effectList[0]->m_param.x, 10);
 
     // 469: t425 c553>id t431 t554 - the id message carries the target's id.
     target.SendMsg(nullptr, 24, 0, 0, 0, 0);
@@ -87,7 +87,7 @@ TEST_F(SkillEffectsTest, BuiltInRowsRunInOrder) {
     gs.GetSkillEffectWaveBuiltin(469, 1, &caster, &target);
     EXPECT_EQ(Effects(target), (std::vector<int>{425, 431, 554}));
     ASSERT_EQ(caster.m_effectList.size(), 1u);
-    EXPECT_FLOAT_EQ(caster.m_effectList[0]->m_targetPos.y, 9);
+    EXPECT_FLOAT_EQ(caster.m_effectList[0]->m_param.y, 9);
 
     gs.GetSkillEffectWaveBuiltin(271, 1, &caster, &target);
     EXPECT_EQ(mode->messages, std::vector<int>{122});
@@ -150,9 +150,9 @@ TEST_F(SkillEffectsTest, UseEffectsPointAtTheTargetOnlyWhenThereIsOne) {
     )");
     EXPECT_TRUE(g_gameState.GetSkillEffectInfo(40, &caster, &target));
     ASSERT_EQ(caster.m_effectList.size(), 1u);
-    EXPECT_FLOAT_EQ(caster.m_effectList[0]->m_targetPos.x, 52.5f);
+    EXPECT_FLOAT_EQ(caster.m_effectList[0]->m_param.x, 52.5f);
     EXPECT_TRUE(g_gameState.GetSkillEffectInfo(40, &caster, nullptr));
     ASSERT_EQ(caster.m_effectList.size(), 2u);
-    EXPECT_FLOAT_EQ(caster.m_effectList[1]->m_targetPos.x, 0);
+    EXPECT_FLOAT_EQ(caster.m_effectList[1]->m_param.x, 0);
     EXPECT_EQ(Effects(caster), (std::vector<int>{300, 300}));
 }

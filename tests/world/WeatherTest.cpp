@@ -90,7 +90,7 @@ TEST_F(WeatherTest, AStoppedEffectBlocksUntilItIsGone) {
     g_weather.StartSnow();
     EXPECT_EQ(Launched(), std::vector<int>{162}) << "winding down";
     // The effect runs out at the next tick and tells its owner.
-    g_weather.m_currentEffect->m_duration = g_weather.m_currentEffect->m_tickCount + 1;
+    g_weather.m_currentEffect->m_duration = g_weather.m_currentEffect->m_frame + 1;
     world->Process();
     g_weather.FadeAmbient();
     EXPECT_EQ(g_weather.m_currentEffect, nullptr);

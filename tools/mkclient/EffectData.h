@@ -32,6 +32,21 @@ inline std::string Spot(uint32_t rgb, bool ring = false, int side = 32) {
     return Bytes(imagefiles::Bmp24(side, side, px));
 }
 
+/// The wall of the ring primitives: bright at its foot (the image's bottom row), fading to black
+/// at its top, with faint vertical streaks.
+inline std::string Wall(uint32_t rgb, int side = 32) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float rise = static_cast<float>(y) / static_cast<float>(side - 1);
+            const float streak = (x % 8 < 4) ? 1.0f : 0.75f;
+            const float f = rise * rise * streak;
+            auto c = [&](int s) { return static_cast<uint32_t>(((rgb >> s) & 0xFF) * f) << s; };
+            px.push_back(0xFF000000u | c(16) | c(8) | c(0));
+        }
+    return Bytes(imagefiles::Bmp24(side, side, px));
+}
+
 /// A three-layer animation of 60 frames: a turning ring that grows and fades, and a spark that
 /// rises; layer 0 is the animation's frame layer and is not drawn.
 inline std::string Animation() {
@@ -230,6 +245,8 @@ inline std::vector<UiFile> EffectFiles() {
     std::vector<UiFile> files = {
         {"data/texture/smoke2.bmp", Spot(0xE0E0E0)},
         {"data/texture/spark.bmp", Spot(0xFFFFFF, false, 16)},
+        {"data/texture/effect/prim_wall.bmp", Wall(0x80C0FF)},
+        {"data/texture/effect/prim_spot.bmp", Spot(0xFFE0A0)},
         {lua + "EffectTool/ForceRenderEffect.lua", EffectScript()},
         {lua + "EffectTool/demo.lua", DemoToolData()},
     };

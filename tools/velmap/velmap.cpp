@@ -11,6 +11,7 @@
 // shown: a long run under load (tests/soak) reaches the same code again and again.
 #include "ActorScene.h"
 #include "EffectScene.h"
+#include "PrimScene.h"
 #include "GameServers.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
@@ -69,6 +70,11 @@ const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]] [--sce
                       "  --effect-class NAME  show an effect class that no effect id reaches over the\n"
                       "                     player, under an id given to it for the run (repeatable)\n"
                       "  --effects          list the effect ids with their classes and end\n"
+                      "  --primitive KIND[/PRESET][@X,Y]  primitives of KIND (0-171) with a preset, over the\n"
+                      "                     player or at cell X,Y, launched again whenever they end\n"
+                      "                     (repeatable); \"all\" shows each built kind in turn, with\n"
+                      "                     --shot DIR --ticks N a BMP file DIR/pKIND.bmp each\n"
+                      "  --primitives       list the primitive kinds, their presets and what is not built\n"
                       "  --shot FILE --ticks N  run N ticks on the manual clock (random source seeded with\n"
                       "                     1), save the frame as a BMP file and end\n";
 
@@ -206,6 +212,8 @@ int main(int argc, char** argv) {
                                    {"--windows"},
                                    {"--effect-class", 1},
                                    {"--effects"},
+                                   {"--primitive", 1},
+                                   {"--primitives"},
                                    {"--shot", 1},
                                    {"--ticks", 1}}))
         return *rc;
@@ -232,6 +240,13 @@ int main(int argc, char** argv) {
     }
     argc = static_cast<int>(args.size());
     argv = args.data();
+    velmap::PrimOptions prims = velmap::TakePrimOptions(argc, argv);
+    if (prims.bad) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (prims.list)
+        return velmap::ListPrimitives();
     velmap::EffectOptions effects = velmap::TakeEffectOptions(argc, argv);
     if (effects.bad || (argc < 2 && effects.list)) {
         std::fputs(kUsage, stderr);
@@ -348,10 +363,12 @@ int main(int argc, char** argv) {
             Step(scene, mode);
         if (velmap::StepEffects(effects, mode))
             g_modeMgr.Quit();
+        if (velmap::StepPrimitives(prims, mode))
+            g_modeMgr.Quit();
         if (seconds && plat::TimeMs() - start >= seconds * 1000u)
             g_modeMgr.Quit();
     };
-    if (!effects.shot.empty())
+    if (!effects.shot.empty() || !prims.shotDir.empty())
         velmap::StartShotClock();
     g_modeMgr.Run(CModeMgr::MODE_GAME, argv[2]);
     CGameMode::s_onFrame = nullptr;

@@ -1,0 +1,178 @@
+// The effect primitives against bare triangles: the drawing pass of 200 kind-60 walls (four closed
+// slots) and 100 kind-74 repeated rings (255 quads each), timed beside the same triangles handed
+// straight to the renderer; and a warm tick of all of them. Ticks and drawn frames are counted for
+// heap allocations (none expected).
+#include "3dlib/3dDevice.h"
+#include "3dlib/Geometry.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
+#include "PakFixture.h"
+#include "app/ModeMgr.h"
+#include "effect/EffectPrim.h"
+#include "effect/VelEffect.h"
+#include "mode/game/FrameTicks.h"
+#include "mode/game/GameMode.h"
+#include "platform/time/Random.h"
+#include "platform/window/MessageBox.h"
+#include "res/ResMgr.h"
+#include "state/GameState.h"
+#include "world/View.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+/// A game mode with a camera over the origin, one master effect without an owner holding the
+/// primitives, and a copy of the triangles one drawing pass hands the renderer.
+struct Scene {
+    vel::test::ScopedClientFolder folder;
+    plat::gfx::MemoryOutput output{1024, 768};
+    std::unique_ptr<CGameMode> mode;
+    CVelEffect master;
+    std::vector<std::unique_ptr<CEffectPrim>> prims;
+    std::vector<TriangleRecord> straight;
+
+    Scene() {
+        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
+        plat::SeedRandom(1);
+        InitAngleTables();
+        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
+        plat::gfx::DisplayMode display{1024, 768, 32, 0, {}, false};
+        g_3dDevice.Init(&output, nullptr, &dev, &display, 6);
+        g_renderer = g_3dDevice.CreateRenderer();
+        mode = std::make_unique<CGameMode>();
+        g_modeMgr.m_mode = mode.get();
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        mode->m_view = new CView;
+        mode->m_view->m_viewMatrix.MakeView({0, -120, -220}, {0, 0, 0}, {0, 1, 0});
+        g_gameState.m_isEffectOn = 1;
+        g_frameTicks = 1;
+        CTexture* wall = g_texMgr.GetTexture("effect\\prim_wall.bmp", false);
+        for (int i = 0; i < 300; ++i) {
+            auto p = std::make_unique<CEffectPrim>();
+            const bool ring = i < 200;
+            p->Init(&master, ring ? 60 : 74, 0, 0, 0);
+            p->m_pos = {static_cast<float>(i % 20 * 10 - 95), 0, static_cast<float>(i / 20 * 10 - 70)};
+            p->m_duration = 1 << 30;
+            p->m_renderFlags = 5;
+            p->m_size = 5;
+            p->m_textures = {wall};
+            for (int k = 0; k < (ring ? 4 : 3); ++k) {
+                RingSlot& s = p->m_ring[k];
+                s.active = 1;
+                s.alpha = 120;
+                s.param = -1;
+                s.arc = 360;
+                s.height = 8 + static_cast<float>(k);
+                s.radius = 3 + static_cast<float>(k);
+                s.tilt = 90;
+                s.startAngle = static_cast<int16_t>(k * 40);
+                s.pointFlag[0] = static_cast<uint8_t>(k % 3);
+                for (float& h : s.pointHeight)
+                    h = s.height;
+            }
+            prims.push_back(std::move(p));
+        }
+        for (int t = 0; t < 120; ++t)
+            Tick();
+        g_renderer->ResetLists();
+        Draw();
+        for (const auto& p : prims)
+            for (const TriangleRecord& t : p->m_tris)
+                if (t.tex)
+                    straight.push_back(t);
+        g_renderer->ResetLists();
+    }
+    ~Scene() {
+        master.m_primList.clear();
+        for (auto& p : prims)
+            p->m_master = nullptr;
+        prims.clear();
+        g_modeMgr.m_mode = nullptr;
+        g_modeMgr.m_modeType = 0;
+        mode.reset();
+        InstanceCResMgr().UnloadAll();
+        g_texMgr.DestroyAll();
+        g_3dDevice.DestroyRenderer(g_renderer);
+        g_renderer = nullptr;
+        g_3dDevice.Release();
+    }
+    void Tick() {
+        for (auto& p : prims)
+            p->OnProcess();
+    }
+    void Draw() {
+        const CMatrix& view = mode->m_view->GetViewMatrix();
+        for (auto& p : prims)
+            p->Render(view);
+    }
+};
+
+void BM_PrimitivesRender(benchmark::State& state) {
+    Scene scene;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        scene.Draw();
+        allocations += g_allocations.load() - before;
+        state.PauseTiming();
+        g_renderer->ResetLists();
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = static_cast<double>(scene.straight.size());
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PrimitivesRender)->Unit(benchmark::kMicrosecond);
+
+void BM_TrianglesStraight(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) {
+        for (TriangleRecord& t : scene.straight)
+            g_renderer->AddVerticesRP(&t, 5);
+        state.PauseTiming();
+        g_renderer->ResetLists();
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = static_cast<double>(scene.straight.size());
+}
+BENCHMARK(BM_TrianglesStraight)->Unit(benchmark::kMicrosecond);
+
+void BM_PrimitivesTick(benchmark::State& state) {
+    Scene scene;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        scene.Tick();
+        allocations += g_allocations.load() - before;
+    }
+    state.counters["allocs/tick"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PrimitivesTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,294 @@
+#pragma once
+/// One drawable part of a skill effect: a scene object of one of 172 numbered kinds that steps
+/// itself once per logic tick and draws its kind's geometry into its own triangle records every
+/// frame. Every kind shares this one class; the kind table (EffectPrimKinds.h) picks the step and
+/// the drawing, and each family of kinds lives in a file of its own.
+#include "3dlib/Matrix.h"
+#include "3dlib/Renderer.h"
+#include "actor/RenderObject.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CVelEffect;
+class CTexture;
+
+/// The four work slots of a primitive: ring walls keep a wall each here, other kinds their own
+/// state under the same names.
+struct RingSlot {
+    uint8_t active = 0;
+    int16_t alpha = 0;
+    int16_t param = 0;
+    int16_t arc = 0;
+    float height = 0;
+    int32_t tick = 0;
+    int16_t startAngle = 0;
+    float pointHeight[21] = {};
+    uint8_t pointFlag[21] = {};
+    int16_t tilt = 0;
+    float radius = 0;
+    float extra[12] = {};
+};
+
+/// A slot's alpha raised by a step, up to a limit.
+inline void RaiseAlpha(RingSlot& slot, int by, int limit) {
+    slot.alpha = static_cast<int16_t>(slot.alpha + by > limit ? limit : slot.alpha + by);
+}
+/// A slot's alpha lowered by a step, not below 0.
+inline void LowerAlpha(RingSlot& slot, int by) {
+    slot.alpha = static_cast<int16_t>(slot.alpha - by < 0 ? 0 : slot.alpha - by);
+}
+
+/// One sample of a primitive's trail.
+struct TrailRecord {
+    vector3d pos;
+    vector3d corner[4];
+    float radius = 0;
+    float size = 0;
+    float yaw = 0;
+    CMatrix matrix;
+    int red = 0, green = 0, blue = 0;
+    float alpha = 0;
+    uint32_t argb = 0;
+};
+
+/// Set by the local player's state handler (nothing sets it yet): kind 0 then drops the queued
+/// status wipes instead of drawing them.
+extern int g_suppressCooltimerWipes;
+
+/// The renderer's effect triangle under the name the primitives use.
+using TriangleRecord = RPTriangle;
+
+/// Float to int as the primitives truncate for tables, alphas and indices: toward zero, NaN 0,
+/// out of range the nearest limit.
+int PrimInt(float v);
+/// A whole-degree angle brought into 0..359.
+int WrapDegrees(int a);
+
+/// Rotates four points by a pitch about x, then a yaw about y (whole degrees).
+void RotatePoints4(vector3d p[4], int16_t yaw, int16_t pitch);
+/// Whole-degree angle of a ground vector from the cosine table.
+void VectorToAngle(float x, float z, int16_t* angle);
+
+class CEffectPrim : public CRenderObject {
+  public:
+    static constexpr int kKindCount = 172;
+    static constexpr int kTrailMax = 50;
+    static constexpr int kTriangleMax = 512;
+
+    CEffectPrim();
+    ~CEffectPrim() override;
+
+    void Init(CVelEffect* master, int kind, float dx, float dy, float dz);
+    bool OnProcess() override;
+    void Render(const CMatrix& view) override;
+    virtual void HandleMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3);
+
+    // ---- shared helpers ----
+    void InitParticles();
+    void StepTrail();
+    void StepAlpha();
+    bool StepActFrame();
+    /// The texture animation's frame advance; false when a non-looping list ran out.
+    bool StepTextureFrame();
+    void AddQuad(int* index, int16_t alpha, vector3d p0, vector3d p1, vector3d p2, vector3d p3,
+                 const CMatrix& view, int16_t blendMode, int8_t textureIndex, uint8_t absolute, uint8_t red,
+                 uint8_t green, uint8_t blue, float vBottom, float vTop, float uLeft, float uRight,
+                 uint8_t depthMode);
+    void AddColoredQuad(int* index, int segment, int16_t alpha, int16_t ignored, const vector3d& p0,
+                        const vector3d& p1, const vector3d& p2, const vector3d& p3, const CMatrix& view,
+                        int8_t textureIndex);
+    void GetOverrideColor(uint8_t* red, uint8_t* green, uint8_t* blue) const;
+    /// Takes the master's position, as most kinds do first in their step.
+    void FollowMaster();
+    /// Slot 0's and slot 1's `param` take the camera's heading and pitch for camera-facing kinds.
+    void StepCamera();
+    /// `m_trailCount` within 1..50.
+    int TrailCount() const;
+    /// Texture entries, at least 1 (a modulo by it never divides by zero).
+    int TextureCount() const;
+    /// A tick as a texture index: its remainder by the texture count, never negative.
+    int WrapTexture(int tick) const;
+    /// The texture at an index; the empty texture outside the list.
+    CTexture* TextureAt(int index) const;
+    /// The one ring walk of the wall kinds: for each point of a slot's arc, `point(i, angle)` gives
+    /// the foot and top; a segment joins each point to the one before. `divisions` points split the
+    /// arc; a closed arc of 360 closes on its first point; the point index stops at `lastPoint`. A
+    /// step of 0 (an arc below `divisions`) walks nothing.
+    template <class Point, class Segment>
+    static void WalkRing(const RingSlot& slot, int divisions, int lastPoint, Point point, Segment segment);
+    /// The rising arch of the wall kinds: a slot's points rise over 90 ticks to H·sin(9i).
+    static void RiseArch(RingSlot& slot, int c);
+    /// The veil wave of the wall kinds: H + q·H·sin(9i)·sin(p), or an arch with `arch` set.
+    static void Wave(RingSlot& slot, float q, int phase, bool arch);
+    /// Turns a slot's start angle by n and takes 360 off once it reached 360.
+    static void Turn(RingSlot& slot, int n);
+
+    // ---- screen-space kinds ----
+    bool StepScreenSprite();
+    bool StepScreenOrbit();
+    bool StepScreenWedge();
+    bool StepScreenRing();
+    void RenderScreenQuad(const CMatrix& view);
+    void RenderScreenKite(const CMatrix& view);
+    void RenderScreenWedge(const CMatrix& view);
+    void RenderScreenRing(const CMatrix& view);
+
+    // ---- minor kinds ----
+    bool StepInvisibleMover();
+    bool StepRainStreak();
+    void RenderRainStreak(const CMatrix& view);
+
+    // ---- ring walls and rising rings ----
+    bool StepCastCircle();
+    bool StepCastCirclePulse();
+    bool StepBreathingArch();
+    bool StepShrinkingArch();
+    bool StepGrowingArch();
+    bool StepLateWall();
+    bool StepRingModes();
+    void RenderRingWall(const CMatrix& view);
+    /// The ring wall of every active slot, its texture the first or, with `textureByTick`, the
+    /// slot's tick modulo the texture count.
+    void RenderWallSlots(const CMatrix& view, bool textureByTick);
+
+    // ---- pulsing and rippling walls ----
+    bool StepPulsingArch();
+    bool StepBreathingRadius();
+    bool StepSpreadingFunnel();
+    bool StepRisingVeil();
+    bool StepColourVeil();
+    bool StepRisingBand();
+    bool StepRipples();
+    bool StepVortex();
+    bool StepShockRing();
+
+    // ---- coarse ring bands ----
+    bool StepFastVeil();
+    bool StepRestartVeil();
+    bool StepLeaningBand();
+    void RenderRingBand(const CMatrix& view);
+    void RenderLeaningBand(const CMatrix& view);
+
+    // ---- repeated ring wall and owner-side arcs ----
+    bool StepRepeatedRing();
+    bool StepOwnerFunnel();
+    bool StepOwnerDome();
+    void RenderRepeatedRing(const CMatrix& view);
+    void RenderOwnerFunnel(const CMatrix& view);
+    void RenderOwnerDome(const CMatrix& view);
+
+    // ---- rainbow ----
+    bool StepRainbow();
+    void RenderRainbow(const CMatrix& view);
+    void AddSegmentQuad(int* index, int segment, int16_t alpha, int16_t ignored, const vector3d& p0,
+                        const vector3d& p1, const vector3d& p2, const vector3d& p3, const CMatrix& view,
+                        uint8_t blend, uint8_t red, uint8_t green, uint8_t blue);
+
+    // ---- breathing, veiled, drifting and spotted walls ----
+    bool StepBreathingRing();
+    bool StepHangingVeil();
+    bool StepGroundVeil();
+    bool StepDriftingRing();
+    bool StepSpots();
+    void RenderBreathingRing(const CMatrix& view);
+    void RenderHangingVeil(const CMatrix& view);
+    void RenderGroundVeil(const CMatrix& view);
+    void RenderDriftingRing(const CMatrix& view);
+    void RenderSpots(const CMatrix& view);
+
+    // ---- fields (m_argb and m_renderFlags are the render object's) ----
+    int32_t m_changeApplied = 0;
+    int32_t m_variant = 0;
+    CVelEffect* m_master = nullptr;
+    /// The primitive's textures (owned by the texture cache); their count is the list's size.
+    std::vector<CTexture*> m_textures;
+    int32_t m_reachedTarget = 0;
+    int32_t m_hasSpeedKeys = 0;
+    int32_t m_hasAlphaKeys = 0;
+    int32_t m_hasRadiusKeys = 0;
+    int32_t m_fadeOutStarted = 0;
+    CMatrix m_dirMatrix;
+    CMatrix m_matrix2;
+    int32_t m_heightFlipPeriod = 0;
+    int32_t m_kind = 0;
+    int32_t m_period = 0;
+    int32_t m_keyIndex = 0;
+    uint32_t m_flags = 0;
+    int32_t m_frame = 0;
+    int32_t m_duration = 100;
+    int32_t m_frameDelay = 4;
+    int32_t m_moveStartFrame = -1;
+    int32_t m_fadeOutFrame = -1;
+    int32_t m_trailCount = 1;
+    int32_t m_colorStepCounter = 0;
+    int32_t m_changeFrame = -1;
+    int32_t m_playBounceSound = 0;
+    int32_t m_colorStepPeriod = 0;
+    int32_t m_red = 255, m_green = 255, m_blue = 255;
+    int32_t m_redSpeed = 0, m_greenSpeed = 0, m_blueSpeed = 0;
+    uint8_t m_loop = 1;
+    std::vector<float> m_keyFrames, m_keyValues, m_keyValues2;
+    float m_arcAngle = 36.0f;
+    vector3d m_spinAxis;
+    float m_changeSpeed = 0.0001f, m_changeSpeedAccel = 0.0001f;
+    vector3d m_changeVelocity, m_changeAccel;
+    float m_speed = 0, m_speedAccel = 0;
+    float m_changeWidthAccel = 0.0001f, m_changeWidthSpeed = 0.0001f;
+    float m_changeHeightSpeed = 0.0001f, m_changeHeightAccel = 0.0001f;
+    float m_maxAlpha = 255.0f, m_minAlpha = 0;
+    float m_texV0 = 0, m_texV1 = 1.0f;
+    float m_speed2 = 0, m_speed2Accel = 0;
+    float m_maxSize = 0, m_topRadius = 0, m_maxSizeSpeed = 0, m_topRadiusSpeed = 0, m_maxSizeAccel = 0,
+          m_topRadiusAccel = 0;
+    float m_angleYaw = 0, m_anglePitch = 0, m_angleRoll = 0;
+    float m_size = 1.0f, m_sizeSpeed = 0, m_sizeAccel = 0;
+    float m_alpha = 255.0f, m_alphaSpeed = 0, m_fadeOutFactor = 1.0f;
+    float m_spinSpeed = 0, m_pitchSpeed = 0, m_rollSpeed = 0, m_spinAccel = 0, m_pitchAccel = 0,
+          m_rollAccel = 0;
+    float m_radius = 0, m_radiusSpeed = 0, m_radiusAccel = 0;
+    float m_width = 0, m_widthSpeed = 0, m_widthAccel = 0, m_height = 0, m_heightSpeed = 0, m_heightAccel = 0;
+    float m_maxHeight = 100.0f;
+    vector3d m_velocity, m_anchor, m_offset, m_anchorOffset, m_wander, m_accel;
+    vector3d m_corner[4];
+    RingSlot m_ring[4];
+    std::array<TrailRecord, kTrailMax> m_trail;
+    std::array<TriangleRecord, kTriangleMax> m_tris;
+
+  private:
+    /// Screen-space triangles: z and rhw of the plane in front of the scene, render flags 1.
+    void SubmitScreenTriangle(int index, CTexture* texture);
+    /// The master's screen point (its `m_strPos`), the origin without one.
+    vector3d ScreenOrigin() const;
+    /// The owner's rotation + 180 in whole degrees below 360; false when the master has no owner.
+    bool OwnerBackAngle(int* angle) const;
+    /// Two records of a quad: (p0, p1, p2) and (p3, p2, p0), each corner with its own u and v.
+    void FillQuadRecords(int* index, const vector3d p[4], const CMatrix& view, uint32_t colour,
+                         uint32_t srcBlend, uint32_t destBlend, CTexture* texture, const float uv[4][2],
+                         uint8_t depthMode);
+};
+
+template <class Point, class Segment>
+void CEffectPrim::WalkRing(const RingSlot& slot, int divisions, int lastPoint, Point point, Segment segment) {
+    if (slot.arc < 0)
+        return;
+    const int step = slot.arc / divisions;
+    if (step <= 0)
+        return;
+    vector3d prevFoot, prevTop;
+    int i = 0;
+    for (int acc = 0; acc <= slot.arc; acc += step) {
+        int a = (slot.startAngle + acc) % 360;
+        if (slot.arc == 360 && i == lastPoint)
+            a = slot.startAngle;
+        vector3d foot, top;
+        point(i, WrapDegrees(a), &foot, &top);
+        if (i > 0)
+            segment(i - 1, prevFoot, foot, top, prevTop);
+        prevFoot = foot;
+        prevTop = top;
+        if (i < lastPoint)
+            ++i;
+    }
+}

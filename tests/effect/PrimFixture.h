@@ -1,0 +1,100 @@
+#pragma once
+// Effect primitives on the fixture map: a skill effect of the player that has no handler holds
+// them; ticks run as the game mode runs them (one pass with one due tick), frames are drawn.
+#include "EffectFixture.h"
+#include "EffectSpies.h"
+#include "ImageFiles.h"
+#include "PrimPresets.h"
+
+#include "actor/Player.h"
+#include "effect/EffectPrim.h"
+#include "effect/EffectPrimKinds.h"
+#include "effect/VelEffect.h"
+#include "mode/game/FrameTicks.h"
+
+#include <algorithm>
+
+namespace effect_test {
+
+class PrimTest : public EffectTest {
+  protected:
+    void SetUp() override {
+        EffectTest::SetUp();
+        g_frameTicks = 1;
+        g_gameState.m_isEffectOn = 1;
+    }
+    void TearDown() override {
+        g_frameTicks = 0;
+        EffectTest::TearDown();
+    }
+    /// The presets' two textures: a wall bright at its foot, and a soft spot.
+    void WriteTextures() {
+        std::vector<uint32_t> wall;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const auto f = static_cast<uint32_t>(y * 17);
+                wall.push_back(0xFF000000u | (f * 3 / 4) << 16 | (f * 7 / 8) << 8 | f);
+            }
+        folder.Write("data/texture/effect/prim_wall.bmp", imagefiles::Bmp24(16, 16, wall));
+        folder.Write("data/texture/effect/prim_spot.bmp",
+                     imagefiles::Bmp24(16, 16, Spot(16, 0xFFE0A0, false)));
+    }
+    /// A skill effect of the player with no handler, in the world's list and the player's.
+    CVelEffect* Master() {
+        auto* e = new CVelEffect;
+        e->Init(world->m_player, 1, 0, 0, 0);
+        world->m_objectList.push_back(e);
+        world->m_player->m_effectList.push_back(e);
+        return e;
+    }
+    /// A primitive of the kind on a new master, with a preset when one is named.
+    CEffectPrim* Launch(int kind, const char* preset = nullptr, CVelEffect** master = nullptr) {
+        CVelEffect* e = Master();
+        if (master)
+            *master = e;
+        CEffectPrim* p = e->LaunchEffectPrim(kind, 0, 0, 0);
+        if (p && preset)
+            if (const prim_presets::Preset* pre = prim_presets::Find(kind, preset))
+                prim_presets::Apply(*pre, *p);
+        return p;
+    }
+    bool InWorld(const CGameObject* o) const {
+        return std::find(world->m_objectList.begin(), world->m_objectList.end(), o) !=
+               world->m_objectList.end();
+    }
+    /// One pass of the world with `ticks` due (0: a drawn frame without a tick).
+    void Pass(int ticks = 1) {
+        g_frameTicks = ticks;
+        world->Process();
+        g_frameTicks = 1;
+    }
+    /// The triangles the primitive handed to the renderer since the lists were last reset.
+    int Drawn(const CEffectPrim& p) const {
+        const TLVertex* first = &p.m_tris[0].verts[0];
+        const TLVertex* last = &p.m_tris[CEffectPrim::kTriangleMax - 1].verts[2];
+        int n = 0;
+        const auto count = [&](const RPVertices* rp) {
+            n += rp->verts >= first && rp->verts <= last ? 1 : 0;
+        };
+        for (const auto* list :
+             {&g_renderer->m_rpOpaqueList, &g_renderer->m_rpOwnBlendList, &g_renderer->m_rpOwnBlendEarlyList})
+            for (const RPVertices* rp : *list)
+                count(rp);
+        for (const auto* list :
+             {&g_renderer->m_rpAlphaZwriteList, &g_renderer->m_rpAlphaList, &g_renderer->m_rpOverlayList,
+              &g_renderer->m_rpAddZwriteList, &g_renderer->m_rpAddList, &g_renderer->m_rpAddOverlayList})
+            for (const auto& [key, rp] : *list)
+                count(rp);
+        return n;
+    }
+    /// Draws the primitive alone into fresh lists and counts its triangles.
+    int DrawCount(CEffectPrim& p) {
+        g_renderer->ResetLists();
+        p.Render(mode->m_view->GetViewMatrix());
+        const int n = Drawn(p);
+        g_renderer->ResetLists();
+        return n;
+    }
+};
+
+} // namespace effect_test

@@ -1,0 +1,349 @@
+#pragma once
+/// Presets of the effect primitives as data: for each built kind one or more named sets of the
+/// fields a launching effect would set (duration, textures, colour code, render flags, ring slots,
+/// and any further float or int fields by member), so that tests, the benchmark and velmap show a
+/// kind the way its effects use it. A kind without a preset of its own is shown with its defaults.
+#include "3dlib/Texture.h"
+#include "effect/EffectPrim.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace prim_presets {
+
+/// One ring slot as a launcher fills it (point heights and flags start at 0).
+struct Slot {
+    uint8_t active = 1;
+    int16_t alpha = 0;
+    int16_t param = 0;
+    int16_t arc = 360;
+    float height = 0;
+    int32_t tick = 0;
+    int16_t startAngle = 0;
+    int16_t tilt = 90;
+    float radius = 0;
+    /// (point index, byte) pairs of `pointFlag`.
+    std::vector<std::pair<int, uint8_t>> pointFlags = {};
+    /// (index, value) pairs of `extra`.
+    std::vector<std::pair<int, float>> extra = {};
+};
+
+struct Preset {
+    int kind = 0;
+    std::string name;
+    std::vector<std::string> textures;
+    int duration = 200;
+    int renderFlags = 5;
+    float size = 0;
+    std::vector<Slot> slots;
+    std::vector<std::pair<float CEffectPrim::*, float>> floats;
+    std::vector<std::pair<int32_t CEffectPrim::*, int32_t>> ints;
+    /// Kinds that read a flag word.
+    uint32_t flags = 0;
+    /// Added to the position the primitive took from its master (a streak that starts above).
+    vector3d lift = {};
+    /// The offset from the master's point that the screen-space and following kinds keep.
+    vector3d anchorOffset = {};
+};
+
+namespace detail {
+
+using P = CEffectPrim;
+inline const char* const kWall = "effect\\prim_wall.bmp";
+inline const char* const kSpot = "effect\\prim_spot.bmp";
+
+inline std::vector<Preset> Make() {
+    std::vector<Preset> v;
+    // Screen-space kinds: pixels round the master's screen point.
+    v.push_back({.kind = 0,
+                 .name = "sprite",
+                 .textures = {kSpot},
+                 .duration = 120,
+                 .floats = {{&P::m_width, 24}, {&P::m_height, 24}, {&P::m_rollSpeed, 3}, {&P::m_speed, 0.5f}},
+                 .anchorOffset = {0, -60, 0}});
+    v.push_back(
+        {.kind = 1,
+         .name = "orbit",
+         .textures = {kSpot},
+         .duration = 120,
+         .floats = {{&P::m_width, 10}, {&P::m_height, 10}, {&P::m_radius, 40}, {&P::m_spinSpeed, 6}}});
+    v.push_back({.kind = 2,
+                 .name = "kite",
+                 .textures = {kSpot},
+                 .duration = 120,
+                 .floats = {{&P::m_width, 30}, {&P::m_height, 44}, {&P::m_rollSpeed, 2}}});
+    for (int kind : {3, 19})
+        v.push_back({.kind = kind,
+                     .name = "wedge",
+                     .textures = {kWall},
+                     .duration = 120,
+                     .floats = {{&P::m_height, 60}, {&P::m_arcAngle, 20}, {&P::m_spinSpeed, 3}}});
+    v.push_back({.kind = 4,
+                 .name = "ring",
+                 .textures = {kWall},
+                 .duration = 120,
+                 .floats = {{&P::m_radiusSpeed, 1.5f}, {&P::m_maxSize, 14}, {&P::m_arcAngle, 10}}});
+    v.push_back({.kind = 20, .name = "rain", .duration = 60, .lift = {0, -40, 0}});
+    // Ring walls round the master.
+    v.push_back({.kind = 23,
+                 .name = "cast",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 5,
+                 .slots = {{.height = 10, .radius = 7},
+                           {.height = 6, .startAngle = 90, .radius = 9},
+                           {.height = 14, .startAngle = 180, .radius = 5},
+                           {.height = 3, .tilt = 30, .radius = 10}}});
+    v.push_back({.kind = 25,
+                 .name = "pulse",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 4,
+                 .slots = {{.height = 10, .radius = 7},
+                           {.height = 6, .startAngle = 90, .radius = 9},
+                           {.height = 14, .startAngle = 180, .radius = 5},
+                           {.height = 8, .radius = 6}}});
+    v.push_back({.kind = 41,
+                 .name = "late",
+                 .textures = {kWall},
+                 .duration = 400,
+                 .size = 7,
+                 .slots = {{.alpha = 160, .height = 12, .tick = 190, .radius = 6}}});
+    v.push_back({.kind = 60,
+                 .name = "modes",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 5,
+                 .slots = {{.param = -1, .height = 12, .radius = 5, .pointFlags = {{0, 0}}},
+                           {.param = -1, .height = 9, .radius = 7, .pointFlags = {{0, 1}}},
+                           {.param = -1, .height = 16, .radius = 9, .pointFlags = {{0, 2}}}}});
+    // Kinds whose walls breathe, ripple or travel.
+    v.push_back({.kind = 24,
+                 .name = "pulse",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 11,
+                 .slots = {{.height = 10, .radius = 6},
+                           {.height = 7, .startAngle = 90, .radius = 8},
+                           {.height = 12, .radius = 4}}});
+    for (int kind : {30, 139})
+        v.push_back({.kind = kind,
+                     .name = "veil",
+                     .textures = {kWall},
+                     .duration = 300,
+                     .size = 4,
+                     .slots = {{.height = 10, .tilt = 74, .radius = 3.37f},
+                               {.height = 8, .tick = -20, .tilt = 74, .radius = 3.37f},
+                               {.height = 6, .tick = -40, .tilt = 74, .radius = 3.37f}}});
+    v.push_back({.kind = 31,
+                 .name = "funnel",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 5,
+                 .slots = {{.param = 1, .height = 10, .tilt = 80, .radius = 3},
+                           {.param = 1, .height = 6, .tilt = 70, .radius = 4}}});
+    v.push_back({.kind = 50,
+                 .name = "breath",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 7,
+                 .slots = {{.alpha = 140, .height = 10, .radius = 3},
+                           {.alpha = 100, .param = 90, .height = 6, .radius = 3}}});
+    v.push_back({.kind = 57,
+                 .name = "band",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 5,
+                 .slots = {{.alpha = 200, .radius = 6, .pointFlags = {{1, 14}}},
+                           {.alpha = 160, .startAngle = 90, .radius = 8, .pointFlags = {{1, 10}}}}});
+    v.push_back({.kind = 63,
+                 .name = "ripples",
+                 .textures = {kWall},
+                 .duration = 400,
+                 .size = 5,
+                 .slots = {{.height = 3},
+                           {.height = 3, .tick = -10},
+                           {.height = 3, .tick = -20},
+                           {.active = 0, .param = 2}}});
+    v.push_back({.kind = 65,
+                 .name = "vortex",
+                 .textures = {kWall},
+                 .duration = 300,
+                 .size = 4,
+                 .slots = {{.radius = 10}, {.radius = 7}, {.radius = 4}}});
+    v.push_back({.kind = 107,
+                 .name = "shock",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 5,
+                 .slots = {{.radius = 3}, {.radius = 6}}});
+    // Coarse bands.
+    v.push_back({.kind = 34,
+                 .name = "lean",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 5,
+                 .slots = {{.height = 10, .tilt = 60, .radius = 6},
+                           {.height = 10, .tilt = 60, .radius = 6},
+                           {.height = 10, .tilt = 60, .radius = 6},
+                           {.height = 10, .tilt = 60, .radius = 6}}});
+    for (int kind : {36, 169})
+        v.push_back(
+            {.kind = kind,
+             .name = "veil",
+             .textures = {kWall},
+             .duration = 300,
+             .size = 6,
+             .slots = {{.height = 8, .tilt = 74, .radius = 2.14f, .extra = {{3, 2.14f}}},
+                       {.height = 6, .tick = -20, .tilt = 74, .radius = 2.14f, .extra = {{3, 2.14f}}}}});
+    v.push_back({.kind = 110,
+                 .name = "band",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 5,
+                 .slots = {{.param = -1, .height = 10, .radius = 5, .pointFlags = {{0, 1}}},
+                           {.param = -1, .height = 6, .radius = 7, .pointFlags = {{0, 3}}}}});
+    // The repeated ring and the owner-side arcs.
+    v.push_back({.kind = 74,
+                 .name = "ring",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 5,
+                 .slots = {{.height = 10, .radius = 6}}});
+    v.push_back({.kind = 105,
+                 .name = "funnel",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 4,
+                 .slots = {{.arc = 180, .height = 10, .radius = 8},
+                           {.arc = 180, .height = 10, .startAngle = 0, .tilt = 90, .radius = 6}}});
+    v.push_back({.kind = 106,
+                 .name = "dome",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 5,
+                 .slots = {{.arc = 180, .height = 8, .radius = 10}}});
+    // The rainbow.
+    v.push_back({.kind = 93,
+                 .name = "arc",
+                 .textures = {kWall},
+                 .duration = 400,
+                 .renderFlags = 5,
+                 .slots = {{.arc = 180, .tilt = 30, .radius = 30}}});
+    // The newer walls.
+    v.push_back({.kind = 137,
+                 .name = "spots",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 5,
+                 .slots = {{.height = 8, .tick = 90, .tilt = 80, .radius = 2, .extra = {{0, 6}}},
+                           {.height = 8, .tick = 80, .tilt = 80, .radius = 2, .extra = {{0, -6}}},
+                           {.height = 8, .tick = 70, .tilt = 80, .radius = 2, .extra = {{2, 6}}},
+                           {.height = 8, .tick = 60, .tilt = 80, .radius = 2, .extra = {{2, -6}}}}});
+    v.push_back({.kind = 144,
+                 .name = "veil",
+                 .textures = {kWall},
+                 .duration = 300,
+                 .size = 5,
+                 .slots = {{.height = 8, .tilt = 74, .radius = 3.37f},
+                           {.height = 6, .tick = -20, .tilt = 74, .radius = 3.37f}}});
+    v.push_back({.kind = 146,
+                 .name = "drift",
+                 .textures = {kWall},
+                 .duration = 300,
+                 .slots = {{.height = 8, .radius = 6, .extra = {{9, 4}}},
+                           {.height = 6, .startAngle = 180, .radius = 8, .extra = {{9, 7}}}}});
+    v.push_back({.kind = 149,
+                 .name = "ring",
+                 .textures = {kWall},
+                 .duration = 300,
+                 .slots = {{.param = 4, .height = 8, .radius = 6},
+                           {.param = 7, .height = 5, .startAngle = 90, .radius = 8}}});
+    v.push_back({.kind = 158,
+                 .name = "veil",
+                 .textures = {kWall},
+                 .duration = 300,
+                 .size = 11,
+                 .slots = {{.height = 8, .tilt = 74, .radius = 2.87f},
+                           {.height = 6, .tick = -20, .tilt = 74, .radius = 2.87f}}});
+    v.push_back({.kind = 108,
+                 .name = "breath",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 11,
+                 .slots = {{.radius = 6, .extra = {{4, 12}}},
+                           {.startAngle = 180, .tilt = 70, .radius = 8, .extra = {{4, 8}}}}});
+    v.push_back({.kind = 113,
+                 .name = "shrink",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 8,
+                 .slots = {{.height = 12, .radius = 12}, {.height = 8, .startAngle = 180, .radius = 10}}});
+    v.push_back({.kind = 118,
+                 .name = "grow",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .size = 6,
+                 .slots = {{.height = 8, .radius = 6},
+                           {.height = 5, .startAngle = 120, .radius = 8},
+                           {.height = 3, .radius = 4},
+                           {.height = 2, .radius = 9}}});
+    return v;
+}
+
+} // namespace detail
+
+/// Every preset, kinds in order.
+inline const std::vector<Preset>& All() {
+    static const std::vector<Preset> presets = detail::Make();
+    return presets;
+}
+
+/// The named preset of a kind, or the kind's first with an empty name; null when none.
+inline const Preset* Find(int kind, const std::string& name = "") {
+    for (const Preset& p : All())
+        if (p.kind == kind && (name.empty() || p.name == name))
+            return &p;
+    return nullptr;
+}
+
+/// Sets the preset's fields on a freshly launched primitive (textures through the texture cache).
+inline void Apply(const Preset& preset, CEffectPrim& prim) {
+    prim.m_duration = preset.duration;
+    prim.m_renderFlags = static_cast<uint32_t>(preset.renderFlags);
+    prim.m_size = preset.size;
+    prim.m_flags = preset.flags;
+    prim.m_pos = prim.m_pos + preset.lift;
+    prim.m_anchorOffset = preset.anchorOffset;
+    prim.m_textures.clear();
+    for (const std::string& name : preset.textures)
+        prim.m_textures.push_back(g_texMgr.GetTexture(name.c_str(), false));
+    for (size_t k = 0; k < preset.slots.size() && k < 4; ++k) {
+        const Slot& s = preset.slots[k];
+        RingSlot& r = prim.m_ring[k];
+        r = RingSlot{};
+        r.active = s.active;
+        r.alpha = s.alpha;
+        r.param = s.param;
+        r.arc = s.arc;
+        r.height = s.height;
+        r.tick = s.tick;
+        r.startAngle = s.startAngle;
+        r.tilt = s.tilt;
+        r.radius = s.radius;
+        for (const auto& [i, b] : s.pointFlags)
+            if (i >= 0 && i < 21)
+                r.pointFlag[i] = b;
+        for (const auto& [i, x] : s.extra)
+            if (i >= 0 && i < 12)
+                r.extra[i] = x;
+    }
+    for (const auto& [field, value] : preset.floats)
+        prim.*field = value;
+    for (const auto& [field, value] : preset.ints)
+        prim.*field = value;
+}
+
+} // namespace prim_presets
