@@ -4,6 +4,7 @@
 
 #include "actor/AbleToMakeEffect.h"
 #include "app/CrashReport.h"
+#include "mode/game/FrameTicks.h"
 
 namespace actor_test {
 namespace {
@@ -64,7 +65,10 @@ TEST_F(EffectOwnerTest, EndedEffectsLeaveTheListAndTheSlots) {
     owner->SendMsg(&stranger, 23, 0, 0, 0, 0);
     EXPECT_EQ(Ids(), (std::vector<int>{5, 6})) << "a sender that is not listed changes nothing";
     a->m_duration = 1;
+    // Effects count processed frames in passes with a due tick.
+    g_frameTicks = 1;
     world->Process();
+    g_frameTicks = 0;
     EXPECT_EQ(Ids(), std::vector<int>{6});
     EXPECT_EQ(owner->m_effectA, nullptr);
     EXPECT_TRUE(owner->IsEffectListed(b));

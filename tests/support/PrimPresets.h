@@ -142,8 +142,8 @@ inline std::vector<Preset> Make() {
                  .textures = {kWall},
                  .duration = 200,
                  .size = 5,
-                 .slots = {{.param = 1, .height = 10, .tilt = 80, .radius = 3},
-                           {.param = 1, .height = 6, .tilt = 70, .radius = 4}}});
+                 .slots = {{.alpha = 120, .param = 1, .height = 10, .tilt = 80, .radius = 3},
+                           {.alpha = 120, .param = 1, .height = 6, .tilt = 70, .radius = 4}}});
     v.push_back({.kind = 50,
                  .name = "breath",
                  .textures = {kWall},
@@ -211,7 +211,7 @@ inline std::vector<Preset> Make() {
                  .textures = {kWall},
                  .duration = 200,
                  .size = 5,
-                 .slots = {{.height = 10, .radius = 6}}});
+                 .slots = {{.alpha = 100, .height = 10, .radius = 6}}});
     v.push_back({.kind = 105,
                  .name = "funnel",
                  .textures = {kWall},
@@ -238,10 +238,10 @@ inline std::vector<Preset> Make() {
                  .textures = {kWall},
                  .duration = 200,
                  .size = 5,
-                 .slots = {{.height = 8, .tick = 90, .tilt = 80, .radius = 2, .extra = {{0, 6}}},
-                           {.height = 8, .tick = 80, .tilt = 80, .radius = 2, .extra = {{0, -6}}},
-                           {.height = 8, .tick = 70, .tilt = 80, .radius = 2, .extra = {{2, 6}}},
-                           {.height = 8, .tick = 60, .tilt = 80, .radius = 2, .extra = {{2, -6}}}}});
+                 .slots = {{.alpha = 200, .height = 8, .tick = 90, .tilt = 80, .radius = 2, .extra = {{0, 6}}},
+                           {.alpha = 200, .height = 8, .tick = 80, .tilt = 80, .radius = 2, .extra = {{0, -6}}},
+                           {.alpha = 200, .height = 8, .tick = 70, .tilt = 80, .radius = 2, .extra = {{2, 6}}},
+                           {.alpha = 200, .height = 8, .tick = 60, .tilt = 80, .radius = 2, .extra = {{2, -6}}}}});
     v.push_back({.kind = 144,
                  .name = "veil",
                  .textures = {kWall},

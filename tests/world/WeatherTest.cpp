@@ -1,5 +1,6 @@
 #include "WorldFixture.h"
 
+#include "mode/game/FrameTicks.h"
 #include "placeholders/SceneObjects.h"
 
 namespace {
@@ -91,7 +92,9 @@ TEST_F(WeatherTest, AStoppedEffectBlocksUntilItIsGone) {
     EXPECT_EQ(Launched(), std::vector<int>{162}) << "winding down";
     // The effect runs out at the next tick and tells its owner.
     g_weather.m_currentEffect->m_duration = g_weather.m_currentEffect->m_frame + 1;
+    g_frameTicks = 1;
     world->Process();
+    g_frameTicks = 0;
     g_weather.FadeAmbient();
     EXPECT_EQ(g_weather.m_currentEffect, nullptr);
     g_weather.StartSnow();
