@@ -122,6 +122,12 @@ class CEffectPrim : public CRenderObject {
     static void RiseArch(RingSlot& slot, int c);
     /// The veil wave of the wall kinds: H + q·H·sin(9i)·sin(p), or an arch with `arch` set.
     static void Wave(RingSlot& slot, float q, int phase, bool arch);
+    /// Runs `step(slot, k)` on each slot whose `active` is 1, slot `first` to slot 3 in order.
+    template <class Step> void ForActiveSlots(Step step, int first = 0) {
+        for (int k = first; k < 4; ++k)
+            if (m_ring[k].active == 1)
+                step(m_ring[k], k);
+    }
     /// Turns a slot's start angle by n and takes 360 off once it reached 360.
     static void Turn(RingSlot& slot, int n);
 
@@ -263,6 +269,8 @@ class CEffectPrim : public CRenderObject {
     vector3d ScreenOrigin() const;
     /// The owner's rotation + 180 in whole degrees below 360; false when the master has no owner.
     bool OwnerBackAngle(int* angle) const;
+    /// The cast circle (kind 23) or, with `pulse`, its variant whose slot 3 pulses once risen (25).
+    void StepCastRing(bool pulse);
     /// Two records of a quad: (p0, p1, p2) and (p3, p2, p0), each corner with its own u and v.
     void FillQuadRecords(int* index, const vector3d p[4], const CMatrix& view, uint32_t colour,
                          uint32_t srcBlend, uint32_t destBlend, CTexture* texture, const float uv[4][2],

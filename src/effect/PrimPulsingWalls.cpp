@@ -24,10 +24,7 @@ void FlatHeights(RingSlot& slot) {
 
 bool CEffectPrim::StepPulsingArch() {
     FollowMaster();
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         const int c = ++slot.tick;
         Turn(slot, k % 2 == 0 ? 1 : 2);
         if (c < m_duration - 20) {
@@ -37,32 +34,26 @@ bool CEffectPrim::StepPulsingArch() {
             LowerAlpha(slot, 5);
         }
         Wave(slot, 0.3f, CommonPhase(k, c), true);
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepBreathingRadius() {
     FollowMaster();
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         slot.param = static_cast<int16_t>(slot.param + 1 >= 360 ? slot.param + 1 - 360 : slot.param + 1);
         const int c = ++slot.tick;
         slot.radius = 3.0f + GetSin(WrapDegrees(slot.param));
         Turn(slot, 3);
         Wave(slot, 0.3f, CommonPhase(k, c), true);
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepSpreadingFunnel() {
     FollowMaster();
     const bool slow = m_speedAccel == 99.0f;
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         const int c = ++slot.tick;
         Turn(slot, slow ? 3 : 5);
         slot.tilt = static_cast<int16_t>(slot.tilt - 1);
@@ -78,17 +69,14 @@ bool CEffectPrim::StepSpreadingFunnel() {
                 slot.alpha = 0;
         }
         Wave(slot, 0.15f, c + 90 * k, true);
-    }
+    });
     return true;
 }
 
 /// The rising veil of kinds 30 and 139; kind 139 first sets the colour code from its cycle.
 static void StepVeil(CEffectPrim& p, bool colourCycle) {
     p.FollowMaster();
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = p.m_ring[k];
-        if (slot.active != 1)
-            continue;
+    p.ForActiveSlots([&](RingSlot& slot, int k) {
         const int c = ++slot.tick;
         if (colourCycle) {
             switch (c % 100) {
@@ -110,7 +98,7 @@ static void StepVeil(CEffectPrim& p, bool colourCycle) {
         }
         // A launcher may start a slot below tick 0 to delay it.
         if (c <= 0)
-            continue;
+            return;
         slot.tilt = static_cast<int16_t>(slot.tilt - 1);
         slot.radius += 0.07f;
         if (slot.tilt < 10) {
@@ -130,7 +118,7 @@ static void StepVeil(CEffectPrim& p, bool colourCycle) {
             }
         }
         CEffectPrim::Wave(slot, 0.3f, CommonPhase(k, c), false);
-    }
+    });
 }
 
 bool CEffectPrim::StepRisingVeil() {
@@ -145,14 +133,11 @@ bool CEffectPrim::StepColourVeil() {
 
 bool CEffectPrim::StepRisingBand() {
     FollowMaster();
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         Turn(slot, 5 - k);
         const int c = ++slot.tick;
         if (c <= 0)
-            continue;
+            return;
         if (slot.pointFlag[0] == 0) {
             if (2 * c < 180) {
                 if (2 * c > 134)
@@ -166,7 +151,7 @@ bool CEffectPrim::StepRisingBand() {
             LowerAlpha(slot, 10);
         }
         Wave(slot, 0.3f, k < 2 ? c + 90 * k : 3 * (c + 30 * k), false);
-    }
+    });
     return true;
 }
 
@@ -232,9 +217,7 @@ bool CEffectPrim::StepRipples() {
 
 bool CEffectPrim::StepVortex() {
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         slot.radius -= 0.05f;
         if (slot.radius <= 0) {
@@ -250,15 +233,13 @@ bool CEffectPrim::StepVortex() {
             LowerAlpha(slot, 3);
         }
         FlatHeights(slot);
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepShockRing() {
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         slot.radius += 0.1f;
         if (slot.radius >= 13.0f) {
@@ -279,6 +260,6 @@ bool CEffectPrim::StepShockRing() {
         slot.height *= 2;
         slot.tilt = static_cast<int16_t>(90 - PrimInt(5 * d));
         FlatHeights(slot);
-    }
+    });
     return true;
 }

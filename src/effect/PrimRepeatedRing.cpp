@@ -46,13 +46,11 @@ bool CEffectPrim::OwnerBackAngle(int* angle) const {
 
 bool CEffectPrim::StepRepeatedRing() {
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         if (slot.tick < 11 && slot.alpha < 100)
             ++slot.alpha;
-    }
+    });
     return true;
 }
 
@@ -90,10 +88,7 @@ bool CEffectPrim::StepOwnerFunnel() {
     FollowMaster();
     int back = 0;
     const bool owned = OwnerBackAngle(&back);
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         ++slot.tick;
         if (k < 2)
             slot.tilt = static_cast<int16_t>(slot.tilt + 1);
@@ -107,7 +102,7 @@ bool CEffectPrim::StepOwnerFunnel() {
         slot.extra[5] = n.z;
         if (slot.alpha < 40)
             slot.alpha = static_cast<int16_t>(slot.alpha + 5);
-    }
+    });
     return true;
 }
 
@@ -137,9 +132,7 @@ bool CEffectPrim::StepOwnerDome() {
     FollowMaster();
     int back = 0;
     const bool owned = OwnerBackAngle(&back);
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         ++slot.tick;
         float& e = slot.pointHeight[1];
         if (e >= 90) {
@@ -157,7 +150,7 @@ bool CEffectPrim::StepOwnerDome() {
         const vector3d n = Dir(slot.startAngle + 90);
         slot.extra[3] = n.x;
         slot.extra[5] = n.z;
-    }
+    });
     return true;
 }
 

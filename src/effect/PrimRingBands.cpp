@@ -14,10 +14,7 @@ constexpr float kShifted = 1234.5f;
 /// The fast veil of kinds 36 and 169: with a restart radius of its own (169) or the fixed one.
 void StepFastVeilSlots(CEffectPrim& p, bool ownRadius) {
     p.FollowMaster();
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = p.m_ring[k];
-        if (slot.active != 1)
-            continue;
+    p.ForActiveSlots([&](RingSlot& slot, int k) {
         const int c = ++slot.tick;
         slot.tilt = static_cast<int16_t>(slot.tilt - 1);
         slot.radius += 0.04f;
@@ -38,7 +35,7 @@ void StepFastVeilSlots(CEffectPrim& p, bool ownRadius) {
             }
         }
         CEffectPrim::Wave(slot, 0.3f, (k < 2 ? c : 2 * c) + 90 * k, false);
-    }
+    });
 }
 
 } // namespace
@@ -54,9 +51,7 @@ bool CEffectPrim::StepRestartVeil() {
 }
 
 bool CEffectPrim::StepLeaningBand() {
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         const int c = ++slot.tick;
         slot.radius -= 0.01f;
         if (c < 10) {
@@ -74,7 +69,7 @@ bool CEffectPrim::StepLeaningBand() {
         const float h = GetSin(WrapDegrees(c)) * slot.height;
         for (float& ph : slot.pointHeight)
             ph = h;
-    }
+    });
     return true;
 }
 

@@ -37,62 +37,48 @@ void CEffectPrim::RenderWallSlots(const CMatrix& view, bool textureByTick) {
 }
 
 bool CEffectPrim::StepCastCircle() {
-    FollowMaster();
-    const int d = m_duration;
-    for (int k = m_size == 3.0f ? 3 : 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
-        const int c = ++slot.tick;
-        if (k < 3)
-            Turn(slot, k + 3);
-        if (c < d - 40) {
-            if (c < 20 && slot.param != 1)
-                k < 3 ? RaiseAlpha(slot, 10, 180) : RaiseAlpha(slot, 8, 60);
-        } else {
-            LowerAlpha(slot, k < 3 ? 5 : 2);
-        }
-        RiseArch(slot, c);
-    }
+    StepCastRing(false);
     return true;
 }
 
 bool CEffectPrim::StepCastCirclePulse() {
+    StepCastRing(true);
+    return true;
+}
+
+void CEffectPrim::StepCastRing(bool pulse) {
     FollowMaster();
     const int d = m_duration;
-    for (int k = m_size == 3.0f ? 3 : 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
-        const int c = ++slot.tick;
-        if (k < 3)
-            Turn(slot, k + 3);
-        if (c < d - 40) {
-            if (c < 20)
-                k < 3 ? RaiseAlpha(slot, 10, 180) : RaiseAlpha(slot, 8, 100);
-        } else {
-            LowerAlpha(slot, k < 3 ? 5 : 3);
-        }
-        if (k < 3 || c <= 90) {
-            RiseArch(slot, c);
-            continue;
-        }
-        // Slot 3 has risen: each point first holds its height a tick, then pulses.
-        for (int i = 0; i <= 20; ++i) {
-            if (slot.pointFlag[i] == 0)
-                slot.pointFlag[i] = 1;
-            else
-                slot.pointHeight[i] = slot.height * GetSin(9 * i) * (0.55f + 0.45f * GetSin(WrapDegrees(c)));
-        }
-    }
-    return true;
+    ForActiveSlots(
+        [&](RingSlot& slot, int k) {
+            const int c = ++slot.tick;
+            if (k < 3)
+                Turn(slot, k + 3);
+            if (c < d - 40) {
+                if (c < 20 && (pulse || slot.param != 1))
+                    k < 3 ? RaiseAlpha(slot, 10, 180) : RaiseAlpha(slot, 8, pulse ? 100 : 60);
+            } else {
+                LowerAlpha(slot, k < 3 ? 5 : pulse ? 3 : 2);
+            }
+            if (!pulse || k < 3 || c <= 90) {
+                RiseArch(slot, c);
+                return;
+            }
+            // Slot 3 has risen: each point first holds its height a tick, then pulses.
+            for (int i = 0; i <= 20; ++i) {
+                if (slot.pointFlag[i] == 0)
+                    slot.pointFlag[i] = 1;
+                else
+                    slot.pointHeight[i] =
+                        slot.height * GetSin(9 * i) * (0.55f + 0.45f * GetSin(WrapDegrees(c)));
+            }
+        },
+        m_size == 3.0f ? 3 : 0);
 }
 
 bool CEffectPrim::StepBreathingArch() {
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         const int c = ++slot.tick;
         if (slot.startAngle >= 360)
             slot.startAngle = static_cast<int16_t>(slot.startAngle - 360);
@@ -105,31 +91,26 @@ bool CEffectPrim::StepBreathingArch() {
             LowerAlpha(slot, 1);
         }
         RiseArch(slot, c);
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepShrinkingArch() {
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         Turn(slot, 4);
         const int c = ++slot.tick;
         if (c < 31)
             RaiseAlpha(slot, 8, 160);
         slot.radius -= 0.2f;
         RiseArch(slot, c);
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepGrowingArch() {
     FollowMaster();
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         const int c = ++slot.tick;
         if (k < 3)
             Turn(slot, 4 + plat::Random() % 3);
@@ -146,15 +127,13 @@ bool CEffectPrim::StepGrowingArch() {
             if (slot.pointHeight[i] < 0)
                 slot.pointHeight[i] = 0;
         }
-    }
+    });
     return true;
 }
 
 bool CEffectPrim::StepLateWall() {
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         Turn(slot, 1);
         const int c = ++slot.tick;
         if (slot.param == 1 && c > 250)
@@ -170,7 +149,7 @@ bool CEffectPrim::StepLateWall() {
             h = 0;
         for (float& ph : slot.pointHeight)
             ph = h;
-    }
+    });
     return true;
 }
 
@@ -179,10 +158,7 @@ bool CEffectPrim::StepRingModes() {
     if (m_ring[0].pointFlag[0] == '!')
         m_ring[2].param = static_cast<int16_t>(360 - PrimInt(EffectCameraRotation()));
     static constexpr int kWave[4] = {4, 3, 2, 2};
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         const int c = ++slot.tick;
         const uint8_t s = slot.pointFlag[0];
         if (s == 1)
@@ -215,6 +191,6 @@ bool CEffectPrim::StepRingModes() {
                 ph = c < 46 ? GetSin(4 * c) * h : 0;
             }
         }
-    }
+    });
     return true;
 }

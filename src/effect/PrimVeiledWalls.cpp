@@ -23,10 +23,7 @@ void WallPoint(const RingSlot& slot, float radius, float y0, int i, int a, vecto
 /// ticks remain).
 void StepHanging(CEffectPrim& p, float restartAt, float restartRadius, bool late, float wave) {
     p.FollowMaster();
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = p.m_ring[k];
-        if (slot.active != 1)
-            continue;
+    p.ForActiveSlots([&](RingSlot& slot, int k) {
         const int c = ++slot.tick;
         if (c > 0) {
             slot.tilt = static_cast<int16_t>(slot.tilt - 1);
@@ -49,17 +46,14 @@ void StepHanging(CEffectPrim& p, float restartAt, float restartRadius, bool late
             }
         }
         CEffectPrim::Wave(slot, wave, VeilPhase(k, c), false);
-    }
+    });
 }
 
 } // namespace
 
 bool CEffectPrim::StepBreathingRing() {
     FollowMaster();
-    for (int k = 0; k < 4; ++k) {
-        RingSlot& slot = m_ring[k];
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int k) {
         const int c = ++slot.tick;
         if (c > 0)
             Turn(slot, 3);
@@ -68,7 +62,7 @@ bool CEffectPrim::StepBreathingRing() {
         if (c > m_duration - 46)
             LowerAlpha(slot, 2);
         Wave(slot, 0.3f, VeilPhase(k, c), false);
-    }
+    });
     return true;
 }
 
@@ -150,12 +144,10 @@ bool CEffectPrim::StepDriftingRing() {
     static constexpr float kEdge[21] = {0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1,    1,    1,    1,   1,
                                         1,    1,    1,    1,    0.9f, 0.8f, 0.7f, 0.6f, 0.5f, 0.4f};
     FollowMaster();
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         const int c = ++slot.tick;
         if (c <= 0)
-            continue;
+            return;
         const int behind = WrapDegrees(slot.startAngle + 345);
         slot.extra[3] += GetCos(behind);
         slot.extra[5] += GetSin(behind);
@@ -181,7 +173,7 @@ bool CEffectPrim::StepDriftingRing() {
                 h *= GetSin(WrapDegrees(6 * c));
             slot.pointHeight[i] = h < 0 ? 0 : h;
         }
-    }
+    });
     return true;
 }
 
@@ -208,9 +200,7 @@ void CEffectPrim::RenderDriftingRing(const CMatrix& view) {
 }
 
 bool CEffectPrim::StepSpots() {
-    for (RingSlot& slot : m_ring) {
-        if (slot.active != 1)
-            continue;
+    ForActiveSlots([&](RingSlot& slot, int) {
         slot.startAngle = static_cast<int16_t>(WrapDegrees(slot.startAngle + 1));
         const int c = ++slot.tick;
         if (c >= 125) {
@@ -224,7 +214,7 @@ bool CEffectPrim::StepSpots() {
             h = slot.height * GetSin(WrapDegrees(6 * (c - 100)));
         for (float& ph : slot.pointHeight)
             ph = h < 0 ? 0 : h;
-    }
+    });
     return true;
 }
 

@@ -54,6 +54,25 @@ inline constexpr const char* kEffectUsage =
     "  --shot FILE --ticks N  run N ticks on the manual clock (random source seeded with 1), save\n"
     "                     the frame as a BMP file and end\n";
 
+/// "@X,Y" at `*end`: the cell, with `*end` moved past it; false when it is malformed.
+inline bool ParseCellSuffix(char** end, int& x, int& y) {
+    const char* xs = *end + 1;
+    x = static_cast<int>(std::strtol(xs, end, 10));
+    if (*end == xs || **end != ',')
+        return false;
+    const char* ys = *end + 1;
+    y = static_cast<int>(std::strtol(ys, end, 10));
+    return *end != ys;
+}
+
+/// The ground point at a cell's centre.
+inline vector3d CellGround(CGameMode& mode, const CWorld& world, int x, int y) {
+    vector3d at;
+    mode.CellToWorld(x, y, &at.x, &at.z);
+    at.y = world.m_attr ? world.m_attr->GetHeight(at.x, at.z) : 0.0f;
+    return at;
+}
+
 /// ID[@X,Y][:L]; false for anything else, a negative level included.
 inline bool ParseEffectLaunch(const char* v, EffectLaunch& l) {
     char* end = nullptr;
@@ -62,13 +81,7 @@ inline bool ParseEffectLaunch(const char* v, EffectLaunch& l) {
         return false;
     if (*end == '@') {
         l.atCell = true;
-        const char* x = end + 1;
-        l.cellX = static_cast<int>(std::strtol(x, &end, 10));
-        if (end == x || *end != ',')
-            return false;
-        const char* y = end + 1;
-        l.cellY = static_cast<int>(std::strtol(y, &end, 10));
-        if (end == y)
+        if (!ParseCellSuffix(&end, l.cellX, l.cellY))
             return false;
     }
     if (*end == ':') {
@@ -173,8 +186,7 @@ inline void LaunchSceneEffect(CWorld& world, int gid, int effectId, bool atCell,
     vector3d at;
     int owner = 0;
     if (atCell || gid == 0) {
-        mode->CellToWorld(cellX, cellY, &at.x, &at.z);
-        at.y = world.m_attr ? world.m_attr->GetHeight(at.x, at.z) : 0.0f;
+        at = CellGround(*mode, world, cellX, cellY);
     } else if (const auto* actor = world.FindActorOrPlayer(gid)) {
         owner = gid;
         at = actor->m_pos;
@@ -246,10 +258,8 @@ inline bool StepEffects(EffectOptions& o, CGameMode& mode) {
                 continue;
             const int owner = l.atCell ? 0 : static_cast<int>(g_gameState.m_accountId);
             vector3d at = world->m_player ? world->m_player->m_pos : vector3d{};
-            if (l.atCell) {
-                mode.CellToWorld(l.cellX, l.cellY, &at.x, &at.z);
-                at.y = world->m_attr ? world->m_attr->GetHeight(at.x, at.z) : 0.0f;
-            }
+            if (l.atCell)
+                at = CellGround(mode, *world, l.cellX, l.cellY);
             // An effect with no owner is found by its id among the owner-0 effects at that spot.
             bool running = false;
             if (owner != 0) {

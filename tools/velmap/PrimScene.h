@@ -4,6 +4,7 @@
 // at a cell, launched again whenever its primitives have ended; every built kind in turn with a
 // screenshot each; and the list of kinds with their presets.
 #include "3dlib/Renderer.h"
+#include "EffectScene.h"
 #include "PrimPresets.h"
 #include "actor/AbleToMakeEffect.h"
 #include "actor/Player.h"
@@ -69,13 +70,7 @@ inline bool ParsePrimLaunch(const char* v, PrimLaunch& l) {
     }
     if (*end == '@') {
         l.atCell = true;
-        const char* x = end + 1;
-        l.cellX = static_cast<int>(std::strtol(x, &end, 10));
-        if (end == x || *end != ',')
-            return false;
-        const char* y = end + 1;
-        l.cellY = static_cast<int>(std::strtol(y, &end, 10));
-        if (end == y)
+        if (!ParseCellSuffix(&end, l.cellX, l.cellY))
             return false;
     }
     return *end == '\0';
@@ -153,9 +148,7 @@ inline CVelEffect* LaunchPrimitive(CGameMode& mode, const PrimLaunch& l) {
     world->m_objectList.push_back(effect);
     player->m_effectList.push_back(effect);
     if (l.atCell) {
-        vector3d at;
-        mode.CellToWorld(l.cellX, l.cellY, &at.x, &at.z);
-        at.y = world->m_attr ? world->m_attr->GetHeight(at.x, at.z) : 0.0f;
+        const vector3d at = CellGround(mode, *world, l.cellX, l.cellY);
         effect->m_param = at - player->m_pos;
         effect->m_pos = at;
     }
@@ -195,12 +188,9 @@ inline bool StepPrimitives(PrimOptions& o, CGameMode& mode) {
             EndPrimitive(l.effect);
         if (!l.effect)
             l.effect = LaunchPrimitive(mode, l);
-        if (l.effect && l.atCell) {
-            vector3d at;
-            mode.CellToWorld(l.cellX, l.cellY, &at.x, &at.z);
-            at.y = world->m_attr ? world->m_attr->GetHeight(at.x, at.z) : 0.0f;
-            l.effect->m_param = at - player->m_pos;
-        }
+        // A cell launch stays on its cell while the player walks.
+        if (l.effect && l.atCell)
+            l.effect->m_param = CellGround(mode, *world, l.cellX, l.cellY) - player->m_pos;
         if (l.effect)
             PlaceOnScreen(mode, *l.effect);
     }
