@@ -164,6 +164,18 @@ TEST_F(PrimTest, TextureFramesCountZerosAsOneAndReadNothingOutsideTheList) {
     EXPECT_FALSE(p->StepTextureFrame()) << "a list of one runs out";
 }
 
+TEST_F(PrimTest, ANonLoopingActHoldsItsLastFrameOnlyWithItsFlag) {
+    // Without an act the animation has one frame.
+    CEffectPrim* p = Launch(17);
+    p->m_loop = 0;
+    p->m_frameDelay = 0;
+    p->m_flags = 0x800;
+    EXPECT_TRUE(p->StepActFrame());
+    EXPECT_EQ(p->m_curMotion, 0) << "held on the last frame";
+    p->m_flags = 0;
+    EXPECT_FALSE(p->StepActFrame());
+}
+
 TEST_F(PrimTest, ColourCodesTintAndBlendTheColouredQuads) {
     CEffectPrim* p = Launch(17);
     const CMatrix& view = mode->m_view->GetViewMatrix();

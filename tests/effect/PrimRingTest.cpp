@@ -301,8 +301,61 @@ TEST_F(PrimRingTest, NewerWalls) {
 }
 
 TEST_F(PrimRingTest, AlphasBeyondAByteAreHeld) {
-    CEffectPrim* p = Ring(30);
-    p->m_ring[0].alpha = 400;
-    ASSERT_GT(DrawCount(*p), 0);
-    EXPECT_EQ(p->m_tris[0].verts[0].diffuse >> 24, 255u);
+    for (int kind : {30, 31, 107, 139, 158}) {
+        CEffectPrim* p = Ring(kind);
+        p->m_ring[0].alpha = 400;
+        p->m_ring[0].tick = 1;
+        ASSERT_GT(DrawCount(*p), 0) << kind;
+        EXPECT_EQ(p->m_tris[0].verts[0].diffuse >> 24, 255u) << kind;
+    }
+}
+
+TEST_F(PrimRingTest, TheLeaningBandLeansByItsSlot) {
+    CEffectPrim* p = Ring(34, 360, 10, 5);
+    p->m_ring[0].active = 0;
+    RingSlot& s = p->m_ring[2];
+    s = {.active = 1, .alpha = 100, .arc = 9, .startAngle = 112, .tilt = 0, .radius = 5};
+    for (float& h : s.pointHeight)
+        h = 10;
+    // Arc 9 walks nine points a degree apart, the last at 120 degrees: its top leans toward 330.
+    DrawCount(*p);
+    EXPECT_NEAR(s.extra[3] - s.extra[0], 10 * GetCos(330), 1e-4);
+    EXPECT_NEAR(s.extra[5] - s.extra[2], 10 * GetSin(330), 1e-4);
+}
+
+TEST_F(PrimRingTest, TheDomeBandStartsAtElevationsOneToEleven) {
+    CEffectPrim* p = Launch(106);
+    p->m_ring[0] = {.active = 1, .arc = 180, .height = 0, .radius = 10};
+    Pass();
+    ASSERT_FLOAT_EQ(p->m_ring[0].pointHeight[1], 1);
+    EXPECT_EQ(DrawCount(*p), 80) << "twenty segments, each twice";
+    // The lower edge at elevation 1 lies nearer the apex than the upper one at 11.
+    const TLVertex& low = p->m_tris[0].verts[0];
+    const TLVertex& high = p->m_tris[0].verts[2];
+    EXPECT_NE(low.x, high.x);
+}
+
+TEST_F(PrimRingTest, TheSpotsRingPassUsesTheFirstFourTwentyFirstsOfTheTexture) {
+    CEffectPrim* p = Launch(137);
+    p->m_size = 5;
+    p->m_ring[0] = {.active = 1, .alpha = 200, .arc = 360, .height = 8, .tick = 120, .tilt = 80, .radius = 2};
+    Pass();
+    ASSERT_EQ(DrawCount(*p), 16);
+    EXPECT_EQ(p->m_tris[0].verts[0].diffuse, 0x28FF0A0Au) << "a red shadow at a fifth of the alpha";
+    EXPECT_FLOAT_EQ(p->m_tris[15].verts[1].u, 4.0f / 21) << "the ring pass's last segment";
+}
+
+TEST_F(PrimRingTest, StyleTenChangesTextureEveryThirdTick) {
+    CEffectPrim* p = Ring(149);
+    p->m_ring[0].param = 10;
+    CTexture* a = g_texMgr.CreateTexture(4, 4, 0);
+    CTexture* b = g_texMgr.CreateTexture(4, 4, 0);
+    p->m_textures = {a, b};
+    std::vector<CTexture*> seen;
+    for (int tick = 1; tick <= 7; ++tick) {
+        p->m_ring[0].tick = tick;
+        DrawCount(*p);
+        seen.push_back(p->m_tris[0].tex);
+    }
+    EXPECT_EQ(seen, (std::vector<CTexture*>{a, a, b, b, b, a, a}));
 }
