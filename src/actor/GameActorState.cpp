@@ -230,8 +230,8 @@ bool CGameActor::ProcessState() {
         if (m_actorKind == 7 && g_gameState.IsMyPetId(m_gid)) {
             if (m_petTalkTime && now - m_petTalkTime > 3000) {
                 if (plat::Random() % 100 < 25) {
-                    const int hunger = CGameState::GetPetHungerLevel(g_actorStateValues.petHunger);
-                    const int intimacy = CGameState::GetPetIntimacyLevel(g_actorStateValues.petIntimacy);
+                    const int hunger = CGameState::GetPetHungerLevel(g_gameState.m_petHunger);
+                    const int intimacy = CGameState::GetPetIntimacyLevel(g_gameState.m_petIntimacy);
                     const int emotion = g_gameState.GetPetEmotion(hunger, intimacy, 4);
                     const int key = g_gameState.MakePetTalkKey(g_gameState.m_petJob, 4, hunger);
                     ModeMsg(modemsg::kRequest01A9, key, 0, 0);

@@ -148,7 +148,7 @@ void CNpc::ShowHpGauge(int hp, int maxHp) {
                 gauge->m_mode = 8;
                 break;
             case 7:
-                gauge->SetThirdSource(&g_actorStateValues.petHunger, &gs.m_homunMax);
+                gauge->SetThirdSource(&g_gameState.m_petHunger, &gs.m_homunMax);
                 h = 5;
                 gauge->m_mode = 7;
                 break;
@@ -440,7 +440,7 @@ void CNpc::SetState(int state, int /*flag*/) {
             loop(0);
             if (m_statusExtra != 0) {
                 int key = 0, action = 40;
-                const int h = CGameState::GetPetHungerLevel(g_actorStateValues.petHunger);
+                const int h = CGameState::GetPetHungerLevel(g_gameState.m_petHunger);
                 for (const PetReaction& r : kPetReactions)
                     if (r.value == m_statusExtra) {
                         key = g_gameState.MakePetTalkKey(job, r.talkKind, h);

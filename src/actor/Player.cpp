@@ -66,7 +66,7 @@ CPlayer::CPlayer() {
         SetScreenPos(static_cast<float>(g_renderer->GetWidth() / 2),
                      static_cast<float>(g_renderer->GetHeight() / 2));
     SetState(ACTOR_STAND, 1);
-    m_moveSpeed = v.moveSpeed;
+    m_moveSpeed = g_gameState.m_moveSpeed;
     m_isPc = 1;
     SetSex(g_gameState.m_sex);
     // The look is chosen with the state words in place; the status code then applies them.
@@ -85,15 +85,15 @@ CPlayer::CPlayer() {
                               v.bodyPalette,
                               static_cast<int32_t>(v.option)};
     SetPcLookPacked(look);
-    if (g_actorStateValues.status856Value)
-        SendMsg(this, 110, 856, 1, g_actorStateValues.status856Value, 0);
+    if (g_gameState.m_status856Value)
+        SendMsg(this, 110, 856, 1, g_gameState.m_status856Value, 0);
     m_bodyState = 0;
     m_option = 0;
     m_healthState = 0;
     SetRobe(v.robe, 0);
     SetStatusState(v.bodyState, v.option, v.health, 0);
     LaunchInterfaceEffect();
-    if (v.statusRestoreCount > 1)
+    if (g_statusChangeCount > 1)
         RestoreStatusEffects();
     m_lookMarker = nullptr;
 }
@@ -247,7 +247,7 @@ void CPlayer::ProcessPendingAction() {
             mayApproach = true;
         if (!mayApproach)
             return;
-        if (InRange(target, static_cast<float>(g_playerValues.attackRange))) {
+        if (InRange(target, static_cast<float>(g_gameState.m_attackRange))) {
             if (m_attackMode == 2)
                 SendMsg(this, 13, 0, 0, 0, 0);
             if (!m_requestSent && now - m_lastAttackTime > kAttackThrottle) {
@@ -299,7 +299,7 @@ void CPlayer::ProcessPendingAction() {
         }
         if (!In(m_stateId, {0, 1, 4}) && m_stateId < 16)
             return;
-        if (InRange(target, static_cast<float>(g_playerValues.attackRange))) {
+        if (InRange(target, static_cast<float>(g_gameState.m_attackRange))) {
             SendMsg(this, 42, 0, 0, 0, 0);
             return;
         }
@@ -315,7 +315,7 @@ void CPlayer::ProcessPendingAction() {
     case PA_SKILL_GROUND: {
         float cx = 0, cz = 0;
         mode->CellToWorld(m_groundCell[0], m_groundCell[1], &cx, &cz);
-        const float range = static_cast<float>(g_playerValues.attackRange);
+        const float range = static_cast<float>(g_gameState.m_attackRange);
         int px = 0, py = 0;
         mode->WorldToCell(m_pos.x, m_pos.z, &px, &py);
         if (GetDistanceTo(cx, cz) <= range * 5.0f + 5.5f ||
@@ -337,9 +337,9 @@ void CPlayer::ProcessPendingAction() {
             SendMsg(this, 13, 0, 0, 0, 0);
             return;
         }
-        float range = static_cast<float>(g_playerValues.attackRange);
+        float range = static_cast<float>(g_gameState.m_attackRange);
         if (ModeMsg(modemsg::kPendingSkillMode, 0, 0, 0) == 0 && range < 5.0f && m_skillId != 124)
-            range = g_playerValues.attackRange >= 6 ? static_cast<float>(g_playerValues.attackRange) : 5.0f;
+            range = g_gameState.m_attackRange >= 6 ? static_cast<float>(g_gameState.m_attackRange) : 5.0f;
         const bool attackable = In(skill->m_job, kAttackableSkillJobs);
         if (InRange(skill, range)) {
             SendMsg(this, attackable && m_skillId == 0 ? 29 : 42, m_pendingTarget, skill->m_job, 0, 0);

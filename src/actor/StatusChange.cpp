@@ -510,7 +510,7 @@ void CGameActor::OnStatusRule(const StatusRow& row, int status, intptr_t onValue
         return;
     case 15:
         if (player)
-            g_actorStateValues.status856Value = static_cast<int>(value);
+            g_gameState.m_status856Value = static_cast<int>(value);
         m_transformFlag = static_cast<int32_t>(value);
         SetSprJob(GetDisplayJob());
         UpdateImf();

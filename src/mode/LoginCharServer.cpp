@@ -545,21 +545,7 @@ void CLoginMode::OnAcceptEnter(const uint8_t* data, size_t length, bool extended
     g_modeMgr.Switch(CModeMgr::MODE_GAME, (gs.m_curMapName + ".rsw").c_str());
     ShowWaitBox(121);
     Conn().SetBlock(false);
-    if (gs.m_account.pingLogOn) {
-        // The C library's ctime form of the current time.
-        const plat::DateTime t = plat::LocalTimeOf(plat::WallClock());
-        static const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-        static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-        char when[64] = {};
-        std::snprintf(when, sizeof when, "%s %s %02d %02d:%02d:%02d %d\n", kDays[t.dayOfWeek % 7],
-                      kMonths[(t.month + 11) % 12], t.day, t.hour, t.minute, t.second, t.year);
-        const std::string line = "\nserver:" + gs.m_selectedServerName + "\nip:" + g_zoneServerAddr.ip +
-                                 "\nmap:" + gs.m_curMapName + ".gat\ntime:" + when + "\n";
-        plat::fs::AppendFile("PingLog.txt", line.data(), line.size());
-        gs.m_pingSamples.clear();
-        gs.m_averagePing = 0;
-    }
+    AppendPingLogArrival();
     if (extended) {
         gs.m_equipWndFlag = 0;
         for (CHARACTER_INFO& c : m_charInfo)

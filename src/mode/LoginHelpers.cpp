@@ -2,8 +2,11 @@
 
 #include "app/ClientInfo.h"
 #include "data/tables/MsgString.h"
+#include "mode/LoginMode.h"
+#include "platform/fs/Fs.h"
 #include "platform/net/Net.h"
 #include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 
@@ -166,4 +169,25 @@ void LoadReplayStartState(CReplayMgr& replay) {
     const std::vector<uint8_t> status = replay.ReadStateBlock(3);
     if (!status.empty())
         g_gameState.ReadStatusBlock(status);
+}
+
+void AppendPingLogArrival() {
+    CGameState& gs = g_gameState;
+    if (!gs.m_account.pingLogOn)
+        return;
+    // The C library's ctime form of the current time.
+    const plat::DateTime t = plat::LocalTimeOf(plat::WallClock());
+    static const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char when[64] = {};
+    std::snprintf(when, sizeof when, "%s %s %02d %02d:%02d:%02d %d\n", kDays[t.dayOfWeek % 7],
+                  kMonths[(t.month + 11) % 12], t.day, t.hour, t.minute, t.second, t.year);
+    const std::string line = "\nserver:" + gs.m_selectedServerName + "\nip:" + g_zoneServerAddr.ip +
+                             "\nmap:" + gs.m_curMapName + ".gat\ntime:" + when + "\n";
+    plat::fs::AppendFile("PingLog.txt", line.data(), line.size());
+    gs.m_pingSamples.clear();
+    gs.m_averagePing = 0;
+    gs.m_pingSendTimes.clear();
+    gs.m_pingBaseTime = 0;
 }

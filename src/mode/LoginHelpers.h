@@ -21,3 +21,7 @@ const char* GetUserCountText(int count);
 /// A replay about to play, paused: its character, map, start cell and status become the game
 /// state's, as the game mode it starts reads them.
 void LoadReplayStartState(CReplayMgr& replay);
+/// While ping logging is on: the map server, its address, the map and the time appended to
+/// "PingLog.txt", and the pending keep-alive times forgotten (the login mode's and the game
+/// mode's accept of a map entry both write it).
+void AppendPingLogArrival();

@@ -17,8 +17,6 @@ struct ActorStateValues {
     int maxLevel = 99, thirdJobMaxLevel = 175, expandedSuperNoviceMaxLevel = 175, expandedClassMaxLevel = 175,
         homunMaxLevel = 175, doramMaxLevel = 175;
     int homunReaction = 0, mercReaction = 0;
-    /// The pet's hunger and intimacy as the pet packets report them.
-    int petHunger = 50, petIntimacy = 250;
     CellMarker destMarkers[2];
     int hpGaugeOption = 1;
     int missMarkerOn = 0;
@@ -36,8 +34,6 @@ struct ActorStateValues {
     int effectOption = 0;
     int auraGeneral[2] = {}, auraBaby[2] = {}, auraAdvanced[2] = {}, auraHomun[2] = {}, aura146[2] = {},
         aura147[2] = {};
-    /// The local player's value of status 856.
-    int status856Value = 0;
     /// The newer-effects switch: manager effects instead of launchers for a few ground skills.
     int newerEffects = 0;
     /// Skill lookups of the game tables not read yet: no begin effect shown, no attack or hit
@@ -71,14 +67,11 @@ struct PlayerValues {
     int bodyPalette = 0;
     int robe = 0;
     int costume = 0;
-    int moveSpeed = 150;
     int bodyState = 0;
     uint32_t option = 0;
     uint32_t health = 0;
     int guildId = 0, emblemVersion = 0;
-    int attackRange = 1;
-    /// The game mode's status-restore counter, walk-click flag and death flag.
-    int statusRestoreCount = 0;
+    /// The game mode's walk-click flag and death flag.
     int walkClickFlag = 0;
     int deathFlag = 0;
     /// The player's cart type as the cart status last gave it.

@@ -9,6 +9,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/ModeChat.h"
 #include "placeholders/SceneObjects.h"
+#include "platform/time/Time.h"
 #include "res/UIResourceMgr.h"
 #include "state/ItemListOps.h"
 #include "state/tables/ScriptAsk.h"
@@ -56,6 +57,41 @@ void CGameState::OnHpSpChanged() {
     if (UIWindow* info = g_windowMgr.GetWindow(WID_BASICINFO))
         info->Invalidate();
     mode->Chat().RefreshPlayerVitals();
+}
+
+namespace {
+void StoreVital(CGameState& gs, int& field, int value) {
+    if (field == value)
+        return;
+    field = value;
+    gs.OnHpSpChanged();
+}
+int64_t Halves(uint32_t low, uint32_t high) {
+    return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
+}
+} // namespace
+
+bool CGameState::PetTalkIntervalPassed() {
+    const uint32_t now = plat::TimeMs();
+    if (m_lastPetTalkTime != 0 && now - m_lastPetTalkTime < 5000)
+        return false;
+    m_lastPetTalkTime = now;
+    return true;
+}
+
+void CGameState::SetHp(int value) { StoreVital(*this, m_hp, value); }
+void CGameState::SetMaxHp(int value) { StoreVital(*this, m_maxHp, value); }
+void CGameState::SetSp(int value) { StoreVital(*this, m_sp, value); }
+void CGameState::SetMaxSp(int value) { StoreVital(*this, m_maxSp, value); }
+
+void CGameState::SetBaseExp(uint32_t low, uint32_t high) {
+    m_baseExp = Halves(low, high);
+    RefreshWindows();
+}
+
+void CGameState::SetJobExp(uint32_t low, uint32_t high) {
+    m_jobExp = Halves(low, high);
+    RefreshWindows();
 }
 
 int* CGameState::SetOptionBit6(int* options) {

@@ -159,6 +159,15 @@ class CGameState {
     void SetStartPosition(int x, int y, int direction);
     void SetSex(int sex);
     void OnHpSpChanged();
+    /// The player's HP and SP: a value that differs from the stored one is stored and
+    /// `OnHpSpChanged` runs.
+    void SetHp(int value);
+    void SetMaxHp(int value);
+    void SetSp(int value);
+    void SetMaxSp(int value);
+    /// Experience as the packets carry it, two 32-bit halves (low, high); the windows redraw.
+    void SetBaseExp(uint32_t low, uint32_t high);
+    void SetJobExp(uint32_t low, uint32_t high);
     static int* SetOptionBit6(int* options);
     void FindShopSetupItem(CItemRecord& out, int inventoryIndex) const;
     void SetShopSetupItemCount(int n, int count);
@@ -814,6 +823,21 @@ class CGameState {
     // ================================================================ members, in groups
     // 1. map
     int m_mapType = 0;
+    /// Set while the current map type has property 16, 17 or 18 (the map-property packet).
+    std::array<int, 3> m_mapPropertyFlags{};
+    /// The inventory index a material choice leaves out (the item being used).
+    int m_excludedItemIndex = 0;
+    /// Temporary marks on the map by id: draws left, cell x and y (the map-mark packet sets them,
+    /// the map overlay counts them down).
+    struct MapMark {
+        int remaining = 120;
+        int x = 0, y = 0;
+    };
+    std::map<uint32_t, MapMark> m_mapMarks;
+    /// The pages of the guild window the player may open, by bit; -1 until the server says.
+    int m_guildPageMask = -1;
+    /// The searched vending store's mark on the mini map; -1: none.
+    int m_storeSearchMarkX = -1, m_storeSearchMarkY = -1;
     // 2. skill lists, and those kept for the skill-tree window
     std::list<CSkillInfo> m_guildSkillList, m_skillList, m_homunSkillList, m_mercSkillList;
     std::array<std::list<CSkillInfo>, 3> m_skillTreeTabs;
@@ -881,6 +905,40 @@ class CGameState {
     int m_job = 0;
     int m_hp = 0, m_maxHp = 0, m_sp = 0, m_maxSp = 0;
     int m_baseLevel = 0, m_jobLevel = 0;
+    /// The player's attack range in cells (0x013A, 0x0139) and walk speed (0x00B0 code 0).
+    int m_attackRange = 1;
+    int m_moveSpeed = 150;
+    /// The pet's hunger and intimacy as the pet packets report them.
+    int m_petHunger = 50, m_petIntimacy = 250;
+    /// The value the player's actor re-applies as status 856 when it is made anew; a change of
+    /// map server forgets it.
+    int m_status856Value = 0;
+    /// The on-screen timer (0x01b1) that the time-attack overlay draws: its mode, its value (a
+    /// span or a point in time in milliseconds, or a count; 64 bits, since seconds times 1000 do
+    /// not fit 32) and whether it shows.
+    int m_screenTimerMode = 0;
+    int64_t m_screenTimerValue = 0;
+    int m_screenTimerOn = 0;
+    /// The homunculus's skill points and the last hunger it was warned of.
+    int m_homunSkillPoints = 0;
+    int m_homunLastHungerWarning = 0;
+    /// The pet's hunger before the last report, accessory, rename flag and level.
+    int m_petPrevHunger = 0, m_petAccessory = 0, m_petRenamed = 0, m_petLevel = 0;
+    /// Set once the mercenary's information came; its value packets wait for it.
+    int m_hasMerc = 0;
+    /// Set by the newer servers' map moves.
+    int m_mapMoveFlag = 0;
+    /// Money the player offered to the guild, added to its money when the server confirms.
+    int m_guildDepositPending = 0;
+    /// True when at least 5000 ms passed since it last answered true (it then notes the time).
+    bool PetTalkIntervalPassed();
+    uint32_t m_lastPetTalkTime = 0;
+    /// When the player took the first place of the ranking (0: not first).
+    uint32_t m_firstPlaceTime = 0;
+    /// While ping logging is on: the send times of the keep-alives not answered yet, oldest
+    /// first, and the time the log's seconds count from (0: the next keep-alive sets it).
+    std::list<uint32_t> m_pingSendTimes;
+    uint32_t m_pingBaseTime = 0;
     int m_statusPointValues[6] = {};
     int m_ammoIndex = 0;
     /// The inventory window's lock against dropping items on the ground.
@@ -906,7 +964,9 @@ class CGameState {
     std::array<int, 9> m_viewedCharValues{};
     std::string m_viewedCharName; ///< a 24-byte field where packets and replays carry it
     uint8_t m_switch2dd = 0, m_switch2eb = 0;
-    std::array<int, 2> m_pumpValues{}; ///< two values the zone pump sets from a packet it handles itself
+    /// The battleground's two team scores as the zone pump takes them (0x02de); the score
+    /// overlay draws them while neither is negative.
+    std::array<int, 2> m_pumpValues{};
     std::array<int, 4> m_cartValues{}; ///< the four values of 0x121
     std::array<int, 3> m_values7d8{};
     std::string m_statusText;

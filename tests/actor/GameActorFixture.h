@@ -69,6 +69,12 @@ class GameActorTest : public WorldTest {
         world->m_attr = nullptr;
         g_pathFinder.SetAttr(nullptr);
         g_actorStateValues = stand_in::ActorStateValues{};
+        // The game state's values actors read go back to their start values.
+        g_gameState.m_petHunger = 50;
+        g_gameState.m_petIntimacy = 250;
+        g_gameState.m_status856Value = 0;
+        g_gameState.m_attackRange = 1;
+        g_gameState.m_moveSpeed = 150;
         g_playerPoisonShown = 0;
         g_statusChangeCount = 0;
         WorldTest::TearDown();

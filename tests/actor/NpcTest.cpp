@@ -219,7 +219,7 @@ TEST_F(NpcTest, APetReactionPlaysItsActionAndTellsTheModeItsTalkKey) {
     struct Case {
         int extra, talkKind, action;
     } cases[] = {{1, 7, 40}, {2, 8, 48}, {3, 9, 56}, {4, 5, 64}, {9, -1, 40}};
-    g_actorStateValues.petHunger = 80;
+    g_gameState.m_petHunger = 80;
     const int h = CGameState::GetPetHungerLevel(80);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.extra);

@@ -197,15 +197,18 @@ TEST_F(PlayerStatusTest, ManagerRowsAndStatusMessages) {
 }
 
 TEST_F(PlayerStatusTest, ThePlayerRestoresItsListWhenMadeAnewAfterARestore) {
+    // One shared count: the player's own state change at its making counts too, so the first
+    // player made after the map's first change finds it at 1, the next one at 2.
     CGameMode::s_statusRecords = List({{86, 0}});
-    stand_in::g_playerValues.statusRestoreCount = 1;
+    g_statusChangeCount = 0;
     {
         CPlayer first;
         EXPECT_FALSE(first.HasEffect(203));
+        EXPECT_EQ(g_statusChangeCount, 1);
     }
-    stand_in::g_playerValues.statusRestoreCount = 2;
     CPlayer second;
     EXPECT_TRUE(second.HasEffect(203));
+    EXPECT_EQ(g_statusChangeCount, 2);
 }
 
 } // namespace

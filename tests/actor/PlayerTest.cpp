@@ -282,7 +282,7 @@ TEST_F(PlayerTest, ApproachCellsByAngle) {
 
 TEST_F(PlayerTest, ATransformationHeldByTheGameStateIsShownAtCreation) {
     for (int value : {0, 3}) {
-        g_actorStateValues.status856Value = value;
+        g_gameState.m_status856Value = value;
         auto made = std::make_unique<CPlayer>();
         EXPECT_EQ(made->m_transformFlag, value) << value;
     }

@@ -4,8 +4,11 @@
 
 #include "GameServers.h"
 #include "LoginService.h"
+#include "net/PacketLengthTable.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
+
+#include <algorithm>
 
 TEST_F(LoginTest, TheTestServerTakesANewCharacterToTheMapServer) {
     veltest::GameServers servers;
@@ -73,7 +76,8 @@ TEST(TestServerNames, TheMapServerAnswersNameRequestsForTheAccountsCharacters) {
         {0x368, 2000099, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(service.OnBytes(veltest::ServerKind::Map, 2, Wire().U16(c.request).U32(c.id).bytes), c.answer)
+        EXPECT_EQ(service.OnBytes(veltest::ServerKind::Map, 2, Wire().U16(c.request).U32(c.id).bytes),
+                  c.answer)
             << std::hex << c.request << " " << std::dec << c.id;
 }
 
@@ -83,7 +87,8 @@ TEST(TestServerDrop, DropClosesOnlyTheMapConnections) {
     ASSERT_TRUE(servers.Start(0, 0, 0));
     auto open = [](uint16_t port) {
         pn::SocketHandle s = pn::OpenTcp();
-        if (s != pn::kInvalidSocket && pn::Connect(s, pn::SocketAddress{0x7F000001, port}) != pn::Result::Ok) {
+        if (s != pn::kInvalidSocket &&
+            pn::Connect(s, pn::SocketAddress{0x7F000001, port}) != pn::Result::Ok) {
             pn::Close(s);
             s = pn::kInvalidSocket;
         }
@@ -136,4 +141,72 @@ TEST(TestServerBattlefield, TheEntryAnswerCarriesTheQueueNotice) {
         EXPECT_EQ(answer[0] | answer[1] << 8, 0x73);
         EXPECT_EQ(Bytes(answer.begin() + 11, answer.end()), c.after) << int(c.battlefield);
     }
+}
+
+// Public chat lines starting with "~" are commands to the map server: each is logged and answered
+// with the packet it asks for; other lines and unknown commands get nothing.
+TEST(TestServerCommands, TildeLinesAreLoggedAndAnswered) {
+    using nettest::Wire;
+    using Bytes = std::vector<uint8_t>;
+    auto chat = [](const std::string& text) {
+        return Wire().U16(0xf3).U16(0).Text("Mira : " + text, 7 + text.size()).WithLength();
+    };
+    const struct {
+        const char* line;
+        Bytes answer;
+    } cases[] = {
+        {"~kick 2", Wire().U16(0x81).U8(2).bytes},
+        {"~level", Wire().U16(0xb0).U16(11).U32(2).bytes},
+        {"~level", Wire().U16(0xb0).U16(11).U32(3).bytes},
+        {"~warp demo2 20 20", Wire().U16(0x91).Text("demo2.gat", 16).U16(20).U16(20).bytes},
+        {"~timer 1 30", Wire().U16(0x1b1).U8(1).U32(30).bytes},
+        {"~server", Wire()
+                        .U16(0xac7)
+                        .Text("demo2.gat", 16)
+                        .U16(20)
+                        .U16(20)
+                        .U8(127)
+                        .U8(0)
+                        .U8(0)
+                        .U8(1)
+                        .U16(5122)
+                        .Zeros(128)
+                        .bytes},
+        {"~warp", {}},
+        {"~dance", {}},
+        {"hello ~level", {}},
+    };
+    veltest::LoginService service({6121, 5121, 5122});
+    for (const auto& c : cases) {
+        const size_t logged = service.Log().size();
+        EXPECT_EQ(service.OnBytes(veltest::ServerKind::Map, 2, chat(c.line)), c.answer) << c.line;
+        const bool command = c.line[0] == '~';
+        ASSERT_GE(service.Log().size(), logged + (command ? 2 : 1)) << c.line;
+        if (command)
+            EXPECT_EQ(service.Log()[logged + 1], std::string("map command ") + c.line);
+    }
+}
+
+// At entry the map server can send the character's status values: HP 95 of 120 among them.
+TEST(TestServerCommands, TheEntryCarriesTheStatusValuesWhenAsked) {
+    using Bytes = std::vector<uint8_t>;
+    const Bytes enter = nettest::Wire().U16(0x436).Zeros(17).bytes;
+    veltest::LoginService quiet({6121, 5121});
+    EXPECT_EQ(quiet.OnBytes(veltest::ServerKind::Map, 2, enter).size(), 11u);
+    veltest::LoginService service({6121, 5121});
+    service.sendsEntryStatus = true;
+    const Bytes answer = service.OnBytes(veltest::ServerKind::Map, 2, enter);
+    const Bytes hp = nettest::Wire().U16(0xb0).U16(5).U32(95).bytes,
+                maxHp = nettest::Wire().U16(0xb0).U16(6).U32(120).bytes;
+    EXPECT_NE(std::search(answer.begin(), answer.end(), hp.begin(), hp.end()), answer.end());
+    EXPECT_NE(std::search(answer.begin(), answer.end(), maxHp.begin(), maxHp.end()), answer.end());
+    // Whole packets of the length table follow the entry answer.
+    size_t at = 0;
+    while (at + 2 <= answer.size()) {
+        const int id = answer[at] | answer[at + 1] << 8;
+        const auto [kind, length] = CPacketLengthTable::Lookup(id);
+        ASSERT_EQ(kind, 1) << std::hex << id;
+        at += static_cast<size_t>(length);
+    }
+    EXPECT_EQ(at, answer.size());
 }

@@ -115,6 +115,35 @@ inline SpritePair Cart(int number) {
     return p;
 }
 
+/// The screen timer's digits: frames 0 to 9 the digits, frame 10 the separator, white with a
+/// dark edge so that they read over any ground.
+inline SpritePair TimeFont() {
+    SpritePair p{"data/sprite/이팩트/TimeFont", {}, {}};
+    constexpr int kW = 30, kH = 40;
+    std::vector<ActMotionDef> motions;
+    for (int f = 0; f <= 10; ++f) {
+        static const std::array<uint8_t, 7> kColon = {0x00, 0x04, 0x04, 0x00, 0x04, 0x04, 0x00};
+        const auto& rows = f < 10 ? LetterRows(static_cast<char>('0' + f)) : kColon;
+        const auto lit = [&rows](int x, int y) {
+            const int bx = (x - 2) / 5, by = (y - 2) / 5;
+            return x >= 2 && y >= 2 && bx < 5 && by < 7 && (rows[static_cast<size_t>(by)] >> (4 - bx) & 1);
+        };
+        p.spr.trueColour.push_back(Picture(kW, kH, [&lit](int x, int y) {
+            if (lit(x, y))
+                return 0xFFFFFFFFu;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (lit(x + dx, y + dy))
+                        return 0xFF202020u;
+            return 0u;
+        }));
+        motions.push_back(Centred(f, kW, kH, 0));
+    }
+    p.act.actions.push_back(motions);
+    p.act.delays.assign(1, 4.0f);
+    return p;
+}
+
 /// The graffiti font: 32-pixel cells, eight a row: capitals from cell 0, small letters (drawn as
 /// capitals) from 26, "?" 53, "!" 54, digits from 54 (the last cell of "!" is "0"'s).
 inline std::string AlphabetBmp() {
@@ -199,6 +228,7 @@ inline std::vector<UiFile> ActorFiles() {
         }
     }
     pairs.push_back(Emotions());
+    pairs.push_back(TimeFont());
     for (int n : {1, 16, 17, 18, 19, 21, 25, 26, 27, 28, 29, 30})
         pairs.push_back(Cart(n));
     for (int n = 45; n <= 59; ++n)

@@ -371,16 +371,23 @@ const char kUsage[] = "usage: mkclient [--force] <folder>\n"
                       "Writes a client folder the client can start in; files that exist are kept\n"
                       "unless --force is given.\n";
 
-// The demo map "demo.rsw" (common/DemoMap.h): the village of Velmor on rolling ground by a lake
-// with animated water, its houses, inn, well, trees and fences around the start cell.
-bool DemoMap() {
-    const maps::SceneSpec spec = mkclient::DemoMapSpec();
-    for (const auto& [utf8, bytes] : mkclient::DemoWorldFiles(spec)) {
+// The files of a generated scene; those that exist are kept unless --force.
+bool WriteSceneFiles(const std::vector<std::pair<std::string, maps::Bytes>>& files) {
+    for (const auto& [utf8, bytes] : files) {
         // The file layer takes names in the code page (the water folder has a Korean name).
         const std::string path = plat::codepage::K(utf8);
         if (!FoldersOf(path) || !WriteText(path, std::string(bytes.begin(), bytes.end())))
             return false;
     }
+    return true;
+}
+
+// The demo map "demo.rsw" (common/DemoMap.h): the village of Velmor on rolling ground by a lake
+// with animated water, its houses, inn, well, trees and fences around the start cell.
+bool DemoMap() {
+    const maps::SceneSpec spec = mkclient::DemoMapSpec();
+    if (!WriteSceneFiles(mkclient::DemoWorldFiles(spec)))
+        return false;
     // The large mini map's picture of the demo map, drawn from the cells just written.
     std::vector<uint8_t> gat;
     const std::string picture = plat::fs::ReadFile("data/demo.gat", gat)
@@ -389,6 +396,23 @@ bool DemoMap() {
     const std::string path = plat::codepage::FromUtf8(std::string(mkclient::UiFolder()) + "map/demo.bmp",
                                                       plat::fs::NameCodePage());
     return !picture.empty() && FoldersOf(path) && WriteText(path, picture);
+}
+
+// The second demo map "demo2.rsw", where "~warp demo2 X Y" and "~server" of the test server lead:
+// open, gently rolling ground without a lake, so that every cell can be stood on.
+bool Demo2Map() {
+    maps::SceneSpec spec;
+    spec.name = "demo2";
+    spec.width = spec.height = 32;
+    spec.startX = spec.startY = 20;
+    spec.seed = 23;
+    spec.hills = 5.0f;
+    spec.lakeDepth = 0.0f;
+    spec.waterLevel = 60.0f;
+    spec.waterFrames = 0;
+    spec.lightmaps = 32 * 32;
+    spec.modelDistances = {30, 45, 60, 75};
+    return WriteSceneFiles(maps::BuildScene(spec));
 }
 
 // The home service's nine embedded font files, each an installed face wrapped as such a file:
@@ -444,8 +468,9 @@ int main(int argc, char** argv) {
     if (!g_packInterface && !g_fileMgr.AddPak("data.qpk"))
         std::fprintf(stderr, "mkclient: data.qpk unreadable: the interface pictures are written beside it\n");
     // The archive comes last: it takes the interface pictures the steps before it give.
-    const std::vector<std::function<bool()>> steps = {
-        ClientInfo, EtcInfo, SaveData, DataTables, UiPictures, SceneFiles, DemoMap, EmbeddedFonts, Archive};
+    const std::vector<std::function<bool()>> steps = {ClientInfo,    EtcInfo,    SaveData, DataTables,
+                                                      UiPictures,    SceneFiles, DemoMap,  Demo2Map,
+                                                      EmbeddedFonts, Archive};
     for (const auto& step : steps)
         if (!step())
             return 1;

@@ -10,11 +10,12 @@
 namespace veltest {
 namespace pn = plat::net;
 
-bool GameServers::Start(uint16_t accountPort, uint16_t charPort, uint16_t mapPort, const std::string& mapName) {
+bool GameServers::Start(uint16_t accountPort, uint16_t charPort, uint16_t mapPort,
+                        const std::string& mapName) {
     m_mapName = mapName;
-    const uint16_t wanted[3] = {accountPort, charPort, mapPort};
-    uint16_t* bound[3] = {&this->accountPort, &this->charPort, &this->mapPort};
-    for (int i = 0; i < 3; ++i) {
+    const uint16_t wanted[4] = {accountPort, charPort, mapPort, mapPort2};
+    uint16_t* bound[4] = {&this->accountPort, &this->charPort, &this->mapPort, &this->mapPort2};
+    for (int i = 0; i < 4; ++i) {
         pn::SocketAddress at{0x7F000001, wanted[i]}, got;
         pn::SocketHandle s = pn::Listen(at, 8, &got);
         if (s == pn::kInvalidSocket)
@@ -43,7 +44,8 @@ void GameServers::PlaceActor(uint32_t id, int x, int y) {
 }
 
 void GameServers::Loop() {
-    LoginService service({charPort, mapPort}, m_mapName);
+    LoginService service({charPort, mapPort, mapPort2}, m_mapName);
+    service.sendsEntryStatus = entryStatus;
     service.startX = startX;
     service.startY = startY;
     service.battlefield = battlefield;
@@ -58,10 +60,11 @@ void GameServers::Loop() {
     };
     std::vector<Conn> conns;
     int nextId = 1;
-    const ServerKind kinds[3] = {ServerKind::Account, ServerKind::Character, ServerKind::Map};
+    const ServerKind kinds[4] = {ServerKind::Account, ServerKind::Character, ServerKind::Map,
+                                 ServerKind::Map};
     size_t logged = 0;
     while (!m_stop) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             pn::SocketHandle c = pn::Accept(static_cast<pn::SocketHandle>(m_listeners[i]), 0);
             if (c != pn::kInvalidSocket) {
                 pn::SetNonBlocking(c);

@@ -1,5 +1,5 @@
 #pragma once
-// The account, character and map ports of the test server on 127.0.0.1, served by one thread
+// The account, character and two map ports of the test server on 127.0.0.1, served by one thread
 // over LoginService.
 #include "LoginService.h"
 
@@ -14,9 +14,11 @@ namespace veltest {
 
 class GameServers {
   public:
-    /// Listens on the three ports (0 picks free ones); false when one cannot be opened. Characters
-    /// enter the map of that name (the generated client folder has "demo").
-    bool Start(uint16_t accountPort, uint16_t charPort, uint16_t mapPort, const std::string& mapName = "demo");
+    /// Listens on the ports (0 picks free ones; the second map port is `mapPort2` as set before);
+    /// false when one cannot be opened. Characters enter the map of that name (the generated
+    /// client folder has "demo").
+    bool Start(uint16_t accountPort, uint16_t charPort, uint16_t mapPort,
+               const std::string& mapName = "demo");
     void Stop();
     /// Closes every map-server connection at the loop's next pass, as a server that hangs up.
     void DropMapConnections() { m_dropMap = true; }
@@ -25,6 +27,12 @@ class GameServers {
     void PlaceActor(uint32_t id, int x, int y);
     ~GameServers() { Stop(); }
     uint16_t accountPort = 0, charPort = 0, mapPort = 0;
+    /// The second map server ("~server" moves the client there): before Start the port wanted
+    /// (0 a free one), after it the port bound.
+    uint16_t mapPort2 = 0;
+    /// Set before Start: entering characters get their status values, shortcuts and map
+    /// properties.
+    bool entryStatus = true;
     /// Set before Start: the cell characters enter on, and the map's attribute grid (the bytes of
     /// its .gat file) along which walk requests are answered; without one they are not.
     int startX = 150, startY = 150;
@@ -44,7 +52,7 @@ class GameServers {
     };
     std::vector<Placed> m_placed; ///< taken by the loop at its next pass
     std::thread m_thread;
-    intptr_t m_listeners[3] = {-1, -1, -1};
+    intptr_t m_listeners[4] = {-1, -1, -1, -1};
 };
 
 } // namespace veltest

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 namespace veltest {
 namespace {
@@ -109,6 +111,94 @@ std::vector<uint8_t> LoginService::CharacterList() {
             break;
     }
     return out;
+}
+
+std::vector<uint8_t> LoginService::EntryStatus() const {
+    std::vector<uint8_t> out;
+    // Status values by code: speed, HP, max HP, SP, max SP, status points, skill points, weight
+    // and its limit (in tenths).
+    const std::pair<uint32_t, uint32_t> values[] = {{0, 150}, {5, 95}, {6, 120},  {7, 40},   {8, 50},
+                                                    {9, 48},  {12, 3}, {24, 800}, {25, 8000}};
+    for (const auto& [code, value] : values)
+        Append(out, Out().U16(0xb0).U16(code).U32(value).b);
+    // Experience: base 30 of 100, job 5 of 50; money.
+    const std::pair<uint32_t, uint32_t> longs[] = {{22, 100}, {1, 30}, {23, 50}, {2, 5}, {20, 1000}};
+    for (const auto& [code, value] : longs)
+        Append(out, Out().U16(0xb1).U16(code).U32(value).b);
+    // The statistics block: 48 points, each statistic 5 costing 2, then the derived values.
+    Out block;
+    block.U16(0xbd).U16(48);
+    for (int i = 0; i < 6; ++i)
+        block.U8(5).U8(2);
+    for (uint32_t v : {12u, 3u, 7u, 7u, 5u, 0u, 5u, 0u, 15u, 6u, 0u, 1u, 150u, 0u})
+        block.U16(v);
+    Append(out, block.b);
+    // The shortcut bar: a Healing Draught in the first slot, the rest empty.
+    Out slots;
+    slots.U16(0x7d9).U8(0).U32(501).U16(3).Zeros(37 * 7);
+    Append(out, slots.b);
+    // The map's type and property bits: an ordinary field.
+    Append(out, Out().U16(0x99b).U16(0).U32(0).b);
+    return out;
+}
+
+std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
+    m_log.push_back("map command " + command);
+    std::istringstream in(command);
+    std::string word;
+    in >> word;
+    if (word == "~warp") {
+        // ~warp MAP X Y: to another map of this server.
+        std::string map;
+        int x = 0, y = 0;
+        if (!(in >> map >> x >> y))
+            return {};
+        walker.Place(x, y);
+        return Out()
+            .U16(0x91)
+            .Text(map + ".gat", 16)
+            .U16(static_cast<uint32_t>(x))
+            .U16(static_cast<uint32_t>(y))
+            .b;
+    }
+    if (word == "~server") {
+        // ~server [MAP X Y]: to the second map server (demo2 on (20, 20) unless named).
+        std::string map = "demo2";
+        int x = 20, y = 20;
+        in >> map >> x >> y;
+        return Out()
+            .U16(0xac7)
+            .Text(map + ".gat", 16)
+            .U16(static_cast<uint32_t>(x))
+            .U16(static_cast<uint32_t>(y))
+            .U8(127)
+            .U8(0)
+            .U8(0)
+            .U8(1)
+            .U16(m_ports.map2)
+            .Zeros(128)
+            .b;
+    }
+    if (word == "~kick") {
+        // ~kick N: the connection closed with reason N.
+        int reason = 0;
+        in >> reason;
+        return Out().U16(0x81).U8(static_cast<uint32_t>(reason)).b;
+    }
+    if (word == "~level") {
+        ++baseLevel;
+        return Out().U16(0xb0).U16(11).U32(static_cast<uint32_t>(baseLevel)).b;
+    }
+    if (word == "~timer") {
+        // ~timer M S: the screen timer in mode M with S seconds.
+        int timerMode = 0;
+        long seconds = 0;
+        if (!(in >> timerMode >> seconds))
+            return {};
+        return Out().U16(0x1b1).U8(static_cast<uint32_t>(timerMode)).U32(static_cast<uint32_t>(seconds)).b;
+    }
+    m_log.push_back("map command not known: " + word);
+    return {};
 }
 
 std::vector<uint8_t> LoginService::OnBytes(ServerKind kind, int connection,
@@ -286,7 +376,18 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             Append(out, Out().U16(0x8d9).Text("velmor_arena", 24).U32(3).b);
         if (battlefield == Battlefield::Called)
             Append(out, Out().U16(0x8df).Text("velmor_arena", 24).Text("Mira's team", 24).b);
+        if (sendsEntryStatus)
+            Append(out, EntryStatus());
         return out;
+    }
+    if (id == 0xf3) {
+        // "Name : text": a text that starts with "~" is a command to the test server.
+        const std::string line = TextAt(p, 4, p.size() > 4 ? p.size() - 4 : 0);
+        const size_t colon = line.find(" : ");
+        const std::string text = colon == std::string::npos ? line : line.substr(colon + 3);
+        if (!text.empty() && text[0] == '~')
+            return ChatCommand(text);
+        return {};
     }
     if (id == 0x360) // the keep-alive: the server's clock
         return Out().U16(0x7f).U32(plat::TimeMs()).b;

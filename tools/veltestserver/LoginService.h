@@ -27,6 +27,8 @@ class LoginService {
   public:
     struct Ports {
         uint16_t character = 0, map = 0;
+        /// The second map server, which "~server" sends the client to.
+        uint16_t map2 = 0;
     };
     explicit LoginService(Ports ports, std::string mapName = "velmor");
 
@@ -46,10 +48,20 @@ class LoginService {
     /// What the map server says of the battlefield queue when a character enters: nothing, the
     /// player's place in line, or that and then the call to enter.
     enum class Battlefield { None, Waiting, Called } battlefield = Battlefield::None;
+    /// At a character's entry the map server also sends its status values (HP 95 / 120, the
+    /// experience, the statistics), the shortcut slots and the map's properties.
+    bool sendsEntryStatus = false;
+    /// The player's base level as the map server counts it ("~level" raises it).
+    int baseLevel = 1;
 
   private:
     std::vector<uint8_t> Answer(ServerKind kind, const std::vector<uint8_t>& packet);
     std::vector<uint8_t> CharacterList();
+    /// The status values, shortcuts and map properties of a character's entry.
+    std::vector<uint8_t> EntryStatus() const;
+    /// A public chat line "~command ..." typed by the player: logged, and answered with what the
+    /// command asks the server to send.
+    std::vector<uint8_t> ChatCommand(const std::string& command);
 
     Ports m_ports;
     std::string m_mapName;

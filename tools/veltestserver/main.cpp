@@ -15,6 +15,14 @@
 //   --start     the cell characters enter the map on (150 150)
 //   --battlefield waiting|called  at a character's entry the map server tells its place in the
 //               line of the first demo battlefield, and with "called" then calls it in
+//   --map2-port the second map server, which "~server" sends the client to (5122)
+//
+// Public chat lines that start with "~" are commands, logged as "map command ...":
+//   ~warp MAP X Y   to another map of the same server (0x0091)
+//   ~server [MAP X Y]  to the second map server, demo2 on (20, 20) unless named (0x0ac7)
+//   ~kick N         the connection ends with reason N (0x0081)
+//   ~level          the base level rises by one (0x00b0 code 11)
+//   ~timer M S      the screen timer in mode M with S seconds (0x01b1)
 #include "GameServers.h"
 #include "WebService.h"
 #include "platform/fs/Fs.h"
@@ -101,8 +109,9 @@ bool Serve(plat::net::SocketHandle s, veltest::WebService& service, veltest::Gam
     body.resize(length);
     if (path == "/drop") {
         game.DropMapConnections();
-        SendAll(s, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 8\r\nConnection: close\r\n\r\n"
-                   "dropped\n");
+        SendAll(
+            s, "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 8\r\nConnection: close\r\n\r\n"
+               "dropped\n");
         std::printf("web: drop\n");
         std::fflush(stdout);
         return true;
@@ -121,14 +130,14 @@ bool Serve(plat::net::SocketHandle s, veltest::WebService& service, veltest::Gam
 int main(int argc, char** argv) {
     const char* const usage =
         "usage: veltestserver [--port N] [--account-port N] [--char-port N] [--map-port N] "
-        "[--seed AID WORLD JSON]... [--requests N] [--walk-grid GAT] [--start X Y] "
+        "[--map2-port N] [--seed AID WORLD JSON]... [--requests N] [--walk-grid GAT] [--start X Y] "
         "[--battlefield waiting|called]\n";
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::printf("%s", usage);
             return 0;
         }
-    uint16_t port = 6980, accountPort = 6900, charPort = 6121, mapPort = 5121;
+    uint16_t port = 6980, accountPort = 6900, charPort = 6121, mapPort = 5121, mapPort2 = 5122;
     long requests = -1;
     const char* walkGridPath = nullptr;
     int startX = 150, startY = 150;
@@ -145,6 +154,8 @@ int main(int argc, char** argv) {
             charPort = static_cast<uint16_t>(std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--map-port") == 0 && value(i + 1)) {
             mapPort = static_cast<uint16_t>(std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--map2-port") == 0 && value(i + 1)) {
+            mapPort2 = static_cast<uint16_t>(std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--walk-grid") == 0 && value(i + 1)) {
             walkGridPath = argv[++i];
         } else if (std::strcmp(argv[i], "--start") == 0 && value(i + 1) && value(i + 2)) {
@@ -175,15 +186,16 @@ int main(int argc, char** argv) {
     game.startX = startX;
     game.startY = startY;
     game.battlefield = battlefield;
+    game.mapPort2 = mapPort2;
     if (walkGridPath && !plat::fs::ReadFile(walkGridPath, game.walkGrid))
         std::fprintf(stderr, "veltestserver: cannot read %s; walks are not answered\n", walkGridPath);
     if (!game.Start(accountPort, charPort, mapPort)) {
-        std::fprintf(stderr, "veltestserver: cannot listen on the game ports %u, %u, %u\n", accountPort, charPort,
-                     mapPort);
+        std::fprintf(stderr, "veltestserver: cannot listen on the game ports %u, %u, %u, %u\n", accountPort,
+                     charPort, mapPort, mapPort2);
         return 1;
     }
-    std::printf("veltestserver: account 127.0.0.1:%u, character %u, map %u\n", game.accountPort, game.charPort,
-                game.mapPort);
+    std::printf("veltestserver: account 127.0.0.1:%u, character %u, map %u and %u\n", game.accountPort,
+                game.charPort, game.mapPort, game.mapPort2);
     std::printf("veltestserver: web services on http://127.0.0.1:%u/\n", bound.port);
     std::fflush(stdout);
     long served = 0;

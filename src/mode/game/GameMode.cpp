@@ -419,6 +419,7 @@ void CGameMode::OnUpdate() {
             s_beforePresent(*this);
         if (m_world && (m_world->m_isBattleMap || m_world->m_isPvpMap))
             DrawRankNumbers();
+        DrawTimeDigits();
         DrawDragImage();
         DrawMouseCursor();
         DrawSkillLevelDigits();

@@ -140,6 +140,107 @@ class CGameMode : public CMode, public CNameCaches {
     void OnServerTick(uint32_t serverTick);
     /// The keep-alive 0x0360, at most every 12000 ms unless forced.
     void SendTickIfDue(bool force);
+
+    // ---- the map server connection
+    /// A map server to go to: its map (named with its 4-character extension), the start cell,
+    /// the address (network byte order), port and host name.
+    struct ZoneServerEntry {
+        std::string mapName;
+        int x = 0, y = 0;
+        uint32_t ip = 0;
+        uint16_t port = 0;
+        std::string host;
+    };
+    /// Forgets what the old server told, connects to the new one and asks to enter (the enter
+    /// packet leaves a second later, and sending waits for the server's accept); the wait box
+    /// shows meanwhile. A failed connect says so and returns to the login mode.
+    void ConnectZoneServer(const ZoneServerEntry& entry);
+    /// 0x0ac7: the map continues on another map server.
+    void OnServerChange(const uint8_t* packet, uint16_t length);
+    /// 0x0081: the server ends the connection with a reason; the program ends after the box.
+    void OnDisconnectReason(const uint8_t* packet, uint16_t length);
+    /// 0x0073, 0x02eb: the server accepts the entry on the map; the map's mode begins.
+    void OnAcceptEnter(const uint8_t* packet, uint16_t length);
+    void OnAcceptEnter2(const uint8_t* packet, uint16_t length);
+
+    // ---- map arrival, name replies and map marks
+    /// 0x0af7: a character name asked for by id, or why none came.
+    void OnCharNameResult(const uint8_t* packet, uint16_t length);
+    /// 0x0adf: an actor's name with its title.
+    void OnActorNameTitle(const uint8_t* packet, uint16_t length);
+    /// 0x0214: the server's dump of the player's statistics as chat lines.
+    void OnStatusDump(const uint8_t* packet, uint16_t length);
+    /// 0x0293: where the boss is, or when it comes back.
+    void OnBossInfo(const uint8_t* packet, uint16_t length);
+    /// 0x09c1: a temporary mark on the map.
+    void OnMapMark(const uint8_t* packet, uint16_t length);
+    /// The map marks of this frame, on the mini map's texture window when it shows (null: only
+    /// counted); each goes after its 120 frames.
+    void DrawMapMarks(const float* window);
+
+    // ---- status values, companion values and map changes
+    void OnStatusValue(const uint8_t* packet, uint16_t length); ///< 0x00b0
+    void OnLongValue(const uint8_t* packet, uint16_t length);   ///< 0x00b1
+    void OnHomunValue(const uint8_t* packet, uint16_t length);  ///< 0x07db
+    void OnMercInfo(const uint8_t* packet, uint16_t length);    ///< 0x029b
+    void OnMercValue(const uint8_t* packet, uint16_t length);   ///< 0x02a2
+    void OnMemberHp(const uint8_t* packet, uint16_t length);    ///< 0x080e
+    void OnMemberHpShort(const uint8_t* packet, uint16_t length); ///< 0x0106
+    void OnPartyMemberPos(const uint8_t* packet, uint16_t length); ///< 0x0107
+    void OnGuildMemberPos(const uint8_t* packet, uint16_t length); ///< 0x01eb
+    void OnMemberMapInfo(const uint8_t* packet, uint16_t length);  ///< 0x01ec
+    void OnExpNotice(const uint8_t* packet, uint16_t length);      ///< 0x07f6
+    void OnMvpExp(const uint8_t* packet, uint16_t length);         ///< 0x010b
+    void OnGuildMoneyResult(const uint8_t* packet, uint16_t length); ///< 0x01b8
+    void OnRankChange(const uint8_t* packet, uint16_t length);     ///< 0x019a
+    void OnMapType(const uint8_t* packet, uint16_t length);        ///< 0x01d6
+    void OnMapZone(const uint8_t* packet, uint16_t length);        ///< 0x0199
+    /// 0x0091: to a map of the same server (the name with its extension).
+    void OnMapChange(const uint8_t* packet, uint16_t length);
+    /// The map change of 0x0091 from its fields (0x0a4b hands its own over).
+    void ChangeMap(const std::string& mapFileName, int x, int y);
+    void OnServerMove_0092(const uint8_t* packet, uint16_t length);
+    /// A map change to the map the player is on: the scene objects made anew, the per-map
+    /// settings applied again.
+    void ResetWorldObjects();
+    /// Pet talk of an action (mode message 148 with the talk key, then with the emotion).
+    void PetTalk(int action);
+    /// Actors' effects that the level shows are made again (1: the player's too).
+    void ResetActorEffects(int which);
+
+    // ---- player status and companion status
+    void OnStatusBlock(const uint8_t* packet, uint16_t length);       ///< 0x00bd
+    void OnStatusPointCost(const uint8_t* packet, uint16_t length);   ///< 0x00be
+    void OnStatusRaiseResult(const uint8_t* packet, uint16_t length); ///< 0x00bc
+    void OnBaseStat(const uint8_t* packet, uint16_t length);          ///< 0x0141
+    void OnScreenTimer(const uint8_t* packet, uint16_t length);       ///< 0x01b1
+    void OnHomunInfo(const uint8_t* packet, uint16_t length);         ///< 0x022e
+    void OnHomunInfo2(const uint8_t* packet, uint16_t length);        ///< 0x09f7
+    void OnPetInfo(const uint8_t* packet, uint16_t length);           ///< 0x01a2
+    void OnTargetOutOfRange(const uint8_t* packet, uint16_t length);  ///< 0x0139
+    void OnAmmoNotice(const uint8_t* packet, uint16_t length);        ///< 0x013b
+    /// The screen timer's digits (while it is on), the time-attack overlay.
+    void DrawTimeDigits();
+
+    // ---- the echo and the map moves of the newer servers
+    void OnEchoRequest(uint32_t value); ///< 0x0a29
+    void OnMapMove(const uint8_t* packet, uint16_t length);         ///< 0x0a4b
+    void OnServerMove_0a4c(const uint8_t* packet, uint16_t length); ///< 0x0a4c
+
+    // ---- helpers the packet handlers share
+    /// The sex a job fixes (a few jobs exist for one sex only); otherwise `sex`.
+    static int GetJobSex(int job, int sex);
+    /// A monster's talk line for (index, a, b, c), over the actor and, unless the talk messages
+    /// are hidden, in the chat.
+    void ShowMonsterTalk(CGameActor* actor, int index, int a, int b, int c);
+    /// The actor's status value; nothing for an id not in the world.
+    void SetActorValue(int id, int value);
+    /// The player's status icons of its body state and health bits: each health bit's icon
+    /// follows its bit, the stored body state's icon goes and that of `bodyState` comes.
+    void ApplyBodyStateIcons(int bodyState, uint32_t healthBits);
+    /// The quest marks of NPCs to the mini-map window, when it exists, in NPC id order.
+    void ShowQuestNpcMarks();
+
     /// Message 165: the NPC's answer to a text question, the link form when there is one, else
     /// the typed text (at most 361 bytes). Nothing for an NPC id that is no longer in the world.
     void SendNpcTextInput(uint32_t npcId, const char* text, const char* linkForm);
@@ -474,6 +575,10 @@ class CGameMode : public CMode, public CNameCaches {
     inline static std::vector<PlayerStatusRecord> s_statusRecords;
 };
 
+/// A map file name without its extension (the last 4 characters); a name of 4 characters or fewer
+/// has none to lose and stays whole.
+std::string MapNameWithoutExtension(const std::string& fileName);
+
 /// Floats travel through a message argument as their 32-bit pattern.
 inline intptr_t FloatArg(float f) { return static_cast<intptr_t>(std::bit_cast<uint32_t>(f)); }
 inline float ArgFloat(intptr_t a) { return std::bit_cast<float>(static_cast<uint32_t>(a)); }
@@ -484,6 +589,8 @@ extern uint32_t g_followWalkTime;
 extern uint32_t g_followLostTime;
 /// The whole hours of play the last notice announced (never reset: one notice per hour per run).
 extern uint32_t g_lastPlayTimeNoticeHours;
+/// The camera information window shows while this is set (the camera packet of kind 1 flips it).
+extern int g_isCameraInfoOn;
 /// Shift was held at the last input pass.
 extern int g_isShiftHeld;
 

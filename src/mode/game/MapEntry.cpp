@@ -113,6 +113,12 @@ void CGameMode::SendTickIfDue(bool force) {
         return;
     m_isTickAnswered = 0;
     m_lastTickTime = now;
+    CGameState& gs = g_gameState;
+    if (gs.m_account.pingLogOn) {
+        if (gs.m_pingBaseTime == 0)
+            gs.m_pingBaseTime = now;
+        gs.m_pingSendTimes.push_back(now);
+    }
     uint8_t p[6] = {0x60, 0x03};
     for (int i = 0; i < 4; ++i)
         p[2 + i] = static_cast<uint8_t>(now >> (8 * i));

@@ -13,6 +13,7 @@
 #include "res/Attr.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
+#include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -156,8 +157,10 @@ void CGameMode::DrawMiniMapMark(const float window[4], int cellX, int cellY, int
 void CGameMode::DrawMiniMap() {
     // A failed world load leaves no player and no grid: no mini map.
     if (!g_renderer || !m_world || !m_world->m_attr || !m_world->m_player ||
-        !g_windowMgr.GetWindow(kWndMiniMap))
+        !g_windowMgr.GetWindow(kWndMiniMap)) {
+        DrawMapMarks(nullptr);
         return;
+    }
     const float W = static_cast<float>(g_renderer->GetWidth());
     int cx, cy;
     GetPlayerCell(&cx, &cy);
@@ -188,6 +191,19 @@ void CGameMode::DrawMiniMap() {
                         0xFFFFFFFF, true);
     DrawMiniMapQuestMarks(win);
     DrawMiniMapBlinkMarks(win);
+    DrawMapMarks(win);
+}
+
+void CGameMode::DrawMapMarks(const float* window) {
+    auto& marks = g_gameState.m_mapMarks;
+    for (auto it = marks.begin(); it != marks.end();) {
+        if (window)
+            DrawMiniMapMark(window, it->second.x, it->second.y, 3, std::string(), 3, 0xFF00FF00u, false);
+        if (--it->second.remaining < 1)
+            it = marks.erase(it);
+        else
+            ++it;
+    }
 }
 
 void CGameMode::DrawMiniMapQuestMarks(const float window[4]) {

@@ -5,6 +5,7 @@
 #include "app/Mouse.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "res/ActRes.h"
 #include "res/ResMgr.h"
@@ -114,6 +115,53 @@ void CGameMode::DrawRankNumbers() {
     const int m = Digits(second, digits);
     for (int i = 0; i < m; ++i)
         DrawActMotion(w - 105 - 25 * i, h - 50, act, spr, 0, digits[i], 1.0f, 0, 0xFFFFFFFFu);
+}
+
+void CGameMode::DrawTimeDigits() {
+    CGameState& gs = g_gameState;
+    if (!gs.m_screenTimerOn || !g_renderer)
+        return;
+    const int64_t now = plat::TimeMs();
+    int64_t seconds = 0;
+    switch (gs.m_screenTimerMode) {
+    case 0: // a span as it stands
+        seconds = gs.m_screenTimerValue / 1000;
+        break;
+    case 1: // counting down to a time
+        seconds = (gs.m_screenTimerValue - now) / 1000;
+        break;
+    case 2: // counting up from a start
+        seconds = (now - gs.m_screenTimerValue) / 1000;
+        break;
+    case 3: // a frame counter of 30 a second, counted down here
+        seconds = gs.m_screenTimerValue / 30;
+        if (gs.m_screenTimerValue > 0)
+            --gs.m_screenTimerValue;
+        break;
+    default:
+        return;
+    }
+    if (seconds < 0)
+        seconds = 0;
+    CActRes* act = nullptr;
+    CSprRes* spr = nullptr;
+    if (!SpritePair(plat::codepage::K("이팩트\\TimeFont"), &act, &spr))
+        return;
+    // Days, hours, minutes and seconds, two digits each with a separator between, centred at
+    // the top in steps of 40 pixels.
+    const int64_t parts[4] = {std::min<int64_t>(seconds / 86400, 99), seconds / 3600 % 24, seconds / 60 % 60,
+                              seconds % 60};
+    int frames[11];
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            frames[n++] = 10;
+        frames[n++] = static_cast<int>(parts[i] / 10);
+        frames[n++] = static_cast<int>(parts[i] % 10);
+    }
+    const int x0 = g_renderer->GetWidth() / 2 - (n - 1) * 40 / 2;
+    for (int i = 0; i < n; ++i)
+        DrawActMotion(x0 + 40 * i, 60, act, spr, 0, frames[i], 1.0f, 0, 0xFFFFFFFFu);
 }
 
 void CGameMode::DrawDragImage() {

@@ -52,6 +52,8 @@ class GameWalkTest : public WorldTest {
                 servers.walkGrid = bytes;
         servers.startX = spec.startX;
         servers.startY = spec.startY;
+        // The walk alone: the entry's status values, shortcuts and map properties stay away.
+        servers.entryStatus = false;
         ASSERT_TRUE(servers.Start(0, 0, 0, spec.name));
         WriteScene(spec);
         ASSERT_TRUE(ConnectClientToLoopback(servers.mapPort));
@@ -75,6 +77,12 @@ class GameWalkTest : public WorldTest {
         for (int i = 0; i < frames; ++i) {
             plat::AdvanceTime(16);
             mode->OnUpdate();
+            // The server's accept of the entry asks the mode manager for the map's mode; this
+            // test goes on playing in the mode it made.
+            if (!mode->m_isLooping) {
+                mode->m_isLooping = 1;
+                g_modeMgr.m_nextWorldName.clear();
+            }
             if (done())
                 return true;
             CConnection& conn = CVelConnection::GetInstance();
@@ -83,9 +91,7 @@ class GameWalkTest : public WorldTest {
         }
         return false;
     }
-    void PointAt(int cellX, int cellY) {
-        PointMouseAtCell(*mode, cellX, cellY);
-    }
+    void PointAt(int cellX, int cellY) { PointMouseAtCell(*mode, cellX, cellY); }
     void PlayerCell(int* x, int* y) const { mode->GetPlayerCell(x, y); }
 };
 

@@ -201,7 +201,7 @@ TEST_F(NpcRequestsTest, OneStatusRequestAtATimeAndNoneFromTheDead) {
 
 TEST_F(NpcRequestsTest, SingleRequestsThatCheckFirst) {
     const int service = g_serviceType;
-    const int intimacy = g_actorStateValues.petIntimacy;
+    const int intimacy = g_gameState.m_petIntimacy;
     struct Case {
         const char* what;
         int message;
@@ -229,13 +229,13 @@ TEST_F(NpcRequestsTest, SingleRequestsThatCheckFirst) {
     };
     for (const Case& k : cases) {
         g_serviceType = k.serviceType;
-        g_actorStateValues.petIntimacy = k.petIntimacy;
+        g_gameState.m_petIntimacy = k.petIntimacy;
         mode.SendMsg(k.message, k.a, 0, 0);
         EXPECT_EQ(Sent(k.bytes.empty() ? 1 : k.bytes.size()), k.bytes) << k.what;
     }
     EXPECT_TRUE(mode.m_sentMsgs.empty()) << "each has its case";
     g_serviceType = service;
-    g_actorStateValues.petIntimacy = intimacy;
+    g_gameState.m_petIntimacy = intimacy;
 
     // The skill window's level-up mark is taken down before the skills are reset.
     g_gameState.m_skillLevelUpPending[28] = 1;

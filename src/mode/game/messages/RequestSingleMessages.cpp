@@ -54,7 +54,7 @@ intptr_t Request0197(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
 intptr_t Request01A9(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     constexpr int kTalkingIntimacy = 900;
     const auto value = static_cast<int32_t>(a);
-    if (value == -1 || (value % 10 < 2 && g_actorStateValues.petIntimacy < kTalkingIntimacy))
+    if (value == -1 || (value % 10 < 2 && g_gameState.m_petIntimacy < kTalkingIntimacy))
         return 0;
     gamereq::SendRequest(gamereq::U32Request(0x01a9, static_cast<uint32_t>(value)));
     return 0;

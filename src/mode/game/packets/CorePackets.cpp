@@ -6,9 +6,13 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/PackedCells.h"
 #include "mode/game/packets/ZonePacketTable.h"
+#include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "world/World.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -62,12 +66,25 @@ void CGameMode::OnActorMove(uint32_t actorId, const uint8_t* packedPath, uint32_
 }
 
 void CGameMode::OnServerTick(uint32_t serverTick) {
+    CGameState& gs = g_gameState;
+    const uint32_t now = plat::TimeMs();
+    // A reply with no keep-alive waiting (one the server sent of its own accord) has no round
+    // trip to log.
+    if (gs.m_account.pingLogOn && !gs.m_pingSendTimes.empty()) {
+        const uint32_t sent = gs.m_pingSendTimes.front();
+        gs.m_pingSendTimes.pop_front();
+        char line[64];
+        std::snprintf(line, sizeof line, "%10.2f\t%10d\n",
+                      static_cast<double>(now - gs.m_pingBaseTime) / 1000.0, static_cast<int>(now - sent));
+        plat::fs::AppendFile("PingLog.txt", line, std::strlen(line));
+    }
     if (m_tickReplyCount == 0)
         g_gameState.SetServerTick(serverTick);
     else
         g_gameState.SyncServerTick(serverTick);
     ++m_tickReplyCount;
     m_isTickAnswered = 1;
+    gs.AddPingSample(static_cast<int>(now - m_lastTickTime));
 }
 
 void RegisterCorePacketHandlers(ZonePacketTable& table) {

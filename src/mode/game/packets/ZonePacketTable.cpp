@@ -47,6 +47,13 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterNamePacketHandlers(t);
         RegisterEntryQueuePacketHandlers(t);
         RegisterAirshipPacketHandlers(t);
+        RegisterShortcutMapPacketHandlers(t);
+        RegisterPumpPacketHandlers(t);
+        RegisterZoneConnectionPacketHandlers(t);
+        RegisterMapArrivalPacketHandlers(t);
+        RegisterStatusValuePacketHandlers(t);
+        RegisterPlayerStatusPacketHandlers(t);
+        RegisterMapMovePacketHandlers(t);
         RegisterReplayPacketHandlers(t);
         return t;
     }();

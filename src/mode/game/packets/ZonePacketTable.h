@@ -42,3 +42,20 @@ void RegisterNamePacketHandlers(ZonePacketTable& table);
 void RegisterAirshipPacketHandlers(ZonePacketTable& table);
 /// The battlefield queue's answers and calls, for the entry-queue manager.
 void RegisterEntryQueuePacketHandlers(ZonePacketTable& table);
+/// The connection to the map server: a move to another server, the server's reason for closing.
+void RegisterZoneConnectionPacketHandlers(ZonePacketTable& table);
+/// The accept of a map entry, the name replies beside the caches', the statistics dump, the boss
+/// information and the map marks.
+void RegisterMapArrivalPacketHandlers(ZonePacketTable& table);
+/// The status values, companion values, party members' HP and places, map flags and map changes.
+void RegisterStatusValuePacketHandlers(ZonePacketTable& table);
+/// The player's statistics, the screen timer, the companions' status, the out-of-range answer and
+/// the ammunition notices.
+void RegisterPlayerStatusPacketHandlers(ZonePacketTable& table);
+/// The echo request and the map moves of the newer servers.
+void RegisterMapMovePacketHandlers(ZonePacketTable& table);
+/// The small packets the pump takes itself (a field or two into the game state or the mode).
+void RegisterPumpPacketHandlers(ZonePacketTable& table);
+/// Camera information, the shortcut slots, the map's property bits, the material choice and two
+/// actor notices.
+void RegisterShortcutMapPacketHandlers(ZonePacketTable& table);

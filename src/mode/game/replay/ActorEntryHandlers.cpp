@@ -16,17 +16,6 @@
 
 namespace {
 
-/// Jobs whose sex the job itself fixes.
-int JobSex(int job, int sex) {
-    constexpr int kMale[] = {19, 4020, 4042, 4068, 4075, 4104};
-    constexpr int kFemale[] = {20, 4021, 4043, 4069, 4076, 4105};
-    if (std::find(std::begin(kMale), std::end(kMale), job) != std::end(kMale))
-        return 1;
-    if (std::find(std::begin(kFemale), std::end(kFemale), job) != std::end(kFemale))
-        return 0;
-    return sex;
-}
-
 bool IsNpcJob(int job, int objectType) {
     return (job >= 45 && job <= 999) || (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999) ||
            CGameState::IsCompanionJob(job) || objectType == 9;
@@ -127,7 +116,7 @@ void OnActorEntry(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const int id = static_cast<int>(e.gameId);
     CGameActor* actor = mode.m_world->FindActor(id);
     const bool known = actor != nullptr;
-    int sex = JobSex(e.job, e.sex);
+    int sex = CGameMode::GetJobSex(e.job, e.sex);
     if (!actor) {
         if (IsNpcJob(e.job, e.objectType)) {
             actor = mode.CreateNpcActor(e.job);

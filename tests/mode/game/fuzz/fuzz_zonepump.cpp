@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the game mode's map-server pump through the in-memory side of the
+// Feeds arbitrary bytes (or, in the id-directed mode of ZonePumpInput.h, packets framed as valid
+// for the ids that have handlers) to the game mode's map-server pump through the in-memory side of the
 // connection, with a small world, its player and one actor: every handler reads within its packet,
 // and a walk the server names off the grid neither reads outside it nor moves the player off it.
 //
@@ -6,6 +7,7 @@
 // up on disk, which took most of each input. Each input then runs in that world as a client runs
 // its stream of packets, and what the input brought into the world goes when it ends; a player or
 // actor that an input removed is made again.
+#include "ZonePumpInput.h"
 #include "actor/GameActor.h"
 #include "actor/Item.h"
 #include "actor/Player.h"
@@ -83,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MakeMissingActors(mode);
     CConnection& conn = CVelConnection::GetInstance();
     conn.ResetQueues();
-    conn.FeedReceived(data, static_cast<int>(size));
+    const std::vector<uint8_t> stream = zonefuzz::StreamOf(data, size);
+    conn.FeedReceived(stream.data(), static_cast<int>(stream.size()));
     for (int i = 0; i < 3; ++i) {
         mode.PollZonePackets();
         plat::AdvanceTime(16);

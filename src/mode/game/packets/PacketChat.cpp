@@ -1,0 +1,42 @@
+#include "mode/game/packets/PacketChat.h"
+
+#include "data/tables/MsgString.h"
+#include "platform/text/Codepage.h"
+#include "ui/manager/UIWindowMgr.h"
+
+std::string BoundPacketText(std::string_view text, size_t maxBytes) {
+    const size_t zero = text.find('\0');
+    if (zero != std::string_view::npos)
+        text = text.substr(0, zero);
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    const unsigned cp = plat::codepage::Current();
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* p = begin;
+    while (p < end) {
+        const char* next = plat::codepage::CharNext(cp, p, end);
+        if (static_cast<size_t>(next - begin) > maxBytes)
+            break;
+        p = next;
+    }
+    return std::string(begin, p);
+}
+
+void ShowPacketChatLine(std::string_view text, uint32_t colour, int channel, bool openChat) {
+    const std::string line = BoundPacketText(text);
+    if (openChat)
+        g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), static_cast<intptr_t>(colour), channel,
+                        0);
+}
+
+std::string FormatPacketMsg(int msgId, std::initializer_list<MsgArg> args) {
+    const char* pattern = GetMsgString(msgId);
+    return FormatMsgText(pattern ? pattern : "", args);
+}
+
+void ShowPacketChatMsg(int msgId, std::initializer_list<MsgArg> args, uint32_t colour, int channel,
+                       bool openChat) {
+    ShowPacketChatLine(FormatPacketMsg(msgId, args), colour, channel, openChat);
+}

@@ -1,0 +1,276 @@
+// The player's statistics and their costs, the on-screen timer, the homunculus's and the pet's
+// status, an attack target out of range and the ammunition notices.
+#include "actor/GameActor.h"
+#include "actor/Player.h"
+#include "data/tables/MsgString.h"
+#include "mode/PacketView.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/PacketChat.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "platform/time/Time.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "world/World.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kWndStatus = 11;
+constexpr int kWndItemCollection = 12;
+constexpr int kWndJobLevelUp = 49;
+constexpr int kWndPetInfo = 88;
+constexpr int kWndHomunSkills = 114;
+
+void ToStatusWindow() {
+    if (UIWindow* w = g_windowMgr.GetWindow(kWndStatus))
+        w->SendMsg(nullptr, 35, 0, 0, 0, 0);
+}
+
+/// A base statistic's value by its code (13 to 18).
+int& Stat(int code) { return g_gameState.m_statusPointValues[static_cast<size_t>(code - 13)]; }
+/// The cost of raising a statistic, by the statistic's code.
+int& Cost(int statCode) { return g_gameState.m_statusVars[static_cast<size_t>(statCode - 13 + 32)]; }
+
+void HomunInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) { mode.OnHomunInfo(packet, length); }
+void HomunInfo2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    mode.OnHomunInfo2(packet, length);
+}
+
+/// Steps of both homunculus packets; the HP to experience fields differ in width.
+struct HomunLayout {
+    bool wideHp;
+    size_t hp, maxHp, sp, maxSp, exp, nextExp, skillPoints, range;
+};
+
+void TakeHomunInfo(const PacketView& p, const HomunLayout& at) {
+    CGameState& gs = g_gameState;
+    HomunStatus& h = gs.m_homunStatus;
+    gs.m_homunName = p.Text(2, 24);
+    h.intimacy = p.I16(31);
+    h.value2 = static_cast<int>(p.U16(33));
+    h.flags = static_cast<uint8_t>(p.U8(26));
+    for (size_t i = 0; i < 8; ++i)
+        h.values[i] = p.I16(35 + 2 * i);
+    h.level = p.I16(27);
+    const auto wide = [&](size_t off) { return at.wideHp ? static_cast<int>(p.U32(off)) : p.I16(off); };
+    h.hp = wide(at.hp);
+    gs.RefreshHomunInfoWnd();
+    h.sp = p.I16(at.sp);
+    gs.RefreshHomunInfoWnd();
+    h.maxHp = wide(at.maxHp);
+    gs.RefreshHomunInfoWnd();
+    h.maxSp = p.I16(at.maxSp);
+    gs.RefreshHomunInfoWnd();
+    h.exp = static_cast<int>(p.U32(at.exp));
+    gs.RefreshHomunInfoWnd();
+    h.nextExp = static_cast<int>(p.U32(at.nextExp));
+    gs.RefreshHomunInfoWnd();
+    const int hunger = p.I16(29);
+    h.fullness = hunger;
+    gs.RefreshHomunInfoWnd();
+    gs.m_homunSkillPoints = p.I16(at.skillPoints);
+    gs.RefreshWindows();
+    gs.m_homunAttackRange = p.I16(at.range);
+    if (UIWindow* w = g_windowMgr.GetWindow(kWndHomunSkills))
+        w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    if ((hunger == 1 || hunger == 5 || hunger == 10) && hunger != gs.m_homunLastHungerWarning) {
+        ShowPacketChatMsg(1018, {}, 0x0000FF);
+        gs.m_homunLastHungerWarning = hunger;
+    }
+}
+
+#define ZONE_HANDLER(Name, Method)                                                                           \
+    void Name(CGameMode& mode, const uint8_t* packet, uint16_t length) { mode.Method(packet, length); }
+ZONE_HANDLER(StatusBlock, OnStatusBlock)
+ZONE_HANDLER(StatusPointCost, OnStatusPointCost)
+ZONE_HANDLER(StatusRaiseResult, OnStatusRaiseResult)
+ZONE_HANDLER(BaseStat, OnBaseStat)
+ZONE_HANDLER(ScreenTimer, OnScreenTimer)
+ZONE_HANDLER(PetInfo, OnPetInfo)
+ZONE_HANDLER(TargetOutOfRange, OnTargetOutOfRange)
+ZONE_HANDLER(AmmoNotice, OnAmmoNotice)
+#undef ZONE_HANDLER
+
+} // namespace
+
+void CGameMode::OnStatusBlock(const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    CGameState& gs = g_gameState;
+    for (int i = 0; i < 6; ++i) {
+        Stat(13 + i) = static_cast<int>(p.U8(4 + 2 * static_cast<size_t>(i)));
+        gs.RefreshWindows();
+        Cost(13 + i) = static_cast<int>(p.U8(5 + 2 * static_cast<size_t>(i)));
+        gs.RefreshWindows();
+    }
+    gs.m_statusVars[9] = p.I16(2);
+    gs.RefreshWindows();
+    for (size_t code = 41; code <= 54; ++code) {
+        gs.m_statusVars[code] = p.I16(16 + 2 * (code - 41));
+        gs.RefreshWindows();
+    }
+    ToStatusWindow();
+}
+
+void CGameMode::OnStatusPointCost(const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const int code = static_cast<int>(p.U16(2));
+    if (code >= 32 && code <= 37) {
+        g_gameState.m_statusVars[static_cast<size_t>(code)] = static_cast<int>(p.U8(4));
+        g_gameState.RefreshWindows();
+    }
+    ToStatusWindow();
+}
+
+void CGameMode::OnStatusRaiseResult(const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    m_isStatusUpPending = 0;
+    if (p.U8(4) == 0)
+        return;
+    const int code = static_cast<int>(p.U16(2));
+    const int value = static_cast<int>(p.U8(5));
+    CGameState& gs = g_gameState;
+    if (code >= 13 && code <= 18) {
+        Stat(code) = value;
+        gs.RefreshWindows();
+        ToStatusWindow();
+    } else if (code >= 41 && code <= 54) {
+        gs.m_statusVars[static_cast<size_t>(code)] = value;
+        gs.RefreshWindows();
+    } else if (code == 55) {
+        gs.m_jobLevel = value;
+        gs.RefreshWindows();
+        g_windowMgr.MakeWindow(kWndJobLevelUp);
+    }
+}
+
+void CGameMode::OnBaseStat(const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const uint32_t code = p.U32(2);
+    if (code < 13 || code > 18)
+        return;
+    CGameState& gs = g_gameState;
+    Stat(static_cast<int>(code)) = static_cast<int>(p.U32(6));
+    gs.RefreshWindows();
+    gs.m_statBonuses[code - 13] = static_cast<int>(p.U32(10));
+    gs.RefreshWindows();
+}
+
+void CGameMode::OnScreenTimer(const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    CGameState& gs = g_gameState;
+    const int mode = static_cast<int>(p.U8(2));
+    // In 64 bits: a count of seconds times 1000 (or 30) does not fit 32.
+    const int64_t value = p.U32(3);
+    const int64_t now = plat::TimeMs();
+    switch (mode) {
+    case 0:
+        gs.m_screenTimerValue = value * 1000;
+        break;
+    case 1:
+        gs.m_screenTimerValue = now + value * 1000;
+        break;
+    case 2:
+        gs.m_screenTimerValue = now - value * 1000;
+        break;
+    case 3:
+        gs.m_screenTimerValue = value * 30 + 29;
+        break;
+    default:
+        gs.m_screenTimerOn = 1;
+        return;
+    }
+    gs.m_screenTimerMode = mode;
+    gs.m_screenTimerOn = 1;
+}
+
+void CGameMode::OnHomunInfo(const uint8_t* packet, uint16_t length) {
+    TakeHomunInfo(PacketView(packet, length), {false, 51, 53, 55, 57, 59, 63, 67, 69});
+}
+
+void CGameMode::OnHomunInfo2(const uint8_t* packet, uint16_t length) {
+    TakeHomunInfo(PacketView(packet, length), {true, 51, 55, 59, 61, 63, 67, 71, 73});
+}
+
+void CGameMode::OnPetInfo(const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    CGameState& gs = g_gameState;
+    gs.m_petJob = p.I16(35);
+    const int level = p.I16(27);
+    if (level > 9999) {
+        // The packet describes an item: its description window shows it; the pet stays as it is.
+        if (UIWindow* w = g_windowMgr.MakeWindow(kWndItemCollection)) {
+            const std::string name = p.Text(2, 24);
+            w->SendMsg(nullptr, 29, level - 10000, reinterpret_cast<intptr_t>(name.c_str()), p.I16(29),
+                       p.I16(31));
+        }
+        return;
+    }
+    gs.m_szPetName = p.Text(2, 24);
+    gs.m_petPrevHunger = gs.m_petHunger;
+    gs.m_petHunger = p.I16(29);
+    gs.m_petIntimacy = p.I16(31);
+    gs.m_petAccessory = static_cast<int>(p.U16(33));
+    if (UIWindow* pet = g_windowMgr.GetWindow(kWndPetInfo))
+        pet->Invalidate();
+    gs.m_petRenamed = static_cast<int>(p.U8(26));
+    gs.m_petLevel = level;
+}
+
+void CGameMode::OnTargetOutOfRange(const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    g_gameState.m_attackRange = static_cast<int>(p.U16(14));
+    if (!m_world)
+        return;
+    const uint32_t target = p.U32(2);
+    if (CGameActor* actor = m_world->FindActor(static_cast<int>(target)))
+        actor->SendMsg(nullptr, 61, static_cast<intptr_t>(p.U16(6)), static_cast<intptr_t>(p.U16(8)), 0, 0);
+    if (CPlayer* player = m_world->m_player) {
+        player->SendMsg(nullptr, 61, static_cast<intptr_t>(p.U16(10)), static_cast<intptr_t>(p.U16(12)), 0,
+                        0);
+        player->SendMsg(nullptr, 60, static_cast<intptr_t>(target), 0, 0, 0);
+    }
+}
+
+void CGameMode::OnAmmoNotice(const uint8_t* packet, uint16_t length) {
+    const int notice = static_cast<int>(PacketView(packet, length).U16(2));
+    constexpr uint32_t kYellowish = 0xFFFF64;
+    switch (notice) {
+    case 0:
+        ShowPacketChatMsg(242, {}, 0x0000FF, 0, true);
+        return;
+    case 1:
+        ShowPacketChatMsg(243, {}, kYellowish, 0, true);
+        return;
+    case 2:
+        ShowPacketChatMsg(244, {}, kYellowish, 0, true);
+        return;
+    case 3: {
+        const int job = g_gameState.GetDisplayJob();
+        int msg = 245;
+        if (job == 12 || job == 4013 || job == 4035 || job == 4059 || job == 4065 || job == 4101)
+            msg = 1040;
+        else if (job == 24)
+            msg = 1175;
+        else if (job == 25 || job == 4222)
+            return;
+        ShowPacketChatMsg(msg, {}, kYellowish);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void RegisterPlayerStatusPacketHandlers(ZonePacketTable& table) {
+    table.Set(0x00bd, StatusBlock);
+    table.Set(0x00be, StatusPointCost);
+    table.Set(0x00bc, StatusRaiseResult);
+    table.Set(0x0141, BaseStat);
+    table.Set(0x01b1, ScreenTimer);
+    table.Set(0x022e, HomunInfo);
+    table.Set(0x09f7, HomunInfo2);
+    table.Set(0x01a2, PetInfo);
+    table.Set(0x0139, TargetOutOfRange);
+    table.Set(0x013b, AmmoNotice);
+}

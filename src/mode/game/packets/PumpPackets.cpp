@@ -1,0 +1,42 @@
+// The small packets the pump takes itself: a field or two into the game state or the mode.
+#include "app/Mode.h"
+#include "mode/PacketView.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "state/GameState.h"
+
+namespace {
+
+void MoveUnblocked(CGameMode& mode, const uint8_t*, uint16_t) { mode.m_isMoveBlocked = 0; }
+
+void AttackRange(CGameMode&, const uint8_t* packet, uint16_t length) {
+    g_gameState.m_attackRange = PacketView(packet, length).I16(2);
+}
+
+void GuildPageMask(CGameMode&, const uint8_t* packet, uint16_t length) {
+    g_gameState.m_guildPageMask = static_cast<int>(PacketView(packet, length).U32(2));
+}
+
+void NoEncryption(CGameMode&, const uint8_t*, uint16_t) { ErrorMsg("No Packet Encryption !!!"); }
+
+void TeamScores(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    g_gameState.m_pumpValues = {p.I16(2), p.I16(4)};
+}
+
+void StoreSearchMark(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    g_gameState.m_storeSearchMarkX = p.I16(2);
+    g_gameState.m_storeSearchMarkY = p.I16(4);
+}
+
+} // namespace
+
+void RegisterPumpPacketHandlers(ZonePacketTable& table) {
+    table.Set(0x0093, MoveUnblocked);
+    table.Set(0x013a, AttackRange);
+    table.Set(0x014e, GuildPageMask);
+    table.Set(0x01c7, NoEncryption);
+    table.Set(0x02de, TeamScores);
+    table.Set(0x083d, StoreSearchMark);
+}

@@ -1,0 +1,148 @@
+// The map server's accept of a map entry, the character-name results, the boss information and
+// the map marks.
+#include "Contents/TimeScheduler/Schedules.h"
+#include "Contents/TimeScheduler/TimeScheduler.h"
+#include "ZonePacketFixture.h"
+#include "app/ModeMgr.h"
+#include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
+
+namespace {
+
+using namespace zonewire;
+using Chat = std::vector<std::pair<std::string, uint32_t>>;
+
+class MapArrivalPacketsTest : public ZonePacketTest {
+  protected:
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        ASSERT_TRUE(CTimeScheduler::CreateInstance());
+    }
+    void TearDown() override {
+        CTimeScheduler::DestroyInstance();
+        ZonePacketTest::TearDown();
+    }
+    static bool Retrying(uint32_t id) {
+        const CSchedule* s = g_timeScheduler->FindSchedule(CReqNameByGidSchedule::kTypeTag, id);
+        return s && s->active;
+    }
+};
+
+TEST_F(MapArrivalPacketsTest, CharacterNameResultsNameRetryOrForget) {
+    CPartyMemberInfo friendEntry;
+    friendEntry.m_charId = 150077;
+    friendEntry.m_accountId = 2000077;
+    friendEntry.m_strName = "Bryn";
+    g_gameState.m_friendList.push_back(friendEntry);
+    const std::string unknown = Msg(581);
+    struct Case {
+        const char* what;
+        int16_t result;
+        std::string name;
+        std::string cached; // the name cache after it ("-": none)
+        bool retrying, isFriend;
+    } cases[] = {
+        {"unknown: the stand-in name, a retry", 2, "", unknown.substr(0, 23), true, true},
+        {"known: the name, the retry stops", 3, "Brann", "Brann", false, true},
+        {"0 only stops a retry", 0, "Mira", "Brann", false, true},
+        {"4 forgets the friend", 4, "Bryn", "Brann", false, false},
+    };
+    for (const Case& c : cases) {
+        Receive({CharNameResult(c.result, 150077, c.name)});
+        EXPECT_EQ(mode->m_charNames[150077], c.cached) << c.what;
+        EXPECT_EQ(Retrying(150077), c.retrying) << c.what;
+        EXPECT_EQ(!g_gameState.m_friendList.empty(), c.isFriend) << c.what;
+    }
+}
+
+TEST_F(MapArrivalPacketsTest, TheUnknownNameTextIsCutToTheFieldAtACharacterBoundary) {
+    const std::string hangul = plat::codepage::K("가");
+    std::map<int, std::string> texts{{581, std::string(22, 'x') + "가나"}};
+    folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(kMsgStringCount - 1, texts));
+    LoadMsgStringTable();
+    Receive({CharNameResult(2, 150078, "")});
+    EXPECT_EQ(mode->m_charNames[150078], std::string(22, 'x')) << "23 bytes would split a character";
+}
+
+TEST_F(MapArrivalPacketsTest, BossInformationMovesTheMarkAndTellsTheChat) {
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        uint16_t hours, minutes;
+        int32_t x, y;
+        Chat chat;
+    } cases[] = {
+        {"kind 1 only moves the mark", 1, 0, 0, 30, 40, {}},
+        {"kind 0 clears it and says so", 0, 0, 0, -1, -1, {{Msg(1223), 0xFFFFFF}}},
+        {"kind 2 shows it", 2, 0, 0, 30, 40, {{"m1225", 0xFFFFFF}}},
+        {"kind 3 in hours", 3, 2, 5, -1, -1, {{"m1224", 0xFFFFFF}}},
+        {"kind 3 in a minute", 3, 0, 1, -1, -1, {{"m1261", 0xFFFFFF}}},
+        {"kind 4 is no kind", 4, 0, 0, -1, -1, {}},
+    };
+    for (const Case& c : cases) {
+        Receive({BossInfo(c.kind, 30, 40, c.hours, c.minutes, "Brann")});
+        EXPECT_EQ(mode->m_bossPos[0], c.x) << c.what;
+        EXPECT_EQ(mode->m_bossPos[1], c.y) << c.what;
+        EXPECT_EQ(TakeChat(), c.chat) << c.what;
+    }
+}
+
+TEST_F(MapArrivalPacketsTest, AMapMarkLastsItsDrawsAndANewOneStartsThemAgain) {
+    Receive({MapMark(7, 20, 30)});
+    ASSERT_EQ(g_gameState.m_mapMarks.count(7), 1u);
+    EXPECT_EQ(g_gameState.m_mapMarks[7].remaining, 120);
+    for (int i = 0; i < 100; ++i)
+        mode->DrawMapMarks(nullptr);
+    Receive({MapMark(7, 21, 31)});
+    EXPECT_EQ(g_gameState.m_mapMarks[7].remaining, 120);
+    EXPECT_EQ(g_gameState.m_mapMarks[7].x, 21);
+    for (int i = 0; i < 119; ++i)
+        mode->DrawMapMarks(nullptr);
+    EXPECT_EQ(g_gameState.m_mapMarks.count(7), 1u);
+    mode->DrawMapMarks(nullptr);
+    EXPECT_EQ(g_gameState.m_mapMarks.count(7), 0u);
+}
+
+TEST_F(MapArrivalPacketsTest, TheAcceptStartsTheMapsModeAndLogsOnlyWhenAsked) {
+    g_gameState.m_curMapName = "demo2";
+    for (int logging : {0, 1}) {
+        g_gameState.m_account.pingLogOn = logging;
+        g_gameState.m_pingSendTimes = {5, 6};
+        CVelConnection::GetInstance().SetBlock(true);
+        Receive({AcceptEnter(5000, 20, 21, 4)});
+        EXPECT_EQ(g_modeMgr.m_nextWorldName, "demo2.rsw");
+        EXPECT_EQ(g_modeMgr.m_nextModeType, CModeMgr::MODE_GAME);
+        EXPECT_FALSE(CVelConnection::GetInstance().IsBlocked());
+        EXPECT_EQ(plat::fs::Exists("PingLog.txt"), logging == 1);
+        EXPECT_EQ(g_gameState.m_pingSendTimes.size(), logging ? 0u : 2u);
+    }
+}
+
+TEST_F(MapArrivalPacketsTest, TheStatusDumpIsFiveLines) {
+    Receive({Wire()
+                 .U16(0x0214)
+                 .U8(9)
+                 .U8(1)
+                 .U8(8)
+                 .U8(2)
+                 .U8(7)
+                 .U8(3)
+                 .U8(6)
+                 .U8(4)
+                 .U8(5)
+                 .U8(5)
+                 .U8(4)
+                 .U8(6)
+                 .U16(100)
+                 .Zeros(26)
+                 .bytes});
+    const Chat chat = TakeChat();
+    ASSERT_EQ(chat.size(), 5u);
+    EXPECT_EQ(chat[0].first,
+              "             STR=  9      AGI=  8      VIT=  7      INT=  6      DEX=  5      LUK=4");
+    EXPECT_EQ(chat[1].first,
+              "standard STR=  1      AGI=  2      VIT=  3      INT=  4      DEX=  5      LUK= 6");
+    EXPECT_EQ(chat[2].first.substr(0, 17), "    attPower=100 ");
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// The player's statistics, the screen timer and the companions' status packets.
+#include "ZonePacketFixture.h"
+#include "platform/time/Time.h"
+
+namespace {
+
+using namespace zonewire;
+using Chat = std::vector<std::pair<std::string, uint32_t>>;
+
+using PlayerStatusPacketsTest = ZonePacketTest;
+
+TEST_F(PlayerStatusPacketsTest, RaiseResultsClearThePendingFlagAndStoreOnSuccess) {
+    struct Case {
+        const char* what;
+        uint16_t code;
+        uint8_t success, value;
+        int str, jobLevel, derived41;
+        bool jobWindow;
+    } cases[] = {
+        {"a failure changes nothing", 13, 0, 50, 0, 0, 0, false},
+        {"strength", 13, 1, 50, 50, 0, 0, false},
+        {"a derived value, as a byte", 41, 1, 200, 50, 0, 200, false},
+        {"the job level shows its window", 55, 1, 10, 50, 10, 200, true},
+    };
+    for (const Case& c : cases) {
+        mode->m_isStatusUpPending = 1;
+        Receive({StatusRaiseResult(c.code, c.success, c.value)});
+        EXPECT_EQ(mode->m_isStatusUpPending, 0) << c.what;
+        EXPECT_EQ(g_gameState.m_statusPointValues[0], c.str) << c.what;
+        EXPECT_EQ(g_gameState.m_jobLevel, c.jobLevel) << c.what;
+        EXPECT_EQ(g_gameState.m_statusVars[41], c.derived41) << c.what;
+        EXPECT_EQ(g_windowMgr.GetWindow(49) != nullptr, c.jobWindow) << c.what;
+    }
+}
+
+TEST_F(PlayerStatusPacketsTest, BaseStatisticsTakeTheirBonusAndIgnoreOtherCodes) {
+    Receive({BaseStat(14, 30, 4), BaseStat(19, 77, 9)});
+    EXPECT_EQ(g_gameState.m_statusPointValues[1], 30);
+    EXPECT_EQ(g_gameState.m_statBonuses[1], 4);
+    for (int v : g_gameState.m_statBonuses)
+        EXPECT_NE(v, 9);
+}
+
+TEST_F(PlayerStatusPacketsTest, TheScreenTimerKeepsItsValueIn64Bits) {
+    const int64_t now = plat::TimeMs();
+    struct Case {
+        uint8_t mode;
+        uint32_t value;
+        int64_t want;
+        int wantMode;
+    } cases[] = {
+        {3, 10, 329, 3},
+        {0, 90, 90000, 0},
+        {1, 60, now + 60000, 1},
+        {2, 60, now - 60000, 2},
+        // Seconds times 1000 beyond 32 bits.
+        {0, 5000000, int64_t{5000000} * 1000, 0},
+        {9, 1, int64_t{5000000} * 1000, 0},
+    };
+    for (const Case& c : cases) {
+        g_gameState.m_screenTimerOn = 0;
+        Receive({ScreenTimer(c.mode, c.value)});
+        EXPECT_EQ(g_gameState.m_screenTimerValue, c.want) << int(c.mode);
+        EXPECT_EQ(g_gameState.m_screenTimerMode, c.wantMode) << int(c.mode);
+        EXPECT_EQ(g_gameState.m_screenTimerOn, 1) << int(c.mode);
+    }
+}
+
+TEST_F(PlayerStatusPacketsTest, HomunculusHungerWarnsOncePerLevelAndTheRangeIsKept) {
+    struct Case {
+        int16_t hunger;
+        Chat chat;
+    } cases[] = {{5, {{Msg(1018), 0x0000FF}}}, {5, {}}, {10, {{Msg(1018), 0x0000FF}}}, {30, {}}};
+    for (const Case& c : cases) {
+        Receive({HomunInfo("Lif%s%d", c.hunger, 3)});
+        EXPECT_EQ(TakeChat(), c.chat) << c.hunger;
+    }
+    EXPECT_EQ(g_gameState.m_homunName, "Lif%s%d") << "a percent sign is kept as it stands";
+    EXPECT_EQ(g_gameState.m_homunAttackRange, 3);
+    EXPECT_EQ(g_gameState.m_homunStatus.maxHp, 100);
+}
+
+TEST_F(PlayerStatusPacketsTest, PetInformationOrAnItemDescription) {
+    g_gameState.m_petHunger = 40;
+    Receive({PetInfo("Tova", 10501, 20, 900, 1002)});
+    EXPECT_EQ(g_gameState.m_petHunger, 40) << "an item leaves the pet as it is";
+    EXPECT_NE(g_windowMgr.GetWindow(12), nullptr);
+    Receive({PetInfo("Tova", 12, 20, 900, 1002)});
+    EXPECT_EQ(g_gameState.m_petHunger, 20);
+    EXPECT_EQ(g_gameState.m_petPrevHunger, 40);
+    EXPECT_EQ(g_gameState.m_petIntimacy, 900);
+    EXPECT_EQ(g_gameState.m_petLevel, 12);
+    EXPECT_EQ(g_gameState.m_szPetName, "Tova");
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The camera information, shortcut-slot and map-property packets, and the helpers the other
+// handlers share.
+#include "ZonePacketFixture.h"
+#include "data/tables/MapPropertyMgr.h"
+#include "mode/game/chat/CmdSwitches.h"
+#include "world/View.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+
+namespace {
+
+using namespace zonewire;
+
+std::vector<Slot> NumberedSlots(uint32_t first) {
+    std::vector<Slot> slots;
+    for (uint32_t i = 0; i < 38; ++i)
+        slots.push_back({1, first + i, static_cast<uint16_t>(i + 1)});
+    return slots;
+}
+
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+class ShortcutMapPacketsTest : public ZonePacketTest {
+  protected:
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        if (!CMapPropertyMgr::GetInstance()) {
+            ASSERT_TRUE(CMapPropertyMgr::CreateInstance());
+            m_madeProps = true;
+        }
+        g_cmdSwitches = CmdSwitchValues{};
+        g_isCameraInfoOn = 0;
+    }
+    void TearDown() override {
+        if (m_madeProps)
+            CMapPropertyMgr::DestroyInstance();
+        g_cmdSwitches = CmdSwitchValues{};
+        g_isCameraInfoOn = 0;
+        ZonePacketTest::TearDown();
+    }
+    bool m_madeProps = false;
+};
+
+TEST_F(ShortcutMapPacketsTest, ShortcutListsFillTheSlotsTheyCarryAndEmptyTheOthers) {
+    struct Case {
+        const char* what;
+        std::vector<Bytes> packets;
+        int32_t slot0, slot26, slot27, slot36, slot37;
+    } cases[] = {
+        {"38 slots", {Shortcuts07d9(NumberedSlots(1000))}, 1000, 1026, 1027, 1036, 1037},
+        // The older list of 27 slots after a full one in the same call: what the full list put
+        // in slots 28 to 38 does not survive.
+        {"27 after 38",
+         {Shortcuts07d9(NumberedSlots(1000)), Shortcuts02b9(NumberedSlots(2000))},
+         2000,
+         2026,
+         0,
+         0,
+         0},
+        {"rotated 38", {Shortcuts0a00(1, NumberedSlots(3000))}, 3000, 3026, 3027, 3036, 3037},
+    };
+    for (const Case& c : cases) {
+        Receive(c.packets);
+        const CGameState& gs = g_gameState;
+        EXPECT_EQ(gs.GetShortcutSlot(0).id, c.slot0) << c.what;
+        EXPECT_EQ(gs.GetShortcutSlot(26).id, c.slot26) << c.what;
+        EXPECT_EQ(gs.GetShortcutSlot(27).id, c.slot27) << c.what;
+        EXPECT_EQ(gs.GetShortcutSlot(36).id, c.slot36) << c.what;
+        EXPECT_EQ(gs.GetShortcutSlot(37).id, c.slot37) << c.what;
+        if (c.slot27 == 0)
+            EXPECT_EQ(gs.GetShortcutSlot(27).kind, 0) << c.what;
+    }
+}
+
+TEST_F(ShortcutMapPacketsTest, CameraInfoOfKindOneTurnsTheInformationOnAndThenOff) {
+    Receive({CameraInfo(1, 0, 0, 0)});
+    EXPECT_EQ(g_isCameraInfoOn, 1);
+    EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{"Camera Info On", 0x64FFFF}}));
+    Receive({CameraInfo(1, 0, 0, 0)});
+    EXPECT_EQ(g_isCameraInfoOn, 0);
+    EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{"Camera Info Off", 0x64FFFF}}));
+}
+
+TEST_F(ShortcutMapPacketsTest, CameraValuesAreTakenButNotANumberNorAnInfinity) {
+    ASSERT_NE(mode->m_view, nullptr);
+    CView& view = *mode->m_view;
+    view.m_wantDistance = 300;
+    view.m_wantLongitude = 10;
+    view.m_wantLatitude = -40;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float distance, yaw, pitch;
+        float wantDistance, wantYaw, wantPitch;
+    } cases[] = {
+        {250, 45, -30, 250, 45, -30},
+        {nan, 90, inf, 250, 90, -30},
+        {-inf, nan, -50, 250, 90, -50},
+    };
+    for (const Case& c : cases) {
+        Receive({CameraInfo(0, Bits(c.distance), Bits(c.yaw), Bits(c.pitch))});
+        EXPECT_EQ(view.m_wantDistance, c.wantDistance);
+        EXPECT_EQ(view.m_wantLongitude, c.wantYaw);
+        EXPECT_EQ(view.m_wantLatitude, c.wantPitch);
+    }
+    EXPECT_EQ(g_isCameraInfoOn, 0);
+}
+
+TEST_F(ShortcutMapPacketsTest, MapPropertiesSetTheFlagsTellTheChatAndAnswer) {
+    struct Case {
+        const char* what;
+        int job;
+        uint32_t bits;
+        std::vector<std::pair<std::string, uint32_t>> chat;
+        int minEffect, flag16, battle, guildWar;
+    } cases[] = {
+        {"bit 8: property 20", 0, 0x100, {{Msg(1772), 0xFFFF64}}, 0, 0, 0, 0},
+        {"property 15", 0, 0x08, {}, 1, 0, 0, 0},
+        {"property 16", 0, 0x10, {}, 0, 1, 0, 0},
+        {"properties 9 and 19", 0, 0x04 | 0x80, {}, 0, 0, 1, 1},
+        {"job 4047", 4047, 0, {{Msg(2381), 0xFFFF64}}, 0, 0, 0, 0},
+        {"job 4239 hears it twice", 4239, 0, {{Msg(2381), 0xFFFF64}, {Msg(2381), 0xFFFF64}}, 0, 0, 0, 0},
+        {"property 41 silences the job's line", 4239, 0x400, {}, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        mode->m_world->m_isBattleMap = mode->m_world->m_isGuildWarMap = 0;
+        g_gameState.m_job = c.job;
+        Receive({MapProperty(7, c.bits)});
+        EXPECT_EQ(g_gameState.m_mapType, 7) << c.what;
+        EXPECT_EQ(TakeChat(), c.chat) << c.what;
+        EXPECT_EQ(g_cmdSwitches.minEffect, c.minEffect) << c.what;
+        EXPECT_EQ(g_gameState.m_mapPropertyFlags[0], c.flag16) << c.what;
+        EXPECT_EQ(mode->m_world->m_isBattleMap, c.battle) << c.what;
+        EXPECT_EQ(mode->m_world->m_isGuildWarMap, c.guildWar) << c.what;
+        EXPECT_EQ(Sent(2), (Bytes{0x47, 0x04})) << c.what;
+    }
+}
+
+TEST_F(ShortcutMapPacketsTest, BodyStateIconsFollowTheStateAndTheHealthBits) {
+    struct Case {
+        const char* what;
+        std::vector<int> before;
+        int storedBodyState, bodyState;
+        uint32_t health;
+        std::vector<int> after;
+    } cases[] = {
+        {"health bits on", {}, 0, 0, 0x01 | 0x08, {883, 886}},
+        {"a cleared bit goes", {883, 886}, 0, 0, 0x08, {886}},
+        // The icons of bits 16, 32 and 64 belong to other handlers: left as they are.
+        {"bits 16-64 untouched", {887}, 0, 0, 0x10 | 0x20, {887}},
+        {"the old body state goes, the new comes", {875}, 1, 2, 0, {876}},
+        {"state 0 only takes the old away", {880}, 6, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        CGameMode::s_statusIds = c.before;
+        g_gameState.m_bodyStates[0] = c.storedBodyState;
+        mode->ApplyBodyStateIcons(c.bodyState, c.health);
+        std::vector<int> got = CGameMode::s_statusIds;
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, c.after) << c.what;
+    }
+}
+
+TEST(GameModeHelpers, SomeJobsFixTheSex) {
+    struct Case {
+        int job, sex, want;
+    } cases[] = {{19, 0, 1}, {4104, 0, 1}, {20, 1, 0}, {4105, 1, 0}, {4001, 0, 0}, {4001, 1, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CGameMode::GetJobSex(c.job, c.sex), c.want) << c.job;
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// The player's status values, the map's type and zone flags and the map changes.
+#include "ZonePacketFixture.h"
+#include "app/ModeMgr.h"
+#include "mode/game/ModeMessages.h"
+#include "mode/game/chat/CmdSwitches.h"
+#include "replay/ReplayFileList.h"
+#include "replay/ReplayMgr.h"
+#include "world/World.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace zonewire;
+using Chat = std::vector<std::pair<std::string, uint32_t>>;
+
+class StatusValuePacketsTest : public ZonePacketTest {
+  protected:
+    void TearDown() override {
+        g_cmdSwitches = CmdSwitchValues{};
+        ZonePacketTest::TearDown();
+    }
+};
+
+TEST_F(StatusValuePacketsTest, HpSpAndLevelsGoToTheGameState) {
+    struct Case {
+        uint16_t code;
+        int32_t value;
+        int CGameState::*field;
+    } cases[] = {
+        {6, 120, &CGameState::m_maxHp},     {5, 95, &CGameState::m_hp},
+        {8, 50, &CGameState::m_maxSp},      {7, 40, &CGameState::m_sp},
+        {11, 12, &CGameState::m_baseLevel}, {55, 7, &CGameState::m_jobLevel},
+        {0, 120, &CGameState::m_moveSpeed},
+    };
+    for (const Case& c : cases) {
+        Receive({StatusValue(c.code, c.value)});
+        EXPECT_EQ(g_gameState.*c.field, c.value) << c.code;
+    }
+    EXPECT_NE(g_windowMgr.GetWindow(21), nullptr) << "a level-up shows its window";
+    EXPECT_NE(g_windowMgr.GetWindow(49), nullptr) << "a job level-up shows its window";
+    EXPECT_EQ(mode->m_world->m_player->m_moveSpeed, 120);
+}
+
+TEST_F(StatusValuePacketsTest, AVeryLowHpOnAHugeMaximumIsNotAnOverflow) {
+    // value x 100 in 32 bits would wrap for values above 21474836.
+    Receive({StatusValue(6, 2000000000), StatusValue(5, 30000000)});
+    EXPECT_EQ(g_gameState.m_hp, 30000000);
+    EXPECT_EQ(g_gameState.m_maxHp, 2000000000);
+}
+
+TEST_F(StatusValuePacketsTest, WeightCrossingItsThresholdsTellsTheChat) {
+    g_gameState.m_account.weightWarningPercent = 50;
+    struct Case {
+        const char* what;
+        std::vector<Bytes> packets;
+        Chat chat;
+    } cases[] = {
+        {"the limit", {StatusValue(25, 10000)}, {}},
+        {"40 %", {StatusValue(24, 4000)}, {}},
+        {"40 % to 95 %", {StatusValue(24, 9500)}, {{"m3311", 0xFF}, {Msg(307), 0xFF}}},
+        {"95 % to 45 %", {StatusValue(24, 4500)}, {{Msg(308), 0xFFFF00}, {Msg(309), 0xFFFF00}}},
+        {"a larger limit: 45 % to 22 %", {StatusValue(25, 20000)}, {}},
+        {"a huge weight is no overflow", {StatusValue(24, 2000000000)}, {{"m3311", 0xFF}, {Msg(307), 0xFF}}},
+    };
+    for (const Case& c : cases) {
+        Receive(c.packets);
+        EXPECT_EQ(TakeChat(), c.chat) << c.what;
+    }
+    EXPECT_EQ(g_gameState.m_weight, 200000000);
+    EXPECT_EQ(g_gameState.m_maxWeight, 2000);
+}
+
+TEST_F(StatusValuePacketsTest, ExperienceIsTakenWithItsSign) {
+    Receive({LongValue(22, 100), LongValue(1, 30), LongValue(2, -5), LongValue(20, 1000)});
+    EXPECT_EQ(g_gameState.m_baseExpNext, 100);
+    EXPECT_EQ(g_gameState.m_baseExp, 30);
+    EXPECT_EQ(g_gameState.m_jobExp, -5);
+    EXPECT_EQ(g_gameState.m_money, 1000);
+}
+
+TEST_F(StatusValuePacketsTest, MapTypesAndZonesSetTheWorldsFlags) {
+    struct Case {
+        const char* what;
+        Bytes packet;
+        int pvp, guildWar, battle, zone4, minEffect;
+        Chat chat;
+    } cases[] = {
+        {"type 5", Wire().U16(0x01d6).U16(5).bytes, 1, 0, 0, 0, 0, {}},
+        {"type 8", Wire().U16(0x01d6).U16(8).bytes, 0, 1, 0, 0, 1, {}},
+        {"type 19", Wire().U16(0x01d6).U16(19).bytes, 1, 0, 1, 0, 0, {}},
+        {"type 11", Wire().U16(0x01d6).U16(11).bytes, 0, 0, 0, 0, 0, {}},
+        {"zone 2", Wire().U16(0x0199).U16(2).bytes, 0, 0, 0, 1, 0, {}},
+        {"zone 4 warns only", Wire().U16(0x0199).U16(4).bytes, 0, 0, 0, 0, 0, {{Msg(855), 0x9B9BFF}}},
+    };
+    for (const Case& c : cases) {
+        CWorld& w = *mode->m_world;
+        w.m_isPvpMap = w.m_isGuildWarMap = w.m_isBattleMap = w.m_mapPropertyFlag = 0;
+        Receive({c.packet});
+        EXPECT_EQ(w.m_isPvpMap, c.pvp) << c.what;
+        EXPECT_EQ(w.m_isGuildWarMap, c.guildWar) << c.what;
+        EXPECT_EQ(w.m_isBattleMap, c.battle) << c.what;
+        EXPECT_EQ(w.m_mapPropertyFlag, c.zone4) << c.what;
+        EXPECT_EQ(g_cmdSwitches.minEffect, c.minEffect) << c.what;
+        EXPECT_EQ(TakeChat(), c.chat) << c.what;
+    }
+}
+
+TEST_F(StatusValuePacketsTest, AMapChangeToAnotherMapSwitchesAndToThisOneStays) {
+    g_gameState.m_curMapName = "velmor";
+    g_modeMgr.m_nextWorldName.clear();
+    Receive({MapChange("velmor.gat", 5, 12)});
+    EXPECT_TRUE(g_modeMgr.m_nextWorldName.empty()) << "the same map does not switch modes";
+    EXPECT_NE(mode->m_world->m_player, nullptr) << "the player is made anew";
+    EXPECT_EQ(g_gameState.m_playerPosX, 5);
+    Receive({MapChange("demo2.gat", 20, 20)});
+    EXPECT_EQ(g_modeMgr.m_nextWorldName, "demo2.rsw");
+    EXPECT_EQ(g_gameState.m_curMapName, "demo2");
+    // A name of four characters or fewer has no extension to lose.
+    Receive({MapMove("ab", 3, 4)});
+    EXPECT_EQ(g_gameState.m_curMapName, "ab");
+    EXPECT_EQ(g_gameState.m_mapMoveFlag, 1);
+}
+
+// HP and SP recorded into a replay come back in its playback, where the basic window reads them.
+TEST_F(StatusValuePacketsTest, HpAndSpPlayBackFromARecording) {
+    folder.Write("Replay/.keep", "");
+    CReplayFileList& list = *CReplayFileList::GetInstance();
+    list.userDefinedName = 0;
+    CReplayMgr& replay = *CReplayMgr::GetInstance();
+    mode->SendMsg(modemsg::kStartReplayRecording, 0, 0, 0);
+    ASSERT_EQ(replay.GetState(), 2);
+    Frame();
+    Receive({StatusValue(6, 120), StatusValue(5, 95), StatusValue(8, 50), StatusValue(7, 40)});
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    mode->SendMsg(modemsg::kStopReplayRecording, 0, 0, 0);
+    ASSERT_EQ(replay.GetState(), 1);
+    const std::string path = list.fileName;
+    list.userDefinedName = 1;
+
+    mode->OnExit();
+    mode.reset();
+    CVelConnection::GetInstance().Disconnect();
+    g_gameState.m_hp = g_gameState.m_maxHp = g_gameState.m_sp = g_gameState.m_maxSp = 0;
+    ASSERT_TRUE(replay.Open(path.c_str(), replay::kOpenPlay));
+    replay.SetState(6);
+    g_replayPlaying = 1;
+    mode = std::make_unique<CGameMode>();
+    g_modeMgr.m_mode = mode.get();
+    const std::string recordedMap(replay.header.mapName,
+                                  strnlen(replay.header.mapName, sizeof replay.header.mapName));
+    mode->OnInit((recordedMap + ".rsw").c_str());
+    mode->m_world->WaitForLoader();
+    mode->SendMsg(modemsg::kResumeReplay, 0, 0, 0);
+    for (int i = 0; i < 600 && g_gameState.m_sp != 40; ++i)
+        Frame();
+    g_replayPlaying = 0;
+    replay.Close();
+    replay.SetState(1);
+    EXPECT_EQ(g_gameState.m_hp, 95);
+    EXPECT_EQ(g_gameState.m_maxHp, 120);
+    EXPECT_EQ(g_gameState.m_sp, 40);
+    EXPECT_EQ(g_gameState.m_maxSp, 50);
+}
+
+} // namespace

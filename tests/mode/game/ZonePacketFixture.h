@@ -1,0 +1,67 @@
+#pragma once
+// The game mode entered on the fixture map with a loopback map server whose packets are written
+// from the protocol's layouts (ZoneWire.h): a test sends packets at the peer, runs a frame and
+// reads the state, the windows, the chat lines and what the client answered. Every message
+// string reads "m<id>".
+#include "GameModeFixture.h"
+#include "GameStateFixture.h"
+#include "MsgStrings.h"
+#include "ZoneWire.h"
+#include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
+#include "state/GameState.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class ZonePacketTest : public GameModeTest {
+  protected:
+    void SetUp() override {
+        vel::test::ResetGameState();
+        GameModeTest::SetUp();
+        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(kMsgStringCount - 1));
+        LoadMsgStringTable();
+        g_gameState.m_accountId = 2000001;
+        g_gameState.m_charId = 150001;
+        Enter();
+        // What map entry sent (the ready packet, the keep-alive) is not the tests' to read.
+        Sent();
+        CGameMode::s_statusIds.clear();
+        TakeChat();
+        windowMgr.m_sent.clear();
+    }
+    void TearDown() override {
+        GameModeTest::TearDown();
+        ResetMsgStringTable();
+        CGameMode::s_statusIds.clear();
+        vel::test::ResetGameState();
+    }
+    /// The packets at the peer, then one frame that handles them.
+    void Receive(const std::vector<std::vector<uint8_t>>& packets) {
+        for (const auto& p : packets)
+            ASSERT_TRUE(peer.Send(p));
+        CConnection& conn = CVelConnection::GetInstance();
+        const int total = static_cast<int>(Total(packets));
+        ASSERT_TRUE(nettest::PollUntil(conn, [&] { return conn.RecvQueue().Size() >= total; }));
+        mode->PollZonePackets();
+    }
+    static size_t Total(const std::vector<std::vector<uint8_t>>& packets) {
+        size_t n = 0;
+        for (const auto& p : packets)
+            n += p.size();
+        return n;
+    }
+    /// The chat lines (text, colour) sent since the last call.
+    std::vector<std::pair<std::string, uint32_t>> TakeChat() {
+        std::vector<std::pair<std::string, uint32_t>> out;
+        size_t line = 0;
+        for (const WindowMgrSpy::Sent& s : windowMgr.m_sent)
+            if (s.msg == 1 && s.a && line < windowMgr.m_chatLines.size())
+                out.emplace_back(windowMgr.m_chatLines[line++], static_cast<uint32_t>(s.b));
+        windowMgr.m_sent.clear();
+        windowMgr.m_chatLines.clear();
+        return out;
+    }
+    static std::string Msg(int id) { return GetMsgString(id); }
+};

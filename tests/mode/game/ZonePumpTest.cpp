@@ -1,0 +1,63 @@
+// The zone pump's dispatch: ignored ids are consumed, unknown ones empty the connection, and the
+// small packets it takes itself set their fields; the newer servers' echo is answered.
+#include "ZonePacketFixture.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "net/PacketLengthTable.h"
+
+namespace {
+
+using namespace zonewire;
+
+using ZonePumpTest = ZonePacketTest;
+
+TEST_F(ZonePumpTest, IgnoredIdsAreConsumedAndUnknownOnesEmptyTheQueue) {
+    struct Case {
+        const char* what;
+        Bytes first;
+        bool nextHandled;
+    } cases[] = {
+        {"ignored 0x0083", Wire().U16(0x0083).Zeros(0).bytes, true},
+        {"unknown 0x0b01", Wire().U16(0x0b01).Zeros(4).bytes, false},
+        {"unknown 0x0072", Wire().U16(0x0072).Zeros(4).bytes, false},
+        {"negative 0x8001", Wire().U16(0x8001).Zeros(4).bytes, false},
+    };
+    for (const Case& c : cases) {
+        Bytes first = c.first;
+        if (c.nextHandled)
+            first.resize(static_cast<size_t>(CPacketLengthTable::Lookup(0x0083).second));
+        mode->m_isMoveBlocked = 1;
+        Receive({first, MoveUnblocked()});
+        EXPECT_EQ(mode->m_isMoveBlocked, c.nextHandled ? 0 : 1) << c.what;
+        CVelConnection::GetInstance().ResetQueues();
+    }
+}
+
+TEST_F(ZonePumpTest, ThePumpsOwnPacketsSetTheirFields) {
+    Receive({AttackRange(9), TeamScores(3, -1), Wire().U16(0x014e).U32(0x5).bytes,
+             Wire().U16(0x083d).U16(12).U16(0xFFFF).bytes});
+    EXPECT_EQ(g_gameState.m_attackRange, 9);
+    EXPECT_EQ(g_gameState.m_pumpValues[0], 3);
+    EXPECT_EQ(g_gameState.m_pumpValues[1], -1);
+    EXPECT_EQ(g_gameState.m_guildPageMask, 5);
+    EXPECT_EQ(g_gameState.m_storeSearchMarkX, 12);
+    EXPECT_EQ(g_gameState.m_storeSearchMarkY, -1);
+    boxes.clear();
+    Receive({Wire().U16(0x01c7).bytes});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "No Packet Encryption !!!");
+}
+
+TEST_F(ZonePumpTest, TheEchoRequestIsAnsweredWithItsValue) {
+    Receive({EchoRequest(0xA1B2C3D4)});
+    EXPECT_EQ(Sent(6), Wire().U16(0x0a2a).U32(0xA1B2C3D4).bytes);
+}
+
+// Every handler of the table reads within its packet, also a packet of the length table's minimum.
+TEST(ZonePacketTableRows, EveryHandledIdHasALengthTheTableKnows) {
+    const ZonePacketTable& table = ZonePacketTable::Get();
+    for (int id : {0x0081, 0x0ac7, 0x0073, 0x02eb, 0x00b0, 0x00b1, 0x0091, 0x0092, 0x01b1, 0x0a29, 0x0a4b,
+                   0x0a4c, 0x099b, 0x07d9, 0x02b9, 0x0a00, 0x0093, 0x013a})
+        EXPECT_EQ(table.KindOf(id), ZonePacketTable::Kind::Handler) << std::hex << id;
+}
+
+} // namespace

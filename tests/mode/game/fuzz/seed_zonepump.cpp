@@ -1,0 +1,35 @@
+// Writes seeds for the zone pump fuzzer: the packets of the zone handlers' tests, each as an input
+// of the id-directed mode, and all of them as one raw stream.
+#include "../ZoneWire.h"
+#include "ZonePumpInput.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+void Write(const std::filesystem::path& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    const std::filesystem::path dir(argv[1]);
+    std::filesystem::create_directories(dir);
+    std::vector<uint8_t> stream{0};
+    int n = 0;
+    std::vector<std::vector<uint8_t>> packets = zonewire::SeedPackets();
+    for (auto& p : zonewire::MoreSeedPackets())
+        packets.push_back(std::move(p));
+    for (const std::vector<uint8_t>& packet : packets) {
+        const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);
+        Write(dir, "packet-" + std::to_string(n++), zonefuzz::SeedOf(id, packet));
+        stream.insert(stream.end(), packet.begin(), packet.end());
+    }
+    Write(dir, "stream", stream);
+    return 0;
+}
