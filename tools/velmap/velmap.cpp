@@ -328,6 +328,8 @@ int main(int argc, char** argv) {
     plat::fs::ReadFile("data/" + stem + ".gat", servers.walkGrid);
     servers.startX = cx;
     servers.startY = cy;
+    // The map server's accept of the entry starts the mode of the map the login road chose.
+    g_gameState.m_curMapName = stem;
     if (servers.Start(0, 0, 0, stem)) {
         SERVER_ADDR addr;
         std::snprintf(addr.ip, sizeof addr.ip, "127.0.0.1");
@@ -353,6 +355,12 @@ int main(int argc, char** argv) {
     const uint32_t start = plat::TimeMs();
     CGameMode::s_beforePresent = [](CGameMode& mode) { DrawBoardWindows(mode); };
     CGameMode::s_onFrame = [&](CGameMode& mode) {
+        // velmap made its game mode before entering the map server: the accept's request for the
+        // map's mode would start that mode again, without the scene velmap placed.
+        if (!mode.m_isLooping && g_modeMgr.m_isRunning) {
+            mode.m_isLooping = 1;
+            g_modeMgr.m_nextWorldName.clear();
+        }
         if (mode.m_view) {
             mode.m_view->m_wantDistance = 300.0f;
             mode.m_view->m_wantLatitude = -40.0f;

@@ -21,6 +21,7 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -91,13 +92,27 @@ class GameWalkTest : public WorldTest {
         }
         return false;
     }
+    /// The keep-alive answered and the camera at rest over the player, its last drawn frame
+    /// seen from there: the accept of the entry can move the player after the first frame, and a
+    /// click projected through a view still on the way to the player lands on another cell.
+    bool Settled() const {
+        const CView& view = *mode->m_view;
+        const vector3d& player = mode->m_world->m_player->m_pos;
+        float x = 0, y = 0, rhw = 0;
+        g_renderer->ProjectPoint(player, view.GetViewMatrix(), &x, &y, &rhw);
+        return mode->m_tickReplyCount > 0 && std::fabs(view.m_curAt.x - player.x) < 0.01f &&
+               std::fabs(view.m_curAt.z - player.z) < 0.01f &&
+               std::fabs(view.m_curDistance - view.m_wantDistance) < 0.01f &&
+               std::fabs(x - static_cast<float>(g_renderer->GetWidth()) / 2) < 1.0f &&
+               std::fabs(y - static_cast<float>(g_renderer->GetHeight()) / 2) < 1.0f;
+    }
     void PointAt(int cellX, int cellY) { PointMouseAtCell(*mode, cellX, cellY); }
     void PlayerCell(int* x, int* y) const { mode->GetPlayerCell(x, y); }
 };
 
 TEST_F(GameWalkTest, AClickWalksThePlayerThereAlongTheServersPath) {
     EnterThroughTheServer();
-    ASSERT_TRUE(RunUntil([&] { return mode->m_tickReplyCount > 0; })) << "the keep-alive is answered";
+    ASSERT_TRUE(RunUntil([&] { return Settled(); })) << "the keep-alive is answered";
     int x, y;
     PlayerCell(&x, &y);
     ASSERT_EQ(std::make_pair(x, y), std::make_pair(4, 12));
@@ -119,7 +134,7 @@ TEST_F(GameWalkTest, TheHomunculusFollowsThePlayerAlongTheServersPaths) {
                               "  if math.abs(ox - x) + math.abs(oy - y) > 2 then MoveToOwner(id) end\n"
                               "end\n");
     EnterThroughTheServer();
-    ASSERT_TRUE(RunUntil([&] { return mode->m_tickReplyCount > 0; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
     constexpr int kHomun = 7001;
     CGameActor* homun = mode->CreateNpcActor(6001);
     homun->m_gid = kHomun;
@@ -196,7 +211,7 @@ TEST(TestServerCompanions, WalksAreAnsweredForPlacedCompanionsOnly) {
 // player crosses the same cells.
 TEST_F(GameWalkTest, ARecordedWalkPlaysBackOverTheSameCells) {
     EnterThroughTheServer();
-    ASSERT_TRUE(RunUntil([&] { return mode->m_tickReplyCount > 0; }));
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
     folder.Write("Replay/.keep", "");
     CReplayFileList& list = *CReplayFileList::GetInstance();
     list.userDefinedName = 0;
