@@ -45,8 +45,9 @@ inline std::string MessageTable() {
         {949, K("/시끌")},        {950, K("/좌절")},   {951, K("/주사위")},
         {2527, K("/한정판매")},   {2861, "/minimap"},  {3513, "/zoom"},
         {3526, "Emblem Frame"},   {3532, "/frame"},
-        // the box of a lost map connection
-        {2, "Disconnected from the server."},
+        // the box of a lost map connection, and those of the map server's reasons for closing it
+        {2, "Disconnected from the server."}, {3, "The server closed the connection."},
+        {4, "The server is shutting down."}, {5, "Someone has logged in with this account."},
         // the login screens
         {0, K("동의 하십니까?")}, {121, K("잠시만 기다려 주세요.")}, {122, K("잠시만 기다려 주세요.")},
         {123, K("잠시만 기다려 주세요.")}, {124, K("잠시만 기다려 주세요.")}, {1899, K("보안 패스워드")},

@@ -154,6 +154,7 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         if (!(in >> map >> x >> y))
             return {};
         walker.Place(x, y);
+        m_weightDue = sendsEntryStatus;
         return Out()
             .U16(0x91)
             .Text(map + ".gat", 16)
@@ -388,6 +389,13 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         if (!text.empty() && text[0] == '~')
             return ChatCommand(text);
         return {};
+    }
+    if (id == 0x7d && m_weightDue) {
+        m_weightDue = false;
+        std::vector<uint8_t> out;
+        Append(out, Out().U16(0xb0).U16(24).U32(800).b);
+        Append(out, Out().U16(0xb0).U16(25).U32(8000).b);
+        return out;
     }
     if (id == 0x360) // the keep-alive: the server's clock
         return Out().U16(0x7f).U32(plat::TimeMs()).b;

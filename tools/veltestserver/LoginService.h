@@ -55,6 +55,9 @@ class LoginService {
     int baseLevel = 1;
 
   private:
+    /// Set by "~warp": the client clears the weight on a new map, and the map server tells it
+    /// again once the client has loaded the map.
+    bool m_weightDue = false;
     std::vector<uint8_t> Answer(ServerKind kind, const std::vector<uint8_t>& packet);
     std::vector<uint8_t> CharacterList();
     /// The status values, shortcuts and map properties of a character's entry.
