@@ -1,6 +1,7 @@
 // The effect primitives against bare triangles: the drawing pass of 200 kind-60 walls (four closed
-// slots) and 100 kind-74 repeated rings (255 quads each), timed beside the same triangles handed
-// straight to the renderer; and a warm tick of all of them. Ticks and drawn frames are counted for
+// slots) and 100 kind-74 repeated rings (255 quads each), and of 200 kind-101 bolts (216 quads
+// each) and 100 kind-121 spike rings, timed beside the same triangles handed straight to the
+// renderer; and a warm tick of all of them. Ticks and drawn frames are counted for
 // heap allocations (none expected).
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
@@ -39,7 +40,9 @@ struct Scene {
     std::vector<std::unique_ptr<CEffectPrim>> prims;
     std::vector<TriangleRecord> straight;
 
-    Scene() {
+    /// The ring walls by default; with `bolts` 200 kind-101 bolts of four 20-point slots and 100
+    /// kind-121 spike rings of four slots.
+    explicit Scene(bool bolts = false) {
         plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
         plat::SeedRandom(1);
         InitAngleTables();
@@ -55,7 +58,9 @@ struct Scene {
         g_gameState.m_isEffectOn = 1;
         g_frameTicks = 1;
         CTexture* wall = g_texMgr.GetTexture("effect\\prim_wall.bmp", false);
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < 300 && bolts; ++i)
+            prims.push_back(BoltOrSpikes(i, wall));
+        for (int i = 0; i < 300 && !bolts; ++i) {
             auto p = std::make_unique<CEffectPrim>();
             const bool ring = i < 200;
             p->Init(&master, ring ? 60 : 74, 0, 0, 0);
@@ -82,6 +87,10 @@ struct Scene {
         }
         for (int t = 0; t < 120; ++t)
             Tick();
+        // The bolts fade as they grow: they are drawn at full strength.
+        for (int i = 0; i < 200 && bolts; ++i)
+            for (RingSlot& s : prims[static_cast<size_t>(i)]->m_ring)
+                s.alpha = 250;
         g_renderer->ResetLists();
         Draw();
         for (const auto& p : prims)
@@ -103,6 +112,29 @@ struct Scene {
         g_3dDevice.DestroyRenderer(g_renderer);
         g_renderer = nullptr;
         g_3dDevice.Release();
+    }
+    std::unique_ptr<CEffectPrim> BoltOrSpikes(int i, CTexture* wall) {
+        auto p = std::make_unique<CEffectPrim>();
+        const bool bolt = i < 200;
+        p->Init(&master, bolt ? 101 : 121, 0, 0, 0);
+        p->m_pos = {static_cast<float>(i % 20 * 10 - 95), 0, static_cast<float>(i / 20 * 10 - 70)};
+        p->m_duration = 1 << 30;
+        p->m_renderFlags = 5;
+        p->m_textures = {wall};
+        p->m_offset = p->m_pos;
+        for (int k = 0; k < 4; ++k) {
+            RingSlot& s = p->m_ring[k];
+            s.active = 1;
+            s.arc = 360;
+            s.height = bolt ? 0.2f : 6;
+            s.tilt = static_cast<int16_t>(bolt ? k * 90 : 70);
+            s.radius = bolt ? 2 : 3 + static_cast<float>(k);
+            s.extra[0] = p->m_pos.x;
+            s.extra[2] = p->m_pos.z;
+            s.extra[3] = 0.5f;
+            s.extra[4] = 20;
+        }
+        return p;
     }
     void Tick() {
         for (auto& p : prims)
@@ -144,6 +176,49 @@ void BM_TrianglesStraight(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(scene.straight.size());
 }
 BENCHMARK(BM_TrianglesStraight)->Unit(benchmark::kMicrosecond);
+
+void BM_BoltsRender(benchmark::State& state) {
+    Scene scene(true);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        scene.Draw();
+        allocations += g_allocations.load() - before;
+        state.PauseTiming();
+        g_renderer->ResetLists();
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = static_cast<double>(scene.straight.size());
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BoltsRender)->Unit(benchmark::kMicrosecond);
+
+void BM_BoltTrianglesStraight(benchmark::State& state) {
+    Scene scene(true);
+    for (auto _ : state) {
+        for (TriangleRecord& t : scene.straight)
+            g_renderer->AddVerticesRP(&t, 5);
+        state.PauseTiming();
+        g_renderer->ResetLists();
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = static_cast<double>(scene.straight.size());
+}
+BENCHMARK(BM_BoltTrianglesStraight)->Unit(benchmark::kMicrosecond);
+
+void BM_BoltsTick(benchmark::State& state) {
+    Scene scene(true);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        scene.Tick();
+        allocations += g_allocations.load() - before;
+    }
+    state.counters["allocs/tick"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BoltsTick)->Unit(benchmark::kMicrosecond);
 
 void BM_PrimitivesTick(benchmark::State& state) {
     Scene scene;

@@ -115,9 +115,11 @@ class CEffectPrim : public CRenderObject {
     /// The one ring walk of the wall kinds: for each point of a slot's arc, `point(i, angle)` gives
     /// the foot and top; a segment joins each point to the one before. `divisions` points split the
     /// arc; a closed arc of 360 closes on its first point; the point index stops at `lastPoint`. A
-    /// step of 0 (an arc below `divisions`) walks nothing.
+    /// step of 0 (an arc below `divisions`) walks nothing. With `openEnd` the walk stops before
+    /// the arc's end instead of on it.
     template <class Point, class Segment>
-    static void WalkRing(const RingSlot& slot, int divisions, int lastPoint, Point point, Segment segment);
+    static void WalkRing(const RingSlot& slot, int divisions, int lastPoint, Point point, Segment segment,
+                         bool openEnd = false);
     /// The rising arch of the wall kinds: a slot's points rise over 90 ticks to H·sin(9i).
     static void RiseArch(RingSlot& slot, int c);
     /// The veil wave of the wall kinds: H + q·H·sin(9i)·sin(p), or an arch with `arch` set.
@@ -204,6 +206,100 @@ class CEffectPrim : public CRenderObject {
     void RenderDriftingRing(const CMatrix& view);
     void RenderSpots(const CMatrix& view);
 
+    // ---- tube trails and beams ----
+    bool StepArcTrail();
+    bool StepBounceTrail();
+    bool StepActorBeam();
+    bool StepDirectedBeam();
+    void RenderArcTrail(const CMatrix& view);
+    void RenderBounceTrail(const CMatrix& view);
+    void RenderActorBeam(const CMatrix& view);
+    void RenderDirectedBeam(const CMatrix& view);
+
+    // ---- electric bolts and the webbed bolt ----
+    bool StepArcBolt();
+    bool StepWaveBolt();
+    void RenderArcBolt(const CMatrix& view);
+    void RenderWaveBolt(const CMatrix& view);
+    /// Both bolts: the wave bolt (102) with `wave` set, the arch (101) without.
+    void RenderBolts(const CMatrix& view, bool wave);
+    bool StepWebbedBolt();
+    void RenderWebbedBolt(const CMatrix& view);
+
+    // ---- light walls, feather fans, road and sign ----
+    bool StepFenceWalls();
+    bool StepTurnedWalls();
+    void RenderFenceWalls(const CMatrix& view);
+    void RenderTurnedWalls(const CMatrix& view);
+    bool StepFeatherFans();
+    void RenderFeatherFans(const CMatrix& view);
+    bool StepScrollingRoad();
+    bool StepSignBox();
+    void RenderScrollingRoad(const CMatrix& view);
+    void RenderSignBox(const CMatrix& view);
+
+    // ---- ring bands and spike rings ----
+    bool StepSlantedCollar();
+    bool StepGrowingArc();
+    bool StepSpinningBand();
+    bool StepWobblingBand();
+    bool StepSpikeRing();
+    void RenderSlantedCollar(const CMatrix& view);
+    void RenderGrowingArc(const CMatrix& view);
+    void RenderTiltedBand(const CMatrix& view);
+    void RenderSpikeRing(const CMatrix& view);
+
+    // ---- square columns and flowing pillars ----
+    bool StepSquareColumn();
+    bool StepFlowingPillar();
+    void RenderSquareColumn(const CMatrix& view);
+    void RenderFlowingPillar(const CMatrix& view);
+
+    // ---- upright squares, walls and boxes ----
+    bool StepStandingSquares();
+    bool StepBlueDiamond();
+    bool StepWaveWall();
+    bool StepOpenBox();
+    bool StepTumblingSquares();
+    void RenderStandingSquares(const CMatrix& view);
+    void RenderBlueDiamond(const CMatrix& view);
+    void RenderWaveWall(const CMatrix& view);
+    void RenderOpenBox(const CMatrix& view);
+    void RenderTumblingSquares(const CMatrix& view);
+
+    // ---- ground squares ----
+    bool StepGlyphSquare();
+    bool StepBreathingSquares();
+    bool StepTurningSquares();
+    bool StepFadingSquare();
+    bool StepGrowingSquares();
+    bool StepEndingSquares();
+    void RenderGroundSquares(const CMatrix& view);
+
+    // ---- ground bands ----
+    bool StepGroundBand();
+    bool StepSlidingBand();
+    void RenderGroundBand(const CMatrix& view);
+    void RenderSlidingBand(const CMatrix& view);
+
+    // ---- prisms and funnels ----
+    bool StepPrism();
+    bool StepFunnel();
+    void RenderPrism(const CMatrix& view);
+    void RenderFunnel(const CMatrix& view);
+    /// The prism (66) or, with `funnel`, the funnel (129).
+    void RenderPrismBand(const CMatrix& view, bool funnel);
+
+    // ---- radial bursts ----
+    bool StepRadialBlades();
+    bool StepFlungSquares();
+    bool StepOutwardPlates();
+    bool StepPulsingRays();
+    void RenderRadialBlades(const CMatrix& view);
+    void RenderFlungSquares(const CMatrix& view);
+    void RenderOutwardPlates(const CMatrix& view);
+    void RenderPulsingRays(const CMatrix& view);
+
     // ---- fields (m_argb and m_renderFlags are the render object's) ----
     int32_t m_changeApplied = 0;
     int32_t m_variant = 0;
@@ -278,7 +374,8 @@ class CEffectPrim : public CRenderObject {
 };
 
 template <class Point, class Segment>
-void CEffectPrim::WalkRing(const RingSlot& slot, int divisions, int lastPoint, Point point, Segment segment) {
+void CEffectPrim::WalkRing(const RingSlot& slot, int divisions, int lastPoint, Point point, Segment segment,
+                           bool openEnd) {
     if (slot.arc < 0)
         return;
     const int step = slot.arc / divisions;
@@ -286,7 +383,7 @@ void CEffectPrim::WalkRing(const RingSlot& slot, int divisions, int lastPoint, P
         return;
     vector3d prevFoot, prevTop;
     int i = 0;
-    for (int acc = 0; acc <= slot.arc; acc += step) {
+    for (int acc = 0; openEnd ? acc < slot.arc : acc <= slot.arc; acc += step) {
         int a = (slot.startAngle + acc) % 360;
         if (slot.arc == 360 && i == lastPoint)
             a = slot.startAngle;

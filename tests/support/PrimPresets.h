@@ -5,6 +5,7 @@
 /// kind the way its effects use it. A kind without a preset of its own is shown with its defaults.
 #include "3dlib/Texture.h"
 #include "effect/EffectPrim.h"
+#include "state/GameState.h"
 
 #include <cstdint>
 #include <string>
@@ -28,6 +29,13 @@ struct Slot {
     std::vector<std::pair<int, uint8_t>> pointFlags = {};
     /// (index, value) pairs of `extra`.
     std::vector<std::pair<int, float>> extra = {};
+    /// (index, value) pairs of `pointHeight`.
+    std::vector<std::pair<int, float>> pointHeights = {};
+    /// Points a launcher gives in world coordinates, here from the primitive's position: bit k
+    /// offsets `extra[3k..3k+2]`.
+    uint8_t placed = 0;
+    /// `pointHeight[0]` takes the player's id as a float (the beam kinds' target).
+    bool targetsPlayer = false;
 };
 
 struct Preset {
@@ -46,6 +54,9 @@ struct Preset {
     vector3d lift = {};
     /// The offset from the master's point that the screen-space and following kinds keep.
     vector3d anchorOffset = {};
+    /// `m_offset` takes the primitive's position (a target point the launcher gives in world
+    /// coordinates).
+    bool offsetAtPrimitive = false;
 };
 
 namespace detail {
@@ -53,6 +64,9 @@ namespace detail {
 using P = CEffectPrim;
 inline const char* const kWall = "effect\\prim_wall.bmp";
 inline const char* const kSpot = "effect\\prim_spot.bmp";
+
+/// The tube, bolt, wall, fan, road and sign kinds (PrimPresetsTubes.h).
+inline void AddTubeAndWallPresets(std::vector<Preset>& v);
 
 inline std::vector<Preset> Make() {
     std::vector<Preset> v;
@@ -290,6 +304,7 @@ inline std::vector<Preset> Make() {
                            {.height = 5, .startAngle = 120, .radius = 8},
                            {.height = 3, .radius = 4},
                            {.height = 2, .radius = 9}}});
+    AddTubeAndWallPresets(v);
     return v;
 }
 
@@ -317,6 +332,8 @@ inline void Apply(const Preset& preset, CEffectPrim& prim) {
     prim.m_flags = preset.flags;
     prim.m_pos = prim.m_pos + preset.lift;
     prim.m_anchorOffset = preset.anchorOffset;
+    if (preset.offsetAtPrimitive)
+        prim.m_offset = prim.m_pos;
     prim.m_textures.clear();
     for (const std::string& name : preset.textures)
         prim.m_textures.push_back(g_texMgr.GetTexture(name.c_str(), false));
@@ -339,6 +356,17 @@ inline void Apply(const Preset& preset, CEffectPrim& prim) {
         for (const auto& [i, x] : s.extra)
             if (i >= 0 && i < 12)
                 r.extra[i] = x;
+        for (const auto& [i, x] : s.pointHeights)
+            if (i >= 0 && i < 21)
+                r.pointHeight[i] = x;
+        for (int bit = 0; bit < 4; ++bit)
+            if (s.placed & (1 << bit)) {
+                r.extra[3 * bit] += prim.m_pos.x;
+                r.extra[3 * bit + 1] += prim.m_pos.y;
+                r.extra[3 * bit + 2] += prim.m_pos.z;
+            }
+        if (s.targetsPlayer)
+            r.pointHeight[0] = static_cast<float>(g_gameState.m_accountId);
     }
     for (const auto& [field, value] : preset.floats)
         prim.*field = value;
@@ -347,3 +375,5 @@ inline void Apply(const Preset& preset, CEffectPrim& prim) {
 }
 
 } // namespace prim_presets
+
+#include "PrimPresetsTubes.h"

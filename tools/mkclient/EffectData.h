@@ -8,6 +8,7 @@
 #include "UiData.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,60 @@ inline std::string Wall(uint32_t rgb, int side = 32) {
             const float f = rise * rise * streak;
             auto c = [&](int s) { return static_cast<uint32_t>(((rgb >> s) & 0xFF) * f) << s; };
             px.push_back(0xFF000000u | c(16) | c(8) | c(0));
+        }
+    return Bytes(imagefiles::Bmp24(side, side, px));
+}
+
+/// A flip-book frame of the sign primitive: a face whose hue turns with the frame and a bar that
+/// slides across it, so that the playing frames show.
+inline std::string SignFrame(int frame) {
+    constexpr int side = 16;
+    std::vector<uint32_t> px;
+    const auto hue = static_cast<uint32_t>(frame * 255 / 116);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool bar = (x + frame) % side < 3;
+            const bool rim = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+            px.push_back(bar || rim ? 0xFFFFFFFFu : 0xFF000000u | hue << 16 | 0x60u << 8 | (255 - hue));
+        }
+    return Bytes(imagefiles::Bmp24(side, side, px));
+}
+
+/// A bolt's side: white along its middle, fading to black at both long edges.
+inline std::string Bolt(int side = 16) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float f = std::max(0.0f, 1.0f - std::fabs((y + 0.5f) / side * 2 - 1));
+            const auto c = static_cast<uint32_t>(255 * f);
+            px.push_back(0xFF000000u | c << 16 | c << 8 | c);
+        }
+    return Bytes(imagefiles::Bmp24(side, side, px));
+}
+
+/// A frame of falling water: bright streaks that move down a third of the image a frame.
+inline std::string Water(int frame, int side = 16) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int row = (y + frame * side / 3) % side;
+            const bool streak = (x * 5 + row) % 7 < 2;
+            const auto c = static_cast<uint32_t>(streak ? 230 : 70);
+            px.push_back(0xFF000000u | (c / 2) << 16 | (c * 3 / 4) << 8 | c);
+        }
+    return Bytes(imagefiles::Bmp24(side, side, px));
+}
+
+/// A feather: a pale vane along the image's length, bright at its tip.
+inline std::string Feather(int side = 32) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float across = std::fabs((x + 0.5f) / side * 2 - 1);
+            const float along = static_cast<float>(y) / static_cast<float>(side - 1);
+            const float f = std::max(0.0f, 1.0f - across * (1.5f - 0.5f * along)) * (0.4f + 0.6f * along);
+            const auto c = static_cast<uint32_t>(255 * f);
+            px.push_back(0xFF000000u | c << 16 | c << 8 | c);
         }
     return Bytes(imagefiles::Bmp24(side, side, px));
 }
@@ -247,9 +302,18 @@ inline std::vector<UiFile> EffectFiles() {
         {"data/texture/spark.bmp", Spot(0xFFFFFF, false, 16)},
         {"data/texture/effect/prim_wall.bmp", Wall(0x80C0FF)},
         {"data/texture/effect/prim_spot.bmp", Spot(0xFFE0A0)},
+        {"data/texture/effect/prim_bolt.bmp", Bolt()},
+        {"data/texture/effect/prim_feather.bmp", Feather()},
         {lua + "EffectTool/ForceRenderEffect.lua", EffectScript()},
         {lua + "EffectTool/demo.lua", DemoToolData()},
     };
+    for (int i = 0; i < 3; ++i)
+        files.push_back({"data/texture/effect/prim_water" + std::to_string(i) + ".bmp", Water(i)});
+    for (int i = 0; i < 117; ++i) {
+        char name[48];
+        std::snprintf(name, sizeof name, "data/texture/effect/prim_sign%03d.bmp", i);
+        files.push_back({name, SignFrame(i)});
+    }
     const char* letters = "abcde";
     for (int i = 0; i < 5; ++i) {
         files.push_back({std::string("data/texture/effect/shockwave_") + letters[i] + ".bmp",

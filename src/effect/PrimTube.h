@@ -1,0 +1,58 @@
+#pragma once
+/// The tube of the bolt, beam and trail kinds: a chain of short prisms whose cross-section is a
+/// regular polygon, each side one quad. The caller gives the side direction (a whole-degree angle
+/// across the tube in the ground plane), the radius, the number of sides, a vertical shift and
+/// the order in which a side's corners go to the quad submission.
+#include "3dlib/Geometry.h"
+#include "effect/EffectPrim.h"
+
+/// The two corner orders of a tube side between ring points k-1 and k at the ends A and B.
+enum class TubeCorners {
+    /// A_k, B_k, B_(k-1), A_(k-1).
+    NewFirst,
+    /// A_(k-1), A_k, B_k, B_(k-1).
+    OldFirst,
+};
+
+/// The offset of a tube's ring point at angle k round its axis.
+inline vector3d TubeOffset(int side, int k, float radius, float dy) {
+    const float across = GetCos(k) * radius;
+    return {GetCos(side) * across, GetSin(k) * radius + dy, GetSin(side) * across};
+}
+
+/// The side direction of a segment whose ground vector is (x, z): its angle plus 90, below 360.
+inline int TubeSide(float x, float z) {
+    int16_t angle = 180;
+    VectorToAngle(x, z, &angle);
+    const int side = angle + 90;
+    return side > 359 ? side - 360 : side;
+}
+
+/// One segment of a tube from A to B: `quad(p0, p1, p2, p3)` for each of its sides.
+template <class Quad>
+void WalkTube(const vector3d& a, const vector3d& b, int side, float radius, int sides, float dy,
+              TubeCorners order, Quad quad) {
+    if (sides <= 0)
+        return;
+    const int step = 360 / sides;
+    vector3d prevA, prevB;
+    for (int k = 0; k <= 360; k += step) {
+        const vector3d o = TubeOffset(side, k, radius, dy);
+        const vector3d ak = a + o, bk = b + o;
+        if (k > 0) {
+            if (order == TubeCorners::NewFirst)
+                quad(ak, bk, prevB, prevA);
+            else
+                quad(prevA, ak, bk, prevB);
+        }
+        prevA = ak;
+        prevB = bk;
+    }
+}
+
+/// A point count held in a float slot field, as an integer within 0..20: the slots keep 21
+/// points, and a larger count would shift angles past them.
+inline int PointCount(float n) {
+    const int count = PrimInt(n);
+    return count < 0 ? 0 : count > 20 ? 20 : count;
+}
