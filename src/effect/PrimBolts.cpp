@@ -15,16 +15,7 @@ namespace {
 /// The ground angle of a segment as the bolts find it: like `VectorToAngle`, with the vector's
 /// length truncated to a whole number first (a length below 1 gives 180).
 int BoltSide(float x, float z) {
-    const auto len = static_cast<float>(static_cast<int>(std::sqrt(x * x + z * z)));
-    int angle = 180;
-    if (len > 0) {
-        for (int d = 0; d <= 180; ++d)
-            if (x / len >= GetCos(d)) {
-                angle = z / len >= 0 ? d : 360 - d;
-                break;
-            }
-    }
-    angle += 90;
+    const int angle = GroundAngle(x, z, static_cast<float>(static_cast<int>(std::sqrt(x * x + z * z)))) + 90;
     return angle >= 360 ? angle - 360 : angle;
 }
 

@@ -6,6 +6,8 @@
 #include "3dlib/Geometry.h"
 #include "effect/EffectPrim.h"
 
+#include <cmath>
+
 /// The two corner orders of a tube side between ring points k-1 and k at the ends A and B.
 enum class TubeCorners {
     /// A_k, B_k, B_(k-1), A_(k-1).
@@ -20,11 +22,30 @@ inline vector3d TubeOffset(int side, int k, float radius, float dy) {
     return {GetCos(side) * across, GetSin(k) * radius + dy, GetSin(side) * across};
 }
 
+/// The whole-degree angle of a ground vector (x, z) of length `len` as `VectorToAngle` finds it:
+/// the smallest d of 0..180 whose table cosine is at most x/len (360 - d for a negative z), 180
+/// when there is none. The cosines fall over 0..180, so a halving search finds the same d; the
+/// tubes ask this for every segment of every frame.
+inline int GroundAngle(float x, float z, float len) {
+    if (!(len > 0))
+        return 180;
+    const float ratio = x / len;
+    if (!(ratio >= GetCos(180)))
+        return 180;
+    int low = 0, high = 180;
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (ratio >= GetCos(mid))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return z / len >= 0 ? low : 360 - low;
+}
+
 /// The side direction of a segment whose ground vector is (x, z): its angle plus 90, below 360.
 inline int TubeSide(float x, float z) {
-    int16_t angle = 180;
-    VectorToAngle(x, z, &angle);
-    const int side = angle + 90;
+    const int side = GroundAngle(x, z, std::sqrt(x * x + z * z)) + 90;
     return side > 359 ? side - 360 : side;
 }
 

@@ -3,6 +3,8 @@
 // the random numbers the bolts take and the bounds on what launchers put into the slots.
 #include "PrimFixture.h"
 
+#include "effect/PrimTube.h"
+
 #include "3dlib/Geometry.h"
 #include "platform/time/Random.h"
 #include "state/GameState.h"
@@ -546,4 +548,18 @@ TEST_F(PrimTubeTest, TheSignPlaysItsFourFacesFromOneSheet) {
             << "face " << q;
     s.tick = -40;
     EXPECT_EQ(DrawCount(*p), 8) << "frames before the sheet draw the empty texture";
+}
+
+TEST_F(PrimTubeTest, TheTubesGroundAngleIsTheVectorAngle) {
+    for (int a = 0; a < 720; ++a) {
+        for (float len : {0.0f, 0.4f, 1.0f, 7.3f}) {
+            const float x = len * std::cos(static_cast<float>(a) * 0.5f * 3.14159265f / 180),
+                        z = len * std::sin(static_cast<float>(a) * 0.5f * 3.14159265f / 180);
+            int16_t want = 0;
+            VectorToAngle(x, z, &want);
+            ASSERT_EQ(GroundAngle(x, z, std::sqrt(x * x + z * z)), want) << a << " " << len;
+        }
+    }
+    EXPECT_EQ(TubeSide(0, 0), 270) << "a segment without length takes 180";
+    EXPECT_EQ(TubeSide(-3, 0), 270);
 }
