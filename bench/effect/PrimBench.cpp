@@ -147,8 +147,9 @@ struct Scene {
     }
 };
 
-void BM_PrimitivesRender(benchmark::State& state) {
-    Scene scene;
+/// The drawing pass of a scene, counted for heap allocations.
+void TimeRender(benchmark::State& state, bool bolts) {
+    Scene scene(bolts);
     long allocations = 0;
     for (auto _ : state) {
         const long before = g_allocations.load();
@@ -162,75 +163,49 @@ void BM_PrimitivesRender(benchmark::State& state) {
     state.counters["allocs/frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
+
+/// The same triangles handed straight to the renderer.
+void TimeStraight(benchmark::State& state, bool bolts) {
+    Scene scene(bolts);
+    for (auto _ : state) {
+        for (TriangleRecord& t : scene.straight)
+            g_renderer->AddVerticesRP(&t, 5);
+        state.PauseTiming();
+        g_renderer->ResetLists();
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = static_cast<double>(scene.straight.size());
+}
+
+/// A warm tick of a scene, counted for heap allocations.
+void TimeTick(benchmark::State& state, bool bolts) {
+    Scene scene(bolts);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        scene.Tick();
+        allocations += g_allocations.load() - before;
+    }
+    state.counters["allocs/tick"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void BM_PrimitivesRender(benchmark::State& state) { TimeRender(state, false); }
 BENCHMARK(BM_PrimitivesRender)->Unit(benchmark::kMicrosecond);
 
-void BM_TrianglesStraight(benchmark::State& state) {
-    Scene scene;
-    for (auto _ : state) {
-        for (TriangleRecord& t : scene.straight)
-            g_renderer->AddVerticesRP(&t, 5);
-        state.PauseTiming();
-        g_renderer->ResetLists();
-        state.ResumeTiming();
-    }
-    state.counters["triangles"] = static_cast<double>(scene.straight.size());
-}
+void BM_TrianglesStraight(benchmark::State& state) { TimeStraight(state, false); }
 BENCHMARK(BM_TrianglesStraight)->Unit(benchmark::kMicrosecond);
 
-void BM_BoltsRender(benchmark::State& state) {
-    Scene scene(true);
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = g_allocations.load();
-        scene.Draw();
-        allocations += g_allocations.load() - before;
-        state.PauseTiming();
-        g_renderer->ResetLists();
-        state.ResumeTiming();
-    }
-    state.counters["triangles"] = static_cast<double>(scene.straight.size());
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
+void BM_BoltsRender(benchmark::State& state) { TimeRender(state, true); }
 BENCHMARK(BM_BoltsRender)->Unit(benchmark::kMicrosecond);
 
-void BM_BoltTrianglesStraight(benchmark::State& state) {
-    Scene scene(true);
-    for (auto _ : state) {
-        for (TriangleRecord& t : scene.straight)
-            g_renderer->AddVerticesRP(&t, 5);
-        state.PauseTiming();
-        g_renderer->ResetLists();
-        state.ResumeTiming();
-    }
-    state.counters["triangles"] = static_cast<double>(scene.straight.size());
-}
+void BM_BoltTrianglesStraight(benchmark::State& state) { TimeStraight(state, true); }
 BENCHMARK(BM_BoltTrianglesStraight)->Unit(benchmark::kMicrosecond);
 
-void BM_BoltsTick(benchmark::State& state) {
-    Scene scene(true);
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = g_allocations.load();
-        scene.Tick();
-        allocations += g_allocations.load() - before;
-    }
-    state.counters["allocs/tick"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
+void BM_BoltsTick(benchmark::State& state) { TimeTick(state, true); }
 BENCHMARK(BM_BoltsTick)->Unit(benchmark::kMicrosecond);
 
-void BM_PrimitivesTick(benchmark::State& state) {
-    Scene scene;
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = g_allocations.load();
-        scene.Tick();
-        allocations += g_allocations.load() - before;
-    }
-    state.counters["allocs/tick"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
+void BM_PrimitivesTick(benchmark::State& state) { TimeTick(state, false); }
 BENCHMARK(BM_PrimitivesTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -11,6 +11,14 @@ constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
 
 uint8_t LowByte(float v) { return static_cast<uint8_t>(PrimInt(v) & 0xFF); }
 
+/// Counts a flying slot's tick and, once past 0, moves it on by its speed; the tick before.
+int Fly(RingSlot& slot) {
+    const int before = slot.tick;
+    if (++slot.tick > 0)
+        slot.radius += slot.pointHeight[0];
+    return before;
+}
+
 } // namespace
 
 bool CEffectPrim::StepRadialBlades() {
@@ -68,9 +76,7 @@ bool CEffectPrim::StepFlungSquares() {
     for (RingSlot& slot : m_ring) {
         if (slot.active != 1)
             continue;
-        const int before = slot.tick;
-        if (++slot.tick > 0)
-            slot.radius += slot.pointHeight[0];
+        const int before = Fly(slot);
         const int variant = slot.pointFlag[0];
         if (before >= 0 && before <= 9) {
             slot.alpha = static_cast<int16_t>(slot.alpha + (variant == 0 ? 15 : 25));
@@ -131,9 +137,7 @@ bool CEffectPrim::StepOutwardPlates() {
     for (RingSlot& slot : m_ring) {
         if (slot.active != 1)
             continue;
-        const int before = slot.tick;
-        if (++slot.tick > 0)
-            slot.radius += slot.pointHeight[0];
+        const int before = Fly(slot);
         if (before >= 10 && before <= 19) {
             slot.alpha = static_cast<int16_t>(slot.alpha + 15);
         } else {

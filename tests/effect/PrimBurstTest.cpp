@@ -1,7 +1,7 @@
 // The ground squares and bands, the upright squares, walls and boxes, the bursts, the ring bands
 // and spike rings and the columns and pillars: slot values after set ticks from their launch
 // values, what each draws, and the walks and counts that would never end or run past their slots.
-#include "PrimFixture.h"
+#include "PrimSlotFixture.h"
 
 #include "3dlib/Geometry.h"
 #include "platform/time/Random.h"
@@ -10,35 +10,7 @@
 
 using namespace effect_test;
 
-class PrimBurstTest : public PrimTest {
-  protected:
-    CEffectPrim* Bare(int kind) {
-        CEffectPrim* p = Launch(kind);
-        p->m_duration = 100000;
-        for (RingSlot& s : p->m_ring)
-            s = RingSlot{};
-        return p;
-    }
-    RingSlot& On(CEffectPrim* p, int k = 0, int16_t alpha = 0) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.alpha = alpha;
-        return s;
-    }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            Pass();
-    }
-    TLVertex Screen(const vector3d& p) const {
-        TLVertex v;
-        g_renderer->ProjectVertex(p, mode->m_view->GetViewMatrix(), &v);
-        return v;
-    }
-    static void ExpectAt(const TLVertex& v, const TLVertex& want) {
-        EXPECT_NEAR(v.x, want.x, 0.01f);
-        EXPECT_NEAR(v.y, want.y, 0.01f);
-    }
-};
+using PrimBurstTest = PrimSlotTest;
 
 TEST_F(PrimBurstTest, GroundSquaresTurnByVariantAndBreatheBetweenFourFifthsAndAll) {
     struct Case {

@@ -1,7 +1,7 @@
 // The tube kinds (arc and bounce trails, the beams), the electric and webbed bolts, the light
 // walls, the feather fans, the road and the sign: slot values after set ticks, the points drawn,
 // the random numbers the bolts take and the bounds on what launchers put into the slots.
-#include "PrimFixture.h"
+#include "PrimSlotFixture.h"
 
 #include "effect/PrimTube.h"
 
@@ -14,37 +14,23 @@
 
 using namespace effect_test;
 
-class PrimTubeTest : public PrimTest {
+class PrimTubeTest : public PrimSlotTest {
   protected:
-    /// A primitive of the kind without a preset, living long, its slots off.
-    CEffectPrim* Bare(int kind, CVelEffect** master = nullptr) {
-        CEffectPrim* p = Launch(kind, nullptr, master);
-        p->m_duration = 100000;
-        for (RingSlot& s : p->m_ring)
-            s = RingSlot{};
-        return p;
+    /// Slot 0 of a bolt kind on, with its tube radius, length unit and point count.
+    static RingSlot& Bolt(CEffectPrim* p, float points, int tick = 0, int16_t alpha = 0, int k = 0) {
+        RingSlot& s = On(p, k, alpha);
+        s.height = 0.2f;
+        s.radius = 4;
+        s.extra[3] = 0.5f;
+        s.extra[4] = points;
+        s.tick = tick;
+        return s;
     }
-    void Ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            Pass();
-    }
-    /// A world point as the renderer puts it on the screen.
-    TLVertex Screen(const vector3d& p) const {
-        TLVertex v;
-        g_renderer->ProjectVertex(p, mode->m_view->GetViewMatrix(), &v);
-        return v;
-    }
-    static void ExpectAt(const TLVertex& v, const TLVertex& want) {
-        EXPECT_NEAR(v.x, want.x, 0.01f);
-        EXPECT_NEAR(v.y, want.y, 0.01f);
-    }
-    static int AlphaOf(const TriangleRecord& t) { return static_cast<int>(t.verts[0].diffuse >> 24); }
 };
 
 TEST_F(PrimTubeTest, TheArcTrailDrawsAFractionalLengthRoundedUpAndShiftsItsWholePart) {
     CEffectPrim* p = Bare(100);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
+    RingSlot& s = On(p);
     s.alpha = 255;
     s.height = 0.5f;
     s.radius = 10;
@@ -76,8 +62,7 @@ TEST_F(PrimTubeTest, TheArcTrailsColourModesAndLengthBounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " length " << c.length);
         CEffectPrim* p = Bare(100);
-        RingSlot& s = p->m_ring[0];
-        s.active = 1;
+        RingSlot& s = On(p);
         s.alpha = static_cast<int16_t>(c.alpha);
         s.param = c.mode;
         s.height = 0.5f;
@@ -96,8 +81,7 @@ TEST_F(PrimTubeTest, TheArcTrailsColourModesAndLengthBounds) {
 
 TEST_F(PrimTubeTest, TheBounceTrailBouncesFirstAtTickTwentyThree) {
     CEffectPrim* p = Bare(70);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
+    RingSlot& s = On(p);
     s.alpha = 255;
     s.radius = 8;
     s.height = 0.4f;
@@ -132,8 +116,7 @@ TEST_F(PrimTubeTest, TheActorBeamFindsThePlayerByTheAccountIdAndOthersInTheList)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         CEffectPrim* p = Bare(38);
-        RingSlot& s = p->m_ring[0];
-        s.active = 1;
+        RingSlot& s = On(p);
         s.alpha = 50;
         s.height = 1;
         s.pointHeight[0] = c.id;
@@ -157,8 +140,7 @@ TEST_F(PrimTubeTest, TheActorBeamGrowsOverFifteenTicksAndHasNoLengthBeforeItsFir
     g_gameState.m_accountId = 2000111;
     CVelEffect* master = nullptr;
     CEffectPrim* p = Bare(38, &master);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
+    RingSlot& s = On(p);
     s.alpha = 60;
     s.height = 1;
     s.pointHeight[0] = 2000111.0f;
@@ -191,8 +173,7 @@ TEST_F(PrimTubeTest, TheDirectedBeamFadesByVariant) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant);
         CEffectPrim* p = Bare(69);
-        RingSlot& s = p->m_ring[0];
-        s.active = 1;
+        RingSlot& s = On(p);
         s.pointHeight[4] = c.variant;
         s.radius = 10;
         s.startAngle = 90;
@@ -237,12 +218,7 @@ TEST_F(PrimTubeTest, TheArcBoltLaysARampOfAnglesAtItsFirstTickWithinTheSlot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.points);
         CEffectPrim* p = Bare(101);
-        RingSlot& s = p->m_ring[0];
-        s.active = 1;
-        s.height = 0.2f;
-        s.radius = 4;
-        s.extra[3] = 0.5f;
-        s.extra[4] = c.points;
+        RingSlot& s = Bolt(p, c.points);
         for (uint8_t& f : s.pointFlag)
             f = 3;
         plat::SeedRandom(1);
@@ -264,13 +240,7 @@ TEST_F(PrimTubeTest, TheArcBoltLaysARampOfAnglesAtItsFirstTickWithinTheSlot) {
 
 TEST_F(PrimTubeTest, TheWaveBoltsMiddleIsBrightest) {
     CEffectPrim* p = Bare(102);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.height = 0.2f;
-    s.radius = 4;
-    s.extra[4] = 20;
-    s.tick = 5;
-    s.alpha = 100;
+    RingSlot& s = Bolt(p, 20, 5, 100);
     // At 100 only segments whose offset is above -100: i from 3 (-90) to 16 (-90).
     EXPECT_EQ(DrawCount(*p), 14 * 6);
     s.alpha = 121;
@@ -279,13 +249,7 @@ TEST_F(PrimTubeTest, TheWaveBoltsMiddleIsBrightest) {
 
 TEST_F(PrimTubeTest, TheArcBoltsStyleThreeTakesTwoNumbersAQuad) {
     CEffectPrim* p = Bare(101);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.height = 0.2f;
-    s.radius = 4;
-    s.extra[4] = 2;
-    s.tick = 5;
-    s.alpha = 200;
+    RingSlot& s = Bolt(p, 2, 5, 200);
     s.arc = 3;
     plat::SeedRandom(1);
     ASSERT_EQ(DrawCount(*p), 6);
@@ -302,13 +266,8 @@ TEST_F(PrimTubeTest, TheArcBoltsStyleThreeTakesTwoNumbersAQuad) {
 TEST_F(PrimTubeTest, TheWebbedBoltJoinsOnlyPointsSlotZeroDrewThisFrame) {
     CEffectPrim* p = Bare(135);
     for (int k = 0; k < 4; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.alpha = 255;
-        s.height = 0.2f;
+        RingSlot& s = Bolt(p, 20, 0, 255, k);
         s.radius = 8;
-        s.extra[3] = 0.5f;
-        s.extra[4] = 20;
         s.param = 1;
     }
     Pass();
@@ -345,8 +304,7 @@ TEST_F(PrimTubeTest, TheWebbedBoltsSlotsStartTurningTenTicksApart) {
 TEST_F(PrimTubeTest, TheFenceRisesStandsAndSinks) {
     CVelEffect* master = nullptr;
     CEffectPrim* p = Bare(90, &master);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
+    RingSlot& s = On(p);
     s.alpha = 100;
     s.height = 10;
     s.pointHeight[0] = s.pointHeight[1] = 10;
@@ -385,8 +343,7 @@ TEST_F(PrimTubeTest, TheFenceRisesStandsAndSinks) {
 TEST_F(PrimTubeTest, AWalkingFenceSinksOnceItsMasterMoves) {
     CVelEffect* master = nullptr;
     CEffectPrim* p = Bare(90, &master);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
+    RingSlot& s = On(p);
     s.alpha = 100;
     s.height = 10;
     s.param = 5000;
@@ -406,8 +363,7 @@ TEST_F(PrimTubeTest, AWalkingFenceSinksOnceItsMasterMoves) {
 
 TEST_F(PrimTubeTest, TheRunningSegmentSpillsRoundACorner) {
     CEffectPrim* p = Bare(90);
-    RingSlot& s = p->m_ring[2];
-    s.active = 1;
+    RingSlot& s = On(p, 2);
     s.alpha = 100;
     s.tick = 100;
     s.pointHeight[0] = s.pointHeight[1] = 10;
@@ -425,8 +381,7 @@ TEST_F(PrimTubeTest, TheRunningSegmentSpillsRoundACorner) {
 
 TEST_F(PrimTubeTest, TurnedWallsBreatheAndDrawByVariant) {
     CEffectPrim* p = Bare(64);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
+    RingSlot& s = On(p);
     s.height = 10;
     s.param = 1000;
     s.tick = 100;
@@ -487,8 +442,7 @@ TEST_F(PrimTubeTest, FeatherFansFadeInwardAndFollowThePlayersFacing) {
 
 TEST_F(PrimTubeTest, TheRoadsEdgesAre88And104Long) {
     CEffectPrim* p = Bare(166);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
+    RingSlot& s = On(p);
     s.alpha = 100;
     s.radius = 5;
     s.tilt = 0;
@@ -514,8 +468,7 @@ TEST_F(PrimTubeTest, TheRoadsEdgesAre88And104Long) {
 TEST_F(PrimTubeTest, TheRoadScrollsAndTurnsItsFrames) {
     CEffectPrim* p = Bare(166);
     p->m_textures.assign(3, nullptr);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
+    RingSlot& s = On(p);
     s.pointHeight[2] = 0.3f;
     Ticks(4);
     EXPECT_FLOAT_EQ(s.pointHeight[1], 1) << "frames 1, 2, 0, 1";
@@ -532,8 +485,7 @@ TEST_F(PrimTubeTest, TheSignPlaysItsFourFacesFromOneSheet) {
         std::snprintf(name, sizeof name, "effect\\prim_sign%03d.bmp", i);
         p->m_textures.push_back(g_texMgr.GetTexture(name, false));
     }
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
+    RingSlot& s = On(p);
     s.alpha = 255;
     s.radius = 8;
     s.tick = 94;

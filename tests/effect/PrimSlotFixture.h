@@ -1,0 +1,42 @@
+#pragma once
+// Primitives set up slot by slot: a kind launched without a preset, its slots cleared, slots
+// switched on one at a time, and the screen points its corners should land on.
+#include "PrimFixture.h"
+
+namespace effect_test {
+
+class PrimSlotTest : public PrimTest {
+  protected:
+    /// A primitive of the kind without a preset, living long, its slots off.
+    CEffectPrim* Bare(int kind, CVelEffect** master = nullptr) {
+        CEffectPrim* p = Launch(kind, nullptr, master);
+        p->m_duration = 100000;
+        for (RingSlot& s : p->m_ring)
+            s = RingSlot{};
+        return p;
+    }
+    /// Switches a slot on at an alpha.
+    static RingSlot& On(CEffectPrim* p, int k = 0, int16_t alpha = 0) {
+        RingSlot& s = p->m_ring[k];
+        s.active = 1;
+        s.alpha = alpha;
+        return s;
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            Pass();
+    }
+    /// A world point as the renderer puts it on the screen.
+    TLVertex Screen(const vector3d& p) const {
+        TLVertex v;
+        g_renderer->ProjectVertex(p, mode->m_view->GetViewMatrix(), &v);
+        return v;
+    }
+    static void ExpectAt(const TLVertex& v, const TLVertex& want) {
+        EXPECT_NEAR(v.x, want.x, 0.01f);
+        EXPECT_NEAR(v.y, want.y, 0.01f);
+    }
+    static int AlphaOf(const TriangleRecord& t) { return static_cast<int>(t.verts[0].diffuse >> 24); }
+};
+
+} // namespace effect_test
