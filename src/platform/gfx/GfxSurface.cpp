@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace plat::gfx {
 namespace {
@@ -20,6 +23,10 @@ uint32_t PackChannel(uint32_t c8, uint32_t mask) {
 }
 
 uint32_t UnpackChannel(uint32_t pixel, uint32_t mask) {
+    // A format without the channel (the bump maps' blue) reads it as 0; repeating no bits would
+    // never reach eight.
+    if (!mask)
+        return 0;
     int w = Width(mask);
     uint32_t v = (pixel & mask) >> Shift(mask);
     if (w >= 8)
@@ -37,6 +44,26 @@ uint32_t UnpackChannel(uint32_t pixel, uint32_t mask) {
 bool Inside(const Rect& r, int w, int h) {
     return r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h && r.left <= r.right &&
            r.top <= r.bottom;
+}
+
+/// Every 16-bit pixel of a format as 0xAARRGGBB, worked out once per format: a texture's texels
+/// are decoded by looking each up rather than taking its channels apart.
+const uint32_t* DecodeTable16(const PixelFormat& f) {
+    struct Table {
+        PixelFormat format;
+        std::unique_ptr<uint32_t[]> argb;
+    };
+    static std::mutex mutex;
+    static std::vector<Table> tables;
+    std::lock_guard lock(mutex);
+    for (const Table& t : tables)
+        if (t.format == f)
+            return t.argb.get();
+    auto argb = std::make_unique<uint32_t[]>(65536);
+    for (uint32_t p = 0; p < 65536; ++p)
+        argb[p] = UnpackARGB(f, p);
+    tables.push_back(Table{f, std::move(argb)});
+    return tables.back().argb.get();
 }
 
 } // namespace
@@ -221,13 +248,26 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
         else
             cache.resize(n);
         const uint32_t key = keyed ? *m_colorKey : 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                // Not GetPixel: the device decodes while it queues draws, which must not finish them.
-                uint32_t p = PixelAt(m_bits.data() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
-                cache[static_cast<size_t>(y) * m_width + x] =
-                    (keyed && p == key) ? 0u : UnpackARGB(m_format, p);
+        if (m_format.bits == 16) {
+            const uint32_t* table = DecodeTable16(m_format);
+            for (int y = r.top; y < r.bottom; ++y) {
+                const uint8_t* row = m_bits.data() + static_cast<size_t>(y) * m_pitch;
+                uint32_t* out = cache.data() + static_cast<size_t>(y) * m_width;
+                for (int x = r.left; x < r.right; ++x) {
+                    uint16_t p;
+                    std::memcpy(&p, row + 2 * x, 2);
+                    out[x] = (keyed && p == key) ? 0u : table[p];
+                }
             }
+        } else {
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    // Not GetPixel: the device decodes while it queues draws, which must not finish them.
+                    uint32_t p = PixelAt(m_bits.data() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
+                    cache[static_cast<size_t>(y) * m_width + x] =
+                        (keyed && p == key) ? 0u : UnpackARGB(m_format, p);
+                }
+        }
         m_decodedVersion[k] = m_version;
         // Once every decoded copy in use is current, changes are gathered afresh.
         const int other = 1 - k;

@@ -102,3 +102,25 @@ TEST(GfxSurface, DecodedContentsFollowEveryChange) {
 }
 
 } // namespace
+
+namespace {
+
+/// Every 16-bit value of a format, decoded, equals its channels taken apart one by one; the bump
+/// maps' format, which has no blue, decodes too.
+TEST(GfxSurface, EverySixteenBitTexelDecodesToItsChannels) {
+    for (const PixelFormat& f : {kFormat565, kFormat555, kFormat1555, kFormat4444, kFormatBumpDuDv}) {
+        SCOPED_TRACE(f.rMask);
+        Surface s(256, 256, f);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                s.SetPixel(x, y, static_cast<uint32_t>(y * 256 + x));
+        s.Touch();
+        const uint32_t* decoded = s.DecodedARGB(false);
+        int differ = 0;
+        for (uint32_t p = 0; p < 65536; ++p)
+            differ += decoded[p] != UnpackARGB(f, p);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+} // namespace
