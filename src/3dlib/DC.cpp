@@ -103,6 +103,8 @@ void CDCBitmap::FreeTiles() {
     for (CTexture* t : m_tiles)
         delete t;
     m_tiles.clear();
+    m_tileVersions.clear();
+    m_uploaded.reset();
 }
 
 void CDCBitmap::CreateDIB(int width, int height) {
@@ -362,23 +364,49 @@ void CDCBitmap::ClearSurface(const Rect* rect, uint32_t colour) {
 void CDCBitmap::UploadTiles() {
     if (!m_dirty || !m_pixels)
         return;
-    if (m_tiles.empty())
+    if (m_tiles.empty()) {
         for (uint32_t ty = 0; ty < m_height; ty += 256)
             for (uint32_t tx = 0; tx < m_width; tx += 256)
                 m_tiles.push_back(g_texMgr.CreateTexture(static_cast<int>(std::min(m_width - tx, 256u)),
                                                          static_cast<int>(std::min(m_height - ty, 256u)),
                                                          TF_A1R5G5B5));
+        m_tileVersions.assign(m_tiles.size(), 0);
+    }
     const size_t n = static_cast<size_t>(m_width) * m_height;
     for (size_t i = 0; i < n; ++i)
         m_pixels[i] |= 0xFF000000u;
+    // Windows repaint every frame whose picture stays the same (a frame the manager invalidates
+    // each pass, a redraw of every window): a tile whose pixels are those it was last given, and
+    // whose texture nobody else has written since, is not converted, uploaded and decoded again.
+    const bool haveUploaded = m_uploaded != nullptr;
+    if (!haveUploaded)
+        m_uploaded.reset(new (std::nothrow) uint32_t[n]);
     size_t k = 0;
     for (uint32_t ty = 0; ty < m_height; ty += 256)
-        for (uint32_t tx = 0; tx < m_width; tx += 256, ++k)
-            if (k < m_tiles.size() && m_tiles[k])
-                m_tiles[k]->Update(0, 0, static_cast<int>(std::min(m_width - tx, 256u)),
-                                   static_cast<int>(std::min(m_height - ty, 256u)),
-                                   m_pixels + static_cast<size_t>(ty) * m_width + tx, false,
-                                   static_cast<int>(m_width));
+        for (uint32_t tx = 0; tx < m_width; tx += 256, ++k) {
+            if (k >= m_tiles.size() || !m_tiles[k])
+                continue;
+            CTexture* tile = m_tiles[k];
+            const uint32_t tw = std::min(m_width - tx, 256u), th = std::min(m_height - ty, 256u);
+            const plat::gfx::Surface* surface = tile->GetDDSurface();
+            if (haveUploaded && m_uploaded && surface && surface->Version() == m_tileVersions[k]) {
+                bool same = true;
+                for (uint32_t r = 0; r < th && same; ++r) {
+                    const size_t at = static_cast<size_t>(ty + r) * m_width + tx;
+                    same = std::memcmp(m_pixels + at, m_uploaded.get() + at, tw * sizeof(uint32_t)) == 0;
+                }
+                if (same)
+                    continue;
+            }
+            tile->Update(0, 0, static_cast<int>(tw), static_cast<int>(th),
+                         m_pixels + static_cast<size_t>(ty) * m_width + tx, false, static_cast<int>(m_width));
+            m_tileVersions[k] = surface ? surface->Version() : 0;
+            if (m_uploaded)
+                for (uint32_t r = 0; r < th; ++r) {
+                    const size_t at = static_cast<size_t>(ty + r) * m_width + tx;
+                    std::memcpy(m_uploaded.get() + at, m_pixels + at, tw * sizeof(uint32_t));
+                }
+        }
     m_dirty = 0;
 }
 

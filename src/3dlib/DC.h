@@ -101,6 +101,9 @@ class CDCBitmap : public CDC {
     uint32_t* m_pixels = nullptr;
     uint8_t m_dirty = 0;
     std::vector<CTexture*> m_tiles;
+    /// Each tile's surface version after its last upload, and the pixels it was given then.
+    std::vector<uint64_t> m_tileVersions;
+    std::unique_ptr<uint32_t[]> m_uploaded;
 };
 
 class CDCSurface : public CDC {

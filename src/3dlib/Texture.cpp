@@ -4,8 +4,8 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/ScreenQuad.h"
 #include "platform/text/Codepage.h"
-#include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"
+#include "platform/window/MessageBox.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 
@@ -266,13 +266,16 @@ bool CTexture::Update(int x, int y, int width, int height, const uint32_t* pixel
     while (sh < height / sy)
         ++sy;
     const Rect dst{x / sx, y / sy, x / sx + width / sx, y / sy + height / sy};
-    // A rectangle that does not fit the surface is refused by the lock.
-    if (!m_ddSurface->Lock(&dst))
+    // A rectangle that does not fit the surface is refused by the lock. The texels are written
+    // through the lock, and its release tells the surface which rectangle changed.
+    uint8_t* const bits = m_ddSurface->Lock(&dst);
+    if (!bits)
         return false;
-    m_ddSurface->Unlock();
     const PixelFormat& f = m_ddSurface->Format();
+    const int surfacePitch = m_ddSurface->Pitch();
     for (int row = 0; row < dst.Height(); ++row) {
         const uint32_t* src = pixels + static_cast<size_t>(row) * sy * pitch;
+        uint8_t* const line = bits + static_cast<size_t>(row) * surfacePitch;
         for (int col = 0; col < dst.Width(); ++col) {
             const uint32_t c = src[static_cast<size_t>(col) * sx];
             const uint32_t a = c >> 24, r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -303,10 +306,24 @@ bool CTexture::Update(int x, int y, int width, int height, const uint32_t* pixel
                 out = PackARGB(f, c);
                 break;
             }
-            m_ddSurface->SetPixel(dst.left + col, dst.top + row, out);
+            switch (f.bits) {
+            case 16: {
+                const auto v = static_cast<uint16_t>(out);
+                std::memcpy(line + static_cast<size_t>(col) * 2, &v, 2);
+                break;
+            }
+            case 32:
+                std::memcpy(line + static_cast<size_t>(col) * 4, &out, 4);
+                break;
+            case 8:
+                line[col] = static_cast<uint8_t>(out);
+                break;
+            default:
+                break;
+            }
         }
     }
-    m_ddSurface->Touch();
+    m_ddSurface->Unlock();
     UpdateMipmap(Rect{0, 0, m_w, m_h});
     return true;
 }
