@@ -114,23 +114,28 @@ CTexture* CEffectPrim::TextureAt(int index) const {
     return g_texMgr.GetDefaultTexture();
 }
 
+/// A trail record takes the primitive's current place, shape, alpha and colour (not its colour words).
+static void TakeCurrent(const CEffectPrim& p, TrailRecord& r, uint32_t argb) {
+    r.pos = p.m_pos;
+    for (int k = 0; k < 4; ++k)
+        r.corner[k] = p.m_corner[k];
+    r.radius = p.m_radius;
+    r.size = p.m_size;
+    r.yaw = p.m_angleYaw;
+    r.matrix = p.m_dirMatrix;
+    r.alpha = p.m_alpha;
+    r.argb = argb;
+}
+
 void CEffectPrim::InitParticles() {
     const uint32_t argb = Argb(AlphaByte(PrimInt(m_alpha)), static_cast<uint32_t>(m_red),
                                static_cast<uint32_t>(m_green), static_cast<uint32_t>(m_blue));
     for (int i = 0; i < TrailCount(); ++i) {
         TrailRecord& r = m_trail[static_cast<size_t>(i)];
-        r.pos = m_pos;
-        for (int k = 0; k < 4; ++k)
-            r.corner[k] = m_corner[k];
-        r.radius = m_radius;
-        r.size = m_size;
-        r.yaw = m_angleYaw;
-        r.matrix = m_dirMatrix;
+        TakeCurrent(*this, r, argb);
         r.red = m_red;
         r.green = m_green;
         r.blue = m_blue;
-        r.alpha = m_alpha;
-        r.argb = argb;
     }
 }
 
@@ -153,17 +158,9 @@ void CEffectPrim::StepTrail() {
         r.argb = low(r.alpha);
         r.size = m_size - m_size / fn * fi * 0.5f;
     }
-    TrailRecord& r0 = m_trail[0];
-    r0.pos = m_pos;
-    for (int k = 0; k < 4; ++k)
-        r0.corner[k] = m_corner[k];
-    r0.radius = m_radius;
-    r0.size = m_size;
-    r0.yaw = m_angleYaw;
-    r0.matrix = m_dirMatrix;
-    r0.alpha = m_alpha;
-    r0.argb = Argb(AlphaByte(PrimInt(m_alpha)), static_cast<uint32_t>(m_red), static_cast<uint32_t>(m_green),
-                   static_cast<uint32_t>(m_blue));
+    TakeCurrent(*this, m_trail[0],
+                Argb(AlphaByte(PrimInt(m_alpha)), static_cast<uint32_t>(m_red),
+                     static_cast<uint32_t>(m_green), static_cast<uint32_t>(m_blue)));
 }
 
 void CEffectPrim::StepAlpha() {
