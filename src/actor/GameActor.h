@@ -328,6 +328,10 @@ class CGameActor : public CAbleToMakeEffect {
     uint8_t m_noPick = 0;
     /// The name the game state matches against party and guild lists.
     std::string m_name;
+    /// The mark the entry packets give beside the name: set once, never changed after.
+    uint8_t m_nameMark = 0;
+    /// The style of the actor's name balloon, as the entry packets give it.
+    int16_t m_balloonStyle = 0;
     /// Values of statuses 672, 696 and of the Doram status.
     int32_t m_status672Flag = 0;
     struct {

@@ -339,7 +339,8 @@ class CGameState {
     /// Empties the store-search results (their page counters and ids are the search window's).
     void ClearStoreSearchResults() { m_storeSearchResults.clear(); }
     bool IsHotKeyEnabled(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < m_hotKeyEnabled.size() && m_hotKeyEnabled[static_cast<size_t>(index)];
+        return index >= 0 && static_cast<size_t>(index) < m_hotKeyEnabled.size() &&
+               m_hotKeyEnabled[static_cast<size_t>(index)];
     }
     /// One enabled flag per entry of hot-key list 0.
     std::vector<uint8_t> m_hotKeyEnabled;
@@ -457,17 +458,18 @@ class CGameState {
     VEL_OPTION_BIT(2)
     VEL_OPTION_BIT(4)
     VEL_OPTION_BIT(5)
-    VEL_OPTION_BIT(6) VEL_OPTION_BIT(11) VEL_OPTION_BIT(12) VEL_OPTION_BIT(13) VEL_OPTION_BIT(14)
-        VEL_OPTION_BIT(15) VEL_OPTION_BIT(16) VEL_OPTION_BIT(17) VEL_OPTION_BIT(18) VEL_OPTION_BIT(19)
-            VEL_OPTION_BIT(20) VEL_OPTION_BIT(21) VEL_OPTION_BIT(22) VEL_OPTION_BIT(23) VEL_OPTION_BIT(24)
-                VEL_OPTION_BIT(25) VEL_OPTION_BIT(26) VEL_OPTION_BIT(27) VEL_OPTION_BIT(28)
-                    VEL_OPTION_BIT_CHANGE(0) VEL_OPTION_BIT_CHANGE(1) VEL_OPTION_BIT_CHANGE(2)
-                        VEL_OPTION_BIT_CHANGE(4) VEL_OPTION_BIT_CHANGE(5) VEL_OPTION_BIT_CHANGE(6)
-                            VEL_OPTION_BIT_CHANGE(11) VEL_OPTION_BIT_CHANGE(13) VEL_OPTION_BIT_CHANGE(15)
-                                VEL_OPTION_BIT_CHANGE(17) VEL_OPTION_BIT_CHANGE(19) VEL_OPTION_BIT_CHANGE(20)
-                                    VEL_OPTION_BIT_CHANGE(21) VEL_OPTION_BIT_CHANGE(22)
-                                        VEL_OPTION_BIT_CHANGE(23) VEL_OPTION_BIT_CHANGE(24)
-                                            VEL_OPTION_BIT_CHANGE(25) VEL_OPTION_BIT_CHANGE(26)
+    VEL_OPTION_BIT(6)
+    VEL_OPTION_BIT(11) VEL_OPTION_BIT(12) VEL_OPTION_BIT(13) VEL_OPTION_BIT(14) VEL_OPTION_BIT(15)
+        VEL_OPTION_BIT(16) VEL_OPTION_BIT(17) VEL_OPTION_BIT(18) VEL_OPTION_BIT(19) VEL_OPTION_BIT(20)
+            VEL_OPTION_BIT(21) VEL_OPTION_BIT(22) VEL_OPTION_BIT(23) VEL_OPTION_BIT(24) VEL_OPTION_BIT(25)
+                VEL_OPTION_BIT(26) VEL_OPTION_BIT(27) VEL_OPTION_BIT(28) VEL_OPTION_BIT_CHANGE(0)
+                    VEL_OPTION_BIT_CHANGE(1) VEL_OPTION_BIT_CHANGE(2) VEL_OPTION_BIT_CHANGE(4)
+                        VEL_OPTION_BIT_CHANGE(5) VEL_OPTION_BIT_CHANGE(6) VEL_OPTION_BIT_CHANGE(11)
+                            VEL_OPTION_BIT_CHANGE(13) VEL_OPTION_BIT_CHANGE(15) VEL_OPTION_BIT_CHANGE(17)
+                                VEL_OPTION_BIT_CHANGE(19) VEL_OPTION_BIT_CHANGE(20) VEL_OPTION_BIT_CHANGE(21)
+                                    VEL_OPTION_BIT_CHANGE(22) VEL_OPTION_BIT_CHANGE(23)
+                                        VEL_OPTION_BIT_CHANGE(24) VEL_OPTION_BIT_CHANGE(25)
+                                            VEL_OPTION_BIT_CHANGE(26)
 #undef VEL_OPTION_BIT
 #undef VEL_OPTION_BIT_CHANGE
                                                 static bool IsOptionWordClear(uint32_t word) {
@@ -539,6 +541,8 @@ class CGameState {
     static bool IsHomunSJob(int job);
     static bool IsMercenaryJob(int job);
     static bool IsCompanionJob(int job);
+    /// The action types of a plain attack (0 and 4), whose target delay of 0 stands.
+    static bool IsAttackAction(int actionType) { return actionType == 0 || actionType == 4; }
     int GetDisplayJob() const;
     static int GetRidingJob(int job);
     static int GetUnmountedJob(int job);
@@ -695,7 +699,9 @@ class CGameState {
     void GetHomunSkillAt(CSkillInfo& out, int n) const;
     static bool IsHomunSkill(int id) { return id >= 8000 && id <= 8044; }
     static bool IsMercSkill(int id) { return (id >= 8200 && id <= 8241) || (id >= 8400 && id <= 8442); }
-    static bool IsMonsterActor(int job) { return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999); }
+    static bool IsMonsterActor(int job) {
+        return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999);
+    }
     static bool IsPercentSpSkill(int id) { return id == 2039 || id == 2464; }
     int GetSkillUseLevel(int id) const;
     int GetHomunSkillUseLevel(int id) const;
@@ -880,7 +886,7 @@ class CGameState {
     int m_sex = 0;
     int m_nHairStyle = 0, m_nHairColor = 0;
     int m_playerPosX = 0, m_playerPosY = 0; // the player's cell
-    int m_weight = 0, m_maxWeight = 0;       // what the player carries and may carry
+    int m_weight = 0, m_maxWeight = 0;      // what the player carries and may carry
     int m_hasCompanion = 0;
     int m_companionCellX = 0, m_companionCellY = 0;
     int m_pkRank[2] = {-1, -1};
@@ -1002,7 +1008,7 @@ class CGameState {
     std::vector<std::pair<std::string, int>> m_commandListTable;
     std::vector<std::pair<std::string, int>> m_windowHotKeyTable; // window name, Alt letter
     std::vector<std::string> m_windowHotKeyTexts;
-    std::vector<std::string> m_shortCutList; // the ten emotion shortcuts
+    std::vector<std::string> m_shortCutList;          // the ten emotion shortcuts
     std::map<int, SubChatWndDef> m_subChatWndDefs[2]; // tab state "On", any other
     int m_whispersAwaitingResult = 0;
     int m_playerDir = 0;
@@ -1050,9 +1056,8 @@ class CGameState {
     uint8_t m_bMouseExclusive = 1, m_bShowBattleFieldIcon = 1;
     int m_channelCopID = 0;
     uint8_t m_bLockItemDropFromItemWnd = 0, m_bWarningPriceCheck = 1, m_bSoundEffectInItemSellWnd = 1,
-                                            m_bGuildMemberListSort = 1, m_bBlockPrivateTab = 0,
-                                            m_bItemDefaultSort = 0, m_bItemAscendingOrder = 0,
-                                            m_bItemDescendingOrder = 0, m_bShowMenuIcon = 1;
+            m_bGuildMemberListSort = 1, m_bBlockPrivateTab = 0, m_bItemDefaultSort = 0,
+            m_bItemAscendingOrder = 0, m_bItemDescendingOrder = 0, m_bShowMenuIcon = 1;
     int m_isZoomOn = 0, m_isEmblemFrameOn = 0;
     int m_deviceCount = 0, m_modeCount = 0, m_spriteMode = 2, m_textureMode = 2;
     /// The sprite reader halves frames by these (the "SPRITEMODE" option).
@@ -1083,6 +1088,8 @@ class CGameState {
     MercStatus m_mercStatus;
     CompanionOrders m_mercOrders;
     int m_mercAttackRange = 0;
+    /// Set when the player's homunculus or mercenary came into sight.
+    int m_isHomunPresent = 0, m_isMercPresent = 0;
     /// While set, the companion scripts' "TraceAI" lines go to "TraceAI.txt" ("/traceai").
     int m_isTraceAI = 0;
     int m_mercMax = 999999;
@@ -1118,9 +1125,9 @@ class CGameState {
     // 22. tail
     int m_swapAmmoIndex = 0;
     // 22b. values the window factory reads and sets
-    std::string m_myShopTitle; ///< the title of the player's own shop as last set up
+    std::string m_myShopTitle;   ///< the title of the player's own shop as last set up
     uint8_t m_progressBarOn = 0; ///< the player's progress bar runs
-    std::string m_instanceName; ///< the memorial dungeon's name, empty when none
+    std::string m_instanceName;  ///< the memorial dungeon's name, empty when none
     int m_memorialWndShown = 0;
     int m_memorialPosInUse = 0, m_memorialPosX = -1, m_memorialPosY = -1;
     /// The memorial dungeon's state (0 waiting, 1 and 2 as its packets set), place in the queue

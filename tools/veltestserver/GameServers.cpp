@@ -1,6 +1,7 @@
 #include "GameServers.h"
 
 #include "platform/net/Net.h"
+#include "platform/time/Time.h"
 
 #include <cstdio>
 #include <ctime>
@@ -46,6 +47,7 @@ void GameServers::PlaceActor(uint32_t id, int x, int y) {
 void GameServers::Loop() {
     LoginService service({charPort, mapPort, mapPort2}, m_mapName);
     service.sendsEntryStatus = entryStatus;
+    service.sendsEntryActors = entryActors;
     service.startX = startX;
     service.startY = startY;
     service.battlefield = battlefield;
@@ -116,6 +118,24 @@ void GameServers::Loop() {
                 }
             }
             ++i;
+        }
+        // What the map server does of its own accord (its monsters walking and attacking).
+        for (Conn& c : conns) {
+            if (c.kind != ServerKind::Map)
+                continue;
+            const std::vector<uint8_t> pushed = service.Tick(c.id, plat::TimeMs());
+            size_t done = 0;
+            while (done < pushed.size()) {
+                size_t sent = 0;
+                const pn::Result w = pn::Send(c.s, pushed.data() + done, pushed.size() - done, sent);
+                if (w == pn::Result::WouldBlock) {
+                    pn::WaitWritable(c.s, 100);
+                    continue;
+                }
+                if (w != pn::Result::Ok)
+                    break;
+                done += sent;
+            }
         }
         for (; logged < service.Log().size(); ++logged) {
             std::printf("%s\n", service.Log()[logged].c_str());

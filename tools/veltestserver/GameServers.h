@@ -33,6 +33,8 @@ class GameServers {
     /// Set before Start: entering characters get their status values, shortcuts and map
     /// properties.
     bool entryStatus = true;
+    /// Set before Start: the guide and Bryn stand beside entering characters.
+    bool entryActors = true;
     /// Set before Start: the cell characters enter on, and the map's attribute grid (the bytes of
     /// its .gat file) along which walk requests are answered; without one they are not.
     int startX = 150, startY = 150;

@@ -1,5 +1,6 @@
 #include "LoginService.h"
 
+#include "mode/game/packets/PackedCells.h"
 #include "net/PacketLengthTable.h"
 #include "platform/time/Time.h"
 
@@ -68,6 +69,41 @@ void CellAt(const std::vector<uint8_t>& p, size_t at, int* x, int* y) {
 
 void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& more) {
     to.insert(to.end(), more.begin(), more.end());
+}
+
+/// An actor on a cell as the newest standing (0x09fe) or new-entry (0x09ff, with its state byte)
+/// packet shows it.
+struct Standing {
+    uint8_t kind = 0;
+    uint32_t id = 0, charId = 0;
+    int job = 0, head = 0, sex = 0, speed = 150;
+    uint32_t weapon = 0;
+    int accessory = 0, headPalette = 0;
+    uint32_t guildId = 0;
+    int emblemVersion = 0, level = 1;
+    int x = 0, y = 0, direction = 0;
+    uint32_t hp = 0, maxHp = 0;
+    std::string name;
+};
+std::vector<uint8_t> EntryOnCell(const Standing& a, uint16_t packetId) {
+    uint8_t pos[3];
+    PackPosition(a.x, a.y, a.direction, pos);
+    Out o;
+    o.U16(packetId).U16(0).U8(a.kind).U32(a.id).U32(a.charId);                            // 0-12
+    o.U16(static_cast<uint32_t>(a.speed)).U16(0).U16(0).U32(0);                           // 13-22
+    o.U16(static_cast<uint32_t>(a.job)).U16(static_cast<uint32_t>(a.head)).U32(a.weapon); // 23-30
+    o.U16(static_cast<uint32_t>(a.accessory))
+        .U16(0)
+        .U16(0)
+        .U16(static_cast<uint32_t>(a.headPalette));                                    // 31-38
+    o.U16(0).U16(0).U16(0).U32(a.guildId).U16(static_cast<uint32_t>(a.emblemVersion)); // 39-50
+    o.U16(0).U32(0).U8(0).U8(static_cast<uint32_t>(a.sex));                            // 51-58
+    o.U8(pos[0]).U8(pos[1]).U8(pos[2]).U8(0).U8(0);                                    // 59-63
+    if (packetId == 0x9ff)
+        o.U8(0);                                                                      // standing
+    o.U16(static_cast<uint32_t>(a.level)).U16(0).U32(a.maxHp).U32(a.hp).U8(0).U16(0); // 65-79
+    o.Text(a.name, a.name.size());
+    return o.Variable();
 }
 
 } // namespace
@@ -198,12 +234,188 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
             return {};
         return Out().U16(0x1b1).U8(static_cast<uint32_t>(timerMode)).U32(static_cast<uint32_t>(seconds)).b;
     }
+    if (word == "~mob")
+        return SpawnMob(plat::TimeMs());
+    if (word == "~kill") {
+        // ~kill: the last monster that lives dies (0x0080 reason 1).
+        for (auto it = m_mobs.rbegin(); it != m_mobs.rend(); ++it)
+            if (!it->dead) {
+                it->dead = true;
+                walker.PlaceActor(it->id, 0, 0);
+                return Out().U16(0x80).U32(it->id).U8(1).b;
+            }
+        return {};
+    }
+    if (word == "~emote") {
+        // ~emote N: Bryn shows emotion N (0x00c0).
+        int emotion = 0;
+        in >> emotion;
+        return Out().U16(0xc0).U32(kBrynId).U8(static_cast<uint32_t>(emotion)).b;
+    }
+    if (word == "~look") {
+        // ~look T V: Bryn's look of type T becomes V (0x01d7).
+        int type = 0;
+        long value = 0;
+        if (!(in >> type >> value))
+            return {};
+        return Out()
+            .U16(0x1d7)
+            .U32(kBrynId)
+            .U8(static_cast<uint32_t>(type))
+            .U32(static_cast<uint32_t>(value))
+            .b;
+    }
+    if (word == "~sound") {
+        // ~sound: a sound repeated every 2 s at Bryn starts; the next ~sound stops it (0x01d3).
+        m_soundOn = !m_soundOn;
+        return Out().U16(0x1d3).Text("se_btg_ready.wav", 24).U8(m_soundOn ? 1 : 2).U32(2000).U32(kBrynId).b;
+    }
+    if (word == "~hp") {
+        // ~hp: the last monster's HP gauge (0x0977).
+        for (auto it = m_mobs.rbegin(); it != m_mobs.rend(); ++it)
+            if (!it->dead)
+                return Out()
+                    .U16(0x977)
+                    .U32(it->id)
+                    .U32(static_cast<uint32_t>(it->hp))
+                    .U32(static_cast<uint32_t>(it->maxHp))
+                    .b;
+        return {};
+    }
+    if (word == "~area") {
+        // ~area: a 3 x 3 warning area around the player for 5 s (0x0a41, skill 5200).
+        int x, y;
+        walker.CellAt(plat::TimeMs(), &x, &y);
+        return Out()
+            .U16(0xa41)
+            .U32(m_accountId)
+            .U16(5200)
+            .U16(1)
+            .U16(static_cast<uint32_t>(x))
+            .U16(static_cast<uint32_t>(y))
+            .U32(5000)
+            .b;
+    }
     m_log.push_back("map command not known: " + word);
     return {};
 }
 
+std::vector<uint8_t> LoginService::EntryActors() const {
+    Standing guide;
+    guide.kind = 6;
+    guide.id = kGuideId;
+    guide.job = 46;
+    guide.x = startX - 2;
+    guide.y = startY;
+    guide.name = "Velmor Guide";
+    Standing bryn;
+    bryn.id = kBrynId;
+    bryn.charId = 150900;
+    bryn.job = 1;
+    bryn.head = 1;
+    bryn.sex = 0;
+    bryn.weapon = 1;
+    bryn.guildId = 77;
+    bryn.emblemVersion = 1;
+    bryn.level = 42;
+    bryn.x = startX + 2;
+    bryn.y = startY;
+    bryn.direction = 2;
+    bryn.hp = bryn.maxHp = 100;
+    bryn.name = "Bryn";
+    std::vector<uint8_t> out = EntryOnCell(guide, 0x9ff);
+    Append(out, EntryOnCell(bryn, 0x9ff));
+    return out;
+}
+
+std::vector<uint8_t> LoginService::SpawnMob(uint32_t now) {
+    int px, py;
+    walker.CellAt(now, &px, &py);
+    const uint32_t id = m_nextMobId++;
+    // A few cells off, where a walk up to the player exists.
+    const int offsets[][2] = {{8, 6}, {-8, 6}, {8, -6}, {-8, -6}, {6, 0}, {-6, 0}, {0, 6}, {0, -6}};
+    for (const auto& o : offsets) {
+        const int x = px + o[0], y = py + o[1];
+        walker.PlaceActor(id, x, y);
+        int bx, by;
+        if (!walker.CellBesidePlayer(now, x, y, &bx, &by))
+            break;
+        std::vector<uint8_t> walk = walker.WalkActor(id, bx, by, now);
+        if (walk.empty())
+            continue;
+        Standing slime;
+        slime.kind = 5;
+        slime.id = id;
+        slime.job = 1002;
+        slime.speed = 150; // the pace the server walks it at
+        slime.level = 3;
+        slime.x = x;
+        slime.y = y;
+        slime.hp = slime.maxHp = 50;
+        slime.name = "Velmor Slime";
+        std::vector<uint8_t> out = EntryOnCell(slime, 0x9fe);
+        Append(out, walk);
+        m_mobs.push_back({id, 50, 50, 0, false});
+        char line[96];
+        std::snprintf(line, sizeof line, "map mob %u on (%d, %d) walks to (%d, %d)", id, x, y, bx, by);
+        m_log.push_back(line);
+        return out;
+    }
+    walker.PlaceActor(id, 0, 0);
+    m_log.push_back("map mob: no cell near the player it can walk from");
+    return {};
+}
+
+std::vector<uint8_t> LoginService::Tick(int connection, uint32_t now) {
+    if (connection != m_mapConnection)
+        return {};
+    std::vector<uint8_t> out;
+    for (Mob& m : m_mobs) {
+        if (m.dead)
+            continue;
+        int mx, my, px, py;
+        walker.ActorCellAt(m.id, now, &mx, &my);
+        walker.CellAt(now, &px, &py);
+        const bool beside = std::abs(mx - px) <= 1 && std::abs(my - py) <= 1 && (mx != px || my != py);
+        if (!beside) {
+            m.nextAttack = 0;
+            int bx, by;
+            if (walker.CellBesidePlayer(now, mx, my, &bx, &by))
+                Append(out, walker.WalkActor(m.id, bx, by, now));
+            continue;
+        }
+        if (m.nextAttack == 0)
+            m.nextAttack = now + 400; // a moment to turn before the first bite
+        if (static_cast<int32_t>(now - m.nextAttack) < 0)
+            continue;
+        m.nextAttack = now + 2500;
+        const uint32_t damage = 2 + (m_hits++ * 7) % 5;
+        playerHp = std::max(1, playerHp - static_cast<int>(damage));
+        // 0x08c8: source, target, tick, source and target delays, damage, flag, count, action, second damage.
+        Append(out, Out()
+                        .U16(0x8c8)
+                        .U32(m.id)
+                        .U32(m_accountId)
+                        .U32(now)
+                        .U32(864)
+                        .U32(288)
+                        .U32(damage)
+                        .U8(0)
+                        .U16(1)
+                        .U8(0)
+                        .U32(0)
+                        .b);
+        Append(out, Out().U16(0xb0).U16(5).U32(static_cast<uint32_t>(playerHp)).b);
+        char line[64];
+        std::snprintf(line, sizeof line, "map mob %u bites the player for %u", m.id, damage);
+        m_log.push_back(line);
+    }
+    return out;
+}
+
 std::vector<uint8_t> LoginService::OnBytes(ServerKind kind, int connection,
                                            const std::vector<uint8_t>& bytes) {
+    m_connection = connection;
     std::vector<uint8_t>& held = m_pending[connection];
     held.insert(held.end(), bytes.begin(), bytes.end());
     std::vector<uint8_t> out;
@@ -379,6 +591,10 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             Append(out, Out().U16(0x8df).Text("velmor_arena", 24).Text("Mira's team", 24).b);
         if (sendsEntryStatus)
             Append(out, EntryStatus());
+        m_mapConnection = m_connection;
+        m_mobs.clear();
+        if (sendsEntryActors)
+            Append(out, EntryActors());
         return out;
     }
     if (id == 0xf3) {

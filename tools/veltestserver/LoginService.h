@@ -51,8 +51,17 @@ class LoginService {
     /// At a character's entry the map server also sends its status values (HP 95 / 120, the
     /// experience, the statistics), the shortcut slots and the map's properties.
     bool sendsEntryStatus = false;
+    /// At a character's entry the guide and Bryn stand beside it (0x09ff).
+    bool sendsEntryActors = false;
     /// The player's base level as the map server counts it ("~level" raises it).
     int baseLevel = 1;
+    /// The player's HP as the monsters' bites leave it.
+    int playerHp = 95;
+    /// What the map server sends of its own accord at `now` (a monster walking up and attacking)
+    /// to the map connection a character entered on; empty for any other connection.
+    std::vector<uint8_t> Tick(int connection, uint32_t now);
+    /// The server's own actors: the guide and Bryn stand beside the entering player.
+    static constexpr uint32_t kGuideId = 110000, kBrynId = 2000002;
 
   private:
     /// Set by "~warp": the client clears the weight on a new map, and the map server tells it
@@ -65,6 +74,24 @@ class LoginService {
     /// A public chat line "~command ..." typed by the player: logged, and answered with what the
     /// command asks the server to send.
     std::vector<uint8_t> ChatCommand(const std::string& command);
+    /// The guide and Bryn as the entering player sees them.
+    std::vector<uint8_t> EntryActors() const;
+    /// "~mob": a slime appears a few cells off and walks up to the player.
+    std::vector<uint8_t> SpawnMob(uint32_t now);
+
+    /// A monster of the server's: it walks up to the player and attacks it every while.
+    struct Mob {
+        uint32_t id = 0;
+        int hp = 50, maxHp = 50;
+        uint32_t nextAttack = 0;
+        bool dead = false;
+    };
+    std::vector<Mob> m_mobs;
+    uint32_t m_nextMobId = 110001;
+    int m_mapConnection = -1; ///< the connection the character entered the map on
+    int m_connection = -1;    ///< the connection whose bytes are being answered
+    bool m_soundOn = false;
+    uint32_t m_hits = 0;
 
     Ports m_ports;
     std::string m_mapName;

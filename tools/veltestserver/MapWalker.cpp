@@ -1,5 +1,7 @@
 #include "MapWalker.h"
 
+#include "mode/game/packets/PackedCells.h"
+
 #include <cstdlib>
 
 namespace veltest {
@@ -58,14 +60,7 @@ bool MapWalker::Route(Mover& m, int x, int y, uint32_t now, uint8_t packed[6]) {
     m.x = sx;
     m.y = sy;
     m.path = path;
-    const uint32_t dx = static_cast<uint32_t>(x), dy = static_cast<uint32_t>(y);
-    const uint32_t ux = static_cast<uint32_t>(sx), uy = static_cast<uint32_t>(sy);
-    packed[0] = static_cast<uint8_t>(ux >> 2);
-    packed[1] = static_cast<uint8_t>(((ux & 3) << 6) | ((uy >> 4) & 0x3F));
-    packed[2] = static_cast<uint8_t>(((uy & 15) << 4) | ((dx >> 6) & 15));
-    packed[3] = static_cast<uint8_t>(((dx & 0x3F) << 2) | ((dy >> 8) & 3));
-    packed[4] = static_cast<uint8_t>(dy);
-    packed[5] = 0x88;
+    PackPath(sx, sy, x, y, 8, 8, packed);
     return true;
 }
 

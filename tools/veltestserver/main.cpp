@@ -23,6 +23,15 @@
 //   ~kick N         the connection ends with reason N (0x0081)
 //   ~level          the base level rises by one (0x00b0 code 11)
 //   ~timer M S      the screen timer in mode M with S seconds (0x01b1)
+//   ~mob            a Velmor slime appears a few cells off (0x09fe), walks up to the player
+//                   (0x0086) and bites it every 2.5 s (0x08c8)
+//   ~kill           the last slime that lives dies (0x0080 reason 1)
+//   ~emote N        Bryn shows emotion N (0x00c0)
+//   ~look T V       Bryn's look of type T becomes V (0x01d7)
+//   ~sound          a sound repeats at Bryn every 2 s; the next ~sound stops it (0x01d3)
+//   ~hp             the last slime's HP gauge (0x0977)
+//   ~area           a 3 x 3 warning area around the player for 5 s (0x0a41)
+// At a character's entry the guide (job 46) and Bryn, a guild member, stand beside it (0x09ff).
 #include "GameServers.h"
 #include "WebService.h"
 #include "platform/fs/Fs.h"

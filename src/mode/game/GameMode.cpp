@@ -246,7 +246,9 @@ CGameActor* CGameMode::CreateNpcActor(int job) {
         return nullptr;
     const char* name = g_gameState.GetJobName(job);
     CGameActor* npc = nullptr;
-    if (name && std::strstr(name, ".gr2"))
+    if (CGameState::IsPcJob(job))
+        npc = new CCharacterNpc;
+    else if (name && std::strstr(name, ".gr2"))
         npc = new C3dGrannyGameActor(name);
     else
         npc = new CNpc;

@@ -9,6 +9,7 @@
 #include "mode/game/ModeMessages.h"
 #include "mode/game/WndRef.h"
 #include "mode/game/names/NameCaches.h"
+#include "mode/game/packets/ActorEntryLayouts.h"
 #include "ui/UIWindow.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIGage.h"
@@ -179,22 +180,22 @@ class CGameMode : public CMode, public CNameCaches {
     void DrawMapMarks(const float* window);
 
     // ---- status values, companion values and map changes
-    void OnStatusValue(const uint8_t* packet, uint16_t length); ///< 0x00b0
-    void OnLongValue(const uint8_t* packet, uint16_t length);   ///< 0x00b1
-    void OnHomunValue(const uint8_t* packet, uint16_t length);  ///< 0x07db
-    void OnMercInfo(const uint8_t* packet, uint16_t length);    ///< 0x029b
-    void OnMercValue(const uint8_t* packet, uint16_t length);   ///< 0x02a2
-    void OnMemberHp(const uint8_t* packet, uint16_t length);    ///< 0x080e
-    void OnMemberHpShort(const uint8_t* packet, uint16_t length); ///< 0x0106
-    void OnPartyMemberPos(const uint8_t* packet, uint16_t length); ///< 0x0107
-    void OnGuildMemberPos(const uint8_t* packet, uint16_t length); ///< 0x01eb
-    void OnMemberMapInfo(const uint8_t* packet, uint16_t length);  ///< 0x01ec
-    void OnExpNotice(const uint8_t* packet, uint16_t length);      ///< 0x07f6
-    void OnMvpExp(const uint8_t* packet, uint16_t length);         ///< 0x010b
+    void OnStatusValue(const uint8_t* packet, uint16_t length);      ///< 0x00b0
+    void OnLongValue(const uint8_t* packet, uint16_t length);        ///< 0x00b1
+    void OnHomunValue(const uint8_t* packet, uint16_t length);       ///< 0x07db
+    void OnMercInfo(const uint8_t* packet, uint16_t length);         ///< 0x029b
+    void OnMercValue(const uint8_t* packet, uint16_t length);        ///< 0x02a2
+    void OnMemberHp(const uint8_t* packet, uint16_t length);         ///< 0x080e
+    void OnMemberHpShort(const uint8_t* packet, uint16_t length);    ///< 0x0106
+    void OnPartyMemberPos(const uint8_t* packet, uint16_t length);   ///< 0x0107
+    void OnGuildMemberPos(const uint8_t* packet, uint16_t length);   ///< 0x01eb
+    void OnMemberMapInfo(const uint8_t* packet, uint16_t length);    ///< 0x01ec
+    void OnExpNotice(const uint8_t* packet, uint16_t length);        ///< 0x07f6
+    void OnMvpExp(const uint8_t* packet, uint16_t length);           ///< 0x010b
     void OnGuildMoneyResult(const uint8_t* packet, uint16_t length); ///< 0x01b8
-    void OnRankChange(const uint8_t* packet, uint16_t length);     ///< 0x019a
-    void OnMapType(const uint8_t* packet, uint16_t length);        ///< 0x01d6
-    void OnMapZone(const uint8_t* packet, uint16_t length);        ///< 0x0199
+    void OnRankChange(const uint8_t* packet, uint16_t length);       ///< 0x019a
+    void OnMapType(const uint8_t* packet, uint16_t length);          ///< 0x01d6
+    void OnMapZone(const uint8_t* packet, uint16_t length);          ///< 0x0199
     /// 0x0091: to a map of the same server (the name with its extension).
     void OnMapChange(const uint8_t* packet, uint16_t length);
     /// The map change of 0x0091 from its fields (0x0a4b hands its own over).
@@ -223,9 +224,28 @@ class CGameMode : public CMode, public CNameCaches {
     void DrawTimeDigits();
 
     // ---- the echo and the map moves of the newer servers
-    void OnEchoRequest(uint32_t value); ///< 0x0a29
+    void OnEchoRequest(uint32_t value);                             ///< 0x0a29
     void OnMapMove(const uint8_t* packet, uint16_t length);         ///< 0x0a4b
     void OnServerMove_0a4c(const uint8_t* packet, uint16_t length); ///< 0x0a4c
+
+    // ---- actors coming into sight, acting and leaving (ActorEntryHandlers.cpp, ActorPackets.cpp)
+    /// The actor entry packets' moving, standing and new-entry forms, their record read from the
+    /// layout (generation 0 base, 1 with a character id, 2 with a body costume); `nameCarried`: the
+    /// packet has bytes at its name's offset.
+    void ApplyMoveEntry(const ActorAppearance& r, int generation, bool nameCarried);
+    void ApplyStandEntry(const ActorAppearance& r, int generation, bool nameCarried);
+    void ApplyNewEntry(const ActorAppearance& r, int generation, bool nameCarried);
+    /// The older appearance packets, one procedure for the three forms; `hasKind`: the layout
+    /// carries the actor-kind byte.
+    void ApplyActorEntry(const ActorAppearance& r, EntryForm form, bool hasKind, bool hasName);
+    /// The visual effects of an actor's `effectState` bits, its level and its job-state effect:
+    /// what every appearance and state packet ends with. Nothing for an id not in the world.
+    void ApplyEffectState(int gameId, uint32_t option, int level, uint32_t effectState);
+    /// An actor acts on another (0x008A, 0x02E1, 0x08C8): a damage of -30000 is no action.
+    void OnActorAction(uint32_t sourceId, uint32_t targetId, uint32_t serverTick, int sourceDelay,
+                       int targetDelay, int damage, int count, int actionType, int secondDamage, int flag);
+    /// 0x0088 and 0x08CD: the actor (or the player) placed on a cell at once.
+    void SnapActorToCell(uint32_t id, int x, int y, int flag);
 
     // ---- helpers the packet handlers share
     /// The sex a job fixes (a few jobs exist for one sex only); otherwise `sex`.
@@ -265,8 +285,9 @@ class CGameMode : public CMode, public CNameCaches {
     void LaunchArrow(const vector3d& from, int targetId, float delay, int shooterJob);
     /// A monster's attack sprite played at an actor.
     void LaunchMandraAttack(int targetId, float delay, int attackerJob);
-    /// The actor of a job not drawn like a player character, appended to the world's lists: a 3D
-    /// actor when the job's name is a ".gr2" model, else a sprite actor; null without a world.
+    /// The actor of a job not drawn like a player character, appended to the world's lists: a
+    /// character-like actor for a player job, a 3D actor when the job's name is a ".gr2" model,
+    /// else a sprite actor; null without a world.
     CGameActor* CreateNpcActor(int job);
     /// The model a dead 3D actor leaves, appended to the world's objects; null without a world.
     CGameObject* CreateGrannyCorpse(float x, float y, float z, float yaw, const std::string& modelName);

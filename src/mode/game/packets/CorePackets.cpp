@@ -37,18 +37,6 @@ void ServerTick(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 } // namespace
 
-ACTOR_PATH_INFO UnpackPath(uint32_t serverTick, const uint8_t b[6]) {
-    ACTOR_PATH_INFO path{};
-    path.moveStartTick = static_cast<int32_t>(serverTick);
-    path.startX = (b[0] << 2) | (b[1] >> 6);
-    path.startY = ((b[1] << 4) & 0x3FF) | (b[2] >> 4);
-    path.endX = ((b[2] << 6) & 0x3FF) | (b[3] >> 2);
-    path.endY = ((b[3] << 8) & 0x3FF) | b[4];
-    path.startSubX = b[5] >> 4;
-    path.startSubY = b[5] & 0xF;
-    return path;
-}
-
 void CGameMode::OnPlayerMove(uint32_t serverTick, const uint8_t* packedPath) {
     g_gameState.SyncServerTick(serverTick);
     ACTOR_PATH_INFO path = UnpackPath(serverTick, packedPath);

@@ -55,6 +55,9 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterPlayerStatusPacketHandlers(t);
         RegisterMapMovePacketHandlers(t);
         RegisterReplayPacketHandlers(t);
+        RegisterActorEntryPacketHandlers(t);
+        RegisterActorPacketHandlers(t);
+        RegisterActorStatePacketHandlers(t);
         return t;
     }();
     return table;

@@ -59,3 +59,9 @@ void RegisterPumpPacketHandlers(ZonePacketTable& table);
 /// Camera information, the shortcut slots, the map's property bits, the material choice and two
 /// actor notices.
 void RegisterShortcutMapPacketHandlers(ZonePacketTable& table);
+/// The actors coming into sight: the entry packets and the older appearance packets.
+void RegisterActorEntryPacketHandlers(ZonePacketTable& table);
+/// The actors walking, placed, acting and leaving sight.
+void RegisterActorPacketHandlers(ZonePacketTable& table);
+/// Actors in sight change: facing, emblem, marks, emotions, a cast broken off, the pet's values.
+void RegisterActorStatePacketHandlers(ZonePacketTable& table);

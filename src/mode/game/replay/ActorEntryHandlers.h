@@ -1,15 +1,12 @@
 #pragma once
-/// The map server's newest entry packets of an actor in sight, 0x09fd (walking) and 0x09ff
-/// (standing, sitting or dead), and the signs and bars shown over actors: the packets a replay's
-/// actor snapshot stores. An entry for an actor
-/// the world knows updates it; any other makes the actor, a player character or, by its job, a
-/// monster or non-player character.
+/// The packets that bring an actor into sight (the entry packets 0x0914-0x09ff and the older
+/// appearance packets 0x0078-0x0858, all read through one layout table), and the signs and bars
+/// shown over actors: among them the packets a replay's actor snapshot stores. An entry for an
+/// actor the world knows updates it; any other makes the actor, a player character or, by its
+/// kind byte (or, in the oldest layouts, its job), another actor of the job.
 #include <cstdint>
 
 class CGameMode;
-
-void OnActorMoveEntry7(CGameMode& mode, const uint8_t* packet, uint16_t length);
-void OnActorStandEntry7(CGameMode& mode, const uint8_t* packet, uint16_t length);
 
 // What shows over an actor, as the map server says it and a snapshot stores it.
 /// 0x00d7: a chat room's board over its owner; the owner is remembered by room id either way.

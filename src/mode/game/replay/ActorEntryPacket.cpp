@@ -193,7 +193,10 @@ bool ParseActorEntryPacket(const uint8_t* packet, size_t length, SActorEntry& e)
 SActorEntry ActorEntryOf(CGameActor& actor, uint32_t now, const std::string& name, const CellOfFn& cellOf) {
     SActorEntry e;
     e.state = actor.m_stateId;
-    e.objectType = actor.m_isPc ? 0 : 5;
+    // The kind byte makes the actor again: a player character, else the kind it came with (a
+    // monster's when it came with none).
+    const uint8_t kind = actor.m_actorKind;
+    e.objectType = dynamic_cast<CPc*>(&actor) ? 0 : kind >= 5 && kind <= 10 ? kind : 5;
     e.gameId = static_cast<uint32_t>(actor.m_gid);
     e.walkSpeed = actor.m_moveSpeed;
     e.bodyState = actor.m_bodyState;

@@ -132,8 +132,8 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
         g_windowMgr.MakeWindow(static_cast<int>(e.windowId));
         break;
     case replayui::kStartNavigation:
-        g_navigationMgr.StartNavigation(e.text1, static_cast<int>(e.navKind), e.navFlags, e.navOption, e.x, e.y,
-                                        static_cast<int>(e.navExtra));
+        g_navigationMgr.StartNavigation(e.text1, static_cast<int>(e.navKind), e.navFlags, e.navOption, e.x,
+                                        e.y, static_cast<int>(e.navExtra));
         break;
     case replayui::kShopTitle:
         // Only the two shop set-up windows keep a title.
@@ -163,9 +163,8 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
 
 void RegisterReplayPacketHandlers(ZonePacketTable& table) {
     table.Set(replayui::kEventId, OnReplayUiEvent);
-    // The snapshot's actors come as these entries and signs; the map server sends them too.
-    table.Set(modereplay::kMoveEntryPacket, OnActorMoveEntry7);
-    table.Set(modereplay::kStandEntryPacket, OnActorStandEntry7);
+    // The snapshot's actors come as entries (the actor entry handlers) and these signs; the map
+    // server sends them too.
     table.Set(0x00d7, OnChatRoomDisplay);
     table.Set(0x0131, OnVendingShopTitle);
     table.Set(0x0814, OnActorText);

@@ -1,0 +1,156 @@
+// Actors already in sight change: their facing, guild emblem, marks, emotions, a cast broken off,
+// and the player's pet's values.
+#include "actor/GameActor.h"
+#include "actor/Player.h"
+#include "effect/EffectMgr.h"
+#include "mode/PacketView.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/ModeMessages.h"
+#include "mode/game/packets/PacketChat.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr int kWndPetInfo = 88;
+
+CGameActor* ActorOrPlayer(CGameMode& mode, uint32_t id) {
+    return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(id)) : nullptr;
+}
+CGameActor* Actor(CGameMode& mode, uint32_t id) {
+    return mode.m_world ? mode.m_world->FindActor(static_cast<int>(id)) : nullptr;
+}
+
+void OnActorDirection(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    if (CGameActor* a = ActorOrPlayer(mode, p.U32(2))) {
+        // Not reduced: direction 7 turns the actor to 495 degrees.
+        a->m_rotation = static_cast<float>(p.U8(8) * 45 + 180);
+        a->SendMsg(nullptr, 100, p.I16(6), 0, 0, 0);
+    }
+}
+
+void OnGuildEmblemChange(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    if (CGameActor* a = Actor(mode, p.U32(2)))
+        a->SetGuildEmblem(static_cast<int>(p.U32(6)), p.I16(10));
+}
+
+void OnActorMark(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const uint32_t id = p.U32(2);
+    if (g_gameState.IsMyCompanionId(static_cast<int>(id)))
+        return;
+    if (CGameActor* a = ActorOrPlayer(mode, id))
+        a->SendMsg(nullptr, 34, p.I16(30), p.I16(32), 0, 0);
+}
+
+void OnPartyMemberMark(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const uint32_t id = p.U32(2);
+    if (id != g_gameState.m_accountId)
+        mode.SendMsg(modemsg::kRememberPartyMemberMark, static_cast<intptr_t>(id), p.U16(32), p.U16(34));
+}
+
+void OnEmotion(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    if (CGameActor* a = ActorOrPlayer(mode, p.U32(2)))
+        a->SendMsg(nullptr, 21, p.U8(6), 0, 0, 0);
+}
+
+void OnActorNotice142(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    if (CGameActor* a = ActorOrPlayer(mode, p.U32(2)))
+        a->SendMsg(nullptr, 142, 0, 0, 0, 0);
+}
+
+void OnActorCastCancel(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const uint32_t id = p.U32(2);
+    CGameActor* a = ActorOrPlayer(mode, id);
+    if (!a)
+        return;
+    for (int message : {84, 87, 83})
+        a->SendMsg(nullptr, message, 0, 0, 0, 0);
+    if (id != g_gameState.m_accountId && g_effectMgr)
+        g_effectMgr->DeleteEffect(static_cast<int32_t>(id), 1114);
+}
+
+void RefreshPetWindow() {
+    if (UIWindow* pet = g_windowMgr.GetWindow(kWndPetInfo))
+        pet->Invalidate();
+}
+
+/// 0x01A4 by its kind: the pet's id, intimacy, hunger, accessory and look.
+void OnPetValue(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    CGameState& gs = g_gameState;
+    const int kind = static_cast<int>(p.U8(2));
+    const auto id = static_cast<int>(p.U32(3));
+    const auto value = static_cast<int>(p.U32(7));
+    CGameActor* pet = Actor(mode, static_cast<uint32_t>(id));
+    switch (kind) {
+    case 0:
+        gs.m_petActorId = id;
+        if (pet) {
+            gs.m_petJob = pet->GetDisplayJob();
+            pet->SendMsg(nullptr, 34, 0, 0, 0, 0);
+            pet->m_actorKind = 7;
+        }
+        return;
+    case 1: {
+        gs.m_petIntimacy = value;
+        if (pet)
+            gs.m_petJob = pet->GetDisplayJob();
+        RefreshPetWindow();
+        CPlayer* player = mode.m_world ? mode.m_world->m_player : nullptr;
+        const int job = player ? player->GetDisplayJob() : 0;
+        if (job >= 4050 && job <= 4052 && value < 100 && gs.m_petHunger < 30)
+            ShowPacketChatMsg(1188, {}, 0x3232FF);
+        return;
+    }
+    case 2:
+        gs.m_petPrevHunger = gs.m_petHunger;
+        gs.m_petHunger = value;
+        if (pet) {
+            gs.m_petJob = pet->GetDisplayJob();
+            pet->SendMsg(nullptr, 34, 0, 0, 0, 0);
+        }
+        RefreshPetWindow();
+        return;
+    case 3:
+        if (pet) {
+            if (value != 0) {
+                pet->SetAct(gs.GetPetAccActName(value).c_str());
+                gs.m_petAccessory = value;
+            } else {
+                gs.m_petAccessory = 0;
+                pet->SetSprJob(pet->GetDisplayJob());
+            }
+        }
+        if (id == gs.m_petActorId)
+            RefreshPetWindow();
+        return;
+    case 4:
+        if (pet)
+            pet->SetState(0, 1);
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace
+
+void RegisterActorStatePacketHandlers(ZonePacketTable& table) {
+    table.Set(0x009C, OnActorDirection);
+    table.Set(0x01B4, OnGuildEmblemChange);
+    table.Set(0x02E0, OnActorMark);
+    table.Set(0x02DF, OnPartyMemberMark);
+    table.Set(0x00C0, OnEmotion);
+    table.Set(0x0816, OnActorNotice142);
+    table.Set(0x01B9, OnActorCastCancel);
+    table.Set(0x01A4, OnPetValue);
+}

@@ -1,0 +1,322 @@
+// The packets that bring actors into sight, in every layout, from the loopback map server: the
+// record a known actor receives, the actor a new one becomes, and the rules of names, pets,
+// marks, the name mark and the guild of a non-player's accessories.
+#include "ActorEntryWire.h"
+#include "TestActor.h"
+#include "ZonePacketFixture.h"
+#include "actor/Npc.h"
+#include "actor/Pc.h"
+#include "replay/ReplayMgr.h"
+#include "world/World.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using namespace entrywire;
+using Record = std::array<int32_t, 31>;
+
+/// Keeps a copy of every appearance record it receives.
+class RecordingActor : public vel::test::TestActor {
+  public:
+    struct Got {
+        int message;
+        intptr_t second;
+        Record record;
+    };
+    void SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3,
+                 intptr_t p4) override {
+        if ((message == 3 || message == 4 || (message >= 121 && message <= 124)) && p1) {
+            Got g{message, p2, {}};
+            std::memcpy(g.record.data(), reinterpret_cast<const ACTOR_APPEAR_INFO*>(p1)->raw,
+                        sizeof g.record);
+            got.push_back(g);
+        }
+        TestActor::SendMsg(sender, message, p1, p2, p3, p4);
+    }
+    std::vector<Got> got;
+};
+
+class ActorEntryPacketsTest : public ZonePacketTest {
+  protected:
+    RecordingActor* Place(uint32_t id, int job) {
+        auto* a = new RecordingActor;
+        a->m_gid = static_cast<int>(id);
+        a->SetJob(job);
+        mode->m_world->m_objectList.push_back(a);
+        mode->m_world->m_actorList.push_back(a);
+        return a;
+    }
+    CGameActor* Find(uint32_t id) { return mode->m_world->FindActor(static_cast<int>(id)); }
+    static bool Has(const Layout& l, Field f) {
+        return std::find(l.fields.begin(), l.fields.end(), f) != l.fields.end();
+    }
+    static const Layout& Of(uint16_t id) {
+        for (const auto* list : {&AppearanceLayouts(), &EntryLayouts()})
+            for (const Layout& l : *list)
+                if (l.id == id)
+                    return l;
+        throw std::runtime_error("no layout");
+    }
+};
+
+/// The record the actor classes read, by the layouts' fields (absent ones 0).
+Record Expected(const Layout& l, const Values& v, bool entryFamily) {
+    const auto has = [&](Field f) {
+        return std::find(l.fields.begin(), l.fields.end(), f) != l.fields.end();
+    };
+    const int32_t weapon = has(Weapon16) ? static_cast<int16_t>(v.weapon) : static_cast<int32_t>(v.weapon);
+    const int32_t option = has(Option16) ? static_cast<int16_t>(v.option) : static_cast<int32_t>(v.option);
+    const int32_t effect = has(Effect16) ? static_cast<int16_t>(v.effect) : static_cast<int32_t>(v.effect);
+    const int32_t charId = has(CharId) ? static_cast<int32_t>(v.charId) : 0;
+    const int32_t robe = has(Robe) ? v.robe : 0;
+    const int32_t costume = has(Costume) ? v.costume : 0;
+    if (has(Path)) {
+        return {static_cast<int32_t>(v.gameId),
+                v.job,
+                v.sex,
+                static_cast<int32_t>(v.moveStart),
+                v.sx,
+                v.sy,
+                v.subX,
+                v.subY,
+                v.dx,
+                v.dy,
+                v.speed,
+                v.head,
+                weapon,
+                v.acc1,
+                v.body,
+                v.health,
+                option,
+                v.flag,
+                static_cast<int32_t>(static_cast<uint32_t>(weapon) >> 16),
+                v.acc2,
+                v.acc3,
+                v.headPal,
+                v.bodyPal,
+                v.headDir,
+                static_cast<int32_t>(v.guild),
+                v.emblem,
+                v.status,
+                effect,
+                robe,
+                charId,
+                costume};
+    }
+    // The standing form of the entry packets says nothing of a state; the older standing
+    // layouts and every new-entry layout with a state byte hand it on.
+    const bool standingEntry = entryFamily && !has(State);
+    const int32_t state = has(State) && !standingEntry ? v.state : 0;
+    const int32_t kind = has(Kind) ? v.kind : 0;
+    return {static_cast<int32_t>(v.gameId),
+            v.job,
+            v.sex,
+            v.x,
+            v.y,
+            v.dir,
+            v.speed,
+            has(XSize) ? v.xSize : 0,
+            has(YSize) ? v.ySize : 0,
+            v.head,
+            weapon,
+            v.acc1,
+            state,
+            v.body,
+            v.health,
+            option,
+            v.flag,
+            kind != 0 ? v.emblem : 0,
+            v.acc2,
+            v.acc3,
+            v.headPal,
+            v.bodyPal,
+            v.headDir,
+            static_cast<int32_t>(v.guild),
+            v.emblem,
+            v.status,
+            effect,
+            robe,
+            charId,
+            costume,
+            0};
+}
+
+TEST_F(ActorEntryPacketsTest, EveryLayoutHandsAKnownActorItsRecord) {
+    const Values v;
+    for (const auto* list : {&AppearanceLayouts(), &EntryLayouts()}) {
+        const bool entryFamily = list == &EntryLayouts();
+        for (const Layout& l : *list) {
+            RecordingActor* a = Place(v.gameId, v.job);
+            Receive({Image(l, v)});
+            ASSERT_EQ(a->got.size(), 1u) << std::hex << l.id;
+            const bool moving = Has(l, Path);
+            EXPECT_EQ(a->got[0].message, moving ? 123 : 3) << std::hex << l.id;
+            EXPECT_EQ(a->got[0].second, 0) << std::hex << l.id;
+            EXPECT_EQ(a->got[0].record, Expected(l, v, entryFamily)) << std::hex << l.id;
+            EXPECT_EQ(a->m_level, v.level) << std::hex << l.id;
+            EXPECT_TRUE(mode->m_world->RemoveActor(static_cast<int>(v.gameId)));
+        }
+    }
+}
+
+TEST_F(ActorEntryPacketsTest, TheKindByteChoosesTheActorAndItsFirstMessage) {
+    struct Case {
+        uint16_t id;
+        uint8_t kind;
+        int16_t job;
+        bool pc, characterNpc;
+        int sex; ///< what the actor keeps of sex 1
+    } cases[] = {
+        {0x09FF, 0, 4008, true, false, 1}, {0x09FF, 5, 1002, false, false, 0},
+        {0x09FF, 6, 1, false, true, 1}, // kind 6 with a player job keeps its sex in the newer layouts
+        {0x0915, 6, 1, false, true, 0}, // but not in the base layout
+        {0x09FD, 1, 4008, false, true, 1},
+    };
+    uint32_t id = 110100;
+    for (const Case& c : cases) {
+        Values v;
+        v.gameId = ++id;
+        v.kind = c.kind;
+        v.job = c.job;
+        v.effect = 0;
+        Receive({Image(Of(c.id), v)});
+        CGameActor* a = Find(v.gameId);
+        ASSERT_NE(a, nullptr) << std::hex << c.id;
+        EXPECT_EQ(dynamic_cast<CPc*>(a) != nullptr, c.pc) << std::hex << c.id;
+        EXPECT_EQ(dynamic_cast<CCharacterNpc*>(a) != nullptr, c.characterNpc) << std::hex << c.id;
+        EXPECT_EQ(a->m_actorKind, c.kind);
+        EXPECT_EQ(a->m_sex, c.sex) << std::hex << c.id;
+        // The same packet again updates the actor, never makes a second.
+        const size_t n = mode->m_world->m_actorList.size();
+        Receive({Image(Of(c.id), v)});
+        EXPECT_EQ(mode->m_world->m_actorList.size(), n);
+        EXPECT_EQ(Find(v.gameId), a);
+    }
+}
+
+TEST_F(ActorEntryPacketsTest, NamesAMoveKeepsAStandReplacesAndPlaybackDropsAnEmptyOne) {
+    Values v;
+    v.kind = 0;
+    v.job = 4008;
+    v.name = "Aldric";
+    Receive({Image(Of(0x09FE), v)});
+    EXPECT_EQ(mode->m_actorNames[static_cast<int>(v.gameId)], "Aldric");
+    EXPECT_EQ(mode->m_charNames[static_cast<int>(v.charId)], "Aldric");
+    v.name = "Tova";
+    Receive({Image(Of(0x09FD), v)});
+    EXPECT_EQ(mode->m_actorNames[static_cast<int>(v.gameId)], "Aldric") << "a walk never renames";
+    Receive({Image(Of(0x09FF), v)});
+    EXPECT_EQ(mode->m_actorNames[static_cast<int>(v.gameId)], "Tova") << "a stand does";
+    // Bounded by the packet and kept as the name maps' 24 bytes.
+    v.name = std::string(40, 'n');
+    Receive({Image(Of(0x09FF), v)});
+    EXPECT_EQ(mode->m_actorNames[static_cast<int>(v.gameId)], std::string(24, 'n'));
+
+    // While a replay plays, a walk without a name is no packet at all.
+    Values other;
+    other.gameId = 110777;
+    other.name = "";
+    g_replayPlaying = 1;
+    Receive({Image(Of(0x09FD), other)});
+    g_replayPlaying = 0;
+    EXPECT_EQ(Find(other.gameId), nullptr);
+    Receive({Image(Of(0x09FD), other)});
+    EXPECT_NE(Find(other.gameId), nullptr);
+}
+
+TEST_F(ActorEntryPacketsTest, TheNameMarkIsTakenOnceAndTheGaugeSaysSoOnce) {
+    RecordingActor* a = Place(110050, 1002);
+    a->m_actorKind = 5;
+    Values v;
+    Receive({Image(Of(0x09FF), v)});
+    v.nameMark = 4;
+    Receive({Image(Of(0x09FF), v)});
+    EXPECT_EQ(a->m_nameMark, 2);
+    std::vector<intptr_t> flags;
+    for (const auto& r : a->received)
+        if (r.message == 145) {
+            EXPECT_EQ(r.p1, 800);
+            EXPECT_EQ(r.p2, 900);
+            flags.push_back(r.p3);
+        }
+    EXPECT_EQ(flags, (std::vector<intptr_t>{1, 0}));
+}
+
+TEST_F(ActorEntryPacketsTest, ANonPlayersSecondAndThirdAccessoriesNameItsGuild) {
+    struct Case {
+        int16_t acc2, acc3;
+        int guild;
+    } cases[] = {{0, 0, 0}, {1, static_cast<int16_t>(0x8001), 0x18001}};
+    uint32_t id = 110200;
+    for (const Case& c : cases) {
+        Values v;
+        v.gameId = ++id;
+        v.job = 46;
+        v.kind = 6;
+        v.guild = 0;
+        v.acc2 = c.acc2;
+        v.acc3 = c.acc3;
+        Receive({Image(Of(0x09FE), v)});
+        ASSERT_NE(Find(v.gameId), nullptr);
+        EXPECT_EQ(Find(v.gameId)->m_guildId, c.guild);
+    }
+}
+
+TEST_F(ActorEntryPacketsTest, PetsDressByTheirAccessoryAndTheOwnPetsIsRemembered) {
+    g_gameState.m_petActorId = 110300;
+    struct Case {
+        uint16_t id;
+        uint32_t gameId;
+        uint8_t kind;
+        int16_t head;
+        int remembered;
+    } cases[] = {
+        {0x09FF, 110300, 7, 1, 208},  // the own pet by its kind
+        {0x01D8, 110300, 0, 30, 208}, // the older layouts know a pet by head style 30
+        {0x09FF, 110301, 7, 1, 0},    // another player's pet
+    };
+    for (const Case& c : cases) {
+        g_gameState.m_petAccessory = 0;
+        Values v;
+        v.gameId = c.gameId;
+        v.kind = c.kind;
+        v.head = c.head;
+        v.guild = 0;
+        Receive({Image(Of(c.id), v)});
+        EXPECT_EQ(g_gameState.m_petAccessory, c.remembered) << std::hex << c.id;
+        mode->m_world->RemoveActor(static_cast<int>(c.gameId));
+    }
+}
+
+TEST_F(ActorEntryPacketsTest, AMarkedMemberWalkingMovesItsMarksToTheEndOfTheWalk) {
+    Values v;
+    v.kind = 0;
+    v.job = 4008;
+    mode->m_partyMarks[static_cast<int>(v.gameId)] = {1, 1, 0};
+    Receive({Image(Of(0x09FF), v)});
+    ASSERT_NE(Find(v.gameId), nullptr);
+    EXPECT_EQ(Find(v.gameId)->m_relationFlag, 1);
+    Receive({Image(Of(0x09FD), v)});
+    EXPECT_EQ(mode->m_partyMarks[static_cast<int>(v.gameId)].x, v.dx);
+    EXPECT_EQ(mode->m_partyMarks[static_cast<int>(v.gameId)].y, v.dy);
+}
+
+TEST_F(ActorEntryPacketsTest, The67ByteLayoutReadsItsLevelAsZero) {
+    Values v;
+    v.level = 0x7777;
+    nettest::Wire w;
+    // 0x02EC is read with 0x07F7's offsets: its level would lie at 67, past its end.
+    const Bytes image = Image(Of(0x07F7), v);
+    w.Raw(Bytes(image.begin(), image.begin() + 67));
+    w.bytes[0] = 0xEC;
+    w.bytes[1] = 0x02;
+    RecordingActor* a = Place(v.gameId, v.job);
+    Receive({w.bytes});
+    ASSERT_EQ(a->got.size(), 1u);
+    EXPECT_EQ(a->m_level, 0);
+    EXPECT_EQ(a->got[0].record[10], v.speed);
+}
+
+} // namespace
