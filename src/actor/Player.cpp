@@ -70,28 +70,31 @@ CPlayer::CPlayer() {
     m_isPc = 1;
     SetSex(g_gameState.m_sex);
     // The look is chosen with the state words in place; the status code then applies them.
-    m_bodyState = v.bodyState;
-    m_option = v.option;
-    m_healthState = v.health;
-    SetBodyCostume(v.costume, 0);
+    const auto& looks = g_gameState.m_lookValues;
+    const auto& states = g_gameState.m_bodyStates;
+    const auto option = static_cast<uint32_t>(states[2]);
+    m_bodyState = states[0];
+    m_option = option;
+    m_healthState = static_cast<uint32_t>(states[1]);
+    SetBodyCostume(looks[CGameState::LOOK_BODY_COSTUME], 0);
     const int32_t look[10] = {g_gameState.GetDisplayJob(),
                               g_gameState.m_sex,
                               g_gameState.m_nHairStyle,
-                              v.packedWeapon,
-                              v.headgear[0],
-                              v.headgear[1],
-                              v.headgear[2],
+                              looks[CGameState::LOOK_WEAPON],
+                              looks[CGameState::LOOK_ACCESSORY1],
+                              looks[CGameState::LOOK_ACCESSORY2],
+                              looks[CGameState::LOOK_ACCESSORY3],
                               g_gameState.m_nHairColor,
-                              v.bodyPalette,
-                              static_cast<int32_t>(v.option)};
+                              looks[CGameState::LOOK_BODY_PALETTE],
+                              static_cast<int32_t>(option)};
     SetPcLookPacked(look);
     if (g_gameState.m_status856Value)
         SendMsg(this, 110, 856, 1, g_gameState.m_status856Value, 0);
     m_bodyState = 0;
     m_option = 0;
     m_healthState = 0;
-    SetRobe(v.robe, 0);
-    SetStatusState(v.bodyState, v.option, v.health, 0);
+    SetRobe(looks[CGameState::LOOK_ROBE], 0);
+    SetStatusState(states[0], option, static_cast<uint32_t>(states[1]), 0);
     LaunchInterfaceEffect();
     if (g_statusChangeCount > 1)
         RestoreStatusEffects();

@@ -59,17 +59,8 @@ struct ActorStateValues {
     int16_t playerFont = 0;
 };
 
-/// The local player's look and state words the game state does not keep yet (the map-entry
-/// packets fill them when they exist).
+/// The local player's values the game state does not keep yet.
 struct PlayerValues {
-    int packedWeapon = 0;
-    int headgear[3] = {};
-    int bodyPalette = 0;
-    int robe = 0;
-    int costume = 0;
-    int bodyState = 0;
-    uint32_t option = 0;
-    uint32_t health = 0;
     int guildId = 0, emblemVersion = 0;
     /// The game mode's walk-click flag and death flag.
     int walkClickFlag = 0;

@@ -339,8 +339,7 @@ class CGameState {
     /// Empties the store-search results (their page counters and ids are the search window's).
     void ClearStoreSearchResults() { m_storeSearchResults.clear(); }
     bool IsHotKeyEnabled(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < m_hotKeyEnabled.size() &&
-               m_hotKeyEnabled[static_cast<size_t>(index)];
+        return index >= 0 && static_cast<size_t>(index) < m_hotKeyEnabled.size() && m_hotKeyEnabled[static_cast<size_t>(index)];
     }
     /// One enabled flag per entry of hot-key list 0.
     std::vector<uint8_t> m_hotKeyEnabled;
@@ -458,18 +457,17 @@ class CGameState {
     VEL_OPTION_BIT(2)
     VEL_OPTION_BIT(4)
     VEL_OPTION_BIT(5)
-    VEL_OPTION_BIT(6)
-    VEL_OPTION_BIT(11) VEL_OPTION_BIT(12) VEL_OPTION_BIT(13) VEL_OPTION_BIT(14) VEL_OPTION_BIT(15)
-        VEL_OPTION_BIT(16) VEL_OPTION_BIT(17) VEL_OPTION_BIT(18) VEL_OPTION_BIT(19) VEL_OPTION_BIT(20)
-            VEL_OPTION_BIT(21) VEL_OPTION_BIT(22) VEL_OPTION_BIT(23) VEL_OPTION_BIT(24) VEL_OPTION_BIT(25)
-                VEL_OPTION_BIT(26) VEL_OPTION_BIT(27) VEL_OPTION_BIT(28) VEL_OPTION_BIT_CHANGE(0)
-                    VEL_OPTION_BIT_CHANGE(1) VEL_OPTION_BIT_CHANGE(2) VEL_OPTION_BIT_CHANGE(4)
-                        VEL_OPTION_BIT_CHANGE(5) VEL_OPTION_BIT_CHANGE(6) VEL_OPTION_BIT_CHANGE(11)
-                            VEL_OPTION_BIT_CHANGE(13) VEL_OPTION_BIT_CHANGE(15) VEL_OPTION_BIT_CHANGE(17)
-                                VEL_OPTION_BIT_CHANGE(19) VEL_OPTION_BIT_CHANGE(20) VEL_OPTION_BIT_CHANGE(21)
-                                    VEL_OPTION_BIT_CHANGE(22) VEL_OPTION_BIT_CHANGE(23)
-                                        VEL_OPTION_BIT_CHANGE(24) VEL_OPTION_BIT_CHANGE(25)
-                                            VEL_OPTION_BIT_CHANGE(26)
+    VEL_OPTION_BIT(6) VEL_OPTION_BIT(11) VEL_OPTION_BIT(12) VEL_OPTION_BIT(13) VEL_OPTION_BIT(14)
+        VEL_OPTION_BIT(15) VEL_OPTION_BIT(16) VEL_OPTION_BIT(17) VEL_OPTION_BIT(18) VEL_OPTION_BIT(19)
+            VEL_OPTION_BIT(20) VEL_OPTION_BIT(21) VEL_OPTION_BIT(22) VEL_OPTION_BIT(23) VEL_OPTION_BIT(24)
+                VEL_OPTION_BIT(25) VEL_OPTION_BIT(26) VEL_OPTION_BIT(27) VEL_OPTION_BIT(28)
+                    VEL_OPTION_BIT_CHANGE(0) VEL_OPTION_BIT_CHANGE(1) VEL_OPTION_BIT_CHANGE(2)
+                        VEL_OPTION_BIT_CHANGE(4) VEL_OPTION_BIT_CHANGE(5) VEL_OPTION_BIT_CHANGE(6)
+                            VEL_OPTION_BIT_CHANGE(11) VEL_OPTION_BIT_CHANGE(13) VEL_OPTION_BIT_CHANGE(15)
+                                VEL_OPTION_BIT_CHANGE(17) VEL_OPTION_BIT_CHANGE(19) VEL_OPTION_BIT_CHANGE(20)
+                                    VEL_OPTION_BIT_CHANGE(21) VEL_OPTION_BIT_CHANGE(22)
+                                        VEL_OPTION_BIT_CHANGE(23) VEL_OPTION_BIT_CHANGE(24)
+                                            VEL_OPTION_BIT_CHANGE(25) VEL_OPTION_BIT_CHANGE(26)
 #undef VEL_OPTION_BIT
 #undef VEL_OPTION_BIT_CHANGE
                                                 static bool IsOptionWordClear(uint32_t word) {
@@ -699,9 +697,7 @@ class CGameState {
     void GetHomunSkillAt(CSkillInfo& out, int n) const;
     static bool IsHomunSkill(int id) { return id >= 8000 && id <= 8044; }
     static bool IsMercSkill(int id) { return (id >= 8200 && id <= 8241) || (id >= 8400 && id <= 8442); }
-    static bool IsMonsterActor(int job) {
-        return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999);
-    }
+    static bool IsMonsterActor(int job) { return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999); }
     static bool IsPercentSpSkill(int id) { return id == 2039 || id == 2464; }
     int GetSkillUseLevel(int id) const;
     int GetHomunSkillUseLevel(int id) const;
@@ -886,7 +882,7 @@ class CGameState {
     int m_sex = 0;
     int m_nHairStyle = 0, m_nHairColor = 0;
     int m_playerPosX = 0, m_playerPosY = 0; // the player's cell
-    int m_weight = 0, m_maxWeight = 0;      // what the player carries and may carry
+    int m_weight = 0, m_maxWeight = 0;       // what the player carries and may carry
     int m_hasCompanion = 0;
     int m_companionCellX = 0, m_companionCellY = 0;
     int m_pkRank[2] = {-1, -1};
@@ -964,8 +960,23 @@ class CGameState {
     int m_statusPacketValue = 0; ///< the further value the status packet sets
     int m_value162 = 0, m_value22e = 0, m_value12d = 0, m_value810 = 0, m_value111 = 0;
     int m_chatWndValue = 0;             ///< the value the chat window keeps here
-    std::array<int, 10> m_lookValues{}; ///< the character's look values (0x1d7, 0xc3): eight, then two more
-    std::array<int, 3> m_bodyStates{};  ///< the three state values of 0x119 and 0x229
+    /// The character's look values (0x1d7, 0xc3) by the places below; the job, hair style and
+    /// hair colour have members of their own.
+    std::array<int, 10> m_lookValues{};
+    enum LookValue : size_t {
+        LOOK_WEAPON, ///< the packed weapon (the shield's view in the high half)
+        LOOK_SHIELD,
+        LOOK_ACCESSORY1,
+        LOOK_ACCESSORY2,
+        LOOK_ACCESSORY3,
+        LOOK_HEAD_PALETTE, ///< unused: the hair colour is `m_nHairColor`
+        LOOK_BODY_PALETTE,
+        LOOK_ROBE,
+        LOOK_BODY_COSTUME,
+        LOOK_EXTRA,
+    };
+    /// The body state, the health state and the effect state (the option word) of 0x119 and 0x229.
+    std::array<int, 3> m_bodyStates{};
     /// The character whose equipment is being viewed: its values and name.
     std::array<int, 9> m_viewedCharValues{};
     std::string m_viewedCharName; ///< a 24-byte field where packets and replays carry it
@@ -1008,7 +1019,7 @@ class CGameState {
     std::vector<std::pair<std::string, int>> m_commandListTable;
     std::vector<std::pair<std::string, int>> m_windowHotKeyTable; // window name, Alt letter
     std::vector<std::string> m_windowHotKeyTexts;
-    std::vector<std::string> m_shortCutList;          // the ten emotion shortcuts
+    std::vector<std::string> m_shortCutList; // the ten emotion shortcuts
     std::map<int, SubChatWndDef> m_subChatWndDefs[2]; // tab state "On", any other
     int m_whispersAwaitingResult = 0;
     int m_playerDir = 0;
@@ -1056,8 +1067,9 @@ class CGameState {
     uint8_t m_bMouseExclusive = 1, m_bShowBattleFieldIcon = 1;
     int m_channelCopID = 0;
     uint8_t m_bLockItemDropFromItemWnd = 0, m_bWarningPriceCheck = 1, m_bSoundEffectInItemSellWnd = 1,
-            m_bGuildMemberListSort = 1, m_bBlockPrivateTab = 0, m_bItemDefaultSort = 0,
-            m_bItemAscendingOrder = 0, m_bItemDescendingOrder = 0, m_bShowMenuIcon = 1;
+                                            m_bGuildMemberListSort = 1, m_bBlockPrivateTab = 0,
+                                            m_bItemDefaultSort = 0, m_bItemAscendingOrder = 0,
+                                            m_bItemDescendingOrder = 0, m_bShowMenuIcon = 1;
     int m_isZoomOn = 0, m_isEmblemFrameOn = 0;
     int m_deviceCount = 0, m_modeCount = 0, m_spriteMode = 2, m_textureMode = 2;
     /// The sprite reader halves frames by these (the "SPRITEMODE" option).
@@ -1125,9 +1137,9 @@ class CGameState {
     // 22. tail
     int m_swapAmmoIndex = 0;
     // 22b. values the window factory reads and sets
-    std::string m_myShopTitle;   ///< the title of the player's own shop as last set up
+    std::string m_myShopTitle; ///< the title of the player's own shop as last set up
     uint8_t m_progressBarOn = 0; ///< the player's progress bar runs
-    std::string m_instanceName;  ///< the memorial dungeon's name, empty when none
+    std::string m_instanceName; ///< the memorial dungeon's name, empty when none
     int m_memorialWndShown = 0;
     int m_memorialPosInUse = 0, m_memorialPosX = -1, m_memorialPosY = -1;
     /// The memorial dungeon's state (0 waiting, 1 and 2 as its packets set), place in the queue

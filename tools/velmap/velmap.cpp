@@ -305,9 +305,9 @@ int main(int argc, char** argv) {
     g_gameState.InitJobNames();
     g_gameState.InitJobSpriteNames();
     g_gameState.InstallResourceNames();
-    stand_in::g_playerValues.headgear[0] = 1;
-    stand_in::g_playerValues.headgear[2] = 2;
-    stand_in::g_playerValues.robe = 1;
+    g_gameState.m_lookValues[CGameState::LOOK_ACCESSORY1] = 1;
+    g_gameState.m_lookValues[CGameState::LOOK_ACCESSORY3] = 2;
+    g_gameState.m_lookValues[CGameState::LOOK_ROBE] = 1;
     if (!CreateMainWindow() || !InitDevice())
         return 1;
     g_mouse.Init();

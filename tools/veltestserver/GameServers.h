@@ -34,7 +34,7 @@ class GameServers {
     /// properties.
     bool entryStatus = true;
     /// Set before Start: the guide and Bryn stand beside entering characters.
-    bool entryActors = true;
+    bool entryActors = false;
     /// Set before Start: the cell characters enter on, and the map's attribute grid (the bytes of
     /// its .gat file) along which walk requests are answered; without one they are not.
     int startX = 150, startY = 150;

@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
     game.startY = startY;
     game.battlefield = battlefield;
     game.mapPort2 = mapPort2;
+    game.entryActors = true;
     if (walkGridPath && !plat::fs::ReadFile(walkGridPath, game.walkGrid))
         std::fprintf(stderr, "veltestserver: cannot read %s; walks are not answered\n", walkGridPath);
     if (!game.Start(accountPort, charPort, mapPort)) {

@@ -4,9 +4,17 @@
 #include "ZonePacketFixture.h"
 #include "actor/Launch.h"
 #include "actor/Player.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+#include "effect/EffectMemoryMgr.h"
+#include "effect/EffectMgr.h"
+#include "effect/Particle.h"
+#include "effect/classes/PlaneEffects.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "world/World.h"
+
+#include <lauxlib.h>
 
 #include <array>
 
@@ -22,9 +30,12 @@ class ActingActor : public vel::test::TestActor {
                  intptr_t p4) override {
         if (message == 11 && p1)
             actions.push_back(*reinterpret_cast<const ACTOR_ACTION_RECORD*>(p1));
+        if (message == 7 && p1)
+            balloon = reinterpret_cast<const char*>(p1);
         TestActor::SendMsg(sender, message, p1, p2, p3, p4);
     }
     std::vector<ACTOR_ACTION_RECORD> actions;
+    std::string balloon;
 };
 
 class ActorPacketsTest : public ZonePacketTest {
@@ -237,6 +248,148 @@ TEST_F(EffectStateTest, AHiddenActorKeepsNoneOfItsStateEffects) {
         EXPECT_EQ(Count(*p, e), 0) << e;
     // An id not in the world changes nothing.
     mode->ApplyEffectState(4242, 0, 1, 0x8);
+}
+
+} // namespace
+
+// ---- looks, states, sounds and what shows over actors
+
+namespace {
+
+/// Remembers what its look setters were given.
+class LookingActor : public ActingActor {
+  public:
+    void SetWeapon(int w) override { weapon = w; }
+    void SetShield(int s) override { shield = s; }
+    int weapon = -1, shield = -1;
+};
+
+using ActorLookPacketsTest = ActorPacketsTest;
+
+Bytes LookChange2(uint32_t id, uint8_t type, uint32_t value) {
+    return Wire().U16(0x01d7).U32(id).U8(type).U32(value).bytes;
+}
+
+TEST_F(ActorLookPacketsTest, AWeaponLookIsWholeForTwoHandedJobsAndLeavesAShieldOtherwise) {
+    struct Case {
+        int job;
+        int weapon, shield;
+    } cases[] = {{12, static_cast<int>((2102u << 16) | 1), 2102}, {1, 1, 2102}};
+    uint32_t id = 110600;
+    for (const Case& c : cases) {
+        auto* a = Place<LookingActor>(++id, c.job);
+        // Item 2102 is a shield, no weapon.
+        Receive({LookChange2(id, 2, (2102u << 16) | 1)});
+        EXPECT_EQ(a->weapon, c.weapon) << c.job;
+        EXPECT_EQ(a->shield, c.shield) << c.job;
+    }
+}
+
+TEST_F(ActorLookPacketsTest, ThePlayersLookAndStatesGoToTheGameStateItsActorIsMadeFrom) {
+    struct Case {
+        int palette; ///< before
+        uint32_t job;
+        int after;
+    } cases[] = {{0, 4005, 1}, {3, 4005, 3}, {0, 7, 0}};
+    for (const Case& c : cases) {
+        g_gameState.m_lookValues[CGameState::LOOK_BODY_PALETTE] = c.palette;
+        Receive({LookChange2(2000001, 0, c.job)});
+        EXPECT_EQ(g_gameState.m_lookValues[CGameState::LOOK_BODY_PALETTE], c.after) << c.job;
+        EXPECT_EQ(g_gameState.m_job, static_cast<int>(c.job));
+    }
+    Receive({LookChange2(2000001, 3, 2201), LookChange2(2000001, 12, 1),
+             Wire().U16(0x00c3).U32(2000001).U8(1).U8(7).bytes});
+    EXPECT_EQ(g_gameState.m_lookValues[CGameState::LOOK_ACCESSORY1], 2201);
+    EXPECT_EQ(g_gameState.m_lookValues[CGameState::LOOK_ROBE], 1);
+    EXPECT_EQ(g_gameState.m_nHairStyle, 7);
+    Receive({LookChange2(2000001, 11, 0)});
+    EXPECT_EQ(g_gameState.m_lookValues[CGameState::LOOK_ACCESSORY1], 0);
+    EXPECT_EQ(g_gameState.m_lookValues[CGameState::LOOK_ROBE], 0);
+
+    g_windowMgr.MakeWindow(40);
+    Receive({Wire().U16(0x0229).U32(2000001).U16(1).U16(2).U32(0x40).U8(0).bytes});
+    EXPECT_EQ(g_gameState.m_bodyStates, (std::array<int, 3>{1, 2, 0x40}));
+    EXPECT_EQ(g_windowMgr.GetWindow(40), nullptr) << "without a cart the cart window closes";
+    // The player's actor made now takes them.
+    CPlayer fresh;
+    EXPECT_EQ(fresh.m_bodyState, 1);
+    EXPECT_EQ(fresh.m_option, 0x40u);
+}
+
+TEST_F(ActorLookPacketsTest, SoundLoopsStartAndStopByName) {
+    const auto sound = [](const std::string& name, uint8_t action) {
+        return Wire().U16(0x01d3).Text(name, 24).U8(action).U32(2000).U32(2000002).bytes;
+    };
+    Receive({sound("se_btg_ready.wav", 1)});
+    ASSERT_EQ(mode->m_soundLoops.size(), 1u);
+    EXPECT_EQ(mode->m_soundLoops[0].period, 2000);
+    EXPECT_EQ(mode->m_soundLoops[0].gameId, 2000002);
+    Receive({sound("other.wav", 2)});
+    EXPECT_EQ(mode->m_soundLoops.size(), 1u) << "a name that is not looping removes nothing";
+    Receive({sound("se_btg_ready.wav", 2)});
+    EXPECT_TRUE(mode->m_soundLoops.empty());
+    // A name filling its field keeps its 24 bytes.
+    Receive({sound(std::string(30, 'w'), 1)});
+    ASSERT_EQ(mode->m_soundLoops.size(), 1u);
+    EXPECT_EQ(mode->m_soundLoops[0].wave, std::string(24, 'w'));
+}
+
+TEST_F(ActorLookPacketsTest, GaugesTextsAndTheDarkeningLockReachTheirActors) {
+    ActingActor* a = Place(110700, 1002);
+    ActingActor* b = Place(110701, 1002);
+    Receive({Wire().U16(0x0977).U32(110700).U32(30).U32(50).bytes});
+    EXPECT_EQ(std::make_tuple(a->received.back().message, a->received.back().p1, a->received.back().p2),
+              std::make_tuple(145, 30, 50));
+    Receive({Wire().U16(0x01d1).U32(110700).U32(4242).U32(1).bytes});
+    EXPECT_EQ(a->m_isColorLocked, 0) << "one of the two missing changes neither";
+    Receive({Wire().U16(0x01d1).U32(110700).U32(110701).U32(1).bytes});
+    EXPECT_EQ(std::make_tuple(a->m_isColorLocked, b->m_isColorLocked, b->m_isMotionHeld),
+              std::make_tuple(1, 1, 1));
+    Receive({Wire().U16(0x01d1).U32(110700).U32(110701).U32(0).bytes});
+    EXPECT_EQ(std::make_tuple(a->m_isColorLocked, b->m_isColorLocked, b->m_isMotionHeld),
+              std::make_tuple(0, 0, 0));
+    // A balloon text of 300 bytes shows its first 255.
+    Receive({Wire().U16(0x08b3).U16(0).U32(110700).Text(std::string(300, 't'), 300).WithLength()});
+    EXPECT_EQ(a->balloon, std::string(255, 't'));
+}
+
+TEST_F(ActorLookPacketsTest, ASkillAreaMarksItsCellsOnlyWithinBounds) {
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    auto lua = std::make_unique<CLuaScript>();
+    lua->Open();
+    ASSERT_EQ(luaL_dostring(lua->GetState(),
+                            "scale = { [5200] = {3, 1}, [5201] = {65, 1} }\n"
+                            "function GetSkillScale(id, lv) return scale[id][1], scale[id][2] end\n"),
+              0);
+    lua_settop(lua->GetState(), 0);
+    CLuaScript* script = lua.get();
+    GetDataHooks().mainScript = [script] { return script; };
+    const auto area = [](uint16_t skill) {
+        return Wire().U16(0x0a41).U32(2000001).U16(skill).U16(1).U16(10).U16(10).U32(5000).bytes;
+    };
+    Receive({area(5200)});
+    const auto count = [] {
+        const auto& owners = g_effectMgr->OwnerEffects();
+        const auto it = owners.find(2000001);
+        return it == owners.end() ? size_t{0} : it->second.size();
+    };
+    ASSERT_EQ(count(), 1u);
+    auto* warning = dynamic_cast<CWarningPlaneEffect*>(g_effectMgr->FindEffect(2000001, 1114));
+    ASSERT_NE(warning, nullptr);
+    ASSERT_EQ(warning->planes.size(), 3u);
+    // The planes stand on the cells (9, 10), (10, 10) and (11, 10).
+    for (int i = 0; i < 3; ++i) {
+        float x = 0, z = 0;
+        mode->CellToWorld(9 + i, 10, &x, &z);
+        EXPECT_FLOAT_EQ(warning->planes[static_cast<size_t>(i)]->m_pos.x, x);
+        EXPECT_FLOAT_EQ(warning->planes[static_cast<size_t>(i)]->m_pos.z, z);
+    }
+    Receive({area(5201)});
+    EXPECT_EQ(count(), 1u) << "65 cells wide is refused";
+    GetDataHooks().mainScript = nullptr;
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
 }
 
 } // namespace

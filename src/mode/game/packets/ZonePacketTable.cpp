@@ -58,6 +58,8 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterActorEntryPacketHandlers(t);
         RegisterActorPacketHandlers(t);
         RegisterActorStatePacketHandlers(t);
+        RegisterActorLookPacketHandlers(t);
+        RegisterActorDisplayPacketHandlers(t);
         return t;
     }();
     return table;

@@ -65,3 +65,9 @@ void RegisterActorEntryPacketHandlers(ZonePacketTable& table);
 void RegisterActorPacketHandlers(ZonePacketTable& table);
 /// Actors in sight change: facing, emblem, marks, emotions, a cast broken off, the pet's values.
 void RegisterActorStatePacketHandlers(ZonePacketTable& table);
+/// What actors look like and which states they are in, resurrection, shop signs closing, the
+/// progress bar stopping and sounds at actors.
+void RegisterActorLookPacketHandlers(ZonePacketTable& table);
+/// HP gauges, darkening locks, effects and texts on actors, ground items, look-only characters,
+/// skill areas and dynamic NPCs.
+void RegisterActorDisplayPacketHandlers(ZonePacketTable& table);

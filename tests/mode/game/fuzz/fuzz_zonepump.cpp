@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes (or, in the id-directed mode of ZonePumpInput.h, packets framed as valid
 // for the ids that have handlers) to the game mode's map-server pump through the in-memory side of the
-// connection, with a small world, its player and one actor: every handler reads within its packet,
+// connection, with a small world, its player, one actor, the player's pet and a skill unit: every handler reads within its packet,
 // and a walk the server names off the grid neither reads outside it nor moves the player off it.
 //
 // The mode, its world, the player and the actor are made once: making an actor looks its sprites
@@ -18,15 +18,22 @@
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/Attr.h"
+#include "state/GameState.h"
 #include "world/PathFinder.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 
 namespace {
 
 constexpr int kActorId = 1;
+/// The player's pet and a skill unit on the ground: the pet values, the pet's talk and the actions
+/// whose source is a skill unit reach them.
+constexpr int kPetId = 2;
+constexpr int kSkillUnitId = 3;
 
 CGameMode& Mode() {
     static CGameMode* mode = [] {
@@ -55,15 +62,28 @@ void MakeMissingActors(CGameMode& mode) {
     if (!world.FindActor(kActorId))
         if (CGameActor* npc = mode.CreateNpcActor(1002))
             npc->m_gid = kActorId;
+    g_gameState.m_petActorId = kPetId;
+    if (!world.FindActor(kPetId))
+        if (CGameActor* pet = mode.CreateNpcActor(1002)) {
+            pet->m_gid = kPetId;
+            pet->m_actorKind = 7;
+        }
+    if (!world.FindSkill(kSkillUnitId)) {
+        auto* unit = new CSkill(kSkillUnitId);
+        unit->m_gid = kSkillUnitId;
+        world.m_objectList.push_back(unit);
+        world.m_skillList.push_back(unit);
+    }
 }
 
 /// Deletes every object but the player and the actor of id 1, as the world deletes an object
 /// whose processing ends it.
 void RemoveInputObjects(CWorld& world) {
-    const CGameObject* keep[] = {world.m_player, world.FindActor(kActorId)};
+    const CGameObject* keep[] = {world.m_player, world.FindActor(kActorId), world.FindActor(kPetId),
+                                 world.FindSkill(kSkillUnitId)};
     for (auto it = world.m_objectList.begin(); it != world.m_objectList.end();) {
         CGameObject* o = *it;
-        if (o == keep[0] || o == keep[1]) {
+        if (std::find(std::begin(keep), std::end(keep), o) != std::end(keep)) {
             ++it;
             continue;
         }
