@@ -1,5 +1,6 @@
 // Actors in sight acting, leaving and changing, from the loopback map server, and the effects an
 // actor's effect-state bits hang on it.
+#include "EffectSpies.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
 #include "actor/Launch.h"
@@ -202,6 +203,7 @@ TEST_F(ActorPacketsTest, EmotionsDirectionAndCellsReachTheActor) {
 
 class EffectStateTest : public ActorPacketsTest {
   protected:
+    VelEffectMsgSpy spy;
     static int Count(const CGameActor& a, int effect) {
         return static_cast<int>(
             std::count_if(a.m_effectList.begin(), a.m_effectList.end(),
@@ -214,7 +216,7 @@ TEST_F(EffectStateTest, APlayersFirstChainBitShowsOneLook) {
     p->m_isPc = 1; // effect 166 is a player character's
     mode->ApplyEffectState(2000003, 0x40, 12, 0x1 | 0x2);
     EXPECT_EQ(Count(*p, 166), 1);
-    EXPECT_EQ(p->FindEffect(166)->m_lastParam2, 130);
+    EXPECT_EQ(spy.Last(p->FindEffect(166)).p2, 130);
     EXPECT_EQ(p->m_level, 12);
     mode->ApplyEffectState(2000003, 0x40, 12, 0x4000);
     EXPECT_EQ(Count(*p, 617), 0) << "effect 166 already holds the chain";
