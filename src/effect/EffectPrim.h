@@ -133,6 +133,73 @@ class CEffectPrim : public CRenderObject {
     /// Turns a slot's start angle by n and takes 360 off once it reached 360.
     static void Turn(RingSlot& slot, int n);
 
+    // ---- camera-facing squares, halos, orbs and motes ----
+    /// Corners of a camera-facing square: at `angles` round the centre at distance `r` in the
+    /// ground plane, moved by `shift`, then turned to the camera by slot 0's and slot 1's `param`.
+    void FacingCorners(vector3d p[4], float r, const int angles[4], const vector3d& shift = {}) const;
+    /// One facing quad to `AddQuad`: corners in order (0, 1, 2, 3) or, with `swapped`, (1, 0, 3, 2);
+    /// the whole texture; blend 0 additive, 1 alpha, 10 opaque.
+    void AddFacingQuad(int* index, int alpha, const vector3d p[4], bool swapped, const CMatrix& view,
+                       int blend, int texture, bool absolute, uint8_t red, uint8_t green, uint8_t blue,
+                       uint8_t depthMode = 0);
+    /// The wander of an angle toward its target: up by `up` (at most 359) while the target is above,
+    /// else down by `down` (at least 0); passing the target draws a new one beyond it.
+    static void Wander(float& current, float& target, float up, float down);
+    /// Slots 1 to 3 take the state of the slot before, each only from slot 0's tick `minTick[k]` on,
+    /// their alpha the source's less `d1` (slot 1) or `d2` (slots 2 and 3), not below 0.
+    void EchoShift(int d1, int d2, bool onlyActiveTargets = false, float radiusGain = 0);
+
+    bool StepOrb();
+    void RenderOrb(const CMatrix& view);
+    bool StepHalo();
+    bool StepSoftHalo();
+    bool StepGrowingHalo();
+    void RenderLayeredHalo(const CMatrix& view);
+    void RenderBlueHalo(const CMatrix& view);
+    bool StepRisingSparkles();
+    bool StepDriftingMotes();
+    bool StepWanderingMotes();
+    bool StepLoopingSparkles();
+    bool StepSprays();
+    bool StepSwellingLight();
+    bool StepBobbingMote();
+    bool StepShard();
+    bool StepStraightFlyer();
+    bool StepTurningFlyer();
+    bool StepLobbed();
+    void RenderSpriteQuads(const CMatrix& view);
+    /// The billboard of the sparkle kinds at a point relative to the primitive: a 45-degree square
+    /// of size `size`, additive, texture 0; false (nothing sent) when `aboveOnly` and its corner
+    /// height lies below the ground. `cornerHeight` receives that height.
+    bool AddBillboard(int* index, const vector3d& at, float size, int alpha, const CMatrix& view, uint8_t red,
+                      uint8_t green, uint8_t blue, bool aboveOnly, float* cornerHeight = nullptr);
+    bool StepCirclingWisps();
+    bool StepRisingSparkle();
+    bool StepSparkleTrio();
+    bool StepSparkleBurst();
+    bool StepTwinklingMotes();
+    void RenderCirclingWisps(const CMatrix& view);
+    void RenderRisingSparkle(const CMatrix& view);
+    void RenderSparkleTrio(const CMatrix& view);
+    void RenderTwinklingMotes(const CMatrix& view);
+    bool StepFlickerSpark();
+    bool StepFallingSparkles();
+    bool StepGrowingBar();
+    bool StepDiamond();
+    bool StepSpiralColumns();
+    bool StepSeedingSpiral();
+    void RenderFlickerSpark(const CMatrix& view);
+    void RenderFallingSparkles(const CMatrix& view);
+    void RenderGrowingBar(const CMatrix& view);
+    void RenderDiamond(const CMatrix& view);
+    void RenderSpiralColumns(const CMatrix& view);
+    void RenderScaledSpiral(const CMatrix& view, int* index, float sizeFactor, const RingSlot& slot,
+                            int blend, uint8_t red, uint8_t green, uint8_t blue);
+    void RenderSeedingSpiral(const CMatrix& view);
+    /// The primitive's frame count when a drawing last launched an effect: drawings that launch do
+    /// so at most once per logic tick, whatever the frame rate.
+    int32_t m_lastLaunchFrame = -1;
+
     // ---- screen-space kinds ----
     bool StepScreenSprite();
     bool StepScreenOrbit();

@@ -38,6 +38,8 @@ class PrimTest : public EffectTest {
         folder.Write("data/texture/effect/prim_wall.bmp", imagefiles::Bmp24(16, 16, wall));
         folder.Write("data/texture/effect/prim_spot.bmp",
                      imagefiles::Bmp24(16, 16, Spot(16, 0xFFE0A0, false)));
+        folder.Write("data/texture/effect/prim_orb.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0xFFFFFF, false)));
+        folder.Write("data/texture/effect/prim_halo.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0xC0C0FF, false)));
     }
     /// A skill effect of the player with no handler, in the world's list and the player's.
     CVelEffect* Master() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct Preset {
     /// `m_offset` takes the primitive's position (a target point the launcher gives in world
     /// coordinates).
     bool offsetAtPrimitive = false;
+    /// The slots' `extra[0..2]` are world points and `extra[7]` a world height: they are taken as
+    /// offsets from the primitive.
+    bool slotsAtPos = false;
 };
 
 namespace detail {
@@ -64,6 +68,8 @@ namespace detail {
 using P = CEffectPrim;
 inline const char* const kWall = "effect\\prim_wall.bmp";
 inline const char* const kSpot = "effect\\prim_spot.bmp";
+inline const char* const kOrb = "effect\\prim_orb.bmp";
+inline const char* const kHalo = "effect\\prim_halo.bmp";
 
 /// The tube, bolt, wall, fan, road and sign kinds (PrimPresetsTubes.h).
 inline void AddTubeAndWallPresets(std::vector<Preset>& v);
@@ -247,15 +253,16 @@ inline std::vector<Preset> Make() {
                  .renderFlags = 5,
                  .slots = {{.arc = 180, .tilt = 30, .radius = 30}}});
     // The newer walls.
-    v.push_back({.kind = 137,
-                 .name = "spots",
-                 .textures = {kWall},
-                 .duration = 200,
-                 .size = 5,
-                 .slots = {{.alpha = 200, .height = 8, .tick = 90, .tilt = 80, .radius = 2, .extra = {{0, 6}}},
-                           {.alpha = 200, .height = 8, .tick = 80, .tilt = 80, .radius = 2, .extra = {{0, -6}}},
-                           {.alpha = 200, .height = 8, .tick = 70, .tilt = 80, .radius = 2, .extra = {{2, 6}}},
-                           {.alpha = 200, .height = 8, .tick = 60, .tilt = 80, .radius = 2, .extra = {{2, -6}}}}});
+    v.push_back(
+        {.kind = 137,
+         .name = "spots",
+         .textures = {kWall},
+         .duration = 200,
+         .size = 5,
+         .slots = {{.alpha = 200, .height = 8, .tick = 90, .tilt = 80, .radius = 2, .extra = {{0, 6}}},
+                   {.alpha = 200, .height = 8, .tick = 80, .tilt = 80, .radius = 2, .extra = {{0, -6}}},
+                   {.alpha = 200, .height = 8, .tick = 70, .tilt = 80, .radius = 2, .extra = {{2, 6}}},
+                   {.alpha = 200, .height = 8, .tick = 60, .tilt = 80, .radius = 2, .extra = {{2, -6}}}}});
     v.push_back({.kind = 144,
                  .name = "veil",
                  .textures = {kWall},
@@ -305,6 +312,254 @@ inline std::vector<Preset> Make() {
                            {.height = 3, .radius = 4},
                            {.height = 2, .radius = 9}}});
     AddTubeAndWallPresets(v);
+    // Camera-facing orbs and halos.
+    for (int style : {21, 20, 12, 0})
+        v.push_back(
+            {.kind = 32,
+             .name = "style" + std::to_string(style),
+             .textures = {kOrb},
+             .duration = 400,
+             .slots = {{.tilt = 0, .radius = 2.5f, .pointFlags = {{0, static_cast<uint8_t>(style)}}}}});
+    for (auto [kind, style, name] :
+         {std::tuple{68, 6, "glow"}, std::tuple{68, 1, "white"}, std::tuple{68, 5, "rim"},
+          std::tuple{68, 0, "dark"}, std::tuple{131, 1, "blue"}, std::tuple{147, 7, "red"}})
+        v.push_back({.kind = kind,
+                     .name = name,
+                     .textures = {kHalo},
+                     .duration = 200,
+                     .slots = {{.tilt = 0, .radius = 4, .pointFlags = {{4, static_cast<uint8_t>(style)}}}}});
+    // Camera-facing sprite quads: slot 0's colour tints all four.
+    {
+        const auto colour = [](int c) { return std::pair<int, uint8_t>{2, static_cast<uint8_t>(c)}; };
+        const auto four = [](Slot first, Slot rest) { return std::vector<Slot>{first, rest, rest, rest}; };
+        v.push_back(
+            {.kind = 59,
+             .name = "sparkles",
+             .textures = {kSpot, kOrb},
+             .duration = 120,
+             .slots =
+                 {{.tilt = 0,
+                   .radius = 2,
+                   .pointFlags = {colour(7), {1, 1}},
+                   .pointHeights = {{1, 0.3f}, {2, 0.3f}}},
+                  {.tilt = 0, .radius = 2, .pointFlags = {{1, 1}}, .pointHeights = {{1, 0.3f}, {2, 0.4f}}},
+                  {.tilt = 0, .radius = 2, .pointFlags = {{1, 1}}, .pointHeights = {{1, 0.4f}, {2, 0.2f}}},
+                  {.tilt = 0, .radius = 2, .pointFlags = {{1, 1}}, .pointHeights = {{1, 0.2f}, {2, 0.3f}}}},
+             .slotsAtPos = true});
+        std::vector<Slot> motes;
+        for (int k = 0; k < 4; ++k)
+            motes.push_back(
+                {.startAngle = static_cast<int16_t>(120 + 20 * k),
+                 .tilt = 0,
+                 .radius = 2,
+                 .pointFlags = {colour(k == 0 ? 7 : 0)},
+                 .extra = {{0, k % 2 ? 8.0f : -8.0f}, {1, -8.0f - 3 * k}, {2, k < 2 ? 8.0f : -8.0f}},
+                 .pointHeights = {{1, 200}, {3, 100}, {7, 2}}});
+        v.push_back({.kind = 33,
+                     .name = "motes",
+                     .textures = {kSpot},
+                     .duration = 300,
+                     .slots = motes,
+                     .slotsAtPos = true});
+        for (Slot& m : motes) {
+            m.startAngle = 60;
+            m.pointHeights = {{1, 200}, {3, 100}};
+        }
+        motes[0].pointFlags = {colour(24)};
+        v.push_back({.kind = 123,
+                     .name = "wander",
+                     .textures = {kSpot},
+                     .duration = 200,
+                     .slots = motes,
+                     .slotsAtPos = true});
+        for (Slot& m : motes)
+            m.pointFlags = {{1, 1}};
+        motes[0].pointFlags = {colour(11), {1, 1}};
+        v.push_back({.kind = 49,
+                     .name = "loop",
+                     .textures = {kSpot},
+                     .duration = 200,
+                     .slots = motes,
+                     .slotsAtPos = true});
+        std::vector<Slot> sprays;
+        for (int k = 0; k < 4; ++k)
+            sprays.push_back({.tilt = 0,
+                              .radius = 2,
+                              .pointFlags = {colour(10)},
+                              .extra = {{1, -10}},
+                              .pointHeights = {{1, 0.6f + 0.1f * k}, {2, -0.1f * k}}});
+        v.push_back({.kind = 45,
+                     .name = "spray",
+                     .textures = {kSpot},
+                     .duration = 120,
+                     .slots = sprays,
+                     .slotsAtPos = true});
+        v.push_back({.kind = 58,
+                     .name = "light",
+                     .textures = {kOrb},
+                     .duration = 200,
+                     .slots = {{.tilt = 0, .radius = 8, .pointFlags = {colour(1)}, .extra = {{1, -12}}}},
+                     .slotsAtPos = true});
+        v.push_back({.kind = 47,
+                     .name = "bob",
+                     .textures = {kOrb},
+                     .duration = 200,
+                     .slots = four({.tilt = 0, .radius = 3, .pointFlags = {colour(7)}}, {.tilt = 0}),
+                     .slotsAtPos = true});
+        for (auto [kind, name, c] : {std::tuple{42, "burst", 1}, std::tuple{42, "return", 0},
+                                     std::tuple{97, "trail", 0}, std::tuple{116, "flyer", 13}})
+            v.push_back({.kind = kind,
+                         .name = name,
+                         .textures = {kSpot},
+                         .duration = 150,
+                         .slots = four({.alpha = static_cast<int16_t>(c == 1 ? 0 : 200),
+                                        .height = 40,
+                                        .tilt = 0,
+                                        .radius = 3,
+                                        .pointFlags = {colour(c)},
+                                        .extra = {{1, -12}},
+                                        .pointHeights = {{1, 1.0f}, {2, -0.1f}}},
+                                       {.tilt = 0}),
+                         .slotsAtPos = true});
+        v.push_back({.kind = 53,
+                     .name = "lob",
+                     .textures = {kSpot},
+                     .duration = 150,
+                     .slots = four({.alpha = 220,
+                                    .tilt = 0,
+                                    .radius = 3,
+                                    .pointFlags = {colour(0), {1, 40}},
+                                    .extra = {{7, -10}},
+                                    .pointHeights = {{1, 0.8f}}},
+                                   {.tilt = 0}),
+                     .slotsAtPos = true});
+        for (auto [kind, limit] : {std::pair{87, 0}, std::pair{127, 30}})
+            v.push_back({.kind = kind,
+                         .name = "shard",
+                         .textures = {kSpot},
+                         .duration = 120,
+                         .slots = four({.tilt = 0,
+                                        .radius = 4,
+                                        .pointFlags = {colour(2), {4, static_cast<uint8_t>(limit)}},
+                                        .extra = {{7, -70}},
+                                        .pointHeights = {{1, 2}}},
+                                       {.tilt = 0})});
+    }
+    // Wandering sparkles round the primitive (points relative to it, negative y up).
+    v.push_back({.kind = 27,
+                 .name = "wisps",
+                 .textures = {kSpot},
+                 .duration = 300,
+                 .slots = {{.tilt = 0,
+                            .radius = 3,
+                            .extra = {{1, -6}, {4, -12}, {7, -3}, {10, -18}},
+                            .pointHeights = {{1, 200}, {3, 100}, {4, 0}, {5, 90}, {6, 180}, {7, 270}}},
+                           {.tilt = 0,
+                            .radius = 2,
+                            .pointFlags = {{1, 2}},
+                            .extra = {{1, -9}, {4, -4}, {7, -15}, {10, -2}},
+                            .pointHeights = {{1, 50}, {3, 300}, {4, 45}, {5, 135}, {6, 225}, {7, 315}}}}});
+    {
+        std::vector<Slot> rise;
+        for (int k = 0; k < 4; ++k)
+            rise.push_back({.height = 0.15f + 0.05f * k,
+                            .tick = -10 * k,
+                            .tilt = 0,
+                            .radius = 2,
+                            .pointFlags = {{0, static_cast<uint8_t>(k == 1 ? 2 : 0)}},
+                            .extra = {{6, k % 2 ? 6.0f : -6.0f}, {7, -1}, {8, k < 2 ? 6.0f : -6.0f}},
+                            .pointHeights = {{1, 200}, {3, 100}}});
+        v.push_back({.kind = 96, .name = "rise", .textures = {kSpot}, .duration = 200, .slots = rise});
+    }
+    v.push_back({.kind = 111,
+                 .name = "trio",
+                 .textures = {kSpot},
+                 .duration = 200,
+                 .slots = {{.height = 0.15f,
+                            .tilt = 0,
+                            .radius = 2,
+                            .extra = {{1, -8}, {7, -8}, {10, -8}},
+                            .pointHeights = {{1, 200}, {3, 100}, {5, 150}, {7, 250}, {9, 30}, {11, 90}}}}});
+    v.push_back({.kind = 115,
+                 .name = "burst",
+                 .textures = {kSpot},
+                 .duration = 120,
+                 .slots = {{.height = 0.8f,
+                            .tilt = 0,
+                            .radius = 2,
+                            .extra = {{1, -8}, {7, -8}, {10, -8}},
+                            .pointHeights = {{0, 0},
+                                             {2, 30},
+                                             {4, 120},
+                                             {6, 10},
+                                             {8, 240},
+                                             {10, 50},
+                                             {12, 200},
+                                             {13, 200},
+                                             {14, 200},
+                                             {15, 4}}}}});
+    v.push_back(
+        {.kind = 130,
+         .name = "motes",
+         .textures = {kSpot},
+         .duration = 400,
+         .slots = {{.tilt = 0,
+                    .radius = 2,
+                    .pointFlags = {{5, 8}},
+                    .extra = {{0, 6},
+                              {1, -6},
+                              {2, -4},
+                              {3, -8},
+                              {4, -10},
+                              {5, 7},
+                              {6, 0},
+                              {7, -4},
+                              {8, 0},
+                              {9, 10},
+                              {10, -3},
+                              {11, 10}},
+                    .pointHeights = {
+                        {1, 200}, {3, 100}, {5, 300}, {7, 20}, {9, 150}, {11, 250}, {13, 80}, {15, 180}}}}});
+    // Camera-facing sparks, bars, diamonds and spirals.
+    v.push_back({.kind = 136,
+                 .name = "column",
+                 .textures = {kSpot},
+                 .duration = 300,
+                 .slots = {{.tilt = 0, .radius = 1.5f}},
+                 .slotsAtPos = true});
+    v.push_back({.kind = 156,
+                 .name = "spark",
+                 .textures = {kSpot},
+                 .duration = 200,
+                 .slots = {{.alpha = 220, .tilt = 0, .radius = 4, .pointFlags = {{1, 1}}}}});
+    {
+        std::vector<Slot> fall;
+        for (int k = 0; k < 4; ++k)
+            fall.push_back({.arc = static_cast<int16_t>(90 * k),
+                            .height = 1.0f + 0.5f * k,
+                            .tilt = 0,
+                            .radius = 1.5f,
+                            .pointFlags = {{0, static_cast<uint8_t>(k % 3)}},
+                            .extra = {{1, -20.0f - 5 * k}},
+                            .pointHeights = {{0, 6}}});
+        v.push_back({.kind = 157, .name = "fall", .textures = {kSpot}, .duration = 120, .slots = fall});
+    }
+    v.push_back({.kind = 141,
+                 .name = "bar",
+                 .textures = {kSpot},
+                 .duration = 150,
+                 .slots = {{.alpha = 200, .tilt = 0, .radius = 6}},
+                 .slotsAtPos = true});
+    for (auto [name, code, shape] : {std::tuple{"square", 0, 0.0f}, std::tuple{"diamond", 20, 1.0f}})
+        v.push_back({.kind = 160,
+                     .name = name,
+                     .textures = {kSpot},
+                     .duration = 200,
+                     .slots = {{.tilt = 0,
+                                .radius = 6,
+                                .pointFlags = {{2, static_cast<uint8_t>(code)}, {4, 31}},
+                                .pointHeights = {{10, shape}}}},
+                     .slotsAtPos = true});
     return v;
 }
 
@@ -367,6 +622,11 @@ inline void Apply(const Preset& preset, CEffectPrim& prim) {
             }
         if (s.targetsPlayer)
             r.pointHeight[0] = static_cast<float>(g_gameState.m_accountId);
+        if (preset.slotsAtPos) {
+            for (int i = 0; i < 3; ++i)
+                r.extra[i] += (&prim.m_pos.x)[i];
+            r.extra[7] += prim.m_pos.y;
+        }
     }
     for (const auto& [field, value] : preset.floats)
         prim.*field = value;

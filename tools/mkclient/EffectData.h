@@ -304,6 +304,8 @@ inline std::vector<UiFile> EffectFiles() {
         {"data/texture/effect/prim_spot.bmp", Spot(0xFFE0A0)},
         {"data/texture/effect/prim_bolt.bmp", Bolt()},
         {"data/texture/effect/prim_feather.bmp", Feather()},
+        {"data/texture/effect/prim_orb.bmp", Spot(0xFFFFFF)},
+        {"data/texture/effect/prim_halo.bmp", Spot(0xFFFFFF, true)},
         {lua + "EffectTool/ForceRenderEffect.lua", EffectScript()},
         {lua + "EffectTool/demo.lua", DemoToolData()},
     };

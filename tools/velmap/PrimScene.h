@@ -13,6 +13,7 @@
 #include "effect/VelEffect.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
 #include "world/View.h"
@@ -143,6 +144,8 @@ inline CVelEffect* LaunchPrimitive(CGameMode& mode, const PrimLaunch& l) {
     CPlayer* player = world ? world->m_player : nullptr;
     if (!player)
         return nullptr;
+    // Primitives that shake the camera show it as with "/quake" on.
+    g_cmdSwitches.quake = 1;
     auto* effect = new CVelEffect;
     effect->Init(player, -1, 0, 0, 0);
     world->m_objectList.push_back(effect);
