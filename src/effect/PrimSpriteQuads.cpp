@@ -9,6 +9,7 @@
 
 #include "3dlib/Geometry.h"
 #include "actor/GameActor.h"
+#include "mode/game/GameMode.h"
 #include "platform/time/Random.h"
 
 #include <cstring>
@@ -69,6 +70,12 @@ SpriteColour SpriteColourOf(int colour, int variant) {
     return colour >= 0 && colour < static_cast<int>(std::size(kRows)) ? kRows[colour] : kNone;
 }
 
+/// The one map whose sprites are held to alpha 100 and whose motes respawn twice as far out.
+bool OnCappedMap() {
+    const CGameMode* mode = EffectGameMode();
+    return mode && std::strcmp(mode->m_mapName, "ecl_fild01.rsw") == 0;
+}
+
 void WrapUp(int16_t& a) {
     if (a >= 360)
         a = static_cast<int16_t>(a - 360);
@@ -105,7 +112,7 @@ void CEffectPrim::RenderSpriteQuads(const CMatrix& view) {
     const SpriteColour c = SpriteColourOf(m_ring[0].pointFlag[2], m_ring[0].pointFlag[3]);
     if (!c.draws)
         return;
-    const bool capped = EffectMapName() == "ecl_fild01.rsw";
+    const bool capped = OnCappedMap();
     const int colour = m_ring[0].pointFlag[2];
     int index = 0;
     for (RingSlot& s : m_ring) {
@@ -162,7 +169,7 @@ bool CEffectPrim::StepRisingSparkles() {
 bool CEffectPrim::StepDriftingMotes() {
     StepCamera();
     FollowMaster();
-    const bool wideMap = EffectMapName() == "ecl_fild01.rsw";
+    const bool wideMap = OnCappedMap();
     for (RingSlot& s : m_ring) {
         if (s.active != 1)
             continue;

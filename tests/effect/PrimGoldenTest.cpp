@@ -42,3 +42,13 @@ TEST_F(PrimGoldenTest, ThreePointModesAtTickFortyFive) {
 TEST_F(PrimGoldenTest, ARainbowAtTickOneHundredEighty) {
     EXPECT_TRUE(Shot(93, "arc", 180, "prim93_180.png"));
 }
+
+TEST_F(PrimGoldenTest, AnOrbOfStyleTwentyOneAtTickOneHundred) {
+    EXPECT_TRUE(Shot(32, "style21", 100, "prim32_100.png"));
+}
+
+TEST_F(PrimGoldenTest, AHaloAtTickThirty) { EXPECT_TRUE(Shot(68, "glow", 30, "prim68_30.png")); }
+
+TEST_F(PrimGoldenTest, ASpiralColumnAtTickTwenty) { EXPECT_TRUE(Shot(136, "column", 20, "prim136_20.png")); }
+
+TEST_F(PrimGoldenTest, AFlickeringSparkAtTickTen) { EXPECT_TRUE(Shot(156, "spark", 10, "prim156_10.png")); }
