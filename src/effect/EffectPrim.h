@@ -182,6 +182,17 @@ class CEffectPrim : public CRenderObject {
     void RenderRisingSparkle(const CMatrix& view);
     void RenderSparkleTrio(const CMatrix& view);
     void RenderTwinklingMotes(const CMatrix& view);
+    bool StepHangingGlyph();
+    bool StepFixedLight();
+    bool StepFlipBook();
+    bool StepOneShotFlipBooks();
+    void RenderFacingTiles(const CMatrix& view);
+    bool StepSparks();
+    void RenderSparks(const CMatrix& view);
+    void RenderLayeredSparks(const CMatrix& view);
+    bool StepRisingMotes();
+    bool StepSlowMotes();
+    void RenderMotes(const CMatrix& view);
     bool StepFlickerSpark();
     bool StepFallingSparkles();
     bool StepGrowingBar();

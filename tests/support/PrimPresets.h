@@ -560,6 +560,70 @@ inline std::vector<Preset> Make() {
                                 .pointFlags = {{2, static_cast<uint8_t>(code)}, {4, 31}},
                                 .pointHeights = {{10, shape}}}},
                      .slotsAtPos = true});
+    // Camera-facing tiles: a hanging glyph, a fixed light, flip-books.
+    v.push_back({.kind = 82,
+                 .name = "glyph",
+                 .textures = {kHalo},
+                 .duration = 300,
+                 .slots = {{.tilt = 0, .radius = 8, .pointFlags = {{2, 4}, {4, 10}}, .extra = {{7, -20}}}},
+                 .slotsAtPos = true});
+    v.push_back({.kind = 95,
+                 .name = "light",
+                 .textures = {kOrb},
+                 .duration = 120,
+                 .slots = {{.tilt = 0, .radius = 6, .pointFlags = {{2, 18}}, .extra = {{7, -10}}}},
+                 .slotsAtPos = true});
+    v.push_back(
+        {.kind = 128,
+         .name = "book",
+         .textures = {kOrb, kHalo, kSpot},
+         .duration = 200,
+         .slots = {{.alpha = 200, .tilt = 0, .radius = 6, .pointFlags = {{2, 2}}, .extra = {{7, -15}}}},
+         .slotsAtPos = true});
+    {
+        std::vector<Slot> books;
+        for (int k = 0; k < 4; ++k)
+            books.push_back({.alpha = 220,
+                             .tick = -6 * k,
+                             .tilt = 0,
+                             .radius = 4,
+                             .pointFlags = {{2, static_cast<uint8_t>(k % 2 ? 4 : 17)}},
+                             .extra = {{0, k % 2 ? 8.0f : -8.0f}, {1, -10}, {2, k < 2 ? 8.0f : -8.0f}}});
+        v.push_back({.kind = 140,
+                     .name = "books",
+                     .textures = {kOrb, kHalo, kSpot, kOrb},
+                     .duration = 120,
+                     .slots = books,
+                     .slotsAtPos = true});
+    }
+    // Sparks round the master and motes.
+    for (int kind : {35, 99})
+        v.push_back(
+            {.kind = kind,
+             .name = "sparks",
+             .textures = {kSpot, kOrb, kSpot, kOrb, kSpot},
+             .duration = 200,
+             .slots = {
+                 {.tilt = 0, .radius = 1.5f, .pointHeights = {{0, 0}, {4, 5}, {8, 10}, {12, 15}}},
+                 {.tilt = 0, .radius = 1.5f, .pointFlags = {{4, 1}}, .pointHeights = {{0, 3}, {4, 8}}}}});
+    {
+        std::vector<Slot> motes;
+        for (int k = 0; k < 3; ++k)
+            motes.push_back({.height = 0.3f + 0.1f * k,
+                             .tilt = 0,
+                             .radius = 1.2f,
+                             .pointFlags = {{0, static_cast<uint8_t>(k == 0   ? 0
+                                                                     : k == 1 ? 3
+                                                                              : 14)}},
+                             .extra = {{1, 10.0f * k}, {4, 20}, {7, 5}, {10, 30}},
+                             .pointHeights = {{1, 200}, {3, 100}, {5, 300}, {7, 50}, {9, 250}, {11, 10}}});
+        v.push_back({.kind = 29, .name = "motes", .textures = {kSpot}, .duration = 300, .slots = motes});
+        for (Slot& m : motes) {
+            m.height = 0.1f;
+            m.pointFlags = {{0, 3}};
+        }
+        v.push_back({.kind = 80, .name = "motes", .textures = {kSpot}, .duration = 300, .slots = motes});
+    }
     return v;
 }
 

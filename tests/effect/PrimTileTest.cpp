@@ -1,0 +1,154 @@
+// Camera-facing tiles, sparks round the master and rising or falling motes.
+#include "PrimFixture.h"
+
+#include "platform/time/Random.h"
+
+using namespace effect_test;
+
+class PrimTileTest : public PrimTest {
+  protected:
+    void SetUp() override {
+        PrimTest::SetUp();
+        plat::SeedRandom(1);
+    }
+    CEffectPrim* Bare(int kind) {
+        CEffectPrim* p = Launch(kind);
+        for (RingSlot& s : p->m_ring)
+            s = RingSlot{};
+        p->m_duration = 5000;
+        return p;
+    }
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            Pass();
+    }
+};
+
+TEST_F(PrimTileTest, EachTilePicksItsOwnTint) {
+    CEffectPrim* p = Bare(140);
+    p->m_ring[0] = RingSlot{.active = 1, .alpha = 200, .radius = 3};
+    p->m_ring[2] = RingSlot{.active = 1, .alpha = 200, .radius = 3};
+    p->m_ring[2].pointFlag[2] = 18;
+    ASSERT_EQ(DrawCount(*p), 6) << "one white quad, two tinted";
+    EXPECT_EQ(p->m_tris[0].verts[0].diffuse, 0xC8FFFFFFu);
+    EXPECT_EQ(p->m_tris[0].destAlphaMode, 6u);
+    EXPECT_EQ(p->m_tris[2].verts[0].diffuse, 0xC80505FFu);
+    EXPECT_EQ(p->m_tris[4].verts[0].diffuse, 0xC89B9BFFu);
+    EXPECT_EQ(p->m_tris[4].destAlphaMode, 2u);
+    for (int colour : {1, 6, 9, 11, 13, 14, 21, 40}) {
+        p->m_ring[0].pointFlag[2] = static_cast<uint8_t>(colour);
+        p->m_ring[2].active = 0;
+        EXPECT_EQ(DrawCount(*p), 0) << colour;
+    }
+}
+
+TEST_F(PrimTileTest, TheRhombusCornersLieAtTheirSteps) {
+    // Shape 1.0: corners at arc, arc - 60, arc - 180, arc - 240: the two diagonals meet at 180 and
+    // the sides alternate 60 and 120 degrees apart.
+    CEffectPrim* p = Bare(140);
+    p->m_ring[0] = RingSlot{.active = 1, .alpha = 200, .arc = 100, .radius = 3};
+    p->m_ring[0].pointHeight[10] = 1.0f;
+    p->m_ring[0].pointFlag[2] = 0;
+    ASSERT_EQ(DrawCount(*p), 2);
+    const TLVertex* v = p->m_tris[0].verts; // corners 0, 1, 2
+    const auto dist = [](const TLVertex& a, const TLVertex& b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    // In the tile's plane |c0 - c1| is 2r sin 30 = r and |c1 - c2| is 2r sin 60; the projection keeps
+    // the ratio only roughly, so the sides must differ clearly.
+    EXPECT_LT(dist(v[0], v[1]) * 1.3f, dist(v[1], v[2]));
+}
+
+TEST_F(PrimTileTest, OneShotFlipBooksHoldTheLastFrameAndFade) {
+    CEffectPrim* p = Bare(140);
+    p->m_textures.assign(4, nullptr);
+    p->m_ring[0] = RingSlot{.active = 1, .alpha = 200, .radius = 3};
+    int firstLast = 0;
+    for (int t = 1; t <= 15; ++t) {
+        Pass();
+        if (!firstLast && p->m_ring[0].pointFlag[0] == 3)
+            firstLast = t;
+    }
+    EXPECT_EQ(firstLast, 9);
+    EXPECT_EQ(p->m_ring[0].pointFlag[0], 3);
+    EXPECT_EQ(p->m_ring[0].alpha, 200 - 2 * 15) << "ticks 12 and 15";
+}
+
+TEST_F(PrimTileTest, TheGlyphOfStyleTwoGrowsFromTickFortyOne) {
+    CEffectPrim* p = Bare(82);
+    p->m_ring[0] = RingSlot{.active = 1, .radius = 5};
+    p->m_ring[0].pointFlag[4] = 2;
+    Ticks(40);
+    EXPECT_FLOAT_EQ(p->m_ring[0].radius, 5);
+    EXPECT_EQ(p->m_ring[0].alpha, 0);
+    Ticks(21);
+    EXPECT_EQ(p->m_ring[0].alpha, 168) << "ticks 41 to 61";
+    EXPECT_NEAR(p->m_ring[0].radius, 5 + 21 * 0.7f, 1e-3);
+    Ticks(1);
+    EXPECT_EQ(p->m_ring[0].alpha, 160) << "falls from tick 62";
+}
+
+TEST_F(PrimTileTest, ASparkBrightensNineTicksThenFadesAndIsRebornAtAgeTwentySeven) {
+    CEffectPrim* p = Bare(35);
+    p->m_ring[0] = RingSlot{.active = 1, .radius = 1};
+    int reborn = 0;
+    float at9 = 0;
+    for (int t = 1; t <= 30 && !reborn; ++t) {
+        Pass();
+        if (t == 9)
+            at9 = p->m_ring[0].pointHeight[1];
+        if (p->m_ring[0].pointHeight[0] == 0)
+            reborn = t;
+    }
+    EXPECT_FLOAT_EQ(at9, 225);
+    EXPECT_EQ(reborn, 27);
+    // The reborn spark sits 3 to 10 up with a shape of 0 to 4, seeded.
+    const RingSlot& s = p->m_ring[0];
+    EXPECT_GE(s.extra[7], -10);
+    EXPECT_LE(s.extra[7], -3);
+    EXPECT_GE(s.pointHeight[2], 0);
+    EXPECT_LE(s.pointHeight[2], 4);
+}
+
+TEST_F(PrimTileTest, LayeredSparksAreNoBrighterThanTheirTickAndTintsAreBySlot) {
+    CEffectPrim* layered = Bare(99);
+    layered->m_ring[0] = RingSlot{.active = 1, .radius = 1};
+    Ticks(3);
+    ASSERT_EQ(DrawCount(*layered), 24) << "three quads per spark";
+    EXPECT_EQ(layered->m_tris[0].verts[0].diffuse >> 24, 3u) << "75 held to the tick";
+    CEffectPrim* p = Bare(35);
+    p->m_ring[0] = RingSlot{.active = 1, .radius = 1};
+    p->m_ring[1] = RingSlot{.active = 1, .radius = 1};
+    p->m_ring[1].pointFlag[4] = 1;
+    Ticks(2);
+    ASSERT_EQ(DrawCount(*p), 16);
+    EXPECT_EQ(p->m_tris[0].verts[0].diffuse & 0xFFFFFF, 0x6464FFu);
+    EXPECT_EQ(p->m_tris[8].verts[0].diffuse & 0xFFFFFF, 0xFF1414u);
+}
+
+TEST_F(PrimTileTest, MotesAreRebornByTheirRules) {
+    // Kind 29: a rising mote at y 60 with H 2 stays below the ground for 30 ticks.
+    CEffectPrim* rise = Bare(29);
+    rise->m_ring[0] = RingSlot{.active = 1, .height = 2, .radius = 1};
+    rise->m_ring[0].pointFlag[0] = 3;
+    for (int m : {6, 0, 9, 3})
+        rise->m_ring[0].extra[m + 1] = 200; // the other motes far below
+    rise->m_ring[0].extra[7] = 60;
+    Ticks(29);
+    EXPECT_EQ(DrawCount(*rise), 0);
+    Pass();
+    EXPECT_EQ(DrawCount(*rise), 2) << "at the ground on tick 30";
+    Ticks(15);
+    EXPECT_FLOAT_EQ(rise->m_ring[0].extra[7], -30);
+    Ticks(1);
+    EXPECT_FLOAT_EQ(rise->m_ring[0].extra[7], -32) << "not below -30 yet before the step";
+    Ticks(1);
+    EXPECT_GE(rise->m_ring[0].extra[7], -2) << "reborn below";
+    // Kind 80 with the swap: x within 5, z within 22, seeded.
+    CEffectPrim* slow = Bare(80);
+    slow->m_ring[0] = RingSlot{.active = 1, .height = 0.5f, .radius = 1};
+    slow->m_ring[0].pointFlag[11] = 1;
+    slow->m_ring[0].extra[7] = -8.5f;
+    Pass();
+    EXPECT_LE(std::abs(slow->m_ring[0].extra[6]), 5);
+    EXPECT_LE(std::abs(slow->m_ring[0].extra[8]), 22);
+    EXPECT_GE(slow->m_ring[0].extra[7], -0.5f);
+}
