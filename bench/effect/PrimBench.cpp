@@ -209,3 +209,93 @@ void BM_PrimitivesTick(benchmark::State& state) { TimeTick(state, false); }
 BENCHMARK(BM_PrimitivesTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+/// The camera-facing scene: 200 spiral columns (four slots, past the record limit) and 500 tiles of
+/// four flip-books each, in place of the walls.
+void UseFacingKinds(Scene& scene) {
+    scene.master.m_primList.clear();
+    scene.prims.clear();
+    CTexture* spot = g_texMgr.GetTexture("effect\\prim_spot.bmp", false);
+    for (int i = 0; i < 700; ++i) {
+        auto p = std::make_unique<CEffectPrim>();
+        const bool spiral = i < 200;
+        p->Init(&scene.master, spiral ? 136 : 140, 0, 0, 0);
+        p->m_pos = {static_cast<float>(i % 28 * 7 - 95), 0, static_cast<float>(i / 28 * 6 - 70)};
+        p->m_duration = 1 << 30;
+        p->m_renderFlags = 5;
+        p->m_textures = {spot, spot, spot, spot};
+        for (int k = 0; k < 4; ++k) {
+            RingSlot& s = p->m_ring[k];
+            s.active = 1;
+            s.alpha = spiral ? 100 : 200;
+            s.radius = 1 + static_cast<float>(k);
+            s.arc = static_cast<int16_t>(k * 30);
+            s.pointFlag[2] = static_cast<uint8_t>(k == 3 ? 18 : k * 2);
+            s.extra[0] = p->m_pos.x + static_cast<float>(k);
+            s.extra[1] = -10 - static_cast<float>(k);
+            s.extra[2] = p->m_pos.z;
+        }
+        scene.prims.push_back(std::move(p));
+    }
+    // Thirty ticks: the columns have brightened, the flip-books hold their last frame.
+    for (int t = 0; t < 30; ++t)
+        scene.Tick();
+    g_renderer->ResetLists();
+    scene.Draw();
+    scene.straight.clear();
+    for (const auto& p : scene.prims)
+        for (const TriangleRecord& t : p->m_tris)
+            if (t.tex)
+                scene.straight.push_back(t);
+    g_renderer->ResetLists();
+}
+
+void BM_FacingRender(benchmark::State& state) {
+    Scene scene;
+    UseFacingKinds(scene);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        scene.Draw();
+        allocations += g_allocations.load() - before;
+        state.PauseTiming();
+        g_renderer->ResetLists();
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = static_cast<double>(scene.straight.size());
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FacingRender)->Unit(benchmark::kMicrosecond);
+
+void BM_FacingStraight(benchmark::State& state) {
+    Scene scene;
+    UseFacingKinds(scene);
+    for (auto _ : state) {
+        for (TriangleRecord& t : scene.straight)
+            g_renderer->AddVerticesRP(&t, 5);
+        state.PauseTiming();
+        g_renderer->ResetLists();
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = static_cast<double>(scene.straight.size());
+}
+BENCHMARK(BM_FacingStraight)->Unit(benchmark::kMicrosecond);
+
+void BM_FacingTick(benchmark::State& state) {
+    Scene scene;
+    UseFacingKinds(scene);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        scene.Tick();
+        allocations += g_allocations.load() - before;
+    }
+    state.counters["allocs/tick"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FacingTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
