@@ -193,6 +193,14 @@ class CEffectPrim : public CRenderObject {
     bool StepRisingMotes();
     bool StepSlowMotes();
     void RenderMotes(const CMatrix& view);
+    bool StepWanderingOrb();
+    bool StepBladedOrb();
+    bool StepRisingMoteSlots();
+    bool StepHomingStreaks();
+    void RenderWanderingOrb(const CMatrix& view);
+    void RenderBladedOrb(const CMatrix& view);
+    void RenderRisingMotes(const CMatrix& view);
+    void RenderHomingStreaks(const CMatrix& view);
     bool StepFlickerSpark();
     bool StepFallingSparkles();
     bool StepGrowingBar();

@@ -152,3 +152,44 @@ TEST_F(PrimTileTest, MotesAreRebornByTheirRules) {
     EXPECT_LE(std::abs(slow->m_ring[0].extra[8]), 22);
     EXPECT_GE(slow->m_ring[0].extra[7], -0.5f);
 }
+
+TEST_F(PrimTileTest, CirclingOrbsMotesAndStreaks) {
+    // Kind 138 with code 12 circles on multiples of 3 only.
+    CEffectPrim* orb = Bare(138);
+    orb->m_ring[0] = RingSlot{.active = 1, .radius = 2};
+    orb->m_ring[0].pointFlag[0] = 12;
+    Ticks(10);
+    EXPECT_FLOAT_EQ(orb->m_ring[0].pointHeight[6], 3);
+    EXPECT_EQ(orb->m_ring[0].alpha, 20);
+    EXPECT_EQ(DrawCount(*orb), 4);
+    // Kind 150's alpha by the first corner's height: a flat camera keeps it at the mote's y.
+    CEffectPrim* motes = Bare(150);
+    motes->m_ring[0] = RingSlot{.active = 1, .radius = 0};
+    struct Case {
+        float y;
+        int alpha; // -1: not drawn
+    } cases[] = {{-2, 50}, {-6, 20}, {-0.25f, 25}, {0.1f, -1}};
+    for (const Case& c : cases) {
+        for (int m : {0, 3, 6, 9})
+            motes->m_ring[0].extra[m + 1] = c.y;
+        const int n = DrawCount(*motes);
+        EXPECT_EQ(n, c.alpha < 0 ? 0 : 8) << c.y;
+        if (n)
+            EXPECT_EQ(static_cast<int>(motes->m_tris[0].verts[0].diffuse >> 24), c.alpha) << c.y;
+    }
+    // Kind 159 from 30 away at speed 1: spin below 12, circling ten ticks later.
+    CEffectPrim* streak = Bare(159);
+    streak->m_ring[0] = RingSlot{.active = 1, .radius = 3};
+    streak->m_ring[0].extra[0] = 30;
+    streak->m_ring[0].pointHeight[1] = 1;
+    int spin = 0, circle = 0;
+    for (int t = 1; t <= 40 && !circle; ++t) {
+        Pass();
+        if (!spin && streak->m_ring[0].pointFlag[0] == 1)
+            spin = t;
+        if (streak->m_ring[0].pointFlag[0] == 2)
+            circle = t;
+    }
+    EXPECT_EQ(spin, 20) << "the offset is 11 before the twentieth step";
+    EXPECT_EQ(circle, 29);
+}

@@ -624,6 +624,46 @@ inline std::vector<Preset> Make() {
         }
         v.push_back({.kind = 80, .name = "motes", .textures = {kSpot}, .duration = 300, .slots = motes});
     }
+    // Circling orbs, rising motes and homing streaks.
+    v.push_back({.kind = 138,
+                 .name = "orb",
+                 .textures = {kOrb, kSpot},
+                 .duration = 300,
+                 .slots = {{.tilt = 0,
+                            .radius = 2,
+                            .pointFlags = {{0, 10}},
+                            .pointHeights = {{1, 200}, {3, 100}, {7, -8}}}}});
+    v.push_back(
+        {.kind = 145,
+         .name = "blades",
+         .textures = {kOrb, kWall},
+         .duration = 300,
+         .slots = {{.height = 3, .tilt = 200, .radius = 2, .pointHeights = {{1, 200}, {3, 100}, {7, -8}}},
+                   {.height = 4, .startAngle = 90, .tilt = 200},
+                   {.height = 5, .startAngle = 45, .tilt = 200},
+                   {.height = 3.5f, .startAngle = 135, .tilt = 200}}});
+    v.push_back({.kind = 150,
+                 .name = "motes",
+                 .textures = {kSpot},
+                 .duration = 300,
+                 .slots = {{.height = 0.2f,
+                            .tilt = 10,
+                            .radius = 1.5f,
+                            .pointFlags = {{10, 99}, {11, 80}, {12, 20}},
+                            .extra = {{1, 5}, {4, 10}, {7, 15}, {10, 20}},
+                            .pointHeights = {{1, 200}, {3, 100}, {5, 300}, {7, 50}}}}});
+    {
+        std::vector<Slot> streaks;
+        static constexpr float kFrom[4][2] = {{30, 0}, {0, 30}, {-30, 0}, {0, -30}};
+        for (int k = 0; k < 4; ++k)
+            streaks.push_back({.startAngle = 0,
+                               .tilt = static_cast<int16_t>(90 * k),
+                               .radius = 3,
+                               .pointFlags = {{2, static_cast<uint8_t>(k)}},
+                               .extra = {{0, kFrom[k][0]}, {1, -10}, {2, kFrom[k][1]}},
+                               .pointHeights = {{1, 0.5f}}});
+        v.push_back({.kind = 159, .name = "streaks", .textures = {kSpot}, .duration = 300, .slots = streaks});
+    }
     return v;
 }
 
