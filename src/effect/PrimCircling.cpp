@@ -2,18 +2,15 @@
 // primitive with a restless wobble, the same orb with four turning light blades, motes that rise
 // from below the ground and are re-spawned at random, and streaks that fly in, spin and circle.
 #include "effect/EffectPrim.h"
+#include "effect/PrimAngles.h"
 
 #include "3dlib/Geometry.h"
 #include "platform/time/Random.h"
 
 namespace {
 
-float SinOf(float a) { return GetSin(WrapDegrees(PrimInt(a))); }
-float CosOf(float a) { return GetCos(WrapDegrees(PrimInt(a))); }
-void WrapUp(float& a) {
-    if (a >= 360)
-        a -= 360;
-}
+using namespace prim_angles;
+
 int Roll(int n) {
     const int r = n > 0 ? plat::Random() % n : 0;
     return r < 0 ? 0 : r;

@@ -2,14 +2,14 @@
 // wander. Four wisps circle at a distance of 20, single sparkles rise and sway, trios rise, sink
 // or burst outward, and twinkling motes keep within a square of 60 units, respawning the strays.
 #include "effect/EffectPrim.h"
+#include "effect/PrimAngles.h"
 
 #include "3dlib/Geometry.h"
 #include "platform/time/Random.h"
 
 namespace {
 
-float SinOf(float angle) { return GetSin(WrapDegrees(PrimInt(angle))); }
-float CosOf(float angle) { return GetCos(WrapDegrees(PrimInt(angle))); }
+using namespace prim_angles;
 
 vector3d PointAt(const RingSlot& s, int first) {
     return {s.extra[first], s.extra[first + 1], s.extra[first + 2]};

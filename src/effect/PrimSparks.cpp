@@ -3,6 +3,7 @@
 // motes that rise out of the ground, drift and are reborn below, fall from above, or wander out
 // and blink away.
 #include "effect/EffectPrim.h"
+#include "effect/PrimAngles.h"
 #include "effect/VelEffect.h"
 
 #include "3dlib/Geometry.h"
@@ -11,11 +12,11 @@
 
 namespace {
 
+using namespace prim_angles;
+
 /// Where each of a slot's four sparks or motes keeps its centre in `extra`.
 constexpr int kCentre[4] = {6, 0, 9, 3};
 constexpr int kTilted[4] = {45, 135, 225, 315};
-
-float SinOf(float angle) { return GetSin(WrapDegrees(PrimInt(angle))); }
 
 } // namespace
 

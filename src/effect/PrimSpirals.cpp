@@ -4,6 +4,7 @@
 // point, and four points spiralling outward that launch an effect on a target while shown.
 #include "effect/Effect.h"
 #include "effect/EffectPrim.h"
+#include "effect/PrimAngles.h"
 #include "effect/VelEffect.h"
 
 #include "3dlib/Geometry.h"
@@ -13,18 +14,8 @@
 
 namespace {
 
-void WrapUp(int16_t& a) {
-    if (a >= 360)
-        a = static_cast<int16_t>(a - 360);
-}
-void WrapDown(int16_t& a) {
-    if (a < 0)
-        a = static_cast<int16_t>(a + 360);
-}
-void WrapUp(float& a) {
-    if (a >= 360)
-        a -= 360;
-}
+using namespace prim_angles;
+
 void ClampAlpha(RingSlot& s) {
     s.alpha = static_cast<int16_t>(s.alpha > 255 ? 255 : s.alpha < 0 ? 0 : s.alpha);
 }

@@ -5,6 +5,7 @@
 // effects behind, a lobbed projectile, and falling shards, one of which shakes the camera.
 #include "effect/Effect.h"
 #include "effect/EffectPrim.h"
+#include "effect/PrimAngles.h"
 #include "effect/VelEffect.h"
 
 #include "3dlib/Geometry.h"
@@ -15,6 +16,8 @@
 #include <cstring>
 
 namespace {
+
+using namespace prim_angles;
 
 /// A row of the colour table: whether it draws, its tint, blend (0 additive, 1 alpha) and
 /// whether the corners go in the swapped order.
@@ -76,18 +79,6 @@ bool OnCappedMap() {
     return mode && std::strcmp(mode->m_mapName, "ecl_fild01.rsw") == 0;
 }
 
-void WrapUp(int16_t& a) {
-    if (a >= 360)
-        a = static_cast<int16_t>(a - 360);
-}
-void WrapDown(int16_t& a) {
-    if (a < 0)
-        a = static_cast<int16_t>(a + 360);
-}
-void WrapUp(float& a) {
-    if (a >= 360)
-        a -= 360;
-}
 void AddAlpha(RingSlot& s, int by, int cap = 32767) {
     s.alpha = static_cast<int16_t>(s.alpha + by > cap ? cap : s.alpha + by);
 }
