@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace plat::gfx {
 
@@ -85,7 +86,8 @@ void SoftDevice::Flush() {
                     FillRows(*c.surface, c.rect, c.pixel, yLo, yHi);
                 } else {
                     const Tri& t = m_tris[item];
-                    Rows(m_pipes[t.pipe], t, t.pairNext != Tri::Alone ? &m_tris[item + 1] : nullptr, yLo, yHi);
+                    Rows(m_pipes[t.pipe], t, t.pairNext != Tri::Alone ? &m_tris[item + 1] : nullptr, yLo,
+                         yHi);
                 }
             }
         }
@@ -220,7 +222,10 @@ void SoftDevice::FillRows(Surface& s, const Rect& r, uint32_t pixel, int yLo, in
     // The first row pixel by pixel, the others copied from it: a copy moves a vector register at
     // a time, where the fill stored each pixel on its own.
     const size_t length = static_cast<size_t>(r.right - r.left) * static_cast<size_t>(bytes);
-    uint8_t* const first = s.Bits() + static_cast<size_t>(top) * s.Pitch() + static_cast<size_t>(r.left) * bytes;
+    // The callers mark the surface changed (Touch) themselves: the writable accessor would widen
+    // its changed rectangle from every rasterising thread at once.
+    uint8_t* const first = const_cast<uint8_t*>(std::as_const(s).Bits()) +
+                           static_cast<size_t>(top) * s.Pitch() + static_cast<size_t>(r.left) * bytes;
     if (bytes == 4)
         std::fill_n(reinterpret_cast<uint32_t*>(first), r.right - r.left, pixel);
     else if (bytes == 2)
