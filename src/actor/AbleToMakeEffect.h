@@ -5,6 +5,8 @@
 #include "actor/RenderObject.h"
 #include "effect/VelEffect.h"
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 /// Messages of the effect owner.
@@ -35,11 +37,18 @@ class CAbleToMakeEffect : public CRenderObject {
     bool HasEffect(int effectId) const;
     CVelEffect* FindEffect(int effectId) const;
     bool IsEffectListed(const CVelEffect* effect) const;
+    /// Counters effects and skill uses keep on their owner between launches (0 until set).
+    int64_t GetEffectCounter(int key) const {
+        const auto it = m_effectCounters.find(key);
+        return it == m_effectCounters.end() ? 0 : it->second;
+    }
+    void SetEffectCounter(int key, int64_t value) { m_effectCounters[key] = value; }
 
     /// Effects launched on this object in launch order (not owned); entries may be null.
     std::vector<CVelEffect*> m_effectList;
     CVelEffect* m_effectA = nullptr;
     CVelEffect* m_effectB = nullptr;
+    std::map<int, int64_t> m_effectCounters;
 
   private:
     /// Sends message 24 to the effect and drops its entry.

@@ -394,6 +394,12 @@ void CGameActor::UpdateWalkMotion() {
 
 // ---------------------------------------------------------------- scripted motions
 
+void CGameActor::ReleasePairedEffect(int effectId) {
+    static const int kPaired[] = {735, 737, 736, 738};
+    if (effectId >= 970 && effectId <= 973)
+        SendMsg(nullptr, EOM_REMOVE_ONE, kPaired[effectId - 970], 0, 0, 0);
+}
+
 void CGameActor::StartTimedMotion(uint8_t action, uint8_t startMotion, uint8_t endMotion, uint8_t finalAction,
                                   uint8_t finalMotion, int timed, int durationMs, int loop) {
     m_seqAction = action;

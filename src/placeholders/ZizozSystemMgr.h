@@ -7,6 +7,8 @@ namespace stand_in {
 class CZizozSystemMgr : public Singleton<CZizozSystemMgr> {
   public:
     static constexpr const char* kName = "CZizozSystemMgr";
+    /// The value status 824 hands the mail system.
+    int m_status824Value = 0;
 };
 } // namespace stand_in
 using stand_in::CZizozSystemMgr;

@@ -296,6 +296,18 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
             .U32(5000)
             .b;
     }
+    if (word == "~heal") {
+        // ~heal N: the player heals itself by N (the number and the light), then the healing rings.
+        long amount = 0;
+        if (!(in >> amount))
+            return {};
+        const auto use = [&](uint32_t skill, uint32_t value) {
+            return Out().U16(0x9cb).U16(skill).U32(value).U32(m_accountId).U32(m_accountId).U8(1).b;
+        };
+        std::vector<uint8_t> out = use(28, static_cast<uint32_t>(amount));
+        Append(out, use(747, 1));
+        return out;
+    }
     m_log.push_back("map command not known: " + word);
     return {};
 }

@@ -210,6 +210,10 @@ class CGameMode : public CMode, public CNameCaches {
     void ResetActorEffects(int which);
 
     // ---- player status and companion status
+    /// 0x011a, 0x09cb: an actor's skill use (the dispatch table in SkillUseDispatch.cpp).
+    void OnSkillUse(uint16_t skillId, int32_t amount, uint32_t sourceId, uint32_t targetId, uint8_t result);
+    /// The player for the account id, else the world's actor of the id; null when absent.
+    CGameActor* FindActorOrPlayerById(uint32_t id) const;
     void OnStatusBlock(const uint8_t* packet, uint16_t length);       ///< 0x00bd
     void OnStatusPointCost(const uint8_t* packet, uint16_t length);   ///< 0x00be
     void OnStatusRaiseResult(const uint8_t* packet, uint16_t length); ///< 0x00bc

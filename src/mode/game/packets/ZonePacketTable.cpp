@@ -54,6 +54,9 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterStatusValuePacketHandlers(t);
         RegisterPlayerStatusPacketHandlers(t);
         RegisterMapMovePacketHandlers(t);
+        RegisterSkillUsePacketHandlers(t);
+        RegisterSkillCastPacketHandlers(t);
+        RegisterStatusChangePacketHandlers(t);
         RegisterReplayPacketHandlers(t);
         RegisterActorEntryPacketHandlers(t);
         RegisterActorPacketHandlers(t);

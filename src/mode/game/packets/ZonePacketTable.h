@@ -71,3 +71,9 @@ void RegisterActorLookPacketHandlers(ZonePacketTable& table);
 /// HP gauges, darkening locks, effects and texts on actors, ground items, look-only characters,
 /// skill areas and dynamic NPCs.
 void RegisterActorDisplayPacketHandlers(ZonePacketTable& table);
+/// Skill uses and what they play.
+void RegisterSkillUsePacketHandlers(ZonePacketTable& table);
+/// Skill castings: the notice, the caster's state and effect, the ground scope.
+void RegisterSkillCastPacketHandlers(ZonePacketTable& table);
+/// Status changes of actors, the player's status list.
+void RegisterStatusChangePacketHandlers(ZonePacketTable& table);

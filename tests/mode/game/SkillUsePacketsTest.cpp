@@ -1,0 +1,278 @@
+// Skill uses from the map server through the loopback peer and the real pump: what the source
+// does, the rows' steps on a small world (the player, a monster and Bryn), and the amounts that
+// would overflow.
+#include "SkillWire.h"
+#include "TestActor.h"
+#include "ZonePacketFixture.h"
+#include "actor/Player.h"
+#include "actor/Projectiles.h"
+#include "effect/EffectMgr.h"
+#include "mode/game/packets/SkillUseDispatch.h"
+#include "placeholders/SceneObjects.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using skillwire::Casting;
+using skillwire::CastingFlag;
+using skillwire::SkillUse;
+using skillwire::SkillUseWide;
+using vel::test::TestActor;
+
+namespace {
+
+constexpr uint32_t kMonster = 110001;
+constexpr uint32_t kBryn = 150777;
+constexpr int kMonsterJob = 1002;
+constexpr int kBrynJob = 4;
+
+using Bytes = std::vector<uint8_t>;
+
+class SkillUsePacketsTest : public ZonePacketTest {
+  protected:
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        monster = Spawn(kMonster, kMonsterJob, 12, 10);
+        bryn = Spawn(kBryn, kBrynJob, 10, 10);
+        CGameMode::s_onMsg = [this](int m, intptr_t a, intptr_t b, intptr_t c) {
+            modeMsgs.push_back({m, a, b, c});
+        };
+    }
+    void TearDown() override {
+        CGameMode::s_onMsg = nullptr;
+        ZonePacketTest::TearDown();
+    }
+    TestActor* Spawn(uint32_t gid, int job, int cellX, int cellY) {
+        auto* a = new TestActor;
+        a->m_gid = static_cast<int32_t>(gid);
+        a->SetJob(job);
+        mode->CellToWorld(cellX, cellY, &a->m_pos.x, &a->m_pos.z);
+        mode->m_world->m_objectList.push_back(a);
+        mode->m_world->m_actorList.push_back(a);
+        a->received.clear();
+        return a;
+    }
+    static std::vector<int> Effects(const CAbleToMakeEffect* a) {
+        std::vector<int> ids;
+        for (const CVelEffect* e : a->m_effectList)
+            if (e)
+                ids.push_back(e->m_effectId);
+        return ids;
+    }
+    static std::vector<TestActor::Received> Of(const TestActor* a, int message) {
+        std::vector<TestActor::Received> out;
+        for (const auto& r : a->received)
+            if (r.message == message)
+                out.push_back(r);
+        return out;
+    }
+    struct ModeMsg {
+        int m;
+        intptr_t a, b, c;
+    };
+    TestActor* monster = nullptr;
+    TestActor* bryn = nullptr;
+    std::vector<ModeMsg> modeMsgs;
+};
+
+TEST(SkillUseTable, EveryRowReadsAndAliasesPlayTheirRow) {
+    EXPECT_TRUE(skilluse::UnreadRows().empty()) << skilluse::UnreadRows().front();
+    // The larger ids that the third block plays as a smaller id's row.
+    const std::pair<int, int> aliases[] = {{8001, 28},  {8016, 173}, {8204, 249}, {8206, 359}, {8219, 257},
+                                           {8220, 249}, {8222, 74},  {8238, 73},  {8239, 34},  {8240, 29}};
+    for (auto [alias, id] : aliases) {
+        ASSERT_NE(skilluse::FindRow(id), nullptr) << id;
+        EXPECT_EQ(skilluse::FindRow(alias), skilluse::FindRow(id)) << alias;
+    }
+    // Ids of the second block that stand only in the first block's rows.
+    for (int id : {506,  572,  573,  574,  575,  601,  689,  690,  691,  724,  727,  729,  746,
+                   1008, 1017, 1018, 1019, 2016, 2043, 2051, 2222, 2223, 2224, 2229, 2267, 2304})
+        EXPECT_NE(skilluse::FindRow(id), nullptr) << id;
+    // Ids no block lists go to the Lua description.
+    for (int id : {1, 5, 499, 2999, 5000, 9999})
+        EXPECT_EQ(skilluse::FindRow(id), nullptr) << id;
+    const std::vector<int> ids = skilluse::ListedIds();
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "each id once";
+}
+
+TEST(SkillUseTable, NotationRefusesWhatItCannotRead) {
+    std::vector<skilluse::Step> steps;
+    std::string bad;
+    for (const char* text : {"T", "S x", "T 5 >pos Q", "num", "motion 1 2", "NS 5 sideways", "fly 3"}) {
+        steps.clear();
+        EXPECT_FALSE(skilluse::ParseSteps(text, steps, &bad)) << text;
+    }
+    steps.clear();
+    ASSERT_TRUE(skilluse::ParseSteps("S 130!; T 274 >pos T; wav a b.wav @T; quake; msgS 109 254", steps));
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_TRUE(steps[0].restart);
+    EXPECT_EQ(steps[1].aim, skilluse::Step::Aim::PosTarget);
+    EXPECT_EQ(steps[2].text, "a b.wav");
+    EXPECT_EQ(steps[2].place, 'T');
+    EXPECT_EQ(steps[4].values[0], 254);
+}
+
+TEST_F(SkillUsePacketsTest, HealEffectFollowsTheAmountAndShowsItInGreen) {
+    const struct {
+        int32_t amount;
+        int effect;
+        bool wide;
+    } cases[] = {{199, 7, false},    {200, 312, false},  {1999, 312, false}, {2000, 313, false},
+                 {3999, 313, false}, {4000, 325, false}, {70000, 325, true}};
+    for (const auto& c : cases) {
+        monster->received.clear();
+        monster->m_effectList.clear();
+        Receive({c.wide ? SkillUseWide(28, c.amount, kMonster, kBryn)
+                        : SkillUse(28, static_cast<int16_t>(c.amount), kMonster, kBryn)});
+        EXPECT_EQ(Effects(monster), std::vector<int>{c.effect}) << c.amount;
+        const auto numbers = Of(monster, 88);
+        ASSERT_EQ(numbers.size(), 1u) << c.amount;
+        EXPECT_EQ(numbers[0].p1, c.amount);
+        EXPECT_EQ(static_cast<uint32_t>(numbers[0].p2), 0xFF00FF00u);
+        EXPECT_EQ(numbers[0].p3, 114);
+    }
+}
+
+TEST_F(SkillUsePacketsTest, ResultZeroCallsOutAndTurnsButPlaysNothing) {
+    bryn->m_rotation = 0;
+    Receive({SkillUse(28, 500, kMonster, kBryn, 0)});
+    EXPECT_TRUE(Effects(monster).empty());
+    EXPECT_TRUE(Of(monster, 88).empty());
+    const auto callOut =
+        std::find_if(modeMsgs.begin(), modeMsgs.end(), [](const ModeMsg& m) { return m.m == 86; });
+    ASSERT_NE(callOut, modeMsgs.end());
+    EXPECT_EQ(callOut->a, 28);
+    EXPECT_EQ(callOut->b, reinterpret_cast<intptr_t>(static_cast<CGameActor*>(bryn)));
+    EXPECT_EQ(callOut->c, 500);
+}
+
+TEST_F(SkillUsePacketsTest, CountIsTheAmountWithinOneToTen) {
+    Receive({SkillUse(425, 0, kMonster, kBryn)});
+    EXPECT_EQ(Effects(bryn), (std::vector<int>{461, 467})) << "amount 0 counts as 1";
+    bryn->m_effectList.clear();
+    Receive({SkillUse(425, 25, kMonster, kBryn)});
+    EXPECT_EQ(Effects(bryn), (std::vector<int>{461, 476}));
+    Receive({SkillUse(9, 25, kMonster, kBryn)});
+    const auto numbers = Of(monster, 88);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0].p1, 25) << "skill 9 keeps an amount above 10";
+}
+
+TEST_F(SkillUsePacketsTest, EffectCountersCountThreeUsesFromTheFirstRotation) {
+    bryn->m_rotation = 1.5f;
+    for (int i = 1; i <= 3; ++i) {
+        Receive({SkillUse(2036, 1, kMonster, kBryn)});
+        EXPECT_EQ(bryn->GetEffectCounter(1), i);
+        bryn->m_rotation = 2.5f;
+    }
+    EXPECT_EQ(bryn->GetEffectCounter(0), 1500);
+}
+
+TEST_F(SkillUsePacketsTest, JackFrostPutsOneEffectInEachSector) {
+    Receive({SkillUse(720, 1, kMonster, kBryn)});
+    std::vector<int> sectors;
+    for (const CVelEffect* e : bryn->m_effectList) {
+        ASSERT_EQ(e->m_effectId, 801);
+        const float dx = e->m_targetPos.x - bryn->m_pos.x, dz = e->m_targetPos.z - bryn->m_pos.z;
+        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 80.0f, 0.5f);
+        double deg = std::atan2(dz, dx) * 180 / std::numbers::pi;
+        if (deg < 0)
+            deg += 360;
+        sectors.push_back(static_cast<int>(deg / 36));
+    }
+    EXPECT_EQ(sectors, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(SkillUsePacketsTest, ShadowFormAimsOnlyWithBothIds) {
+    Receive({SkillUse(2287, 1, 0, kBryn)});
+    EXPECT_EQ(Effects(bryn), std::vector<int>{826});
+    bryn->m_effectList.clear();
+    Receive({SkillUse(2287, 1, kMonster, kBryn)});
+    EXPECT_EQ(Effects(bryn), (std::vector<int>{826, 819}));
+    EXPECT_EQ(bryn->m_effectList[1]->m_targetPos.x, static_cast<float>(kBryn));
+    EXPECT_EQ(bryn->m_effectList[1]->m_targetPos.y, static_cast<float>(kMonster));
+}
+
+TEST_F(SkillUsePacketsTest, RowsPlayOnlyWhatTheirActorsAllow) {
+    // A target-only row without a target, a both-actor row without its source.
+    Receive({SkillUse(6, 1, 999, kBryn), SkillUse(364, 1, kMonster, 999)});
+    EXPECT_TRUE(Effects(bryn).empty());
+    EXPECT_TRUE(Effects(monster).empty());
+    // The duple light plays once while the target runs it.
+    Receive({SkillUse(2054, 1, kMonster, kBryn), SkillUse(2054, 1, kMonster, kBryn)});
+    EXPECT_EQ(Effects(monster), std::vector<int>{833});
+    // Each launch of a restart row ends the running effect first.
+    Receive({SkillUse(60, 1, kMonster, kBryn)});
+    bryn->received.clear();
+    Receive({SkillUse(60, 1, kMonster, kBryn)});
+    const auto ends = Of(bryn, 109);
+    ASSERT_FALSE(ends.empty());
+    EXPECT_EQ(ends[0].p1, 130);
+}
+
+TEST_F(SkillUsePacketsTest, AnAmountTooLargeForTheSpiritSpheresPlaysNothing) {
+    Receive({SkillUseWide(61, 3, kMonster, kBryn)});
+    auto spheres = Of(bryn, 82);
+    ASSERT_EQ(spheres.size(), 1u);
+    EXPECT_EQ(spheres[0].p1, 1200);
+    bryn->received.clear();
+    Receive({SkillUseWide(61, 6000000, kMonster, kBryn)});
+    EXPECT_TRUE(Of(bryn, 82).empty()) << "6,000,000 x 400 leaves 32 bits";
+}
+
+TEST_F(SkillUsePacketsTest, HealRingsAreNewerEffectsOnBothActors) {
+    ASSERT_NE(g_effectMgr, nullptr);
+    Receive({SkillUse(747, 2500, kMonster, kBryn)});
+    EXPECT_NE(g_effectMgr->FindEffect(static_cast<int32_t>(kMonster), 1113), nullptr);
+    EXPECT_NE(g_effectMgr->FindEffect(static_cast<int32_t>(kBryn), 1113), nullptr);
+}
+
+TEST_F(SkillUsePacketsTest, CastingGaugeAndFacingWithoutTheNoticeWhenAsked) {
+    const uint32_t player = g_gameState.GetAccountId();
+    Receive({CastingFlag(player, kMonster, 28, 2000, 1)});
+    EXPECT_TRUE(TakeChat().empty()) << "the no-notice flag";
+    Receive({CastingFlag(player, kMonster, 28, 2000, 0)});
+    const auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 1u) << "the player's own cast on a target";
+    EXPECT_EQ(chat[0].second, 0xFFFFu);
+    Receive({CastingFlag(kBryn, kMonster, 5036, 2000, 0)});
+    EXPECT_TRUE(TakeChat().empty()) << "Bryn is no party member";
+    const auto gauge = Of(bryn, 82);
+    ASSERT_EQ(gauge.size(), 1u);
+    EXPECT_EQ(gauge[0].p1, 2000);
+    const auto marked = Of(monster, 86);
+    ASSERT_FALSE(marked.empty());
+    EXPECT_EQ(marked.back().p1, 60);
+    EXPECT_EQ(marked.back().p2, 2000 / 16);
+}
+
+TEST_F(SkillUsePacketsTest, SpiritSpheresCastShowNoGaugeNorCallOut) {
+    Receive({Casting(kBryn, kMonster, 0, 0, 57, 1500)});
+    EXPECT_TRUE(Of(bryn, 82).empty());
+    EXPECT_TRUE(Of(bryn, 85).empty());
+    EXPECT_TRUE(std::none_of(modeMsgs.begin(), modeMsgs.end(), [](const ModeMsg& m) { return m.m == 86; }));
+}
+
+TEST_F(SkillUsePacketsTest, GroundCastMarksTheCellAsSigned) {
+    Receive({Casting(kBryn, 0, 0xFFFF, 7, 12, 1000)});
+    CGroundScope* scope = nullptr;
+    for (CGameObject* o : mode->m_world->m_objectList)
+        if (auto* s = dynamic_cast<CGroundScope*>(o))
+            scope = s;
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(scope->m_cellX, -1);
+    EXPECT_EQ(scope->m_cellY, 7);
+}
+
+TEST_F(SkillUsePacketsTest, NoSourceNoCasting) {
+    Receive({CastingFlag(4242, kMonster, 28, 2000, 0)});
+    EXPECT_TRUE(TakeChat().empty());
+    EXPECT_TRUE(Of(monster, 86).empty());
+}
+
+} // namespace

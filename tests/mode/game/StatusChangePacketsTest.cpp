@@ -1,0 +1,124 @@
+// Status changes through the loopback peer and the real pump: the player's status list and its
+// icon ids, the chat lines of the player and of a party member, the types with actions of their
+// own and the packets' edge cases.
+#include "ZonePacketFixture.h"
+#include "actor/Player.h"
+#include "actor/PlayerStatus.h"
+#include "mode/game/balloons/StatusTooltip.h"
+#include "mode/game/packets/StatusChange.h"
+#include "platform/time/Time.h"
+#include "state/StateTypes.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr uint32_t kPlayer = 2000001;
+constexpr uint32_t kMember = 2000077;
+
+/// 0x0983: type, id, state, total, remaining, val1, val2, val3.
+Bytes Change2(int16_t type, uint32_t id, uint8_t state, uint32_t total, uint32_t remaining, int32_t v1,
+              int32_t v2 = 0) {
+    return nettest::Wire()
+        .U16(0x0983)
+        .U16(static_cast<uint16_t>(type))
+        .U32(id)
+        .U8(state)
+        .U32(total)
+        .U32(remaining)
+        .U32(static_cast<uint32_t>(v1))
+        .U32(static_cast<uint32_t>(v2))
+        .U32(0)
+        .bytes;
+}
+
+class StatusChangePacketsTest : public ZonePacketTest {
+  protected:
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        CGameMode::s_statusRecords.clear();
+    }
+    void TearDown() override {
+        CGameMode::s_statusRecords.clear();
+        g_gameState.m_partyList.clear();
+        g_overheat = {};
+        ZonePacketTest::TearDown();
+    }
+    static std::vector<std::pair<int, int>> Records() {
+        std::vector<std::pair<int, int>> out;
+        for (const PlayerStatusRecord& r : CGameMode::s_statusRecords)
+            out.emplace_back(r.type, r.value);
+        return out;
+    }
+};
+
+TEST_F(StatusChangePacketsTest, StatusListKeepsOneRecordPerValueOf895) {
+    Receive({Change2(895, kPlayer, 1, 0, 9999, 3), Change2(895, kPlayer, 1, 0, 9999, 5)});
+    EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{895, 3}, {895, 5}}));
+    EXPECT_EQ(CGameMode::s_statusIds, std::vector<int>{895});
+    EXPECT_EQ(CGameMode::s_statusRecords[0].endTime, 999999) << "9999 remaining never ends";
+    Receive({Change2(895, kPlayer, 0, 0, 0, 3)});
+    EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{895, 5}}));
+    Receive({Change2(895, kPlayer, 0, 0, 0, 5)});
+    EXPECT_TRUE(Records().empty());
+    EXPECT_TRUE(CGameMode::s_statusIds.empty());
+}
+
+TEST_F(StatusChangePacketsTest, ValueListCarriesAsManyValuesAsItsLength) {
+    // 0x0a3b of 15 bytes: id, state, then three 16-bit values.
+    Receive({nettest::Wire().U16(0x0a3b).U16(15).U32(kPlayer).U8(1).U16(7).U16(8).U16(9).bytes});
+    EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{895, 7}, {895, 8}, {895, 9}}));
+}
+
+TEST_F(StatusChangePacketsTest, PlayerAndPartyMemberLines) {
+    Receive({Change2(2, kPlayer, 1, 0, 9999, 0)});
+    auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0], std::make_pair(Msg(463), 0xFFFF00u));
+    CPartyMemberInfo member;
+    member.m_accountId = static_cast<int>(kMember);
+    member.m_strName = "Mira";
+    g_gameState.m_partyList.push_back(member);
+    Receive({Change2(2, kMember, 1, 0, 9999, 0), Change2(2, kMember, 0, 0, 0, 0)});
+    chat = TakeChat();
+    ASSERT_EQ(chat.size(), 2u);
+    EXPECT_EQ(chat[0].first, Msg(1275) + Msg(463));
+    EXPECT_EQ(chat[1], std::make_pair(Msg(1275) + Msg(464), 0x0000FFu));
+    EXPECT_TRUE(Records().empty()) << "a member's status stays out of the player's list";
+    g_gameState.m_partyList.back().m_bOffline = 1;
+    Receive({Change2(2, kMember, 1, 0, 9999, 0)});
+    EXPECT_TRUE(TakeChat().empty()) << "an offline member";
+}
+
+TEST_F(StatusChangePacketsTest, TypesOutsideEveryListAreSilentAnd64ReadsFromItsValue) {
+    Receive({Change2(35, kPlayer, 1, 0, 9999, 0)});
+    EXPECT_TRUE(TakeChat().empty());
+    EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{35, 0}}));
+    Receive({Change2(64, kPlayer, 1, 0, 9999, 3)});
+    EXPECT_EQ(Records().back().first, 900);
+    CGameMode::s_statusRecords.clear();
+    Receive({Change2(64, kPlayer, 1, 0, 9999, 0x7FFFFFF0)});
+    EXPECT_TRUE(Records().empty()) << "val1 + 897 past int plays nothing";
+}
+
+TEST_F(StatusChangePacketsTest, HoursAndMinutesOfALongStatus) {
+    Receive({Change2(252, kPlayer, 1, 0, 7260000, 4)});
+    const auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0].first, Msg(2472)) << "the demo text has no slots: it stands as written";
+}
+
+TEST_F(StatusChangePacketsTest, OverheatCounterTakesValueOne) {
+    Receive({Change2(373, kPlayer, 1, 0, 9999, 3)});
+    EXPECT_EQ(g_overheat.counter, 3);
+    Receive({Change2(373, kPlayer, 1, 0, 9999, 3, 1)});
+    EXPECT_EQ(g_overheat.counter, 0) << "val2 set: the counter falls to 0";
+    Receive({Change2(373, kPlayer, 1, 0, 9999, 0)});
+    EXPECT_TRUE(Records().empty()) << "val1 0 clears the records of 373";
+}
+
+} // namespace
