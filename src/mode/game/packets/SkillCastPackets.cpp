@@ -12,6 +12,7 @@
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/PacketChat.h"
+#include "mode/game/packets/SkillUseDispatch.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
@@ -91,15 +92,8 @@ void OnSkillCasting(CGameMode& mode, const PacketView& p, bool withFlag) {
         if (!CGameState::IsMonsterActor(source->GetDisplayJob())) {
             const intptr_t value = skillId == 334 || skillId == 335 ? static_cast<intptr_t>(targetId) : 0;
             mode.SendMsg(86, skillId, reinterpret_cast<intptr_t>(source), value);
-        } else {
-            int action = -1, loopType = 0;
-            const char* name = g_gameState.GetJobName(source->GetDisplayJob());
-            g_gameState.GetMonsterSkillInfo(name ? name : "", skillId, &action, &loopType);
-            if (action != -1) {
-                source->SetAction(action * 8 - 8, 1, loopType == 0 ? 1 : 0);
-                if (skillId == 193)
-                    source->SetMotionDelay(static_cast<float>(castMs) / 300.0f);
-            }
+        } else if (skilluse::PlayMonsterAction(source, skillId) && skillId == 193) {
+            source->SetMotionDelay(static_cast<float>(castMs) / 300.0f);
         }
     }
     if (skillId == 2217) {

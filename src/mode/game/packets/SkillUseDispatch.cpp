@@ -860,6 +860,16 @@ std::vector<int> ListedIds() { return GetTable().ids; }
 
 const std::vector<std::string>& UnreadRows() { return GetTable().unread; }
 
+bool PlayMonsterAction(CGameActor* source, int skillId) {
+    int action = -1, loopType = 0;
+    const char* name = g_gameState.GetJobName(source->GetDisplayJob());
+    g_gameState.GetMonsterSkillInfo(name ? name : "", skillId, &action, &loopType);
+    if (action == -1)
+        return false;
+    source->SetAction(action * 8 - 8, 1, loopType == 0 ? 1 : 0);
+    return true;
+}
+
 bool Play(const Use& u) {
     const Row* row = FindRow(u.skillId);
     if (!row)

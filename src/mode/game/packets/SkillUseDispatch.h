@@ -67,6 +67,10 @@ struct Use {
     CGameActor* target = nullptr;
 };
 
+/// The monster action of a skill for the source's job, played when the action table has one;
+/// false when it has none.
+bool PlayMonsterAction(CGameActor* source, int skillId);
+
 /// Plays a row; false when the skill has no row (the caller falls back to Lua).
 bool Play(const Use& use);
 

@@ -63,13 +63,7 @@ void CGameMode::OnSkillUse(uint16_t skillId, int32_t amount, uint32_t sourceId, 
                 skillId == 334 || skillId == 335 ? static_cast<intptr_t>(targetId) : amount;
             SendMsg(86, skillId, reinterpret_cast<intptr_t>(source), value);
         } else {
-            int action = -1, loopType = 0;
-            const char* name = g_gameState.GetJobName(source->GetDisplayJob());
-            g_gameState.GetMonsterSkillInfo(name ? name : "", skillId, &action, &loopType);
-            if (action != -1) {
-                source->SetAction(action * 8 - 8, 1, loopType == 0 ? 1 : 0);
-                acted = true;
-            }
+            acted = skilluse::PlayMonsterAction(source, skillId);
             if (monster)
                 SendMsg(86, skillId, reinterpret_cast<intptr_t>(source), amount);
         }

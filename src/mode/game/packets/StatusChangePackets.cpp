@@ -352,6 +352,20 @@ const Tables& GetTables() {
     return t;
 }
 
+/// The text of a type's message pair; type 1013 writes in the other side's colour. False for a
+/// type without a pair.
+bool PairText(const Tables& t, int type, bool on, std::string& text, uint32_t& colour) {
+    const auto pair = t.pairs.find(type);
+    if (pair == t.pairs.end())
+        return false;
+    const int msg = on ? pair->second.on : pair->second.off;
+    if (msg > 0)
+        text = GetMsgString(msg);
+    if (type == 1013)
+        colour = on ? kOffColour : kOnColour;
+    return true;
+}
+
 void StatusChange2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     ApplyStatusChange(mode, p.U32(4), static_cast<uint8_t>(p.U8(8)), p.I16(2), p.U32(13),
@@ -438,13 +452,8 @@ void ApplyStatusChange(CGameMode& mode, uint32_t id, uint8_t state, int type, ui
             } else
                 AddRecord(type, remaining, val1, total);
         }
-        const auto pair = t.pairs.find(type);
-        if (pair != t.pairs.end()) {
+        if (PairText(t, type, true, text, colour)) {
             outcome = Outcome::Tail;
-            if (pair->second.on > 0)
-                text = GetMsgString(pair->second.on);
-            if (type == 1013)
-                colour = kOffColour;
         } else if (t.actOn.count(type)) {
             outcome = ActionOn(mode, player, isPlayer, type, remaining, val1, val2, text);
         } else if (t.tailOn.count(type)) {
@@ -453,13 +462,8 @@ void ApplyStatusChange(CGameMode& mode, uint32_t id, uint8_t state, int type, ui
     } else {
         if (isPlayer)
             RemoveRecords(type, val1, false);
-        const auto pair = t.pairs.find(type);
-        if (pair != t.pairs.end()) {
+        if (PairText(t, type, false, text, colour)) {
             outcome = Outcome::Tail;
-            if (pair->second.off > 0)
-                text = GetMsgString(pair->second.off);
-            if (type == 1013)
-                colour = kOnColour;
         } else if (t.actOff.count(type)) {
             outcome = ActionOff(player, isPlayer, type, val1);
         } else if (t.tailOff.count(type)) {
