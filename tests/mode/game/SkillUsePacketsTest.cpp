@@ -6,6 +6,8 @@
 #include "ZonePacketFixture.h"
 #include "actor/Player.h"
 #include "actor/Projectiles.h"
+#include "effect/Effect.h"
+#include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "placeholders/SceneObjects.h"
@@ -36,6 +38,11 @@ class SkillUsePacketsTest : public ZonePacketTest {
   protected:
     void SetUp() override {
         ZonePacketTest::SetUp();
+        ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+        ASSERT_TRUE(CEffectMgr::CreateInstance());
+        // The newer effects these skills launch, as plain effects the manager keeps by owner.
+        for (int id : {1059, 1099, 1113, 1140})
+            g_effectMgr->RegisterAllocator(id, new CEffectAllocator<ProbeEffect>);
         monster = Spawn(kMonster, kMonsterJob, 12, 10);
         bryn = Spawn(kBryn, kBrynJob, 10, 10);
         CGameMode::s_onMsg = [this](int m, intptr_t a, intptr_t b, intptr_t c) {
@@ -45,7 +52,12 @@ class SkillUsePacketsTest : public ZonePacketTest {
     void TearDown() override {
         CGameMode::s_onMsg = nullptr;
         ZonePacketTest::TearDown();
+        CEffectMgr::DestroyInstance();
+        CEffectMemoryMgr::DestroyInstance();
     }
+    struct ProbeEffect : CEffect {
+        ProbeEffect() : CEffect(0) {}
+    };
     TestActor* Spawn(uint32_t gid, int job, int cellX, int cellY) {
         auto* a = new TestActor;
         a->m_gid = static_cast<int32_t>(gid);
@@ -55,6 +67,13 @@ class SkillUsePacketsTest : public ZonePacketTest {
         mode->m_world->m_actorList.push_back(a);
         a->received.clear();
         return a;
+    }
+    /// Lets the actor's effects so far go unseen: they live on without their owner.
+    static void Forget(CAbleToMakeEffect* a) {
+        for (CVelEffect* e : a->m_effectList)
+            if (e)
+                e->m_owner = nullptr;
+        a->m_effectList.clear();
     }
     static std::vector<int> Effects(const CAbleToMakeEffect* a) {
         std::vector<int> ids;
@@ -126,7 +145,7 @@ TEST_F(SkillUsePacketsTest, HealEffectFollowsTheAmountAndShowsItInGreen) {
                  {3999, 313, false}, {4000, 325, false}, {70000, 325, true}};
     for (const auto& c : cases) {
         monster->received.clear();
-        monster->m_effectList.clear();
+        Forget(monster);
         Receive({c.wide ? SkillUseWide(28, c.amount, kMonster, kBryn)
                         : SkillUse(28, static_cast<int16_t>(c.amount), kMonster, kBryn)});
         EXPECT_EQ(Effects(monster), std::vector<int>{c.effect}) << c.amount;
@@ -154,7 +173,7 @@ TEST_F(SkillUsePacketsTest, ResultZeroCallsOutAndTurnsButPlaysNothing) {
 TEST_F(SkillUsePacketsTest, CountIsTheAmountWithinOneToTen) {
     Receive({SkillUse(425, 0, kMonster, kBryn)});
     EXPECT_EQ(Effects(bryn), (std::vector<int>{461, 467})) << "amount 0 counts as 1";
-    bryn->m_effectList.clear();
+    Forget(bryn);
     Receive({SkillUse(425, 25, kMonster, kBryn)});
     EXPECT_EQ(Effects(bryn), (std::vector<int>{461, 476}));
     Receive({SkillUse(9, 25, kMonster, kBryn)});
@@ -164,9 +183,10 @@ TEST_F(SkillUsePacketsTest, CountIsTheAmountWithinOneToTen) {
 }
 
 TEST_F(SkillUsePacketsTest, EffectCountersCountThreeUsesFromTheFirstRotation) {
+    // Without a target actor Bryn does not turn: the rotation stays as set.
     bryn->m_rotation = 1.5f;
     for (int i = 1; i <= 3; ++i) {
-        Receive({SkillUse(2036, 1, kMonster, kBryn)});
+        Receive({SkillUse(2036, 1, 999, kBryn)});
         EXPECT_EQ(bryn->GetEffectCounter(1), i);
         bryn->m_rotation = 2.5f;
     }
@@ -178,7 +198,7 @@ TEST_F(SkillUsePacketsTest, JackFrostPutsOneEffectInEachSector) {
     std::vector<int> sectors;
     for (const CVelEffect* e : bryn->m_effectList) {
         ASSERT_EQ(e->m_effectId, 801);
-        const float dx = e->m_targetPos.x - bryn->m_pos.x, dz = e->m_targetPos.z - bryn->m_pos.z;
+        const float dx = e->m_param.x - bryn->m_pos.x, dz = e->m_param.z - bryn->m_pos.z;
         EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 80.0f, 0.5f);
         double deg = std::atan2(dz, dx) * 180 / std::numbers::pi;
         if (deg < 0)
@@ -191,11 +211,11 @@ TEST_F(SkillUsePacketsTest, JackFrostPutsOneEffectInEachSector) {
 TEST_F(SkillUsePacketsTest, ShadowFormAimsOnlyWithBothIds) {
     Receive({SkillUse(2287, 1, 0, kBryn)});
     EXPECT_EQ(Effects(bryn), std::vector<int>{826});
-    bryn->m_effectList.clear();
+    Forget(bryn);
     Receive({SkillUse(2287, 1, kMonster, kBryn)});
     EXPECT_EQ(Effects(bryn), (std::vector<int>{826, 819}));
-    EXPECT_EQ(bryn->m_effectList[1]->m_targetPos.x, static_cast<float>(kBryn));
-    EXPECT_EQ(bryn->m_effectList[1]->m_targetPos.y, static_cast<float>(kMonster));
+    EXPECT_EQ(bryn->m_effectList[1]->m_param.x, static_cast<float>(kBryn));
+    EXPECT_EQ(bryn->m_effectList[1]->m_param.y, static_cast<float>(kMonster));
 }
 
 TEST_F(SkillUsePacketsTest, RowsPlayOnlyWhatTheirActorsAllow) {
@@ -226,7 +246,6 @@ TEST_F(SkillUsePacketsTest, AnAmountTooLargeForTheSpiritSpheresPlaysNothing) {
 }
 
 TEST_F(SkillUsePacketsTest, HealRingsAreNewerEffectsOnBothActors) {
-    ASSERT_NE(g_effectMgr, nullptr);
     Receive({SkillUse(747, 2500, kMonster, kBryn)});
     EXPECT_NE(g_effectMgr->FindEffect(static_cast<int32_t>(kMonster), 1113), nullptr);
     EXPECT_NE(g_effectMgr->FindEffect(static_cast<int32_t>(kBryn), 1113), nullptr);

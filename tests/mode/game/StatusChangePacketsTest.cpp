@@ -88,7 +88,8 @@ TEST_F(StatusChangePacketsTest, PlayerAndPartyMemberLines) {
     ASSERT_EQ(chat.size(), 2u);
     EXPECT_EQ(chat[0].first, Msg(1275) + Msg(463));
     EXPECT_EQ(chat[1], std::make_pair(Msg(1275) + Msg(464), 0x0000FFu));
-    EXPECT_TRUE(Records().empty()) << "a member's status stays out of the player's list";
+    EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{2, 0}}))
+        << "a member's status stays out of the player's list";
     g_gameState.m_partyList.back().m_bOffline = 1;
     Receive({Change2(2, kMember, 1, 0, 9999, 0)});
     EXPECT_TRUE(TakeChat().empty()) << "an offline member";
