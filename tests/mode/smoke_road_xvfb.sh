@@ -22,7 +22,7 @@ serverPid=
 trap '[ -n "$serverPid" ] && kill "$serverPid" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 "$mkclient" client > /dev/null || { echo "mkclient failed"; exit 1; }
-"$server" --port 0 --account-port 0 --char-port 0 --map-port 0 --walk-grid client/data/demo.gat \
+"$server" --port 0 --account-port 0 --char-port 0 --map-port 0 --map2-port 0 --walk-grid client/data/demo.gat \
   --start 96 96 > server.log 2>&1 &
 serverPid=$!
 for i in $(seq 1 50); do
