@@ -205,8 +205,12 @@ TEST(TestServerCommands, TheEntryCarriesTheStatusValuesWhenAsked) {
     while (at + 2 <= answer.size()) {
         const int id = answer[at] | answer[at + 1] << 8;
         const auto [kind, length] = CPacketLengthTable::Lookup(id);
-        ASSERT_EQ(kind, 1) << std::hex << id;
-        at += static_cast<size_t>(length);
+        const bool sized = at + 4 <= answer.size();
+        const size_t n = kind == 1 ? static_cast<size_t>(length)
+                         : sized   ? answer[at + 2] | answer[at + 3] << 8
+                                   : 0;
+        ASSERT_GE(n, 2u) << std::hex << id;
+        at += n;
     }
     EXPECT_EQ(at, answer.size());
 }

@@ -74,6 +74,9 @@ inline std::string MessageTable() {
         {2085, "File info"}, {2086, "File List"}, {3150, K("리플레이 파일을 찾지 못하였습니다.")},
         // the destination search's query prefixes: special, level range, its separator, everything
         {2322, "$$"}, {2323, "$$lv"}, {2324, "~"}, {2325, "$$all"},
+        // a status starting and ending, a cast's notice (target, skill) and the overheat counter
+        {463, "A blessing settles on you."}, {464, "The blessing fades."}, {1604, "someone"},
+        {1624, "On %s: "}, {1625, "casting %s."}, {3026, "Overheat: %d"},
     };
     std::map<int, std::string> all = known;
     for (const auto& [id, text] : EntryQueueMessages())

@@ -175,6 +175,10 @@ std::vector<uint8_t> LoginService::EntryStatus() const {
     Append(out, slots.b);
     // The map's type and property bits: an ordinary field.
     Append(out, Out().U16(0x99b).U16(0).U32(0).b);
+    // The skills: Heal at level 5 (on a friend, 25 SP, 9 cells), and its cool-down of 1.5 s.
+    Append(out,
+           Out().U16(0x10f).U16(0).U16(28).U32(16).U16(5).U16(25).U16(9).Text("Heal", 24).U8(0).Variable());
+    Append(out, Out().U16(0x43d).U16(28).U32(1500).b);
     return out;
 }
 
@@ -308,6 +312,92 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         Append(out, use(747, 1));
         return out;
     }
+    if (word == "~cast") {
+        // ~cast: Bryn casts the meteor on the nearest monster for 2 s; then it falls and hits.
+        const uint32_t now = plat::TimeMs();
+        Mob* mob = NearestMob(now);
+        if (!mob)
+            return {};
+        int x, y;
+        walker.ActorCellAt(mob->id, now, &x, &y);
+        constexpr uint32_t kSkill = 5036, kCastMs = 2000, kDamage = 30;
+        std::vector<uint8_t> hit =
+            Out().U16(0x9cb).U16(kSkill).U32(kDamage).U32(mob->id).U32(kBrynId).U8(1).b;
+        // 0x01de: skill, source, target, tick, source and target delays, damage, level, count, action.
+        Append(hit, Out()
+                        .U16(0x1de)
+                        .U16(kSkill)
+                        .U32(kBrynId)
+                        .U32(mob->id)
+                        .U32(now + kCastMs)
+                        .U32(300)
+                        .U32(300)
+                        .U32(kDamage)
+                        .U16(5)
+                        .U16(1)
+                        .U8(8)
+                        .b);
+        mob->hp -= static_cast<int>(kDamage);
+        if (mob->hp <= 0) {
+            mob->dead = true;
+            Append(hit, Out().U16(0x80).U32(mob->id).U8(1).b);
+        }
+        m_due.emplace_back(now + kCastMs, std::move(hit));
+        return Out()
+            .U16(0x7fb)
+            .U32(kBrynId)
+            .U32(mob->id)
+            .U16(static_cast<uint32_t>(x))
+            .U16(static_cast<uint32_t>(y))
+            .U16(kSkill)
+            .U32(0)
+            .U32(kCastMs)
+            .U8(0)
+            .b;
+    }
+    if (word == "~buff") {
+        // ~buff T S [V]: status T on the player for S seconds (value V), then off.
+        int type = 0, seconds = 0, value = 0;
+        if (!(in >> type >> seconds) || seconds < 1 || seconds > 3600)
+            return {};
+        in >> value;
+        const uint32_t ms = static_cast<uint32_t>(seconds) * 1000;
+        const auto change = [&](uint32_t state) {
+            return Out()
+                .U16(0x983)
+                .U16(static_cast<uint32_t>(type))
+                .U32(m_accountId)
+                .U8(state)
+                .U32(ms)
+                .U32(state ? ms : 0)
+                .U32(static_cast<uint32_t>(value))
+                .U32(0)
+                .U32(0)
+                .b;
+        };
+        m_due.emplace_back(plat::TimeMs() + ms, change(0));
+        return change(1);
+    }
+    if (word == "~trap") {
+        // ~trap: a hidden trap on the cell east of the player, then revealed.
+        int x, y;
+        walker.CellAt(plat::TimeMs(), &x, &y);
+        const uint32_t unit = m_nextUnitId++;
+        constexpr uint32_t kTrapType = 143;
+        std::vector<uint8_t> out = Out()
+                                       .U16(0x99f)
+                                       .U16(0)
+                                       .U32(unit)
+                                       .U32(kBrynId)
+                                       .U16(static_cast<uint32_t>(x + 1))
+                                       .U16(static_cast<uint32_t>(y))
+                                       .U32(kTrapType)
+                                       .U8(0)
+                                       .U8(0)
+                                       .Variable();
+        Append(out, Out().U16(0x1ac).U32(unit).b);
+        return out;
+    }
     m_log.push_back("map command not known: " + word);
     return {};
 }
@@ -378,10 +468,37 @@ std::vector<uint8_t> LoginService::SpawnMob(uint32_t now) {
     return {};
 }
 
+LoginService::Mob* LoginService::NearestMob(uint32_t now) {
+    int px, py;
+    walker.CellAt(now, &px, &py);
+    Mob* nearest = nullptr;
+    int best = 0;
+    for (Mob& m : m_mobs) {
+        if (m.dead)
+            continue;
+        int x, y;
+        walker.ActorCellAt(m.id, now, &x, &y);
+        const int d = std::max(std::abs(x - px), std::abs(y - py));
+        if (!nearest || d < best) {
+            nearest = &m;
+            best = d;
+        }
+    }
+    return nearest;
+}
+
 std::vector<uint8_t> LoginService::Tick(int connection, uint32_t now) {
     if (connection != m_mapConnection)
         return {};
     std::vector<uint8_t> out;
+    for (auto it = m_due.begin(); it != m_due.end();) {
+        if (static_cast<int32_t>(now - it->first) < 0) {
+            ++it;
+            continue;
+        }
+        Append(out, it->second);
+        it = m_due.erase(it);
+    }
     for (Mob& m : m_mobs) {
         if (m.dead)
             continue;
@@ -605,6 +722,7 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             Append(out, EntryStatus());
         m_mapConnection = m_connection;
         m_mobs.clear();
+        m_due.clear();
         if (sendsEntryActors)
             Append(out, EntryActors());
         return out;

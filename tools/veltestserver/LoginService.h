@@ -87,6 +87,11 @@ class LoginService {
         bool dead = false;
     };
     std::vector<Mob> m_mobs;
+    /// The living monster nearest the player at `now`; null when none lives.
+    Mob* NearestMob(uint32_t now);
+    /// Packets a command sends later ("~cast", "~buff"), by the time they are due.
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> m_due;
+    uint32_t m_nextUnitId = 3000001;
     uint32_t m_nextMobId = 110001;
     int m_mapConnection = -1; ///< the connection the character entered the map on
     int m_connection = -1;    ///< the connection whose bytes are being answered
