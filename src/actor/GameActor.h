@@ -188,8 +188,6 @@ class CGameActor : public CAbleToMakeEffect {
     // ---- states (GameActorState.cpp) ----
     void StartTimedMotion(uint8_t action, uint8_t startMotion, uint8_t endMotion, uint8_t finalAction,
                           uint8_t finalMotion, int timed, int durationMs, int loop);
-    /// Frame ticks per step of the scripted motion.
-    void SetTimedMotionStep(int ticks) { m_seqFrameDiv = static_cast<uint8_t>(ticks < 1 ? 1 : ticks > 255 ? 255 : ticks); }
     /// Ends the effect paired with a skill's effect 970 to 973 (735, 737, 736, 738).
     void ReleasePairedEffect(int effectId);
     void StartMotionSequence(const uint8_t actions[5], const uint8_t motions[5], int timed, int durationMs,
@@ -343,6 +341,9 @@ class CGameActor : public CAbleToMakeEffect {
         int32_t value = 0;
     } m_status696Pair;
     uint8_t m_doramStatusFlag = 0;
+    /// Set while a skill is being cast where no casting state shows it, with the cast's end (ms).
+    uint8_t m_isCasting = 0;
+    uint32_t m_castEndTime = 0;
 
     /// Attached message effects in their slots (null when none).
     CGameObject* m_jobSprite = nullptr;

@@ -857,6 +857,9 @@ class CGameState {
     std::array<int, 36> m_shortcutTextIds{};
     std::array<uint8_t, 38 * 7> m_shortcutSlots{}; // 7-byte slots {kind, id, count}, packed
     std::list<RunningCooldown> m_cooldowns;
+    /// The shortcut bar's and the quick-slot window's slots that show cool-downs (those windows
+    /// fill them).
+    std::vector<CooldownSlot> m_shortcutCooldownSlots, m_quickCooldownSlots;
     int m_nShortcutRowOffset = 0;
     std::vector<int> m_vecSkillUseLevel, m_vecHomunSkillUseLevel, m_vecMercSkillUseLevel,
         m_vecGuildSkillUseLevel;
@@ -930,6 +933,8 @@ class CGameState {
     int m_hasMerc = 0;
     /// Set by the newer servers' map moves.
     int m_mapMoveFlag = 0;
+    /// Set by an actor notice of kind 4; the next map load clears it.
+    int m_mapEntryFlag = 0;
     /// Money the player offered to the guild, added to its money when the server confirms.
     int m_guildDepositPending = 0;
     /// True when at least 5000 ms passed since it last answered true (it then notes the time).

@@ -108,15 +108,16 @@ void CGameState::SetShortcut(int kind, int id, int count, int slot) {
             const uint32_t now = plat::TimeMs();
             for (RunningCooldown& c : m_cooldowns)
                 if (c.skillId == id && static_cast<int32_t>(c.endTime - now) > 0)
-                    c.slots.erase(std::remove(c.slots.begin(), c.slots.end(), i), c.slots.end());
+                    c.shortcutTimers.remove_if([i](const CCooltimer& t) { return t.m_slotIndex == i; });
             PutSlot(m_shortcutSlots, i, 0, 0, 0);
             ReportSlot(i);
         }
     } else if (kind != 0) {
         for (RunningCooldown& c : m_cooldowns) {
-            auto it = std::find(c.slots.begin(), c.slots.end(), slot);
-            if (it != c.slots.end()) {
-                c.slots.erase(it);
+            auto it = std::find_if(c.shortcutTimers.begin(), c.shortcutTimers.end(),
+                                   [slot](const CCooltimer& t) { return t.m_slotIndex == slot; });
+            if (it != c.shortcutTimers.end()) {
+                c.shortcutTimers.erase(it);
                 break;
             }
         }

@@ -2,7 +2,10 @@
 /// The element types of the game-state record's lists: skills, party and friend entries, mini-party
 /// places, shortcut slots as the server sends them, skill level-up records, blink entries and the
 /// chat-ban log entries.
+#include "ui/windows/shop/CooltimerMgr.h"
+
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -142,9 +145,19 @@ struct TrackedAchievement {
     std::vector<TrackedLine> m_lines;
 };
 
-/// A running cool-down of a skill: its end on the millisecond clock and the slots showing it.
+/// A slot that shows a skill's cool-down: the skill and where its wipe is drawn (the slot's index
+/// and position), as the shortcut bar and the quick-slot window fill them.
+struct CooldownSlot {
+    int skillId = 0;
+    int slotIndex = 0;
+    int x = 0, y = 0;
+};
+
+/// A running cool-down of a skill: its end on the millisecond clock, its whole length, and the
+/// wipes of the shortcut-bar slots and of the quick slots that show it.
 struct RunningCooldown {
     int skillId = 0;
     uint32_t endTime = 0;
-    std::vector<int> slots; // the shortcut slots with a cool-down display
+    uint32_t total = 0;
+    std::list<CCooltimer> shortcutTimers, quickTimers;
 };

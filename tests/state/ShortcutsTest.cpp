@@ -162,15 +162,31 @@ TEST_F(Shortcuts, TextsKeepOneCopyOnTheVisiblePage) {
     EXPECT_EQ(g_gameState.GetShortcutTextId(4), 0);
 }
 
+/// A cool-down of a skill with a wipe on each of the shortcut slots.
+RunningCooldown Cooldown(int skillId, uint32_t endTime, std::initializer_list<int> slots) {
+    RunningCooldown c;
+    c.skillId = skillId;
+    c.endTime = endTime;
+    for (int slot : slots)
+        c.shortcutTimers.emplace_back(slot, 0, 0, 500, 0, 0, 0);
+    return c;
+}
+std::vector<int> Slots(const RunningCooldown& c) {
+    std::vector<int> out;
+    for (const CCooltimer& t : c.shortcutTimers)
+        out.push_back(t.m_slotIndex);
+    return out;
+}
+
 TEST_F(Shortcuts, ARunningCooldownLosesTheSlotOfAClearedDuplicate) {
     g_gameState.SetShortcut(1, 29, 1, 2);
-    g_gameState.m_cooldowns.push_back({29, plat::TimeMs() + 500, {2, 20}});
-    g_gameState.m_cooldowns.push_back({29, plat::TimeMs() - 1, {2}}); // already over
+    g_gameState.m_cooldowns.push_back(Cooldown(29, plat::TimeMs() + 500, {2, 20}));
+    g_gameState.m_cooldowns.push_back(Cooldown(29, plat::TimeMs() - 1, {2})); // already over
     g_gameState.SetShortcut(1, 29, 1, 5);
-    EXPECT_EQ(g_gameState.m_cooldowns.front().slots, std::vector<int>{20});
-    EXPECT_EQ(g_gameState.m_cooldowns.back().slots, std::vector<int>{2});
+    EXPECT_EQ(Slots(g_gameState.m_cooldowns.front()), std::vector<int>{20});
+    EXPECT_EQ(Slots(g_gameState.m_cooldowns.back()), std::vector<int>{2});
     g_gameState.SetShortcut(1, 0, 0, 20); // clearing a skill slot drops its display
-    EXPECT_TRUE(g_gameState.m_cooldowns.front().slots.empty());
+    EXPECT_TRUE(g_gameState.m_cooldowns.front().shortcutTimers.empty());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
+#include "effect/Effect.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameCamera.h"
@@ -239,6 +240,32 @@ void CGameMode::SpawnEffectLauncher(const vector3d& pos, int effectId, int lifet
     auto* launcher = new CDummyEffectLauncher;
     m_world->m_objectList.push_back(launcher);
     launcher->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&pos), effectId, lifetime, value);
+}
+
+bool CGameMode::LaunchSkillEffect(int effectId, CGameActor* source, CGameActor* target, int value) {
+    if (!source || !target)
+        return false;
+    if (g_effectMgr && g_effectMgr->HasEffectClass(effectId)) {
+        const auto launch = [&](int id) {
+            CEffect* e = g_effectMgr->LaunchEffect(source->m_gid, id, source->m_pos.x, source->m_pos.y,
+                                                   source->m_pos.z, target->m_gid, -1, false);
+            if (e && value != -1)
+                e->m_param = value;
+            return e;
+        };
+        if (!launch(effectId))
+            return false;
+        if (effectId == 539)
+            launch(980);
+        return true;
+    }
+    CVelEffect* e = source->LaunchEffect(effectId, 0, 0, 0, 0);
+    if (!e)
+        return false;
+    e->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&target->m_pos), 0, 0, 0);
+    if (value != -1)
+        e->SendMsg(nullptr, 44, value, 0, 0, 0);
+    return true;
 }
 
 CGameActor* CGameMode::CreateNpcActor(int job) {

@@ -212,8 +212,6 @@ class CGameMode : public CMode, public CNameCaches {
     // ---- player status and companion status
     /// 0x011a, 0x09cb: an actor's skill use (the dispatch table in SkillUseDispatch.cpp).
     void OnSkillUse(uint16_t skillId, int32_t amount, uint32_t sourceId, uint32_t targetId, uint8_t result);
-    /// The player for the account id, else the world's actor of the id; null when absent.
-    CGameActor* FindActorOrPlayerById(uint32_t id) const;
     void OnStatusBlock(const uint8_t* packet, uint16_t length);       ///< 0x00bd
     void OnStatusPointCost(const uint8_t* packet, uint16_t length);   ///< 0x00be
     void OnStatusRaiseResult(const uint8_t* packet, uint16_t length); ///< 0x00bc
@@ -269,12 +267,13 @@ class CGameMode : public CMode, public CNameCaches {
     /// the typed text (at most 361 bytes). Nothing for an NPC id that is no longer in the world.
     void SendNpcTextInput(uint32_t npcId, const char* text, const char* linkForm);
 
-    /// Launches an effect from the source actor at the target through the effect manager; false
-    /// when it cannot.
-    virtual bool LaunchSkillEffect(int /*effectId*/, CGameActor* /*source*/, CGameActor* /*target*/,
-                                   int /*value*/) {
-        return false;
-    }
+    /// Launches an effect from the source actor at the target: through the effect manager when
+    /// the id has a class there (the value, unless -1, goes into the effect), else the older
+    /// engine's effect on the source aimed at the target; false when an actor is missing or no
+    /// effect results.
+    virtual bool LaunchSkillEffect(int effectId, CGameActor* source, CGameActor* target, int value);
+    /// The player's status display takes a change of the player's statuses.
+    void RefreshPlayerStatus(uint32_t actorId);
     /// A projectile from one position to another point; an effect launcher at a position.
     virtual void SpawnArrow(const vector3d& from, const vector3d& to, float height);
     virtual void SpawnEffectLauncher(const vector3d& pos, int effectId, int lifetime, int value);

@@ -1,13 +1,10 @@
 // Skill uses from the map server through the loopback peer and the real pump: what the source
 // does, the rows' steps on a small world (the player, a monster and Bryn), and the amounts that
 // would overflow.
+#include "SkillPacketFixture.h"
 #include "SkillWire.h"
-#include "TestActor.h"
-#include "ZonePacketFixture.h"
 #include "actor/Player.h"
 #include "actor/Projectiles.h"
-#include "effect/Effect.h"
-#include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "placeholders/SceneObjects.h"
@@ -23,80 +20,11 @@ using skillwire::Casting;
 using skillwire::CastingFlag;
 using skillwire::SkillUse;
 using skillwire::SkillUseWide;
-using vel::test::TestActor;
 
 namespace {
 
-constexpr uint32_t kMonster = 110001;
-constexpr uint32_t kBryn = 150777;
-constexpr int kMonsterJob = 1002;
-constexpr int kBrynJob = 4;
-
+using SkillUsePacketsTest = SkillPacketTest;
 using Bytes = std::vector<uint8_t>;
-
-class SkillUsePacketsTest : public ZonePacketTest {
-  protected:
-    void SetUp() override {
-        ZonePacketTest::SetUp();
-        ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
-        ASSERT_TRUE(CEffectMgr::CreateInstance());
-        // The newer effects these skills launch, as plain effects the manager keeps by owner.
-        for (int id : {1059, 1099, 1113, 1140})
-            g_effectMgr->RegisterAllocator(id, new CEffectAllocator<ProbeEffect>);
-        monster = Spawn(kMonster, kMonsterJob, 12, 10);
-        bryn = Spawn(kBryn, kBrynJob, 10, 10);
-        CGameMode::s_onMsg = [this](int m, intptr_t a, intptr_t b, intptr_t c) {
-            modeMsgs.push_back({m, a, b, c});
-        };
-    }
-    void TearDown() override {
-        CGameMode::s_onMsg = nullptr;
-        ZonePacketTest::TearDown();
-        CEffectMgr::DestroyInstance();
-        CEffectMemoryMgr::DestroyInstance();
-    }
-    struct ProbeEffect : CEffect {
-        ProbeEffect() : CEffect(0) {}
-    };
-    TestActor* Spawn(uint32_t gid, int job, int cellX, int cellY) {
-        auto* a = new TestActor;
-        a->m_gid = static_cast<int32_t>(gid);
-        a->SetJob(job);
-        mode->CellToWorld(cellX, cellY, &a->m_pos.x, &a->m_pos.z);
-        mode->m_world->m_objectList.push_back(a);
-        mode->m_world->m_actorList.push_back(a);
-        a->received.clear();
-        return a;
-    }
-    /// Lets the actor's effects so far go unseen: they live on without their owner.
-    static void Forget(CAbleToMakeEffect* a) {
-        for (CVelEffect* e : a->m_effectList)
-            if (e)
-                e->m_owner = nullptr;
-        a->m_effectList.clear();
-    }
-    static std::vector<int> Effects(const CAbleToMakeEffect* a) {
-        std::vector<int> ids;
-        for (const CVelEffect* e : a->m_effectList)
-            if (e)
-                ids.push_back(e->m_effectId);
-        return ids;
-    }
-    static std::vector<TestActor::Received> Of(const TestActor* a, int message) {
-        std::vector<TestActor::Received> out;
-        for (const auto& r : a->received)
-            if (r.message == message)
-                out.push_back(r);
-        return out;
-    }
-    struct ModeMsg {
-        int m;
-        intptr_t a, b, c;
-    };
-    TestActor* monster = nullptr;
-    TestActor* bryn = nullptr;
-    std::vector<ModeMsg> modeMsgs;
-};
 
 TEST(SkillUseTable, EveryRowReadsAndAliasesPlayTheirRow) {
     EXPECT_TRUE(skilluse::UnreadRows().empty()) << skilluse::UnreadRows().front();

@@ -4,6 +4,7 @@
 #include "Packets.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace skillwire {
@@ -53,6 +54,146 @@ inline Bytes CastingFlag(uint32_t source, uint32_t target, uint16_t skill, uint3
         .bytes;
 }
 
+/// 0x0117: skill, source, level, cell, start time.
+inline Bytes GroundSkill(uint16_t skill, uint32_t source, int16_t level, int16_t x, int16_t y) {
+    return Wire()
+        .U16(0x0117)
+        .U16(skill)
+        .U32(source)
+        .U16(static_cast<uint16_t>(level))
+        .U16(static_cast<uint16_t>(x))
+        .U16(static_cast<uint16_t>(y))
+        .U32(5000)
+        .bytes;
+}
+/// The skill hits: 0x0114 (16-bit damage), 0x0115 (with the cell the target is pushed to),
+/// 0x01de (32-bit damage). Tick 5000, delays 300 and 200, count 1, action 6.
+inline Bytes SkillDamage(uint16_t skill, uint32_t source, uint32_t target, int16_t damage, int16_t level) {
+    return Wire()
+        .U16(0x0114)
+        .U16(skill)
+        .U32(source)
+        .U32(target)
+        .U32(5000)
+        .U32(300)
+        .U32(200)
+        .U16(static_cast<uint16_t>(damage))
+        .U16(static_cast<uint16_t>(level))
+        .U16(1)
+        .U8(6)
+        .bytes;
+}
+inline Bytes SkillDamagePos(uint16_t skill, uint32_t source, uint32_t target, int16_t x, int16_t y,
+                            int16_t damage) {
+    return Wire()
+        .U16(0x0115)
+        .U16(skill)
+        .U32(source)
+        .U32(target)
+        .U32(5000)
+        .U32(300)
+        .U32(200)
+        .U16(static_cast<uint16_t>(x))
+        .U16(static_cast<uint16_t>(y))
+        .U16(static_cast<uint16_t>(damage))
+        .U16(1)
+        .U16(1)
+        .U8(6)
+        .bytes;
+}
+inline Bytes SkillDamageWide(uint16_t skill, uint32_t source, uint32_t target, int32_t damage,
+                             int16_t level) {
+    return Wire()
+        .U16(0x01de)
+        .U16(skill)
+        .U32(source)
+        .U32(target)
+        .U32(5000)
+        .U32(300)
+        .U32(200)
+        .U32(static_cast<uint32_t>(damage))
+        .U16(static_cast<uint16_t>(level))
+        .U16(1)
+        .U8(6)
+        .bytes;
+}
+/// 0x0196: the short status change (type, id, state).
+inline Bytes StatusShort(int16_t type, uint32_t id, uint8_t state) {
+    return Wire().U16(0x0196).U16(static_cast<uint16_t>(type)).U32(id).U8(state).bytes;
+}
+/// 0x01f3 and 0x0284: an effect on an actor, with a number.
+inline Bytes ShowEffect(uint32_t id, int32_t effect) {
+    return Wire().U16(0x01f3).U32(id).U32(static_cast<uint32_t>(effect)).bytes;
+}
+inline Bytes ShowEffectNumber(uint32_t id, int32_t effect, int32_t value) {
+    return Wire()
+        .U16(0x0284)
+        .U32(id)
+        .U32(static_cast<uint32_t>(effect))
+        .U32(static_cast<uint32_t>(value))
+        .bytes;
+}
+/// 0x01e1 and 0x01d0: an actor's sphere count.
+inline Bytes Spheres(uint16_t packetId, uint32_t id, int16_t count) {
+    return Wire().U16(packetId).U32(id).U16(static_cast<uint16_t>(count)).bytes;
+}
+/// A 37-byte skill entry of 0x010f and its kin.
+struct SkillEntry {
+    uint16_t id;
+    uint32_t type;
+    int16_t level, spCost, range;
+    uint8_t upgradable;
+};
+inline Bytes SkillList(uint16_t packetId, const std::vector<SkillEntry>& skills) {
+    Wire w;
+    w.U16(packetId).U16(0);
+    for (const SkillEntry& e : skills)
+        w.U16(e.id)
+            .U32(e.type)
+            .U16(static_cast<uint16_t>(e.level))
+            .U16(static_cast<uint16_t>(e.spCost))
+            .U16(static_cast<uint16_t>(e.range))
+            .Text("name", 24)
+            .U8(e.upgradable);
+    return w.WithLength();
+}
+/// 0x043d: a skill's cool-down.
+inline Bytes Cooldown(uint16_t skill, uint32_t ms) { return Wire().U16(0x043d).U16(skill).U32(ms).bytes; }
+/// 0x099f: a skill unit (type 32 bits, range, visible, text to the end).
+inline Bytes SkillUnit3(uint32_t unit, uint32_t owner, int16_t x, int16_t y, uint32_t type,
+                        const std::string& text = "") {
+    return Wire()
+        .U16(0x099f)
+        .U16(0)
+        .U32(unit)
+        .U32(owner)
+        .U16(static_cast<uint16_t>(x))
+        .U16(static_cast<uint16_t>(y))
+        .U32(type)
+        .U8(2)
+        .U8(1)
+        .Text(text, text.size())
+        .WithLength();
+}
+/// 0x08c7: a skill unit (type 8 bits) whose text follows, in a packet of `length` bytes.
+inline Bytes SkillUnit2(uint32_t unit, int16_t x, int16_t y, uint8_t type, const std::string& text,
+                        size_t length) {
+    Bytes b = Wire()
+                  .U16(0x08c7)
+                  .U16(static_cast<uint16_t>(length))
+                  .U32(unit)
+                  .U32(0)
+                  .U16(static_cast<uint16_t>(x))
+                  .U16(static_cast<uint16_t>(y))
+                  .U8(type)
+                  .U8(0)
+                  .U8(1)
+                  .Text(text, text.size())
+                  .bytes;
+    b.resize(length, 0);
+    return b;
+}
+
 /// The tests' packets on the fuzzer world's ids: the player (account 0) and the actor 1.
 inline std::vector<Bytes> SeedPackets() {
     return {
@@ -71,6 +212,26 @@ inline std::vector<Bytes> SeedPackets() {
         Casting(0, 0, 0xFFFF, 7, 12, 1000),
         Casting(0, 1, 0, 0, 57, 1500),
         Casting(0, 0, 0, 0, 2564, 0),
+        GroundSkill(47, 0, 5, 0, 0),
+        GroundSkill(2417, 1, 1, -1, 7),
+        SkillDamage(2239, 1, 0, -1, 1),
+        SkillDamagePos(5, 1, 0, 3, 4, 10),
+        SkillDamageWide(2239, 1, 0, 100000, -1),
+        SkillDamageWide(749, 0, 0, 5, 1),
+        StatusShort(64, 0, 0),
+        StatusShort(2, 0, 1),
+        ShowEffect(0, 1021),
+        ShowEffectNumber(0, 331, -50),
+        ShowEffectNumber(0, 332, 0x7FFFFFFF),
+        Spheres(0x01e1, 1, 5),
+        Spheres(0x01d0, 0, 3),
+        SkillList(0x010f, {{28, 16, 5, 25, 9, 0}, {5074, 1, 1, 1, 1, 0}}),
+        Cooldown(28, 1500),
+        SkillUnit3(3000001, 1, 5, 5, 143),
+        SkillUnit2(3000002, 5, 5, 176, "Velmor", 26),
+        Wire().U16(0x0191).U32(3000001).Text(std::string(80, 'x'), 80).bytes,
+        Wire().U16(0x020e).Text(std::string(24, 'B'), 24).U32(1002).U8(0).U8(10).bytes,
+        Wire().U16(0x0a3b).U16(15).U32(0).U8(1).U16(7).U16(8).U16(9).bytes,
     };
 }
 

@@ -1,6 +1,7 @@
 // Status changes through the loopback peer and the real pump: the player's status list and its
 // icon ids, the chat lines of the player and of a party member, the types with actions of their
 // own and the packets' edge cases.
+#include "SkillWire.h"
 #include "ZonePacketFixture.h"
 #include "actor/Player.h"
 #include "actor/PlayerStatus.h"
@@ -120,6 +121,54 @@ TEST_F(StatusChangePacketsTest, OverheatCounterTakesValueOne) {
     EXPECT_EQ(g_overheat.counter, 0) << "val2 set: the counter falls to 0";
     Receive({Change2(373, kPlayer, 1, 0, 9999, 0)});
     EXPECT_TRUE(Records().empty()) << "val1 0 clears the records of 373";
+}
+
+TEST_F(StatusChangePacketsTest, OverheatShowsItsCounterUntilItIsTenSecondsOld) {
+    folder.Write("data/msgStringTable.txt",
+                 vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{3026, "Overheat %d"}}));
+    LoadMsgStringTable();
+    const uint32_t now = plat::TimeMs();
+    Receive({Change2(373, kPlayer, 1, 0, 9999, 3)});
+    std::string text;
+    uint32_t colour = 0;
+    ASSERT_TRUE(GetOverheatTooltip(373, g_overheat.time + 10000, &text, &colour));
+    EXPECT_EQ(text, "Overheat 3");
+    EXPECT_GE(g_overheat.time, now);
+    EXPECT_FALSE(GetOverheatTooltip(373, g_overheat.time + 10001, &text, &colour));
+}
+
+TEST_F(StatusChangePacketsTest, AStatusWithATextAndAnActionHasBoth) {
+    g_status253 = 0;
+    Receive({Change2(253, kPlayer, 1, 0, 9999, 0)});
+    EXPECT_EQ(g_status253, 1);
+    const auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0].first, Msg(1252));
+    Receive({Change2(253, kPlayer, 0, 0, 0, 0)});
+    EXPECT_EQ(g_status253, 0);
+}
+
+TEST_F(StatusChangePacketsTest, TheShortFormKeepsEndlessRecordsAndItsOwnTexts) {
+    using skillwire::StatusShort;
+    Receive({StatusShort(252, kPlayer, 1)});
+    auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0].first, Msg(1251));
+    ASSERT_EQ(Records(), (std::vector<std::pair<int, int>>{{252, 0}}));
+    EXPECT_EQ(CGameMode::s_statusRecords[0].endTime, 999999);
+    // Type 64 is a type of its own here; its end takes the types 897 to 906 with it.
+    Receive({Change2(64, kPlayer, 1, 0, 9999, 3), StatusShort(64, kPlayer, 1)});
+    EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{252, 0}, {900, 0}, {64, 0}}));
+    EXPECT_TRUE(TakeChat().empty()) << "on 64 is silent";
+    Receive({StatusShort(64, kPlayer, 0)});
+    EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{252, 0}}));
+    chat = TakeChat();
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0], std::make_pair(Msg(471), 0x0000FFu));
+    // Types 40 and 42 pile up; others replace their record.
+    Receive({StatusShort(40, kPlayer, 1), StatusShort(40, kPlayer, 1), StatusShort(2, kPlayer, 1),
+             StatusShort(2, kPlayer, 1)});
+    EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{252, 0}, {40, 0}, {40, 0}, {2, 0}}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/PacketChat.h"
+#include "mode/game/packets/StatusChange.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
 #include "state/GameState.h"
@@ -46,17 +47,10 @@ const std::map<int, int>& BodyStateIcons() {
     return icons;
 }
 
-/// The player's status icon on or off. Until the status-change handlers land, the icon list of
-/// the mode is the whole of what a status shows.
-void SetPlayerIcon(int icon, bool on) {
-    if (icon <= 0)
-        return;
-    auto& ids = CGameMode::s_statusIds;
-    const auto it = std::find(ids.begin(), ids.end(), icon);
-    if (on && it == ids.end())
-        ids.push_back(icon);
-    else if (!on && it != ids.end())
-        ids.erase(it);
+/// The player's status of an icon on or off, without end.
+void SetPlayerIcon(CGameMode& mode, int icon, bool on) {
+    if (icon > 0)
+        ApplyStatusChange(mode, g_gameState.m_accountId, on ? 1 : 0, icon, 9999, 0, 0, 0, 0, 9999);
 }
 
 bool IsBaseJob4047(int job) { return job == 4047 || job == 4226 || job == 4239 || job == 4241; }
@@ -227,13 +221,13 @@ void CGameMode::SetActorValue(int id, int value) {
 void CGameMode::ApplyBodyStateIcons(int bodyState, uint32_t healthBits) {
     for (const auto& [bit, icon] : HealthBitIcons())
         if (icon != 887 && icon != 888 && icon != 889)
-            SetPlayerIcon(icon, (healthBits & static_cast<uint32_t>(bit)) != 0);
+            SetPlayerIcon(*this, icon, (healthBits & static_cast<uint32_t>(bit)) != 0);
     const auto& body = BodyStateIcons();
     if (const auto old = body.find(g_gameState.m_bodyStates[0]); old != body.end())
-        SetPlayerIcon(old->second, false);
+        SetPlayerIcon(*this, old->second, false);
     if (bodyState != 0)
         if (const auto now = body.find(bodyState); now != body.end())
-            SetPlayerIcon(now->second, true);
+            SetPlayerIcon(*this, now->second, true);
 }
 
 void CGameMode::ShowQuestNpcMarks() {

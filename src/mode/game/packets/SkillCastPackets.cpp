@@ -53,10 +53,10 @@ void OnSkillCasting(CGameMode& mode, const PacketView& p, bool withFlag) {
     const int property = static_cast<int>(p.U32(16));
     const uint32_t castMs = p.U32(20);
     const bool noNotice = withFlag && p.U8(24) != 0;
-    CGameActor* source = mode.FindActorOrPlayerById(sourceId);
+    CGameActor* source = world->FindActorOrPlayer(static_cast<int>(sourceId));
     if (!source)
         return;
-    CGameActor* target = mode.FindActorOrPlayerById(targetId);
+    CGameActor* target = world->FindActorOrPlayer(static_cast<int>(targetId));
     if (!noNotice)
         Notice(mode, source, target, targetId, skillId);
     if (castMs == 0) {
@@ -72,7 +72,10 @@ void OnSkillCasting(CGameMode& mode, const PacketView& p, bool withFlag) {
     int effectId = 16, motion = 8;
     g_gameState.GetSkillCastEffect(skillId, effectId, motion, property, source->GetDisplayJob());
     source->SetState(motion, 1);
-    if (skillId != 57 && skillId != 62) {
+    if (skillId == 57 || skillId == 62) {
+        source->m_isCasting = 1;
+        source->m_castEndTime = plat::TimeMs() + castMs;
+    } else {
         if (g_effectMgr && g_effectMgr->HasEffectClass(effectId))
             g_effectMgr->LaunchEffect(source->m_gid, effectId, source->m_pos.x, source->m_pos.y,
                                       source->m_pos.z, 0, -1, false);
@@ -97,6 +100,8 @@ void OnSkillCasting(CGameMode& mode, const PacketView& p, bool withFlag) {
         }
     }
     if (skillId == 2217) {
+        // The target is looked up again here, among the world's actors only.
+        target = world->FindActor(static_cast<int>(targetId));
         for (int paired : {735, 737, 736, 738})
             source->SendMsg(nullptr, EOM_FORWARD, paired, 1, 0, 0);
     }

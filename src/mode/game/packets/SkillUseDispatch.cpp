@@ -27,12 +27,6 @@
 namespace skilluse {
 namespace {
 
-struct RowText {
-    const char* ids;
-    char needs;
-    const char* steps;
-};
-
 // clang-format off
 const RowText kRows[] = {
     {"6", 'T', "T 67"},
@@ -385,63 +379,8 @@ const RowText kRows[] = {
 };
 // clang-format on
 
-struct Table {
-    std::unordered_map<int, Row> rows;
-    std::unordered_map<int, int> aliases;
-    std::vector<int> ids;
-    std::vector<std::string> unread;
-};
-
-/// "6, 12-14" into its ids; false on anything else.
-bool ReadIds(const std::string& text, std::vector<int>& out) {
-    std::stringstream in(text);
-    std::string part;
-    while (std::getline(in, part, ',')) {
-        char* end = nullptr;
-        const long first = std::strtol(part.c_str(), &end, 10);
-        long last = first;
-        if (*end == '-')
-            last = std::strtol(end + 1, &end, 10);
-        if (first <= 0 || last < first || last - first > 100)
-            return false;
-        for (long id = first; id <= last; ++id)
-            out.push_back(static_cast<int>(id));
-    }
-    return !out.empty();
-}
-
-const Table& GetTable() {
-    static const Table table = [] {
-        Table t;
-        for (const RowText& r : kRows) {
-            std::vector<int> ids;
-            Row row;
-            row.needs = r.needs;
-            std::string bad;
-            const std::string steps = r.steps;
-            if (!ReadIds(r.ids, ids)) {
-                t.unread.push_back(r.ids);
-                continue;
-            }
-            if (steps.rfind("as ", 0) == 0) {
-                for (int id : ids)
-                    t.aliases[id] = std::atoi(steps.c_str() + 3);
-                t.ids.insert(t.ids.end(), ids.begin(), ids.end());
-                continue;
-            }
-            if (!ParseSteps(steps, row.steps, &bad)) {
-                t.unread.push_back(std::string(r.ids) + ": " + bad);
-                continue;
-            }
-            for (int id : ids)
-                t.rows[id] = row;
-            t.ids.insert(t.ids.end(), ids.begin(), ids.end());
-        }
-        // The larger ids that share a smaller id's row stand in both blocks.
-        std::sort(t.ids.begin(), t.ids.end());
-        t.ids.erase(std::unique(t.ids.begin(), t.ids.end()), t.ids.end());
-        return t;
-    }();
+const RowTable& GetTable() {
+    static const RowTable table(kRows);
     return table;
 }
 
@@ -459,6 +398,9 @@ bool ParseStep(const std::string& text, Step& step) {
     in >> word;
     if (word == "?S" || word == "?T" || word == "?P") {
         step.guard = word == "?S" ? Who::Source : word == "?T" ? Who::Target : Who::Player;
+        in >> word;
+    } else if (word == "?L") {
+        step.ifLaunched = true;
         in >> word;
     }
     const auto rest = [&] {
@@ -489,6 +431,8 @@ bool ParseStep(const std::string& text, Step& step) {
                 const bool src = aimAt == Who::Source;
                 step.aim = more == ">pos" ? (src ? Step::Aim::PosSource : Step::Aim::PosTarget)
                                           : (src ? Step::Aim::IdSource : Step::Aim::IdTarget);
+            } else if (more == ">cell") {
+                step.aim = Step::Aim::Cell;
             } else if (more == ">at") {
                 step.aim = Step::Aim::Values;
                 if (!(in >> step.values[0] >> step.values[1] >> step.values[2]))
@@ -576,6 +520,15 @@ bool ParseStep(const std::string& text, Step& step) {
         step.useCount = value == "count";
         step.values[0] = std::atoi(value.c_str());
         return step.id > 0 && !value.empty();
+    }
+    if (word == "launcher") {
+        step.kind = Step::Kind::Launcher;
+        return static_cast<bool>(in >> step.id >> step.values[0]) && step.id > 0;
+    }
+    if (word == "stateS" || word == "stateT") {
+        step.kind = Step::Kind::State;
+        step.who = word == "stateS" ? Who::Source : Who::Target;
+        return static_cast<bool>(in >> step.values[0]);
     }
     if (word == "do") {
         step.kind = Step::Kind::Named;
@@ -748,6 +701,30 @@ void Named(const Use& u, const std::string& name) {
             return;
         if (CVelEffect* e = s->LaunchEffect(1081, 0, 0, 0, 0))
             e->SendMsg(nullptr, 44, 0xFFFF, 1058, reinterpret_cast<intptr_t>(&s->m_pos), 0);
+    } else if (name == "arrows") {
+        if (!u.mode)
+            return;
+        // The source's own position first, then the eight cells around the target cell.
+        static constexpr int kAround[8][2] = {{1, 0},  {1, 1},   {1, -1}, {-1, 0},
+                                              {-1, 1}, {-1, -1}, {0, 1},  {0, -1}};
+        u.mode->SpawnArrow(s->m_pos, s->m_pos, 18.0f);
+        for (const auto& o : kAround)
+            u.mode->SpawnArrow(s->m_pos, CellPoint(*u.mode, u.cellX + o[0], u.cellY + o[1]), 18.0f);
+    } else if (name == "662") {
+        if (s != t)
+            t->LaunchEffect(372, 0, 0, 0, 0);
+    } else if (name == "749") {
+        for (CGameActor* a : {s, t})
+            if (a && a == LocalPlayer(u))
+                a->LaunchEffect(1121, 0, 0, 0, 0);
+    } else if (name == "141") {
+        if (u.level == -1)
+            t->LaunchEffect(129, 0, 0, 0, 0);
+    } else if (name == "2203") {
+        if (!s->HasEffect(726)) {
+            s->LaunchEffect(726, 0, 0, 0, 0);
+            s->SetState(7, 1);
+        }
     } else if (name == "5012") {
         if (const CGameActor* p = LocalPlayer(u))
             PlayWave("effect\\Wl_Telekinesis_Intense.wav", p->m_pos.x - s->m_pos.x, 0,
@@ -761,8 +738,8 @@ bool GuardHolds(const Use& u, Who guard) {
     return guard == Who::None || ActorOf(u, guard);
 }
 
-void PlayStep(const Use& u, const Step& st) {
-    if (!GuardHolds(u, st.guard))
+void PlayStep(const Use& u, const Step& st, CVelEffect*& last) {
+    if (!GuardHolds(u, st.guard) || (st.ifLaunched && !last))
         return;
     CGameActor* a = ActorOf(u, st.who);
     switch (st.kind) {
@@ -770,12 +747,15 @@ void PlayStep(const Use& u, const Step& st) {
         if (!a || (st.once && a->HasEffect(st.id)))
             return;
         CVelEffect* e = Launch(a, st.id, st.restart);
+        last = e;
         const bool atSource = st.aim == Step::Aim::PosSource || st.aim == Step::Aim::IdSource;
         const CGameActor* at = atSource ? u.source : u.target;
         if ((st.aim == Step::Aim::PosSource || st.aim == Step::Aim::PosTarget) && at)
             Aim(e, at->m_pos);
         else if ((st.aim == Step::Aim::IdSource || st.aim == Step::Aim::IdTarget) && at)
             Aim(e, vector3d{0, static_cast<float>(at->m_gid), 0});
+        else if (st.aim == Step::Aim::Cell)
+            Aim(e, u.cell);
         else if (st.aim == Step::Aim::Values)
             Aim(e, vector3d{static_cast<float>(st.values[0]), static_cast<float>(st.values[1]),
                             static_cast<float>(st.values[2])});
@@ -808,7 +788,7 @@ void PlayStep(const Use& u, const Step& st) {
         return;
     case Step::Kind::MotionStep:
         if (a)
-            a->SetTimedMotionStep(st.values[0]);
+            a->SetMotionStepTicks(static_cast<uint8_t>(std::clamp(st.values[0], 1, 255)));
         return;
     case Step::Kind::ActorMsg:
         if (a)
@@ -823,6 +803,14 @@ void PlayStep(const Use& u, const Step& st) {
         if (u.mode)
             u.mode->LaunchSkillEffect(st.id, u.source, u.target, st.useCount ? u.count : st.values[0]);
         return;
+    case Step::Kind::Launcher:
+        if (u.mode)
+            u.mode->SpawnEffectLauncher(u.cell, st.id, st.values[0], 0);
+        return;
+    case Step::Kind::State:
+        if (a)
+            a->SetState(st.values[0], 1);
+        return;
     case Step::Kind::Named:
         Named(u, st.text);
         return;
@@ -830,6 +818,62 @@ void PlayStep(const Use& u, const Step& st) {
 }
 
 } // namespace
+
+bool ReadIds(const std::string& text, std::vector<int>& out) {
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ',')) {
+        char* end = nullptr;
+        const long first = std::strtol(part.c_str(), &end, 10);
+        if (end == part.c_str())
+            return false;
+        long last = first;
+        if (*end == '-')
+            last = std::strtol(end + 1, &end, 10);
+        if (first < 0 || last < first || last - first > 100)
+            return false;
+        for (long id = first; id <= last; ++id)
+            out.push_back(static_cast<int>(id));
+    }
+    return !out.empty();
+}
+
+RowTable::RowTable(const RowText* rows, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const RowText& r = rows[i];
+        std::vector<int> ids;
+        Row row;
+        row.needs = r.needs;
+        std::string bad;
+        const std::string steps = r.steps;
+        if (!ReadIds(r.ids, ids)) {
+            m_unread.push_back(r.ids);
+            continue;
+        }
+        if (steps.rfind("as ", 0) == 0) {
+            for (int id : ids)
+                m_aliases[id] = std::atoi(steps.c_str() + 3);
+            m_ids.insert(m_ids.end(), ids.begin(), ids.end());
+            continue;
+        }
+        if (!ParseSteps(steps, row.steps, &bad)) {
+            m_unread.push_back(std::string(r.ids) + ": " + bad);
+            continue;
+        }
+        for (int id : ids)
+            m_rows[id] = row;
+        m_ids.insert(m_ids.end(), ids.begin(), ids.end());
+    }
+    // An id may stand in a row and as an alias (the larger ids stand in both blocks).
+    std::sort(m_ids.begin(), m_ids.end());
+    m_ids.erase(std::unique(m_ids.begin(), m_ids.end()), m_ids.end());
+}
+
+const Row* RowTable::Find(int id) const {
+    const auto alias = m_aliases.find(id);
+    const auto it = m_rows.find(alias == m_aliases.end() ? id : alias->second);
+    return it == m_rows.end() ? nullptr : &it->second;
+}
 
 bool ParseSteps(const std::string& notation, std::vector<Step>& out, std::string* bad) {
     std::stringstream in(notation);
@@ -848,17 +892,20 @@ bool ParseSteps(const std::string& notation, std::vector<Step>& out, std::string
     return true;
 }
 
-const Row* FindRow(int skillId) {
-    const Table& t = GetTable();
-    const auto alias = t.aliases.find(skillId);
-    const int id = alias == t.aliases.end() ? skillId : alias->second;
-    const auto it = t.rows.find(id);
-    return it == t.rows.end() ? nullptr : &it->second;
+const Row* FindRow(int skillId) { return GetTable().Find(skillId); }
+
+std::vector<int> ListedIds() { return GetTable().Ids(); }
+
+const std::vector<std::string>& UnreadRows() { return GetTable().Unread(); }
+
+vector3d CellPoint(const CGameMode& mode, int x, int y) {
+    vector3d p{};
+    mode.CellToWorld(x, y, &p.x, &p.z);
+    const CWorld* world = mode.m_world;
+    if (world && world->m_attr)
+        p.y = world->m_attr->GetHeight(p.x, p.z);
+    return p;
 }
-
-std::vector<int> ListedIds() { return GetTable().ids; }
-
-const std::vector<std::string>& UnreadRows() { return GetTable().unread; }
 
 bool PlayMonsterAction(CGameActor* source, int skillId) {
     int action = -1, loopType = 0;
@@ -870,16 +917,20 @@ bool PlayMonsterAction(CGameActor* source, int skillId) {
     return true;
 }
 
+void PlayRow(const Use& u, const Row& row) {
+    const bool hasS = u.source != nullptr, hasT = u.target != nullptr;
+    if ((row.needs == 'S' && !hasS) || (row.needs == 'T' && !hasT) || (row.needs == 'B' && !(hasS && hasT)))
+        return;
+    CVelEffect* last = nullptr;
+    for (const Step& st : row.steps)
+        PlayStep(u, st, last);
+}
+
 bool Play(const Use& u) {
     const Row* row = FindRow(u.skillId);
     if (!row)
         return false;
-    const bool hasS = u.source != nullptr, hasT = u.target != nullptr;
-    if ((row->needs == 'S' && !hasS) || (row->needs == 'T' && !hasT) ||
-        (row->needs == 'B' && !(hasS && hasT)))
-        return true;
-    for (const Step& st : row->steps)
-        PlayStep(u, st);
+    PlayRow(u, *row);
     return true;
 }
 

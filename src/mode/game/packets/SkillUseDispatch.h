@@ -2,8 +2,12 @@
 /// What a skill use plays, by skill id: rows of steps written in a small notation (the one the
 /// rows below are read from), read once into step lists and played by one interpreter. Ids no row
 /// lists go to the skill's Lua description.
+#include "3dlib/Geometry.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CGameActor;
@@ -25,9 +29,11 @@ struct Step {
         ActorMsg,  ///< an actor message
         NewEffect, ///< a newer-engine effect
         SkillFx,   ///< the game mode's skill effect from source to target
+        Launcher,  ///< an effect launcher standing on the cell point
+        State,     ///< an actor enters a state
         Named,     ///< a step that computes
     };
-    enum class Aim : uint8_t { None, PosSource, PosTarget, IdSource, IdTarget, Values };
+    enum class Aim : uint8_t { None, PosSource, PosTarget, IdSource, IdTarget, Values, Cell };
     Kind kind = Kind::Launch;
     Who who = Who::None;
     /// The step plays only while this actor exists (or, for Player, while the source is the player).
@@ -35,6 +41,8 @@ struct Step {
     int id = 0;
     bool restart = false;
     bool once = false; ///< skipped while the actor already runs the effect
+    /// Played only when the row's last older-engine launch gave an effect.
+    bool ifLaunched = false;
     Aim aim = Aim::None;
     int values[8] = {};
     /// Wave: 'S' or 'T' at that actor, 'h' at a height (values[0]), 0 at the listener.
@@ -47,6 +55,35 @@ struct Row {
     char needs = '-'; ///< 'S', 'T', 'B' (both) or '-'
     std::vector<Step> steps;
 };
+
+/// A row as written: its ids ("6, 12-14"), the actors it needs and its steps ("as n": the row of n).
+struct RowText {
+    const char* ids;
+    char needs;
+    const char* steps;
+};
+
+/// Rows read once from their notation, by id.
+class RowTable {
+  public:
+    RowTable(const RowText* rows, size_t count);
+    template <size_t N> explicit RowTable(const RowText (&rows)[N]) : RowTable(rows, N) {}
+    /// The row of an id, aliases resolved; null when no row lists it.
+    const Row* Find(int id) const;
+    /// Every listed id once, in order.
+    const std::vector<int>& Ids() const { return m_ids; }
+    /// The rows that did not read (none in a sound build).
+    const std::vector<std::string>& Unread() const { return m_unread; }
+
+  private:
+    std::unordered_map<int, Row> m_rows;
+    std::unordered_map<int, int> m_aliases;
+    std::vector<int> m_ids;
+    std::vector<std::string> m_unread;
+};
+
+/// "6, 12-14" into its ids; false on anything else (a range may span at most 100 ids).
+bool ReadIds(const std::string& text, std::vector<int>& out);
 
 /// The row of a skill id, aliases resolved; null when no row lists it.
 const Row* FindRow(int skillId);
@@ -65,13 +102,22 @@ struct Use {
     uint32_t sourceId = 0, targetId = 0;
     CGameActor* source = nullptr;
     CGameActor* target = nullptr;
+    /// A ground use's cell and its point on the ground.
+    int cellX = 0, cellY = 0;
+    vector3d cell{};
+    int level = 0;
 };
+
+/// The point of a cell: its centre in the world at the ground's height there (0 off the map).
+vector3d CellPoint(const CGameMode& mode, int x, int y);
 
 /// The monster action of a skill for the source's job, played when the action table has one;
 /// false when it has none.
 bool PlayMonsterAction(CGameActor* source, int skillId);
 
-/// Plays a row; false when the skill has no row (the caller falls back to Lua).
+/// Plays a row's steps when the actors it needs exist.
+void PlayRow(const Use& use, const Row& row);
+/// Plays a skill's row; false when the skill has no row (the caller falls back to Lua).
 bool Play(const Use& use);
 
 } // namespace skilluse

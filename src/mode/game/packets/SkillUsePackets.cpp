@@ -42,17 +42,9 @@ void SkillUseWide(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 } // namespace
 
-CGameActor* CGameMode::FindActorOrPlayerById(uint32_t id) const {
-    if (!m_world)
-        return nullptr;
-    if (id == g_gameState.GetAccountId() && m_world->m_player)
-        return m_world->m_player;
-    return m_world->FindActor(static_cast<int>(id));
-}
-
 void CGameMode::OnSkillUse(uint16_t skillId, int32_t amount, uint32_t sourceId, uint32_t targetId,
                            uint8_t result) {
-    CGameActor* source = FindActorOrPlayerById(sourceId);
+    CGameActor* source = m_world ? m_world->FindActorOrPlayer(static_cast<int>(sourceId)) : nullptr;
     if (source) {
         if (skillId == 249 || skillId == 8220)
             source->SetState(2, 1);
@@ -75,7 +67,7 @@ void CGameMode::OnSkillUse(uint16_t skillId, int32_t amount, uint32_t sourceId, 
             source->SetState(motion, 1);
         }
     }
-    CGameActor* target = FindActorOrPlayerById(targetId);
+    CGameActor* target = m_world ? m_world->FindActorOrPlayer(static_cast<int>(targetId)) : nullptr;
     if (skillId == 244 && source && m_world && source == m_world->m_player) {
         for (int wnd : {kWndHomunInfo, kWndHomunSkills})
             if (g_windowMgr.GetWindow(wnd))

@@ -10,8 +10,6 @@ class CGameMode;
 /// nothing here.
 void ApplyStatusChange(CGameMode& mode, uint32_t id, uint8_t state, int type, uint32_t remaining, int val1,
                        int val2, int val3, int entryFlag, uint32_t total);
-/// The player's status display takes the change (ids of others are ignored).
-void RefreshPlayerStatus(CGameMode& mode, uint32_t id);
 
 /// An entry that ends at a time, for the world map window (an id, its end and its total time).
 struct ExpiringEntry {

@@ -12,6 +12,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/balloons/StatusTooltip.h"
 #include "mode/game/packets/PacketChat.h"
+#include "mode/game/packets/SkillUseDispatch.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "placeholders/ZizozSystemMgr.h"
 #include "platform/time/Time.h"
@@ -35,8 +36,9 @@ constexpr uint32_t kOnColour = 0xFFFF00;
 constexpr uint32_t kOffColour = 0x0000FF;
 
 struct MsgPair {
-    int type, on, off; ///< -1: no text
+    int type, on, off; ///< -1: no text; kNoPair: the type has no pair that way
 };
+constexpr int kNoPair = -2;
 // clang-format off
 constexpr MsgPair kPairs[] = {
     {2, 463, 464}, {37, 463, 464}, {38, 463, 464}, {39, 463, 464}, {68, 463, 464}, {161, 463, 464},
@@ -77,20 +79,23 @@ const char* const kActionOn =
     "29, 182, 250, 252, 253, 260, 312, 339, 354, 358, 363-367, 373, 433, 434, 435, 439, 441, 451-453, 621, "
     "636, 651, 665, 673, 675, 676, 710, 893, 933";
 const char* const kActionOff = "29, 253, 260, 339, 358, 363-367, 433, 434, 435, 621, 651, 665, 675, 676, 710, 893, 933";
+// The short form's own lists.
+const char* const kShortTailOnlyOn =
+    "0, 1, 3-5, 11, 27, 28, 34, 54-57, 61, 86, 87, 95, 97, 98, 103-105, 107, 110, 112-118, 120-125, 130, "
+    "132-135, 137, 139, 141, 143, 145, 149, 152, 153, 156-160, 165-167, 169-171, 181, 184, 186, 191, 197-201, "
+    "203-236, 238-240, 250, 254-259, 261-270, 282, 286, 289-296, 298, 300-302, 313, 314, 316, 318-323, 328, 330, "
+    "333, 334, 336, 337, 339, 341-355, 357, 360-367, 373-375, 377, 379, 381-390, 393, 394, 396-399, 401-405, "
+    "407-419, 421-423, 425-427, 429, 430, 433-448, 450-454, 461, 463, 464, 472, 473, 476, 491-496, 571, 577, "
+    "580, 581, 584, 605-608, 611, 648, 649, 670, 869, 896, 917, 919, 937, 982, 1056-1059";
+const char* const kShortTailOnlyOffMore = "363-367, 621, 645, 646, 651, 655-657, 659, 660, 665, 760";
+const char* const kShortActionOn = "29, 182, 253, 260, 893, 933";
+const char* const kShortActionOff = "29, 253, 260, 339, 358, 433, 434, 435, 673, 710, 730, 755, 893, 933";
 // clang-format on
 
 std::set<int> ReadTypes(const char* text) {
-    std::set<int> out;
-    std::stringstream in(text);
-    std::string part;
-    while (std::getline(in, part, ',')) {
-        char* end = nullptr;
-        const long first = std::strtol(part.c_str(), &end, 10);
-        const long last = *end == '-' ? std::strtol(end + 1, nullptr, 10) : first;
-        for (long t = first; t <= last; ++t)
-            out.insert(static_cast<int>(t));
-    }
-    return out;
+    std::vector<int> ids;
+    skilluse::ReadIds(text, ids);
+    return std::set<int>(ids.begin(), ids.end());
 }
 
 enum class Outcome { Tail, Silent, End };
@@ -162,8 +167,10 @@ Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, u
     CGameActor* p = isPlayer ? player : nullptr;
     switch (type) {
     case 29:
-        if (p)
+        if (p) {
             p->SetAction(64, 4, 1);
+            p->m_isCasting = 1;
+        }
         break;
     case 182:
         if (p && g_soundMgr)
@@ -244,7 +251,7 @@ Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, u
     case 675:
         if (p) {
             p->SendMsg(nullptr, 110, type, 1, val1, 0);
-            RefreshPlayerStatus(mode, g_gameState.GetAccountId());
+            mode.RefreshPlayerStatus(g_gameState.GetAccountId());
         }
         return Outcome::End;
     case 636:
@@ -258,7 +265,7 @@ Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, u
     case 710:
         if (p) {
             p->SendMsg(nullptr, 110, type, 1, val1, 0);
-            RefreshPlayerStatus(mode, g_gameState.GetAccountId());
+            mode.RefreshPlayerStatus(g_gameState.GetAccountId());
         }
         break;
     case 893:
@@ -266,8 +273,10 @@ Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, u
             p->SetState(47, 1);
         break;
     case 933:
-        if (p)
+        if (p) {
             p->SetState(48, 1);
+            p->m_isCasting = 1;
+        }
         break;
     default:
         break;
@@ -275,12 +284,39 @@ Outcome ActionOn(CGameMode& mode, CGameActor* player, bool isPlayer, int type, u
     return Outcome::Tail;
 }
 
-Outcome ActionOff(CGameActor* player, bool isPlayer, int type, int val1) {
+Outcome ActionOff(CGameActor* player, bool isPlayer, int type, int val1, bool shortForm) {
     CGameActor* p = isPlayer ? player : nullptr;
+    if (shortForm) {
+        switch (type) {
+        case 673:
+            if (p)
+                g_gameState.SetEquipWndFlag(0);
+            return Outcome::Tail;
+        case 710:
+            ToPlayer(p, 128, 0);
+            return Outcome::Tail;
+        case 730:
+        case 755: {
+            const int e = type == 730 ? 1040 : 1061;
+            for (int n = 0; p && n < 1000 && p->HasEffect(e); ++n)
+                ToPlayer(p, EOM_REMOVE_ONE, e);
+            return Outcome::Tail;
+        }
+        case 893:
+            // No status-893 guard value is kept: it reads 0.
+            if (p)
+                p->SetState(0, 1);
+            return Outcome::Tail;
+        default:
+            break;
+        }
+    }
     switch (type) {
     case 29:
-        if (p)
+        if (p) {
             p->SetState(0, 1);
+            p->m_isCasting = 0;
+        }
         break;
     case 253:
         if (p)
@@ -325,8 +361,11 @@ Outcome ActionOff(CGameActor* player, bool isPlayer, int type, int val1) {
         return Outcome::Silent;
     case 893:
     case 933:
-        if (p)
+        if (p) {
             p->SetState(0, 1);
+            if (type == 933)
+                p->m_isCasting = 0;
+        }
         break;
     default:
         break;
@@ -351,6 +390,26 @@ const Tables& GetTables() {
     }();
     return t;
 }
+/// The short form's tables: the same pairs but for four texts, its own lists and actions.
+const Tables& GetShortTables() {
+    static const Tables t = [] {
+        Tables r;
+        r.pairs = GetTables().pairs;
+        r.pairs[252] = {252, 1251, -1};
+        r.pairs[312] = {312, 1383, -1};
+        r.pairs[17].off = 471;
+        r.pairs[64] = {64, kNoPair, 471};
+        r.tailOn = ReadTypes(kShortTailOnlyOn);
+        r.tailOff = GetTables().tailOff;
+        r.tailOff.erase(673);
+        r.tailOff.erase(730);
+        r.tailOff.merge(ReadTypes(kShortTailOnlyOffMore));
+        r.actOn = ReadTypes(kShortActionOn);
+        r.actOff = ReadTypes(kShortActionOff);
+        return r;
+    }();
+    return t;
+}
 
 /// The text of a type's message pair; type 1013 writes in the other side's colour. False for a
 /// type without a pair.
@@ -359,6 +418,8 @@ bool PairText(const Tables& t, int type, bool on, std::string& text, uint32_t& c
     if (pair == t.pairs.end())
         return false;
     const int msg = on ? pair->second.on : pair->second.off;
+    if (msg == kNoPair)
+        return false;
     if (msg > 0)
         text = GetMsgString(msg);
     if (type == 1013)
@@ -403,82 +464,128 @@ std::vector<ExpiringEntry> g_expiringEntries;
 int g_status253 = 0;
 int g_status260 = 0;
 
-void RefreshPlayerStatus(CGameMode& mode, uint32_t id) {
-    // The player's status display object is not built yet: nothing draws the change apart from
-    // the icons, which read the list themselves.
-    (void)mode;
-    (void)id;
+void CGameMode::RefreshPlayerStatus(uint32_t actorId) {
+    // The player's status display object is not built yet: the status icons read the list
+    // themselves, so nothing else is told.
+    (void)actorId;
 }
+
+namespace {
+
+/// One change as either form carries it; the short form has no times and values.
+struct Change {
+    uint32_t id = 0;
+    uint8_t state = 0;
+    int type = 0;
+    uint32_t remaining = 0, total = 0;
+    int val1 = 0, val2 = 0;
+    bool shortForm = false;
+};
+
+void Dispatch(CGameMode& mode, const Change& c) {
+    CWorld* world = mode.m_world;
+    const bool isPlayer = c.id == g_gameState.GetAccountId();
+    CGameActor* player = world ? world->m_player : nullptr;
+    const int type = c.type;
+    if (!isPlayer && world)
+        if (CGameActor* a = world->FindActor(static_cast<int>(c.id)))
+            a->SendMsg(nullptr, 110, type, c.state, c.val1, c.val2);
+    CPartyMemberInfo member;
+    if (!isPlayer) {
+        g_gameState.FindPartyMemberById(member, static_cast<int>(c.id));
+        const bool found = member.m_accountId != 0 && member.m_accountId == static_cast<int>(c.id);
+        if (!found || member.m_bOffline != 0)
+            return;
+    }
+    const std::string prefix = isPlayer ? std::string() : FormatPacketMsg(1275, {member.m_strName});
+    std::string text;
+    uint32_t colour = c.state ? kOnColour : kOffColour;
+    const Tables& t = c.shortForm ? GetShortTables() : GetTables();
+    Outcome outcome = Outcome::Silent;
+    if (c.state) {
+        if (isPlayer && c.shortForm) {
+            if (type != 40 && type != 42)
+                RemoveRecords(type, 0, false);
+            CGameMode::s_statusRecords.push_back({type, kNoEnd, 0, 0, 0});
+            SyncStatusIds(type);
+        } else if (isPlayer) {
+            if (type == 696 && player) {
+                player->m_status696Pair.flag = 1;
+                player->m_status696Pair.value = c.val2;
+            }
+            if (type == 46 || type == 684)
+                g_expiringEntries.push_back({type == 46 ? 577 : 9999, Now() + c.remaining, c.total});
+            if (type == 824) {
+                if (CZizozSystemMgr* mail = CZizozSystemMgr::GetInstance())
+                    mail->m_status824Value = c.val2;
+            } else {
+                AddRecord(type, c.remaining, c.val1, c.total);
+            }
+        }
+        // A type may have both a text and an action of its own (253).
+        if (PairText(t, type, true, text, colour))
+            outcome = Outcome::Tail;
+        if (t.actOn.count(type))
+            outcome = ActionOn(mode, player, isPlayer, type, c.remaining, c.val1, c.val2, text);
+        else if (t.tailOn.count(type))
+            outcome = Outcome::Tail;
+    } else {
+        if (isPlayer) {
+            if (c.shortForm && type == 64)
+                for (int stray = 897; stray <= 906; ++stray)
+                    RemoveRecords(stray, 0, false);
+            RemoveRecords(type, c.val1, false);
+        }
+        if (PairText(t, type, false, text, colour))
+            outcome = Outcome::Tail;
+        if (t.actOff.count(type))
+            outcome = ActionOff(player, isPlayer, type, c.val1, c.shortForm);
+        else if (t.tailOff.count(type))
+            outcome = Outcome::Tail;
+    }
+    if (outcome == Outcome::End)
+        return;
+    mode.RefreshPlayerStatus(c.id);
+    if (outcome == Outcome::Silent)
+        return;
+    if (text.size() > 1)
+        ShowPacketChatLine(prefix + text, colour, prefix.size() > 1 ? 9 : 7, true);
+    if (isPlayer && player)
+        player->SendMsg(nullptr, 110, type, c.state, c.val1, 0);
+}
+
+void StatusChangeShort(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    Change c;
+    c.type = p.I16(2);
+    c.id = p.U32(4);
+    c.state = static_cast<uint8_t>(p.U8(8));
+    c.shortForm = true;
+    Dispatch(mode, c);
+}
+
+} // namespace
 
 void ApplyStatusChange(CGameMode& mode, uint32_t id, uint8_t state, int type, uint32_t remaining, int val1,
                        int val2, int val3, int entryFlag, uint32_t total) {
     (void)val3;
     (void)entryFlag;
     if (type == 64) {
+        // Far from the types it names, the sum would leave int: such a change plays nothing.
         const int64_t t = static_cast<int64_t>(val1) + 897;
         if (t > std::numeric_limits<int>::max())
             return;
         type = static_cast<int>(t);
     }
-    CWorld* world = mode.m_world;
-    const bool isPlayer = id == g_gameState.GetAccountId();
-    CGameActor* player = world ? world->m_player : nullptr;
-    if (!isPlayer && world)
-        if (CGameActor* a = world->FindActor(static_cast<int>(id)))
-            a->SendMsg(nullptr, 110, type, state, val1, val2);
-    CPartyMemberInfo member;
-    if (!isPlayer) {
-        g_gameState.FindPartyMemberById(member, static_cast<int>(id));
-        const bool found = member.m_accountId != 0 && member.m_accountId == static_cast<int>(id);
-        if (!found || member.m_bOffline != 0)
-            return;
-    }
-    const std::string prefix = isPlayer ? std::string() : FormatPacketMsg(1275, {member.m_strName});
-    std::string text;
-    uint32_t colour = state ? kOnColour : kOffColour;
-    const Tables& t = GetTables();
-    Outcome outcome = Outcome::Silent;
-    if (state) {
-        if (isPlayer) {
-            if (type == 696 && player) {
-                player->m_status696Pair.flag = 1;
-                player->m_status696Pair.value = val2;
-            }
-            if (type == 46 || type == 684)
-                g_expiringEntries.push_back({type == 46 ? 577 : 9999, Now() + remaining, total});
-            if (type == 824) {
-                if (CZizozSystemMgr* mail = CZizozSystemMgr::GetInstance())
-                    mail->m_status824Value = val2;
-            } else
-                AddRecord(type, remaining, val1, total);
-        }
-        if (PairText(t, type, true, text, colour)) {
-            outcome = Outcome::Tail;
-        } else if (t.actOn.count(type)) {
-            outcome = ActionOn(mode, player, isPlayer, type, remaining, val1, val2, text);
-        } else if (t.tailOn.count(type)) {
-            outcome = Outcome::Tail;
-        }
-    } else {
-        if (isPlayer)
-            RemoveRecords(type, val1, false);
-        if (PairText(t, type, false, text, colour)) {
-            outcome = Outcome::Tail;
-        } else if (t.actOff.count(type)) {
-            outcome = ActionOff(player, isPlayer, type, val1);
-        } else if (t.tailOff.count(type)) {
-            outcome = Outcome::Tail;
-        }
-    }
-    if (outcome == Outcome::End)
-        return;
-    RefreshPlayerStatus(mode, id);
-    if (outcome == Outcome::Silent)
-        return;
-    if (text.size() > 1)
-        ShowPacketChatLine(prefix + text, colour, prefix.size() > 1 ? 9 : 7, true);
-    if (isPlayer && player)
-        player->SendMsg(nullptr, 110, type, state, val1, 0);
+    Change c;
+    c.id = id;
+    c.state = state;
+    c.type = type;
+    c.remaining = remaining;
+    c.total = total;
+    c.val1 = val1;
+    c.val2 = val2;
+    Dispatch(mode, c);
 }
 
 void RegisterStatusChangePacketHandlers(ZonePacketTable& table) {
@@ -487,4 +594,5 @@ void RegisterStatusChangePacketHandlers(ZonePacketTable& table) {
     table.Set(0x08ff, StatusEnter);
     table.Set(0x043f, StatusChange1);
     table.Set(0x0a3b, StatusList);
+    table.Set(0x0196, StatusChangeShort);
 }

@@ -57,6 +57,11 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterSkillUsePacketHandlers(t);
         RegisterSkillCastPacketHandlers(t);
         RegisterStatusChangePacketHandlers(t);
+        RegisterGroundSkillPacketHandlers(t);
+        RegisterSkillDamagePacketHandlers(t);
+        RegisterEffectPacketHandlers(t);
+        RegisterSkillListPacketHandlers(t);
+        RegisterSkillUnitPacketHandlers(t);
         RegisterReplayPacketHandlers(t);
         RegisterActorEntryPacketHandlers(t);
         RegisterActorPacketHandlers(t);

@@ -77,3 +77,13 @@ void RegisterSkillUsePacketHandlers(ZonePacketTable& table);
 void RegisterSkillCastPacketHandlers(ZonePacketTable& table);
 /// Status changes of actors, the player's status list.
 void RegisterStatusChangePacketHandlers(ZonePacketTable& table);
+/// A skill used on a ground cell.
+void RegisterGroundSkillPacketHandlers(ZonePacketTable& table);
+/// Skills that hit.
+void RegisterSkillDamagePacketHandlers(ZonePacketTable& table);
+/// Effects on actors, spheres, target-picking modes and the taming result.
+void RegisterEffectPacketHandlers(ZonePacketTable& table);
+/// The skill lists, cool-downs and the skills' choice lists.
+void RegisterSkillListPacketHandlers(ZonePacketTable& table);
+/// Skill units on the ground and the skill notices.
+void RegisterSkillUnitPacketHandlers(ZonePacketTable& table);

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes (or, in the id-directed mode of ZonePumpInput.h, packets framed as valid
 // for the ids that have handlers) to the game mode's map-server pump through the in-memory side of the
-// connection, with a small world, its player, one actor, the player's pet and a skill unit: every handler reads within its packet,
-// and a walk the server names off the grid neither reads outside it nor moves the player off it.
+// connection, with a small world, its player, one actor, the player's pet and a skill unit: every handler
+// reads within its packet, and a walk the server names off the grid neither reads outside it nor moves the
+// player off it.
 //
 // The mode, its world, the player and the actor are made once: making an actor looks its sprites
 // up on disk, which took most of each input. Each input then runs in that world as a client runs
@@ -24,14 +25,14 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
 constexpr int kActorId = 1;
 /// The player's pet and a skill unit on the ground: the pet values, the pet's talk and the actions
-/// whose source is a skill unit reach them.
+/// whose source is a skill unit (a trap's hit among them) reach them.
 constexpr int kPetId = 2;
 constexpr int kSkillUnitId = 3;
 
@@ -68,6 +69,13 @@ void MakeMissingActors(CGameMode& mode) {
             pet->m_gid = kPetId;
             pet->m_actorKind = 7;
         }
+    // The actor of id 1 is an online party member: status changes and casts name it.
+    if (g_gameState.m_partyList.empty()) {
+        CPartyMemberInfo member;
+        member.m_accountId = kActorId;
+        member.m_strName = "Mira";
+        g_gameState.m_partyList.push_back(member);
+    }
     if (!world.FindSkill(kSkillUnitId)) {
         auto* unit = new CSkill(kSkillUnitId);
         unit->m_gid = kSkillUnitId;

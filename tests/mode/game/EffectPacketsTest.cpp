@@ -1,0 +1,115 @@
+// Effect, number, notice, sphere and target-picking packets through the loopback peer and the real
+// pump on the small skill world.
+#include "SkillPacketFixture.h"
+#include "SkillWire.h"
+#include "placeholders/ActorStateValues.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+using EffectPacketsTest = SkillPacketTest;
+using skillwire::ShowEffect;
+using skillwire::ShowEffectNumber;
+using skillwire::Spheres;
+
+size_t OwnerCount(int32_t owner, int32_t effectId) {
+    const auto& owners = g_effectMgr->OwnerEffects();
+    const auto it = owners.find(owner);
+    if (it == owners.end())
+        return 0;
+    size_t n = 0;
+    for (const CEffect* e : it->second)
+        n += e->m_effectId == effectId ? 1 : 0;
+    return n;
+}
+
+TEST_F(EffectPacketsTest, TheVariantSwitchTakesTheNewerEffectWhenItHasAClass) {
+    g_actorStateValues.newerEffects = 1;
+    Receive({ShowEffect(kMonster, 92)});
+    EXPECT_EQ(OwnerCount(static_cast<int32_t>(kMonster), 1163), 1u);
+    EXPECT_TRUE(Effects(monster).empty()) << "no older launch besides";
+    // With no effect manager to take it, the older engine launches the packet's own id.
+    CEffectMgr::DestroyInstance();
+    Receive({ShowEffect(kMonster, 92)});
+    EXPECT_EQ(Effects(monster), std::vector<int>{92});
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    g_actorStateValues.newerEffects = 0;
+}
+
+TEST_F(EffectPacketsTest, NumbersByEffectAndThePlayersHpHeldWithinInt) {
+    const struct {
+        int effect;
+        uint32_t colour;
+    } numbers[] = {
+        {331, 0xFF00FF00}, {332, 0xFF0000FF}, {657, 0xFF00FF00}, {660, 0xFFFF00FF}, {664, 0xFFFF55B1}};
+    for (const auto& n : numbers) {
+        monster->received.clear();
+        Receive({ShowEffectNumber(kMonster, n.effect, -50)});
+        const auto shown = Of(monster, 88);
+        ASSERT_EQ(shown.size(), 1u) << n.effect;
+        EXPECT_EQ(shown[0].p1, -50);
+        EXPECT_EQ(static_cast<uint32_t>(shown[0].p2), n.colour) << n.effect;
+    }
+    monster->received.clear();
+    Receive({ShowEffectNumber(kMonster, 700, 5)});
+    EXPECT_TRUE(Of(monster, 88).empty()) << "other ids show no number";
+    g_gameState.m_hp = 120;
+    Receive({ShowEffectNumber(g_gameState.m_accountId, 331, -50)});
+    EXPECT_EQ(g_gameState.m_hp, 70);
+    g_gameState.m_sp = INT_MAX - 10;
+    Receive({ShowEffectNumber(g_gameState.m_accountId, 332, INT_MAX)});
+    EXPECT_EQ(g_gameState.m_sp, INT_MAX);
+}
+
+TEST_F(EffectPacketsTest, SpheresStartOnceAndCarryTheirCount) {
+    g_gameState.m_isEffectOn = 1;
+    Receive({Spheres(0x01e1, kMonster, 5)});
+    ASSERT_EQ(Effects(monster), std::vector<int>{228});
+    EXPECT_FLOAT_EQ(monster->m_effectList[0]->m_param.x, 5.0f);
+    Receive({Spheres(0x01e1, kMonster, 3)});
+    EXPECT_EQ(Effects(monster), std::vector<int>{228}) << "already running: nothing changes";
+    g_gameState.m_isEffectOn = 0;
+    Receive({Spheres(0x01e1, kBryn, 3)});
+    EXPECT_TRUE(Effects(bryn).empty()) << "effects off";
+    g_gameState.m_isEffectOn = 1;
+}
+
+TEST_F(EffectPacketsTest, CoinsOfOneJobAreNeverDeletedFirst) {
+    Spawn(150800, 4229, 9, 9);
+    Spawn(150801, 4215, 9, 11);
+    Receive({Spheres(0x01d0, 150800, 3), Spheres(0x01d0, 150800, 4)});
+    EXPECT_EQ(OwnerCount(150800, 1135), 2u);
+    Receive({Spheres(0x01d0, 150801, 3), Spheres(0x01d0, 150801, 4)});
+    g_effectMgr->FlushDeleted();
+    EXPECT_EQ(OwnerCount(150801, 1135), 1u);
+}
+
+TEST_F(EffectPacketsTest, NoticeKindFourOnlySetsTheEntryFlag) {
+    g_gameState.m_mapEntryFlag = 0;
+    Receive({nettest::Wire().U16(0x019b).U32(4242).U32(4).bytes});
+    EXPECT_EQ(g_gameState.m_mapEntryFlag, 1);
+    Receive({nettest::Wire().U16(0x019b).U32(kMonster).U32(1).bytes});
+    EXPECT_EQ(Effects(monster), std::vector<int>{158});
+    const size_t before = mode->m_world->m_player->m_effectList.size();
+    Receive({nettest::Wire().U16(0x019b).U32(g_gameState.m_accountId).U32(2).bytes});
+    EXPECT_EQ(mode->m_world->m_player->m_effectList.size(), before) << "the player is not looked for";
+}
+
+TEST_F(EffectPacketsTest, TargetPickingModes) {
+    const struct {
+        uint16_t id;
+        int skill, level;
+    } modes[] = {{0x019e, 10000, 5}, {0x01e4, 20000, 5}, {0x01f8, 20001, 5}, {0x08b4, 40000, 1}};
+    for (const auto& m : modes) {
+        mode->m_targetMode = 0;
+        Receive({nettest::Wire().U16(m.id).bytes});
+        EXPECT_EQ(mode->m_targetMode, 2);
+        EXPECT_EQ(mode->m_targetSkillId, m.skill);
+        EXPECT_EQ(mode->m_targetSkillLevel, m.level);
+    }
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// Skill lists, cool-downs, skill units and skill notices through the loopback peer and the real
+// pump on the small skill world.
+#include "3dlib/Renderer.h"
+#include "SkillPacketFixture.h"
+#include "SkillWire.h"
+#include "actor/Skill.h"
+#include "ui/controls/UIBalloonText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using SkillListPacketsTest = SkillPacketTest;
+using skillwire::Cooldown;
+using skillwire::SkillEntry;
+using skillwire::SkillList;
+using skillwire::SkillUnit2;
+using skillwire::SkillUnit3;
+
+std::vector<int> Ids(const std::list<CSkillInfo>& list) {
+    std::vector<int> out;
+    for (const CSkillInfo& s : list)
+        out.push_back(s.m_nId);
+    return out;
+}
+
+TEST_F(SkillListPacketsTest, AWholeListKeepsOnlyTheIdsItMayCarry) {
+    Receive({SkillList(0x010f, {{0, 1, 1, 1, 1, 0},
+                                {28, 16, 5, 25, 9, 1},
+                                {5073, 1, 2, 3, 4, 0},
+                                {5074, 1, 1, 1, 1, 0},
+                                {8001, 1, 1, 1, 1, 0}})});
+    EXPECT_EQ(Ids(g_gameState.m_skillList), (std::vector<int>{28, 5073, 8001}));
+    CSkillInfo heal;
+    g_gameState.GetPlayerSkillInfo(heal, 28);
+    EXPECT_EQ(std::make_tuple(heal.m_nLevel, heal.m_nSpCost, heal.m_nRange, heal.m_bUpgradable),
+              std::make_tuple(5, 25, 9, 1));
+    Receive({SkillList(0x010f, {})});
+    EXPECT_TRUE(g_gameState.m_skillList.empty());
+    // An entry cut short by the packet's end is left out.
+    Bytes cut = SkillList(0x010f, {{28, 16, 5, 25, 9, 1}});
+    cut.resize(cut.size() - 1);
+    cut[2] = static_cast<uint8_t>(cut.size());
+    Receive({cut});
+    EXPECT_TRUE(g_gameState.m_skillList.empty());
+}
+
+TEST_F(SkillListPacketsTest, AnUpdateOfAnUnknownSkillAppendsIt) {
+    Receive({nettest::Wire().U16(0x010e).U16(29).U16(3).U16(12).U16(7).U8(1).bytes});
+    CSkillInfo s;
+    g_gameState.GetPlayerSkillInfo(s, 29);
+    EXPECT_EQ(std::make_tuple(s.m_nId, s.m_nLevel, s.m_nSpCost, s.m_nRange, s.m_bUpgradable),
+              std::make_tuple(29, 3, 12, 7, 1));
+}
+
+TEST_F(SkillListPacketsTest, CooldownTimersGoToTheSlotsThatShowTheSkill) {
+    auto& gs = g_gameState;
+    gs.m_shortcutCooldownSlots = {{28, 0, 10, 10}, {28, 5, 60, 10}, {29, 6, 70, 10}};
+    gs.m_quickCooldownSlots = {{28, 1, 200, 10}};
+    Receive({Cooldown(28, 3000), Cooldown(28, 3000)});
+    ASSERT_EQ(gs.m_cooldowns.size(), 1u);
+    const RunningCooldown& c = gs.m_cooldowns.front();
+    EXPECT_EQ(c.total, 3000u);
+    EXPECT_LE(c.endTime, plat::TimeMs() + 3000);
+    ASSERT_EQ(c.shortcutTimers.size(), 2u) << "one per slot, none twice";
+    EXPECT_EQ(c.shortcutTimers.front().m_slotIndex, 0);
+    EXPECT_EQ(c.shortcutTimers.back().m_slotIndex, 5);
+    EXPECT_TRUE(c.quickTimers.empty()) << "the quick-slot window adds its own once the entry exists";
+    // A skill only a quick slot shows: one entry with that slot's timer.
+    gs.m_quickCooldownSlots = {{30, 2, 220, 10}};
+    Receive({Cooldown(30, 1000), Cooldown(31, 1000)});
+    ASSERT_EQ(gs.m_cooldowns.size(), 2u) << "a skill no slot shows leaves the list alone";
+    EXPECT_EQ(gs.m_cooldowns.back().quickTimers.size(), 1u);
+    // The list form starts afresh; an entry with no slot is kept too.
+    Receive({nettest::Wire().U16(0x0985).U16(24).U16(28).U32(5000).U32(2000).U16(77).U32(100).U32(50).bytes});
+    ASSERT_EQ(gs.m_cooldowns.size(), 2u);
+    EXPECT_EQ(gs.m_cooldowns.front().shortcutTimers.front().m_elapsedOffset, 3000u);
+    EXPECT_TRUE(gs.m_cooldowns.back().shortcutTimers.empty());
+    gs.m_shortcutCooldownSlots.clear();
+    gs.m_quickCooldownSlots.clear();
+    gs.m_cooldowns.clear();
+}
+
+TEST_F(SkillListPacketsTest, UnitsAreMadeOnlyForTheirTypesButAnyTypeUpdatesOne) {
+    CWorld& world = *mode->m_world;
+    Receive({nettest::Wire().U16(0x011f).U32(3000010).U32(kBryn).U16(12).U16(12).U8(30).U8(0).bytes});
+    EXPECT_EQ(world.FindSkill(3000010), nullptr);
+    Receive({nettest::Wire().U16(0x011f).U32(3000010).U32(kBryn).U16(12).U16(12).U8(45).U8(0).bytes});
+    CSkill* unit = world.FindSkill(3000010);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->m_ownerId, static_cast<int32_t>(kBryn));
+    Receive({SkillUnit3(3000010, kMonster, 12, 12, 5)});
+    EXPECT_EQ(world.FindSkill(3000010), unit);
+    EXPECT_EQ(unit->m_ownerId, static_cast<int32_t>(kMonster));
+    EXPECT_EQ(unit->m_range, 2);
+}
+
+TEST_F(SkillListPacketsTest, GraffitiAreNewEachTimeAndNeedTheirLength) {
+    CWorld& world = *mode->m_world;
+    const auto paintings = [&] {
+        size_t n = 0;
+        for (CSkill* s : world.m_skillList)
+            n += dynamic_cast<CGraffiSkill*>(s) ? 1 : 0;
+        return n;
+    };
+    Receive({SkillUnit2(3000020, 12, 12, 176, "Velmor", 19)});
+    EXPECT_EQ(paintings(), 0u) << "19 bytes are too few";
+    Receive({SkillUnit2(3000020, 12, 12, 176, "Velmor", 26), SkillUnit2(3000020, 12, 12, 176, "Aldric", 26)});
+    EXPECT_EQ(paintings(), 2u);
+    auto* last = dynamic_cast<CGraffiSkill*>(world.m_skillList.back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last->m_text, "Aldric");
+}
+
+TEST_F(SkillListPacketsTest, TalkieTextIsACopyEndingWithinItsField) {
+    auto* unit = new CSkill(3000030);
+    mode->m_world->m_objectList.push_back(unit);
+    mode->m_world->m_skillList.push_back(unit);
+    unit->m_gid = 3000030;
+    Receive({nettest::Wire().U16(0x0191).U32(3000030).Text(std::string(80, 'x'), 80).bytes});
+    SUCCEED() << "no read past the 80 bytes (the sanitized build holds it)";
+}
+
+TEST_F(SkillListPacketsTest, NoticesOfBlessingsAndRefusals) {
+    Receive({nettest::Wire().U16(0x0215).U32(26).bytes, nettest::Wire().U16(0x0215).U32(40).bytes});
+    auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 1u) << "code 26 shows nothing";
+    EXPECT_EQ(chat[0], std::make_pair(Msg(915), 0x9B9BFFu));
+    mode->m_isItemUseReplyPending = 1;
+    Receive({nettest::Wire().U16(0x0189).U16(3).bytes});
+    EXPECT_EQ(mode->m_isItemUseReplyPending, 0);
+    chat = TakeChat();
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_EQ(chat[0].first, Msg(1335));
+}
+
+TEST_F(SkillListPacketsTest, DesignationBalloonNamesTheJobAndCentresOnTheScreen) {
+    g_gameState.m_jobNames.resize(1003);
+    g_gameState.m_jobNames[1002] = "Velmor Slime";
+    CRenderer* kept = g_renderer;
+    for (int width : {800, 1024}) {
+        CRenderer screen;
+        screen.SetSize(width, 600);
+        g_renderer = &screen;
+        Receive({nettest::Wire().U16(0x020e).Zeros(24).U32(1002).U8(1).U8(10).bytes});
+        g_renderer = kept;
+        auto* balloon = dynamic_cast<UITransBalloonText*>(mode->m_noticeBalloon.Get());
+        ASSERT_NE(balloon, nullptr);
+        ASSERT_FALSE(balloon->m_lines.empty());
+        EXPECT_EQ(balloon->m_lines[0], Msg(844)) << "the demo text has no slots: it stands as written";
+        EXPECT_EQ(balloon->m_x, (width - 640) / 2 - balloon->m_w / 2 + 320) << width;
+        EXPECT_EQ(balloon->m_y, 51);
+        EXPECT_EQ(balloon->m_textColor, 0xFFC8C8u);
+    }
+}
+
+} // namespace
