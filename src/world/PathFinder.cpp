@@ -229,7 +229,8 @@ bool CPathFinder::FindPath(uint32_t startTime, int startX, int startY, int start
         return false;
     if (m_growable) {
         const size_t cells = static_cast<size_t>(std::max(m_attr->m_width, 0)) *
-                                 static_cast<size_t>(std::max(m_attr->m_height, 0)) + 1;
+                                 static_cast<size_t>(std::max(m_attr->m_height, 0)) +
+                             1;
         if (m_bigNodes.size() != cells) {
             m_bigNodes.assign(cells, Node{});
             m_bigStamps.assign(cells, 0);
@@ -304,6 +305,9 @@ void CPathFinder::BuildPath(Node* goal, uint32_t startTime, int msPerCell, CPath
     }
     if (n <= 1)
         return;
+    // A pace below zero (the server's speed is any number) would wrap the arrival times round:
+    // such a walk takes no time at all instead.
+    msPerCell = std::max(msPerCell, 0);
     path.cells[0].time = startTime;
     const double dx = static_cast<double>(path.cells[1].x) - path.startX;
     const double dy = static_cast<double>(path.cells[1].y) - path.startY;

@@ -172,6 +172,16 @@ TEST(PathFinder, StartSubCellMovesTheFirstArrival) {
     EXPECT_EQ(path.cells[1].time, 1112u);
 }
 
+TEST(PathFinder, ANegativePaceArrivesAtOnceRatherThanWrappingTheTimes) {
+    auto attr = MakeAttr({"....", "....", "...."});
+    CPathFinder finder;
+    finder.SetAttr(attr.get());
+    CPathInfo path;
+    ASSERT_TRUE(finder.FindPath(1000, 0, 0, 8, 8, 3, 1, -7242, path));
+    for (const CPathCell& c : path.cells)
+        EXPECT_EQ(c.time, 1000u);
+}
+
 TEST(PathFinder, LoadMapCachesByNameAndKeepsAFailedLoad) {
     CPathFinder finder;
     ASSERT_TRUE(finder.LoadMap("nowhere_velmor"));

@@ -18,6 +18,7 @@ namespace plat::net {
 namespace {
 std::atomic<bool> g_startupFails{false};
 std::atomic<bool> g_readinessFails{false};
+std::atomic<bool> g_unreachable{false};
 
 sockaddr_in ToSockaddr(const SocketAddress& a) {
     sockaddr_in sa{};
@@ -55,6 +56,7 @@ bool Startup() { return !g_startupFails.load(); }
 void Cleanup() {}
 void SetStartupFailure(bool fail) { g_startupFails.store(fail); }
 void SetReadinessFailure(bool fail) { g_readinessFails.store(fail); }
+void SetUnreachable(bool unreachable) { g_unreachable.store(unreachable); }
 
 SocketHandle OpenTcp() {
     int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
@@ -72,6 +74,8 @@ void Close(SocketHandle s) {
 }
 
 Result Connect(SocketHandle s, const SocketAddress& to) {
+    if (g_unreachable.load(std::memory_order_relaxed))
+        return Result::Error;
     sockaddr_in sa = ToSockaddr(to);
     if (::connect(s, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0)
         return Result::Ok;
@@ -146,6 +150,8 @@ SocketHandle Accept(SocketHandle listener, int timeoutMs, SocketAddress* peer) {
 }
 
 bool Resolve(std::string_view host, uint32_t& ip) {
+    if (g_unreachable.load(std::memory_order_relaxed))
+        return false;
     std::string name(host);
     // Text that cannot be a host name is refused without asking the resolver.
     if (name.empty() || name.size() > 253)

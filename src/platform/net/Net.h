@@ -35,6 +35,9 @@ void Cleanup();
 void SetStartupFailure(bool fail);
 /// Tests: makes every readiness test fail (-1) while set.
 void SetReadinessFailure(bool fail);
+/// Fuzzers: Connect and Resolve fail at once while set, as on a machine that reaches no host, so
+/// input naming a server never waits on the network.
+void SetUnreachable(bool unreachable);
 
 /// A TCP stream socket over IPv4, or kInvalidSocket.
 SocketHandle OpenTcp();

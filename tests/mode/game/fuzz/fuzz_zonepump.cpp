@@ -16,10 +16,12 @@
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
+#include "platform/net/Net.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/PathFinder.h"
 #include "world/World.h"
 
@@ -40,6 +42,13 @@ CGameMode& Mode() {
     static CGameMode* mode = [] {
         plat::SetManualClock(true, 100000);
         plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
+        // A box the packets raise (a closing reason, a failed server change) is answered on its
+        // first frame, as a player would in time; without it the box's loop waits for ever.
+        CGameMode::s_onFrame = [](CGameMode&) {
+            if (g_windowMgr.m_modal)
+                g_windowMgr.m_modalResult = 1;
+        };
+        plat::net::SetUnreachable(true);
         auto* attr = new C3dAttr;
         attr->SetSize(16, 16);
         auto* m = new CGameMode;
@@ -84,11 +93,13 @@ void MakeMissingActors(CGameMode& mode) {
     }
 }
 
-/// Deletes every object but the player and the actor of id 1, as the world deletes an object
-/// whose processing ends it.
-void RemoveInputObjects(CWorld& world) {
+/// Deletes every object but the player, the actors and unit above and the mouse pointer, as the world deletes
+/// an object whose processing ends it.
+void RemoveInputObjects(CGameMode& mode) {
+    CWorld& world = *mode.m_world;
+    // The mode holds the mouse pointer a map arrival makes: it stays with the world.
     const CGameObject* keep[] = {world.m_player, world.FindActor(kActorId), world.FindActor(kPetId),
-                                 world.FindSkill(kSkillUnitId)};
+                                 world.FindSkill(kSkillUnitId), mode.m_mousePointer};
     for (auto it = world.m_objectList.begin(); it != world.m_objectList.end();) {
         CGameObject* o = *it;
         if (std::find(std::begin(keep), std::end(keep), o) != std::end(keep)) {
@@ -124,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mode.GetPlayerCell(&x, &y);
     (void)x;
     (void)y;
-    RemoveInputObjects(*mode.m_world);
+    RemoveInputObjects(mode);
     g_modeMgr.m_mode = nullptr;
     conn.ResetQueues();
     return 0;
