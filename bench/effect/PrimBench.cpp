@@ -9,14 +9,18 @@
 #include "3dlib/Texture.h"
 #include "HeapCount.h"
 #include "PakFixture.h"
+#include "PrimSprites.h"
+#include "actor/RenderObject.h"
 #include "app/ModeMgr.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
+#include "res/SprRes.h"
 #include "state/GameState.h"
 #include "world/View.h"
 
@@ -24,6 +28,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 #include <vector>
@@ -207,6 +212,176 @@ BENCHMARK(BM_BoltsTick)->Unit(benchmark::kMicrosecond);
 
 void BM_PrimitivesTick(benchmark::State& state) { TimeTick(state, false); }
 BENCHMARK(BM_PrimitivesTick)->Unit(benchmark::kMicrosecond);
+
+/// The sprite and sphere kinds beside the same work handed straight to the renderer: 200 kind-5
+/// sparks with ten-record trails of the two-clip spark, and 50 kind-14 spheres at step 18 (400
+/// triangles each).
+struct SpriteScene {
+    Scene base;
+    std::vector<std::unique_ptr<CEffectPrim>> sparks, spheres;
+    std::vector<CSprQuad> quads;
+    std::vector<TriangleRecord> triangles;
+
+    SpriteScene() {
+        const std::string sprite = std::string("data/sprite/") + vel::test::kPrimSparkPath;
+        base.folder.Write(sprite + ".act", vel::test::PrimSparkAct().Bytes());
+        base.folder.Write(sprite + ".spr", vel::test::PrimSparkSpr().Bytes());
+        std::string name = plat::codepage::K(vel::test::kPrimSparkPath);
+        for (char& c : name)
+            if (c == '/')
+                c = '\\';
+        CTexture* wall = g_texMgr.GetTexture("effect\\prim_wall.bmp", false);
+        for (int i = 0; i < 250; ++i) {
+            auto p = std::make_unique<CEffectPrim>();
+            const bool spark = i < 200;
+            p->Init(&base.master, spark ? 5 : 14, 0, 0, 0);
+            p->m_duration = 1 << 30;
+            p->m_renderFlags = 5;
+            if (spark) {
+                p->SetAct((name + ".act").c_str());
+                p->SetSpr((name + ".spr").c_str());
+                p->m_flags = 0x1;
+                p->m_speed = 0.2f;
+                p->m_anchorOffset = {static_cast<float>(i % 20 * 8 - 76), -10,
+                                     static_cast<float>(i / 20 * 8 - 36)};
+                p->m_dirMatrix.m20 = 0.3f;
+                p->m_dirMatrix.m21 = -0.2f;
+                p->m_dirMatrix.m22 = 0;
+                p->m_trailCount = 10;
+                p->InitParticles();
+                sparks.push_back(std::move(p));
+            } else {
+                p->m_textures = {wall};
+                p->m_arcAngle = 18;
+                p->m_radius = 6;
+                p->m_spinSpeed = 2;
+                p->m_anchorOffset = {static_cast<float>(i % 10 * 16 - 72), -20,
+                                     static_cast<float>((i - 200) / 10 * 16 - 32)};
+                spheres.push_back(std::move(p));
+            }
+        }
+        for (int t = 0; t < 12; ++t)
+            Tick();
+        // The rectangles the sparks hand the renderer, each with the image its texture came from.
+        g_renderer->ResetLists();
+        DrawSparks();
+        std::map<const CTexture*, const CSprImage*> images;
+        const CSprRes* spr = sparks.front()->GetSpr();
+        for (int type = 0; type < 2; ++type)
+            for (int k = 0; const CSprImage* image = spr->GetImage(type, k); ++k) {
+                float uv[4];
+                images[image->m_tex ? image->m_tex : g_renderer->FindSprTexture(image, spr->m_pal, uv)] =
+                    image;
+            }
+        // Sprite list 5 keeps each quad's own blend.
+        for (const RPVertices* rp : g_renderer->m_rpOwnBlendList) {
+            CSprQuad q;
+            q.left = rp->verts[0].x - 0.5f;
+            q.top = rp->verts[0].y - 0.5f;
+            q.right = rp->verts[1].x - 0.5f;
+            q.bottom = rp->verts[2].y - 0.5f;
+            q.topDepth = rp->verts[0].rhw;
+            q.bottomDepth = rp->verts[2].rhw;
+            q.colour = rp->verts[0].diffuse;
+            q.image = images[rp->tex];
+            quads.push_back(q);
+        }
+        g_renderer->ResetLists();
+        DrawSpheres();
+        for (const auto& p : spheres)
+            for (const TriangleRecord& t : p->m_tris)
+                if (t.tex)
+                    triangles.push_back(t);
+        g_renderer->ResetLists();
+    }
+    ~SpriteScene() {
+        for (auto* list : {&sparks, &spheres})
+            for (auto& p : *list)
+                p->m_master = nullptr;
+        base.master.m_primList.clear();
+    }
+    void Tick() {
+        for (auto* list : {&sparks, &spheres})
+            for (auto& p : *list)
+                p->OnProcess();
+    }
+    void DrawSparks() {
+        for (auto& p : sparks)
+            p->Render(base.mode->m_view->GetViewMatrix());
+    }
+    void DrawSpheres() {
+        for (auto& p : spheres)
+            p->Render(base.mode->m_view->GetViewMatrix());
+    }
+};
+
+template <class Body> void Counted(benchmark::State& state, Body body, const char* counter) {
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        body();
+        allocations += g_allocations.load() - before;
+        state.PauseTiming();
+        g_renderer->ResetLists();
+        state.ResumeTiming();
+    }
+    state.counters[counter] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void BM_SparkTrailsRender(benchmark::State& state) {
+    SpriteScene scene;
+    Counted(
+        state, [&] { scene.DrawSparks(); }, "allocs/frame");
+    state.counters["quads"] = static_cast<double>(scene.quads.size());
+}
+BENCHMARK(BM_SparkTrailsRender)->Unit(benchmark::kMicrosecond);
+
+void BM_SparkQuadsStraight(benchmark::State& state) {
+    SpriteScene scene;
+    Counted(
+        state,
+        [&] {
+            for (const CSprQuad& q : scene.quads)
+                CRenderObject::AddSpriteQuad(q, scene.sparks.front()->GetSpr()->m_pal, 5, 0, 0);
+        },
+        "allocs/frame");
+    state.counters["quads"] = static_cast<double>(scene.quads.size());
+}
+BENCHMARK(BM_SparkQuadsStraight)->Unit(benchmark::kMicrosecond);
+
+void BM_SpheresRender(benchmark::State& state) {
+    SpriteScene scene;
+    Counted(
+        state, [&] { scene.DrawSpheres(); }, "allocs/frame");
+    state.counters["triangles"] = static_cast<double>(scene.triangles.size());
+}
+BENCHMARK(BM_SpheresRender)->Unit(benchmark::kMicrosecond);
+
+void BM_SphereTrianglesStraight(benchmark::State& state) {
+    SpriteScene scene;
+    Counted(
+        state,
+        [&] {
+            for (TriangleRecord& t : scene.triangles)
+                g_renderer->AddVerticesRP(&t, 1);
+        },
+        "allocs/frame");
+    state.counters["triangles"] = static_cast<double>(scene.triangles.size());
+}
+BENCHMARK(BM_SphereTrianglesStraight)->Unit(benchmark::kMicrosecond);
+
+void BM_SparksAndSpheresTick(benchmark::State& state) {
+    SpriteScene scene;
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        scene.Tick();
+        allocations += g_allocations.load() - before;
+    }
+    state.counters["allocs/tick"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SparksAndSpheresTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

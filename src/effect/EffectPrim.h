@@ -53,6 +53,26 @@ struct TrailRecord {
     uint32_t argb = 0;
 };
 
+/// How one sprite of an act-sprite primitive is drawn over the shared clip rectangle: the caller's
+/// depth bias and slope, growth, screen offset, render flags and colour rule.
+struct SpriteClipStyle {
+    float depthBias = 0.0001f;
+    /// Depth lean per screen pixel above the point (sprites lean back like an actor's).
+    float slope = 0.16f;
+    /// Pixels added on every side of the rectangle.
+    float grow = 0;
+    float offsetX = 0, offsetY = 0;
+    uint32_t renderFlags = 1;
+    /// The clip's own colour instead of the caller's.
+    bool clipColour = false;
+    /// With the clip's colour: its alpha times this, or `alpha` when that is not -1, and each of
+    /// red, green, blue that is not -1 in place of the clip's.
+    float alphaScale = 1.0f;
+    int alpha = -1, red = -1, green = -1, blue = -1;
+    /// With the clip's colour: the master's override components over the clip's.
+    bool masterTint = false;
+};
+
 /// Set by the local player's state handler (nothing sets it yet): kind 0 then drops the queued
 /// status wipes instead of drawing them.
 extern int g_suppressCooltimerWipes;
@@ -233,6 +253,56 @@ class CEffectPrim : public CRenderObject {
     bool StepInvisibleMover();
     bool StepRainStreak();
     void RenderRainStreak(const CMatrix& view);
+
+    // ---- act-sprite trails ----
+    bool StepMovingSprite();
+    bool StepFixedSprite();
+    bool StepBouncingSprite();
+    bool StepOrbitSprite();
+    bool StepSpiralSprite();
+    bool StepAttachedSprite();
+    bool StepPlacedSprite();
+    bool StepCirclingSprite();
+    bool StepRisingSprite();
+    bool StepFallingSprite();
+    bool StepDriftingSprite();
+    void RenderTrailSprites(const CMatrix& view);
+    /// Every clip of the current motion at a point: the one sprite drawing of the act kinds.
+    void DrawSpriteClips(const CMatrix& view, const vector3d& at, float size, uint32_t colour,
+                         const SpriteClipStyle& style);
+    /// The velocity of the moving kinds: the local (0, 0, speed) through `m_dirMatrix`.
+    vector3d DirectionVelocity(float speed) const;
+    /// The key tables' entry of this tick: true (and the key's two values) when the current key
+    /// falls on `m_frame`; the index starts over when it left the table.
+    bool TakeKey(float* first, float* second);
+
+    // ---- rings, tubes and spheres ----
+    bool StepRing3d();
+    bool StepTube();
+    bool StepSphere();
+    void RenderRing3d(const CMatrix& view);
+    void RenderTube(const CMatrix& view);
+    void RenderSphere(const CMatrix& view);
+    /// One textured triangle into the next record with render flags; false when the records ran out.
+    bool SubmitTriangle(int* index, const vector3d p[3], const float uv[3][2], const CMatrix& view,
+                        uint32_t colour, CTexture* texture, uint32_t flags);
+    /// The same with corners projected already.
+    bool SubmitProjected(int* index, const TLVertex* const corner[3], const float uv[3][2], uint32_t colour,
+                         CTexture* texture, uint32_t flags);
+
+    // ---- flying billboards ----
+    /// The one flight step of kinds 15, 16 and 22; `launchAnchor` keeps the anchor of the launch
+    /// (kind 22) and with it the change rule that also takes the acceleration.
+    bool StepFlight(bool launchAnchor);
+    bool StepBillboard();
+    bool StepScreenRectMover();
+    void RenderBillboard(const CMatrix& view);
+    void RenderCrossQuads(const CMatrix& view);
+    void RenderScreenRect(const CMatrix& view);
+
+    // ---- ground decal ----
+    bool StepGroundDecal();
+    void RenderGroundDecal(const CMatrix& view);
 
     // ---- ring walls and rising rings ----
     bool StepCastCircle();

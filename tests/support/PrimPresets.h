@@ -5,9 +5,11 @@
 /// kind the way its effects use it. A kind without a preset of its own is shown with its defaults.
 #include "3dlib/Texture.h"
 #include "effect/EffectPrim.h"
+#include "platform/text/Codepage.h"
 #include "state/GameState.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -61,7 +63,18 @@ struct Preset {
     /// The slots' `extra[0..2]` are world points and `extra[7]` a world height: they are taken as
     /// offsets from the primitive.
     bool slotsAtPos = false;
+    /// The act and sprite under the sprite folder (UTF-8, '/' separated, no extension).
+    std::string sprite;
+    /// Trail records, filled from the primitive's state once it is set up (0: none).
+    int trail = 0;
+    /// Anything further a launcher sets, run after the fields above (points from the position).
+    std::function<void(CEffectPrim&)> setup;
 };
+
+namespace detail {
+/// The presets of the sprite, billboard, sphere and flat-shape kinds (PrimPresetsII.h).
+inline void AddSecondPresets(std::vector<Preset>& v);
+} // namespace detail
 
 namespace detail {
 
@@ -664,6 +677,7 @@ inline std::vector<Preset> Make() {
                                .pointHeights = {{1, 0.5f}}});
         v.push_back({.kind = 159, .name = "streaks", .textures = {kSpot}, .duration = 300, .slots = streaks});
     }
+    AddSecondPresets(v);
     return v;
 }
 
@@ -736,8 +750,23 @@ inline void Apply(const Preset& preset, CEffectPrim& prim) {
         prim.*field = value;
     for (const auto& [field, value] : preset.ints)
         prim.*field = value;
+    if (!preset.sprite.empty()) {
+        std::string name = plat::codepage::K(preset.sprite.c_str());
+        for (char& c : name)
+            if (c == '/')
+                c = '\\';
+        prim.SetAct((name + ".act").c_str());
+        prim.SetSpr((name + ".spr").c_str());
+    }
+    if (preset.setup)
+        preset.setup(prim);
+    if (preset.trail > 0) {
+        prim.m_trailCount = preset.trail;
+        prim.InitParticles();
+    }
 }
 
 } // namespace prim_presets
 
+#include "PrimPresetsII.h"
 #include "PrimPresetsTubes.h"

@@ -26,6 +26,7 @@
 #include "NaviTables.h"
 #include "Packing.h"
 #include "PcData.h"
+#include "PrimSpriteData.h"
 #include "QuestUiData.h"
 #include "SceneData.h"
 #include "SelectData.h"
@@ -327,6 +328,8 @@ bool SceneFiles() {
     for (mkclient::UiFile& f : mkclient::EffectFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::EffectClassFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::PrimSpriteFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::EffectClassIIFiles())
         files.push_back(std::move(f));

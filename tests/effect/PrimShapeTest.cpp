@@ -1,0 +1,218 @@
+// Rings, tubes and spheres, the flying billboards and the ground mark.
+#include "PrimActSpriteFixture.h"
+
+#include "3dlib/Texture.h"
+
+using namespace effect_test;
+
+TEST_F(PrimActSpriteTest, AGrowingRingIsADiscUntilItsRadiusPassesItsWidthCap) {
+    CEffectPrim* p = Launch(12, "ring");
+    p->m_radius = 0;
+    p->m_radiusSpeed = 2;
+    p->m_maxSize = 6;
+    // (radius, width) tick by tick
+    const float expected[][2] = {{2, 2}, {4, 4}, {6, 6}, {8, 6}, {10, 6}};
+    for (const auto& [radius, width] : expected) {
+        Pass();
+        EXPECT_FLOAT_EQ(p->m_radius, radius);
+        EXPECT_FLOAT_EQ(p->m_size, width) << radius;
+    }
+    // Three trail rings of ten segments.
+    EXPECT_EQ(DrawCount(*p), 3 * 10 * 2);
+}
+
+TEST_F(PrimActSpriteTest, ASphereOfStep36DrawsFiveBandsOfTenCells) {
+    CEffectPrim* p = Launch(14, "sphere");
+    Pass();
+    EXPECT_EQ(DrawCount(*p), 100);
+    Drawing(*p);
+    // v runs from 0 at the south pole to 1 at the north.
+    float lo = 1, hi = 0;
+    for (int t = 0; t < 100; ++t)
+        for (const TLVertex& v : p->m_tris[static_cast<size_t>(t)].verts)
+            lo = std::min(lo, v.v), hi = std::max(hi, v.v);
+    EXPECT_FLOAT_EQ(lo, 0);
+    EXPECT_NEAR(hi, 1, 1e-5f);
+}
+
+TEST_F(PrimActSpriteTest, SurfacesStopAtTheLastRecordAndDrawNothingWithoutAStep) {
+    // (kind, arc step, trail, triangles)
+    struct Case {
+        int kind;
+        float arc;
+        int trail, triangles;
+    } cases[] = {{14, 18, 1, 400}, {14, 10, 1, 512}, {14, 0, 1, 0},   {14, 400, 1, 0}, {12, 10, 20, 512},
+                 {12, 0, 1, 0},    {12, 400, 1, 0},  {13, 36, 1, 20}, {13, 1, 1, 512}, {13, 0, 1, 0}};
+    for (const Case& c : cases) {
+        CEffectPrim* p = Launch(c.kind, nullptr);
+        p->m_textures = {g_texMgr.GetTexture("effect\\prim_wall.bmp", false)};
+        p->m_radius = 8;
+        p->m_maxSize = 4;
+        p->m_topRadius = 3;
+        p->m_height = 5;
+        p->m_arcAngle = c.arc;
+        p->m_trailCount = c.trail;
+        p->InitParticles();
+        Pass();
+        EXPECT_EQ(DrawCount(*p), c.triangles) << c.kind << " step " << c.arc;
+    }
+}
+
+TEST_F(PrimActSpriteTest, ATubeWithoutLoopHoldsItsLastTexture) {
+    CEffectPrim* p = Launch(13, "tube");
+    p->m_loop = 0;
+    p->m_frameDelay = 1;
+    for (int t = 0; t < 9; ++t)
+        Pass();
+    EXPECT_GT(p->m_curMotion, 3);
+    Drawing(*p);
+    EXPECT_EQ(p->m_tris[0].tex, p->m_textures[3]);
+}
+
+TEST_F(PrimActSpriteTest, ATubeClosesItsTopByItsLastTick) {
+    CEffectPrim* p = Launch(13, "tube");
+    p->m_flags = 0x1;
+    p->m_duration = 40;
+    p->m_fadeOutFrame = 20;
+    p->m_topRadius = 10;
+    // From tick 21 it loses a 21st of the radius it had at tick 20 each tick; tick 39 is the
+    // last before the primitive's end.
+    for (int t = 0; t < 40; ++t)
+        Pass();
+    EXPECT_NEAR(p->m_topRadius, 2 * 10.0f / 21.0f, 1e-3f);
+}
+
+TEST_F(PrimActSpriteTest, ABillboardScrollsItsTextureByTenths) {
+    CEffectPrim* p = Launch(15, "face");
+    p->m_flags = 0x2;
+    for (int t = 0; t < 11; ++t) {
+        Pass();
+        EXPECT_NEAR(p->m_texV0, static_cast<float>(t % 10) / 10.0f, 1e-6f) << t;
+        EXPECT_NEAR(p->m_texV1, p->m_texV0 + 1, 1e-6f);
+    }
+}
+
+TEST_F(PrimActSpriteTest, ChangeValuesOfTheSentinelLeaveTheirLiveValue) {
+    CEffectPrim* p = Launch(15, "face");
+    p->m_changeFrame = 2;
+    p->m_widthSpeed = 0.5f;
+    p->m_changeWidthSpeed = 0.0001f;
+    p->m_changeHeightSpeed = 0.25f;
+    for (int t = 0; t < 3; ++t)
+        Pass();
+    EXPECT_FLOAT_EQ(p->m_widthSpeed, 0.5f);
+    EXPECT_FLOAT_EQ(p->m_heightSpeed, 0.25f);
+    EXPECT_EQ(p->m_changeApplied, 1);
+    EXPECT_FLOAT_EQ(p->m_changeHeightSpeed, 0.0001f) << "spent change values return to the sentinel";
+}
+
+TEST_F(PrimActSpriteTest, RedWrapsWhileGreenAndBlueStopWithoutTheWrapFlag) {
+    CEffectPrim* p = Launch(15, "face");
+    p->m_red = p->m_green = 250;
+    p->m_blue = 5;
+    p->m_redSpeed = p->m_greenSpeed = 10;
+    p->m_blueSpeed = -10;
+    Pass();
+    EXPECT_EQ(p->m_red, 0);
+    EXPECT_EQ(p->m_green, 255);
+    EXPECT_EQ(p->m_blue, 0);
+}
+
+TEST_F(PrimActSpriteTest, InWrapModeColoursPauseAt254ForTheirPeriod) {
+    CEffectPrim* p = Launch(15, "face");
+    p->m_flags = 0x800;
+    p->m_red = 254;
+    p->m_green = 100;
+    p->m_redSpeed = 1;
+    p->m_greenSpeed = 1;
+    p->m_colorStepPeriod = 3;
+    Pass();
+    Pass();
+    EXPECT_EQ(p->m_green, 100) << "paused while red sits at 254";
+    Pass();
+    EXPECT_EQ(p->m_red, 0) << "stepped past 254";
+    EXPECT_EQ(p->m_green, 101);
+}
+
+TEST_F(PrimActSpriteTest, ABillboardWithoutLoopEndsOnItsLastTexture) {
+    CEffectPrim* p = Launch(15, "face");
+    p->m_loop = 0;
+    p->m_frameDelay = 4;
+    p->m_duration = 100;
+    int ticks = 0;
+    while (InWorld(p) && ticks < 50) {
+        Pass();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 13) << "frames 1 to 4 at ticks 0, 4, 8, 12";
+}
+
+TEST_F(PrimActSpriteTest, ABoltDrawsTwoCrossedQuadsWithRenderFlagsOne) {
+    CEffectPrim* p = Launch(16, "bolt");
+    p->m_renderFlags = 5;
+    Pass();
+    EXPECT_EQ(DrawCount(*p), 4);
+    g_renderer->ResetLists();
+    p->Render(mode->m_view->GetViewMatrix());
+    EXPECT_TRUE(g_renderer->m_rpAddList.empty()) << "never the additive list of flags 5";
+    g_renderer->ResetLists();
+}
+
+TEST_F(PrimActSpriteTest, ALandingBillboardEndsTwentyFiveTicksLaterAndTellsItsMaster) {
+    CVelEffect* master = nullptr;
+    CEffectPrim* p = Launch(16, "bolt", &master);
+    p->m_flags = 0x4;
+    p->m_anchorOffset = {0, 1, 0};
+    p->m_speed = 0;
+    Pass();
+    EXPECT_EQ(p->m_frame, p->m_duration - 24);
+    EXPECT_EQ(master->m_counter, 1);
+    EXPECT_EQ(p->m_flags & 0x4, 0u);
+}
+
+TEST_F(PrimActSpriteTest, AHomingBillboardEndsNearItsTarget) {
+    CVelEffect* master = nullptr;
+    CEffectPrim* p = Launch(16, "bolt", &master);
+    p->m_flags = 0x400;
+    p->m_anchorOffset = {};
+    prim_presets::detail::Aim(*p, 0, 0, 1);
+    p->m_speed = 2;
+    // Stepped without the master, which would move to its target point.
+    master->m_param = master->m_pos + vector3d{0, 0, 9};
+    int ticks = 1;
+    while (p->StepBillboard() && ticks < 20)
+        ++ticks;
+    // The test reads the position of the tick before: 6 is within 3 of 9 on the fourth.
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(p->m_reachedTarget, 1);
+}
+
+TEST_F(PrimActSpriteTest, AScreenRectangleKeepsItsLaunchAnchor) {
+    CVelEffect* master = nullptr;
+    CEffectPrim* p = Launch(22, "rect", &master);
+    const vector3d anchor = p->m_anchor;
+    master->m_pos = master->m_pos + vector3d{30, 0, 0};
+    Pass();
+    EXPECT_FLOAT_EQ(p->m_pos.x, anchor.x + p->m_anchorOffset.x);
+    EXPECT_EQ(DrawCount(*p), 2);
+}
+
+TEST_F(PrimActSpriteTest, TheGroundMarkDrawsNinetyEightCellsASlotAndTurns) {
+    CEffectPrim* p = Launch(112, "mark");
+    CTexture* mark = g_texMgr.GetTexture("effect\\magic_target.tga", false);
+    const auto cells = [&] {
+        int n = 0;
+        for (const Shape& s : Drawing(*p))
+            n += s.tex == mark ? 1 : 0;
+        return n;
+    };
+    Pass();
+    EXPECT_EQ(p->m_ring[0].startAngle, 1);
+    EXPECT_NEAR(p->m_ring[0].height, 0.5f * GetSin(1) + 1.5f, 1e-6f);
+    EXPECT_EQ(cells(), 98);
+    p->m_ring[1].active = 1;
+    EXPECT_EQ(cells(), 196);
+    for (int t = 0; t < 359; ++t)
+        Pass();
+    EXPECT_EQ(p->m_ring[0].startAngle, 0) << "wrapped below 360";
+}

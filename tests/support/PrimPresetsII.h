@@ -1,0 +1,189 @@
+#pragma once
+/// Presets of the act-sprite trails, rings, tubes and spheres, flying billboards and the ground
+/// mark: sprites on the spark of PrimSprites.h, textures of the demo client.
+#include "PrimPresets.h"
+#include "PrimSprites.h"
+
+namespace prim_presets::detail {
+
+inline const char* const kFlip[4] = {"effect\\prim_flip1.tga", "effect\\prim_flip2.tga",
+                                     "effect\\prim_flip3.tga", "effect\\prim_flip4.tga"};
+
+/// A direction matrix whose third row (the way a mover flies) is the given vector.
+inline void Aim(CEffectPrim& p, float x, float y, float z) {
+    p.m_dirMatrix = CMatrix{};
+    p.m_dirMatrix.m20 = x;
+    p.m_dirMatrix.m21 = y;
+    p.m_dirMatrix.m22 = z;
+}
+
+inline void AddSecondPresets(std::vector<Preset>& v) {
+    const std::string spark = vel::test::kPrimSparkPath;
+    // Act-sprite trails.
+    v.push_back({.kind = 5,
+                 .name = "spark",
+                 .duration = 60,
+                 .floats = {{&P::m_speed, 0.35f}, {&P::m_rollSpeed, 4}},
+                 .flags = 0x1,
+                 .anchorOffset = {0, -8, 0},
+                 .sprite = spark,
+                 .trail = 3,
+                 .setup = [](CEffectPrim& p) { Aim(p, 0.6f, -0.45f, 0.3f); }});
+    v.push_back({.kind = 5,
+                 .name = "wander",
+                 .duration = 120,
+                 .floats = {{&P::m_speed, 0.4f}},
+                 .ints = {{&P::m_period, 6}},
+                 .flags = 0x1 | 0x2 | 0x8,
+                 .anchorOffset = {0, -8, 0},
+                 .sprite = spark,
+                 .trail = 6,
+                 .setup = [](CEffectPrim& p) { Aim(p, 0, -0.4f, 0.3f); }});
+    v.push_back({.kind = 21,
+                 .name = "spark",
+                 .duration = 90,
+                 .floats = {{&P::m_speed, 0.4f}},
+                 .flags = 0x1,
+                 .anchorOffset = {0, -8, 0},
+                 .sprite = spark,
+                 .trail = 4,
+                 .setup = [](CEffectPrim& p) { Aim(p, -0.5f, -0.3f, 0.2f); }});
+    v.push_back({.kind = 6,
+                 .name = "coin",
+                 .duration = 150,
+                 .floats = {{&P::m_speed, 0.35f}, {&P::m_speed2, -3}, {&P::m_speed2Accel, 0.25f}},
+                 .ints = {{&P::m_playBounceSound, 1}},
+                 .anchorOffset = {0, -4, 0},
+                 .sprite = spark,
+                 .trail = 2,
+                 .setup = [](CEffectPrim& p) { Aim(p, 0.7f, 0, 0.7f); }});
+    v.push_back({.kind = 7,
+                 .name = "orbit",
+                 .duration = 150,
+                 .floats = {{&P::m_radius, 14}, {&P::m_spinSpeed, 6}, {&P::m_speed2, -0.04f}},
+                 .sprite = spark,
+                 .trail = 6});
+    v.push_back({.kind = 8,
+                 .name = "spiral",
+                 .duration = 150,
+                 .floats = {{&P::m_speed, 0.2f},
+                            {&P::m_anglePitch, 6},
+                            {&P::m_pitchSpeed, 0.05f},
+                            {&P::m_angleRoll, 40}},
+                 .anchorOffset = {0, -10, 0},
+                 .sprite = spark,
+                 .trail = 5,
+                 .setup = [](CEffectPrim& p) {
+                     p.m_spinAxis = {0, 0, 1};
+                     Aim(p, 0, 0.3f, 0.9f);
+                 }});
+    v.push_back(
+        {.kind = 51, .name = "attached", .duration = 150, .anchorOffset = {0, -10, 0}, .sprite = spark});
+    v.push_back({.kind = 46, .name = "placed", .duration = 150, .sprite = spark, .setup = [](CEffectPrim& p) {
+                     p.m_offset = p.m_pos + vector3d{8, -16, 0};
+                 }});
+    for (int mode : {0, 2})
+        v.push_back(
+            {.kind = 84,
+             .name = mode == 0 ? "circle" : "eight",
+             .duration = 400,
+             .slots = {{.height = 4, .tilt = 0, .radius = 16, .pointFlags = {{0, 4}, {2, uint8_t(mode)}}}},
+             .floats = {{&P::m_alpha, 60}},
+             .sprite = spark,
+             .trail = 4,
+             .setup = [](CEffectPrim& p) {
+                 p.m_ring[0].pointHeight[1] = 255;
+                 p.m_ring[0].extra[0] = p.m_pos.x;
+                 p.m_ring[0].extra[1] = p.m_pos.y - 14;
+                 p.m_ring[0].extra[2] = p.m_pos.z;
+             }});
+    v.push_back({.kind = 85,
+                 .name = "rise",
+                 .duration = 150,
+                 .slots = {{.tilt = 0}},
+                 .floats = {{&P::m_alpha, 0}},
+                 .sprite = spark,
+                 .trail = 3,
+                 .setup = [](CEffectPrim& p) {
+                     p.m_ring[0].extra[0] = p.m_pos.x;
+                     p.m_ring[0].extra[1] = p.m_pos.y - 6;
+                     p.m_ring[0].extra[2] = p.m_pos.z;
+                 }});
+    for (int kind : {40, 124})
+        v.push_back({.kind = kind,
+                     .name = kind == 40 ? "fall" : "drift",
+                     .duration = 200,
+                     .slots = {{.height = kind == 40 ? 0.6f : 0.3f, .tilt = 0}},
+                     .sprite = spark,
+                     .trail = 3,
+                     .setup = [kind](CEffectPrim& p) {
+                         RingSlot& s = p.m_ring[0];
+                         s.pointHeight[0] = 90;
+                         s.pointHeight[1] = 300;
+                         s.pointHeight[2] = 200;
+                         s.pointHeight[3] = 20;
+                         s.extra[6] = p.m_pos.x;
+                         s.extra[7] = p.m_pos.y - (kind == 40 ? 40.0f : 4.0f);
+                         s.extra[8] = p.m_pos.z;
+                     }});
+    // Sprites draw at their own size.
+    for (Preset& p : v)
+        if (!p.sprite.empty() && p.size == 0)
+            p.size = 1;
+    // Rings, tubes and spheres.
+    v.push_back({.kind = 12,
+                 .name = "ring",
+                 .textures = {kWall},
+                 .duration = 120,
+                 .floats = {{&P::m_radius, 2},
+                            {&P::m_radiusSpeed, 0.3f},
+                            {&P::m_maxSize, 5},
+                            {&P::m_anglePitch, 90},
+                            {&P::m_speed, -0.1f}},
+                 .anchorOffset = {0, -2, 0},
+                 .trail = 3});
+    v.push_back({.kind = 13,
+                 .name = "tube",
+                 .textures = {kFlip[0], kFlip[1], kFlip[2], kFlip[3]},
+                 .duration = 160,
+                 .floats = {{&P::m_maxSize, 9},
+                            {&P::m_topRadius, 5},
+                            {&P::m_heightSpeed, 0.5f},
+                            {&P::m_maxHeight, 24},
+                            {&P::m_spinSpeed, 2}}});
+    for (int step : {36, 18})
+        v.push_back({.kind = 14,
+                     .name = step == 36 ? "sphere" : "fine",
+                     .textures = {kWall},
+                     .duration = 200,
+                     .floats = {{&P::m_radius, 6},
+                                {&P::m_spinSpeed, 2},
+                                {&P::m_arcAngle, float(step)},
+                                {&P::m_alpha, 150}},
+                     .anchorOffset = {0, -12, 0}});
+    // Flying billboards.
+    v.push_back({.kind = 15,
+                 .name = "face",
+                 .textures = {kFlip[0], kFlip[1], kFlip[2], kFlip[3]},
+                 .duration = 160,
+                 .floats = {{&P::m_width, 8}, {&P::m_height, 8}},
+                 .flags = 0x40,
+                 .anchorOffset = {0, -14, 0}});
+    v.push_back({.kind = 16,
+                 .name = "bolt",
+                 .textures = {kFlip[0], kFlip[1], kFlip[2], kFlip[3]},
+                 .duration = 80,
+                 .floats = {{&P::m_width, 3}, {&P::m_height, 12}, {&P::m_speed, 1.0f}},
+                 .anchorOffset = {0, -10, 0},
+                 .setup = [](CEffectPrim& p) { Aim(p, 0.8f, 0, 0.6f); }});
+    v.push_back({.kind = 22,
+                 .name = "rect",
+                 .textures = {kFlip[0], kFlip[1], kFlip[2], kFlip[3]},
+                 .duration = 120,
+                 .floats = {{&P::m_width, 10}, {&P::m_height, 10}},
+                 .anchorOffset = {-5, -20, 0}});
+    // The mark on the ground.
+    v.push_back({.kind = 112, .name = "mark", .duration = 400, .slots = {{.height = 1}}});
+}
+
+} // namespace prim_presets::detail
