@@ -284,11 +284,19 @@ class CEffectPrim : public CRenderObject {
     void RenderTube(const CMatrix& view);
     void RenderSphere(const CMatrix& view);
     /// One textured triangle into the next record with render flags; false when the records ran out.
+    /// The blend is source alpha over the given destination (inverse source alpha unless said).
     bool SubmitTriangle(int* index, const vector3d p[3], const float uv[3][2], const CMatrix& view,
-                        uint32_t colour, CTexture* texture, uint32_t flags);
+                        uint32_t colour, CTexture* texture, uint32_t flags, uint32_t destBlend = 6);
     /// The same with corners projected already.
     bool SubmitProjected(int* index, const TLVertex* const corner[3], const float uv[3][2], uint32_t colour,
-                         CTexture* texture, uint32_t flags);
+                         CTexture* texture, uint32_t flags, uint32_t destBlend = 6);
+
+    // ---- pyramids and spiral ribbons ----
+    bool StepPyramid();
+    bool StepPulsedPyramid();
+    void RenderPyramid(const CMatrix& view);
+    bool StepRibbon();
+    void RenderRibbon(const CMatrix& view);
 
     // ---- flying billboards ----
     /// The one flight step of kinds 15, 16 and 22; `launchAnchor` keeps the anchor of the launch

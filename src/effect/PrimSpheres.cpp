@@ -13,7 +13,7 @@
 namespace {
 
 /// The translucent blend the records of these kinds take (they name none of their own).
-constexpr uint32_t kSrcAlpha = 5, kInvSrcAlpha = 6;
+constexpr uint32_t kSrcAlpha = 5;
 
 CMatrix PitchThenYaw(float pitch, float yaw) {
     CMatrix x, y, m;
@@ -39,18 +39,18 @@ void NextU(float& u) {
 } // namespace
 
 bool CEffectPrim::SubmitTriangle(int* index, const vector3d p[3], const float uv[3][2], const CMatrix& view,
-                                 uint32_t colour, CTexture* texture, uint32_t flags) {
+                                 uint32_t colour, CTexture* texture, uint32_t flags, uint32_t destBlend) {
     if (!g_renderer || *index < 0 || *index >= kTriangleMax)
         return false;
     TLVertex projected[3];
     for (int k = 0; k < 3; ++k)
         g_renderer->ProjectVertex(p[k], view, &projected[k]);
     const TLVertex* corners[3] = {&projected[0], &projected[1], &projected[2]};
-    return SubmitProjected(index, corners, uv, colour, texture, flags);
+    return SubmitProjected(index, corners, uv, colour, texture, flags, destBlend);
 }
 
 bool CEffectPrim::SubmitProjected(int* index, const TLVertex* const corner[3], const float uv[3][2],
-                                  uint32_t colour, CTexture* texture, uint32_t flags) {
+                                  uint32_t colour, CTexture* texture, uint32_t flags, uint32_t destBlend) {
     if (!g_renderer || *index < 0 || *index >= kTriangleMax)
         return false;
     TriangleRecord& t = m_tris[static_cast<size_t>(*index)];
@@ -62,7 +62,7 @@ bool CEffectPrim::SubmitProjected(int* index, const TLVertex* const corner[3], c
     }
     t.tex = texture;
     t.srcAlphaMode = kSrcAlpha;
-    t.destAlphaMode = kInvSrcAlpha;
+    t.destAlphaMode = destBlend;
     g_renderer->AddVerticesRP(&t, flags);
     ++*index;
     return true;

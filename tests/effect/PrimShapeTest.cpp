@@ -2,6 +2,9 @@
 #include "PrimActSpriteFixture.h"
 
 #include "3dlib/Texture.h"
+#include "platform/time/Random.h"
+
+#include <utility>
 
 using namespace effect_test;
 
@@ -215,4 +218,65 @@ TEST_F(PrimActSpriteTest, TheGroundMarkDrawsNinetyEightCellsASlotAndTurns) {
     for (int t = 0; t < 359; ++t)
         Pass();
     EXPECT_EQ(p->m_ring[0].startAngle, 0) << "wrapped below 360";
+}
+
+TEST_F(PrimSpriteTest, ASpikeWithTheLateChangeFlagChangesSpeedThirtyTicksBeforeItsEndAndNeverFades) {
+    CEffectPrim* p = Launch(9, "spike");
+    p->m_flags = 0x2;
+    p->m_alphaSpeed = -5;
+    p->m_changeVelocity.y = 2.5f;
+    p->m_changeAccel.y = 0.5f;
+    p->m_changeFrame = -1;
+    for (int t = 0; t <= 70; ++t)
+        Pass();
+    EXPECT_FLOAT_EQ(p->m_speed, 2.5f);
+    EXPECT_FLOAT_EQ(p->m_speedAccel, 0.5f);
+    EXPECT_FLOAT_EQ(p->m_alpha, 255);
+    EXPECT_EQ(DrawCount(*p), 4);
+}
+
+TEST_F(PrimSpriteTest, APulsedSpikeAlternatesItsSpeedEveryThreeTicks) {
+    CEffectPrim* p = Launch(117, "spike");
+    p->m_changeSpeedAccel = 0;
+    // (tick, speed after it): its own 0.1 from tick 2, 1.18 + 0.01 from tick 5.
+    const std::pair<int, float> expected[] = {{2, 0.1f},  {4, 0.1f}, {5, 1.19f},
+                                              {7, 1.21f}, {8, 0.1f}, {11, 1.19f}};
+    int tick = 0;
+    for (const auto& [at, speed] : expected) {
+        for (; tick <= at; ++tick)
+            Pass();
+        EXPECT_NEAR(p->m_speed, speed, 1e-5f) << at;
+    }
+}
+
+TEST_F(PrimSpriteTest, ABlueSpikeFlickersWithTwoRandomNumbersEveryDrawnFrameAndAddsItsLight) {
+    CEffectPrim* p = Launch(9, "blue");
+    Pass();
+    plat::SeedRandom(5);
+    const int r1 = plat::Random(), r2 = plat::Random();
+    plat::SeedRandom(5);
+    EXPECT_EQ(DrawCount(*p), 4);
+    const uint32_t red = static_cast<uint32_t>(40 + r1 % 11), green = static_cast<uint32_t>(40 + r2 % 11);
+    EXPECT_EQ(p->m_tris[0].verts[0].diffuse, 0xFF0000FFu | red << 16 | green << 8);
+    EXPECT_EQ(p->m_tris[0].destAlphaMode, 2u);
+    g_renderer->ResetLists();
+    p->Render(mode->m_view->GetViewMatrix());
+    // Render flags 5: the list that keeps each record's own blend.
+    EXPECT_EQ(g_renderer->m_rpOwnBlendList.size(), 4u);
+    g_renderer->ResetLists();
+}
+
+TEST_F(PrimSpriteTest, ARibbonOfTwelveBandsAtThirtyDegreesClosesAFullTurn) {
+    CEffectPrim* p = Launch(10, "helix");
+    for (int t = 0; t < 12; ++t)
+        Pass();
+    EXPECT_EQ(DrawCount(*p), 24);
+    // The newest band ends where the oldest began, one turn and twelve rises later.
+    const TrailRecord& newest = p->m_trail[0];
+    const TrailRecord& oldest = p->m_trail[11];
+    EXPECT_NEAR(newest.corner[1].x, oldest.corner[0].x, 1e-3f);
+    EXPECT_NEAR(newest.corner[1].z, oldest.corner[0].z, 1e-3f);
+    EXPECT_NEAR(oldest.corner[0].y - newest.corner[1].y, 12.0f, 1e-3f);
+    EXPECT_EQ(newest.argb >> 24, 255u);
+    EXPECT_EQ(oldest.argb >> 24, 21u) << "255 less eleven twelfths";
 }

@@ -4,6 +4,8 @@
 #include "PrimPresets.h"
 #include "PrimSprites.h"
 
+#include "3dlib/Geometry.h"
+
 namespace prim_presets::detail {
 
 inline const char* const kFlip[4] = {"effect\\prim_flip1.tga", "effect\\prim_flip2.tga",
@@ -161,6 +163,37 @@ inline void AddSecondPresets(std::vector<Preset>& v) {
                                 {&P::m_arcAngle, float(step)},
                                 {&P::m_alpha, 150}},
                      .anchorOffset = {0, -12, 0}});
+    // Pyramids and the spiral ribbon.
+    for (int kind : {9, 117})
+        v.push_back({.kind = kind,
+                     .name = "spike",
+                     .textures = {kWall},
+                     .duration = 100,
+                     .size = 3,
+                     .floats = {{&P::m_height, 12}, {&P::m_speed, 0.3f}, {&P::m_changeSpeed, 0.1f}},
+                     .anchorOffset = {0, -6, 0},
+                     .setup = [](CEffectPrim& p) {
+                         // The apex points up and the spike drifts off to the side.
+                         p.m_matrix2.MakeXRotation(DegToRad(90));
+                         Aim(p, 0.7f, 0, 0.7f);
+                     }});
+    v.push_back({.kind = 9,
+                 .name = "blue",
+                 .textures = {kWall},
+                 .duration = 100,
+                 .size = 3,
+                 .slots = {{.pointFlags = {{0, 3}}}},
+                 .floats = {{&P::m_height, 12}},
+                 .anchorOffset = {0, -6, 0},
+                 .setup = [](CEffectPrim& p) { p.m_matrix2.MakeXRotation(DegToRad(90)); }});
+    for (int kind : {10, 11})
+        v.push_back({.kind = kind,
+                     .name = "helix",
+                     .textures = {kWall},
+                     .duration = 200,
+                     .size = 6,
+                     .floats = {{&P::m_radius, 8}, {&P::m_spinSpeed, 30}, {&P::m_heightSpeed, -1.0f}},
+                     .trail = 12});
     // Flying billboards.
     v.push_back({.kind = 15,
                  .name = "face",
