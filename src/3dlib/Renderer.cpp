@@ -339,12 +339,12 @@ void CRenderer::DrawList(const std::vector<RPVertices*>& list, bool ownBlend) {
 }
 
 void CRenderer::DrawKeyed(Keyed& list, bool sort) {
+    // Equal keys keep the order the records were added in. Ordering them by address drew a
+    // different picture from run to run: the pooled records live in blocks the heap hands out in
+    // no fixed order, so two overlapping translucent triangles of one key swapped places.
     if (sort)
-        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-            if (a.first != b.first)
-                return a.first < b.first;
-            return std::less<RPVertices*>()(a.second, b.second);
-        });
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [key, rp] : list)
         if (rp)
             DrawRecord(rp);

@@ -1,9 +1,9 @@
 #include "DeviceFixture.h"
 
 #include "3dlib/ScreenQuad.h"
-#include "platform/process/Crash.h"
 #include "platform/fs/Fs.h"
 #include "platform/gfx/Jpeg.h"
+#include "platform/process/Crash.h"
 #include "res/BitmapRes.h"
 
 #include <algorithm>
@@ -175,6 +175,20 @@ TEST_F(DeviceTest, TranslucentListsDrawFarFirstAndOverlaysLast) {
     EXPECT_EQ(Back(7, 1), 0xFF000000u | static_cast<uint32_t>(Mul8(255, 128)) << 16 |
                               static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(Mul8(255, 128)));
     EXPECT_TRUE(renderer->m_rpAlphaList.empty());
+}
+
+TEST_F(DeviceTest, TranslucentRecordsOfOneKeyDrawInTheOrderTheyWereAdded) {
+    renderer->Clear(true);
+    // Borrowed in one order, added in the other: the one added last lies on top, wherever the
+    // pool put it.
+    RPQuad* first = Quad(0, 0, 8, 8, 0x800000FF, 0.02f);
+    RPQuad* second = Quad(0, 0, 8, 8, 0x80FF0000, 0.02f);
+    renderer->AddRP(second, RP_ALPHA);
+    renderer->AddRP(first, RP_ALPHA);
+    ASSERT_TRUE(renderer->DrawScene());
+    const int red = Mul8(255, 128);
+    EXPECT_EQ(Back(1, 1), 0xFF000000u | static_cast<uint32_t>(Mul8(red, 127)) << 16 |
+                              static_cast<uint32_t>(Mul8(255, 128)));
 }
 
 TEST_F(DeviceTest, LightMappedGroundSkipsTheSinglePassLists) {

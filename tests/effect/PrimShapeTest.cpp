@@ -220,7 +220,7 @@ TEST_F(PrimActSpriteTest, TheGroundMarkDrawsNinetyEightCellsASlotAndTurns) {
     EXPECT_EQ(p->m_ring[0].startAngle, 0) << "wrapped below 360";
 }
 
-TEST_F(PrimSpriteTest, ASpikeWithTheLateChangeFlagChangesSpeedThirtyTicksBeforeItsEndAndNeverFades) {
+TEST_F(PrimActSpriteTest, ASpikeWithTheLateChangeFlagChangesSpeedThirtyTicksBeforeItsEndAndNeverFades) {
     CEffectPrim* p = Launch(9, "spike");
     p->m_flags = 0x2;
     p->m_alphaSpeed = -5;
@@ -235,7 +235,7 @@ TEST_F(PrimSpriteTest, ASpikeWithTheLateChangeFlagChangesSpeedThirtyTicksBeforeI
     EXPECT_EQ(DrawCount(*p), 4);
 }
 
-TEST_F(PrimSpriteTest, APulsedSpikeAlternatesItsSpeedEveryThreeTicks) {
+TEST_F(PrimActSpriteTest, APulsedSpikeAlternatesItsSpeedEveryThreeTicks) {
     CEffectPrim* p = Launch(117, "spike");
     p->m_changeSpeedAccel = 0;
     // (tick, speed after it): its own 0.1 from tick 2, 1.18 + 0.01 from tick 5.
@@ -249,7 +249,7 @@ TEST_F(PrimSpriteTest, APulsedSpikeAlternatesItsSpeedEveryThreeTicks) {
     }
 }
 
-TEST_F(PrimSpriteTest, ABlueSpikeFlickersWithTwoRandomNumbersEveryDrawnFrameAndAddsItsLight) {
+TEST_F(PrimActSpriteTest, ABlueSpikeFlickersWithTwoRandomNumbersEveryDrawnFrameAndAddsItsLight) {
     CEffectPrim* p = Launch(9, "blue");
     Pass();
     plat::SeedRandom(5);
@@ -266,7 +266,7 @@ TEST_F(PrimSpriteTest, ABlueSpikeFlickersWithTwoRandomNumbersEveryDrawnFrameAndA
     g_renderer->ResetLists();
 }
 
-TEST_F(PrimSpriteTest, ARibbonOfTwelveBandsAtThirtyDegreesClosesAFullTurn) {
+TEST_F(PrimActSpriteTest, ARibbonOfTwelveBandsAtThirtyDegreesClosesAFullTurn) {
     CEffectPrim* p = Launch(10, "helix");
     for (int t = 0; t < 12; ++t)
         Pass();
