@@ -71,6 +71,10 @@ struct SpriteClipStyle {
     int alpha = -1, red = -1, green = -1, blue = -1;
     /// With the clip's colour: the master's override components over the clip's.
     bool masterTint = false;
+    /// The colour without the clip's.
+    uint32_t colour = 0xFFFFFFFFu;
+    /// A second sprite drawn after each clip's (a glow), with its own style.
+    const SpriteClipStyle* then = nullptr;
 };
 
 /// Set by the local player's state handler (nothing sets it yet): kind 0 then drops the queued
@@ -268,13 +272,64 @@ class CEffectPrim : public CRenderObject {
     bool StepDriftingSprite();
     void RenderTrailSprites(const CMatrix& view);
     /// Every clip of the current motion at a point: the one sprite drawing of the act kinds.
-    void DrawSpriteClips(const CMatrix& view, const vector3d& at, float size, uint32_t colour,
-                         const SpriteClipStyle& style);
+    void DrawSpriteClips(const CMatrix& view, const vector3d& at, float size, const SpriteClipStyle& style);
     /// The velocity of the moving kinds: the local (0, 0, speed) through `m_dirMatrix`.
     vector3d DirectionVelocity(float speed) const;
     /// The key tables' entry of this tick: true (and the key's two values) when the current key
     /// falls on `m_frame`; the index starts over when it left the table.
     bool TakeKey(float* first, float* second);
+
+    // ---- sprite copies, afterimages and ghosts ----
+    bool StepSpriteCopies();
+    void RenderSpriteTrailCopies(const CMatrix& view);
+    bool StepAfterimages();
+    bool StepGhosts();
+    bool StepTintedTrail();
+    void RenderAfterimages(const CMatrix& view);
+    void RenderGhostCopies(const CMatrix& view);
+    void RenderTintedTrail(const CMatrix& view);
+
+    // ---- tile shield, needle, rays and dark frame ----
+    bool StepTileShield();
+    void RenderTileShield(const CMatrix& view);
+    bool StepNeedle();
+    bool StepRays();
+    bool StepDarkFrame();
+    void RenderNeedle(const CMatrix& view);
+    void RenderRays(const CMatrix& view);
+    void RenderDarkFrame(const CMatrix& view);
+
+    // ---- flying squares with echoes ----
+    bool StepStraightSquare();
+    bool StepHomingSquare();
+    bool StepAnimatedSquares();
+    void RenderFlyingSquares(const CMatrix& view);
+    void RenderRollingSquare(const CMatrix& view);
+    void RenderAnimatedSquares(const CMatrix& view);
+    /// Every third tick of slot 0 the echoes take the slot before's place, spin and 0.8 of its alpha.
+    void ShiftSquareEchoes();
+    /// All four slots fade by 5, each ending at 0, while slot 0 turns a degree to its side.
+    void FadeAllSquares(bool positive);
+
+    // ---- sphere shell and turning box ----
+    bool StepSphereShell();
+    bool StepTurningBox();
+    void RenderSphereShell(const CMatrix& view);
+    void RenderTurningBox(const CMatrix& view);
+
+    // ---- plates, wedges, needles, kites and flowing streams ----
+    bool StepTurningPlate();
+    bool StepFadingPlate();
+    bool StepWedgePairs();
+    bool StepCentreShape();
+    bool StepChevronStream();
+    void RenderTurningPlate(const CMatrix& view);
+    void RenderFadingPlate(const CMatrix& view);
+    void RenderWedgePairs(const CMatrix& view);
+    void RenderCentreNeedle(const CMatrix& view);
+    void RenderKite(const CMatrix& view);
+    void RenderChevronStream(const CMatrix& view);
+    void RenderDashStreams(const CMatrix& view);
 
     // ---- rings, tubes and spheres ----
     bool StepRing3d();

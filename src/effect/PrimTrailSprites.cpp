@@ -413,7 +413,7 @@ bool CEffectPrim::StepDriftingSprite() {
     return true;
 }
 
-void CEffectPrim::DrawSpriteClips(const CMatrix& view, const vector3d& at, float size, uint32_t colour,
+void CEffectPrim::DrawSpriteClips(const CMatrix& view, const vector3d& at, float size,
                                   const SpriteClipStyle& style) {
     const CActRes* act = GetAct();
     const CSprRes* spr = GetSpr();
@@ -436,38 +436,40 @@ void CEffectPrim::DrawSpriteClips(const CMatrix& view, const vector3d& at, float
             continue;
         const float kx = size * clip.zoomx * ratio, ky = size * clip.zoomy * ratio;
         const float cx = static_cast<float>(clip.x), cy = static_cast<float>(clip.y);
-        CSprQuad q;
-        q.top = sy + cy * ky;
-        q.bottom = sy + (cy + static_cast<float>(image->FullHeight())) * ky;
-        q.left = sx + cx * kx;
-        q.right = sx + (cx + static_cast<float>(image->FullWidth())) * kx;
+        CSprQuad edges;
+        edges.top = sy + cy * ky;
+        edges.bottom = sy + (cy + static_cast<float>(image->FullHeight())) * ky;
+        edges.left = sx + cx * kx;
+        edges.right = sx + (cx + static_cast<float>(image->FullWidth())) * kx;
         if (clip.flags & 1)
-            std::swap(q.left, q.right);
-        if (q.top >= height || q.bottom <= 0 || std::min(q.left, q.right) >= width ||
-            std::max(q.left, q.right) <= 0)
+            std::swap(edges.left, edges.right);
+        if (edges.top >= height || edges.bottom <= 0 || std::min(edges.left, edges.right) >= width ||
+            std::max(edges.left, edges.right) <= 0)
             continue;
-        q.bottomDepth = 1.0f / ((q.bottom - sy) * style.slope + depth) + style.depthBias;
-        q.topDepth = 1.0f / ((q.top - sy) * style.slope + depth) + style.depthBias;
-        const float g = style.grow;
-        q.top += style.offsetY - g;
-        q.bottom += style.offsetY + g;
-        const float outward = q.left <= q.right ? g : -g;
-        q.left += style.offsetX - outward;
-        q.right += style.offsetX + outward;
-        if (style.clipColour) {
-            uint8_t r = clip.r, gr = clip.g, b = clip.b;
-            if (style.masterTint)
-                GetOverrideColor(&r, &gr, &b);
-            const int a =
-                style.alpha != -1 ? style.alpha : PrimInt(static_cast<float>(clip.a) * style.alphaScale);
-            q.colour = Argb(a, style.red != -1 ? style.red : r, style.green != -1 ? style.green : gr,
-                            style.blue != -1 ? style.blue : b);
-        } else {
-            q.colour = colour;
+        for (const SpriteClipStyle* s = &style; s; s = s->then) {
+            CSprQuad q = edges;
+            q.bottomDepth = 1.0f / ((q.bottom - sy) * s->slope + depth) + s->depthBias;
+            q.topDepth = 1.0f / ((q.top - sy) * s->slope + depth) + s->depthBias;
+            const float g = s->grow;
+            q.top += s->offsetY - g;
+            q.bottom += s->offsetY + g;
+            const float outward = q.left <= q.right ? g : -g;
+            q.left += s->offsetX - outward;
+            q.right += s->offsetX + outward;
+            if (s->clipColour) {
+                uint8_t r = clip.r, gr = clip.g, b = clip.b;
+                if (s->masterTint)
+                    GetOverrideColor(&r, &gr, &b);
+                const int a = s->alpha != -1 ? s->alpha : PrimInt(static_cast<float>(clip.a) * s->alphaScale);
+                q.colour = Argb(a, s->red != -1 ? s->red : r, s->green != -1 ? s->green : gr,
+                                s->blue != -1 ? s->blue : b);
+            } else {
+                q.colour = s->colour;
+            }
+            q.angle = static_cast<float>(clip.angle) + m_angleRoll;
+            q.image = image;
+            AddSpriteQuad(q, spr->m_pal, s->renderFlags, 0, 0);
         }
-        q.angle = static_cast<float>(clip.angle) + m_angleRoll;
-        q.image = image;
-        AddSpriteQuad(q, spr->m_pal, style.renderFlags, 0, 0);
     }
 }
 
@@ -477,6 +479,7 @@ void CEffectPrim::RenderTrailSprites(const CMatrix& view) {
     style.clipColour = (m_flags & 0x200) != 0;
     for (int i = 0; i < TrailCount(); ++i) {
         const TrailRecord& r = m_trail[static_cast<size_t>(i)];
-        DrawSpriteClips(view, r.pos, r.size, r.argb, style);
+        style.colour = r.argb;
+        DrawSpriteClips(view, r.pos, r.size, style);
     }
 }

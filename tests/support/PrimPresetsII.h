@@ -19,6 +19,151 @@ inline void Aim(CEffectPrim& p, float x, float y, float z) {
     p.m_dirMatrix.m22 = z;
 }
 
+/// The tile shield, wedges, rays and frame, echoing squares, sphere shell and box, plates and
+/// streams: textures of the demo client, points round the primitive.
+inline void AddFlatShapePresets(std::vector<Preset>& v) {
+    const char* const plateA = "effect\\prim_plate_a.bmp";
+    const char* const plateB = "effect\\prim_plate_b.bmp";
+    const std::vector<std::string> flip = {kFlip[0], kFlip[1], kFlip[2], kFlip[3]};
+    const auto four = [](Slot s, int turn) {
+        std::vector<Slot> out;
+        for (int k = 0; k < 4; ++k) {
+            out.push_back(s);
+            out.back().tilt = static_cast<int16_t>(s.tilt + turn * k);
+        }
+        return out;
+    };
+    // The tile shield beside the owner, facing its side or spinning round it.
+    for (auto [name, style] : {std::pair{"shield", 0}, std::pair{"spin", 1}, std::pair{"amber", 2}})
+        v.push_back({.kind = 61,
+                     .name = name,
+                     .textures = {plateA, plateB},
+                     .duration = 70,
+                     .slots = {{.height = 8, .pointFlags = {{0, static_cast<uint8_t>(style)}}}}});
+    // Needles, rays and the dark frame.
+    v.push_back({.kind = 54,
+                 .name = "needle",
+                 .textures = {kSpot},
+                 .duration = 60,
+                 .slots = four({.tilt = 20, .radius = 24}, 90),
+                 .lift = {0, -10, 0}});
+    for (auto [name, style] : {std::pair{"rays", 0.0f}, std::pair{"blue", 2.0f}, std::pair{"white", 3.0f}})
+        v.push_back(
+            {.kind = 89,
+             .name = name,
+             .textures = {kSpot},
+             .duration = 60,
+             .slots = four({.startAngle = 60, .tilt = 10, .radius = 3, .pointHeights = {{0, -8}, {4, style}}},
+                           90)});
+    v.push_back(
+        {.kind = 71, .name = "frame", .textures = {kOrb, kWall}, .duration = 300, .slots = {{.radius = 10}}});
+    // Squares flying off with their echoes, and the animated squares.
+    {
+        std::vector<Slot> echoes(4, Slot{.height = 0,
+                                         .radius = 3,
+                                         .pointFlags = {{3, 0}},
+                                         .extra = {{1, -6}},
+                                         .pointHeights = {{1, 0.4f}},
+                                         .placed = 1});
+        const auto ahead = [](CEffectPrim& p) { p.m_offset = p.m_pos + vector3d{40, 0, 25}; };
+        v.push_back({.kind = 119,
+                     .name = "square",
+                     .textures = {kSpot},
+                     .duration = 80,
+                     .slots = echoes,
+                     .setup = ahead});
+        v.push_back({.kind = 126,
+                     .name = "roll",
+                     .textures = {kSpot},
+                     .duration = 80,
+                     .slots = echoes,
+                     .setup = ahead});
+        // Homing on the player from the launch point: they set off sideways and curve back.
+        const auto onPlayer = [](CEffectPrim& p) {
+            p.m_offset = p.m_pos;
+            p.m_offset.y = static_cast<float>(g_gameState.m_accountId);
+        };
+        for (Slot& s : echoes)
+            s.pointFlags = {{3, 1}};
+        v.push_back({.kind = 122,
+                     .name = "home",
+                     .textures = {kSpot},
+                     .duration = 160,
+                     .slots = echoes,
+                     .setup = onPlayer});
+        for (Slot& s : echoes)
+            s.pointFlags = {{2, 1}, {3, 2}};
+        v.push_back({.kind = 125,
+                     .name = "dart",
+                     .textures = {kSpot},
+                     .duration = 120,
+                     .slots = echoes,
+                     .setup = onPlayer});
+        std::vector<Slot> waves(
+            4, Slot{.radius = 4, .extra = {{1, -4}}, .pointHeights = {{1, 0.5f}}, .placed = 1});
+        v.push_back(
+            {.kind = 86, .name = "waves", .textures = flip, .duration = 80, .slots = waves, .setup = ahead});
+        for (int k = 0; k < 4; ++k)
+            waves[static_cast<size_t>(k)].startAngle = static_cast<int16_t>(45 + 90 * k);
+        v.push_back({.kind = 92, .name = "slash", .textures = flip, .duration = 80, .slots = waves});
+    }
+    // The sphere shell behind the owner and the turning box.
+    v.push_back({.kind = 104,
+                 .name = "shell",
+                 .textures = {kWall},
+                 .duration = 200,
+                 .slots = {{.arc = 180, .height = 8, .radius = 7}}});
+    v.push_back({.kind = 114,
+                 .name = "box",
+                 .textures = {kWall},
+                 .duration = 300,
+                 .slots = {{.radius = 8, .pointFlags = {{0, 140}}, .pointHeights = {{0, -1}}}}});
+    // Plates, wedges, needles, kites and streams.
+    v.push_back({.kind = 143,
+                 .name = "plate",
+                 .textures = {plateA, plateB, kFlip[0], kFlip[1]},
+                 .duration = 300,
+                 .slots = {{.alpha = 200, .tilt = 0, .radius = 10, .pointHeights = {{0, -1}}}}});
+    v.push_back({.kind = 143,
+                 .name = "still",
+                 .textures = {plateA, plateB, kFlip[0], kFlip[1]},
+                 .duration = 300,
+                 .slots = {{.alpha = 200, .tilt = 0, .radius = 10, .pointHeights = {{0, -1}, {2, 1}}}}});
+    v.push_back({.kind = 148,
+                 .name = "fade",
+                 .textures = {plateA, plateB},
+                 .duration = 600,
+                 .slots = {{.tilt = 90, .radius = 10, .pointHeights = {{0, -1}}}}});
+    v.push_back(
+        {.kind = 154,
+         .name = "wedges",
+         .textures = {kSpot},
+         .duration = 120,
+         .slots = four({.height = 3, .tilt = 0, .pointFlags = {{0, 1}}, .pointHeights = {{0, 14}}}, 90)});
+    v.push_back({.kind = 162,
+                 .name = "needle",
+                 .textures = {kSpot},
+                 .duration = 200,
+                 .slots = four({.alpha = 220, .tilt = 0, .radius = 16, .pointHeights = {{0, -3}}}, 90)});
+    v.push_back({.kind = 163,
+                 .name = "kite",
+                 .textures = flip,
+                 .duration = 200,
+                 .slots = four({.alpha = 220, .tilt = 45, .radius = 18, .pointHeights = {{0, -3}}}, 90)});
+    v.push_back({.kind = 164,
+                 .name = "chevrons",
+                 .textures = flip,
+                 .duration = 300,
+                 .slots = four(
+                     {.alpha = 220, .height = 14, .tilt = 0, .radius = 5, .pointHeights = {{0, -2}}}, 120)});
+    v.push_back(
+        {.kind = 165,
+         .name = "dashes",
+         .textures = flip,
+         .duration = 300,
+         .slots = four({.height = 12, .tilt = 0, .radius = 5, .pointHeights = {{0, -2}, {10, 9}}}, 180)});
+}
+
 inline void AddSecondPresets(std::vector<Preset>& v) {
     const std::string spark = vel::test::kPrimSparkPath;
     // Act-sprite trails.
@@ -128,6 +273,49 @@ inline void AddSecondPresets(std::vector<Preset>& v) {
                          s.extra[7] = p.m_pos.y - (kind == 40 ? 40.0f : 4.0f);
                          s.extra[8] = p.m_pos.z;
                      }});
+    // The spark in four drifting copies, afterimages, ghosts and a tinted trail.
+    v.push_back({.kind = 167,
+                 .name = "copies",
+                 .duration = 90,
+                 .slots = {{.startAngle = 0}, {.startAngle = 90}, {.startAngle = 180}, {.startAngle = 270}},
+                 .floats = {{&P::m_speed, 0.2f}},
+                 .flags = 0x1,
+                 .anchorOffset = {0, -8, 0},
+                 .sprite = spark,
+                 .trail = 3,
+                 .setup = [](CEffectPrim& p) {
+                     for (RingSlot& s : p.m_ring)
+                         s.pointHeight[0] = 0.15f;
+                     Aim(p, 0, -0.3f, 0.1f);
+                 }});
+    v.push_back({.kind = 168, .name = "after", .duration = 150, .slots = {{}}, .sprite = spark, .trail = 4});
+    v.push_back({.kind = 152,
+                 .name = "ghosts",
+                 .duration = 200,
+                 .slots = {{.radius = 0.6f, .pointFlags = {{0, 2}}}},
+                 .floats = {{&P::m_alpha, 0}},
+                 .anchorOffset = {0, -10, 0},
+                 .sprite = spark,
+                 .trail = 2,
+                 .setup = [](CEffectPrim& p) {
+                     RingSlot& s = p.m_ring[0];
+                     for (int k = 0; k < 6; ++k) {
+                         s.pointHeight[k] = static_cast<float>(60 * k);
+                         s.pointHeight[k + 6] = static_cast<float>(60 * k + 90);
+                     }
+                     p.m_pos = p.m_pos + vector3d{0, -10, 0};
+                     p.m_trail.fill({});
+                 }});
+    v.push_back({.kind = 153,
+                 .name = "tinted",
+                 .duration = 200,
+                 .slots = {{.pointFlags = {{2, 1}}}},
+                 .floats = {{&P::m_alpha, 0}},
+                 .sprite = spark,
+                 .trail = 3,
+                 .setup = [](CEffectPrim& p) {
+                     p.m_pos = p.m_pos + vector3d{0, -10, 0};
+                 }});
     // Sprites draw at their own size.
     for (Preset& p : v)
         if (!p.sprite.empty() && p.size == 0)
@@ -217,6 +405,7 @@ inline void AddSecondPresets(std::vector<Preset>& v) {
                  .anchorOffset = {-5, -20, 0}});
     // The mark on the ground.
     v.push_back({.kind = 112, .name = "mark", .duration = 400, .slots = {{.height = 1}}});
+    AddFlatShapePresets(v);
 }
 
 } // namespace prim_presets::detail
