@@ -393,3 +393,24 @@ TEST_F(PrimFlatShapeTest, DashesBendAlongTheirArm) {
     EXPECT_NEAR(s.radius, 24.34f, 1e-4f);
     EXPECT_FLOAT_EQ(s.pointHeight[10], 9);
 }
+
+TEST_F(PrimFlatShapeTest, TextureIndicesPastTheListDrawTheEmptyTexture) {
+    // (kind, frame F or tick, quad whose texture is looked at): one texture in the list.
+    struct Case {
+        int kind;
+        float frame;
+        int tick, quad;
+    } cases[] = {{148, 0, 5, 1}, {163, 300, 0, 0}, {164, 2.5f, 0, 0}, {92, 0, 12, 0}, {86, 0, 24, 0}};
+    for (const Case& c : cases) {
+        CEffectPrim* p = Bare(c.kind);
+        p->m_textures = {g_texMgr.GetTexture("effect\\prim_none_a.bmp", false)};
+        RingSlot& s = On(p, 0, 100);
+        s.radius = 5;
+        s.height = 20;
+        s.pointHeight[1] = c.frame;
+        s.tick = c.tick;
+        ASSERT_GT(DrawCount(*p), 0) << c.kind;
+        const CTexture* want = c.kind == 86 ? p->m_textures[0] : g_texMgr.GetDefaultTexture();
+        EXPECT_EQ(p->m_tris[static_cast<size_t>(2 * c.quad)].tex, want) << c.kind;
+    }
+}

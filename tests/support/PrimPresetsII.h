@@ -55,8 +55,11 @@ inline void AddFlatShapePresets(std::vector<Preset>& v) {
              .duration = 60,
              .slots = four({.startAngle = 60, .tilt = 10, .radius = 3, .pointHeights = {{0, -8}, {4, style}}},
                            90)});
-    v.push_back(
-        {.kind = 71, .name = "frame", .textures = {kOrb, kWall}, .duration = 300, .slots = {{.radius = 10}}});
+    v.push_back({.kind = 71,
+                 .name = "frame",
+                 .textures = {kOrb, kWall},
+                 .duration = 300,
+                 .slots = {{.alpha = 160, .radius = 10}}});
     // Squares flying off with their echoes, and the animated squares.
     {
         std::vector<Slot> echoes(4, Slot{.height = 0,
@@ -100,7 +103,7 @@ inline void AddFlatShapePresets(std::vector<Preset>& v) {
                      .slots = echoes,
                      .setup = onPlayer});
         std::vector<Slot> waves(
-            4, Slot{.radius = 4, .extra = {{1, -4}}, .pointHeights = {{1, 0.5f}}, .placed = 1});
+            4, Slot{.alpha = 60, .radius = 6, .extra = {{1, -4}}, .pointHeights = {{1, 0.5f}}, .placed = 1});
         v.push_back(
             {.kind = 86, .name = "waves", .textures = flip, .duration = 80, .slots = waves, .setup = ahead});
         for (int k = 0; k < 4; ++k)
@@ -113,11 +116,12 @@ inline void AddFlatShapePresets(std::vector<Preset>& v) {
                  .textures = {kWall},
                  .duration = 200,
                  .slots = {{.arc = 180, .height = 8, .radius = 7}}});
-    v.push_back({.kind = 114,
-                 .name = "box",
-                 .textures = {kWall},
-                 .duration = 300,
-                 .slots = {{.radius = 8, .pointFlags = {{0, 140}}, .pointHeights = {{0, -1}}}}});
+    v.push_back(
+        {.kind = 114,
+         .name = "box",
+         .textures = {kWall},
+         .duration = 300,
+         .slots = {{.alpha = 100, .radius = 8, .pointFlags = {{0, 140}}, .pointHeights = {{0, -1}}}}});
     // Plates, wedges, needles, kites and streams.
     v.push_back({.kind = 143,
                  .name = "plate",
