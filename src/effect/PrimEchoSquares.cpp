@@ -4,6 +4,7 @@
 // four squares with a four-frame texture animation (kinds 86, 92).
 #include "effect/Effect.h"
 #include "effect/EffectPrim.h"
+#include "effect/PrimAngles.h"
 
 #include "3dlib/Geometry.h"
 #include "actor/GameActor.h"
@@ -11,11 +12,11 @@
 
 namespace {
 
+using prim_angles::CosOf;
+using prim_angles::SinOf;
+
 constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
 constexpr uint8_t kHoming = 0, kFading = 10, kReturning = 20;
-
-float Cos(int a) { return GetCos(WrapDegrees(a)); }
-float Sin(int a) { return GetSin(WrapDegrees(a)); }
 
 void Spin(RingSlot& slot) { slot.tilt = static_cast<int16_t>(WrapDegrees(slot.tilt + 30)); }
 
@@ -23,8 +24,8 @@ vector3d SlotPoint(const RingSlot& slot) { return {slot.extra[0], slot.extra[1],
 
 void Move(RingSlot& slot) {
     const float v = slot.pointHeight[1];
-    slot.extra[0] += Cos(slot.startAngle) * v;
-    slot.extra[2] += Sin(slot.startAngle) * v;
+    slot.extra[0] += CosOf(slot.startAngle) * v;
+    slot.extra[2] += SinOf(slot.startAngle) * v;
 }
 
 /// The ground-plane direction from one point to another, 0 to 360.
@@ -194,7 +195,7 @@ void CEffectPrim::RenderFlyingSquares(const CMatrix& view) {
         vector3d p[4];
         for (int k = 0; k < 4; ++k) {
             const int a = slot.tilt + 90 * ((k + 1) % 4);
-            p[k] = {at.x + Cos(a) * slot.radius, at.y, at.z + Sin(a) * slot.radius};
+            p[k] = {at.x + CosOf(a) * slot.radius, at.y, at.z + SinOf(a) * slot.radius};
         }
         AddQuad(&quads, slot.alpha, p[0], p[1], p[2], p[3], view, look.blend, 0, 1, look.red, look.green,
                 look.blue, 0, 1, 0, 1, 0);
@@ -207,11 +208,11 @@ void CEffectPrim::RenderRollingSquare(const CMatrix& view) {
         if (slot.active != 1 || slot.alpha <= 0)
             continue;
         const vector3d at = SlotPoint(slot);
-        const float ch = Cos(slot.startAngle), sh = Sin(slot.startAngle), r = slot.radius;
+        const float ch = CosOf(slot.startAngle), sh = SinOf(slot.startAngle), r = slot.radius;
         vector3d p[4];
         for (int k = 0; k < 4; ++k) {
             const int a = slot.tilt + 90 * ((k + 1) % 4);
-            p[k] = {at.x + Cos(a) * r * ch, at.y + Sin(a) * r, at.z + Cos(a) * r * sh};
+            p[k] = {at.x + CosOf(a) * r * ch, at.y + SinOf(a) * r, at.z + CosOf(a) * r * sh};
         }
         AddQuad(&quads, slot.alpha, p[0], p[1], p[2], p[3], view, kAdditive, 0, 1, 80, 255, 80, 0, 1, 0, 1,
                 0);
@@ -227,7 +228,7 @@ void CEffectPrim::RenderAnimatedSquares(const CMatrix& view) {
         vector3d p[4];
         for (int k = 0; k < 4; ++k) {
             const int a = slot.startAngle + 45 + 90 * k;
-            p[k] = {at.x + Cos(a) * slot.radius, at.y, at.z + Sin(a) * slot.radius};
+            p[k] = {at.x + CosOf(a) * slot.radius, at.y, at.z + SinOf(a) * slot.radius};
         }
         const int frame = slot.tick > 0 ? (slot.tick / 6) % 4 : 0;
         AddQuad(&quads, slot.alpha, p[0], p[1], p[2], p[3], view, kAlphaBlend, static_cast<int8_t>(frame), 1,

@@ -3,15 +3,16 @@
 // ground (kind 154), a thin needle (kind 162) and a kite (kind 163) from the centre, and streams of
 // chevrons (kind 164) or dashes along a bending arm (kind 165) flowing toward the centre.
 #include "effect/EffectPrim.h"
+#include "effect/PrimAngles.h"
 
 #include "3dlib/Geometry.h"
 
 namespace {
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_angles::CosOf;
+using prim_angles::SinOf;
 
-float Cos(int a) { return GetCos(WrapDegrees(a)); }
-float Sin(int a) { return GetSin(WrapDegrees(a)); }
+constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
 
 /// The flip-book frame F's integer part as the texture byte the quads take.
 int8_t FrameTexture(float frame) { return static_cast<int8_t>(static_cast<uint8_t>(PrimInt(frame) & 0xFF)); }
@@ -26,18 +27,18 @@ void NextFrame(float& frame, int count) {
 /// A point (θ, d) of a flat shape leaned by the slot's start angle round the x axis, in the plane
 /// at the slot's height.
 vector3d Leaned(const RingSlot& slot, int theta, float d) {
-    const float cl = Cos(slot.startAngle), sl = Sin(slot.startAngle), ct = Cos(theta);
-    return {cl * d * ct, sl * d * ct + slot.pointHeight[0], d * Sin(theta)};
+    const float cl = CosOf(slot.startAngle), sl = SinOf(slot.startAngle), ct = CosOf(theta);
+    return {cl * d * ct, sl * d * ct + slot.pointHeight[0], d * SinOf(theta)};
 }
 
 /// The plate's corners at its turn angle, sized by its pulse between 0.8 and 1 of its size; the
 /// slot keeps them as the drawing leaves them.
 void PlacePlate(RingSlot& slot, vector3d p[4]) {
     static constexpr int kKept[4] = {6, 0, 3, 9};
-    const float s = slot.radius, r = 0.8f * s + 0.1f * s * (Sin(slot.tilt) + 1);
+    const float s = slot.radius, r = 0.8f * s + 0.1f * s * (SinOf(slot.tilt) + 1);
     for (int k = 0; k < 4; ++k) {
         const int a = slot.startAngle + 90 * k;
-        p[k] = {r * Cos(a), slot.pointHeight[0], r * Sin(a)};
+        p[k] = {r * CosOf(a), slot.pointHeight[0], r * SinOf(a)};
         slot.extra[kKept[k]] = p[k].x;
         slot.extra[kKept[k] + 1] = p[k].y;
         slot.extra[kKept[k] + 2] = p[k].z;
@@ -54,12 +55,12 @@ vector3d ArmPoint(int b, float s, int* turn) {
     int m = 0;
     while (m < 6 && s > kEnds[m]) {
         const int a = b + 5 * m;
-        p = p + vector3d{Cos(a), 0, Sin(a)} * (kEnds[m] - start);
+        p = p + vector3d{CosOf(a), 0, SinOf(a)} * (kEnds[m] - start);
         start = kEnds[m];
         ++m;
     }
     *turn = b + 5 * m;
-    return p + vector3d{Cos(*turn), 0, Sin(*turn)} * (s - start);
+    return p + vector3d{CosOf(*turn), 0, SinOf(*turn)} * (s - start);
 }
 
 } // namespace
@@ -139,8 +140,8 @@ void CEffectPrim::RenderWedgePairs(const CMatrix& view) {
         const float r = slot.pointHeight[0], w = slot.height;
         for (const int side : {-25, 25}) {
             const int b = WrapDegrees(slot.tilt + side);
-            const vector3d outer{r * Cos(b), -6, r * Sin(b)};
-            const vector3d wide = outer + vector3d{Cos(b - 90), 0, Sin(b - 90)} * w;
+            const vector3d outer{r * CosOf(b), -6, r * SinOf(b)};
+            const vector3d wide = outer + vector3d{CosOf(b - 90), 0, SinOf(b - 90)} * w;
             const vector3d centre{0, -6, 0};
             const bool pink = code == 1;
             AddQuad(&quads, static_cast<int16_t>(slot.alpha / 4), centre, wide, outer, centre, view,
@@ -224,7 +225,7 @@ void CEffectPrim::RenderChevronStream(const CMatrix& view) {
                 break;
             if (s <= 0)
                 continue;
-            const vector3d at{s * Cos(b), 0, s * Sin(b)};
+            const vector3d at{s * CosOf(b), 0, s * SinOf(b)};
             AddQuad(&quads, slot.alpha, at + Leaned(slot, b - 160, d), at + Leaned(slot, b - 20, d),
                     at + Leaned(slot, b + 20, d), at + Leaned(slot, b + 160, d), view, kAdditive,
                     FrameTexture(slot.pointHeight[1]), 0, 105, 105, 255, 0, 1, 0, 1, 0);

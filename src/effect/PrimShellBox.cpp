@@ -1,6 +1,7 @@
 // Solid-looking shapes round the master's owner: part of a sphere behind the owner, turning with
 // its facing (kind 104), and a box of six shaded faces that turns, breathes and bobs (kind 114).
 #include "effect/EffectPrim.h"
+#include "effect/PrimAngles.h"
 #include "effect/VelEffect.h"
 
 #include "3dlib/Geometry.h"
@@ -8,10 +9,10 @@
 
 namespace {
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_angles::CosOf;
+using prim_angles::SinOf;
 
-float Cos(int a) { return GetCos(WrapDegrees(a)); }
-float Sin(int a) { return GetSin(WrapDegrees(a)); }
+constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
 
 } // namespace
 
@@ -38,8 +39,8 @@ void CEffectPrim::RenderSphereShell(const CMatrix& view) {
             continue;
         const float r = slot.radius, h = slot.height, cx = slot.extra[3], cz = slot.extra[5];
         const auto at = [&](int lambda, int theta) {
-            return vector3d{cx + Sin(lambda) * r * Cos(theta), Cos(lambda) * r - h,
-                            cz + Sin(lambda) * r * Sin(theta)};
+            return vector3d{cx + SinOf(lambda) * r * CosOf(theta), CosOf(lambda) * r - h,
+                            cz + SinOf(lambda) * r * SinOf(theta)};
         };
         // Ten bands from the bottom pole up, each walked as a ring of ten steps (none for an arc
         // below ten or a negative one).
@@ -73,12 +74,12 @@ void CEffectPrim::RenderTurningBox(const CMatrix& view) {
         if (slot.active != 1)
             continue;
         const uint8_t c = slot.pointFlag[0];
-        const float r = slot.radius, size = 0.8f * r + (Sin(slot.tilt) + 1) * r * 0.1f;
-        const float floor = slot.pointHeight[0] + Sin(slot.startAngle) * 2.0f;
+        const float r = slot.radius, size = 0.8f * r + (SinOf(slot.tilt) + 1) * r * 0.1f;
+        const float floor = slot.pointHeight[0] + SinOf(slot.startAngle) * 2.0f;
         vector3d low[4], high[4];
         for (int k = 0; k < 4; ++k) {
             const int a = slot.startAngle + 90 * k;
-            low[k] = {Cos(a) * size, floor, Sin(a) * size};
+            low[k] = {CosOf(a) * size, floor, SinOf(a) * size};
             high[k] = {low[k].x, floor - r, low[k].z};
             slot.extra[3 * k] = low[k].x;
             slot.extra[3 * k + 1] = low[k].y;

@@ -2,6 +2,7 @@
 // sphere three rows high and five columns wide in three nested shells, facing the owner's side or
 // spinning round it; the outer shell drifts outward while the shield fades.
 #include "effect/EffectPrim.h"
+#include "effect/PrimAngles.h"
 #include "effect/VelEffect.h"
 
 #include "3dlib/Geometry.h"
@@ -9,10 +10,10 @@
 
 namespace {
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_angles::CosOf;
+using prim_angles::SinOf;
 
-float Cos(int a) { return GetCos(WrapDegrees(a)); }
-float Sin(int a) { return GetSin(WrapDegrees(a)); }
+constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
 
 } // namespace
 
@@ -52,10 +53,10 @@ void CEffectPrim::RenderTileShield(const CMatrix& view) {
             const int half = 3 - (row > 1 ? row - 1 : 1 - row);
             slot.radius = static_cast<float>(half);
             const float q = slot.radius;
-            const float cb = Cos(beta), sb = Sin(beta), cb90 = Cos(beta + 90), sb90 = Sin(beta + 90);
+            const float cb = CosOf(beta), sb = SinOf(beta), cb90 = CosOf(beta + 90), sb90 = SinOf(beta + 90);
             for (int gamma = -90; gamma <= 90; gamma += 45) {
                 const int phi = slot.startAngle + gamma;
-                const float cp = Cos(phi), sp = Sin(phi), cs = Cos(phi - 90), ss = Sin(phi - 90);
+                const float cp = CosOf(phi), sp = SinOf(phi), cs = CosOf(phi - 90), ss = SinOf(phi - 90);
                 for (int shell = 1; shell <= 3; ++shell) {
                     const float rho = shell == 1 ? r : shell == 2 ? r + 0.2f : r + 0.4f + e;
                     // The innermost shell sits two units above the other two.
