@@ -96,7 +96,11 @@ inline SpritePair Emotions() {
             const bool centre = x >= 6 && x < 12 && y >= 4 && y < 10;
             return bubble && centre ? mark : bubble;
         }));
-        p.act.actions.push_back({Centred(a, 18, 16, 0), Centred(a, 18, 16, 2)});
+        // The bubble bobs for about a second and a half (an emotion plays its motions once).
+        std::vector<ActMotionDef> motions;
+        for (int m = 0; m < 8; ++m)
+            motions.push_back(Centred(a, 18, 16, m % 4 < 2 ? 0 : 2));
+        p.act.actions.push_back(motions);
     }
     p.act.delays.assign(kActions, 8.0f);
     return p;

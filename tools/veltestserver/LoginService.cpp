@@ -536,7 +536,7 @@ std::vector<uint8_t> LoginService::Tick(int connection, uint32_t now) {
                         .b);
         Append(out, Out().U16(0xb0).U16(5).U32(static_cast<uint32_t>(playerHp)).b);
         char line[64];
-        std::snprintf(line, sizeof line, "map mob %u bites the player for %u", m.id, damage);
+        std::snprintf(line, sizeof line, "map mob %u bites the player for %u at %u", m.id, damage, now);
         m_log.push_back(line);
     }
     return out;

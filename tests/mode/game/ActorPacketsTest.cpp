@@ -199,6 +199,26 @@ TEST_F(ActorPacketsTest, EmotionsDirectionAndCellsReachTheActor) {
     EXPECT_EQ(bryn->received.back().p4, 1);
 }
 
+TEST_F(ActorPacketsTest, TheOldestNpcEntryMakesTheActorOnItsCellWithItsLevel) {
+    // 0x007c: kind byte, id, values, job, values, byte, position, two bytes, level.
+    Wire w;
+    w.U16(0x007c).U8(6).U32(110800);
+    for (int i = 0; i < 7; ++i)
+        w.U16(static_cast<uint32_t>(100 + i));
+    w.U16(46);
+    for (int i = 0; i < 6; ++i)
+        w.U16(0);
+    w.U8(0);
+    const uint32_t x = 12, y = 13;
+    w.U8(x >> 2).U8(((x & 3) << 6) | (y >> 4)).U8(((y & 15) << 4) | 2).U8(0).U8(0).U16(33);
+    Receive({w.bytes});
+    CGameActor* guide = Find(110800);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->m_actorKind, 6);
+    EXPECT_EQ(guide->m_level, 33);
+    EXPECT_EQ(std::make_pair(guide->m_cell[0], guide->m_cell[1]), std::make_pair(12, 13));
+}
+
 // ---- effect states
 
 class EffectStateTest : public ActorPacketsTest {

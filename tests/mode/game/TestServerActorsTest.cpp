@@ -104,6 +104,7 @@ TEST_F(TestServerActorsTest, ASlimeWalksUpBitesAndDies) {
             }
     }
     EXPECT_GE(bites, 2);
+    EXPECT_LE(bites, 5) << "a bite every 2.5 s";
     EXPECT_TRUE(service.Tick(5, plat::TimeMs()).empty()) << "only the connection the player entered on";
     const std::vector<Bytes> kill = Say("~kill");
     ASSERT_EQ(kill.size(), 1u);

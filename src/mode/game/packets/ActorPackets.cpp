@@ -9,6 +9,7 @@
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
+#include "mode/game/packets/PackedCells.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
@@ -18,6 +19,7 @@
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -174,6 +176,54 @@ void SnapToCell(CGameMode& mode, const uint8_t* packet, uint16_t length) {
                          p.U16(0) == 0x08cd);
 }
 
+/// 0x007C, the oldest non-player entry: its record in the standing order, its level apart.
+void NpcEntryOld(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    if (!mode.m_world)
+        return;
+    const PacketView p(packet, length);
+    uint8_t pos[3];
+    p.Copy(37, pos, sizeof pos);
+    int x, y, dir;
+    UnpackPosition(pos, &x, &y, &dir);
+    const auto id = static_cast<int>(p.U32(3));
+    const int job = p.I16(21);
+    ACTOR_APPEAR_INFO info;
+    const int32_t values[] = {id,
+                              job,
+                              static_cast<int32_t>(p.U8(36)),
+                              x,
+                              y,
+                              dir,
+                              p.I16(7),
+                              static_cast<int32_t>(p.U8(40)),
+                              static_cast<int32_t>(p.U8(41)),
+                              p.I16(15),
+                              p.I16(17),
+                              p.I16(19),
+                              p.I16(9),
+                              p.I16(11),
+                              p.I16(13),
+                              p.I16(23),
+                              p.I16(25),
+                              p.I16(27),
+                              p.I16(29),
+                              p.I16(31),
+                              p.I16(33)};
+    std::copy(std::begin(values), std::end(values), info.raw);
+    CGameActor* actor = mode.m_world->FindActor(id);
+    if (actor) {
+        actor->SendMsg(nullptr, 3, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
+    } else {
+        actor = mode.CreateNpcActor(job);
+        if (!actor)
+            return;
+        actor->m_actorKind = static_cast<uint8_t>(p.U8(2));
+        info.raw[2] = 0;
+        actor->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&info), 1, 0, 0);
+    }
+    actor->m_level = p.I16(42);
+}
+
 } // namespace
 
 void CGameMode::OnActorAction(uint32_t sourceId, uint32_t targetId, uint32_t serverTick, int sourceDelay,
@@ -215,6 +265,7 @@ void CGameMode::SnapActorToCell(uint32_t id, int x, int y, int flag) {
 }
 
 void RegisterActorPacketHandlers(ZonePacketTable& table) {
+    table.Set(0x007C, NpcEntryOld);
     table.Set(0x0080, ActorVanish);
     table.Set(0x008A, ActorAction008A);
     table.Set(0x02E1, ActorAction02E1);
