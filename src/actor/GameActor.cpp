@@ -429,6 +429,11 @@ void CGameActor::ShowPartyMarker(int accountId) {
         LaunchEffect(160, 0, 0, 0, 0);
 }
 
+void CGameActor::StartTimedValue(uint32_t value) {
+    m_timedValue = value;
+    m_timedValueStart = plat::TimeMs();
+}
+
 void CGameActor::DeleteWordDisplayWnd() {
     if (!m_wordDisplayWnd)
         return;

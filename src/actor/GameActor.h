@@ -202,6 +202,8 @@ class CGameActor : public CAbleToMakeEffect {
     void SetForcedJob(int job);
     void RaiseEffectHeight(int h);
     void SetRelationFlag(int value) { m_relationFlag = value; }
+    /// A value the server times on the actor (0x01D2); kept with the moment it came.
+    void StartTimedValue(uint32_t value);
     /// Queues a copy of the record (messages 27, 130, 133).
     void QueueDelayedMsg(const ACTOR_HIT_INFO& record) { m_delayedMsgs.push_back(record); }
     size_t GetDelayedMsgCount() const { return m_delayedMsgs.size(); }
@@ -262,6 +264,9 @@ class CGameActor : public CAbleToMakeEffect {
     UIWindow* m_emblemWnd = nullptr;
     UIWindow* m_wordDisplayWnd = nullptr;
     int16_t m_level = 0;
+    /// The actor's group; one that differs from the player's shows the word display.
+    uint8_t m_groupValue = 0;
+    uint32_t m_timedValue = 0, m_timedValueStart = 0;
     CPathInfo m_path;
     uint32_t m_moveStartTime = 0;
     uint8_t m_isFixedFacing = 0;

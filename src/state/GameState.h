@@ -727,6 +727,8 @@ class CGameState {
     void RefreshHomunInfoWnd();
     void RefreshMercInfoWnd();
     void ResetPetFields();
+    void SetActorTimedValue(uint32_t actorId, uint32_t value) { m_actorTimedValues[actorId] = value; }
+    bool IsIgnoredActorId(uint32_t accountId) const { return m_ignoredAccounts.count(accountId) != 0; }
     static int GetPetIntimacyLevel(int intimacy);
     static int GetPetHungerLevel(int hunger);
     static std::string GetPetIntimacyText(int intimacy);
@@ -1107,6 +1109,21 @@ class CGameState {
     int m_mercAttackRange = 0;
     /// Set when the player's homunculus or mercenary came into sight.
     int m_isHomunPresent = 0, m_isMercPresent = 0;
+    /// The homunculus as its state packet tells it: out, its first value, its fullness, the value
+    /// of its sprite and the job it is drawn with.
+    int m_homunActive = 0, m_homunKind1 = 0, m_homunFullness = 0, m_homunSpriteValue = 0, m_homunJob = 0;
+    /// The player's group; actors of another group show their word display.
+    uint8_t m_playerGroup = 0;
+    /// The siege mark's actor (-1 while none) and its four values.
+    struct SiegeMark {
+        int32_t actorId = -1;
+        uint32_t values[4] = {};
+    } m_siegeMark;
+    /// Devotion links between actors are drawn while this display option is on.
+    int m_showDevotion = 1;
+    std::map<uint32_t, uint32_t> m_actorTimedValues;
+    /// Accounts whose chat and emotions the player does not see.
+    std::set<uint32_t> m_ignoredAccounts;
     /// While set, the companion scripts' "TraceAI" lines go to "TraceAI.txt" ("/traceai").
     int m_isTraceAI = 0;
     int m_mercMax = 999999;

@@ -76,6 +76,8 @@ void CGameMode::AttachEmblemWnd(CGameActor* actor, int guildId, int version) {
     Chat().balloons.AttachEmblemWnd(actor, guildId, version);
 }
 
+void CGameMode::AttachWordDisplayWnd(CGameActor* actor) { Chat().balloons.AttachWordDisplayWnd(actor); }
+
 int CGameMode::Run() { return RunLoop(false); }
 
 void CGameMode::OnInit(const char* worldName) {

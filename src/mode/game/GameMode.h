@@ -299,6 +299,8 @@ class CGameMode : public CMode, public CNameCaches {
     CGameObject* MakeMsgEffect(int requestKind, const vector3d& pos, int ownerId, int visible);
     /// The guild-emblem window over an actor.
     void AttachEmblemWnd(CGameActor* actor, int guildId, int version);
+    /// The word-display window over an actor of another group.
+    void AttachWordDisplayWnd(CGameActor* actor);
     /// The chat commands and sending, the balloons over actors, the status tooltip and the actor
     /// menu of this mode (made on first use).
     CModeChat& Chat();
@@ -487,6 +489,8 @@ class CGameMode : public CMode, public CNameCaches {
     uint32_t m_lastEmblemRequestTime = 0;
     uint32_t m_lastWndRefreshTime = 0;
     std::vector<ModeSoundLoop> m_soundLoops;
+    /// The name text the map server last sent on its own (0x01E6), at most 24 bytes.
+    std::string m_nameBuffer;
     std::map<int, ModeQuestNpcMark> m_questNpcMarks;
     int32_t m_isMoveBlocked = 0;
     uint32_t m_moveBlockTime = 0;

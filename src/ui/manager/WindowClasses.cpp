@@ -1,4 +1,5 @@
 // The window classes that are built, bound to their names in the window id table.
+#include "placeholders/MerchantItemShopWnd.h"
 #include "placeholders/NewChatWnd.h"
 #include "placeholders/TipboxWnd.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
@@ -70,6 +71,7 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
     RegisterWindowClass("UITipboxWnd", Make<UITipboxWnd>);
+    RegisterWindowClass("UIMerchantItemShopWnd", MakeKind<UIMerchantItemShopWnd>);
     RegisterWindowClass("UINewChatWnd", Make<UINewChatWnd>);
     RegisterWindowClass("UIRoundBoxTooltipWnd", Make<UIRoundBoxTooltipWnd>);
     RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);

@@ -1,8 +1,10 @@
 // Actors in sight acting, leaving and changing, from the loopback map server, and the effects an
 // actor's effect-state bits hang on it.
+#include "ActorWire.h"
 #include "EffectSpies.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
+#include "actor/Item.h"
 #include "actor/Launch.h"
 #include "actor/Player.h"
 #include "data/DataHooks.h"
@@ -11,6 +13,7 @@
 #include "effect/EffectMgr.h"
 #include "effect/Particle.h"
 #include "effect/classes/PlaneEffects.h"
+#include "placeholders/MerchantItemShopWnd.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "world/World.h"
@@ -23,6 +26,7 @@ namespace {
 
 using nettest::Wire;
 using Bytes = std::vector<uint8_t>;
+using namespace actorwire;
 
 /// Keeps a copy of the action records it is sent (message 11).
 class ActingActor : public vel::test::TestActor {
@@ -50,40 +54,6 @@ class ActorPacketsTest : public ZonePacketTest {
         return a;
     }
     CGameActor* Find(uint32_t id) { return mode->m_world->FindActor(static_cast<int>(id)); }
-    static Bytes Vanish(uint32_t id, uint8_t reason) { return Wire().U16(0x0080).U32(id).U8(reason).bytes; }
-    /// 0x008a: source, target, tick, source delay, target delay, damage (16), count, action, second damage
-    /// (16).
-    static Bytes Action008A(uint32_t src, uint32_t dst, uint32_t sd, uint32_t td, int16_t damage,
-                            uint8_t action) {
-        return Wire()
-            .U16(0x008a)
-            .U32(src)
-            .U32(dst)
-            .U32(5000)
-            .U32(sd)
-            .U32(td)
-            .U16(static_cast<uint16_t>(damage))
-            .U16(1)
-            .U8(action)
-            .U16(7)
-            .bytes;
-    }
-    /// 0x08c8: as 0x008a with 32-bit damage, then the flag byte before the count.
-    static Bytes Action08C8(uint32_t src, uint32_t dst, int32_t damage, uint8_t flag, uint8_t action) {
-        return Wire()
-            .U16(0x08c8)
-            .U32(src)
-            .U32(dst)
-            .U32(5000)
-            .U32(0)
-            .U32(0)
-            .U32(static_cast<uint32_t>(damage))
-            .U8(flag)
-            .U16(3)
-            .U8(action)
-            .U32(9)
-            .bytes;
-    }
 };
 
 TEST_F(ActorPacketsTest, ActionsHandTheSourceTheirRecordWithTheDelaysFilledIn) {
@@ -186,7 +156,7 @@ TEST_F(ActorPacketsTest, ThePlayersDeathClosesSevenWindowsAndTogglesTheRestartCh
 
 TEST_F(ActorPacketsTest, EmotionsDirectionAndCellsReachTheActor) {
     ActingActor* bryn = Place(2000002, 1);
-    Receive({Wire().U16(0x00c0).U32(2000002).U8(2).bytes});
+    Receive({Emotion(2000002, 2)});
     EXPECT_EQ(bryn->Messages().back(), 21);
     EXPECT_EQ(bryn->received.back().p1, 2);
     Receive({Wire().U16(0x009c).U32(2000002).U16(3).U8(7).bytes});
@@ -200,23 +170,120 @@ TEST_F(ActorPacketsTest, EmotionsDirectionAndCellsReachTheActor) {
 }
 
 TEST_F(ActorPacketsTest, TheOldestNpcEntryMakesTheActorOnItsCellWithItsLevel) {
-    // 0x007c: kind byte, id, values, job, values, byte, position, two bytes, level.
-    Wire w;
-    w.U16(0x007c).U8(6).U32(110800);
-    for (int i = 0; i < 7; ++i)
-        w.U16(static_cast<uint32_t>(100 + i));
-    w.U16(46);
-    for (int i = 0; i < 6; ++i)
-        w.U16(0);
-    w.U8(0);
-    const uint32_t x = 12, y = 13;
-    w.U8(x >> 2).U8(((x & 3) << 6) | (y >> 4)).U8(((y & 15) << 4) | 2).U8(0).U8(0).U16(33);
-    Receive({w.bytes});
+    Receive({NpcEntryOld(6, 110800, 46, 12, 13, 33)});
     CGameActor* guide = Find(110800);
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->m_actorKind, 6);
     EXPECT_EQ(guide->m_level, 33);
     EXPECT_EQ(std::make_pair(guide->m_cell[0], guide->m_cell[1]), std::make_pair(12, 13));
+    // The values at 25 and 27 are its guild (high and low half), the one at 23 the emblem's version.
+    EXPECT_EQ(guide->GetGuildId(), 201 << 16 | 202);
+    Receive({NpcEntryOld(6, 110800, 46, 14, 13, 34)});
+    EXPECT_EQ(Find(110800), guide) << "placed, not made again";
+    EXPECT_EQ(guide->m_level, 34);
+    EXPECT_EQ(guide->m_cell[0], 14);
+}
+
+TEST_F(ActorPacketsTest, AnIgnoredAccountShowsNoEmotionEvenAsThePlayer) {
+    ActingActor* bryn = Place(2000002, 1);
+    const auto emotions = [this] { Receive({Emotion(2000002, 2), Emotion(2000001, 2)}); };
+    // Each emotion shown is an object of the world.
+    const size_t objects = mode->m_world->m_objectList.size();
+    emotions();
+    ASSERT_EQ(mode->m_world->m_objectList.size(), objects + 2);
+    g_gameState.m_ignoredAccounts = {2000002, 2000001};
+    const size_t told = bryn->received.size();
+    emotions();
+    EXPECT_EQ(bryn->received.size(), told);
+    EXPECT_EQ(mode->m_world->m_objectList.size(), objects + 2);
+}
+
+TEST_F(ActorPacketsTest, AnActorOfAnotherGroupShowsItsWordDisplay) {
+    ActingActor* bryn = Place(2000002, 1);
+    Receive({Group(2000001, 3)});
+    EXPECT_EQ(g_gameState.m_playerGroup, 3);
+    EXPECT_EQ(bryn->m_wordDisplayWnd, nullptr) << "the player's own group touches no actor";
+    Receive({Group(2000002, 4)});
+    EXPECT_EQ(bryn->m_groupValue, 4);
+    EXPECT_NE(bryn->m_wordDisplayWnd, nullptr);
+    Receive({Group(2000002, 3)});
+    EXPECT_EQ(bryn->m_groupValue, 3);
+    EXPECT_EQ(bryn->m_wordDisplayWnd, nullptr) << "the player's group again";
+}
+
+TEST_F(ActorPacketsTest, TimedValuesGoToTheStateAndTheActor) {
+    ActingActor* slime = Place(110801, 1002);
+    plat::SetManualClock(true, 7000);
+    Receive({TimedValue(110801, 900), TimedValue(4242, 5)});
+    EXPECT_EQ(slime->m_timedValue, 900u);
+    EXPECT_EQ(slime->m_timedValueStart, 7000u);
+    EXPECT_EQ(g_gameState.m_actorTimedValues[110801], 900u);
+    EXPECT_EQ(g_gameState.m_actorTimedValues[4242], 5u) << "kept without an actor";
+    plat::SetManualClock(false);
+}
+
+TEST_F(ActorPacketsTest, TheSiegeMarkTakesItsValuesOnlyOnceItHasAnActor) {
+    ActingActor* bryn = Place(2000002, 1);
+    bryn->received.clear();
+    Receive({SiegeMarkValue(6, 99)});
+    EXPECT_EQ(g_gameState.m_siegeMark.values[1], 0u) << "no mark yet";
+    EXPECT_EQ(bryn->received.size(), 0u);
+    Receive({SiegeMark(2000002, 11, 12, 13, 14)});
+    EXPECT_EQ(g_gameState.m_siegeMark.actorId, 2000002);
+    EXPECT_EQ(bryn->Messages(), std::vector<int>{34});
+    struct Case {
+        uint16_t kind;
+        std::array<uint32_t, 4> values;
+    } cases[] = {{5, {21, 12, 13, 14}}, {8, {21, 12, 13, 24}}, {9, {21, 12, 13, 24}}, {4, {21, 12, 13, 24}}};
+    for (const Case& c : cases) {
+        Receive({SiegeMarkValue(c.kind, static_cast<uint32_t>(c.kind) + 16)});
+        const auto& v = g_gameState.m_siegeMark.values;
+        EXPECT_EQ((std::array<uint32_t, 4>{v[0], v[1], v[2], v[3]}), c.values) << c.kind;
+        EXPECT_EQ(bryn->Messages().back(), 34) << "the mark's actor is told every time";
+    }
+}
+
+TEST_F(ActorPacketsTest, TheHomunculusStateSetsItsIdValuesAndSprite) {
+    ActingActor* homun = Place(110900, 6001);
+    Receive({HomunState(0, 110900, 0)});
+    EXPECT_EQ(g_gameState.m_homunId, 110900);
+    EXPECT_EQ(g_gameState.m_homunActive, 1);
+    EXPECT_EQ(g_gameState.m_homunJob, homun->GetDisplayJob());
+    Receive({HomunState(1, 110900, 40), HomunState(2, 110900, 75), HomunState(3, 110900, 8),
+             HomunState(7, 110900, 1)});
+    EXPECT_EQ(std::make_tuple(g_gameState.m_homunKind1, g_gameState.m_homunFullness,
+                              g_gameState.m_homunSpriteValue),
+              std::make_tuple(40, 75, 8));
+    Receive({HomunState(3, 110900, 0)});
+    EXPECT_EQ(g_gameState.m_homunSpriteValue, 0);
+    // Without its actor the sprite value stays.
+    Receive({HomunState(3, 4242, 9)});
+    EXPECT_EQ(g_gameState.m_homunSpriteValue, 0);
+    Receive({HomunState(0, 4243, 0)});
+    EXPECT_EQ(g_gameState.m_homunId, 4243);
+}
+
+TEST_F(ActorPacketsTest, DevotionLinksTheSourceToEachTargetAnew) {
+    ActingActor* source = Place(2000002, 1);
+    source->received.clear();
+    std::vector<std::pair<float, float>> ends;
+    CVelEffect::MessageHook() = [&ends](CVelEffect& e, int message, intptr_t p1, intptr_t) {
+        if (message == 14 && p1 && e.m_effectId == 232)
+            ends.emplace_back(reinterpret_cast<const vector3d*>(p1)->x,
+                              reinterpret_cast<const vector3d*>(p1)->y);
+    };
+    Receive({Devotion(2000002, {2000001, 0, 110001, 0, 0})});
+    std::vector<int> removed;
+    for (const auto& r : source->received)
+        if (r.message == 109)
+            removed.push_back(static_cast<int>(r.p1));
+    EXPECT_EQ(removed, std::vector<int>(5, 232));
+    const std::vector<std::pair<float, float>> expected = {{2000002.0f, 2000001.0f}, {2000002.0f, 110001.0f}};
+    EXPECT_EQ(ends, expected);
+    g_gameState.m_showDevotion = 0;
+    Receive({Devotion(2000002, {2000001, 0, 0, 0, 0})});
+    EXPECT_EQ(ends.size(), 2u) << "the display option is off";
+    CVelEffect::MessageHook() = nullptr;
 }
 
 // ---- effect states
@@ -373,6 +440,65 @@ TEST_F(ActorLookPacketsTest, GaugesTextsAndTheDarkeningLockReachTheirActors) {
     // A balloon text of 300 bytes shows its first 255.
     Receive({Wire().U16(0x08b3).U16(0).U32(110700).Text(std::string(300, 't'), 300).WithLength()});
     EXPECT_EQ(a->balloon, std::string(255, 't'));
+}
+
+TEST_F(ActorLookPacketsTest, TheNameTextKeepsAtMostItsTwentyFourBytes) {
+    struct Case {
+        std::string sent, kept;
+    } cases[] = {{"Velmor Guide", "Velmor Guide"}, {std::string(30, 'n'), std::string(24, 'n')}, {"", ""}};
+    for (const Case& c : cases) {
+        Receive({NameText(c.sent)});
+        EXPECT_EQ(mode->m_nameBuffer, c.kept) << c.sent;
+    }
+}
+
+TEST_F(ActorLookPacketsTest, AGroundItemComesOnceAndIsPlacedAgainWhenSentAgain) {
+    Receive({GroundItem(300001, 18, 5)});
+    CItem* ground = mode->m_world->FindGroundItem(300001);
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->m_serverId, 300001);
+    EXPECT_EQ(ground->m_isFalling, 1) << "it drops";
+    const auto& objects = mode->m_world->m_objectList;
+    EXPECT_NE(std::find(objects.begin(), objects.end(), ground), objects.end());
+    const float x18 = ground->m_pos.x;
+    Receive({GroundItem(300001, 19, 6)});
+    EXPECT_EQ(mode->m_world->FindGroundItem(300001), ground);
+    EXPECT_EQ(mode->m_world->m_itemList.size(), 1u);
+    EXPECT_GT(ground->m_pos.x, x18) << "placed on its new cell";
+}
+
+TEST_F(ActorLookPacketsTest, AResurrectedPartyMemberIsNoLongerDead) {
+    CPartyMemberInfo member;
+    member.m_bValid = 1;
+    member.m_accountId = 2000002;
+    member.m_strName = "Bryn";
+    member.m_bDead = 1;
+    g_gameState.AddPartyMember(member);
+    Receive({Wire().U16(0x0148).U32(2000002).U16(0).bytes});
+    CPartyMemberInfo after;
+    g_gameState.FindPartyMemberById(after, 2000002);
+    EXPECT_EQ(after.m_bDead, 0);
+}
+
+TEST_F(ActorLookPacketsTest, ASellerLoggingOutClosesOnlyHisOwnShop) {
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        return id == 43 ? std::make_unique<UIMerchantItemShopWnd>(0) : nullptr;
+    };
+    auto* shop = g_windowMgr.MakeWindow(43);
+    ASSERT_NE(shop, nullptr);
+    shop->SendMsg(nullptr, 28, 2000002, 0, 0, 0);
+    CItemRecord goods;
+    goods.m_index = 2;
+    g_gameState.AddShopItem(goods);
+    Place(2000003, 1);
+    Place(2000002, 1);
+    Receive({Vanish(2000003, 2)});
+    EXPECT_NE(g_windowMgr.GetWindow(43), nullptr) << "another seller's shop stays";
+    EXPECT_EQ(g_gameState.GetShopItemCount(), 1);
+    Receive({Vanish(2000002, 2)});
+    EXPECT_EQ(g_windowMgr.GetWindow(43), nullptr);
+    EXPECT_EQ(g_gameState.GetShopItemCount(), 0);
+    EXPECT_EQ(Find(2000002), nullptr);
 }
 
 TEST_F(ActorLookPacketsTest, ASkillAreaMarksItsCellsOnlyWithinBounds) {

@@ -1,7 +1,9 @@
 // Smaller things over the actors in sight: HP gauges, a darkening lock between two actors,
-// effects and texts on an actor, characters known by their looks only, actors taken away, a skill
-// area marked on the ground and the answer to making a dynamic NPC.
+// effects and texts on an actor, a name text, items lying on the ground, characters known by their
+// looks only, actors taken away, a skill area marked on the ground and the answer to making a
+// dynamic NPC.
 #include "actor/GameActor.h"
+#include "actor/Item.h"
 #include "actor/Pc.h"
 #include "actor/Player.h"
 #include "data/DataHooks.h"
@@ -20,6 +22,7 @@
 #include "state/GameState.h"
 #include "world/World.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -151,6 +154,39 @@ void OnPlayerMessage149(CGameMode& mode, const uint8_t*, uint16_t) {
         player->SendMsg(nullptr, 149, 0, 0, 0, 0);
 }
 
+void OnNameText(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    mode.m_nameBuffer = PacketView(packet, length).Text(2, 24);
+}
+
+/// 0x0ADD: an item on the ground comes into sight, or one in sight is placed anew.
+void OnGroundItem(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    if (!mode.m_world)
+        return;
+    const PacketView p(packet, length);
+    GROUNDITEM_INFO r;
+    std::snprintf(r.itemId, sizeof r.itemId, "%u", static_cast<unsigned>(p.U16(6)));
+    r.serverId = static_cast<int32_t>(p.U32(2));
+    r.cellX = p.I16(11);
+    r.cellY = p.I16(13);
+    r.subX = static_cast<int32_t>(p.U8(15));
+    r.subY = static_cast<int32_t>(p.U8(16));
+    r.dropFlag = 1;
+    r.amount = p.I16(17);
+    // The three further values by their widths: the identified byte, the item-effect byte and
+    // the drop-effect kind; the 16-bit value before them the ground item does not use.
+    r.unused = p.I16(8);
+    r.identified = static_cast<uint8_t>(p.U8(10));
+    r.itemEffect = static_cast<uint8_t>(p.U8(19));
+    r.dropEffectKind = static_cast<uint16_t>(p.U16(20));
+    CItem* item = mode.m_world->FindGroundItem(p.U32(2));
+    if (!item) {
+        item = new CItem;
+        mode.m_world->m_objectList.push_back(item);
+        mode.m_world->m_itemList.push_back(item);
+    }
+    item->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&r), 0, 0, 0);
+}
+
 /// 0x0A89: a player character known by its looks only (no speed, states or guild).
 void OnLookOnlyEntry(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (!mode.m_world)
@@ -261,7 +297,9 @@ void RegisterActorDisplayPacketHandlers(ZonePacketTable& table) {
     table.Set(0x08cf, OnActorKindEffect);
     table.Set(0x08d2, OnActorMessage144);
     table.Set(0x08b3, OnActorText);
+    table.Set(0x01e6, OnNameText);
     table.Set(0x0ab8, OnPlayerMessage149);
+    table.Set(0x0add, OnGroundItem);
     table.Set(0x0a89, OnLookOnlyEntry);
     table.Set(0x0a8a, OnActorRemoved);
     table.Set(0x0a41, OnSkillArea);

@@ -249,8 +249,10 @@ void OnResurrection(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     }
     CPartyMemberInfo member;
     g_gameState.FindPartyMemberById(member, static_cast<int>(id));
-    if (member.m_accountId == static_cast<int>(id) && id != 0)
+    if (member.m_accountId == static_cast<int>(id) && id != 0) {
+        g_gameState.SetPartyMemberState(static_cast<int>(id), 0);
         g_gameState.RefreshPartyWnd();
+    }
 }
 
 void OnVendingShopClosed(CGameMode& mode, const uint8_t* packet, uint16_t length) {

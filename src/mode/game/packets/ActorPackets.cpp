@@ -11,6 +11,7 @@
 #include "mode/game/ModeMessages.h"
 #include "mode/game/packets/PackedCells.h"
 #include "mode/game/packets/ZonePacketTable.h"
+#include "placeholders/MerchantItemShopWnd.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "res/Attr.h"
@@ -27,6 +28,9 @@ namespace {
 CGameActor* ActorOrPlayer(CGameMode& mode, uint32_t id) {
     return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(id)) : nullptr;
 }
+
+/// The window of the vending shop the player browses.
+constexpr int kWndBrowsedShop = 43;
 
 /// The windows a player's death closes.
 constexpr int kClosedAtDeath[] = {48, 16, 17, 25, 22, 23, 24};
@@ -98,6 +102,11 @@ void OnActorVanish(CGameMode& mode, uint32_t id, int reason) {
     case 2:
         if (actor)
             mode.SpawnEffectLauncher(actor->m_pos, 314, 600, 0);
+        if (auto* shop = dynamic_cast<UIMerchantItemShopWnd*>(g_windowMgr.GetWindow(kWndBrowsedShop));
+            shop && shop->m_ownerId == id) {
+            mode.SendMsg(modemsg::kCloseVendingWindows, 0, 0, 0);
+            g_gameState.ClearVendingLists();
+        }
         ForgetRemoved(mode, gid);
         return;
     case 3:
@@ -211,7 +220,8 @@ void NpcEntryOld(CGameMode& mode, const uint8_t* packet, uint16_t length) {
                               p.I16(33)};
     std::copy(std::begin(values), std::end(values), info.raw);
     CGameActor* actor = mode.m_world->FindActor(id);
-    if (actor) {
+    const bool known = actor != nullptr;
+    if (known) {
         actor->SendMsg(nullptr, 3, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
     } else {
         actor = mode.CreateNpcActor(job);
@@ -221,6 +231,14 @@ void NpcEntryOld(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         info.raw[2] = 0;
         actor->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&info), 1, 0, 0);
     }
+    // Monsters and non-player characters carry a guild in the two values before the job's last
+    // six; a known actor keeps the guild it shows.
+    const int shown = actor->GetDisplayJob();
+    const bool guildJob = (shown >= 46 && shown <= 999) || (shown >= 1001 && shown <= 3998) ||
+                          (shown >= 20021 && shown <= 31999);
+    const auto guild = static_cast<int>(p.U16(27) | static_cast<uint32_t>(p.U16(25)) << 16);
+    if (guildJob && guild != 0 && (!known || actor->GetGuildId() == 0))
+        actor->SetGuildEmblem(guild, p.I16(23));
     actor->m_level = p.I16(42);
 }
 

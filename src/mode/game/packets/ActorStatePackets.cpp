@@ -1,8 +1,9 @@
-// Actors already in sight change: their facing, guild emblem, marks, emotions, a cast broken off,
-// and the player's pet's values.
+// Actors already in sight change: their facing, guild emblem, group, marks, emotions, a cast broken
+// off, devotion links, timed values, the siege mark, and the player's homunculus's and pet's values.
 #include "actor/GameActor.h"
 #include "actor/Player.h"
 #include "effect/EffectMgr.h"
+#include "effect/VelEffect.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
@@ -56,6 +57,8 @@ void OnPartyMemberMark(CGameMode& mode, const uint8_t* packet, uint16_t length) 
 
 void OnEmotion(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
+    if (g_gameState.IsIgnoredActorId(p.U32(2)))
+        return;
     if (CGameActor* a = ActorOrPlayer(mode, p.U32(2)))
         a->SendMsg(nullptr, 21, p.U8(6), 0, 0, 0);
 }
@@ -76,6 +79,129 @@ void OnActorCastCancel(CGameMode& mode, const uint8_t* packet, uint16_t length) 
         a->SendMsg(nullptr, message, 0, 0, 0, 0);
     if (id != g_gameState.m_accountId && g_effectMgr)
         g_effectMgr->DeleteEffect(static_cast<int32_t>(id), 1114);
+}
+
+/// 0x02DD: an actor of another group than the player's shows its word display.
+void OnActorGroup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const uint32_t id = p.U32(2);
+    const auto group = static_cast<uint8_t>(p.U8(30));
+    if (id == g_gameState.m_accountId) {
+        g_gameState.m_playerGroup = group;
+        return;
+    }
+    CGameActor* a = Actor(mode, id);
+    if (!a)
+        return;
+    a->m_groupValue = group;
+    if (group == g_gameState.m_playerGroup)
+        a->DeleteWordDisplayWnd();
+    else
+        mode.AttachWordDisplayWnd(a);
+}
+
+void OnActorTimedValue(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const uint32_t id = p.U32(2);
+    const uint32_t value = p.U32(6);
+    g_gameState.SetActorTimedValue(id, value);
+    if (CGameActor* a = ActorOrPlayer(mode, id))
+        a->StartTimedValue(value);
+}
+
+constexpr int kDevotionEffect = 232;
+constexpr int kDevotionTargets = 5;
+
+/// 0x01CF: the source's devotion links are drawn anew, one to each target.
+void OnDevotion(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    if (!g_gameState.m_showDevotion)
+        return;
+    const PacketView p(packet, length);
+    const uint32_t id = p.U32(2);
+    CGameActor* source = ActorOrPlayer(mode, id);
+    if (!source)
+        return;
+    for (int i = 0; i < kDevotionTargets; ++i)
+        source->SendMsg(nullptr, EOM_REMOVE_ONE, kDevotionEffect, 0, 0, 0);
+    for (int i = 0; i < kDevotionTargets; ++i) {
+        const uint32_t target = p.U32(6 + 4 * i);
+        if (target == 0)
+            continue;
+        if (CVelEffect* link = source->LaunchEffect(kDevotionEffect, 0, 0, 0, 0)) {
+            vector3d ends{static_cast<float>(id), static_cast<float>(target), 0};
+            link->HandleMsg(nullptr, 14, reinterpret_cast<intptr_t>(&ends), 0);
+        }
+    }
+}
+
+void TellSiegeMarkActor(CGameMode& mode) {
+    if (CGameActor* a = ActorOrPlayer(mode, static_cast<uint32_t>(g_gameState.m_siegeMark.actorId)))
+        a->SendMsg(nullptr, 34, 0, 0, 0, 0);
+}
+
+void OnSiegeMark(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    CGameState::SiegeMark& mark = g_gameState.m_siegeMark;
+    mark.actorId = static_cast<int32_t>(p.U32(2));
+    for (int i = 0; i < 4; ++i)
+        mark.values[i] = p.U32(6 + 4 * i);
+    TellSiegeMarkActor(mode);
+}
+
+/// 0x081E: kinds 5 to 8 replace one of the mark's four values.
+void OnSiegeMarkValue(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    CGameState::SiegeMark& mark = g_gameState.m_siegeMark;
+    if (mark.actorId == -1)
+        return;
+    const PacketView p(packet, length);
+    const int kind = p.U16(2);
+    if (kind >= 5 && kind <= 8)
+        mark.values[kind - 5] = p.U32(4);
+    TellSiegeMarkActor(mode);
+}
+
+/// 0x0230 by its kind: the homunculus's id, its two values and the sprite it is drawn with.
+void OnHomunState(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    CGameState& gs = g_gameState;
+    const auto id = static_cast<int>(p.U32(4));
+    const auto value = static_cast<int>(p.U32(8));
+    CGameActor* homun = Actor(mode, static_cast<uint32_t>(id));
+    const auto takeJob = [&gs, homun] {
+        if (homun)
+            gs.m_homunJob = homun->GetDisplayJob();
+    };
+    switch (p.U8(3)) {
+    case 0:
+        gs.m_homunId = id;
+        if (homun) {
+            gs.m_homunActive = 1;
+            takeJob();
+        }
+        return;
+    case 1:
+        gs.m_homunKind1 = value;
+        takeJob();
+        gs.RefreshHomunInfoWnd();
+        return;
+    case 2:
+        gs.m_homunFullness = value;
+        gs.RefreshHomunInfoWnd();
+        takeJob();
+        gs.RefreshHomunInfoWnd();
+        return;
+    case 3:
+        if (homun) {
+            gs.m_homunSpriteValue = value;
+            if (value == 0)
+                homun->SetSprJob(homun->GetDisplayJob());
+        }
+        if (gs.IsMyHomunId(id))
+            gs.RefreshHomunInfoWnd();
+        return;
+    default:
+        return;
+    }
 }
 
 void RefreshPetWindow() {
@@ -147,10 +273,16 @@ void OnPetValue(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 void RegisterActorStatePacketHandlers(ZonePacketTable& table) {
     table.Set(0x009C, OnActorDirection);
     table.Set(0x01B4, OnGuildEmblemChange);
+    table.Set(0x02DD, OnActorGroup);
     table.Set(0x02E0, OnActorMark);
     table.Set(0x02DF, OnPartyMemberMark);
     table.Set(0x00C0, OnEmotion);
     table.Set(0x0816, OnActorNotice142);
     table.Set(0x01B9, OnActorCastCancel);
+    table.Set(0x01D2, OnActorTimedValue);
+    table.Set(0x01CF, OnDevotion);
+    table.Set(0x081D, OnSiegeMark);
+    table.Set(0x081E, OnSiegeMarkValue);
+    table.Set(0x0230, OnHomunState);
     table.Set(0x01A4, OnPetValue);
 }
