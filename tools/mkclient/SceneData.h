@@ -152,7 +152,8 @@ inline SpritePair Monster(const std::string& base, uint32_t rgb) {
         {{1.0f, 0, rgb}, {0.85f, 0, rgb}, {1.05f, 5, rgb}, {0.95f, 3, rgb}},
         {{0.9f, 0, rgb}, {1.1f, 2, rgb}, {0.8f, 0, rgb}},
         {{0.85f, 0, 0xE04030}, {0.9f, 0, 0xD06040}, {0.95f, 0, rgb}},
-        {{0.7f, 0, rgb}, {0.45f, 0, 0x808080}, {0.3f, 0, 0x606060}},
+        // Dying, it sinks and darkens; its last pose is the corpse it leaves, flat but still itself.
+        {{0.75f, 0, rgb}, {0.6f, 0, rgb >> 1 & 0x7F7F7F | 0x202020}, {0.45f, 0, rgb >> 1 & 0x7F7F7F}},
     };
     std::vector<std::vector<ActMotionDef>> actions;
     for (const auto& group : groups) {
@@ -188,6 +189,8 @@ inline SpritePair Monster(const std::string& base, uint32_t rgb) {
     }
     p.act.actions = actions;
     p.act.delays.assign(actions.size(), 3.0f);
+    // The death takes about half a second, long enough to be seen.
+    std::fill(p.act.delays.begin() + 32, p.act.delays.end(), 6.0f);
     return p;
 }
 

@@ -2,8 +2,10 @@
 // actor's effect-state bits hang on it.
 #include "ActorWire.h"
 #include "EffectSpies.h"
+#include "Sprites.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
+#include "actor/Corpse.h"
 #include "actor/Item.h"
 #include "actor/Launch.h"
 #include "actor/Player.h"
@@ -139,6 +141,60 @@ TEST_F(ActorPacketsTest, VanishReasonsDecideWhatTheActorDoesAndWhetherItLeaves) 
     mode->m_nameRecords[4242] = CharInfoRecord{};
     Receive({Vanish(4242, 0)});
     EXPECT_EQ(mode->m_nameRecords.count(4242), 0u);
+}
+
+TEST_F(ActorPacketsTest, AKilledMonsterPlaysItsDeathAndLeavesItsCorpseWhereItStood) {
+    // A monster of five groups of eight directions, three motions an action, 48 ms a motion.
+    vel::test::SprFile spr;
+    spr.indexed.push_back(vel::test::PatternImage(8, 8));
+    vel::test::ActFile act;
+    act.actions.resize(40);
+    for (auto& action : act.actions)
+        for (int m = 0; m < 3; ++m) {
+            vel::test::ActMotionDef motion;
+            motion.clips.push_back({});
+            action.push_back(motion);
+        }
+    act.delays.assign(40, 2.0f);
+    folder.Write("data/sprite/몬스터/TEST_SLIME.spr", spr.Bytes());
+    folder.Write("data/sprite/몬스터/TEST_SLIME.act", act.Bytes());
+    g_gameState.m_jobNames.resize(1003);
+    g_gameState.m_jobNames[1002] = "TEST_SLIME";
+    plat::SetManualClock(true, 50000);
+    CGameActor* slime = mode->CreateNpcActor(1002);
+    ASSERT_NE(slime, nullptr);
+    slime->m_gid = 110001;
+    const vector3d where = slime->m_pos;
+    const auto corpses = [this] {
+        std::vector<CCorpse*> out;
+        for (CGameObject* o : mode->m_world->m_objectList)
+            if (auto* c = dynamic_cast<CCorpse*>(o))
+                out.push_back(c);
+        return out;
+    };
+    const auto tick = [this](int ms) {
+        for (int t = 0; t < ms; t += 16) {
+            plat::AdvanceTime(16);
+            mode->m_world->Process();
+        }
+    };
+    Receive({Vanish(110001, 1)});
+    tick(64);
+    EXPECT_TRUE(corpses().empty()) << "the death plays first";
+    const auto& actors = mode->m_world->m_actorList;
+    EXPECT_NE(std::find(actors.begin(), actors.end(), slime), actors.end());
+    tick(200);
+    ASSERT_EQ(corpses().size(), 1u);
+    EXPECT_EQ(std::find(actors.begin(), actors.end(), slime), actors.end()) << "the corpse takes its place";
+    const CCorpse* corpse = corpses()[0];
+    EXPECT_EQ(corpse->m_baseAction, 32) << "the death action";
+    EXPECT_EQ(corpse->m_curMotion, 2) << "its last motion";
+    EXPECT_EQ(std::make_tuple(corpse->m_pos.x, corpse->m_pos.z), std::make_tuple(where.x, where.z));
+    tick(5600);
+    EXPECT_EQ(corpses().size(), 1u) << "it lies there for six seconds";
+    tick(600);
+    EXPECT_TRUE(corpses().empty());
+    plat::SetManualClock(false);
 }
 
 TEST_F(ActorPacketsTest, ThePlayersDeathClosesSevenWindowsAndTogglesTheRestartChoice) {
