@@ -183,6 +183,8 @@ inline std::vector<std::pair<std::string, std::string>> FeatureFiles() {
         {"data/wav/se_btg_request.wav", BeepWave(1, 50)},
         {"data/wav/se_btg_ready.wav", BeepWave(2, 40)},
         {"data/wav/se_btg_forward.wav", BeepWave(3, 30)},
+        // A player character struck: the body sound of every player job.
+        {"data/wav/player_clothes.wav", BeepWave(1, 90)},
     };
 }
 
