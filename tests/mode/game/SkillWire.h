@@ -68,15 +68,13 @@ inline Bytes GroundSkill(uint16_t skill, uint32_t source, int16_t level, int16_t
 }
 /// The skill hits: 0x0114 (16-bit damage), 0x0115 (with the cell the target is pushed to),
 /// 0x01de (32-bit damage). Tick 5000, delays 300 and 200, count 1, action 6.
+inline Wire HitHead(uint16_t packetId, uint16_t skill, uint32_t source, uint32_t target) {
+    Wire w;
+    w.U16(packetId).U16(skill).U32(source).U32(target).U32(5000).U32(300).U32(200);
+    return w;
+}
 inline Bytes SkillDamage(uint16_t skill, uint32_t source, uint32_t target, int16_t damage, int16_t level) {
-    return Wire()
-        .U16(0x0114)
-        .U16(skill)
-        .U32(source)
-        .U32(target)
-        .U32(5000)
-        .U32(300)
-        .U32(200)
+    return HitHead(0x0114, skill, source, target)
         .U16(static_cast<uint16_t>(damage))
         .U16(static_cast<uint16_t>(level))
         .U16(1)
@@ -85,14 +83,7 @@ inline Bytes SkillDamage(uint16_t skill, uint32_t source, uint32_t target, int16
 }
 inline Bytes SkillDamagePos(uint16_t skill, uint32_t source, uint32_t target, int16_t x, int16_t y,
                             int16_t damage) {
-    return Wire()
-        .U16(0x0115)
-        .U16(skill)
-        .U32(source)
-        .U32(target)
-        .U32(5000)
-        .U32(300)
-        .U32(200)
+    return HitHead(0x0115, skill, source, target)
         .U16(static_cast<uint16_t>(x))
         .U16(static_cast<uint16_t>(y))
         .U16(static_cast<uint16_t>(damage))
@@ -103,14 +94,7 @@ inline Bytes SkillDamagePos(uint16_t skill, uint32_t source, uint32_t target, in
 }
 inline Bytes SkillDamageWide(uint16_t skill, uint32_t source, uint32_t target, int32_t damage,
                              int16_t level) {
-    return Wire()
-        .U16(0x01de)
-        .U16(skill)
-        .U32(source)
-        .U32(target)
-        .U32(5000)
-        .U32(300)
-        .U32(200)
+    return HitHead(0x01de, skill, source, target)
         .U32(static_cast<uint32_t>(damage))
         .U16(static_cast<uint16_t>(level))
         .U16(1)
