@@ -899,6 +899,8 @@ class CGameState {
     std::string m_szPetName;
     int m_petJob = -1;
     int m_petEggIndex = -1;
+    /// The pet auto-feeding setting (1: on).
+    int m_petAutoFeed = 0;
     int m_petFlag = 1;
     int m_petRates[4] = {100, 100, 100, 100};
     int m_petSecondValue = -1;

@@ -200,7 +200,7 @@ TEST(TestServerCommands, TheEntryCarriesTheStatusValuesWhenAsked) {
                 maxHp = nettest::Wire().U16(0xb0).U16(6).U32(120).bytes;
     EXPECT_NE(std::search(answer.begin(), answer.end(), hp.begin(), hp.end()), answer.end());
     EXPECT_NE(std::search(answer.begin(), answer.end(), maxHp.begin(), maxHp.end()), answer.end());
-    // Whole packets of the length table follow the entry answer.
+    // Whole packets of the length table follow the entry answer (the item lists carry their own).
     size_t at = 0;
     while (at + 2 <= answer.size()) {
         const int id = answer[at] | answer[at + 1] << 8;

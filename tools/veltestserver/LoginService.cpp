@@ -1,5 +1,7 @@
 #include "LoginService.h"
 
+#include "Out.h"
+
 #include "mode/game/packets/PackedCells.h"
 #include "net/PacketLengthTable.h"
 #include "platform/time/Time.h"
@@ -12,40 +14,6 @@
 
 namespace veltest {
 namespace {
-
-class Out {
-  public:
-    Out& U8(uint32_t v) { return Put(v, 1); }
-    Out& U16(uint32_t v) { return Put(v, 2); }
-    Out& U32(uint32_t v) { return Put(v, 4); }
-    Out& Text(const std::string& t, size_t n) {
-        for (size_t i = 0; i < n; ++i)
-            b.push_back(i < t.size() ? static_cast<uint8_t>(t[i]) : 0);
-        return *this;
-    }
-    Out& Zeros(size_t n) {
-        b.insert(b.end(), n, 0);
-        return *this;
-    }
-    Out& Raw(const std::vector<uint8_t>& more) {
-        b.insert(b.end(), more.begin(), more.end());
-        return *this;
-    }
-    /// The total length at bytes 2-3.
-    std::vector<uint8_t> Variable() {
-        b[2] = static_cast<uint8_t>(b.size());
-        b[3] = static_cast<uint8_t>(b.size() >> 8);
-        return b;
-    }
-    std::vector<uint8_t> b;
-
-  private:
-    Out& Put(uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-};
 
 uint32_t U16At(const std::vector<uint8_t>& p, size_t at) {
     return at + 1 < p.size() ? static_cast<uint32_t>(p[at] | (p[at + 1] << 8)) : 0;
@@ -398,6 +366,13 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         Append(out, Out().U16(0x1ac).U32(unit).b);
         return out;
     }
+    {
+        int x, y;
+        walker.CellAt(plat::TimeMs(), &x, &y);
+        std::vector<uint8_t> out;
+        if (items.Command(word, in, x, y, &out))
+            return out;
+    }
     m_log.push_back("map command not known: " + word);
     return {};
 }
@@ -718,8 +693,10 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             Append(out, Out().U16(0x8d9).Text("velmor_arena", 24).U32(3).b);
         if (battlefield == Battlefield::Called)
             Append(out, Out().U16(0x8df).Text("velmor_arena", 24).Text("Mira's team", 24).b);
-        if (sendsEntryStatus)
+        if (sendsEntryStatus) {
             Append(out, EntryStatus());
+            Append(out, items.EntryLists());
+        }
         m_mapConnection = m_connection;
         m_mobs.clear();
         m_due.clear();
@@ -742,6 +719,13 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         Append(out, Out().U16(0xb0).U16(24).U32(800).b);
         Append(out, Out().U16(0xb0).U16(25).U32(8000).b);
         return out;
+    }
+    if (kind == ServerKind::Map) {
+        int x, y;
+        walker.CellAt(plat::TimeMs(), &x, &y);
+        std::vector<uint8_t> out;
+        if (items.Request(p, m_accountId, x, y, &out))
+            return out;
     }
     if (id == 0x360) // the keep-alive: the server's clock
         return Out().U16(0x7f).U32(plat::TimeMs()).b;

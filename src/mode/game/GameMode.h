@@ -478,6 +478,14 @@ class CGameMode : public CMode, public CNameCaches {
     /// Actor id → the cell it stopped on (messages 12 and 13).
     std::map<int, std::pair<int, int>> m_standingActorCells;
     std::list<int> m_pickupRequestIds;
+    /// Forgets the first pick-up request of a ground item that left the map.
+    void RemoveListedId(int id) {
+        for (auto it = m_pickupRequestIds.begin(); it != m_pickupRequestIds.end(); ++it)
+            if (*it == id) {
+                m_pickupRequestIds.erase(it);
+                return;
+            }
+    }
     std::map<int, int> m_chatRoomOwners;
     std::map<int, ModeMemberMark> m_partyMarks, m_guildMarks;
     /// The party and guild counts the large mini map was last told (message 461).

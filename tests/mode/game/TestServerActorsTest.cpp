@@ -1,6 +1,7 @@
 // The test server's own actors: the guide and Bryn beside an entering character, and the slime of
-// "~mob" that walks up along the map's cells, bites the player and dies at "~kill". The packets it
-// writes are read back with the client's own entry reader.
+// "~mob" that walks up along the map's cells, bites the player and dies at "~kill"; an item of
+// "~drop" beside the player. The packets it writes are read back with the client's own entry
+// reader.
 #include "LoginService.h"
 #include "Maps.h"
 #include "Packets.h"
@@ -111,6 +112,27 @@ TEST_F(TestServerActorsTest, ASlimeWalksUpBitesAndDies) {
     EXPECT_EQ(kill[0], nettest::Wire().U16(0x0080).U32(slime.gameId).U8(1).bytes);
     plat::AdvanceTime(5000);
     EXPECT_TRUE(service.Tick(2, plat::TimeMs()).empty()) << "the dead bite no more";
+}
+
+TEST_F(TestServerActorsTest, AnItemDroppedBesideThePlayerIsPickedUpOnce) {
+    service.OnBytes(veltest::ServerKind::Map, 2, nettest::Wire().U16(0x436).Zeros(17).bytes);
+    const std::vector<Bytes> drop = Say("~drop 501");
+    ASSERT_EQ(drop.size(), 1u);
+    const PacketView fall(drop[0].data(), drop[0].size());
+    ASSERT_EQ(IdOf(drop[0]), 0x009e);
+    EXPECT_EQ(fall.U16(6), 501u);
+    EXPECT_EQ(std::abs(fall.I16(9) - 4) + std::abs(fall.I16(11) - 12), 1);
+    EXPECT_EQ(fall.I16(15), 1);
+    const Bytes pick = nettest::Wire().U16(0x0362).U32(fall.U32(2)).bytes;
+    const std::vector<Bytes> got = Split(service.OnBytes(veltest::ServerKind::Map, 2, pick));
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(IdOf(got[0]), 0x0a37);
+    const PacketView gain(got[0].data(), got[0].size());
+    EXPECT_EQ(gain.U16(4), 1u);   // count
+    EXPECT_EQ(gain.U16(6), 501u); // item id
+    EXPECT_EQ(gain.U8(24), 0u);   // result
+    EXPECT_EQ(got[1], nettest::Wire().U16(0x00a1).U32(fall.U32(2)).bytes);
+    EXPECT_TRUE(Split(service.OnBytes(veltest::ServerKind::Map, 2, pick)).empty()) << "gone from the ground";
 }
 
 } // namespace

@@ -68,6 +68,9 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterActorStatePacketHandlers(t);
         RegisterActorLookPacketHandlers(t);
         RegisterActorDisplayPacketHandlers(t);
+        RegisterItemListPacketHandlers(t);
+        RegisterItemGainPacketHandlers(t);
+        RegisterItemActionPacketHandlers(t);
         return t;
     }();
     return table;

@@ -87,3 +87,11 @@ void RegisterEffectPacketHandlers(ZonePacketTable& table);
 void RegisterSkillListPacketHandlers(ZonePacketTable& table);
 /// Skill units on the ground and the skill notices.
 void RegisterSkillUnitPacketHandlers(ZonePacketTable& table);
+/// The player's item and equipment lists, the storage lists, the equipment view, equip answers and
+/// rented items.
+void RegisterItemListPacketHandlers(ZonePacketTable& table);
+/// Items gained and lost one at a time, item notices, and ground items appearing and vanishing.
+void RegisterItemGainPacketHandlers(ZonePacketTable& table);
+/// The answers to item actions (equip, use, identify, cards, refine, upgrade, repair, produce) and
+/// the item windows' small packets.
+void RegisterItemActionPacketHandlers(ZonePacketTable& table);

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes (or, in the id-directed mode of ZonePumpInput.h, packets framed as valid
 // for the ids that have handlers) to the game mode's map-server pump through the in-memory side of the
-// connection, with a small world, its player, one actor, the player's pet and a skill unit: every handler
-// reads within its packet, and a walk the server names off the grid neither reads outside it nor moves the
-// player off it.
+// connection, with a small world, its player, one actor, the player's pet, a skill unit, a ground
+// item and an inventory: every handler reads within its packet, and a walk the server names off the
+// grid neither reads outside it nor moves the player off it.
 //
 // The mode, its world, the player and the actor are made once: making an actor looks its sprites
 // up on disk, which took most of each input. Each input then runs in that world as a client runs
@@ -37,6 +37,22 @@ constexpr int kActorId = 1;
 /// whose source is a skill unit (a trap's hit among them) reach them.
 constexpr int kPetId = 2;
 constexpr int kSkillUnitId = 3;
+/// An item on the ground and a small inventory (a stack, a weapon, a pet egg): the item packets
+/// find what they name.
+constexpr uint32_t kGroundItemId = 4;
+
+void FillInventory() {
+    const int items[][4] = {{2, 501, 0, 5}, {3, 1201, 5, 1}, {4, 9001, 7, 1}};
+    g_gameState.m_inventoryList.clear();
+    for (const auto& i : items) {
+        CItemRecord r;
+        r.m_index = i[0];
+        r.SetItemId(i[1]);
+        r.m_type = i[2];
+        r.m_count = i[3];
+        g_gameState.m_inventoryList.push_back(r);
+    }
+}
 
 CGameMode& Mode() {
     static CGameMode* mode = [] {
@@ -85,6 +101,13 @@ void MakeMissingActors(CGameMode& mode) {
         member.m_strName = "Mira";
         g_gameState.m_partyList.push_back(member);
     }
+    if (!world.FindGroundItem(kGroundItemId)) {
+        auto* item = new CItem;
+        item->m_serverId = static_cast<int32_t>(kGroundItemId);
+        world.m_objectList.push_back(item);
+        world.m_itemList.push_back(item);
+    }
+    FillInventory();
     if (!world.FindSkill(kSkillUnitId)) {
         auto* unit = new CSkill(kSkillUnitId);
         unit->m_gid = kSkillUnitId;
@@ -99,7 +122,8 @@ void RemoveInputObjects(CGameMode& mode) {
     CWorld& world = *mode.m_world;
     // The mode holds the mouse pointer a map arrival makes: it stays with the world.
     const CGameObject* keep[] = {world.m_player, world.FindActor(kActorId), world.FindActor(kPetId),
-                                 world.FindSkill(kSkillUnitId), mode.m_mousePointer};
+                                 world.FindSkill(kSkillUnitId), world.FindGroundItem(kGroundItemId),
+                                 mode.m_mousePointer};
     for (auto it = world.m_objectList.begin(); it != world.m_objectList.end();) {
         CGameObject* o = *it;
         if (std::find(std::begin(keep), std::end(keep), o) != std::end(keep)) {

@@ -1,0 +1,441 @@
+// The player's item lists, single items gained and lost, equip answers and ground items, from the
+// loopback map server in the protocol's layouts.
+#include "ItemWire.h"
+#include "ZonePacketFixture.h"
+#include "actor/Item.h"
+#include "mode/game/packets/ItemEntryForms.h"
+#include "world/World.h"
+
+namespace {
+
+using namespace itemwire;
+
+enum Has : unsigned {
+    kCount = 1,
+    kWear = 2,
+    kCards = 4,
+    kExpire = 8,
+    kLocation = 16,
+    kDamaged = 32,
+    kRefine = 64,
+    kBind = 128,
+    kSprite = 256,
+    kExtra = 512,
+    kOptions = 1024,
+};
+
+class ItemPacketsTest : public ZonePacketTest {
+  protected:
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        // The lines that carry values show them.
+        folder.Write("data/msgStringTable.txt",
+                     vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{153, "got %s x%d"},
+                                                                         {1609, "dropped %s x%d"},
+                                                                         {1746, "sold %s x%d for %d"},
+                                                                         {2087, "[%s]"}}));
+        LoadMsgStringTable();
+    }
+    static CItemRecord Inv(int index) {
+        CItemRecord r;
+        g_gameState.FindInventoryItemByIndex(r, index);
+        return r;
+    }
+    static size_t InvSize() { return g_gameState.m_inventoryList.size(); }
+    /// The record an entry with these fields gives; what the layout lacks reads 0 (count 1 for
+    /// equipment).
+    static void ExpectRecord(const CItemRecord& r, const Entry& e, unsigned has, bool equip,
+                             const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(r.m_index, e.index);
+        EXPECT_EQ(r.GetItemId(), e.itemId);
+        EXPECT_EQ(r.m_type, e.type);
+        EXPECT_EQ(r.m_isIdentified, e.identified);
+        EXPECT_EQ(r.m_count, has & kCount ? e.count : equip ? 1 : 0);
+        EXPECT_EQ(itemfield::WearState(r), has & kWear ? static_cast<int32_t>(e.wear) : 0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(r.m_slot[i], has & kCards ? e.cards[static_cast<size_t>(i)] : 0);
+        EXPECT_EQ(static_cast<uint32_t>(itemfield::ExpireTime(r)), has & kExpire ? e.expire : 0u);
+        EXPECT_EQ(static_cast<uint32_t>(r.m_location), has & kLocation ? e.location : 0u);
+        EXPECT_EQ(r.m_isDamaged, has & kDamaged ? e.damaged : 0);
+        EXPECT_EQ(r.m_refiningLevel, has & kRefine ? e.refine : 0);
+        EXPECT_EQ(itemfield::BindType(r), has & kBind ? e.bind : 0);
+        EXPECT_EQ(itemfield::SpriteNumber(r), has & kSprite ? e.sprite : 0);
+        EXPECT_EQ(itemfield::ExtraFlag(r), has & kExtra ? e.extra : 0);
+        EXPECT_EQ(r.m_optionCount, has & kOptions ? 5 : 0);
+        if (has & kOptions)
+            for (size_t i = 0; i < 5; ++i) {
+                EXPECT_EQ(static_cast<uint16_t>(r.m_options[i].id), e.options[i].id);
+                EXPECT_EQ(r.m_options[i].value, e.options[i].value);
+                EXPECT_EQ(r.m_options[i].param, e.options[i].param);
+            }
+    }
+    static std::vector<SpyWindow::Msg> WindowMsgs(int id) {
+        SpyWindow* w = WindowMgrSpy::Window(id);
+        return w ? w->m_msgs : std::vector<SpyWindow::Msg>{};
+    }
+};
+
+TEST_F(ItemPacketsTest, EveryEntryLayoutFillsTheRecordItCarries) {
+    struct Case {
+        const char* name;
+        uint16_t id;
+        Bytes (*entry)(const Entry&);
+        unsigned has;
+        bool equip;
+    } cases[] = {
+        {"E10", 0x00a3, E10, kCount | kWear, false},
+        {"E18", 0x01ee, E18, kCount | kWear | kCards, false},
+        {"E22b", 0x02e8, E22b, kCount | kWear | kCards | kExpire, false},
+        {"E22", 0x0900, E22, kCount | kWear | kCards | kExpire | kExtra, false},
+        {"E24", 0x0991, E24, kCount | kWear | kCards | kExpire | kExtra, false},
+        {"Equip20", 0x00a4, Equip20, kLocation | kDamaged | kRefine | kCards, true},
+        {"Equip24", 0x0295, Equip24, kLocation | kDamaged | kRefine | kCards | kExpire, true},
+        {"Equip28", 0x02d0, Equip28, kLocation | kDamaged | kRefine | kCards | kExpire | kBind | kSprite,
+         true},
+        {"E27", 0x0901, E27, kLocation | kDamaged | kRefine | kCards | kExpire | kBind | kSprite | kExtra,
+         true},
+        {"E31", 0x0992, E31, kLocation | kDamaged | kRefine | kCards | kExpire | kBind | kSprite | kExtra,
+         true},
+        {"E57", 0x0a0d, E57,
+         kLocation | kDamaged | kRefine | kCards | kExpire | kBind | kSprite | kExtra | kOptions, true},
+    };
+    for (const Case& c : cases) {
+        g_gameState.m_inventoryList.clear();
+        Entry e = Distinct();
+        // Normal lists keep their wear state; equipment carried (not worn) lands in the inventory.
+        if (c.equip)
+            e.wear = 0;
+        else
+            e.type = 3;
+        Receive({List(c.id, {c.entry(e)})});
+        ASSERT_EQ(InvSize(), 1u) << c.name;
+        ExpectRecord(Inv(e.index), e, c.has, c.equip, c.name);
+    }
+}
+
+TEST_F(ItemPacketsTest, FlagBitsAreReadOneByOne) {
+    struct Case {
+        uint16_t id;
+        Bytes (*entry)(const Entry&);
+        uint8_t identified, damaged, extra;
+    } cases[] = {
+        {0x0991, E24, 1, 0, 0}, {0x0991, E24, 0, 0, 1}, {0x0901, E27, 0, 1, 0},
+        {0x0901, E27, 0, 0, 1}, {0x0a0d, E57, 1, 0, 1}, {0x0a0d, E57, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        g_gameState.m_inventoryList.clear();
+        Entry e;
+        e.index = 2;
+        e.itemId = 1201;
+        e.type = c.id == 0x0991 ? 3 : 5;
+        e.count = 1;
+        e.identified = c.identified;
+        e.damaged = c.damaged;
+        e.extra = c.extra;
+        Receive({List(c.id, {c.entry(e)})});
+        const CItemRecord r = Inv(2);
+        EXPECT_EQ(r.m_isIdentified, c.identified);
+        EXPECT_EQ(r.m_isDamaged, c.damaged);
+        EXPECT_EQ(itemfield::ExtraFlag(r), c.extra);
+    }
+}
+
+TEST_F(ItemPacketsTest, OptionsKeepTheNonEmptySlotsInOrder) {
+    Entry e = Distinct();
+    e.wear = 0;
+    e.options = {Option{5, 10, 1}, Option{0, 99, 9}, Option{7, 30, 3}, Option{}, Option{}};
+    Receive({List(0x0a0d, {E57(e)})});
+    const CItemRecord r = Inv(e.index);
+    ASSERT_EQ(r.m_optionCount, 2);
+    EXPECT_EQ(r.m_options[0].id, 5);
+    EXPECT_EQ(r.m_options[0].value, 10);
+    EXPECT_EQ(r.m_options[1].id, 7);
+    EXPECT_EQ(r.m_options[1].value, 30);
+    EXPECT_EQ(r.m_options[1].param, 3);
+}
+
+TEST_F(ItemPacketsTest, AListReplacesOnlyItsKindAndIgnoresAPartialEntry) {
+    Entry potion;
+    potion.index = 2;
+    potion.itemId = 501;
+    potion.type = 0;
+    potion.count = 4;
+    Entry sword = Distinct();
+    sword.wear = 0;
+    Receive({List(0x0991, {E24(potion)}), List(0x0992, {E31(sword)})});
+    ASSERT_EQ(InvSize(), 2u);
+
+    // A header alone empties the normal items; the equipment stays.
+    Receive({List(0x0991, {})});
+    EXPECT_EQ(InvSize(), 1u);
+    EXPECT_EQ(Inv(sword.index).GetItemId(), 1201);
+
+    // And the other way round.
+    Receive({List(0x0991, {E24(potion)}), List(0x0a0d, {})});
+    EXPECT_EQ(InvSize(), 1u);
+    EXPECT_EQ(Inv(2).m_count, 4);
+
+    // One and a half entries: the half is ignored.
+    Bytes half = E24(potion);
+    half.resize(12);
+    Entry second = potion;
+    second.index = 3;
+    Receive({List(0x0991, {E24(second), half})});
+    EXPECT_EQ(InvSize(), 1u);
+    EXPECT_EQ(Inv(3).m_count, 4);
+}
+
+TEST_F(ItemPacketsTest, EquipmentGoesToItsSlotOrOnceIntoTheInventory) {
+    Entry worn = Distinct();
+    worn.index = 3;
+    worn.wear = 2;
+    Entry carried = Distinct();
+    carried.index = 4;
+    carried.wear = 0;
+    Receive({List(0x0992, {E31(worn), E31(carried), E31(carried)})});
+    int slots[3];
+    CGameState::GetEquipSlotIndices(2, slots);
+    CItemRecord inSlot;
+    g_gameState.GetEquipSlotItem(inSlot, slots[0]);
+    EXPECT_EQ(inSlot.m_index, 3);
+    EXPECT_TRUE(Inv(3).m_itemName.empty());
+    // The same carried entry twice is still one item of count 1.
+    EXPECT_EQ(InvSize(), 1u);
+    EXPECT_EQ(Inv(4).m_count, 1);
+}
+
+TEST_F(ItemPacketsTest, AnActivePetEggThatCannotFeedItselfSwitchesAutoFeedingOff) {
+    g_gameState.m_petAutoFeed = 1;
+    Entry egg;
+    egg.index = 9;
+    egg.itemId = 9001;
+    egg.type = 7;
+    egg.damaged = 1;
+    Receive({List(0x0992, {E31(egg)})});
+    EXPECT_EQ(g_gameState.m_petEggIndex, 9);
+    EXPECT_EQ(Sent(), Wire().U16(0x02d8).U32(2).U32(0).bytes);
+
+    // A pet egg whose pet is not out, or auto feeding off: nothing is sent.
+    g_gameState.m_petAutoFeed = 0;
+    Receive({List(0x0992, {E31(egg)})});
+    egg.damaged = 0;
+    g_gameState.m_petAutoFeed = 1;
+    Receive({List(0x0992, {E31(egg)})});
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ItemPacketsTest, StorageListsMergeCountsAndTakeAnyTitle) {
+    Entry e;
+    e.index = 5;
+    e.itemId = 501;
+    e.type = 0;
+    e.count = 3;
+    Receive({List(0x09d2, {E24(e)}, Title("")), List(0x09d2, {E24(e)}, Title(std::string(24, 'T')))});
+    EXPECT_EQ(g_gameState.GetStorageItemCount(5), 6);
+    EXPECT_NE(WindowMgrSpy::Window(33), nullptr);
+    Receive({Wire().U16(0x00f2).U16(6).U16(600).bytes});
+    const auto msgs = WindowMsgs(33);
+    ASSERT_FALSE(msgs.empty());
+    EXPECT_EQ(msgs.back().msg, 55);
+    EXPECT_EQ(msgs.back().a, 6);
+    EXPECT_EQ(msgs.back().b, 600);
+}
+
+TEST_F(ItemPacketsTest, ASecondEquipmentViewClosesTheViewWindow) {
+    Entry e = Distinct();
+    Receive({List(0x0906, {E27(e)}, ViewHead("Mira"))});
+    ASSERT_NE(WindowMgrSpy::Window(139), nullptr);
+    EXPECT_EQ(g_gameState.m_viewedCharName, "Mira");
+    EXPECT_EQ(g_gameState.m_viewedCharValues[0], 11);
+    EXPECT_EQ(g_gameState.m_viewedCharValues[1], 99);
+    EXPECT_EQ(g_gameState.m_viewedCharValues[8], 66);
+    Receive({List(0x0906, {E27(e)}, ViewHead("Mira"))});
+    EXPECT_EQ(WindowMgrSpy::Window(139), nullptr);
+}
+
+TEST_F(ItemPacketsTest, CartWeightsAreKeptInWholeUnits) {
+    Receive({CartInfo(3, 100, 12345, 80009)});
+    EXPECT_EQ(g_gameState.m_cartValues, (std::array<int, 4>{3, 100, 1234, 8000}));
+}
+
+TEST_F(ItemPacketsTest, EveryGainLayoutAddsTheItemAndReportsIt) {
+    struct Case {
+        const char* name;
+        Bytes (*get)(const Entry&, uint8_t);
+        unsigned has;
+        bool newMark;
+    } cases[] = {
+        {"0x00A0", Get00A0, kCount | kCards | kLocation | kDamaged | kRefine, false},
+        {"0x029A", Get029A, kCount | kCards | kLocation | kDamaged | kRefine | kExpire, false},
+        {"0x02D4", Get02D4, kCount | kCards | kLocation | kDamaged | kRefine | kExpire | kBind, true},
+        {"0x0990", Get0990, kCount | kCards | kLocation | kDamaged | kRefine | kExpire | kBind, true},
+        {"0x0A0C", Get0A0C, kCount | kCards | kLocation | kDamaged | kRefine | kExpire | kBind | kOptions,
+         true},
+        {"0x0A37", Get0A37,
+         kCount | kCards | kLocation | kDamaged | kRefine | kExpire | kBind | kOptions | kExtra | kSprite,
+         true},
+    };
+    for (const Case& c : cases) {
+        g_gameState.m_inventoryList.clear();
+        g_windowMgr.DeleteWindow(58);
+        TakeChat();
+        mode->m_pickupRequestIds = {1, 2};
+        Entry e = Distinct();
+        e.location &= 0xFFFF;
+        Receive({c.get(e, 0)});
+        const CItemRecord r = Inv(e.index);
+        ExpectRecord(r, e, c.has, false, c.name);
+        EXPECT_EQ(itemfield::IsNewItem(r), c.newMark ? 1 : 0) << c.name;
+        EXPECT_TRUE(mode->m_pickupRequestIds.empty());
+        const auto chat = TakeChat();
+        ASSERT_EQ(chat.size(), 1u) << c.name;
+        EXPECT_NE(chat[0].first.find(" x13"), std::string::npos) << chat[0].first;
+        EXPECT_EQ(chat[0].second, 0xFFFF00u);
+        std::vector<int> msgs;
+        for (const SpyWindow::Msg& m : WindowMsgs(58))
+            msgs.push_back(m.msg);
+        EXPECT_EQ(msgs, (std::vector<int>{76, 36})) << c.name;
+        // Message 34 with no sender is kept apart by the spy, as the factory's layout record is.
+        ASSERT_NE(WindowMgrSpy::Window(58), nullptr);
+        EXPECT_EQ(WindowMgrSpy::Window(58)->m_layoutMsgs.back().msg, 34) << c.name;
+    }
+}
+
+TEST_F(ItemPacketsTest, GainFailuresNameTheirReasonAndUnknownResultsDoNothing) {
+    struct Case {
+        Bytes (*get)(const Entry&, uint8_t);
+        uint8_t result;
+        const char* line; ///< null: no line
+    } cases[] = {
+        {Get00A0, 1, "m53"},   {Get00A0, 2, "m52"},   {Get00A0, 4, "m220"},  {Get00A0, 5, "m279"},
+        {Get00A0, 6, "m53"},   {Get00A0, 7, nullptr}, {Get02D4, 7, "m1418"}, {Get02D4, 8, nullptr},
+        {Get0990, 8, "m3022"}, {Get0A0C, 8, nullptr}, {Get0A37, 8, "m3022"}, {Get0A37, 9, nullptr},
+    };
+    for (const Case& c : cases) {
+        Receive({c.get(Distinct(), c.result)});
+        const auto chat = TakeChat();
+        if (!c.line) {
+            EXPECT_TRUE(chat.empty()) << int(c.result);
+            continue;
+        }
+        ASSERT_EQ(chat.size(), 1u) << c.line;
+        EXPECT_EQ(chat[0].first, c.line);
+        EXPECT_EQ(chat[0].second, 0xFFu);
+    }
+    EXPECT_EQ(InvSize(), 0u);
+}
+
+TEST_F(ItemPacketsTest, AChangedItemReportsTheDifferenceAndArrowsAreWornAsAmmunition) {
+    Entry e;
+    e.index = 4;
+    e.itemId = 501;
+    e.type = 0;
+    e.count = 5;
+    Receive({Get0990(e, 0)});
+    TakeChat();
+    e.count = 8;
+    Receive({Get0990(e, 3)});
+    const auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_NE(chat[0].first.find(" x3"), std::string::npos) << chat[0].first;
+    EXPECT_EQ(Inv(4).m_count, 8);
+
+    Entry arrow;
+    arrow.index = 6;
+    arrow.itemId = 1750;
+    arrow.type = 10;
+    arrow.count = 100;
+    Receive({Get0A37(arrow, 0)});
+    EXPECT_EQ(itemfield::WearState(Inv(6)), 0x8000);
+}
+
+TEST_F(ItemPacketsTest, DropsAndSalesRemoveOnlyAPositiveCount) {
+    Entry e;
+    e.index = 4;
+    e.itemId = 501;
+    e.count = 10;
+    Receive({Get0990(e, 0)});
+    TakeChat();
+    struct Case {
+        Bytes packet;
+        int left;
+        size_t lines;
+    } cases[] = {
+        {DropResult(4, 0), 10, 0}, {DropResult(4, -5), 10, 0},          {DropResult(4, 2), 8, 1},
+        {DropResult(9, 2), 8, 0},  {VendingItemSold(4, -1, 100), 8, 1}, {VendingItemSold(4, 3, 100), 5, 1},
+    };
+    for (Case& c : cases) {
+        mode->m_isItemDropPending = 1;
+        Receive({c.packet});
+        EXPECT_EQ(Inv(4).m_count, c.left);
+        EXPECT_EQ(TakeChat().size(), c.lines);
+        if (c.packet[0] == 0xaf)
+            EXPECT_EQ(mode->m_isItemDropPending, 0);
+    }
+}
+
+TEST_F(ItemPacketsTest, ASaleTotalIsNotCutTo32Bits) {
+    Receive({VendingItemSold(4, 30000, 100000)});
+    const auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 1u);
+    EXPECT_NE(chat[0].first.find("3000000000"), std::string::npos) << chat[0].first;
+}
+
+TEST_F(ItemPacketsTest, TheUntradableListStopsAtTheLastWholeNameThatFits) {
+    Receive({NoTradeItems(std::vector<uint16_t>(2000, 501))});
+    const auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 1u);
+    const std::string& line = chat[0].first;
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_EQ(line.front(), '[');
+    EXPECT_EQ(line.back(), ']');
+    EXPECT_LE(line.size() - 2, 511u);
+}
+
+TEST_F(ItemPacketsTest, AGroundItemSentTwiceIsOneObjectUntilItVanishes) {
+    const size_t objects = mode->m_world->m_objectList.size();
+    Receive(
+        {GroundEntry(900, 501, 5, 12, 3), GroundDrop(900, 501, 5, 12, 3), GroundDrop2(901, 502, 6, 12, 1)});
+    ASSERT_EQ(mode->m_world->m_itemList.size(), 2u);
+    EXPECT_EQ(mode->m_world->m_objectList.size(), objects + 2);
+    CItem* item = mode->m_world->FindGroundItem(900);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_itemId, 501);
+    EXPECT_EQ(item->m_isFalling, 1);
+    mode->m_pickupRequestIds = {901, 900, 900};
+    Receive({GroundVanish(900)});
+    EXPECT_EQ(mode->m_world->FindGroundItem(900), nullptr);
+    EXPECT_EQ(mode->m_pickupRequestIds, (std::list<int>{901, 900}));
+    EXPECT_EQ(mode->m_world->m_objectList.size(), objects + 1);
+}
+
+TEST_F(ItemPacketsTest, EquipAndTakeOffAnswersMoveTheItem) {
+    Entry e = Distinct();
+    e.wear = 0;
+    e.location = 2;
+    Receive({List(0x0992, {E31(e)})});
+    Receive({EquipAck(static_cast<uint16_t>(e.index), 2, 1234, 0)});
+    int slots[3];
+    CGameState::GetEquipSlotIndices(2, slots);
+    CItemRecord inSlot;
+    g_gameState.GetEquipSlotItem(inSlot, slots[0]);
+    EXPECT_EQ(inSlot.m_index, e.index);
+    EXPECT_EQ(itemfield::SpriteNumber(inSlot), 1234);
+    EXPECT_TRUE(Inv(e.index).m_itemName.empty());
+
+    Receive({TakeOffAck(static_cast<uint16_t>(e.index), 2, 0)});
+    g_gameState.GetEquipSlotItem(inSlot, slots[0]);
+    EXPECT_TRUE(inSlot.m_itemName.empty());
+    EXPECT_EQ(Inv(e.index).GetItemId(), 1201);
+
+    TakeChat();
+    Receive({EquipAck(1, 2, 0, 1), EquipAck(1, 2, 0, 2), TakeOffAck(1, 2, 1), EquipAck(1, 2, 0, 3)});
+    const auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 3u);
+    EXPECT_EQ(chat[0].first, "m1953");
+    EXPECT_EQ(chat[1].first, "m372");
+    EXPECT_EQ(chat[2].first, "m1953");
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+#include "ItemService.h"
+
+#include "Out.h"
+
+#include <algorithm>
+
+namespace veltest {
+namespace {
+
+uint32_t U16At(const std::vector<uint8_t>& p, size_t at) {
+    return at + 1 < p.size() ? static_cast<uint32_t>(p[at] | (p[at + 1] << 8)) : 0;
+}
+uint32_t U32At(const std::vector<uint8_t>& p, size_t at) { return U16At(p, at) | (U16At(p, at + 2) << 16); }
+
+void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+constexpr uint16_t kHealingDraught = 501, kKnife = 1201, kPlainTunic = 2301;
+
+} // namespace
+
+ItemService::ItemService() {
+    m_items[m_nextIndex++] = {kHealingDraught, TypeOf(kHealingDraught), 5, 0, 0};
+    m_items[m_nextIndex++] = {kKnife, TypeOf(kKnife), 1, LocationOf(kKnife), 0};
+    m_items[m_nextIndex++] = {kPlainTunic, TypeOf(kPlainTunic), 1, LocationOf(kPlainTunic),
+                              LocationOf(kPlainTunic)};
+    m_storage[m_nextIndex++] = {kHealingDraught, TypeOf(kHealingDraught), 20, 0, 0};
+    m_storage[m_nextIndex++] = {kKnife, TypeOf(kKnife), 1, LocationOf(kKnife), 0};
+}
+
+uint8_t ItemService::TypeOf(uint16_t itemId) {
+    if (itemId == kKnife)
+        return 5; // a weapon
+    if (itemId == kPlainTunic)
+        return 4; // armour
+    return itemId >= 501 && itemId < 600 ? 0 : 3;
+}
+
+uint32_t ItemService::LocationOf(uint16_t itemId) {
+    if (itemId == kKnife)
+        return 2; // the right hand
+    if (itemId == kPlainTunic)
+        return 0x10; // the body
+    return 0;
+}
+
+std::vector<uint8_t> ItemService::EntryLists() const {
+    // Normal items as 24-byte entries, equipment as 57-byte ones.
+    Out normal, equip;
+    normal.U16(0x991).U16(0);
+    equip.U16(0xa0d).U16(0);
+    for (const auto& [index, h] : m_items) {
+        if (h.location == 0) {
+            normal.U16(static_cast<uint32_t>(index))
+                .U16(h.itemId)
+                .U8(h.type)
+                .U16(static_cast<uint32_t>(h.count));
+            normal.U32(h.wear).Zeros(8).U32(0).U8(1);
+        } else {
+            equip.U16(static_cast<uint32_t>(index))
+                .U16(h.itemId)
+                .U8(h.type)
+                .U32(h.location)
+                .U32(h.wear)
+                .U8(0);
+            equip.Zeros(8).U32(0).U16(0).U16(0).U8(0).Zeros(25).U8(1);
+        }
+    }
+    std::vector<uint8_t> out = normal.Variable();
+    Append(out, equip.Variable());
+    return out;
+}
+
+std::vector<uint8_t> ItemService::Gain(uint16_t itemId, int count) {
+    int index = -1;
+    for (const auto& [i, h] : m_items)
+        if (h.itemId == itemId && h.location == 0)
+            index = i;
+    const uint32_t location = LocationOf(itemId);
+    if (index < 0 || location != 0) {
+        index = m_nextIndex++;
+        m_items[index] = {itemId, TypeOf(itemId), 0, location, 0};
+    }
+    m_items[index].count += count;
+    // 0x0A37: index, count, id, identified, damaged, refine, cards, location, type, result 0,
+    // expiry, bind type, options, extra flag, sprite number.
+    Out o;
+    o.U16(0xa37)
+        .U16(static_cast<uint32_t>(index))
+        .U16(static_cast<uint32_t>(count))
+        .U16(itemId)
+        .U8(1)
+        .U8(0)
+        .U8(0);
+    o.Zeros(8).U32(location).U8(TypeOf(itemId)).U8(0).U32(0).U16(0).Zeros(25).U8(0).U16(0);
+    return o.b;
+}
+
+std::vector<uint8_t> ItemService::DropBeside(uint16_t itemId, int count, int x, int y) {
+    const uint32_t id = m_nextGroundId++;
+    m_ground[id] = {itemId, count};
+    // 0x009E: object id, item id, identified, x, y, sub x, sub y, count; one cell east.
+    return Out()
+        .U16(0x9e)
+        .U32(id)
+        .U16(itemId)
+        .U8(1)
+        .U16(static_cast<uint32_t>(x + 1))
+        .U16(static_cast<uint32_t>(y))
+        .U8(8)
+        .U8(8)
+        .U16(static_cast<uint32_t>(count))
+        .b;
+}
+
+bool ItemService::Command(const std::string& word, std::istream& in, int x, int y,
+                          std::vector<uint8_t>* out) {
+    if (word == "~item") {
+        // ~item ID [N]: N of the item (1 unless given) come into the inventory.
+        int itemId = 0, count = 1;
+        if (!(in >> itemId) || itemId <= 0 || itemId > 0xFFFF)
+            return true;
+        in >> count;
+        *out = Gain(static_cast<uint16_t>(itemId), std::clamp(count, 1, 30000));
+        return true;
+    }
+    if (word == "~drop") {
+        // ~drop ID: one of the item falls beside the player.
+        int itemId = 0;
+        if (!(in >> itemId) || itemId <= 0 || itemId > 0xFFFF)
+            return true;
+        *out = DropBeside(static_cast<uint16_t>(itemId), 1, x, y);
+        return true;
+    }
+    if (word == "~refine") {
+        // ~refine: the refining window opens (0x0AA0).
+        *out = Out().U16(0xaa0).b;
+        return true;
+    }
+    return false;
+}
+
+bool ItemService::Request(const std::vector<uint8_t>& p, uint32_t accountId, int x, int y,
+                          std::vector<uint8_t>* out) {
+    const uint32_t id = U16At(p, 0);
+    switch (id) {
+    case 0x362: {
+        // A pick-up: the item comes into the inventory and leaves the ground.
+        const uint32_t object = U32At(p, 2);
+        auto it = m_ground.find(object);
+        if (it == m_ground.end())
+            return true;
+        *out = Gain(it->second.itemId, it->second.count);
+        Append(*out, Out().U16(0xa1).U32(object).b);
+        m_ground.erase(it);
+        return true;
+    }
+    case 0x363: {
+        // A drop: the count leaves the inventory (0x00AF) and falls beside the player.
+        const int index = static_cast<int>(U16At(p, 2));
+        auto it = m_items.find(index);
+        const int count = std::min(static_cast<int>(U16At(p, 4)), it == m_items.end() ? 0 : it->second.count);
+        if (count <= 0 || it->second.wear != 0)
+            return true;
+        const uint16_t itemId = it->second.itemId;
+        if ((it->second.count -= count) == 0)
+            m_items.erase(it);
+        *out = Out().U16(0xaf).U16(static_cast<uint32_t>(index)).U16(static_cast<uint32_t>(count)).b;
+        Append(*out, DropBeside(itemId, count, x, y));
+        return true;
+    }
+    case 0x998: {
+        // Put on: index, location; answered 0x0999 (index, location, look value, result 0).
+        const int index = static_cast<int>(U16At(p, 2));
+        auto it = m_items.find(index);
+        if (it == m_items.end() || it->second.location == 0) {
+            *out = Out().U16(0x999).U16(static_cast<uint32_t>(index)).U32(0).U16(0).U8(1).b;
+            return true;
+        }
+        it->second.wear = it->second.location;
+        *out = Out().U16(0x999).U16(static_cast<uint32_t>(index)).U32(it->second.wear).U16(0).U8(0).b;
+        return true;
+    }
+    case 0xab: {
+        // Take off: answered 0x099A (index, the location it was worn at, result 0).
+        const int index = static_cast<int>(U16At(p, 2));
+        auto it = m_items.find(index);
+        if (it == m_items.end() || it->second.wear == 0)
+            return true;
+        const uint32_t was = it->second.wear;
+        it->second.wear = 0;
+        *out = Out().U16(0x99a).U16(static_cast<uint32_t>(index)).U32(was).U8(0).b;
+        return true;
+    }
+    case 0x439: {
+        // Use: one is used up; 0x01C8 (index, item id, user, what remains, success).
+        const int index = static_cast<int>(U16At(p, 2));
+        auto it = m_items.find(index);
+        if (it == m_items.end() || it->second.location != 0)
+            return true;
+        const uint16_t itemId = it->second.itemId;
+        const int left = --it->second.count;
+        if (left <= 0)
+            m_items.erase(it);
+        *out = Out()
+                   .U16(0x1c8)
+                   .U16(static_cast<uint32_t>(index))
+                   .U16(itemId)
+                   .U32(accountId)
+                   .U16(static_cast<uint32_t>(std::max(left, 0)))
+                   .U8(1)
+                   .b;
+        return true;
+    }
+    case 0xaa3: {
+        // A refine: the item gains a level (0x0188 result 0, index, level).
+        const int index = static_cast<int>(U16At(p, 2));
+        *out = Out().U16(0x188).U16(0).U16(static_cast<uint32_t>(index)).U16(1).b;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace veltest
