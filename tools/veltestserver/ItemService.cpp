@@ -133,6 +133,34 @@ bool ItemService::Command(const std::string& word, std::istream& in, int x, int 
         *out = DropBeside(static_cast<uint16_t>(itemId), 1, x, y);
         return true;
     }
+    if (word == "~storage") {
+        // ~storage: the storage opens with its stacks (0x0995) and equipment (0x0A10), then its count.
+        Out normal, equip;
+        normal.U16(0x995).U16(0).Text("Velmor storage", 24);
+        equip.U16(0xa10).U16(0).Text("Velmor storage", 24);
+        for (const auto& [index, h] : m_storage) {
+            if (h.location == 0) {
+                normal.U16(static_cast<uint32_t>(index))
+                    .U16(h.itemId)
+                    .U8(h.type)
+                    .U16(static_cast<uint32_t>(h.count));
+                normal.U32(0).Zeros(8).U32(0).U8(1);
+            } else {
+                equip.U16(static_cast<uint32_t>(index)).U16(h.itemId).U8(h.type).U32(h.location).U32(0).U8(0);
+                equip.Zeros(8).U32(0).U16(0).U16(0).U8(0).Zeros(25).U8(1);
+            }
+        }
+        *out = normal.Variable();
+        Append(*out, equip.Variable());
+        Append(*out, Out().U16(0xf2).U16(static_cast<uint32_t>(m_storage.size())).U16(600).b);
+        return true;
+    }
+    if (word == "~trade") {
+        // ~trade: Bryn asks the player for a trade (0x01F4: name, character id, level).
+        m_tradeStep = 1;
+        *out = Out().U16(0x1f4).Text("Bryn", 24).U32(150900).U16(42).b;
+        return true;
+    }
     if (word == "~refine") {
         // ~refine: the refining window opens (0x0AA0).
         *out = Out().U16(0xaa0).b;
@@ -213,6 +241,68 @@ bool ItemService::Request(const std::vector<uint8_t>& p, uint32_t accountId, int
                    .b;
         return true;
     }
+    case 0xe4:
+        // The player asks someone for a trade: Bryn accepts at once (0x00E7 result 3).
+        if (U32At(p, 2) != partnerId)
+            return false;
+        m_tradeStep = 2;
+        *out = Out().U16(0xe7).U8(3).b;
+        return true;
+    case 0xe6:
+        // The player's answer to Bryn's request: 3 accepts (0x01F5 result 3).
+        if (m_tradeStep != 1)
+            return true;
+        if (p.size() > 2 && p[2] == 3) {
+            m_tradeStep = 2;
+            *out = Out().U16(0x1f5).U8(3).U32(150900).U16(42).b;
+        } else {
+            m_tradeStep = 0;
+        }
+        return true;
+    case 0xe8: {
+        // An item (or, with index 0, money) put into the trade: confirmed (0x00EA), and Bryn puts
+        // a knife in against the first one (0x0A09).
+        if (m_tradeStep < 2)
+            return true;
+        *out = Out().U16(0xea).U16(U16At(p, 2)).U8(0).b;
+        if (!m_partnerOffered) {
+            m_partnerOffered = true;
+            Append(*out, Out()
+                             .U16(0xa09)
+                             .U16(kKnife)
+                             .U8(TypeOf(kKnife))
+                             .U32(1)
+                             .U8(1)
+                             .U8(0)
+                             .U8(2)
+                             .Zeros(8)
+                             .Zeros(25)
+                             .b);
+        }
+        return true;
+    }
+    case 0xeb:
+        // The player locks the offer; Bryn locks hers (0x00EC for each side).
+        if (m_tradeStep < 2)
+            return true;
+        *out = Out().U16(0xec).U8(0).b;
+        Append(*out, Out().U16(0xec).U8(1).b);
+        return true;
+    case 0xef:
+        // The trade is made (0x00F0 0).
+        if (m_tradeStep < 2)
+            return true;
+        m_tradeStep = 0;
+        m_partnerOffered = false;
+        *out = Out().U16(0xf0).U8(0).b;
+        return true;
+    case 0xed:
+        if (m_tradeStep == 0)
+            return true;
+        m_tradeStep = 0;
+        m_partnerOffered = false;
+        *out = Out().U16(0xee).b;
+        return true;
     case 0xaa3: {
         // A refine: the item gains a level (0x0188 result 0, index, level).
         const int index = static_cast<int>(U16At(p, 2));

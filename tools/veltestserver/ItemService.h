@@ -48,6 +48,9 @@ class ItemService {
     std::map<int, Held> m_storage;
     uint32_t m_nextGroundId = 600001;
     int m_nextIndex = 2;
+    /// The trade with Bryn: 0 none, 1 Bryn asked, 2 open.
+    int m_tradeStep = 0;
+    bool m_partnerOffered = false;
 };
 
 } // namespace veltest

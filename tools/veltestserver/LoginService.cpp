@@ -77,7 +77,9 @@ std::vector<uint8_t> EntryOnCell(const Standing& a, uint16_t packetId) {
 } // namespace
 
 LoginService::LoginService(Ports ports, std::string mapName)
-    : m_ports(ports), m_mapName(std::move(mapName)) {}
+    : m_ports(ports), m_mapName(std::move(mapName)) {
+    items.partnerId = kBrynId;
+}
 
 std::vector<uint8_t> LoginService::CharacterRecord(const TestCharacter& c, int64_t now) {
     Out o;

@@ -284,6 +284,57 @@ inline Bytes RefineResult(uint16_t result, uint16_t index, uint16_t level) {
 /// A candidate list with no entries.
 inline Bytes EmptyList(uint16_t id) { return Wire().U16(id).U16(4).bytes; }
 
+// ---- cart, storage and trade
+/// 0x01C5 (cart) and 0x01C4 (storage): index, count (32), id, type, identified, attribute, refine,
+/// cards.
+inline Bytes CartAdd22(uint16_t id, const Entry& e) {
+    Wire w;
+    w.U16(id)
+        .U16(U(e.index))
+        .U32(static_cast<uint32_t>(e.count))
+        .U16(e.itemId)
+        .U8(e.type)
+        .U8(e.identified)
+        .U8(e.damaged)
+        .U8(e.refine);
+    return Cards(w, e).bytes;
+}
+/// 0x0A0B (cart) and 0x0A0A (storage): 0x01C5 with five options.
+inline Bytes CartAdd47(uint16_t id, const Entry& e) {
+    Wire w;
+    w.Raw(CartAdd22(id, e));
+    return Options(w, e).bytes;
+}
+/// 0x0125 (cart) and 0x00F6 (storage): index, count (32).
+inline Bytes TakeOut(uint16_t id, int16_t index, uint32_t count) {
+    return Wire().U16(id).U16(U(index)).U32(count).bytes;
+}
+inline Bytes StorageAccess(int16_t result, int16_t value) {
+    return Wire().U16(0x09bb).U16(U(result)).U16(U(value)).bytes;
+}
+/// 0x0A09: item id (0: money), type, count, identified, attribute, refine, cards, options.
+inline Bytes PartnerOffer(const Entry& e, int32_t count) {
+    Wire w;
+    w.U16(0x0a09)
+        .U16(e.itemId)
+        .U8(e.type)
+        .U32(static_cast<uint32_t>(count))
+        .U8(e.identified)
+        .U8(e.damaged)
+        .U8(e.refine);
+    Cards(w, e);
+    return Options(w, e).bytes;
+}
+/// 0x08CA: count, tab, entries {item id, price}.
+inline Bytes CashShopTab(int16_t count, uint16_t tab,
+                         const std::vector<std::pair<uint16_t, uint32_t>>& items) {
+    Wire w;
+    w.U16(0x08ca).U16(0).U16(U(count)).U16(tab);
+    for (const auto& [id, price] : items)
+        w.U16(id).U32(price);
+    return w.WithLength();
+}
+
 /// An entry with a distinct value in every field.
 inline Entry Distinct() {
     Entry e;
@@ -352,6 +403,24 @@ inline std::vector<Bytes> SeedPackets() {
         Wire().U16(0x01fc).U16(30).Zeros(26).bytes,
         Wire().U16(0x0177).U16(10).U16(2).U16(3).U16(4).bytes,
         Wire().U16(0x0aa0).bytes,
+        List(0x00a5, {E10(e), E10(e)}),
+        List(0x0995, {E24(e)}, Title("Velmor storage")),
+        List(0x0a10, {E57(e)}, Title(std::string(24, 'T'))),
+        List(0x0993, {E24(e)}),
+        List(0x0a0f, {E57(e)}),
+        CartAdd22(0x01c5, e),
+        CartAdd47(0x0a0a, e),
+        TakeOut(0x0125, 7, 0xFFFFFFFF),
+        TakeOut(0x00f6, 7, 2),
+        StorageAccess(1, 0),
+        Wire().U16(0x00e7).U8(3).bytes,
+        Wire().U16(0x01f5).U8(3).U32(150900).U16(42).bytes,
+        Wire().U16(0x00ea).U16(0).U8(0).bytes,
+        PartnerOffer(e, -1),
+        Wire().U16(0x00ec).U8(1).bytes,
+        Wire().U16(0x00f0).U8(1).bytes,
+        CashShopTab(30000, 8, {{501, 100}, {1201, 0xFFFFFFFF}}),
+        Wire().U16(0x09c4).U16(501).U32(7).bytes,
     };
 }
 

@@ -24,9 +24,11 @@ using Bytes = std::vector<uint8_t>;
 std::vector<Bytes> Split(const Bytes& stream) {
     std::vector<Bytes> out;
     size_t at = 0;
-    while (at + 4 <= stream.size()) {
+    while (at + 2 <= stream.size()) {
         const int id = stream[at] | stream[at + 1] << 8;
         const auto [kind, length] = CPacketLengthTable::Lookup(id);
+        if (kind != 1 && at + 4 > stream.size())
+            break;
         const size_t n = kind == 1 ? static_cast<size_t>(length) : (stream[at + 2] | stream[at + 3] << 8);
         if (n < 2 || at + n > stream.size())
             break;
@@ -133,6 +135,29 @@ TEST_F(TestServerActorsTest, AnItemDroppedBesideThePlayerIsPickedUpOnce) {
     EXPECT_EQ(gain.U8(24), 0u);   // result
     EXPECT_EQ(got[1], nettest::Wire().U16(0x00a1).U32(fall.U32(2)).bytes);
     EXPECT_TRUE(Split(service.OnBytes(veltest::ServerKind::Map, 2, pick)).empty()) << "gone from the ground";
+}
+
+TEST_F(TestServerActorsTest, BrynTradesAndTheStorageOpens) {
+    auto send = [&](const Bytes& p) { return Split(service.OnBytes(veltest::ServerKind::Map, 2, p)); };
+    auto ids = [](const std::vector<Bytes>& packets) {
+        std::vector<int> out;
+        for (const Bytes& p : packets)
+            out.push_back(IdOf(p));
+        return out;
+    };
+    send(nettest::Wire().U16(0x436).Zeros(17).bytes);
+    EXPECT_EQ(ids(Say("~storage")), (std::vector<int>{0x0995, 0x0a10, 0x00f2}));
+    // Asked by the player, Bryn accepts at once.
+    EXPECT_EQ(send(nettest::Wire().U16(0x00e4).U32(veltest::LoginService::kBrynId).bytes),
+              std::vector<Bytes>{nettest::Wire().U16(0x00e7).U8(3).bytes});
+    send(nettest::Wire().U16(0x00ed).bytes);
+    // Asked by Bryn, the player accepts; an add is confirmed and Bryn offers a knife.
+    EXPECT_EQ(ids(Say("~trade")), std::vector<int>{0x01f4});
+    EXPECT_EQ(ids(send(nettest::Wire().U16(0x00e6).U8(3).bytes)), std::vector<int>{0x01f5});
+    EXPECT_EQ(ids(send(nettest::Wire().U16(0x00e8).U16(2).U32(1).bytes)), (std::vector<int>{0x00ea, 0x0a09}));
+    EXPECT_EQ(ids(send(nettest::Wire().U16(0x00eb).bytes)), (std::vector<int>{0x00ec, 0x00ec}));
+    EXPECT_EQ(send(nettest::Wire().U16(0x00ef).bytes),
+              std::vector<Bytes>{nettest::Wire().U16(0x00f0).U8(0).bytes});
 }
 
 } // namespace

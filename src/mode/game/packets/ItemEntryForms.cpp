@@ -103,6 +103,22 @@ constexpr ItemFieldRow kGet0A37[] = {
     GET_HEAD, U4(F::Location, 19), B(F::Type, 23),         U4(F::ExpireTime, 25), U2(F::BindType, 29),
     Opts(31), B(F::ExtraFlag, 56), U2(F::SpriteNumber, 57)};
 #undef GET_HEAD
+// An item put into the cart or the storage, and an item the trade partner offers.
+constexpr ItemFieldRow kCartAdd21[] = {
+    S2(F::Index, 2),   U4(F::Count, 4),  U2(F::ItemId, 8), B(F::Identified, 10),
+    B(F::Damaged, 11), B(F::Refine, 12), CARDS(13)};
+constexpr ItemFieldRow kCartAdd22[] = {
+    S2(F::Index, 2),      U4(F::Count, 4),   U2(F::ItemId, 8), B(F::Type, 10),
+    B(F::Identified, 11), B(F::Damaged, 12), B(F::Refine, 13), CARDS(14)};
+constexpr ItemFieldRow kCartAdd47[] = {
+    S2(F::Index, 2),   U4(F::Count, 4),  U2(F::ItemId, 8), B(F::Type, 10), B(F::Identified, 11),
+    B(F::Damaged, 12), B(F::Refine, 13), CARDS(14),        Opts(22)};
+constexpr ItemFieldRow kTrade20[] = {
+    U2(F::ItemId, 2),  B(F::Type, 4),    U4(F::Count, 5), B(F::Identified, 9),
+    B(F::Damaged, 10), B(F::Refine, 11), CARDS(12)};
+constexpr ItemFieldRow kTrade45[] = {U2(F::ItemId, 2),    B(F::Type, 4),     U4(F::Count, 5),
+                                     B(F::Identified, 9), B(F::Damaged, 10), B(F::Refine, 11),
+                                     CARDS(12),           Opts(20)};
 #undef CARDS
 
 uint32_t ReadValue(const ItemFieldRow& row, const PacketView& p, size_t at) {
@@ -147,6 +163,13 @@ const ItemEntryForm Get02D4{"0x02D4", 29, kGet02D4, false};
 const ItemEntryForm Get0990{"0x0990", 31, kGet0990, false};
 const ItemEntryForm Get0A0C{"0x0A0C", 56, kGet0A0C, false};
 const ItemEntryForm Get0A37{"0x0A37", 59, kGet0A37, false};
+const ItemEntryForm CartAdd21{"0x0124", 21, kCartAdd21, false};
+// 0x01C5 of the cart is 0x01C4 of the storage.
+const ItemEntryForm CartAdd22{"0x01C5", 22, kCartAdd22, false};
+// 0x0A0B of the cart is 0x0A0A of the storage.
+const ItemEntryForm CartAdd47{"0x0A0B", 47, kCartAdd47, false};
+const ItemEntryForm Trade20{"0x080F", 20, kTrade20, false};
+const ItemEntryForm Trade45{"0x0A09", 45, kTrade45, false};
 } // namespace itemform
 
 void SetItemOptions(CItemRecord& out, const PacketView& p, size_t at) {

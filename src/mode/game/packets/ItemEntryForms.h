@@ -70,6 +70,8 @@ namespace itemform {
 extern const ItemEntryForm E10, E18, E22b, E22, E24, Equip20, Equip24, Equip28, E27, E31, E57;
 /// The item-obtained packets (offsets from the packet's start).
 extern const ItemEntryForm Get00A0, Get029A, Get02D4, Get0990, Get0A0C, Get0A37;
+/// Items put into the cart or storage, and the trade partner's offer (from the packet's start).
+extern const ItemEntryForm CartAdd21, CartAdd22, CartAdd47, Trade20, Trade45;
 } // namespace itemform
 
 /// Reads one entry at `at` of the packet into a cleared record; fields past the packet read 0.

@@ -26,7 +26,7 @@ constexpr int kMsgMailClose = 292;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kYellowText = 0x00FFFF;
 
-enum class ListKind : uint8_t { Normal, Equip, Storage, View };
+enum class ListKind : uint8_t { Normal, Equip, Storage, Cart, View };
 
 /// One list packet: its entry form, the bytes before the entries and what the list replaces.
 struct ItemListRow {
@@ -57,6 +57,31 @@ constexpr ItemListRow kLists[] = {
     {0x0A0D, &itemform::E57,     ListKind::Equip,   4, true, true},  // OnEquipList3
     {0x09D2, &itemform::E24,     ListKind::Storage, 28, true, false, false},  // OnStorageNormalItemList
     {0x0A11, &itemform::E57,     ListKind::Storage, 28, true, false, true},   // OnStorageEquipList
+    {0x09D3, &itemform::E31,     ListKind::Storage, 28, true, false, true},   // OnStorageItemList
+    {0x00A5, &itemform::E10,     ListKind::Storage, 4},   // OnStorageStackList
+    {0x01F0, &itemform::E18,     ListKind::Storage, 4},   // OnStorageItemList2
+    {0x02EA, &itemform::E22b,    ListKind::Storage, 4},   // OnStorageItemList3
+    {0x0904, &itemform::E22,     ListKind::Storage, 4},   // OnStorageItemList4
+    {0x0975, &itemform::E22,     ListKind::Storage, 28},  // OnStorageItemList5
+    {0x0995, &itemform::E24,     ListKind::Storage, 28},  // OnStorageItemList6
+    {0x00A6, &itemform::Equip20, ListKind::Storage, 4},   // OnStorageEquipListShort
+    {0x0296, &itemform::Equip24, ListKind::Storage, 4},   // OnStorageEquipList2
+    {0x02D1, &itemform::Equip28, ListKind::Storage, 4},   // OnStorageEquipList3
+    {0x0905, &itemform::E27,     ListKind::Storage, 4},   // OnStorageEquipList4
+    {0x0976, &itemform::E27,     ListKind::Storage, 28},  // OnStorageEquipList5
+    {0x0996, &itemform::E31,     ListKind::Storage, 28},  // OnStorageEquipList6
+    {0x0A10, &itemform::E57,     ListKind::Storage, 28},  // OnStorageEquipList7
+    {0x0123, &itemform::E10,     ListKind::Cart,    4},   // OnCartListS10
+    {0x01EF, &itemform::E18,     ListKind::Cart,    4},   // OnCartListS18
+    {0x02E9, &itemform::E22b,    ListKind::Cart,    4},   // OnCartListS22
+    {0x0902, &itemform::E22,     ListKind::Cart,    4},   // OnCartListS22b
+    {0x0993, &itemform::E24,     ListKind::Cart,    4},   // OnCartListS24
+    {0x0122, &itemform::Equip20, ListKind::Cart,    4},   // OnCartListE20
+    {0x0297, &itemform::Equip24, ListKind::Cart,    4},   // OnCartListE24
+    {0x02D2, &itemform::Equip28, ListKind::Cart,    4},   // OnCartListE28
+    {0x0903, &itemform::E27,     ListKind::Cart,    4},   // OnCartListE27
+    {0x0994, &itemform::E31,     ListKind::Cart,    4},   // OnCartListE31
+    {0x0A0F, &itemform::E57,     ListKind::Cart,    4},   // OnCartListE57
     {0x02D7, &itemform::Equip28, ListKind::View,    45},  // OnViewEquip28
     {0x0859, &itemform::Equip28, ListKind::View,    45},  // OnViewEquip28
     {0x0906, &itemform::E27,     ListKind::View,    45},  // OnViewEquip
@@ -144,6 +169,16 @@ void ReadEquipList(const ItemListRow& row, const PacketView& p) {
     g_windowMgr.NotifyItemListChanged();
 }
 
+void ReadCartList(const ItemListRow& row, const PacketView& p) {
+    const size_t n = ItemEntryCount(p.Size(), row.header, row.form->size);
+    CItemRecord r;
+    for (size_t i = 0; i < n; ++i) {
+        ReadItemEntry(*row.form, p, row.header + i * row.form->size, r);
+        g_gameState.AddCartItem(r);
+    }
+    g_gameState.RefreshCartWnd();
+}
+
 void ReadStorageList(const ItemListRow& row, const PacketView& p) {
     g_windowMgr.MakeWindow(kWndItemStore);
     // The store window's title control has no class of its own yet; the title waits for it.
@@ -202,6 +237,8 @@ void OnItemListPacket(CGameMode&, const uint8_t* packet, uint16_t length) {
         return ReadEquipList(*row, p);
     case ListKind::Storage:
         return ReadStorageList(*row, p);
+    case ListKind::Cart:
+        return ReadCartList(*row, p);
     case ListKind::View:
         return ReadViewList(*row, p);
     }

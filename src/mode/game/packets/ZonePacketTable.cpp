@@ -71,6 +71,8 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterItemListPacketHandlers(t);
         RegisterItemGainPacketHandlers(t);
         RegisterItemActionPacketHandlers(t);
+        RegisterCartStoragePacketHandlers(t);
+        RegisterExchangeShopPacketHandlers(t);
         return t;
     }();
     return table;

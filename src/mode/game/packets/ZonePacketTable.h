@@ -95,3 +95,7 @@ void RegisterItemGainPacketHandlers(ZonePacketTable& table);
 /// The answers to item actions (equip, use, identify, cards, refine, upgrade, repair, produce) and
 /// the item windows' small packets.
 void RegisterItemActionPacketHandlers(ZonePacketTable& table);
+/// Items into and out of the cart and the storage, the cart off, the storage closed and its access.
+void RegisterCartStoragePacketHandlers(ZonePacketTable& table);
+/// The exchange between players, the shop and buying-store answers, the bargain tool, the cash shop.
+void RegisterExchangeShopPacketHandlers(ZonePacketTable& table);
