@@ -167,9 +167,9 @@ void OnHomunState(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const auto id = static_cast<int>(p.U32(4));
     const auto value = static_cast<int>(p.U32(8));
     CGameActor* homun = Actor(mode, static_cast<uint32_t>(id));
-    const auto takeJob = [&gs, homun] {
+    const auto takeJob = [homun] {
         if (homun)
-            gs.m_homunJob = homun->GetDisplayJob();
+            g_gameState.m_homunJob = homun->GetDisplayJob();
     };
     switch (p.U8(3)) {
     case 0:
