@@ -77,6 +77,9 @@ inline std::string MessageTable() {
         // a status starting and ending, a cast's notice (target, skill) and the overheat counter
         {463, "A blessing settles on you."}, {464, "The blessing fades."}, {1604, "someone"},
         {1624, "On %s: "}, {1625, "casting %s."}, {3026, "Overheat: %d"},
+        // the item notices: obtained, dropped, a ground item's label, refining
+        {153, "You got %s (%d)."}, {1609, "You dropped %s (%d)."}, {183, "%s : %d ea"},
+        {498, "The refining succeeded."}, {499, "The refining failed."},
     };
     std::map<int, std::string> all = known;
     for (const auto& [id, text] : EntryQueueMessages())

@@ -1,17 +1,17 @@
 // The cart and storage lists and their changes, the storage's access answers, the exchange between
 // players and the cash shop's lists, from the loopback map server in the protocol's layouts.
+#include "ItemPacketFixture.h"
 #include "ItemWire.h"
-#include "ZonePacketFixture.h"
 #include "mode/game/packets/ItemEntryForms.h"
 
 namespace {
 
 using namespace itemwire;
 
-class CartExchangePacketsTest : public ZonePacketTest {
+class CartExchangePacketsTest : public ItemPacketTest {
   protected:
     void SetUp() override {
-        ZonePacketTest::SetUp();
+        ItemPacketTest::SetUp();
         folder.Write("data/msgStringTable.txt",
                      vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{1708, "%s is busy"}}));
         LoadMsgStringTable();
@@ -23,19 +23,6 @@ class CartExchangePacketsTest : public ZonePacketTest {
         e.count = count;
         e.identified = 1;
         return e;
-    }
-    std::vector<std::string> Lines() {
-        std::vector<std::string> out;
-        for (const auto& [text, colour] : TakeChat())
-            out.push_back(text);
-        return out;
-    }
-    static std::vector<int> Msgs(int window) {
-        std::vector<int> out;
-        if (SpyWindow* w = WindowMgrSpy::Window(window))
-            for (const SpyWindow::Msg& m : w->m_msgs)
-                out.push_back(m.msg);
-        return out;
     }
 };
 

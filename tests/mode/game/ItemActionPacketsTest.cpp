@@ -1,8 +1,8 @@
 // The answers to the player's item actions and the refining window they drive, from the loopback
 // map server in the protocol's layouts.
+#include "ItemPacketFixture.h"
 #include "ItemWire.h"
 #include "ModalAnswer.h"
-#include "ZonePacketFixture.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
 
@@ -10,39 +10,18 @@ namespace {
 
 using namespace itemwire;
 
-class ItemActionPacketsTest : public ZonePacketTest {
+class ItemActionPacketsTest : public ItemPacketTest {
   protected:
     void SetUp() override {
-        ZonePacketTest::SetUp();
+        ItemPacketTest::SetUp();
         FillInventory();
     }
     /// A stack of 5 draughts at 4, a knife at 5, a card at 6.
     static void FillInventory() {
         g_gameState.m_inventoryList.clear();
-        Add(4, 501, 0, 5, 0);
-        Add(5, 1201, 5, 1, 2);
-        Add(6, 4001, 6, 1, 0);
-    }
-    static void Add(int index, int itemId, int type, int count, int location) {
-        CItemRecord r;
-        r.m_index = index;
-        r.SetItemId(itemId);
-        r.m_type = type;
-        r.m_count = count;
-        r.m_location = location;
-        r.m_isIdentified = 1;
-        g_gameState.m_inventoryList.push_back(r);
-    }
-    static CItemRecord Inv(int index) {
-        CItemRecord r;
-        g_gameState.FindInventoryItemByIndex(r, index);
-        return r;
-    }
-    std::vector<std::string> Lines() {
-        std::vector<std::string> out;
-        for (const auto& [text, colour] : TakeChat())
-            out.push_back(text);
-        return out;
+        Own(4, 501, 0, 5, 0);
+        Own(5, 1201, 5, 1, 2);
+        Own(6, 4001, 6, 1, 0);
     }
 };
 
@@ -84,7 +63,7 @@ TEST_F(ItemActionPacketsTest, ACardGoesIntoTheFirstFreeSlotOrIsUsedUpWhenNoneIsF
     EXPECT_EQ(Inv(5).m_slot[0], 4001);
     EXPECT_TRUE(Inv(6).m_itemName.empty());
 
-    Add(7, 4001, 6, 2, 0);
+    Own(7, 4001, 6, 2, 0);
     CItemRecord full = Inv(5);
     for (int& s : full.m_slot)
         s = 4002;

@@ -1,7 +1,7 @@
 // The player's item lists, single items gained and lost, equip answers and ground items, from the
 // loopback map server in the protocol's layouts.
+#include "ItemPacketFixture.h"
 #include "ItemWire.h"
-#include "ZonePacketFixture.h"
 #include "actor/Item.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "world/World.h"
@@ -24,10 +24,10 @@ enum Has : unsigned {
     kOptions = 1024,
 };
 
-class ItemPacketsTest : public ZonePacketTest {
+class ItemPacketsTest : public ItemPacketTest {
   protected:
     void SetUp() override {
-        ZonePacketTest::SetUp();
+        ItemPacketTest::SetUp();
         // The lines that carry values show them.
         folder.Write("data/msgStringTable.txt",
                      vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{153, "got %s x%d"},
@@ -35,11 +35,6 @@ class ItemPacketsTest : public ZonePacketTest {
                                                                          {1746, "sold %s x%d for %d"},
                                                                          {2087, "[%s]"}}));
         LoadMsgStringTable();
-    }
-    static CItemRecord Inv(int index) {
-        CItemRecord r;
-        g_gameState.FindInventoryItemByIndex(r, index);
-        return r;
     }
     static size_t InvSize() { return g_gameState.m_inventoryList.size(); }
     /// The record an entry with these fields gives; what the layout lacks reads 0 (count 1 for

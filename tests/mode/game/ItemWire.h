@@ -335,6 +335,43 @@ inline Bytes CashShopTab(int16_t count, uint16_t tab,
     return w.WithLength();
 }
 
+// ---- the player's shops and the swap set
+/// 0x09E5: index, count, buyer, time, value.
+inline Bytes VendingSale(uint16_t index, uint16_t count) {
+    return Wire().U16(0x09e5).U16(index).U16(count).U32(150900).U32(1700000000).U32(7).bytes;
+}
+/// 0x0A8D: account, value, own-shop flag, time, 53-byte entries {price, amount, index, type, id,
+/// identified, damaged, refine, cards, options, location, value}.
+inline Bytes VendingGoods(uint8_t own, const std::vector<std::pair<int16_t, int16_t>>& indexAmounts) {
+    Wire w;
+    w.U16(0x0a8d).U16(0).U32(2000002).U32(9).U8(own).U32(0);
+    for (const auto& [index, amount] : indexAmounts)
+        w.U32(500)
+            .U16(U(amount))
+            .U16(U(index))
+            .U8(0)
+            .U16(501)
+            .U8(1)
+            .U8(0)
+            .U8(0)
+            .Zeros(8)
+            .Zeros(25)
+            .U32(0)
+            .U16(0);
+    return w.WithLength();
+}
+/// 0x0A98 and 0x0A9A: index, location, result.
+inline Bytes SwapPut(uint16_t id, uint16_t index, uint32_t location, uint16_t result) {
+    return Wire().U16(id).U16(index).U32(location).U16(result).bytes;
+}
+inline Bytes SwapList(const std::vector<std::pair<uint16_t, uint32_t>>& entries) {
+    Wire w;
+    w.U16(0x0a9b).U16(0);
+    for (const auto& [index, location] : entries)
+        w.U16(index).U32(location);
+    return w.WithLength();
+}
+
 /// An entry with a distinct value in every field.
 inline Entry Distinct() {
     Entry e;
@@ -421,6 +458,30 @@ inline std::vector<Bytes> SeedPackets() {
         Wire().U16(0x00f0).U8(1).bytes,
         CashShopTab(30000, 8, {{501, 100}, {1201, 0xFFFFFFFF}}),
         Wire().U16(0x09c4).U16(501).U32(7).bytes,
+        VendingGoods(1, {{3, 2}, {3, 1}}),
+        VendingGoods(0, {{1, -1}}),
+        VendingSale(3, 1),
+        Wire().U16(0x09e6).U16(501).U16(0xFFFF).U32(1).U32(2).U32(3).U32(4).bytes,
+        Wire()
+            .U16(0x0a91)
+            .U16(0)
+            .U32(1)
+            .U32(2)
+            .U8(1)
+            .U32(3)
+            .U32(4)
+            .U32(0)
+            .U32(10)
+            .U16(2)
+            .U8(0)
+            .U16(501)
+            .WithLength(),
+        Wire().U16(0x0a7e).U16(0).U8(20).U16(1).U16(2).WithLength(),
+        Wire().U16(0x0a81).U8('e').U8(8).bytes,
+        SwapPut(0x0a98, 3, 2, 0),
+        SwapPut(0x0a9a, 3, 0x8000, 1),
+        SwapList({{3, 2}, {9, 4}}),
+        Wire().U16(0x0a9d).U16(0).bytes,
     };
 }
 

@@ -230,50 +230,39 @@ void PlaceGroundItem(CGameMode& mode, uint32_t objectId, const GROUNDITEM_INFO& 
     item->SendMsg(nullptr, 4, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
 }
 
-GROUNDITEM_INFO GroundInfo(const PacketView& p, size_t idAt) {
-    GROUNDITEM_INFO info;
-    std::snprintf(info.itemId, sizeof info.itemId, "%u", p.U16(idAt));
-    info.serverId = static_cast<int32_t>(p.U32(2));
-    return info;
-}
+/// Where each ground-item packet keeps its fields; all carry the object id at 2 and the item id at 6.
+struct GroundLayout {
+    uint16_t id;
+    uint8_t identified, x, y, subX, subY, count;
+    bool falling;
+};
+// clang-format off
+constexpr GroundLayout kGroundLayouts[] = {
+    {0x009D, 8, 9, 11, 15, 16, 13, false},  // OnGroundItemEntry
+    {0x009E, 8, 9, 11, 13, 14, 15, true},   // OnGroundItemDrop
+    {0x084B, 10, 11, 13, 15, 16, 17, true}, // OnGroundItemDrop2 (its u16 type at 8 is not kept)
+};
+// clang-format on
 
-void OnGroundItemEntry(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+void OnGroundItem(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    GROUNDITEM_INFO info = GroundInfo(p, 6);
-    info.identified = static_cast<uint8_t>(p.U8(8));
-    info.cellX = p.I16(9);
-    info.cellY = p.I16(11);
-    info.amount = p.I16(13);
-    info.subX = static_cast<int32_t>(p.U8(15));
-    info.subY = static_cast<int32_t>(p.U8(16));
-    info.dropFlag = 0;
-    PlaceGroundItem(mode, p.U32(2), info);
-}
-
-void OnGroundItemDrop(CGameMode& mode, const uint8_t* packet, uint16_t length) {
-    const PacketView p(packet, length);
-    GROUNDITEM_INFO info = GroundInfo(p, 6);
-    info.identified = static_cast<uint8_t>(p.U8(8));
-    info.cellX = p.I16(9);
-    info.cellY = p.I16(11);
-    info.subX = static_cast<int32_t>(p.U8(13));
-    info.subY = static_cast<int32_t>(p.U8(14));
-    info.amount = p.I16(15);
-    info.dropFlag = 1;
-    PlaceGroundItem(mode, p.U32(2), info);
-}
-
-void OnGroundItemDrop2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
-    const PacketView p(packet, length);
-    GROUNDITEM_INFO info = GroundInfo(p, 6);
-    info.identified = static_cast<uint8_t>(p.U8(10));
-    info.cellX = p.I16(11);
-    info.cellY = p.I16(13);
-    info.subX = static_cast<int32_t>(p.U8(15));
-    info.subY = static_cast<int32_t>(p.U8(16));
-    info.amount = p.I16(17);
-    info.dropFlag = 1;
-    PlaceGroundItem(mode, p.U32(2), info);
+    const uint16_t id = static_cast<uint16_t>(p.U16(0));
+    for (const GroundLayout& l : kGroundLayouts) {
+        if (l.id != id)
+            continue;
+        GROUNDITEM_INFO info;
+        std::snprintf(info.itemId, sizeof info.itemId, "%u", p.U16(6));
+        info.serverId = static_cast<int32_t>(p.U32(2));
+        info.identified = static_cast<uint8_t>(p.U8(l.identified));
+        info.cellX = p.I16(l.x);
+        info.cellY = p.I16(l.y);
+        info.subX = static_cast<int32_t>(p.U8(l.subX));
+        info.subY = static_cast<int32_t>(p.U8(l.subY));
+        info.amount = p.I16(l.count);
+        info.dropFlag = l.falling ? 1 : 0;
+        PlaceGroundItem(mode, p.U32(2), info);
+        return;
+    }
 }
 
 void OnGroundItemVanish(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -295,8 +284,7 @@ void RegisterItemGainPacketHandlers(ZonePacketTable& table) {
     table.Set(0x02d3, OnItemBound);
     table.Set(0x010a, OnMvpItem);
     table.Set(0x08b1, OnNoTradeItems);
-    table.Set(0x009d, OnGroundItemEntry);
-    table.Set(0x009e, OnGroundItemDrop);
-    table.Set(0x084b, OnGroundItemDrop2);
+    for (const GroundLayout& l : kGroundLayouts)
+        table.Set(l.id, OnGroundItem);
     table.Set(0x00a1, OnGroundItemVanish);
 }

@@ -73,6 +73,7 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterItemActionPacketHandlers(t);
         RegisterCartStoragePacketHandlers(t);
         RegisterExchangeShopPacketHandlers(t);
+        RegisterShopSwapPacketHandlers(t);
         return t;
     }();
     return table;

@@ -99,3 +99,5 @@ void RegisterItemActionPacketHandlers(ZonePacketTable& table);
 void RegisterCartStoragePacketHandlers(ZonePacketTable& table);
 /// The exchange between players, the shop and buying-store answers, the bargain tool, the cash shop.
 void RegisterExchangeShopPacketHandlers(ZonePacketTable& table);
+/// Sales of the player's shops, shops' goods lists, shop set-up and opening, the swap equipment set.
+void RegisterShopSwapPacketHandlers(ZonePacketTable& table);

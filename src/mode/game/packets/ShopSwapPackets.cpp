@@ -1,0 +1,384 @@
+// The player's shops: sales from the vending shop and to the buying store, the goods lists of a
+// shop (the player's own or one looked at), the set-up windows and the result of opening a shop;
+// and the swap equipment set.
+#include "app/SoundMgr.h"
+#include "data/tables/MsgString.h"
+#include "mode/PacketView.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/ModeMessages.h"
+#include "mode/game/packets/ItemEntryForms.h"
+#include "mode/game/packets/PacketChat.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+constexpr int kWndChatRoomMake = 27;
+constexpr int kWndChatRoom = 28;
+constexpr int kWndVendingSetup = UIMerchantShopMakeWnd::kVendingWindowId;
+constexpr int kWndShopGoods = 43;
+constexpr int kWndShopPurchase = 44;
+constexpr int kWndMyShop = 45;
+constexpr int kWndBuyingSetup = UIMerchantShopMakeWnd::kBuyingWindowId;
+constexpr int kWndBuyingSetupList = UIMerchantShopMakeWnd::kBuyingListWindowId;
+constexpr int kWndMyBuyingStore = 176;
+constexpr int kWndStoreGoods = 177;
+constexpr int kWndStorePurchase = 178;
+constexpr int kWndStoreMirror = 179;
+constexpr int kWndVendingLog = 257;
+constexpr int kWndBuyingLog = 258;
+constexpr int kCloseButton = 178;
+constexpr uint32_t kRed = 0x0000FF;
+
+void SendTo(int windowId, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
+    if (UIWindow* w = g_windowMgr.GetWindow(windowId))
+        w->SendMsg(nullptr, msg, a, b, c, 0);
+}
+void MakeAndSend(int windowId, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
+    if (UIWindow* w = g_windowMgr.MakeWindow(windowId))
+        w->SendMsg(nullptr, msg, a, b, c, 0);
+}
+
+void PlaySaleSound() {
+    if (!g_gameState.m_isSoundOn)
+        return;
+    if (CSoundMgr* sound = CSoundMgr::GetInstance())
+        sound->PlayWave("effect\\ef_steal.wav", 0, 0, 0, 250, 40, 1.0f);
+}
+
+} // namespace
+
+/// A sale from the player's vending shop: logged, taken off the shop list, told in the chat; the
+/// shop closes when nothing is left. A sale of an entry the list does not hold changes nothing.
+void ShowVendingSale(uint32_t saleTime, int index, int count, uint32_t itemValue, uint32_t buyerId) {
+    CGameState& gs = g_gameState;
+    CItemRecord item;
+    gs.FindMyShopItemByIndex(item, index);
+    if (item.m_itemName.empty())
+        return;
+    item.m_count = count;
+    item.m_price = static_cast<int32_t>(itemValue);
+    MakeAndSend(kWndVendingLog, 23, reinterpret_cast<intptr_t>(&item), static_cast<intptr_t>(buyerId),
+                static_cast<intptr_t>(saleTime));
+    CItemRecord sold = item;
+    gs.SubtractMyShopItem(sold);
+    g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+    ShowPacketChatMsg(231, {item.GetDisplayName(), count}, 0xFFFF64);
+    if (gs.GetMyVendingCount() == 0) {
+        ShowPacketChatMsg(311, {}, 0xFF00);
+        if (g_windowMgr.GetWindow(kWndMyShop)) {
+            SendTo(kWndMyShop, 23);
+            SendTo(kWndMyShop, 6, kCloseButton);
+            PlaySaleSound();
+        }
+    } else if (g_windowMgr.GetWindow(kWndMyShop)) {
+        SendTo(kWndMyShop, 23);
+        PlaySaleSound();
+    }
+}
+
+/// A sale to the player's buying store: logged and taken off the buying list; the store window
+/// closes when nothing is left to buy.
+void ShowBuyingStoreSale(uint32_t saleTime, int itemId, int count, uint32_t itemValue, uint32_t storeValue,
+                         uint32_t sellerId) {
+    CGameState& gs = g_gameState;
+    CItemRecord item;
+    gs.FindMyShopItemById(item, itemId);
+    item.SetItemId(itemId);
+    item.m_count = count;
+    item.m_price = static_cast<int32_t>(itemValue);
+    MakeAndSend(kWndBuyingLog, 23, reinterpret_cast<intptr_t>(&item), static_cast<intptr_t>(sellerId),
+                static_cast<intptr_t>(saleTime));
+    CItemRecord sold = item;
+    if (count > 0)
+        gs.SubtractMyShopItemById(sold, count);
+    if (g_windowMgr.GetWindow(kWndMyBuyingStore)) {
+        SendTo(kWndMyBuyingStore, 119, static_cast<intptr_t>(storeValue));
+        SendTo(kWndMyBuyingStore, 23);
+        PlaySaleSound();
+        if (gs.GetMyVendingCount() == 0)
+            SendTo(kWndMyBuyingStore, 6, kCloseButton);
+    }
+}
+
+namespace {
+
+uint32_t Now32() { return static_cast<uint32_t>(static_cast<int64_t>(std::time(nullptr))); }
+
+void OnVendingSale(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    ShowVendingSale(p.U32(10), static_cast<int>(p.U16(2)), static_cast<int>(p.U16(4)), p.U32(14), p.U32(6));
+}
+void OnVendingSaleLog(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    ShowVendingSale(Now32(), static_cast<int>(p.U16(2)), static_cast<int>(p.U16(4)), 0, 0);
+}
+void OnBuyingStoreSale(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    ShowBuyingStoreSale(p.U32(18), static_cast<int>(p.U16(2)), p.I16(4), p.U32(6), p.U32(10), p.U32(14));
+}
+void OnBuyingStoreItemSold(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    ShowBuyingStoreSale(Now32(), static_cast<int>(p.U16(2)), p.I16(4), p.U32(6), 0, 0);
+}
+
+/// 0x0A8D's 53-byte entry: price, amount, index, type, id, identified, damaged, refine, cards,
+/// options, location and a value kept in the record.
+CItemRecord VendingEntry(const PacketView& p, size_t at) {
+    CItemRecord r;
+    r.m_price = r.m_realPrice = static_cast<int32_t>(p.U32(at));
+    r.m_count = p.I16(at + 4);
+    r.m_index = p.I16(at + 6);
+    r.m_type = static_cast<int32_t>(p.U8(at + 8));
+    r.SetItemId(static_cast<int>(p.U16(at + 9)));
+    r.m_isIdentified = static_cast<uint8_t>(p.U8(at + 11));
+    r.m_isDamaged = static_cast<uint8_t>(p.U8(at + 12));
+    r.m_refiningLevel = static_cast<int32_t>(p.U8(at + 13));
+    for (int i = 0; i < 4; ++i)
+        r.SetCard(static_cast<int>(p.U16(at + 14 + static_cast<size_t>(i) * 2)), i);
+    SetItemOptions(r, p, at + 22);
+    r.m_location = static_cast<int32_t>(p.U32(at + 47));
+    itemfield::SpriteNumber(r) = static_cast<int32_t>(p.U16(at + 51));
+    return r;
+}
+
+/// 0x0A91's 9-byte entry: price, amount, type, id; its position in the list is its index.
+CItemRecord BuyingEntry(const PacketView& p, size_t at, int position) {
+    CItemRecord r;
+    r.m_price = r.m_realPrice = static_cast<int32_t>(p.U32(at));
+    r.m_count = p.I16(at + 4);
+    r.m_type = static_cast<int32_t>(p.U8(at + 6));
+    r.SetItemId(static_cast<int>(p.U16(at + 7)));
+    r.m_isIdentified = 1;
+    r.m_index = position;
+    return r;
+}
+
+void FillGoods(bool own, const PacketView& p, size_t header, size_t entrySize, bool buying) {
+    CGameState& gs = g_gameState;
+    if (own)
+        gs.ClearMyVendingList();
+    else
+        gs.ClearShopItemList();
+    const size_t n = ItemEntryCount(p.Size(), header, entrySize);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t at = header + i * entrySize;
+        const CItemRecord r = buying ? BuyingEntry(p, at, static_cast<int>(i) + 1) : VendingEntry(p, at);
+        if (own)
+            gs.AddMyShopItem(r);
+        else
+            gs.AddShopItem(r);
+    }
+}
+
+void OnVendingItems(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const auto account = static_cast<intptr_t>(p.U32(4));
+    const bool own = p.U8(12) == 1;
+    FillGoods(own, p, 17, 53, false);
+    if (own) {
+        MakeAndSend(kWndMyShop, 23);
+        MakeAndSend(kWndMyShop, 28, account);
+    } else {
+        MakeAndSend(kWndShopGoods, 23);
+        MakeAndSend(kWndShopGoods, 28, account);
+        MakeAndSend(kWndShopPurchase, 23);
+        MakeAndSend(kWndShopPurchase, 28, account, static_cast<intptr_t>(p.U32(8)));
+    }
+    mode.m_isNpcTalking = 1;
+}
+
+void OnBuyingStoreItems(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const auto account = static_cast<intptr_t>(p.U32(4));
+    const auto limit = static_cast<intptr_t>(p.U32(17));
+    const bool own = p.U8(12) == 1;
+    FillGoods(own, p, 25, 9, true);
+    if (own) {
+        MakeAndSend(kWndMyBuyingStore, 23);
+        MakeAndSend(kWndMyBuyingStore, 119, limit);
+        MakeAndSend(kWndMyBuyingStore, 28, account);
+    } else {
+        MakeAndSend(kWndStoreGoods, 23);
+        MakeAndSend(kWndStoreGoods, 28, account);
+        MakeAndSend(kWndStoreGoods, 119, limit);
+        MakeAndSend(kWndStorePurchase, 23);
+        MakeAndSend(kWndStorePurchase, 28, account, static_cast<intptr_t>(p.U32(8)));
+        MakeAndSend(kWndStoreMirror, 23);
+    }
+    mode.m_isNpcTalking = 1;
+}
+
+bool ChatRoomOpen() { return g_windowMgr.GetWindow(kWndChatRoom) || g_windowMgr.GetWindow(kWndChatRoomMake); }
+
+void ShopBusyBox() {
+    g_windowMgr.ShowMessageBox(GetMsgString(587), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+                               0);
+}
+
+void OnVendingSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    if (mode.m_dragInfo.m_kind != 0)
+        return (void)mode.SendMsg(modemsg::kStoreRequest0A8C, 0, 0, 0, 0);
+    g_gameState.m_vendingSlots = std::clamp(static_cast<int>(p.U8(4)), 3, 13);
+    g_gameState.ClearShopSetupList();
+    if (ChatRoomOpen()) {
+        ShopBusyBox();
+        mode.SendMsg(modemsg::kStoreRequest0A8C, 0, 0, 0, 0);
+        return;
+    }
+    // The window's list of the packet's values comes with the set-up window's own issue.
+    g_windowMgr.MakeWindow(kWndVendingSetup);
+}
+
+void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    if (mode.m_dragInfo.m_kind != 0)
+        return (void)mode.SendMsg(modemsg::kStoreRequest0A94, 0, 0, 0, 0);
+    g_gameState.m_buyingSlots = std::clamp(static_cast<int>(p.U8(2)), 2, 5);
+    g_gameState.ClearShopSetupList();
+    if (ChatRoomOpen() || g_windowMgr.GetWindow(kWndVendingSetup)) {
+        ShopBusyBox();
+        mode.SendMsg(modemsg::kStoreRequest0A94, 0, 0, 0, 0);
+        return;
+    }
+    g_windowMgr.MakeWindow(kWndBuyingSetup);
+}
+
+void Suspend(int windowId) {
+    if (auto* w = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(windowId)))
+        w->SetSuspended(1);
+}
+
+void OnShopOpenResult(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const uint32_t kind = p.U8(2), result = p.U8(3);
+    const bool vending = kind == 'd', buying = kind == 'e';
+    const int setup = vending ? kWndVendingSetup : kWndBuyingSetup;
+    if (vending || buying) {
+        if (result == 0) {
+            g_windowMgr.DeleteWindow(setup);
+            g_gameState.ClearShopSetupList();
+        } else if ((result >= 1 && result <= 3) || (buying && result == 8)) {
+            Suspend(setup);
+        } else if (result == 4 || result == 6 || result == 7) {
+            g_gameState.ClearShopSetupList();
+            g_windowMgr.DeleteWindow(setup);
+            if (buying)
+                g_windowMgr.DeleteWindow(kWndBuyingSetupList);
+        }
+    }
+    if (result == 2)
+        ShowPacketChatMsg(2983, {}, 0xFF);
+    else if (result == 3)
+        ShowPacketChatMsg(1954, {}, 0xFF);
+    else if (result == 8)
+        ShowPacketChatMsg(56, {}, 0xFF);
+}
+
+// ---- the swap equipment set
+
+void SwapConfirm(const CItemRecord& item, int msg) {
+    ShowPacketChatLine(item.GetDisplayName() + GetMsgString(msg), 0xC8FF00, 6);
+}
+
+void PutIntoSwapSet(const CItemRecord& item) {
+    if (CGameState::IsExtraEquipLocation(item.m_location))
+        g_gameState.SetSwapExtraEquipItem(item);
+    else
+        g_gameState.SetSwapEquipItem(item);
+}
+
+void OnSwapEquipAdd(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const uint32_t result = p.U16(8);
+    if (result != 0)
+        return ShowPacketChatMsg(result == 3 ? 3009 : 3033, {}, kRed);
+    const auto location = static_cast<int>(p.U32(4));
+    CItemRecord item;
+    g_gameState.FindOwnedItem(item, static_cast<int>(p.U16(2)), location);
+    if (item.m_itemName.empty())
+        return;
+    item.m_location = location;
+    PutIntoSwapSet(item);
+    SwapConfirm(item, 3143);
+}
+
+void OnSwapEquipRemove(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const uint32_t result = p.U16(8);
+    if (result > 1)
+        return;
+    CItemRecord item;
+    g_gameState.FindInventoryItemByIndex(item, static_cast<int>(p.U16(2)));
+    item.m_index = static_cast<int>(p.U16(2));
+    item.m_location = static_cast<int>(p.U32(4));
+    itemfield::WearState(item) = item.m_location;
+    if (result == 1)
+        ShowPacketChatMsg(3009, {}, kRed);
+    if (CGameState::IsExtraEquipLocation(item.m_location))
+        g_gameState.OnSwapExtraItemRemoved(item);
+    else
+        g_gameState.OnSwapItemRemoved(item);
+    if (result == 0)
+        SwapConfirm(item, 3144);
+}
+
+void ClearSwapSet() {
+    g_gameState.ClearSwapEquipment();
+    g_gameState.ClearSwapExtraEquipment();
+}
+
+void OnSwapEquipList(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    ClearSwapSet();
+    const size_t n = ItemEntryCount(p.Size(), 4, 6);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t at = 4 + i * 6;
+        const auto location = static_cast<int>(p.U32(at + 2));
+        CItemRecord item;
+        g_gameState.FindOwnedItem(item, static_cast<int>(p.U16(at)), location);
+        if (item.m_itemName.empty())
+            break;
+        item.m_location = location;
+        PutIntoSwapSet(item);
+    }
+}
+
+void OnSwapEquipResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const uint32_t result = PacketView(packet, length).U16(2);
+    if (result == 0) {
+        // The swap ends a sitting player's rest: the mode acts on it as on a target.
+        mode.SendMsg(modemsg::kActOnTarget, 3, 0, 0, 0);
+        return;
+    }
+    ShowPacketChatMsg(result == 1 ? 3009 : 3040, {}, kRed);
+}
+
+void OnSwapEquipClear(CGameMode&, const uint8_t*, uint16_t) { ClearSwapSet(); }
+
+} // namespace
+
+void RegisterShopSwapPacketHandlers(ZonePacketTable& table) {
+    table.Set(0x09e5, OnVendingSale);
+    table.Set(0x0137, OnVendingSaleLog);
+    table.Set(0x09e6, OnBuyingStoreSale);
+    table.Set(0x081b, OnBuyingStoreItemSold);
+    table.Set(0x0a8d, OnVendingItems);
+    table.Set(0x0a91, OnBuyingStoreItems);
+    table.Set(0x0a7e, OnVendingSetup);
+    table.Set(0x0a93, OnBuyingStoreSetup);
+    table.Set(0x0a81, OnShopOpenResult);
+    table.Set(0x0a98, OnSwapEquipAdd);
+    table.Set(0x0a9a, OnSwapEquipRemove);
+    table.Set(0x0a9b, OnSwapEquipList);
+    table.Set(0x0a9d, OnSwapEquipResult);
+    table.Set(0x0ac8, OnSwapEquipClear);
+}

@@ -1,0 +1,110 @@
+// Sales of the player's shops, the shops' goods lists and set-up, and the swap equipment set, from
+// the loopback map server in the protocol's layouts.
+#include "ItemPacketFixture.h"
+#include "ItemWire.h"
+
+namespace {
+
+using namespace itemwire;
+
+class ShopSwapPacketsTest : public ItemPacketTest {};
+
+TEST_F(ShopSwapPacketsTest, SellingTheLastItemClosesTheShopAndAnUnknownEntrySellsNothing) {
+    Receive({VendingGoods(1, {{3, 2}, {3, 1}})});
+    ASSERT_EQ(g_gameState.GetMyVendingCount(), 1);
+    CItemRecord listed;
+    g_gameState.FindMyShopItemByIndex(listed, 3);
+    EXPECT_EQ(listed.m_count, 3) << "the same index adds its amount";
+    g_windowMgr.MakeWindow(45);
+    WindowMgrSpy::Window(45)->m_msgs.clear();
+
+    Receive({VendingSale(9, 1)});
+    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(WindowMgrSpy::Window(257), nullptr);
+
+    Receive({VendingSale(3, 1)});
+    EXPECT_EQ(Lines(), std::vector<std::string>{"m231"});
+    ASSERT_NE(WindowMgrSpy::Window(257), nullptr);
+    Receive({VendingSale(3, 2)});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"m231", "m311"}));
+    EXPECT_EQ(g_gameState.GetMyVendingCount(), 0);
+    EXPECT_EQ(Msgs(45), (std::vector<int>{23, 23, 6}));
+}
+
+TEST_F(ShopSwapPacketsTest, SetUpSlotCountsAreClampedAndWaitWhileSomethingIsDragged) {
+    struct Case {
+        Bytes packet;
+        int vending, buying;
+    } cases[] = {
+        {Wire().U16(0x0a7e).U16(5).U8(0).bytes, 3, -1},
+        {Wire().U16(0x0a7e).U16(5).U8(20).bytes, 13, -1},
+        {Wire().U16(0x0a93).U8(9).bytes, -1, 5},
+        {Wire().U16(0x0a93).U8(0).bytes, -1, 2},
+    };
+    for (const Case& c : cases) {
+        g_gameState.m_vendingSlots = g_gameState.m_buyingSlots = -1;
+        Receive({c.packet});
+        EXPECT_EQ(g_gameState.m_vendingSlots, c.vending);
+        EXPECT_EQ(g_gameState.m_buyingSlots, c.buying);
+    }
+    std::vector<int> sent;
+    CGameMode::s_onMsg = [&](int msg, intptr_t, intptr_t, intptr_t) { sent.push_back(msg); };
+    mode->m_dragInfo.m_kind = 1;
+    g_gameState.m_vendingSlots = -1;
+    Receive({Wire().U16(0x0a7e).U16(5).U8(7).bytes, Wire().U16(0x0a93).U8(4).bytes});
+    CGameMode::s_onMsg = nullptr;
+    mode->m_dragInfo.m_kind = 0;
+    EXPECT_EQ(g_gameState.m_vendingSlots, -1);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), 296), sent.end());
+    EXPECT_NE(std::find(sent.begin(), sent.end(), 298), sent.end());
+}
+
+TEST_F(ShopSwapPacketsTest, ShopOpenResultsSayWhyByKind) {
+    struct Case {
+        char kind;
+        uint8_t result;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {'e', 8, {"m56"}}, {'d', 8, {"m56"}}, {'d', 2, {"m2983"}}, {'e', 3, {"m1954"}}, {'d', 9, {}},
+    };
+    for (const Case& c : cases) {
+        Receive({Wire().U16(0x0a81).U8(static_cast<uint8_t>(c.kind)).U8(c.result).bytes});
+        EXPECT_EQ(Lines(), c.lines) << c.kind << int(c.result);
+    }
+    g_windowMgr.MakeWindow(174);
+    g_windowMgr.MakeWindow(175);
+    Receive({Wire().U16(0x0a81).U8('e').U8(6).bytes});
+    EXPECT_EQ(WindowMgrSpy::Window(174), nullptr);
+    EXPECT_EQ(WindowMgrSpy::Window(175), nullptr);
+}
+
+TEST_F(ShopSwapPacketsTest, TheSwapSetStopsAtTheFirstItemNotOwned) {
+    Own(3, 1201, 5, 1, 2);
+    Own(4, 2301, 5, 1, 16);
+    Own(5, 2302, 5, 1, 4);
+    Receive({SwapList({{3, 2}, {4, 16}, {9, 4}, {5, 4}})});
+    int slots[3];
+    CItemRecord r;
+    CGameState::GetEquipSlotIndices(2, slots);
+    g_gameState.GetSwapEquipSlotItem(r, slots[0]);
+    EXPECT_EQ(r.GetItemId(), 1201);
+    CGameState::GetEquipSlotIndices(16, slots);
+    g_gameState.GetSwapEquipSlotItem(r, slots[0]);
+    EXPECT_EQ(r.GetItemId(), 2301);
+    CGameState::GetEquipSlotIndices(4, slots);
+    g_gameState.GetSwapEquipSlotItem(r, slots[0]);
+    EXPECT_TRUE(r.m_itemName.empty()) << "the entry after the unknown one is not read";
+
+    Receive({SwapPut(0x0a98, 3, 2, 3), SwapPut(0x0a98, 3, 2, 5), SwapPut(0x0a9a, 3, 2, 1)});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"m3009", "m3033", "m3009"}));
+    CGameState::GetEquipSlotIndices(2, slots);
+    g_gameState.GetSwapEquipSlotItem(r, slots[0]);
+    EXPECT_TRUE(r.m_itemName.empty()) << "result 1 reports and removes";
+
+    Receive({Wire().U16(0x0ac8).bytes});
+    CGameState::GetEquipSlotIndices(16, slots);
+    g_gameState.GetSwapEquipSlotItem(r, slots[0]);
+    EXPECT_TRUE(r.m_itemName.empty());
+}
+
+} // namespace
