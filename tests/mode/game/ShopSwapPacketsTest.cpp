@@ -43,6 +43,8 @@ TEST_F(ShopSwapPacketsTest, SetUpSlotCountsAreClampedAndWaitWhileSomethingIsDrag
     };
     for (const Case& c : cases) {
         g_gameState.m_vendingSlots = g_gameState.m_buyingSlots = -1;
+        // An open vending set-up would make the buying store's set-up ask first (another test).
+        g_windowMgr.DeleteWindow(41);
         Receive({c.packet});
         EXPECT_EQ(g_gameState.m_vendingSlots, c.vending);
         EXPECT_EQ(g_gameState.m_buyingSlots, c.buying);
@@ -93,13 +95,13 @@ TEST_F(ShopSwapPacketsTest, TheSwapSetStopsAtTheFirstItemNotOwned) {
     EXPECT_EQ(r.GetItemId(), 2301);
     CGameState::GetEquipSlotIndices(4, slots);
     g_gameState.GetSwapEquipSlotItem(r, slots[0]);
-    EXPECT_TRUE(r.m_itemName.empty()) << "the entry after the unknown one is not read";
+    EXPECT_EQ(r.GetItemId(), 0) << "the entry after the unknown one is not read";
 
     Receive({SwapPut(0x0a98, 3, 2, 3), SwapPut(0x0a98, 3, 2, 5), SwapPut(0x0a9a, 3, 2, 1)});
     EXPECT_EQ(Lines(), (std::vector<std::string>{"m3009", "m3033", "m3009"}));
     CGameState::GetEquipSlotIndices(2, slots);
     g_gameState.GetSwapEquipSlotItem(r, slots[0]);
-    EXPECT_TRUE(r.m_itemName.empty()) << "result 1 reports and removes";
+    EXPECT_EQ(r.GetItemId(), 0) << "result 1 reports and removes";
 
     Receive({Wire().U16(0x0ac8).bytes});
     CGameState::GetEquipSlotIndices(16, slots);

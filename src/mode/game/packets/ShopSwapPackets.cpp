@@ -290,7 +290,7 @@ void SwapConfirm(const CItemRecord& item, int msg) {
 }
 
 void PutIntoSwapSet(const CItemRecord& item) {
-    if (CGameState::IsExtraEquipLocation(item.m_location))
+    if (CGameState::IsExtraEquipLocation(item.m_wearLocation))
         g_gameState.SetSwapExtraEquipItem(item);
     else
         g_gameState.SetSwapEquipItem(item);
@@ -306,7 +306,7 @@ void OnSwapEquipAdd(CGameMode&, const uint8_t* packet, uint16_t length) {
     g_gameState.FindOwnedItem(item, static_cast<int>(p.U16(2)), location);
     if (item.m_itemName.empty())
         return;
-    item.m_location = location;
+    item.m_wearLocation = location;
     PutIntoSwapSet(item);
     SwapConfirm(item, 3143);
 }
@@ -323,7 +323,7 @@ void OnSwapEquipRemove(CGameMode&, const uint8_t* packet, uint16_t length) {
     itemfield::WearState(item) = item.m_location;
     if (result == 1)
         ShowPacketChatMsg(3009, {}, kRed);
-    if (CGameState::IsExtraEquipLocation(item.m_location))
+    if (CGameState::IsExtraEquipLocation(item.m_wearLocation))
         g_gameState.OnSwapExtraItemRemoved(item);
     else
         g_gameState.OnSwapItemRemoved(item);
@@ -345,9 +345,9 @@ void OnSwapEquipList(CGameMode&, const uint8_t* packet, uint16_t length) {
         const auto location = static_cast<int>(p.U32(at + 2));
         CItemRecord item;
         g_gameState.FindOwnedItem(item, static_cast<int>(p.U16(at)), location);
-        if (item.m_itemName.empty())
+        if (item.GetItemId() == 0)
             break;
-        item.m_location = location;
+        item.m_wearLocation = location;
         PutIntoSwapSet(item);
     }
 }
