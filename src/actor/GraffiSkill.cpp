@@ -76,10 +76,10 @@ std::vector<GraffitiGlyph> CGraffiSkill::LayOut(const char* text, int* penX, int
 CGraffiSkill::~CGraffiSkill() { ReleaseCanvas(); }
 
 void CGraffiSkill::ReleaseCanvas() {
-    if (m_canvas) {
-        g_texMgr.DestroyTexture(m_canvas);
-        m_canvas = nullptr;
-    }
+    // The canvas comes from CreateTexture: it has no name and no place in the texture table, so
+    // it is this painting's to free (the table's DestroyTexture would leave it alone).
+    delete m_canvas;
+    m_canvas = nullptr;
 }
 
 void CGraffiSkill::SetText() {

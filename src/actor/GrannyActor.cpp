@@ -150,8 +150,8 @@ C3dGrannyGameActor::C3dGrannyGameActor(const char* modelName) : m_modelName(mode
 
 C3dGrannyGameActor::~C3dGrannyGameActor() {
     FreeModel();
-    if (m_emblemTex)
-        g_texMgr.DestroyTexture(m_emblemTex);
+    // Made by CreateTexture, outside the texture table: the actor frees it itself.
+    delete m_emblemTex;
 }
 
 void C3dGrannyGameActor::FreeModel() {
