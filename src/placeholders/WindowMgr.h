@@ -17,6 +17,8 @@ class UIWindowMgrObserver {
     virtual void OnCall(const char* /*name*/) {}
     /// The manager's answer to the message.
     virtual intptr_t OnSendMsg(int /*msg*/, intptr_t /*a*/, intptr_t /*b*/) { return 0; }
+    /// The message's last two arguments (a chat line's channel and name), told just before it.
+    virtual void OnSendMsgRest(intptr_t /*c*/, intptr_t /*d*/) {}
     /// A non-modal message box as "text|caption|type,flag|WxH".
     virtual void OnMessageBox(const std::string& /*summary*/) {}
     /// The window a test wants for an id (a spy), or null for a plain window.

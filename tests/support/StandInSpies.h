@@ -41,6 +41,10 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
     struct Sent {
         int msg;
         intptr_t a, b;
+        /// The last two arguments (a chat line's channel and name), and a chat line's text and name
+        /// (messages 1 and 19) as texts.
+        intptr_t c = 0, d = 0;
+        std::string text, extra;
     };
 
     WindowMgrSpy() { Install(); }
@@ -57,8 +61,13 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
     static SpyWindow* Window(int id) { return dynamic_cast<SpyWindow*>(g_windowMgr.GetWindow(id)); }
 
     void OnCall(const char* name) override { m_calls.emplace_back(name); }
+    void OnSendMsgRest(intptr_t c, intptr_t d) override { m_rest = {c, d}; }
     intptr_t OnSendMsg(int msg, intptr_t a, intptr_t b) override {
-        m_sent.push_back({msg, a, b});
+        const bool line = msg == 1 || msg == 19;
+        m_sent.push_back({msg, a, b, m_rest.first, m_rest.second,
+                          line && a ? reinterpret_cast<const char*>(a) : "",
+                          line && m_rest.second ? reinterpret_cast<const char*>(m_rest.second) : ""});
+        m_rest = {0, 0};
         // Message 1 adds a line to the chat window.
         if (msg == 1 && a)
             m_chatLines.emplace_back(reinterpret_cast<const char*>(a));
@@ -77,6 +86,7 @@ class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
     /// The manager's answer to a message (0 when unset).
     std::function<intptr_t(int msg, intptr_t a, intptr_t b)> m_sendMsgAnswer;
     std::vector<std::string> m_calls, m_chatLines, m_messageBoxes;
+    std::pair<intptr_t, intptr_t> m_rest{0, 0};
     std::vector<Sent> m_sent;
 };
 

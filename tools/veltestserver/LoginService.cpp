@@ -1,4 +1,6 @@
 #include "LoginService.h"
+#include "ServerBytes.h"
+#include "SocialCommands.h"
 
 #include "Out.h"
 
@@ -15,28 +17,12 @@
 namespace veltest {
 namespace {
 
-uint32_t U16At(const std::vector<uint8_t>& p, size_t at) {
-    return at + 1 < p.size() ? static_cast<uint32_t>(p[at] | (p[at + 1] << 8)) : 0;
-}
-uint32_t U32At(const std::vector<uint8_t>& p, size_t at) { return U16At(p, at) | (U16At(p, at + 2) << 16); }
-std::string TextAt(const std::vector<uint8_t>& p, size_t at, size_t n) {
-    if (at >= p.size())
-        return std::string();
-    n = std::min(n, p.size() - at);
-    const char* s = reinterpret_cast<const char*>(p.data() + at);
-    return std::string(s, strnlen(s, n));
-}
-
 /// A cell packed in three bytes, 10 bits each way; (0, 0) past the packet's end.
 void CellAt(const std::vector<uint8_t>& p, size_t at, int* x, int* y) {
     const bool whole = at + 2 < p.size();
     const uint32_t b0 = whole ? p[at] : 0, b1 = whole ? p[at + 1] : 0, b2 = whole ? p[at + 2] : 0;
     *x = static_cast<int>((b0 << 2) | (b1 >> 6));
     *y = static_cast<int>(((b1 & 0x3f) << 4) | (b2 >> 4));
-}
-
-void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& more) {
-    to.insert(to.end(), more.begin(), more.end());
 }
 
 /// An actor on a cell as the newest standing (0x09fe) or new-entry (0x09ff, with its state byte)
@@ -375,6 +361,8 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         if (items.Command(word, in, x, y, &out))
             return out;
     }
+    if (std::vector<uint8_t> social; SocialCommand(word, in, {kBrynId, kBrynCharId}, &social))
+        return social;
     m_log.push_back("map command not known: " + word);
     return {};
 }
@@ -389,7 +377,7 @@ std::vector<uint8_t> LoginService::EntryActors() const {
     guide.name = "Velmor Guide";
     Standing bryn;
     bryn.id = kBrynId;
-    bryn.charId = 150900;
+    bryn.charId = kBrynCharId;
     bryn.job = 1;
     bryn.head = 1;
     bryn.sex = 0;
@@ -713,7 +701,12 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         const std::string text = colon == std::string::npos ? line : line.substr(colon + 3);
         if (!text.empty() && text[0] == '~')
             return ChatCommand(text);
-        return {};
+        m_log.push_back("map chat " + line);
+        return OwnChatEcho(line);
+    }
+    if (id == 0x96) {
+        m_log.push_back("map whisper to " + TextAt(p, 4, 24));
+        return WhisperAnswer(p, {kBrynId, kBrynCharId});
     }
     if (id == 0x7d && m_weightDue) {
         m_weightDue = false;

@@ -64,7 +64,7 @@ class LoginService {
     /// to the map connection a character entered on; empty for any other connection.
     std::vector<uint8_t> Tick(int connection, uint32_t now);
     /// The server's own actors: the guide and Bryn stand beside the entering player.
-    static constexpr uint32_t kGuideId = 110000, kBrynId = 2000002;
+    static constexpr uint32_t kGuideId = 110000, kBrynId = 2000002, kBrynCharId = 150900;
 
   private:
     /// Set by "~warp": the client clears the weight on a new map, and the map server tells it

@@ -60,9 +60,11 @@ bool StartsWith(const std::vector<uint8_t>& data, uint16_t type) {
 
 intptr_t UIWindowMgr::SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     // A test's observer that answers a message takes it.
-    if (m_observer)
+    if (m_observer) {
+        m_observer->OnSendMsgRest(c, d);
         if (const intptr_t answer = m_observer->OnSendMsg(msg, a, b))
             return answer;
+    }
     switch (msg) {
     case 1:
     case 19: {

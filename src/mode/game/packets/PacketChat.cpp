@@ -24,16 +24,32 @@ std::string BoundPacketText(std::string_view text, size_t maxBytes) {
 }
 
 void ShowPacketChatLine(std::string_view text, uint32_t colour, int channel, bool openChat) {
-    const std::string line = BoundPacketText(text);
-    if (openChat)
+    SendPacketChatLine(text, colour, {.channel = channel, .openChat = openChat});
+}
+
+void SendPacketChatLine(std::string_view text, uint32_t colour, const ChatLineWay& way) {
+    const std::string line = BoundPacketText(text, way.maxBytes);
+    if (way.openChat)
         g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line.c_str()), static_cast<intptr_t>(colour), channel,
-                        0);
+    for (const int msg : {1, 19})
+        if (msg == 1 || way.detached)
+            g_windowMgr.SendMsg(msg, reinterpret_cast<intptr_t>(line.c_str()), static_cast<intptr_t>(colour),
+                                way.channel, reinterpret_cast<intptr_t>(way.extra));
 }
 
 std::string FormatPacketMsg(int msgId, std::initializer_list<MsgArg> args) {
     const char* pattern = GetMsgString(msgId);
     return FormatMsgText(pattern ? pattern : "", args);
+}
+
+std::string FormatServerMsg(int msgId, std::span<const MsgArg> args) {
+    const char* pattern = GetMsgString(msgId);
+    const std::string_view written = pattern ? pattern : "";
+    MsgFormatCount count;
+    std::string text = FormatMsgText(written, args, &count);
+    if (count.unfilled != 0 || count.filled != args.size())
+        return std::string(written);
+    return text;
 }
 
 void ShowPacketChatMsg(int msgId, std::initializer_list<MsgArg> args, uint32_t colour, int channel,

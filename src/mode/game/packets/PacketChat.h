@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,24 @@ std::string BoundPacketText(std::string_view text, size_t maxBytes = kPacketChat
 /// Adds the line to the chat (window-manager message 1); with `openChat` the chat window is
 /// brought up first (message 3), as a line that must be seen at once.
 void ShowPacketChatLine(std::string_view text, uint32_t colour, int channel = 0, bool openChat = false);
+/// How a chat line goes out beyond its text and colour: its channel, the chat window opened
+/// first, the line's name (a whisper's partner, a broadcast's sender), the detached chat windows
+/// given the line too (message 19), and the bound its packet sets on the text.
+struct ChatLineWay {
+    int channel = 0;
+    bool openChat = false;
+    const char* extra = nullptr;
+    bool detached = false;
+    size_t maxBytes = kPacketChatLineBytes;
+};
+void SendPacketChatLine(std::string_view text, uint32_t colour, const ChatLineWay& way);
 /// Message string `msgId` filled with the values.
 std::string FormatPacketMsg(int msgId, std::initializer_list<MsgArg> args);
+/// Message string `msgId` filled with values whose pattern the server picks: when its conversions
+/// do not take exactly these values, the text as it is written.
+std::string FormatServerMsg(int msgId, std::span<const MsgArg> args);
+inline std::string FormatServerMsg(int msgId, std::initializer_list<MsgArg> args) {
+    return FormatServerMsg(msgId, std::span<const MsgArg>(args.begin(), args.size()));
+}
 void ShowPacketChatMsg(int msgId, std::initializer_list<MsgArg> args, uint32_t colour, int channel = 0,
                        bool openChat = false);

@@ -74,6 +74,9 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterCartStoragePacketHandlers(t);
         RegisterExchangeShopPacketHandlers(t);
         RegisterShopSwapPacketHandlers(t);
+        RegisterWhisperPacketHandlers(t);
+        RegisterChatLinePacketHandlers(t);
+        RegisterBroadcastPacketHandlers(t);
         return t;
     }();
     return table;

@@ -101,3 +101,10 @@ void RegisterCartStoragePacketHandlers(ZonePacketTable& table);
 void RegisterExchangeShopPacketHandlers(ZonePacketTable& table);
 /// Sales of the player's shops, shops' goods lists, shop set-up and opening, the swap equipment set.
 void RegisterShopSwapPacketHandlers(ZonePacketTable& table);
+/// Whispers, their answers, blocking answers, chat-room answers, restart and quit answers and
+/// the plan and user-count notices.
+void RegisterWhisperPacketHandlers(ZonePacketTable& table);
+/// Public, party and own chat, chat-room members and the message-string notices.
+void RegisterChatLinePacketHandlers(ZonePacketTable& table);
+/// Broadcasts, group chat, item announcements and the result notices.
+void RegisterBroadcastPacketHandlers(ZonePacketTable& table);

@@ -2,6 +2,7 @@
 // of the id-directed mode, and all of them as one raw stream.
 #include "../ActorEntryWire.h"
 #include "../ActorWire.h"
+#include "../ChatWire.h"
 #include "../ItemWire.h"
 #include "../SkillWire.h"
 #include "../ZoneWire.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     for (auto& p : actorwire::SeedPackets())
         packets.push_back(std::move(p));
     for (auto& p : itemwire::SeedPackets())
+        packets.push_back(std::move(p));
+    for (auto& p : chatwire::SeedPackets())
         packets.push_back(std::move(p));
     for (const std::vector<uint8_t>& packet : packets) {
         const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);

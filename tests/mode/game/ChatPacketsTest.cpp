@@ -1,0 +1,489 @@
+// Whispers in and their results, other actors' chat lines, broadcasts and the announcement
+// balloons, from the loopback map server through the real pump.
+#include "3dlib/Renderer.h"
+#include "ChatWire.h"
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "LoginService.h"
+#include "TestActor.h"
+#include "ZonePacketFixture.h"
+#include "app/ModeMgr.h"
+#include "app/WinMain.h"
+#include "mode/game/ModeMessages.h"
+#include "mode/game/chat/ModeChat.h"
+#include "mode/game/packets/WhisperPackets.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "state/GuildInfo.h"
+#include "ui/controls/UIBalloonText.h"
+#include "world/World.h"
+
+#include <cstdlib>
+
+namespace {
+
+using namespace chatwire;
+
+/// Keeps the last speech balloon text it is given (actor message 7).
+class TalkingActor : public vel::test::TestActor {
+  public:
+    void SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2, intptr_t p3,
+                 intptr_t p4) override {
+        if (message == 7 && p1)
+            balloon = reinterpret_cast<const char*>(p1);
+        TestActor::SendMsg(sender, message, p1, p2, p3, p4);
+    }
+    std::string balloon;
+};
+
+/// A chat line as the window manager got it.
+struct Line {
+    int msg;
+    std::string text;
+    uint32_t colour;
+    int channel;
+    std::string name;
+};
+
+class ChatPacketsTest : public ZonePacketTest {
+  protected:
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        g_gameState.m_charName = "Aldric";
+        CWhisperBlockMgr::CreateInstance();
+    }
+    void TearDown() override {
+        CWhisperBlockMgr::DestroyInstance();
+        g_guildInfo.m_listMember.clear();
+        ZonePacketTest::TearDown();
+    }
+    TalkingActor* Place(uint32_t id) {
+        auto* a = new TalkingActor;
+        a->m_gid = static_cast<int>(id);
+        a->SetJob(1);
+        mode->m_world->m_objectList.push_back(a);
+        mode->m_world->m_actorList.push_back(a);
+        return a;
+    }
+    /// Messages 1 and 19 sent since the last call, and whether message 3 came before them.
+    std::vector<Line> Lines(bool* opened = nullptr) {
+        std::vector<Line> out;
+        if (opened)
+            *opened = false;
+        for (const WindowMgrSpy::Sent& s : windowMgr.m_sent) {
+            if (s.msg == 3 && opened && out.empty())
+                *opened = true;
+            if ((s.msg == 1 || s.msg == 19) && s.a)
+                out.push_back({s.msg, s.text, static_cast<uint32_t>(s.b), static_cast<int>(s.c), s.extra});
+        }
+        windowMgr.m_sent.clear();
+        windowMgr.m_chatLines.clear();
+        return out;
+    }
+    /// The texts of message 1 only.
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const Line& l : Lines())
+            if (l.msg == 1)
+                out.push_back(l.text);
+        return out;
+    }
+    static void AddFriend(const std::string& name) {
+        CPartyMemberInfo f;
+        f.m_strName = name;
+        g_gameState.m_friendList.push_back(f);
+    }
+    static void AddGuildMember(const std::string& name) {
+        CGuildMemberInfo m;
+        m.m_strName = name;
+        g_guildInfo.m_listMember.push_back(m);
+    }
+    /// Message strings with the given texts; every other id reads "m<id>".
+    void SetTexts(const std::map<int, std::string>& texts) {
+        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(kMsgStringCount - 1, texts));
+        LoadMsgStringTable();
+    }
+    UITransBalloonText* Balloon(bool second) {
+        return dynamic_cast<UITransBalloonText*>(second ? mode->m_noticeBalloon2.Get()
+                                                        : mode->m_noticeBalloon.Get());
+    }
+};
+
+TEST_F(ChatPacketsTest, AWhisperIsShownByTheFirstRuleThatHolds) {
+    AddFriend("Mirabelle");
+    AddFriend("Ilsebeth");
+    AddGuildMember("Brannigan");
+    AddGuildMember("Ilkavorn");
+    g_whisperBlockMgr->Add("Tovaline");
+    const std::string code = CGameState::FormatIdCode(150900);
+    struct Case {
+        const char* what;
+        std::string name;
+        uint32_t id;
+        uint8_t special;
+        std::vector<std::string> lines; // message 1 in order
+        int channel;                    // of the last line
+    } cases[] = {
+        {"blocked", "Tovaline", 150900, 0, {}, 0},
+        {"blocked but special", "Tovaline", 150900, 1, {"[ Tovaline (" + code + ") ] : hi"}, 22},
+        {"a friend", "Mirabelle", 150900, 0, {"[ Friend Mirabelle (" + code + ") ] : hi"}, 2},
+        {"a friend without an id", "Mirabelle", 0, 0, {"[ Friend Mirabelle ] : hi"}, 2},
+        {"a guild member", "Brannigan", 150900, 0, {"[ Member Brannigan (" + code + ") ] : hi"}, 2},
+        {"a stranger", "Wolfgard", 150900, 0, {"( From Wolfgard [" + code + "] ) : hi"}, 2},
+        {"a stranger without a code", "Wolfgard", 0, 0, {"( From Wolfgard ) : hi"}, 2},
+        {"like a friend", "llsebeth", 0, 0, {Msg(917), "( From llsebeth ) : hi"}, 2},
+        {"like a member", "llkavorn", 0, 0, {Msg(919), "( From llkavorn ) : hi"}, 2},
+        {"the own name", "Aldric", 0, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        Receive({Whisper2(c.id, c.name, c.special, "hi")});
+        bool opened = false;
+        const std::vector<Line> lines = Lines(&opened);
+        std::vector<std::string> ones;
+        for (const Line& l : lines)
+            if (l.msg == 1)
+                ones.push_back(l.text);
+        EXPECT_EQ(ones, c.lines) << c.what;
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines.back().channel, c.channel) << c.what;
+            EXPECT_EQ(lines.back().name, c.name) << c.what;
+            EXPECT_EQ(lines.back().colour, 0xFFFFu) << c.what;
+        }
+    }
+    // The look-alike warning goes to the detached windows too; the whisper line does not.
+    Receive({Whisper2(0, "llsebeth", 0, "again")});
+    const std::vector<Line> lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].msg, 19);
+    EXPECT_EQ(lines[1].text, Msg(917));
+}
+
+TEST_F(ChatPacketsTest, ASpecialWhisperFillsTheSecondBalloonAndAWhisperWindowTakesTheLine) {
+    Receive({Whisper2(0, "Bryn", 1, "over here")});
+    ASSERT_NE(Balloon(true), nullptr);
+    EXPECT_EQ(Balloon(true)->m_lines.at(0), "[ Bryn ] : over here");
+    Lines();
+    SpyWindow window;
+    g_windowMgr.RegisterWhisperWindow("Bryn", &window);
+    Receive({Whisper("Bryn", 0, "in the window")});
+    g_windowMgr.UnregisterWhisperWindow("Bryn");
+    EXPECT_TRUE(Texts().empty());
+    ASSERT_FALSE(window.m_msgs.empty());
+    EXPECT_EQ(window.m_msgs.back().msg, 37);
+}
+
+TEST_F(ChatPacketsTest, TheAutoReplyAnswersUnlessTheWhisperIsAnAutoReply) {
+    g_gameState.m_autoMessageOn = 1;
+    g_gameState.m_autoMessageText = "away";
+    Receive({Whisper2(0, "Bryn", 0, "are you there")});
+    // The answer goes out as a whisper to the sender (0x0096: name, then the text).
+    std::vector<uint8_t> sent = Sent();
+    ASSERT_GE(sent.size(), 28u);
+    EXPECT_EQ(sent[0] | sent[1] << 8, 0x0096);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&sent[4])), "Bryn");
+    const std::string all(sent.begin(), sent.end());
+    EXPECT_NE(all.find(Msg(941) + "away"), std::string::npos);
+    Receive({Whisper2(0, "Bryn", 0, Msg(941) + "gone")});
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(ChatPacketsTest, WhisperResultsAndTheSilentCounter) {
+    mode->Chat().sender.m_lastWhisperName = "Bryn";
+    mode->Chat().sender.m_lastWhisperText = "hello";
+    const std::string code = CGameState::FormatIdCode(150900);
+    g_gameState.m_whispersAwaitingResult = 3;
+    Receive({WhisperResult(0, 150900)});
+    EXPECT_EQ(g_gameState.m_whispersAwaitingResult, 2);
+    EXPECT_TRUE(Texts().empty());
+    g_gameState.m_whispersAwaitingResult = 0;
+    struct Case {
+        uint8_t result;
+        std::string line;
+    } cases[] = {
+        {0, "( To Bryn (" + code + ") : hello"},
+        {1, "(Bryn)" + Msg(148)},
+        {2, "(Bryn)" + Msg(149)},
+        {3, "(Bryn)" + Msg(150)},
+        {9, "(Bryn)" + Msg(148)},
+    };
+    for (const Case& c : cases) {
+        Receive({WhisperResult(c.result, 150900)});
+        EXPECT_EQ(Texts(), std::vector<std::string>{c.line}) << int(c.result);
+    }
+    // Refusals 2 and 3 are shown even while greetings wait for their results.
+    g_gameState.m_whispersAwaitingResult = 2;
+    Receive({WhisperResult(1, 1), WhisperResult(3, 1)});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"(Bryn)" + Msg(150)});
+    EXPECT_EQ(g_gameState.m_whispersAwaitingResult, 1);
+    AddFriend("Bryn");
+    Receive({WhisperResult(0, 150900)});
+    Receive({WhisperResult(0, 150900)});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"[ To Bryn (" + code + ") ] : hello"});
+}
+
+TEST_F(ChatPacketsTest, PublicChatTakesOneTo361BytesAndIgnoredAccountsSayNothing) {
+    TalkingActor* bryn = Place(2000002);
+    Receive({Wire().U16(0x008d).U16(8).U32(2000002).bytes});
+    Receive({ActorChat(2000002, std::string(362, 'x'))});
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(bryn->balloon.empty());
+    Receive({ActorChat(2000002, "Bryn : hello")});
+    const std::vector<Line> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Bryn : hello");
+    EXPECT_EQ(lines[0].colour, 0xFFFFFFu);
+    EXPECT_EQ(lines[0].channel, 1);
+    EXPECT_EQ(bryn->balloon, "Bryn : hello");
+    Receive({ActorChat(2000002, std::string(361, 'y'))});
+    EXPECT_EQ(Texts(), std::vector<std::string>{std::string(361, 'y')});
+    bryn->balloon.clear();
+    g_gameState.m_ignoredAccounts.insert(2000002);
+    Receive({ActorChat(2000002, "Bryn : again"), GroupChat(2000002, "Bryn : group")});
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_TRUE(bryn->balloon.empty());
+}
+
+TEST_F(ChatPacketsTest, PartyAndOwnLinesHaveTheirColoursAndChannels) {
+    Receive({PartyChat(2000002, "Bryn : to the party")});
+    bool opened = false;
+    std::vector<Line> lines = Lines(&opened);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(lines[0].colour, 0xC8C8FFu);
+    EXPECT_EQ(lines[0].channel, 3);
+    Receive({PartyChat(g_gameState.m_accountId, "Aldric : mine")});
+    lines = Lines(&opened);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(lines[0].colour, 0xC8FFu);
+    Receive({OwnChat("Aldric : hi")});
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].colour, 0xFF00u);
+}
+
+TEST_F(ChatPacketsTest, NoticesOfRedMessagesAreRedAndReachTheDetachedWindows) {
+    Receive({MsgNotice(1879), MsgColorNotice(5, 0x00FF00), MsgColorNotice(1221, 0x00FF00)});
+    const std::vector<Line> lines = Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0].colour, 0xFFu);
+    EXPECT_EQ(lines[1].msg, 19);
+    EXPECT_EQ(lines[2].colour, 0x00FF00u);
+    EXPECT_EQ(lines[4].colour, 0xFFu);
+}
+
+TEST_F(ChatPacketsTest, BroadcastPrefixesPickColourChannelAndBalloon) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string line;
+        uint32_t colour;
+        int channel;
+        bool detached, second;
+        std::string name;
+    } cases[] = {
+        {"tool", "toolFF0000Velmor opens", "Velmor opens", 0x0000FF, 22, true, true, ""},
+        {"no prefix", "Velmor opens", "Velmor opens", 0x00FFFF, 22, true, true, ""},
+        {"name#suffix:text", "Mira#1:hello", "Mira:hello", 0x00FFFF, 22, true, false, ""},
+        {"a '#' first", "#1:hello", "#1:hello", 0x00FFFF, 22, true, true, ""},
+        {"ssss", "ssssquiet", "quiet", 0x00FFFF, 13, false, false, ""},
+        {"blue", "BLUEsky", "sky", 0xFFFF00, 22, true, true, ""},
+        {"micc", "micc" + std::string("Tova") + std::string(20, '\0') + "00FF00" + "hi", "hi", 0x00FF00, 0,
+         true, false, "Tova"},
+        {"a short tool", "toolFF", "toolFF", 0x00FFFF, 22, true, true, ""},
+        {"a short micc", "miccTova00FF00", "miccTova00FF00", 0x00FFFF, 22, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        mode->m_noticeBalloon.PostDestroy();
+        mode->m_noticeBalloon2.PostDestroy();
+        Receive({WithText(Wire().U16(0x009a).U16(0), c.text)});
+        const std::vector<Line> lines = Lines();
+        ASSERT_FALSE(lines.empty()) << c.what;
+        EXPECT_EQ(lines[0].text, c.line) << c.what;
+        EXPECT_EQ(lines[0].colour, c.colour) << c.what;
+        EXPECT_EQ(lines[0].channel, c.channel) << c.what;
+        EXPECT_EQ(lines[0].name, c.name) << c.what;
+        EXPECT_EQ(lines.size(), c.detached ? 2u : 1u) << c.what;
+        UITransBalloonText* balloon = Balloon(c.second);
+        ASSERT_NE(balloon, nullptr) << c.what;
+        EXPECT_EQ(Balloon(!c.second), nullptr) << c.what;
+        EXPECT_EQ(balloon->m_lines.at(0), c.line) << c.what;
+        EXPECT_EQ(balloon->m_lineColors.at(0), c.colour) << c.what;
+    }
+}
+
+TEST_F(ChatPacketsTest, TheNoticeBalloonGoesBelowTheSecondAtAnyWidth) {
+    for (int width : {800, 1024}) {
+        g_renderer->SetSize(width, 600);
+        mode->m_noticeBalloon.PostDestroy();
+        mode->m_noticeBalloon2.PostDestroy();
+        Receive({Broadcast("Mira#1:hello")});
+        UITransBalloonText* notice = Balloon(false);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->m_x, (width - 640) / 2 - notice->m_w / 2 + 320) << width;
+        EXPECT_EQ(notice->m_y, 51) << width;
+        Receive({Broadcast("Velmor opens")});
+        UITransBalloonText* second = Balloon(true);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->m_x, (width - 640) / 2 - second->m_w / 2 + 320) << width;
+        EXPECT_EQ(second->m_y, 51) << width;
+        EXPECT_EQ(notice->m_y, 51 + second->m_h + 17) << width;
+    }
+    g_renderer->SetSize(640, 480);
+}
+
+TEST_F(ChatPacketsTest, AColouredBroadcastIsCutAt255BeforeItsNameRule) {
+    const std::string hangul = plat::codepage::K("가");
+    // The '#' lies past byte 255: the cut text keeps no name rule.
+    Receive({ColorBroadcast(0xFF, 0x80, 0x00, 14, std::string(254, 'a') + hangul + "#x:late")});
+    std::vector<Line> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, std::string(254, 'a'));
+    EXPECT_EQ(lines[0].colour, 0xFF8000u);
+    Receive({ColorBroadcast(0, 0, 0xFF, 14, "Tova#x:hi")});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Tova:hi"});
+}
+
+TEST_F(ChatPacketsTest, ServerFormatsTakeTheirArgumentsToThePacketsEnd) {
+    SetTexts({{5, "%s and %s and %s"}, {6, "%s%s%s%s"}, {7, "%s has %d"}});
+    Receive({FormatMsg(5, {"Mira", "Bryn", "Tova"}, false)});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Mira and Bryn and Tova"});
+    Receive({FormatMsg(6, {"a", "b", "c", "d"})});
+    EXPECT_TRUE(Texts().empty());
+    Receive({FormatMsg(7, {"Mira"})});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"%s has %d"});
+}
+
+TEST_F(ChatPacketsTest, AnItemAnnouncementIsDroppedWhenItsLengthsLeaveThePacket) {
+    const std::vector<uint8_t> source{4, 'c', 'h', 'e', 's'};
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> packet;
+        bool shown;
+    } cases[] = {
+        {"the source to the last byte", ItemAnnounce(1, 501, 4, "Mira", {4, 'c', 'h', 'e', 's'}), true},
+        {"the source one past", ItemAnnounce(1, 501, 4, "Mira", {5, 'c', 'h', 'e', 's'}), false},
+        {"a negative source", ItemAnnounce(1, 501, 4, "Mira", {0xFF}), false},
+        {"the name to the last byte", ItemAnnounce(2, 501, 4, "Mira", {}), true},
+        {"the name one past", ItemAnnounce(2, 501, 5, "Mira", {}), false},
+        {"a negative name", ItemAnnounce(2, 501, -1, "Mira", {}), false},
+    };
+    for (const Case& c : cases) {
+        Receive({c.packet});
+        EXPECT_EQ(Texts().size(), c.shown ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(ChatPacketsTest, ResultNoticesComeFromTheirRows) {
+    Receive(
+        {ResultNotice216(2), ResultNotice216(3), ResultNotice11E(0), ResultNotice11E(3), ResultNoticeCD(7)});
+    const std::vector<Line> lines = Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0].text, Msg(916));
+    EXPECT_EQ(lines[0].colour, 0x9B9BFFu);
+    EXPECT_EQ(lines[1].text, Msg(217));
+    EXPECT_EQ(lines[1].colour, 0xFFFF00u);
+    EXPECT_EQ(lines[2].msg, 19);
+    EXPECT_EQ(lines[3].text, Msg(2535));
+    EXPECT_EQ(lines[3].colour, 0x0000FFu);
+    EXPECT_EQ(lines[5].text, Msg(151));
+}
+
+TEST_F(ChatPacketsTest, ALongPartnerNameIsNotCutToAFixedBuffer) {
+    SetTexts({{836, "%s and %s"}});
+    Receive({PartnerNotice(std::string(24, 'P'))});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Aldric and " + std::string(24, 'P')});
+}
+
+TEST_F(ChatPacketsTest, TextsOf65000BytesStayBoundedInEveryTextHandler) {
+    const std::string big(65000, 'z');
+    const std::vector<std::vector<uint8_t>> packets = {
+        ActorChat(2000002, big),
+        PartyChat(2000002, big),
+        OwnChat(big),
+        ColorChat(2000002, 1, big),
+        Wire().U16(0x027a).U16(0).Raw(std::vector<uint8_t>(big.begin(), big.end())).WithLength(),
+        Whisper2(1, "Bryn", 0, big),
+        Whisper("Bryn", 0, big),
+        Wire().U16(0x0adb).U16(0).U32(5).Raw(std::vector<uint8_t>(big.begin(), big.end())).WithLength(),
+        WithText(Wire().U16(0x009a).U16(0), big),
+        ColorBroadcast(1, 2, 3, 12, big),
+        WithText(Wire().U16(0x081f).U16(0).U8(0).U32(1), big),
+        GroupChat(2000002, big),
+        FormatMsg(5, {big}),
+        ItemAnnounce(1, 501, 127, big, {}),
+        WhisperIgnoreList(std::vector<std::string>(2000, "Brann")),
+    };
+    for (const auto& p : packets) {
+        Receive({p});
+        for (const Line& l : Lines())
+            EXPECT_LE(l.text.size(), 5000u) << std::hex << (p[0] | p[1] << 8);
+    }
+}
+
+TEST_F(ChatPacketsTest, AnEmptyIgnoreListShowsItsEmptyLineOnly) {
+    Receive({WhisperIgnoreList({})});
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(3395)});
+    Receive({WhisperIgnoreList({"Brann", "Tova"})});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(3396), "Brann", "Tova"}));
+}
+
+TEST_F(ChatPacketsTest, RestartAnswersResetTheRouteAndOneLeavesForTheCharacterList) {
+    g_loginStartState = 0;
+    g_modeMgr.m_nextModeType = CModeMgr::MODE_GAME;
+    Receive({RestartAnswer(0)});
+    EXPECT_EQ(g_loginStartState, 0);
+    EXPECT_EQ(g_modeMgr.m_nextModeType, CModeMgr::MODE_GAME);
+    Receive({RestartAnswer(1)});
+    EXPECT_EQ(g_loginStartState, 5);
+    EXPECT_EQ(g_modeMgr.m_nextModeType, CModeMgr::MODE_LOGIN);
+    // The peer sees the connection close.
+    EXPECT_FALSE(CVelConnection::GetInstance().IsConnected());
+    EXPECT_TRUE(peer.Read(1, 2000).empty());
+}
+
+TEST_F(ChatPacketsTest, TheTestServersLinesWhispersAndBroadcastsReachTheChat) {
+    veltest::LoginService server{{6121, 5121}};
+    const auto answer = [&](const std::vector<uint8_t>& packet) {
+        return server.OnBytes(veltest::ServerKind::Map, 2, packet);
+    };
+    const auto say = [&](const std::string& line) {
+        return answer(WithText(Wire().U16(0x00f3).U16(0), "Aldric : " + line));
+    };
+    Receive({say("~say hello")});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Bryn : hello"});
+    Receive({say("good day")});
+    std::vector<Line> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Aldric : good day");
+    EXPECT_EQ(lines[0].colour, 0xFF00u);
+    Receive({say("~broadcast Hello")});
+    ASSERT_NE(Balloon(true), nullptr);
+    EXPECT_EQ(Balloon(true)->m_lines.at(0), "Hello");
+    Lines();
+    mode->Chat().sender.m_lastWhisperName = "Bryn";
+    mode->Chat().sender.m_lastWhisperText = "there?";
+    Receive({answer(WithText(Wire().U16(0x0096).U16(0).Text("Bryn", 24), std::string("there?") + '\0'))});
+    const std::vector<std::string> texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "( To Bryn (" + CGameState::FormatIdCode(150900) + ") : there?");
+    EXPECT_EQ(texts[1], "( From Bryn [" + CGameState::FormatIdCode(150900) + "] ) : You said \"there?\"?");
+    mode->Chat().sender.m_lastWhisperName = "Tova";
+    Receive({answer(WithText(Wire().U16(0x0096).U16(0).Text("Tova", 24), std::string("hi") + '\0'))});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"(Tova)" + Msg(148)});
+}
+
+TEST(BillingNotice, CafePlansBuildTheirTextOnASetClock) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const int64_t now = 1700000000;
+    const uint32_t end = 1700000000 + 86400 * 3;
+    using plat::codepage::K;
+    EXPECT_EQ(BillingNoticeText(0x8021, end, 3700, 0, now),
+              K("(PC방-실버) 프리미엄 정액 요금제 (종료일시 : 2023/11/17 , 남은시간 : 1 시간 1 분 40 초)"));
+    EXPECT_EQ(BillingNoticeText(0x8020, end, 3700, 0, now), K("(PC방-실버) "));
+    EXPECT_EQ(BillingNoticeText(0x8031, end, 3700, 0, now),
+              K("(PC방-실버) 프리미엄 정액 요금제") + " + Advanced Package");
+    EXPECT_EQ(BillingNoticeText(100, 5, 0, 0, now), K("귀하는 무료요금제 사용자 입니다."));
+}
+
+} // namespace

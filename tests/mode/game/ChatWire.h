@@ -1,0 +1,149 @@
+#pragma once
+// The chat, whisper and broadcast packets of the map server as the protocol lays them out, for
+// the handlers' tests and the zone pump fuzzer's seeds.
+#include "Packets.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace chatwire {
+
+using Bytes = std::vector<uint8_t>;
+using nettest::Wire;
+
+/// A variable packet: id, total length, the fields, then the text to the end (no terminator).
+inline Bytes WithText(Wire w, const std::string& text) {
+    for (char c : text)
+        w.U8(static_cast<uint8_t>(c));
+    return w.WithLength();
+}
+
+/// 0x008d public chat, 0x0109 party chat: account id, text.
+inline Bytes ActorChat(uint32_t id, const std::string& text) {
+    return WithText(Wire().U16(0x008d).U16(0).U32(id), text);
+}
+inline Bytes PartyChat(uint32_t id, const std::string& text) {
+    return WithText(Wire().U16(0x0109).U16(0).U32(id), text);
+}
+/// 0x008e: the player's own line.
+inline Bytes OwnChat(const std::string& text) { return WithText(Wire().U16(0x008e).U16(0), text); }
+/// 0x02c1: id, colour, text.
+inline Bytes ColorChat(uint32_t id, uint32_t colour, const std::string& text) {
+    return WithText(Wire().U16(0x02c1).U16(0).U32(id).U32(colour), text);
+}
+/// 0x0291: message id; 0x09cd: message id, colour.
+inline Bytes MsgNotice(uint16_t msgId) { return Wire().U16(0x0291).U16(msgId).bytes; }
+inline Bytes MsgColorNotice(uint16_t msgId, uint32_t colour) {
+    return Wire().U16(0x09cd).U16(msgId).U32(colour).bytes;
+}
+/// 0x07e2: message id, value.
+inline Bytes MsgValueNotice(uint16_t msgId, uint32_t value) {
+    return Wire().U16(0x07e2).U16(msgId).U32(value).bytes;
+}
+/// 0x00dd: member count, name, kind.
+inline Bytes ChatRoomMemberLeft(uint16_t count, const std::string& name, uint8_t kind) {
+    return Wire().U16(0x00dd).U16(count).Text(name, 24).U8(kind).bytes;
+}
+
+/// 0x09de: sender id, name, special flag, text.
+inline Bytes Whisper2(uint32_t id, const std::string& name, uint8_t special, const std::string& text) {
+    return WithText(Wire().U16(0x09de).U16(0).U32(id).Text(name, 24).U8(special), text);
+}
+/// 0x0097: name, special flag (32 bits), text.
+inline Bytes Whisper(const std::string& name, uint32_t special, const std::string& text) {
+    return WithText(Wire().U16(0x0097).U16(0).Text(name, 24).U32(special), text);
+}
+/// 0x09df: result, recipient id.
+inline Bytes WhisperResult(uint8_t result, uint32_t id) {
+    return Wire().U16(0x09df).U8(result).U32(id).bytes;
+}
+/// 0x00d4: the blocked names.
+inline Bytes WhisperIgnoreList(const std::vector<std::string>& names) {
+    Wire w;
+    w.U16(0x00d4).U16(0);
+    for (const std::string& n : names)
+        w.Text(n, 24);
+    return w.WithLength();
+}
+/// 0x00b3: the restart answer.
+inline Bytes RestartAnswer(uint8_t answer) { return Wire().U16(0x00b3).U8(answer).bytes; }
+/// 0x01c1: plan code, end time, remaining seconds.
+inline Bytes BillingNotice(uint32_t plan, uint32_t end, uint32_t remaining) {
+    return Wire().U16(0x01c1).U32(plan).U32(end).U32(remaining).bytes;
+}
+
+/// 0x009a: the broadcast text (zero-terminated, as servers send it).
+inline Bytes Broadcast(const std::string& text) { return WithText(Wire().U16(0x009a).U16(0), text + '\0'); }
+/// 0x01c3: colour bytes R, G, B, font height, text.
+inline Bytes ColorBroadcast(uint8_t r, uint8_t g, uint8_t b, int16_t height, const std::string& text) {
+    return WithText(
+        Wire().U16(0x01c3).U16(0).U8(r).U8(g).U8(b).U8(0).U16(0).U16(static_cast<uint16_t>(height)).Zeros(4),
+        text);
+}
+/// 0x02dc: sender, 24 bytes not read, the text with its terminator.
+inline Bytes GroupChat(uint32_t id, const std::string& text) {
+    return WithText(Wire().U16(0x02dc).U16(0).U32(id).Zeros(24), text + '\0');
+}
+/// 0x07fd: kind, item id, name length (as given), the name, then the source by kind.
+inline Bytes ItemAnnounce(uint8_t kind, uint16_t item, int8_t nameLength, const std::string& name,
+                          Bytes source) {
+    Wire w;
+    w.U16(0x07fd).U16(0).U8(kind).U16(item).U8(static_cast<uint8_t>(nameLength));
+    for (char c : name)
+        w.U8(static_cast<uint8_t>(c));
+    w.Raw(source);
+    return w.WithLength();
+}
+/// 0x02c2: message id, the argument texts each with its terminator (the last one as given).
+inline Bytes FormatMsg(uint16_t msgId, const std::vector<std::string>& args, bool lastTerminated = true) {
+    Wire w;
+    w.U16(0x02c2).U16(0).U16(msgId);
+    for (size_t i = 0; i < args.size(); ++i) {
+        for (char c : args[i])
+            w.U8(static_cast<uint8_t>(c));
+        if (i + 1 < args.size() || lastTerminated)
+            w.U8(0);
+    }
+    return w.WithLength();
+}
+/// 0x0205: the partner's name.
+inline Bytes PartnerNotice(const std::string& name) { return Wire().U16(0x0205).Text(name, 24).bytes; }
+/// 0x0216: result; 0x011e, 0x00cd: value byte.
+inline Bytes ResultNotice216(uint32_t v) { return Wire().U16(0x0216).U32(v).bytes; }
+inline Bytes ResultNotice11E(uint8_t v) { return Wire().U16(0x011e).U8(v).bytes; }
+inline Bytes ResultNoticeCD(uint8_t v) { return Wire().U16(0x00cd).U8(v).bytes; }
+
+/// The packets of the chat tests, for the fuzzer's seeds.
+inline std::vector<Bytes> SeedPackets() {
+    return {
+        ActorChat(2000002, "Bryn : hello"),
+        PartyChat(2000002, "Bryn : party"),
+        OwnChat("Aldric : hi"),
+        ColorChat(2000002, 0xFF, "Bryn : red"),
+        MsgNotice(1879),
+        MsgColorNotice(5, 0xFF00),
+        MsgValueNotice(3278, 501),
+        ChatRoomMemberLeft(2, "Mira", 1),
+        Whisper2(150900, "Bryn", 1, "psst"),
+        Whisper("Mira", 0, "hi"),
+        WhisperResult(0, 150900),
+        WhisperIgnoreList({"Brann", "Tova"}),
+        RestartAnswer(0),
+        BillingNotice(0x8021, 2000000000, 3700),
+        Broadcast("toolFF0000Velmor opens"),
+        Broadcast("micc"),
+        Broadcast("Mira#1:hello"),
+        ColorBroadcast(255, 0, 0, 12, "Tova#x:hi"),
+        GroupChat(2000002, "Bryn : group"),
+        ItemAnnounce(1, 501, 4, "Mira", {5, 'c', 'h', 'e', 's', 't'}),
+        ItemAnnounce(0, 501, 127, "Mira", {}),
+        FormatMsg(5, {"a", "b", "c"}, false),
+        PartnerNotice(std::string(24, 'P')),
+        ResultNotice216(2),
+        ResultNotice11E(3),
+        ResultNoticeCD(1),
+    };
+}
+
+} // namespace chatwire

@@ -1,0 +1,31 @@
+#pragma once
+// Packet bytes as the test server writes and reads them: little-endian fields one after the
+// other, reads past the end giving 0.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Out.h"
+
+namespace veltest {
+
+inline uint32_t U16At(const std::vector<uint8_t>& p, size_t at) {
+    return at + 1 < p.size() ? static_cast<uint32_t>(p[at] | (p[at + 1] << 8)) : 0;
+}
+inline uint32_t U32At(const std::vector<uint8_t>& p, size_t at) {
+    return U16At(p, at) | (U16At(p, at + 2) << 16);
+}
+inline std::string TextAt(const std::vector<uint8_t>& p, size_t at, size_t n) {
+    if (at >= p.size())
+        return std::string();
+    n = std::min(n, p.size() - at);
+    const char* s = reinterpret_cast<const char*>(p.data() + at);
+    return std::string(s, strnlen(s, n));
+}
+inline void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+} // namespace veltest
