@@ -204,6 +204,12 @@ class CGameActor : public CAbleToMakeEffect {
     void SetRelationFlag(int value) { m_relationFlag = value; }
     /// A value the server times on the actor (0x01D2); kept with the moment it came.
     void StartTimedValue(uint32_t value);
+    /// The clan mark shown with the actor's name: the clan and its emblem (0, 0 for none).
+    void SetClanInfo(int clanId, int emblemId) {
+        m_clanId = clanId;
+        m_clanEmblemId = emblemId;
+    }
+    int32_t m_clanId = 0, m_clanEmblemId = 0;
     /// Queues a copy of the record (messages 27, 130, 133).
     void QueueDelayedMsg(const ACTOR_HIT_INFO& record) { m_delayedMsgs.push_back(record); }
     size_t GetDelayedMsgCount() const { return m_delayedMsgs.size(); }

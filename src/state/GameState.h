@@ -1197,6 +1197,10 @@ class CGameState {
     /// The server-kept settings: entry 3 of the flags, the pet's auto-feeding, the third flag.
     std::array<int, 4> m_configFlags{};
     int m_configFlag3 = 0;
+    /// The title the player wears (the equipment window shows it).
+    int m_titleId = 0;
+    /// The party's two options as the member packet last told them.
+    std::array<int, 2> m_partyOptionFlags{};
     /// Set while the navigation is searching a route.
     int m_navigationBusy = 0;
 

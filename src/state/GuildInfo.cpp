@@ -16,13 +16,6 @@ constexpr int kFirstGuildWnd = 60;
 constexpr int kLastGuildWnd = 66;
 constexpr int kNamelessMsg = 581;
 
-/// Message 60 to each open guild page.
-void RefreshGuildWindows() {
-    for (int id = kFirstGuildWnd; id <= kLastGuildWnd; ++id)
-        if (UIWindow* w = g_windowMgr.GetWindow(id))
-            w->SendMsg(nullptr, 60, 0, 0, 0, 0);
-}
-
 UIWindow* GetOpenGuildWindow() {
     for (int id = kFirstGuildWnd; id <= kLastGuildWnd; ++id)
         if (UIWindow* w = g_windowMgr.GetWindow(id))
@@ -71,7 +64,7 @@ template <class Key> bool RemoveMember(std::list<CGuildMemberInfo>& members, Key
     if (it == members.end())
         return false;
     members.erase(it);
-    RefreshGuildWindows();
+    g_windowMgr.RefreshGuildWindows();
     return true;
 }
 } // namespace
@@ -120,7 +113,7 @@ void CGuildInfo::UpdateMemberStatus(int /*accountId*/, int online, int charId, i
     }
     m_nOnlineCount = static_cast<int>(std::count_if(m_listMember.begin(), m_listMember.end(),
                                                     [](const CGuildMemberInfo& m) { return m.m_nOnline; }));
-    RefreshGuildWindows();
+    g_windowMgr.RefreshGuildWindows();
 }
 
 void CGuildInfo::SetMemberOnline(int accountId, int online) {
@@ -129,7 +122,7 @@ void CGuildInfo::SetMemberOnline(int accountId, int online) {
         it->m_nOnline = online;
     m_nOnlineCount = static_cast<int>(std::count_if(m_listMember.begin(), m_listMember.end(),
                                                     [](const CGuildMemberInfo& m) { return m.m_nOnline; }));
-    RefreshGuildWindows();
+    g_windowMgr.RefreshGuildWindows();
 }
 
 void CGuildInfo::OnCharacterName(int charId, const std::string& name) {
@@ -148,7 +141,7 @@ void CGuildInfo::OnCharacterName(int charId, const std::string& name) {
 
 void CGuildInfo::AddBanishedMember(const CGuildListRecord& record) {
     m_listBanished.push_back(record);
-    RefreshGuildWindows();
+    g_windowMgr.RefreshGuildWindows();
 }
 
 void CGuildInfo::UpdatePosition(const CGuildPositionInfo& position) {
@@ -166,7 +159,7 @@ void CGuildInfo::RemoveRelation(int guildId, int relation) {
     if (it == m_listRelation.end())
         return;
     m_listRelation.erase(it);
-    RefreshGuildWindows();
+    g_windowMgr.RefreshGuildWindows();
 }
 
 int CGuildInfo::CountRelations(int relation) const {

@@ -218,7 +218,10 @@ bool CGameState::IsPartyMemberOnline(int accountId, bool onlyOnline) const {
     return !onlyOnline || it->m_bOffline == 0;
 }
 
-void CGameState::RefreshPartyWnd() { SendToWindow(kMessengerWnd, 23); }
+void CGameState::RefreshPartyWnd() {
+    SendToWindow(kMessengerWnd, 23);
+    g_windowMgr.RebuildMiniParty();
+}
 
 void CGameState::UpdateFriend(int charId, const std::string& name) {
     auto it = std::find_if(m_friendList.begin(), m_friendList.end(),

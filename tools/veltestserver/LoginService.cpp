@@ -138,6 +138,14 @@ std::vector<uint8_t> LoginService::EntryStatus() const {
     return out;
 }
 
+SocialBryn LoginService::Social() const {
+    SocialBryn who{kBrynId, kBrynCharId, m_accountId, static_cast<uint32_t>(m_playing), "", m_mapName};
+    for (const auto& [slot, c] : m_chars)
+        if (c.charId == m_playing)
+            who.playerName = c.name;
+    return who;
+}
+
 std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
     m_log.push_back("map command " + command);
     std::istringstream in(command);
@@ -361,7 +369,7 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         if (items.Command(word, in, x, y, &out))
             return out;
     }
-    if (std::vector<uint8_t> social; SocialCommand(word, in, {kBrynId, kBrynCharId}, &social))
+    if (std::vector<uint8_t> social; SocialCommand(word, in, Social(), &social))
         return social;
     m_log.push_back("map command not known: " + word);
     return {};
@@ -706,7 +714,7 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
     }
     if (id == 0x96) {
         m_log.push_back("map whisper to " + TextAt(p, 4, 24));
-        return WhisperAnswer(p, {kBrynId, kBrynCharId});
+        return WhisperAnswer(p, Social());
     }
     if (id == 0x7d && m_weightDue) {
         m_weightDue = false;

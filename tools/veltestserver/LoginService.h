@@ -5,6 +5,7 @@
 // run.
 #include "ItemService.h"
 #include "MapWalker.h"
+#include "SocialCommands.h"
 
 #include <cstdint>
 #include <map>
@@ -77,6 +78,8 @@ class LoginService {
     /// A public chat line "~command ..." typed by the player: logged, and answered with what the
     /// command asks the server to send.
     std::vector<uint8_t> ChatCommand(const std::string& command);
+    /// The player and Bryn as the chat commands name them.
+    SocialBryn Social() const;
     /// The guide and Bryn as the entering player sees them.
     std::vector<uint8_t> EntryActors() const;
     /// "~mob": a slime appears a few cells off and walks up to the player.

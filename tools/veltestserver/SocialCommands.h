@@ -8,14 +8,18 @@
 
 namespace veltest {
 
-/// Bryn, who stands beside the player: account id, character id, name.
+/// Who the social commands speak of: the player, and Bryn, who stands beside the player.
 struct SocialBryn {
     uint32_t accountId = 0;
     uint32_t charId = 0;
+    uint32_t playerAccountId = 0;
+    uint32_t playerCharId = 0;
+    std::string playerName;
+    std::string mapName;
 };
 
-/// The answer to a "~" chat command of this group ("~say TEXT", "~broadcast TEXT"); false when the
-/// word is none of its commands.
+/// The answer to a "~" chat command of this group ("~say TEXT", "~broadcast TEXT", "~party",
+/// "~guild", "~clan"); false when the word is none of its commands.
 bool SocialCommand(const std::string& word, std::istream& rest, const SocialBryn& bryn,
                    std::vector<uint8_t>* out);
 /// The player's public line ("Name : text") echoed back (0x008e).

@@ -34,6 +34,7 @@ void CClanInfoMgr::Reset() {
     territoryMap.clear();
     level = 0;
     memberCount = 0;
+    secondMemberCount = 0;
     clanId = 0;
     isMember = false;
     relations.clear();

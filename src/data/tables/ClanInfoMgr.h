@@ -23,6 +23,8 @@ class CClanInfoMgr {
     std::string masterName;
     int level = 0;
     int memberCount = 0;
+    /// The second member count the server reports beside the online count.
+    int secondMemberCount = 0;
     std::string territoryMap;
     int clanId = 0;
     bool isMember = false;

@@ -252,6 +252,9 @@ void UIWindowMgr::MakeMiniPartyWindows() {
     for (int i = 0; i < n; ++i) {
         CPartyMemberInfo member;
         g_gameState.GetPartyMemberAt(member, i);
+        // A member shown already keeps its one window.
+        if (HasMiniPartyEntry(member.m_accountId))
+            continue;
         MINI_PARTY_SLOT slot;
         g_gameState.FindMiniPartySlot(slot, member.m_accountId);
         MakeMiniPartyEntry(member, slot.m_bValid ? slot.m_nSlot : 0);

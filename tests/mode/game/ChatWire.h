@@ -114,6 +114,85 @@ inline Bytes ResultNotice216(uint32_t v) { return Wire().U16(0x0216).U32(v).byte
 inline Bytes ResultNotice11E(uint8_t v) { return Wire().U16(0x011e).U8(v).bytes; }
 inline Bytes ResultNoticeCD(uint8_t v) { return Wire().U16(0x00cd).U8(v).bytes; }
 
+/// A party member as the list packets carry it.
+struct Member {
+    uint32_t accountId, charId;
+    std::string name, map;
+    uint8_t role, offline;
+};
+/// 0x0ae5 (54-byte entries) or 0x0a44 (50, without the character id), then `extra` bytes.
+inline Bytes PartyList(bool withCharId, const std::string& party, const std::vector<Member>& members,
+                       size_t extra = 0) {
+    Wire w;
+    w.U16(withCharId ? 0x0ae5 : 0x0a44).U16(0).Text(party, 24);
+    for (const Member& m : members) {
+        w.U32(m.accountId);
+        if (withCharId)
+            w.U32(m.charId);
+        w.Text(m.name, 24).Text(m.map, 16).U8(m.role).U8(m.offline).U16(7).U16(9);
+    }
+    w.Zeros(extra);
+    return w.WithLength();
+}
+/// 0x0ae4: one member with the party name and the two options.
+inline Bytes PartyMember(const Member& m, const std::string& party, uint8_t option1, uint8_t option2) {
+    return Wire()
+        .U16(0x0ae4)
+        .U32(m.accountId)
+        .U32(m.charId)
+        .U32(m.role)
+        .U16(1)
+        .U16(2)
+        .Zeros(4)
+        .U8(m.offline)
+        .Text(party, 24)
+        .Text(m.name, 24)
+        .Text(m.map, 16)
+        .U8(option1)
+        .U8(option2)
+        .bytes;
+}
+/// 0x0160: position ids with their rights, ranking and tax.
+inline Bytes GuildPositionInfo(const std::vector<uint32_t>& ids) {
+    Wire w;
+    w.U16(0x0160).U16(0);
+    for (uint32_t id : ids)
+        w.U32(id).U32(0x111).U32(id * 10).U32(5);
+    return w.WithLength();
+}
+/// 0x0185: relation, guild id, name; 0x0184: guild id, relation.
+inline Bytes GuildRelationAdded(uint32_t relation, uint32_t id, const std::string& name) {
+    return Wire().U16(0x0185).U32(relation).U32(id).Text(name, 24).bytes;
+}
+inline Bytes GuildRelationRemoved(uint32_t id, uint32_t relation) {
+    return Wire().U16(0x0184).U32(id).U32(relation).bytes;
+}
+/// 0x015a (left) and 0x0839 (expelled): name, reason.
+inline Bytes GuildLeft(bool expelled, const std::string& name, const std::string& reason) {
+    return Wire().U16(expelled ? 0x0839 : 0x015a).Text(name, 24).Text(reason, 40).bytes;
+}
+/// 0x017f: the guild chat text, no terminator.
+inline Bytes GuildChat(const std::string& text) { return WithText(Wire().U16(0x017f).U16(0), text); }
+/// 0x098a: clan id, names, map, allied and hostile counts as given, then the names it carries.
+inline Bytes ClanInfo(uint8_t allies, uint8_t enemies, const std::vector<std::string>& names) {
+    Wire w;
+    w.U16(0x098a)
+        .U16(0)
+        .U32(3)
+        .Text("Velmor Clan", 24)
+        .Text("Mira", 24)
+        .Text("demo", 16)
+        .U8(allies)
+        .U8(enemies);
+    for (const std::string& n : names)
+        w.Text(n, 24);
+    return w.WithLength();
+}
+/// 0x098e: 24 bytes not read, the text.
+inline Bytes ClanMessage(const std::string& text) {
+    return WithText(Wire().U16(0x098e).U16(0).Zeros(24), text);
+}
+
 /// The packets of the chat tests, for the fuzzer's seeds.
 inline std::vector<Bytes> SeedPackets() {
     return {
@@ -143,6 +222,17 @@ inline std::vector<Bytes> SeedPackets() {
         ResultNotice216(2),
         ResultNotice11E(3),
         ResultNoticeCD(1),
+        PartyList(
+            true, "Velmor Wanderers",
+            {{2000001, 150001, "Aldric", "demo.gat", 0, 0}, {2000002, 150900, "Bryn", "demo.gat", 1, 0}}),
+        PartyList(false, "Velmor Wanderers", {{2000002, 0, "Bryn", "demo.gat", 1, 0}}, 10),
+        PartyMember({2000002, 150900, "Bryn", "demo2.gat", 1, 0}, "Velmor Wanderers", 1, 0),
+        GuildPositionInfo({3, 1, 2}),
+        GuildRelationAdded(0, 12, "Eastreach Lanterns"),
+        GuildLeft(true, "Bryn", "late"),
+        GuildChat("Bryn : For Eastreach!"),
+        ClanInfo(200, 200, {"Tova Clan", "Brann Clan"}),
+        ClanMessage(std::string(220, 'c')),
     };
 }
 

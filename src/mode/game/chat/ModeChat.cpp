@@ -3,6 +3,7 @@
 #include "actor/Item.h"
 #include "actor/Pc.h"
 #include "actor/Player.h"
+#include "data/tables/ClanInfoMgr.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
@@ -93,6 +94,7 @@ int CModeChat::GetPlayerGuildId() const {
 }
 
 bool CModeChat::HasPartyMembers() const { return !g_gameState.m_partyList.empty(); }
+bool CModeChat::IsClanMember() const { return g_clanInfoMgr && g_clanInfoMgr->isMember; }
 
 CPlayer* CModeChat::GetPlayer() { return m_mode.m_world ? m_mode.m_world->m_player : nullptr; }
 CView* CModeChat::GetView() { return m_mode.m_view; }

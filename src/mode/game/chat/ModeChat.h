@@ -20,7 +20,7 @@ class CModeChat : public ChatModeHost, public ActorBalloonHost, public ActorMenu
     bool HasPlayerStatus(int statusId) const override;
     int GetPlayerActionState() const override;
     int GetPlayerGuildId() const override;
-    bool IsClanMember() const override { return false; }
+    bool IsClanMember() const override;
     bool HasPartyMembers() const override;
     CPlayer* GetPlayer() override;
     CView* GetView() override;

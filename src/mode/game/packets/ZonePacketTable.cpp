@@ -77,6 +77,8 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterWhisperPacketHandlers(t);
         RegisterChatLinePacketHandlers(t);
         RegisterBroadcastPacketHandlers(t);
+        RegisterPartyPacketHandlers(t);
+        RegisterGuildPacketHandlers(t);
         return t;
     }();
     return table;

@@ -108,3 +108,7 @@ void RegisterWhisperPacketHandlers(ZonePacketTable& table);
 void RegisterChatLinePacketHandlers(ZonePacketTable& table);
 /// Broadcasts, group chat, item announcements and the result notices.
 void RegisterBroadcastPacketHandlers(ZonePacketTable& table);
+/// The party list and members, friends, the clan, and the names and title of actors.
+void RegisterPartyPacketHandlers(ZonePacketTable& table);
+/// The player's guild: information, notice, members, positions, relations, leaving and chat.
+void RegisterGuildPacketHandlers(ZonePacketTable& table);

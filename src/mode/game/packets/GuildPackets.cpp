@@ -1,0 +1,294 @@
+// The player's guild kept in step with the map server: its basic information, notice, members,
+// positions and relations, members leaving or expelled, and guild chat.
+#include "actor/GameActor.h"
+#include "data/tables/WordFilter.h"
+#include "mode/PacketView.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/ModeMessages.h"
+#include "mode/game/chat/ChatLog.h"
+#include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/packets/PacketChat.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "state/GameState.h"
+#include "state/GuildInfo.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "world/World.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kWndGuild = 59;
+
+std::string Filtered(std::string text) {
+    if (g_wordFilter.HasBannedWord(text.c_str()))
+        g_wordFilter.Filter(text);
+    return text;
+}
+
+CGameActor* Player(CGameMode& mode) {
+    return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(g_gameState.m_accountId))
+                        : nullptr;
+}
+
+void OnGuildBasicInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const uint32_t rights = p.U32(10);
+    g_guildInfo.m_nGuildId = static_cast<int>(p.U32(2));
+    g_guildInfo.m_bCanInvite = (rights & 0x01) != 0;
+    g_guildInfo.m_bCanExpel = (rights & 0x10) != 0;
+    g_guildInfo.m_bIsMaster = static_cast<int>(p.U8(14));
+    if (CGameActor* player = Player(mode))
+        player->SetGuildEmblem(static_cast<int>(p.U32(2)), static_cast<int>(p.U32(6)));
+}
+
+/// The fields 0x0150 and 0x01b6 share; 0x01b6 adds the money and counts everyone online.
+void StoreGuildInfo(const PacketView& p, bool full) {
+    CGuildInfo& g = g_guildInfo;
+    g.m_strName = Filtered(p.Text(46, 24));
+    g.m_strMasterName = p.Text(70, 24);
+    g.m_bIsMaster = g.m_strMasterName == g_gameState.GetCharName();
+    g.m_strTerritory = p.Text(94, 16);
+    g.m_nGuildId = static_cast<int>(p.U32(2));
+    g.m_nLevel = static_cast<int>(p.U32(6));
+    g.m_nMemberCount = static_cast<int>(p.U32(10));
+    if (full) {
+        g.m_nOnlineCount = g.m_nMemberCount;
+        g.m_nMoney = static_cast<int>(p.U32(110));
+    }
+    g.m_nMaxMembers = static_cast<int>(p.U32(14));
+    g.m_nAverageLevel = static_cast<int>(p.U32(18));
+    g.m_nExp = static_cast<int>(p.U32(22));
+    g.m_nNextExp = static_cast<int>(p.U32(26));
+    g.m_nTributePoints = static_cast<int>(p.U32(30));
+    g.m_nTendencyX = static_cast<int>(p.U32(34));
+    g.m_nTendencyY = static_cast<int>(p.U32(38));
+    g.m_nEmblemVersion = static_cast<int>(p.U32(42));
+    g_windowMgr.RefreshGuildWindows();
+}
+
+void OnGuildInfo(CGameMode&, const uint8_t* packet, uint16_t length) {
+    StoreGuildInfo(PacketView(packet, length), false);
+}
+void OnGuildInfoFull(CGameMode&, const uint8_t* packet, uint16_t length) {
+    StoreGuildInfo(PacketView(packet, length), true);
+}
+
+void OnGuildNotice(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    std::string subject = p.Text(2, 59), text = p.Text(62, 119);
+    if (g_gameState.m_friendLoginNotice == 1) {
+        subject = Filtered(subject);
+        text = Filtered(text);
+        for (const std::string* part : {&subject, &text})
+            if (!part->empty())
+                ShowPacketChatLine("[ " + *part + " ]", 0x80FFFF);
+    }
+    g_guildInfo.m_strNoticeSubject = subject;
+    g_guildInfo.m_strNotice = text;
+}
+
+/// A member entry of 104 bytes (with its name at 80) or of 80 (the name looked up).
+CGuildMemberInfo ReadMember(CGameMode& mode, const PacketView& p, size_t at, bool named) {
+    CGuildMemberInfo m;
+    m.m_accountId = static_cast<int>(p.U32(at));
+    m.m_charId = static_cast<int>(p.U32(at + 4));
+    m.m_nHairStyle = p.I16(at + 8);
+    m.m_nHairColor = p.I16(at + 10);
+    m.m_nSex = p.I16(at + 12);
+    m.m_nJob = p.I16(at + 14);
+    m.m_nLevel = p.I16(at + 16);
+    m.m_nExp = static_cast<int>(p.U32(at + 18));
+    m.m_nOnline = static_cast<int>(p.U32(at + 22));
+    m.m_nPositionId = static_cast<int>(p.U32(at + 26));
+    m.m_strMemo = p.Text(at + 30, 50);
+    if (named) {
+        m.m_strName = p.Text(at + 80, 24);
+    } else if (static_cast<uint32_t>(m.m_charId) == g_gameState.m_charId) {
+        m.m_strName = g_gameState.GetCharName();
+    } else {
+        m.m_strName = mode.GetCharName(m.m_charId);
+        if (m.m_strName.empty())
+            m.m_strName = FormatPacketMsg(581, {}) + "<NAMELESS>";
+    }
+    return m;
+}
+
+void MemberList(CGameMode& mode, const uint8_t* packet, uint16_t length, bool named) {
+    const PacketView p(packet, length);
+    const size_t size = named ? 104 : 80;
+    g_guildInfo.ClearMembers();
+    int n = 0;
+    for (size_t at = 4; at + size <= length; at += size, ++n)
+        g_guildInfo.AddMember(ReadMember(mode, p, at, named));
+    g_guildInfo.m_nMemberCount = n;
+    g_guildInfo.UpdateMemberShares();
+    g_windowMgr.RefreshGuildWindows();
+}
+
+void OnGuildMemberList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    MemberList(mode, packet, length, true);
+}
+void OnGuildMemberList2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    MemberList(mode, packet, length, false);
+}
+
+void MemberAdded(CGameMode& mode, const uint8_t* packet, uint16_t length, bool named) {
+    if (!g_guildInfo.m_bMembersRequested)
+        return;
+    const PacketView p(packet, length);
+    const CGuildMemberInfo m = ReadMember(mode, p, 2, named);
+    g_guildInfo.AddMember(m);
+    if (named)
+        mode.m_charNames[m.m_charId] = p.Text(82, 24);
+    g_guildInfo.UpdateMemberShares();
+    g_windowMgr.RefreshGuildWindows();
+}
+
+void OnGuildMemberAdded(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    MemberAdded(mode, packet, length, true);
+}
+void OnGuildMemberAdded2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    MemberAdded(mode, packet, length, false);
+}
+
+void OnGuildMemberStatus(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const auto online = static_cast<int>(p.U32(10));
+    g_guildInfo.SetMemberOnline(static_cast<int>(p.U32(2)), online);
+    const std::string name = mode.GetCharName(static_cast<int>(p.U32(6)));
+    if (!name.empty())
+        mode.SendMsg(modemsg::kGuildMemberLoginNotice, reinterpret_cast<intptr_t>(name.c_str()), online, 0);
+    if (online == 0)
+        mode.SendMsg(modemsg::kForgetGuildMemberMark, static_cast<intptr_t>(p.U32(2)), 0, 0);
+}
+
+void OnGuildPositionNames(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    for (size_t at = 4; at + 28 <= length; at += 28)
+        g_guildInfo.m_mapPositionTitle[static_cast<int>(p.U32(at))] = Filtered(p.Text(at + 4, 24));
+    g_windowMgr.RefreshGuildWindows();
+}
+
+void OnGuildPositionInfo(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    auto& positions = g_guildInfo.m_listPosition;
+    positions.clear();
+    for (size_t at = 4; at + 16 <= length; at += 16) {
+        CGuildPositionInfo r;
+        r.m_nPositionId = static_cast<int>(p.U32(at));
+        const uint32_t rights = p.U32(at + 4);
+        r.m_nRanking = static_cast<int>(p.U32(at + 8));
+        r.m_nTaxPercent = static_cast<int>(p.U32(at + 12));
+        r.m_bInvite = (rights & 0x01) != 0;
+        r.m_bExpel = (rights & 0x10) != 0;
+        r.m_bStorage = (rights & 0x100) != 0;
+        r.m_strTitle = g_guildInfo.m_mapPositionTitle[r.m_nPositionId];
+        positions.push_back(r);
+    }
+    positions.sort([](const CGuildPositionInfo& a, const CGuildPositionInfo& b) {
+        return a.m_nPositionId < b.m_nPositionId;
+    });
+    g_windowMgr.RefreshGuildWindows();
+}
+
+CGuildRelationInfo ReadRelation(const PacketView& p, size_t relationAt, size_t idAt, size_t nameAt) {
+    CGuildRelationInfo r;
+    r.m_nRelation = static_cast<int>(p.U32(relationAt));
+    r.m_nGuildId = static_cast<int>(p.U32(idAt));
+    r.m_strName = Filtered(p.Text(nameAt, 24));
+    return r;
+}
+
+void OnGuildRelationList(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    g_guildInfo.m_listRelation.clear();
+    for (size_t at = 4; at + 32 <= length; at += 32)
+        g_guildInfo.m_listRelation.push_back(ReadRelation(p, at, at + 4, at + 8));
+    g_windowMgr.RefreshGuildWindows();
+}
+
+void OnGuildRelationAdded(CGameMode&, const uint8_t* packet, uint16_t length) {
+    // The information page, where the alliances show, asks for the list when it is first shown:
+    // a change before it means nothing.
+    if (!g_guildInfo.m_bInfoRequested)
+        return;
+    g_guildInfo.m_listRelation.push_back(ReadRelation(PacketView(packet, length), 2, 6, 10));
+    g_windowMgr.RefreshGuildWindows();
+}
+
+void OnGuildRelationRemoved(CGameMode&, const uint8_t* packet, uint16_t length) {
+    if (!g_guildInfo.m_bInfoRequested)
+        return;
+    const PacketView p(packet, length);
+    g_guildInfo.RemoveRelation(static_cast<int>(p.U32(2)), static_cast<int>(p.U32(6)));
+}
+
+/// A member leaving (0x015a) or expelled (0x0839): the player's own name ends the guild.
+void MemberGone(CGameMode& mode, const PacketView& p, bool expelled) {
+    const std::string name = p.Text(2, 24);
+    if (name == g_gameState.GetCharName()) {
+        if (expelled)
+            g_guildInfo.m_nGuildId = 0;
+        else
+            g_guildInfo.Reset();
+        g_windowMgr.DeleteWindow(kWndGuild);
+        ShowPacketChatMsg(expelled ? 490 : 489, {}, 0x0000FF);
+        if (!expelled)
+            if (CGameActor* player = Player(mode))
+                player->SetGuildEmblem(0, 0);
+        mode.SendMsg(modemsg::kForgetAllGuildMemberMarks, 0, 0, 0);
+        return;
+    }
+    if (g_guildInfo.m_bMembersRequested)
+        g_guildInfo.RemoveMemberByName(name);
+    const std::string reason = p.Text(26, 40);
+    ShowPacketChatMsg(expelled ? 370 : 364, {name}, 0x00FFFF);
+    ShowPacketChatLine(Filtered(FormatServerMsg(expelled ? 371 : 365, {reason})), 0x00FFFF);
+    if (expelled) {
+        CGuildListRecord record;
+        record.m_strName = name;
+        record.m_strReason = reason;
+        g_guildInfo.AddBanishedMember(record);
+    }
+}
+
+void OnGuildLeft(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    MemberGone(mode, PacketView(packet, length), false);
+}
+void OnGuildExpelled(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    MemberGone(mode, PacketView(packet, length), true);
+}
+
+void OnGuildChat(CGameMode&, const uint8_t* packet, uint16_t length) {
+    if (length < 5 || length > 365)
+        return;
+    const PacketView p(packet, length);
+    const std::string text = Filtered(p.Text(4, length - 4u));
+    if (g_cmdSwitches.hideTalkMsg2)
+        return;
+    SendPacketChatLine(text, 0xB4FFB4, {.channel = 4, .maxBytes = 361});
+    AppendChatLog(text.c_str());
+}
+
+} // namespace
+
+void RegisterGuildPacketHandlers(ZonePacketTable& table) {
+    table.Set(0x016c, OnGuildBasicInfo);
+    table.Set(0x0150, OnGuildInfo);
+    table.Set(0x01b6, OnGuildInfoFull);
+    table.Set(0x016f, OnGuildNotice);
+    table.Set(0x0154, OnGuildMemberList);
+    table.Set(0x0a86, OnGuildMemberList2);
+    table.Set(0x0182, OnGuildMemberAdded);
+    table.Set(0x0a85, OnGuildMemberAdded2);
+    table.Set(0x016d, OnGuildMemberStatus);
+    table.Set(0x0166, OnGuildPositionNames);
+    table.Set(0x0160, OnGuildPositionInfo);
+    table.Set(0x014c, OnGuildRelationList);
+    table.Set(0x0185, OnGuildRelationAdded);
+    table.Set(0x0184, OnGuildRelationRemoved);
+    table.Set(0x015a, OnGuildLeft);
+    table.Set(0x0839, OnGuildExpelled);
+    table.Set(0x017f, OnGuildChat);
+}

@@ -1,0 +1,188 @@
+// The party list and its members, the guild record and guild chat, and the clan, from the
+// loopback map server through the real pump; and the test server's "~party", "~guild" and "~clan".
+#include "ChatWire.h"
+#include "LoginService.h"
+#include "ZonePacketFixture.h"
+#include "data/tables/ClanInfoMgr.h"
+#include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/chat/ModeChat.h"
+#include "placeholders/MiniPartyWnd.h"
+#include "state/GuildInfo.h"
+
+namespace {
+
+using namespace chatwire;
+
+class PartyPacketsTest : public ZonePacketTest {
+  protected:
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        g_gameState.m_charName = "Aldric";
+        CClanInfoMgr::CreateInstance();
+        g_guildInfo.Reset();
+    }
+    void TearDown() override {
+        CClanInfoMgr::DestroyInstance();
+        g_guildInfo.Reset();
+        g_guildInfo.m_bInfoRequested = g_guildInfo.m_bMembersRequested = 0;
+        g_cmdSwitches.hideTalkMsg2 = 0;
+        ZonePacketTest::TearDown();
+    }
+    static std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (const CPartyMemberInfo& m : g_gameState.m_partyList)
+            out.push_back(m.m_strName);
+        return out;
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const auto& [text, colour] : TakeChat())
+            out.push_back(text);
+        return out;
+    }
+};
+
+TEST_F(PartyPacketsTest, PartyListsTakeTheirWholeEntriesOnly) {
+    const Member aldric{2000001, 150001, "Aldric", "demo.gat", 1, 0},
+        bryn{2000002, 150900, "Bryn", "demo.gat", 0, 0};
+    Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Aldric", "Bryn"}));
+    // The player's entry as a plain member leaves the leader flag as it was.
+    EXPECT_EQ(g_gameState.m_isPartyLeader, 0);
+    EXPECT_EQ(g_gameState.m_partyList.back().m_charId, 150900);
+    EXPECT_EQ(g_gameState.m_partyList.back().m_strMapName, "demo.rsw");
+    Receive({PartyList(true, "Lonely", {})});
+    EXPECT_TRUE(Names().empty());
+    EXPECT_EQ(g_gameState.m_partyName, "Lonely");
+    Receive({PartyList(false, "Two", {aldric, bryn}, 10)});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Aldric", "Bryn"}));
+    EXPECT_EQ(g_gameState.m_partyList.back().m_charId, 0);
+    EXPECT_EQ(g_gameState.m_partyList.back().m_x, 7);
+}
+
+TEST_F(PartyPacketsTest, TheLeadersListMakesOneCompactWindowPerMember) {
+    const Member aldric{2000001, 150001, "Aldric", "demo.gat", 0, 0},
+        bryn{2000002, 150900, "Bryn", "demo.gat", 1, 0};
+    Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
+    Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
+    EXPECT_EQ(g_gameState.m_isPartyLeader, 1);
+    std::vector<int> shown;
+    for (const UIMiniPartyWnd* w : g_windowMgr.m_miniPartyWnds)
+        shown.push_back(w->m_memberId);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<int>{2000001, 2000002}));
+}
+
+TEST_F(PartyPacketsTest, AMemberAwayFromThePlayersMapLosesItsMark) {
+    std::snprintf(mode->m_mapName, sizeof mode->m_mapName, "%s", "demo.rsw");
+    struct Case {
+        const char* what;
+        std::string map;
+        uint8_t offline;
+        bool keepsMark;
+    } cases[] = {
+        {"the same map by another extension", "demo.gat", 0, true},
+        {"another map", "demo2.gat", 0, false},
+        {"offline", "demo.gat", 1, false},
+    };
+    for (const Case& c : cases) {
+        mode->m_partyMarks[2000002] = {};
+        Receive({PartyMember({2000002, 150900, "Bryn", c.map, 1, c.offline}, "Velmor Wanderers", 1, 0)});
+        EXPECT_EQ(mode->m_partyMarks.count(2000002) == 1, c.keepsMark) << c.what;
+    }
+    EXPECT_EQ(g_gameState.m_partyOptionFlags, (std::array<int, 2>{1, 0}));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Bryn"});
+}
+
+TEST_F(PartyPacketsTest, GuildPositionsAreSortedAndRelationsWaitForTheirPage) {
+    Receive({GuildPositionInfo({3, 1, 2})});
+    std::vector<int> ids;
+    for (const CGuildPositionInfo& p : g_guildInfo.m_listPosition)
+        ids.push_back(p.m_nPositionId);
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(g_guildInfo.m_listPosition.front().m_bStorage, 1);
+    Receive({GuildRelationAdded(0, 12, "Eastreach Lanterns")});
+    EXPECT_TRUE(g_guildInfo.m_listRelation.empty());
+    g_guildInfo.m_bInfoRequested = 1;
+    Receive({GuildRelationAdded(0, 12, "Eastreach Lanterns"), GuildRelationAdded(1, 13, "Velmor Blades")});
+    ASSERT_EQ(g_guildInfo.m_listRelation.size(), 2u);
+    Receive({GuildRelationRemoved(12, 0)});
+    EXPECT_EQ(g_guildInfo.m_listRelation.front().m_strName, "Velmor Blades");
+}
+
+TEST_F(PartyPacketsTest, LeavingEmptiesTheGuildButBeingExpelledOnlyDropsItsId) {
+    const auto fill = [] {
+        g_guildInfo.m_nGuildId = 77;
+        g_guildInfo.m_strName = "Eastreach Lanterns";
+    };
+    fill();
+    Receive({GuildLeft(false, "Aldric", "")});
+    EXPECT_EQ(g_guildInfo.m_nGuildId, 0);
+    EXPECT_EQ(g_guildInfo.m_strName, "");
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(489)});
+    fill();
+    Receive({GuildLeft(true, "Aldric", "")});
+    EXPECT_EQ(g_guildInfo.m_nGuildId, 0);
+    EXPECT_EQ(g_guildInfo.m_strName, "Eastreach Lanterns");
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(490)});
+    Receive({GuildLeft(true, "Bryn", "late")});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(370), Msg(371)}));
+    ASSERT_EQ(g_guildInfo.m_listBanished.size(), 1u);
+    EXPECT_EQ(g_guildInfo.m_listBanished.front().m_strReason, "late");
+}
+
+TEST_F(PartyPacketsTest, GuildChatTakesFiveTo365Bytes) {
+    Receive({Wire().U16(0x017f).U16(4).bytes});
+    Receive({GuildChat(std::string(362, 'g'))});
+    EXPECT_TRUE(Texts().empty());
+    Receive({GuildChat("B"), GuildChat(std::string(361, 'g'))});
+    const auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 2u);
+    EXPECT_EQ(chat[0], std::make_pair(std::string("B"), 0xB4FFB4u));
+    EXPECT_EQ(chat[1].first.size(), 361u);
+    g_cmdSwitches.hideTalkMsg2 = 1;
+    Receive({GuildChat("B")});
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(PartyPacketsTest, ClanNamesAreOnlyThosePresentAndMessagesEndAt248Bytes) {
+    Receive({ClanInfo(200, 200, {"Tova Clan", "Brann Clan"})});
+    ASSERT_EQ(g_clanInfoMgr->relations.size(), 2u);
+    EXPECT_TRUE(g_clanInfoMgr->isMember);
+    EXPECT_EQ(g_clanInfoMgr->relations.back().kind, 0);
+    Receive({ClanInfo(1, 1, {"Tova Clan", "Brann Clan"})});
+    EXPECT_EQ(g_clanInfoMgr->relations.back().kind, 1);
+    EXPECT_EQ(mode->Chat().IsClanMember(), true);
+    Receive({Wire().U16(0x0989).bytes});
+    EXPECT_FALSE(g_clanInfoMgr->isMember);
+    EXPECT_TRUE(g_clanInfoMgr->relations.empty());
+    Receive({ClanMessage(std::string(220, 'c'))});
+    EXPECT_EQ(Texts().size(), 1u);
+    Receive({ClanMessage(std::string(221, 'c'))});
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(PartyPacketsTest, TheTestServersPartyGuildAndClanReachTheirRecords) {
+    veltest::LoginService server{{6121, 5121}};
+    const auto say = [&](const std::string& line) {
+        return server.OnBytes(veltest::ServerKind::Map, 2,
+                              WithText(Wire().U16(0x00f3).U16(0), "Aldric : " + line));
+    };
+    Receive({say("~party")});
+    EXPECT_EQ(Names().size(), 2u);
+    EXPECT_EQ(g_windowMgr.m_miniPartyWnds.size(), 2u);
+    const auto party = TakeChat();
+    ASSERT_EQ(party.size(), 1u);
+    EXPECT_EQ(party[0], std::make_pair(std::string("Bryn : Glad to travel with you!"), 0xC8C8FFu));
+    Receive({say("~guild")});
+    EXPECT_EQ(g_guildInfo.m_nGuildId, 77);
+    EXPECT_EQ(g_guildInfo.m_strName, "Eastreach Lanterns");
+    EXPECT_EQ(g_guildInfo.m_listMember.size(), 2u);
+    EXPECT_EQ(g_guildInfo.m_nOnlineCount, g_guildInfo.m_nMemberCount);
+    EXPECT_EQ(Texts().back(), "Bryn : For Eastreach!");
+    Receive({say("~clan")});
+    EXPECT_EQ(g_clanInfoMgr->name, "Velmor Clan");
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Mira : The clan meets at dusk."});
+}
+
+} // namespace
