@@ -144,7 +144,8 @@ TEST(TestServerBattlefield, TheEntryAnswerCarriesTheQueueNotice) {
 }
 
 // Public chat lines starting with "~" are commands to the map server: each is logged and answered
-// with the packet it asks for; other lines and unknown commands get nothing.
+// with the packet it asks for; other lines come back as the player's own (0x008e), unknown commands
+// get nothing.
 TEST(TestServerCommands, TildeLinesAreLoggedAndAnswered) {
     using nettest::Wire;
     using Bytes = std::vector<uint8_t>;
@@ -174,7 +175,7 @@ TEST(TestServerCommands, TildeLinesAreLoggedAndAnswered) {
                         .bytes},
         {"~warp", {}},
         {"~dance", {}},
-        {"hello ~level", {}},
+        {"hello ~level", Wire().U16(0x8e).U16(24).Text("Mira : hello ~level", 20).bytes},
     };
     veltest::LoginService service({6121, 5121, 5122});
     for (const auto& c : cases) {

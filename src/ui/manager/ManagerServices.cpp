@@ -257,7 +257,8 @@ void UIWindowMgr::MakeMiniPartyWindows() {
             continue;
         MINI_PARTY_SLOT slot;
         g_gameState.FindMiniPartySlot(slot, member.m_accountId);
-        MakeMiniPartyEntry(member, slot.m_bValid ? slot.m_nSlot : 0);
+        // A member without a kept place takes the first free one rather than another's.
+        MakeMiniPartyEntry(member, slot.m_bValid ? slot.m_nSlot : FindFreeMiniPartySlot());
     }
 }
 

@@ -114,6 +114,14 @@ TEST_F(Registries, CompactPartyWindowsStackInColumnsUnderTheMenu) {
 }
 
 TEST_F(Registries, FreeSlotsAndReorderingShiftAChain) {
+    // The entries are the party's: refreshing the party rebuilds them from its members.
+    g_gameState.m_partyList.clear();
+    for (int slot : {0, 1, 3}) {
+        CPartyMemberInfo m;
+        m.m_bValid = 1;
+        m.m_accountId = 100 + slot;
+        g_gameState.m_partyList.push_back(m);
+    }
     for (int slot : {0, 1, 3}) {
         auto* w = new UIMiniPartyWnd;
         w->m_slot = slot;
@@ -138,6 +146,7 @@ TEST_F(Registries, FreeSlotsAndReorderingShiftAChain) {
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.FindMiniPartyWindowByMember(103), nullptr);
     EXPECT_EQ(g_windowMgr.m_miniPartyWnds.size(), 2u);
+    g_gameState.m_partyList.clear();
 }
 
 TEST_F(Registries, FramesSnapToTheScreenEdgeWithinTenPixels) {
