@@ -4,7 +4,6 @@
 #include "actor/GameActor.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
-#include "data/tables/WordFilter.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/ChatLog.h"
@@ -49,11 +48,6 @@ bool DropNameSuffix(std::string& text) {
     return true;
 }
 
-void Filter(std::string& text) {
-    if (g_wordFilter.HasBannedWord(text.c_str()))
-        g_wordFilter.Filter(text);
-}
-
 void OnBroadcast(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const size_t n = std::min<size_t>(length > 4 ? length - 4u : 0, kBroadcastBytes);
@@ -80,7 +74,7 @@ void OnColorBroadcast(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     // Cut before the name rule, on a whole character: the suffix rule then never reads past it.
     std::string text = BoundPacketText(p.Text(16, length), kColorBroadcastBytes);
-    Filter(text);
+    text = FilterBannedWords(text);
     DropNameSuffix(text);
     const uint32_t colour = (p.U8(4) << 16) | (p.U8(5) << 8) | p.U8(6);
     UITransBalloonText* balloon = TakeNoticeBalloon(mode);
@@ -105,7 +99,7 @@ void OnGroupChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (length <= 32 || length > 288 || g_gameState.IsIgnoredActorId(sender))
         return;
     std::string text = p.Text(32, length - 32u);
-    Filter(text);
+    text = FilterBannedWords(text);
     if (!g_cmdSwitches.hideTalkMsg && !g_cmdSwitches.hideTalkMsg2)
         SendPacketChatLine(text, 0x9B00FF, {.channel = 1, .maxBytes = 256});
     if (CGameActor* actor = mode.m_world ? mode.m_world->FindActor(static_cast<int>(sender)) : nullptr)
@@ -265,7 +259,7 @@ BroadcastLine ReadBroadcast(std::string_view raw) {
         b.sender = BoundPacketText(raw.substr(4, 24), 24);
         b.colour = ReversedHexColour(BoundPacketText(raw.substr(28, 6), 6));
         b.text = BoundPacketText(raw.substr(34), 259);
-        Filter(b.text);
+        b.text = FilterBannedWords(b.text);
         b.channel = 0;
         b.noticeBalloon = true;
     } else if (prefix == "ssss") {

@@ -4,7 +4,6 @@
 #include "app/ClientInfo.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/SkillQuery.h"
-#include "data/tables/WordFilter.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/ChatLog.h"
@@ -49,11 +48,6 @@ std::string ChatText(const PacketView& p, size_t at) {
     return BoundPacketText(std::string_view(reinterpret_cast<const char*>(p.Data() + at), n), kChatTextBytes);
 }
 
-void Filter(std::string& text) {
-    if (g_wordFilter.HasBannedWord(text.c_str()))
-        g_wordFilter.Filter(text);
-}
-
 void Log(const std::string& text) { AppendChatLog(text.c_str()); }
 
 /// A public chat line to the open chat room instead of the chat window.
@@ -85,7 +79,7 @@ void OnActorChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         return;
     CGameActor* actor = ActorOrPlayer(mode, id);
     if (actor)
-        Filter(text);
+        text = FilterBannedWords(text);
     if (!ToChatRoom(text, 0x222222)) {
         const bool yellow = IsYellowAid(id);
         if (yellow || !TalkHidden())
@@ -102,7 +96,7 @@ void OnPartyChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     std::string text = ChatText(p, 8);
     if (text.empty())
         return;
-    Filter(text);
+    text = FilterBannedWords(text);
     const bool own = id == g_gameState.m_accountId;
     SendPacketChatLine(text, own ? 0xC8FF : 0xC8C8FF,
                        {.channel = kChannelParty, .openChat = !own, .maxBytes = kChatTextBytes});
@@ -115,7 +109,7 @@ void OnOwnChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     std::string text = ChatText(p, 4);
     if (text.empty())
         return;
-    Filter(text);
+    text = FilterBannedWords(text);
     if (!ToChatRoom(text, 0x7800)) {
         SendPacketChatLine(text, 0xFF00, {.channel = kChannelChat, .maxBytes = kChatTextBytes});
         Say(ActorOrPlayer(mode, g_gameState.m_accountId), text);

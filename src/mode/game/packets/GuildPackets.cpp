@@ -1,7 +1,6 @@
 // The player's guild kept in step with the map server: its basic information, notice, members,
 // positions and relations, members leaving or expelled, and guild chat.
 #include "actor/GameActor.h"
-#include "data/tables/WordFilter.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
@@ -19,12 +18,6 @@
 namespace {
 
 constexpr int kWndGuild = 59;
-
-std::string Filtered(std::string text) {
-    if (g_wordFilter.HasBannedWord(text.c_str()))
-        g_wordFilter.Filter(text);
-    return text;
-}
 
 CGameActor* Player(CGameMode& mode) {
     return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(g_gameState.m_accountId))
@@ -45,7 +38,7 @@ void OnGuildBasicInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 /// The fields 0x0150 and 0x01b6 share; 0x01b6 adds the money and counts everyone online.
 void StoreGuildInfo(const PacketView& p, bool full) {
     CGuildInfo& g = g_guildInfo;
-    g.m_strName = Filtered(p.Text(46, 24));
+    g.m_strName = FilterBannedWords(p.Text(46, 24));
     g.m_strMasterName = p.Text(70, 24);
     g.m_bIsMaster = g.m_strMasterName == g_gameState.GetCharName();
     g.m_strTerritory = p.Text(94, 16);
@@ -78,8 +71,8 @@ void OnGuildNotice(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     std::string subject = p.Text(2, 59), text = p.Text(62, 119);
     if (g_gameState.m_friendLoginNotice == 1) {
-        subject = Filtered(subject);
-        text = Filtered(text);
+        subject = FilterBannedWords(subject);
+        text = FilterBannedWords(text);
         for (const std::string* part : {&subject, &text})
             if (!part->empty())
                 ShowPacketChatLine("[ " + *part + " ]", 0x80FFFF);
@@ -104,7 +97,7 @@ CGuildMemberInfo ReadMember(CGameMode& mode, const PacketView& p, size_t at, boo
     m.m_strMemo = p.Text(at + 30, 50);
     if (named) {
         m.m_strName = p.Text(at + 80, 24);
-    } else if (static_cast<uint32_t>(m.m_charId) == g_gameState.m_charId) {
+    } else if (m.m_charId == g_gameState.m_charId) {
         m.m_strName = g_gameState.GetCharName();
     } else {
         m.m_strName = mode.GetCharName(m.m_charId);
@@ -166,7 +159,7 @@ void OnGuildMemberStatus(CGameMode& mode, const uint8_t* packet, uint16_t length
 void OnGuildPositionNames(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     for (size_t at = 4; at + 28 <= length; at += 28)
-        g_guildInfo.m_mapPositionTitle[static_cast<int>(p.U32(at))] = Filtered(p.Text(at + 4, 24));
+        g_guildInfo.m_mapPositionTitle[static_cast<int>(p.U32(at))] = FilterBannedWords(p.Text(at + 4, 24));
     g_windowMgr.RefreshGuildWindows();
 }
 
@@ -196,7 +189,7 @@ CGuildRelationInfo ReadRelation(const PacketView& p, size_t relationAt, size_t i
     CGuildRelationInfo r;
     r.m_nRelation = static_cast<int>(p.U32(relationAt));
     r.m_nGuildId = static_cast<int>(p.U32(idAt));
-    r.m_strName = Filtered(p.Text(nameAt, 24));
+    r.m_strName = FilterBannedWords(p.Text(nameAt, 24));
     return r;
 }
 
@@ -244,7 +237,7 @@ void MemberGone(CGameMode& mode, const PacketView& p, bool expelled) {
         g_guildInfo.RemoveMemberByName(name);
     const std::string reason = p.Text(26, 40);
     ShowPacketChatMsg(expelled ? 370 : 364, {name}, 0x00FFFF);
-    ShowPacketChatLine(Filtered(FormatServerMsg(expelled ? 371 : 365, {reason})), 0x00FFFF);
+    ShowPacketChatLine(FilterBannedWords(FormatServerMsg(expelled ? 371 : 365, {reason})), 0x00FFFF);
     if (expelled) {
         CGuildListRecord record;
         record.m_strName = name;
@@ -264,7 +257,7 @@ void OnGuildChat(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (length < 5 || length > 365)
         return;
     const PacketView p(packet, length);
-    const std::string text = Filtered(p.Text(4, length - 4u));
+    const std::string text = FilterBannedWords(p.Text(4, length - 4u));
     if (g_cmdSwitches.hideTalkMsg2)
         return;
     SendPacketChatLine(text, 0xB4FFB4, {.channel = 4, .maxBytes = 361});

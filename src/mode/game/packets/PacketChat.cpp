@@ -1,6 +1,7 @@
 #include "mode/game/packets/PacketChat.h"
 
 #include "data/tables/MsgString.h"
+#include "data/tables/WordFilter.h"
 #include "platform/text/Codepage.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -35,6 +36,12 @@ void SendPacketChatLine(std::string_view text, uint32_t colour, const ChatLineWa
         if (msg == 1 || way.detached)
             g_windowMgr.SendMsg(msg, reinterpret_cast<intptr_t>(line.c_str()), static_cast<intptr_t>(colour),
                                 way.channel, reinterpret_cast<intptr_t>(way.extra));
+}
+
+std::string FilterBannedWords(std::string text) {
+    if (g_wordFilter.HasBannedWord(text.c_str()))
+        g_wordFilter.Filter(text);
+    return text;
 }
 
 std::string FormatPacketMsg(int msgId, std::initializer_list<MsgArg> args) {

@@ -32,6 +32,8 @@ struct ChatLineWay {
     size_t maxBytes = kPacketChatLineBytes;
 };
 void SendPacketChatLine(std::string_view text, uint32_t colour, const ChatLineWay& way);
+/// The text with the word filter's banned words masked.
+std::string FilterBannedWords(std::string text);
 /// Message string `msgId` filled with the values.
 std::string FormatPacketMsg(int msgId, std::initializer_list<MsgArg> args);
 /// Message string `msgId` filled with values whose pattern the server picks: when its conversions

@@ -3,7 +3,6 @@
 #include "mode/game/packets/PartyPackets.h"
 #include "actor/GameActor.h"
 #include "data/tables/ClanInfoMgr.h"
-#include "data/tables/WordFilter.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
@@ -23,12 +22,6 @@ constexpr int kWndMemorialDungeon = 137;
 constexpr int kWndEquip = 10;
 constexpr int kWndMessengerGroup = 34;
 
-std::string Filtered(std::string text) {
-    if (g_wordFilter.HasBannedWord(text.c_str()))
-        g_wordFilter.Filter(text);
-    return text;
-}
-
 /// A map name without its three-letter extension (names of more than four characters).
 std::string_view MapBase(std::string_view name) {
     return name.size() > 4 ? name.substr(0, name.size() - 3) : name;
@@ -36,6 +29,21 @@ std::string_view MapBase(std::string_view name) {
 
 CGameActor* FindActor(CGameMode& mode, uint32_t id) {
     return mode.m_world ? mode.m_world->FindActor(static_cast<int>(id)) : nullptr;
+}
+
+/// The game state's record of a party entry (its colour left to the caller).
+CPartyMemberInfo MemberRecord(const PartyEntry& e) {
+    CPartyMemberInfo m;
+    m.m_bValid = 1;
+    m.m_accountId = static_cast<int>(e.accountId);
+    m.m_charId = static_cast<int>(e.charId);
+    m.m_strName = e.name;
+    m.m_strMapName = e.mapName;
+    m.m_nRole = e.role;
+    m.m_bOffline = e.offline;
+    m.m_x = e.value1;
+    m.m_y = e.value2;
+    return m;
 }
 
 /// A party entry of 54 bytes (0x0ae5) or of 50 without the character id (0x0a44).
@@ -69,11 +77,11 @@ void OnPartyList2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     PartyList(mode, packet, length, false);
 }
 
-void OnPartyList_00fb(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+void OnPartyList_00fb(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     g_gameState.ClearPartyList();
     g_gameState.m_isPartyLeader = 0;
-    g_gameState.m_partyName = Filtered(p.Text(4, 24));
+    g_gameState.m_partyName = FilterBannedWords(p.Text(4, 24));
     for (size_t at = 28; at + 46 <= length; at += 46) {
         CPartyMemberInfo m;
         m.m_bValid = 1;
@@ -105,7 +113,7 @@ void OnPartyMember(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnPartyMemberInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_gameState.m_partyName = Filtered(p.Text(15, 24));
+    g_gameState.m_partyName = FilterBannedWords(p.Text(15, 24));
     CPartyMemberInfo m;
     m.m_bValid = 1;
     m.m_accountId = static_cast<int>(p.U32(2));
@@ -329,7 +337,7 @@ void OnClanMessage(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (length < 28 || length - 28u > 220)
         return;
-    const std::string text = Filtered(BoundPacketText(p.Text(28, length), 219));
+    const std::string text = FilterBannedWords(BoundPacketText(p.Text(28, length), 219));
     SendPacketChatLine(text, 0xB4B4FF, {.channel = 20, .maxBytes = 219});
 }
 
@@ -337,20 +345,11 @@ void OnClanMessage(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void SetPartyList(CGameMode&, const std::string& partyName, const std::vector<PartyEntry>& entries) {
     g_gameState.ClearPartyList();
-    g_gameState.m_partyName = Filtered(partyName);
+    g_gameState.m_partyName = FilterBannedWords(partyName);
     for (const PartyEntry& e : entries) {
-        CPartyMemberInfo m;
-        m.m_bValid = 1;
-        m.m_accountId = static_cast<int>(e.accountId);
-        m.m_charId = static_cast<int>(e.charId);
-        m.m_strName = e.name;
-        m.m_strMapName = e.mapName;
-        m.m_nRole = e.role;
-        m.m_bOffline = e.offline;
+        CPartyMemberInfo m = MemberRecord(e);
         const bool self = e.accountId == g_gameState.m_accountId;
         m.m_color = self && e.role == 0 ? 0x6F3007 : e.offline == 0 ? 0x493A37 : 0xA38A86;
-        m.m_x = e.value1;
-        m.m_y = e.value2;
         if (self && e.role == 0)
             g_gameState.m_isPartyLeader = 1;
         g_gameState.AddPartyMember(m);
@@ -362,17 +361,8 @@ void SetPartyList(CGameMode&, const std::string& partyName, const std::vector<Pa
 
 void SetPartyMember(CGameMode& mode, const PartyEntry& e, const std::string& partyName, bool option1,
                     bool option2) {
-    CPartyMemberInfo m;
-    m.m_bValid = 1;
-    m.m_accountId = static_cast<int>(e.accountId);
-    m.m_charId = static_cast<int>(e.charId);
-    m.m_strName = e.name;
-    m.m_strMapName = e.mapName;
-    m.m_nRole = e.role;
-    m.m_bOffline = e.offline;
-    m.m_x = e.value1;
-    m.m_y = e.value2;
-    g_gameState.m_partyName = Filtered(partyName);
+    const CPartyMemberInfo m = MemberRecord(e);
+    g_gameState.m_partyName = FilterBannedWords(partyName);
     if (e.accountId != g_gameState.m_accountId) {
         if (e.offline || MapBase(e.mapName) != MapBase(mode.m_mapName))
             mode.SendMsg(modemsg::kForgetPartyMemberMark, m.m_accountId, 0, 0);
