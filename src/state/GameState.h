@@ -1189,9 +1189,6 @@ class CGameState {
     int m_autoMessageOn = 0;
     /// The answer sent after the auto-reply prefix to each whisper while the auto-reply is on.
     std::string m_autoMessageText;
-    /// Accounts whose public chat, group chat and emotions are not shown.
-    std::set<uint32_t> m_ignoredAccounts;
-    bool IsIgnoredActorId(uint32_t id) const { return m_ignoredAccounts.count(id) != 0; }
     /// Party invitations are refused (the server's answer to the option).
     int m_refusePartyInvite = 0;
     /// The server-kept settings: entry 3 of the flags, the pet's auto-feeding, the third flag.
