@@ -235,6 +235,7 @@ inline std::string HudOptionsScriptFor(const std::string& path) {
                "end\n";
     if (endsWith("HotKey.lua"))
         return "HotKeyBehaviours[17][77] = 150\n"
+               "HotKeyBehaviours[17][71] = 144\n"
                "for i = 46, 51 do HotKeyList[2][i] = { 0, 0, '', 'Interface ' .. (100 + i) } end\n"
                "HotKeyList[2][50] = { 77, 17, 'Ctrl + M', 'Mini map' }\n"
                "HotKeyList[2][47] = { 65, 18, 'Alt + A', 'Status' }\n"

@@ -4,6 +4,7 @@
 // keys, emotions, chat windows, layer tables, shadows, blinking items, navigation and the
 // service's level settings. Texts are written in the code page (Korean as CP949 bytes).
 #include "EntryQueueTexts.h"
+#include "GuildTexts.h"
 #include "HudOptionsTexts.h"
 #include "LayerScripts.h"
 #include "NaviTexts.h"
@@ -91,6 +92,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : QuestMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : HudOptionsMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : GuildMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {

@@ -17,6 +17,7 @@
 #include "EffectData.h"
 #include "EntryQueueData.h"
 #include "FontData.h"
+#include "GuildData.h"
 #include "HudData.h"
 #include "HudOptionsData.h"
 #include "LoginData.h"
@@ -295,6 +296,12 @@ bool UiPictures() {
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::QuestUiPictureFiles())
         pictures.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::GuildPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    // The player's emblem folder and the guild foundation help lie in the client folder.
+    for (mkclient::UiFile& f : mkclient::EmblemFolderFiles())
+        pictures.push_back(std::move(f));
+    pictures.push_back({"GuildTip.txt", mkclient::GuildTipText()});
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
         if (!FoldersOf(path) || !WriteText(path, f.content))

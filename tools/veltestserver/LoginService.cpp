@@ -62,8 +62,7 @@ std::vector<uint8_t> EntryOnCell(const Standing& a, uint16_t packetId) {
 
 } // namespace
 
-LoginService::LoginService(Ports ports, std::string mapName)
-    : m_ports(ports), m_mapName(std::move(mapName)) {
+LoginService::LoginService(Ports ports, std::string mapName) : m_ports(ports), m_mapName(std::move(mapName)) {
     items.partnerId = kBrynId;
 }
 
@@ -711,6 +710,15 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             return ChatCommand(text);
         m_log.push_back("map chat " + line);
         return OwnChatEcho(line);
+    }
+    {
+        std::vector<uint8_t> guild;
+        std::string page;
+        if (GuildRequest(p, Social(), &guild, &page)) {
+            if (!page.empty())
+                m_log.push_back(page);
+            return guild;
+        }
     }
     if (id == 0x96) {
         m_log.push_back("map whisper to " + TextAt(p, 4, 24));

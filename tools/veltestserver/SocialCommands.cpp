@@ -2,6 +2,8 @@
 
 #include "ServerBytes.h"
 
+#include <zlib.h>
+
 namespace veltest {
 namespace {
 
@@ -19,7 +21,133 @@ std::vector<uint8_t> TextPacket(Out head, const std::string& text) {
     return head.Variable();
 }
 
+constexpr uint32_t kGuildId = 77;
+
+/// The guild's information with the player as master (0x01b6).
+std::vector<uint8_t> GuildInfoPacket(const SocialBryn& who) {
+    return Out()
+        .U16(0x1b6)
+        .U32(kGuildId)
+        .U32(3)
+        .U32(2)
+        .U32(16)
+        .U32(40)
+        .U32(1200)
+        .U32(5000)
+        .U32(10)
+        .U32(0)
+        .U32(0)
+        .U32(1)
+        .Text("Eastreach Lanterns", 24)
+        .Text(who.playerName, 24)
+        .Text(who.mapName, 16)
+        .U32(2500)
+        .b;
+}
+
+/// A 24 x 24 lantern on a dark ground, as a 24-bit BMP file.
+std::vector<uint8_t> EmblemBitmap() {
+    constexpr int kSide = 24, kRow = kSide * 3, kPixels = kRow * kSide;
+    Out f;
+    f.U8('B').U8('M').U32(54 + kPixels).U32(0).U32(54);
+    f.U32(40).U32(kSide).U32(kSide).U16(1).U16(24).U32(0).U32(kPixels).U32(2835).U32(2835).U32(0).U32(0);
+    for (int y = kSide - 1; y >= 0; --y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool lamp = x >= 8 && x < 16 && y >= 5 && y < 19;
+            const bool frame = x == 0 || y == 0 || x == kSide - 1 || y == kSide - 1;
+            const uint32_t bgr = lamp ? 0x30C0F0 : frame ? 0xC0A060 : 0x402818;
+            f.U8(bgr & 0xFF).U8((bgr >> 8) & 0xFF).U8(bgr >> 16);
+        }
+    return f.b;
+}
+
 } // namespace
+
+bool GuildRequest(const std::vector<uint8_t>& p, const SocialBryn& who, std::vector<uint8_t>* out,
+                  std::string* log) {
+    const uint32_t id = U16At(p, 0);
+    if (id == 0x14d) {
+        // Every page of the guild window is open to the player.
+        *out = Out().U16(0x14e).U32(0xff).b;
+        return true;
+    }
+    if (id == 0x151) {
+        const std::vector<uint8_t> bmp = EmblemBitmap();
+        uLongf size = compressBound(static_cast<uLong>(bmp.size()));
+        std::vector<uint8_t> packed(size);
+        if (compress(packed.data(), &size, bmp.data(), static_cast<uLong>(bmp.size())) != Z_OK)
+            return false;
+        packed.resize(size);
+        *out = Out().U16(0x152).U16(0).U32(U32At(p, 2)).U32(1).Raw(packed).Variable();
+        return true;
+    }
+    if (id != 0x14f)
+        return false;
+    const uint32_t page = U32At(p, 2);
+    *log = "map guild page " + std::to_string(page);
+    switch (page) {
+    case 0: {
+        // The figures, one allied and one hostile guild.
+        *out = GuildInfoPacket(who);
+        Append(*out, Out()
+                         .U16(0x14c)
+                         .U16(0)
+                         .U32(0)
+                         .U32(78)
+                         .Text("Velmor Wardens", 24)
+                         .U32(1)
+                         .U32(79)
+                         .Text("Ashgrove Raiders", 24)
+                         .Variable());
+        return true;
+    }
+    case 1: {
+        // The position titles and four members, the player and Bryn online.
+        Out titles;
+        titles.U16(0x166).U16(0);
+        const char* names[] = {"Lantern Master", "Lamplighter", "Wick Keeper"};
+        for (uint32_t k = 0; k < 3; ++k)
+            titles.U32(k).Text(names[k], 24);
+        *out = titles.Variable();
+        struct Member {
+            uint32_t account, character;
+            const char* name;
+            uint32_t sex, job, level, exp, online, position;
+        };
+        const Member members[] = {
+            {who.playerAccountId, who.playerCharId, who.playerName.c_str(), 1, 1, 42, 300, 1, 0},
+            {who.accountId, who.charId, "Bryn", 1, 1, 38, 100, 1, 1},
+            {who.accountId + 1, who.charId + 1, "Mira", 0, 4, 51, 250, 0, 2},
+            {who.accountId + 2, who.charId + 2, "Tova", 0, 2, 27, 0, 0, 1},
+        };
+        Out list;
+        list.U16(0x154).U16(0);
+        for (const Member& m : members) {
+            list.U32(m.account).U32(m.character).U16(1).U16(0).U16(m.sex).U16(m.job).U16(m.level);
+            list.U32(m.exp).U32(m.online).U32(m.position).Zeros(50).Text(m.name, 24);
+        }
+        Append(*out, list.Variable());
+        return true;
+    }
+    case 2: {
+        // Three positions: the master's, joining and expelling, and storage only; shares 0 to 10.
+        Out positions;
+        positions.U16(0x160).U16(0);
+        positions.U32(0).U32(0x111).U32(0).U32(0);
+        positions.U32(1).U32(0x011).U32(1).U32(5);
+        positions.U32(2).U32(0x100).U32(2).U32(10);
+        *out = positions.Variable();
+        return true;
+    }
+    case 4: {
+        // One expelled member and why.
+        *out = Out().U16(0x163).U16(0).Text("Brann", 24).Text("Left the lanterns unlit", 40).Variable();
+        return true;
+    }
+    default:
+        return true;
+    }
+}
 
 bool SocialCommand(const std::string& word, std::istream& rest, const SocialBryn& who,
                    std::vector<uint8_t>* out) {
@@ -52,26 +180,8 @@ bool SocialCommand(const std::string& word, std::istream& rest, const SocialBryn
     }
     if (word == "~guild") {
         // ~guild: the player masters a guild of two; its notice and a line from Bryn.
-        constexpr uint32_t kGuildId = 77;
         *out = Out().U16(0x16c).U32(kGuildId).U32(1).U32(0x11).U8(1).Zeros(28).b;
-        Append(*out, Out()
-                         .U16(0x1b6)
-                         .U32(kGuildId)
-                         .U32(3)
-                         .U32(2)
-                         .U32(16)
-                         .U32(40)
-                         .U32(1200)
-                         .U32(5000)
-                         .U32(10)
-                         .U32(0)
-                         .U32(0)
-                         .U32(1)
-                         .Text("Eastreach Lanterns", 24)
-                         .Text(who.playerName, 24)
-                         .Text(who.mapName, 16)
-                         .U32(2500)
-                         .b);
+        Append(*out, GuildInfoPacket(who));
         Out members;
         members.U16(0x154).U16(0);
         const std::pair<uint32_t, uint32_t> ids[] = {{who.playerAccountId, who.playerCharId},

@@ -22,6 +22,11 @@ struct SocialBryn {
 /// "~guild", "~clan"); false when the word is none of its commands.
 bool SocialCommand(const std::string& word, std::istream& rest, const SocialBryn& bryn,
                    std::vector<uint8_t>* out);
+/// The answer to a guild request of the map port: the rights (0x014d), a guild page (0x014f: 0
+/// information and relations, 1 titles and members, 2 positions, 4 expelled members) with the
+/// page number for the log, an emblem (0x0151); false for other packets.
+bool GuildRequest(const std::vector<uint8_t>& p, const SocialBryn& who, std::vector<uint8_t>* out,
+                  std::string* log);
 /// The player's public line ("Name : text") echoed back (0x008e).
 std::vector<uint8_t> OwnChatEcho(const std::string& line);
 /// The answer to a whisper (0x0096): delivered to Bryn, who answers; refused for anyone else.

@@ -9,6 +9,7 @@
 #include "ui/windows/entryqueue/UIEntryQueueRequestWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueWnd.h"
+#include "ui/windows/guild/GuildWindowClasses.h"
 #include "ui/windows/hud/UIBasicInfoWnd.h"
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
 #include "ui/windows/ime/UIImeWnds.h"
@@ -110,4 +111,5 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UINavigationroadiconWnd", Make<UINavigationroadiconWnd>);
     RegisterWindowClass("UINavigationHelpWnd", Make<UINavigationHelpWnd>);
     RegisterWindowClass("UIVmMapWnd", Make<UIVmMapWnd>);
+    RegisterGuildWindowClasses();
 }

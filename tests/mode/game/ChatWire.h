@@ -3,6 +3,7 @@
 // the handlers' tests and the zone pump fuzzer's seeds.
 #include "Packets.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -192,6 +193,30 @@ inline Bytes ClanInfo(uint8_t allies, uint8_t enemies, const std::vector<std::st
 inline Bytes ClanMessage(const std::string& text) {
     return WithText(Wire().U16(0x098e).U16(0).Zeros(24), text);
 }
+/// 0x0152: guild id, emblem version, the compressed emblem.
+inline Bytes GuildEmblem(uint32_t guild, uint32_t version, const Bytes& data) {
+    Wire w;
+    w.U16(0x0152).U16(0).U32(guild).U32(version);
+    for (uint8_t b : data)
+        w.U8(b);
+    return w.WithLength();
+}
+/// 0x0156: entries of account id, character id, position.
+inline Bytes GuildMemberPositions(const std::vector<std::array<uint32_t, 3>>& entries) {
+    Wire w;
+    w.U16(0x0156).U16(0);
+    for (const auto& e : entries)
+        w.U32(e[0]).U32(e[1]).U32(e[2]);
+    return w.WithLength();
+}
+/// 0x0163: entries of a name and a reason.
+inline Bytes GuildExpelList(const std::vector<std::pair<std::string, std::string>>& entries) {
+    Wire w;
+    w.U16(0x0163).U16(0);
+    for (const auto& [name, reason] : entries)
+        w.Text(name, 24).Text(reason, 40);
+    return w.WithLength();
+}
 
 /// The packets of the chat tests, for the fuzzer's seeds.
 inline std::vector<Bytes> SeedPackets() {
@@ -233,6 +258,9 @@ inline std::vector<Bytes> SeedPackets() {
         GuildChat("Bryn : For Eastreach!"),
         ClanInfo(200, 200, {"Tova Clan", "Brann Clan"}),
         ClanMessage(std::string(220, 'c')),
+        GuildEmblem(77, 2, {0x78, 0x9c, 0x03, 0x00}),
+        GuildMemberPositions({{2000002, 150900, 0}, {2000001, 150001, 2}}),
+        GuildExpelList({{"Brann", "late"}, {"Tova", ""}}),
     };
 }
 

@@ -186,3 +186,121 @@ TEST_F(PartyPacketsTest, TheTestServersPartyGuildAndClanReachTheirRecords) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace chatwire;
+
+class GuildPacketsTest : public PartyPacketsTest {};
+
+CGuildMemberInfo GuildMember(int accountId, int charId, int position) {
+    CGuildMemberInfo m;
+    m.m_accountId = accountId;
+    m.m_charId = charId;
+    m.m_nPositionId = position;
+    return m;
+}
+
+TEST_F(GuildPacketsTest, EmblemsPositionsAndExpelledMembersReachTheGuild) {
+    g_guildInfo.m_nGuildId = 77;
+    g_guildInfo.m_mapPositionTitle = {{0, "Master"}, {2, "Wick Keeper"}};
+    g_guildInfo.AddMember(GuildMember(2000001, 150001, 1));
+    g_guildInfo.AddMember(GuildMember(2000002, 150900, 0));
+    g_guildInfo.SetMaster(150900);
+    UIWindow* members = g_windowMgr.MakeWindow(61);
+    UIWindow* info = g_windowMgr.MakeWindow(60);
+
+    // The mastership handed over: the player becomes master, the member page re-sorts.
+    Receive({GuildMemberPositions({{2000001, 150001, 0}, {2000002, 150900, 2}, {9, 9, 1}})});
+    EXPECT_EQ(g_guildInfo.m_nMasterCharId, 150001);
+    EXPECT_EQ(g_guildInfo.m_bIsMaster, 1);
+    EXPECT_EQ(g_guildInfo.m_listMember.back().m_nPositionId, 2);
+    EXPECT_EQ(g_guildInfo.m_listMember.back().m_strPositionTitle, "Wick Keeper");
+    auto* spy = dynamic_cast<SpyWindow*>(members);
+    ASSERT_NE(spy, nullptr);
+    std::vector<int> got;
+    for (const SpyWindow::Msg& m : spy->m_msgs)
+        got.push_back(m.msg);
+    EXPECT_EQ(got, (std::vector<int>{106, 60})) << "confirmed, then refreshed";
+
+    // The expelled list replaces the one before; a short entry is not read.
+    Receive({GuildExpelList({{"Brann", "late"}, {"Tova", ""}})});
+    Receive({GuildExpelList({{"Mira", "asleep at the gate"}})});
+    ASSERT_EQ(g_guildInfo.m_listBanished.size(), 1u);
+    EXPECT_EQ(g_guildInfo.m_listBanished.front().m_strReason, "asleep at the gate");
+
+    // The guild's own emblem is kept and the information page redraws; another guild's only kept.
+    auto* infoSpy = dynamic_cast<SpyWindow*>(info);
+    infoSpy->m_msgs.clear();
+    Receive({GuildEmblem(78, 4, {1, 2, 3})});
+    EXPECT_TRUE(infoSpy->m_msgs.empty());
+    Receive({GuildEmblem(77, 5, {1, 2, 3})});
+    EXPECT_EQ(g_guildInfo.m_nEmblemVersion, 5);
+    ASSERT_EQ(infoSpy->m_msgs.size(), 1u);
+    EXPECT_EQ(infoSpy->m_msgs[0].msg, 60);
+}
+
+TEST_F(GuildPacketsTest, TheGuildWindowsRequestsReachTheServer) {
+    g_guildInfo.m_nGuildId = 77;
+    g_guildInfo.m_bIsMaster = 1;
+    g_gameState.m_charId = 150001;
+    for (uint32_t page : {0u, 1u, 2u, 4u}) {
+        mode->SendMsg(107, page, 0, 0);
+        EXPECT_EQ(Sent(6), Wire().U16(0x014f).U32(page).bytes);
+    }
+    const uint8_t emblem[] = {9, 8, 7};
+    mode->SendMsg(102, reinterpret_cast<intptr_t>(emblem), 3, 77);
+    EXPECT_EQ(Sent(7), Wire().U16(0x0153).U16(7).U8(9).U8(8).U8(7).bytes);
+    g_guildInfo.m_mapMemberPositionChange[150900] = {2000002, 150900, 2};
+    mode->SendMsg(103, 0, 0, 0);
+    EXPECT_EQ(Sent(16), Wire().U16(0x0155).U16(16).U32(2000002).U32(150900).U32(2).bytes);
+    CGuildPositionInfo p;
+    p.m_nPositionId = 1;
+    p.m_bInvite = 1;
+    p.m_bStorage = 1;
+    p.m_nRanking = 1;
+    p.m_nTaxPercent = 50;
+    p.m_strTitle = "Lamplighter";
+    g_guildInfo.m_mapPositionChange[1] = p;
+    mode->SendMsg(104, 0, 0, 0);
+    EXPECT_EQ(Sent(44),
+              Wire().U16(0x0161).U16(44).U32(1).U32(0x101).U32(1).U32(50).Text("Lamplighter", 24).bytes);
+    mode->SendMsg(110, reinterpret_cast<intptr_t>("moving on"), 0, 0);
+    EXPECT_EQ(Sent(54), Wire().U16(0x0159).U32(77).U32(2000001).U32(150001).Text("moving on", 40).bytes);
+    const uint32_t ids[3] = {77, 2000002, 150900};
+    mode->SendMsg(111, reinterpret_cast<intptr_t>(ids), reinterpret_cast<intptr_t>("late"), 0);
+    EXPECT_EQ(Sent(54), Wire().U16(0x015b).U32(77).U32(2000002).U32(150900).Text("late", 40).bytes);
+    mode->SendMsg(118, 77, reinterpret_cast<intptr_t>("Lanterns"),
+                  reinterpret_cast<intptr_t>("Meet at dusk."));
+    EXPECT_EQ(Sent(186), Wire().U16(0x016e).U32(77).Text("Lanterns", 60).Text("Meet at dusk.", 120).bytes);
+}
+
+TEST_F(GuildPacketsTest, TheTestServerAnswersTheGuildPages) {
+    veltest::LoginService server{{6122, 5122}};
+    const auto ask = [&](const Bytes& request) {
+        return server.OnBytes(veltest::ServerKind::Map, 2, request);
+    };
+    Receive({ask(Wire().U16(0x014d).bytes)});
+    EXPECT_EQ(g_guildInfo.m_nMenuMask, 0xff);
+    Receive({ask(Wire().U16(0x014f).U32(0).bytes)});
+    EXPECT_EQ(g_guildInfo.m_strName, "Eastreach Lanterns");
+    EXPECT_EQ(g_guildInfo.CountRelations(0), 1);
+    EXPECT_EQ(g_guildInfo.CountRelations(1), 1);
+    Receive({ask(Wire().U16(0x014f).U32(1).bytes)});
+    ASSERT_EQ(g_guildInfo.m_listMember.size(), 4u);
+    int online = 0;
+    for (const CGuildMemberInfo& m : g_guildInfo.m_listMember)
+        online += m.m_nOnline;
+    EXPECT_EQ(online, 2);
+    Receive({ask(Wire().U16(0x014f).U32(2).bytes)});
+    EXPECT_EQ(g_guildInfo.m_listPosition.size(), 3u);
+    Receive({ask(Wire().U16(0x014f).U32(4).bytes)});
+    EXPECT_EQ(g_guildInfo.m_listBanished.size(), 1u);
+    Receive({ask(Wire().U16(0x0151).U32(77).bytes)});
+    EXPECT_EQ(g_guildInfo.m_nEmblemVersion, 1);
+    const std::vector<std::string>& log = server.Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "map guild page 0"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "map guild page 1"), log.end());
+}
+
+} // namespace

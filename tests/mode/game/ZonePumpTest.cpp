@@ -3,6 +3,7 @@
 #include "ZonePacketFixture.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/PacketLengthTable.h"
+#include "state/GuildInfo.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(ZonePumpTest, ThePumpsOwnPacketsSetTheirFields) {
     EXPECT_EQ(g_gameState.m_attackRange, 9);
     EXPECT_EQ(g_gameState.m_pumpValues[0], 3);
     EXPECT_EQ(g_gameState.m_pumpValues[1], -1);
-    EXPECT_EQ(g_gameState.m_guildPageMask, 5);
+    EXPECT_EQ(g_guildInfo.m_nMenuMask, 5);
     EXPECT_EQ(g_gameState.m_storeSearchMarkX, 12);
     EXPECT_EQ(g_gameState.m_storeSearchMarkY, -1);
     boxes.clear();

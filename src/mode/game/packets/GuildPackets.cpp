@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kWndGuild = 59;
+constexpr int kWndGuild = 59, kWndGuildInfo = 60, kWndGuildMembers = 61;
+constexpr int kMsgGuildRefresh = 60, kMsgPositionsConfirmed = 106;
 
 CGameActor* Player(CGameMode& mode) {
     return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(g_gameState.m_accountId))
@@ -217,6 +218,47 @@ void OnGuildRelationRemoved(CGameMode&, const uint8_t* packet, uint16_t length) 
     g_guildInfo.RemoveRelation(static_cast<int>(p.U32(2)), static_cast<int>(p.U32(6)));
 }
 
+void OnGuildEmblem(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    if (length < 12)
+        return;
+    const PacketView p(packet, length);
+    const auto guildId = static_cast<int>(p.U32(4));
+    const auto version = static_cast<int>(p.U32(8));
+    g_gameState.CacheEmblem(packet + 12, length - 12u, guildId, version);
+    if (guildId != g_guildInfo.m_nGuildId)
+        return;
+    if (CGameActor* player = Player(mode))
+        player->SetGuildEmblem(guildId, version);
+    if (UIWindow* info = g_windowMgr.GetWindow(kWndGuildInfo))
+        info->SendMsg(nullptr, kMsgGuildRefresh, 0, 0, 0, 0);
+}
+
+void OnGuildMemberPositions(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    for (size_t at = 4; at + 12 <= length; at += 12) {
+        const auto charId = static_cast<int>(p.U32(at + 4));
+        const auto position = static_cast<int>(p.U32(at + 8));
+        g_guildInfo.SetMemberPosition(static_cast<int>(p.U32(at)), charId, position);
+        if (position == 0)
+            g_guildInfo.SetMaster(charId);
+    }
+    if (UIWindow* members = g_windowMgr.GetWindow(kWndGuildMembers))
+        members->SendMsg(nullptr, kMsgPositionsConfirmed, 0, 0, 0, 0);
+    g_windowMgr.RefreshGuildWindows();
+}
+
+void OnGuildExpelList(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    g_guildInfo.m_listBanished.clear();
+    for (size_t at = 4; at + 64 <= length; at += 64) {
+        CGuildListRecord record;
+        record.m_strName = p.Text(at, 24);
+        record.m_strReason = p.Text(at + 24, 40);
+        g_guildInfo.m_listBanished.push_back(record);
+    }
+    g_windowMgr.RefreshGuildWindows();
+}
+
 /// A member leaving (0x015a) or expelled (0x0839): the player's own name ends the guild.
 void MemberGone(CGameMode& mode, const PacketView& p, bool expelled) {
     const std::string name = p.Text(2, 24);
@@ -284,4 +326,7 @@ void RegisterGuildPacketHandlers(ZonePacketTable& table) {
     table.Set(0x015a, OnGuildLeft);
     table.Set(0x0839, OnGuildExpelled);
     table.Set(0x017f, OnGuildChat);
+    table.Set(0x0152, OnGuildEmblem);
+    table.Set(0x0156, OnGuildMemberPositions);
+    table.Set(0x0163, OnGuildExpelList);
 }

@@ -4,6 +4,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
+#include "state/GuildInfo.h"
 
 namespace {
 
@@ -13,8 +14,9 @@ void AttackRange(CGameMode&, const uint8_t* packet, uint16_t length) {
     g_gameState.m_attackRange = PacketView(packet, length).I16(2);
 }
 
+/// The guild window's pages the player may open, kept with the guild it belongs to.
 void GuildPageMask(CGameMode&, const uint8_t* packet, uint16_t length) {
-    g_gameState.m_guildPageMask = static_cast<int>(PacketView(packet, length).U32(2));
+    g_guildInfo.m_nMenuMask = static_cast<int>(PacketView(packet, length).U32(2));
 }
 
 void NoEncryption(CGameMode&, const uint8_t*, uint16_t) { ErrorMsg("No Packet Encryption !!!"); }

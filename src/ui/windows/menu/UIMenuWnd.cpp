@@ -14,7 +14,7 @@
 
 namespace {
 
-enum { kMsgFit = 30, kMsgAddItem = 31 };
+enum { kMsgFit = 30, kMsgAddItem = 31, kMsgAnswerTo = 83 };
 
 uint32_t Chip(int x, int y) {
     int r = 0, g = 0, b = 0;
@@ -112,6 +112,9 @@ intptr_t UIMenuWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
         Invalidate();
         return 0;
     }
+    case kMsgAnswerTo:
+        m_targetId = static_cast<int>(a);
+        return 0;
     default:
         return UIWindow::SendMsg(sender, msg, a, b, c, d);
     }

@@ -19,7 +19,7 @@ class UIMenuWnd : public UIFrameWnd {
     void OnMouseMove(int x, int y) override;
     void OnMouseHover(int x, int y) override;
     void OnLBtnUp(int x, int y) override;
-    /// 31 (text) adds an item; 30 sizes the menu to its items.
+    /// 31 (text) adds an item; 30 sizes the menu to its items; 83 names the window the choice goes to.
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
     /// The slot under a window point: -1 outside the window; a point below the last slot counts as

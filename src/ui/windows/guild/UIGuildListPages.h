@@ -1,0 +1,59 @@
+#pragma once
+/// Three simpler pages of the guild window: the expelled members (id 64), the notice the master
+/// edits (id 65) and the list of guilds (id 66, shown without a tab).
+#include "ui/windows/guild/UIGuildWnd.h"
+
+class UIBitmapButton;
+class UIEditCtrl3;
+class UIEditCtrlVarId;
+class UIStaticText;
+
+class UIGuildBanishedMemberWnd : public UIGuildWnd {
+  public:
+    static constexpr int kRows = 11;
+    UIGuildBanishedMemberWnd();
+    int GetPageIndex() override { return 4; }
+    void OnCreate(int cx, int cy) override;
+    void OnDraw() override;
+    void OnLBtnDown(int x, int y) override;
+    void OnWheel(int delta) override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+    void UpdateScrollRange();
+
+    UIStaticText* m_nameText[kRows] = {};
+    UIStaticText* m_reasonText[kRows] = {};
+    guildwnd::ListPaging m_paging;
+};
+
+class UIGuildNoticeWnd : public UIGuildWnd {
+  public:
+    static constexpr int kSubject = 258, kSend = 254;
+    static constexpr int kMaxBody = 119;
+    int GetPageIndex() override { return 5; }
+    void OnCreate(int cx, int cy) override;
+    void OnDraw() override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+
+    UIEditCtrlVarId* m_subjectEdit = nullptr;
+    UIEditCtrl3* m_bodyEdit = nullptr;
+    UIBitmapButton* m_sendButton = nullptr;
+
+  private:
+    void Send();
+};
+
+class UIGuildTotalInfoWnd : public UIGuildWnd {
+  public:
+    static constexpr int kRows = 12;
+    UIGuildTotalInfoWnd();
+    int GetPageIndex() override { return 6; }
+    void OnCreate(int cx, int cy) override;
+    void OnDraw() override;
+    void OnLBtnDown(int x, int y) override;
+    void OnWheel(int delta) override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+    void UpdateScrollRange();
+
+    UIStaticText* m_nameText[kRows] = {};
+    guildwnd::ListPaging m_paging;
+};

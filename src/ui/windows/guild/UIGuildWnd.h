@@ -1,0 +1,129 @@
+#pragma once
+/// The guild window: one framed window shown as seven pages, one class per page, all built on
+/// `UIGuildWnd` (tabs, the saved place and page, the frame). Also what several pages share: the
+/// paging of a list of rows, the job names some services show, the nameless-member tag, the
+/// member sort and the pop-up menu.
+#include "state/GuildInfo.h"
+#include "ui/windows/frame/UIFrameWnd.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+class UIScrollBar;
+class UIStaticText;
+struct UIRectInfo;
+
+namespace guildwnd {
+
+enum : int {
+    kWndMenu = 18,
+    kWndList = 26,
+    kWndGuild = 59,
+    kWndInfo = 60,
+    kWndMembers = 61,
+    kWndPositions = 62,
+    kWndSkills = 63,
+    kWndExpelled = 64,
+    kWndNotice = 65,
+    kWndSummary = 66,
+    kWndLeaveReason = 75,
+    kWndBanReason = 76,
+};
+enum : int {
+    kMsgChat = 1,
+    kMsgControl = 6,
+    kMsgScrollRows = 7,
+    kMsgPageUp = 9,
+    kMsgPageDown = 10,
+    kMsgRebuild = 23,
+    kMsgAddLine = 31,
+    kMsgFitMenu = 30,
+    kMsgLayout = 34,
+    kMsgListChoice = 39,
+    kMsgSelectLine = 40,
+    kMsgMenuChoice = 48,
+    kMsgOpenMenu = 49,
+    kMsgRefresh = 60,
+    kMsgTab = 69,
+    kMsgAnswerTo = 83,
+    kMsgPositionsConfirmed = 106,
+};
+enum : int { kCtlOk = 161, kCtlCancel = 162, kCtlClose = 178, kCtlCheckBox = 190 };
+constexpr uint32_t kRed = 0x0000FF;
+/// The guild window's size, which a saved record must have to be used.
+constexpr int kWidth = 400, kHeight = 317;
+
+/// A packed 0x00BBGGRR colour of the colour chip's cell.
+uint32_t Chip(int column, int row);
+/// The message text of an id.
+const char* Msg(int id);
+/// Sends a game-mode message when the game mode runs.
+intptr_t ToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0);
+/// A chat line in red.
+void RedChatLine(const std::string& text);
+
+/// A context-menu entry: its text and the command it stands for.
+struct MenuEntry {
+    std::string text;
+    int command = 0;
+};
+/// Opens the pop-up menu (window 18) with the entries, answering to `answerId`, next to the
+/// mouse and inside the screen; an empty list deletes the open menu and shows none.
+void OpenMenu(const std::vector<MenuEntry>& entries, int answerId);
+
+/// The paging of a list of one entry per row that pages 61 to 64 and 66 share.
+struct ListPaging {
+    int scrollPos = 0;
+    int selected = -1;
+    int columns = 1;
+    int visibleRows = 0;
+    int scrollable = 0;
+    UIScrollBar* bar = nullptr;
+
+    /// The scroll range for `count` entries; clamps the position.
+    void UpdateScrollRange(int count);
+    /// Messages 7, 9 and 10 of the scroll bar; the change applied (new - old position).
+    int Scroll(int msg, int delta, int count);
+    /// The message 7 delta a wheel turn asks for; 0 when the list does not scroll.
+    int WheelDelta(int delta) const;
+    /// The absolute entry index in a visible row, -1 when the row shows none.
+    int EntryAtRow(int row, int count) const;
+};
+
+} // namespace guildwnd
+
+/// The frame every guild page shares.
+class UIGuildWnd : public UIFrameWnd {
+  public:
+    /// The page index of the page's class (0 to 6).
+    virtual int GetPageIndex() = 0;
+    void OnCreate(int cx, int cy) override = 0;
+
+    /// The six tab labels and the close button, once; asks for the rights word while unknown.
+    void CreateTabs();
+    void DrawTabs(int active);
+    /// The job's name as some services show it by sex.
+    static std::string GetJobDisplayName(int job, int sex);
+    /// The name without the "<NAMELESS>" tag and what follows it.
+    static std::string StripNamelessTag(const std::string& name);
+    /// Whether a saved record can be used at the current screen size.
+    static bool IsUsableLayout(const UIRectInfo& r);
+    /// Whether the rights word lets the player open a page through its tab.
+    static bool MayOpenPage(int page);
+
+    void StoreInfo() override;
+    void OnDraw() override;
+    void OnLBtnDown(int x, int y) override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+
+    UIRectInfo* m_layout = nullptr;
+    UIStaticText* m_tabText[6] = {};
+};
+
+/// Sorts members by a column (0 name, 1 position, 2 job name, 3 level, 4 share, 5 contribution)
+/// and direction (1 ascending, 2 descending), stably; names and job names compare as UTF-16, and
+/// their descending orders put equal members in the reverse of their previous order.
+void SortGuildMembers(std::list<CGuildMemberInfo>& members, int column, int direction);
+/// Online members first, keeping the order within each group.
+void SortGuildMembersOnlineFirst(std::list<CGuildMemberInfo>& members);

@@ -1,0 +1,247 @@
+#pragma once
+// The guild windows made by id through the window manager on a 1024 x 768 screen, with the
+// generated client folder's pictures and message texts set here, a game mode that keeps the
+// messages it is sent and answers message boxes, and a small guild in the game state.
+#include "GameStateFixture.h"
+#include "MsgStrings.h"
+#include "PakFixture.h"
+#include "StandInSpies.h"
+
+#include "3dlib/3dDevice.h"
+#include "3dlib/Font.h"
+#include "3dlib/Renderer.h"
+#include "app/ClientInfo.h"
+#include "app/ModeMgr.h"
+#include "data/tables/MsgString.h"
+#include "mkclient/ControlData.h"
+#include "mkclient/LoginData.h"
+#include "mkclient/SmallControlData.h"
+#include "mkclient/UiData.h"
+#include "mode/game/GameMode.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "res/ResMgr.h"
+#include "state/GameState.h"
+#include "state/GuildInfo.h"
+#include "ui/controls/SnapMgr.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/WindowIdTable.h"
+#include "ui/windows/frame/UIMessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace guildtest {
+
+/// The texts the guild windows show, as the client holds them (UTF-8 here).
+inline const std::map<int, std::string>& Texts() {
+    static const std::map<int, std::string> texts = {
+        {102, "친구"},
+        {328, "길드명"},
+        {329, "길드레벨"},
+        {330, "마스터이름"},
+        {331, "조합원수"},
+        {332, "조합원 평균레벨"},
+        {333, "관리영지"},
+        {334, "성향"},
+        {335, "경험치"},
+        {336, "길드엠블렘"},
+        {337, "길드상납포인트"},
+        {338, "동맹길드"},
+        {339, "적대길드"},
+        {340, "길드정보"},
+        {341, "조합원정보"},
+        {342, "직위설정"},
+        {343, "길드스킬"},
+        {344, "추방자 리스트"},
+        {345, "공지사항"},
+        {351, "지우기"},
+        {407, "이름"},
+        {408, "레벨"},
+        {503, "직위"},
+        {504, "직업"},
+        {506, "기여"},
+        {507, "상납경험치"},
+        {508, "길드탈퇴"},
+        {509, "제명시키기"},
+        {581, "무명"},
+        {1330, "파티 가입요청"},
+        {2043, "1:1대화하기"},
+        {2564, "길드 창고를 이용중인 경우 창고의 모든 아이템이 사라지게 됩니다."},
+        {2808, "메일 보내기"},
+        {2864, "길드 접속자 정렬"},
+        {2923, "길드마스터 위임"},
+        {2924,
+         "정말로 %s님께 길드마스터를 위임하시겠습니까? 위임 후 당신의 지위는 %s님과 지위가 바뀌게 됩니다."},
+        {3011, "%Y.%m.%d"},
+        {3012, "접속일: %s"},
+        {3037, "등록할 emblem이 존재하지 않습니다. emblem 폴더에 파일을 넣고 시도해 주세요"},
+        {3041, "해당 유저의 이름을 가져오고 있습니다"},
+    };
+    return texts;
+}
+
+inline std::string K(int id) { return plat::codepage::K(Texts().at(id)); }
+
+/// The game mode: keeps every message with its texts and data, and answers message boxes.
+class RecordingGameMode : public CGameMode {
+  public:
+    struct Sent {
+        int msg;
+        intptr_t a, b, c;
+        std::string text;
+        std::vector<uint8_t> data;
+    };
+    intptr_t SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t = 0) override {
+        Sent s{msg, a, b, c, {}, {}};
+        static const std::set<int> textInA = {59, 106, 110, 112, 267};
+        if (textInA.count(msg) && a)
+            s.text = reinterpret_cast<const char*>(a);
+        if (msg == 111 && b)
+            s.text = reinterpret_cast<const char*>(b);
+        if (msg == 102 && a && b > 0)
+            s.data.assign(reinterpret_cast<const uint8_t*>(a), reinterpret_cast<const uint8_t*>(a) + b);
+        sent.push_back(s);
+        return 0;
+    }
+    void OnUpdate() override {
+        if (UIWindow* modal = g_windowMgr.m_modal) {
+            auto* box = dynamic_cast<UIMessageBox*>(modal);
+            boxes.push_back(box ? box->m_title + "|" + box->m_textFormat : "?");
+            modal->SendMsg(nullptr, 6, answer, 0, 0, 0);
+        }
+    }
+    /// The messages of one id.
+    std::vector<Sent> Of(int msg) const {
+        std::vector<Sent> out;
+        for (const Sent& s : sent)
+            if (s.msg == msg)
+                out.push_back(s);
+        return out;
+    }
+    std::vector<Sent> sent;
+    std::vector<std::string> boxes;
+    int answer = 164;
+};
+
+/// One member of the fixture's guild.
+inline CGuildMemberInfo Member(int id, const std::string& name, int job, int level, int online,
+                               int position) {
+    CGuildMemberInfo m;
+    m.m_accountId = 2000 + id;
+    m.m_charId = 3000 + id;
+    m.m_strName = name;
+    m.m_nJob = job;
+    m.m_nSex = 1;
+    m.m_nLevel = level;
+    m.m_nOnline = online;
+    m.m_nPositionId = position;
+    return m;
+}
+
+class GuildWndTest : public ::testing::Test {
+  protected:
+    static constexpr int kPlayerAccount = 2001, kPlayerChar = 3001;
+
+    void SetUp() override {
+        plat::SetManualClock(true, 10000);
+        plat::codepage::SetCurrent(949);
+        g_codePage = 949;
+        vel::test::ResetGameState();
+        for (const mkclient::UiFile& f : mkclient::UiFiles())
+            folder.Write(f.path, f.content);
+        for (const mkclient::UiFile& f : mkclient::ControlPictureFiles())
+            folder.Write(f.path, f.content);
+        for (const mkclient::UiFile& f : mkclient::LoginPictureFiles())
+            folder.Write(mkclient::UiFolder() + f.path, f.content);
+        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3600, Texts()));
+        LoadMsgStringTable();
+
+        g_windowMgr = UIWindowMgr();
+        g_windowMgr.SetScreenSize(1024, 768);
+        renderer.m_width = 1024;
+        renderer.m_height = 768;
+        g_renderer = &renderer;
+        g_fontMgr.Clear();
+        snapWas = g_snapEnabled;
+        g_snapEnabled = false;
+        RegisterWindowClasses();
+        windows.Install();
+        windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+            const bool real = (id >= 59 && id <= 66) || id == 212 || id == 213 || id == 214 || id == 215 ||
+                              id == 75 || id == 76 || id == 237;
+            if (!real)
+                return nullptr;
+            const SWindowIdRow* row = FindWindowIdRow(id);
+            WindowCreator make = row ? FindWindowClass(row->className) : nullptr;
+            return make ? std::unique_ptr<UIWindow>(make(row->arg)) : nullptr;
+        };
+        g_modeMgr.m_mode = &mode;
+        modeType = g_modeMgr.m_modeType;
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+
+        g_gameState.m_accountId = kPlayerAccount;
+        g_gameState.m_charId = kPlayerChar;
+        g_gameState.m_bGuildMemberListSort = 0;
+        g_guildInfo = CGuildInfo();
+        g_guildInfo.m_nGuildId = 77;
+        g_guildInfo.m_strName = plat::codepage::K("Eastreach Lanterns");
+        g_guildInfo.m_nMenuMask = -1;
+        g_guildInfo.m_mapPositionTitle = {{0, "Master"}, {1, "Lamplighter"}, {2, "Wick Keeper"}};
+    }
+    void TearDown() override {
+        g_windowMgr = UIWindowMgr();
+        g_modeMgr.m_mode = nullptr;
+        g_modeMgr.m_modeType = modeType;
+        InstanceCResMgr().UnloadAll();
+        g_renderer = nullptr;
+        g_snapEnabled = snapWas;
+        g_guildInfo = CGuildInfo();
+        ResetMsgStringTable();
+        vel::test::ResetGameState();
+        g_codePage = 0;
+        plat::SetManualClock(false);
+    }
+    /// Makes the player the master (or not) of a guild of the given members.
+    void Guild(const std::vector<CGuildMemberInfo>& members, int masterChar) {
+        g_guildInfo.m_listMember.assign(members.begin(), members.end());
+        g_guildInfo.m_nMasterCharId = masterChar;
+        g_guildInfo.m_bIsMaster = masterChar == kPlayerChar;
+        for (const CGuildMemberInfo& m : members)
+            if (m.m_charId == masterChar)
+                g_guildInfo.m_strMasterName = m.m_strName;
+    }
+    template <class T> T* Page(int id) { return dynamic_cast<T*>(g_windowMgr.GetWindow(id)); }
+    /// The pages that are open and not about to be destroyed.
+    std::vector<int> OpenPages() {
+        g_windowMgr.ProcessDeadWindows();
+        std::vector<int> open;
+        for (int id = 60; id <= 66; ++id)
+            if (g_windowMgr.GetWindow(id))
+                open.push_back(id);
+        return open;
+    }
+    /// The texts the pop-up menu was given.
+    static std::vector<std::string> MenuTexts() {
+        std::vector<std::string> texts;
+        if (SpyWindow* menu = WindowMgrSpy::Window(18))
+            for (const SpyWindow::Msg& m : menu->m_msgs)
+                if (m.msg == 31)
+                    texts.emplace_back(reinterpret_cast<const char*>(m.a));
+        return texts;
+    }
+
+    vel::test::ScopedClientFolder folder;
+    CRenderer renderer;
+    WindowMgrSpy windows;
+    RecordingGameMode mode;
+    int modeType = 0;
+    bool snapWas = false;
+};
+
+} // namespace guildtest

@@ -1,0 +1,269 @@
+// The guild window's pages through the window manager: tabs by the rights word, the saved place
+// and page, the member page's menus, sorting and position changes, and the emblem registration.
+#include "GuildFixture.h"
+#include "ImageFiles.h"
+
+#include "ui/controls/UIButton.h"
+#include "ui/manager/UIRectInfo.h"
+#include "ui/windows/guild/UIGuildInfoManageWnd.h"
+#include "ui/windows/guild/UIGuildMemberManageWnd.h"
+#include "ui/windows/guild/UIGuildPrompts.h"
+
+#include <zlib.h>
+
+#include <random>
+
+using namespace guildtest;
+
+namespace {
+
+UIRectInfo& GuildRecord() { return g_windowMgr.m_rects[UIRectInfo::GUILD]; }
+
+} // namespace
+
+TEST_F(GuildWndTest, TabsOpenThePagesTheRightsWordAllows) {
+    const struct {
+        int mask, tab, page; // the page open after the click
+    } cases[] = {
+        {-1, 1, 61},   {-1, 4, 64},   {-1, 5, 65},
+        {0x93, 2, 62}, {0x83, 4, 60},              // no 0x10: the tab does nothing
+        {0x00, 3, 63},                             // skills need no right
+        {0x00, 1, 60}, {0x01, 1, 61}, {-1, 0, 60}, // the page shown: nothing
+    };
+    for (const auto& c : cases) {
+        g_windowMgr.DeleteWindow(59);
+        OpenPages();
+        GuildRecord() = UIRectInfo();
+        g_guildInfo.m_nMenuMask = c.mask;
+        UIWindow* first = g_windowMgr.MakeWindow(59);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(g_windowMgr.GetWindow(60), first) << "an unused record opens the information page";
+        first->OnLBtnDown(66 * c.tab + 10, 30);
+        EXPECT_EQ(OpenPages(), std::vector<int>{c.page}) << "mask " << c.mask << " tab " << c.tab;
+    }
+    // Past the six tabs a click does nothing.
+    Page<UIGuildWnd>(60)->OnLBtnDown(398, 30);
+    EXPECT_EQ(OpenPages(), std::vector<int>{60});
+}
+
+TEST_F(GuildWndTest, ReopensOnTheSavedPageAndPlaceOrResetsAnUnusableRecord) {
+    UIWindow* info = g_windowMgr.MakeWindow(59);
+    EXPECT_EQ(info->m_x, 0);
+    EXPECT_EQ(info->m_y, 34) << "an empty record is reset to (0, 34)";
+    info->Move(120, 200);
+    info->OnLBtnDown(66 * 2 + 5, 20);
+    ASSERT_EQ(OpenPages(), std::vector<int>{62});
+    EXPECT_EQ(g_windowMgr.GetWindow(62)->m_x, 120) << "the next page takes the same place";
+    EXPECT_TRUE(g_windowMgr.DeleteWindow(59));
+    EXPECT_FALSE(g_windowMgr.DeleteWindow(59)) << "nothing open any more";
+    OpenPages();
+    EXPECT_EQ(GuildRecord().extra[0], 2);
+    UIWindow* again = g_windowMgr.MakeWindow(59);
+    EXPECT_EQ(g_windowMgr.GetWindow(62), again);
+    EXPECT_EQ(again->m_x, 120);
+    EXPECT_EQ(again->m_y, 200);
+
+    // A smaller screen leaves the saved rectangle off it: page 0 at (0, 34).
+    g_windowMgr.DeleteWindow(59);
+    OpenPages();
+    GuildRecord().x = 700;
+    UIWindow* reset = g_windowMgr.MakeWindow(59);
+    EXPECT_EQ(g_windowMgr.GetWindow(60), reset);
+    EXPECT_EQ(reset->m_x, 0);
+    EXPECT_EQ(reset->m_y, 34);
+    const UIRectInfo& r = GuildRecord();
+    EXPECT_EQ((std::vector<int>{r.x, r.y, r.w, r.h, r.extra[0]}), (std::vector<int>{0, 34, 400, 317, 0}));
+}
+
+TEST_F(GuildWndTest, TheMemberMenuOffersWhatThePlayerMayDo) {
+    const int me = kPlayerChar;
+    const struct {
+        const char* what;
+        int master;   // the master's character
+        int canExpel; // the player's position may expel
+        int selected; // the member chosen, by index in the list below
+        bool inParty; // the player leads a party without that member
+        std::vector<int> entries;
+    } cases[] = {
+        {"master on an online member", me, 0, 1, false, {509, 2923, 2043, 2808}},
+        {"master on an offline member", me, 0, 2, false, {509, 2923, 2808}},
+        {"expel right on a member", 3002, 1, 2, false, {509, 2808}},
+        {"expel right on the master", 3002, 1, 1, false, {2043, 2808}},
+        {"no rights, in a party", 3002, 0, 1, true, {1330, 2043, 2808}},
+        {"a member on itself", 3002, 0, 0, false, {508}},
+        {"the master on itself", me, 0, 0, false, {}},
+    };
+    for (const auto& c : cases) {
+        g_windowMgr.DeleteWindow(59);
+        g_windowMgr.DeleteWindow(18);
+        OpenPages();
+        Guild({Member(1, "Aldric", 1, 40, 1, c.master == me ? 0 : 1), Member(2, "Bryn", 1, 38, 1, 1),
+               Member(3, "Mira", 4, 51, 0, 2)},
+              c.master);
+        g_guildInfo.m_bCanExpel = c.canExpel;
+        g_gameState.m_partyList.clear();
+        if (c.inParty) {
+            CPartyMemberInfo p;
+            p.m_bValid = 1;
+            p.m_strName = "Tova";
+            g_gameState.m_partyList.push_back(p);
+        }
+        auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
+        ASSERT_NE(page, nullptr);
+        page->m_paging.selected = c.selected;
+        page->SendMsg(nullptr, 49, 0, 0, 0, 0);
+        std::vector<std::string> expected;
+        for (int id : c.entries)
+            expected.push_back(K(id));
+        EXPECT_EQ(MenuTexts(), expected) << c.what;
+    }
+}
+
+TEST_F(GuildWndTest, MenuChoicesActOnTheMemberOrSayItsNameIsComing) {
+    Guild({Member(1, "Aldric", 1, 40, 1, 0), Member(2, "Bryn", 1, 38, 1, 1),
+           Member(3, std::string("x<NAMELESS>"), 4, 51, 1, 2)},
+          kPlayerChar);
+    auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
+    // A nameless member: only the red line, whatever the entry.
+    page->m_members.back().m_strName = K(581) + "<NAMELESS>";
+    page->m_paging.selected = 2;
+    page->SendMsg(nullptr, 49, 0, 0, 0, 0);
+    const size_t before = mode.sent.size();
+    page->SendMsg(nullptr, 48, 0, 0, 0, 0);
+    EXPECT_EQ(mode.sent.size(), before);
+    ASSERT_FALSE(windows.m_sent.empty());
+    EXPECT_EQ(windows.m_sent.back().msg, 1);
+    EXPECT_EQ(windows.m_sent.back().text, K(3041));
+    EXPECT_EQ(windows.m_sent.back().b, 0xFF);
+
+    // Expel: the reason prompt learns whom.
+    page->m_paging.selected = 1;
+    page->SendMsg(nullptr, 49, 0, 0, 0, 0);
+    page->SendMsg(nullptr, 48, 0, 0, 0, 0);
+    auto* prompt = dynamic_cast<UIGuildBanReasonDescWnd*>(g_windowMgr.GetWindow(76));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->m_guildId, 77);
+    EXPECT_EQ(prompt->m_accountId, 2002);
+    EXPECT_EQ(prompt->m_characterId, 3002);
+
+    // Mastership: asked with the name twice, then sent as position 0.
+    page->SendMsg(nullptr, 49, 0, 0, 0, 0);
+    page->SendMsg(nullptr, 48, 1, 0, 0, 0);
+    ASSERT_EQ(mode.boxes.size(), 1u);
+    EXPECT_NE(mode.boxes[0].find("Bryn"), mode.boxes[0].rfind("Bryn")) << mode.boxes[0];
+    ASSERT_EQ(mode.Of(103).size(), 1u);
+    EXPECT_EQ(page->m_members.begin()->m_strName, "Aldric");
+    EXPECT_EQ(std::next(page->m_members.begin())->m_nPositionId, 0);
+}
+
+TEST_F(GuildWndTest, PositionZeroAndTheMasterStayWhereTheyAre) {
+    Guild({Member(1, "Aldric", 1, 40, 1, 0), Member(2, "Bryn", 1, 38, 1, 1)}, kPlayerChar);
+    auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
+    const struct {
+        int member, position;
+        int expected;
+    } cases[] = {{1, 0, 1}, {0, 2, 0}, {1, 1, 1}, {1, 2, 2}};
+    for (const auto& c : cases) {
+        page->m_paging.selected = c.member;
+        page->SendMsg(nullptr, 39, c.position, 0, 0, 0);
+        EXPECT_EQ(std::next(page->m_members.begin(), c.member)->m_nPositionId, c.expected)
+            << c.member << " to " << c.position;
+    }
+    ASSERT_EQ(page->m_pendingPositions.size(), 1u);
+    EXPECT_EQ(page->m_okButton->m_x, 400 - 61) << "the master's OK shows with changes pending";
+    // A refresh drops the pending changes.
+    page->SendMsg(nullptr, 60, 0, 0, 0, 0);
+    EXPECT_TRUE(page->m_pendingPositions.empty());
+    EXPECT_EQ(page->m_okButton->m_x, -200);
+}
+
+TEST_F(GuildWndTest, SortsByColumnStablyAndOnlineFirst) {
+    auto names = [](const std::list<CGuildMemberInfo>& list) {
+        std::string s;
+        for (const CGuildMemberInfo& m : list)
+            s += m.m_strName + " ";
+        return s;
+    };
+    // Equal jobs and equal levels among four members.
+    const std::list<CGuildMemberInfo> start = {Member(1, "Cara", 1, 40, 0, 2), Member(2, "Anna", 1, 40, 1, 1),
+                                               Member(3, "Bea", 2, 30, 0, 1), Member(4, "Dana", 2, 50, 1, 3)};
+    const struct {
+        int column, direction;
+        const char* order;
+    } cases[] = {
+        {0, 1, "Anna Bea Cara Dana "}, {0, 2, "Dana Cara Bea Anna "},
+        {3, 1, "Bea Cara Anna Dana "}, // equal levels keep their order
+        {3, 2, "Dana Cara Anna Bea "}, {1, 1, "Anna Bea Cara Dana "},
+    };
+    for (const auto& c : cases) {
+        std::list<CGuildMemberInfo> list = start;
+        SortGuildMembers(list, c.column, c.direction);
+        EXPECT_EQ(names(list), c.order) << c.column << "/" << c.direction;
+    }
+    // Equal job names: ascending keeps them, descending reverses them.
+    std::list<CGuildMemberInfo> jobs = start;
+    SortGuildMembers(jobs, 2, 1);
+    const std::string up = names(jobs);
+    SortGuildMembers(jobs, 2, 2);
+    EXPECT_EQ(names(jobs), "Dana Bea Anna Cara ") << "after " << up;
+    std::list<CGuildMemberInfo> online = start;
+    SortGuildMembersOnlineFirst(online);
+    EXPECT_EQ(names(online), "Anna Dana Cara Bea ");
+
+    // Through the page: a title clicked twice turns the order round.
+    Guild({start.begin(), start.end()}, 3001);
+    auto* page = dynamic_cast<UIGuildMemberManageWnd*>(g_windowMgr.MakeWindow(61));
+    page->OnLBtnDown(230, 55); // the level title
+    EXPECT_EQ(page->m_sortColumn, 3);
+    EXPECT_EQ(page->m_sortDirection[3], 1);
+    page->OnLBtnDown(230, 55);
+    EXPECT_EQ(page->m_sortDirection[3], 2);
+    EXPECT_EQ(names(page->m_members), "Dana Cara Anna Bea ");
+}
+
+TEST_F(GuildWndTest, AnEmblemOf24By24IsSentCompressedAndOthersNot) {
+    g_guildInfo.m_bIsMaster = 1;
+    auto* page = dynamic_cast<UIGuildInfoManageWnd*>(g_windowMgr.MakeWindow(60));
+    ASSERT_NE(page, nullptr);
+
+    // No file: the caution box.
+    page->SendMsg(nullptr, 6, UIGuildInfoManageWnd::kEditEmblem, 0, 0, 0);
+    ASSERT_EQ(mode.boxes.size(), 1u);
+    EXPECT_EQ(mode.boxes[0], "Caution|" + K(3037));
+
+    std::mt19937 noise(7);
+    std::vector<uint32_t> loud(24 * 24);
+    for (uint32_t& p : loud)
+        p = noise() & 0xFFFFFF;
+    const std::vector<uint8_t> good = imagefiles::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, 0x3060C0));
+    folder.Write("emblem/a_good.bmp", good);
+    folder.Write("emblem/b_wide.bmp", imagefiles::Bmp24(25, 24, std::vector<uint32_t>(25 * 24, 0x3060C0)));
+    // Noise with noise after it: a 24 x 24 picture whose file compresses past what a packet holds.
+    std::vector<uint8_t> large = imagefiles::Bmp24(24, 24, loud);
+    for (int i = 0; i < 600; ++i)
+        large.push_back(static_cast<uint8_t>(noise()));
+    folder.Write("emblem/c_noise.bmp", large);
+    page->SendMsg(nullptr, 6, UIGuildInfoManageWnd::kEditEmblem, 0, 0, 0);
+    SpyWindow* list = WindowMgrSpy::Window(26);
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> offered;
+    for (const SpyWindow::Msg& m : list->m_msgs)
+        if (m.msg == 31)
+            offered.emplace_back(reinterpret_cast<const char*>(m.a));
+    EXPECT_EQ(offered, (std::vector<std::string>{"a_good.bmp", "b_wide.bmp", "c_noise.bmp"}));
+    EXPECT_EQ(list->m_h, 48);
+
+    for (int index : {1, 2, 7})
+        page->SendMsg(nullptr, 39, index, 0, 0, 0);
+    EXPECT_TRUE(mode.Of(102).empty()) << "too wide, too large compressed, or none";
+    page->SendMsg(nullptr, 39, 0, 0, 0, 0);
+    const auto sent = mode.Of(102);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].c, 77);
+    std::vector<uint8_t> back(good.size() + 16);
+    uLongf size = back.size();
+    ASSERT_EQ(uncompress(back.data(), &size, sent[0].data.data(), sent[0].data.size()), Z_OK);
+    back.resize(size);
+    EXPECT_EQ(back, good) << "the whole file, compressed";
+    EXPECT_EQ(mode.Of(108).back().a, 77) << "then the emblem is asked for again";
+}
