@@ -10,6 +10,9 @@ namespace mkclient {
 inline const std::map<int, std::string>& QuestMessages() {
     static const std::map<int, std::string> texts = {
         {351, "Switch on/off"},
+        {1374, "A new quest was added to your quest list."},
+        {1610, "[%s] %s hunted: %d / %d"},
+        {1611, "The quest \"%s\" was removed from your list."},
         {1622, "Show details"},
         {2019, "Show quests on screen"},
         {2030, "Done"},

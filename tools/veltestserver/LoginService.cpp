@@ -1,4 +1,6 @@
 #include "LoginService.h"
+
+#include "NpcTalk.h"
 #include "ServerBytes.h"
 #include "SocialCommands.h"
 
@@ -203,6 +205,26 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
     }
     if (word == "~mob")
         return SpawnMob(plat::TimeMs());
+    if (word == "~talk") {
+        // ~talk: the guide's whole talk, a step a second, without waiting for the player.
+        const uint32_t now = plat::TimeMs();
+        for (int step = 1; step < static_cast<int>(TalkStep::Count); ++step)
+            m_due.emplace_back(now + 1000u * static_cast<uint32_t>(step),
+                               TalkPackets(static_cast<TalkStep>(step), kGuideId));
+        return TalkPackets(TalkStep::Text, kGuideId);
+    }
+    if (word == "~rank") {
+        auto it = std::find_if(m_chars.begin(), m_chars.end(),
+                               [&](const auto& e) { return e.second.charId == m_playing; });
+        return RankingBoard(it == m_chars.end() ? std::string("Aldric") : it->second.name);
+    }
+    if (word == "~quest") {
+        // The quest for a day, its first counted boar a second later.
+        m_due.emplace_back(plat::TimeMs() + 1000, QuestHunted(1));
+        return QuestAdded(static_cast<uint32_t>(plat::WallClock() + 86400));
+    }
+    if (word == "~bank")
+        return BankInfo();
     if (word == "~kill") {
         // ~kill: the last monster that lives dies (0x0080 reason 1).
         for (auto it = m_mobs.rbegin(); it != m_mobs.rend(); ++it)
@@ -737,6 +759,10 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         std::vector<uint8_t> out;
         if (items.Request(p, m_accountId, x, y, &out))
             return out;
+        if (TalkAnswer(p, kGuideId, &out)) {
+            m_log.push_back("map talk to the guide");
+            return out;
+        }
     }
     if (id == 0x360) // the keep-alive: the server's clock
         return Out().U16(0x7f).U32(plat::TimeMs()).b;

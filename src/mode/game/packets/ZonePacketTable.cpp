@@ -79,6 +79,9 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterBroadcastPacketHandlers(t);
         RegisterPartyPacketHandlers(t);
         RegisterGuildPacketHandlers(t);
+        RegisterNpcDialogPacketHandlers(t);
+        RegisterBankRankPacketHandlers(t);
+        RegisterQuestPacketHandlers(t);
         return t;
     }();
     return table;

@@ -112,3 +112,11 @@ void RegisterBroadcastPacketHandlers(ZonePacketTable& table);
 void RegisterPartyPacketHandlers(ZonePacketTable& table);
 /// The player's guild: information, notice, members, positions, relations, leaving and chat.
 void RegisterGuildPacketHandlers(ZonePacketTable& table);
+/// A talk with an NPC: its text, steps, menus and requests, illustrations, books, the monster
+/// information, and the NPC shop's lists and results.
+void RegisterNpcDialogPacketHandlers(ZonePacketTable& table);
+/// The bank, the windows the server opens and the ranking boards.
+void RegisterBankRankPacketHandlers(ZonePacketTable& table);
+/// Quests and their hunting counts, the marks of NPCs and of the mini map, cells changing type,
+/// the server's music and the memorial dungeon.
+void RegisterQuestPacketHandlers(ZonePacketTable& table);

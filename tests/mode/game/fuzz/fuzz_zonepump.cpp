@@ -21,6 +21,7 @@
 #include "platform/window/MessageBox.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
+#include "ui/controls/UISigns.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/PathFinder.h"
 #include "world/World.h"
@@ -40,6 +41,11 @@ constexpr int kSkillUnitId = 3;
 /// An item on the ground and a small inventory (a stack, a weapon, a pet egg): the item packets
 /// find what they name.
 constexpr uint32_t kGroundItemId = 4;
+/// An NPC the talk packets name (the test server's guide) and the owner of chat room 77, whose
+/// sign carries the room's settings for the member list.
+constexpr int kNpcId = 110000;
+constexpr int kRoomOwnerId = 5;
+constexpr int kRoomId = 77;
 
 void FillInventory() {
     const int items[][4] = {{2, 501, 0, 5}, {3, 1201, 5, 1}, {4, 9001, 7, 1}};
@@ -107,6 +113,20 @@ void MakeMissingActors(CGameMode& mode) {
         world.m_objectList.push_back(item);
         world.m_itemList.push_back(item);
     }
+    if (!world.FindActor(kNpcId))
+        if (CGameActor* npc = mode.CreateNpcActor(46))
+            npc->m_gid = kNpcId;
+    if (!world.FindActor(kRoomOwnerId))
+        if (CGameActor* owner = mode.CreateNpcActor(1002))
+            owner->m_gid = kRoomOwnerId;
+    if (CGameActor* owner = world.FindActor(kRoomOwnerId); owner && !owner->m_overheadWnds[1]) {
+        ChatRoomTitleInfo room;
+        room.title = "Velmor Traders";
+        room.roomId = kRoomId;
+        room.limit = 20;
+        owner->SendMsg(nullptr, 32, reinterpret_cast<intptr_t>(&room), 0, 0, 0);
+    }
+    mode.m_chatRoomOwners[kRoomId] = kRoomOwnerId;
     FillInventory();
     if (!world.FindSkill(kSkillUnitId)) {
         auto* unit = new CSkill(kSkillUnitId);
@@ -121,8 +141,13 @@ void MakeMissingActors(CGameMode& mode) {
 void RemoveInputObjects(CGameMode& mode) {
     CWorld& world = *mode.m_world;
     // The mode holds the mouse pointer a map arrival makes: it stays with the world.
-    const CGameObject* keep[] = {world.m_player, world.FindActor(kActorId), world.FindActor(kPetId),
-                                 world.FindSkill(kSkillUnitId), world.FindGroundItem(kGroundItemId),
+    const CGameObject* keep[] = {world.m_player,
+                                 world.FindActor(kActorId),
+                                 world.FindActor(kPetId),
+                                 world.FindActor(kNpcId),
+                                 world.FindActor(kRoomOwnerId),
+                                 world.FindSkill(kSkillUnitId),
+                                 world.FindGroundItem(kGroundItemId),
                                  mode.m_mousePointer};
     for (auto it = world.m_objectList.begin(); it != world.m_objectList.end();) {
         CGameObject* o = *it;

@@ -4,6 +4,7 @@
 #include "../ActorWire.h"
 #include "../ChatWire.h"
 #include "../ItemWire.h"
+#include "../NpcWire.h"
 #include "../SkillWire.h"
 #include "../ZoneWire.h"
 #include "ZonePumpInput.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     for (auto& p : itemwire::SeedPackets())
         packets.push_back(std::move(p));
     for (auto& p : chatwire::SeedPackets())
+        packets.push_back(std::move(p));
+    for (auto& p : npcwire::SeedPackets())
         packets.push_back(std::move(p));
     for (const std::vector<uint8_t>& packet : packets) {
         const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);

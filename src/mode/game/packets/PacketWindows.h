@@ -1,0 +1,26 @@
+#pragma once
+/// What packet handlers tell windows by id: a message to a window only when it is open, or to the
+/// window made (or found) first.
+#include "ui/manager/UIWindowMgr.h"
+
+#include <cstdint>
+
+/// The message to the window of the id when it exists; false when none does.
+inline bool SendToOpenWindow(int windowId, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
+    UIWindow* w = g_windowMgr.GetWindow(windowId);
+    if (w)
+        w->SendMsg(nullptr, msg, a, b, c, 0);
+    return w != nullptr;
+}
+/// The message to the window of the id, made when missing; false when none could be made.
+inline bool MakeWindowAndSend(int windowId, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
+    UIWindow* w = g_windowMgr.MakeWindow(windowId);
+    if (w)
+        w->SendMsg(nullptr, msg, a, b, c, 0);
+    return w != nullptr;
+}
+/// Closes the window when it is open, else opens it.
+inline void ToggleWindow(int windowId) {
+    if (!g_windowMgr.DeleteWindow(windowId))
+        g_windowMgr.MakeWindow(windowId);
+}

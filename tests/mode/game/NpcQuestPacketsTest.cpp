@@ -1,0 +1,447 @@
+// The NPC talk, the NPC shop, the bank, the ranking boards, quests with their hunting counts, map
+// marks and the memorial dungeon, from the loopback map server through the real pump; and the
+// test server's guide, "~talk", "~rank", "~quest" and "~bank".
+#include "Contents/RenewQuest/RenewQuestMgr.h"
+#include "LoginService.h"
+#include "NpcWire.h"
+#include "ZonePacketFixture.h"
+#include "app/SoundMgr.h"
+#include "mode/game/chat/ModeChat.h"
+#include "platform/text/Codepage.h"
+#include "ui/controls/UIBalloonText.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace npcwire;
+
+constexpr uint32_t kGuide = veltest::LoginService::kGuideId;
+
+/// A spy window that also keeps the texts it is handed (the sender's buffers do not outlive the
+/// handler).
+class TextSpyWindow : public SpyWindow {
+  public:
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if ((msg == 26 || msg == 27 || msg == 94) && a)
+            m_texts.emplace_back(reinterpret_cast<const char*>(a));
+        return SpyWindow::SendMsg(sender, msg, a, b, c, d);
+    }
+    std::vector<std::string> m_texts;
+};
+
+class NpcQuestPacketsTest : public ZonePacketTest {
+  protected:
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        folder.Write("data/msgStringTable.txt",
+                     vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{1610, "[%s] %s hunted: %d / %d"}}));
+        LoadMsgStringTable();
+        windowMgr.m_makeWindow = [this](int id) -> std::unique_ptr<UIWindow> {
+            m_made.push_back(id);
+            return std::make_unique<TextSpyWindow>();
+        };
+        CRenewQuestMgr::DestroyInstance();
+        ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
+    }
+    void TearDown() override {
+        CRenewQuestMgr::DestroyInstance();
+        ZonePacketTest::TearDown();
+    }
+    /// The messages a window got (message, first argument), null window: none.
+    static std::vector<std::pair<int, intptr_t>> MsgsOf(int id) {
+        std::vector<std::pair<int, intptr_t>> out;
+        if (SpyWindow* w = WindowMgrSpy::Window(id))
+            for (const SpyWindow::Msg& m : w->m_msgs)
+                out.emplace_back(m.msg, m.a);
+        return out;
+    }
+    static std::vector<int> MsgIdsOf(int id) {
+        std::vector<int> out;
+        for (const auto& [msg, a] : MsgsOf(id))
+            out.push_back(msg);
+        return out;
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const auto& [text, colour] : TakeChat())
+            out.push_back(text);
+        return out;
+    }
+    /// The centred balloon's lines; null when none shows.
+    const std::vector<std::string>* BalloonLines() const {
+        auto* balloon = dynamic_cast<UITransBalloonText*>(mode->m_noticeBalloon.Get());
+        return balloon ? &balloon->m_lines : nullptr;
+    }
+    static std::vector<std::string> TextsOf(int id) {
+        auto* w = dynamic_cast<TextSpyWindow*>(g_windowMgr.GetWindow(id));
+        return w ? w->m_texts : std::vector<std::string>();
+    }
+    /// The windows of the NPC talk made so far, in order.
+    std::vector<int> TalkWindowsMade() const {
+        std::vector<int> out;
+        for (int id : m_made)
+            if (id == 16 || id == 17 || id == 22 || id == 23 || id == 25)
+                out.push_back(id);
+        return out;
+    }
+    std::vector<int> m_made;
+};
+
+TEST_F(NpcQuestPacketsTest, TheDialogueTextGoesToTheSayWindowCutOnACharacter) {
+    const unsigned codepage = plat::codepage::Current();
+    plat::codepage::SetCurrent(949);
+    const std::string hangul = "\xB0\xA1"; // one two-byte character of the code page
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t shown;
+    } cases[] = {
+        {"a short line", "Welcome to Velmor.", 18},
+        {"a text up to its first zero", std::string("Hello") + '\0' + "rest", 5},
+        {"a text over the buffer", std::string(3000, 'a'), 2050},
+        // A double-byte character across the buffer's end is left out whole.
+        {"a double-byte character at the edge", std::string(2049, 'a') + hangul, 2049},
+    };
+    for (const Case& c : cases) {
+        ClearWindows();
+        Receive({DialogText(kGuide, c.text)});
+        SpyWindow* say = WindowMgrSpy::Window(16);
+        ASSERT_NE(say, nullptr) << c.what;
+        ASSERT_EQ(say->m_msgs.size(), 1u) << c.what;
+        EXPECT_EQ(say->m_msgs[0].msg, 26) << c.what;
+        EXPECT_EQ(say->m_msgs[0].b, static_cast<intptr_t>(kGuide)) << c.what;
+        ASSERT_EQ(TextsOf(16).size(), 1u) << c.what;
+        EXPECT_EQ(TextsOf(16)[0].size(), c.shown) << c.what;
+    }
+    plat::codepage::SetCurrent(codepage);
+    EXPECT_EQ(mode->m_isNpcTalking, 1);
+    EXPECT_EQ(mode->m_lastOpenedItemIndex, static_cast<int32_t>(kGuide));
+}
+
+TEST_F(NpcQuestPacketsTest, TheMenuSkipsEmptyItemsAndTheSayWindowLetsGo) {
+    Receive({NpcOnly(0x00b5, kGuide)});
+    EXPECT_EQ(MsgIdsOf(16), std::vector<int>{25});
+    Receive({Menu(kGuide, "a::b:")});
+    EXPECT_EQ(TextsOf(17), (std::vector<std::string>{"a", "b"}));
+    const auto choose = MsgsOf(17);
+    ASSERT_EQ(choose.size(), 3u);
+    EXPECT_EQ(choose[2], std::make_pair(28, static_cast<intptr_t>(kGuide)));
+    EXPECT_EQ(MsgIdsOf(16), (std::vector<int>{25, 32}));
+    // A menu over 2047 bytes is refused: the old menu stays.
+    Receive({Menu(kGuide, std::string(2048, 'x'))});
+    EXPECT_EQ(TextsOf(17).size(), 2u);
+}
+
+TEST_F(NpcQuestPacketsTest, TheShopChoiceAndTheCloseReplaceTheirWindows) {
+    for (int id : {22, 23, 24})
+        g_windowMgr.MakeWindow(id);
+    Receive({NpcOnly(0x00c4, kGuide)});
+    EXPECT_EQ(MsgsOf(25), (std::vector<std::pair<int, intptr_t>>{{28, kGuide}}));
+    for (int id : {22, 23, 24})
+        EXPECT_EQ(g_windowMgr.GetWindow(id), nullptr) << id;
+    // With the say window open, it finishes the talk itself.
+    g_windowMgr.MakeWindow(16);
+    Receive({NpcOnly(0x00b6, kGuide)});
+    EXPECT_EQ(MsgIdsOf(16), (std::vector<int>{32, 63}));
+    EXPECT_EQ(mode->m_isNpcTalking, 1);
+    ClearWindows();
+    g_windowMgr.MakeWindow(17);
+    Receive({NpcOnly(0x00b6, 4242)});
+    EXPECT_EQ(g_windowMgr.GetWindow(17), nullptr);
+    EXPECT_EQ(mode->m_isNpcTalking, 0);
+    EXPECT_EQ(mode->m_lastOpenedItemIndex, 4242);
+}
+
+TEST_F(NpcQuestPacketsTest, IllustrationNamesStayInTheirFolder) {
+    struct Case {
+        const char* what;
+        Bytes packet;
+        std::string picture;
+        int kind;
+    } cases[] = {
+        {"a name with its place", CutIn(true, "velmor_guide", 2), "velmor_guide.bmp", 2},
+        {"place 255", CutIn(true, "velmor_guide", 255), "velmor_guide.bmp", -1},
+        {"a full field without its zero", CutIn(false, "0123456789abcdef", 1), "0123456789abcdef.bmp", 1},
+        {"no picture", CutIn(false, "", 255), "", -1},
+    };
+    for (const Case& c : cases) {
+        Receive({c.packet});
+        EXPECT_EQ(mode->m_mapMark.text, c.picture) << c.what;
+        EXPECT_EQ(mode->m_mapMark.kind, c.kind) << c.what;
+    }
+    // A name that could leave the illustration folder changes nothing.
+    Receive({CutIn(true, "velmor_guide", 2)});
+    for (const char* refused : {"../velmor", "illust\\guide", "a/b", "c:guide"}) {
+        Receive({CutIn(true, refused, 1)});
+        EXPECT_EQ(mode->m_mapMark.text, "velmor_guide.bmp") << refused;
+        EXPECT_EQ(mode->m_mapMark.kind, 2) << refused;
+    }
+}
+
+TEST_F(NpcQuestPacketsTest, ABookOpensFromItsFileOrTellsItIsMissing) {
+    folder.Write("data/book/7.txt", "The Founding of Velmor\r\n");
+    Receive({OpenBook(7, 3)});
+    const auto book = WindowMgrSpy::Window(106);
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->m_msgs.size(), 1u);
+    EXPECT_EQ(book->m_msgs[0].msg, 94);
+    EXPECT_EQ(TextsOf(106), std::vector<std::string>{"7"});
+    EXPECT_EQ(book->m_msgs[0].b, 264);
+    EXPECT_TRUE(TakeChat().empty());
+    ClearWindows();
+    Receive({OpenBook(8, 1)});
+    EXPECT_EQ(g_windowMgr.GetWindow(106), nullptr);
+    EXPECT_EQ(TakeChat(),
+              (std::vector<std::pair<std::string, uint32_t>>{{plat::codepage::K("책이 없습니다"), 0xFF}}));
+}
+
+TEST_F(NpcQuestPacketsTest, MonsterInfoAndNumberRequestsNeedTheirSubject) {
+    Receive({MonsterInfo(1286), NpcOnly(0x0142, 987654)});
+    EXPECT_TRUE(m_made.empty());
+    Receive({MonsterInfo(1002), NpcOnly(0x01d4, 0)});
+    EXPECT_EQ(m_made, (std::vector<int>{77, 100}));
+    EXPECT_EQ(MsgIdsOf(77), std::vector<int>{79});
+}
+
+TEST_F(NpcQuestPacketsTest, TheShopListsAndTheirResults) {
+    Receive({ShopBuyList({{50, 40, 0, 501}, {800, 800, 5, 1201}, {450, 450, 4, 2301}})});
+    EXPECT_EQ(g_gameState.GetNpcShopCount(), 3);
+    EXPECT_EQ(MsgsOf(22), (std::vector<std::pair<int, intptr_t>>{{36, 0}, {23, 0}}));
+    EXPECT_EQ(MsgsOf(23), (std::vector<std::pair<int, intptr_t>>{{36, 0}, {23, 0}}));
+    CItemRecord draught;
+    draught.m_index = 2;
+    draught.SetItemId(501);
+    draught.m_count = 3;
+    g_gameState.AddInventoryItem(draught, false);
+    // An entry for an index the inventory does not hold is skipped.
+    Receive({ShopSellList({{2, 10, 10}, {99, 1, 1}})});
+    EXPECT_EQ(g_gameState.GetNpcShopCount(), 1);
+    struct Case {
+        bool buy;
+        uint8_t result;
+        int msgId;
+        uint32_t colour;
+    } cases[] = {{true, 0, 54, 0xFFFF00},
+                 {true, 3, 221, 0xFF},
+                 {true, 9, 1940, 0xFF},
+                 {true, 10, 2917, 0xFFFF00},
+                 {false, 1, 57, 0xFF}};
+    for (const Case& c : cases) {
+        Receive({ShopResult(c.buy, c.result)});
+        EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{Msg(c.msgId), c.colour}}))
+            << int(c.result);
+    }
+    Receive({ShopResult(true, 7), ShopResult(false, 2)});
+    EXPECT_TRUE(TakeChat().empty());
+    EXPECT_EQ(g_windowMgr.GetWindow(22), nullptr);
+}
+
+TEST_F(NpcQuestPacketsTest, TheBankTogglesItsWindowAndKeepsTheBalance) {
+    Receive({BankInfo(7, 1, 0)});
+    EXPECT_NE(g_windowMgr.GetWindow(275), nullptr);
+    EXPECT_EQ(g_gameState.m_bankMoney[0], 7);
+    EXPECT_EQ(g_gameState.m_bankMoney[1], 1);
+    Receive({BankInfo(7, 1, 0)});
+    EXPECT_EQ(g_windowMgr.GetWindow(275), nullptr);
+    Receive({BankInfo(7, 1, 0)});
+    EXPECT_NE(g_windowMgr.GetWindow(275), nullptr);
+    Receive({BankResult(true, 0, 1, 0, 5000)});
+    EXPECT_EQ(g_gameState.m_bankMoney[0], 1);
+    EXPECT_EQ(g_gameState.m_bankMoney[1], 0);
+    EXPECT_EQ(g_gameState.m_money, 5000);
+    EXPECT_TRUE(TakeChat().empty());
+    struct Case {
+        Bytes packet;
+        int msgId;
+    } cases[] = {
+        {BankInfo(0, 0, 2), 3031},
+        {BankInfo(0, 0, 5), 2454},
+        {BankResult(true, 2, 0, 0, 0), 2456},
+        {BankResult(true, 4, 0, 0, 0), 2489},
+        {BankResult(true, 9, 0, 0, 0), 2454},
+        {BankResult(false, 1, 0, 0, 0), 2455},
+        {BankResult(false, 3, 0, 0, 0), 2489},
+        {BankResult(false, 2, 0, 0, 0), 2454},
+    };
+    for (const Case& c : cases) {
+        Receive({c.packet});
+        EXPECT_EQ(Texts(), std::vector<std::string>{Msg(c.msgId)}) << c.msgId;
+    }
+    EXPECT_EQ(g_gameState.m_money, 5000);
+}
+
+TEST_F(NpcQuestPacketsTest, TheServerOpensWindowsByKind) {
+    Sent();
+    Receive({OpenUi(0)});
+    const Bytes asked = Sent();
+    const Bytes bank = nettest::Wire().U16(0x09ab).U32(2000001).bytes;
+    EXPECT_NE(std::search(asked.begin(), asked.end(), bank.begin(), bank.end()), asked.end());
+    m_made.clear();
+    Receive({OpenUi(1), OpenUi(1), OpenUi(2), OpenUi(3), OpenUi(4)});
+    EXPECT_EQ(m_made, (std::vector<int>{281, 284, 286}));
+}
+
+TEST_F(NpcQuestPacketsTest, RankingBoardsPrintTheirTableRows) {
+    Receive({RankingList(0, {"Brann", std::string(24, 'x')}, {980, 870}, 12)});
+    auto lines = TakeChat();
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[0], std::make_pair(std::string("========== BLACKSMITH RANK ============"), 0x9B9B9Bu));
+    EXPECT_EQ(lines[1], std::make_pair(std::string("[  1 ] Brann               :   980 POINT"), 0xCDCDCDu));
+    // A name that fills its field is taken whole, never read past it.
+    EXPECT_EQ(lines[2].first, "[  2 ] " + std::string(24, 'x') + "  :   870 POINT");
+    EXPECT_EQ(lines[12].first, "MY POINT    :    12 POINT ");
+    Receive({RankingList(7, {}, {}, 0)});
+    lines = TakeChat();
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[0], std::make_pair(std::string(43, '='), 0u));
+    for (const auto& [text, colour] : lines)
+        EXPECT_EQ(colour, 0u) << text;
+    Receive({RankingPoints(2, 5, 20), RankingPoints(4, 5, 20)});
+    const auto points = TakeChat();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].second, 0xFFCDCDu);
+    EXPECT_EQ(points[0].first, Msg(926));
+}
+
+TEST_F(NpcQuestPacketsTest, AQuestIsAddedOnceWithAtMostThreeHunts) {
+    CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance();
+    struct Case {
+        uint32_t quest;
+        int16_t count;
+        int8_t kept;
+    } cases[] = {{1001, 1, 1}, {1002, 20, 3}, {1003, -4, 0}, {1004, 0, 0}};
+    for (const Case& c : cases) {
+        ClearWindows();
+        m_made.clear();
+        Receive({QuestAdded(
+            c.quest, 1, 0, c.count,
+            {{1004, 0, 0, 0, 20, "Velmor Boar"}, {1005, 0, 1, 9, 5, ""}, {1006, 0, 0, 0, 1, "Wolf"}})});
+        bool found = false;
+        const CQuestInfo& q = quests->GetQuestInfo(c.quest, &found);
+        ASSERT_TRUE(found) << c.quest;
+        EXPECT_EQ(q.huntCount, c.kept) << c.quest;
+        EXPECT_EQ(m_made, std::vector<int>{143}) << c.quest;
+        EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{Msg(1374), 0x00FFFF}}))
+            << c.quest;
+    }
+    EXPECT_STREQ(quests->GetQuestInfo(1001, nullptr).huntMobName[0], "Velmor Boar");
+    EXPECT_EQ(quests->GetQuestInfo(1001, nullptr).huntRequired[0], 20);
+    // A known quest only switches.
+    m_made.clear();
+    Receive({QuestAdded(1001, 0, 0, 0, {})});
+    EXPECT_FALSE(quests->GetQuestInfo(1001, nullptr).active);
+    EXPECT_EQ(quests->GetQuestInfo(1001, nullptr).huntCount, 1);
+    EXPECT_TRUE(m_made.empty());
+    EXPECT_TRUE(TakeChat().empty());
+    Receive({QuestActive(1001, 1)});
+    EXPECT_TRUE(quests->GetQuestInfo(1001, nullptr).active);
+    Receive({QuestRemoved(1002)});
+    bool found = true;
+    quests->GetQuestInfo(1002, &found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(TakeChat().size(), 1u);
+}
+
+TEST_F(NpcQuestPacketsTest, HuntingCountsShowTheirLinesAndTheBalloon) {
+    Receive({QuestAdded(1001, 1, 0, 2, {{1004, 0, 0, 0, 20, "Velmor Boar"}, {1005, 0, 0, 0, 5, "Wolf"}})});
+    TakeChat();
+    CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance();
+    const std::string title = quests->GetQuestInfo(1001, nullptr).title;
+    // An unknown target and an unknown quest change nothing and show nothing.
+    Receive({HuntCounts({{1001, 9, 20, 3}, {1777, 1004, 20, 3}})});
+    EXPECT_TRUE(TakeChat().empty());
+    EXPECT_EQ(BalloonLines(), nullptr);
+    Receive({HuntCounts({{1001, 1004, 20, 1}, {1001, 1005, 5, 5}})});
+    const CQuestInfo& q = quests->GetQuestInfo(1001, nullptr);
+    EXPECT_EQ(q.huntCurrent[0], 1);
+    EXPECT_EQ(q.huntCurrent[1], 5);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"[" + title + "] Velmor Boar hunted: 1 / 20",
+                                                 "[" + title + "] Wolf hunted: 5 / 5"}));
+    ASSERT_NE(BalloonLines(), nullptr);
+    const std::vector<std::string>& lines = *BalloonLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Velmor Boar [ 1 / 20 ]");
+    EXPECT_EQ(lines[1], "Wolf [ " + Msg(2030) + " ]");
+    Receive({HuntCountsOld(1001, 1004, 20, 7)});
+    EXPECT_EQ(quests->GetQuestInfo(1001, nullptr).huntCurrent[0], 7);
+}
+
+TEST_F(NpcQuestPacketsTest, MarksCellsAndMusicKeepToTheirBounds) {
+    Receive({QuestNpcMark(kGuide, 20, 30, 9999, 2)});
+    const ModeQuestNpcMark& m = mode->m_questNpcMarks.at(static_cast<int>(kGuide));
+    EXPECT_EQ(std::make_tuple(m.x, m.y, m.icon, m.second), std::make_tuple(-1, -1, 9999, 2));
+    Receive({MinimapMark(1, 10, 12, 3, 0x0000FF), MinimapMark(2, 0, 0, 9, 0)});
+    ASSERT_EQ(mode->m_miniMapMarks.size(), 1u);
+    EXPECT_EQ(mode->m_miniMapMarks.begin()->colour, 0xFF0000FFu);
+    Receive({MinimapMark(2, 0, 0, 3, 0)});
+    EXPECT_TRUE(mode->m_miniMapMarks.empty());
+    C3dAttr* attr = mode->m_world->m_attr;
+    const int before = attr->GetCell(3, 2)->type;
+    Receive({CellType(3, 2, 5), CellType(static_cast<int16_t>(attr->m_width), 2, 6), CellType(-1, 2, 6),
+             CellType(3, static_cast<int16_t>(attr->m_height), 6)});
+    EXPECT_NE(before, 5);
+    EXPECT_EQ(attr->GetCell(3, 2)->type, 5);
+    for (const CAttrCell& cell : attr->m_cells)
+        EXPECT_NE(cell.type, 6);
+}
+
+TEST_F(NpcQuestPacketsTest, TheDungeonWindowFollowsItsStates) {
+    Receive({DungeonQueue("Velmor Cellar", 3)});
+    EXPECT_EQ(g_gameState.m_instanceName, "Velmor Cellar");
+    EXPECT_EQ(MsgIdsOf(137), std::vector<int>{60});
+    Receive({DungeonInfo("Velmor Cellar", 600, 300)});
+    EXPECT_EQ(g_gameState.m_memorialState, 1);
+    Receive({DungeonState(4, 0)});
+    EXPECT_EQ(g_windowMgr.GetWindow(137), nullptr);
+    EXPECT_TRUE(TakeChat().empty());
+    Receive({DungeonState(2, 0)});
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(1347)});
+    Receive({DungeonQueuePos(-1)});
+    EXPECT_EQ(g_windowMgr.GetWindow(137), nullptr);
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(1345)});
+}
+
+TEST_F(NpcQuestPacketsTest, TheGuidesTalkMakesItsWindowsAsTheAnswersReachTheServer) {
+    veltest::LoginService server{{6121, 5121}};
+    const auto answer = [&](const Bytes& request) {
+        return server.OnBytes(veltest::ServerKind::Map, 2, request);
+    };
+    Receive({answer(Wire().U16(0x0090).U32(kGuide).U8(1).bytes)});
+    Receive({answer(Wire().U16(0x00b9).U32(kGuide).bytes)});
+    Receive({answer(Wire().U16(0x00b8).U32(kGuide).U8(1).bytes)});
+    Receive({answer(Wire().U16(0x00c5).U32(kGuide).U8(0).bytes)});
+    EXPECT_EQ(TalkWindowsMade(), (std::vector<int>{16, 17, 25, 22, 23}));
+    EXPECT_EQ(g_gameState.GetNpcShopCount(), 4);
+    EXPECT_EQ(MsgIdsOf(16).front(), 26);
+    Receive({answer(Wire().U16(0x0146).U32(kGuide).bytes)});
+    EXPECT_EQ(MsgIdsOf(16), (std::vector<int>{26, 25, 32, 32, 63}));
+    // Another NPC's answers are not the guide's.
+    EXPECT_TRUE(answer(Wire().U16(0x0090).U32(kGuide + 1).U8(1).bytes).empty());
+}
+
+TEST_F(NpcQuestPacketsTest, TheTestServersCommandsReachTheChatAndTheQuests) {
+    veltest::LoginService server{{6121, 5121}};
+    const auto say = [&](const std::string& line) {
+        return server.OnBytes(veltest::ServerKind::Map, 2,
+                              WithText(Wire().U16(0x00f3).U16(0), "Aldric : " + line));
+    };
+    Receive({say("~rank")});
+    const std::vector<std::string> board = Texts();
+    ASSERT_EQ(board.size(), 14u);
+    EXPECT_EQ(board[1].substr(0, 13), "[  1 ] Brann ");
+    Receive({say("~bank")});
+    EXPECT_NE(g_windowMgr.GetWindow(275), nullptr);
+    // The character enters the server's map (what it sends then is not the test's).
+    server.OnBytes(veltest::ServerKind::Map, 2, Wire().U16(0x0436).Zeros(17).bytes);
+    Receive({say("~quest")});
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(1374)});
+    plat::AdvanceTime(1000);
+    Receive({server.Tick(2, plat::TimeMs())});
+    const std::vector<std::string> hunted = Texts();
+    ASSERT_EQ(hunted.size(), 1u);
+    EXPECT_NE(hunted[0].find("Velmor Boar hunted: 1 / 20"), std::string::npos);
+    EXPECT_NE(BalloonLines(), nullptr);
+}
+
+} // namespace
