@@ -190,6 +190,103 @@ inline Bytes DungeonQueuePos(int16_t position) {
     return Wire().U16(0x02cc).U16(static_cast<uint16_t>(position)).bytes;
 }
 
+/// 0x0110: skill id, parameter, success flag, cause.
+inline Bytes SkillFailed(uint16_t skill, uint32_t parameter, uint8_t success, uint8_t cause) {
+    return Wire().U16(0x0110).U16(skill).U32(parameter).U8(success).U8(cause).bytes;
+}
+/// 0x00df: owner, room id, limit, member count, type, title.
+inline Bytes ChatRoomChanged(uint32_t owner, uint32_t room, int16_t limit, int16_t members, uint8_t type,
+                             const std::string& title) {
+    return WithText(Wire()
+                        .U16(0x00df)
+                        .U16(0)
+                        .U32(owner)
+                        .U32(room)
+                        .U16(static_cast<uint16_t>(limit))
+                        .U16(static_cast<uint16_t>(members))
+                        .U8(type),
+                    title);
+}
+/// 0x00db: room id, then {role, name} per member.
+inline Bytes ChatRoomMembers(uint32_t room, const std::vector<std::pair<uint32_t, std::string>>& members) {
+    Wire w;
+    w.U16(0x00db).U16(0).U32(room);
+    for (const auto& [role, name] : members)
+        w.U32(role).Text(name, 24);
+    return w.WithLength();
+}
+/// 0x01cd: seven skill ids.
+inline Bytes AutoSpellList(const std::vector<uint32_t>& ids) {
+    Wire w;
+    w.U16(0x01cd);
+    for (size_t i = 0; i < 7; ++i)
+        w.U32(i < ids.size() ? ids[i] : 0);
+    return w.bytes;
+}
+/// 0x012d: the slot count.
+inline Bytes VendingSetup(int16_t slots) {
+    return Wire().U16(0x012d).U16(static_cast<uint16_t>(slots)).bytes;
+}
+/// A goods entry of another player's shop: price, count, index, item id, option ids.
+struct ShopGoods {
+    uint32_t price;
+    int16_t count, index;
+    uint16_t itemId;
+    std::vector<uint16_t> optionIds;
+};
+/// 0x0800 (or 0x0133): owner, shop value, 53-byte entries.
+inline Bytes VendingItems(uint16_t id, uint32_t owner, const std::vector<ShopGoods>& goods) {
+    Wire w;
+    w.U16(id).U16(0).U32(owner).U32(7);
+    for (const ShopGoods& g : goods) {
+        w.U32(g.price)
+            .U16(static_cast<uint16_t>(g.count))
+            .U16(static_cast<uint16_t>(g.index))
+            .U8(0)
+            .U16(g.itemId);
+        w.U8(1).U8(0).U8(0).Zeros(8);
+        for (size_t i = 0; i < 5; ++i)
+            w.U16(i < g.optionIds.size() ? g.optionIds[i] : 0).U16(i + 1).U8(0);
+        w.U32(0).U16(0);
+    }
+    return w.WithLength();
+}
+/// 0x0135: goods index, stock, result.
+inline Bytes VendingBuyFailed(int16_t index, int16_t stock, uint8_t result) {
+    return Wire()
+        .U16(0x0135)
+        .U16(static_cast<uint16_t>(index))
+        .U16(static_cast<uint16_t>(stock))
+        .U8(result)
+        .bytes;
+}
+/// 0x09d5: {item id, type, price, stock, weight} per entry.
+struct MarketGoods {
+    uint16_t itemId;
+    uint32_t price, stock;
+};
+inline Bytes MarketList(const std::vector<MarketGoods>& goods) {
+    Wire w;
+    w.U16(0x09d5).U16(0);
+    for (const MarketGoods& g : goods)
+        w.U16(g.itemId).U8(0).U32(g.price).U32(g.stock).U16(100);
+    return w.WithLength();
+}
+/// 0x09d7: result, then n entries {item id, count, price}.
+inline Bytes MarketResult(uint8_t result, size_t n) {
+    Wire w;
+    w.U16(0x09d7).U16(0).U8(result);
+    for (size_t i = 0; i < n; ++i)
+        w.U16(501).U16(1).U32(50);
+    return w.WithLength();
+}
+/// 0x0810: the buying store's item limit.
+inline Bytes BuyingStoreSetup(uint8_t limit) { return Wire().U16(0x0810).U8(limit).bytes; }
+/// 0x0849: a value not read, result, cash points, free points.
+inline Bytes CashShopBuyResult(int16_t result, uint32_t cash, uint32_t free) {
+    return Wire().U16(0x0849).U32(0).U16(static_cast<uint16_t>(result)).U32(cash).U32(free).bytes;
+}
+
 /// The packets of the tests, as the fuzzer's seeds.
 inline std::vector<Bytes> SeedPackets() {
     return {DialogText(110000, "Welcome to Velmor."),
@@ -225,7 +322,30 @@ inline std::vector<Bytes> SeedPackets() {
             DungeonInfo("Velmor Cellar", 600, 0),
             DungeonState(4, 0),
             DungeonQueue("Velmor Cellar", 3),
-            DungeonQueuePos(-1)};
+            DungeonQueuePos(-1),
+            SkillFailed(1, 7, 0, 0),
+            SkillFailed(5, 0x01F50003, 0, 71),
+            SkillFailed(5, 77, 0, 86),
+            ChatRoomChanged(5, 77, 20, 2, 1, "Velmor Traders"),
+            ChatRoomMembers(77, {{0, "Mira"}, {1, "Tova"}}),
+            Wire().U16(0x00d8).U32(77).bytes,
+            Wire().U16(0x00d6).U8(0).bytes,
+            AutoSpellList({0, 14, 0, 19}),
+            VendingSetup(20),
+            VendingItems(0x0800, 2000002, {{100, 2, 5, 501, {5, 0, 7, 0, 0}}, {100, 3, 5, 501, {}}}),
+            VendingItems(0x0133, 2000002, {{100, 2, 6, 1201, {}}}),
+            Wire().U16(0x0136).U16(0).U32(0).WithLength(),
+            VendingBuyFailed(4, 3, 4),
+            MarketList({{501, 50, 0}, {502, 80, 12}}),
+            MarketResult(0, 5),
+            BuyingStoreSetup(9),
+            CashShopBuyResult(8, 100, 20),
+            Wire().U16(0x0a2b).U32(100).U32(20).U32(0).bytes,
+            Wire().U16(0x0836).U16(0).U8(1).U8(1).U8(3).Zeros(131).WithLength(),
+            Wire().U16(0x025a).U16(0).U16(2).U16(501).U16(1201).WithLength(),
+            Wire().U16(0x01a6).U16(0).U16(2).U16(99).WithLength(),
+            Wire().U16(0x0805).U16(0).U8(1).Zeros(48).WithLength(),
+            Wire().U16(0x09fc).U32(3).bytes};
 }
 
 } // namespace npcwire

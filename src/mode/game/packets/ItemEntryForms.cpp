@@ -119,6 +119,17 @@ constexpr ItemFieldRow kTrade20[] = {
 constexpr ItemFieldRow kTrade45[] = {U2(F::ItemId, 2),    B(F::Type, 4),     U4(F::Count, 5),
                                      B(F::Identified, 9), B(F::Damaged, 10), B(F::Refine, 11),
                                      CARDS(12),           Opts(20)};
+// Goods of a vending shop: another's (count before index) and the player's own (index first).
+constexpr ItemFieldRow kGoods53[] = {U4(F::Price, 0),   S2(F::Count, 4),     S2(F::Index, 6),
+                                     B(F::Type, 8),     U2(F::ItemId, 9),    B(F::Identified, 11),
+                                     B(F::Damaged, 12), B(F::Refine, 13),    CARDS(14),
+                                     Opts(22),          U4(F::Location, 47), U2(F::SpriteNumber, 51)};
+constexpr ItemFieldRow kGoods47[] = {
+    U4(F::Price, 0),      S2(F::Index, 4),   S2(F::Count, 6),  B(F::Type, 8), U2(F::ItemId, 9),
+    B(F::Identified, 11), B(F::Damaged, 12), B(F::Refine, 13), CARDS(14),     Opts(22)};
+// A store search's item: id, type, refine, cards and options (its store fields are read apart).
+constexpr ItemFieldRow kSearch131[] = {U2(F::ItemId, 88), B(F::Type, 90), B(F::Refine, 97), CARDS(98),
+                                       Opts(106)};
 #undef CARDS
 
 uint32_t ReadValue(const ItemFieldRow& row, const PacketView& p, size_t at) {
@@ -170,6 +181,9 @@ const ItemEntryForm CartAdd22{"0x01C5", 22, kCartAdd22, false};
 const ItemEntryForm CartAdd47{"0x0A0B", 47, kCartAdd47, false};
 const ItemEntryForm Trade20{"0x080F", 20, kTrade20, false};
 const ItemEntryForm Trade45{"0x0A09", 45, kTrade45, false};
+const ItemEntryForm Goods53{"V53", 53, kGoods53, false};
+const ItemEntryForm Goods47{"V47", 47, kGoods47, false};
+const ItemEntryForm Search131{"R131", 131, kSearch131, false};
 } // namespace itemform
 
 void SetItemOptions(CItemRecord& out, const PacketView& p, size_t at) {
@@ -241,6 +255,9 @@ void ReadItemEntry(const ItemEntryForm& form, const PacketView& p, size_t at, CI
             itemfield::ExtraFlag(out) = static_cast<uint8_t>(v);
             break;
         case F::Options:
+            break;
+        case F::Price:
+            out.m_price = out.m_realPrice = i;
             break;
         }
     }

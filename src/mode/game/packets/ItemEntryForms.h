@@ -46,6 +46,7 @@ enum class ItemField : uint8_t {
     SpriteNumber,
     ExtraFlag,
     Options, ///< five slots of {u16 id, s16 value, byte parameter}
+    Price,   ///< the price, kept as both prices of the record
 };
 
 /// One field of a layout: `width` 1, 2 or 4 bytes (25 for the option block), `sign` for the
@@ -72,6 +73,8 @@ extern const ItemEntryForm E10, E18, E22b, E22, E24, Equip20, Equip24, Equip28, 
 extern const ItemEntryForm Get00A0, Get029A, Get02D4, Get0990, Get0A0C, Get0A37;
 /// Items put into the cart or storage, and the trade partner's offer (from the packet's start).
 extern const ItemEntryForm CartAdd21, CartAdd22, CartAdd47, Trade20, Trade45;
+/// The goods of another player's vending shop and of the player's own, and a store search's item.
+extern const ItemEntryForm Goods53, Goods47, Search131;
 } // namespace itemform
 
 /// Reads one entry at `at` of the packet into a cleared record; fields past the packet read 0.

@@ -129,23 +129,10 @@ void OnBuyingStoreItemSold(CGameMode&, const uint8_t* packet, uint16_t length) {
     ShowBuyingStoreSale(Now32(), static_cast<int>(p.U16(2)), p.I16(4), p.U32(6), 0, 0);
 }
 
-/// 0x0A8D's 53-byte entry: price, amount, index, type, id, identified, damaged, refine, cards,
-/// options, location and a value kept in the record.
+/// 0x0A8D's 53-byte entry: the goods of a vending shop.
 CItemRecord VendingEntry(const PacketView& p, size_t at) {
     CItemRecord r;
-    r.m_price = r.m_realPrice = static_cast<int32_t>(p.U32(at));
-    r.m_count = p.I16(at + 4);
-    r.m_index = p.I16(at + 6);
-    r.m_type = static_cast<int32_t>(p.U8(at + 8));
-    r.SetItemId(static_cast<int>(p.U16(at + 9)));
-    r.m_isIdentified = static_cast<uint8_t>(p.U8(at + 11));
-    r.m_isDamaged = static_cast<uint8_t>(p.U8(at + 12));
-    r.m_refiningLevel = static_cast<int32_t>(p.U8(at + 13));
-    for (int i = 0; i < 4; ++i)
-        r.SetCard(static_cast<int>(p.U16(at + 14 + static_cast<size_t>(i) * 2)), i);
-    SetItemOptions(r, p, at + 22);
-    r.m_location = static_cast<int32_t>(p.U32(at + 47));
-    itemfield::SpriteNumber(r) = static_cast<int32_t>(p.U16(at + 51));
+    ReadItemEntry(itemform::Goods53, p, at, r);
     return r;
 }
 

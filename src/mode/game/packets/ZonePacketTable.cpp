@@ -82,6 +82,9 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterNpcDialogPacketHandlers(t);
         RegisterBankRankPacketHandlers(t);
         RegisterQuestPacketHandlers(t);
+        RegisterChatRoomSkillPacketHandlers(t);
+        RegisterVendingMarketPacketHandlers(t);
+        RegisterCashSearchBookingPacketHandlers(t);
         return t;
     }();
     return table;

@@ -120,3 +120,11 @@ void RegisterBankRankPacketHandlers(ZonePacketTable& table);
 /// Quests and their hunting counts, the marks of NPCs and of the mini map, cells changing type,
 /// the server's music and the memorial dungeon.
 void RegisterQuestPacketHandlers(ZonePacketTable& table);
+/// Chat rooms, failed and learnt skills, the guild's skills, the auto-spell choice and feeding.
+void RegisterChatRoomSkillPacketHandlers(ZonePacketTable& table);
+/// Vending set-up, goods and failed purchases, markets, the cash shop's list, results and sales,
+/// the buying store, the store search opened and the bargain tool.
+void RegisterVendingMarketPacketHandlers(ZonePacketTable& table);
+/// The cash shop opened, its balances and results, the store search's results, the party booking
+/// board, making lists, pet eggs and evolution, and the best player's effect.
+void RegisterCashSearchBookingPacketHandlers(ZonePacketTable& table);

@@ -43,6 +43,9 @@ class UIMerchantShopMakeWnd : public UIFrameWnd {
     void GetPlace(int* x, int* y) const;
     /// Asks the game mode to open the shop at the chosen cell.
     void SendPlacedOpenRequest();
+    /// Prints the buying store's wanted list to the chat once the store opened; answers nothing
+    /// until the shops' windows are built.
+    void PrintBuyList() {}
 
     const char* GetShopName() const;
     /// The purchase limit entered (commas removed), 0 when it is not a number.

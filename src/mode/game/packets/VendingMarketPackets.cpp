@@ -1,0 +1,294 @@
+// Vending: the set-up request, another player's goods, the player's own list and a purchase that
+// failed; the markets and their results, the cash shop's list, results and limited sales, the
+// buying store opened and set up, the store search opened and the bargain tool.
+#include "app/ClientInfo.h"
+#include "app/ModeMgr.h"
+#include "data/tables/ItemRecord.h"
+#include "data/tables/MsgString.h"
+#include "mode/PacketView.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/ModeMessages.h"
+#include "mode/game/packets/ItemEntryForms.h"
+#include "mode/game/packets/NoticeBalloons.h"
+#include "mode/game/packets/PacketChat.h"
+#include "mode/game/packets/PacketWindows.h"
+#include "mode/game/packets/ZonePacketTable.h"
+#include "platform/registry/Registry.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "replay/ReplayMgr.h"
+#include "state/GameState.h"
+#include "ui/controls/UIBalloonText.h"
+#include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+
+namespace {
+
+constexpr int kWndItemShop = 22;
+constexpr int kWndChatRoomMake = 27;
+constexpr int kWndChatRoom = 28;
+constexpr int kWndVendingSetup = UIMerchantShopMakeWnd::kVendingWindowId;
+constexpr int kWndShopGoods = 43;
+constexpr int kWndShopPurchase = 44;
+constexpr int kWndBuyingSetup = UIMerchantShopMakeWnd::kBuyingWindowId;
+constexpr int kWndBuyingSetupList = UIMerchantShopMakeWnd::kBuyingListWindowId;
+constexpr int kWndMyBuyingStore = 176;
+constexpr int kWndStoreSearch = 181;
+constexpr int kWndBargainTool = 252;
+constexpr int kWndMarketShop = 254;
+constexpr int kWndMarketPurchase = 255;
+constexpr int kWndMarketResult = 256;
+constexpr int kWndCashShop = 318;
+constexpr uint32_t kRed = 0x0000FF, kYellow = 0xFFFF00;
+constexpr int kSpecialCashTab = 8;
+
+bool ShopSetUpBlocked() {
+    return g_windowMgr.GetWindow(kWndChatRoom) || g_windowMgr.GetWindow(kWndChatRoomMake);
+}
+void ShowBusyBox() {
+    g_windowMgr.ShowMessageBox(GetMsgString(587), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+                               0);
+}
+
+void OnVendingSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    CGameMode* current = g_modeMgr.GetGameMode() ? &mode : nullptr;
+    if (!current || current->m_dragInfo.m_kind == 0) {
+        g_gameState.m_vendingSlots = std::clamp<int>(PacketView(packet, length).I16(2), 3, 13);
+        g_gameState.ClearShopSetupList();
+        if (!ShopSetUpBlocked()) {
+            g_windowMgr.MakeWindow(kWndVendingSetup);
+            return;
+        }
+        ShowBusyBox();
+    }
+    mode.SendMsg(modemsg::kCloseVendingShop, 0, 0, 0);
+}
+
+void OnVendingItemList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    g_gameState.ClearShopItemList();
+    // A packet shorter than its head lists nothing.
+    const size_t n = ItemEntryCount(length, 12, 53);
+    for (size_t i = 0; i < n; ++i) {
+        CItemRecord r;
+        ReadItemEntry(itemform::Goods53, p, 12 + i * 53, r);
+        g_gameState.AddShopItem(r);
+    }
+    const auto owner = static_cast<intptr_t>(p.U32(4));
+    MakeWindowAndSend(kWndShopGoods, 23);
+    MakeWindowAndSend(kWndShopGoods, 28, owner);
+    MakeWindowAndSend(kWndShopPurchase, 23);
+    MakeWindowAndSend(kWndShopPurchase, 28, owner, static_cast<intptr_t>(p.U32(8)));
+    mode.m_isNpcTalking = 1;
+}
+
+void OnMyVendingList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    if (g_replayPlaying)
+        if (CMode* current = g_modeMgr.GetGameMode())
+            current->SendMsg(modemsg::kVendingShopSetUp, 0, 0, 0);
+    g_gameState.ClearMyVendingList();
+    const size_t n = ItemEntryCount(length, 8, 47);
+    if (n == 0) {
+        mode.SendMsg(modemsg::kCloseNpcShopWindows, 0, 0, 0);
+        g_windowMgr.DeleteWindow(kWndShopGoods);
+        g_windowMgr.DeleteWindow(kWndShopPurchase);
+        g_gameState.ClearVendingLists();
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        CItemRecord r;
+        ReadItemEntry(itemform::Goods47, p, 8 + i * 47, r);
+        g_gameState.AddMyShopItem(r);
+    }
+}
+
+/// A purchase's failures that name the goods: the message and what fills it after the name.
+struct BuyFailRow {
+    int result, msgId, second; ///< second: a message's text, or -1 for the stock
+};
+constexpr BuyFailRow kBuyFailRows[] = {
+    {1, 229, 55}, {2, 229, 56}, {4, 240, -1}, {5, 281, -1}, {8, 229, 1878}};
+
+void OnVendingBuyFailed(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+    const int result = static_cast<int>(p.U8(6));
+    if (result == 6 || result == 7) {
+        ShowPacketChatMsg(result == 6 ? 1695 : 1797, {}, result == 6 ? 0x6464FF : kRed);
+        return;
+    }
+    CItemRecord goods;
+    g_gameState.FindShopBuyRequestItem(goods, p.I16(2));
+    if (goods.m_index == 0)
+        return;
+    for (const BuyFailRow& row : kBuyFailRows)
+        if (row.result == result) {
+            const std::string name = goods.GetDisplayName();
+            const int stock = p.I16(4);
+            ShowPacketChatLine(row.second < 0 ? FormatServerMsg(row.msgId, {name, stock})
+                                              : FormatServerMsg(row.msgId, {name, GetMsgString(row.second)}),
+                               0x6464FF);
+        }
+}
+
+// ---- markets and the cash shop
+
+void OnMarketList(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    g_gameState.ClearShopLists();
+    const size_t n = ItemEntryCount(length, 4, 13);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t at = 4 + i * 13;
+        const uint32_t stock = p.U32(at + 7);
+        if (stock == 0)
+            continue;
+        ItemListEntry e;
+        e.firstValue = -1;
+        e.itemId = std::to_string(p.U16(at));
+        e.type = static_cast<int32_t>(p.U8(at + 2));
+        e.price = e.secondPrice = p.I32(at + 3);
+        e.identified = 1;
+        // The market's stock and weight (a tenth of the wire's) go with its goods.
+        g_gameState.AddNpcShopEntry(e, static_cast<int>(stock), static_cast<int>(p.U16(at + 11) / 10));
+    }
+    for (int id : {kWndMarketShop, kWndMarketPurchase}) {
+        MakeWindowAndSend(id, 36);
+        MakeWindowAndSend(id, 23);
+    }
+}
+
+/// The market result window's height for its number of entries.
+int MarketResultHeight(size_t n) { return n >= 3 ? static_cast<int>(n - 2) * 32 + 120 : 120; }
+
+void OnMarketBuyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    UIWindow* result = g_windowMgr.MakeWindow(kWndMarketResult);
+    const size_t n = ItemEntryCount(length, 5, 8);
+    for (size_t i = 0; result && i < n; ++i) {
+        const size_t at = 5 + i * 8;
+        CItemRecord r;
+        r.m_index = -1;
+        r.SetItemId(static_cast<int>(p.U16(at)));
+        r.m_price = r.m_realPrice = p.I32(at + 4);
+        r.m_count = 1;
+        // The result window's own entry: the goods with the count bought.
+        result->SendMsg(nullptr, 48, reinterpret_cast<intptr_t>(&r), static_cast<intptr_t>(p.U16(at + 2)), 0,
+                        0);
+    }
+    if (result) {
+        result->SendMsg(nullptr, 36, MarketResultHeight(n), 0, 0, 0);
+        result->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    }
+    if (p.U8(4) == 0)
+        ShowPacketChatMsg(3043, {}, kRed, 0, true);
+}
+
+struct ResultRow {
+    int result, msgId;
+    uint32_t colour;
+};
+constexpr ResultRow kCashBuyRows[] = {{0, 54, kYellow}, {8, 1814, kRed}, {1, 1227, kRed}, {2, 1228, kRed},
+                                      {3, 56, kRed},    {4, 1229, kRed}, {5, 1230, kRed}, {6, 1254, kRed},
+                                      {7, 1813, kRed},  {9, 1572, kRed}};
+
+void OnCashBuyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const int result = static_cast<int>(PacketView(packet, length).U16(10));
+    if (result == 0 || result == 8)
+        if (UIWindow* shop = g_windowMgr.GetWindow(kWndItemShop))
+            shop->Invalidate();
+    for (const ResultRow& r : kCashBuyRows)
+        if (r.result == result)
+            ShowPacketChatMsg(r.msgId, {}, r.colour, 0, true);
+}
+
+/// A limited sale of the cash shop's special tab starting or ending: its line, the notice balloon.
+void ShowCashSale(CGameMode& mode, int itemId, int msgId, uint32_t balloonColour) {
+    const CItemRecord* entry = g_gameState.FindCashShopItem(kSpecialCashTab, itemId);
+    CItemRecord named;
+    named.SetItemId(itemId);
+    const std::string text =
+        FormatServerMsg(msgId, {entry ? entry->GetDisplayName() : named.GetDisplayName()});
+    ShowPacketChatLine(text, 0xFFFF);
+    UITransBalloonText* balloon = TakeNoticeBalloon(mode);
+    balloon->SetWrappedText(BalloonText(text), 72);
+    balloon->m_textColor = balloonColour;
+    PlaceNoticeBalloons(mode);
+    SendToOpenWindow(kWndCashShop, 23);
+}
+
+void OnCashSaleStarted(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    ShowCashSale(mode, static_cast<int>(PacketView(packet, length).U16(2)), 2525, 0x62B0FF);
+    plat::Registry key;
+    if (key.Create(plat::Registry::LocalMachine, g_setupKey + "\\Orbcoin"))
+        key.SetDword("CASH_CATEGORY", kSpecialCashTab);
+}
+
+void OnCashSaleEnded(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    ShowCashSale(mode, static_cast<int>(PacketView(packet, length).U16(2)), 2526, 0xFF3200);
+}
+
+// ---- the buying store, the store search, the bargain tool
+
+void OnBuyingStoreOpened(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    if (!g_replayPlaying)
+        if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(kWndBuyingSetup)))
+            setup->PrintBuyList();
+    g_gameState.ClearShopSetupList();
+    g_windowMgr.DeleteWindow(kWndBuyingSetup);
+    g_windowMgr.DeleteWindow(kWndBuyingSetupList);
+    g_gameState.ClearMyVendingList();
+    const size_t n = ItemEntryCount(length, 12, 9);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t at = 12 + i * 9;
+        CItemRecord r;
+        r.m_index = static_cast<int>(i) + 1;
+        r.m_price = r.m_realPrice = p.I32(at);
+        r.m_count = p.I16(at + 4);
+        r.m_type = static_cast<int32_t>(p.U8(at + 6));
+        r.SetItemId(static_cast<int>(p.U16(at + 7)));
+        r.m_isIdentified = 1;
+        g_gameState.AddMyShopItem(r);
+    }
+    MakeWindowAndSend(kWndMyBuyingStore, 23);
+    MakeWindowAndSend(kWndMyBuyingStore, 119, static_cast<intptr_t>(p.U32(8)));
+    mode.m_isNpcTalking = 1;
+}
+
+void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    g_gameState.m_buyingSlots = std::clamp<int>(static_cast<int>(PacketView(packet, length).U8(2)), 2, 5);
+    g_gameState.ClearShopSetupList();
+    if (!ShopSetUpBlocked() && !g_windowMgr.GetWindow(kWndVendingSetup)) {
+        g_windowMgr.MakeWindow(kWndBuyingSetup);
+        return;
+    }
+    ShowBusyBox();
+    mode.SendMsg(modemsg::kCloseBuyingStore, 0, 0, 0);
+}
+
+void OnStoreSearchOpen(CGameMode&, const uint8_t*, uint16_t) { g_windowMgr.MakeWindow(kWndStoreSearch); }
+
+void OnBargainSaleTool(CGameMode&, const uint8_t*, uint16_t) { ToggleWindow(kWndBargainTool); }
+
+} // namespace
+
+void RegisterVendingMarketPacketHandlers(ZonePacketTable& table) {
+    table.Set(0x012d, OnVendingSetup);
+    table.Set(0x0133, OnVendingItemList);
+    table.Set(0x0800, OnVendingItemList);
+    table.Set(0x0136, OnMyVendingList);
+    table.Set(0x0135, OnVendingBuyFailed);
+    table.Set(0x09d5, OnMarketList);
+    table.Set(0x09d7, OnMarketBuyResult);
+    table.Set(0x0289, OnCashBuyResult);
+    table.Set(0x09b2, OnCashSaleStarted);
+    table.Set(0x09b3, OnCashSaleEnded);
+    table.Set(0x0813, OnBuyingStoreOpened);
+    table.Set(0x0810, OnBuyingStoreSetup);
+    table.Set(0x083a, OnStoreSearchOpen);
+    table.Set(0x09b5, OnBargainSaleTool);
+}
