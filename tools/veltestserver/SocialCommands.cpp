@@ -112,18 +112,19 @@ bool GuildRequest(const std::vector<uint8_t>& p, const SocialBryn& who, std::vec
         struct Member {
             uint32_t account, character;
             const char* name;
-            uint32_t sex, job, level, exp, online, position;
+            uint32_t hair, sex, job, level, exp, online, position;
         };
+        // Heads 2 and 4 are the demo folder's: the two online members show them.
         const Member members[] = {
-            {who.playerAccountId, who.playerCharId, who.playerName.c_str(), 1, 1, 42, 300, 1, 0},
-            {who.accountId, who.charId, "Bryn", 1, 1, 38, 100, 1, 1},
-            {who.accountId + 1, who.charId + 1, "Mira", 0, 4, 51, 250, 0, 2},
-            {who.accountId + 2, who.charId + 2, "Tova", 0, 2, 27, 0, 0, 1},
+            {who.playerAccountId, who.playerCharId, who.playerName.c_str(), 2, 1, 1, 42, 300, 1, 0},
+            {who.accountId, who.charId, "Bryn", 4, 1, 1, 38, 100, 1, 1},
+            {who.accountId + 1, who.charId + 1, "Aldric", 2, 1, 4, 51, 250, 0, 2},
+            {who.accountId + 2, who.charId + 2, "Tova", 2, 0, 2, 27, 0, 0, 1},
         };
         Out list;
         list.U16(0x154).U16(0);
         for (const Member& m : members) {
-            list.U32(m.account).U32(m.character).U16(1).U16(0).U16(m.sex).U16(m.job).U16(m.level);
+            list.U32(m.account).U32(m.character).U16(m.hair).U16(0).U16(m.sex).U16(m.job).U16(m.level);
             list.U32(m.exp).U32(m.online).U32(m.position).Zeros(50).Text(m.name, 24);
         }
         Append(*out, list.Variable());
