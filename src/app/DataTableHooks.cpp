@@ -1,9 +1,11 @@
 #include "app/DataTableHooks.h"
 
 #include "3dlib/Renderer.h"
-#include "app/SoundMgr.h"
 #include "3dlib/Texture.h"
+#include "actor/AbleToMakeEffect.h"
+#include "app/SoundMgr.h"
 #include "data/tables/TableHooks.h"
+#include "effect/EffectMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
@@ -28,6 +30,20 @@ void InstallDataTableHooks() {
     h.playWave = [](const char* wave) {
         if (g_soundMgr)
             g_soundMgr->PlayWave(wave, 0, 0, 0, 250, 40, 1.0f);
+    };
+    // Champion monsters' effects: the effect manager's when it has the id, else a skill effect.
+    h.actorPosition = [](CAbleToMakeEffect* actor, float pos[3]) {
+        if (!actor)
+            return;
+        pos[0] = actor->m_pos.x, pos[1] = actor->m_pos.y, pos[2] = actor->m_pos.z;
+    };
+    h.effectMgrLaunch = [](int ownerId, int effectId, const float pos[3]) {
+        return g_effectMgr &&
+               g_effectMgr->LaunchEffect(ownerId, effectId, pos[0], pos[1], pos[2], 0, -1, false);
+    };
+    h.actorLaunch = [](CAbleToMakeEffect* actor, int effectId, const float pos[3]) {
+        if (actor)
+            actor->LaunchEffect(effectId, pos[0], pos[1], pos[2], 0);
     };
     h.chatLine = [](const char* text, uint32_t colour, int channel) {
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), static_cast<intptr_t>(colour), channel, 0);

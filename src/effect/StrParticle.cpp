@@ -57,6 +57,52 @@ std::string FolderOf(const std::string& name) {
 }
 } // namespace
 
+void BuildStrLayerQuad(RPQuad& rp, const StrLayerState& s, CTexture* tex, float anchorX, float anchorY,
+                       float ownerScreenY, float scale, float rhw, bool mirrored) {
+    rp.verts = rp.ownVerts;
+    rp.numVerts = 4;
+    rp.numIndices = 0;
+    rp.primType = 5;
+    float cx[4], cy[4], u[4], v[4];
+    if (s.ax[1] <= s.ax[0]) {
+        const float x[4] = {s.ax[2], s.ax[1], s.ax[3], s.ax[0]}, uu[4] = {s.u + s.us, s.u + s.us, s.u, s.u};
+        std::memcpy(cx, x, sizeof cx), std::memcpy(u, uu, sizeof u);
+    } else {
+        const float x[4] = {s.ax[3], s.ax[0], s.ax[2], s.ax[1]}, uu[4] = {s.u, s.u, s.u + s.us, s.u + s.us};
+        std::memcpy(cx, x, sizeof cx), std::memcpy(u, uu, sizeof u);
+    }
+    if (s.ay[2] <= s.ay[1]) {
+        const float y[4] = {s.ay[0], s.ay[3], s.ay[1], s.ay[2]}, vv[4] = {s.v, s.v + s.vs, s.v, s.v + s.vs};
+        std::memcpy(cy, y, sizeof cy), std::memcpy(v, vv, sizeof v);
+    } else {
+        const float y[4] = {s.ay[3], s.ay[0], s.ay[2], s.ay[1]}, vv[4] = {s.v + s.vs, s.v, s.v + s.vs, s.v};
+        std::memcpy(cy, y, sizeof cy), std::memcpy(v, vv, sizeof v);
+    }
+    const float a = s.rz / 2.8444444f / 180.0f * 3.141592f;
+    const float ca = std::cos(a), sa = std::sin(a);
+    const float uScale =
+        tex && tex->m_w ? static_cast<float>(tex->m_updateWidth) / static_cast<float>(tex->m_w) : 1.0f;
+    const float vScale =
+        tex && tex->m_h ? static_cast<float>(tex->m_updateHeight) / static_cast<float>(tex->m_h) : 1.0f;
+    const uint32_t colour = Byte(s.crA) << 24 | Byte(s.crR) << 16 | Byte(s.crG) << 8 | Byte(s.crB);
+    for (int k = 0; k < 4; ++k) {
+        TLVertex& out = rp.ownVerts[k];
+        out.x = ((s.x - 320.0f) + cx[k] * ca - cy[k] * sa) * scale + anchorX;
+        const float e = ((s.y - 240.0f) + cy[k] * ca + cx[k] * sa) * scale;
+        out.y = mirrored ? anchorY - e + (ownerScreenY - anchorY) * 2.0f : e + anchorY;
+        out.u = u[k] * uScale;
+        out.v = v[k] * vScale;
+        out.diffuse = colour;
+        out.specular = 0xFFFFFFFFu;
+        out.z = 0.00003102122f;
+        out.rhw = rhw;
+    }
+    rp.tex = tex;
+    rp.srcAlphaMode = static_cast<uint32_t>(s.srcalpha);
+    rp.destAlphaMode = static_cast<uint32_t>(s.destalpha);
+    rp.mtPreset = s.mtpreset;
+}
+
 CEZ2STRParticle::CEZ2STRParticle(const vector3d& pos, int32_t renderFlags) : CParticle(pos, renderFlags) {
     Reset();
 }
@@ -117,8 +163,8 @@ void CEZ2STRParticle::Restart() {
         k = 0;
 }
 
-void CEZ2STRParticle::StepTextureIndex(StrLayerState& s, int32_t aniType, float keyTexture, float delay,
-                                       int n, int sinceKey) const {
+void StepStrTextureIndex(StrLayerState& s, int32_t aniType, float keyTexture, float delay, int n,
+                         int sinceKey) {
     float& t = s.aniFrame;
     switch (aniType) {
     case 1:
@@ -162,6 +208,44 @@ void CEZ2STRParticle::StepTextureIndex(StrLayerState& s, int32_t aniType, float 
     }
 }
 
+void StepStrLayers(const CEZeffectRes& anim, int32_t layers, int32_t frame, int32_t* keyIndex,
+                   StrLayerState* state, uint8_t* visible, int32_t& finishedLayers) {
+    for (int i = 0; i < layers; ++i) {
+        visible[i] = 0;
+        const CEZeffectLayer& layer = anim.m_aniLayer[i];
+        const int keys = layer.m_keyCnt;
+        if (keys <= 0 || !layer.m_keys || keyIndex[i] == -1)
+            continue;
+        KAC_KEYFRAME k = Key(layer, keyIndex[i]);
+        const int d = frame - k.iFrame;
+        if (d < 0)
+            continue;
+        if (d > 0) {
+            if (keyIndex[i] + 1 >= keys) {
+                // On its last key there is no next one to wait for: the layer ends here.
+                keyIndex[i] = -1;
+                ++finishedLayers;
+            } else if (Key(layer, keyIndex[i] + 1).iFrame == frame) {
+                k = Key(layer, ++keyIndex[i]);
+                if (keyIndex[i] >= keys - 1) {
+                    keyIndex[i] = -1;
+                    ++finishedLayers;
+                }
+            }
+        }
+        StrLayerState& s = state[i];
+        if (k.type == 0) {
+            s = StateOf(k);
+            if (keyIndex[i] != -1 && keyIndex[i] + 1 < keys && Key(layer, keyIndex[i] + 1).iFrame == k.iFrame)
+                ++keyIndex[i];
+        } else {
+            AddStep(s, k);
+            StepStrTextureIndex(s, k.anitype, k.aniFrame, k.aniDelta, layer.m_texCnt, frame - k.iFrame);
+        }
+        visible[i] = 1;
+    }
+}
+
 bool CEZ2STRParticle::Update(float dx, float dy, float dz) {
     if (!m_str)
         return false;
@@ -174,42 +258,7 @@ bool CEZ2STRParticle::Update(float dx, float dy, float dz) {
     }
     const TLVertex a = ProjectVertex(EffectViewMatrix(), m_pos);
     m_anchor = {a.x + dx, a.y + dy, a.z + dz};
-    const int32_t layers = LayerCount();
-    for (int i = 0; i < layers; ++i) {
-        m_layerActive[i] = 0;
-        const CEZeffectLayer& layer = m_anim->m_aniLayer[i];
-        const int keys = layer.m_keyCnt;
-        if (keys <= 0 || !layer.m_keys || m_keyIndex[i] == -1)
-            continue;
-        KAC_KEYFRAME k = Key(layer, m_keyIndex[i]);
-        const int d = m_frame - k.iFrame;
-        if (d < 0)
-            continue;
-        if (d > 0) {
-            if (m_keyIndex[i] + 1 >= keys) {
-                // On its last key there is no next one to wait for: the layer ends here.
-                m_keyIndex[i] = -1;
-                ++m_finishedLayers;
-            } else if (Key(layer, m_keyIndex[i] + 1).iFrame == m_frame) {
-                k = Key(layer, ++m_keyIndex[i]);
-                if (m_keyIndex[i] >= keys - 1) {
-                    m_keyIndex[i] = -1;
-                    ++m_finishedLayers;
-                }
-            }
-        }
-        StrLayerState& s = m_layerState[i];
-        if (k.type == 0) {
-            s = StateOf(k);
-            if (m_keyIndex[i] != -1 && m_keyIndex[i] + 1 < keys &&
-                Key(layer, m_keyIndex[i] + 1).iFrame == k.iFrame)
-                ++m_keyIndex[i];
-        } else {
-            AddStep(s, k);
-            StepTextureIndex(s, k.anitype, k.aniFrame, k.aniDelta, layer.m_texCnt, m_frame - k.iFrame);
-        }
-        m_layerActive[i] = 1;
-    }
+    StepStrLayers(*m_anim, LayerCount(), m_frame, m_keyIndex, m_layerState, m_layerActive, m_finishedLayers);
     ++m_frame;
     return true;
 }
@@ -226,56 +275,11 @@ void CEZ2STRParticle::Draw(const CMatrix& view) {
         if (!m_layerActive[i])
             continue;
         const StrLayerState& s = m_layerState[i];
-        RPQuad* rp = g_renderer->BorrowRP();
-        rp->verts = rp->ownVerts;
-        rp->numVerts = 4;
-        rp->numIndices = 0;
-        rp->primType = 5;
-        float cx[4], cy[4], u[4], v[4];
-        if (s.ax[1] <= s.ax[0]) {
-            const float x[4] = {s.ax[2], s.ax[1], s.ax[3], s.ax[0]},
-                        uu[4] = {s.u + s.us, s.u + s.us, s.u, s.u};
-            std::memcpy(cx, x, sizeof cx), std::memcpy(u, uu, sizeof u);
-        } else {
-            const float x[4] = {s.ax[3], s.ax[0], s.ax[2], s.ax[1]},
-                        uu[4] = {s.u, s.u, s.u + s.us, s.u + s.us};
-            std::memcpy(cx, x, sizeof cx), std::memcpy(u, uu, sizeof u);
-        }
-        if (s.ay[2] <= s.ay[1]) {
-            const float y[4] = {s.ay[0], s.ay[3], s.ay[1], s.ay[2]},
-                        vv[4] = {s.v, s.v + s.vs, s.v, s.v + s.vs};
-            std::memcpy(cy, y, sizeof cy), std::memcpy(v, vv, sizeof v);
-        } else {
-            const float y[4] = {s.ay[3], s.ay[0], s.ay[2], s.ay[1]},
-                        vv[4] = {s.v + s.vs, s.v, s.v + s.vs, s.v};
-            std::memcpy(cy, y, sizeof cy), std::memcpy(v, vv, sizeof v);
-        }
-        const float a = s.rz / 2.8444444f / 180.0f * 3.141592f;
-        const float ca = std::cos(a), sa = std::sin(a);
         const int index = s.aniFrame < 0 ? 0 : static_cast<int>(s.aniFrame);
         CTexture* tex = m_strDir.empty() ? m_str->GetLayerTexture(i, index)
                                          : m_str->GetLayerTextureIn(i, index, m_strDir.c_str());
-        const float uScale =
-            tex && tex->m_w ? static_cast<float>(tex->m_updateWidth) / static_cast<float>(tex->m_w) : 1.0f;
-        const float vScale =
-            tex && tex->m_h ? static_cast<float>(tex->m_updateHeight) / static_cast<float>(tex->m_h) : 1.0f;
-        const uint32_t colour = Byte(s.crA) << 24 | Byte(s.crR) << 16 | Byte(s.crG) << 8 | Byte(s.crB);
-        for (int k = 0; k < 4; ++k) {
-            TLVertex& out = rp->ownVerts[k];
-            out.x = ((s.x - 320.0f) + cx[k] * ca - cy[k] * sa) * scale + m_anchor.x;
-            const float e = ((s.y - 240.0f) + cy[k] * ca + cx[k] * sa) * scale;
-            out.y = mirrored ? m_anchor.y - e + (sy - m_anchor.y) * 2.0f : e + m_anchor.y;
-            out.u = u[k] * uScale;
-            out.v = v[k] * vScale;
-            out.diffuse = colour;
-            out.specular = 0xFFFFFFFFu;
-            out.z = 0.00003102122f;
-            out.rhw = rhw;
-        }
-        rp->tex = tex;
-        rp->srcAlphaMode = static_cast<uint32_t>(s.srcalpha);
-        rp->destAlphaMode = static_cast<uint32_t>(s.destalpha);
-        rp->mtPreset = s.mtpreset;
+        RPQuad* rp = g_renderer->BorrowRP();
+        BuildStrLayerQuad(*rp, s, tex, m_anchor.x, m_anchor.y, sy, scale, rhw, mirrored);
         if (m_submit)
             m_submit(rp, static_cast<unsigned>(m_renderFlags));
     }

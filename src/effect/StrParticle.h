@@ -7,6 +7,8 @@
 #include <string>
 
 class CEZeffectRes;
+class CTexture;
+struct RPQuad;
 
 /// One layer's current values, in the order of a key frame's values.
 struct StrLayerState {
@@ -21,6 +23,22 @@ struct StrLayerState {
     float crR = 0, crG = 0, crB = 0, crA = 0;
     int32_t srcalpha = 0, destalpha = 0, mtpreset = 0;
 };
+
+/// The texture index step of a delta key (animation types 1 to 5) over a layer of `n` textures;
+/// `sinceKey` is the frame less the key's frame.
+void StepStrTextureIndex(StrLayerState& s, int32_t aniType, float keyTexture, float delay, int n,
+                         int sinceKey);
+/// One frame of every layer: each follows its key frames to `frame`, marks itself in `visible`
+/// when it is to be drawn, and counts into `finishedLayers` when it passes its last key. The
+/// skill effects and the STR particles share this one step.
+void StepStrLayers(const CEZeffectRes& anim, int32_t layers, int32_t frame, int32_t* keyIndex,
+                   StrLayerState* state, uint8_t* visible, int32_t& finishedLayers);
+/// The screen quad of one layer: corners turned by the layer's angle and scaled by the owner's
+/// depth around the anchor (the owner's screen point plus the animation's offset), texture
+/// coordinates mirrored with mirrored corners; with `mirrored` (the screen timer's second mode)
+/// the layer is flipped about the owner's screen row.
+void BuildStrLayerQuad(RPQuad& rp, const StrLayerState& s, CTexture* tex, float anchorX, float anchorY,
+                       float ownerScreenY, float scale, float rhw, bool mirrored);
 
 class CEZ2STRParticle : public CParticle {
   public:
@@ -59,8 +77,6 @@ class CEZ2STRParticle : public CParticle {
 
   private:
     void UnlockHeld();
-    void StepTextureIndex(StrLayerState& s, int32_t aniType, float keyTexture, float delay, int textures,
-                          int sinceKey) const;
     /// The resource this particle holds a lock on (one lock, however often it restarts).
     CEZeffectRes* m_locked = nullptr;
 };

@@ -2,6 +2,8 @@
 /// Stand-in for the game-state values actors read that the game state does not keep yet: the
 /// administrator level, the maximum levels, the companions' pending reactions, the destination
 /// cell markers and the display switches. They answer with the start values.
+#include "effect/EffectDuration.h"
+
 #include <cstdint>
 #include <map>
 
@@ -42,13 +44,8 @@ struct ActorStateValues {
     int GetSkillAttackEffect(int /*skillId*/) const { return -1; }
     int GetSkillHitEffect(int /*skillId*/) const { return -1; }
     int GetPoseDuration(int /*gameId*/) const { return -1; }
-    int GetEffectDuration(int effectId) const {
-        auto it = effectDurations.find(effectId);
-        return it == effectDurations.end() ? 0 : it->second;
-    }
-    /// Effect durations in ticks by id (until the effect tables are read, only that of the song
-    /// of the wall of light).
-    std::map<int, int> effectDurations{{1059, 350}};
+    /// Effect lifetimes come from the skill effects' duration table.
+    int GetEffectDuration(int effectId) const { return GetEffectDurationOf(effectId); }
     /// The map-mode switch read by skill-unit job 142.
     int mapModeSwitch = 0;
     /// Membership of the special group status 755 asks about: none without its data.

@@ -3,6 +3,7 @@
 #include "state/GameState.h"
 
 #include "app/SoundMgr.h"
+#include "effect/EffectDuration.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
 #include "placeholders/SceneObjects.h"
@@ -27,8 +28,8 @@ void PlayWave(const std::string& name) {
 
 CGameMode* GameMode() { return CurrentGameMode(); }
 
-/// Frames a skill effect of the id lives; the effect system's table is not built yet.
-int EffectDuration(int /*effectId*/) { return 0; }
+/// Frames a skill effect of the id lives.
+int EffectDuration(int effectId) { return GetEffectDurationOf(effectId); }
 
 bool HasEffectClass(int effectId) {
     CEffectMgr* mgr = g_effectMgr;

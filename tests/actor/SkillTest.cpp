@@ -40,7 +40,6 @@ class SkillTest : public GameActorTest {
             folder.Write(std::string("data/model/외부소품/") + name + ".rsm", maps::RsmFile{}.Build());
     }
     void TearDown() override {
-        g_actorStateValues.effectDurations.clear();
         GameActorTest::TearDown();
     }
     CSkill* Make(int id, int job, int owner, int visible, int range = 0) {
@@ -162,7 +161,6 @@ TEST_F(SkillTest, ATrapModelEntersTheModelTreeAndLeavesItWithItsObject) {
 }
 
 TEST_F(SkillTest, RepeatedEffectsFollowTheDurationTable) {
-    g_actorStateValues.effectDurations[95] = 150;
     CSkill* s = Make(5000, 142, kOther, 1);
     std::vector<int> launchTicks;
     for (int tick = 0; tick < 300; ++tick) {
@@ -202,7 +200,6 @@ TEST_F(SkillTest, AKeptEffectLivesAsLongAsTheObject) {
 }
 
 TEST_F(SkillTest, AScatteredFieldSpreadsLaunchersSixUnitsApartWithinABoundedRange) {
-    g_actorStateValues.effectDurations[964] = 40;
     struct Case {
         int range;
         size_t launchers;

@@ -44,7 +44,9 @@ class PrimTest : public EffectTest {
     /// A skill effect of the player with no handler, in the world's list and the player's.
     CVelEffect* Master() {
         auto* e = new CVelEffect;
-        e->Init(world->m_player, 1, 0, 0, 0);
+        e->Init(world->m_player, -1, 0, 0, 0);
+        // An id outside the table has no row and no lifetime of its own: it lives as long as needed.
+        e->m_duration = 1 << 30;
         world->m_objectList.push_back(e);
         world->m_player->m_effectList.push_back(e);
         return e;

@@ -3,10 +3,13 @@
 // generated STR animation under every file name the STR effect plays, the effect scripts of the
 // main Lua state (force-render answer, two hat effects, the tool-data readers) and the demo map's
 // version-2 effect-tool file for its placed emitters.
+// The skill effects' table of STR names is data alone, shared with the client.
+#include "../../src/effect/EffectStrFiles.h"
 #include "ImageFiles.h"
 #include "Maps.h"
 #include "UiData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -220,10 +223,22 @@ inline std::vector<std::string> StrNames() {
                                       "prominence_kick\\prominence_kick.str",
                                       "hat_halo\\hat_halo.str",
                                       "hat_sparks\\hat_sparks.str"};
-    for (int i = 1; i <= 3; ++i) {
-        names.push_back("Pneuma" + std::to_string(i) + ".str");
+    for (int i = 1; i <= 3; ++i)
         names.push_back("MeteorStorm\\meteor" + std::to_string(i) + ".str");
-    }
+    // The skill effects' animations, numbered ones under each number they may draw.
+    for (const effect_str::StrFileRow& row : effect_str::kStrFiles)
+        for (const char* file : {row.file, row.minFile}) {
+            if (!file)
+                continue;
+            const std::string name = file;
+            const size_t at = name.find("%d");
+            for (int n = 1; n <= std::max(row.pick, 1); ++n) {
+                const std::string one =
+                    at == std::string::npos ? name : name.substr(0, at) + std::to_string(n) + name.substr(at + 2);
+                if (std::find(names.begin(), names.end(), one) == names.end())
+                    names.push_back(one);
+            }
+        }
     return names;
 }
 

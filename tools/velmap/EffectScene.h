@@ -5,9 +5,12 @@
 #include "3dlib/Renderer.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "effect/EffectDispatch.h"
+#include "effect/EffectDuration.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
 #include "effect/EffectRegistry.h"
+#include "effect/EffectStrFiles.h"
 #include "effect/EffectTool.h"
 #include "effect/classes/OrbitEffects.h"
 #include "mode/game/FrameTicks.h"
@@ -32,7 +35,9 @@ struct EffectLaunch {
     bool refused = false; ///< reported once
     bool atCell = false;  ///< at a cell with no owner, else over the player
     int cellX = 0, cellY = 0;
-    int level = -1; ///< -1 none
+    int level = -1;     ///< -1 none
+    bool skill = false; ///< the skill effect even where the effect manager has a class
+    int frames = 0;     ///< launchers spawned at the cell
 };
 
 struct EffectOptions {
@@ -47,10 +52,13 @@ struct EffectOptions {
 };
 
 inline constexpr const char* kEffectUsage =
-    "  --effect ID[@X,Y][:L]  launch effect ID over the player, or with no owner at cell X,Y, at\n"
-    "                     level L as a scene line's level=L (coins and souls: their count); it is\n"
-    "                     launched again whenever it ends (repeatable)\n"
-    "  --effects          list the effect ids of the effect manager with their classes and end\n"
+    "  --effect ID[s][@X,Y][:L]  launch effect ID as the effect packet does: the effect manager's\n"
+    "                     class, else the skill effect; over the player, or with no owner at cell\n"
+    "                     X,Y (a skill effect there through a launcher), at level L as a scene\n"
+    "                     line's level=L (coins and souls: their count; skill effects: message 44);\n"
+    "                     \"s\" takes the skill effect; launched again whenever it ends (repeatable)\n"
+    "  --effects          list the effect manager's ids with their classes, then every skill effect\n"
+    "                     id with its handler, family, STR file, duration and pending mark, and end\n"
     "  --shot FILE --ticks N  run N ticks on the manual clock (random source seeded with 1), save\n"
     "                     the frame as a BMP file and end\n";
 
@@ -79,6 +87,10 @@ inline bool ParseEffectLaunch(const char* v, EffectLaunch& l) {
     l.id = static_cast<int>(std::strtol(v, &end, 10));
     if (end == v)
         return false;
+    if (*end == 's') {
+        l.skill = true;
+        ++end;
+    }
     if (*end == '@') {
         l.atCell = true;
         if (!ParseCellSuffix(&end, l.cellX, l.cellY))
@@ -142,6 +154,25 @@ inline void DestroyEffectManagers() {
     CEffectMgr::DestroyInstance();
 }
 
+/// The skill effects' ids: which engine a launch by the effect packet reaches, the handler and
+/// its family, the STR file, the lifetime and whether the handler is still pending.
+inline void ListSkillEffects() {
+    int pending = 0;
+    for (int id = 0; id < effect_ids::kCount; ++id) {
+        const EffectRow& row = EffectRowOf(id);
+        const effect_str::StrFileRow* str = effect_str::RowOf(id);
+        std::string handler = row.name.empty() ? "-" : row.name;
+        if (row.calls.size() > 1)
+            handler += "+" + std::to_string(row.calls.size() - 1);
+        pending += row.pending ? 1 : 0;
+        std::printf("skill %4d %-7s %-28s %-36s %-26s %9d%s%s\n", id,
+                    g_effectMgr && g_effectMgr->HasEffectClass(id) ? "manager" : "skill", handler.c_str(),
+                    row.family, str ? str->file : "-", GetEffectDurationOf(id),
+                    row.alwaysRun ? " always" : "", row.pending ? " pending" : "");
+    }
+    std::printf("skill effects: %d ids, %d pending\n", effect_ids::kCount, pending);
+}
+
 /// `--effects`: the ids and classes the client folder's scripts give the effect manager.
 inline int ListEffects() {
     RegisterEffectFunctions();
@@ -154,6 +185,8 @@ inline int ListEffects() {
     if (made)
         for (const auto& [id, allocator] : g_effectMgr->Allocators())
             std::printf("%d %s\n", id, g_effectMgr->ClassNameOf(id).c_str());
+    if (made)
+        ListSkillEffects();
     DestroyEffectManagers();
     GetDataHooks().mainScript = nullptr;
     return made ? 0 : 1;
@@ -203,10 +236,10 @@ inline int ShownClassId(const std::string& name) {
     static const struct {
         const char* name;
         int id;
-    } kIds[] = {{"CFortuneKiss", 293},       {"CHitLineEffect", 330},     {"CSaintCastingEffect", 12},
-                {"CVolcanoEffect", 223},     {"CSphereWindEffect", 346},  {"CSphereWind2Effect", 408},
-                {"CStormGustEffect", 89},    {"CPokJukEffect", 297},      {"CRainbowEffect", 410},
-                {"CStarEffect", 945},        {"CRedLineEffect", 800},     {"CRichManKim", 279}};
+    } kIds[] = {{"CFortuneKiss", 293},    {"CHitLineEffect", 330},    {"CSaintCastingEffect", 12},
+                {"CVolcanoEffect", 223},  {"CSphereWindEffect", 346}, {"CSphereWind2Effect", 408},
+                {"CStormGustEffect", 89}, {"CPokJukEffect", 297},     {"CRainbowEffect", 410},
+                {"CStarEffect", 945},     {"CRedLineEffect", 800},    {"CRichManKim", 279}};
     for (const auto& row : kIds)
         if (name == row.name)
             return row.id;
@@ -239,6 +272,29 @@ inline bool RegisterShownClasses(EffectOptions& o) {
     return good;
 }
 
+/// A skill effect of the launch: on the player, or at a cell through a launcher (which lives the
+/// effect's lifetime); the level goes as message 44. False when nothing could be launched; true
+/// while one still runs.
+inline bool LaunchSkillEffect(CGameMode& mode, CWorld& world, EffectLaunch& l, const vector3d& at) {
+    if (l.atCell) {
+        if (l.refused || l.frames > 0)
+            return true;
+        // A launcher ends with its effect; it is launched once per run.
+        mode.SpawnEffectLauncher(at, l.id, GetEffectDurationOf(l.id) + 10, 0);
+        l.frames = 1;
+        return true;
+    }
+    CPlayer* player = world.m_player;
+    if (!player)
+        return true;
+    if (player->FindEffect(l.id))
+        return true;
+    CVelEffect* e = player->LaunchEffect(l.id, 0, 0, 0, 0);
+    if (e && l.level >= 0)
+        e->SendMsg(44, l.level);
+    return e != nullptr;
+}
+
 /// The screenshot run: a manual clock from now on, the random source at its start.
 inline void StartShotClock() {
     plat::SetManualClock(true, plat::TimeMs());
@@ -269,9 +325,10 @@ inline bool StepEffects(EffectOptions& o, CGameMode& mode) {
                 for (const CEffect* e : it->second)
                     running = running || (e->m_effectId == l.id && e->m_pos.x == at.x && e->m_pos.z == at.z);
             }
-            if (!running && !l.refused &&
-                !LaunchAtLevel(owner, l.id, at, l.level)) {
-                std::fprintf(stderr, "velmap: effect %d has no class of the effect manager\n", l.id);
+            if (!running && !l.refused && !l.skill && LaunchAtLevel(owner, l.id, at, l.level))
+                continue;
+            if (!running && !l.refused && !LaunchSkillEffect(mode, *world, l, at)) {
+                std::fprintf(stderr, "velmap: effect %d could not be launched\n", l.id);
                 l.refused = true;
             }
         }

@@ -148,6 +148,8 @@ inline CVelEffect* LaunchPrimitive(CGameMode& mode, const PrimLaunch& l) {
     g_cmdSwitches.quake = 1;
     auto* effect = new CVelEffect;
     effect->Init(player, -1, 0, 0, 0);
+    // An id outside the table has no row and no lifetime of its own: it lives until ended.
+    effect->m_duration = 1 << 30;
     world->m_objectList.push_back(effect);
     player->m_effectList.push_back(effect);
     if (l.atCell) {

@@ -254,6 +254,13 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
             .U32(static_cast<uint32_t>(value))
             .b;
     }
+    if (word == "~effect") {
+        // ~effect ID: the effect of that id on the player (0x01f3).
+        long id = 0;
+        if (!(in >> id))
+            return {};
+        return Out().U16(0x1f3).U32(m_accountId).U32(static_cast<uint32_t>(id)).b;
+    }
     if (word == "~sound") {
         // ~sound: a sound repeated every 2 s at Bryn starts; the next ~sound stops it (0x01d3).
         m_soundOn = !m_soundOn;

@@ -28,6 +28,7 @@
 //   ~kill           the last slime that lives dies (0x0080 reason 1)
 //   ~emote N        Bryn shows emotion N (0x00c0)
 //   ~look T V       Bryn's look of type T becomes V (0x01d7)
+//   ~effect ID      the effect of that id on the player (0x01f3)
 //   ~sound          a sound repeats at Bryn every 2 s; the next ~sound stops it (0x01d3)
 //   ~hp             the last slime's HP gauge (0x0977)
 //   ~area           a 3 x 3 warning area around the player for 5 s (0x0a41)
