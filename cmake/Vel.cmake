@@ -121,6 +121,13 @@ function(vel_layer name)
   endforeach()
 endfunction()
 
+# A test file's own code is a thin layer over the layers it links, which keep their optimisation;
+# optimising GoogleTest's macros and matchers was two thirds of CI's plain build. CI builds them
+# unoptimised (assertions stay off, as in the layers).
+if(VEL_CI AND NOT VEL_SANITIZE)
+  set(VEL_TEST_OPT -O0)
+endif()
+
 # One GoogleTest binary per tests/ folder.
 #   vel_test(NAME file LIBS velfile [SANITIZE address thread] [SUPPORT])
 # SANITIZE lists the sanitizer builds this binary also runs in.
@@ -136,7 +143,7 @@ function(vel_test)
   endif()
   set(target test_${V_NAME})
   add_executable(${target} ${srcs})
-  target_compile_options(${target} PRIVATE ${VEL_WARNINGS})
+  target_compile_options(${target} PRIVATE ${VEL_WARNINGS} ${VEL_TEST_OPT})
   target_link_libraries(${target} PRIVATE ${V_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # GoogleTest's headers are most of a test file's compile time: every test program reads them
   # from one precompiled header (a copy per program would be over 100 MB each). Tests are not
@@ -144,7 +151,7 @@ function(vel_test)
   if(VEL_PCH)
     if(NOT TARGET vel_test_pch)
       add_library(vel_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-      target_compile_options(vel_test_pch PRIVATE ${VEL_WARNINGS})
+      target_compile_options(vel_test_pch PRIVATE ${VEL_WARNINGS} ${VEL_TEST_OPT})
       target_link_libraries(vel_test_pch PRIVATE GTest::gtest GTest::gmock)
       target_precompile_headers(vel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
     endif()
