@@ -1,8 +1,8 @@
 // The effect primitives against bare triangles: the drawing pass of 200 kind-60 walls (four closed
-// slots) and 100 kind-74 repeated rings (255 quads each), and of 200 kind-101 bolts (216 quads
-// each) and 100 kind-121 spike rings, timed beside the same triangles handed straight to the
-// renderer; and a warm tick of all of them. Ticks and drawn frames are counted for
-// heap allocations (none expected).
+// slots) and 100 kind-74 repeated rings (255 quads each), of 200 kind-101 bolts (216 quads each)
+// and 100 kind-121 spike rings, and of 200 kind-136 spiral columns and 500 kind-140 flip-books,
+// timed beside the same triangles handed straight to the renderer; and a warm tick of all of
+// them. Ticks and drawn frames are counted for heap allocations (none expected).
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -35,6 +35,27 @@
 
 namespace {
 
+/// The primitives of a scene.
+enum class Prims { Walls, Bolts, Facing };
+
+/// Runs `body` once an iteration and counts its heap allocations under `counter`; with
+/// `resetLists` the renderer's lists are emptied after each, untimed.
+template <class Body>
+void Counted(benchmark::State& state, Body body, const char* counter, bool resetLists = true) {
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        body();
+        allocations += g_allocations.load() - before;
+        if (resetLists) {
+            state.PauseTiming();
+            g_renderer->ResetLists();
+            state.ResumeTiming();
+        }
+    }
+    state.counters[counter] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
 /// A game mode with a camera over the origin, one master effect without an owner holding the
 /// primitives, and a copy of the triangles one drawing pass hands the renderer.
 struct Scene {
@@ -45,9 +66,10 @@ struct Scene {
     std::vector<std::unique_ptr<CEffectPrim>> prims;
     std::vector<TriangleRecord> straight;
 
-    /// The ring walls by default; with `bolts` 200 kind-101 bolts of four 20-point slots and 100
-    /// kind-121 spike rings of four slots.
-    explicit Scene(bool bolts = false) {
+    /// The ring walls by default; 200 kind-101 bolts of four 20-point slots and 100 kind-121 spike
+    /// rings of four slots; or the camera-facing kinds.
+    explicit Scene(Prims kind = Prims::Walls) {
+        const bool bolts = kind == Prims::Bolts;
         plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
         plat::SeedRandom(1);
         InitAngleTables();
@@ -65,7 +87,9 @@ struct Scene {
         CTexture* wall = g_texMgr.GetTexture("effect\\prim_wall.bmp", false);
         for (int i = 0; i < 300 && bolts; ++i)
             prims.push_back(BoltOrSpikes(i, wall));
-        for (int i = 0; i < 300 && !bolts; ++i) {
+        if (kind == Prims::Facing)
+            AddFacingKinds();
+        for (int i = 0; i < 300 && kind == Prims::Walls; ++i) {
             auto p = std::make_unique<CEffectPrim>();
             const bool ring = i < 200;
             p->Init(&master, ring ? 60 : 74, 0, 0, 0);
@@ -90,7 +114,9 @@ struct Scene {
             }
             prims.push_back(std::move(p));
         }
-        for (int t = 0; t < 120; ++t)
+        // The camera-facing kinds after thirty ticks: the columns have brightened, the flip-books
+        // hold their last frame.
+        for (int t = 0; t < (kind == Prims::Facing ? 30 : 120); ++t)
             Tick();
         // The bolts fade as they grow: they are drawn at full strength.
         for (int i = 0; i < 200 && bolts; ++i)
@@ -141,6 +167,31 @@ struct Scene {
         }
         return p;
     }
+    /// 200 spiral columns (four slots, past the record limit) and 500 tiles of four flip-books each.
+    void AddFacingKinds() {
+        CTexture* spot = g_texMgr.GetTexture("effect\\prim_spot.bmp", false);
+        for (int i = 0; i < 700; ++i) {
+            auto p = std::make_unique<CEffectPrim>();
+            const bool spiral = i < 200;
+            p->Init(&master, spiral ? 136 : 140, 0, 0, 0);
+            p->m_pos = {static_cast<float>(i % 28 * 7 - 95), 0, static_cast<float>(i / 28 * 6 - 70)};
+            p->m_duration = 1 << 30;
+            p->m_renderFlags = 5;
+            p->m_textures = {spot, spot, spot, spot};
+            for (int k = 0; k < 4; ++k) {
+                RingSlot& s = p->m_ring[k];
+                s.active = 1;
+                s.alpha = spiral ? 100 : 200;
+                s.radius = 1 + static_cast<float>(k);
+                s.arc = static_cast<int16_t>(k * 30);
+                s.pointFlag[2] = static_cast<uint8_t>(k == 3 ? 18 : k * 2);
+                s.extra[0] = p->m_pos.x + static_cast<float>(k);
+                s.extra[1] = -10 - static_cast<float>(k);
+                s.extra[2] = p->m_pos.z;
+            }
+            prims.push_back(std::move(p));
+        }
+    }
     void Tick() {
         for (auto& p : prims)
             p->OnProcess();
@@ -153,65 +204,59 @@ struct Scene {
 };
 
 /// The drawing pass of a scene, counted for heap allocations.
-void TimeRender(benchmark::State& state, bool bolts) {
-    Scene scene(bolts);
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = g_allocations.load();
-        scene.Draw();
-        allocations += g_allocations.load() - before;
-        state.PauseTiming();
-        g_renderer->ResetLists();
-        state.ResumeTiming();
-    }
+void TimeRender(benchmark::State& state, Prims kind) {
+    Scene scene(kind);
+    Counted(
+        state, [&] { scene.Draw(); }, "allocs/frame");
     state.counters["triangles"] = static_cast<double>(scene.straight.size());
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 /// The same triangles handed straight to the renderer.
-void TimeStraight(benchmark::State& state, bool bolts) {
-    Scene scene(bolts);
-    for (auto _ : state) {
-        for (TriangleRecord& t : scene.straight)
-            g_renderer->AddVerticesRP(&t, 5);
-        state.PauseTiming();
-        g_renderer->ResetLists();
-        state.ResumeTiming();
-    }
+void TimeStraight(benchmark::State& state, Prims kind) {
+    Scene scene(kind);
+    Counted(
+        state,
+        [&] {
+            for (TriangleRecord& t : scene.straight)
+                g_renderer->AddVerticesRP(&t, 5);
+        },
+        "allocs/frame");
     state.counters["triangles"] = static_cast<double>(scene.straight.size());
 }
 
 /// A warm tick of a scene, counted for heap allocations.
-void TimeTick(benchmark::State& state, bool bolts) {
-    Scene scene(bolts);
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = g_allocations.load();
-        scene.Tick();
-        allocations += g_allocations.load() - before;
-    }
-    state.counters["allocs/tick"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+void TimeTick(benchmark::State& state, Prims kind) {
+    Scene scene(kind);
+    Counted(
+        state, [&] { scene.Tick(); }, "allocs/tick", false);
 }
 
-void BM_PrimitivesRender(benchmark::State& state) { TimeRender(state, false); }
+void BM_PrimitivesRender(benchmark::State& state) { TimeRender(state, Prims::Walls); }
 BENCHMARK(BM_PrimitivesRender)->Unit(benchmark::kMicrosecond);
 
-void BM_TrianglesStraight(benchmark::State& state) { TimeStraight(state, false); }
+void BM_TrianglesStraight(benchmark::State& state) { TimeStraight(state, Prims::Walls); }
 BENCHMARK(BM_TrianglesStraight)->Unit(benchmark::kMicrosecond);
 
-void BM_BoltsRender(benchmark::State& state) { TimeRender(state, true); }
+void BM_BoltsRender(benchmark::State& state) { TimeRender(state, Prims::Bolts); }
 BENCHMARK(BM_BoltsRender)->Unit(benchmark::kMicrosecond);
 
-void BM_BoltTrianglesStraight(benchmark::State& state) { TimeStraight(state, true); }
+void BM_BoltTrianglesStraight(benchmark::State& state) { TimeStraight(state, Prims::Bolts); }
 BENCHMARK(BM_BoltTrianglesStraight)->Unit(benchmark::kMicrosecond);
 
-void BM_BoltsTick(benchmark::State& state) { TimeTick(state, true); }
+void BM_BoltsTick(benchmark::State& state) { TimeTick(state, Prims::Bolts); }
 BENCHMARK(BM_BoltsTick)->Unit(benchmark::kMicrosecond);
 
-void BM_PrimitivesTick(benchmark::State& state) { TimeTick(state, false); }
+void BM_PrimitivesTick(benchmark::State& state) { TimeTick(state, Prims::Walls); }
 BENCHMARK(BM_PrimitivesTick)->Unit(benchmark::kMicrosecond);
+
+void BM_FacingRender(benchmark::State& state) { TimeRender(state, Prims::Facing); }
+BENCHMARK(BM_FacingRender)->Unit(benchmark::kMicrosecond);
+
+void BM_FacingStraight(benchmark::State& state) { TimeStraight(state, Prims::Facing); }
+BENCHMARK(BM_FacingStraight)->Unit(benchmark::kMicrosecond);
+
+void BM_FacingTick(benchmark::State& state) { TimeTick(state, Prims::Facing); }
+BENCHMARK(BM_FacingTick)->Unit(benchmark::kMicrosecond);
 
 /// The sprite and sphere kinds beside the same work handed straight to the renderer: 200 kind-5
 /// sparks with ten-record trails of the two-clip spark, and 50 kind-14 spheres at step 18 (400
@@ -315,19 +360,6 @@ struct SpriteScene {
     }
 };
 
-template <class Body> void Counted(benchmark::State& state, Body body, const char* counter) {
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = g_allocations.load();
-        body();
-        allocations += g_allocations.load() - before;
-        state.PauseTiming();
-        g_renderer->ResetLists();
-        state.ResumeTiming();
-    }
-    state.counters[counter] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
-
 void BM_SparkTrailsRender(benchmark::State& state) {
     SpriteScene scene;
     Counted(
@@ -372,105 +404,9 @@ BENCHMARK(BM_SphereTrianglesStraight)->Unit(benchmark::kMicrosecond);
 
 void BM_SparksAndSpheresTick(benchmark::State& state) {
     SpriteScene scene;
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = g_allocations.load();
-        scene.Tick();
-        allocations += g_allocations.load() - before;
-    }
-    state.counters["allocs/tick"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    Counted(
+        state, [&] { scene.Tick(); }, "allocs/tick", false);
 }
 BENCHMARK(BM_SparksAndSpheresTick)->Unit(benchmark::kMicrosecond);
-
-} // namespace
-
-namespace {
-
-/// The camera-facing scene: 200 spiral columns (four slots, past the record limit) and 500 tiles of
-/// four flip-books each, in place of the walls.
-void UseFacingKinds(Scene& scene) {
-    scene.master.m_primList.clear();
-    scene.prims.clear();
-    CTexture* spot = g_texMgr.GetTexture("effect\\prim_spot.bmp", false);
-    for (int i = 0; i < 700; ++i) {
-        auto p = std::make_unique<CEffectPrim>();
-        const bool spiral = i < 200;
-        p->Init(&scene.master, spiral ? 136 : 140, 0, 0, 0);
-        p->m_pos = {static_cast<float>(i % 28 * 7 - 95), 0, static_cast<float>(i / 28 * 6 - 70)};
-        p->m_duration = 1 << 30;
-        p->m_renderFlags = 5;
-        p->m_textures = {spot, spot, spot, spot};
-        for (int k = 0; k < 4; ++k) {
-            RingSlot& s = p->m_ring[k];
-            s.active = 1;
-            s.alpha = spiral ? 100 : 200;
-            s.radius = 1 + static_cast<float>(k);
-            s.arc = static_cast<int16_t>(k * 30);
-            s.pointFlag[2] = static_cast<uint8_t>(k == 3 ? 18 : k * 2);
-            s.extra[0] = p->m_pos.x + static_cast<float>(k);
-            s.extra[1] = -10 - static_cast<float>(k);
-            s.extra[2] = p->m_pos.z;
-        }
-        scene.prims.push_back(std::move(p));
-    }
-    // Thirty ticks: the columns have brightened, the flip-books hold their last frame.
-    for (int t = 0; t < 30; ++t)
-        scene.Tick();
-    g_renderer->ResetLists();
-    scene.Draw();
-    scene.straight.clear();
-    for (const auto& p : scene.prims)
-        for (const TriangleRecord& t : p->m_tris)
-            if (t.tex)
-                scene.straight.push_back(t);
-    g_renderer->ResetLists();
-}
-
-void BM_FacingRender(benchmark::State& state) {
-    Scene scene;
-    UseFacingKinds(scene);
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = g_allocations.load();
-        scene.Draw();
-        allocations += g_allocations.load() - before;
-        state.PauseTiming();
-        g_renderer->ResetLists();
-        state.ResumeTiming();
-    }
-    state.counters["triangles"] = static_cast<double>(scene.straight.size());
-    state.counters["allocs/frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_FacingRender)->Unit(benchmark::kMicrosecond);
-
-void BM_FacingStraight(benchmark::State& state) {
-    Scene scene;
-    UseFacingKinds(scene);
-    for (auto _ : state) {
-        for (TriangleRecord& t : scene.straight)
-            g_renderer->AddVerticesRP(&t, 5);
-        state.PauseTiming();
-        g_renderer->ResetLists();
-        state.ResumeTiming();
-    }
-    state.counters["triangles"] = static_cast<double>(scene.straight.size());
-}
-BENCHMARK(BM_FacingStraight)->Unit(benchmark::kMicrosecond);
-
-void BM_FacingTick(benchmark::State& state) {
-    Scene scene;
-    UseFacingKinds(scene);
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = g_allocations.load();
-        scene.Tick();
-        allocations += g_allocations.load() - before;
-    }
-    state.counters["allocs/tick"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_FacingTick)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+class CAbleToMakeEffect;
 class CVelEffect;
 class CTexture;
 
@@ -128,6 +129,10 @@ class CEffectPrim : public CRenderObject {
     void FollowMaster();
     /// Slot 0's and slot 1's `param` take the camera's heading and pitch for camera-facing kinds.
     void StepCamera();
+    /// The opening step of the kinds that animate slot 0 alone: the camera step, the master's
+    /// position (unless `followMaster` is false) and slot 0's tick counted on; false when slot 0 is
+    /// not active, and then its tick stays.
+    bool StepSlotZero(bool followMaster = true);
     /// `m_trailCount` within 1..50.
     int TrailCount() const;
     /// Texture entries, at least 1 (a modulo by it never divides by zero).
@@ -192,11 +197,13 @@ class CEffectPrim : public CRenderObject {
     bool StepTurningFlyer();
     bool StepLobbed();
     void RenderSpriteQuads(const CMatrix& view);
-    /// The billboard of the sparkle kinds at a point relative to the primitive: a 45-degree square
-    /// of size `size`, additive, texture 0; false (nothing sent) when `aboveOnly` and its corner
-    /// height lies below the ground. `cornerHeight` receives that height.
+    /// The billboard of the sparkle, orb and glow kinds at a point relative to the primitive: a
+    /// 45-degree square of size `size`, additive unless said, texture 0; false (nothing sent) when
+    /// `aboveOnly` and its corner height lies below the ground. `cornerHeight` receives that height. `blend`
+    /// and `depthMode` as `AddFacingQuad` takes them.
     bool AddBillboard(int* index, const vector3d& at, float size, int alpha, const CMatrix& view, uint8_t red,
-                      uint8_t green, uint8_t blue, bool aboveOnly, float* cornerHeight = nullptr);
+                      uint8_t green, uint8_t blue, bool aboveOnly, float* cornerHeight = nullptr,
+                      int blend = 0, uint8_t depthMode = 0);
     bool StepCirclingWisps();
     bool StepRisingSparkle();
     bool StepSparkleTrio();
@@ -242,6 +249,36 @@ class CEffectPrim : public CRenderObject {
     /// The primitive's frame count when a drawing last launched an effect: drawings that launch do
     /// so at most once per logic tick, whatever the frame rate.
     int32_t m_lastLaunchFrame = -1;
+    /// True when no drawing launched an effect since the last logic tick.
+    bool MayLaunchThisFrame() const { return m_lastLaunchFrame != m_frame; }
+    /// Effect `id` launched on `on` (none: nothing) and handed `at`, and `second` when given, by
+    /// message 14.
+    static void LaunchAtPoint(CAbleToMakeEffect* on, int id, const vector3d& at,
+                              const vector3d* second = nullptr);
+    /// The corner angles of a camera-facing square whose first corner lies at `arc`: steps of 90
+    /// (shape 0), 60, 120, 60 (shape 1) or 130, 50, 130 (shape 2) degrees back from it, each in
+    /// 0..359; any other shape collapses all four corners onto the first.
+    static void ShapeAngles(float shape, int arc, int angles[4]);
+
+    // ---- lines of squares, glow orbs, hopping billboards and effect spawners ----
+    bool StepVolley();
+    bool StepGrowingRow();
+    void RenderVolley(const CMatrix& view);
+    void RenderGrowingRow(const CMatrix& view);
+    bool StepGlowOrbs();
+    void RenderGlowOrbs(const CMatrix& view);
+    bool StepHoppingSquare();
+    bool StepBurstSpark();
+    bool StepCirclingHalo();
+    bool StepTileSheet();
+    void RenderHoppingSquare(const CMatrix& view);
+    void RenderBurstSpark(const CMatrix& view);
+    void RenderHalo(const CMatrix& view);
+    void RenderTileSheet(const CMatrix& view);
+    bool StepSpawnPath();
+    bool StepFeedingGlow();
+    void SpawnAlongPath(const CMatrix& view);
+    void RenderFeedingGlow(const CMatrix& view);
 
     // ---- screen-space kinds ----
     bool StepScreenSprite();

@@ -6,11 +6,10 @@ namespace {
 
 using P = CEffectPrim;
 constexpr PrimKindState Built = PrimKindState::Built;
-constexpr PrimKindState NotBuilt = PrimKindState::NotBuilt;
 constexpr PrimKindState Illegal = PrimKindState::Illegal;
 
 // Columns: takes the master's position before the tick test, a false step ends the primitive,
-// state, step, drawing. A family adds its kinds by filling their rows.
+// state, step, drawing.
 constexpr PrimKindRow kKinds[CEffectPrim::kKindCount] = {
     /*   0 */ {false, true, Built, &P::StepScreenSprite, &P::RenderScreenQuad},
     /*   1 */ {false, true, Built, &P::StepScreenOrbit, &P::RenderScreenQuad},
@@ -64,7 +63,7 @@ constexpr PrimKindRow kKinds[CEffectPrim::kKindCount] = {
     /*  49 */ {false, false, Built, &P::StepLoopingSparkles, &P::RenderSpriteQuads},
     /*  50 */ {false, false, Built, &P::StepBreathingRadius, &P::RenderRingWall},
     /*  51 */ {false, false, Built, &P::StepAttachedSprite, &P::RenderTrailSprites},
-    /*  52 */ {false, false, NotBuilt, nullptr, nullptr},
+    /*  52 */ {false, false, Built, &P::StepBurstSpark, &P::RenderBurstSpark},
     /*  53 */ {false, false, Built, &P::StepLobbed, &P::RenderSpriteQuads},
     /*  54 */ {false, false, Built, &P::StepNeedle, &P::RenderNeedle},
     /*  55 */ {false, false, Built, &P::StepGroundBand, &P::RenderGroundBand},
@@ -84,7 +83,7 @@ constexpr PrimKindRow kKinds[CEffectPrim::kKindCount] = {
     /*  69 */ {false, false, Built, &P::StepDirectedBeam, &P::RenderDirectedBeam},
     /*  70 */ {false, false, Built, &P::StepBounceTrail, &P::RenderBounceTrail},
     /*  71 */ {false, false, Built, &P::StepDarkFrame, &P::RenderDarkFrame},
-    /*  72 */ {false, false, NotBuilt, nullptr, nullptr},
+    /*  72 */ {false, false, Built, &P::StepTileSheet, &P::RenderTileSheet},
     /*  73 */ {false, false, Built, &P::StepSlantedCollar, &P::RenderSlantedCollar},
     /*  74 */ {false, false, Built, &P::StepRepeatedRing, &P::RenderRepeatedRing},
     /*  75 */ {false, false, Built, &P::StepRadialBlades, &P::RenderRadialBlades},
@@ -106,7 +105,7 @@ constexpr PrimKindRow kKinds[CEffectPrim::kKindCount] = {
     /*  91 */ {false, false, Built, &P::StepWobblingBand, &P::RenderTiltedBand},
     /*  92 */ {false, false, Built, &P::StepAnimatedSquares, &P::RenderAnimatedSquares},
     /*  93 */ {false, false, Built, &P::StepRainbow, &P::RenderRainbow},
-    /*  94 */ {false, false, NotBuilt, nullptr, nullptr},
+    /*  94 */ {false, false, Built, &P::StepHoppingSquare, &P::RenderHoppingSquare},
     /*  95 */ {false, false, Built, &P::StepFixedLight, &P::RenderFacingTiles},
     /*  96 */ {false, false, Built, &P::StepRisingSparkle, &P::RenderRisingSparkle},
     /*  97 */ {false, false, Built, &P::StepTurningFlyer, &P::RenderSpriteQuads},
@@ -121,7 +120,7 @@ constexpr PrimKindRow kKinds[CEffectPrim::kKindCount] = {
     /* 106 */ {true, false, Built, &P::StepOwnerDome, &P::RenderOwnerDome},
     /* 107 */ {false, false, Built, &P::StepShockRing, &P::RenderRingWall},
     /* 108 */ {true, false, Built, &P::StepBreathingArch, &P::RenderRingWall},
-    /* 109 */ {true, false, NotBuilt, nullptr, nullptr},
+    /* 109 */ {true, false, Built, &P::StepFeedingGlow, &P::RenderFeedingGlow},
     /* 110 */ {false, false, Built, &P::StepRingModes, &P::RenderRingBand},
     /* 111 */ {true, false, Built, &P::StepSparkleTrio, &P::RenderSparkleTrio},
     /* 112 */ {false, false, Built, &P::StepGroundDecal, &P::RenderGroundDecal},
@@ -132,7 +131,7 @@ constexpr PrimKindRow kKinds[CEffectPrim::kKindCount] = {
     /* 117 */ {false, false, Built, &P::StepPulsedPyramid, &P::RenderPyramid},
     /* 118 */ {false, false, Built, &P::StepGrowingArch, &P::RenderRingWall},
     /* 119 */ {false, false, Built, &P::StepStraightSquare, &P::RenderFlyingSquares},
-    /* 120 */ {false, false, NotBuilt, nullptr, nullptr},
+    /* 120 */ {false, false, Built, &P::StepSpawnPath, &P::SpawnAlongPath},
     /* 121 */ {false, false, Built, &P::StepSpikeRing, &P::RenderSpikeRing},
     /* 122 */ {false, false, Built, &P::StepHomingSquare, &P::RenderFlyingSquares},
     /* 123 */ {false, false, Built, &P::StepWanderingMotes, &P::RenderSpriteQuads},
@@ -145,8 +144,8 @@ constexpr PrimKindRow kKinds[CEffectPrim::kKindCount] = {
     /* 130 */ {true, false, Built, &P::StepTwinklingMotes, &P::RenderTwinklingMotes},
     /* 131 */ {true, false, Built, &P::StepGrowingHalo, &P::RenderBlueHalo},
     /* 132 */ {true, false, Built, &P::StepStandingSquares, &P::RenderStandingSquares},
-    /* 133 */ {false, false, NotBuilt, nullptr, nullptr},
-    /* 134 */ {false, false, NotBuilt, nullptr, nullptr},
+    /* 133 */ {false, false, Built, &P::StepGrowingRow, &P::RenderGrowingRow},
+    /* 134 */ {false, false, Built, &P::StepVolley, &P::RenderVolley},
     /* 135 */ {false, false, Built, &P::StepWebbedBolt, &P::RenderWebbedBolt},
     /* 136 */ {false, false, Built, &P::StepSpiralColumns, &P::RenderSpiralColumns},
     /* 137 */ {false, false, Built, &P::StepSpots, &P::RenderSpots},
@@ -167,7 +166,7 @@ constexpr PrimKindRow kKinds[CEffectPrim::kKindCount] = {
     /* 152 */ {false, false, Built, &P::StepGhosts, &P::RenderGhostCopies},
     /* 153 */ {false, false, Built, &P::StepTintedTrail, &P::RenderTintedTrail},
     /* 154 */ {false, false, Built, &P::StepWedgePairs, &P::RenderWedgePairs},
-    /* 155 */ {false, false, NotBuilt, nullptr, nullptr},
+    /* 155 */ {false, false, Built, &P::StepGlowOrbs, &P::RenderGlowOrbs},
     /* 156 */ {false, false, Built, &P::StepFlickerSpark, &P::RenderFlickerSpark},
     /* 157 */ {false, false, Built, &P::StepFallingSparkles, &P::RenderFallingSparkles},
     /* 158 */ {true, false, Built, &P::StepHangingVeil, &P::RenderHangingVeil},
@@ -182,8 +181,8 @@ constexpr PrimKindRow kKinds[CEffectPrim::kKindCount] = {
     /* 167 */ {false, true, Built, &P::StepSpriteCopies, &P::RenderSpriteTrailCopies},
     /* 168 */ {false, false, Built, &P::StepAfterimages, &P::RenderAfterimages},
     /* 169 */ {false, false, Built, &P::StepRestartVeil, &P::RenderRingBand},
-    /* 170 */ {false, false, NotBuilt, nullptr, nullptr},
-    /* 171 */ {true, true, NotBuilt, nullptr, nullptr},
+    /* 170 */ {false, false, Built, &P::StepGlowOrbs, &P::RenderGlowOrbs},
+    /* 171 */ {true, true, Built, &P::StepCirclingHalo, &P::RenderHalo},
 };
 
 constexpr PrimKindRow kIllegal = {false, false, Illegal, nullptr, nullptr};

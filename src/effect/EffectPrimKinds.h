@@ -1,15 +1,14 @@
 #pragma once
 /// The kind table of the effect primitives: one data row per kind 0..171 gives whether the kind
 /// takes its master's position before the tick test, whether a false step ends it, its step and
-/// its drawing. A kind whose family is not built yet lives its duration and draws nothing; kind 83
-/// and kinds outside the table are illegal (reported once, then only counted).
+/// its drawing. Kind 83 and kinds outside the table are illegal (reported once, then only
+/// counted).
 #include "3dlib/Matrix.h"
 
 class CEffectPrim;
 
 enum class PrimKindState : unsigned char {
     Built,
-    NotBuilt,
     Illegal,
 };
 
@@ -25,5 +24,5 @@ struct PrimKindRow {
 
 /// The row of a kind; kinds outside 0..171 get the illegal row.
 const PrimKindRow& PrimKind(int kind);
-/// True when the kind's family is built (kind 83 and kinds outside the table are not).
+/// True for every kind of the table but kind 83.
 bool IsPrimKindBuilt(int kind);

@@ -29,13 +29,11 @@ void Circle(RingSlot& s, float wobble, float orbit) {
 } // namespace
 
 bool CEffectPrim::StepWanderingOrb() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero())
         return true;
+    RingSlot& s = m_ring[0];
     float* h = s.pointHeight;
-    const int c = ++s.tick;
+    const int c = s.tick;
     if (c <= 100)
         RaiseAlpha(s, 2, 255);
     for (int j = 0; j < 3; ++j)
@@ -90,13 +88,11 @@ void CEffectPrim::RenderWanderingOrb(const CMatrix& view) {
 }
 
 bool CEffectPrim::StepBladedOrb() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& o = m_ring[0];
-    if (o.active != 1)
+    if (!StepSlotZero())
         return true;
+    RingSlot& o = m_ring[0];
     float* h = o.pointHeight;
-    const int c = ++o.tick;
+    const int c = o.tick;
     if (c <= 200)
         ++o.alpha;
     for (int j = 0; j < 3; ++j)

@@ -1,10 +1,39 @@
-// What the camera-facing kinds share: the square turned to the camera, its submission in either
-// corner order, the wander of an angle toward a random target, and the echo shift that lets slots
-// 1 to 3 trail slot 0.
+// What the camera-facing kinds share: the opening step of the kinds that animate slot 0 alone,
+// the square turned to the camera and its shapes, its submission in either corner order, the
+// wander of an angle toward a random target, the echo shift that lets slots 1 to 3 trail slot 0,
+// and the launch of a further effect at a point.
 #include "effect/EffectPrim.h"
 
 #include "3dlib/Geometry.h"
+#include "actor/AbleToMakeEffect.h"
+#include "effect/VelEffect.h"
 #include "platform/time/Random.h"
+
+bool CEffectPrim::StepSlotZero(bool followMaster) {
+    StepCamera();
+    if (followMaster)
+        FollowMaster();
+    if (m_ring[0].active != 1)
+        return false;
+    ++m_ring[0].tick;
+    return true;
+}
+
+void CEffectPrim::ShapeAngles(float shape, int arc, int angles[4]) {
+    static constexpr int kSteps[3][3] = {{90, 90, 90}, {60, 120, 60}, {130, 50, 130}};
+    const int a0 = WrapDegrees(arc);
+    const int code = shape == 0.0f ? 0 : shape == 1.0f ? 1 : shape == 2.0f ? 2 : -1;
+    angles[0] = a0;
+    for (int k = 0; k < 3; ++k)
+        angles[k + 1] = code < 0 ? a0 : WrapDegrees(angles[k] - kSteps[code][k]);
+}
+
+void CEffectPrim::LaunchAtPoint(CAbleToMakeEffect* on, int id, const vector3d& at, const vector3d* second) {
+    if (!on)
+        return;
+    if (CVelEffect* e = on->LaunchEffect(id, 0, 0, 0, 0))
+        e->HandleMsg(nullptr, 14, reinterpret_cast<intptr_t>(&at), reinterpret_cast<intptr_t>(second));
+}
 
 void CEffectPrim::FacingCorners(vector3d p[4], float r, const int angles[4], const vector3d& shift) const {
     for (int k = 0; k < 4; ++k) {

@@ -37,13 +37,10 @@ OrbStyle OrbStyleOf(int s) {
 } // namespace
 
 bool CEffectPrim::StepOrb() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& o = m_ring[0];
-    if (o.active != 1)
+    if (!StepSlotZero())
         return true;
+    RingSlot& o = m_ring[0];
     float* h = o.pointHeight;
-    ++o.tick;
     if (o.tick < 201)
         ++o.alpha;
     for (int j = 0; j < 3; ++j)

@@ -36,8 +36,8 @@ void Twinkle(int8_t& alpha, uint8_t& counter, int roll) {
 } // namespace
 
 bool CEffectPrim::AddBillboard(int* index, const vector3d& at, float size, int alpha, const CMatrix& view,
-                               uint8_t red, uint8_t green, uint8_t blue, bool aboveOnly,
-                               float* cornerHeight) {
+                               uint8_t red, uint8_t green, uint8_t blue, bool aboveOnly, float* cornerHeight,
+                               int blend, uint8_t depthMode) {
     static constexpr int kDiamond[4] = {45, 135, 225, 315};
     vector3d p[4];
     FacingCorners(p, size, kDiamond);
@@ -48,7 +48,7 @@ bool CEffectPrim::AddBillboard(int* index, const vector3d& at, float size, int a
         return false;
     for (vector3d& q : p)
         q = q + at;
-    AddFacingQuad(index, alpha < 0 ? 0 : alpha, p, false, view, 0, 0, false, red, green, blue);
+    AddFacingQuad(index, alpha < 0 ? 0 : alpha, p, false, view, blend, 0, false, red, green, blue, depthMode);
     return true;
 }
 

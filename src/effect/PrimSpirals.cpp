@@ -29,12 +29,9 @@ float Pulsed(float size, float phase) { return size + 0.05f * size * GetSin(Wrap
 } // namespace
 
 bool CEffectPrim::StepFlickerSpark() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero())
         return true;
-    ++s.tick;
+    RingSlot& s = m_ring[0];
     s.pointHeight[8] += 5;
     WrapUp(s.pointHeight[8]);
     ++s.startAngle;
@@ -168,12 +165,10 @@ void CEffectPrim::RenderGrowingBar(const CMatrix& view) {
 }
 
 bool CEffectPrim::StepDiamond() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero())
         return true;
-    const int c = ++s.tick;
+    RingSlot& s = m_ring[0];
+    const int c = s.tick;
     if (s.pointFlag[4] == 31) {
         if (c < 30)
             s.alpha = static_cast<int16_t>(s.alpha + 8);
@@ -194,15 +189,8 @@ void CEffectPrim::RenderDiamond(const CMatrix& view) {
     for (const RingSlot& s : m_ring) {
         if (s.active != 1 || s.alpha <= 0)
             continue;
-        const int a = s.arc;
-        const float code = s.pointHeight[10];
-        int angles[4] = {a, a, a, a};
-        if (code == 0.0f || code == 1.0f || code == 2.0f) {
-            static constexpr int kSteps[3][3] = {{90, 180, 270}, {60, 180, 240}, {130, 180, 310}};
-            const int* steps = kSteps[PrimInt(code)];
-            for (int k = 0; k < 3; ++k)
-                angles[k + 1] = WrapDegrees(a - steps[k]);
-        }
+        int angles[4];
+        ShapeAngles(s.pointHeight[10], s.arc, angles);
         const int colour = s.pointFlag[2];
         const bool plain = colour == 0 || colour == 3;
         for (int pass = 0; pass < 2; ++pass) {
@@ -326,7 +314,7 @@ bool CEffectPrim::StepSeedingSpiral() {
 void CEffectPrim::RenderSeedingSpiral(const CMatrix&) {
     // A drawn frame without a new tick since the last launch launches nothing: the stream keeps the
     // look of sixty frames a second at any frame rate.
-    if (m_lastLaunchFrame == m_frame)
+    if (!MayLaunchThisFrame())
         return;
     static constexpr int kTilted[4] = {45, 135, 225, 315};
     bool launched = false;
@@ -341,10 +329,7 @@ void CEffectPrim::RenderSeedingSpiral(const CMatrix&) {
         EffectActor* target = FindEffectActorByFloatId(id);
         if (!target)
             continue;
-        if (CVelEffect* e = target->LaunchEffect(s.pointFlag[0] == 0 ? 850 : 932, 0, 0, 0, 0)) {
-            const vector3d at = At(s, 6);
-            e->HandleMsg(nullptr, 14, reinterpret_cast<intptr_t>(&at), 0);
-        }
+        LaunchAtPoint(target, s.pointFlag[0] == 0 ? 850 : 932, At(s, 6));
         launched = true;
     }
     if (launched)

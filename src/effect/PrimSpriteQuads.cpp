@@ -310,12 +310,9 @@ bool CEffectPrim::StepSprays() {
 }
 
 bool CEffectPrim::StepSwellingLight() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero())
         return true;
-    ++s.tick;
+    RingSlot& s = m_ring[0];
     s.pointHeight[8] += 3;
     WrapUp(s.pointHeight[8]);
     if (s.tick < 21)
@@ -326,12 +323,9 @@ bool CEffectPrim::StepSwellingLight() {
 }
 
 bool CEffectPrim::StepBobbingMote() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero())
         return true;
-    ++s.tick;
+    RingSlot& s = m_ring[0];
     if (s.tick % 6 == 0)
         EchoShift(50, 50, true, 0.5f);
     s.pointHeight[8] += 5;
@@ -350,12 +344,9 @@ bool CEffectPrim::StepBobbingMote() {
 }
 
 bool CEffectPrim::StepShard() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero())
         return true;
-    ++s.tick;
+    RingSlot& s = m_ring[0];
     EchoShift(100, 25);
     if (s.tick < 11)
         AddAlpha(s, 20);
@@ -398,12 +389,9 @@ bool CEffectPrim::StepShard() {
 }
 
 bool CEffectPrim::StepStraightFlyer() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero())
         return true;
-    ++s.tick;
+    RingSlot& s = m_ring[0];
     if (s.tick % 3 == 0)
         EchoShift(150, 25);
     s.arc = static_cast<int16_t>(s.arc - 15);
@@ -417,12 +405,9 @@ bool CEffectPrim::StepStraightFlyer() {
 }
 
 bool CEffectPrim::StepTurningFlyer() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero())
         return true;
-    ++s.tick;
+    RingSlot& s = m_ring[0];
     const bool burst = s.pointFlag[2] == 1;
     if (burst) {
         if (s.tick < 11)
@@ -439,11 +424,7 @@ bool CEffectPrim::StepTurningFlyer() {
     if (m_kind == 97) {
         Advance(s);
         if (s.tick % 4 == 0)
-            if (EffectActor* player = EffectPlayer())
-                if (CVelEffect* e = player->LaunchEffect(416, 0, 0, 0, 0)) {
-                    const vector3d at{s.extra[0], s.extra[1], s.extra[2]};
-                    e->HandleMsg(nullptr, 14, reinterpret_cast<intptr_t>(&at), 0);
-                }
+            LaunchAtPoint(EffectPlayer(), 416, {s.extra[0], s.extra[1], s.extra[2]});
         return true;
     }
     const int phase = static_cast<int8_t>(s.pointFlag[1]);
@@ -477,12 +458,9 @@ bool CEffectPrim::StepTurningFlyer() {
 }
 
 bool CEffectPrim::StepLobbed() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero())
         return true;
-    ++s.tick;
+    RingSlot& s = m_ring[0];
     if (s.tick % 2 == 1)
         EchoShift(150, 25);
     s.arc = static_cast<int16_t>(s.arc + (s.pointFlag[2] == 15 ? 45 : 10));

@@ -63,18 +63,8 @@ void CEffectPrim::RenderFacingTiles(const CMatrix& view) {
         if (c.quads == 0)
             continue;
         const float r = s.radius + 0.05f * s.radius * GetSin(WrapDegrees(PrimInt(s.pointHeight[8])));
-        // The corner pattern: a square, two rhombi, or (any other code) all four corners at the first.
-        const float shape = s.pointHeight[10];
-        int steps[3] = {0, 0, 0};
-        if (shape == 0.0f)
-            steps[0] = steps[1] = steps[2] = 90;
-        else if (shape == 1.0f)
-            steps[0] = 60, steps[1] = 120, steps[2] = 60;
-        else if (shape == 2.0f)
-            steps[0] = 130, steps[1] = 50, steps[2] = 130;
-        int angles[4] = {WrapDegrees(s.arc), 0, 0, 0};
-        for (int k = 0; k < 3; ++k)
-            angles[k + 1] = WrapDegrees(angles[k] - steps[k]);
+        int angles[4];
+        ShapeAngles(s.pointHeight[10], s.arc, angles);
         vector3d shift;
         if (s.pointFlag[2] == 3)
             shift = {3.1f, 0, 6.0f};
@@ -92,12 +82,10 @@ void CEffectPrim::RenderFacingTiles(const CMatrix& view) {
 }
 
 bool CEffectPrim::StepHangingGlyph() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero())
         return true;
-    const int c = ++s.tick;
+    RingSlot& s = m_ring[0];
+    const int c = s.tick;
     const int style = static_cast<int8_t>(s.pointFlag[4]);
     if (c < 300) {
         if (style == 1 || style == 3) {
@@ -154,11 +142,9 @@ bool CEffectPrim::StepHangingGlyph() {
 }
 
 bool CEffectPrim::StepFixedLight() {
-    StepCamera();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero(false))
         return true;
-    ++s.tick;
+    RingSlot& s = m_ring[0];
     if (s.pointHeight[8] >= 360)
         s.pointHeight[8] -= 360;
     if (s.tick < 31)
@@ -170,12 +156,9 @@ bool CEffectPrim::StepFixedLight() {
 }
 
 bool CEffectPrim::StepFlipBook() {
-    StepCamera();
-    FollowMaster();
-    RingSlot& s = m_ring[0];
-    if (s.active != 1)
+    if (!StepSlotZero())
         return true;
-    ++s.tick;
+    RingSlot& s = m_ring[0];
     if (s.tick % (s.pointFlag[4] == 0 ? 8 : 6) == 0 && ++s.pointFlag[0] >= TextureCount())
         s.pointFlag[0] = 0;
     ClampByte(s);

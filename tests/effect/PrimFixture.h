@@ -38,8 +38,10 @@ class PrimTest : public EffectTest {
         folder.Write("data/texture/effect/prim_wall.bmp", imagefiles::Bmp24(16, 16, wall));
         folder.Write("data/texture/effect/prim_spot.bmp",
                      imagefiles::Bmp24(16, 16, Spot(16, 0xFFE0A0, false)));
-        folder.Write("data/texture/effect/prim_orb.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0xFFFFFF, false)));
-        folder.Write("data/texture/effect/prim_halo.bmp", imagefiles::Bmp24(16, 16, Spot(16, 0xC0C0FF, false)));
+        folder.Write("data/texture/effect/prim_orb.bmp",
+                     imagefiles::Bmp24(16, 16, Spot(16, 0xFFFFFF, false)));
+        folder.Write("data/texture/effect/prim_halo.bmp",
+                     imagefiles::Bmp24(16, 16, Spot(16, 0xC0C0FF, false)));
     }
     /// A skill effect of the player with no handler, in the world's list and the player's.
     CVelEffect* Master() {
@@ -65,6 +67,14 @@ class PrimTest : public EffectTest {
     bool InWorld(const CGameObject* o) const {
         return std::find(world->m_objectList.begin(), world->m_objectList.end(), o) !=
                world->m_objectList.end();
+    }
+    /// The effects of an id in the player's list.
+    int PlayerEffects(int id) const {
+        int n = 0;
+        for (const auto* e : world->m_player->m_effectList)
+            if (const auto* v = dynamic_cast<const CVelEffect*>(e); v && v->m_effectId == id)
+                ++n;
+        return n;
     }
     /// One pass of the world with `ticks` due (0: a drawn frame without a tick).
     void Pass(int ticks = 1) {

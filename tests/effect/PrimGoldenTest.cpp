@@ -52,3 +52,5 @@ TEST_F(PrimGoldenTest, AHaloAtTickThirty) { EXPECT_TRUE(Shot(68, "glow", 30, "pr
 TEST_F(PrimGoldenTest, ASpiralColumnAtTickTwenty) { EXPECT_TRUE(Shot(136, "column", 20, "prim136_20.png")); }
 
 TEST_F(PrimGoldenTest, AFlickeringSparkAtTickTen) { EXPECT_TRUE(Shot(156, "spark", 10, "prim156_10.png")); }
+
+TEST_F(PrimGoldenTest, FourFlipBooksAtTickTwelve) { EXPECT_TRUE(Shot(140, "books", 12, "prim140_12.png")); }

@@ -25,10 +25,6 @@ TEST(PrimKindTable, RowsFollowTheKindTable) {
         EXPECT_EQ(row.takesMasterPos, kTakesMasterPos.count(k) == 1);
         EXPECT_EQ(row.stepEnds, kStepEnds.count(k) == 1);
         EXPECT_EQ(row.state == PrimKindState::Illegal, k == 83);
-        if (row.state == PrimKindState::NotBuilt) {
-            EXPECT_EQ(row.step, nullptr);
-            EXPECT_EQ(row.draw, nullptr);
-        }
     }
     for (int k : {-1, 172, 100000})
         EXPECT_EQ(PrimKind(k).state, PrimKindState::Illegal) << k;

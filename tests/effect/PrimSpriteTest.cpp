@@ -33,14 +33,6 @@ class PrimSpriteTest : public PrimTest {
         for (int i = 0; i < n; ++i)
             Pass();
     }
-    /// The effects of an id in the player's list.
-    int PlayerEffects(int id) const {
-        int n = 0;
-        for (const auto* e : world->m_player->m_effectList)
-            if (const auto* v = dynamic_cast<const CVelEffect*>(e); v && v->m_effectId == id)
-                ++n;
-        return n;
-    }
 };
 
 TEST_F(PrimSpriteTest, RisingSparklesBlinkAtTheirSlotsTicks) {

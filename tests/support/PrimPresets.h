@@ -83,6 +83,11 @@ inline const char* const kWall = "effect\\prim_wall.bmp";
 inline const char* const kSpot = "effect\\prim_spot.bmp";
 inline const char* const kOrb = "effect\\prim_orb.bmp";
 inline const char* const kHalo = "effect\\prim_halo.bmp";
+inline const char* const kBar = "effect\\prim_bar.bmp";
+inline const char* const kDiamond = "effect\\prim_diamond.bmp";
+/// The spark shapes and the burst spark's flash frames.
+inline std::string SparkShape(int i) { return "effect\\prim_spark" + std::to_string(i) + ".bmp"; }
+inline std::string Flash(int i) { return "effect\\prim_flash" + std::to_string(i) + ".bmp"; }
 
 /// The tube, bolt, wall, fan, road and sign kinds (PrimPresetsTubes.h).
 inline void AddTubeAndWallPresets(std::vector<Preset>& v);
@@ -559,14 +564,14 @@ inline std::vector<Preset> Make() {
     }
     v.push_back({.kind = 141,
                  .name = "bar",
-                 .textures = {kSpot},
+                 .textures = {kBar},
                  .duration = 150,
                  .slots = {{.alpha = 200, .tilt = 0, .radius = 6}},
                  .slotsAtPos = true});
     for (auto [name, code, shape] : {std::tuple{"square", 0, 0.0f}, std::tuple{"diamond", 20, 1.0f}})
         v.push_back({.kind = 160,
                      .name = name,
-                     .textures = {kSpot},
+                     .textures = {kDiamond},
                      .duration = 200,
                      .slots = {{.tilt = 0,
                                 .radius = 6,
@@ -614,7 +619,7 @@ inline std::vector<Preset> Make() {
         v.push_back(
             {.kind = kind,
              .name = "sparks",
-             .textures = {kSpot, kOrb, kSpot, kOrb, kSpot},
+             .textures = {SparkShape(0), SparkShape(1), SparkShape(2), SparkShape(3), SparkShape(4)},
              .duration = 200,
              .slots = {
                  {.tilt = 0, .radius = 1.5f, .pointHeights = {{0, 0}, {4, 5}, {8, 10}, {12, 15}}},
@@ -677,6 +682,91 @@ inline std::vector<Preset> Make() {
                                .pointHeights = {{1, 0.5f}}});
         v.push_back({.kind = 159, .name = "streaks", .textures = {kSpot}, .duration = 300, .slots = streaks});
     }
+    // Lines of squares toward target points 60 units out (world points, here from the primitive).
+    v.push_back(
+        {.kind = 133,
+         .name = "row",
+         .textures = {kSpot, kOrb, kHalo},
+         .duration = 200,
+         .slots = {{.tilt = 0, .radius = 5, .pointFlags = {{2, 4}}, .extra = {{0, 60}}, .placed = 1}}});
+    v.push_back(
+        {.kind = 134,
+         .name = "volley",
+         .textures = {kSpot},
+         .duration = 120,
+         .slots = {{.tilt = 0, .radius = 2, .pointFlags = {{2, 1}, {5, 30}}, .extra = {{0, 60}}, .placed = 1},
+                   {.tilt = 90, .radius = 2, .extra = {{2, 50}}, .placed = 1}}});
+    // Glow orbs leaving 15 units up: red ones heading out along x, blue ones along z.
+    for (auto [kind, duration] : {std::pair{155, 150}, std::pair{170, 300}}) {
+        std::vector<Slot> orbs;
+        for (int k = 0; k < 2; ++k) {
+            const float a = 90.0f * static_cast<float>(k), b = a + 180;
+            orbs.push_back({.height = 0.4f,
+                            .tilt = 0,
+                            .radius = 3,
+                            .pointFlags = {{0, static_cast<uint8_t>(k == 0 ? 1 : 0)}},
+                            .extra = {{1, -15}, {7, -15}},
+                            .pointHeights = {{0, a},
+                                             {1, a + 20},
+                                             {2, a},
+                                             {3, 180},
+                                             {4, 180},
+                                             {5, b},
+                                             {6, b - 20},
+                                             {7, b},
+                                             {8, 180},
+                                             {9, 180}}});
+        }
+        v.push_back({.kind = kind, .name = "orbs", .textures = {kOrb}, .duration = duration, .slots = orbs});
+    }
+    // Hopping, bursting and breathing billboards, and a tile sheet.
+    {
+        std::vector<Slot> hops;
+        for (int k = 0; k < 4; ++k)
+            hops.push_back({.height = 0.4f,
+                            .tick = -10 * k,
+                            .tilt = static_cast<int16_t>(90 * k),
+                            .radius = 3,
+                            .extra = {{1, -5}, {7, -5}}});
+        v.push_back({.kind = 94, .name = "hop", .textures = {kSpot}, .duration = 200, .slots = hops});
+    }
+    v.push_back({.kind = 52,
+                 .name = "spark",
+                 .textures = {Flash(0), Flash(1), Flash(2)},
+                 .duration = 400,
+                 .slots = {{.alpha = 120,
+                            .arc = 340,
+                            .height = 3,
+                            .tick = 140,
+                            .tilt = 30,
+                            .radius = 0.8f,
+                            .extra = {{1, -10}, {7, -10}},
+                            .placed = 0b101}}});
+    v.push_back({.kind = 171,
+                 .name = "halo",
+                 .textures = {kHalo},
+                 .duration = 400,
+                 .slots = {{.radius = 6, .pointHeights = {{6, 45}, {7, -15}}}}});
+    v.push_back({.kind = 72,
+                 .name = "sheet",
+                 .textures = {kSpot},
+                 .duration = 200,
+                 .slots = {{.radius = 24, .pointFlags = {{10, 1}}}}});
+    // Effect spawners: a glow feeding the player, points running 80 units out seeding rings.
+    v.push_back({.kind = 109,
+                 .name = "glow",
+                 .textures = {kOrb},
+                 .duration = 300,
+                 .slots = {{.radius = 4}},
+                 .setup = [](CEffectPrim& p) {
+                     p.m_ring[0].pointHeight[10] = static_cast<float>(g_gameState.m_accountId);
+                 }});
+    v.push_back({.kind = 120,
+                 .name = "path",
+                 .duration = 200,
+                 .slots = {{.pointHeights = {{1, 0.5f}}, .placed = 1}},
+                 .offsetAtPrimitive = true,
+                 .setup = [](CEffectPrim& p) { p.m_offset.x += 80; }});
     AddSecondPresets(v);
     return v;
 }

@@ -105,6 +105,56 @@ inline std::string Feather(int side = 32) {
     return Bytes(imagefiles::Bmp24(side, side, px));
 }
 
+/// A white shape on black (the effects add their light) from a brightness field over the square
+/// -1..1, cut to 0..1.
+template <class Field> std::string Shape(Field field, int side = 32) {
+    std::vector<uint32_t> px;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float u = (x + 0.5f) / side * 2 - 1, v = (y + 0.5f) / side * 2 - 1;
+            const auto c = static_cast<uint32_t>(255 * std::clamp(field(u, v), 0.0f, 1.0f));
+            px.push_back(0xFF000000u | c << 16 | c << 8 | c);
+        }
+    return Bytes(imagefiles::Bmp24(side, side, px));
+}
+
+/// The spark primitives' five shapes: a four-pointed star, a thin cross, a ring, a soft dot and an
+/// eight-rayed burst.
+inline std::string SparkShape(int shape) {
+    return Shape([shape](float u, float v) {
+        const float r = std::sqrt(u * u + v * v), thin = std::min(std::fabs(u), std::fabs(v));
+        switch (shape) {
+        case 0:
+            return 1 - thin * 6 - r * 0.6f;
+        case 1:
+            return (1 - thin * 10) * (1 - r * 0.3f);
+        case 2:
+            return 1 - std::fabs(r - 0.6f) * 6;
+        case 3:
+            return (1 - r * 1.2f) * (1 - r * 1.2f);
+        default:
+            return (1 - r) * (0.5f + 0.5f * std::cos(8 * std::atan2(v, u)));
+        }
+    });
+}
+
+/// The bar of the growing-bar primitive: bright along its middle, soft at its sides.
+inline std::string Bar() {
+    return Shape([](float u, float v) { return (1 - std::fabs(u) * 2.5f) * (1 - std::fabs(v) * 0.3f); });
+}
+
+/// A diamond, bright at its centre.
+inline std::string Diamond() {
+    return Shape([](float u, float v) { return 1 - (std::fabs(u) + std::fabs(v)); });
+}
+
+/// The burst spark's three flash frames: a glow that widens frame by frame.
+inline std::string Flash(int frame) {
+    return Shape([frame](float u, float v) {
+        return 1 - std::sqrt(u * u + v * v) * (1.6f - 0.4f * static_cast<float>(frame));
+    });
+}
+
 /// A three-layer animation of 60 frames: a turning ring that grows and fades, and a spark that
 /// rises; layer 0 is the animation's frame layer and is not drawn.
 inline std::string Animation() {
@@ -326,6 +376,12 @@ inline std::vector<UiFile> EffectFiles() {
     };
     for (int i = 0; i < 3; ++i)
         files.push_back({"data/texture/effect/prim_water" + std::to_string(i) + ".bmp", Water(i)});
+    for (int i = 0; i < 5; ++i)
+        files.push_back({"data/texture/effect/prim_spark" + std::to_string(i) + ".bmp", SparkShape(i)});
+    for (int i = 0; i < 3; ++i)
+        files.push_back({"data/texture/effect/prim_flash" + std::to_string(i) + ".bmp", Flash(i)});
+    files.push_back({"data/texture/effect/prim_bar.bmp", Bar()});
+    files.push_back({"data/texture/effect/prim_diamond.bmp", Diamond()});
     for (int i = 0; i < 117; ++i) {
         char name[48];
         std::snprintf(name, sizeof name, "data/texture/effect/prim_sign%03d.bmp", i);

@@ -53,7 +53,7 @@ inline constexpr const char* kPrimUsage =
     "  --primitive KIND[/PRESET][@X,Y]  primitives of KIND (0-171) with a preset, over the player\n"
     "                     or at cell X,Y, launched again whenever they end (repeatable); \"all\"\n"
     "                     shows each built kind in turn, with --shot DIR --ticks N a BMP file each\n"
-    "  --primitives       list the primitive kinds, their presets and what is not built, and end\n";
+    "  --primitives       list the primitive kinds and their presets, and end\n";
 
 /// KIND[/PRESET][@X,Y]; false for anything else.
 inline bool ParsePrimLaunch(const char* v, PrimLaunch& l) {
@@ -121,14 +121,11 @@ inline PrimOptions TakePrimOptions(int& argc, char** argv) {
     return o;
 }
 
-/// `--primitives`: each kind as built, not built or illegal, with its presets.
+/// `--primitives`: each kind as built or illegal, with its presets.
 inline int ListPrimitives() {
     for (int k = 0; k < CEffectPrim::kKindCount; ++k) {
         const PrimKindRow& row = PrimKind(k);
-        std::printf("%d %s", k,
-                    row.state == PrimKindState::Built      ? "built"
-                    : row.state == PrimKindState::NotBuilt ? "not built"
-                                                           : "illegal");
+        std::printf("%d %s", k, row.state == PrimKindState::Built ? "built" : "illegal");
         for (const prim_presets::Preset& p : prim_presets::All())
             if (p.kind == k)
                 std::printf(" %s", p.name.c_str());

@@ -74,7 +74,7 @@ const char kUsage[] = "usage: velmap FOLDER WORLD [SECONDS [CELLX CELLY]] [--sce
                       "                     player or at cell X,Y, launched again whenever they end\n"
                       "                     (repeatable); \"all\" shows each built kind in turn, with\n"
                       "                     --shot DIR --ticks N a BMP file DIR/pKIND.bmp each\n"
-                      "  --primitives       list the primitive kinds, their presets and what is not built\n"
+                      "  --primitives       list the primitive kinds and their presets\n"
                       "  --shot FILE --ticks N  run N ticks on the manual clock (random source seeded with\n"
                       "                     1), save the frame as a BMP file and end\n";
 
