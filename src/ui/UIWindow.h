@@ -19,6 +19,8 @@ class CSprRes;
 class CActRes;
 class CSprImage;
 class UIBitmapButton;
+class UICheckBox;
+class CItemRecord;
 struct CSprClip;
 
 /// The window id meaning "no id".
@@ -241,10 +243,31 @@ class UIWindow : public UIRPData {
     /// Width of a markup text without its markup, each character measured alone.
     int GetMarkupTextWidth(const char* text, int font, int size, int weight);
 
-    // ---- children ----
+    // ---- children (windows/core/FrameHelpers.cpp) ----
     /// A bitmap button of "<name>_out.bmp", "_over.bmp" and "_press.bmp" under the interface
     /// folder at (x, y), with the tool tip, added as a child; null for a null name.
-    UIBitmapButton* AddBitmapButton(int id, int x, int y, const char* name, const char* toolTip);
+    UIBitmapButton* AddTriStateButton(int id, int x, int y, const char* name, const char* toolTip);
+    /// A check box with its text, text height and colour; null bitmap names take the default
+    /// "checkbox_1.bmp" and "checkbox_0.bmp". Its state is set before it has a parent, so the
+    /// window hears nothing of it.
+    UICheckBox* AddCheckBox(int id, int width, int height, const char* text, int x, int y, uint8_t checked,
+                            const char* toolTip, int textHeight, uint32_t textColour, const char* checkedBitmap,
+                            const char* uncheckedBitmap);
+    /// A check box with the default bitmaps, its text in black at height 12.
+    UICheckBox* AddPlainCheckBox(int id, int width, int height, const char* text, int x, int y, int checked,
+                                 const char* toolTip);
+
+    // ---- item names (windows/core/ItemNamePainters.cpp) ----
+    /// Draws a text cut at the break positions: on one line when it is narrower than `width`,
+    /// else over two lines `lineStep` + 1 apart (the first half a step higher), the second ending
+    /// in "..." where the rest does not fit. The piece starting at `highlighted` takes its own
+    /// colour; every piece has a light shadow. Returns x. (Also known as DrawNamePiecesFitted.)
+    int DrawNameSegments(int x, int y, int width, const std::vector<size_t>& breaks, const char* text,
+                         size_t highlighted, uint32_t highlightColour, uint32_t colour, int lineStep);
+    /// An item's name and "obtained" count (message 696) fitted into `width`; returns x.
+    int DrawObtainedItemText(int x, int y, int width, const CItemRecord& item, uint32_t colour, int lineStep);
+    /// The width of the first `length` bytes of a text in font 0, height 12.
+    int GetStringPrefixWidth(const char* text, int length);
 
     // ---- replay records (written only while a replay is recorded) ----
     void RecordReplayEvent(int32_t a, int32_t b, int32_t c, int32_t d);

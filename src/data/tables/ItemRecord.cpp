@@ -283,12 +283,15 @@ size_t CItemRecord::GetForgedStrengthText(std::string& out) const {
     }
 }
 
-size_t CItemRecord::GetCreatorName(std::string& out) const {
+size_t CItemRecord::GetCreatorName(std::string& out, bool* known) const {
     const uint32_t charId =
         (static_cast<uint32_t>(m_slot[2]) & 0xFFFF) | (static_cast<uint32_t>(m_slot[3]) << 16);
     std::string name;
     auto& hook = GetTableHooks().charName;
-    if (hook && hook(charId, name))
+    const bool found = hook && hook(charId, name) && !name.empty();
+    if (known)
+        *known = found;
+    if (found)
         return Append(out, name.c_str());
     return Append(out, GetMsgString(581));
 }

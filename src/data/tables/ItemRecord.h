@@ -78,7 +78,8 @@ class CItemRecord {
     size_t GetCardSuffixes(std::string& out) const;
     size_t GetForgedElementText(std::string& out) const;
     size_t GetForgedStrengthText(std::string& out) const;
-    size_t GetCreatorName(std::string& out) const;
+    /// The maker's name, or message 581 when it is not known; `known` (when given) tells which.
+    size_t GetCreatorName(std::string& out, bool* known = nullptr) const;
     size_t GetPetPrefix(std::string& out) const;
 
     std::string GetDisplayName() const;

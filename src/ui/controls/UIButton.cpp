@@ -55,23 +55,6 @@ CBitmapRes* GetUiBitmap(const std::string& name) {
 
 std::string UiName(const char* utf8Rest) { return UiFolderPrefix() + plat::codepage::K(utf8Rest); }
 
-UIBitmapButton* UIWindow::AddBitmapButton(int id, int x, int y, const char* name, const char* toolTip) {
-    if (!name)
-        return nullptr;
-    auto* button = new UIBitmapButton();
-    const std::string base = UiFolderPrefix() + name;
-    button->SetBitmapName((base + "_out.bmp").c_str(), 0);
-    button->SetBitmapName((base + "_over.bmp").c_str(), 1);
-    button->SetBitmapName((base + "_press.bmp").c_str(), 2);
-    button->Create(button->m_bitmapWidth, button->m_bitmapHeight);
-    button->Move(x, y);
-    button->m_id = id;
-    if (toolTip)
-        button->SetToolTip(toolTip);
-    AddChild(button);
-    return button;
-}
-
 // ---------------------------------------------------------------- UIButton
 
 void UIButton::Activate(bool on) {

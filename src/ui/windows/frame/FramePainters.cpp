@@ -70,68 +70,6 @@ void UIFrameWnd::FillSysBoxBody(int x, int y, int w, int h, uint32_t colour) {
     FillBox(x + kTile, y + kTile, w - 2 * kTile, h - 2 * kTile, colour | 0xFF000000u);
 }
 
-int UIFrameWnd::DrawTitleBar(int withSystemIcon, const char* title, int width) {
-    if (width == 0)
-        width = m_w;
-    const std::string folder = UiFolderPrefix() + "basic_interface\\";
-    CBitmapRes* left = GetBitmapRes(ResolveUiPath((folder + "titlebar_left.bmp").c_str()).c_str());
-    CBitmapRes* mid = GetBitmapRes(ResolveUiPath((folder + "titlebar_mid.bmp").c_str()).c_str());
-    CBitmapRes* right = GetBitmapRes(ResolveUiPath((folder + "titlebar_right.bmp").c_str()).c_str());
-    const int height = std::max({Height(left), Height(mid), Height(right), 17});
-    DrawBitmap(0, 0, left, false);
-    const int midWidth = Width(mid);
-    if (midWidth > 0)
-        for (int x = Width(left); x < width - Width(right); x += midWidth)
-            DrawBitmap(x, 0, mid, false);
-    DrawBitmap(width - Width(right), 0, right, false);
-    if (title && *title) {
-        const int y = (height - 12) / 2;
-        TextOut(19, y, title, 0, 0, 12, kWhite);
-        TextOut(18, y - 1, title, 0, 0, 12, kBlack);
-    }
-    if (withSystemIcon)
-        DrawBitmap(3, 3, GetBitmapRes(ResolveUiPath((folder + "sys_base_off.bmp").c_str()).c_str()), true);
-    return height;
-}
-
-void UIFrameWnd::DrawBackground(int top, int width, const char* bitmapName) {
-    if (width == 0)
-        width = m_w;
-    if (bitmapName && *bitmapName) {
-        DrawBitmap(0, top, GetBitmapRes(ResolveUiPath((UiFolderPrefix() + bitmapName).c_str()).c_str()), false);
-        return;
-    }
-    int r = 0, g = 0, b = 0;
-    GetColorChipRGB(1, 2, &r, &g, &b);
-    const uint32_t edge = 0xFF000000u | static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
-                          static_cast<uint32_t>(b) << 16;
-    FillBox(0, top, width, m_h - top, ColorChipColour() | 0xFF000000u);
-    DrawBox(0, top, width, m_h - top, edge);
-}
-
-int UIFrameWnd::DrawButtonBar(int style, int width, int rows) {
-    if (width == 0)
-        width = m_w;
-    const std::string number = style != 0 ? std::to_string(style) : std::string();
-    const std::string folder = UiFolderPrefix() + "basic_interface\\";
-    CBitmapRes* left = Piece(folder, ("btnbar_left" + number + ".bmp").c_str());
-    CBitmapRes* mid = Piece(folder, ("btnbar_mid" + number + ".bmp").c_str());
-    CBitmapRes* right = Piece(folder, ("btnbar_right" + number + ".bmp").c_str());
-    const int height = std::max({Height(left), Height(mid), Height(right)});
-    if (height == 0)
-        return 0;
-    const int midWidth = Width(mid);
-    for (int row = 0; row < rows; ++row) {
-        const int y = m_h - height * (row + 1);
-        DrawBitmap(0, y, left, false);
-        if (midWidth > 0)
-            for (int x = Width(left); x < width - Width(right); x += midWidth)
-                DrawBitmap(x, y, mid, false);
-        DrawBitmap(width - Width(right), y, right, false);
-    }
-    return height;
-}
-
 void UIFrameWnd::DrawSysBox(int x, int y, int w, int h) {
     if (w == 0)
         w = m_w;

@@ -47,15 +47,35 @@ class UIFrameWnd : public UIWindow {
     void DrawSysBoxStyled(const char* prefix, int x, int y, int w, int h, int tiledBody);
     /// The pieces, then the body in `colour` (0x00BBGGRR) when useColour is set, else the chip's.
     void DrawSysBoxFilled(const char* prefix, int x, int y, int w, int h, uint32_t colour, int useColour);
-    /// The title bar tiled across the width (0: the window's) with the title, and the system icon
-    /// when asked; its height.
+
+    // ---- standard furniture (windows/core/FrameHelpers.cpp) ----
+    /// A button of "<name>_1.bmp", "_2.bmp", "_3.bmp", under the interface folder when inFolder
+    /// is set (else the name is a whole path); null for a null name.
+    UIBitmapButton* AddNumberedButton(int id, int x, int y, const char* name, const char* toolTip, int inFolder);
+    /// The title bar across the width (0: the window's): both ends, the middle piece's copies
+    /// between them, the title with a white shadow 13 pixels above the bar's bottom, and the
+    /// system icon when asked. Returns the middle piece's height (0 without one).
     int DrawTitleBar(int withSystemIcon, const char* title, int width);
-    /// From `top` down: the named bitmap, or with an empty name the framed body in the colour-chip
-    /// colours; width 0: the window's.
+    /// From `top` down: the named bitmap, or with an empty name a body of colour chip (2, 2) in a
+    /// rounded outline of chip (14, 6); width 0: the window's.
     void DrawBackground(int top, int width, const char* bitmapName);
-    /// The bottom button bar of a style (0: the pieces without a number), `rows` rows stacked from
-    /// the bottom across the width (0: the window's); the height of one row.
+    /// `rows` bars of a style (0: the pieces without a number) stacked from the bottom edge by
+    /// the left end's height, across the width (0: the window's). Returns the middle piece's
+    /// height (0 without one).
     int DrawButtonBar(int style, int width, int rows);
+
+    /// The garment layer of a character (frame `frame` of `action`, its first sprite layer):
+    /// queued for the screen at (x, y), or drawn into the bitmap offset by the layer. Nothing for
+    /// a garment id of 0 or below or without its files. (windows/core/EquipPicture.cpp)
+    void DrawSpriteLayer(int job, int sex, int garment, int x, int y, int queued, int action, int frame);
+
+    // ---- item names (windows/core/ItemNamePainters.cpp) ----
+    /// The item's display name on one line, each piece in its colour; the total width. Font and
+    /// height are not used: names are drawn in font 0, height 12.
+    int DrawItemName(int x, int y, const CItemRecord& item, uint32_t colour, int font, int height,
+                     int withSlotCount);
+    /// The item's display name fitted into `width` (two lines, "..."); returns x.
+    int DrawItemNameFitted(int x, int y, int width, const CItemRecord& item, int font, int height, int lineStep);
     void DrawItemIcon(int x, int y, const CItemRecord& item, int forceIdentified);
     void DrawItemIconByName(int x, int y, const char* itemId, int identified);
     void DrawItemIconWithCount(int x, int y, const CItemRecord& item, int forceIdentified, int compact);

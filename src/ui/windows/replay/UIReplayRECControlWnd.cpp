@@ -103,11 +103,11 @@ void UIReplayRECControlWnd::OnCreate(int, int) {
     const CReplayFileList* files = CReplayFileList::GetInstance();
     std::memcpy(m_options, mgr->header.options, kOptionCount);
     for (int i = 0; i < kOptionCount; ++i)
-        m_optionBoxes[i] = AddCheckBox(this, 70, kOptionLabels[i], m_options[i] ? 1 : 0);
+        m_optionBoxes[i] = ::AddCheckBox(this, 70, kOptionLabels[i], m_options[i] ? 1 : 0);
     m_userFileName = files->userDefinedName;
     m_repeatedFile = files->repeatedFileCheck;
-    m_userFileNameBox = AddCheckBox(this, 150, "User Defined File Name", m_userFileName ? 1 : 0);
-    m_repeatedFileBox = AddCheckBox(this, 150, "Repeated File Check", m_repeatedFile ? 1 : 0);
+    m_userFileNameBox = ::AddCheckBox(this, 150, "User Defined File Name", m_userFileName ? 1 : 0);
+    m_repeatedFileBox = ::AddCheckBox(this, 150, "Repeated File Check", m_repeatedFile ? 1 : 0);
 
     m_fileNameEdit = new UIEditCtrl();
     m_fileNameEdit->Create(151, 18);

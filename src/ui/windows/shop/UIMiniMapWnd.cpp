@@ -156,9 +156,9 @@ void UIMiniMapWnd::PlaceAtCell(UIWindow* mark, int cellX, int cellY, int half) {
 void UIMiniMapWnd::OnCreate(int, int) {
     ComputeScale();
     const int w = m_w, h = m_h;
-    m_questCheck = AddCheckBox(this, kQuestCheck, 20, h - 19, 2742, 2743);
-    m_townCheck = AddCheckBox(this, kTownCheck, 120, h - 19, 2744, 2745);
-    m_partyCheck = AddCheckBox(this, kPartyCheck, 220, h - 19, 2746, 2747);
+    m_questCheck = ::AddCheckBox(this, kQuestCheck, 20, h - 19, 2742, 2743);
+    m_townCheck = ::AddCheckBox(this, kTownCheck, 120, h - 19, 2744, 2745);
+    m_partyCheck = ::AddCheckBox(this, kPartyCheck, 220, h - 19, 2746, 2747);
     AddCloseButton(GetMsgString(2741), 0);
     const std::string memo = UiFolderPrefix() + "minimap\\memo_ready";
     UIBitmapButton* memoButton = MakeBitmapButton(memo + ".bmp", memo + "_a.bmp", memo + "_b.bmp");

@@ -68,13 +68,13 @@ TEST_F(Shared, BitmapButtonsOfTheOutOverPressTriple) {
     Picture("basic_interface/map_press.bmp", 30, 12, 0x303030);
     UIFrameWnd w;
     w.Create(100, 50);
-    UIBitmapButton* b = w.AddBitmapButton(300, 7, 9, "basic_interface\\map", "Map");
+    UIBitmapButton* b = w.AddTriStateButton(300, 7, 9, "basic_interface\\map", "Map");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->m_parent, &w);
     EXPECT_EQ(std::vector<int>({b->m_id, b->m_x, b->m_y, b->m_w, b->m_h}), std::vector<int>({300, 7, 9, 30, 12}));
     EXPECT_NE(b->m_bitmapNames[1].find("map_over.bmp"), std::string::npos);
     EXPECT_NE(b->m_bitmapNames[2].find("map_press.bmp"), std::string::npos);
     EXPECT_EQ(b->m_toolTip, "Map");
-    EXPECT_EQ(w.AddBitmapButton(301, 0, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(w.AddTriStateButton(301, 0, 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(w.Children().size(), 1u);
 }
