@@ -6,6 +6,7 @@
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/core/UIEquipWnd.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -81,8 +82,7 @@ void UpdateAmmoStatus(int index) {
 }
 
 void RefreshSwapPage() {
-    // Until the equipment window exists it stands for its swap page.
-    SendToWindow(kEquipWnd, 60);
+    RefreshOwnSwapPanel();
     g_windowMgr.NotifyItemListChanged();
 }
 

@@ -2,6 +2,7 @@
 // the records move between the lists, the chat window gets the notice line, the windows refresh.
 #include "data/tables/MsgString.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/core/UIEquipWnd.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 
@@ -12,7 +13,6 @@ using namespace state;
 namespace {
 
 constexpr int kParamChangeWnd = 50;
-constexpr int kEquipWnd = 10;
 constexpr int kMessengerWnd = 34;
 constexpr int kShortcutWnd = 36;
 constexpr int kSkillTreeWnd = 37;
@@ -109,7 +109,7 @@ void CGameState::OnSwapItemRemoved(const CItemRecord& packet) {
     } else {
         ClearLocation(m_swapEquipSlots, packet.m_wearLocation);
     }
-    SendToWindow(kEquipWnd, 60);
+    RefreshOwnSwapPanel();
     g_windowMgr.NotifyItemListChanged();
 }
 
@@ -118,7 +118,7 @@ void CGameState::OnSwapExtraItemRemoved(const CItemRecord& packet) {
         SetSwapAmmoIndex(0);
     else
         ClearLocation(m_swapExtraEquipSlots, packet.m_wearLocation);
-    SendToWindow(kEquipWnd, 60);
+    RefreshOwnSwapPanel();
     g_windowMgr.NotifyItemListChanged();
 }
 

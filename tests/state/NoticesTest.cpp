@@ -119,7 +119,7 @@ TEST_F(Notices, AFullExchangeTakesNothing) {
     EXPECT_TRUE(spies[31]->m_msgs.empty());
 }
 
-TEST_F(Notices, SwapSetRemovalsClearTheSlotsAndTellTheSwapPage) {
+TEST_F(Notices, SwapSetRemovalsClearTheSlots) {
     g_gameState.SetSwapEquipItem(Worn(60, 0x22));
     g_gameState.SetSwapExtraEquipItem(Worn(61, 0x2000));
     g_gameState.AddInventoryItem(Item(62, 50, 1750, 10), false);
@@ -140,7 +140,8 @@ TEST_F(Notices, SwapSetRemovalsClearTheSlotsAndTellTheSwapPage) {
     EXPECT_EQ(out.m_count, 0);
     EXPECT_EQ(g_gameState.m_swapAmmoIndex, 0);
     EXPECT_EQ(ChatLines().size(), 1u) << "only the owned ammunition is named";
-    EXPECT_EQ(Told(10, 60).size(), 3u);
+    // The swap page hears of it through the equipment window's panel, not as a window refresh.
+    EXPECT_TRUE(Told(10, 60).empty());
 }
 
 TEST_F(Notices, ReturnedAttachmentsNeverGoBelowZero) {

@@ -3,6 +3,7 @@
 // property matrix, the talk and monster-skill documents, and the data scripts of options, hot
 // keys, emotions, chat windows, layer tables, shadows, blinking items, navigation and the
 // service's level settings. Texts are written in the code page (Korean as CP949 bytes).
+#include "CharWindowData.h"
 #include "EntryQueueTexts.h"
 #include "GuildTexts.h"
 #include "HudOptionsTexts.h"
@@ -94,6 +95,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : HudOptionsMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : GuildMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : CharWindowMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {
@@ -202,6 +205,7 @@ inline std::vector<StartupFile> StartupFiles() {
                                               "SetSubChatWndList('On', 'General', 0, 0, 400, 120)\n"},
         {lua + "ChatWndInfo/ChatWndInfo_F.lua", "CanDragWnd = 1\n"},
         {lua + "SprEditInfo/_New_2DLayerDir_F.lua", LayerScript()},
+        {lua + "SkillInfoz/SkillDescript.lua", SkillDescriptScript()},
         {lua + "SprEditInfo/_New_BigLayerDir_male.lua", "NewLayerDir.big_male = {}\n"},
         {lua + "SprEditInfo/_New_BigLayerDir_female.lua", "NewLayerDir.big_female = {}\n"},
         {lua + "SprEditInfo/_New_SmallLayerDir_male.lua", "NewLayerDir.small_male = {}\n"},
@@ -253,6 +257,7 @@ inline std::string HotKeyListScript() {
     return "HotKeyList = { [1] = {}, [2] = {}, [3] = {} }\n"
            "for i = 0, 9 do HotKeyList[1][i] = { 112 + i, 0, 'F' .. (i + 1), 'Skill bar ' .. (i + 1) } end\n"
            "for i = 0, 45 do HotKeyList[2][i] = { 0, 0, '', 'Interface ' .. (100 + i) } end\n"
+           "HotKeyList[2][0] = { 86, 18, 'Alt + V', 'Basic information' }\n"
            "HotKeyList[2][8] = { 87, 18, 'Alt + W', 'World map' }\n"
            "HotKeyList[2][39] = { 80, 17, 'Ctrl + P', 'Replay play' }\n"
            "HotKeyList[2][40] = { 83, 17, 'Ctrl + S', 'Replay stop' }\n"

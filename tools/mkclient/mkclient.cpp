@@ -8,6 +8,7 @@
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
 #include "ActorData.h"
+#include "CharWindowData.h"
 #include "ClientData.h"
 #include "CompanionData.h"
 #include "ControlData.h"
@@ -287,6 +288,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::HudPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::HudOptionsPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::CharWindowPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
         pictures.push_back(std::move(f));

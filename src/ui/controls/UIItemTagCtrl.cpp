@@ -57,24 +57,29 @@ void UIItemTagButton::OnLBtnDown(int x, int y) {
         Invalidate();
         return;
     }
+    if (m_item.m_isIdentified)
+        InsertItemLinkAtFocus(m_item);
+}
+
+void InsertItemLinkAtFocus(const CItemRecord& item) {
     UIWindow* focus = g_windowMgr.GetFocus();
-    if (!focus || !m_item.m_isIdentified)
+    if (!focus)
         return;
     switch (focus->m_id) {
     case kNpcTextId:
     case kMailBodyId:
         if (auto* host = dynamic_cast<UIItemLinkHost*>(focus->m_parent))
-            host->InsertItemLink(m_item);
+            host->InsertItemLink(item);
         break;
     case kWhisperInputId:
     case kChatRoomInputId:
         if (auto* chat = dynamic_cast<UIChatEditCtrl*>(focus))
-            chat->InsertItemLink(m_item);
+            chat->InsertItemLink(item);
         break;
     case kChatInputId:
         if (auto* chat =
                 dynamic_cast<UIChatEditCtrl*>(FindById(g_windowMgr.GetWindow(WID_CHAT), kChatInputId)))
-            chat->InsertItemLink(m_item);
+            chat->InsertItemLink(item);
         break;
     default:
         break;

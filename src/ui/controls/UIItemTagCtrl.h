@@ -11,6 +11,11 @@
 #include <list>
 #include <string>
 
+/// Puts a link to the item into the edit that has the keyboard focus, chosen by its control id:
+/// the whisper and chat-room inputs (467, 471), the mail body (468), the NPC text input (469) and
+/// the main chat input (470). Other focused controls take nothing.
+void InsertItemLinkAtFocus(const CItemRecord& item);
+
 class UIItemTagButton : public UITextButton {
   public:
     void OnLBtnDown(int x, int y) override;

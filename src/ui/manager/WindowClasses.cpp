@@ -4,6 +4,9 @@
 #include "placeholders/TipboxWnd.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/core/UIEquipWnd.h"
+#include "ui/windows/core/UISkillWnds.h"
+#include "ui/windows/core/UIStatusWnd.h"
 #include "ui/windows/dialog/UISayDialogWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueHelpWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueRequestWnd.h"
@@ -54,6 +57,11 @@ template <class T> UIWindow* MakeKind(int kind) { return new T(kind); }
 } // namespace
 
 void RegisterWindowClasses() {
+    RegisterWindowClass("UIStatusWnd", Make<UIStatusWnd>);
+    // The manager passes 0 for the own equipment (10) and 1 for an inspected character's (139).
+    RegisterWindowClass("UIEquipWnd", [](int source) -> UIWindow* { return new UIEquipWnd(source); });
+    RegisterWindowClass("UISkillDescribeWnd", Make<UISkillDescribeWnd>);
+    RegisterWindowClass("UISkillNameChangeWnd", Make<UISkillNameChangeWnd>);
     RegisterWindowClass("UIAchievementWnd", Make<UIAchievementWnd>);
     RegisterWindowClass("UIAchTracingWnd", Make<UIAchTracingWnd>);
     RegisterWindowClass("UIQuestDisplay", Make<UIQuestDisplay>);

@@ -56,6 +56,8 @@ std::vector<uint8_t> SwapSetTake(int index) { return Fixed(0x0a99, 4).U16(2, ind
 std::vector<uint8_t> SwapSets() { return Fixed(0x0a9c, 2).Get(); }
 std::vector<uint8_t> SwapSetRequest(int index) { return Fixed(0x0ace, 4).U16(2, index).Get(); }
 
+std::vector<uint8_t> SelectTitle(uint32_t titleId) { return Fixed(0x0a2e, 6).U32(2, titleId).Get(); }
+
 std::vector<uint8_t> SkillUp(int skillId) { return Fixed(0x0112, 4).U16(2, skillId).Get(); }
 std::vector<uint8_t> SkillOnTarget(int level, int skillId, uint32_t targetId) {
     return Fixed(0x0438, 10).U16(2, level).U16(4, skillId).U32(6, targetId).Get();

@@ -24,6 +24,9 @@ std::vector<uint8_t> SwapSetTake(int index);                   // 0x0a99
 std::vector<uint8_t> SwapSets();                               // 0x0a9c
 std::vector<uint8_t> SwapSetRequest(int index);                // 0x0ace
 
+// ---- titles
+std::vector<uint8_t> SelectTitle(uint32_t titleId); // 0x0a2e
+
 // ---- skills, pets and companions
 std::vector<uint8_t> SkillUp(int skillId);                                         // 0x0112
 std::vector<uint8_t> SkillOnTarget(int level, int skillId, uint32_t targetId);     // 0x0438

@@ -1,0 +1,221 @@
+// The character standing in the equipment window, and the garment layer the character windows
+// draw under it.
+#include "3dlib/Renderer.h"
+#include "3dlib/Texture.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+#include "res/ActRes.h"
+#include "res/PaletteRes.h"
+#include "res/ResMgr.h"
+#include "res/SprRes.h"
+#include "state/GameState.h"
+#include "state/tables/ScriptAsk.h"
+#include "ui/windows/core/UIEquipWnd.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace {
+
+/// The head's offset on the body, kept for the headgear layers drawn after it (and for later
+/// drawings that cannot compute one).
+int s_headDx = 0, s_headDy = 0;
+
+template <class T> T* Fetch(const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    return dynamic_cast<T*>(InstanceCResMgr().GetByString(name));
+}
+
+const CMotion* Frame0(const CActRes* act) { return act ? &act->GetMotion(0, 0) : nullptr; }
+
+/// The first attach points of two motions when both have one and their kinds agree.
+bool SameAttach(const CMotion* a, const CMotion* b) {
+    return a && b && !a->m_attachInfo.empty() && !b->m_attachInfo.empty() &&
+           a->m_attachInfo.front().attr == b->m_attachInfo.front().attr;
+}
+
+/// A zoom an act file gives as 0 (or not a number) divides as 1.
+float Divisor(float zoom) { return zoom > 0.0f || zoom < 0.0f ? zoom : 1.0f; }
+
+/// One sprite layer into a window's bitmap with its top-left at (x, y), tinted by its colour.
+void DrawClip(UIWindow& w, const CSprRes* spr, const CSprClip& clip, const uint32_t* palette, int x, int y) {
+    if (!w.m_dc || !spr || clip.sprIndex < 0)
+        return;
+    const CSprImage* image = spr->GetImage(clip.clipType, clip.sprIndex);
+    if (!image)
+        return;
+    CTexture* tex = nullptr;
+    float uv[4] = {0, 0, 0, 0};
+    if (clip.clipType == 0) {
+        if (!g_renderer)
+            return;
+        tex = g_renderer->FindSprTexture(image, palette, uv);
+        if (!tex)
+            tex = g_renderer->AddSprTexture(image, palette, uv);
+    } else {
+        tex = image->m_tex;
+    }
+    if (!tex)
+        return;
+    const uint32_t colour = static_cast<uint32_t>(clip.a) << 24 | static_cast<uint32_t>(clip.r) << 16 |
+                            static_cast<uint32_t>(clip.g) << 8 | clip.b;
+    const int srcX = static_cast<int>(uv[0] * static_cast<float>(tex->m_w));
+    const int srcY = static_cast<int>(uv[1] * static_cast<float>(tex->m_h));
+    w.m_dc->DrawTextureTinted(0, 0, w.m_w, w.m_h, tex, image->m_width, image->m_height, 1.0f, 1.0f, colour,
+                              (clip.flags & 1) != 0, x, y, srcX, srcY);
+}
+
+/// The job a mounted job is drawn as when it gets off; jobs without a mount are themselves.
+int GetDismountedJob(int job) { return job; }
+
+} // namespace
+
+bool UIEquipWnd::IsSpecialLowerHeadgear(int layer, int lowerHeadgear) {
+    if (layer != 2)
+        return false;
+    for (int view : {1582, 1656, 1669, 1705, 1715})
+        if (lowerHeadgear == view)
+            return true;
+    return false;
+}
+
+int UIEquipWnd::GetDismountedHeadOffsetY(const CMotion& head) const {
+    const CGameState& gs = g_gameState;
+    CActRes* body = Fetch<CActRes>(gs.GetBodyActName(GetDismountedJob(m_job), m_sex, m_costume));
+    const CMotion* b = Frame0(body);
+    if (!SameAttach(b, &head))
+        return 0;
+    return b->m_attachInfo.front().y - head.m_attachInfo.front().y;
+}
+
+void UIEquipWnd::DrawCharacterPicture() {
+    CGameState& gs = g_gameState;
+    enum { BODY, HEAD, LOWER, MIDDLE, UPPER, LAYERS };
+    std::string spr[LAYERS], act[LAYERS];
+    const int views[LAYERS] = {0, 0, m_headLow, m_headMid, m_headTop};
+    spr[BODY] = gs.GetBodySprName(m_job, m_sex, m_costume);
+    act[BODY] = gs.GetBodyActName(m_job, m_sex, m_costume);
+    int head = m_head;
+    spr[HEAD] = gs.GetHeadSprName(m_job, m_sex, head);
+    act[HEAD] = gs.GetHeadActName(m_job, m_sex, head);
+    for (int layer = LOWER; layer <= UPPER; ++layer) {
+        if (views[layer] == 0)
+            continue;
+        int style = head;
+        spr[layer] = gs.GetAccessorySprName(m_job, m_sex, style, views[layer]);
+        act[layer] = gs.GetAccessoryActName(m_job, m_sex, style, views[layer]);
+    }
+    if (m_headTop != 0 && gs.GetMohicanAccessory(m_headTop, nullptr, nullptr)) {
+        spr[HEAD] = spr[UPPER];
+        act[HEAD] = act[UPPER];
+        spr[UPPER].clear();
+        act[UPPER].clear();
+    }
+
+    // Body and head first; the headgear in the order of the priorities the scripts give.
+    int order[LAYERS] = {BODY, HEAD, LOWER, MIDDLE, UPPER};
+    CLuaScript* lua = DataMainScript();
+    std::map<int, int> byPriority;
+    const struct { int layer, kind; } kinds[] = {{LOWER, 4}, {MIDDLE, 3}, {UPPER, 2}};
+    for (const auto& k : kinds) {
+        int priority = -1;
+        if (!gametables::HasFunction(lua, "GetLayerPriority") ||
+            !LuaCallFunction(lua, "GetLayerPriority", "ddd>d", 0, k.kind, views[k.layer], &priority))
+            priority = -1;
+        byPriority.emplace(priority, k.layer);
+    }
+    int position = LOWER;
+    for (const auto& [priority, layer] : byPriority)
+        order[position++] = layer;
+
+    const bool doram = CGameState::IsDoramJob(m_job);
+    const CMotion* bodyMotion = Frame0(Fetch<CActRes>(act[BODY]));
+    CActRes* headAct = Fetch<CActRes>(act[HEAD]);
+    const uint32_t option = GetPlayerOption();
+    for (int layer : order) {
+        if (spr[layer].empty() || act[layer].empty())
+            continue;
+        CActRes* a = Fetch<CActRes>(act[layer]);
+        CSprRes* s = Fetch<CSprRes>(spr[layer]);
+        if (!a || !s)
+            continue;
+        const CMotion* m = Frame0(a);
+        int dx = 0, dy = 0;
+        if (doram && gametables::HasFunction(lua, "OffsetItemPos_GetOffsetForDoram"))
+            LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", views[layer], 0, gs.GetSex(),
+                            &dx, &dy);
+        if (layer == HEAD) {
+            if (SameAttach(m, bodyMotion)) {
+                const CAttachPoint& b = bodyMotion->m_attachInfo.front();
+                const CAttachPoint& h = m->m_attachInfo.front();
+                if (CGameState::IsOptionBit22(option)) {
+                    const CSprClip& zoom = bodyMotion->GetClip(0);
+                    dx = static_cast<int>(static_cast<float>(b.x) / Divisor(zoom.zoomx) -
+                                          static_cast<float>(h.x) + static_cast<float>(dx));
+                    dy = static_cast<int>(static_cast<float>(b.y) / Divisor(zoom.zoomy) -
+                                          static_cast<float>(h.y) + static_cast<float>(dy));
+                } else {
+                    dx += b.x - h.x;
+                    dy += b.y - h.y;
+                }
+                s_headDx = dx;
+                s_headDy = dy;
+            }
+        } else if (layer != BODY) {
+            const CMotion* h = Frame0(headAct);
+            int frame = 0;
+            if (headAct)
+                if (const CMotion* synced = gs.GetSyncedFrame(headAct, a, 0, 0, m_creationTime, &frame))
+                    m = synced;
+            if (SameAttach(m, h)) {
+                dx += h->m_attachInfo.front().x - m->m_attachInfo.front().x;
+                dy += h->m_attachInfo.front().y - m->m_attachInfo.front().y;
+            }
+            dx += s_headDx;
+            dy += IsSpecialLowerHeadgear(layer, m_headLow) && h ? GetDismountedHeadOffsetY(*h) : s_headDy;
+            if (layer == MIDDLE) {
+                if (views[layer] == 181 || views[layer] == 197)
+                    dy -= 7;
+                else if (views[layer] == 200 && gs.GetSex() == 0)
+                    dy -= 4;
+            }
+        }
+        const uint32_t* palette = s->m_pal;
+        if (layer == BODY && m_bodyPalette != 0)
+            if (CPaletteRes* p =
+                    Fetch<CPaletteRes>(gs.GetBodyPaletteName(m_job, m_sex, m_bodyPalette, m_costume)))
+                palette = p->m_pal1555;
+        if (layer == HEAD && m_headPalette != 0)
+            if (CPaletteRes* p = Fetch<CPaletteRes>(gs.GetHeadPaletteName(head, m_job, m_sex, m_headPalette)))
+                palette = p->m_pal1555;
+        const CSprClip& clip = m->GetClip(layer <= HEAD ? layer : 0);
+        DrawClip(*this, s, clip, palette, m_w / 2 + clip.x + dx + 1, 149 + clip.y + dy);
+    }
+}
+
+void UIFrameWnd::DrawSpriteLayer(int job, int sex, int garment, int x, int y, int queued, int action,
+                                 int frame) {
+    if (garment <= 0)
+        return;
+    CGameState& gs = g_gameState;
+    const std::string sprName = gs.GetRobeSprName(job, sex, garment, false);
+    const std::string actName = gs.GetRobeActName(job, sex, garment, false);
+    if (!InstanceCResMgr().IsExist(sprName.c_str()) || !InstanceCResMgr().IsExist(actName.c_str()))
+        return;
+    CActRes* act = Fetch<CActRes>(actName);
+    CSprRes* spr = Fetch<CSprRes>(sprName);
+    if (!act || !spr)
+        return;
+    const CSprClip& clip = act->GetMotion(action, frame).GetClip(0);
+    if (clip.sprIndex < 0)
+        return;
+    if (queued) {
+        if (const CSprImage* image = spr->GetImage(clip.clipType, clip.sprIndex))
+            QueueSpriteRender(x, y, image, clip, CGameState::GetJobSpriteScale(job), 0.0f, GetFadeColor(),
+                              spr->m_pal, 1.0f);
+        return;
+    }
+    DrawClip(*this, spr, clip, spr->m_pal, x + clip.x, y + clip.y);
+}
