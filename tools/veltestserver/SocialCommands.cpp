@@ -114,12 +114,12 @@ bool GuildRequest(const std::vector<uint8_t>& p, const SocialBryn& who, std::vec
             const char* name;
             uint32_t hair, sex, job, level, exp, online, position;
         };
-        // Heads 2 and 4 are the demo folder's: the two online members show them.
+        // Hair styles 1 and 5 are heads 2 and 4, the demo folder's: the two online members show them.
         const Member members[] = {
-            {who.playerAccountId, who.playerCharId, who.playerName.c_str(), 2, 1, 1, 42, 300, 1, 0},
-            {who.accountId, who.charId, "Bryn", 4, 1, 1, 38, 100, 1, 1},
-            {who.accountId + 1, who.charId + 1, "Aldric", 2, 1, 4, 51, 250, 0, 2},
-            {who.accountId + 2, who.charId + 2, "Tova", 2, 0, 2, 27, 0, 0, 1},
+            {who.playerAccountId, who.playerCharId, who.playerName.c_str(), 1, 1, 1, 42, 300, 1, 0},
+            {who.accountId, who.charId, "Bryn", 5, 1, 1, 38, 100, 1, 1},
+            {who.accountId + 1, who.charId + 1, "Aldric", 1, 1, 4, 51, 250, 0, 2},
+            {who.accountId + 2, who.charId + 2, "Tova", 1, 0, 2, 27, 0, 0, 1},
         };
         Out list;
         list.U16(0x154).U16(0);

@@ -104,18 +104,11 @@ void UIGuildBanishedMemberWnd::OnDraw() {
 
 void UIGuildBanishedMemberWnd::OnLBtnDown(int x, int y) {
     UIGuildWnd::OnLBtnDown(x, y);
-    const int hit =
-        m_paging.EntryAtRow(HitRow(*this, x, y, kRows), static_cast<int>(g_guildInfo.m_listBanished.size()));
-    if (hit != m_paging.selected) {
-        m_paging.selected = hit;
-        Invalidate();
-    }
+    SelectEntry(m_paging, m_paging.EntryAtRow(HitRow(*this, x, y, kRows),
+                                              static_cast<int>(g_guildInfo.m_listBanished.size())));
 }
 
-void UIGuildBanishedMemberWnd::OnWheel(int delta) {
-    if (const int step = m_paging.WheelDelta(delta))
-        SendMsg(m_paging.bar, kMsgScrollRows, step, 0, 0, 0);
-}
+void UIGuildBanishedMemberWnd::OnWheel(int delta) { WheelRows(m_paging, delta); }
 
 intptr_t UIGuildBanishedMemberWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                            intptr_t d) {
@@ -127,13 +120,8 @@ intptr_t UIGuildBanishedMemberWnd::SendMsg(UIWindow* sender, int msg, intptr_t a
         return 0;
     case kMsgScrollRows:
     case kMsgPageUp:
-    case kMsgPageDown: {
-        const int changed =
-            m_paging.Scroll(msg, static_cast<int>(a), static_cast<int>(g_guildInfo.m_listBanished.size()));
-        if (changed)
-            Invalidate();
-        return changed;
-    }
+    case kMsgPageDown:
+        return ScrollRows(m_paging, msg, a, static_cast<int>(g_guildInfo.m_listBanished.size()));
     case kMsgRefresh:
         InvalidateAll();
         UpdateScrollRange();
@@ -263,18 +251,11 @@ void UIGuildTotalInfoWnd::OnDraw() {
 
 void UIGuildTotalInfoWnd::OnLBtnDown(int x, int y) {
     UIGuildWnd::OnLBtnDown(x, y);
-    const int hit =
-        m_paging.EntryAtRow(HitRow(*this, x, y, kRows), static_cast<int>(g_guildInfo.m_listRanking.size()));
-    if (hit != m_paging.selected) {
-        m_paging.selected = hit;
-        Invalidate();
-    }
+    SelectEntry(m_paging, m_paging.EntryAtRow(HitRow(*this, x, y, kRows),
+                                              static_cast<int>(g_guildInfo.m_listRanking.size())));
 }
 
-void UIGuildTotalInfoWnd::OnWheel(int delta) {
-    if (const int step = m_paging.WheelDelta(delta))
-        SendMsg(m_paging.bar, kMsgScrollRows, step, 0, 0, 0);
-}
+void UIGuildTotalInfoWnd::OnWheel(int delta) { WheelRows(m_paging, delta); }
 
 intptr_t UIGuildTotalInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                       intptr_t d) {
@@ -286,13 +267,8 @@ intptr_t UIGuildTotalInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
         return 0;
     case kMsgScrollRows:
     case kMsgPageUp:
-    case kMsgPageDown: {
-        const int changed =
-            m_paging.Scroll(msg, static_cast<int>(a), static_cast<int>(g_guildInfo.m_listRanking.size()));
-        if (changed)
-            Invalidate();
-        return changed;
-    }
+    case kMsgPageDown:
+        return ScrollRows(m_paging, msg, a, static_cast<int>(g_guildInfo.m_listRanking.size()));
     case kMsgRefresh:
         // A longer list after a refresh scrolls as far as it reaches, as on the expelled page.
         UpdateScrollRange();

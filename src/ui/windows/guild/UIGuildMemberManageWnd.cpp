@@ -257,13 +257,6 @@ int UIGuildMemberManageWnd::HitRow(int x, int y) const {
     return index < MemberCount() ? index : -1;
 }
 
-void UIGuildMemberManageWnd::Select(int index) {
-    if (index == m_paging.selected)
-        return;
-    m_paging.selected = index;
-    Invalidate();
-}
-
 void UIGuildMemberManageWnd::OnLBtnDown(int x, int y) {
     UIGuildWnd::OnLBtnDown(x, y);
     if (x >= 6 && x <= 381 && y >= 47 && y <= 66) {
@@ -274,17 +267,14 @@ void UIGuildMemberManageWnd::OnLBtnDown(int x, int y) {
             }
         return;
     }
-    Select(HitRow(x, y));
+    SelectEntry(m_paging, HitRow(x, y));
 }
 
-void UIGuildMemberManageWnd::OnRBtnDown(int x, int y) { Select(HitRow(x, y)); }
+void UIGuildMemberManageWnd::OnRBtnDown(int x, int y) { SelectEntry(m_paging, HitRow(x, y)); }
 
 void UIGuildMemberManageWnd::OnRBtnUp(int, int) { SendMsg(this, kMsgOpenMenu, 0, 0, 0, 0); }
 
-void UIGuildMemberManageWnd::OnWheel(int delta) {
-    if (const int step = m_paging.WheelDelta(delta))
-        SendMsg(m_paging.bar, kMsgScrollRows, step, 0, 0, 0);
-}
+void UIGuildMemberManageWnd::OnWheel(int delta) { WheelRows(m_paging, delta); }
 
 void UIGuildMemberManageWnd::Sort(int column) {
     int& direction = m_sortDirection[column];
@@ -467,12 +457,8 @@ intptr_t UIGuildMemberManageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, 
         }
     case kMsgScrollRows:
     case kMsgPageUp:
-    case kMsgPageDown: {
-        const int changed = m_paging.Scroll(msg, static_cast<int>(a), MemberCount());
-        if (changed)
-            Invalidate();
-        return changed;
-    }
+    case kMsgPageDown:
+        return ScrollRows(m_paging, msg, a, MemberCount());
     case kMsgListChoice:
         ChoosePosition(static_cast<int>(a));
         return 0;

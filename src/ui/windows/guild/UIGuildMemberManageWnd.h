@@ -64,7 +64,6 @@ class UIGuildMemberManageWnd : public UIGuildWnd {
   private:
     int MemberCount() const { return static_cast<int>(m_members.size()); }
     int HitRow(int x, int y) const;
-    void Select(int index);
     void MakePositionButton(int row, int y);
     void OpenPositionList(UIWindow* sender);
     void ChoosePosition(int position);

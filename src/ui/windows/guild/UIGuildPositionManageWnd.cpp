@@ -200,18 +200,9 @@ void UIGuildPositionManageWnd::OnLBtnDown(int x, int y) {
     OnRBtnDown(x, y);
 }
 
-void UIGuildPositionManageWnd::OnRBtnDown(int x, int y) {
-    const int hit = RowAt(x, y);
-    if (hit != m_paging.selected) {
-        m_paging.selected = hit;
-        Invalidate();
-    }
-}
+void UIGuildPositionManageWnd::OnRBtnDown(int x, int y) { SelectEntry(m_paging, RowAt(x, y)); }
 
-void UIGuildPositionManageWnd::OnWheel(int delta) {
-    if (const int step = m_paging.WheelDelta(delta))
-        SendMsg(m_paging.bar, kMsgScrollRows, step, 0, 0, 0);
-}
+void UIGuildPositionManageWnd::OnWheel(int delta) { WheelRows(m_paging, delta); }
 
 template <class Edit> void UIGuildPositionManageWnd::EditRow(int row, Edit edit) {
     bool found = false;
@@ -291,12 +282,8 @@ intptr_t UIGuildPositionManageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a
         return 0;
     case kMsgScrollRows:
     case kMsgPageUp:
-    case kMsgPageDown: {
-        const int changed = m_paging.Scroll(msg, static_cast<int>(a), Count());
-        if (changed)
-            Invalidate();
-        return changed;
-    }
+    case kMsgPageDown:
+        return ScrollRows(m_paging, msg, a, Count());
     case kMsgRefresh:
         m_positions = g_guildInfo.m_listPosition;
         InvalidateAll();

@@ -262,6 +262,25 @@ intptr_t UIGuildWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
     }
 }
 
+void UIGuildWnd::SelectEntry(ListPaging& paging, int hit) {
+    if (hit == paging.selected)
+        return;
+    paging.selected = hit;
+    Invalidate();
+}
+
+void UIGuildWnd::WheelRows(ListPaging& paging, int delta) {
+    if (const int step = paging.WheelDelta(delta))
+        SendMsg(paging.bar, kMsgScrollRows, step, 0, 0, 0);
+}
+
+intptr_t UIGuildWnd::ScrollRows(ListPaging& paging, int msg, intptr_t delta, int count) {
+    const int changed = paging.Scroll(msg, static_cast<int>(delta), count);
+    if (changed)
+        Invalidate();
+    return changed;
+}
+
 namespace {
 
 std::u16string Wide(const std::string& text) {

@@ -119,6 +119,14 @@ class UIGuildWnd : public UIFrameWnd {
 
     UIRectInfo* m_layout = nullptr;
     UIStaticText* m_tabText[6] = {};
+
+  protected:
+    /// Stores a hit test's entry as the selected one; redraws when it changed.
+    void SelectEntry(guildwnd::ListPaging& paging, int hit);
+    /// A wheel turn as rows of the page's scroll bar.
+    void WheelRows(guildwnd::ListPaging& paging, int delta);
+    /// Messages 7, 9 and 10 over a list of `count` entries: the change applied; redraws when moved.
+    intptr_t ScrollRows(guildwnd::ListPaging& paging, int msg, intptr_t delta, int count);
 };
 
 /// Sorts members by a column (0 name, 1 position, 2 job name, 3 level, 4 share, 5 contribution)

@@ -14,6 +14,7 @@
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
 #include "mkclient/ControlData.h"
+#include "mkclient/GuildData.h"
 #include "mkclient/LoginData.h"
 #include "mkclient/SmallControlData.h"
 #include "mkclient/UiData.h"
@@ -38,51 +39,13 @@
 
 namespace guildtest {
 
-/// The texts the guild windows show, as the client holds them (UTF-8 here).
+/// The texts the guild windows show, as the generated client holds them (UTF-8 here).
 inline const std::map<int, std::string>& Texts() {
-    static const std::map<int, std::string> texts = {
-        {102, "친구"},
-        {328, "길드명"},
-        {329, "길드레벨"},
-        {330, "마스터이름"},
-        {331, "조합원수"},
-        {332, "조합원 평균레벨"},
-        {333, "관리영지"},
-        {334, "성향"},
-        {335, "경험치"},
-        {336, "길드엠블렘"},
-        {337, "길드상납포인트"},
-        {338, "동맹길드"},
-        {339, "적대길드"},
-        {340, "길드정보"},
-        {341, "조합원정보"},
-        {342, "직위설정"},
-        {343, "길드스킬"},
-        {344, "추방자 리스트"},
-        {345, "공지사항"},
-        {351, "지우기"},
-        {407, "이름"},
-        {408, "레벨"},
-        {503, "직위"},
-        {504, "직업"},
-        {506, "기여"},
-        {507, "상납경험치"},
-        {508, "길드탈퇴"},
-        {509, "제명시키기"},
-        {581, "무명"},
-        {1330, "파티 가입요청"},
-        {2043, "1:1대화하기"},
-        {2564, "길드 창고를 이용중인 경우 창고의 모든 아이템이 사라지게 됩니다."},
-        {2808, "메일 보내기"},
-        {2864, "길드 접속자 정렬"},
-        {2923, "길드마스터 위임"},
-        {2924,
-         "정말로 %s님께 길드마스터를 위임하시겠습니까? 위임 후 당신의 지위는 %s님과 지위가 바뀌게 됩니다."},
-        {3011, "%Y.%m.%d"},
-        {3012, "접속일: %s"},
-        {3037, "등록할 emblem이 존재하지 않습니다. emblem 폴더에 파일을 넣고 시도해 주세요"},
-        {3041, "해당 유저의 이름을 가져오고 있습니다"},
-    };
+    static const std::map<int, std::string> texts = [] {
+        std::map<int, std::string> t = mkclient::GuildMessages();
+        t.emplace(102, "친구");
+        return t;
+    }();
     return texts;
 }
 
@@ -159,6 +122,10 @@ class GuildWndTest : public ::testing::Test {
             folder.Write(f.path, f.content);
         for (const mkclient::UiFile& f : mkclient::LoginPictureFiles())
             folder.Write(mkclient::UiFolder() + f.path, f.content);
+        for (const mkclient::UiFile& f : mkclient::GuildPictureFiles())
+            folder.Write(mkclient::UiFolder() + f.path, f.content);
+        for (const mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
+            folder.Write(f.path, f.content);
         folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3600, Texts()));
         LoadMsgStringTable();
 
