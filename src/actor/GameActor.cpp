@@ -124,6 +124,9 @@ CGameActor::CGameActor() {
     // A new walker's first tick covers only the time since it was made, not the whole clock.
     m_lastProcessTime = now;
     m_lastProcessTick = g_gameState.GetServerTick();
+    // Every actor can be clicked from its first frame: only dying, lying down and some states
+    // take it away (skill objects start unpickable in their own constructor).
+    m_isPickable = 1;
 }
 
 CGameActor::~CGameActor() {

@@ -183,4 +183,14 @@ TEST_F(GameActorTest, CommandBlocks) {
     EXPECT_EQ(a->GetInfoBlockA(1), a->GetInfoBlockB(0) + 6);
 }
 
+TEST_F(ActorPickTest, AFreshActorTakesClicksBeforeItsFirstStateChange) {
+    // A guide standing since it entered never runs a state change: it must still be clickable.
+    TestActor guide;
+    guide.m_gid = 601;
+    guide.RegisterPickArea(CPickRect{40, 40, 60, 70, 0.25f}, 50, 70);
+    const CPickArea* area = g_actorPickNode.Find(50, 55);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->gameId, 601);
+}
+
 } // namespace
