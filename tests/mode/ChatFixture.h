@@ -3,8 +3,8 @@
 // whose texts name their ids, a fresh game state and window manager with a spy, the manual clock,
 // and the client's connection held back so that every packet it sends can be read.
 #include "GameStateFixture.h"
-#include "PakFixture.h"
 #include "Packets.h"
+#include "PakFixture.h"
 #include "StandInSpies.h"
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
@@ -12,13 +12,14 @@
 #include "data/tables/WordFilter.h"
 #include "mode/game/chat/ChatModeHost.h"
 #include "net/Connection.h"
-#include "placeholders/NewChatWnd.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/chat/ChatTabs.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +144,8 @@ class ChatTest : public ::testing::Test, public ChatModeHost {
     size_t m_taken = 0;
 };
 
-/// The least chat window as window 1 over a mode of the test's choice, which the mode manager
-/// holds as the game mode.
+/// The chat window as window 1 with one tab that shows every channel, over a mode of the test's
+/// choice, which the mode manager holds as the game mode.
 template <class Mode> class ChatWindowTest : public ChatTest {
   protected:
     void SetUp() override {
@@ -152,6 +153,10 @@ template <class Mode> class ChatWindowTest : public ChatTest {
         g_gameState.InitClientCommands();
         g_modeMgr.m_mode = &mode;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        ChatTabInfo general;
+        general.name = "General";
+        general.options.fill(1);
+        chat::AppendTab(true, general);
         chat = new UINewChatWnd;
         chat->Create(600, 98);
         g_windowMgr.AddWindow(chat);
@@ -169,9 +174,9 @@ template <class Mode> class ChatWindowTest : public ChatTest {
     void Enter(const std::string& line) {
         if (!g_windowMgr.m_chatMode)
             chat->ToggleInput();
-        chat->m_input->SetText(line.c_str());
+        chat->m_chatEdit->SetText(line.c_str());
         chat->ToggleInput();
-        chat->m_input->SendMsg(nullptr, 0, 0, 0, 0, 0);
+        chat->m_chatEdit->SendMsg(nullptr, 0, 0, 0, 0, 0);
     }
 
     Mode mode;

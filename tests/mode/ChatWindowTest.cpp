@@ -1,12 +1,12 @@
-// The chat window as far as it is built: a line entered reaches the game mode as a chat command
-// with its arguments and stays the last chat input; chat lines from the window manager are added
-// to the history; the detached windows' lines are not the main window's.
+// The chat window's way to the game mode: a line entered reaches it as a chat command with its
+// arguments, its message text becoming the last chat input; chat lines from the window manager
+// are added to the history.
 #include "ChatFixture.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
-#include "placeholders/NewChatWnd.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 
 #include <array>
 
@@ -38,10 +38,11 @@ TEST_F(ChatWindow, EnteredLinesBecomeChatCommands) {
         std::string line;
         int code;
         std::string arg0;
+        std::string lastInput;
     } cases[] = {
-        {"/where", 9, ""},
-        {"hello Velmor", 0, ""},
-        {"/ex Mira", 18, "Mira"},
+        {"/where", 9, "", ""},
+        {"hello Velmor", 0, "", "hello Velmor"},
+        {"/ex Mira", 18, "Mira", "hello Velmor"},
     };
     for (const auto& c : cases) {
         mode.calls.clear();
@@ -50,8 +51,8 @@ TEST_F(ChatWindow, EnteredLinesBecomeChatCommands) {
         EXPECT_EQ(mode.calls[0].message, 42) << c.line;
         EXPECT_EQ(mode.calls[0].code, c.code) << c.line;
         EXPECT_EQ(mode.calls[0].args[0], c.arg0) << c.line;
-        EXPECT_EQ(mode.calls[0].lastInput, c.line) << c.line;
-        EXPECT_STREQ(chat->m_input->GetText(), "") << c.line;
+        EXPECT_EQ(mode.calls[0].lastInput, c.lastInput) << c.line;
+        EXPECT_STREQ(chat->m_chatEdit->GetText(), "") << c.line;
     }
     mode.calls.clear();
     Enter("");
@@ -61,8 +62,9 @@ TEST_F(ChatWindow, EnteredLinesBecomeChatCommands) {
 TEST_F(ChatWindow, ManagerLinesReachTheHistory) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>("Velmor (velmor) : 150, 150"), 0x64FFFF, 0, 0);
     g_windowMgr.SendMsg(19, reinterpret_cast<intptr_t>("Velmor (velmor) : 150, 150"), 0x64FFFF, 0, 0);
-    ASSERT_EQ(chat->m_history->m_items.size(), 1u);
-    EXPECT_EQ(chat->m_history->m_items[0], "Velmor (velmor) : 150, 150");
+    ASSERT_EQ(chat->m_tabBoxes.size(), 1u);
+    ASSERT_EQ(chat->m_tabBoxes[0]->m_items.size(), 1u);
+    EXPECT_EQ(chat->m_tabBoxes[0]->m_items[0], "Velmor (velmor) : 150, 150");
     chat->SetShow(0);
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
     EXPECT_TRUE(chat->m_show);

@@ -7,7 +7,7 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/NewChatWnd.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/controls/UIEditVariants.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // status defaults, the map-type property matrix, and the generated folder's tables and NPC looks.
 #include "SocialFixture.h"
 
-#include "data/tables/MapPropertyMgr.h"
 #include "NaviTables.h"
+#include "data/tables/MapPropertyMgr.h"
 #include "mkclient/ClientData.h"
 #include "mkclient/PcData.h"
 #include "mkclient/TableScripts.h"
@@ -170,7 +170,7 @@ TEST_F(StartupData, TheGeneratedFolderLoadsEveryTableWithoutABox) {
     EXPECT_EQ(g_gameState.m_isNew2DLayerTable, 1);
     EXPECT_EQ(g_gameState.GetHotKeyListSize(1), 40) << "46 interface keys, six not offered";
     EXPECT_EQ(g_gameState.GetMapDisplayName("demo.rsw"), "Velmor Meadows");
-    EXPECT_EQ(g_gameState.m_subChatWndDefs[0].size(), 1u) << "the standard layout defined its tab";
+    EXPECT_EQ(g_gameState.m_subChatWndDefs[0].size(), 3u) << "the standard layout defined its three tabs";
     // The first map entry prints the help lines: a folder without them fails in the script.
     CLuaScript* lua = g_gameState.m_luaScript.get();
     int helpLines = 0;

@@ -4,6 +4,7 @@
 // keys, emotions, chat windows, layer tables, shadows, blinking items, navigation and the
 // service's level settings. Texts are written in the code page (Korean as CP949 bytes).
 #include "CharWindowData.h"
+#include "ChatWndData.h"
 #include "EntryQueueTexts.h"
 #include "GuildTexts.h"
 #include "HudOptionsTexts.h"
@@ -97,6 +98,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : GuildMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : CharWindowMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : ChatWndMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {
@@ -200,10 +203,8 @@ inline std::vector<StartupFile> StartupFiles() {
                                             "  end\n"
                                             "  return -1\n"
                                             "end\n"},
-        {lua + "ChatWndInfo/ChatWndInfo.lua", "-- the chat window's tabs: state, name, x, y, width, height\n"
-                                              "ChatSubWnd_1 = { 'On', 'General', 0, 0, 400, 120 }\n"
-                                              "SetSubChatWndList('On', 'General', 0, 0, 400, 120)\n"},
-        {lua + "ChatWndInfo/ChatWndInfo_F.lua", "CanDragWnd = 1\n"},
+        {lua + "ChatWndInfo/ChatWndInfo.lua", DefaultChatLayoutScript()},
+        {lua + "ChatWndInfo/ChatWndInfo_F.lua", ChatLayoutFunctionsScript()},
         {lua + "SprEditInfo/_New_2DLayerDir_F.lua", LayerScript()},
         {lua + "SkillInfoz/SkillDescript.lua", SkillDescriptScript()},
         {lua + "SprEditInfo/_New_BigLayerDir_male.lua", "NewLayerDir.big_male = {}\n"},

@@ -9,6 +9,7 @@
 //   Files that exist are kept unless --force is given.
 #include "ActorData.h"
 #include "CharWindowData.h"
+#include "ChatWndData.h"
 #include "ClientData.h"
 #include "CompanionData.h"
 #include "ControlData.h"
@@ -305,6 +306,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::EmblemFolderFiles())
         pictures.push_back(std::move(f));
     pictures.push_back({"GuildTip.txt", mkclient::GuildTipText()});
+    for (mkclient::UiFile& f : mkclient::ChatWndPictureFiles())
+        pictures.push_back(std::move(f));
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
         if (!FoldersOf(path) || !WriteText(path, f.content))

@@ -7,13 +7,13 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
-#include "placeholders/NewChatWnd.h"
 #include "placeholders/SceneObjects.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "world/World.h"
 
 #include <array>
@@ -132,7 +132,7 @@ void ChatToggle(UIWindowMgr& mgr, int) {
         mgr.BringToFront(chat);
     }
     if (newChat)
-        newChat->LayoutInput();
+        newChat->LayoutInputBar();
 }
 
 void MemorialWindow(UIWindowMgr& mgr, int) {

@@ -7,12 +7,12 @@
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "placeholders/EditCtrl.h"
-#include "placeholders/NewChatWnd.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -192,7 +192,7 @@ void UIWindowMgr::OnEscapeKey() {
     if ((IsChatEditFocused() || recent == WID_CHAT) && m_chatMode && m_bCanSetChatMode) {
         m_chatMode = 0;
         if (auto* chat = dynamic_cast<UINewChatWnd*>(GetWindow(WID_CHAT)))
-            chat->LayoutInput();
+            chat->LayoutInputBar();
         return;
     }
     if (PassEscapeToFocus())

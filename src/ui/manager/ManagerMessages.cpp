@@ -4,8 +4,11 @@
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/controls/UIChatHisBox.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/chat/ChatTabs.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/frame/StateRecord.h"
 #include "ui/windows/frame/UIMessageBox.h"
 
@@ -75,8 +78,17 @@ intptr_t UIWindowMgr::SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intpt
         // further than the placeholder's own length: the text is the chat window's to measure.
         if (!text || std::strncmp(text, "No Msg", 7) == 0 || std::strncmp(text, "NO MSG", 7) == 0)
             return 0;
-        if (UIWindow* chat = GetWindow(1))
+        if (UIWindow* chat = GetWindow(1)) {
             chat->SendMsg(nullptr, msg == 1 ? kMsgChatLine : kMsgChatLineAlt, a, b == 0 ? 0xFFFFFF : b, c, d);
+        } else if (msg == 1) {
+            // Kept for the chat window, which shows them when it is made; the oldest go first
+            // beyond what one history box holds.
+            for (std::string& piece : chat::SplitChatPieces(text))
+                m_pendingChatLines.push_back(
+                    {std::move(piece), static_cast<uint32_t>(b == 0 ? 0xFFFFFF : b), static_cast<int>(c)});
+            while (m_pendingChatLines.size() > static_cast<size_t>(UIChatHisBox::kMaxLines))
+                m_pendingChatLines.pop_front();
+        }
         return 0;
     }
     case 2:
@@ -106,8 +118,10 @@ intptr_t UIWindowMgr::SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intpt
             room->SendMsg(nullptr, kMsgChatLine, a, b, 0, 0);
         return 0;
     case 6:
+        if (auto* chat = dynamic_cast<UINewChatWnd*>(GetWindow(1)))
+            chat->SaveChatLogs();
+        return 0;
     case 7:
-        // The chat logs are the chat windows' own; without them there is nothing to write.
         return 0;
     case 8:
     case 9: {

@@ -1,12 +1,15 @@
 // The window classes that are built, bound to their names in the window id table.
 #include "placeholders/MerchantItemShopWnd.h"
-#include "placeholders/NewChatWnd.h"
 #include "placeholders/TipboxWnd.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/core/UIEquipWnd.h"
 #include "ui/windows/core/UISkillWnds.h"
 #include "ui/windows/core/UIStatusWnd.h"
+#include "ui/windows/chat/UIBattleMsgOptionWnd.h"
+#include "ui/windows/chat/UINewChatWnd.h"
+#include "ui/windows/chat/UISubChatHisWnd.h"
+#include "ui/windows/chat/UISubChatMiniWnd.h"
 #include "ui/windows/dialog/UISayDialogWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueHelpWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueRequestWnd.h"
@@ -82,6 +85,10 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UITipboxWnd", Make<UITipboxWnd>);
     RegisterWindowClass("UIMerchantItemShopWnd", MakeKind<UIMerchantItemShopWnd>);
     RegisterWindowClass("UINewChatWnd", Make<UINewChatWnd>);
+    // The detached windows take their index; the rows of ids 130 and 131 pass -1.
+    RegisterWindowClass("UISubChatHisWnd", [](int index) -> UIWindow* { return new UISubChatHisWnd(index); });
+    RegisterWindowClass("UIBattleMsgOptionWnd", Make<UIBattleMsgOptionWnd>);
+    RegisterWindowClass("UISubChatMiniWnd", Make<UISubChatMiniWnd>);
     RegisterWindowClass("UIRoundBoxTooltipWnd", Make<UIRoundBoxTooltipWnd>);
     RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
     RegisterWindowClass("UIMinimapZoomWnd", Make<UIMinimapZoomWnd>);

@@ -375,6 +375,8 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
             return finish(w);
         }
         plan.show = 0;
+        // These detached chat windows belong to no detached tab.
+        plan.arg = -1;
         plan.beforeCreate = [id](UIWindow* w) { w->m_id = id; };
         return nullptr;
     }

@@ -10,12 +10,12 @@
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
 #include "placeholders/EditCtrl.h"
-#include "placeholders/NewChatWnd.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/window/Input.h"
 #include "platform/window/WindowImpl.h"
 #include "replay/ReplayMgr.h"
 #include "state/GuildInfo.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "world/World.h"
 
 #include <lauxlib.h>
@@ -53,7 +53,7 @@ class ChatSpy : public UINewChatWnd {
         ++toggles;
         g_windowMgr.m_chatMode ^= 1;
     }
-    void LayoutInput() override { ++layouts; }
+    void LayoutInputBar() override { ++layouts; }
     void StoreInfo() override { ++stores; }
     intptr_t SendMsg(UIWindow*, int msg, intptr_t, intptr_t, intptr_t, intptr_t) override {
         msgs.push_back(msg);

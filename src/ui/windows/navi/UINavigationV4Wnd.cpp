@@ -11,7 +11,7 @@
 #include "mode/game/GameMode.h"
 #include "world/World.h"
 #include "navi/NavigationMgr.h"
-#include "placeholders/NewChatWnd.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -402,7 +402,7 @@ void UINavigationV4Wnd::ShareLocation(const std::string& mapName, int x, int y) 
     const std::string text = "<NAVIL>" + mapName + CTagCodec::EncodeBase62(x < 0 ? 1000 : x) +
                              CTagCodec::EncodeBase62(y < 0 ? 1000 : y) + "</NAVIL>";
     auto* chat = dynamic_cast<UINewChatWnd*>(g_windowMgr.GetWindow(WID_CHAT));
-    UIWindow* input = chat ? static_cast<UIWindow*>(chat->m_input) : nullptr;
+    UIWindow* input = chat ? static_cast<UIWindow*>(chat->m_chatEdit) : nullptr;
     UIWindow* focus = g_windowMgr.GetFocus();
     if (focus && focus->m_id != kCtlSearchEdit) {
         if (chat && focus == input && !g_windowMgr.m_chatMode)

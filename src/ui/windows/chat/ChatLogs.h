@@ -1,0 +1,18 @@
+#pragma once
+/// The chat logs: each tab's lines saved as a text file under the "Chat" folder.
+#include <string>
+#include <vector>
+
+class UIChatHisBox;
+
+namespace chat {
+
+/// "Chat\Chat_<name>.txt", or the first free numbered form "Chat\Chat_<name>_001.txt" …
+/// "_999"; the name is made a valid file name first, so nothing lands outside "Chat". Empty when
+/// every number is taken.
+std::string FreeLogName(const std::string& tabName);
+/// Writes one file per attached tab (named by its record, empty names skipped) and per detached
+/// window, and reports each file written in the chat.
+void SaveChatLogs(const std::vector<UIChatHisBox*>& attachedBoxes);
+
+} // namespace chat

@@ -1,0 +1,1017 @@
+// The main chat window: creation, tabs, lines in and out, size levels and drawing.
+#include "ui/windows/chat/UINewChatWnd.h"
+
+#include "3dlib/DC.h"
+#include "3dlib/Renderer.h"
+#include "3dlib/ScreenQuad.h"
+#include "Contents/WhisperBlock/WhisperBlockMgr.h"
+#include "app/ClientInfo.h"
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "data/tables/MsgString.h"
+#include "mode/game/ModeMessages.h"
+#include "platform/fs/Fs.h"
+#include "replay/ReplayMgr.h"
+#include "res/BitmapRes.h"
+#include "state/GameState.h"
+#include "ui/TextLayout.h"
+#include "ui/controls/SkinMgr.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIChatHisBox.h"
+#include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UIItemTagCtrl.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/controls/UITabControl.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/WindowIdTable.h"
+#include "ui/markup/ItemLinkText.h"
+#include "ui/markup/TagCodec.h"
+#include "ui/windows/chat/ChatLogs.h"
+#include "ui/windows/chat/ChatTabs.h"
+#include "ui/windows/chat/UISubChatHisWnd.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+enum : int {
+    kMsgEnter = 0,
+    kMsgStep = 2,
+    kMsgPageUp = 3,
+    kMsgPageDown = 4,
+    kMsgControl = 6,
+    kMsgScrollPageUp = 9,
+    kMsgScrollPageDown = 10,
+    kMsgResize = 14,
+    kMsgSetLevel = 15,
+    kMsgOpenLevel = 16,
+    kMsgTabClicked = 22,
+    kMsgAddRow = 31,
+    kMsgRestore = 34,
+    kMsgChatLine = 37,
+    kMsgRowChosen = 39,
+    kMsgSelectRow = 40,
+    kMsgFocusChat = 54,
+    kMsgForgetPartner = 70,
+    kMsgListTarget = 83,
+    kMsgIgnoredLine = 115,
+    kMsgRename = 116,
+    kMsgTearOff = 117,
+    kMsgPutBack = 118,
+    kMsgNameLearned = 154,
+};
+enum : int {
+    kCtlSend = 161,
+    kCtlOption = 170,
+    kCtlMiniMove = 174,
+    kCtlCloseTab = 179,
+    kCtlSizeStep = 189,
+    kCtlWhisperList = 202,
+    kCtlTarget = 215,
+    kCtlNamePicked = 324,
+    kCtlDetach = 335,
+    kCtlNewTab = 351,
+    kCtlBoxes = 470,
+};
+constexpr int kComboWnd = 26, kOptionWnd = 132, kMiniWnd = 133;
+constexpr int kMsgTooMany = 1578, kMsgTabTooWide = 1776, kMsgRefused = 3042, kMsgEnglishOnly = 190,
+              kMsgNoTagInName = 2812, kMsgNoPartners = 192;
+constexpr uint32_t kRed = 0x0000FF, kGrey = 0x8E8E8E, kWhite = 0xFFFFFF;
+constexpr int kParked = -100;
+constexpr size_t kMaxSendBytes = 255, kMaxSpeakerBytes = 24;
+constexpr int kMaxLevel = 15;
+
+uint32_t Opaque(uint32_t colour) { return 0xFF000000u | colour; }
+
+std::string BasicInterface(const char* name) { return UiFolderPrefix() + "basic_interface\\" + name; }
+
+CBitmapRes* Bitmap(const std::string& name) { return GetBitmapRes(ResolveUiPath(name.c_str()).c_str()); }
+
+/// A bitmap button of three named states, its size taken from its bitmap.
+UIBitmapButton* MakeButton(const std::string& normal, const std::string& hover, const std::string& pressed,
+                           int id) {
+    auto* b = new UIBitmapButton();
+    b->SetBitmapName(normal.c_str(), 0);
+    b->SetBitmapName(hover.c_str(), 1);
+    b->SetBitmapName(pressed.c_str(), 2);
+    b->Create(b->m_bitmapWidth ? b->m_bitmapWidth : 12, b->m_bitmapHeight ? b->m_bitmapHeight : 12);
+    b->m_id = id;
+    return b;
+}
+
+/// The "_a" / "_b" pair of a top-row button.
+UIBitmapButton* MakeTopButton(const std::string& base, int id) {
+    return MakeButton(base + "_a.bmp", base + "_b.bmp", base + "_b.bmp", id);
+}
+
+void ChatLine(int msgId, uint32_t colour) {
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(msgId)), colour, 0, 0);
+}
+
+bool ChatModeOption() { return g_windowMgr.m_bCanSetChatMode != 0; }
+bool InputActive() { return g_windowMgr.m_chatMode != 0; }
+
+} // namespace
+
+UINewChatWnd::UINewChatWnd() { m_tabWidth = chat::DefaultTabWidth(); }
+
+UINewChatWnd::~UINewChatWnd() {
+    // The window is made again with the same tabs: the lists live on in the game state and on
+    // disk. A window that was never built has shown no tabs and saves nothing.
+    if (m_tabCtrl)
+        chat::SaveLayoutFile();
+    m_tabBoxes.clear();
+}
+
+int UINewChatWnd::ScreenW() const {
+    if (g_windowMgr.m_screenWidth > 0)
+        return g_windowMgr.m_screenWidth;
+    return g_renderer ? g_renderer->GetWidth() : 640;
+}
+
+int UINewChatWnd::ScreenH() const {
+    if (g_windowMgr.m_screenHeight > 0)
+        return g_windowMgr.m_screenHeight;
+    return g_renderer ? g_renderer->GetHeight() : 480;
+}
+
+// ---------------------------------------------------------------- creation
+
+UIChatHisBox* UINewChatWnd::MakeTabBox(int height) {
+    auto* box = new UIChatHisBox();
+    box->Create(0, 0, m_w - 8, height, 0);
+    box->m_id = kCtlBoxes;
+    ParkBox(box);
+    AddChild(box);
+    return box;
+}
+
+void UINewChatWnd::ParkBox(UIChatHisBox* box) { box->Move(kParked - m_w, kParked); }
+
+void UINewChatWnd::OnCreate(int w, int h) {
+    m_state = h > kInputBarHeight ? std::min(4, (h - 90) / 42 + 1) : 0;
+    if (m_state < 0)
+        m_state = 0;
+    m_tabWidth = 0;
+    m_rightEdge = w - 20;
+
+    m_tabCtrl = new UITabControl();
+    m_tabCtrl->Setup(1, 16, 10, true, true, true, 0, 0, kWhite, kGrey, kWhite, kWhite);
+    m_tabCtrl->Move(3, 0);
+    AddChild(m_tabCtrl);
+    m_tabCtrl->m_selected = 0;
+
+    m_detachButton = MakeTopButton(BasicInterface("stickoff"), kCtlDetach);
+    m_detachButton->Move(4, 4);
+    AddChild(m_detachButton);
+    m_optionButton = MakeTopButton(BasicInterface("battle_option") + "2", kCtlOption);
+    m_optionButton->Move(19, 5);
+    AddChild(m_optionButton);
+    m_newTabButton = MakeTopButton(BasicInterface("battle_option"), kCtlNewTab);
+    m_newTabButton->Move(34, 5);
+    AddChild(m_newTabButton);
+    m_closeTabButton = MakeTopButton(BasicInterface("wnd_mini"), kCtlCloseTab);
+    m_closeTabButton->Move(0, 0);
+    AddChild(m_closeTabButton);
+
+    for (const auto& [key, tab] : chat::AttachedTabs()) {
+        m_tabCtrl->AddTab(tab.name.c_str());
+        m_tabBoxes.push_back(MakeTabBox(70));
+    }
+    m_tabCtrl->m_selected = 0;
+    RecomputeTabWidth();
+    int i = 0;
+    for (const auto& [key, tab] : chat::DetachedTabs())
+        g_windowMgr.MakeChatSubWindow(i++, tab.x, tab.y, tab.width, tab.height);
+
+    // The chat edit comes first: the manager focuses a chat window's first edit.
+    m_chatEdit = new UIChatEditCtrl();
+    m_chatEdit->Create(460, 16);
+    m_chatEdit->Move(110, h - kInputBarHeight + 4);
+    m_chatEdit->SetMaxLength(70);
+    m_chatEdit->SetBackColor(240, 240, 240);
+    m_chatEdit->SetKeepTextOnEnter(true);
+    m_chatEdit->m_id = kCtlBoxes;
+    AddChild(m_chatEdit);
+    m_focusEdit = m_chatEdit;
+    g_windowMgr.SetFocus(m_chatEdit);
+    m_whisperEdit = new UIWhisperEditCtrl();
+    m_whisperEdit->Create(90, 16);
+    m_whisperEdit->Move(6, h - kInputBarHeight + 4);
+    m_whisperEdit->SetMaxLength(24);
+    m_whisperEdit->SetBackColor(240, 240, 240);
+    AddChild(m_whisperEdit);
+    m_enterControlId = kCtlSend;
+
+    m_sizeGrip = new UIResizer();
+    m_sizeGrip->SetBitmap(BasicInterface("dialog_mid.bmp").c_str());
+    m_sizeGrip->SetDirection(0);
+    CBitmapRes* grip = Bitmap(BasicInterface("dialog_mid.bmp"));
+    const int gripW = grip ? grip->GetWidth() : 3, gripH = grip ? grip->GetHeight() : 24;
+    m_sizeGrip->Create(gripW, gripH);
+    m_sizeGrip->Move(2, h - gripH);
+    AddChild(m_sizeGrip);
+
+    struct InputButton {
+        const char* names[3];
+        int id, x, dy, tip;
+    } const inputButtons[3] = {
+        {{"dialog_btn0", "dialog_btn1", "dialog_btn2"}, kCtlWhisperList, 97, 3, 3187},
+        {{"sys_base_off", "sys_base_on", "sys_base_on"}, kCtlSizeStep, 586, 7, 3189},
+        {{"sys_base_off", "sys_base_on", "sys_base_on"}, kCtlTarget, 572, 7, 3188},
+    };
+    for (int k = 0; k < 3; ++k) {
+        const InputButton& spec = inputButtons[k];
+        auto name = [&](int state) { return BasicInterface(spec.names[state]) + ".bmp"; };
+        UIBitmapButton* b = MakeButton(name(0), name(1), name(2), spec.id);
+        b->Move(spec.x, h - kInputBarHeight + spec.dy);
+        b->SetToolTip(GetMsgString(spec.tip));
+        AddChild(b);
+        m_inputButtons[k] = b;
+    }
+
+    m_topGrip = new UIResizer();
+    m_topGrip->SetColors(static_cast<int>(0xFFFF00FF), static_cast<int>(0xFFFF00FF));
+    m_topGrip->SetDirection(2);
+    m_topGrip->Create(std::max(1, w - 26), 6);
+    m_topGrip->Move(3, 16);
+    AddChild(m_topGrip);
+
+    int sx = 0, sy = 0;
+    LocalToScreen(&sx, &sy);
+    m_overlayBox.x = sx + 3;
+    m_overlayBox.y = sy + 16;
+    m_overlayBox.w = w - 6;
+    m_overlayBox.h = h - 16 - kInputBarHeight;
+
+    if (!ChatModeOption()) {
+        g_windowMgr.m_chatMode = 1;
+        LayoutInputBar();
+        g_windowMgr.SetFocus(m_chatEdit);
+    } else {
+        LayoutInputBar();
+    }
+    // Lines that came before the window: the manager kept them in pieces.
+    std::list<UIWindowMgr::PendingChatLine> pending;
+    pending.swap(g_windowMgr.m_pendingChatLines);
+    for (const auto& line : pending)
+        OnChatLine(line.text.c_str(), line.colour, line.channel, nullptr);
+}
+
+// ---------------------------------------------------------------- tabs
+
+void UINewChatWnd::RecomputeTabWidth() {
+    const int count = static_cast<int>(chat::AttachedTabs().size());
+    if (count > 0 && m_tabCtrl)
+        m_tabWidth = m_tabCtrl->m_w / count;
+}
+
+void UINewChatWnd::ClearKeyed(int x0, int y0, int x1, int y1) {
+    if (x1 > x0 && y1 > y0)
+        FillBox(x0, y0, x1 - x0, y1 - y0, kDCColorKey);
+}
+
+void UINewChatWnd::ClearStrip(int right) { ClearKeyed(3, 0, right, m_tabCtrl ? m_tabCtrl->m_h : 16); }
+
+void UINewChatWnd::SelectTab(bool relayout) {
+    if (relayout && m_state != 0) {
+        for (size_t i = 0; i < m_tabBoxes.size(); ++i) {
+            if (static_cast<int>(i) == m_curTab) {
+                m_tabBoxes[i]->Move(5, 18);
+                m_tabBoxes[i]->Invalidate();
+            } else {
+                ParkBox(m_tabBoxes[i]);
+            }
+        }
+    }
+    TellOptionWindow(2);
+    if (m_tabCtrl)
+        m_tabCtrl->Invalidate();
+    Invalidate();
+}
+
+void UINewChatWnd::TellOptionWindow(int reason) {
+    if (UIWindow* option = g_windowMgr.GetWindow(kOptionWnd))
+        option->SendMsg(this, kMsgControl, kCtlOption, m_curTab, 1, reason);
+}
+
+void UINewChatWnd::OpenOptionWindow() {
+    if (UIWindow* option = g_windowMgr.MakeWindow(kOptionWnd))
+        option->SendMsg(this, kMsgControl, kCtlOption, m_curTab, 1, 0);
+}
+
+void UINewChatWnd::NewTab() {
+    const int attached = static_cast<int>(chat::AttachedTabs().size());
+    const int total = chat::TabCount();
+    if (total >= m_maxTabs) {
+        g_windowMgr.ShowMessageBox(GetMsgString(kMsgTooMany), 0, 1, 0, 0, nullptr, 280, 120, 0);
+        return;
+    }
+    ChatTabInfo tab;
+    tab.name = "NewTab_" + std::to_string(total + 1);
+    if ((attached + 1) * m_tabWidth > m_w - 90) {
+        chat::AppendTab(false, tab);
+        g_windowMgr.MakeChatSubWindow(static_cast<int>(g_windowMgr.m_subChatWnds.size()), -1, -1, 0, 0);
+        return;
+    }
+    chat::AppendTab(true, tab);
+    m_tabCtrl->AddTab(tab.name.c_str());
+    RecomputeTabWidth();
+    m_tabBoxes.push_back(MakeTabBox(std::max(1, m_h - kInputBarHeight - kTabBarHeight - 4)));
+    ClearStrip(m_tabCtrl->m_w + 3);
+    m_curTab = attached;
+    m_tabCtrl->m_selected = m_curTab;
+    SelectTab(true);
+    LayoutTopButtons();
+}
+
+void UINewChatWnd::CloseTab() {
+    if (chat::AttachedTabs().size() < 2 || m_curTab < 0 || m_curTab >= static_cast<int>(m_tabBoxes.size()))
+        return;
+    chat::RemoveTab(true, m_curTab);
+    UIChatHisBox* box = m_tabBoxes[static_cast<size_t>(m_curTab)];
+    m_tabBoxes.erase(m_tabBoxes.begin() + m_curTab);
+    RemoveChild(box, true);
+    m_tabCtrl->RemoveTab(m_curTab);
+    RecomputeTabWidth();
+    ClearStrip(m_tabCtrl->m_w + m_tabWidth + 3);
+    if (m_curTab > 0)
+        --m_curTab;
+    m_tabCtrl->m_selected = m_curTab;
+    SelectTab(true);
+    LayoutTopButtons();
+    TellOptionWindow(1);
+}
+
+void UINewChatWnd::RenameTab(UIWindow* sender, const char* name, int index, int clearWidth) {
+    if (sender != m_tabCtrl) {
+        ClearKeyed(5, 18, m_w - 6, m_h - kInputBarHeight - 2);
+        return;
+    }
+    if (m_h <= kTabBarHeight + kInputBarHeight)
+        return;
+    if (name) {
+        if (ChatTabInfo* tab = chat::FindTab(true, index))
+            tab->name = name;
+        RecomputeTabWidth();
+        g_windowMgr.SetFocus(m_chatEdit);
+        TellOptionWindow(2);
+    }
+    ClearStrip(clearWidth != 0 ? clearWidth + 3 : m_tabCtrl->m_w + 3);
+    LayoutTopButtons();
+    Invalidate();
+}
+
+void UINewChatWnd::TearOff(UIWindow* sender, int index) {
+    if (!g_gameState.m_bCanDragWnd || chat::AttachedTabs().size() < 2)
+        return;
+    const int cur = m_curTab;
+    ChatTabInfo* tab = chat::FindTab(true, cur);
+    if (!tab || cur >= static_cast<int>(m_tabBoxes.size()))
+        return;
+    chat::AppendTab(false, *tab);
+    chat::RemoveTab(true, cur);
+    m_tabCtrl->RemoveTab(cur);
+    RecomputeTabWidth();
+    UIWindow* opened =
+        g_windowMgr.MakeChatSubWindow(static_cast<int>(g_windowMgr.m_subChatWnds.size()), -1, -1, 0, 0);
+    if (!opened)
+        return;
+    UIChatHisBox* box = m_tabBoxes[static_cast<size_t>(cur)];
+    if (auto* sub = dynamic_cast<UISubChatHisWnd*>(opened); sub && sub->m_historyBox)
+        sub->m_historyBox->CopyStoredLines(*box);
+    m_tabBoxes.erase(m_tabBoxes.begin() + cur);
+    RemoveChild(box, true);
+    ClearStrip(m_tabCtrl->m_w + m_tabWidth + 3);
+    if (m_curTab > 0)
+        --m_curTab;
+    m_tabCtrl->m_selected = m_curTab;
+    SelectTab(true);
+    if (sender != this) {
+        // Dragged off the strip: the new window follows the mouse as if its title were pressed.
+        g_windowMgr.ReleaseCapture();
+        int ox = 0, oy = 0;
+        LocalToScreen(&ox, &oy);
+        opened->Move(ox, oy);
+        opened->OnLBtnDown(g_windowMgr.m_lastMouseX - ox - m_tabWidth * index, g_windowMgr.m_lastMouseY - oy);
+    }
+    LayoutTopButtons();
+}
+
+void UINewChatWnd::PutBack(UIWindow* sender) {
+    if (!g_gameState.m_bCanDragWnd || m_tabWidth + m_tabCtrl->m_w > m_w - 90)
+        return;
+    auto* sub = dynamic_cast<UISubChatHisWnd*>(sender);
+    if (!sub)
+        return;
+    const int s = sub->m_index;
+    ChatTabInfo* tab = chat::FindTab(false, s);
+    if (!tab)
+        return;
+    const int attached = static_cast<int>(chat::AttachedTabs().size());
+    const int nameWidth = GetTextWidth(tab->name.c_str(), 0, 0, 12);
+    if (nameWidth * (attached + 1) > m_w - 90) {
+        g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+        ChatLine(kMsgTabTooWide, kRed);
+        g_windowMgr.BringToFront(sub);
+        return;
+    }
+    const ChatTabInfo record = *tab;
+    chat::AppendTab(true, record);
+    m_tabCtrl->AddTab(record.name.c_str());
+    RecomputeTabWidth();
+    chat::RemoveTab(false, s);
+    int height = m_h - kTabBarHeight - kInputBarHeight - 4;
+    if (height < 0)
+        height = 24;
+    UIChatHisBox* box = MakeTabBox(height);
+    if (sub->m_historyBox)
+        box->CopyStoredLines(*sub->m_historyBox);
+    m_tabBoxes.push_back(box);
+    g_windowMgr.CloseSubChatWindow(s);
+    chat::RenumberDetachedWindows();
+    ClearStrip(m_tabCtrl->m_w + 3);
+    m_curTab = static_cast<int>(m_tabBoxes.size()) - 1;
+    m_tabCtrl->m_selected = m_curTab;
+    SelectTab(true);
+    LayoutTopButtons();
+}
+
+// ---------------------------------------------------------------- lines in
+
+void UINewChatWnd::OnChatLine(const char* text, uint32_t colour, int channel, const char* speaker) {
+    if (!text)
+        return;
+    const std::string_view given = speaker ? std::string_view(speaker) : std::string_view();
+    if ((g_serviceType == 10 || g_serviceType == 15) && given.size() > kMaxSpeakerBytes)
+        return;
+    std::string name = CutTextToBytes(std::string(given).c_str(), static_cast<int>(kMaxSpeakerBytes));
+    const std::string_view line(text);
+    if (channel == 1 || channel == 3 || channel == 4 || channel == 20) {
+        const size_t p = line.find(" :");
+        if (p != std::string_view::npos && p > 0 && p < line.size() && p < kMaxSpeakerBytes)
+            name.assign(line.substr(0, p));
+    }
+    if (!name.empty() && name == g_gameState.GetCharName())
+        name.clear();
+    const std::string shown = StripColorCodes(line);
+    const bool linkLine = CTagCodec::HasLinkTag(shown);
+    std::vector<std::string> pieces;
+    if (linkLine)
+        pieces.push_back(shown);
+    else
+        pieces = chat::SplitChatPieces(shown);
+    const char* extra = name.c_str();
+    size_t i = 0;
+    for (const auto& [key, tab] : chat::AttachedTabs()) {
+        UIChatHisBox* box = i < m_tabBoxes.size() ? m_tabBoxes[i] : nullptr;
+        ++i;
+        if (!box || !chat::ShowsLine(tab, channel, colour))
+            continue;
+        box->StoreRawLine(text, colour, extra);
+        for (const std::string& piece : pieces) {
+            const int width = GetTextWidth(piece.c_str(), static_cast<int>(piece.size()), 0, 12);
+            if (width > box->m_w - 20 && !linkLine)
+                box->AddWrappedText(piece.c_str(), colour, extra);
+            else
+                box->AddLine(piece.c_str(), colour, extra);
+        }
+    }
+    for (const auto& [key, tab] : chat::DetachedTabs()) {
+        if (!chat::ShowsLine(tab, channel, colour))
+            continue;
+        auto it = g_windowMgr.m_subChatWnds.find(key);
+        if (it != g_windowMgr.m_subChatWnds.end() && it->second)
+            it->second->SendMsg(this, kMsgChatLine, reinterpret_cast<intptr_t>(text), colour,
+                                reinterpret_cast<intptr_t>(extra), 0);
+    }
+    Invalidate();
+}
+
+// ---------------------------------------------------------------- input and sending
+
+void UINewChatWnd::ToggleInput() {
+    if (!m_chatEdit)
+        return;
+    if (!InputActive() || !ChatModeOption()) {
+        g_windowMgr.m_chatMode = 1;
+        LayoutInputBar();
+        g_windowMgr.SetFocus(m_chatEdit);
+        m_chatEdit->SetText("");
+        if (!ChatModeOption())
+            SetSizeLevel(m_state);
+    } else if (m_chatEdit->GetTextLength() == 0) {
+        g_windowMgr.m_chatMode = 0;
+        LayoutInputBar();
+    }
+    if (m_chatEdit->m_tagCtrl)
+        m_chatEdit->m_tagCtrl->ClearTags();
+}
+
+void UINewChatWnd::Refuse(int msgId) {
+    m_chatEdit->SetText("");
+    ChatLine(msgId, kRed);
+}
+
+void UINewChatWnd::SendLine() {
+    if (!m_chatEdit || (!InputActive() && ChatModeOption()))
+        return;
+    std::string typed = m_chatEdit->GetText() ? m_chatEdit->GetText() : "";
+    typed = typed.substr(0, typed.find('\n'));
+    if (HasItemLinkTag(typed)) {
+        Refuse(kMsgRefused);
+        return;
+    }
+    std::string line = typed;
+    UIItemTagOnChat* tags = m_chatEdit->m_tagCtrl;
+    if (tags && !tags->m_convertedText.empty()) {
+        line = tags->m_convertedText;
+        tags->m_convertedText.clear();
+        tags->ClearTags();
+        if (!m_chatEdit->GetSendText().empty()) {
+            Refuse(kMsgRefused);
+            return;
+        }
+    } else if (!m_chatEdit->GetSendText().empty()) {
+        line = m_chatEdit->GetSendText();
+    }
+    if (HasNaviLinkTag(typed)) {
+        Refuse(kMsgRefused);
+        return;
+    }
+    // A line longer than the packet's text stays in the edit to be shortened; nothing is cut.
+    if (line.size() > kMaxSendBytes) {
+        ChatLine(kMsgRefused, kRed);
+        return;
+    }
+    m_chatEdit->AddToHistory();
+    m_focusEdit = m_chatEdit;
+    g_windowMgr.SetFocus(m_chatEdit);
+    m_chatEdit->m_sendText.clear();
+    if (line.empty())
+        return;
+    if (g_serviceType == 1 && !CGameState::IsAsciiText(line.c_str())) {
+        ChatLine(kMsgEnglishOnly, kRed);
+        return;
+    }
+    CMode* mode = g_modeMgr.GetGameMode();
+    const char* partner = m_whisperEdit ? m_whisperEdit->GetText() : nullptr;
+    if (partner && *partner && line[0] != '/') {
+        g_windowMgr.SetLastChatInput(line);
+        const std::string name = partner;
+        if (mode)
+            mode->SendMsg(modemsg::kWhisper, reinterpret_cast<intptr_t>(name.c_str()), 0, 0);
+        return;
+    }
+    if (g_gameState.IsEmotionCommand(line.c_str()))
+        return;
+    int code = 0;
+    std::array<std::string, 3> texts;
+    const int at = g_gameState.ParseChatCommand(line.c_str(), &code, texts);
+    if ((code == 55 || code == 26 || code == 18) && HasItemLinkTag(line)) {
+        g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(kMsgNoTagInName)), 0x64FFFF, 0, 0);
+        return;
+    }
+    if (CWhisperBlockMgr* block = CWhisperBlockMgr::GetInstance()) {
+        if (code == 18)
+            block->Add(texts[0]);
+        else if (code == 19)
+            block->Remove(texts[0]);
+    }
+    if (at >= 0 && static_cast<size_t>(at) <= line.size())
+        g_windowMgr.SetLastChatInput(line.substr(static_cast<size_t>(at)));
+    if (mode)
+        mode->SendMsg(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(texts.data()), 0);
+}
+
+void UINewChatWnd::ShowWhisperList() {
+    m_listMode = 0;
+    g_windowMgr.DeleteWindow(kComboWnd);
+    const std::vector<std::string>& names = g_windowMgr.m_whisperNames;
+    if (names.empty()) {
+        g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+        ChatLine(kMsgNoPartners, kRed);
+        return;
+    }
+    UIWindow* list = g_windowMgr.MakeWindow(kComboWnd);
+    if (!list)
+        return;
+    for (const std::string& name : names)
+        list->SendMsg(this, kMsgAddRow, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
+    list->SendMsg(this, kMsgAddRow, reinterpret_cast<intptr_t>(""), 0, 0, 0);
+    list->SendMsg(this, kMsgSelectRow, g_windowMgr.m_whisperNameIndex, 0, 0, 0);
+    list->Resize(112, std::min((static_cast<int>(names.size()) + 1) * 16, 80));
+    list->SendMsg(this, kMsgListTarget, 1, 0, 0, 0);
+    int x = 0, y = m_h - kInputBarHeight;
+    LocalToScreen(&x, &y);
+    list->Move(x + 1, y - list->m_h + 1);
+}
+
+void UINewChatWnd::ShowTargetList() {
+    m_listMode = 1;
+    g_windowMgr.DeleteWindow(kComboWnd);
+    UIWindow* list = g_windowMgr.MakeWindow(kComboWnd);
+    if (!list)
+        return;
+    for (const int msgId : {85, 86, 437, 2361})
+        list->SendMsg(this, kMsgAddRow, reinterpret_cast<intptr_t>(GetMsgString(msgId)), 0, 0, 0);
+    list->SendMsg(this, kMsgSelectRow, g_chatTarget, 0, 0, 0);
+    list->Resize(112, 48);
+    list->SendMsg(this, kMsgListTarget, 1, 0, 0, 0);
+    int x = m_w - 115, y = m_h - kInputBarHeight;
+    LocalToScreen(&x, &y);
+    list->Move(x + 1, y - 47);
+}
+
+void UINewChatWnd::ChooseRow(int row) {
+    if (m_listMode == 1) {
+        if (!SetChatTarget(row))
+            return;
+        static const int colours[3][3] = {{0, 0, 0}, {128, 0, 128}, {0, 128, 128}};
+        if (row < 3 && m_chatEdit)
+            m_chatEdit->SetTextColor(colours[row][0], colours[row][1], colours[row][2], 0xFFFFFFFFu);
+        Invalidate();
+        return;
+    }
+    std::vector<std::string>& names = g_windowMgr.m_whisperNames;
+    if (row < 0 || row > static_cast<int>(names.size()) || !m_whisperEdit)
+        return;
+    m_whisperEdit->SetText(row == static_cast<int>(names.size()) ? ""
+                                                                 : names[static_cast<size_t>(row)].c_str());
+    g_windowMgr.m_whisperNameIndex = row;
+    g_windowMgr.SetFocus(m_whisperEdit);
+    g_windowMgr.SetFocus(m_chatEdit);
+}
+
+void UINewChatWnd::ForgetPartner(const char* name) {
+    if (!name)
+        return;
+    std::vector<std::string>& names = g_windowMgr.m_whisperNames;
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end())
+        return;
+    const int index = static_cast<int>(it - names.begin());
+    const int oldCount = static_cast<int>(names.size());
+    names.erase(it);
+    int& chosen = g_windowMgr.m_whisperNameIndex;
+    if (chosen == index)
+        chosen = oldCount - 1;
+    else if (chosen > index)
+        --chosen;
+}
+
+// ---------------------------------------------------------------- size levels and layout
+
+void UINewChatWnd::LayoutTopButtons() {
+    UIBitmapButton* row[4] = {m_closeTabButton, m_newTabButton, m_detachButton, m_optionButton};
+    if (m_state == 0) {
+        for (UIBitmapButton* b : row)
+            if (b)
+                b->Move(kParked, kParked);
+        return;
+    }
+    int right = m_rightEdge;
+    for (UIBitmapButton* b : row) {
+        if (!b)
+            continue;
+        right -= b->m_w + 2;
+        b->Move(right, 4);
+    }
+}
+
+void UINewChatWnd::LayoutInputBar() {
+    const int h = m_h;
+    const bool on = InputActive();
+    auto place = [on](UIWindow* w, int x, int y) {
+        if (w)
+            w->Move(on ? x : kParked, on ? y : kParked);
+    };
+    place(m_whisperEdit, 6, h - 20);
+    place(m_chatEdit, 110, h - 20);
+    place(m_sizeGrip, 3, h - (m_sizeGrip ? m_sizeGrip->m_h : 0));
+    place(m_inputButtons[0], 97, h - 21);
+    place(m_inputButtons[1], 586, h - 17);
+    place(m_inputButtons[2], 572, h - 17);
+    Invalidate();
+}
+
+void UINewChatWnd::SetSizeLevel(int n) {
+    if (g_windowMgr.GetWindow(kComboWnd))
+        g_windowMgr.DeleteWindow(kComboWnd);
+    if (g_windowMgr.GetCapture() == this)
+        return;
+    if (n >= 16)
+        n = 0;
+    if (n < 0)
+        n = kMaxLevel;
+    m_state = n;
+    Invalidate();
+    const int oldH = m_h;
+    if (n == 0) {
+        Resize(m_w, kInputBarHeight);
+        Move(m_x, m_y + oldH - kInputBarHeight);
+        for (UIChatHisBox* box : m_tabBoxes)
+            ParkBox(box);
+        if (m_detachButton)
+            m_detachButton->Move(kParked, kParked);
+        if (m_optionButton)
+            m_optionButton->Move(kParked, kParked);
+        if (m_tabCtrl)
+            m_tabCtrl->Move(kParked, kParked);
+    } else {
+        const int H = kInputBarHeight + (n + 3) * 14 + kTabBarHeight;
+        Resize(m_w, H);
+        Move(m_x, m_y + oldH - H);
+        for (size_t i = 0; i < m_tabBoxes.size(); ++i) {
+            UIChatHisBox* box = m_tabBoxes[i];
+            box->Resize(m_w - 8, H - kInputBarHeight - kTabBarHeight - 4, true);
+            box->Invalidate();
+            if (static_cast<int>(i) == m_curTab)
+                box->Move(5, 18);
+            else
+                ParkBox(box);
+        }
+        Invalidate();
+        if (m_tabCtrl)
+            m_tabCtrl->Move(3, 0);
+    }
+    LayoutTopButtons();
+    LayoutInputBar();
+}
+
+void UINewChatWnd::StepSizeLevel(int down) {
+    const int L = m_state;
+    const int s = down ? -1 : 1;
+    const int n = L != 0 ? L + 3 * s : s;
+    int level;
+    if (n > 0)
+        level = 3 * (n / 3) + 1;
+    else
+        level = L != 0 ? 0 : n;
+    SetSizeLevel(level);
+}
+
+void UINewChatWnd::Restore() {
+    UIInterfaceSettings& s = g_windowMgr.m_settings;
+    int x = s.chatWndX, y = s.chatWndY;
+    if (x < 0 || y < 0 || x > ScreenW() - m_w || y > ScreenH() - m_h) {
+        x = 0;
+        y = ScreenH() - m_h;
+        s.chatWndX = x;
+        s.chatWndY = y;
+    }
+    UIWindow::Move(x, y);
+    SetSizeLevel(s.chatWndStatus);
+    Move(x, y);
+}
+
+void UINewChatWnd::StoreInfo() {
+    UIInterfaceSettings& s = g_windowMgr.m_settings;
+    s.chatWndStatus = m_state;
+    s.chatWndHeight = m_h;
+    s.chatWndX = m_x;
+    s.chatWndY = m_y;
+}
+
+void UINewChatWnd::Move(int x, int y) {
+    UIFrameWnd::Move(x, y);
+    int sx = 0, sy = 0;
+    LocalToScreen(&sx, &sy);
+    m_overlayBox.x = sx + 3;
+    m_overlayBox.y = sy + 16;
+    if (UIWindow* mini = g_windowMgr.GetWindow(kMiniWnd))
+        mini->SendMsg(this, kMsgControl, kCtlMiniMove, m_x + m_w, m_y + m_h, 0);
+}
+
+void UINewChatWnd::Resize(int cx, int cy) {
+    UIFrameWnd::Resize(cx, cy);
+    m_overlayBox.w = cx - 6;
+    m_overlayBox.h = cy - 16;
+}
+
+void UINewChatWnd::SetShow(int flag) {
+    m_show = flag;
+    if (!flag) {
+        g_windowMgr.RemoveSnapRect(this);
+    } else {
+        Invalidate();
+        g_windowMgr.UpdateSnapRect(this);
+    }
+    for (UIChatHisBox* box : m_tabBoxes)
+        box->SetShow(flag);
+    for (auto& [index, window] : g_windowMgr.m_subChatWnds)
+        if (window)
+            window->SetShow(flag);
+}
+
+// ---------------------------------------------------------------- drawing and mouse
+
+void UINewChatWnd::OnDraw() {
+    const int w = m_w, h = m_h;
+    ClearBitmap(kDCColorKey);
+    FillBox(0, h - kInputBarHeight, w, kInputBarHeight, kDCColorKey);
+    FillBox(4, h - kInputBarHeight, w - 8, 1, Opaque(kGrey));
+    if (h > kInputBarHeight + kTabBarHeight) {
+        const int tabs = m_tabCtrl ? m_tabCtrl->GetTabCount() : 0;
+        FillBox(3, 16, 1, h - 16, Opaque(kWhite));
+        FillBox(3 + tabs * m_tabWidth, 16, w - tabs * m_tabWidth - 10, 1, Opaque(kWhite));
+        FillBox(w - 6, 16, 1, 1, Opaque(kGrey));
+        FillBox(w - 5, 17, 1, 1, Opaque(kGrey));
+        FillBox(w - 4, 18, 1, h - 16 - 2, Opaque(kGrey));
+    }
+    if (InputActive())
+        if (CBitmapRes* bg = Bitmap(BasicInterface("dialog_bg.bmp")))
+            DrawBitmap(0, h - bg->GetHeight(), bg, false);
+    if (m_state > 0) {
+        if (ChatModeOption()) {
+            CBitmapRes* icon = Bitmap(BasicInterface(InputActive() ? "chatmode_on.bmp" : "chatmode_off.bmp"));
+            const int iconW = icon ? icon->GetWidth() : 0;
+            m_chatModeIconX = (m_optionButton ? m_optionButton->m_x : m_rightEdge) - iconW - 2;
+            if (icon)
+                DrawBitmap(m_chatModeIconX, 4, icon, true);
+        }
+        if (CBitmapRes* lock =
+                Bitmap(BasicInterface(g_gameState.m_bCanDragWnd ? "unlock_dragwnd.bmp" : "lock_dragwnd.bmp")))
+            DrawBitmap(m_rightEdge, 4, lock, true);
+    }
+}
+
+bool UINewChatWnd::HasOverlay(int*) { return true; }
+
+void UINewChatWnd::DrawOverlay() {
+    if (m_state > 0) {
+        int X = 3, Y = 0;
+        LocalToScreen(&X, &Y);
+        const int tabs = m_tabCtrl ? m_tabCtrl->GetTabCount() : 0;
+        for (int i = 0; i < tabs; ++i) {
+            const int d = i == m_curTab ? 0 : 1;
+            DrawColorRect(X + 1 + m_tabWidth * i, Y + 1 + d, m_tabWidth - 1, 16 - d,
+                          i == m_curTab ? 0x66000000u : 0x99000000u);
+        }
+    }
+    const OverlayBox& b = m_overlayBox;
+    DrawColorRect(b.x + 1, b.y + 1, b.w - 2, b.h - 1, b.colour);
+}
+
+void UINewChatWnd::OnLBtnDown(int x, int y) {
+    if (y < 1 || y > 20) {
+        if (m_chatEdit)
+            g_windowMgr.SetFocus(m_chatEdit);
+        UIFrameWnd::OnLBtnDown(x, y);
+        m_busy = 1;
+        return;
+    }
+    if (m_state == 0)
+        return;
+    if (y < 14 && x > m_rightEdge && x < m_rightEdge + 9) {
+        g_gameState.m_bCanDragWnd = g_gameState.m_bCanDragWnd ? 0 : 1;
+        ClearKeyed(m_rightEdge, 4, m_rightEdge + 15, 13);
+        Invalidate();
+    } else if (ChatModeOption() && y < 14 && x > m_chatModeIconX && x < m_chatModeIconX + 14) {
+        g_windowMgr.m_chatMode = g_windowMgr.m_chatMode ? 0 : 1;
+        LayoutInputBar();
+        Invalidate();
+    }
+}
+
+void UINewChatWnd::OnMouseMove(int x, int y) {
+    if (g_windowMgr.GetCapture() == this)
+        UIFrameWnd::OnMouseMove(x, y);
+}
+
+void UINewChatWnd::OnLBtnUp(int x, int y) {
+    m_busy = 0;
+    if (g_windowMgr.GetCapture() == this)
+        UIFrameWnd::OnLBtnUp(x, y);
+}
+
+// ---------------------------------------------------------------- messages
+
+intptr_t UINewChatWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    if (g_replayPlaying && !ReplayShowsChat())
+        return 1;
+    switch (msg) {
+    case kMsgStep:
+        StepSizeLevel(a != 0);
+        return 0;
+    case kMsgPageUp:
+    case kMsgPageDown:
+        if (m_curTab >= 0 && m_curTab < static_cast<int>(m_tabBoxes.size())) {
+            UIChatHisBox* box = m_tabBoxes[static_cast<size_t>(m_curTab)];
+            if (box->m_vertBar)
+                box->SendMsg(nullptr, msg == kMsgPageUp ? kMsgScrollPageUp : kMsgScrollPageDown, 0, 0, 0, 0);
+        }
+        return 0;
+    case kMsgControl:
+        switch (a) {
+        case kCtlSend:
+            SendLine();
+            return 0;
+        case kCtlOption:
+            OpenOptionWindow();
+            return 0;
+        case kCtlCloseTab:
+            CloseTab();
+            return 0;
+        case kCtlSizeStep:
+            StepSizeLevel(0);
+            return 0;
+        case kCtlWhisperList:
+            ShowWhisperList();
+            return 0;
+        case kCtlTarget:
+            ShowTargetList();
+            return 0;
+        case kCtlNamePicked:
+            g_windowMgr.SelectChatName(reinterpret_cast<const char*>(b));
+            return 0;
+        case kCtlDetach:
+            TearOff(this, m_curTab);
+            return 0;
+        case kCtlNewTab:
+            NewTab();
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case kMsgResize:
+        if (a == 2) {
+            const int height = static_cast<int>(c);
+            if (height >= kTabBarHeight + 56) {
+                const int level = std::min(kMaxLevel, (height - 72) / 14 + 1);
+                if (level != m_state)
+                    SetSizeLevel(level);
+            } else if (m_state != 0) {
+                SetSizeLevel(0);
+            }
+        }
+        return 0;
+    case kMsgSetLevel:
+        SetSizeLevel(static_cast<int>(a));
+        return 0;
+    case kMsgOpenLevel:
+        if (m_state == 0)
+            SetSizeLevel(1);
+        return 0;
+    case kMsgTabClicked:
+        if (a != m_curTab) {
+            m_curTab = static_cast<int>(a);
+            SelectTab(true);
+        } else {
+            SelectTab(false);
+        }
+        return 0;
+    case kMsgRestore:
+        Restore();
+        return 0;
+    case kMsgChatLine:
+        OnChatLine(reinterpret_cast<const char*>(a), static_cast<uint32_t>(b), static_cast<int>(c),
+                   reinterpret_cast<const char*>(d));
+        return 0;
+    case kMsgRowChosen:
+        // Only the drop-up list reports rows of the list opened last; the manager's name choice
+        // always picks a whisper partner.
+        if (sender && sender == g_windowMgr.GetWindow(kComboWnd)) {
+            ChooseRow(static_cast<int>(a));
+        } else {
+            const int mode = m_listMode;
+            m_listMode = 0;
+            ChooseRow(static_cast<int>(a));
+            m_listMode = mode;
+        }
+        return 0;
+    case kMsgFocusChat:
+        if (m_chatEdit)
+            g_windowMgr.SetFocus(m_chatEdit);
+        return 0;
+    case kMsgForgetPartner:
+        ForgetPartner(reinterpret_cast<const char*>(a));
+        return 0;
+    case kMsgIgnoredLine:
+        return 0;
+    case kMsgRename:
+        RenameTab(sender, reinterpret_cast<const char*>(a), static_cast<int>(b), static_cast<int>(c));
+        return 0;
+    case kMsgTearOff:
+        TearOff(sender, static_cast<int>(a));
+        return 0;
+    case kMsgPutBack:
+        PutBack(sender);
+        return 0;
+    case kMsgNameLearned:
+        if (a) {
+            const std::string name = reinterpret_cast<const char*>(a);
+            for (UIChatHisBox* box : m_tabBoxes)
+                box->LayoutItemLinks(name);
+        }
+        return 0;
+    default:
+        break;
+    }
+    return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+}
+
+void UINewChatWnd::SaveChatLogs() { chat::SaveChatLogs(m_tabBoxes); }
