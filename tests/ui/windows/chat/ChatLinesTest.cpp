@@ -4,6 +4,9 @@
 #include "ChatWndFixture.h"
 
 #include "ui/controls/UIStaticText.h"
+#include "ui/windows/chat/UISubChatMiniWnd.h"
+
+#include <cstring>
 
 #include <algorithm>
 
@@ -296,6 +299,42 @@ TEST_F(ChatWndTest, WindowsOfIds130And131FindNoRecordOfTheirOwn) {
     st->Resize(320, 100);
     EXPECT_EQ(chat::FindTab(false, 0)->x, 10) << "detached tab 0's record is left alone";
     EXPECT_EQ(chat::FindTab(false, 0)->width, 300);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChatWndTest, TheMiniWindowFollowsTheMainWindowAndTogglesItsFlags) {
+    Attach({Tab("Talk", {0})});
+    UINewChatWnd* w = MakeChat();
+    UIWindow* mini = g_windowMgr.MakeWindow(133);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini->m_w, 64);
+    EXPECT_EQ(mini->m_h, 32);
+    w->Move(10, 200);
+    EXPECT_EQ(mini->m_x, w->m_x + w->m_w) << "at the main window's lower right corner";
+    EXPECT_EQ(mini->m_y, w->m_y + w->m_h - 32);
+    g_subChatMiniFlags[0] = g_subChatMiniFlags[1] = 0;
+    mini->SendMsg(nullptr, 6, 179, 1, 0, 0);
+    EXPECT_EQ(g_subChatMiniFlags[0], 0);
+    EXPECT_EQ(g_subChatMiniFlags[1], 1);
+    mini->OnLBtnDown(1, 5);
+    EXPECT_EQ(g_subChatMiniFlags[0], 1);
+    g_subChatMiniFlags[0] = g_subChatMiniFlags[1] = 0;
+}
+
+TEST_F(ChatWndTest, APlaybackWithoutItsChatOptionReachesNothing) {
+    Attach({Tab("Talk", {0})});
+    UINewChatWnd* w = MakeChat();
+    CReplayMgr* replay = CReplayMgr::GetInstance();
+    g_replayPlaying = 1;
+    std::memset(replay->header.options, 0, sizeof replay->header.options);
+    EXPECT_EQ(w->SendMsg(nullptr, 37, reinterpret_cast<intptr_t>("hidden"), 0xFFFFFF, 0, 0), 1);
+    EXPECT_TRUE(w->m_tabBoxes[0]->m_items.empty());
+    g_replayPlaying = 0;
+    EXPECT_EQ(w->SendMsg(nullptr, 37, reinterpret_cast<intptr_t>("shown"), 0xFFFFFF, 0, 0), 0);
+    EXPECT_EQ(Lines(w->m_tabBoxes[0]), "shown");
 }
 
 } // namespace

@@ -218,6 +218,42 @@ TEST_F(ChatWndTest, OptionRowsFlipTheTabsSwitchesAndTheAllOnBoxFollows) {
         EXPECT_EQ(s, 1);
 }
 
+TEST_F(ChatWndTest, RenamingChangesTheRecordOrIsRefusedWhenTooWide) {
+    Attach({Tab("A"), Tab("B")});
+    Detach({Tab("Loose")});
+    UINewChatWnd* w = MakeChat();
+    // The strip reports a rename of its tab 1.
+    w->SendMsg(w->m_tabCtrl, 116, reinterpret_cast<intptr_t>("Scouts"), 1, 0, 0);
+    EXPECT_EQ(chat::FindTab(true, 1)->name, "Scouts");
+    // A box's notice clears the history area and renames nothing.
+    w->SendMsg(w->m_tabBoxes[0], 116, reinterpret_cast<intptr_t>("Nobody"), 0, 0, 0);
+    EXPECT_EQ(chat::FindTab(true, 0)->name, "A");
+
+    // A detached window renames itself from its title: a double click, a name and Enter.
+    UISubChatHisWnd* sub = Sub(0);
+    ASSERT_NE(sub, nullptr);
+    struct Case {
+        std::string typed, name;
+        size_t boxes;
+    } cases[] = {{"Far", "Far", 0}, {"", "Far", 0}, {std::string(60, 'W'), "Far", 1}};
+    for (const Case& c : cases) {
+        sub->OnLBtnDblClk(5, 5);
+        EXPECT_EQ(g_windowMgr.GetFocus(), sub->m_renameEdit);
+        sub->m_renameEdit->SetText(c.typed.c_str());
+        sub->SendMsg(sub->m_renameEdit, 0, 0, 0, 0, 0);
+        EXPECT_EQ(sub->GetTabName(), c.name) << c.typed;
+        EXPECT_EQ(chat::FindTab(false, 0)->name, c.name) << c.typed;
+        EXPECT_EQ(sub->m_renameEdit->m_x, -100) << "parked again";
+        EXPECT_EQ(m_mode.boxes.size(), c.boxes) << c.typed;
+    }
+    EXPECT_EQ(m_mode.boxes, std::vector<std::string>{"m1577"});
+    // With the drag lock off a double click starts nothing.
+    g_gameState.m_bCanDragWnd = 0;
+    g_windowMgr.SetFocus(nullptr);
+    sub->OnLBtnDblClk(5, 5);
+    EXPECT_EQ(g_windowMgr.GetFocus(), nullptr);
+}
+
 // ---------------------------------------------------------------- the layout file
 
 /// The block the layout file holds for one tab, written out from its table of lines.
