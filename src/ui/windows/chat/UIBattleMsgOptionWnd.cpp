@@ -8,6 +8,7 @@
 #include "ui/controls/UIScrollBar.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/chat/ChatTabs.h"
+#include "ui/windows/chat/ChatWndShared.h"
 
 #include <algorithm>
 
@@ -27,9 +28,7 @@ uint32_t Chip(int column, int row) {
            static_cast<uint32_t>(b & 0xFF) << 16;
 }
 
-CBitmapRes* Bitmap(const char* name) {
-    return GetBitmapRes(ResolveUiPath((UiFolderPrefix() + "basic_interface\\" + name).c_str()).c_str());
-}
+CBitmapRes* Bitmap(const char* name) { return chatwnd::Bitmap(chatwnd::BasicInterface(name)); }
 
 int TileCount(int length) { return length <= 0 ? 0 : (length + 7) / 8; }
 } // namespace

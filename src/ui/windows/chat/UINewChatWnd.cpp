@@ -28,6 +28,7 @@
 #include "ui/markup/TagCodec.h"
 #include "ui/windows/chat/ChatLogs.h"
 #include "ui/windows/chat/ChatTabs.h"
+#include "ui/windows/chat/ChatWndShared.h"
 #include "ui/windows/chat/UISubChatHisWnd.h"
 
 #include <algorithm>
@@ -36,21 +37,15 @@
 
 namespace {
 
+using namespace chatwnd;
+
 enum : int {
-    kMsgEnter = 0,
     kMsgStep = 2,
-    kMsgPageUp = 3,
-    kMsgPageDown = 4,
-    kMsgControl = 6,
-    kMsgScrollPageUp = 9,
-    kMsgScrollPageDown = 10,
-    kMsgResize = 14,
     kMsgSetLevel = 15,
     kMsgOpenLevel = 16,
     kMsgTabClicked = 22,
     kMsgAddRow = 31,
     kMsgRestore = 34,
-    kMsgChatLine = 37,
     kMsgRowChosen = 39,
     kMsgSelectRow = 40,
     kMsgFocusChat = 54,
@@ -59,52 +54,25 @@ enum : int {
     kMsgIgnoredLine = 115,
     kMsgRename = 116,
     kMsgTearOff = 117,
-    kMsgPutBack = 118,
     kMsgNameLearned = 154,
 };
 enum : int {
     kCtlSend = 161,
-    kCtlOption = 170,
     kCtlMiniMove = 174,
-    kCtlCloseTab = 179,
+    kCtlCloseTab = kCtlClose,
     kCtlSizeStep = 189,
     kCtlWhisperList = 202,
     kCtlTarget = 215,
-    kCtlNamePicked = 324,
     kCtlDetach = 335,
     kCtlNewTab = 351,
     kCtlBoxes = 470,
 };
-constexpr int kComboWnd = 26, kOptionWnd = 132, kMiniWnd = 133;
+constexpr int kComboWnd = 26, kMiniWnd = 133;
 constexpr int kMsgTooMany = 1578, kMsgTabTooWide = 1776, kMsgRefused = 3042, kMsgEnglishOnly = 190,
               kMsgNoTagInName = 2812, kMsgNoPartners = 192;
-constexpr uint32_t kRed = 0x0000FF, kGrey = 0x8E8E8E, kWhite = 0xFFFFFF;
-constexpr int kParked = -100;
+constexpr uint32_t kRed = 0x0000FF;
 constexpr size_t kMaxSendBytes = 255, kMaxSpeakerBytes = 24;
 constexpr int kMaxLevel = 15;
-
-uint32_t Opaque(uint32_t colour) { return 0xFF000000u | colour; }
-
-std::string BasicInterface(const char* name) { return UiFolderPrefix() + "basic_interface\\" + name; }
-
-CBitmapRes* Bitmap(const std::string& name) { return GetBitmapRes(ResolveUiPath(name.c_str()).c_str()); }
-
-/// A bitmap button of three named states, its size taken from its bitmap.
-UIBitmapButton* MakeButton(const std::string& normal, const std::string& hover, const std::string& pressed,
-                           int id) {
-    auto* b = new UIBitmapButton();
-    b->SetBitmapName(normal.c_str(), 0);
-    b->SetBitmapName(hover.c_str(), 1);
-    b->SetBitmapName(pressed.c_str(), 2);
-    b->Create(b->m_bitmapWidth ? b->m_bitmapWidth : 12, b->m_bitmapHeight ? b->m_bitmapHeight : 12);
-    b->m_id = id;
-    return b;
-}
-
-/// The "_a" / "_b" pair of a top-row button.
-UIBitmapButton* MakeTopButton(const std::string& base, int id) {
-    return MakeButton(base + "_a.bmp", base + "_b.bmp", base + "_b.bmp", id);
-}
 
 void ChatLine(int msgId, uint32_t colour) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(msgId)), colour, 0, 0);
@@ -898,11 +866,8 @@ intptr_t UINewChatWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         return 0;
     case kMsgPageUp:
     case kMsgPageDown:
-        if (m_curTab >= 0 && m_curTab < static_cast<int>(m_tabBoxes.size())) {
-            UIChatHisBox* box = m_tabBoxes[static_cast<size_t>(m_curTab)];
-            if (box->m_vertBar)
-                box->SendMsg(nullptr, msg == kMsgPageUp ? kMsgScrollPageUp : kMsgScrollPageDown, 0, 0, 0, 0);
-        }
+        if (m_curTab >= 0 && m_curTab < static_cast<int>(m_tabBoxes.size()))
+            PageBox(m_tabBoxes[static_cast<size_t>(m_curTab)], msg);
         return 0;
     case kMsgControl:
         switch (a) {

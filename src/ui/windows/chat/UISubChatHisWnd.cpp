@@ -14,44 +14,19 @@
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/chat/ChatTabs.h"
+#include "ui/windows/chat/ChatWndShared.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-enum : int {
-    kMsgEnter = 0,
-    kMsgPageUp = 3,
-    kMsgPageDown = 4,
-    kMsgControl = 6,
-    kMsgScrollPageUp = 9,
-    kMsgScrollPageDown = 10,
-    kMsgResize = 14,
-    kMsgLayout = 34,
-    kMsgChatLine = 37,
-    kMsgClearBody = 116,
-    kMsgPutBack = 118,
-};
-enum : int { kCtlOption = 170, kCtlClose = 179, kCtlNamePicked = 324, kCtlAttach = 334 };
-constexpr int kOptionWnd = 132, kMainChat = 1;
+using namespace chatwnd;
+
+enum : int { kMsgLayout = 34, kMsgClearBody = 116 };
+enum : int { kCtlAttach = 334 };
+constexpr int kMainChat = 1;
 constexpr int kMsgNameTooLong = 1577;
-constexpr int kParked = -100;
-constexpr uint32_t kGrey = 0x8E8E8E, kWhite = 0xFFFFFF;
-
-uint32_t Opaque(uint32_t colour) { return 0xFF000000u | colour; }
-
-std::string BasicInterface(const char* name) { return UiFolderPrefix() + "basic_interface\\" + name; }
-
-UIBitmapButton* MakeButton(const std::string& base, int id) {
-    auto* b = new UIBitmapButton();
-    b->SetBitmapName((base + "_a.bmp").c_str(), 0);
-    b->SetBitmapName((base + "_b.bmp").c_str(), 1);
-    b->SetBitmapName((base + "_b.bmp").c_str(), 2);
-    b->Create(b->m_bitmapWidth ? b->m_bitmapWidth : 12, b->m_bitmapHeight ? b->m_bitmapHeight : 12);
-    b->m_id = id;
-    return b;
-}
 
 /// Width and height snapped to the grip's steps of 32 pixels.
 int Snap(int value, int low, int high) {
@@ -64,11 +39,11 @@ int Snap(int value, int low, int high) {
 UISubChatHisWnd::UISubChatHisWnd(int index) : m_index(index) { m_tabWidth = chat::DefaultTabWidth(); }
 
 void UISubChatHisWnd::OnCreate(int w, int h) {
-    m_attachButton = MakeButton(BasicInterface("stickon"), kCtlAttach);
+    m_attachButton = MakeTopButton(BasicInterface("stickon"), kCtlAttach);
     AddChild(m_attachButton);
-    m_optionButton = MakeButton(BasicInterface("battle_option") + "2", kCtlOption);
+    m_optionButton = MakeTopButton(BasicInterface("battle_option") + "2", kCtlOption);
     AddChild(m_optionButton);
-    m_closeButton = MakeButton(BasicInterface("wnd_mini"), kCtlClose);
+    m_closeButton = MakeTopButton(BasicInterface("wnd_mini"), kCtlClose);
     AddChild(m_closeButton);
     m_historyBox = new UIChatHisBox();
     m_historyBox->Create(0, 0, w - 8, std::max(1, h - m_bottomMargin - m_tabBarHeight - 4), 0);
@@ -273,9 +248,7 @@ intptr_t UISubChatHisWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
         return 0;
     case kMsgPageUp:
     case kMsgPageDown:
-        if (m_historyBox && m_historyBox->m_vertBar)
-            m_historyBox->SendMsg(nullptr, msg == kMsgPageUp ? kMsgScrollPageUp : kMsgScrollPageDown, 0, 0, 0,
-                                  0);
+        PageBox(m_historyBox, msg);
         return 0;
     case kMsgControl:
         switch (a) {

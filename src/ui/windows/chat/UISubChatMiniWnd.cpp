@@ -2,7 +2,7 @@
 
 #include "3dlib/DC.h"
 #include "res/BitmapRes.h"
-#include "ui/controls/SkinMgr.h"
+#include "ui/windows/chat/ChatWndShared.h"
 
 int g_subChatMiniFlags[2] = {0, 0};
 
@@ -10,9 +10,7 @@ namespace {
 enum : int { kMsgControl = 6 };
 enum : int { kCtlFollow = 174, kCtlPress = 179, kCtlPressed = 248 };
 
-CBitmapRes* Picture(const char* name) {
-    return GetBitmapRes(ResolveUiPath((UiFolderPrefix() + "basic_interface\\" + name).c_str()).c_str());
-}
+CBitmapRes* Picture(const char* name) { return chatwnd::Bitmap(chatwnd::BasicInterface(name)); }
 } // namespace
 
 void UISubChatMiniWnd::OnCreate(int, int) { Resize(kButtonCount * kButtonWidth, kButtonHeight); }
