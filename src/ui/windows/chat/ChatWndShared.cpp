@@ -4,8 +4,12 @@
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIChatHisBox.h"
+#include "ui/manager/UIWindowMgr.h"
 
 namespace chatwnd {
+
+bool ChatModeOption() { return g_windowMgr.m_bCanSetChatMode != 0; }
+bool InputActive() { return g_windowMgr.m_chatMode != 0; }
 
 std::string BasicInterface(const char* name) { return UiFolderPrefix() + "basic_interface\\" + name; }
 

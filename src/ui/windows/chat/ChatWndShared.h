@@ -24,6 +24,10 @@ inline constexpr int kOptionWnd = 132;
 inline constexpr int kParked = -100;
 inline constexpr uint32_t kGrey = 0x8E8E8E, kWhite = 0xFFFFFF;
 
+/// The chat-mode option: Enter opens and closes the input bar (off: the input stays open).
+bool ChatModeOption();
+/// The chat input is active: typed keys go to the chat edit.
+bool InputActive();
 constexpr uint32_t Opaque(uint32_t colour) { return 0xFF000000u | colour; }
 /// A name under the interface's "basic_interface" folder.
 std::string BasicInterface(const char* name);

@@ -45,6 +45,8 @@ class UINewChatWnd : public UIFrameWnd {
     void LayoutTopButtons();
     void SetSizeLevel(int level);
     int GetSizeLevel() const { return m_state; }
+    /// Writes the tabs into "SaveData\ChatWndInfo_U.lua" whole; false when it could not.
+    bool SaveLayoutFile();
     /// Writes the lines of every tab into "Chat" (one file per tab) and reports each file.
     void SaveChatLogs();
     int GetCurTab() const { return m_curTab; }
