@@ -67,9 +67,6 @@ void DrawClip(UIWindow& w, const CSprRes* spr, const CSprClip& clip, const uint3
                               (clip.flags & 1) != 0, x, y, srcX, srcY);
 }
 
-/// The job a mounted job is drawn as when it gets off; jobs without a mount are themselves.
-int GetDismountedJob(int job) { return job; }
-
 } // namespace
 
 bool UIEquipWnd::IsSpecialLowerHeadgear(int layer, int lowerHeadgear) {
@@ -83,7 +80,8 @@ bool UIEquipWnd::IsSpecialLowerHeadgear(int layer, int lowerHeadgear) {
 
 int UIEquipWnd::GetDismountedHeadOffsetY(const CMotion& head) const {
     const CGameState& gs = g_gameState;
-    CActRes* body = Fetch<CActRes>(gs.GetBodyActName(GetDismountedJob(m_job), m_sex, m_costume));
+    // The dismounted job (`GetDismountedJob`) is the game state's unmounted job.
+    CActRes* body = Fetch<CActRes>(gs.GetBodyActName(CGameState::GetUnmountedJob(m_job), m_sex, m_costume));
     const CMotion* b = Frame0(body);
     if (!SameAttach(b, &head))
         return 0;

@@ -15,7 +15,6 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/controls/SkinMgr.h"
-#include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIItemTagCtrl.h"
@@ -23,6 +22,7 @@
 #include "ui/controls/UITabControl.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/core/FoldSteps.h"
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
 #include "world/World.h"
 
@@ -60,7 +60,9 @@ enum {
     kDragSwap = 17,
     kDragSwapExtra = 18
 };
-constexpr int kTitleStrip = 17;
+constexpr int kTitleStrip = kFoldedHeight;
+/// The height the window manager makes both windows; the own window adds its bottom margin.
+constexpr int kMadeHeight = 167;
 constexpr int kAmmoSlot = 15;
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF;
 
@@ -96,7 +98,7 @@ void UIEquipWnd::OnCreate(int /*cx*/, int /*cy*/) {
     const bool own = m_otherPlayer == 0;
     m_extraHeight = own ? 20 : 0;
     if (own)
-        Resize(m_w, 167 + m_extraHeight);
+        Resize(m_w, kMadeHeight + m_extraHeight);
     if (own) {
         m_showEquipBox =
             AddCheckBox(kCtlShowEquip, 80, 12, GetMsgString(1362), 10, m_h - 15,
@@ -480,15 +482,6 @@ void UIEquipWnd::OnMouseHover(int x, int y) {
 
 // ---- messages ---------------------------------------------------------------------------------
 
-void UIEquipWnd::ToggleFold() {
-    const int before = m_h;
-    Resize(m_w, m_h == kTitleStrip ? m_fullHeight : kTitleStrip);
-    g_windowMgr.UpdateSnapRect(this);
-    g_windowMgr.BringToFront(this);
-    if (m_h != before)
-        g_snapMgr.CascadeResize(this, 0, m_h - before, 3);
-}
-
 void UIEquipWnd::ToggleSetPanel(UIWindow* sender) {
     Resize(m_w, m_extraHeight + 325);
     if (!m_setPanel) {
@@ -552,13 +545,10 @@ void UIEquipWnd::ShowTab(int tab) {
 }
 
 void UIEquipWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
-    m_layout->extra[UIRectInfo::ORGHEIGHT] = m_fullHeight;
+    // The heights without the swap panel: the record check takes no full height with it, and an
+    // open panel comes back from g_equipSetPanelOpen on its own.
+    const int full = kMadeHeight + m_extraHeight;
+    StoreLayout(m_layout, *this, m_h == kTitleStrip ? m_h : full, UIRectInfo::ORGHEIGHT, full);
 }
 
 intptr_t UIEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
@@ -574,15 +564,18 @@ intptr_t UIEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
         if (record->h != record->extra[UIRectInfo::ORGHEIGHT] && g_equipSetPanelOpen == 0) {
             SendMsg(this, kMsgControl, kCtlFold, 0, 0, 0);
         } else {
-            record->h = m_h + 20;
-            record->extra[UIRectInfo::ORGHEIGHT] = m_h + 20;
+            // The unfolded height without the swap panel: a height the record check accepts
+            // again at the next start (the panel's own height is no full height it keeps).
+            record->h = kMadeHeight + m_extraHeight;
+            record->extra[UIRectInfo::ORGHEIGHT] = kMadeHeight + m_extraHeight;
         }
         Move(record->x, record->y);
         return 0;
     }
     case kMsgTab:
+        // The strip reports the selected tab first (a); b stays 0, which would pin page 0.
         if (sender == m_tabs)
-            ShowTab(static_cast<int>(b));
+            ShowTab(static_cast<int>(a));
         return 0;
     case kMsgRefresh:
         if (m_tab == 2) {
@@ -604,7 +597,7 @@ intptr_t UIEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
         g_windowMgr.DeleteWindow(m_otherPlayer == 1 ? kWndViewed : kWndOwn);
         break;
     case kCtlFold:
-        ToggleFold();
+        ToggleFold(*this, m_fullHeight);
         break;
     case kCtlShowEquip:
         if (m_otherPlayer == 0)

@@ -88,7 +88,6 @@ class UIEquipWnd : public UIFrameWnd {
   private:
     void FillPreviewLook();
     void PlaceReleaseAndCart(int releaseY, int cartY);
-    void ToggleFold();
     void ToggleSetPanel(UIWindow* sender);
     void ReleaseStep();
     void ShowTab(int tab);

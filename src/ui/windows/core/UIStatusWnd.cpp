@@ -7,10 +7,10 @@
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
 #include "ui/controls/SkinMgr.h"
-#include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/core/FoldSteps.h"
 
 #include <string>
 
@@ -162,24 +162,7 @@ void UIStatusWnd::PlacePlusButtons() {
     Invalidate();
 }
 
-void UIStatusWnd::ToggleFold() {
-    const int before = m_h;
-    Resize(m_w, m_h == m_statOffsetY ? m_fullHeight : m_statOffsetY);
-    g_windowMgr.UpdateSnapRect(this);
-    g_windowMgr.BringToFront(this);
-    if (m_h != before)
-        g_snapMgr.CascadeResize(this, 0, m_h - before, 3);
-}
-
-void UIStatusWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
-    m_layout->extra[UIRectInfo::ORGHEIGHT] = m_fullHeight;
-}
+void UIStatusWnd::StoreInfo() { StoreLayout(m_layout, *this, m_h, UIRectInfo::ORGHEIGHT, m_fullHeight); }
 
 intptr_t UIStatusWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
@@ -209,7 +192,7 @@ intptr_t UIStatusWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
     if (a == kCtlClose) {
         g_windowMgr.DeleteWindow(kWndStatus);
     } else if (a == kCtlFold) {
-        ToggleFold();
+        ToggleFold(*this, m_fullHeight);
     } else if (a >= kCtlFirstPlus && a < kCtlFirstPlus + 6) {
         const int i = static_cast<int>(a - kCtlFirstPlus);
         if (Var(kVarPoints) >= Cost(i)) {

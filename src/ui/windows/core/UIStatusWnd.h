@@ -31,7 +31,4 @@ class UIStatusWnd : public UIFrameWnd {
     int m_statOffsetY = 17;
     /// Subtracted from the x of the stat numbers and of the hover areas.
     int m_statColumnShift = 16;
-
-  private:
-    void ToggleFold();
 };

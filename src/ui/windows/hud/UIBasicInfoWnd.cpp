@@ -9,12 +9,12 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/controls/SkinMgr.h"
-#include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/core/FoldSteps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -338,22 +338,13 @@ void UIBasicInfoWnd::OnMouseHover(int x, int y) {
 }
 
 void UIBasicInfoWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
-    m_layout->extra[UIRectInfo::BASICINFO_ISSHOW] = m_buttonRowShown;
+    StoreLayout(m_layout, *this, m_h, UIRectInfo::BASICINFO_ISSHOW, m_buttonRowShown);
 }
 
 void UIBasicInfoWnd::ToggleLayout() {
     const int before = m_h;
     SetLayout(m_h == m_miniHeight ? m_fullHeight : m_miniHeight);
-    g_windowMgr.UpdateSnapRect(this);
-    g_windowMgr.BringToFront(this);
-    if (m_h != before)
-        g_snapMgr.CascadeResize(this, 0, m_h - before, 3);
+    FinishHeightChange(*this, before);
 }
 
 intptr_t UIBasicInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
