@@ -91,6 +91,16 @@ int PrimInt(float v);
 /// A whole-degree angle brought into 0..359.
 int WrapDegrees(int a);
 
+/// An alpha as the camera-facing quads hand it on: held to 16 bits.
+inline int16_t FacingAlpha(int alpha) {
+    return static_cast<int16_t>(alpha < -32768 ? -32768 : alpha > 32767 ? 32767 : alpha);
+}
+/// A texture index as the camera-facing quads hand it on: the index rule of the texture list, a
+/// byte beyond it draws the empty texture.
+inline int8_t FacingTexture(int texture) {
+    return static_cast<int8_t>(texture >= 0 && texture < 128 ? texture : -1);
+}
+
 /// Rotates four points by a pitch about x, then a yaw about y (whole degrees).
 void RotatePoints4(vector3d p[4], int16_t yaw, int16_t pitch);
 /// Whole-degree angle of a ground vector from the cosine table.
@@ -159,6 +169,13 @@ class CEffectPrim : public CRenderObject {
             if (m_ring[k].active == 1)
                 step(m_ring[k], k);
     }
+    /// Counts on the tick of each slot whose `active` is 1 and runs `step(slot, tick)` on those whose
+    /// tick is now above 0 (a launcher staggers slots by starting their ticks below 0).
+    template <class Step> void StepStartedSlots(Step step) {
+        for (RingSlot& s : m_ring)
+            if (s.active == 1 && ++s.tick > 0)
+                step(s, s.tick);
+    }
     /// Turns a slot's start angle by n and takes 360 off once it reached 360.
     static void Turn(RingSlot& slot, int n);
 
@@ -171,6 +188,12 @@ class CEffectPrim : public CRenderObject {
     void AddFacingQuad(int* index, int alpha, const vector3d p[4], bool swapped, const CMatrix& view,
                        int blend, int texture, bool absolute, uint8_t red, uint8_t green, uint8_t blue,
                        uint8_t depthMode = 0);
+    /// Copies of one camera-facing square at `count` centres (world points), each drawn as
+    /// `AddFacingQuad` draws it in order (0, 1, 2, 3) with absolute corners: the corners go
+    /// through the view's turn once, and each copy through the view by its centre alone.
+    void AddFacingCopies(int* index, const vector3d p[4], const vector3d* centres, int count, int alpha,
+                         const CMatrix& view, int blend, int texture, uint8_t red, uint8_t green,
+                         uint8_t blue);
     /// The wander of an angle toward its target: up by `up` (at most 359) while the target is above,
     /// else down by `down` (at least 0); passing the target draws a new one beyond it.
     static void Wander(float& current, float& target, float up, float down);
@@ -623,6 +646,18 @@ class CEffectPrim : public CRenderObject {
     bool OwnerBackAngle(int* angle) const;
     /// The cast circle (kind 23) or, with `pulse`, its variant whose slot 3 pulses once risen (25).
     void StepCastRing(bool pulse);
+    /// What `AddQuad` makes of its colour, blend and texture arguments.
+    struct QuadLook {
+        uint32_t colour;
+        uint32_t srcBlend, destBlend;
+        CTexture* texture;
+    };
+    QuadLook QuadLookOf(int16_t alpha, int16_t blendMode, int8_t textureIndex, uint8_t red, uint8_t green,
+                        uint8_t blue) const;
+    /// The two records (0, 1, 2) and (3, 2, 0) of a quad whose corners are projected and coloured,
+    /// each set by `adjust(record, its three corner numbers)` before it goes to the renderer.
+    template <class Adjust>
+    void SubmitQuadRecords(int* index, const TLVertex corner[4], const QuadLook& look, Adjust adjust);
     /// Two records of a quad: (p0, p1, p2) and (p3, p2, p0), each corner with its own u and v.
     void FillQuadRecords(int* index, const vector3d p[4], const CMatrix& view, uint32_t colour,
                          uint32_t srcBlend, uint32_t destBlend, CTexture* texture, const float uv[4][2],

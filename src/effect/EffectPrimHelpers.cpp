@@ -268,12 +268,28 @@ void CEffectPrim::StepCamera() {
     m_ring[1].param = static_cast<int16_t>(pitch);
 }
 
+template <class Adjust>
+void CEffectPrim::SubmitQuadRecords(int* index, const TLVertex corner[4], const QuadLook& look,
+                                    Adjust adjust) {
+    static constexpr int kCorners[2][3] = {{0, 1, 2}, {3, 2, 0}};
+    for (const auto& corners : kCorners) {
+        TriangleRecord& t = m_tris[static_cast<size_t>(*index)];
+        for (int k = 0; k < 3; ++k)
+            t.verts[k] = corner[corners[k]];
+        adjust(t, corners);
+        t.tex = look.texture;
+        t.srcAlphaMode = look.srcBlend;
+        t.destAlphaMode = look.destBlend;
+        g_renderer->AddVerticesRP(&t, static_cast<unsigned>(m_renderFlags));
+        ++*index;
+    }
+}
+
 void CEffectPrim::FillQuadRecords(int* index, const vector3d p[4], const CMatrix& view, uint32_t colour,
                                   uint32_t srcBlend, uint32_t destBlend, CTexture* texture,
                                   const float uv[4][2], uint8_t depthMode) {
     if (!g_renderer || *index < 0 || *index >= kTriangleMax - 2)
         return;
-    static constexpr int kCorners[2][3] = {{0, 1, 2}, {3, 2, 0}};
     float centreX = 0;
     if (depthMode == 3) {
         float y = 0, rhw = 0;
@@ -287,46 +303,73 @@ void CEffectPrim::FillQuadRecords(int* index, const vector3d p[4], const CMatrix
         projected[c].u = uv[c][0];
         projected[c].v = uv[c][1];
     }
-    for (const auto& corners : kCorners) {
-        TriangleRecord& t = m_tris[static_cast<size_t>(*index)];
-        for (int k = 0; k < 3; ++k)
-            t.verts[k] = projected[corners[k]];
-        if (depthMode == 2) {
-            for (TLVertex& v : t.verts) {
-                v.rhw += 0.000045f;
-                v.z = ComputeDepth(v.rhw);
-            }
-        } else if (depthMode == 1 || depthMode == 3) {
-            if (depthMode == 3) {
-                const float half = std::fabs(t.verts[0].x - t.verts[1].x) / 2;
-                const float lift = static_cast<float>(-30 * g_renderer->GetHeight() / 480) * m_zoom;
-                for (int k = 0; k < 3; ++k) {
-                    const int c = corners[k];
-                    t.verts[k].x = c == 0 || c == 3 ? centreX + half : centreX - half;
-                    t.verts[k].y += lift;
-                }
-            }
-            for (TLVertex& v : t.verts) {
-                v.z = 1e-9f;
-                v.rhw = 1.0f;
-            }
+    SubmitQuadRecords(index, projected, {colour, srcBlend, destBlend, texture},
+                      [&](TriangleRecord& t, const int(&corners)[3]) {
+                          if (depthMode == 2) {
+                              for (TLVertex& v : t.verts) {
+                                  v.rhw += 0.000045f;
+                                  v.z = ComputeDepth(v.rhw);
+                              }
+                          } else if (depthMode == 1 || depthMode == 3) {
+                              if (depthMode == 3) {
+                                  const float half = std::fabs(t.verts[0].x - t.verts[1].x) / 2;
+                                  const float lift =
+                                      static_cast<float>(-30 * g_renderer->GetHeight() / 480) * m_zoom;
+                                  for (int k = 0; k < 3; ++k) {
+                                      const int c = corners[k];
+                                      t.verts[k].x = c == 0 || c == 3 ? centreX + half : centreX - half;
+                                      t.verts[k].y += lift;
+                                  }
+                              }
+                              for (TLVertex& v : t.verts) {
+                                  v.z = 1e-9f;
+                                  v.rhw = 1.0f;
+                              }
+                          }
+                      });
+}
+
+void CEffectPrim::AddFacingCopies(int* index, const vector3d p[4], const vector3d* centres, int count,
+                                  int alpha, const CMatrix& view, int blend, int texture, uint8_t red,
+                                  uint8_t green, uint8_t blue) {
+    if (!g_renderer || *index < 0)
+        return;
+    const QuadLook look =
+        QuadLookOf(FacingAlpha(alpha), static_cast<int16_t>(blend), FacingTexture(texture), red, green, blue);
+    // A copy's corner is its centre plus the corner in view space: the view's turn of the corners
+    // is the same for every copy.
+    vector3d turned[4];
+    for (int k = 0; k < 4; ++k)
+        turned[k] = {view.m00 * p[k].x + view.m10 * p[k].y + view.m20 * p[k].z,
+                     view.m01 * p[k].x + view.m11 * p[k].y + view.m21 * p[k].z,
+                     view.m02 * p[k].x + view.m12 * p[k].y + view.m22 * p[k].z};
+    static constexpr float kWhole[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const float hpc = g_renderer->m_hpc, vpc = g_renderer->m_vpc;
+    const auto cx = static_cast<float>(g_renderer->m_centerX), cy = static_cast<float>(g_renderer->m_centerY);
+    for (int i = 0; i < count && *index < kTriangleMax - 2; ++i) {
+        const vector3d& c = centres[i];
+        const vector3d at{view.m00 * c.x + view.m10 * c.y + view.m20 * c.z + view.t0,
+                          view.m01 * c.x + view.m11 * c.y + view.m21 * c.z + view.t1,
+                          view.m02 * c.x + view.m12 * c.y + view.m22 * c.z + view.t2};
+        TLVertex corner[4];
+        for (int k = 0; k < 4; ++k) {
+            const float r = 1.0f / (at.z + turned[k].z);
+            TLVertex& v = corner[k];
+            v.x = (at.x + turned[k].x) * r * hpc + cx;
+            v.y = (at.y + turned[k].y) * r * vpc + cy;
+            v.rhw = r;
+            v.z = ComputeDepth(r);
+            v.diffuse = look.colour;
+            v.u = kWhole[k][0];
+            v.v = kWhole[k][1];
         }
-        t.tex = texture;
-        t.srcAlphaMode = srcBlend;
-        t.destAlphaMode = destBlend;
-        g_renderer->AddVerticesRP(&t, static_cast<unsigned>(m_renderFlags));
-        ++*index;
+        SubmitQuadRecords(index, corner, look, [](TriangleRecord&, const int(&)[3]) {});
     }
 }
 
-void CEffectPrim::AddQuad(int* index, int16_t alpha, vector3d p0, vector3d p1, vector3d p2, vector3d p3,
-                          const CMatrix& view, int16_t blendMode, int8_t textureIndex, uint8_t absolute,
-                          uint8_t red, uint8_t green, uint8_t blue, float vBottom, float vTop, float uLeft,
-                          float uRight, uint8_t depthMode) {
-    if (*index >= kTriangleMax - 2)
-        return;
+CEffectPrim::QuadLook CEffectPrim::QuadLookOf(int16_t alpha, int16_t blendMode, int8_t textureIndex,
+                                              uint8_t red, uint8_t green, uint8_t blue) const {
     GetOverrideColor(&red, &green, &blue);
-    const uint32_t colour = Argb(AlphaByte(alpha), red, green, blue);
     const int32_t override = m_master ? m_master->m_overrideBlend : -1;
     uint32_t src = kBlendSrcAlpha, dest = kBlendInvSrcAlpha;
     if (blendMode == 10) {
@@ -337,12 +380,22 @@ void CEffectPrim::AddQuad(int* index, int16_t alpha, vector3d p0, vector3d p1, v
         if (override != -1)
             dest = static_cast<uint32_t>(override);
     }
+    return {Argb(AlphaByte(alpha), red, green, blue), src, dest, TextureAt(textureIndex)};
+}
+
+void CEffectPrim::AddQuad(int* index, int16_t alpha, vector3d p0, vector3d p1, vector3d p2, vector3d p3,
+                          const CMatrix& view, int16_t blendMode, int8_t textureIndex, uint8_t absolute,
+                          uint8_t red, uint8_t green, uint8_t blue, float vBottom, float vTop, float uLeft,
+                          float uRight, uint8_t depthMode) {
+    if (*index >= kTriangleMax - 2)
+        return;
+    const QuadLook look = QuadLookOf(alpha, blendMode, textureIndex, red, green, blue);
     vector3d p[4] = {p0, p1, p2, p3};
     if (!absolute)
         for (vector3d& q : p)
             q = q + m_pos;
     const float uv[4][2] = {{uLeft, vTop}, {uRight, vTop}, {uRight, vBottom}, {uLeft, vBottom}};
-    FillQuadRecords(index, p, view, colour, src, dest, TextureAt(textureIndex), uv, depthMode);
+    FillQuadRecords(index, p, view, look.colour, look.srcBlend, look.destBlend, look.texture, uv, depthMode);
 }
 
 void CEffectPrim::AddColoredQuad(int* index, int segment, int16_t alpha, int16_t, const vector3d& p0,

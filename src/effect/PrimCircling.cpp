@@ -224,12 +224,7 @@ void CEffectPrim::RenderRisingMotes(const CMatrix& view) {
 
 bool CEffectPrim::StepHomingStreaks() {
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
-        const int c = ++s.tick;
-        if (c <= 0)
-            continue;
+    StepStartedSlots([&](RingSlot& s, int c) {
         if (c < 20)
             RaiseAlpha(s, 5, 255);
         const float d =
@@ -264,7 +259,7 @@ bool CEffectPrim::StepHomingStreaks() {
         s.extra[0] -= GetCos(B) * GetCos(A) * v;
         s.extra[1] -= GetSin(B) * GetCos(A) * v;
         s.extra[2] -= GetSin(A) * v;
-    }
+    });
     return true;
 }
 

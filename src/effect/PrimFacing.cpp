@@ -46,9 +46,8 @@ void CEffectPrim::FacingCorners(vector3d p[4], float r, const int angles[4], con
 void CEffectPrim::AddFacingQuad(int* index, int alpha, const vector3d p[4], bool swapped, const CMatrix& view,
                                 int blend, int texture, bool absolute, uint8_t red, uint8_t green,
                                 uint8_t blue, uint8_t depthMode) {
-    const int16_t a = static_cast<int16_t>(alpha < -32768 ? -32768 : alpha > 32767 ? 32767 : alpha);
-    // The index rule of the texture list: a byte beyond the list draws the empty texture.
-    const int8_t tex = static_cast<int8_t>(texture >= 0 && texture < 128 ? texture : -1);
+    const int16_t a = FacingAlpha(alpha);
+    const int8_t tex = FacingTexture(texture);
     if (swapped)
         AddQuad(index, a, p[1], p[0], p[3], p[2], view, static_cast<int16_t>(blend), tex, absolute ? 1 : 0,
                 red, green, blue, 1, 0, 0, 1, depthMode);

@@ -33,12 +33,7 @@ struct Tint {
 
 bool CEffectPrim::StepHoppingSquare() {
     StepCamera();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
-        const int c = ++s.tick;
-        if (c <= 0)
-            continue;
+    StepStartedSlots([&](RingSlot& s, int c) {
         if (c <= 90) {
             const float v = s.height;
             const int psi = WrapDegrees(s.tilt);
@@ -52,7 +47,7 @@ bool CEffectPrim::StepHoppingSquare() {
             s.alpha = static_cast<int16_t>(s.alpha - 1);
         if (s.alpha < 0)
             s.alpha = 0;
-    }
+    });
     return true;
 }
 
@@ -66,12 +61,7 @@ void CEffectPrim::RenderHoppingSquare(const CMatrix& view) {
 bool CEffectPrim::StepBurstSpark() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
-        const int c = ++s.tick;
-        if (c <= 0)
-            continue;
+    StepStartedSlots([&](RingSlot& s, int c) {
         if (c % 3 == 0)
             for (int i = 0; i < 3; ++i)
                 s.extra[6 + i] = s.extra[i];
@@ -107,7 +97,7 @@ bool CEffectPrim::StepBurstSpark() {
             s.extra[2] = m_pos.z;
             s.radius = static_cast<float>(plat::Random() % 100) * 0.004f + 0.4f;
         }
-    }
+    });
     return true;
 }
 

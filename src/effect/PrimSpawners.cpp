@@ -10,17 +10,13 @@
 #include "actor/GameActor.h"
 
 bool CEffectPrim::StepSpawnPath() {
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
-        if (++s.tick <= 0)
-            continue;
+    StepStartedSlots([&](RingSlot& s, int) {
         if (s.tick == 1)
             VectorToAngle(m_offset.x - m_pos.x, m_offset.z - m_pos.z, &s.startAngle);
         const int a = WrapDegrees(s.startAngle);
         s.extra[0] += GetCos(a) * s.pointHeight[1];
         s.extra[2] += GetSin(a) * s.pointHeight[1];
-    }
+    });
     return true;
 }
 
@@ -48,12 +44,7 @@ void CEffectPrim::SpawnAlongPath(const CMatrix&) {
 bool CEffectPrim::StepFeedingGlow() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
-        const int c = ++s.tick;
-        if (c <= 0)
-            continue;
+    StepStartedSlots([&](RingSlot& s, int c) {
         float& alpha = s.pointHeight[13];
         if (c < 11)
             alpha += 20;
@@ -67,7 +58,7 @@ bool CEffectPrim::StepFeedingGlow() {
         s.extra[6] = static_cast<float>(a) / 6 - 30;
         s.extra[7] = -(GetSin(WrapDegrees(a)) * 20) - 40;
         s.extra[8] = 0;
-    }
+    });
     return true;
 }
 

@@ -260,14 +260,12 @@ void CEffectPrim::RenderScaledSpiral(const CMatrix& view, int* index, float size
     FacingCorners(p, r, angles);
     const vector3d at = At(slot, 0);
     const auto tick16 = static_cast<int16_t>(slot.tick);
+    vector3d centres[36];
     for (int i = 0; i < 36; ++i) {
         const int e = WrapDegrees(static_cast<int16_t>(45 * i + tick16) % 360);
-        const vector3d shift = at + vector3d{10 * GetCos(e), -2.0f * static_cast<float>(i), 10 * GetSin(e)};
-        vector3d q[4];
-        for (int k = 0; k < 4; ++k)
-            q[k] = p[k] + shift;
-        AddFacingQuad(index, slot.alpha, q, false, view, blend, slot.pointFlag[0], true, red, green, blue);
+        centres[i] = at + vector3d{10 * GetCos(e), -2.0f * static_cast<float>(i), 10 * GetSin(e)};
     }
+    AddFacingCopies(index, p, centres, 36, slot.alpha, view, blend, slot.pointFlag[0], red, green, blue);
 }
 
 void CEffectPrim::RenderSpiralColumns(const CMatrix& view) {
@@ -284,12 +282,7 @@ void CEffectPrim::RenderSpiralColumns(const CMatrix& view) {
 bool CEffectPrim::StepSeedingSpiral() {
     StepCamera();
     FollowMaster();
-    for (RingSlot& s : m_ring) {
-        if (s.active != 1)
-            continue;
-        const int c = ++s.tick;
-        if (c <= 0)
-            continue;
+    StepStartedSlots([&](RingSlot& s, int c) {
         float& level = s.pointHeight[13];
         const bool inward = static_cast<int8_t>(s.pointFlag[0]) >= 1;
         if (c <= 10)
@@ -307,7 +300,7 @@ bool CEffectPrim::StepSeedingSpiral() {
         s.extra[6] = GetSin(e) * R;
         s.extra[7] = -25;
         s.extra[8] = GetCos(e) * R;
-    }
+    });
     return true;
 }
 
