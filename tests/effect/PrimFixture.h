@@ -64,9 +64,11 @@ class PrimTest : public EffectTest {
                 prim_presets::Apply(*pre, *p);
         return p;
     }
-    bool InWorld(const CGameObject* o) const {
-        return std::find(world->m_objectList.begin(), world->m_objectList.end(), o) !=
-               world->m_objectList.end();
+    /// Whether the world still holds the object; compared by address only, since an object that
+    /// ended is already gone.
+    bool InWorld(const void* o) const {
+        return std::any_of(world->m_objectList.begin(), world->m_objectList.end(),
+                           [o](const CGameObject* w) { return static_cast<const void*>(w) == o; });
     }
     /// The effects of an id in the player's list.
     int PlayerEffects(int id) const {

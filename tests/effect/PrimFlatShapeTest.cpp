@@ -11,7 +11,8 @@ using namespace effect_test;
 
 class PrimFlatShapeTest : public PrimSlotTest {
   protected:
-    /// The master's owner leaves as an actor does: off its list, then message 24.
+    /// The master's owner leaves as an actor does: off its list, then message 24. The world would
+    /// end the effect and its primitives at the next tick, so tests step the primitive alone.
     void OwnerGone(CVelEffect* master) {
         auto& list = world->m_player->m_effectList;
         list.erase(std::remove(list.begin(), list.end(), master), list.end());
@@ -86,7 +87,7 @@ TEST_F(PrimFlatShapeTest, TheShieldKeepsItsAngleOnceItsOwnerIsGone) {
     On(p);
     Ticks(1);
     OwnerGone(master);
-    Ticks(1);
+    ASSERT_TRUE(p->OnProcess());
     EXPECT_EQ(p->m_ring[0].startAngle, 300);
 }
 
@@ -230,7 +231,7 @@ TEST_F(PrimFlatShapeTest, TheShellFadesInToAHundredAndTwentyAndKeepsItsFacingWit
     Ticks(30);
     EXPECT_EQ(s.alpha, 120);
     OwnerGone(master);
-    Ticks(1);
+    ASSERT_TRUE(p->OnProcess());
     EXPECT_EQ(s.startAngle, 190);
 }
 

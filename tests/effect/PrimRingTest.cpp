@@ -219,10 +219,13 @@ TEST_F(PrimRingTest, OwnerSideArcsFollowTheOwnerAndKeepTheirAngleWithoutOne) {
     EXPECT_EQ(p->m_ring[0].startAngle, 210);
     EXPECT_EQ(p->m_ring[0].alpha, 5);
     EXPECT_GT(DrawCount(*p), 0);
+    // The primitive's own step while its effect has lost the owner (the world ends both next).
     master->HandleMsg(nullptr, 24, 0, 0);
+    world->m_player->m_rotation = 90;
+    ASSERT_TRUE(p->OnProcess());
+    EXPECT_EQ(p->m_ring[0].startAngle, 210);
     Pass();
     EXPECT_FALSE(InWorld(master));
-    EXPECT_EQ(p->m_ring[0].startAngle, 210);
 
     CEffectPrim* dome = Launch(106);
     dome->m_ring[0] = {.active = 1, .arc = 180, .height = 4, .radius = 5};
@@ -358,4 +361,7 @@ TEST_F(PrimRingTest, StyleTenChangesTextureEveryThirdTick) {
         seen.push_back(p->m_tris[0].tex);
     }
     EXPECT_EQ(seen, (std::vector<CTexture*>{a, a, b, b, b, a, a}));
+    p->m_textures.clear();
+    g_texMgr.DestroyTexture(a);
+    g_texMgr.DestroyTexture(b);
 }
