@@ -4,9 +4,11 @@
 // worn items, the windows made by id as the game makes them, and a mode that keeps the messages
 // the windows send it.
 #include "GameStateFixture.h"
+#include "MsgStrings.h"
 #include "PakFixture.h"
 #include "Sprites.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
@@ -22,12 +24,8 @@
 #include "data/tables/ItemTables.h"
 #include "data/tables/MsgString.h"
 #include "mkclient/CharWindowData.h"
-#include "mkclient/ControlData.h"
 #include "mkclient/EntryQueueData.h"
 #include "mkclient/HudData.h"
-#include "mkclient/LoginData.h"
-#include "mkclient/SmallControlData.h"
-#include "mkclient/UiData.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -137,13 +135,7 @@ class CharWindowTest : public ::testing::Test {
     }
 
     void WriteClientFolder() {
-        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
-        for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+        std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
         for (mkclient::UiFile& f : mkclient::HudPictureFiles())
             files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
         for (mkclient::UiFile& f : mkclient::CharWindowPictureFiles())
@@ -154,12 +146,7 @@ class CharWindowTest : public ::testing::Test {
         for (const mkclient::UiFile& f : files)
             m_folder.Write(f.path, f.content);
         std::map<int, std::string> texts = mkclient::CharWindowMessages();
-        std::string table;
-        for (int id = 0; id < kMsgStringCount; ++id) {
-            auto it = texts.find(id);
-            table += (it == texts.end() ? "m" + std::to_string(id) : plat::codepage::K(it->second)) + "#\r\n";
-        }
-        m_folder.Write("data/msgStringTable.txt", table);
+        m_folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(kMsgStringCount - 1, texts));
         LoadMsgStringTable();
         m_folder.Write("data/item.txt", "1201#\r\nKnife#\r\n#\r\nKnife#\r\n#\r\n"
                                         "2301#\r\nPlain_Tunic#\r\n#\r\nTunic#\r\n#\r\n"

@@ -4,8 +4,10 @@
 // button row made by id as the game makes them, and spy windows for every window they open.
 #include "GameStateFixture.h"
 #include "ModalAnswer.h"
+#include "MsgStrings.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
@@ -16,11 +18,7 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
-#include "mkclient/ControlData.h"
 #include "mkclient/HudData.h"
-#include "mkclient/LoginData.h"
-#include "mkclient/SmallControlData.h"
-#include "mkclient/UiData.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -98,13 +96,7 @@ class HudTest : public ::testing::Test {
     }
 
     void WriteClientFolder() {
-        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
-        for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+        std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
         for (mkclient::UiFile& f : mkclient::HudPictureFiles())
             files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
         for (const mkclient::UiFile& f : files)
@@ -113,12 +105,8 @@ class HudTest : public ::testing::Test {
             {238, "기본 정보"},
             {2992, "제련 중에는 로덱스를 사용할 수 없습니다."},
         };
-        std::string table;
-        for (int id = 0; id <= texts.rbegin()->first; ++id) {
-            auto it = texts.find(id);
-            table += (it == texts.end() ? "m" + std::to_string(id) : plat::codepage::K(it->second)) + "#\r\n";
-        }
-        m_folder.Write("data/msgStringTable.txt", table);
+        m_folder.Write("data/msgStringTable.txt",
+                       vel::test::NumberedMsgStrings(texts.rbegin()->first, texts));
         LoadMsgStringTable();
     }
 

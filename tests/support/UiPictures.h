@@ -1,0 +1,27 @@
+#pragma once
+// The generated client folder's interface pictures that every window test draws with: the
+// interface texts, the controls, the small controls and the login pictures, each under its
+// folder. Header only: the tests that include it have tools/ on their include path.
+#include "mkclient/ControlData.h"
+#include "mkclient/LoginData.h"
+#include "mkclient/SmallControlData.h"
+#include "mkclient/UiData.h"
+
+#include <utility>
+#include <vector>
+
+namespace vel::test {
+
+/// The base pictures, with the paths a client folder holds them under; a test appends its own.
+inline std::vector<mkclient::UiFile> BaseUiPictures() {
+    std::vector<mkclient::UiFile> files = mkclient::UiFiles();
+    for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
+        files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    return files;
+}
+
+} // namespace vel::test
