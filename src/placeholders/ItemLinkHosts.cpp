@@ -5,7 +5,6 @@
 namespace stand_in {
 namespace {
 constexpr uint32_t kMailLinkColour = 0xD630A9;
-constexpr uint32_t kNpcLinkColour = 0x12B8A4;
 
 /// Steps 1 to 3 of the link contract for an edit set through SetText.
 template <class TagCtrl>
@@ -56,25 +55,6 @@ void UIZizozComposeWnd::OnDraw() {
 
 void UIZizozComposeWnd::AddItemLink(const CItemRecord& item) {
     InsertInto(m_tagCtrl, m_body, item, kMailLinkColour);
-}
-
-UINpcTextEditDialogWnd::~UINpcTextEditDialogWnd() { delete m_tagCtrl; }
-
-void UINpcTextEditDialogWnd::OnCreate(int cx, int) {
-    m_edit = new UIEditCtrl();
-    m_edit->m_id = 469;
-    m_edit->Create(cx - 20, 16);
-    m_edit->Move(10, 20);
-    AddChild(m_edit);
-}
-
-void UINpcTextEditDialogWnd::OnDraw() {
-    ClearBitmap(0xFFFFFFFFu);
-    Convert(m_tagCtrl, m_edit);
-}
-
-void UINpcTextEditDialogWnd::InsertItemLink(const CItemRecord& item) {
-    InsertInto(m_tagCtrl, m_edit, item, kNpcLinkColour);
 }
 
 } // namespace stand_in

@@ -1,7 +1,6 @@
 #pragma once
-/// Stand-ins for the two windows that take item links into edits of their own until their issues
-/// build them: the mail compose window (its body, control 468) and the NPC text input dialog (its
-/// line, control 469). Each keeps its tag control as the link contract asks and draws nothing else.
+/// Stand-in for the mail compose window, which takes item links into its body (control 468) until
+/// its issue builds it: it keeps its tag control as the link contract asks and draws nothing else.
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
@@ -22,18 +21,5 @@ class UIZizozComposeWnd : public UIFrameWnd, public UIItemLinkHost {
     UIItemTagOnMail* m_tagCtrl = nullptr;
 };
 
-class UINpcTextEditDialogWnd : public UIFrameWnd, public UIItemLinkHost {
-  public:
-    static constexpr int kWindowId = 100;
-    ~UINpcTextEditDialogWnd() override;
-    void OnCreate(int cx, int cy) override;
-    void OnDraw() override;
-    void InsertItemLink(const CItemRecord& item) override;
-
-    UIEditCtrl* m_edit = nullptr;
-    UIItemTagOnMegaPhone* m_tagCtrl = nullptr;
-};
-
 } // namespace stand_in
-using stand_in::UINpcTextEditDialogWnd;
 using stand_in::UIZizozComposeWnd;

@@ -9,12 +9,13 @@
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UITextButton.h"
+#include "ui/controls/UITextViewer.h"
 #include "ui/input/Language.h"
-#include "ui/windows/dialog/UISayDialogWnd.h"
 #include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/select/UIChangeNameWnd.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/select/UISelCharForUServerWnd.h"
+#include "ui/windows/talk/NpcDialogWnds.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST_F(LoginWindows, TheAgreementAnswersWithItsButtons) {
         ASSERT_EQ(w->m_buttons.size(), 2u);
         EXPECT_EQ(w->m_buttons[0]->m_id, 178);
         EXPECT_EQ(w->m_buttons[1]->m_id, 195);
-        EXPECT_LT(w->m_buttons[0]->m_x, w->m_buttons[1]->m_x) << "disagree stands left of agree";
+        // Each new button goes left of the ones before it: agree stands left of disagree.
+        EXPECT_GT(w->m_buttons[0]->m_x, w->m_buttons[1]->m_x);
         w->SendMsg(nullptr, 6, c.button, 0, 0, 0);
         EXPECT_EQ(M().m_nextSubState, c.pending) << c.button;
         EXPECT_EQ(g_modeMgr.m_isRunning == 0, c.quits) << c.button;
@@ -100,8 +102,13 @@ TEST_F(LoginWindows, TheAgreementTextWrapsAtWholeCharacters) {
         {"abc" + ga + "d", 4, {"abc", ga + "d"}},
         {"", 58, {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(UISayDialogWnd::WrapText(c.text, c.width), c.lines) << c.text;
+    for (const Case& c : cases) {
+        auto* w = dynamic_cast<UISayDialogWnd*>(g_windowMgr.MakeWindow(16));
+        ASSERT_NE(w, nullptr);
+        w->SendMsg(nullptr, 26, reinterpret_cast<intptr_t>(c.text.c_str()), 0, c.width, 0);
+        EXPECT_EQ(w->m_textViewer->m_items, c.lines) << c.text;
+        g_windowMgr.RemoveAllWindows();
+    }
 }
 
 TEST_F(LoginWindows, TheMenuSizesItselfAndTellsTheModeWhichItemWasChosen) {

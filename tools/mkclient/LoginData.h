@@ -47,6 +47,15 @@ inline std::vector<uint32_t> Panel(int w, int h, uint32_t top, uint32_t bottom, 
     return px;
 }
 
+/// A 42 x 20 button of three states with its word: name + ".bmp" (normal), "_a.bmp" (hover) and
+/// "_b.bmp" (pressed).
+inline void AddWordButton(std::vector<UiFile>& f, const std::string& name, const char* word,
+                          const ControlLook& l) {
+    static const char* const kSuffixes[] = {".bmp", "_a.bmp", "_b.bmp"};
+    for (int state = 0; state < 3; ++state)
+        f.push_back({name + kSuffixes[state], Bmp24(42, 20, LabelledFace(42, 20, state, word, l))});
+}
+
 /// The dialogs' pictures, relative to the interface folder.
 inline std::vector<UiFile> LoginPictureFiles(const ControlLook& l = kPlainControls) {
     std::vector<UiFile> f;
@@ -81,11 +90,7 @@ inline std::vector<UiFile> LoginPictureFiles(const ControlLook& l = kPlainContro
                    {"replay_interface/btn_replay", "Replay"},
                    {"replay_interface/btn_selectserver", "Server"}};
     for (const auto& b : buttons)
-        for (int state = 0; state < 3; ++state)
-            add(std::string(b.name) + (state == 0   ? ".bmp"
-                                       : state == 1 ? "_a.bmp"
-                                                    : "_b.bmp"),
-                42, 20, LabelledFace(42, 20, state, b.word, l));
+        AddWordButton(f, b.name, b.word, l);
     add("login_interface/chk_saveon.bmp", 13, 13, Disc(13, 13, 6, l.dark, l.accent, 3));
     add("login_interface/chk_saveoff.bmp", 13, 13, Disc(13, 13, 6, l.dark, l.light, 5));
     {

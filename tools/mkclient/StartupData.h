@@ -12,6 +12,7 @@
 #include "NaviTexts.h"
 #include "WorldMapData.h"
 #include "QuestTexts.h"
+#include "TalkTexts.h"
 #include "platform/text/Codepage.h"
 
 #include <map>
@@ -100,6 +101,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : CharWindowMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : ChatWndMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : TalkMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {

@@ -35,6 +35,7 @@
 #include "SelectData.h"
 #include "SmallControlData.h"
 #include "TableScripts.h"
+#include "TalkData.h"
 #include "UiData.h"
 #include "WorldMapPictures.h"
 #include "common/DemoMap.h"
@@ -308,6 +309,8 @@ bool UiPictures() {
     pictures.push_back({"GuildTip.txt", mkclient::GuildTipText()});
     for (mkclient::UiFile& f : mkclient::ChatWndPictureFiles())
         pictures.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::TalkPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
         if (!FoldersOf(path) || !WriteText(path, f.content))

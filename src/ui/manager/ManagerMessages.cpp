@@ -11,6 +11,7 @@
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/frame/StateRecord.h"
 #include "ui/windows/frame/UIMessageBox.h"
+#include "ui/windows/talk/UIWhisperWnd.h"
 
 #include <algorithm>
 
@@ -165,10 +166,12 @@ bool UIWindowMgr::OpenWhisperWindow(const char* partner, const char* title, cons
     UIRectInfo& layout = m_rects[UIRectInfo::WHISPER];
     w->SendMsg(nullptr, kMsgLayout, reinterpret_cast<intptr_t>(&layout), 0, 0, 0);
     w->SetShow(1);
-    // The partner name, the title ("name  (title)  *^_^*") and the first text are the whisper
-    // window's to take once its class is built.
-    (void)title;
-    (void)first;
+    // The partner's name, the title's relation label ("name  (label)  *^_^*") and the code.
+    if (auto* whisper = dynamic_cast<UIWhisperWnd*>(w)) {
+        whisper->SetPartner(name, title);
+        if (first && *first)
+            whisper->SetCode(first);
+    }
     if (open > 0) {
         const int k = 17 * static_cast<int>(open);
         const int W = m_screenWidth, H = m_screenHeight;

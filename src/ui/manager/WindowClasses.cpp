@@ -3,14 +3,13 @@
 #include "placeholders/TipboxWnd.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
-#include "ui/windows/core/UIEquipWnd.h"
-#include "ui/windows/core/UISkillWnds.h"
-#include "ui/windows/core/UIStatusWnd.h"
 #include "ui/windows/chat/UIBattleMsgOptionWnd.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/chat/UISubChatHisWnd.h"
 #include "ui/windows/chat/UISubChatMiniWnd.h"
-#include "ui/windows/dialog/UISayDialogWnd.h"
+#include "ui/windows/core/UIEquipWnd.h"
+#include "ui/windows/core/UISkillWnds.h"
+#include "ui/windows/core/UIStatusWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueHelpWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueRequestWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
@@ -51,6 +50,7 @@
 #include "ui/windows/small/UIMinimapZoomWnd.h"
 #include "ui/windows/small/UINotifyWnds.h"
 #include "ui/windows/small/UISecondPasswordWnd.h"
+#include "ui/windows/talk/TalkWindowClasses.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
@@ -108,7 +108,6 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UINoticeConfirmWnd", Make<UINoticeConfirmWnd>);
     RegisterWindowClass("UINewSelectCharWnd", Make<UINewSelectCharWnd>);
     RegisterWindowClass("UINewMakeCharWnd", Make<UINewMakeCharWnd>);
-    RegisterWindowClass("UISayDialogWnd", Make<UISayDialogWnd>);
     RegisterWindowClass("UIMenuWnd", Make<UIMenuWnd>);
     RegisterWindowClass("UISelCharForUServerWnd", Make<UISelCharForUServerWnd>);
     RegisterWindowClass("UIChangeNameWnd", Make<UIChangeNameWnd>);
@@ -127,4 +126,5 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UINavigationHelpWnd", Make<UINavigationHelpWnd>);
     RegisterWindowClass("UIVmMapWnd", Make<UIVmMapWnd>);
     RegisterGuildWindowClasses();
+    RegisterTalkWindowClasses();
 }

@@ -10,6 +10,7 @@
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/markup/TagCodec.h"
+#include "ui/windows/talk/NpcDialogWnds.h"
 
 namespace {
 
@@ -207,17 +208,17 @@ TEST_F(ItemTag, MailAndNpcLinesTakeLinksIntoTheirOwnWindows) {
     plat::ResetKeyStates();
     EXPECT_EQ(LangText(), "hello<Healing Draught><Healing Draught>");
 
-    // The NPC line (at 10, 20): after "hey " and one below the line's top.
+    // The NPC line (at 15, 22): after "hey " and one below the line's top.
     Focus(npc->m_edit);
     Type("hey ");
     npc->InsertItemLink(Item(502));
     npc->OnDraw();
-    ASSERT_NE(npc->m_tagCtrl, nullptr);
-    EXPECT_EQ(npc->m_tagCtrl->m_convertedText, "hey <ITEML>00000086&00(00(00(00(00</ITEML>");
-    UIItemTagButton* nb = npc->m_tagCtrl->m_tags.front().button;
+    ASSERT_NE(npc->m_itemTag, nullptr);
+    EXPECT_EQ(npc->m_itemTag->m_convertedText, "hey <ITEML>00000086&00(00(00(00(00</ITEML>");
+    UIItemTagButton* nb = npc->m_itemTag->m_tags.front().button;
     EXPECT_EQ(nb->m_parent, npc);
-    EXPECT_EQ(nb->m_x, 10 + 24 + 2);
-    EXPECT_EQ(nb->m_y, 21);
+    EXPECT_EQ(nb->m_x, 15 + 24 + 2);
+    EXPECT_EQ(nb->m_y, 23);
     g_windowMgr.m_focus = nullptr;
     g_windowMgr.RemoveAllWindows();
 }

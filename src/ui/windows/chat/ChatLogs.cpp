@@ -17,18 +17,6 @@ constexpr const char* kFolder = "Chat";
 constexpr int kLastNumber = 999;
 constexpr uint32_t kGreen = 0x00FF00;
 
-/// A file name that cannot leave its folder: separators and reserved characters are replaced,
-/// and a name of dots alone (".", "..") gets an underscore in front.
-std::string SafeName(const std::string& name) {
-    std::string safe = MakeValidFileName(name);
-    for (char& c : safe)
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = '_';
-    if (safe.find_first_not_of('.') == std::string::npos)
-        safe.insert(0, "_");
-    return safe;
-}
-
 void WriteLog(const std::string& name, const UIChatHisBox* box) {
     if (!box)
         return;
@@ -41,8 +29,18 @@ void WriteLog(const std::string& name, const UIChatHisBox* box) {
 }
 } // namespace
 
+std::string SafeFileName(const std::string& name) {
+    std::string safe = MakeValidFileName(name);
+    for (char& c : safe)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    if (safe.find_first_not_of('.') == std::string::npos)
+        safe.insert(0, "_");
+    return safe;
+}
+
 std::string FreeLogName(const std::string& tabName) {
-    const std::string base = std::string(kFolder) + "\\Chat_" + SafeName(tabName);
+    const std::string base = std::string(kFolder) + "\\Chat_" + SafeFileName(tabName);
     std::string path = base + ".txt";
     for (int n = 1; plat::fs::Exists(path); ++n) {
         if (n > kLastNumber)

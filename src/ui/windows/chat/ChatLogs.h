@@ -7,6 +7,9 @@ class UIChatHisBox;
 
 namespace chat {
 
+/// A file name that cannot leave its folder: separators and reserved characters are replaced,
+/// and a name of dots alone (".", "..") gets an underscore in front.
+std::string SafeFileName(const std::string& name);
 /// "Chat\Chat_<name>.txt", or the first free numbered form "Chat\Chat_<name>_001.txt" …
 /// "_999"; the name is made a valid file name first, so nothing lands outside "Chat". Empty when
 /// every number is taken.

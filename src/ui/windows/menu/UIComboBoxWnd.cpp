@@ -7,13 +7,13 @@ namespace {
 enum { kMsgChoice = 39 };
 }
 
-void UIComboBoxWnd::OnCreate(int cx, int cy) {
-    m_list = new UIComboBox();
+template <class List> void UIComboHostWnd<List>::OnCreate(int cx, int cy) {
+    m_list = new List();
     m_list->Create(0, 0, cx, cy, 1);
     AddChild(m_list);
 }
 
-void UIComboBoxWnd::Resize(int cx, int cy) {
+template <class List> void UIComboHostWnd<List>::Resize(int cx, int cy) {
     UIWindow::Resize(cx, cy);
     if (!m_list)
         return;
@@ -22,10 +22,15 @@ void UIComboBoxWnd::Resize(int cx, int cy) {
     m_list->Invalidate();
 }
 
-void UIComboBoxWnd::OnDraw() { ClearBitmap(kDCColorKey); }
+template <class List> void UIComboHostWnd<List>::OnDraw() { ClearBitmap(kDCColorKey); }
 
-intptr_t UIComboBoxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+template <class List>
+intptr_t UIComboHostWnd<List>::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                       intptr_t d) {
     if (msg == kMsgChoice && m_owner)
         return m_owner->SendMsg(this, msg, a, b, c, d);
     return m_list ? m_list->SendMsg(sender, msg, a, b, c, d) : 0;
 }
+
+template class UIComboHostWnd<UIComboBox>;
+template class UIComboHostWnd<UIComboBoxID>;

@@ -1,12 +1,15 @@
 #pragma once
-/// The drop-down list window (id 26): an invisible top-level host for a combo list, so the list can
-/// hang over other windows. Openers fill and steer the list through the host; the list reports a
-/// choice to the window it names.
+/// The drop-down list windows (ids 26 and 260): invisible top-level hosts for a combo list, so the
+/// list can hang over other windows. Openers fill and steer the list through the host; the list
+/// reports a choice to the window it names.
 #include "ui/windows/frame/UIFrameWnd.h"
 
 class UIComboBox;
+class UIComboBoxID;
+class UIListBox;
 
-class UIComboBoxWnd : public UIFrameWnd {
+/// The host of one kind of list.
+template <class List> class UIComboHostWnd : public UIFrameWnd {
   public:
     void OnCreate(int cx, int cy) override;
     void Resize(int cx, int cy) override;
@@ -14,6 +17,9 @@ class UIComboBoxWnd : public UIFrameWnd {
     /// 39 goes to the owner when one is set; everything else goes on to the list.
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
-    UIComboBox* m_list = nullptr;
+    List* m_list = nullptr;
     UIWindow* m_owner = nullptr;
 };
+
+class UIComboBoxWnd : public UIComboHostWnd<UIComboBox> {};
+class UIComboBoxIDWnd : public UIComboHostWnd<UIComboBoxID> {};

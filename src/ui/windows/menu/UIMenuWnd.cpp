@@ -4,6 +4,7 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "mode/game/ModeMessages.h"
+#include "placeholders/MiniPartyWnd.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "ui/controls/SkinMgr.h"
@@ -14,7 +15,14 @@
 
 namespace {
 
-enum { kMsgFit = 30, kMsgAddItem = 31, kMsgAnswerTo = 83 };
+enum {
+    kMsgFit = 30,
+    kMsgAddItem = 31,
+    kMsgMenuChoice = 48,
+    kMsgSeparator = 72,
+    kMsgClear = 75,
+    kMsgAnswerTo = 83
+};
 
 uint32_t Chip(int x, int y) {
     int r = 0, g = 0, b = 0;
@@ -43,6 +51,19 @@ int UIMenuWnd::SlotAt(int x, int y) const {
     return std::clamp(y / kSlotHeight, 0, static_cast<int>(m_slots.size()) - 1);
 }
 
+int UIMenuWnd::CountSeparatorsBefore(int n) const {
+    n = std::min(n, static_cast<int>(m_slots.size()) - 1);
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        count += IsSeparator(i) ? 1 : 0;
+    return count;
+}
+
+bool UIMenuWnd::IsSeparator(int slot) const {
+    return slot >= 0 && slot < static_cast<int>(m_slots.size()) &&
+           m_slots[static_cast<size_t>(slot)] == kSeparator;
+}
+
 void UIMenuWnd::OnMouseMove(int x, int y) { OnMouseHover(x, y); }
 
 void UIMenuWnd::OnMouseHover(int x, int y) {
@@ -55,11 +76,14 @@ void UIMenuWnd::OnMouseHover(int x, int y) {
 
 void UIMenuWnd::OnLBtnUp(int x, int y) {
     m_hovered = SlotAt(x, y);
-    if (m_hovered < 0)
+    if (m_hovered < 0 || IsSeparator(m_hovered))
         return;
     const int number = ItemOfSlot(m_hovered);
-    if (UIWindow* target = g_windowMgr.GetWindow(m_targetId))
-        target->SendMsg(this, 48, number, 0, 0, 0);
+    UIWindow* target = m_targetId == kTargetListed
+                           ? g_windowMgr.FindListedWindowByKey(static_cast<int>(m_targetKey))
+                           : g_windowMgr.GetWindow(m_targetId);
+    if (target)
+        target->SendMsg(this, kMsgMenuChoice, number, 0, 0, 0);
     else if (m_targetId == kTargetMode)
         if (CMode* mode = g_modeMgr.m_mode)
             mode->SendMsg(modemsg::kActorMenuCommand, number, 0, 0);
@@ -82,10 +106,14 @@ void UIMenuWnd::OnDraw() {
     DrawBitmap(m_w - width(ru), 0, ru, false);
     DrawBitmap(m_w - width(rd), m_h - height(rd), rd, false);
     for (int i = 0; i < static_cast<int>(m_slots.size()); ++i) {
+        if (IsSeparator(i)) {
+            FillBox(0, i * kSlotHeight + 2, m_w, 1, Chip(14, 6));
+            continue;
+        }
         // An item's text is drawn from its first slot; its second slot repeats it over the
         // highlight so that hovering either half lights the whole line.
-        const bool second =
-            i > 0 && m_slots[static_cast<size_t>(i)] == m_slots[static_cast<size_t>(i - 1)] && (i % 2) == 1;
+        const bool second = i > 0 && m_slots[static_cast<size_t>(i)] == m_slots[static_cast<size_t>(i - 1)] &&
+                            (i - CountSeparatorsBefore(i)) % 2 == 1;
         const int top = (second ? i - 1 : i) * kSlotHeight + 1;
         if (i == m_hovered)
             FillBox(3, top, m_w - 6, 12, Chip(6, 2));
@@ -103,6 +131,14 @@ intptr_t UIMenuWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
         Invalidate();
         return 0;
     }
+    case kMsgSeparator:
+        AddSlot(kSeparator);
+        Invalidate();
+        return 0;
+    case kMsgClear:
+        m_slots.clear();
+        m_hovered = -1;
+        return 0;
     case kMsgFit: {
         int widest = 20;
         for (const std::string& s : m_slots)
@@ -114,6 +150,7 @@ intptr_t UIMenuWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
     }
     case kMsgAnswerTo:
         m_targetId = static_cast<int>(a);
+        m_targetKey = b;
         return 0;
     default:
         return UIWindow::SendMsg(sender, msg, a, b, c, d);

@@ -1,6 +1,7 @@
 #pragma once
-/// The pop-up menu (window 18): lines of text that a window or the mode fills and places; a click
-/// on a line reports its number to the current mode and closes the menu.
+/// The pop-up menu (window 18): lines of text and separators that a window or the mode fills and
+/// places; a click on a line reports its number to the target window or the current mode and
+/// closes the menu.
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <string>
@@ -13,23 +14,31 @@ class UIMenuWnd : public UIFrameWnd {
     static constexpr int kSlotHeight = kLineHeight / 2;
     /// The target id that sends the choice to the current mode.
     static constexpr int kTargetMode = 331;
+    /// The target id of a listed party window, found by the target key.
+    static constexpr int kTargetListed = 301;
+    static constexpr const char* kSeparator = "-";
 
     void Move(int x, int y) override;
     void OnDraw() override;
     void OnMouseMove(int x, int y) override;
     void OnMouseHover(int x, int y) override;
     void OnLBtnUp(int x, int y) override;
-    /// 31 (text) adds an item; 30 sizes the menu to its items; 83 names the window the choice goes to.
+    /// 31 (text) adds an item, 72 a separator, 75 empties the menu; 30 sizes the menu to its slots;
+    /// 83 (window id, key) names the window the choice goes to.
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
     /// The slot under a window point: -1 outside the window; a point below the last slot counts as
     /// the last slot.
     int SlotAt(int x, int y) const;
-    /// The item number of a slot.
-    int ItemOfSlot(int slot) const { return slot / 2; }
+    /// Separator slots among the first n (n cut to the last slot; 0 for n <= 0).
+    int CountSeparatorsBefore(int n) const;
+    bool IsSeparator(int slot) const;
+    /// The item number of a slot: items take two slots, separators one.
+    int ItemOfSlot(int slot) const { return (slot - CountSeparatorsBefore(slot)) / 2; }
     void AddSlot(const std::string& text) { m_slots.push_back(text); }
 
     int m_targetId = kTargetMode;
     int m_hovered = -1;
     std::vector<std::string> m_slots;
+    intptr_t m_targetKey = 0;
 };

@@ -1,0 +1,63 @@
+#include "ui/windows/talk/TalkShared.h"
+
+#include "3dlib/Renderer.h"
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "ui/UIWindow.h"
+#include "ui/manager/UIRectInfo.h"
+#include "ui/windows/frame/StateRecord.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace talk {
+
+namespace {
+constexpr size_t kRecordTextBytes = 259;
+}
+
+intptr_t ToMode(int msg, intptr_t a, intptr_t b, intptr_t c) {
+    CMode* mode = g_modeMgr.m_mode;
+    return mode ? mode->SendMsg(msg, a, b, c) : 0;
+}
+
+bool LayoutFits(const UIRectInfo& r, int w, int h) {
+    const int screenW = g_renderer ? g_renderer->GetWidth() : 640;
+    const int screenH = g_renderer ? g_renderer->GetHeight() : 480;
+    return r.w == w && r.h == h && r.x >= 0 && r.y >= 0 && r.x <= screenW - w && r.y <= screenH - h;
+}
+
+void WriteLayout(UIRectInfo* r, const UIWindow& w) {
+    if (r)
+        r->x = w.m_x, r->y = w.m_y, r->w = w.m_w, r->h = w.m_h;
+}
+
+void AppendRecord(std::vector<uint8_t>& out, uint16_t type, const void* data, size_t n) {
+    AppendStateRecord(out, MakeStateRecord(type, data, static_cast<uint32_t>(n)));
+}
+
+std::string RecordText(const uint8_t* payload, uint32_t length) {
+    const size_t n = std::min<size_t>(length, kRecordTextBytes);
+    const auto* p = reinterpret_cast<const char*>(payload);
+    return p ? std::string(p, strnlen(p, n)) : std::string();
+}
+
+void ForEachInBlock(const uint8_t* data, size_t size, uint16_t begin, uint16_t end,
+                    const std::function<void(uint16_t type, const uint8_t* payload, uint32_t length)>& each) {
+    CStateRecordReader reader(data, size);
+    SStateRecordHeader h;
+    const uint8_t* payload = nullptr;
+    bool inBlock = false;
+    while (reader.Next(h, payload)) {
+        if (!inBlock) {
+            inBlock = h.type == begin;
+            continue;
+        }
+        const uint16_t type = h.type;
+        each(type, payload, h.length);
+        if (type == end)
+            return;
+    }
+}
+
+} // namespace talk

@@ -1,0 +1,32 @@
+#pragma once
+/// What the talk, request, trade, whisper and party windows share: answers to the current mode,
+/// their layout records, and the state records they write and read back.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class UIWindow;
+struct UIRectInfo;
+
+namespace talk {
+
+/// The current mode's answer; 0 without a mode.
+intptr_t ToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0);
+/// A layout record of exactly w x h lying wholly on the screen.
+bool LayoutFits(const UIRectInfo& r, int w, int h);
+/// The window's place and size written into the record, when there is one.
+void WriteLayout(UIRectInfo* r, const UIWindow& w);
+/// Appends one state record of n payload bytes.
+void AppendRecord(std::vector<uint8_t>& out, uint16_t type, const void* data = nullptr, size_t n = 0);
+/// The text of a state record: at most 259 bytes, as the windows' 260-byte buffers held it, and
+/// never past a zero byte.
+std::string RecordText(const uint8_t* payload, uint32_t length);
+/// Walks the block of a restore (message 123) that opens with a record of type `begin`: every
+/// record after it, up to and including the first of type `end`, goes to `each` (type, payload,
+/// length). Records before the block are passed over; the walk never leaves the bytes.
+void ForEachInBlock(const uint8_t* data, size_t size, uint16_t begin, uint16_t end,
+                    const std::function<void(uint16_t type, const uint8_t* payload, uint32_t length)>& each);
+
+} // namespace talk
