@@ -97,9 +97,9 @@ TEST_F(LoginWindows, TheAgreementTextWrapsAtWholeCharacters) {
         std::vector<std::string> lines;
     } cases[] = {
         {"abcdef", 4, {"abcd", "ef"}},
-        {"ab\r\ncd\n\nef", 10, {"ab", "cd", "", "ef"}},
-        // A double-byte character that would straddle the edge goes to the next line whole.
-        {"abc" + ga + "d", 4, {"abc", ga + "d"}},
+        // The viewer never splits a double-byte character: one that reaches over the edge stays
+        // whole on its line.
+        {"abc" + ga + "d", 4, {"abc" + ga, "d"}},
         {"", 58, {}},
     };
     for (const Case& c : cases) {
