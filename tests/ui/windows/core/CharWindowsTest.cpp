@@ -4,14 +4,17 @@
 #include "CharWindowFixture.h"
 
 #include "Golden.h"
+#include "Packets.h"
 #include "WindowPicture.h"
 
+#include "net/Connection.h"
 #include "placeholders/SwapEquipmentWnd.h"
 #include "platform/window/Input.h"
 #include "platform/window/Window.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UIListBoxVariants.h"
 #include "ui/controls/UITabControl.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIRectInfo.h"
@@ -276,6 +279,27 @@ TEST_F(CharWindowTest, ShiftClickLinksTheItemIntoTheFocusedWhisperInput) {
     const std::string before = whisper->GetText();
     equip->OnLBtnDown(252, 63); // without Shift: a drag, no link
     EXPECT_EQ(std::string(whisper->GetText()), before);
+}
+
+TEST_F(CharWindowTest, DoubleClickedTitleIsSentToTheServer) {
+    Script("function GetTitleString(id) local t = { [3] = 'Warden of Eastreach', [9] = 'Ashgrove Guide' } "
+           "return t[id] end");
+    g_gameState.m_vecTitleIds = {3, 5, 9}; // 5 has no text: no line
+    nettest::Peer peer;
+    nettest::HeldSends held;
+    ASSERT_TRUE(held.Connect(peer));
+    struct Hangup {
+        ~Hangup() { CVelConnection::GetInstance().Disconnect(); }
+    } hangup;
+    auto* equip = Make<UIEquipWnd>(10);
+    ASSERT_NE(equip, nullptr);
+    equip->m_tabs->SelectTab(2);
+    UIListBoxTitle* list = equip->m_titleList;
+    ASSERT_EQ(list->m_keys, (std::vector<int32_t>{0, 3, 9}));
+    list->OnLBtnDown(10, 2 * list->m_lineHeight + list->m_lineHeight / 2);
+    ASSERT_EQ(list->m_selected, 2);
+    list->OnLBtnDblClk(10, 2 * list->m_lineHeight + list->m_lineHeight / 2);
+    EXPECT_EQ(held.Sent(), nettest::Wire().U16(0x0a2e).U32(9).bytes);
 }
 
 TEST_F(CharWindowTest, SkillWindowsAnswerTheirMessages) {
