@@ -233,6 +233,9 @@ class UIWindow : public UIRPData {
                        int width);
     std::vector<int> WrapTextToList(const char* text, std::vector<std::string>& lines, int width, int font,
                                     int size, int weight);
+    /// Appends the text's lines no wider than `width` (font 0, height 12), breaking at line feeds
+    /// and between characters; false (one line appended) when the whole text fits.
+    bool WrapTextToList(const char* text, int width, std::vector<std::string>& lines);
     /// The text when it fits, else its longest fitting start and "..."; the text when not even
     /// one character fits.
     std::string CutTextToWidth(const char* text, int width, int font = 0, int size = 12, int weight = 0);

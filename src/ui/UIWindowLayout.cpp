@@ -146,6 +146,39 @@ std::vector<int> UIWindow::WrapTextToList(const char* text, std::vector<std::str
     return widths;
 }
 
+bool UIWindow::WrapTextToList(const char* text, int width, std::vector<std::string>& lines) {
+    if (!text)
+        return false;
+    const char* end = text + std::strlen(text);
+    UITextMeasurer m(m_dc.get(), 0, 12, 0);
+    if (m.Width(text, static_cast<int>(end - text)) <= width) {
+        lines.emplace_back(text);
+        return false;
+    }
+    std::string line;
+    for (const char* p = text; p < end;) {
+        if (*p == '\n') {
+            lines.push_back(line);
+            line.clear();
+            ++p;
+            continue;
+        }
+        // A double-byte character is measured whole with the line before it.
+        const char* n = UICharNext(p, end);
+        const std::string wider = line + std::string(p, n);
+        if (!line.empty() && m.Width(wider.c_str(), static_cast<int>(wider.size())) > width) {
+            lines.push_back(line);
+            line.assign(p, n);
+        } else {
+            line = wider;
+        }
+        p = n;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return true;
+}
+
 std::string UIWindow::CutTextToWidth(const char* text, int width, int font, int size, int weight) {
     if (!text)
         return {};

@@ -28,6 +28,7 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
          "  {2301, 'Clothes', 'clothes', 'Plain Tunic', 'plain_tunic', 1, 0},\n"
          "  {4001, 'Card', 'card', 'Mossling Card', 'card', 0, 0},\n"
          "  {7001, 'Airship Ticket', 'airship_ticket', 'Airship Ticket', 'airship_ticket', 0, 0},\n"
+         "  {1, 'Book', 'book', 'Velmor Chronicle', 'book', 0, 0},\n"
          "}\n"
          "function main()\n"
          "  for _, i in ipairs(items) do\n"
@@ -37,6 +38,8 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
          "  AddItemIdentifiedDesc(501, 'A draught brewed from marsh herbs.')\n"
          "  AddItemIdentifiedDesc(501, 'Weight: 7')\n"
          "  AddItemIdentifiedDesc(1201, 'A small blade.')\n"
+         "  AddItemIdentifiedDesc(2301, 'A tunic of plain wool.')\n"
+         "  AddItemIdentifiedDesc(2301, 'Defence: 1')\n"
          "  AddItemEffectInfo(4001, 7)\n"
          "  AddItemIsCostume(2301, false)\n"
          "  return true, 'good'\n"
@@ -114,6 +117,10 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
          "  return w[1], w[2], w[3], w[4]\n"
          "end\n"},
     };
+    // The item windows: option names, a book and the table that marks it as one.
+    files.push_back({lua + "DataInfo/AddRandomOption_F.lua", ItemOptionScript()});
+    files.push_back({"data/book/1.txt", DemoBookText()});
+    files.push_back({"data/BookItemNameTable.txt", "// books by item id\r\n1#\r\n"});
     for (auto& [path, content] : FeatureFiles())
         files.push_back({path, content});
     for (auto& [path, content] : WorldMapScriptFiles())

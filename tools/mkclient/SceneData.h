@@ -153,7 +153,7 @@ inline SpritePair Monster(const std::string& base, uint32_t rgb) {
         {{0.9f, 0, rgb}, {1.1f, 2, rgb}, {0.8f, 0, rgb}},
         {{0.85f, 0, 0xE04030}, {0.9f, 0, 0xD06040}, {0.95f, 0, rgb}},
         // Dying, it sinks and darkens; its last pose is the corpse it leaves, flat but still itself.
-        {{0.75f, 0, rgb}, {0.6f, 0, rgb >> 1 & 0x7F7F7F | 0x202020}, {0.45f, 0, rgb >> 1 & 0x7F7F7F}},
+        {{0.75f, 0, rgb}, {0.6f, 0, ((rgb >> 1) & 0x7F7F7F) | 0x202020}, {0.45f, 0, rgb >> 1 & 0x7F7F7F}},
     };
     std::vector<std::vector<ActMotionDef>> actions;
     for (const auto& group : groups) {

@@ -8,6 +8,7 @@
 #include "EntryQueueTexts.h"
 #include "GuildTexts.h"
 #include "HudOptionsTexts.h"
+#include "ItemWinTexts.h"
 #include "LayerScripts.h"
 #include "NaviTexts.h"
 #include "WorldMapData.h"
@@ -103,6 +104,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : ChatWndMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : TalkMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : ItemWinMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {

@@ -9,6 +9,7 @@
 //   Files that exist are kept unless --force is given.
 #include "ActorData.h"
 #include "CharWindowData.h"
+#include "ItemWinData.h"
 #include "ChatWndData.h"
 #include "ClientData.h"
 #include "CompanionData.h"
@@ -293,6 +294,8 @@ bool UiPictures() {
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::CharWindowPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::ItemWinPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::NaviPictureFiles())
@@ -354,6 +357,8 @@ bool SceneFiles() {
     for (mkclient::UiFile& f : mkclient::ActorFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::QuestDemoFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::ItemWinSpriteFiles())
         files.push_back(std::move(f));
     for (const auto& f : files) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());

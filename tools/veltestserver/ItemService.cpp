@@ -161,6 +161,25 @@ bool ItemService::Command(const std::string& word, std::istream& in, int x, int 
         *out = Out().U16(0x1f4).Text("Bryn", 24).U32(150900).U16(42).b;
         return true;
     }
+    if (word == "~book") {
+        // ~book ID: the book item opens at its bookmark (0x0294: item id, page 0).
+        int itemId = 0;
+        if (!(in >> itemId) || itemId <= 0)
+            return true;
+        *out = Out().U16(0x294).U32(static_cast<uint32_t>(itemId)).U32(0).b;
+        return true;
+    }
+    if (word == "~identify") {
+        // ~identify: the appraisal list offers the first two inventory items (0x0177).
+        Out o;
+        o.U16(0x177).U16(0);
+        int n = 0;
+        for (const auto& [index, h] : m_items)
+            if (n++ < 2)
+                o.U16(static_cast<uint32_t>(index));
+        *out = o.Variable();
+        return true;
+    }
     if (word == "~refine") {
         // ~refine: the refining window opens (0x0AA0).
         *out = Out().U16(0xaa0).b;

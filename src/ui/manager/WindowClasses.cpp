@@ -16,6 +16,7 @@
 #include "ui/windows/entryqueue/UIEntryQueueWnd.h"
 #include "ui/windows/guild/GuildWindowClasses.h"
 #include "ui/windows/hud/UIBasicInfoWnd.h"
+#include "ui/windows/item/ItemWindowClasses.h"
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
 #include "ui/windows/ime/UIImeWnds.h"
 #include "ui/windows/login/UILoginWnd.h"
@@ -127,4 +128,5 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIVmMapWnd", Make<UIVmMapWnd>);
     RegisterGuildWindowClasses();
     RegisterTalkWindowClasses();
+    RegisterItemWindowClasses();
 }
