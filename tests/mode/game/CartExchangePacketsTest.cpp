@@ -2,6 +2,7 @@
 // players and the cash shop's lists, from the loopback map server in the protocol's layouts.
 #include "ItemPacketFixture.h"
 #include "ItemWire.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/ItemEntryForms.h"
 
 namespace {
@@ -160,6 +161,20 @@ TEST_F(CartExchangePacketsTest, ATradeOpensFillsBothSidesAndEnds) {
     Receive({Wire().U16(0x00ee).bytes});
     EXPECT_EQ(mode->m_isExchanging, 0);
     EXPECT_EQ(Lines(), std::vector<std::string>{"m74"});
+}
+
+TEST_F(CartExchangePacketsTest, ATradeRequestAsksInItsWindowUnlessTradesAreRefused) {
+    Receive({Wire().U16(0x01f4).Text("Bryn", 24).U32(150900).U16(42).bytes});
+    ASSERT_EQ(Msgs(32), std::vector<int>{50});
+    EXPECT_EQ(WindowMgrSpy::Window(32)->m_msgs[0].b, 150900);
+    EXPECT_EQ(mode->m_exchangePartnerName, "Bryn");
+    g_windowMgr.RemoveAllWindows();
+    // With "/notrade" on, the request is refused at once (0x00E6 with 4) and nothing opens.
+    g_cmdSwitches.noTrade = 1;
+    Receive({Wire().U16(0x00e5).Text("Tova", 24).bytes});
+    g_cmdSwitches.noTrade = 0;
+    EXPECT_EQ(WindowMgrSpy::Window(32), nullptr);
+    EXPECT_EQ(Sent(3), (Bytes{0xe6, 0x00, 0x04}));
 }
 
 TEST_F(CartExchangePacketsTest, ACashShopTabTakesNoMoreEntriesThanThePacketHolds) {

@@ -4,6 +4,7 @@
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
@@ -27,6 +28,8 @@ constexpr int kWndMyBuyingStore = 176;
 constexpr int kWndBrowsedStore[] = {177, 178, 179};
 constexpr int kWndBargainSaleTool = 252;
 constexpr int kWndCashShop = 318;
+/// The mode's answer to a trade request, and its refusal.
+constexpr int kTradeAnswer = 50, kTradeRefused = 4;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kYellow = 0xFFFF00;
 
@@ -37,6 +40,25 @@ void RedLine(int msg) {
 
 void MessageBox(const std::string& text) {
     g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
+}
+
+/// 0x00E5 and 0x01F4: another player asks for a trade; refused at once while "/notrade" is on.
+void ExchangeRequest(CGameMode& mode, const PacketView& p, intptr_t id, intptr_t level) {
+    const std::string name = p.Text(2, 24);
+    if (g_cmdSwitches.noTrade) {
+        mode.SendMsg(kTradeAnswer, kTradeRefused, 0, 0, 0);
+        return;
+    }
+    if (UIWindow* w = g_windowMgr.MakeWindow(kWndExchangeAccept))
+        w->SendMsg(nullptr, 50, reinterpret_cast<intptr_t>(name.c_str()), id, level, 0);
+    mode.m_exchangePartnerName = name;
+}
+void OnExchangeRequest(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    ExchangeRequest(mode, PacketView(packet, length), 0, 0);
+}
+void OnExchangeRequest2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    ExchangeRequest(mode, p, static_cast<intptr_t>(p.U32(26)), p.I16(30));
 }
 
 /// 0x00E7 and 0x01F5: the other player's answer to the player's trade request.
@@ -289,6 +311,8 @@ void OnCashShopTabList(CGameMode&, const uint8_t* packet, uint16_t length) {
 } // namespace
 
 void RegisterExchangeShopPacketHandlers(ZonePacketTable& table) {
+    table.Set(0x00e5, OnExchangeRequest);
+    table.Set(0x01f4, OnExchangeRequest2);
     table.Set(0x00e7, OnExchangeReply);
     table.Set(0x01f5, OnExchangeReply2);
     table.Set(0x00ea, OnExchangeAddAck);
