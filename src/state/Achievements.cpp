@@ -103,6 +103,11 @@ int CGameState::AddTitleFromAchievement(int id) {
     return title;
 }
 
+void CGameState::AddNewTitle(int titleId) {
+    if (std::find(m_newTitleIds.begin(), m_newTitleIds.end(), titleId) == m_newTitleIds.end())
+        m_newTitleIds.push_back(titleId);
+}
+
 const char* CGameState::GetTitleString(int titleId) {
     auto text = gametables::AskText(m_luaScript.get(), "GetTitleString", "d>s", titleId);
     return text ? m_scriptTexts.insert(*text).first->c_str() : nullptr;

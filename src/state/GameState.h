@@ -764,6 +764,8 @@ class CGameState {
     bool IsTrackedAchievement(int id) const;
     bool ToggleTrackedAchievement(int id);
     void RefreshTrackedAchievement(int id);
+    /// Keeps a title the player was just granted, once, for the title list to mark as new.
+    void AddNewTitle(int titleId);
 
     // ---- shortcut slots (Shortcuts.cpp)
     void ClearShortcuts();
@@ -1152,6 +1154,7 @@ class CGameState {
     int m_achievementCounters[4] = {};
     std::map<int, ACHIEVEMENT_DATA> m_mapAchievementState;
     std::vector<int> m_vecTitleIds, m_markedIds;
+    std::vector<int> m_newTitleIds;
     std::vector<TrackedAchievement> m_vecTrackedAchievements;
     int m_equipWndFlag = 0;
     std::map<int, BlinkEntry> m_blinkTable;
@@ -1164,6 +1167,7 @@ class CGameState {
     std::string m_myShopTitle; ///< the title of the player's own shop as last set up
     uint8_t m_progressBarOn = 0; ///< the player's progress bar runs
     std::string m_instanceName; ///< the memorial dungeon's name, empty when none
+    std::string m_rateUnitText; ///< the unit the rate notice puts after a rate
     int m_memorialWndShown = 0;
     int m_memorialPosInUse = 0, m_memorialPosX = -1, m_memorialPosY = -1;
     /// The memorial dungeon's state (0 waiting, 1 and 2 as its packets set), place in the queue

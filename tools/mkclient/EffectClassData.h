@@ -217,13 +217,15 @@ inline std::vector<UiFile> EffectClassFiles() {
         files.push_back({p.base + ".act", effect_detail::Bytes(p.act.Bytes())});
     }
     const std::string animation = effect_detail::Animation();
-    for (const char* folder : {"su_nyanggrass/", "RL_fallen_angel/", ""}) {
+    for (const char* folder : {"su_nyanggrass/", "RL_fallen_angel/", "ach_complete/", ""}) {
         files.push_back({tex + "effect/" + folder + "ring.bmp", effect_detail::Spot(0x80FF80, true)});
         files.push_back({tex + "effect/" + folder + "spark.bmp", effect_detail::Spot(0xFFFFFF, false, 16)});
     }
     files.push_back({tex + "effect/su_nyanggrass/su_nyanggrass.str", animation});
     files.push_back({tex + "effect/RL_fallen_angel/Penne.str", animation});
     files.push_back({tex + "effect/WL_TELEKINESIS_INTENSE.str", animation});
+    // The ring over a player who completed an achievement.
+    files.push_back({tex + "effect/ach_complete/ppring3.str", animation});
     return files;
 }
 

@@ -85,6 +85,9 @@ inline std::string MessageTable() {
         // the item notices: obtained, dropped, a ground item's label, refining
         {153, "You got %s (%d)."}, {1609, "You dropped %s (%d)."}, {183, "%s : %d ea"},
         {498, "The refining succeeded."}, {499, "The refining failed."},
+        // the achievement notice and the rate notice's three titles and its line
+        {2681, "Achievement completed: %s"}, {1933, "Experience : "}, {1934, "Drop rate : "},
+        {1935, "Death penalty : "}, {3032, "%.0f%% (premium +%.0f%%, server +%.0f%%%s, event +%.0f%%)"},
     };
     std::map<int, std::string> all = known;
     for (const auto& [id, text] : EntryQueueMessages())

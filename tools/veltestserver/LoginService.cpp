@@ -2,6 +2,7 @@
 
 #include "NpcTalk.h"
 #include "ServerBytes.h"
+#include "FeatureCommands.h"
 #include "SocialCommands.h"
 
 #include "Out.h"
@@ -399,6 +400,8 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
     }
     if (std::vector<uint8_t> social; SocialCommand(word, in, Social(), &social))
         return social;
+    if (std::vector<uint8_t> feature; FeatureCommand(word, in, &feature))
+        return feature;
     m_log.push_back("map command not known: " + word);
     return {};
 }
@@ -748,6 +751,10 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
                 m_log.push_back(page);
             return guild;
         }
+    }
+    if (std::vector<uint8_t> mail; FeatureRequest(p, &mail)) {
+        m_log.push_back("map mail lists");
+        return mail;
     }
     if (id == 0x96) {
         m_log.push_back("map whisper to " + TextAt(p, 4, 24));

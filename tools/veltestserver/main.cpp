@@ -32,6 +32,10 @@
 //   ~sound          a sound repeats at Bryn every 2 s; the next ~sound stops it (0x01d3)
 //   ~hp             the last slime's HP gauge (0x0977)
 //   ~area           a 3 x 3 warning area around the player for 5 s (0x0a41)
+//   ~mail           a new mail waits (0x09e7); the mailbox's list requests (0x0ac0, 0x0ac1) get
+//                   two mails (0x0ac2)
+//   ~achieve        the demo achievement "First Steps" is completed (0x0a24)
+//   ~rate           the rate notice: base, premium and event rates (0x097b)
 // At a character's entry the guide (job 46) and Bryn, a guild member, stand beside it (0x09ff).
 #include "GameServers.h"
 #include "WebService.h"

@@ -561,6 +561,8 @@ class CGameMode : public CMode, public CNameCaches {
     uint8_t m_statusUpQueue[6] = {};
     WndRef<UIWindow> m_noticeBalloon3;
     uint32_t m_noticeBalloon3Time = 0;
+    /// The limit the server sets with a positive value (0x0ade); 0 and below keep it.
+    int32_t m_limitValue = 0;
 
     // ---- what the world, actor and effect code keeps on the mode ----
     /// The floating numbers standing in the world (their digits).

@@ -1,6 +1,10 @@
 // The window classes that are built, bound to their names in the window id table.
+#include "placeholders/CaptchaWnds.h"
+#include "placeholders/LapineWnds.h"
 #include "placeholders/MerchantItemShopWnd.h"
+#include "placeholders/ParaResultWnd.h"
 #include "placeholders/TipboxWnd.h"
+#include "placeholders/ZizozWnds.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/chat/UIBattleMsgOptionWnd.h"
@@ -126,6 +130,16 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UINavigationroadiconWnd", Make<UINavigationroadiconWnd>);
     RegisterWindowClass("UINavigationHelpWnd", Make<UINavigationHelpWnd>);
     RegisterWindowClass("UIVmMapWnd", Make<UIVmMapWnd>);
+    RegisterWindowClass("UIZizozInboxWnd", Make<UIZizozInboxWnd>);
+    RegisterWindowClass("UIZizozComposeWnd", Make<UIZizozComposeWnd>);
+    RegisterWindowClass("UIZizozContentsWnd", Make<UIZizozContentsWnd>);
+    RegisterWindowClass("UICaptchaRegisterWnd", Make<UICaptchaRegisterWnd>);
+    RegisterWindowClass("UIMacroDetectorWnd", Make<UIMacroDetectorWnd>);
+    RegisterWindowClass("UIMacroReporterWnd", Make<UIMacroReporterWnd>);
+    RegisterWindowClass("UICaptchaPreviewWnd", Make<UICaptchaPreviewWnd>);
+    RegisterWindowClass("UILapineBoxWnd", Make<UILapineBoxWnd>);
+    RegisterWindowClass("UILapineUpgradeBoxWnd", Make<UILapineUpgradeBoxWnd>);
+    RegisterWindowClass("UIParaResultWnd", Make<UIParaResultWnd>);
     RegisterGuildWindowClasses();
     RegisterTalkWindowClasses();
     RegisterItemWindowClasses();

@@ -6,9 +6,10 @@
 namespace {
 
 // Ids the map server sends that the client takes and does nothing with.
-constexpr int kIgnored[] = {0x0075, 0x0076, 0x0077, 0x007a, 0x0083, 0x0084, 0x0098, 0x0164, 0x0187, 0x01cc,
-                            0x01e0, 0x01e9, 0x0227, 0x0283, 0x0851, 0x0853, 0x0855, 0x090d, 0x09b7, 0x09b9,
-                            0x09cc, 0x09cf, 0x0a7b, 0x0ab1, 0x0ad2, 0x0ad3, 0x0ad4, 0x0ad6, 0x0ad9, 0x0b00};
+constexpr int kIgnored[] = {0x0075, 0x0076, 0x0077, 0x007a, 0x0083, 0x0084, 0x0098, 0x0164,
+                            0x0187, 0x01cc, 0x01e0, 0x01e9, 0x0227, 0x0283, 0x0851, 0x0853,
+                            0x0855, 0x090d, 0x09b7, 0x09b9, 0x09cc, 0x09cf, 0x0a7b, 0x0ab1,
+                            0x0ac3, 0x0ad2, 0x0ad3, 0x0ad4, 0x0ad6, 0x0ad9, 0x0afd, 0x0b00};
 
 } // namespace
 
@@ -85,6 +86,13 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterChatRoomSkillPacketHandlers(t);
         RegisterVendingMarketPacketHandlers(t);
         RegisterCashSearchBookingPacketHandlers(t);
+        RegisterMailPacketHandlers(t);
+        RegisterNoticeStatePacketHandlers(t);
+        RegisterAchievementQuestPacketHandlers(t);
+        RegisterItemChangePacketHandlers(t);
+        RegisterItemBoxPacketHandlers(t);
+        RegisterCaptchaMacroPacketHandlers(t);
+        RegisterRoulettePacketHandlers(t);
         return t;
     }();
     return table;

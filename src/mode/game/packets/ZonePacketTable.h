@@ -128,3 +128,19 @@ void RegisterVendingMarketPacketHandlers(ZonePacketTable& table);
 /// The cash shop opened, its balances and results, the store search's results, the party booking
 /// board, making lists, pet eggs and evolution, and the best player's effect.
 void RegisterCashSearchBookingPacketHandlers(ZonePacketTable& table);
+/// The mail lists and contents, and the answers to taking, sending, composing and attaching.
+void RegisterMailPacketHandlers(ZonePacketTable& table);
+/// 64-bit experience and money, gains, rates, options, formatted messages, window openers, the
+/// route guide's start, a state icon, timed marks and the collection window's state.
+void RegisterNoticeStatePacketHandlers(ZonePacketTable& table);
+/// Achievements and their titles, the quest list, the windows opened on request, attendance.
+void RegisterAchievementQuestPacketHandlers(ZonePacketTable& table);
+/// Items changing one at a time, the trade partner's newer offer, the special shop, an announced
+/// item and the package test log.
+void RegisterItemChangePacketHandlers(ZonePacketTable& table);
+/// The Lapine boxes, the item merge window and the refining window's materials.
+void RegisterItemBoxPacketHandlers(ZonePacketTable& table);
+/// Captcha registration and preview, and the macro check.
+void RegisterCaptchaMacroPacketHandlers(ZonePacketTable& table);
+/// The roulette.
+void RegisterRoulettePacketHandlers(ZonePacketTable& table);

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes (or, in the id-directed mode of ZonePumpInput.h, packets framed as valid
 // for the ids that have handlers) to the game mode's map-server pump through the in-memory side of the
 // connection, with a small world, its player, one actor, the player's pet, a skill unit, a ground
-// item and an inventory: every handler reads within its packet, and a walk the server names off the
+// item, an inventory, a listed mail and the open challenge, Lapine box and refining windows:
+// every handler reads within its packet, and a walk the server names off the
 // grid neither reads outside it nor moves the player off it.
 //
 // The mode, its world, the player and the actor are made once: making an actor looks its sprites
@@ -16,6 +17,8 @@
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
+#include "placeholders/RoulletteMgr.h"
+#include "placeholders/ZizozSystemMgr.h"
 #include "platform/net/Net.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -46,6 +49,8 @@ constexpr uint32_t kGroundItemId = 4;
 constexpr int kNpcId = 110000;
 constexpr int kRoomOwnerId = 5;
 constexpr int kRoomId = 77;
+/// A listed mail of tab 0 that the mail packets name.
+constexpr int64_t kMailId = 9001;
 
 void FillInventory() {
     const int items[][4] = {{2, 501, 0, 5}, {3, 1201, 5, 1}, {4, 9001, 7, 1}};
@@ -128,6 +133,20 @@ void MakeMissingActors(CGameMode& mode) {
     }
     mode.m_chatRoomOwners[kRoomId] = kRoomOwnerId;
     FillInventory();
+    // The mail, the roulette and the open windows that the newer features' packets address: the
+    // challenge picture, the Lapine box and the refining window.
+    if (!CZizozSystemMgr::GetInstance())
+        CZizozSystemMgr::CreateInstance();
+    if (CZizozSystemMgr* mail = CZizozSystemMgr::GetInstance()) {
+        CZizozMailInfo letter;
+        letter.m_title = "Velmor";
+        mail->m_mailLists[0].emplace(kMailId, letter);
+    }
+    if (!CRoulletteMgr::GetInstance())
+        CRoulletteMgr::CreateInstance();
+    for (int id : {285, 290, 295})
+        if (!g_windowMgr.GetWindow(id))
+            g_windowMgr.MakeWindow(id);
     if (!world.FindSkill(kSkillUnitId)) {
         auto* unit = new CSkill(kSkillUnitId);
         unit->m_gid = kSkillUnitId;

@@ -3,6 +3,7 @@
 #include "../ActorEntryWire.h"
 #include "../ActorWire.h"
 #include "../ChatWire.h"
+#include "../FeatureWire.h"
 #include "../ItemWire.h"
 #include "../NpcWire.h"
 #include "../SkillWire.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     for (auto& p : chatwire::SeedPackets())
         packets.push_back(std::move(p));
     for (auto& p : npcwire::SeedPackets())
+        packets.push_back(std::move(p));
+    for (auto& p : featurewire::SeedPackets())
         packets.push_back(std::move(p));
     for (const std::vector<uint8_t>& packet : packets) {
         const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);

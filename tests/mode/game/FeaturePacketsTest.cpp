@@ -1,0 +1,416 @@
+// The roulette, the captcha and macro checks, achievements, quests and attendance, item changes,
+// the special shop, the package log and the item boxes, from the loopback map server through the
+// real pump.
+#include "Contents/RenewQuest/RenewQuestMgr.h"
+#include "FeatureWire.h"
+#include "ZonePacketFixture.h"
+#include "data/tables/ItemRecord.h"
+#include "placeholders/CaptchaWnds.h"
+#include "placeholders/LapineWnds.h"
+#include "placeholders/ParaResultWnd.h"
+#include "placeholders/RoulletteMgr.h"
+#include "platform/fs/Fs.h"
+#include "platform/time/Time.h"
+#include "state/GameState.h"
+#include "ui/controls/UIBalloonText.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace featurewire;
+
+/// A stand-in window that keeps the messages sent to it.
+template <class Base> class Recording : public Base {
+  public:
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (sender || (msg != 34 && msg != 53))
+            m_msgs.push_back({msg, a});
+        return Base::SendMsg(sender, msg, a, b, c, d);
+    }
+    std::vector<std::pair<int, intptr_t>> m_msgs;
+};
+class DetectorSpy : public Recording<UIMacroDetectorWnd> {
+  public:
+    void Restart(int count, uint32_t time) override { m_restarts.emplace_back(count, time); }
+    std::vector<std::pair<int, uint32_t>> m_restarts;
+};
+class ReporterSpy : public Recording<UIMacroReporterWnd> {
+  public:
+    void SetTarget(uint32_t id) override { m_targets.push_back(id); }
+    std::vector<uint32_t> m_targets;
+};
+class ResultSpy : public Recording<UIParaResultWnd> {
+  public:
+    void AddResult(const CItemRecord& item) override { m_items.push_back(item.GetItemId()); }
+    std::vector<int> m_items;
+};
+/// A window that keeps the indexes of the merge list it is handed.
+class MergeSpy : public Recording<UIWindow> {
+  public:
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (msg == 34 && a)
+            m_indexes.assign(reinterpret_cast<const uint16_t*>(a), reinterpret_cast<const uint16_t*>(a) + b);
+        return Recording<UIWindow>::SendMsg(sender, msg, a, b, c, d);
+    }
+    std::vector<uint16_t> m_indexes;
+};
+
+class FeaturePacketsTest : public ZonePacketTest {
+  protected:
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        CRoulletteMgr::DestroyInstance();
+        ASSERT_TRUE(CRoulletteMgr::CreateInstance());
+        CRenewQuestMgr::DestroyInstance();
+        ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
+        windowMgr.m_makeWindow = [this](int id) -> std::unique_ptr<UIWindow> {
+            m_made.push_back(id);
+            switch (id) {
+            case 285:
+                return std::make_unique<DetectorSpy>();
+            case 286:
+                return std::make_unique<ReporterSpy>();
+            case 288:
+                return std::make_unique<Recording<UICaptchaPreviewWnd>>();
+            case 290:
+                return std::make_unique<Recording<UILapineBoxWnd>>();
+            case 302:
+                return std::make_unique<Recording<UILapineUpgradeBoxWnd>>();
+            case 256:
+                return std::make_unique<ResultSpy>();
+            case 227:
+                return std::make_unique<MergeSpy>();
+            default:
+                return nullptr;
+            }
+        };
+    }
+    void TearDown() override {
+        CRoulletteMgr::DestroyInstance();
+        CRenewQuestMgr::DestroyInstance();
+        ZonePacketTest::TearDown();
+    }
+    template <class W> static W* Win(int id) { return dynamic_cast<W*>(g_windowMgr.GetWindow(id)); }
+    static CRoulletteMgr& Wheel() { return *CRoulletteMgr::GetInstance(); }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const auto& [text, colour] : TakeChat())
+            out.push_back(text);
+        return out;
+    }
+    int MadeCount(int id) const { return static_cast<int>(std::count(m_made.begin(), m_made.end(), id)); }
+    std::vector<int> m_made;
+};
+
+// ---- roulette
+
+TEST_F(FeaturePacketsTest, OpeningBeforeThePrizesAreKnownAsksForThemOnce) {
+    Receive({RouletteOpen(0, 77, 1, 255, 501)});
+    EXPECT_EQ(Sent(), (std::vector<uint8_t>{0x1b, 0x0a}));
+    EXPECT_EQ(g_windowMgr.GetWindow(269), nullptr);
+    EXPECT_EQ(Wheel().m_value, 77u);
+    EXPECT_EQ(Wheel().m_resultShown, 0) << "index 255: no result";
+    EXPECT_EQ(Wheel().m_highlightX, 0) << "and no highlight";
+    Receive({RouletteItems({{0, 0, 501, 2}, {1, 4, 502, 1}})});
+    EXPECT_EQ(Wheel().m_prizes.size(), 2u);
+    EXPECT_EQ(Wheel().m_prizes.at({1, 4}).GetItemId(), 502);
+    EXPECT_NE(g_windowMgr.GetWindow(269), nullptr);
+    // Known prizes: the next open shows the window and asks nothing; index 3 on row 1.
+    g_windowMgr.DeleteWindow(269);
+    Receive({RouletteOpen(0, 77, 1, 3, 501)});
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_NE(g_windowMgr.GetWindow(269), nullptr);
+    EXPECT_EQ(Wheel().m_highlightX, (1 + 3) * 36 + 173);
+    EXPECT_EQ(Wheel().m_highlightY, 341 - 40);
+}
+
+TEST_F(FeaturePacketsTest, ASlotListTakesOnlyTheWholeSlotsItHolds) {
+    std::vector<RouletteSlot> slots;
+    for (uint16_t i = 0; i < 50; ++i)
+        slots.push_back({static_cast<uint16_t>(i / 7), static_cast<uint16_t>(i % 7), 500u + i, 1});
+    Receive({RouletteItems(std::vector<RouletteSlot>(slots.begin(), slots.begin() + 3))});
+    EXPECT_EQ(Wheel().m_prizes.size(), 3u);
+    Wheel().Reset();
+    Receive({RouletteItems(slots)});
+    EXPECT_EQ(Wheel().m_prizes.size(), 42u) << "the wheel's 42 slots at most";
+}
+
+TEST_F(FeaturePacketsTest, ASpinWithResultThreeSetsTheSecondFlag) {
+    Receive({RouletteSpin(3, 2, 4, 501)});
+    EXPECT_EQ(Wheel().m_resultFlag, 1);
+    EXPECT_EQ(Wheel().m_resultIndex, 4);
+    EXPECT_EQ(Wheel().m_spinning, 1);
+    Receive({RouletteSpin(0, 2, 4, 501)});
+    EXPECT_EQ(Wheel().m_resultFlag, 0);
+    Receive({RouletteSpin(2, 0, 0, 0), RouletteSpin(9, 0, 0, 0), RoulettePrize(3, 0), RouletteClose(1)});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(2635), Msg(2638), Msg(2633)}));
+    Receive({RouletteCounter(2, 9), RouletteCounter(3, 8)});
+    EXPECT_EQ(Wheel().m_counters[2], 9u);
+}
+
+// ---- captcha and macro checks
+
+TEST_F(FeaturePacketsTest, TheChallengePictureTakesOnlyItsKeysChunksAndDropsAnOverrun) {
+    Receive({MacroImageBegin(8, "KEY1")});
+    auto* w = Win<DetectorSpy>(285);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_show, 0) << "hidden while the picture comes";
+    Receive({ImageChunk(0x0a59, "OTHR", {9, 9, 9}), ImageChunk(0x0a59, "KEY1", {1, 2, 3, 4, 5})});
+    EXPECT_EQ(w->m_image.m_filled, 5u);
+    // A second start while the challenge is there neither restarts nor clears it.
+    Receive({MacroImageBegin(16, "KEY2")});
+    EXPECT_EQ(w->m_image.m_filled, 5u);
+    EXPECT_EQ(w->m_image.m_size, 8u);
+    // One byte past the size given: the picture goes rather than the buffer's end.
+    Receive({ImageChunk(0x0a59, "KEY1", {6, 7, 8, 9})});
+    EXPECT_EQ(w->m_image.m_size, 0u);
+    EXPECT_TRUE(w->m_image.m_buffer.empty());
+    Receive({MacroRestart(3, 60)});
+    EXPECT_EQ(w->m_show, 1);
+    EXPECT_EQ(w->m_restarts, (std::vector<std::pair<int, uint32_t>>{{3, 60}}));
+}
+
+TEST_F(FeaturePacketsTest, APreviewFillsExactlyItsSize) {
+    Receive({PreviewBegin(1, 4, "KEY2")});
+    EXPECT_EQ(Texts(), std::vector<std::string>{"wrong captcha ID."});
+    Receive(
+        {PreviewBegin(0, 4, "KEY2"), ImageChunk(0x0a6b, "KEY2", {1, 2}), ImageChunk(0x0a6b, "KEY2", {3, 4})});
+    auto* w = Win<Recording<UICaptchaPreviewWnd>>(288);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->m_image.Complete());
+    EXPECT_EQ(w->m_image.m_buffer, (std::vector<uint8_t>{1, 2, 3, 4}));
+}
+
+TEST_F(FeaturePacketsTest, VerdictsZeroAndOneCloseTheConnectionAndTwoClosesTheChallenge) {
+    std::vector<int> modeMsgs;
+    CGameMode::s_onMsg = [&](int m, intptr_t, intptr_t, intptr_t) { modeMsgs.push_back(m); };
+    Receive({MacroImageBegin(8, "KEY1"), U32Only(0x0a5d, 2)});
+    EXPECT_EQ(g_windowMgr.GetWindow(285), nullptr);
+    EXPECT_TRUE(CVelConnection::GetInstance().IsConnected());
+    EXPECT_EQ(std::count(modeMsgs.begin(), modeMsgs.end(), 2), 0);
+    Receive({U32Only(0x0a5d, 1)});
+    EXPECT_FALSE(CVelConnection::GetInstance().IsConnected());
+    EXPECT_EQ(std::count(modeMsgs.begin(), modeMsgs.end(), 2), 1);
+    CGameMode::s_onMsg = nullptr;
+}
+
+TEST_F(FeaturePacketsTest, ReportTargetsEndWithTheLastAndAnEmptyListChangesNothing) {
+    g_windowMgr.MakeWindow(286);
+    Receive({ReportTargets({}), ReportTargets({11, 12, 13})});
+    EXPECT_EQ(Win<ReporterSpy>(286)->m_targets, (std::vector<uint32_t>{11, 12, 13}));
+}
+
+// ---- achievements, quests, attendance
+
+TEST_F(FeaturePacketsTest, ACompletionShowsTheNoticeOnceAndStoresTheRecord) {
+    folder.Write("data/msgStringTable.txt",
+                 vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{2681, "Done: %s"}}));
+    LoadMsgStringTable();
+    Achievement a;
+    a.id = 1001;
+    a.completed = 1;
+    a.counters[0] = 4;
+    a.time = 1700000000;
+    Receive({AchievementUpdate(a, 25, 3)});
+    auto* balloon = dynamic_cast<UIAchBalloonText*>(mode->m_noticeBalloon3.Get());
+    ASSERT_NE(balloon, nullptr);
+    ASSERT_FALSE(balloon->m_lines.empty());
+    EXPECT_EQ(balloon->m_lines[0].substr(0, 6), "Done: ");
+    EXPECT_EQ(balloon->m_y, 50);
+    EXPECT_EQ(g_gameState.m_achievementCounters[CGameState::kAchievementPoints], 25);
+    EXPECT_EQ(g_gameState.m_achievementCounters[CGameState::kAchievementLevel], 3);
+    ACHIEVEMENT_DATA stored;
+    g_gameState.FindAchievementData(stored, 1001);
+    EXPECT_EQ(stored.m_bCompleted, 1);
+    EXPECT_EQ(stored.m_progress[0], 4);
+    EXPECT_NE(g_windowMgr.GetWindow(271), nullptr) << "the tracker is made";
+    // Completed again: no second notice.
+    balloon->m_lines.clear();
+    Receive({AchievementUpdate(a)});
+    EXPECT_TRUE(balloon->m_lines.empty());
+}
+
+TEST_F(FeaturePacketsTest, AListTakesOnlyItsWholeRecords) {
+    Achievement a{.id = 1001, .completed = 1};
+    Achievement b{.id = 1002};
+    std::vector<uint8_t> packet = AchievementList(40, {a, b});
+    Receive({packet});
+    ACHIEVEMENT_DATA stored;
+    g_gameState.FindAchievementData(stored, 1001);
+    EXPECT_EQ(stored.m_bValid, 1);
+    EXPECT_EQ(g_gameState.m_achievementCounters[CGameState::kAchievementPoints], 30);
+    EXPECT_EQ(g_gameState.m_mapAchievementState.size(), 2u);
+}
+
+TEST_F(FeaturePacketsTest, TheQuestListSkipsAKnownQuestWithItsHuntsAndBoundsTheCounts) {
+    CQuestInfo known;
+    known.active = true;
+    CRenewQuestMgr::GetInstance()->OngoingAt(7001) = known;
+    Quest skipped{.id = 7001, .active = 1, .huntCount = 2, .hunts = {{1, 1, 2, "Boar"}, {2, 1, 2, "Wolf"}}};
+    Quest many{
+        .id = 7002,
+        .huntCount = 5,
+        .hunts = {
+            {11, 1, 5, "Boar"}, {12, 2, 5, "Wolf"}, {13, 3, 5, "Bat"}, {14, 4, 5, "Imp"}, {15, 5, 5, "Orc"}}};
+    Quest negative{.id = 7003, .ends = -9, .huntCount = -4};
+    Quest cut{.id = 7004, .huntCount = 3, .hunts = {{21, 0, 1, "Slime"}}};
+    Receive({QuestList(9, {skipped, many, negative, cut})});
+    bool found = false;
+    const CQuestInfo& q = CRenewQuestMgr::GetInstance()->GetQuestInfo(7002, &found);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(q.huntCount, 3) << "above three keeps three";
+    EXPECT_EQ(q.huntMobId[2], 13u);
+    EXPECT_EQ(q.huntCurrent[1], 2);
+    EXPECT_STREQ(q.huntMobName[0], "Boar");
+    const CQuestInfo& n = CRenewQuestMgr::GetInstance()->GetQuestInfo(7003, &found);
+    ASSERT_TRUE(found) << "the walk went on after the five hunts";
+    EXPECT_EQ(n.huntCount, 0);
+    EXPECT_EQ(n.endHour, 0);
+    CRenewQuestMgr::GetInstance()->GetQuestInfo(7004, &found);
+    EXPECT_FALSE(found) << "a quest whose hunts are not all there";
+}
+
+TEST_F(FeaturePacketsTest, AttendanceDayThreeGivesThirtyOne) {
+    Receive({OpenUi(7, 3)});
+    ASSERT_NE(WindowMgrSpy::Window(328), nullptr);
+    Receive({Attendance(0, 3)});
+    const auto& msgs = WindowMgrSpy::Window(328)->m_layoutMsgs;
+    ASSERT_FALSE(msgs.empty());
+    EXPECT_EQ(msgs.back().a, 31);
+    Receive({Attendance(1, 3)});
+    EXPECT_EQ(g_windowMgr.GetWindow(328), nullptr);
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(3472)});
+}
+
+// ---- item changes
+
+TEST_F(FeaturePacketsTest, ACardChangeForAnEmptySlotWritesNothingBack) {
+    Receive({EquipCard(0x10, 1, 4001, 1)});
+    CItemRecord slot;
+    g_gameState.GetEquipSlotItem(slot, 4);
+    EXPECT_EQ(slot.GetItemId(), 0);
+    CItemRecord armour;
+    armour.SetItemId(2301);
+    armour.m_index = 7;
+    armour.m_count = 1;
+    armour.m_location = 0x10;
+    g_gameState.SetEquipSlotItem(4, armour);
+    Receive({EquipCard(0x10, 1, 4001, 1), EquipCard(0x10, 9, 4002, 1)});
+    g_gameState.GetEquipSlotItem(slot, 4);
+    EXPECT_EQ(slot.m_slot[1], 4001);
+    Receive({EquipCard(0x10, 1, 0, 3)});
+    g_gameState.GetEquipSlotItem(slot, 4);
+    EXPECT_EQ(slot.m_slot[1], 0);
+}
+
+TEST_F(FeaturePacketsTest, AnUpgradeKeepsThePresentOptionsInOrder) {
+    CItemRecord sword;
+    sword.SetItemId(1201);
+    sword.m_index = 3;
+    sword.m_count = 1;
+    g_gameState.m_inventoryList.push_back(sword);
+    Receive(
+        {ItemUpgraded(3, 7, {11, 12, 13, 14}, {{0, 5, 0}, {7, 20, 1}, {0, 6, 0}, {9, 40, 2}, {0, 0, 0}})});
+    CItemRecord up;
+    g_gameState.FindInventoryItemByIndex(up, 3);
+    EXPECT_EQ(up.m_refiningLevel, 7);
+    EXPECT_EQ(up.m_slot[0], 11);
+    EXPECT_EQ(up.m_slot[3], 14);
+    ASSERT_EQ(up.m_optionCount, 2);
+    EXPECT_EQ(up.m_options[0].id, 7);
+    EXPECT_EQ(up.m_options[0].value, 20);
+    EXPECT_EQ(up.m_options[1].id, 9);
+    EXPECT_NE(g_windowMgr.GetWindow(12), nullptr);
+    // An index the inventory does not hold adds nothing.
+    const size_t before = g_gameState.m_inventoryList.size();
+    const Attachment::Option none[5];
+    Receive({ItemUpgraded(99, 1, {1, 2, 3, 4}, none)});
+    EXPECT_EQ(g_gameState.m_inventoryList.size(), before);
+}
+
+TEST_F(FeaturePacketsTest, NegativeTradeMoneySendsModeMessage53AndIsStored) {
+    std::vector<int> modeMsgs;
+    CGameMode::s_onMsg = [&](int m, intptr_t, intptr_t, intptr_t) { modeMsgs.push_back(m); };
+    Receive({TradeItemAdded(0, -20)});
+    EXPECT_EQ(std::count(modeMsgs.begin(), modeMsgs.end(), 53), 1);
+    EXPECT_EQ(g_gameState.m_exchangeOtherMoney, -20);
+    CGameMode::s_onMsg = nullptr;
+}
+
+TEST_F(FeaturePacketsTest, SpecialShopListsOnlyGoodsInStockAndResultHeights) {
+    Receive({SpecialShopList({{501, 10, 3, 15, 2}, {502, 10, 0, 15, 3}, {503, 20, -1, 15, 4}})});
+    ASSERT_EQ(g_gameState.m_npcShopList.size(), 1u);
+    EXPECT_EQ(g_gameState.m_npcShopList.front().GetItemId(), 501);
+    EXPECT_NE(g_windowMgr.GetWindow(254), nullptr);
+    EXPECT_NE(g_windowMgr.GetWindow(255), nullptr);
+    const std::pair<std::vector<uint16_t>, intptr_t> cases[] = {{{501, 502}, 120}, {{501, 502, 503}, 216}};
+    for (const auto& [ids, height] : cases) {
+        g_windowMgr.DeleteWindow(256);
+        Receive({SpecialShopResult(1, ids)});
+        auto* w = Win<ResultSpy>(256);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->m_items.size(), ids.size());
+        ASSERT_EQ(w->m_msgs.size(), 2u);
+        EXPECT_EQ(w->m_msgs[0], std::make_pair(36, height));
+        EXPECT_EQ(w->m_msgs[1].first, 23);
+    }
+    Receive({SpecialShopResult(0, {501})});
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(3043)});
+}
+
+TEST_F(FeaturePacketsTest, TwoPackageLogsADayTakeANumberAndTheNameStaysInItsFolder) {
+    plat::SetManualWallClock(1767225600); // 2026-01-01 UTC
+    Receive({PackageTest(501, {{502, 1, 3}, {503, 2, 0x7FFFFFFF}, {504, 3, 0x7FFFFFFF}})});
+    Receive({PackageTest(501, {})});
+    const std::vector<std::string> files = plat::fs::List("PackageItemTest");
+    ASSERT_EQ(files.size(), 2u);
+    const plat::DateTime d = plat::LocalTime();
+    const std::string date =
+        std::to_string(d.year) + "_" + std::to_string(d.month) + "_" + std::to_string(d.day);
+    std::vector<uint8_t> first, second;
+    ASSERT_TRUE(plat::fs::ReadFile("PackageItemTest\\" + files[0], first));
+    ASSERT_TRUE(plat::fs::ReadFile("PackageItemTest\\" + files[1], second));
+    EXPECT_NE(files[0].find("(" + date + ").txt"), std::string::npos) << files[0];
+    EXPECT_NE(files[1].find("(" + date + ")_1.txt"), std::string::npos) << files[1];
+    const std::string text(first.begin(), first.end());
+    EXPECT_NE(text.find("Unpacked 4294967297 Packages\n"), std::string::npos) << "the total in 64 bits";
+    EXPECT_EQ(std::string(second.begin(), second.end()),
+              "============================START============================\n"
+              "============================END============================\n"
+              "Unpacked 0 Packages\n");
+    plat::fs::RemoveTree("PackageItemTest");
+    plat::SetManualWallClock(0);
+}
+
+// ---- item boxes
+
+TEST_F(FeaturePacketsTest, ASecondBoxOpenKeepsTheFirstItem) {
+    Receive({U16Only(0x0a4e, 12345), U16Only(0x0a4e, 999)});
+    auto* box = Win<Recording<UILapineBoxWnd>>(290);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->m_boxItemId, 12345);
+    box->m_okDisabled = 1;
+    Receive({U16Only(0x0a50, 5)});
+    EXPECT_EQ(box->m_okDisabled, 0);
+    ASSERT_FALSE(box->m_msgs.empty());
+    EXPECT_EQ(box->m_msgs.back().first, 111);
+    Receive({U16Only(0x0a50, 0)});
+    EXPECT_EQ(g_windowMgr.GetWindow(290), nullptr);
+}
+
+TEST_F(FeaturePacketsTest, AnEmptyMergeListAnswersAndOpensNothing) {
+    Receive({MergeList({})});
+    EXPECT_EQ(Sent(), (std::vector<uint8_t>{0x74, 0x09}));
+    EXPECT_EQ(g_windowMgr.GetWindow(227), nullptr);
+    Receive({MergeList({2, 3})});
+    ASSERT_NE(Win<MergeSpy>(227), nullptr);
+    EXPECT_EQ(Win<MergeSpy>(227)->m_indexes, (std::vector<uint16_t>{2, 3}));
+    Receive({MergeResult(2, 5, 3)});
+    EXPECT_TRUE(Texts().empty()) << "result 3 prints nothing";
+    EXPECT_EQ(g_windowMgr.GetWindow(227), nullptr) << "but closes the window";
+}
+
+} // namespace

@@ -1,0 +1,446 @@
+// The mail packets into the mail manager, the attachment slots and the mail windows, and the
+// notices and state values of the newer servers, from the loopback map server through the real
+// pump.
+#include "FeatureWire.h"
+#include "ZonePacketFixture.h"
+#include "data/tables/ItemRecord.h"
+#include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/packets/NoticeStatePackets.h"
+#include "navi/NavigationMgr.h"
+#include "placeholders/ZizozSystemMgr.h"
+#include "placeholders/ZizozWnds.h"
+#include "state/GameState.h"
+#include "ui/controls/UIBalloonText.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace featurewire;
+
+/// A stand-in window that keeps its messages and the operations it was asked for.
+template <class Base> class Recording : public Base {
+  public:
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (sender || (msg != 34 && msg != 53))
+            m_msgs.push_back(msg);
+        return Base::SendMsg(sender, msg, a, b, c, d);
+    }
+    std::vector<int> m_msgs;
+    std::vector<std::string> m_calls;
+};
+class InboxSpy : public Recording<UIZizozInboxWnd> {
+  public:
+    void ResetPage() override { m_calls.push_back("ResetPage"); }
+    void NextPage() override { m_calls.push_back("NextPage"); }
+    void SetButtonsDisabled(int d) override { m_calls.push_back("SetButtonsDisabled " + std::to_string(d)); }
+};
+class ComposeSpy : public Recording<UIZizozComposeWnd> {
+  public:
+    void SetRecipientName(const std::string& name) override { m_calls.push_back("SetRecipientName " + name); }
+    void ShowRecipientInfo(int id, int job, int level, const std::string& name) override {
+        m_calls.push_back("ShowRecipientInfo " + std::to_string(id) + " " + std::to_string(job) + " " +
+                          std::to_string(level) + " " + name);
+    }
+};
+class ContentsSpy : public Recording<UIZizozContentsWnd> {
+  public:
+    void SetItemsButtonDisabled(int d) override {
+        m_calls.push_back("SetItemsButtonDisabled " + std::to_string(d));
+    }
+    void SetDiruButtonDisabled(int d) override {
+        m_calls.push_back("SetDiruButtonDisabled " + std::to_string(d));
+    }
+    void OnItemsReceived() override { m_calls.push_back("OnItemsReceived"); }
+    void OnDiruReceived() override { m_calls.push_back("OnDiruReceived"); }
+};
+
+/// A window that keeps the texts it is handed with message 34.
+class NamesSpy : public UIWindow {
+  public:
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (msg == 34 && a)
+            m_names.emplace_back(reinterpret_cast<const char*>(a));
+        return UIWindow::SendMsg(sender, msg, a, b, c, d);
+    }
+    std::vector<std::string> m_names;
+};
+
+class MailNoticePacketsTest : public ZonePacketTest {
+  protected:
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        CZizozSystemMgr::DestroyInstance();
+        ASSERT_TRUE(CZizozSystemMgr::CreateInstance());
+        windowMgr.m_makeWindow = [this](int id) -> std::unique_ptr<UIWindow> {
+            m_made.push_back(id);
+            if (id == 263)
+                return std::make_unique<InboxSpy>();
+            if (id == 264)
+                return std::make_unique<ComposeSpy>();
+            if (id == 265)
+                return std::make_unique<ContentsSpy>();
+            if (id == 308)
+                return std::make_unique<NamesSpy>();
+            return nullptr;
+        };
+    }
+    void TearDown() override {
+        CZizozSystemMgr::DestroyInstance();
+        ZonePacketTest::TearDown();
+    }
+    static CZizozSystemMgr& Mail() { return *CZizozSystemMgr::GetInstance(); }
+    static std::vector<int64_t> Ids(int tab) {
+        std::vector<int64_t> out;
+        for (const auto& [id, mail] : Mail().m_mailLists[static_cast<size_t>(tab)])
+            out.push_back(id);
+        return out;
+    }
+    template <class W> static W* Win(int id) { return dynamic_cast<W*>(g_windowMgr.GetWindow(id)); }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (const auto& [text, colour] : TakeChat())
+            out.push_back(text);
+        return out;
+    }
+    std::vector<int> m_made;
+};
+
+MailEntry Entry(uint64_t id, const std::string& title, uint8_t tab = 0) {
+    MailEntry e;
+    e.id = id;
+    e.sender = "Aldric";
+    e.seconds = 60;
+    e.title = title;
+    e.tab = tab;
+    return e;
+}
+
+TEST_F(MailNoticePacketsTest, TheListGoesPastAForeignTabAndStopsAtAnEntryThatDoesNotFit) {
+    g_windowMgr.MakeWindow(263);
+    MailEntry foreign = Entry(3, "elsewhere", 3);
+    MailEntry tooLong = Entry(5, "cut", 1);
+    tooLong.titleLength = 400;
+    Receive({MailList(1, {Entry(1, "first"), foreign, Entry(2, "admin", 1), Entry(1, "again"), tooLong})});
+    EXPECT_EQ(Ids(0), std::vector<int64_t>{1});
+    EXPECT_EQ(Mail().m_mailLists[0].at(1).m_title, "first") << "an id listed twice keeps the first mail";
+    EXPECT_EQ(Ids(1), std::vector<int64_t>{2});
+    EXPECT_TRUE(Ids(2).empty());
+    EXPECT_EQ(Mail().m_isListComplete, 1);
+    EXPECT_EQ(Win<InboxSpy>(263)->m_msgs, std::vector<int>{23});
+    // A negative title length ends the walk as well.
+    MailEntry negative = Entry(7, "x");
+    negative.titleLength = -1;
+    Receive({MailList(0, {negative, Entry(8, "after")})});
+    EXPECT_EQ(Ids(0), std::vector<int64_t>{1});
+}
+
+TEST_F(MailNoticePacketsTest, ATabPageAddsWhatFitsAndANewListReplacesTheTab) {
+    g_windowMgr.MakeWindow(263);
+    const uint32_t before = static_cast<uint32_t>(plat::WallClock());
+    // Three announced, two present: the page takes the two.
+    Receive({MailTabList(0x09f0, 2, 3, 1, {Entry(10, "ten"), Entry(11, "eleven")})});
+    EXPECT_EQ(Ids(2), (std::vector<int64_t>{11, 10}));
+    EXPECT_EQ(Mail().m_openTab, 2);
+    EXPECT_EQ(Mail().m_isListComplete, 1);
+    EXPECT_GE(Mail().m_mailLists[2].at(10).m_expireTime, static_cast<int64_t>(before) + 60);
+    EXPECT_EQ(Win<InboxSpy>(263)->m_calls, (std::vector<std::string>{"SetButtonsDisabled 0", "NextPage"}));
+    Receive({MailTabList(0x09f0, 2, 1, 0, {Entry(10, "changed")})});
+    EXPECT_EQ(Mail().m_mailLists[2].at(10).m_title, "ten");
+    Win<InboxSpy>(263)->m_calls.clear();
+    Receive({MailTabList(0x0a7d, 2, 1, 0, {Entry(12, "twelve")})});
+    EXPECT_EQ(Ids(2), std::vector<int64_t>{12});
+    EXPECT_EQ(Win<InboxSpy>(263)->m_calls, (std::vector<std::string>{"ResetPage", "SetButtonsDisabled 0"}));
+}
+
+TEST_F(MailNoticePacketsTest, ADeleteErasesOnTabZeroAndMarksOnTheOthers) {
+    Receive({MailList(0, {Entry(1, "a"), Entry(2, "b", 1)}), MailDeleted(0, 1), MailDeleted(1, 2)});
+    EXPECT_TRUE(Ids(0).empty());
+    ASSERT_EQ(Ids(1), std::vector<int64_t>{2});
+    EXPECT_EQ(Mail().m_mailLists[1].at(2).m_isDeleted, 1);
+}
+
+TEST_F(MailNoticePacketsTest, ContentsFillTheMailAndTheSlotsAndASecondOneClosesTheReader) {
+    Receive({MailList(0, {Entry(40, "goods")})});
+    Attachment item;
+    item.itemId = 501;
+    item.amount = 3;
+    item.refine = 4;
+    item.location = 0x10;
+    item.cards[2] = 4001;
+    item.options[1] = {7, 20, 1};
+    item.options[3] = {9, 40, 2};
+    std::vector<Attachment> six(6, item);
+    Receive({MailContents(0, 40, "Come to Velmor.", -250, 6, six)});
+    const CZizozMailInfo& mail = Mail().m_mailLists[0].at(40);
+    EXPECT_EQ(mail.m_text, "Come to Velmor.");
+    EXPECT_EQ(mail.m_diru, -250);
+    EXPECT_EQ(mail.m_isRead, 1);
+    EXPECT_EQ(mail.m_itemCount, 5) << "at most five attachments";
+    EXPECT_EQ(Mail().m_openMailId, 40);
+    EXPECT_EQ(g_gameState.CountAttachments(), 1) << "five of one item share a slot";
+    const CItemRecord& slot = g_gameState.m_attachments[0];
+    EXPECT_EQ(slot.GetItemId(), 501);
+    EXPECT_EQ(slot.m_count, 15);
+    EXPECT_EQ(slot.m_refiningLevel, 4);
+    EXPECT_EQ(slot.m_location, 0x10);
+    EXPECT_EQ(slot.m_slot[2], 4001);
+    // Options {0, a, 0, b, 0}: the two present, in order.
+    ASSERT_EQ(slot.m_optionCount, 2);
+    EXPECT_EQ(slot.m_options[0].id, 7);
+    EXPECT_EQ(slot.m_options[1].id, 9);
+    ASSERT_NE(Win<ContentsSpy>(265), nullptr);
+    EXPECT_EQ(Win<ContentsSpy>(265)->m_msgs, std::vector<int>{23});
+    Receive({MailContents(0, 40, "again", 0, 0, {})});
+    EXPECT_EQ(g_windowMgr.GetWindow(265), nullptr);
+    EXPECT_EQ(Mail().m_mailLists[0].at(40).m_text, "again");
+}
+
+TEST_F(MailNoticePacketsTest, ContentsOfAnUnlistedMailOrABadTabOnlyMoveTheOpenMail) {
+    Receive({MailList(0, {Entry(40, "goods")})});
+    Attachment item;
+    item.itemId = 501;
+    for (uint8_t tab : {uint8_t{0}, uint8_t{7}}) {
+        g_gameState.m_attachments[0].SetItemId(502);
+        g_gameState.m_attachments[0].m_count = 2;
+        Receive({MailContents(tab, tab == 0 ? 41 : 40, "x", 1, 1, {item})});
+        EXPECT_EQ(Mail().m_openTab, tab);
+        EXPECT_EQ(g_gameState.CountAttachments(), 0);
+        EXPECT_EQ(g_windowMgr.GetWindow(265), nullptr);
+        EXPECT_TRUE(Mail().m_mailLists[0].at(40).m_text.empty());
+    }
+}
+
+TEST_F(MailNoticePacketsTest, AContentsBodyLongerThanThePacketEndsAtItsEnd) {
+    Receive({MailList(0, {Entry(40, "goods")})});
+    Attachment item;
+    item.itemId = 501;
+    Receive({MailContents(0, 40, "short", 0, 3, {item}, 4000)});
+    const CZizozMailInfo& mail = Mail().m_mailLists[0].at(40);
+    EXPECT_EQ(mail.m_text.substr(0, 5), "short");
+    EXPECT_EQ(mail.m_itemCount, 0) << "the body took the bytes: no whole attachment follows it";
+}
+
+TEST_F(MailNoticePacketsTest, TakingItemsAndMoneyClearTheirFlags) {
+    MailEntry e = Entry(50, "both");
+    e.flags = 2 | 4 | 8;
+    Receive({MailList(0, {e})});
+    g_windowMgr.MakeWindow(263);
+    g_windowMgr.MakeWindow(265);
+    Receive({MailTaken(0x09f4, 50, 0, 0)});
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(2588)});
+    EXPECT_EQ(Mail().m_mailLists[0].at(50).m_flags, 2 | 8);
+    EXPECT_EQ(Win<ContentsSpy>(265)->m_calls,
+              (std::vector<std::string>{"SetItemsButtonDisabled 0", "OnItemsReceived"}));
+    EXPECT_EQ(Win<ContentsSpy>(265)->m_msgs, std::vector<int>{23});
+    EXPECT_EQ(Win<InboxSpy>(263)->m_msgs, std::vector<int>{60});
+    Receive({MailTaken(0x09f2, 50, 0, 0), MailTaken(0x09f2, 50, 0, 2), MailTaken(0x09f4, 50, 0, 1)});
+    EXPECT_EQ(Mail().m_mailLists[0].at(50).m_flags, 8);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(2591), Msg(2593), Msg(2589)}));
+}
+
+TEST_F(MailNoticePacketsTest, SendResultsByCode) {
+    struct Case {
+        uint8_t result;
+        std::vector<std::string> lines;
+        bool modeMessage;
+    } cases[] = {{0, {Msg(2587)}, false}, {1, {Msg(2597)}, true}, {2, {Msg(2603)}, true},
+                 {3, {Msg(2598)}, true},  {4, {Msg(2599)}, true}, {9, {}, false}};
+    std::vector<int> modeMsgs;
+    CGameMode::s_onMsg = [&](int m, intptr_t, intptr_t, intptr_t) { modeMsgs.push_back(m); };
+    for (const Case& c : cases) {
+        modeMsgs.clear();
+        Receive({MailSendResult(c.result)});
+        EXPECT_EQ(Texts(), c.lines) << int(c.result);
+        EXPECT_EQ(std::count(modeMsgs.begin(), modeMsgs.end(), 292), c.modeMessage ? 1 : 0) << int(c.result);
+    }
+    CGameMode::s_onMsg = nullptr;
+}
+
+TEST_F(MailNoticePacketsTest, TheComposeWindowOpensOnceAndShowsTheCheckedRecipient) {
+    Receive({MailComposeOpen("Bryn", 0)});
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(2604)});
+    EXPECT_EQ(g_windowMgr.GetWindow(264), nullptr);
+    CItemRecord held;
+    held.SetItemId(501);
+    held.m_index = 2;
+    held.m_count = 1;
+    g_gameState.m_attachments[0] = held;
+    Receive({MailComposeOpen("Bryn", 1), MailRecipient(0, 0, 0, ""), MailRecipient(150002, 4, 55, "Bryn")});
+    EXPECT_EQ(g_gameState.CountAttachments(), 0);
+    ASSERT_NE(Win<ComposeSpy>(264), nullptr);
+    EXPECT_EQ(Win<ComposeSpy>(264)->m_calls,
+              (std::vector<std::string>{"SetRecipientName Bryn", "ShowRecipientInfo 150002 4 55 Bryn"}));
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(2615)});
+    // A second open while the window exists leaves it as it is.
+    Receive({MailComposeOpen("Tova", 1)});
+    EXPECT_EQ(Win<ComposeSpy>(264)->m_calls.size(), 2u);
+}
+
+TEST_F(MailNoticePacketsTest, TheNewMailIconComesAndGoes) {
+    g_windowMgr.MakeWindow(307);
+    Receive({NewMail(1)});
+    ASSERT_NE(g_windowMgr.GetWindow(262), nullptr);
+    ASSERT_EQ(WindowMgrSpy::Window(307)->m_msgs.size(), 1u);
+    EXPECT_EQ(WindowMgrSpy::Window(307)->m_msgs[0].msg, 6);
+    EXPECT_EQ(WindowMgrSpy::Window(307)->m_msgs[0].a, 263);
+    EXPECT_EQ(WindowMgrSpy::Window(307)->m_msgs[0].b, 453);
+    Receive({NewMail(0)});
+    EXPECT_EQ(g_windowMgr.GetWindow(262), nullptr);
+}
+
+// ---- notices and state values
+
+TEST_F(MailNoticePacketsTest, LongStatusValuesKeepAll64Bits) {
+    const int64_t big = 0x1'2345'6789LL;
+    Receive({LongStatus(1, big), LongStatus(22, big * 2), LongStatus(2, 7), LongStatus(23, 70)});
+    EXPECT_EQ(g_gameState.m_baseExp, big);
+    EXPECT_EQ(g_gameState.m_baseExpNext, big * 2);
+    EXPECT_EQ(g_gameState.m_jobExp, 7);
+    EXPECT_EQ(g_gameState.m_jobExpNext, 70);
+}
+
+TEST_F(MailNoticePacketsTest, MoneyWhileTradingCancelsTheTradeFirst) {
+    CItemRecord offered;
+    offered.SetItemId(501);
+    offered.m_index = 2;
+    offered.m_count = 1;
+    g_gameState.AddExchangeItem(offered);
+    mode->m_isExchanging = 1;
+    Receive({LongStatus(20, 0x7'0000'1234LL)});
+    EXPECT_EQ(mode->m_isExchanging, 0);
+    EXPECT_EQ(g_gameState.CountExchangeItems(), 0);
+    EXPECT_EQ(g_gameState.m_money, 0x1234) << "the low half";
+}
+
+TEST_F(MailNoticePacketsTest, GainNoticesOnlyForThePlayer) {
+    folder.Write("data/msgStringTable.txt",
+                 vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{3220, "Base +%d"}, {3227, "Job +%d"}}));
+    LoadMsgStringTable();
+    Receive({GainNotice(2000002, 100, 1, 0)});
+    EXPECT_TRUE(TakeChat().empty());
+    Receive({GainNotice(2000001, 0x1'0000'0000LL, 1, 1), GainNotice(2000001, -5, 2, 0),
+             GainNotice(2000001, 5, 9, 0)});
+    const auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 3u);
+    EXPECT_EQ(chat[0], std::make_pair("Base +4294967296" + Msg(1615), 0xBE58BEu));
+    EXPECT_EQ(chat[1], std::make_pair("Job +-5" + Msg(1616), 0xFFFFu));
+    EXPECT_EQ(chat[2].first, Msg(1615));
+}
+
+TEST_F(MailNoticePacketsTest, TheRateNoticeShowsThreeLinesInTheBalloonAndFramedInTheChat) {
+    folder.Write(
+        "data/msgStringTable.txt",
+        vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{1933, "Exp: "},
+                                                            {1934, "Drop: "},
+                                                            {1935, "Death: "},
+                                                            {3032, "%.1f%% (+%.1f%% +%.1f%%%s +%.1f%%)"}}));
+    LoadMsgStringTable();
+    // Line 1, line 3, line 2 in each place; group 1 is none of the three and is skipped; the
+    // second entry of group 0 wins.
+    Receive({RateInfo(100000, 300000, 200000,
+                      {{0, 9, 9, 9},
+                       {1, 5, 5, 5},
+                       {0, 10000, 30000, 20000},
+                       {2, 1000, 3000, 2000},
+                       {3, 500, 1500, 1000}})});
+    const std::vector<std::string> lines = {"Exp: 100.0% (+10.0% +0.5% +1.0%)",
+                                            "Drop: 200.0% (+20.0% +1.0% +2.0%)",
+                                            "Death: 300.0% (+30.0% +1.5% +3.0%)"};
+    auto* balloon = dynamic_cast<UITransBalloonText*>(mode->m_noticeBalloon.Get());
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->m_lines, lines);
+    const std::string frame(66, '=');
+    std::vector<std::pair<std::string, uint32_t>> expected = {{frame, 0x62B0FF}};
+    for (const std::string& l : lines)
+        expected.emplace_back(l, 0x62B0FF);
+    expected.emplace_back(frame, 0x62B0FF);
+    EXPECT_EQ(TakeChat(), expected);
+    // A pattern that does not take the five values shows as written.
+    folder.Write("data/msgStringTable.txt",
+                 vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{1933, "Exp: "}, {3032, "%s%s"}}));
+    LoadMsgStringTable();
+    Receive({RateInfo(1, 2, 3, {{0, 1, 1, 1}})});
+    EXPECT_EQ(TakeChat()[1].first, "Exp: %s%s");
+    // No entry: nothing.
+    Receive({RateInfo(1, 2, 3, {})});
+    EXPECT_TRUE(TakeChat().empty());
+}
+
+TEST_F(MailNoticePacketsTest, OptionPacketsStoreEachOptionWithItsNotice) {
+    Receive({ConfigOptions({1, 1, 1, 0})});
+    EXPECT_EQ(g_cmdSwitches.equipOpen, 1);
+    EXPECT_EQ(g_gameState.m_configFlags[3], 1);
+    EXPECT_EQ(g_gameState.m_petAutoFeed, 1);
+    EXPECT_EQ(g_gameState.m_configFlag3, 0);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(1359), Msg(2979), Msg(2579), Msg(3283)}));
+    Receive({ConfigOptions({0, 2})});
+    EXPECT_EQ(g_gameState.m_configFlags[3], 0) << "only 1 sets the second option";
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(1358), Msg(2978)}));
+    g_cmdSwitches.equipOpen = 0;
+}
+
+TEST_F(MailNoticePacketsTest, AFormattedMessageTakesItsArgumentAndChannel) {
+    folder.Write("data/msgStringTable.txt",
+                 vel::test::NumberedMsgStrings(kMsgStringCount - 1, {{2962, "%s joined."}, {100, "%d%d"}}));
+    LoadMsgStringTable();
+    std::vector<intptr_t> channels;
+    Receive({FormattedMessage(2962, 0x123456, "Aldric"), FormattedMessage(100, 0xFF, "x")});
+    const auto chat = TakeChat();
+    ASSERT_EQ(chat.size(), 2u);
+    EXPECT_EQ(chat[0], std::make_pair(std::string("Aldric joined."), 0x123456u));
+    EXPECT_EQ(chat[1].first, "%d%d") << "a mismatched pattern shows as written";
+}
+
+TEST_F(MailNoticePacketsTest, NavigationFlagsFromTheDecimalByte) {
+    const std::pair<int, int> cases[] = {{105, 5}, {12, 6}, {110, 3}, {0, 0}, {25, 6}, {111, 7}, {255, 7}};
+    for (const auto& [encoded, flags] : cases)
+        EXPECT_EQ(NavigationFlags(encoded), flags) << encoded;
+}
+
+TEST_F(MailNoticePacketsTest, SmallStateValues) {
+    Receive({LimitValue(40), LimitValue(0), LimitValue(-3)});
+    EXPECT_EQ(mode->m_limitValue, 40);
+    g_navigationMgr.m_serviceSelector = 5;
+    Receive({ByteOnly(0x096b, 1), ByteOnly(0x096b, 2)});
+    EXPECT_EQ(g_navigationMgr.m_serviceSelector, 5);
+    Receive({ByteOnly(0x096b, 0)});
+    EXPECT_EQ(g_navigationMgr.m_serviceSelector, 0);
+    Receive({ByteOnly(0x0af5, 1), ByteOnly(0x0af5, 1)});
+    EXPECT_EQ(std::count(CGameMode::s_statusIds.begin(), CGameMode::s_statusIds.end(), 184), 1);
+    Receive({ByteOnly(0x0af5, 0)});
+    EXPECT_EQ(std::count(CGameMode::s_statusIds.begin(), CGameMode::s_statusIds.end(), 184), 1)
+        << "one of the two records is left";
+    Receive({ByteOnly(0x0af5, 0)});
+    EXPECT_EQ(std::count(CGameMode::s_statusIds.begin(), CGameMode::s_statusIds.end(), 184), 0);
+}
+
+TEST_F(MailNoticePacketsTest, ATimedMarkIsAddedOnceWithTheTimersOfItsSlots) {
+    g_gameState.m_shortcutCooldownSlots = {{7, 3, 10, 20}, {8, 4, 0, 0}};
+    g_gameState.m_quickCooldownSlots = {{7, 1, 5, 5}};
+    g_gameState.m_cooldowns.clear();
+    Receive({TimedMark(7, 5000, 11)});
+    ASSERT_EQ(g_gameState.m_cooldowns.size(), 1u);
+    const RunningCooldown& mark = g_gameState.m_cooldowns.front();
+    EXPECT_EQ(mark.endTime, plat::TimeMs() + 5000);
+    EXPECT_EQ(mark.shortcutTimers.size(), 1u);
+    EXPECT_EQ(mark.quickTimers.size(), 1u);
+    Receive({TimedMark(7, 9000, 0)});
+    EXPECT_EQ(g_gameState.m_cooldowns.size(), 1u);
+    EXPECT_EQ(g_gameState.m_cooldowns.front().total, 5000u);
+    g_gameState.m_cooldowns.clear();
+    g_gameState.m_shortcutCooldownSlots.clear();
+    g_gameState.m_quickCooldownSlots.clear();
+}
+
+TEST_F(MailNoticePacketsTest, TheWarpListIsMadeAgainWithTheNamesThatAreThere) {
+    g_windowMgr.MakeWindow(308);
+    Receive({WarpList({"Velmor", "", "Eastreach"})});
+    ASSERT_NE(Win<NamesSpy>(308), nullptr);
+    EXPECT_EQ(Win<NamesSpy>(308)->m_names, (std::vector<std::string>{"Velmor", "Eastreach"}));
+    EXPECT_EQ(std::count(m_made.begin(), m_made.end(), 308), 2);
+}
+
+} // namespace

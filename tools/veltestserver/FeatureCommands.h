@@ -1,0 +1,18 @@
+#pragma once
+// What the test server's map port says for the newer features: a new mail and the mailbox's
+// lists, a completed achievement, the rate notice.
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace veltest {
+
+/// The answer to a "~" chat command of this group ("~mail", "~achieve", "~rate"); false when the
+/// word is none of its commands.
+bool FeatureCommand(const std::string& word, std::istream& rest, std::vector<uint8_t>* out);
+/// The answer to a mail request of the map port: the mailbox's open and refresh requests
+/// (0x0ac0, 0x0ac1) get the lists of two mails (0x0ac2); false for other packets.
+bool FeatureRequest(const std::vector<uint8_t>& p, std::vector<uint8_t>* out);
+
+} // namespace veltest
