@@ -9,7 +9,6 @@
 //   Files that exist are kept unless --force is given.
 #include "ActorData.h"
 #include "CharWindowData.h"
-#include "ItemWinData.h"
 #include "ChatWndData.h"
 #include "ClientData.h"
 #include "CompanionData.h"
@@ -23,6 +22,7 @@
 #include "GuildData.h"
 #include "HudData.h"
 #include "HudOptionsData.h"
+#include "ItemWinData.h"
 #include "LoginData.h"
 #include "Maps.h"
 #include "NaviData.h"
@@ -314,6 +314,10 @@ bool UiPictures() {
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::TalkPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    {
+        mkclient::UiFile strip = mkclient::TradeRowStripFile();
+        pictures.push_back({mkclient::UiFolder() + strip.path, std::move(strip.content)});
+    }
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
         if (!FoldersOf(path) || !WriteText(path, f.content))
