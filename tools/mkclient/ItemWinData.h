@@ -64,6 +64,9 @@ inline std::vector<UiFile> ItemWinPictureFiles() {
     const SysBoxLook comparison{0x705040, 0xE0C8A8, 0xF8F0E4};
     for (const std::string& p : SysBoxPieceNames())
         f.push_back({"basic_interface/sysbox_comparison_" + p + ".bmp", SysBoxPiece(p, comparison)});
+    // The tiled bodies of the description boxes.
+    f.push_back({"sysbox_bg.bmp", SysBoxPiece("bg", kPlainLook)});
+    f.push_back({"basic_interface/sysbox_comparison_bg.bmp", SysBoxPiece("bg", comparison)});
     add("empty_card_slot.bmp", 24, 24, Box(24, 24, 0xD0D8E8, 0x405070));
     add("disable_card_slot.bmp", 24, 24, Box(24, 24, 0x808080, 0x404040));
     add("basic_interface/comparison_empty_card_slot.bmp", 24, 24, Box(24, 24, 0xE8D8C0, 0x705040));

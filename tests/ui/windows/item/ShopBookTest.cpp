@@ -1,0 +1,300 @@
+// The cash shop (its page of a tab, the cart's limit, the buy packet, the saved tab) and the book
+// reader (pages, bookmarks, automatic reading), with the card and NPC pictures.
+#include "ItemWinFixture.h"
+
+#include "ModalAnswer.h"
+#include "Sprites.h"
+#include "mode/game/packets/ItemEntryForms.h"
+#include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UITextViewer.h"
+#include "ui/windows/item/UIBookWnd.h"
+#include "ui/windows/item/UIPictureWnds.h"
+#include "ui/windows/item/UInCashWnd.h"
+
+namespace itemwin {
+namespace {
+
+class Shop : public ItemWinTest {
+  protected:
+    /// n items of a tab, priced 100, 200, ...; on the limited tab the first has an unknown stock.
+    static void FillTab(int tab, int n) {
+        for (int i = 0; i < n; ++i) {
+            CItemRecord r = Item(i % 2 ? kKnife : kDraught, 5);
+            r.SetItemId(5000 + i);
+            r.m_price = 100 * (i + 1);
+            r.m_count = i == 8 ? -1 : 5;
+            itemfield::ExpireTime(r) = static_cast<int32_t>(plat::TimeMs() + (30 * 3600 + 5 * 60 + 9) * 1000);
+            g_gameState.AddCashShopItem(tab, r);
+        }
+    }
+    static void Category(uint32_t tab) {
+        plat::Registry key;
+        ASSERT_TRUE(key.Create(plat::Registry::LocalMachine, g_setupKey + "\\Orbcoin"));
+        key.SetDword("CASH_CATEGORY", tab);
+    }
+    UInCashWnd* Open(int cash = 5000, int free = 1000) {
+        auto* w = Make<UInCashWnd>(184);
+        if (w)
+            w->SendMsg(nullptr, 120, cash, free, 0, 0);
+        return w;
+    }
+};
+
+TEST_F(Shop, TheSavedTabIsKeptWithinTheTen) {
+    const struct {
+        uint32_t stored;
+        int tab;
+    } cases[] = {{12, 9}, {static_cast<uint32_t>(-3), 0}, {4, 4}};
+    for (const auto& c : cases) {
+        Category(c.stored);
+        UInCashWnd* w = Open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->m_tab, c.tab) << static_cast<int32_t>(c.stored);
+        g_windowMgr.DeleteWindow(184);
+        g_windowMgr.ProcessInput();
+    }
+}
+
+TEST_F(Shop, PageTwoOfElevenItems) {
+    FillTab(8, 11);
+    Category(8);
+    UInCashWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_pageCount, 2);
+    w->SendMsg(nullptr, 6, 294, 0, 0, 0);
+    EXPECT_EQ(w->m_page, 2);
+    CItemRecord r;
+    w->GetItemAt(r, 100, 60);
+    EXPECT_EQ(r.GetItemId(), 5008);
+    w->GetItemAt(r, 100, 56 + 106); // a row boundary belongs to the upper row
+    EXPECT_EQ(r.GetItemId(), 5008);
+    w->GetItemAt(r, 300, 60);
+    EXPECT_EQ(r.GetItemId(), 0) << "the right column of page two is empty";
+}
+
+TEST_F(Shop, TimeLeftIsInHoursAndStopsAtZero) {
+    const uint32_t now = 1000000;
+    EXPECT_EQ(UInCashWnd::TimeLeft(static_cast<int32_t>(now + (30 * 3600 + 5 * 60 + 9) * 1000), now),
+              "30:05:09");
+    EXPECT_EQ(UInCashWnd::TimeLeft(static_cast<int32_t>(now - 5000), now), "0:00:00");
+}
+
+TEST_F(Shop, TheCartTakesEightAndAFullStockAddsNothing) {
+    Connect();
+    FillTab(0, 11);
+    UInCashWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    const auto drag = [&](int itemId, int amount) {
+        mode->m_dragInfo.m_kind = 6;
+        mode->m_dragInfo.m_name = std::to_string(itemId);
+        mode->m_dragInfo.m_amount = amount;
+        w->SendMsg(nullptr, 38, 0, 0, 0, 0);
+    };
+    for (int i = 0; i < 8; ++i)
+        drag(5000 + i, 1);
+    EXPECT_EQ(g_gameState.GetPurchaseCount(), 8);
+    EXPECT_EQ(w->m_total, 3600);
+    drag(5009, 1);
+    EXPECT_EQ(g_gameState.GetPurchaseCount(), 8) << "a ninth item is refused";
+    EXPECT_EQ(w->m_total, 3600);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << "the drag ended";
+
+    // A limited item with 5 in stock: 4, then 3 more give 5; then nothing more.
+    w->SendMsg(nullptr, 6, 363, 0, 0, 0);
+    g_gameState.ClearCashShopTab(8);
+    FillTab(8, 2);
+    w->SendMsg(nullptr, 6, 366 + 8, 0, 0, 0);
+    drag(5000, 4);
+    drag(5000, 3);
+    EXPECT_EQ(g_gameState.GetPurchaseItemCount("5000"), 5);
+    drag(5000, 1);
+    EXPECT_EQ(g_gameState.GetPurchaseItemCount("5000"), 5);
+    EXPECT_EQ(w->m_total, 500);
+    ASSERT_EQ(mode->m_boxes.size(), 2u);
+    EXPECT_EQ(mode->m_boxes[0].substr(0, 24), "Only 5 are left: that ma");
+}
+
+TEST_F(Shop, BuyingSendsTheCartWithTheFreeCash) {
+    FillTab(0, 3);
+    ModalAnswerMode answer;
+    answer.m_answer = 164;
+    CVelConnection& conn = CVelConnection::GetInstance();
+    conn.Disconnect();
+    conn.ResetQueues();
+    ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
+    ASSERT_TRUE(peer.Accept());
+    UInCashWnd* w = Open(1000, 500);
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        CItemRecord r = *std::next(w->m_itemList.begin(), i);
+        r.m_count = i + 1;
+        g_gameState.AddPurchaseItem(r);
+        w->m_total += static_cast<int64_t>(r.m_price) * r.m_count;
+    }
+    ASSERT_EQ(w->m_total, 500);
+    const struct {
+        const char* typed;
+        uint32_t f;
+        const char* box;
+    } cases[] = {{"", 0, "Buy for 500 C?"}, {"500", 500, "Buy for 0 C and 500 free C?"}};
+    for (const auto& c : cases) {
+        answer.m_boxes.clear();
+        w->m_freeCashEdit->SetText(c.typed);
+        w->SendMsg(nullptr, 6, 201, 0, 0, 0);
+        const Bytes expected =
+            Wire().U16(0x0848).U16(30).U16(2).U32(c.f).U32(5000).U32(1).U16(0).U32(5001).U32(2).U16(0).bytes;
+        EXPECT_EQ(Sent(expected.size()), expected) << c.typed;
+        ASSERT_EQ(answer.m_boxes.size(), 1u);
+        EXPECT_NE(answer.m_boxes[0].find(c.box), std::string::npos) << answer.m_boxes[0];
+    }
+    // Free cash that is no number, or more than the account has, buys nothing.
+    for (const char* typed : {"12abc", "600", "99999999999"}) {
+        w->m_freeCashEdit->SetText(typed);
+        w->SendMsg(nullptr, 6, 201, 0, 0, 0);
+        EXPECT_TRUE(Sent().empty()) << typed;
+    }
+}
+
+// ---- the book -----------------------------------------------------------------------------------
+
+class Book : public ItemWinTest {
+  protected:
+    UIBookWnd* Open(int mode, int page = 0) {
+        auto* w = Make<UIBookWnd>(106);
+        if (w)
+            w->SendMsg(nullptr, 94, reinterpret_cast<intptr_t>("1"), mode, page, 0);
+        return w;
+    }
+    void WriteBook(int lines, const std::string& head = "") {
+        std::string text = head;
+        for (int i = 1; i <= lines; ++i)
+            text += (i % 5 == 0 ? std::string() : "Line " + std::to_string(i)) + "\r\n";
+        folder.Write("data/book/1.txt", text);
+    }
+};
+
+TEST_F(Book, PagesCountNineteenLinesAndTurn) {
+    const struct { int lines, pages; } cases[] = {{19, 1}, {20, 2}, {38, 2}, {39, 3}};
+    for (const auto& c : cases) {
+        WriteBook(c.lines);
+        g_windowMgr = UIWindowMgr();
+        g_windowMgr.SetScreenSize(1024, 768);
+        windows.Install();
+        UIBookWnd* w = Open(264);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->m_pageCount, c.pages) << c.lines;
+    }
+    UIBookWnd* w = dynamic_cast<UIBookWnd*>(g_windowMgr.GetWindow(106));
+    EXPECT_EQ(w->m_title, "Velmor Chronicle");
+    EXPECT_EQ(w->m_page, 1);
+    w->SendMsg(nullptr, 6, 332, 0, 0, 0);
+    w->SendMsg(nullptr, 21, 0, 0, 0, 0);
+    w->SendMsg(nullptr, 21, 0, 0, 0, 0);
+    EXPECT_EQ(w->m_page, 3) << "the last page stays";
+    EXPECT_EQ(w->m_textViewer->Count(), 1);
+    w->SendMsg(nullptr, 20, 0, 0, 0, 0);
+    EXPECT_EQ(w->m_page, 2);
+}
+
+TEST_F(Book, ABookmarkPastAShortenedBookOpensPageOne) {
+    WriteBook(60);
+    UIBookWnd* w = Open(264, 4);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_page, 4);
+    w->SendMsg(nullptr, 6, 178, 0, 0, 0); // closing keeps the page
+    g_windowMgr.ProcessInput();
+    WriteBook(20);
+    w = Open(264, 0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_page, 1);
+    EXPECT_EQ(w->ReadBookmark("Velmor Chronicle"), 4);
+    // A page from the server beyond the book, or below 1, opens page 1 too.
+    w->SendMsg(nullptr, 92, 9, 0, 0, 0);
+    EXPECT_EQ(w->m_page, 1);
+    w->SendMsg(nullptr, 92, -2, 0, 0, 0);
+    EXPECT_EQ(w->m_page, 1);
+}
+
+TEST_F(Book, ReadingAloudShowsALineEveryFourSecondsAndSkipsBlankOnes) {
+    WriteBook(6);
+    UIBookWnd* w = Open(265, 1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_show, 0) << "the window hides while it reads";
+    w->OnProcess();
+    ASSERT_EQ(windows.m_chatLines.size(), 1u);
+    EXPECT_EQ(windows.m_chatLines[0], "Line 1");
+    w->SendMsg(nullptr, 6, 332, 0, 0, 0);
+    EXPECT_EQ(w->m_page, 1) << "the page buttons do nothing while reading";
+    for (int step = 0; step < 3; ++step) {
+        plat::AdvanceTime(3999);
+        w->OnProcess();
+        EXPECT_EQ(windows.m_chatLines.size(), static_cast<size_t>(1 + step));
+        plat::AdvanceTime(1);
+        w->OnProcess();
+    }
+    // Line 5 is blank: the same step shows line 6.
+    plat::AdvanceTime(4000);
+    w->OnProcess();
+    EXPECT_EQ(windows.m_chatLines,
+              (std::vector<std::string>{"Line 1", "Line 2", "Line 3", "Line 4", "Line 6"}));
+    plat::AdvanceTime(4000);
+    w->OnProcess();
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowMgr.GetWindow(106), nullptr) << "the end of the text closes the book";
+}
+
+TEST_F(Book, GoldenInRedAndAShortHeader) {
+    WriteBook(8, "%FF0000\r\n");
+    UIBookWnd* w = Open(264);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_lineCount, 8) << "the header line is not shown";
+    EXPECT_EQ(w->m_textColour[0], 255);
+    folder.Write("data/book/1.txt", "%F");
+    g_windowMgr.DeleteWindow(106);
+    g_windowMgr.ProcessInput();
+    w = Open(264);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ((std::vector<int>{w->m_textColour[0], w->m_textColour[1], w->m_textColour[2]}),
+              (std::vector<int>{0xF0, 0, 0}));
+    EXPECT_EQ(BookLineForChat("^ff0000Red^000000 and plain"), "Red and plain");
+}
+
+// ---- the pictures -------------------------------------------------------------------------------
+
+TEST_F(Book, PicturesOfACardAndAnNpc) {
+    // One layer 40 x 100 at (-20, -60) lands at ((75 - 40) / 2, (125 - 100) / 2).
+    vel::test::SprFile spr;
+    vel::test::SprTrueImage image;
+    image.width = 40;
+    image.height = 100;
+    image.argb.assign(40 * 100, 0xFFC04040u);
+    spr.trueColour.push_back(image);
+    vel::test::ActFile act;
+    vel::test::ActMotionDef motion;
+    vel::test::ActClip clip;
+    clip.x = -20;
+    clip.y = -60;
+    clip.type = 1;
+    clip.width = 40;
+    clip.height = 100;
+    motion.clips.push_back(clip);
+    act.actions.push_back({motion});
+    folder.Write("data/sprite/npc/bryn.spr", spr.Bytes());
+    folder.Write("data/sprite/npc/bryn.act", act.Bytes());
+    auto* npc = Make<UIMonsterDisplayWnd>(201);
+    ASSERT_NE(npc, nullptr);
+    npc->SendMsg(nullptr, 62, reinterpret_cast<intptr_t>("bryn"), 0, 0, 0);
+    EXPECT_EQ(npc->m_dc->GetPixel(17, 12) & 0xFFFFFF, 0xC04040u);
+    EXPECT_NE(npc->m_dc->GetPixel(16, 12) & 0xFFFFFF, 0xC04040u);
+
+    auto* card = Make<UICardItemIllustWnd>(47);
+    ASSERT_NE(card, nullptr);
+    card->SendMsg(nullptr, 62, reinterpret_cast<intptr_t>("4001"), 1, 0, 0);
+    EXPECT_NE(card->m_bitmapPath.find("cardBmp\\mossling.bmp"), std::string::npos);
+    card->SendMsg(nullptr, 62, reinterpret_cast<intptr_t>("4001"), 1, 0, 0);
+    g_windowMgr.ProcessInput();
+    EXPECT_EQ(g_windowMgr.GetWindow(47), nullptr) << "the same card again closes it";
+}
+
+} // namespace
+} // namespace itemwin
