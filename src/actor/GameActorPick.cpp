@@ -88,7 +88,7 @@ void CGameActor::RegisterPickArea(const CPickRect& rect, float screenX, float sc
         const int guild = GetGuildId();
         const bool ownGuild = guild != 0 && player && guild == player->m_guildId;
         CGameMode* mode = Mode();
-        const bool shift = (plat::KeyState(plat::VK_SHIFT) & 0x8000) != 0;
+        const bool shift = (plat::AsyncKeyState(plat::VK_SHIFT) & 0x8000) != 0;
         const bool targetSkill = mode && mode->m_isSkillInTargetSet;
         const int bias = PickBias(ClassifyForPick(job, m_actorKind, war, ownGuild), shift, targetSkill);
         auto* area = new CPickArea;

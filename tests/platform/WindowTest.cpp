@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 using namespace plat;
@@ -14,6 +15,8 @@ struct Recorded {
     uint32_t msg;
     uintptr_t wp;
     intptr_t lp;
+    bool watchedHeld = false; // KeyState of the fixture's watched key while the message was handled
+    bool watchedLive = false; // AsyncKeyState of it
 };
 
 class HeadlessWindow : public ::testing::Test {
@@ -28,7 +31,10 @@ class HeadlessWindow : public ::testing::Test {
         d.width = 320;
         d.height = 240;
         d.proc = [this](Window* w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
-            seen.push_back({m, wp, lp});
+            seen.push_back(
+                {m, wp, lp, (KeyState(watched) & 0x8000) != 0, (AsyncKeyState(watched) & 0x8000) != 0});
+            if (onMessage)
+                onMessage(m, wp);
             if (passToDefault)
                 return w->DefaultProc(m, wp, lp);
             return 0;
@@ -57,6 +63,8 @@ class HeadlessWindow : public ::testing::Test {
     std::unique_ptr<Window> win;
     std::vector<Recorded> seen;
     bool passToDefault = false;
+    int watched = VK_MENU;
+    std::function<void(uint32_t, uintptr_t)> onMessage;
 };
 } // namespace
 
@@ -167,6 +175,114 @@ TEST_F(HeadlessWindow, KeyStateFollowsPressesAndToggles) {
     EXPECT_EQ(KeyScanCode(k.back().lp), 0x36);
     win->InjectFocus(false); // keys released while away must not stay down
     EXPECT_EQ(KeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+TEST_F(HeadlessWindow, HandlersSeeTheKeyboardAsOfTheirMessageWhenAChordIsPumpedAtOnce) {
+    struct Case {
+        const char* what;
+        int modifier;
+        std::vector<std::pair<int, bool>> keys; // (key, down), all queued before one pump
+        uint32_t message;                       // the message whose handler is checked
+        uintptr_t wparam;
+        bool held;
+    };
+    const Case cases[] = {
+        {"Alt+V: V's press sees Alt",
+         VK_MENU,
+         {{VK_MENU, true}, {'V', true}, {'V', false}, {VK_MENU, false}},
+         WM_SYSKEYDOWN,
+         'V',
+         true},
+        {"Alt+V: V's system character sees Alt",
+         VK_MENU,
+         {{VK_MENU, true}, {'V', true}, {'V', false}, {VK_MENU, false}},
+         WM_SYSCHAR,
+         'v',
+         true},
+        {"Alt+V: Alt's release no longer sees it",
+         VK_MENU,
+         {{VK_MENU, true}, {'V', true}, {'V', false}, {VK_MENU, false}},
+         WM_SYSKEYUP,
+         VK_MENU,
+         false},
+        {"Ctrl+S released first: S's press sees Ctrl",
+         VK_CONTROL,
+         {{VK_CONTROL, true}, {'S', true}, {VK_CONTROL, false}, {'S', false}},
+         WM_KEYDOWN,
+         'S',
+         true},
+        {"Ctrl+S released first: S's release does not",
+         VK_CONTROL,
+         {{VK_CONTROL, true}, {'S', true}, {VK_CONTROL, false}, {'S', false}},
+         WM_KEYUP,
+         'S',
+         false},
+        {"S pressed before Shift: S's press does not see Shift",
+         VK_SHIFT,
+         {{'S', true}, {VK_SHIFT, true}, {'S', false}, {VK_SHIFT, false}},
+         WM_KEYDOWN,
+         'S',
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetKeyStates();
+        watched = c.modifier;
+        for (const auto& [key, down] : c.keys)
+            win->InjectKey(key, down);
+        const auto all = Pump();
+        const Recorded* hit = nullptr;
+        for (const auto& r : all)
+            if (r.msg == c.message && r.wp == c.wparam)
+                hit = &r;
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->watchedHeld, c.held);
+        // The live query answers how the keyboard is now: every key of the chord is up.
+        EXPECT_FALSE(hit->watchedLive);
+    }
+    // Outside a dispatch there is no message in hand: the state is the live one.
+    win->InjectKey(VK_SHIFT, true);
+    EXPECT_NE(KeyState(VK_SHIFT) & 0x8000, 0);
+    Pump();
+    EXPECT_NE(KeyState(VK_SHIFT) & 0x8000, 0);
+}
+
+TEST_F(HeadlessWindow, ANestedPumpGivesTheOuterHandlerItsOwnKeyboardBack) {
+    // A modal box pumps the queue from inside a handler; after it returns, the handler that opened
+    // it must read its own message's keys again.
+    watched = VK_SHIFT;
+    std::vector<bool> heldAfterNestedPump;
+    onMessage = [&](uint32_t m, uintptr_t wp) {
+        if (m == WM_KEYDOWN && wp == 'K') {
+            Message inner;
+            while (win->PeekMessage(inner))
+                win->Dispatch(inner);
+            heldAfterNestedPump.push_back((KeyState(VK_SHIFT) & 0x8000) != 0);
+        }
+    };
+    win->InjectKey(VK_SHIFT, true);
+    win->InjectKey('K', true);
+    win->InjectKey('K', false);
+    win->InjectKey(VK_SHIFT, false);
+    const auto all = Pump();
+    ASSERT_EQ(heldAfterNestedPump.size(), 1u);
+    EXPECT_TRUE(heldAfterNestedPump[0]);
+    // The nested pump dispatched Shift's release, whose handler saw it up.
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back().msg, WM_KEYUP);
+    EXPECT_FALSE(all.back().watchedHeld);
+}
+
+TEST_F(HeadlessWindow, MouseButtonHandlersSeeTheModifiersHeldWithTheClick) {
+    watched = VK_SHIFT;
+    win->InjectKey(VK_SHIFT, true);
+    win->InjectMouseButton(0, true);
+    win->InjectMouseButton(0, false);
+    win->InjectKey(VK_SHIFT, false);
+    const auto down = Only(Pump(), {WM_LBUTTONDOWN});
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_TRUE(down[0].watchedHeld);
+    EXPECT_NE(down[0].wp & MK_SHIFT, 0u);
 }
 
 TEST_F(HeadlessWindow, TypedTextArrivesAsOneCodePageCharacterPerMessage) {

@@ -38,7 +38,7 @@ enum CamLimit {
     kStartPitch
 };
 
-bool Held(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
+bool Held(int vk) { return (plat::AsyncKeyState(vk) & 0x8000) != 0; }
 
 float RaiseThenLower(float v, float low, float high) {
     if (v < low)

@@ -52,7 +52,7 @@ constexpr int kStateDead = 3;
 constexpr int kStateSit = 6;
 constexpr int kWarpJob = 45;
 
-bool Held(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
+bool Held(int vk) { return (plat::AsyncKeyState(vk) & 0x8000) != 0; }
 
 bool IsAttackableUnitType(int type) {
     static constexpr int kAlways[] = {0x8D, 0x8F, 0x98, 0xDA, 0xDE, 0xE6};

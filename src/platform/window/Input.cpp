@@ -1,12 +1,20 @@
 #include "platform/window/Input.h"
+#include "platform/window/WindowImpl.h"
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
 namespace plat {
 namespace {
 // Bit 0x8000 down, bit 1 toggled; written on the main thread, read anywhere.
 std::array<std::atomic<uint16_t>, 256> g_keys{};
+// Bumped on every change of g_keys, so that messages made between two changes share one snapshot.
+std::atomic<uint64_t> g_keysGeneration{1};
+// The snapshot of the input message this thread is dispatching; null outside such a dispatch.
+thread_local const KeySnapshot* t_dispatchedKeys = nullptr;
+
+uint16_t LiveKey(int vk) { return g_keys[static_cast<size_t>(vk)].load(std::memory_order_relaxed); }
 
 struct ScanEntry {
     uint8_t vk, scan;
@@ -42,13 +50,45 @@ constexpr uint8_t kPad[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x
 int16_t KeyState(int vk) {
     if (vk < 0 || vk > 255)
         return 0;
-    return static_cast<int16_t>(g_keys[static_cast<size_t>(vk)].load(std::memory_order_relaxed));
+    if (const KeySnapshot* keys = t_dispatchedKeys)
+        return static_cast<int16_t>(keys->keys[static_cast<size_t>(vk)]);
+    return static_cast<int16_t>(LiveKey(vk));
+}
+
+int16_t AsyncKeyState(int vk) {
+    if (vk < 0 || vk > 255)
+        return 0;
+    return static_cast<int16_t>(LiveKey(vk));
 }
 
 void ResetKeyStates() {
     for (auto& k : g_keys)
         k.store(0);
+    ++g_keysGeneration;
 }
+
+std::shared_ptr<const KeySnapshot> TakeKeySnapshot() {
+    static std::mutex lock;
+    static std::shared_ptr<const KeySnapshot> last;
+    static uint64_t lastGeneration = 0;
+    std::lock_guard<std::mutex> g(lock);
+    const uint64_t generation = g_keysGeneration.load();
+    if (!last || lastGeneration != generation) {
+        auto keys = std::make_shared<KeySnapshot>();
+        for (size_t i = 0; i < keys->keys.size(); ++i)
+            keys->keys[i] = g_keys[i].load(std::memory_order_relaxed);
+        last = std::move(keys);
+        lastGeneration = generation;
+    }
+    return last;
+}
+
+ScopedDispatchedKeys::ScopedDispatchedKeys(const KeySnapshot* keys) : m_previous(t_dispatchedKeys) {
+    if (keys)
+        t_dispatchedKeys = keys;
+}
+
+ScopedDispatchedKeys::~ScopedDispatchedKeys() { t_dispatchedKeys = m_previous; }
 
 // Used by the window's input translation.
 void SetKeyDown(int vk, bool down) {
@@ -65,11 +105,13 @@ void SetKeyDown(int vk, bool down) {
         v &= ~0x8000;
     }
     k.store(v);
+    ++g_keysGeneration;
 }
 
 void ReleaseAllKeys() {
     for (auto& k : g_keys)
         k.store(k.load() & 1);
+    ++g_keysGeneration;
 }
 
 int ScanCodeOf(int vk, bool* extended) {

@@ -158,10 +158,15 @@ enum : int {
     VK_PROCESSKEY = 0xE5,
 };
 
-/// Live state of a key as the original's key-state query answered it: 0x8000 while the key is
-/// down, bit 0 toggled (Caps Lock, Num Lock, and every key by its presses). Updated as the window's
-/// input is translated into messages.
+/// State of a key as the handler of the message being dispatched should see it: 0x8000 while
+/// the key is down, bit 0 toggled (Caps Lock, Num Lock, and every key by its presses). While an
+/// input message is dispatched this is the state the keyboard had when that message was made, so
+/// a quick chord whose keys are all pumped at once still reads as held; outside such a dispatch it
+/// is the live state.
 int16_t KeyState(int vk);
+/// Live state of a key, as far as the window's input has been translated into messages: for code
+/// that asks how the keyboard is now, not how it was for the message in hand.
+int16_t AsyncKeyState(int vk);
 /// Forgets every key state (tests).
 void ResetKeyStates();
 

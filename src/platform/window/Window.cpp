@@ -147,6 +147,9 @@ bool Window::PeekMessage(Message& out) {
 }
 
 intptr_t Window::Dispatch(const Message& msg) {
+    // Handlers read the keyboard as it was for this message: a chord pumped in one go (Alt down,
+    // V down, V up, Alt up) must still show Alt held to the handler of V.
+    ScopedDispatchedKeys keys(msg.keys.get());
     UpdateImeContext(msg);
     if (m_impl->proc)
         return m_impl->proc(this, msg.message, msg.wparam, msg.lparam);
@@ -196,6 +199,18 @@ void Window::PostMessage(uint32_t message, uintptr_t wparam, intptr_t lparam, st
     m.lparam = lparam;
     m.time = TimeMs();
     m.text = std::move(text);
+    std::lock_guard<std::recursive_mutex> g(m_impl->lock);
+    m_impl->queue.push_back(std::move(m));
+}
+
+void Window::PostInput(uint32_t message, uintptr_t wparam, intptr_t lparam) {
+    Message m;
+    m.window = this;
+    m.message = message;
+    m.wparam = wparam;
+    m.lparam = lparam;
+    m.time = TimeMs();
+    m.keys = TakeKeySnapshot();
     std::lock_guard<std::recursive_mutex> g(m_impl->lock);
     m_impl->queue.push_back(std::move(m));
 }
@@ -276,18 +291,18 @@ void Window::InjectKey(int vk, bool down, bool extended) {
         if (side == VK_RCONTROL || side == VK_RMENU)
             extended = true;
     }
-    bool wasDown = (KeyState(key) & 0x8000) != 0;
-    bool altBefore = (KeyState(VK_MENU) & 0x8000) != 0;
+    bool wasDown = (AsyncKeyState(key) & 0x8000) != 0;
+    bool altBefore = (AsyncKeyState(VK_MENU) & 0x8000) != 0;
     SetKeyDown(side, down);
     if (side != key) {
-        bool other = (KeyState(key == VK_SHIFT     ? (side == VK_LSHIFT ? VK_RSHIFT : VK_LSHIFT)
-                               : key == VK_CONTROL ? (side == VK_LCONTROL ? VK_RCONTROL : VK_LCONTROL)
-                                                   : (side == VK_LMENU ? VK_RMENU : VK_LMENU)) &
+        bool other = (AsyncKeyState(key == VK_SHIFT     ? (side == VK_LSHIFT ? VK_RSHIFT : VK_LSHIFT)
+                                    : key == VK_CONTROL ? (side == VK_LCONTROL ? VK_RCONTROL : VK_LCONTROL)
+                                                        : (side == VK_LMENU ? VK_RMENU : VK_LMENU)) &
                       0x8000) != 0;
         SetKeyDown(key, down || other);
     }
-    bool alt = (KeyState(VK_MENU) & 0x8000) != 0;
-    bool ctrl = (KeyState(VK_CONTROL) & 0x8000) != 0;
+    bool alt = (AsyncKeyState(VK_MENU) & 0x8000) != 0;
+    bool ctrl = (AsyncKeyState(VK_CONTROL) & 0x8000) != 0;
 
     uint32_t lp = 1u | (static_cast<uint32_t>(scan & 0xFF) << 16);
     if (extended)
@@ -309,19 +324,19 @@ void Window::InjectKey(int vk, bool down, bool extended) {
         return;
     bool sys = key == VK_MENU || key == VK_F10 || ((down ? alt : altBefore) && !ctrl);
     uint32_t msg = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-    PostMessage(msg, static_cast<uintptr_t>(key), lparam);
+    PostInput(msg, static_cast<uintptr_t>(key), lparam);
     if (!down)
         return;
     if (sys) {
         if ((IsLetterOrDigit(key) || key == VK_SPACE) && key != VK_MENU) {
             int ch = key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key;
-            PostMessage(WM_SYSCHAR, static_cast<uintptr_t>(ch), lparam);
+            PostInput(WM_SYSCHAR, static_cast<uintptr_t>(ch), lparam);
         }
         return;
     }
     // These keys type no text through the input method, yet the original delivered them as characters.
     if (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE)
-        PostMessage(WM_CHAR, static_cast<uintptr_t>(key), lparam);
+        PostInput(WM_CHAR, static_cast<uintptr_t>(key), lparam);
 }
 
 void Window::InjectText(const std::string& utf8) {
@@ -397,8 +412,8 @@ void Window::InjectCandidates(const std::vector<std::string>& utf8, int selectio
 
 void Window::InjectImeKey(int vk) {
     int scan = ScanCodeOf(vk);
-    PostMessage(WM_KEYDOWN, VK_PROCESSKEY,
-                static_cast<intptr_t>(1u | (static_cast<uint32_t>(scan & 0xFF) << 16)));
+    PostInput(WM_KEYDOWN, VK_PROCESSKEY,
+              static_cast<intptr_t>(1u | (static_cast<uint32_t>(scan & 0xFF) << 16)));
 }
 
 std::u16string Window::ImeCompositionString() const { return m_impl->imeComposition; }
@@ -414,15 +429,15 @@ bool Window::ImeCandidates(ImeCandidateList& out) const {
 namespace {
 uintptr_t MouseKeys() {
     uintptr_t mk = 0;
-    if (KeyState(VK_LBUTTON) & 0x8000)
+    if (AsyncKeyState(VK_LBUTTON) & 0x8000)
         mk |= MK_LBUTTON;
-    if (KeyState(VK_RBUTTON) & 0x8000)
+    if (AsyncKeyState(VK_RBUTTON) & 0x8000)
         mk |= MK_RBUTTON;
-    if (KeyState(VK_MBUTTON) & 0x8000)
+    if (AsyncKeyState(VK_MBUTTON) & 0x8000)
         mk |= MK_MBUTTON;
-    if (KeyState(VK_SHIFT) & 0x8000)
+    if (AsyncKeyState(VK_SHIFT) & 0x8000)
         mk |= MK_SHIFT;
-    if (KeyState(VK_CONTROL) & 0x8000)
+    if (AsyncKeyState(VK_CONTROL) & 0x8000)
         mk |= MK_CONTROL;
     return mk;
 }
@@ -435,8 +450,8 @@ void Window::InjectMouseMove(int x, int y) {
         m_impl->cursorX = x;
         m_impl->cursorY = y;
     }
-    PostMessage(WM_SETCURSOR, 0, MakeLParam(HTCLIENT, WM_MOUSEMOVE));
-    PostMessage(WM_MOUSEMOVE, MouseKeys(), MakeLParam(x, y));
+    PostInput(WM_SETCURSOR, 0, MakeLParam(HTCLIENT, WM_MOUSEMOVE));
+    PostInput(WM_MOUSEMOVE, MouseKeys(), MakeLParam(x, y));
 }
 
 void Window::InjectMouseButton(int button, bool down) {
@@ -448,7 +463,7 @@ void Window::InjectMouseButton(int button, bool down) {
     int x, y;
     GetCursorPos(x, y);
     // The window class does not ask for double clicks: a second press is a plain press.
-    PostMessage(down ? kDown[button] : kDown[button] + 1, MouseKeys(), MakeLParam(x, y));
+    PostInput(down ? kDown[button] : kDown[button] + 1, MouseKeys(), MakeLParam(x, y));
 }
 
 void Window::InjectWheel(int notches) {
@@ -457,7 +472,7 @@ void Window::InjectWheel(int notches) {
     GetPosition(wx, wy);
     uintptr_t wp =
         (MouseKeys() & 0xFFFF) | (static_cast<uintptr_t>(static_cast<uint16_t>(notches * WHEEL_DELTA)) << 16);
-    PostMessage(WM_MOUSEWHEEL, wp, MakeLParam(x + wx, y + wy));
+    PostInput(WM_MOUSEWHEEL, wp, MakeLParam(x + wx, y + wy));
 }
 
 void Window::InjectClose() { PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }

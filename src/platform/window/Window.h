@@ -14,6 +14,7 @@
 namespace plat {
 
 class Window;
+struct KeySnapshot;
 
 /// The input method's candidate list as its context holds it. Only the in-memory backend has one:
 /// SDL reports no candidates, and the system input method shows its own list at the caret.
@@ -33,6 +34,8 @@ struct Message {
     uint32_t time = 0;
     std::u16string text;
     std::shared_ptr<const ImeCandidateList> candidates;
+    /// The keyboard as it was when input made this message (null for other messages).
+    std::shared_ptr<const KeySnapshot> keys;
 };
 
 /// The window procedure: (window, message, wparam, lparam) -> result.
@@ -151,6 +154,8 @@ class Window {
     explicit Window(std::unique_ptr<Impl> impl);
     void ToFrame(int& x, int& y) const;
     void UpdateImeContext(const Message& msg);
+    /// Posts a message made by input, carrying the keyboard's state as of now.
+    void PostInput(uint32_t message, uintptr_t wparam, intptr_t lparam);
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -3,6 +3,7 @@
 /// the backend interface (SDL2 or headless). Only the platform layer includes this.
 #include "platform/window/Window.h"
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,25 @@ namespace plat {
 
 void SetKeyDown(int vk, bool down);
 void ReleaseAllKeys();
+
+/// The whole keyboard's state at one moment, carried by the input messages made at that moment.
+struct KeySnapshot {
+    std::array<uint16_t, 256> keys{};
+};
+/// The live state as a snapshot (shared by every message made before the next change).
+std::shared_ptr<const KeySnapshot> TakeKeySnapshot();
+/// While alive, KeyState on this thread answers from `keys` (null keeps what an outer dispatch
+/// set); a modal loop's nested dispatch restores the outer message's state when it returns.
+class ScopedDispatchedKeys {
+  public:
+    explicit ScopedDispatchedKeys(const KeySnapshot* keys);
+    ~ScopedDispatchedKeys();
+    ScopedDispatchedKeys(const ScopedDispatchedKeys&) = delete;
+    ScopedDispatchedKeys& operator=(const ScopedDispatchedKeys&) = delete;
+
+  private:
+    const KeySnapshot* m_previous;
+};
 
 /// What a window needs of the system.
 class WindowBackend {

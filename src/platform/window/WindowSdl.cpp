@@ -140,7 +140,8 @@ class SdlBackend final : public WindowBackend {
             }
             case SDL_TEXTINPUT: {
                 // Alt combinations arrive as system characters from the key itself.
-                bool alt = (KeyState(VK_MENU) & 0x8000) != 0, ctrl = (KeyState(VK_CONTROL) & 0x8000) != 0;
+                bool alt = (AsyncKeyState(VK_MENU) & 0x8000) != 0,
+                     ctrl = (AsyncKeyState(VK_CONTROL) & 0x8000) != 0;
                 if (!alt || ctrl)
                     w.InjectText(e.text.text);
                 break;

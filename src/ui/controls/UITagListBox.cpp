@@ -117,7 +117,7 @@ std::string UITagButton::GetArg(int i) const {
 void UITagButton::OnLBtnUp(int x, int y) {
     if (m_disabled)
         return;
-    if (plat::KeyState(plat::VK_SHIFT) & 0x8000) {
+    if (plat::AsyncKeyState(plat::VK_SHIFT) & 0x8000) {
         if (UIWindow* focus = g_windowMgr.GetFocus(); focus && m_item.m_isIdentified)
             focus->SendMsg(nullptr, kMsgOfferItem, reinterpret_cast<intptr_t>(&m_item), 0, 0, 0);
         // The press took the capture: it is given back here too, or the button would keep

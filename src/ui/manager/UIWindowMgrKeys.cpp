@@ -41,6 +41,8 @@ bool FindScanKey(intptr_t keyData, const ScanRow** row, int* slot) {
     return false;
 }
 
+/// Modifiers as they were when the key being handled went down: our input is translated a whole
+/// batch at a time, so the live state may already hold the release of a quick chord's modifier.
 bool Held(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
 } // namespace
 

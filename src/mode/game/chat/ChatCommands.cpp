@@ -301,8 +301,8 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
             g_windowMgr.SetLastChatInput(input.substr(1));
             (input[0] == '%' ? party : guild) = true;
         }
-        party |= (plat::KeyState(plat::VK_CONTROL) & 0xFF00) != 0;
-        guild |= (plat::KeyState(plat::VK_MENU) & 0xFF00) != 0;
+        party |= (plat::AsyncKeyState(plat::VK_CONTROL) & 0xFF00) != 0;
+        guild |= (plat::AsyncKeyState(plat::VK_MENU) & 0xFF00) != 0;
         if (code == 50) {
             Mode(6);
             return;

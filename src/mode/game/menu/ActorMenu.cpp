@@ -91,7 +91,7 @@ void CActorMenu::End() {
 void CActorMenu::OpenActorMenu(const MenuPick* pick, int flag) {
     if (g_replayPlaying || g_mouse.GetLBtn() == 2 || g_mouse.GetRBtn() != 3)
         return;
-    if ((plat::KeyState(plat::VK_SHIFT) & 0xFF00) || (plat::KeyState(plat::VK_MENU) & 0xFF00))
+    if ((plat::AsyncKeyState(plat::VK_SHIFT) & 0xFF00) || (plat::AsyncKeyState(plat::VK_MENU) & 0xFF00))
         return;
     if (!pick || flag != 0 || g_windowMgr.GetWindow(kStorageWnd))
         return;
