@@ -66,7 +66,7 @@ inline std::string MessageTable() {
         {3258, K(" - 만18세이상")}, {3259, K(" - 유료서버")}, {3260, K(" - 무료서버")},
         {3261, K("쾌적")}, {3262, K("보통")}, {3263, K("혼잡")}, {3264, K("포화")},
         // the basic-information window's title and the menu row's mail refusal
-        {238, K("기본 정보")}, {2992, K("제련 중에는 로덱스를 사용할 수 없습니다.")},
+        {238, "Basic Info"}, {2992, K("제련 중에는 로덱스를 사용할 수 없습니다.")},
         // the replay windows: playback bar, file list, recording panel
         {1955, "Elapsed time: %d:%d:%d / %d:%d:%d"}, {1956, "Speed : X 1/4 "}, {1957, "Speed : X 1/2 "},
         {1958, "Speed : X 1   "}, {1959, "Speed : X 2   "}, {1960, "Speed : X 4   "}, {1961, "Speed : X 8   "},
