@@ -7,6 +7,8 @@
 
 #include <bit>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace plat::gfx;
 
@@ -241,9 +243,46 @@ void C3dDevice::DestroyRenderer(CRenderer* renderer) {
     delete renderer;
 }
 
+namespace {
+
+/// A device of one kind and render-target format samples textures the same way for the life of
+/// the process: the trials run once per such device, and a renderer made again (a mode change,
+/// a reconnect) reuses their answer.
+struct TexelCalibration {
+    Guid guid;
+    std::string name;
+    PixelFormat format;
+    SpanIsa isa;
+    int best;
+};
+std::vector<TexelCalibration>& TexelCalibrations() {
+    static std::vector<TexelCalibration> known;
+    return known;
+}
+
+} // namespace
+
 void C3dDevice::CalibrateTexel(CRenderer* renderer) {
     (void)renderer;
     Device& d = *m_device;
+    const DeviceDesc& desc = m_device->Desc();
+    const PixelFormat& format = m_renderTarget->Format();
+    const SpanIsa isa = CurrentSpanIsa();
+    for (const TexelCalibration& known : TexelCalibrations())
+        if (known.guid == desc.guid && known.name == desc.name && known.format == format &&
+            known.isa == isa) {
+            // The trials leave these states and a cleared target behind: a remembered answer does too.
+            d.SetRenderState(RenderState::AlphaTestEnable, 0);
+            d.SetRenderState(RenderState::AlphaBlendEnable, 0);
+            d.SetRenderState(RenderState::ZEnable, 0);
+            d.SetTexture(0, nullptr);
+            Clear(0xFF000000);
+            g_texelOffsetU = static_cast<float>(known.best % 256) / 256.0f;
+            g_texelOffsetV = static_cast<float>(known.best / 256) / 256.0f;
+            d.SetTextureStageState(0, StageState::MinFilter, U(Filter::Linear));
+            d.SetTextureStageState(0, StageState::MagFilter, U(Filter::Linear));
+            return;
+        }
     CTexture tex(4, 4, TF_A1R5G5B5);
     uint32_t pattern[16];
     for (int y = 0; y < 4; ++y)
@@ -300,6 +339,8 @@ void C3dDevice::CalibrateTexel(CRenderer* renderer) {
         }
     }
     d.SetTexture(0, nullptr);
+    if (bestScore >= 0)
+        TexelCalibrations().push_back({desc.guid, desc.name, format, isa, best});
     g_texelOffsetU = static_cast<float>(best % 256) / 256.0f;
     g_texelOffsetV = static_cast<float>(best / 256) / 256.0f;
     d.SetTextureStageState(0, StageState::MinFilter, U(Filter::Linear));
