@@ -64,6 +64,14 @@ class PrimTest : public EffectTest {
                 prim_presets::Apply(*pre, *p);
         return p;
     }
+    /// The master's owner (the player) leaves as an actor does: off its list, then message 24. The
+    /// world ends the effect and its primitives at their next processing, so tests that look at a
+    /// primitive's own step without an owner call its OnProcess alone first.
+    void OwnerGone(CVelEffect* master) {
+        auto& list = world->m_player->m_effectList;
+        list.erase(std::remove(list.begin(), list.end(), master), list.end());
+        master->HandleMsg(world->m_player, 24, 0, 0);
+    }
     /// Whether the world still holds the object; compared by address only, since an object that
     /// ended is already gone.
     bool InWorld(const void* o) const {

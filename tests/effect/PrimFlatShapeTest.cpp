@@ -11,13 +11,6 @@ using namespace effect_test;
 
 class PrimFlatShapeTest : public PrimSlotTest {
   protected:
-    /// The master's owner leaves as an actor does: off its list, then message 24. The world would
-    /// end the effect and its primitives at the next tick, so tests step the primitive alone.
-    void OwnerGone(CVelEffect* master) {
-        auto& list = world->m_player->m_effectList;
-        list.erase(std::remove(list.begin(), list.end(), master), list.end());
-        master->HandleMsg(world->m_player, 24, 0, 0);
-    }
     /// Draws the primitive into its records (the lists are emptied again).
     void Draw(CEffectPrim* p) { DrawCount(*p); }
     /// Corner k (0 to 3) of quad q as drawn.

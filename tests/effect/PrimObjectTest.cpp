@@ -86,14 +86,13 @@ TEST_F(PrimTest, MessageTwentyFourThenATickEndsWithoutMessageTwentyFive) {
     EXPECT_EQ(spy.Last(master).msg, 25);
 }
 
-TEST_F(PrimTest, AnEndingEffectTellsItsPrimitivesAndTheyEndAtTheirNextTick) {
+TEST_F(PrimTest, AnEndingEffectTellsItsPrimitivesAndTheyEndAtTheirNextProcessing) {
     CVelEffect* master = nullptr;
     CEffectPrim* p = Launch(60, "modes", &master);
     master->m_duration = 1;
+    // The primitive comes after its effect in the world's list: it ends in the same pass.
     Pass();
     EXPECT_FALSE(InWorld(master));
-    EXPECT_EQ(p->m_master, nullptr);
-    Pass();
     EXPECT_FALSE(InWorld(p));
 }
 

@@ -2,6 +2,8 @@
 // repeated ring and the owner-side arcs, the rainbow and the newer veiled walls.
 #include "PrimFixture.h"
 
+#include <memory>
+
 using namespace effect_test;
 
 class PrimRingTest : public PrimTest {
@@ -220,7 +222,7 @@ TEST_F(PrimRingTest, OwnerSideArcsFollowTheOwnerAndKeepTheirAngleWithoutOne) {
     EXPECT_EQ(p->m_ring[0].alpha, 5);
     EXPECT_GT(DrawCount(*p), 0);
     // The primitive's own step while its effect has lost the owner (the world ends both next).
-    master->HandleMsg(nullptr, 24, 0, 0);
+    OwnerGone(master);
     world->m_player->m_rotation = 90;
     ASSERT_TRUE(p->OnProcess());
     EXPECT_EQ(p->m_ring[0].startAngle, 210);
@@ -351,8 +353,10 @@ TEST_F(PrimRingTest, TheSpotsRingPassUsesTheFirstFourTwentyFirstsOfTheTexture) {
 TEST_F(PrimRingTest, StyleTenChangesTextureEveryThirdTick) {
     CEffectPrim* p = Ring(149);
     p->m_ring[0].param = 10;
-    CTexture* a = g_texMgr.CreateTexture(4, 4, 0);
-    CTexture* b = g_texMgr.CreateTexture(4, 4, 0);
+    // Textures made outside the manager's table belong to whoever made them.
+    const std::unique_ptr<CTexture> ownA(g_texMgr.CreateTexture(4, 4, 0)),
+        ownB(g_texMgr.CreateTexture(4, 4, 0));
+    CTexture *a = ownA.get(), *b = ownB.get();
     p->m_textures = {a, b};
     std::vector<CTexture*> seen;
     for (int tick = 1; tick <= 7; ++tick) {
@@ -362,6 +366,4 @@ TEST_F(PrimRingTest, StyleTenChangesTextureEveryThirdTick) {
     }
     EXPECT_EQ(seen, (std::vector<CTexture*>{a, a, b, b, b, a, a}));
     p->m_textures.clear();
-    g_texMgr.DestroyTexture(a);
-    g_texMgr.DestroyTexture(b);
 }
