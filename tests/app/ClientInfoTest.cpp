@@ -2,7 +2,7 @@
 #include "app/ClientInfoServices.h"
 #include "app/FileHelpers.h"
 #include "file/FileMgr.h"
-#include "placeholders/UILoadingWnd.h"
+#include "ui/windows/system/SystemMenus.h"
 #include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/MessageBox.h"
@@ -476,8 +476,8 @@ TEST_F(ClientInfoTest, DefaultLoadingScreens) {
            "<loading><image>a.jpg</image></loading></clientinfo>");
     Read();
     EXPECT_EQ(g_loadingScreens, std::vector<std::string>{Ui("a.jpg")});
-    UILoadingWnd wnd;
-    EXPECT_EQ(wnd.GetPicture(), Ui("a.jpg"));
+    // The loading window draws its picture from that list (random order by default).
+    EXPECT_EQ(UILoadingWnd::ChooseLoadingPicture(), Ui("a.jpg"));
 }
 
 TEST_F(ClientInfoTest, EtcInfoWeatherAndOtherFields) {

@@ -2,7 +2,7 @@
 /// Spies on the game layer's stand-ins: installed by a test, they keep what the client told the
 /// window manager's stand-in half, the text object and singletons, and script the answers.
 #include "placeholders/StandIn.h"
-#include "placeholders/TipboxWnd.h"
+#include "ui/windows/system/UITipboxWnd.h"
 #include "placeholders/WindowMgr.h"
 #include "ui/input/Language.h"
 

@@ -5,6 +5,7 @@
 // with the start-up tests, which run in such a folder.
 #include "FeatureData.h"
 #include "StartupData.h"
+#include "SystemWndData.h"
 #include "WorldMapData.h"
 
 #include <string>
@@ -57,15 +58,6 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
                                 "  AddTownInfo('velmor', 'Inn', 204, 191, 5)\n"
                                 "  return true, 'good'\n"
                                 "end\n"},
-        {"System/tipbox.lua",
-         "-- help tips: number, title, listed, picture; pages\n"
-         "function main()\n"
-         "  AddTip(1, 'Moving around', 1, '')\n"
-         "  AddPage(1, 'Click on the ground to walk there.\\\\nHold the button to keep walking.')\n"
-         "  AddTip(2, 'Chatting', 1, '')\n"
-         "  AddPage(2, 'Press Enter to type a chat line.')\n"
-         "  return true, 'good'\n"
-         "end\n"},
         {"data/ItemMoveInfoV5.txt", "// item id, then eight restriction columns\r\n"
                                     "501 0 0 0 0 0 0 0 0 \r\n"
                                     "4001 1 1 1 1 1 1 0 0 \r\n"},
@@ -133,6 +125,7 @@ inline std::vector<ClientFile> DataTableFiles() {
     std::vector<ClientFile> files = BaseDataTableFiles();
     for (StartupFile& f : StartupFiles())
         files.push_back({std::move(f.path), std::move(f.content)});
+    files.push_back({"System/tipbox.lua", TipBoxScript()});
     return files;
 }
 

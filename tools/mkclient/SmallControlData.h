@@ -59,11 +59,11 @@ inline std::vector<UiFile> SmallControlFiles(const ControlLook& l) {
     notice("lv_up_on.bmp", l.accent, l.light);
     notice("quest_off.bmp", 0xE0D090, l.dark);
     notice("quest_on.bmp", 0xF0E0A0, l.accent);
-    notice("ncash_call.bmp", 0xF0C040, 0xB03020);
+    notice("OC_CashShop.bmp", 0xF0C040, 0xB03020);
     // The mini-map strip: 12 × 12 buttons.
     for (const char* name : {"object", "plus", "minus", "mini", "viewon"})
         for (const auto& [suffix, fill] :
-             {std::pair<const char*, uint32_t>{"", l.face}, {"_a", l.light}, {"_b", l.accent}}) {
+             {std::pair<const char*, uint32_t>{"_1", l.face}, {"_2", l.light}, {"_3", l.accent}}) {
             std::vector<uint32_t> px = Framed(12, 12, fill, l);
             const std::string n = name;
             if (n == "plus" || n == "minus")

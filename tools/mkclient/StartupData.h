@@ -13,6 +13,7 @@
 #include "NaviTexts.h"
 #include "WorldMapData.h"
 #include "QuestTexts.h"
+#include "SystemWndData.h"
 #include "TalkTexts.h"
 #include "platform/text/Codepage.h"
 
@@ -109,6 +110,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : TalkMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : ItemWinMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : SystemWndMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {

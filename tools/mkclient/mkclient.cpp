@@ -206,7 +206,7 @@ bool ClientInfo() {
 bool EtcInfo() {
     return Folder("data") &&
            WriteText("data/etcinfo.txt", "// loading screens, event archive, map weathers\r\n"
-                                         "loadingscreen#0#\r\n"
+                                         "loadingscreen#3#\r\n"
                                          "event#0#\r\n");
 }
 
@@ -256,12 +256,13 @@ bool DataTables() {
         // The common script also names what each window's close button does.
         const bool common = f.path.size() >= 10 && f.path.compare(f.path.size() - 10, 10, "Common.lua") == 0;
         const std::string content = (common ? f.content + mkclient::WindowBehaviourScript() : f.content) +
-                                    mkclient::HudOptionsScriptFor(f.path);
+                                    mkclient::HudOptionsScriptFor(f.path) + mkclient::SystemWndScriptFor(f.path);
         if (!FoldersOf(f.path) || !WriteText(f.path, content))
             return false;
     }
     for (const auto& f : mkclient::GameTableScripts())
-        if (!FoldersOf(f.path) || !WriteText(f.path, f.content + mkclient::HudOptionsScriptFor(f.path)))
+        if (!FoldersOf(f.path) || !WriteText(f.path, f.content + mkclient::HudOptionsScriptFor(f.path) +
+                                                         mkclient::SystemWndScriptFor(f.path)))
             return false;
     // The companions' default behaviour scripts.
     for (const auto& [path, content] : mkclient::CompanionFiles())
@@ -318,6 +319,8 @@ bool UiPictures() {
         mkclient::UiFile strip = mkclient::TradeRowStripFile();
         pictures.push_back({mkclient::UiFolder() + strip.path, std::move(strip.content)});
     }
+    for (mkclient::UiFile& f : mkclient::SystemWndPictureFiles())
+        pictures.push_back(std::move(f));
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
         if (!FoldersOf(path) || !WriteText(path, f.content))

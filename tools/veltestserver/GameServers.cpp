@@ -51,6 +51,7 @@ void GameServers::Loop() {
     service.startX = startX;
     service.startY = startY;
     service.battlefield = battlefield;
+    service.secondPassword = secondPassword;
     if (!walkGrid.empty() && !service.walker.LoadGrid(walkGrid)) {
         std::printf("map: the walk grid is no attribute grid; walks are not answered\n");
         std::fflush(stdout);

@@ -41,6 +41,8 @@ class GameServers {
     std::vector<uint8_t> walkGrid;
     /// Set before Start: what the map server says of the battlefield queue at a character's entry.
     LoginService::Battlefield battlefield = LoginService::Battlefield::None;
+    /// Set before Start: the character server asks for the second password.
+    bool secondPassword = false;
 
   private:
     void Loop();

@@ -627,7 +627,19 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             Append(out, Out().U32(m_accountId).b); // the four raw bytes before any packet
             Append(out, Out().U16(0x82d).U16(0).U8(9).U8(0).U8(0).U8(9).U8(9).Zeros(20).Variable());
             Append(out, CharacterList());
+            if (secondPassword)
+                Append(out, Out().U16(0x8b9).U32(secondPasswordSeed).U32(m_accountId).U16(1).b);
             return out;
+        }
+        case 0x8b8: {
+            // Four position characters; each names the key whose digit the seed put there.
+            const std::vector<int> order = KeypadOrder(secondPasswordSeed);
+            std::string digits;
+            for (size_t i = 6; i < 10 && i < p.size(); ++i)
+                digits += p[i] >= '0' && p[i] <= '9' ? static_cast<char>('0' + order[p[i] - '0']) : '?';
+            const bool passed = digits == "1234";
+            m_log.push_back("char second password " + std::string(passed ? "accepted" : "refused"));
+            return Out().U16(0x8b9).U32(secondPasswordSeed).U32(m_accountId).U16(passed ? 0 : 8).b;
         }
         case 0xa39: {
             TestCharacter c;
@@ -813,6 +825,15 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         return move;
     }
     return {};
+}
+
+std::vector<int> LoginService::KeypadOrder(uint32_t seed) {
+    std::vector<int> order = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (size_t i = 1; i < order.size(); ++i) {
+        seed = seed * 13464u + 8917556u;
+        std::swap(order[i], order[seed % static_cast<uint32_t>(i + 1)]);
+    }
+    return order;
 }
 
 } // namespace veltest

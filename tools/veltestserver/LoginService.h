@@ -52,6 +52,13 @@ class LoginService {
     /// What the map server says of the battlefield queue when a character enters: nothing, the
     /// player's place in line, or that and then the call to enter.
     enum class Battlefield { None, Waiting, Called } battlefield = Battlefield::None;
+    /// After the character list the character server asks for the second password (0x08b9, state
+    /// 1, a seed) and takes 0x08b8 only when its key positions spell 1234 in that seed's order.
+    bool secondPassword = false;
+    uint32_t secondPasswordSeed = 20261213;
+    /// The digits a seed puts on the keypad's positions 0 to 9: the client's generator, copied
+    /// here so that the server checks what it receives by its own reckoning.
+    static std::vector<int> KeypadOrder(uint32_t seed);
     /// At a character's entry the map server also sends its status values (HP 95 / 120, the
     /// experience, the statistics), the shortcut slots and the map's properties.
     bool sendsEntryStatus = false;

@@ -15,6 +15,7 @@
 //   --start     the cell characters enter the map on (150 150)
 //   --battlefield waiting|called  at a character's entry the map server tells its place in the
 //               line of the first demo battlefield, and with "called" then calls it in
+//   --second-password  the character server asks for the second password (1234) after the list
 //   --map2-port the second map server, which "~server" sends the client to (5122)
 //
 // Public chat lines that start with "~" are commands, logged as "map command ...":
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
     const char* const usage =
         "usage: veltestserver [--port N] [--account-port N] [--char-port N] [--map-port N] "
         "[--map2-port N] [--seed AID WORLD JSON]... [--requests N] [--walk-grid GAT] [--start X Y] "
-        "[--battlefield waiting|called]\n";
+        "[--battlefield waiting|called] [--second-password]\n";
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::printf("%s", usage);
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     const char* walkGridPath = nullptr;
     int startX = 150, startY = 150;
     auto battlefield = veltest::LoginService::Battlefield::None;
+    bool secondPassword = false;
     veltest::WebService service;
     // An option's value never starts with "-": a word like that is a mistake, not a value.
     auto value = [&](int i) { return i < argc && argv[i][0] != '-'; };
@@ -180,6 +182,8 @@ int main(int argc, char** argv) {
                    (std::strcmp(argv[i + 1], "waiting") == 0 || std::strcmp(argv[i + 1], "called") == 0)) {
             battlefield = std::strcmp(argv[++i], "waiting") == 0 ? veltest::LoginService::Battlefield::Waiting
                                                                  : veltest::LoginService::Battlefield::Called;
+        } else if (std::strcmp(argv[i], "--second-password") == 0) {
+            secondPassword = true;
         } else if (std::strcmp(argv[i], "--requests") == 0 && value(i + 1)) {
             requests = std::atol(argv[++i]);
         } else if (std::strcmp(argv[i], "--seed") == 0 && value(i + 1) && value(i + 2) && i + 3 < argc) {
@@ -200,6 +204,7 @@ int main(int argc, char** argv) {
     game.startX = startX;
     game.startY = startY;
     game.battlefield = battlefield;
+    game.secondPassword = secondPassword;
     game.mapPort2 = mapPort2;
     game.entryActors = true;
     if (walkGridPath && !plat::fs::ReadFile(walkGridPath, game.walkGrid))

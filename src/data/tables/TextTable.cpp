@@ -223,6 +223,12 @@ const TipLines* GetTipOfTheDay(int index) {
     return &tips[static_cast<size_t>(index)];
 }
 
+int GetTipOfTheDayCount() {
+    if (!g_tipOfTheDay.loaded)
+        LoadTipOfTheDay();
+    return static_cast<int>(g_tipOfTheDay.tips.size());
+}
+
 int GetGuildTips(std::vector<TipLines>& out) {
     if (!g_guildTips.loaded)
         ReadTextLines();

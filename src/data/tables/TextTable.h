@@ -45,6 +45,8 @@ int LoadTipOfTheDay();
 int ReadTextLines();
 /// The tip of the day of an index (the first when out of range), null when there is none.
 const TipLines* GetTipOfTheDay(int index);
+/// The number of tips of the day (loading them on first use).
+int GetTipOfTheDayCount();
 /// A copy of all guild tips; answers their count.
 int GetGuildTips(std::vector<TipLines>& out);
 /// Forgets both tip lists so the next getter loads again (language switch, tests).

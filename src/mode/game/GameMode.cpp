@@ -28,7 +28,7 @@
 #include "mode/game/replay/ModeReplayPlayback.h"
 #include "navi/NavigationMgr.h"
 #include "net/Connection.h"
-#include "placeholders/TipboxWnd.h"
+#include "ui/windows/system/UITipboxWnd.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"

@@ -554,6 +554,8 @@ class CGameMode : public CMode, public CNameCaches {
     int32_t m_bossPos[2] = {-1, -1};
     uint8_t m_showBossMark = 0;
     uint8_t m_isStoreQueryReady = 1;
+    /// 1: the next loading screen shows the airplane's picture.
+    uint8_t m_loadingPictureFlag = 0;
     WndRef<UIWindow> m_noticeBalloon2;
     uint32_t m_noticeBalloon2Time = 0;
     uint32_t m_replayPauseTime = 0;

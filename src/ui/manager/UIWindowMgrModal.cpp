@@ -5,6 +5,7 @@
 #include "platform/time/Time.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIMessageBox.h"
+#include "ui/windows/system/SmallPromptWnds.h"
 
 namespace {
 enum { kMsgReplaceShownText = 57, kMsgSetKeep = 157, kMsgAskKeep = 158 };

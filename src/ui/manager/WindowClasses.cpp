@@ -3,7 +3,6 @@
 #include "placeholders/LapineWnds.h"
 #include "placeholders/MerchantItemShopWnd.h"
 #include "placeholders/ParaResultWnd.h"
-#include "placeholders/TipboxWnd.h"
 #include "placeholders/ZizozWnds.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
@@ -54,8 +53,14 @@
 #include "ui/windows/small/UIEmotionWnd.h"
 #include "ui/windows/small/UIMinimapZoomWnd.h"
 #include "ui/windows/small/UINotifyWnds.h"
-#include "ui/windows/small/UISecondPasswordWnd.h"
 #include "ui/windows/talk/TalkWindowClasses.h"
+#include "ui/windows/system/UISecondPasswordWnd.h"
+#include "ui/windows/system/ChatRoomWnds.h"
+#include "ui/windows/system/SmallPromptWnds.h"
+#include "ui/windows/system/SystemMenus.h"
+#include "ui/windows/system/UICommandListWnd.h"
+#include "ui/windows/system/UITipOfTheDayWnd.h"
+#include "ui/windows/system/UITipboxWnd.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
@@ -88,6 +93,17 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UISelectReplayDataWnd", Make<UISelectReplayDataWnd>);
     RegisterWindowClass("UISelectServerWnd", Make<UISelectServerWnd>);
     RegisterWindowClass("UITipboxWnd", Make<UITipboxWnd>);
+    RegisterWindowClass("UITipOfTheDayWnd", Make<UITipOfTheDayWnd>);
+    RegisterWindowClass("UILoadingWnd", Make<UILoadingWnd>);
+    RegisterWindowClass("UIQuitWnd", Make<UIQuitWnd>);
+    RegisterWindowClass("UIRestartWnd", Make<UIRestartWnd>);
+    RegisterWindowClass("UIChatRoomMakeWnd", Make<UIChatRoomMakeWnd>);
+    RegisterWindowClass("UIChatRoomChangeWnd", Make<UIChatRoomChangeWnd>);
+    RegisterWindowClass("UIPasswordWnd", Make<UIPasswordWnd>);
+    RegisterWindowClass("UIGraffiStrboxWnd", Make<UIGraffiStrboxWnd>);
+    RegisterWindowClass("UIAutoMessageWnd", Make<UIAutoMessageWnd>);
+    RegisterWindowClass("UIProhibitListWnd", Make<UIProhibitListWnd>);
+    RegisterWindowClass("UICommandListWnd", Make<UICommandListWnd>);
     RegisterWindowClass("UIMerchantItemShopWnd", MakeKind<UIMerchantItemShopWnd>);
     RegisterWindowClass("UINewChatWnd", Make<UINewChatWnd>);
     // The detached windows take their index; the rows of ids 130 and 131 pass -1.

@@ -23,6 +23,7 @@
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/entryqueue/UIEntryQueueRequestWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
+#include "ui/windows/system/UISecondPasswordWnd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -457,6 +458,11 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         UIWindow* w = MakeByRow(row, plan);
         if (w)
             w->SetShow(1);
+        // The keys take the order of the character server's seed each time the keypad is asked for.
+        if (auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(w)) {
+            pad->BuildKeypad(gs.m_account.secondPasswordSeed);
+            pad->SetMode(id == 199 ? 0 : 1);
+        }
         return finish(w);
     }
     case 203:

@@ -123,8 +123,9 @@ TEST_F(ModeRequestsTest, ChatRoomSetupIsKeptAndAChangeNeedsTheRoomWindow) {
     ModeChatRoomInfo room;
     room.title = "Eastreach";
     room.password = "pw";
-    room.values[0] = 1;  // type
-    room.values[3] = 20; // member limit
+    room.values[0] = 1;  // public
+    room.values[2] = 20; // member limit
+    room.values[3] = -1; // no room id yet
     mode.SendMsg(modemsg::kCreateChatRoom, P(&room), 0, 0);
     EXPECT_EQ(Sent(24), Wire()
                             .U16(0x00d5)
@@ -135,7 +136,7 @@ TEST_F(ModeRequestsTest, ChatRoomSetupIsKeptAndAChangeNeedsTheRoomWindow) {
                             .Raw({'E', 'a', 's', 't', 'r', 'e', 'a', 'c', 'h'})
                             .bytes);
     EXPECT_EQ(mode.m_chatRoomInfo.title, "Eastreach");
-    EXPECT_EQ(mode.m_chatRoomInfo.values[3], 20);
+    EXPECT_EQ(mode.m_chatRoomInfo.values[2], 20);
 
     room.title = "Velmor";
     mode.SendMsg(modemsg::kChangeChatRoom, P(&room), 0, 0);

@@ -47,9 +47,10 @@ constexpr int kOkOfOkCancel = 164;
 /// The set-up is kept as last sent, and a running recording keeps it for playback.
 void SendChatRoomSetup(CGameMode& m, uint16_t packetId, const ModeChatRoomInfo& info) {
     m.m_chatRoomInfo = info;
-    // The four values are the room's type, two further values and the member limit.
+    // The four values are the room's type (1 public), its member count, its member limit and its
+    // id, as the chat-room window keeps them; the set-up windows send no count and no id.
     gamereq::SendRequest(
-        gamereq::ChatRoomSetup(packetId, info.values[3], info.values[0], info.password, info.title));
+        gamereq::ChatRoomSetup(packetId, info.values[2], info.values[0], info.password, info.title));
     modereplay::RecordChatRoomSetup(*CReplayMgr::GetInstance(), info.title, info.password, info.values);
 }
 

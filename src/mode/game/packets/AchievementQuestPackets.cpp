@@ -11,11 +11,11 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/TipboxWnd.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/system/UITipboxWnd.h"
 #include "world/World.h"
 
 #include <algorithm>

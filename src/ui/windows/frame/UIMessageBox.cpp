@@ -354,16 +354,3 @@ intptr_t UICntWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, in
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }
-
-// ---------------------------------------------------------------- UIEmailAddressWnd
-
-void UIEmailAddressWnd::OnDraw() { DrawSysBox(0, 0, 0, 0); }
-
-intptr_t UIEmailAddressWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
-                                    intptr_t d) {
-    if (msg == kMsgControl) {
-        g_windowMgr.m_modalResult = static_cast<int>(a);
-        return 0;
-    }
-    return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
-}

@@ -1,7 +1,7 @@
 #pragma once
 /// The small question windows: the general message box (text with an optional seconds
 /// countdown, title, one of three button sets), the auto-answering countdown box with its
-/// progress bar, the amount box that sends a typed number to the mode, and the e-mail address box.
+/// progress bar, and the amount box that sends a typed number to the mode.
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <cstdint>
@@ -94,11 +94,4 @@ class UINormalMB : public UIFrameWnd {
     // The owner is held by serial: an owner gone while its box stood is not told.
     UIWindow* m_owner = nullptr;
     int m_ownerSerial = 0;
-};
-
-/// The e-mail address entry box (280 × 48): a pressed control ends the modal loop with its id.
-class UIEmailAddressWnd : public UIFrameWnd {
-  public:
-    void OnDraw() override;
-    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 };

@@ -53,16 +53,8 @@ void UIMinimapZoomWnd::OnCreate(int, int) {
                  {"viewon", kWorldMap, m_w - 13}};
     int tip = 2855;
     for (const Strip& s : strip) {
-        auto* b = new UIBitmapButton();
-        const std::string name = UiFolderPrefix() + "minimap\\i_" + s.name;
-        b->SetBitmapName((name + ".bmp").c_str(), 0);
-        b->SetBitmapName((name + "_a.bmp").c_str(), 1);
-        b->SetBitmapName((name + "_b.bmp").c_str(), 2);
-        b->Create(b->m_bitmapWidth ? b->m_bitmapWidth : 12, b->m_bitmapHeight ? b->m_bitmapHeight : 12);
-        b->Move(s.x, 128);
-        b->m_id = s.id;
-        b->SetToolTip(GetMsgString(tip++));
-        AddChild(b);
+        const std::string name = std::string("minimap\\i_") + s.name;
+        UIBitmapButton* b = AddNumberedButton(s.id, s.x, 128, name.c_str(), GetMsgString(tip++), 1);
         m_buttons.push_back(b);
     }
     SendMsg(nullptr, kMsgControl, kButtonOption, 0, 0, 0);
@@ -79,7 +71,8 @@ void UIMinimapZoomWnd::OnCreate(int, int) {
             b->SetBitmapName(icon.c_str(), state);
         b->Create(b->m_bitmapWidth ? b->m_bitmapWidth : 12, b->m_bitmapHeight ? b->m_bitmapHeight : 12);
         b->Move(0, 0);
-        b->SetShow(0);
+        // Inactive until the mini map places it: hidden and deaf to the mouse.
+        b->Activate(false);
         b->m_id = kFirstTownObject + static_cast<int>(i);
         b->SetToolTip(entry.name.c_str());
         AddChild(b);
@@ -102,7 +95,7 @@ void UIMinimapZoomWnd::ShowButtons(bool show) {
 
 void UIMinimapZoomWnd::ShowTownButtons(bool show) {
     for (auto& [id, b] : m_townButtons)
-        b->SetShow(show ? 1 : 0);
+        b->Activate(show);
 }
 
 intptr_t UIMinimapZoomWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
@@ -138,12 +131,9 @@ intptr_t UIMinimapZoomWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         auto it = m_townButtons.find(kFirstTownObject + static_cast<int>(b));
         if (it == m_townButtons.end())
             return 0;
-        if (a == kShowObject) {
-            it->second->SetShow(1);
+        it->second->Activate(a == kShowObject);
+        if (a == kShowObject)
             it->second->Move(static_cast<int>(c) - m_x, static_cast<int>(d) - m_y);
-        } else {
-            it->second->SetShow(0);
-        }
         Invalidate();
         return 0;
     }

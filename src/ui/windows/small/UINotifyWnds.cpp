@@ -71,7 +71,7 @@ void UINotifyQuestWnd::BitmapNames(std::string names[3]) const {
 void UINotifyQuestWnd::OnPressed() { OpenToFront(kQuestWindow); }
 
 void UInCash_CallWnd::BitmapNames(std::string names[3]) const {
-    names[0] = names[1] = names[2] = Basic("ncash_call.bmp");
+    names[0] = names[1] = names[2] = Basic("OC_CashShop.bmp");
 }
 
 void UInCash_CallWnd::OnPressed() {

@@ -5,7 +5,9 @@
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/system/SystemWndShared.h"
 
 #include <algorithm>
 
@@ -30,44 +32,31 @@ void DrawBoxPicture(UIWindow& w) {
     w.DrawBitmap(0, 0, GetUiBitmap(plat::codepage::K("유저인터페이스\\win_msgbox.bmp")), false);
 }
 
-/// The text in lines of at most 38 bytes under the title bar; a double-byte character is never
-/// cut in half.
-void DrawText(UIWindow& w, const std::string& text) {
-    std::string line;
-    int y = 26;
-    auto flush = [&] {
-        w.TextOut(12, y, line.c_str(), 0, 0, 12, 0, 0);
-        line.clear();
-        y += 14;
-    };
-    for (size_t i = 0; i < text.size();) {
-        const size_t n = static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
-        if (line.size() + n > 38)
-            flush();
-        line.append(text, i, n);
-        i += n;
-    }
-    if (!line.empty())
-        flush();
+/// The text viewer of the message boxes under the title bar, with one text in lines of at most
+/// 38 bytes.
+UITextViewer* AddViewer(UIWindow& w, int cx, int cy, const char* text) {
+    UITextViewer* viewer = syswnd::AddViewer(&w, 10, 22, cx - 20, cy - 55);
+    syswnd::AddViewerText(viewer, &w, text, 38);
+    return viewer;
 }
 
 } // namespace
 
-void UIWaitWnd::OnCreate(int cx, int) {
+void UIWaitWnd::OnCreate(int cx, int cy) {
     m_cancelButton = MakeButton(*this, "btn_cancel", kIdCancel);
     m_cancelButton->Move((cx - m_cancelButton->m_w) / 2, 50);
-    m_message = GetMsgString(121);
+    m_viewer = AddViewer(*this, cx, cy, GetMsgString(121));
 }
 
 void UIWaitWnd::SetMessage(const char* text) {
-    m_message = text ? text : "";
-    Invalidate();
+    if (!m_viewer)
+        return;
+    m_viewer->ClearItems();
+    syswnd::AddViewerText(m_viewer, this, text ? text : "", 38);
+    m_viewer->Invalidate();
 }
 
-void UIWaitWnd::OnDraw() {
-    DrawBoxPicture(*this);
-    DrawText(*this, m_message);
-}
+void UIWaitWnd::OnDraw() { DrawBoxPicture(*this); }
 
 intptr_t UIWaitWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg == MSG_MOVE_CANCEL) {
@@ -83,16 +72,14 @@ intptr_t UIWaitWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
     return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
 }
 
-void UINoticeConfirmWnd::OnCreate(int, int) {
+void UINoticeConfirmWnd::OnCreate(int cx, int cy) {
     MakeButton(*this, "btn_ok", kIdOk)->Move(189, 96);
     MakeButton(*this, "btn_cancel", kIdCancel)->Move(234, 96);
     m_enterControlId = kIdOk;
+    m_viewer = AddViewer(*this, cx, cy, GetMsgString(0));
 }
 
-void UINoticeConfirmWnd::OnDraw() {
-    DrawBoxPicture(*this);
-    DrawText(*this, GetMsgString(0));
-}
+void UINoticeConfirmWnd::OnDraw() { DrawBoxPicture(*this); }
 
 intptr_t UINoticeConfirmWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                      intptr_t d) {

@@ -7,6 +7,7 @@
 #include <string>
 
 class UIBitmapButton;
+class UITextViewer;
 
 class UIWaitWnd : public UIFrameWnd {
   public:
@@ -15,9 +16,10 @@ class UIWaitWnd : public UIFrameWnd {
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+    /// Empties the text and shows this one.
     void SetMessage(const char* text);
 
-    std::string m_message;
+    UITextViewer* m_viewer = nullptr;
     UIBitmapButton* m_cancelButton = nullptr;
 };
 
@@ -27,6 +29,7 @@ class UINoticeConfirmWnd : public UIFrameWnd {
     void OnDraw() override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
+    UITextViewer* m_viewer = nullptr;
     /// The mode message OK sends.
     int m_okMessage = 28;
 };

@@ -1,9 +1,11 @@
 // The small windows made by id: the mini-map strip's zoom and town-object buttons, the emotion
-// texts in the registry, the one-button notices and the second-password keypad.
+// texts in the registry, the one-button notices and the second-password keypad, whose keys send
+// their grid positions in the seed's order.
+#include "state/AccountValues.h"
 #include "ui/windows/small/UIEmotionWnd.h"
 #include "ui/windows/small/UIMinimapZoomWnd.h"
 #include "ui/windows/small/UINotifyWnds.h"
-#include "ui/windows/small/UISecondPasswordWnd.h"
+#include "ui/windows/system/UISecondPasswordWnd.h"
 
 #include "../../controls/ControlsFixture.h"
 #include "ModalAnswer.h"
@@ -201,52 +203,143 @@ TEST_F(SmallWindows, NoticesOpenTheirWindowsAndTheCashButtonSitsByTheScreenEdge)
     EXPECT_EQ(cash->m_y, 16);
 }
 
-TEST_F(SmallWindows, KeypadStepsSendPacketsOrSayWhy) {
+TEST_F(SmallWindows, KeypadOrderComesFromTheSeed) {
+    // Seed 0: the first value is 8917556, even, so positions 1 and 0 swap first.
+    CSecondPwdRandom zero(0);
+    EXPECT_EQ(zero.Next(), 8917556u);
+    uint8_t two[2] = {0, 1};
+    CSecondPwdRandom again(0);
+    ShuffleKeypadDigits(two, 2, again);
+    EXPECT_EQ(two[0], 1);
+    EXPECT_EQ(two[1], 0);
+    auto order = [](uint32_t seed) {
+        g_gameState.m_account.secondPasswordSeed = seed;
+        auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(g_windowMgr.MakeWindow(199));
+        std::vector<int> keys(pad->m_keyOrder, pad->m_keyOrder + 10);
+        g_windowMgr.RemoveAllWindows();
+        return keys;
+    };
+    const std::vector<int> a = order(7), b = order(7), c = order(8);
+    EXPECT_EQ(a, b) << "one order per seed";
+    EXPECT_NE(a, c);
+    std::vector<int> sorted = a;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// The keypad sends the grid positions of the keys pressed, not their digits: the server knows
+// the seed that ordered the keys and maps each position back. (The keypad of the earlier table
+// sent the digits themselves, and packets 0x08BC and 0x08C3 that this keypad does not send.)
+TEST_F(SmallWindows, KeypadStagesSendPositionsOrSayWhy) {
     Messages({17, 1016, 1887});
     nettest::Peer peer;
     CVelConnection& conn = CVelConnection::GetInstance();
     ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
     ASSERT_TRUE(peer.Accept());
-    g_gameState.m_accountId = 0x01020304;
+    g_gameState.m_account.secondPasswordAccountValue = 0x01020304;
+    g_gameState.m_account.secondPasswordSeed = 20261213;
+    constexpr int kOk = -1, kNext = -2, kChange = -3;
     struct Case {
         const char* what;
-        std::vector<int> presses; // digit buttons are 270 + digit
+        int window, state;
+        std::vector<int> presses; // grid positions, or the buttons above
         std::vector<uint8_t> packet;
-        const char* box; // the text of a message box shown, or null
+        std::vector<std::string> boxes;
+        int stage;
     } cases[] = {
-        {"four digits", {271, 272, 273, 274, 161}, {0xBC, 0x08, 4, 3, 2, 1, '1', '2', '3', '4'}, nullptr},
-        {"three digits", {271, 272, 273, 195}, {}, "msg 1887"},
-        {"check only", {279, 278, 277, 276, 396}, {0xC3, 0x08, 4, 3, 2, 1, '9', '8', '7', '6'}, nullptr},
-        {"change",
-         {269, 281, 271, 271, 272, 272, 161, 271, 271, 272, 272, 161},
-         {0xBA, 0x08, 4, 3, 2, 1, '1', '1', '2', '2'},
-         nullptr},
-        {"change, second entry differs",
-         {269, 161, 271, 271, 272, 272, 161, 270, 270, 270, 270, 161},
+        {"enter",
+         199,
+         2,
+         {1, 2, 3, 4, kOk},
+         nettest::Wire().U16(0x08B8).U32(0x01020304).Raw({'1', '2', '3', '4'}).bytes,
          {},
-         "msg 1016"},
-        {"change, new entry short", {269, 161, 271, 161}, {}, "msg 1887"},
+         0},
+        {"enter short", 199, 2, {1, 2, 3, kOk}, {}, {"msg 1887"}, 0},
+        {"a fifth key",
+         199,
+         2,
+         {7, 7, 0, 9, 5, kOk},
+         nettest::Wire().U16(0x08B8).U32(0x01020304).Raw({'7', '7', '0', '9'}).bytes,
+         {"msg 1887"},
+         0},
+        {"change",
+         199,
+         3,
+         {kChange, 1, 2, 3, 4, kNext, 5, 6, 7, 8, kNext, 5, 6, 7, 8, kOk},
+         nettest::Wire().U16(0x08BE).U32(0x01020304).Raw({'1', '2', '3', '4', '5', '6', '7', '8'}).bytes,
+         {},
+         3},
+        {"change, repeated differs",
+         199,
+         3,
+         {kChange, 1, 2, 3, 4, kNext, 5, 6, 7, 8, kNext, 5, 6, 7, 9, kOk},
+         {},
+         {"msg 1016"},
+         2},
+        {"change, current short", 199, 3, {kChange, 1, 2, kNext}, {}, {"msg 1887"}, 1},
+        {"new",
+         200,
+         5,
+         {1, 2, 3, 4, kNext, 1, 2, 3, 4, kOk},
+         nettest::Wire().U16(0x08BA).U32(0x01020304).Raw({'1', '2', '3', '4'}).bytes,
+         {},
+         3},
+        {"new, repeated short", 200, 5, {1, 2, 3, 4, kNext, 1, 2, kOk}, {}, {"msg 1887"}, 3},
+        {"new, stage 1 has no check", 200, 4, {kChange, kOk}, {}, {}, 2},
     };
     for (const Case& c : cases) {
-        auto* pad = dynamic_cast<UISecondPasswordEditWnd*>(g_windowMgr.MakeWindow(200));
+        SCOPED_TRACE(c.what);
+        g_gameState.m_account.secondPasswordState = c.state;
+        g_gameState.m_account.secondPasswordFlag = c.window == 200 ? 1 : 0;
+        auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(g_windowMgr.MakeWindow(c.window));
         ASSERT_NE(pad, nullptr);
+        EXPECT_EQ(pad->m_mode, c.window == 199 ? 0 : 1);
         ModalAnswerMode modal;
         modal.m_answer = 161;
-        for (int press : c.presses)
-            pad->SendMsg(nullptr, 6, press, 0, 0, 0);
+        for (int press : c.presses) {
+            const int control = press == kOk       ? 161
+                                : press == kNext   ? 195
+                                : press == kChange ? 269
+                                                   : 270 + pad->m_keyOrder[press];
+            pad->SendMsg(nullptr, 6, control, 0, 0, 0);
+        }
         conn.FlushSend();
-        if (c.packet.empty()) {
-            EXPECT_TRUE(peer.Read(1, 50).empty()) << c.what;
-        } else {
-            EXPECT_EQ(peer.Read(c.packet.size()), c.packet) << c.what;
-        }
-        ASSERT_EQ(modal.m_boxes.size(), c.box ? 1u : 0u) << c.what;
-        if (c.box) {
-            EXPECT_EQ(modal.m_boxes[0].substr(0, modal.m_boxes[0].find('|')), c.box) << c.what;
-        }
+        if (c.packet.empty())
+            EXPECT_TRUE(peer.Read(1, 50).empty());
+        else
+            EXPECT_EQ(peer.Read(c.packet.size()), c.packet);
+        std::vector<std::string> boxes;
+        for (const std::string& box : modal.m_boxes)
+            boxes.push_back(box.substr(0, box.find('|')));
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(pad->m_stage, c.stage);
         g_windowMgr.RemoveAllWindows();
     }
+    g_gameState.m_account = AccountValues{};
     conn.Disconnect();
+}
+
+TEST_F(SmallWindows, KeypadResetMovesTheKeysButNotWhatTheySend) {
+    g_gameState.m_account.secondPasswordState = 2;
+    g_gameState.m_account.secondPasswordSeed = 99;
+    auto* pad = dynamic_cast<UISecondPasswordInputWnd*>(g_windowMgr.MakeWindow(199));
+    ASSERT_NE(pad, nullptr);
+    std::vector<std::pair<int, int>> before;
+    for (UIBitmapButton* key : pad->m_digitKeys)
+        before.emplace_back(key->m_x, key->m_y);
+    const std::vector<int> order(pad->m_keyOrder, pad->m_keyOrder + 10);
+    plat::AdvanceTime(12345);
+    pad->SendMsg(nullptr, 6, 280, 0, 0, 0);
+    std::vector<std::pair<int, int>> after;
+    for (UIBitmapButton* key : pad->m_digitKeys)
+        after.emplace_back(key->m_x, key->m_y);
+    EXPECT_NE(before, after) << "the keys moved";
+    EXPECT_EQ(std::vector<int>(pad->m_keyOrder, pad->m_keyOrder + 10), order);
+    EXPECT_EQ(pad->m_resetKey->m_x, 279) << "the reset key stays";
+    // The key showing the digit of position 7 still appends "7".
+    pad->SendMsg(nullptr, 6, 270 + pad->m_keyOrder[7], 0, 0, 0);
+    EXPECT_STREQ(pad->m_firstDigits, "7");
+    g_gameState.m_account = AccountValues{};
 }
 
 TEST_F(SmallWindows, KeypadCancelAsksThenTellsTheMode) {
