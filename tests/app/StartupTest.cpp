@@ -389,7 +389,8 @@ TEST_F(StartupOrder, GameStateInitLoadsTheDataTablesOfTheClientFolder) {
     EXPECT_EQ(FindItemDesc(1201).equipLocation, 2);
     ASSERT_NE(g_tipBoxMgr, nullptr);
     EXPECT_EQ(g_tipBoxMgr->GetTip(1)->pages.at(0),
-              "Click on the ground to walk there.\nHold the button to keep walking.");
+              "Click on the ground to walk there.\nThe dotted line shows the way.");
+    EXPECT_EQ(g_tipBoxMgr->GetTip(1)->effects.size(), 3u) << "a blinking icon, a moving icon, a dotted line";
     EXPECT_EQ(g_gameState.m_partyBookingData.m_regionNames, (std::vector<std::string>{"Velmor", "Ashgrove"}));
     ASSERT_EQ(g_worldViewData.m_worlds.size(), 1u);
     EXPECT_EQ(g_worldViewData.m_worlds[0]->areas.size(), 5u) << "four monster areas and a dungeon";
