@@ -7,6 +7,7 @@
 #include "ChatWndData.h"
 #include "EntryQueueTexts.h"
 #include "GuildTexts.h"
+#include "HotKeyTexts.h"
 #include "HudOptionsTexts.h"
 #include "ItemWinTexts.h"
 #include "LayerScripts.h"
@@ -100,6 +101,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : QuestMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : HudOptionsMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : HotKeyMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : GuildMessages())
         all.emplace(id, K(text));

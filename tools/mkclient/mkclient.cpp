@@ -20,6 +20,7 @@
 #include "EntryQueueData.h"
 #include "FontData.h"
 #include "GuildData.h"
+#include "HotKeyData.h"
 #include "HudData.h"
 #include "HudOptionsData.h"
 #include "ItemWinData.h"
@@ -256,13 +257,15 @@ bool DataTables() {
         // The common script also names what each window's close button does.
         const bool common = f.path.size() >= 10 && f.path.compare(f.path.size() - 10, 10, "Common.lua") == 0;
         const std::string content = (common ? f.content + mkclient::WindowBehaviourScript() : f.content) +
-                                    mkclient::HudOptionsScriptFor(f.path) + mkclient::SystemWndScriptFor(f.path);
+                                    mkclient::HudOptionsScriptFor(f.path) +
+                                    mkclient::SystemWndScriptFor(f.path);
         if (!FoldersOf(f.path) || !WriteText(f.path, content))
             return false;
     }
     for (const auto& f : mkclient::GameTableScripts())
-        if (!FoldersOf(f.path) || !WriteText(f.path, f.content + mkclient::HudOptionsScriptFor(f.path) +
-                                                         mkclient::SystemWndScriptFor(f.path)))
+        if (!FoldersOf(f.path) ||
+            !WriteText(f.path, f.content + mkclient::HudOptionsScriptFor(f.path) +
+                                   mkclient::SystemWndScriptFor(f.path) + mkclient::HotKeyScriptFor(f.path)))
             return false;
     // The companions' default behaviour scripts.
     for (const auto& [path, content] : mkclient::CompanionFiles())
@@ -292,6 +295,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::HudPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::HudOptionsPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::HotKeyPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::CharWindowPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});

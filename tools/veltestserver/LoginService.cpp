@@ -127,9 +127,11 @@ std::vector<uint8_t> LoginService::EntryStatus() const {
     for (uint32_t v : {12u, 3u, 7u, 7u, 5u, 0u, 5u, 0u, 15u, 6u, 0u, 1u, 150u, 0u})
         block.U16(v);
     Append(out, block.b);
-    // The shortcut bar: a Healing Draught in the first slot, the rest empty.
+    // The shortcut bar: a Healing Draught in the first slot and Heal at level 5 in the second;
+    // the first quick slot holds another Healing Draught.
     Out slots;
-    slots.U16(0x7d9).U8(0).U32(501).U16(3).Zeros(37 * 7);
+    slots.U16(0x7d9).U8(0).U32(501).U16(0).U8(1).U32(28).U16(5).Zeros(34 * 7);
+    slots.U8(0).U32(501).U16(0).Zeros(7);
     Append(out, slots.b);
     // The map's type and property bits: an ordinary field.
     Append(out, Out().U16(0x99b).U16(0).U32(0).b);

@@ -394,6 +394,8 @@ class CGameMode : public CMode, public CNameCaches {
     /// A window starts dragging one of its items or a skill on the mode's drag record.
     void BeginDragItem(int kind, const CItemRecord& item, int amount, int extra);
     void BeginDragSkill(int kind, int skillId, const std::string& skillName, int level, int extra);
+    /// Whether the dead player may rise where they fell: one of the resurrection items is carried.
+    bool CanResurrectInPlace() const;
     /// One mark against the mini map's texture window {u0, v0, u1, v1}: off the square it draws
     /// nothing, or is held at the edge as an arrow. Kinds: 0 picture, 1 triangle, 2 square, 3 cross,
     /// 4 the player's turned arrow, 5 the boss.

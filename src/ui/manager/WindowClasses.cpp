@@ -18,10 +18,11 @@
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueWnd.h"
 #include "ui/windows/guild/GuildWindowClasses.h"
+#include "ui/windows/hotkey/HotKeyWindowClasses.h"
 #include "ui/windows/hud/UIBasicInfoWnd.h"
-#include "ui/windows/item/ItemWindowClasses.h"
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
 #include "ui/windows/ime/UIImeWnds.h"
+#include "ui/windows/item/ItemWindowClasses.h"
 #include "ui/windows/login/UILoginWnd.h"
 #include "ui/windows/login/UIMakeCharWnd.h"
 #include "ui/windows/login/UINoticeWnd.h"
@@ -53,14 +54,14 @@
 #include "ui/windows/small/UIEmotionWnd.h"
 #include "ui/windows/small/UIMinimapZoomWnd.h"
 #include "ui/windows/small/UINotifyWnds.h"
-#include "ui/windows/talk/TalkWindowClasses.h"
-#include "ui/windows/system/UISecondPasswordWnd.h"
 #include "ui/windows/system/ChatRoomWnds.h"
 #include "ui/windows/system/SmallPromptWnds.h"
 #include "ui/windows/system/SystemMenus.h"
 #include "ui/windows/system/UICommandListWnd.h"
+#include "ui/windows/system/UISecondPasswordWnd.h"
 #include "ui/windows/system/UITipOfTheDayWnd.h"
 #include "ui/windows/system/UITipboxWnd.h"
+#include "ui/windows/talk/TalkWindowClasses.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
@@ -117,7 +118,6 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIEditctrlWnd", Make<UIEditctrlWnd>);
     RegisterWindowClass("UIMenuIconWnd", Make<UIMenuIconWnd>);
     RegisterWindowClass("UIGraphicSettingWnd", Make<UIGraphicSettingWnd>);
-    RegisterWindowClass("UIEscOptionWnd", Make<UIEscOptionWnd>);
     RegisterWindowClass("UIHotkeyGuideWnd", Make<UIHotkeyGuideWnd>);
     RegisterWindowClass("UINotifyLevelUpWnd", Make<UINotifyLevelUpWnd>);
     RegisterWindowClass("UINotifyJobLevelUpWnd", Make<UINotifyJobLevelUpWnd>);
@@ -159,4 +159,5 @@ void RegisterWindowClasses() {
     RegisterGuildWindowClasses();
     RegisterTalkWindowClasses();
     RegisterItemWindowClasses();
+    RegisterHotKeyWindowClasses();
 }

@@ -608,33 +608,3 @@ intptr_t UIGraphicSettingWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }
-
-// ---- the Esc menu ----
-
-void UIEscOptionWnd::OnCreate(int, int) {
-    AddCloseButton("", 0);
-    auto* options = new UIBasicButton();
-    options->Create(120, 20);
-    options->SetCaption(120, GetMsgString(2374));
-    options->Move((m_w - 120) / 2, 40);
-    options->m_id = kOptionButton;
-    AddChild(options);
-}
-
-void UIEscOptionWnd::OnDraw() {
-    DrawTitleBar(0, "", 0);
-    DrawBackground(17, 0, "");
-}
-
-intptr_t UIEscOptionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    if (msg == 6 && a == kOptionButton) {
-        if (!g_windowMgr.DeleteWindow(kThisWindow))
-            g_windowMgr.MakeWindow(kThisWindow);
-        return 0;
-    }
-    if (msg == 6 && a == 178) {
-        g_windowMgr.DeleteWindow(155);
-        return 0;
-    }
-    return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
-}

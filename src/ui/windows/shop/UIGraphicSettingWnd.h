@@ -92,13 +92,3 @@ class UIGraphicSettingWnd : public UIFrameWnd {
     bool Confirm(int msgId);
     int m_openList = 0;
 };
-
-/// The Esc menu, as little of it as the options road needs: its options button opens and closes
-/// the graphics settings, its close button closes it.
-class UIEscOptionWnd : public UIFrameWnd {
-  public:
-    enum : int { kOptionButton = 435 };
-    void OnCreate(int cx, int cy) override;
-    void OnDraw() override;
-    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
-};

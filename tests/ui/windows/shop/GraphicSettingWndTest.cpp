@@ -12,6 +12,7 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIScrollBar.h"
+#include "ui/windows/menu/UIEscOptionWnd.h"
 #include "ui/windows/shop/UIGraphicSettingWnd.h"
 
 #include <array>

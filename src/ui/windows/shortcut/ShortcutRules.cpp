@@ -1,0 +1,107 @@
+// The item rules of the shortcut windows, and the use of an item from a slot.
+#include "ui/windows/shortcut/ShortcutRules.h"
+
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "base/MsgFormat.h"
+#include "data/tables/ItemRecord.h"
+#include "data/tables/MsgString.h"
+#include "mode/game/ModeMessages.h"
+#include "platform/text/Codepage.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+
+namespace shortcut {
+
+namespace {
+
+constexpr int kAskedItem = 12802;
+constexpr int kMsgAskItem = 2373;
+constexpr int kMsgAskConsume = 1226;
+constexpr int kYes = 164, kNo = 165;
+constexpr int kAmmunitionLocation = 15;
+
+constexpr ItemTypeRule kConsume{ItemUse::Consume, ItemDrop::Always, true, false};
+constexpr ItemTypeRule kWearable{ItemUse::Equip, ItemDrop::WhenEquippable, false, false};
+constexpr ItemTypeRule kAmmo{ItemUse::Ammunition, ItemDrop::Always, false, true};
+constexpr ItemTypeRule kOther{ItemUse::Equip, ItemDrop::Never, false, false};
+constexpr ItemTypeRule kConfirm{ItemUse::ConfirmConsume, ItemDrop::Never, false, false};
+
+/// By item type 0..19.
+constexpr ItemTypeRule kRules[] = {
+    kConsume, kConsume,  kConsume,  kOther,    kWearable, kWearable, kOther, kOther, kWearable, kWearable,
+    kAmmo,    kWearable, kWearable, kWearable, kWearable, kWearable, kAmmo,  kAmmo,  kConfirm,  kAmmo,
+};
+static_assert(std::size(kRules) == 20);
+
+void ModeMsg(int msg, intptr_t a, intptr_t b = 0) {
+    if (CMode* mode = g_modeMgr.m_mode)
+        mode->SendMsg(msg, a, b, 0);
+}
+
+int AskYesNo(const std::string& text) {
+    return g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+                                      0);
+}
+
+} // namespace
+
+const ItemTypeRule& RuleOfItemType(int type) {
+    if (type < 0 || type >= static_cast<int>(std::size(kRules)))
+        return kOther;
+    return kRules[type];
+}
+
+bool MayDropItem(int type, int location) {
+    switch (RuleOfItemType(type).drop) {
+    case ItemDrop::Always:
+        return true;
+    case ItemDrop::WhenEquippable:
+        return location != 0;
+    case ItemDrop::Never:
+        break;
+    }
+    return false;
+}
+
+void UseSlotItem(SlotWindow window, const CItemRecord& item) {
+    const ItemTypeRule& rule = RuleOfItemType(item.m_type);
+    switch (rule.use) {
+    case ItemUse::Consume:
+        if (window == SlotWindow::Bar && rule.barAsksFirst && item.GetItemId() == kAskedItem &&
+            AskYesNo(GetMsgString(kMsgAskItem)) == kNo)
+            return;
+        ModeMsg(modemsg::kUseItem, item.m_index);
+        return;
+    case ItemUse::ConfirmConsume:
+        if (g_gameState.m_statusVars[4] < 0)
+            return;
+        // The message table is editable: its text is a pattern, never a printf format.
+        if (AskYesNo(FormatMsgText(GetMsgString(kMsgAskConsume), {item.GetDisplayName()})) == kYes)
+            ModeMsg(modemsg::kUseItem, item.m_index);
+        return;
+    case ItemUse::Ammunition:
+        if (item.m_wearLocation != kWornAsAmmunition)
+            return;
+        if (window == SlotWindow::Quick && rule.quickTakesOffFirst)
+            ModeMsg(modemsg::kTakeOffEquipment, kAmmunitionLocation);
+        ModeMsg(modemsg::kEquipItemWithoutChecks, item.m_index, item.m_location);
+        return;
+    case ItemUse::Equip:
+        if (item.m_location != 0 && item.m_wearLocation == 0 && item.m_isIdentified)
+            ModeMsg(modemsg::kEquipItem, item.m_index, item.m_location);
+        return;
+    }
+}
+
+CSkillInfo FindSlotSkill(int skillId) {
+    CSkillInfo s;
+    g_gameState.GetPlayerSkillInfo(s, skillId);
+    if (s.m_nId == 0)
+        g_gameState.GetHomunSkillInfo(s, skillId);
+    if (s.m_nId == 0)
+        g_gameState.GetMercSkillInfo(s, skillId);
+    return s;
+}
+
+} // namespace shortcut

@@ -1,0 +1,54 @@
+#pragma once
+/// What the shortcut bar and the quick slots do with an item by its type: how a slot uses it
+/// and whether a drop may put it in a slot. One table; where the two windows differ, the
+/// difference is a column of it.
+#include <cstdint>
+
+class CItemRecord;
+struct CSkillInfo;
+
+namespace shortcut {
+
+/// How a slot holding the item uses it.
+enum class ItemUse : uint8_t {
+    Consume,        ///< mode message 27
+    ConfirmConsume, ///< a yes/no question first, only while items may be used
+    Ammunition,     ///< only while worn as ammunition: mode message 87
+    Equip,          ///< only while equippable, not worn, identified: mode message 19
+};
+
+/// Whether a dropped item may fill a slot.
+enum class ItemDrop : uint8_t {
+    Always,
+    WhenEquippable, ///< only with an equipment location
+    Never,
+};
+
+struct ItemTypeRule {
+    ItemUse use;
+    ItemDrop drop;
+    /// The bar asks before it uses item 12802; the quick slots do not.
+    bool barAsksFirst;
+    /// The quick slots take the worn ammunition off (mode message 20 with 15) before they equip.
+    bool quickTakesOffFirst;
+};
+
+/// The rule of an item type; types the table does not name are equipped and never dropped.
+const ItemTypeRule& RuleOfItemType(int type);
+
+/// The two windows that own slots.
+enum class SlotWindow : uint8_t { Bar, Quick };
+
+/// Uses an inventory item the way a slot of `window` does (the questions are modal).
+void UseSlotItem(SlotWindow window, const CItemRecord& item);
+/// Whether a dragged item of this type and location may fill a slot.
+bool MayDropItem(int type, int location);
+
+/// The skill record of a slot's skill: the player's, then the homunculus's, then the
+/// mercenary's lists (a skill of none of them gives an empty record).
+CSkillInfo FindSlotSkill(int skillId);
+
+/// The wear state of an item worn as ammunition.
+inline constexpr int kWornAsAmmunition = 0x8000;
+
+} // namespace shortcut
