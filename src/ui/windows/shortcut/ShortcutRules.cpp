@@ -34,11 +34,6 @@ constexpr ItemTypeRule kRules[] = {
 };
 static_assert(std::size(kRules) == 20);
 
-void ModeMsg(int msg, intptr_t a, intptr_t b = 0) {
-    if (CMode* mode = g_modeMgr.m_mode)
-        mode->SendMsg(msg, a, b, 0);
-}
-
 int AskYesNo(const std::string& text) {
     return g_windowMgr.ShowMessageBox(text.c_str(), 2, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
                                       0);
@@ -92,6 +87,40 @@ void UseSlotItem(SlotWindow window, const CItemRecord& item) {
             ModeMsg(modemsg::kEquipItem, item.m_index, item.m_location);
         return;
     }
+}
+
+void ModeMsg(int msg, intptr_t a, intptr_t b) {
+    if (CMode* mode = g_modeMgr.m_mode)
+        mode->SendMsg(msg, a, b, 0);
+}
+
+CSkillInfo SkillOf(int id) {
+    CSkillInfo s;
+    g_gameState.GetSkillInfo(s, id);
+    return s;
+}
+
+CItemRecord SlotItem(int itemId) {
+    CItemRecord item;
+    g_gameState.FindInventoryItemById(item, itemId, true);
+    return item;
+}
+
+void ShowSlotDescription(UIWindow* from, int kind, int id, int x, int y) {
+    constexpr int kSkillDescriptionWnd = 46, kItemDescriptionWnd = 12;
+    constexpr int kMsgSkillDescription = 61, kMsgItemDescription = 24;
+    if (kind == 1) {
+        if (UIWindow* w = g_windowMgr.MakeWindow(kSkillDescriptionWnd)) {
+            w->SendMsg(from, kMsgSkillDescription, id, 0, 0, 0);
+            w->Move(x, y);
+        }
+        return;
+    }
+    CItemRecord item = SlotItem(id);
+    if (item.m_index == 0)
+        return;
+    if (UIWindow* w = g_windowMgr.MakeWindow(kItemDescriptionWnd))
+        w->SendMsg(from, kMsgItemDescription, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 
 CSkillInfo FindSlotSkill(int skillId) {

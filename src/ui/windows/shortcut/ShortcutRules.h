@@ -6,6 +6,7 @@
 
 class CItemRecord;
 struct CSkillInfo;
+class UIWindow;
 
 namespace shortcut {
 
@@ -47,6 +48,16 @@ bool MayDropItem(int type, int location);
 /// The skill record of a slot's skill: the player's, then the homunculus's, then the
 /// mercenary's lists (a skill of none of them gives an empty record).
 CSkillInfo FindSlotSkill(int skillId);
+
+/// A message to the current mode (none while no mode runs).
+void ModeMsg(int msg, intptr_t a, intptr_t b = 0);
+/// The player's own record of a skill (an unknown skill gives an empty record).
+CSkillInfo SkillOf(int id);
+/// The item a slot names, when the inventory holds it identified (inventory index 0: none).
+CItemRecord SlotItem(int itemId);
+/// A slot's right click: the skill description at (x, y) for a skill (kind 1), else the item
+/// description of the inventory item the slot names, when it is held.
+void ShowSlotDescription(UIWindow* from, int kind, int id, int x, int y);
 
 /// The wear state of an item worn as ammunition.
 inline constexpr int kWornAsAmmunition = 0x8000;

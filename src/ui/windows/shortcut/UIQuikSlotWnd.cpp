@@ -19,31 +19,17 @@
 
 #include <string>
 
+using shortcut::ModeMsg;
+using shortcut::ShowSlotDescription;
+using shortcut::SkillOf;
+using shortcut::SlotItem;
+
 namespace {
 
 enum { kMsgRefresh = 23, kMsgLayout = 34, kMsgUseSlot = 41 };
-enum { kMsgSkillDescription = 61, kMsgItemDescription = 24 };
-constexpr int kSkillDescriptionWnd = 46, kItemDescriptionWnd = 12;
 constexpr int kQuickSource = 16, kShopListSource = 6;
 constexpr int kFirstQuickSlot = 36;
 constexpr uint32_t kHoverBox = 0xFFB4FFB4;
-
-CSkillInfo SkillOf(int id) {
-    CSkillInfo s;
-    g_gameState.GetSkillInfo(s, id);
-    return s;
-}
-
-CItemRecord SlotItem(int itemId) {
-    CItemRecord item;
-    g_gameState.FindInventoryItemById(item, itemId, true);
-    return item;
-}
-
-void ModeMsg(int msg, intptr_t a, intptr_t b = 0) {
-    if (CMode* mode = g_modeMgr.m_mode)
-        mode->SendMsg(msg, a, b, 0);
-}
 
 } // namespace
 
@@ -215,18 +201,7 @@ void UIQuikSlotWnd::OnRBtnDown(int x, int y) {
     const SHORTCUT_SLOT& copy = m_copies[static_cast<size_t>(c)];
     if (copy.id == 0)
         return;
-    if (copy.kind == 1) {
-        if (UIWindow* w = g_windowMgr.MakeWindow(kSkillDescriptionWnd)) {
-            w->SendMsg(this, kMsgSkillDescription, copy.id, 0, 0, 0);
-            w->Move(m_x + x + 24, m_y + y);
-        }
-        return;
-    }
-    CItemRecord item = SlotItem(copy.id);
-    if (item.m_index == 0)
-        return;
-    if (UIWindow* w = g_windowMgr.MakeWindow(kItemDescriptionWnd))
-        w->SendMsg(this, kMsgItemDescription, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+    ShowSlotDescription(this, copy.kind, copy.id, m_x + x + 24, m_y + y);
 }
 
 void UIQuikSlotWnd::OnMouseHover(int x, int y) {

@@ -22,11 +22,15 @@
 #include <algorithm>
 #include <string>
 
+using shortcut::ModeMsg;
+using shortcut::ShowSlotDescription;
+using shortcut::SkillOf;
+using shortcut::SlotItem;
+
 namespace {
 
 enum { kMsgControl = 6, kMsgRelayout = 14, kMsgRefresh = 23, kMsgLayout = 34, kMsgUseSlot = 41 };
-enum { kMsgRotate = 143, kMsgSkillDescription = 61, kMsgItemDescription = 24 };
-constexpr int kSkillDescriptionWnd = 46, kItemDescriptionWnd = 12;
+enum { kMsgRotate = 143 };
 constexpr int kBarSource = 7, kShopListSource = 6;
 constexpr int kSlots = 36;
 constexpr uint32_t kHoverBox = 0xFFB4FFB4;
@@ -59,27 +63,9 @@ void ShowPlusAsLast(UIBitmapButton* plus, bool last) {
 
 SHORTCUT_SLOT Slot(int index) { return g_gameState.GetShortcutSlot(index); }
 
-/// The item a slot names, when the inventory holds it identified (inventory index 0: none).
-CItemRecord SlotItem(int itemId) {
-    CItemRecord item;
-    g_gameState.FindInventoryItemById(item, itemId, true);
-    return item;
-}
-
-CSkillInfo SkillOf(int id) {
-    CSkillInfo s;
-    g_gameState.GetSkillInfo(s, id);
-    return s;
-}
-
 /// A skill slot the character can use: the skill known at a level, reaching the slot's.
 bool SkillUsable(const CSkillInfo& s, const SHORTCUT_SLOT& slot) {
     return s.m_nId != 0 && s.m_nLevel != 0 && slot.count != 0 && s.m_nLevel >= slot.count;
-}
-
-void ModeMsg(int msg, intptr_t a, intptr_t b = 0) {
-    if (CMode* mode = g_modeMgr.m_mode)
-        mode->SendMsg(msg, a, b, 0);
 }
 
 std::string Number(int n) { return std::to_string(n); }
@@ -344,17 +330,8 @@ void UIShortCutWnd::OnRBtnDown(int x, int y) {
         const CSkillInfo s = SkillOf(slot.id);
         if (s.m_nId == 0 || s.m_nLevel < slot.count)
             return;
-        if (UIWindow* w = g_windowMgr.MakeWindow(kSkillDescriptionWnd)) {
-            w->SendMsg(this, kMsgSkillDescription, slot.id, 0, 0, 0);
-            w->Move(m_x + x + 24, m_y + y);
-        }
-        return;
     }
-    CItemRecord item = SlotItem(slot.id);
-    if (item.m_index == 0)
-        return;
-    if (UIWindow* w = g_windowMgr.MakeWindow(kItemDescriptionWnd))
-        w->SendMsg(this, kMsgItemDescription, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+    ShowSlotDescription(this, slot.kind, slot.id, m_x + x + 24, m_y + y);
 }
 
 void UIShortCutWnd::OnMouseHover(int x, int y) {
