@@ -2,9 +2,12 @@
 /// Stand-ins for the mailbox (263), the compose window (264) and the reading window (265) until
 /// they are built: the frames the factory makes for their ids, with the operations the mail
 /// packets call answering as no-ops.
+#include "ui/controls/UIItemTagCtrl.h"
 #include "ui/manager/WindowIdTable.h"
 
 #include <string>
+
+class UIEditCtrl3;
 
 namespace stand_in {
 
@@ -17,12 +20,23 @@ class UIZizozInboxWnd : public UIPlaceholderFrameWnd {
     virtual void SetButtonsDisabled(int /*disabled*/) {}
 };
 
-class UIZizozComposeWnd : public UIPlaceholderFrameWnd {
+/// Takes item links into its body (control 468) as the link contract asks: it keeps its tag control
+/// and converts the body at each draw.
+class UIZizozComposeWnd : public UIPlaceholderFrameWnd, public UIItemLinkHost {
   public:
-    UIZizozComposeWnd() : UIPlaceholderFrameWnd(264, "UIZizozComposeWnd") {}
+    static constexpr int kWindowId = 264;
+    UIZizozComposeWnd() : UIPlaceholderFrameWnd(kWindowId, "UIZizozComposeWnd") {}
+    ~UIZizozComposeWnd() override;
+    void OnCreate(int cx, int cy) override;
+    void OnDraw() override;
+    void InsertItemLink(const CItemRecord& item) override { AddItemLink(item); }
+    void AddItemLink(const CItemRecord& item);
     virtual void SetRecipientName(const std::string& /*name*/) {}
     /// The checked recipient: character id, job, level ("Lv%d") and name.
     virtual void ShowRecipientInfo(int /*charId*/, int /*job*/, int /*level*/, const std::string& /*name*/) {}
+
+    UIEditCtrl3* m_body = nullptr;
+    UIItemTagOnMail* m_tagCtrl = nullptr;
 };
 
 class UIZizozContentsWnd : public UIPlaceholderFrameWnd {

@@ -3,7 +3,7 @@
 // sent form.
 #include "EditFixture.h"
 
-#include "placeholders/ItemLinkHosts.h"
+#include "placeholders/ZizozWnds.h"
 #include "platform/window/Window.h"
 #include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIEditVariants.h"

@@ -1,4 +1,4 @@
-#include "placeholders/ItemLinkHosts.h"
+#include "placeholders/ZizozWnds.h"
 
 #include "ui/controls/UIEditCtrl3.h"
 
@@ -38,6 +38,7 @@ template <class TagCtrl> void Convert(TagCtrl*& tagCtrl, UIEditCtrl* edit) {
 UIZizozComposeWnd::~UIZizozComposeWnd() { delete m_tagCtrl; }
 
 void UIZizozComposeWnd::OnCreate(int cx, int cy) {
+    UIPlaceholderFrameWnd::OnCreate(cx, cy);
     m_body = new UIEditCtrl3();
     m_body->m_id = 468;
     m_body->m_noScroll = 1;
@@ -47,7 +48,7 @@ void UIZizozComposeWnd::OnCreate(int cx, int cy) {
 }
 
 void UIZizozComposeWnd::OnDraw() {
-    ClearBitmap(0xFFFFFFFFu);
+    UIPlaceholderFrameWnd::OnDraw();
     if (m_tagCtrl && m_body)
         m_tagCtrl->SetLines(m_body->m_wrappedLines);
     Convert(m_tagCtrl, m_body);
