@@ -33,6 +33,8 @@ constexpr int kTitleBytes = 30, kPageLineBytes = 1000, kViewerWrap = 32;
 constexpr int kDotMark = 6;
 constexpr uint32_t kBlinkShowMs = 500, kBlinkHideMs = 1000;
 constexpr int kTextRed = 44, kTextGreen = 77, kTextBlue = 160;
+/// The picture area: the left half of the body, between the title strip and the button bar.
+constexpr int kPictureLeft = 1, kPictureTop = 17, kPictureRight = 241, kPictureBottom = 337;
 
 std::string Tip(const char* utf8Rest) { return Ui((std::string("tipbox\\") + utf8Rest).c_str()); }
 
@@ -48,6 +50,36 @@ UIStaticText* AddText(UIWindow* parent, int w, int h, int x, int y, int fontHeig
     text->SetColor(kTextRed, kTextGreen, kTextBlue);
     parent->AddChild(text);
     return text;
+}
+
+/// A bitmap picture at its layout's scale: the layout keeps the picture inside the area's left and
+/// top edges by moving it there and naming the cut-off part as source offsets, so the picture is
+/// drawn from those offsets on, and nothing of it leaves the picture area.
+void DrawScaledPicture(UIWindow& w, const TipBoxImage& im, CBitmapRes* bitmap) {
+    if (!w.m_dc || !bitmap || !bitmap->GetData())
+        return;
+    const int sw = bitmap->GetWidth(), sh = bitmap->GetHeight();
+    // The layout's floats come from a script's scale: convert them with clamping.
+    const int x = LuaNumberToInt(im.x), y = LuaNumberToInt(im.y);
+    const int64_t dw = LuaNumberToInt(im.width), dh = LuaNumberToInt(im.height);
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || im.clipX < 0 || im.clipY < 0)
+        return;
+    const int bw = w.m_dc->GetWidth(), bh = w.m_dc->GetHeight();
+    const int left = std::max(x, kPictureLeft), top = std::max(y, kPictureTop);
+    const int right = static_cast<int>(std::min<int64_t>({int64_t{x} + dw - im.clipX, kPictureRight, bw}));
+    const int bottom = static_cast<int>(std::min<int64_t>({int64_t{y} + dh - im.clipY, kPictureBottom, bh}));
+    if (left >= right || top >= bottom)
+        return;
+    const uint32_t* src = bitmap->GetData();
+    uint32_t* dst = w.m_dc->GetPixels();
+    for (int py = top; py < bottom; ++py) {
+        const int64_t sy = std::min<int64_t>((py - y + int64_t{im.clipY}) * sh / dh, sh - 1);
+        for (int px = left; px < right; ++px) {
+            const int64_t sx = std::min<int64_t>((px - x + int64_t{im.clipX}) * sw / dw, sw - 1);
+            dst[static_cast<size_t>(py) * bw + px] = src[sy * sw + sx];
+        }
+    }
+    w.m_dc->GetDC(nullptr); // marks the bitmap changed for its screen tiles
 }
 
 } // namespace
@@ -346,9 +378,7 @@ void UITipboxWnd::OnDraw() {
         if (im.kind == 0 && mgr->m_current.imageCell == 5 && mgr->m_current.imageScale == 100) {
             DrawBitmap(1, 17, GetBitmapRes(im.path.c_str()), false);
         } else if (im.kind == 0) {
-            // The picture's part from its source offsets, placed where the layout puts it.
-            DrawBitmapPart(static_cast<int>(im.x), static_cast<int>(im.y), static_cast<int>(im.width),
-                           static_cast<int>(im.height), GetBitmapRes(im.path.c_str()), false);
+            DrawScaledPicture(*this, im, GetBitmapRes(im.path.c_str()));
         } else if (im.kind == 1) {
             auto* act = dynamic_cast<CActRes*>(InstanceCResMgr().GetByString(im.path + ".act"));
             auto* spr = dynamic_cast<CSprRes*>(InstanceCResMgr().GetByString(im.path + ".spr"));

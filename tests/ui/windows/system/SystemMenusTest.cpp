@@ -2,6 +2,8 @@
 // and password windows, the command list and the small prompts, each made by id.
 #include "SystemWndFixture.h"
 
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "ui/controls/UICheckBox.h"
@@ -231,6 +233,48 @@ TEST_F(SystemWndTest, TheCommandListScrollsByRowsAndRunsAClickedCommand) {
     w->OnWheel(-120);
     EXPECT_EQ(w->m_firstRow, 0);
     CmdOnOffList().clear();
+}
+
+TEST_F(SystemWndTest, OnlyTheSwitchOfCommand108PassesItsValueToTheHelpScript) {
+    auto lua = std::make_unique<CLuaScript>();
+    lua->Open();
+    ASSERT_EQ(luaL_dostring(lua->GetState(), "function l_GetCmdHelpMsg(cmd, value)\n"
+                                             "  return cmd .. ' ' .. value\n"
+                                             "end\n"),
+              0);
+    g_gameState.m_luaScript = std::move(lua);
+    const auto before = GetDataHooks().mainScript;
+    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    static int values[3] = {1, 1, 0};
+    CmdOnOffList() = {{"/showname", 108, &values[0]}, {"/effect", 8, &values[1]}, {"/bgm", 3, &values[2]}};
+    SystemMode mode;
+    auto* w = dynamic_cast<UICommandListWnd*>(g_windowMgr.MakeWindow(112));
+    ASSERT_NE(w, nullptr);
+    const auto help = [&](int x, int y) -> std::string {
+        w->OnMouseHover(x, y);
+        if (!mode.m_helpBalloon || mode.m_helpBalloon->m_lines.empty())
+            return "(none)";
+        std::string lines;
+        for (const std::string& line : mode.m_helpBalloon->m_lines)
+            lines += line;
+        return lines;
+    };
+    const struct {
+        int tab, x, y, value108;
+        const char* shown;
+    } cases[] = {
+        {0, 40, 25, 1, "/showname 1"}, {0, 40, 25, 0, "/showname 0"}, {0, 160, 25, 0, "/effect -1"},
+        {0, 40, 45, 0, "/bgm -1"},     {1, 40, 25, 1, "/tip -1"},
+    };
+    for (const auto& c : cases) {
+        values[0] = c.value108;
+        w->m_tabs->SendMsg(w, 13, c.tab, 0, 0, 0);
+        EXPECT_EQ(help(c.x, c.y), c.shown) << c.tab << " at " << c.x << "," << c.y;
+        EXPECT_EQ(mode.m_cursorAction, 2);
+    }
+    CmdOnOffList().clear();
+    GetDataHooks().mainScript = before;
+    g_gameState.m_luaScript.reset();
 }
 
 TEST_F(SystemWndTest, TheAutomaticReplyAndTheGraffitiTextGoWhereTheyBelong) {

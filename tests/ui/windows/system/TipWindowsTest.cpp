@@ -2,6 +2,7 @@
 // on the moved clock, the search, and the check box that the registry keeps.
 #include "SystemWndFixture.h"
 
+#include "res/BitmapRes.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
@@ -130,6 +131,56 @@ TEST_F(SystemWndTest, AScriptsDotCountAndCycleAreKeptSound) {
         for (int i = 0; i < 5; ++i)
             Step(*w, 400);
         EXPECT_EQ(w->m_icons[0].x, 10.0f) << "cycle " << cycle;
+        g_windowMgr.DeleteWindow(315);
+        g_windowMgr.ProcessInput();
+    }
+}
+
+TEST_F(SystemWndTest, APictureOutsideTheCentreCellIsScaledAndCutAtTheAreasEdges) {
+    // A 240 x 320 picture whose every pixel differs, so that a drawn pixel names its source.
+    constexpr int kW = 240, kH = 320;
+    std::vector<uint32_t> px(static_cast<size_t>(kW * kH));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            px[static_cast<size_t>(y * kW + x)] = static_cast<uint32_t>(x << 9 | y);
+    m_folder.Write(std::string(mkclient::UiFolder()) + "tipbox/pattern.bmp", mkclient::Bmp24(kW, kH, px));
+    const std::string name = plat::codepage::K("유저인터페이스\\tipbox\\pattern");
+    // The layout centres the picture, scaled, on its cell of the 240 x 320 area at (1, 17); what
+    // would pass the area's left or top edge is cut off there.
+    const struct {
+        int cell, scale;
+        int wx, wy; ///< a point of the window
+        int sx, sy; ///< the picture's pixel that shows there; -1: not the picture
+    } cases[] = {
+        {5, 50, 60, 97, 0, 0},       // centre (120, 177), 120 x 160 at (60, 97)
+        {5, 50, 61, 98, 2, 2},       // every second pixel
+        {5, 50, 179, 256, 238, 318}, // the last one drawn
+        {5, 50, 59, 150, -1, -1},    // left of the picture
+        {5, 50, 120, 257, -1, -1},   // below it
+        {1, 100, 1, 17, 81, 106},    // centre (40, 70.3): 80 and 89.7 pixels cut off
+        {1, 100, 159, 230, 239, 319}, {5, 200, 1, 17, 60, 80}, // 480 x 640 centred: cut on both sides
+        {5, 200, 240, 336, 180, 239},
+    };
+    for (const auto& c : cases) {
+        Tips().m_tips.clear();
+        Tips().AddTipInfo(7, "Pattern", true, name);
+        Tips().SetImageCoord(7, c.cell, c.scale);
+        UITipboxWnd* w = MakeTipbox();
+        ASSERT_NE(w, nullptr);
+        w->ShowTip(7);
+        w->InvalidateAll();
+        w->DrawTree(false);
+        CBitmapRes* picture = GetBitmapRes((name + ".bmp").c_str());
+        ASSERT_NE(picture, nullptr);
+        const uint32_t drawn = w->m_dc->GetPixel(c.wx, c.wy) & 0xFFFFFF;
+        if (c.sx >= 0)
+            EXPECT_EQ(drawn, picture->GetData()[c.sy * kW + c.sx] & 0xFFFFFF)
+                << "cell " << c.cell << " at " << c.scale << "%, point " << c.wx << "," << c.wy;
+        else
+            for (int sy = 0; sy < kH; sy += 7)
+                for (int sx = 0; sx < kW; sx += 7)
+                    ASSERT_NE(drawn, picture->GetData()[sy * kW + sx] & 0xFFFFFF)
+                        << "cell " << c.cell << " at " << c.scale << "%, point " << c.wx << "," << c.wy;
         g_windowMgr.DeleteWindow(315);
         g_windowMgr.ProcessInput();
     }
