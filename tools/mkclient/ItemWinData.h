@@ -137,11 +137,17 @@ inline std::vector<UiFile> ItemWinSpriteFiles() {
                                         0xA040C0, 0x30B0B0, 0xE07020, 0x808080};
             return 0xFF000000u | (edge ? 0x302010u : symbol ? colours[(k + reel) % 8] : 0xF0E8D0u);
         }));
+    // The reels' centre is the sprite's origin, which the taming window puts at its own centre.
+    const auto reels = [](int k) {
+        ActMotionDef m = Centred(k, 120, 60, 60);
+        m.clips[0].x = 0;
+        return m;
+    };
     std::vector<ActMotionDef> spin, stop;
     for (int k = 0; k < 8; ++k)
-        spin.push_back(Centred(k, 120, 60, 30));
+        spin.push_back(reels(k));
     for (int k = 0; k < 10; ++k)
-        stop.push_back(Centred(k % 8, 120, 60, 30));
+        stop.push_back(reels(k % 8));
     slot.act.actions = {spin, stop};
     put(slot);
     return f;

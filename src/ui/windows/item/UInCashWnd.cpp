@@ -157,7 +157,8 @@ void UInCashWnd::OnCreate(int cx, int cy) {
         auto* b = new UIBitmapButton();
         const std::string folder = UiFolderPrefix() + (row.inBasic ? "basic_interface\\" : "");
         for (int s = 0; s < 4; ++s)
-            b->SetBitmapName(plat::codepage::K(folder + row.names[s == 3 ? 1 : s] + ".bmp").c_str(), s);
+            // The folder is in the code page already; only the names are written here in UTF-8.
+            b->SetBitmapName((folder + plat::codepage::K(row.names[s == 3 ? 1 : s]) + ".bmp").c_str(), s);
         b->Create(std::max(b->m_bitmapWidth, 1), std::max(b->m_bitmapHeight, 1));
         int x = row.x < 0 && i != kRefreshButton ? cx + row.x : row.x;
         int y = row.y < 0 && i != kRefreshButton ? cy + row.y : row.y;

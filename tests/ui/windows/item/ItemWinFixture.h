@@ -103,6 +103,10 @@ class ItemWinTest : public ::testing::Test {
             texts[id] = K(text);
         texts[153] = "You got %s (%d).";
         texts[696] = " x %d";
+        // A forged item's words: fire, very strong, and the maker whose name is not known.
+        texts[451] = "Fire ";
+        texts[461] = "Very Strong ";
+        texts[581] = "Nameless ";
         folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3533, texts));
         LoadMsgStringTable();
         Script(mkclient::ItemOptionScript());

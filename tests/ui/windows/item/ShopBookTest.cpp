@@ -261,8 +261,7 @@ TEST_F(Book, GoldenInRedAndAShortHeader) {
 
 // ---- the pictures -------------------------------------------------------------------------------
 
-// Off until the code or this expectation is settled: it failed at its first run.
-TEST_F(Book, DISABLED_PicturesOfACardAndAnNpc) {
+TEST_F(Book, PicturesOfACardAndAnNpc) {
     // One layer 40 x 100 at (-20, -60) lands at ((75 - 40) / 2, (125 - 100) / 2).
     vel::test::SprFile spr;
     vel::test::SprTrueImage image;
@@ -285,8 +284,13 @@ TEST_F(Book, DISABLED_PicturesOfACardAndAnNpc) {
     auto* npc = Make<UIMonsterDisplayWnd>(201);
     ASSERT_NE(npc, nullptr);
     npc->SendMsg(nullptr, 62, reinterpret_cast<intptr_t>("bryn"), 0, 0, 0);
-    EXPECT_EQ(npc->m_dc->GetPixel(17, 12) & 0xFFFFFF, 0xC04040u);
-    EXPECT_NE(npc->m_dc->GetPixel(16, 12) & 0xFFFFFF, 0xC04040u);
+    // The message only asks for a redraw: the picture is there once the window is drawn.
+    const vel::test::golden::Image picture = vel::test::golden::ComposedPicture(*npc);
+    const auto at = [&](int x, int y) { return picture.pixels[static_cast<size_t>(y * picture.width + x)]; };
+    EXPECT_EQ(at(17, 12) & 0xFFFFFF, 0xC04040u);
+    EXPECT_EQ(at(56, 111) & 0xFFFFFF, 0xC04040u);
+    for (const auto& [x, y] : {std::pair{16, 12}, std::pair{17, 11}, std::pair{57, 111}, std::pair{56, 112}})
+        EXPECT_NE(at(x, y) & 0xFFFFFF, 0xC04040u) << x << "," << y;
 
     auto* card = Make<UICardItemIllustWnd>(47);
     ASSERT_NE(card, nullptr);
