@@ -201,6 +201,18 @@ void CGameActor::GetHpGaugeValues(int* current, int* maximum) const {
     *maximum = m_hpGauge ? m_hpGaugeValues[1] : -1;
 }
 
+int CGameActor::GetStrHeightAdjust() const {
+    const int job = GetDisplayJob();
+    if (!CGameState::IsPcJob(job) && !CGameState::IsNpcJob(job) && !IsLocalPlayer())
+        return 0;
+    const bool mounted = GetMountKind() != 0;
+    if (CGameState::IsBabyJob(job))
+        return mounted ? 10 : -20;
+    if (CGameState::IsDoramJob(job))
+        return mounted ? -40 : -30;
+    return mounted ? 30 : 0;
+}
+
 int CGameActor::GetEffectHeightOffset() const {
     const int d = GetDisplayJob();
     if (InList(d, {4044, 4109, 4110, 4111, 4112, 4036}))

@@ -159,6 +159,9 @@ class CGameActor : public CAbleToMakeEffect {
     /// Current and maximum of the HP gauge, −1 each without one.
     void GetHpGaugeValues(int* current, int* maximum) const;
     int GetEffectHeightOffset() const;
+    /// How far STR animations over the actor move for its body: small and mounted bodies differ;
+    /// 0 for monsters and other actors.
+    int GetStrHeightAdjust() const;
     int GetHeadEffectOffset() const;
     bool IsLocalPlayer() const;
     /// A white double of a player look (job, sex, head) at a position, put into the world; alpha

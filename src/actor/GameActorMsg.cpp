@@ -1,5 +1,7 @@
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "effect/EffectMgr.h"
+#include "effect/classes/PlaneEffects.h"
 #include "mode/game/GameMode.h"
 #include "placeholders/ActorStateValues.h"
 #include "placeholders/SceneObjects.h"
@@ -256,6 +258,13 @@ void CGameActor::OnPlaceMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3, 
         SetAction(m_baseAction, 6, 1);
         m_curMotion = 7;
         m_isMotionHeld = 1;
+        // The dash's animation of the manager goes to the target cell with the actor.
+        if (g_effectMgr && mode)
+            if (auto* angel = dynamic_cast<CFallenAngelEffect*>(g_effectMgr->FindEffect(m_gid, 1140))) {
+                float x = 0, z = 0;
+                mode->CellToWorld(static_cast<int>(p1), static_cast<int>(p2), &x, &z);
+                angel->MoveTo(x, m_pos.y, z);
+            }
         return;
     default:
         return;

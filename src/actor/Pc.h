@@ -94,6 +94,8 @@ class CPc : public CGameActor {
     /// (RF_FOOTPRINTS): a large one every 7 while the render pulse is above 7. Called once a drawn
     /// frame; a frame without a due tick leaves the cycle where it was.
     void ProcessFootprints(int kind);
+    /// One logic tick of the footprint cycle.
+    void StepFootprints(int kind);
     void RenderLayers(const CMatrix& view, int ignored, int additiveWeapon);
     void RenderOperatorBody(const CMatrix& view);
     bool IsRobeOnTop();

@@ -144,9 +144,14 @@ int FootprintAngle(float dx, float dz) {
 } // namespace
 
 void CPc::ProcessFootprints(int kind) {
+    // The cycle counts logic ticks: a frame that runs several steps them all, so the trail keeps
+    // its pace whatever the frame rate.
+    for (int tick = 0; tick < g_frameTicks; ++tick)
+        StepFootprints(kind);
+}
+
+void CPc::StepFootprints(int kind) {
     const FootprintTrail& trail = kFootprintTrails[kind == 1 ? 0 : 1];
-    if (g_frameTicks <= 0)
-        return;
     const int p = trail.period;
     if (++m_footprintStep > 2 * p)
         m_footprintStep = 1;

@@ -2,9 +2,11 @@
 
 #include "actor/AbleToMakeEffect.h"
 #include "effect/Effect.h"
+#include "effect/OwnerEffects.h"
 #include "effect/VelEffect.h"
 #include "platform/text/Codepage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -29,47 +31,14 @@ struct IdFamily {
 };
 
 constexpr IdFamily kIdFamilies[] = {
-    {"105, 136, 161, 198, 204-211, 221, 226, 227, 229, 230, 233, 234, 239-241, 244, 245, 248, 251, 253, "
-     "255-258, "
-     "262, 264, 266, 269-276, 300, 303, 305, 306, 310, 311, 337, 338, 343, 346-357, 361, 365, 366, 368, 369, "
-     "374-396, 399-403, 406-409, 411, 413-415, 417, 419-427, 432, 433, 435, 437-440, 442-446, 449, 450, "
-     "457-466, "
-     "474, 488-490",
-     "coded in the dispatcher"},
-    {"8, 15, 18, 22, 23, 30, 33-36, 40, 44, 46-48, 53, 61, 62, 67, 69, 72, 77, 78, 80-83, 88, 89, 93-95, "
-     "100, 101, "
-     "103, 111, 116, 117, 121, 122, 124, 127-130, 140, 145, 154, 155, 159, 160, 162, 164, 171, 183, 185, "
-     "195, 215, "
-     "218-220, 250, 451, 452",
+    {"8, 15, 18, 22, 23, 33-36, 40, 44, 46-48, 53, 61, 62, 72, 80-82, 89, 93, 94, 100, 116, 117, 121, 122, "
+     "128, "
+     "140, 145, 159, 160, 162, 164, 171, 195, 215",
      "older per-effect method"},
-    {"163, 200-203, 222-225, 228, 231, 232, 236-238, 242, 246, 247, 249, 252, 254, 259-261, 263, 265, 267, "
-     "277-299, "
-     "301, 302, 304, 307-309, 312-336, 339-342, 344, 345, 358-360, 362-364, 367, 370, 397, 398, 404, 405, "
-     "410, 412, "
-     "416, 418, 428-431, 434, 436, 441, 447, 448, 453-456, 467-473, 475-487",
+    {"163, 202, 224, 228, 232, 265, 267, 296, 297, 302, 309, 316, 317, 328-330, 333-335, 344, 358, 363, 367, "
+     "412, "
+     "428, 441, 453, 454, 456",
      "newer per-effect method"},
-    {"496, 500, 502, 505, 512, 521, 538, 599, 602, 720, 733, 768, 777, 779, 782, 786, 791, 799, 805, 812, "
-     "832, 835, 847, 848, 864, 886, 928, 934, 936, 937, 938, 943, 963, 1037, 1065, 1082, 1131, 1148, 1207, "
-     "1208, "
-     "1209",
-     "owner blinks and tints"},
-    {"501, 540, 542, 543, 544, 548, 549, 550, 625, 626, 655, 656, 667, 775, 823, 890, 907, 1003, 1072, 1195, "
-     "1224",
-     "owner render modifiers"},
-    {"503, 518, 547, 553, 555, 565, 566, 567, 568, 572, 584, 593-598, 608, 609, 610, 611, 612, 624, 630, "
-     "632, 633, "
-     "635, 636, 637, 643, 644, 648, 668, 669, 676, 677, 708, 722, 723, 724, 726, 727, 728, 734, 745, 746, "
-     "747, 748, "
-     "749, 753, 754, 756, 769, 771, 776, 781, 794, 797, 802, 825, 830, 920, 926, 944, 1015, 1016, 1017, "
-     "1018, "
-     "1040, 1043, 1044, 1046, 1048, 1050, 1057, 1132, 1206",
-     "timed sounds of the newer ids"},
-    {"495, 497, 498, 499, 515, 516, 537, 563, 573, 574, 575, 590, 592, 618, 621, 623, 627, 628, 651, 652, "
-     "653, 654, "
-     "666, 695, 697, 698, 711, 718, 770, 798, 800, 803, 804, 807, 808, 810, 820, 836, 846, 869, 882, 885, "
-     "889, 893, "
-     "894, 899, 904, 905, 906, 908, 909, 910, 930, 945, 970, 971, 972, 973, 1038, 1045, 1115, 1145, 1150",
-     "repeats, shakes and owner messages"},
 };
 
 /// Handlers with names of their own, one id or a list of ids each.
@@ -149,13 +118,7 @@ constexpr NamedRow kNamed[] = {
     {"45", "ProcessParticleDrift", "auras"},
     {"98", "ProcessAdrenalineRush", "auras"},
     {"166", "ProcessBlurTrail", "after-images"},
-    {"493", "ProcessEnchantPoison", "rising sprays"},
     {"1051", "ProcessKingsGrace", "ground rings and walls"},
-    // Ids 605, 837, 1004 and 1122 are functions of their own.
-    {"605", "ProcessEffect605", "repeats, shakes and owner messages"},
-    {"837", "ProcessEffect837", "owner render modifiers"},
-    {"1004", "ProcessEffect1004", "repeats, shakes and owner messages"},
-    {"1122", "ProcessEffect1122", "repeats, shakes and owner messages"},
 };
 
 /// The STR effects with waves on given frames (and the view shakes of two of them): the row is
@@ -176,7 +139,7 @@ const std::vector<WaveRow>& WaveRows() {
         {"106", "ProcessBlastMine", {{20, "effect\\hunter_blastmine.wav"}}},
         {"107", "ProcessClaymore", {{0, "effect\\hunter_claymoretrap.wav"}}},
         {"131", "ProcessAutoCounter", {{0, "effect\\knight_autocounter.wav"}}},
-        {"153, 750", "ProcessConcentration", {{0, "effect\\ac_concentration.wav"}}},
+        {"153", "ProcessConcentration", {{0, "effect\\ac_concentration.wav"}}},
         {"1042", "ProcessFullThrottle", {{0, "effect\\all_full_throttle.wav"}}},
         {"1047", "ProcessOffertorium", {{0, "effect\\ab_offertorium.wav"}}},
         {"25", "ProcessFireWall", {}},
@@ -281,7 +244,7 @@ constexpr CallRow kCallRows[] = {
     {"ProcessEffect601", "601"},
     {"ProcessEffect453", "604 (2)"},
     {"ProcessEffect267", "606 (2); 607 (1)"},
-    {"ProcessEffect617", "617"},
+    {"ProcessRedAfterImages", "617"},
     {"ProcessSpikeBurst", "79 (0); 619 (2)"},
     {"ProcessEffect239", R"(620 ("effect\ring_blue.tga", 14, 0, 0))"},
     {"ProcessEffect622", "622"},
@@ -299,7 +262,7 @@ constexpr CallRow kCallRows[] = {
     {"ProcessDetecting", "119 (0); 725 (2); 778 (3); 780 (4)"},
     {"ProcessStoneWall", "732"},
     {"ProcessFireBallVolley", "751"},
-    {"ProcessEffect752", "752"},
+    {"ProcessPaleAfterImages", "752"},
     {"ProcessEffect757", R"(757 ("effect\emp shock.tga", 0))"},
     {"ProcessEffect758",
      R"(758 ("effect\회전카운터1.tga", 0, 0); 759 ("effect\회전카운터2.tga", 0, 0); 760 ("effect\회전카운터3.tga", 0, 0); )"
@@ -434,12 +397,12 @@ void SkipBlanks(std::string_view s, size_t& i) {
         ++i;
 }
 
-/// "(1, "a", 2)" at `i` into the call's numbers and texts, in their order.
+/// "(1, "a", -2, 2.5)" at `i` into the call's numbers, decimals and texts, each in their order.
 void ParseArguments(std::string_view s, size_t& i, EffectCall& call) {
     if (i >= s.size() || s[i] != '(')
         return;
     ++i;
-    int ints = 0, texts = 0;
+    int ints = 0, reals = 0, texts = 0;
     while (i < s.size() && s[i] != ')') {
         SkipBlanks(s, i);
         if (i < s.size() && s[i] == '"') {
@@ -448,11 +411,21 @@ void ParseArguments(std::string_view s, size_t& i, EffectCall& call) {
                 call.texts[texts++] = plat::codepage::K(s.substr(i + 1, end - i - 1));
             i = end + 1;
         } else if (i < s.size() && s[i] != ')') {
+            const bool negative = s[i] == '-';
+            if (negative)
+                ++i;
             int n = 0;
             while (i < s.size() && s[i] >= '0' && s[i] <= '9')
                 n = n * 10 + (s[i++] - '0');
-            if (ints < 4)
-                call.args[ints++] = n;
+            if (i < s.size() && s[i] == '.') {
+                float v = static_cast<float>(n), scale = 0.1f;
+                for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, scale *= 0.1f)
+                    v += static_cast<float>(s[i] - '0') * scale;
+                if (reals < 2)
+                    call.reals[reals++] = negative ? -v : v;
+            } else if (ints < 4) {
+                call.args[ints++] = negative ? -n : n;
+            }
         }
         SkipBlanks(s, i);
     }
@@ -460,11 +433,7 @@ void ParseArguments(std::string_view s, size_t& i, EffectCall& call) {
 }
 
 EffectRow& Claim(std::vector<EffectRow>& rows, int id, const char* family, std::string name) {
-    EffectRow& row = rows[static_cast<size_t>(id)];
-    ++row.assigned;
-    row.family = family;
-    row.name = std::move(name);
-    return row;
+    return ClaimEffectRow(rows, id, family, std::move(name));
 }
 
 EffectCall CallOf(std::string name) {
@@ -519,18 +488,7 @@ std::vector<EffectRow> Build() {
         rows[static_cast<size_t>(id)].waves = {{0, "effect\\assasin_cloaking.wav"}};
     }
     for (const SequenceRow& q : kSequences) {
-        EffectRow& row = Claim(rows, q.id, "several operations", "ProcessNewEffect");
-        const std::string_view s = q.calls;
-        size_t i = 0;
-        while (i < s.size()) {
-            while (i < s.size() && (s[i] == ' ' || s[i] == ';'))
-                ++i;
-            const size_t open = s.find('(', i);
-            EffectCall call = CallOf(std::string(s.substr(i, open - i)));
-            i = open;
-            ParseArguments(s, i, call);
-            row.calls.push_back(std::move(call));
-        }
+        Claim(rows, q.id, "several operations", "ProcessNewEffect").calls = ParseEffectCalls(q.calls);
     }
     for (int id = 813; id <= 818; ++id) {
         EffectRow& row = Claim(rows, id, "operation and STR", "ProcessEffect813");
@@ -547,14 +505,15 @@ std::vector<EffectRow> Build() {
         row.calls.push_back(CallOf("ProcessStrEffect"));
         row.callEnds = true;
     });
+    AddOwnerEffectRows(rows);
     effect_ids::ForEach(kAlwaysRun, [&](int id) { rows[static_cast<size_t>(id)].alwaysRun = true; });
 
-    const std::vector<EffectHandlerEntry>& handlers = EffectHandlers();
     for (EffectRow& row : rows)
         for (EffectCall& call : row.calls) {
-            for (const EffectHandlerEntry& h : handlers)
-                if (call.name == h.name)
-                    call.handler = h.handler;
+            for (const auto* list : {&EffectHandlers(), &OwnerEffectHandlers()})
+                for (const EffectHandlerEntry& h : *list)
+                    if (call.name == h.name)
+                        call.handler = h.handler;
             if (!call.handler) {
                 call.pending = true;
                 row.pending = true;
@@ -584,6 +543,45 @@ std::function<void(CVelEffect&, const EffectCall&)>& PendingEffectHook() {
     return hook;
 }
 
+EffectRow& ClaimEffectRow(std::vector<EffectRow>& rows, int id, const char* family, std::string name) {
+    EffectRow& row = rows[static_cast<size_t>(id)];
+    ++row.assigned;
+    row.family = family;
+    row.name = std::move(name);
+    return row;
+}
+
+std::vector<EffectCall> ParseEffectCalls(std::string_view s) {
+    std::vector<EffectCall> calls;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == ';'))
+            ++i;
+        if (i >= s.size())
+            break;
+        const size_t nameEnd = std::min(s.find_first_of("(;", i), s.size());
+        int repeat = 1, frame = -1;
+        bool byLevel = false;
+        for (size_t mark = s.find_first_of("*@", i); mark < nameEnd; mark = s.find_first_of("*@", i)) {
+            int n = 0;
+            byLevel = byLevel || (s[mark] == '*' && s[i] == 'L');
+            for (; i < mark; ++i)
+                n = n * 10 + (s[i] - '0');
+            (s[mark] == '*' ? repeat : frame) = n;
+            i = mark + 1;
+        }
+        const size_t open = nameEnd;
+        EffectCall call = CallOf(std::string(s.substr(i, open - i)));
+        call.repeat = byLevel ? 1 : repeat;
+        call.frame = frame;
+        call.byLevel = byLevel;
+        i = open;
+        ParseArguments(s, i, call);
+        calls.push_back(std::move(call));
+    }
+    return calls;
+}
+
 const EffectRow& EffectRowOf(int effectId) {
     static const EffectRow none;
     if (effectId < 0 || effectId >= effect_ids::kCount)
@@ -591,29 +589,81 @@ const EffectRow& EffectRowOf(int effectId) {
     return Rows()[static_cast<size_t>(effectId)];
 }
 
-bool RunEffectRow(CVelEffect& effect, const EffectRow& row) {
+namespace {
+
+void PlayRowWave(CVelEffect& effect, const EffectWave& w) {
+    if (w.place == WavePlace::Owner || w.place == WavePlace::OwnerListener)
+        if (effect.m_owner)
+            effect.m_pos = effect.m_owner->m_pos;
+    if (w.place == WavePlace::Listener || w.place == WavePlace::OwnerListener)
+        PlayListenerWave(effect, w.wave.c_str(), w.height);
+    else
+        effect.PlayEffectWave(w.wave.c_str(), w.height);
+}
+
+void PlayRowWaves(CVelEffect& effect, const EffectRow& row) {
     for (const EffectWave& w : row.waves)
-        if (w.frame == effect.m_frame)
-            effect.PlayEffectWave(w.wave, w.height);
+        if (w.frame == effect.m_frame || w.frame == -1)
+            PlayRowWave(effect, w);
+}
+
+/// Runs calls [from, to) of the row; false when a counted result said to end.
+bool RunCalls(CVelEffect& effect, const EffectRow& row, size_t from, size_t to, bool& keep) {
+    for (size_t c = from; c < to && c < row.calls.size(); ++c) {
+        const EffectCall& call = row.calls[c];
+        if (call.frame != -1 && call.frame != effect.m_frame)
+            continue;
+        if (call.byLevel) {
+            EffectCall turn = call;
+            for (int32_t n = 0; n < effect.m_level; ++n) {
+                turn.args[0] = n % 2;
+                const bool r = turn.handler ? turn.handler(effect, turn) : Pending(effect, turn);
+                if (row.callEnds)
+                    keep = r;
+            }
+            continue;
+        }
+        for (int32_t n = 0; n < call.repeat; ++n) {
+            const bool r = call.handler ? call.handler(effect, call) : Pending(effect, call);
+            if (row.callEnds)
+                keep = r;
+        }
+    }
+    return keep;
+}
+
+} // namespace
+
+bool RunEffectRow(CVelEffect& effect, const EffectRow& row) {
+    if (row.restartAt > 0 && effect.m_frame >= row.restartAt)
+        effect.m_frame = 0;
+    if ((row.followOwner || row.placeAtFrame == effect.m_frame) && effect.m_owner)
+        effect.m_pos = effect.m_owner->m_pos;
+    if (!row.wavesLast)
+        PlayRowWaves(effect, row);
     for (int32_t frame : row.shakes)
         if (frame == effect.m_frame)
-            EffectCameraShake(0);
+            EffectCameraShake(row.shakeValue);
     bool keep = true;
-    for (const EffectCall& call : row.calls) {
-        const bool r = call.handler ? call.handler(effect, call) : Pending(effect, call);
-        if (row.callEnds)
-            keep = r;
-    }
+    const auto first = static_cast<size_t>(std::max(row.callsFirst, 0));
+    RunCalls(effect, row, 0, first, keep);
+    RunOwnerRequests(effect, row.requests);
+    RunOwnerTints(effect, row.tints);
+    RunOwnerSpins(effect, row.spins);
+    RunOwnerMessages(effect, row.messages);
+    RunCalls(effect, row, first, row.calls.size(), keep);
+    if (row.wavesLast)
+        PlayRowWaves(effect, row);
     if (!keep)
         return false;
     switch (row.str) {
     case StrStep::None:
         break;
     case StrStep::Ignored:
-        effect.StepStrAnimation(0, -80, 0);
+        effect.StepStrAnimation(0, row.strDy, 0);
         break;
     case StrStep::Result:
-        return effect.StepStrAnimation(0, -80, 0);
+        return effect.StepStrAnimation(0, row.strDy, 0);
     }
     return true;
 }

@@ -5,10 +5,12 @@
 /// Handlers are found by name in one list (EffectHandlers.cpp); a name not in it runs the pending
 /// handler, so a later handler replaces the pending one without touching the row.
 #include "effect/EffectIdList.h"
+#include "effect/OwnerSteps.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CVelEffect;
@@ -21,15 +23,33 @@ using EffectHandler = bool (*)(CVelEffect& effect, const EffectCall& call);
 struct EffectCall {
     std::string name;
     int32_t args[4] = {};
+    /// Arguments written with a decimal point, in their order.
+    float reals[2] = {};
     std::string texts[2];
+    /// The call is made this many times in a row on the same frame.
+    int32_t repeat = 1;
+    /// Made only on this frame (-1: every frame).
+    int32_t frame = -1;
+    /// Made `m_level` times instead (none at 0 or below), its first number counting 0, 1, 0, 1...
+    bool byLevel = false;
     EffectHandler handler = nullptr;
     bool pending = false;
 };
 
+/// Where a row's wave is heard.
+enum class WavePlace : uint8_t {
+    Effect,        ///< at the effect's position
+    Owner,         ///< the effect takes its owner's position first, then at the effect
+    Listener,      ///< at the listener, raised by the height
+    OwnerListener, ///< the effect takes its owner's position, the wave is heard at the listener
+};
+
 struct EffectWave {
+    /// The frame it plays on; -1 plays it on every frame.
     int32_t frame;
-    const char* wave;
+    std::string wave;
     float height = 0;
+    WavePlace place = WavePlace::Effect;
 };
 
 /// What the STR step at (0, -80) does after the row's calls.
@@ -47,7 +67,26 @@ struct EffectRow {
     std::vector<EffectCall> calls;
     std::vector<EffectWave> waves;
     std::vector<int32_t> shakes;
+    /// The value the view shakes are asked with.
+    int32_t shakeValue = 0;
+    /// What the row does to its owner (OwnerSteps.h), between the first `callsFirst` calls and
+    /// the rest.
+    std::vector<OwnerRequest> requests;
+    std::vector<OwnerTint> tints;
+    std::vector<OwnerSpin> spins;
+    std::vector<OwnerMessage> messages;
+    int32_t callsFirst = 0;
+    /// On frames from this one on (when above 0) the frame count starts again at 0 first.
+    int32_t restartAt = 0;
+    /// The effect takes its owner's position on every frame before anything else, or (when not
+    /// -1) on this frame only.
+    bool followOwner = false;
+    int32_t placeAtFrame = -1;
+    /// The waves play after the calls instead of before them.
+    bool wavesLast = false;
     StrStep str = StrStep::None;
+    /// The STR step's height offset.
+    float strDy = -80;
     /// The last call's result ends the effect when false.
     bool callEnds = false;
     /// Ids whose first design acted on every drawn frame.
@@ -59,6 +98,11 @@ struct EffectRow {
     /// How often the table's builder gave the id a row (1 when the table is whole).
     int32_t assigned = 0;
 };
+
+/// For the files that add rows: the id's row given its family and operation name (counted in
+/// `assigned`), and calls parsed from "Name(1, \"text\", 2.5); 3*Name(...)" (3* repeats a call).
+EffectRow& ClaimEffectRow(std::vector<EffectRow>& rows, int id, const char* family, std::string name);
+std::vector<EffectCall> ParseEffectCalls(std::string_view calls);
 
 /// The row of an id; ids outside the table get a row that does nothing.
 const EffectRow& EffectRowOf(int effectId);

@@ -188,7 +188,7 @@ TEST(EffectDispatchTableTest, SoundAndStrHandlersAreBuiltTheRestArePending) {
         EXPECT_EQ(r.name == b.name || (!r.calls.empty() && r.calls[0].name == b.name), true) << b.id;
         EXPECT_FALSE(r.pending) << b.id;
     }
-    for (int id : {0, 7, 166, 221, 605, 837, 1004, 1122, 650})
+    for (int id : {0, 7, 837, 1122, 650})
         EXPECT_TRUE(EffectRowOf(id).pending) << id;
 }
 
