@@ -75,6 +75,9 @@ class OwnerEffectTest : public SkillEffectTest {
 // ---------------------------------------------------------------- blinks and tints
 
 TEST_F(OwnerEffectTest, RedBlinkKeepsItsWindowAndParity) {
+    // The colour hold keeps the player's own return to white out of the frames, which then show
+    // what the effect alone left.
+    Player()->m_isColorLocked = 1;
     CVelEffect* e = LaunchOn(OwnerKind::Player, 521);
     const auto frames = RunFrames(e, Player(), 51);
     const struct {
@@ -86,6 +89,14 @@ TEST_F(OwnerEffectTest, RedBlinkKeepsItsWindowAndParity) {
         EXPECT_EQ(frames.at(c.frame).flags, c.flags) << c.frame;
         EXPECT_EQ(frames.at(c.frame).rgb, c.rgb) << c.frame;
     }
+}
+
+TEST_F(OwnerEffectTest, AfterTheBlinkThePlayerStepsBackToWhiteByItself) {
+    CVelEffect* e = LaunchOn(OwnerKind::Player, 521);
+    const auto frames = RunFrames(e, Player(), 52);
+    EXPECT_EQ(frames.at(50).rgb, 0xFF0000u);
+    EXPECT_EQ(frames.at(51).rgb, 0xFF0808u);
+    EXPECT_EQ(frames.at(52).rgb, 0xFF1010u);
 }
 
 TEST_F(OwnerEffectTest, RingTintAsksOnlyOnTheFirstTwoFramesOfFour) {
@@ -304,6 +315,7 @@ TEST_F(OwnerEffectTest, WindCallsFollowTheLevel) {
         CVelEffect* e = LaunchOn(OwnerKind::Player, 621);
         e->SendMsg(44, level);
         RunFrames(e, Player(), 0);
+        Remove(e);
         std::vector<int32_t> args;
         for (const Call& c : callLog)
             if (c.name == "ProcessEffect621")
@@ -329,14 +341,21 @@ TEST_F(OwnerEffectTest, StrStepsByTheOwnersBodyHeight) {
     folder.Write("data/texture/effect/AB_OFFERTORIUM_ring.str", f.Build());
     auto* actor = dynamic_cast<CGameActor*>(Player());
     ASSERT_NE(actor, nullptr);
-    const struct { int job, adjust; } cases[] = {{0, 0}, {13, 30}};
+    // The mounted look comes from the riding option over the stored base job.
+    const struct {
+        int job;
+        uint32_t option;
+        int adjust;
+    } cases[] = {{0, 0, 0}, {7, 0x20, 30}, {7, 0, 0}};
     for (const auto& c : cases) {
+        actor->m_option = c.option;
         actor->SetJob(c.job);
         ASSERT_EQ(actor->GetStrHeightAdjust(), c.adjust) << c.job;
         CVelEffect* e = LaunchOn(OwnerKind::Player, 1057);
         ASSERT_NE(e->m_strAnim, nullptr);
         Ticks(1);
         EXPECT_FLOAT_EQ(e->m_strOffset.y, static_cast<float>(-5 - c.adjust)) << c.job;
+        Remove(e);
     }
 }
 
@@ -377,9 +396,10 @@ TEST_F(OwnerEffectTest, HallucinationCopiesOnceInItsRound) {
     e->HandleMsg(nullptr, 44, 0xFFFF, 824, 0);
     std::vector<int> madeOn;
     for (int i = 0; i < 9999; ++i) {
-        const size_t before = world->m_objectList.size();
+        // Counted by class: the copy's own effect at the end of its stand joins the world too.
+        const int before = CopiesInWorld();
         Ticks(1);
-        if (world->m_objectList.size() > before)
+        if (CopiesInWorld() > before)
             madeOn.push_back(i);
     }
     // The counter goes round 9998 values and never reaches the duration.

@@ -505,7 +505,6 @@ TEST_F(SkillEffectTest, EveryIdSurvivesHostileMessagesForOneHundredTwentyTicks) 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     vector3d odd{nan, 1e30f, -1};
     int32_t values[4] = {-1, 0, INT32_MIN, INT32_MAX};
-    std::vector<CVelEffect*> effects;
     CAbleToMakeEffect* owners[3] = {world->m_player, Owner(OwnerKind::Monster), Owner(OwnerKind::Item)};
     for (int id = 0; id < effect_ids::kCount; ++id) {
         // 166 is refused on owners that are no player characters.
@@ -521,13 +520,14 @@ TEST_F(SkillEffectTest, EveryIdSurvivesHostileMessagesForOneHundredTwentyTicks) 
         e->HandleMsg(nullptr, 127, -1, -1, -1);
         e->HandleMsg(nullptr, 143, 735, -1, 0);
         e->HandleMsg(nullptr, 80, id % 2 ? 0 : 120, 0, 0);
-        effects.push_back(e);
     }
     Ticks(60, 2);
     Ticks(60);
-    for (CVelEffect* e : effects)
-        if (InWorld(e))
-            EXPECT_LE(e->m_frame, 120);
+    // Every effect still in the world started within these ticks. A pointer kept from the launch
+    // is not asked: an effect that ended leaves its address to whatever the world makes next.
+    for (CGameObject* o : world->m_objectList)
+        if (auto* e = dynamic_cast<CVelEffect*>(o))
+            EXPECT_LE(e->m_frame, 120) << e->m_effectId;
 }
 
 // The STR layers drawn over the player, one frame per logic tick, against committed pictures.
