@@ -1,5 +1,8 @@
 #include "GameActorFixture.h"
 
+#include "effect/EffectMgr.h"
+#include "effect/classes/PlaneEffects.h"
+
 #include <vector>
 
 namespace {
@@ -161,6 +164,30 @@ TEST_F(ActorMsgTest, DashSlidesThroughMessageNineteenAndHoldsMotionSeven) {
     EXPECT_EQ(a->m_curMotion, 7);
     EXPECT_EQ(a->m_isMotionHeld, 1);
     EXPECT_EQ(a->m_cell[0], 4);
+}
+
+TEST_F(ActorMsgTest, DashTakesTheManagersAngelToTheTargetCell) {
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    struct Gone {
+        ~Gone() { CEffectMgr::DestroyInstance(); }
+    } gone;
+    if (!g_effectMgr->HasEffectClass(1140))
+        g_effectMgr->RegisterAllocator(1140, new CEffectAllocator<CFallenAngelEffect>);
+    TestActor* a = Spawn(810, 4, 2, 2);
+    a->m_pos.y = -6;
+    auto* angel = dynamic_cast<CFallenAngelEffect*>(
+        g_effectMgr->LaunchEffect(a->m_gid, 1140, a->m_pos.x, a->m_pos.y, a->m_pos.z, 0, 1, false));
+    ASSERT_NE(angel, nullptr);
+    TestActor* other = Spawn(811, 4, 9, 9);
+    auto* elsewhere = dynamic_cast<CFallenAngelEffect*>(g_effectMgr->LaunchEffect(
+        other->m_gid, 1140, other->m_pos.x, other->m_pos.y, other->m_pos.z, 0, 1, false));
+    ASSERT_NE(elsewhere, nullptr);
+    const vector3d untouched = elsewhere->m_pos;
+    a->SendMsg(nullptr, 144, 5, 3, 0, 0);
+    EXPECT_EQ(angel->m_pos.x, Centre(5, 3).x);
+    EXPECT_EQ(angel->m_pos.z, Centre(5, 3).z);
+    EXPECT_GT(angel->m_pos.y, -6.0f) << "raised over the actor's height";
+    EXPECT_EQ(elsewhere->m_pos.x, untouched.x) << "another actor's angel stays";
 }
 
 TEST_F(ActorMsgTest, PlacingTargetingAndStatusWords) {

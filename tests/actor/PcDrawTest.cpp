@@ -374,6 +374,32 @@ TEST_F(PcFootprintTest, StandingStillOrFramesWithoutATickLeaveNone) {
     EXPECT_EQ(left[0].first, 13) << "the cycle starts at the first frame with a tick";
 }
 
+TEST_F(PcFootprintTest, TheTrailKeepsItsPaceAtAnyFrameRate) {
+    // 240 logic ticks of walking drawn at 30, 60 and 120 frames a second: two ticks due in each
+    // frame, one, or one every other frame.
+    const struct {
+        const char* rate;
+        std::vector<int> ticksPerFrame;
+    } rates[] = {{"30", {2}}, {"60", {1}}, {"120", {1, 0}}};
+    std::vector<size_t> counts;
+    for (const auto& r : rates) {
+        SCOPED_TRACE(r.rate);
+        pc->m_option = 1u << 14;
+        pc->m_footprintStep = -1;
+        size_t left = 0;
+        for (int ticks = 0, f = 0; ticks < 240; ++f) {
+            const int due = r.ticksPerFrame[static_cast<size_t>(f) % r.ticksPerFrame.size()];
+            const auto one = Walk(1, {0.5f * static_cast<float>(due), 0, 0}, due);
+            left += one.size();
+            ticks += due;
+        }
+        counts.push_back(left);
+    }
+    EXPECT_EQ(counts[0], 19u) << "the first tick takes the start; a step on ticks 13, 25 ... 229";
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_EQ(counts[2], counts[0]);
+}
+
 TEST_F(PcFootprintTest, TheHeadingFollowsTheDirectionOfTheStep) {
     struct Case {
         vector3d step;
