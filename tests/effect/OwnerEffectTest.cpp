@@ -2,7 +2,9 @@
 // rotation, the sounds and messages, and the copies left in the world, frame by frame.
 #include "SkillEffectFixture.h"
 
+#include "Golden.h"
 #include "Maps.h"
+#include "Sprites.h"
 
 #include "actor/PcCopies.h"
 #include "effect/OwnerEffects.h"
@@ -61,6 +63,46 @@ class OwnerEffectTest : public SkillEffectTest {
         world->m_objectList.erase(std::remove(world->m_objectList.begin(), world->m_objectList.end(), e),
                                   world->m_objectList.end());
         delete e;
+    }
+    /// The player gets a body to be seen: a pale figure, the same in every direction.
+    void DressPlayer() {
+        vel::test::SprFile spr;
+        vel::test::SprTrueImage body;
+        body.width = 20;
+        body.height = 36;
+        for (int y = 0; y < body.height; ++y)
+            for (int x = 0; x < body.width; ++x) {
+                const bool edge = x == 0 || y == 0 || x == body.width - 1 || y == body.height - 1;
+                body.argb.push_back(edge ? 0xFF303030u : (y < 10 ? 0xFFF0D0B0u : 0xFFE0E0E0u));
+            }
+        spr.trueColour.push_back(body);
+        vel::test::ActFile act;
+        for (int a = 0; a < 16; ++a) {
+            vel::test::ActMotionDef m;
+            vel::test::ActClip c;
+            c.x = 0;
+            c.y = -18;
+            c.type = 1;
+            c.width = body.width;
+            c.height = body.height;
+            m.clips.push_back(c);
+            act.actions.push_back({m});
+        }
+        folder.Write("data/sprite/owner/body.act", act.Bytes());
+        folder.Write("data/sprite/owner/body.spr", spr.Bytes());
+        auto* pc = dynamic_cast<CPc*>(world->m_player);
+        ASSERT_NE(pc, nullptr);
+        pc->LoadLayerAct(0, "owner\\body.act");
+        pc->LoadLayerSpr(0, "owner\\body.spr");
+    }
+    /// The fixture map drawn after the effect's frames 0 to `frame` on the player.
+    void ExpectPicture(int id, int frame, const char* file) {
+        DressPlayer();
+        plat::SeedRandom(1);
+        ASSERT_NE(LaunchOn(OwnerKind::Player, id), nullptr);
+        Run(frame + 1);
+        EXPECT_TRUE(vel::test::golden::MatchesGolden(std::string("effect/golden/") + file,
+                                                     vel::test::golden::FrameOf(output)));
     }
     int CopiesInWorld() const {
         int n = 0;
@@ -450,4 +492,11 @@ TEST_F(OwnerEffectTest, DashCopiesHalveTheWayToTheOwner) {
     Ticks(5);
     EXPECT_FLOAT_EQ(e->m_param.x, PlayerPos().x);
     EXPECT_FALSE(std::isnan(e->m_param.z));
+}
+
+// ---------------------------------------------------------------- pictures
+
+TEST_F(OwnerEffectTest, GreyDoublesBehindAPlayerFacingNinetyAtFrameTwenty) {
+    Player()->m_rotation = 90;
+    ExpectPicture(1004, 20, "owner1004_20.png");
 }
