@@ -3,8 +3,8 @@
 #include "state/GuildInfo.h"
 
 #include "data/tables/MsgString.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 
@@ -47,6 +47,7 @@ void CGuildInfo::Reset() {
     // A left guild's master and online count would otherwise linger until the next guild's packets.
     m_nOnlineCount = 0;
     m_nMasterCharId = 0;
+    m_guildSkillPoints = 0;
     m_listPosition.clear();
     m_listMember.clear();
     m_listRelation.clear();
@@ -128,12 +129,16 @@ void CGuildInfo::SetMemberOnline(int accountId, int online) {
 void CGuildInfo::OnCharacterName(int charId, const std::string& name) {
     if (charId == m_nMasterCharId)
         m_strMasterName = name;
+    // A name still awaited reads as the nameless message, alone or with the tag the pages strip.
     const std::string nameless = GetMsgString(kNamelessMsg);
+    const auto awaited = [&nameless](const std::string& n) {
+        return n.empty() || n == nameless || n == nameless + "<NAMELESS>";
+    };
     auto m = FindFirst(m_listMember, [&](const CGuildMemberInfo& x) { return x.m_charId == charId; });
-    if (m != m_listMember.end() && (m->m_strName.empty() || m->m_strName == nameless))
+    if (m != m_listMember.end() && awaited(m->m_strName))
         m->m_strName = name;
     auto b = FindFirst(m_listBanished, [&](const CGuildListRecord& x) { return x.m_charId == charId; });
-    if (b != m_listBanished.end() && (b->m_strName.empty() || b->m_strName == nameless))
+    if (b != m_listBanished.end() && awaited(b->m_strName))
         b->m_strName = name;
     if (UIWindow* w = GetOpenGuildWindow())
         w->Invalidate();

@@ -106,6 +106,8 @@ class CGuildInfo {
     int m_bInfoRequested = 0, m_bMembersRequested = 0, m_bPositionsRequested = 0, m_bSkillsRequested = 0,
         m_bBanishedRequested = 0;
     int m_nMasterCharId = 0;
+    /// What the guild may still spend on its skills.
+    int m_guildSkillPoints = 0;
     std::list<CGuildPositionInfo> m_listPosition;
     std::list<CGuildMemberInfo> m_listMember;
     std::list<CGuildRelationInfo> m_listRelation;

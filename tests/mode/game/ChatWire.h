@@ -218,6 +218,210 @@ inline Bytes GuildExpelList(const std::vector<std::pair<std::string, std::string
     return w.WithLength();
 }
 
+/// 0x0a84: guild id, level, online count, capacity, average level, experience, next experience,
+/// tribute, tendency x and y, emblem version, name, territory, money, master's character id.
+inline Bytes GuildInfo2(uint32_t guild, uint32_t online, const std::string& name, uint32_t money,
+                        uint32_t masterCharId) {
+    return Wire()
+        .U16(0x0a84)
+        .U32(guild)
+        .U32(4)
+        .U32(online)
+        .U32(16)
+        .U32(55)
+        .U32(1200)
+        .U32(5000)
+        .U32(30)
+        .U32(7)
+        .U32(8)
+        .U32(3)
+        .Text(name, 24)
+        .Text("Eastreach Keep", 16)
+        .U32(money)
+        .U32(masterCharId)
+        .bytes;
+}
+/// 0x0150: as 0x0a84's first fields, the member count, names of guild and master, territory.
+inline Bytes GuildInfo(uint32_t guild, const std::string& name, const std::string& master) {
+    return Wire()
+        .U16(0x0150)
+        .U32(guild)
+        .U32(4)
+        .U32(9)
+        .U32(16)
+        .U32(55)
+        .U32(1200)
+        .U32(5000)
+        .U32(30)
+        .U32(7)
+        .U32(8)
+        .U32(3)
+        .Text(name, 24)
+        .Text(master, 24)
+        .Text("Eastreach Keep", 16)
+        .bytes;
+}
+/// 0x01f2: account id, character id, online, sex, head, head palette.
+inline Bytes GuildMemberStatus2(uint32_t accountId, uint32_t charId, uint32_t online, uint16_t sex,
+                                uint16_t head, uint16_t palette) {
+    return Wire().U16(0x01f2).U32(accountId).U32(charId).U32(online).U16(sex).U16(head).U16(palette).bytes;
+}
+/// 0x0174: entries of position id, rights, ranking, tax, title.
+struct PositionEdit {
+    uint32_t id, rights, ranking, tax;
+    std::string title;
+};
+inline Bytes GuildPositionChanged(const std::vector<PositionEdit>& edits) {
+    Wire w;
+    w.U16(0x0174).U16(0);
+    for (const PositionEdit& e : edits)
+        w.U32(e.id).U32(e.rights).U32(e.ranking).U32(e.tax).Text(e.title, 24);
+    return w.WithLength();
+}
+/// 0x0a87: entries of a character id and a reason.
+inline Bytes GuildExpelList2(const std::vector<std::pair<uint32_t, std::string>>& entries) {
+    Wire w;
+    w.U16(0x0a87).U16(0);
+    for (const auto& [charId, reason] : entries)
+        w.U32(charId).Text(reason, 40);
+    return w.WithLength();
+}
+/// 0x0a83 (left: character id, reason) and 0x0a82 (expelled: reason, character id).
+inline Bytes GuildLeft2(bool expelled, uint32_t charId, const std::string& reason) {
+    return expelled ? Wire().U16(0x0a82).Text(reason, 40).U32(charId).bytes
+                    : Wire().U16(0x0a83).U32(charId).Text(reason, 40).bytes;
+}
+/// 0x0167, 0x0169, 0x0173, 0x0181: a result byte; 0x015e: a result u32.
+inline Bytes GuildResult(uint16_t id, uint32_t result) {
+    return id == 0x015e ? Wire().U16(id).U32(result).bytes
+                        : Wire().U16(id).U8(static_cast<uint8_t>(result)).bytes;
+}
+/// 0x015f: the reason a guild was disbanded.
+inline Bytes GuildDisbandReason(const std::string& reason) {
+    return Wire().U16(0x015f).Text(reason, 40).bytes;
+}
+/// 0x016a (invitation: guild id) and 0x0171 (alliance: requester's account id), then a guild name.
+inline Bytes GuildQuestion(uint16_t id, uint32_t value, const std::string& name) {
+    return Wire().U16(id).U32(value).Text(name, 24).bytes;
+}
+
+/// 0x0162: skill points, then entries of skill id, type, level, SP cost, 26 bytes not read and the
+/// upgradable flag.
+struct GuildSkillEntry {
+    uint16_t id;
+    uint32_t type;
+    int16_t level;
+    uint16_t cost;
+    uint8_t upgradable;
+};
+inline Bytes GuildSkillList(int16_t points, const std::vector<GuildSkillEntry>& skills) {
+    Wire w;
+    w.U16(0x0162).U16(0).U16(static_cast<uint16_t>(points));
+    for (const GuildSkillEntry& k : skills)
+        w.U16(k.id).U32(k.type).U16(static_cast<uint16_t>(k.level)).U16(k.cost).Zeros(26).U8(k.upgradable);
+    return w.WithLength();
+}
+
+/// 0x00fe and 0x02c6: party id, party name.
+inline Bytes PartyInvite(uint16_t id, uint32_t party, const std::string& name) {
+    return Wire().U16(id).U32(party).Text(name, 24).bytes;
+}
+/// 0x07d8: experience share, item pickup, item share; 0x0101: experience share.
+inline Bytes PartyOptions(uint32_t exp, uint8_t pickup, uint8_t share) {
+    return Wire().U16(0x07d8).U32(exp).U8(pickup).U8(share).bytes;
+}
+inline Bytes PartyExpOption(uint32_t exp) { return Wire().U16(0x0101).U32(exp).bytes; }
+/// 0x0207 (friend), 0x01e2 (marriage), 0x01f6 (adoption): account id, character id, name.
+inline Bytes PersonRequest(uint16_t id, uint32_t accountId, uint32_t charId, const std::string& name) {
+    return Wire().U16(id).U32(accountId).U32(charId).Text(name, 24).bytes;
+}
+/// 0x020a: account id, character id.
+inline Bytes FriendRemoved(uint32_t accountId, uint32_t charId) {
+    return Wire().U16(0x020a).U32(accountId).U32(charId).bytes;
+}
+/// 0x0253: the star index.
+inline Bytes StarPlaceRequest(uint8_t star) { return Wire().U16(0x0253).U8(star).bytes; }
+/// 0x014a: result; 0x014b: kind, sender's name.
+inline Bytes MannerPointResult(uint32_t result) { return Wire().U16(0x014a).U32(result).bytes; }
+inline Bytes MannerPointReceived(uint8_t kind, const std::string& name) {
+    return Wire().U16(0x014b).U8(kind).Text(name, 24).bytes;
+}
+
+/// 0x0abe: the list value, then 16-byte names as given (a 16-byte name has no terminator).
+inline Bytes WarpList2(uint16_t value, const std::vector<std::string>& names) {
+    Wire w;
+    w.U16(0x0abe).U16(0).U16(value);
+    for (const std::string& n : names)
+        w.Text(n, 16);
+    return w.WithLength();
+}
+/// A guild member in the compact layout: ids, head, palette, sex, job, level, experience (f),
+/// online, position, last login.
+struct CompactMember {
+    uint32_t accountId, charId;
+    uint16_t job, level;
+    uint32_t exp, online, position;
+};
+inline Wire& CompactMemberFields(Wire& w, const CompactMember& m) {
+    return w.U32(m.accountId)
+        .U32(m.charId)
+        .U16(2)
+        .U16(1)
+        .U16(1)
+        .U16(m.job)
+        .U16(m.level)
+        .U32(m.exp)
+        .U32(m.online)
+        .U32(m.position)
+        .U32(1700000000);
+}
+/// 0x0aa6: one member; 0x0aa5: the whole list.
+inline Bytes GuildMemberCompact(const CompactMember& m) {
+    Wire w;
+    w.U16(0x0aa6);
+    return CompactMemberFields(w, m).bytes;
+}
+inline Bytes GuildMemberListCompact(const std::vector<CompactMember>& members) {
+    Wire w;
+    w.U16(0x0aa5).U16(0);
+    for (const CompactMember& m : members)
+        CompactMemberFields(w, m);
+    return w.WithLength();
+}
+/// 0x0a43: account id, role, the two values, offline, party name, name, map, the two options.
+inline Bytes PartyMemberNoCharId(const Member& m, const std::string& party, uint8_t option1,
+                                 uint8_t option2) {
+    return Wire()
+        .U16(0x0a43)
+        .U32(m.accountId)
+        .U32(m.role)
+        .U16(3)
+        .U16(4)
+        .Zeros(4)
+        .U8(m.offline)
+        .Text(party, 24)
+        .Text(m.name, 24)
+        .Text(m.map, 16)
+        .U8(option1)
+        .U8(option2)
+        .bytes;
+}
+/// 0x0ab2: account id, value.
+inline Bytes PartyMemberValue(uint32_t accountId, uint8_t value) {
+    return Wire().U16(0x0ab2).U32(accountId).U8(value).bytes;
+}
+/// 0x013d (16-bit amount) and 0x0a27 (32-bit): kind (5 HP, 7 SP), amount.
+inline Bytes Recovery(uint16_t kind, int16_t amount) {
+    return Wire().U16(0x013d).U16(kind).U16(static_cast<uint16_t>(amount)).bytes;
+}
+inline Bytes Recovery32(uint16_t kind, int32_t amount) {
+    return Wire().U16(0x0a27).U16(kind).U32(static_cast<uint32_t>(amount)).bytes;
+}
+/// 0x02bb: equipment location, account id.
+inline Bytes EquipDamaged(uint16_t location, uint32_t accountId) {
+    return Wire().U16(0x02bb).U16(location).U32(accountId).bytes;
+}
+
 /// The packets of the chat tests, for the fuzzer's seeds.
 inline std::vector<Bytes> SeedPackets() {
     return {
@@ -261,6 +465,39 @@ inline std::vector<Bytes> SeedPackets() {
         GuildEmblem(77, 2, {0x78, 0x9c, 0x03, 0x00}),
         GuildMemberPositions({{2000002, 150900, 0}, {2000001, 150001, 2}}),
         GuildExpelList({{"Brann", "late"}, {"Tova", ""}}),
+        GuildInfo2(77, 2, "Eastreach Lanterns", 90000, 150900),
+        GuildMemberStatus2(2000002, 150900, 0, 1, 4, 2),
+        GuildPositionChanged({{1, 0x111, 2, 10, "Lamplighter"}, {9, 0, 0, 0, "Nobody"}}),
+        GuildExpelList2({{0, "no one"}, {150900, "late"}}),
+        GuildLeft2(false, 150900, "moving on"),
+        GuildLeft2(true, 150001, ""),
+        GuildResult(0x0167, 0),
+        GuildResult(0x0169, 2),
+        GuildResult(0x0173, 5),
+        GuildResult(0x0181, 3),
+        GuildResult(0x015e, 1),
+        GuildDisbandReason(std::string(40, 'r')),
+        GuildQuestion(0x016a, 77, "Eastreach Lanterns"),
+        GuildQuestion(0x0171, 2000002, "Velmor Blades"),
+        GuildSkillList(2, {{10000, 4, 1, 10, 1}, {9999, 4, 1, 1, 1}, {10001, 0, -1, 0, 1}}),
+        PartyInvite(0x02c6, 5, "Velmor Wanderers"),
+        PartyOptions(1, 0, 1),
+        PartyExpOption(2),
+        PersonRequest(0x0207, 2000002, 150900, "Bryn"),
+        PersonRequest(0x01e2, 2000002, 150900, "Bryn"),
+        PersonRequest(0x01f6, 2000002, 150900, "Bryn"),
+        FriendRemoved(2000002, 150900),
+        StarPlaceRequest(2),
+        MannerPointResult(3),
+        MannerPointReceived(0, "Tova"),
+        WarpList2(26, {"demo.gat", std::string(16, 'w'), ""}),
+        GuildMemberCompact({2000002, 150900, 1, 38, 100, 1, 1}),
+        GuildMemberListCompact({{2000001, 150001, 1, 42, 100, 1, 0}, {2000002, 150900, 1, 38, 300, 1, 1}}),
+        PartyMemberNoCharId({2000002, 0, "Bryn", "demo.gat", 1, 0}, "Velmor Wanderers", 1, 1),
+        PartyMemberValue(2000002, 1),
+        Recovery(5, -5),
+        Recovery32(7, 70000),
+        EquipDamaged(2, 2000002),
     };
 }
 

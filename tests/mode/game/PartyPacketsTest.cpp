@@ -294,6 +294,9 @@ TEST_F(GuildPacketsTest, TheTestServerAnswersTheGuildPages) {
     EXPECT_EQ(online, 2);
     Receive({ask(Wire().U16(0x014f).U32(2).bytes)});
     EXPECT_EQ(g_guildInfo.m_listPosition.size(), 3u);
+    Receive({ask(Wire().U16(0x014f).U32(3).bytes)});
+    EXPECT_EQ(g_gameState.m_guildSkillList.size(), 4u);
+    EXPECT_EQ(g_guildInfo.m_guildSkillPoints, 2);
     Receive({ask(Wire().U16(0x014f).U32(4).bytes)});
     EXPECT_EQ(g_guildInfo.m_listBanished.size(), 1u);
     Receive({ask(Wire().U16(0x0151).U32(77).bytes)});
@@ -301,6 +304,215 @@ TEST_F(GuildPacketsTest, TheTestServerAnswersTheGuildPages) {
     const std::vector<std::string>& log = server.Log();
     EXPECT_NE(std::find(log.begin(), log.end(), "map guild page 0"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "map guild page 1"), log.end());
+}
+
+} // namespace
+
+namespace {
+
+using namespace chatwire;
+
+class GuildRecordsTest : public PartyPacketsTest {
+  protected:
+    /// Two members, Bryn (the master) and the player, with the member page loaded.
+    void TwoMembers() {
+        g_guildInfo.m_nGuildId = 77;
+        g_guildInfo.m_bMembersRequested = 1;
+        g_guildInfo.AddMember(GuildMember(2000002, 150900, 0));
+        g_guildInfo.AddMember(GuildMember(2000001, 150001, 1));
+        g_guildInfo.m_listMember.front().m_strName = "Bryn";
+        g_guildInfo.m_listMember.back().m_strName = "Aldric";
+        mode->m_charNames[150900] = "Bryn";
+    }
+    std::vector<int> MemberCharIds() const {
+        std::vector<int> out;
+        for (const CGuildMemberInfo& m : g_guildInfo.m_listMember)
+            out.push_back(m.m_charId);
+        return out;
+    }
+};
+
+TEST_F(GuildRecordsTest, TheNewerInformationKeepsTheMastershipUnlessThePlayerIsMaster) {
+    mode->m_charNames[150900] = "Bryn";
+    g_guildInfo.m_bIsMaster = 1;
+    Receive({GuildInfo2(77, 2, "Eastreach Lanterns", 90000, 150900)});
+    EXPECT_EQ(g_guildInfo.m_bIsMaster, 1) << "another master leaves the flag as it was";
+    EXPECT_EQ(g_guildInfo.m_strMasterName, "Bryn");
+    EXPECT_EQ(g_guildInfo.m_nMasterCharId, 150900);
+    EXPECT_EQ(g_guildInfo.m_nOnlineCount, 2);
+    EXPECT_EQ(g_guildInfo.m_nMoney, 90000);
+    EXPECT_EQ(g_guildInfo.m_strTerritory, "Eastreach Keep");
+    EXPECT_EQ(g_guildInfo.m_nEmblemVersion, 3);
+    // The older packet names the master: someone else clears the flag.
+    Receive({GuildInfo(77, "Eastreach Lanterns", "Bryn")});
+    EXPECT_EQ(g_guildInfo.m_bIsMaster, 0);
+    Receive({GuildInfo2(77, 2, "Eastreach Lanterns", 0, 150001)});
+    EXPECT_EQ(g_guildInfo.m_bIsMaster, 1);
+    EXPECT_EQ(g_guildInfo.m_strMasterName, "Aldric");
+    // A master the name cache does not know yet shows as nameless until the answer comes.
+    Receive({GuildInfo2(77, 2, "Eastreach Lanterns", 0, 150777)});
+    EXPECT_EQ(g_guildInfo.m_strMasterName, Msg(581) + "<NAMELESS>");
+}
+
+TEST_F(GuildRecordsTest, TheNewerMemberStateBringsTheLookAndRecountsWhoIsOnline) {
+    TwoMembers();
+    mode->m_guildMarks[2000002] = {};
+    Receive({GuildMemberStatus2(2000002, 150900, 1, 1, 4, 2)});
+    const CGuildMemberInfo& bryn = g_guildInfo.m_listMember.front();
+    EXPECT_EQ((std::array<int, 4>{bryn.m_nOnline, bryn.m_nSex, bryn.m_nHairStyle, bryn.m_nHairColor}),
+              (std::array<int, 4>{1, 1, 4, 2}));
+    EXPECT_EQ(g_guildInfo.m_nOnlineCount, 1);
+    EXPECT_EQ(mode->m_guildMarks.count(2000002), 1u);
+    Receive({GuildMemberStatus2(2000002, 150900, 0, 1, 4, 2)});
+    EXPECT_EQ(g_guildInfo.m_nOnlineCount, 0);
+    EXPECT_EQ(mode->m_guildMarks.count(2000002), 0u) << "a member gone offline loses its mark";
+}
+
+TEST_F(GuildRecordsTest, PositionEditsWaitForTheirPageAndChangeOnlyKnownPositions) {
+    Receive({GuildPositionInfo({1, 2})});
+    const PositionEdit lamplighter{1, 0x010, 4, 25, "Lamplighter"}, unknown{9, 0x111, 1, 1, "Nobody"};
+    Receive({GuildPositionChanged({lamplighter})});
+    EXPECT_EQ(g_guildInfo.m_listPosition.front().m_strTitle, "");
+    g_guildInfo.m_bPositionsRequested = 1;
+    Receive({GuildPositionChanged({lamplighter, unknown})});
+    ASSERT_EQ(g_guildInfo.m_listPosition.size(), 2u);
+    const CGuildPositionInfo& p = g_guildInfo.m_listPosition.front();
+    EXPECT_EQ(p.m_strTitle, "Lamplighter");
+    EXPECT_EQ((std::array<int, 5>{p.m_bInvite, p.m_bExpel, p.m_bStorage, p.m_nRanking, p.m_nTaxPercent}),
+              (std::array<int, 5>{0, 1, 0, 4, 25}));
+    EXPECT_EQ(g_guildInfo.m_listPosition.back().m_nPositionId, 2);
+    EXPECT_EQ(g_guildInfo.m_mapPositionTitle[9], "Nobody") << "the title is kept for members who hold it";
+}
+
+TEST_F(GuildRecordsTest, TheNewerExpelledListSkipsEntriesWithoutACharacter) {
+    mode->m_charNames[150900] = "Bryn";
+    Receive({GuildExpelList2({{0, "no one"}, {150900, "late"}, {150001, "asleep at the gate"}})});
+    ASSERT_EQ(g_guildInfo.m_listBanished.size(), 2u);
+    EXPECT_EQ(g_guildInfo.m_listBanished.front().m_strName, "Bryn");
+    EXPECT_EQ(g_guildInfo.m_listBanished.front().m_charId, 150900);
+    EXPECT_EQ(g_guildInfo.m_listBanished.back().m_strName, "Aldric");
+    EXPECT_EQ(g_guildInfo.m_listBanished.back().m_strReason, "asleep at the gate");
+}
+
+TEST_F(GuildRecordsTest, MembersNamedByIdTakeTheirNameWhenTheAnswerComes) {
+    Wire list;
+    list.U16(0x0a86).U16(0).U32(2000009).U32(150909).U16(1).U16(0).U16(1).U16(4).U16(30).U32(10).U32(1).U32(
+        1);
+    list.Text("", 50);
+    Receive({list.WithLength(), GuildExpelList2({{150908, "late"}})});
+    ASSERT_EQ(g_guildInfo.m_listMember.size(), 1u);
+    EXPECT_EQ(g_guildInfo.m_listMember.front().m_strName, Msg(581) + "<NAMELESS>");
+    Receive({Wire().U16(0x0194).U32(150909).Text("Tova", 24).bytes,
+             Wire().U16(0x0194).U32(150908).Text("Brann", 24).bytes});
+    EXPECT_EQ(g_guildInfo.m_listMember.front().m_strName, "Tova");
+    EXPECT_EQ(g_guildInfo.m_listBanished.front().m_strName, "Brann");
+}
+
+TEST_F(GuildRecordsTest, MembersLeaveAndAreExpelledByCharacterId) {
+    TwoMembers();
+    Receive({GuildLeft2(false, 150900, "moving on")});
+    EXPECT_EQ(MemberCharIds(), std::vector<int>{150001});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(364), Msg(365)}));
+    TwoMembers();
+    g_guildInfo.m_listMember.pop_back();
+    Receive({GuildLeft2(true, 150900, "late")});
+    ASSERT_EQ(g_guildInfo.m_listBanished.size(), 1u);
+    EXPECT_EQ(g_guildInfo.m_listBanished.front().m_strName, "Bryn");
+    EXPECT_EQ(g_guildInfo.m_listBanished.front().m_strReason, "late");
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(370), Msg(371)}));
+
+    // The player's own character id ends the guild: leaving empties it, expulsion drops the id.
+    g_guildInfo.m_strName = "Eastreach Lanterns";
+    Receive({GuildLeft2(true, 150001, "")});
+    EXPECT_EQ(g_guildInfo.m_nGuildId, 0);
+    EXPECT_EQ(g_guildInfo.m_strName, "Eastreach Lanterns");
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(490)});
+    g_guildInfo.m_nGuildId = 77;
+    Receive({GuildLeft2(false, 150001, "")});
+    EXPECT_EQ(g_guildInfo.m_strName, "");
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(489)});
+}
+
+TEST_F(GuildRecordsTest, RequestResultsShowTheirLineOrNothing) {
+    struct Case {
+        uint16_t id;
+        uint32_t value;
+        int msgId; // 0: no line
+        uint32_t colour;
+        int channel;
+    } cases[] = {
+        {0x0167, 0, 374, 0xFFFF00, 4},  {0x0167, 4, 2687, 0x00FFFF, 4}, {0x0167, 5, 0, 0, 0},
+        {0x0169, 2, 380, 0xFFFF00, 4},  {0x0169, 4, 2090, 0x0000FF, 4}, {0x0173, 2, 396, 0xFFFF00, 4},
+        {0x0173, 5, 1717, 0x00FFFF, 4}, {0x0173, 6, 0, 0, 0},           {0x0181, 0, 495, 0xFFFF00, 4},
+        {0x0181, 3, 1718, 0x0000FF, 4}, {0x015e, 1, 401, 0x00FFFF, 0},  {0x015e, 2, 402, 0x00FFFF, 4},
+        {0x015e, 3, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Receive({GuildResult(c.id, c.value)});
+        std::vector<std::tuple<std::string, uint32_t, int>> lines;
+        for (const WindowMgrSpy::Sent& s : windowMgr.m_sent)
+            if (s.msg == 1)
+                lines.emplace_back(s.text, static_cast<uint32_t>(s.b), static_cast<int>(s.c));
+        TakeChat();
+        const auto want = c.msgId ? std::vector{std::make_tuple(Msg(c.msgId), c.colour, c.channel)}
+                                  : std::vector<std::tuple<std::string, uint32_t, int>>{};
+        EXPECT_EQ(lines, want) << std::hex << c.id << " " << c.value;
+    }
+}
+
+TEST_F(GuildRecordsTest, ACreatedGuildClosesItsPromptsAndABrokenOneEmptiesTheRecord) {
+    for (int id : {212, 213, 214, 59})
+        g_windowMgr.MakeWindow(id);
+    Receive({GuildResult(0x0167, 1)});
+    EXPECT_NE(g_windowMgr.GetWindow(213), nullptr);
+    Receive({GuildResult(0x0167, 0)});
+    for (int id : {212, 213, 214})
+        EXPECT_EQ(g_windowMgr.GetWindow(id), nullptr) << id;
+    g_guildInfo.m_nGuildId = 77;
+    Receive({GuildResult(0x015e, 1)});
+    EXPECT_EQ(g_guildInfo.m_nGuildId, 77) << "a refused break keeps the guild";
+    EXPECT_NE(g_windowMgr.GetWindow(59), nullptr);
+    Receive({GuildResult(0x015e, 0)});
+    EXPECT_EQ(g_guildInfo.m_nGuildId, 0);
+    EXPECT_EQ(g_windowMgr.GetWindow(59), nullptr);
+}
+
+TEST_F(GuildRecordsTest, TheGuildSkillListKeepsGuildSkillsAndThePointsLeft) {
+    UIWindow* page = g_windowMgr.MakeWindow(63);
+    Receive({GuildSkillList(
+        2, {{10000, 4, 1, 10, 1}, {9999, 4, 1, 1, 1}, {10020, 4, 1, 1, 1}, {10019, 0, 3, 0, 0}})});
+    std::vector<int> ids;
+    for (const CSkillInfo& s : g_gameState.m_guildSkillList)
+        ids.push_back(s.m_nId);
+    EXPECT_EQ(ids, (std::vector<int>{10000, 10019})) << "only the guild's own skill ids";
+    EXPECT_EQ(g_gameState.m_guildSkillList.front().m_bUpgradable, 1);
+    EXPECT_EQ(g_gameState.m_guildSkillList.back().m_nLevel, 3);
+    EXPECT_EQ(g_guildInfo.m_guildSkillPoints, 2);
+    auto* spy = dynamic_cast<SpyWindow*>(page);
+    ASSERT_NE(spy, nullptr);
+    ASSERT_FALSE(spy->m_msgs.empty());
+    EXPECT_EQ(spy->m_msgs.back().msg, 23);
+    Receive({GuildSkillList(0, {})});
+    EXPECT_TRUE(g_gameState.m_guildSkillList.empty());
+    EXPECT_EQ(g_guildInfo.m_guildSkillPoints, 0);
+}
+
+TEST_F(GuildRecordsTest, InvitationsAndAllianceRequestsAskThePlayer) {
+    Receive(
+        {GuildQuestion(0x016a, 77, "Eastreach Lanterns"), GuildQuestion(0x0171, 2000002, "Velmor Blades")});
+    const struct {
+        int window, msg;
+        intptr_t value;
+    } asked[] = {{70, 73, 77}, {72, 74, 2000002}};
+    for (const auto& a : asked) {
+        SpyWindow* w = WindowMgrSpy::Window(a.window);
+        ASSERT_NE(w, nullptr) << a.window;
+        ASSERT_EQ(w->m_msgs.size(), 1u);
+        EXPECT_EQ(w->m_msgs[0].msg, a.msg);
+        EXPECT_EQ(w->m_msgs[0].a, a.value);
+    }
+    Receive({GuildDisbandReason(std::string(40, 'r'))});
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(367)});
 }
 
 } // namespace

@@ -164,15 +164,6 @@ void OnPartnerNotice(CGameMode&, const uint8_t* packet, uint16_t length) {
     ShowPacketChatMsg(836, {g_gameState.GetCharName(), p.Text(2, 24)}, 0xFFFF00, 0, true);
 }
 
-/// A result code's line: by packet and value the message, its colour and how it goes out.
-struct ResultNotice {
-    uint16_t id;
-    uint32_t value;
-    int msgId;
-    uint32_t colour;
-    ChatLineWay way;
-};
-constexpr uint32_t kAnyOther = 0xFFFFFFFF;
 const ResultNotice kResultNotices[] = {
     {0x0216, 0, 899, 0x9B9BFF, {}},
     {0x0216, 1, 900, 0x9B9BFF, {}},
@@ -182,16 +173,10 @@ const ResultNotice kResultNotices[] = {
     {0x011e, 2, 216, 0x0000FF, {.detached = true}},
     {0x011e, 3, 2535, 0x0000FF, {.detached = true}},
     {0x00cd, 0, 152, 0x0032FF, {.openChat = true}},
-    {0x00cd, kAnyOther, 151, 0x0032FF, {.openChat = true}},
+    {0x00cd, kAnyOtherResult, 151, 0x0032FF, {.openChat = true}},
 };
 
-void ShowResultNotice(uint16_t id, uint32_t value) {
-    for (const ResultNotice& r : kResultNotices)
-        if (r.id == id && (r.value == value || r.value == kAnyOther)) {
-            SendPacketChatLine(FormatPacketMsg(r.msgId, {}), r.colour, r.way);
-            return;
-        }
-}
+void ShowResultNotice(uint16_t id, uint32_t value) { ::ShowResultNotice(kResultNotices, id, value); }
 
 void OnResultNotice216(CGameMode&, const uint8_t* packet, uint16_t length) {
     ShowResultNotice(0x0216, PacketView(packet, length).U32(2));

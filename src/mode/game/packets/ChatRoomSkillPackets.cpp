@@ -13,6 +13,7 @@
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
+#include "state/GuildInfo.h"
 #include "ui/controls/UISigns.h"
 #include "world/World.h"
 
@@ -273,6 +274,7 @@ void OnGuildSkillList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         r.m_bUpgradable = static_cast<int>(p.U8(at + 36));
         g_gameState.AddGuildSkill(r);
     }
+    g_guildInfo.m_guildSkillPoints = p.I16(4);
     g_gameState.RefreshWindows();
     SendToOpenWindow(kWndGuildSkill, 23);
 }

@@ -63,3 +63,12 @@ void ShowPacketChatMsg(int msgId, std::initializer_list<MsgArg> args, uint32_t c
                        bool openChat) {
     ShowPacketChatLine(FormatPacketMsg(msgId, args), colour, channel, openChat);
 }
+
+bool ShowResultNotice(std::span<const ResultNotice> rows, uint16_t id, uint32_t value) {
+    for (const ResultNotice& r : rows)
+        if (r.id == id && (r.value == value || r.value == kAnyOtherResult)) {
+            SendPacketChatLine(FormatPacketMsg(r.msgId, {}), r.colour, r.way);
+            return true;
+        }
+    return false;
+}

@@ -44,3 +44,16 @@ inline std::string FormatServerMsg(int msgId, std::initializer_list<MsgArg> args
 }
 void ShowPacketChatMsg(int msgId, std::initializer_list<MsgArg> args, uint32_t colour, int channel = 0,
                        bool openChat = false);
+
+/// A result code's line: by packet and value the message, its colour and how it goes out.
+struct ResultNotice {
+    uint16_t id;
+    uint32_t value;
+    int msgId;
+    uint32_t colour;
+    ChatLineWay way;
+};
+/// A row's value that stands for every value no row before it names.
+inline constexpr uint32_t kAnyOtherResult = 0xFFFFFFFF;
+/// Shows the first row of the packet and value; false when no row has them (nothing shown).
+bool ShowResultNotice(std::span<const ResultNotice> rows, uint16_t id, uint32_t value);

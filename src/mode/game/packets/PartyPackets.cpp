@@ -3,6 +3,7 @@
 #include "mode/game/packets/PartyPackets.h"
 #include "actor/GameActor.h"
 #include "data/tables/ClanInfoMgr.h"
+#include "data/tables/ItemRecord.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
@@ -109,6 +110,32 @@ void OnPartyMember(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     e.name = p.Text(47, 24);
     e.mapName = p.Text(71, 16);
     SetPartyMember(mode, e, p.Text(23, 24), p.U8(87) != 0, p.U8(88) != 0);
+}
+
+/// The member packet without a character id.
+void OnPartyMemberNoCharId(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    PartyEntry e;
+    e.accountId = p.U32(2);
+    e.role = static_cast<int>(p.U32(6));
+    e.value1 = static_cast<int16_t>(p.U16(10));
+    e.value2 = static_cast<int16_t>(p.U16(12));
+    e.offline = static_cast<int>(p.U8(18));
+    e.name = p.Text(43, 24);
+    e.mapName = p.Text(67, 16);
+    SetPartyMember(mode, e, p.Text(19, 24), p.U8(83) != 0, p.U8(84) != 0);
+}
+
+/// A member's one-byte value; an id outside the party changes and redraws nothing.
+void OnPartyMemberValue(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const auto id = static_cast<int>(p.U32(2));
+    CPartyMemberInfo m;
+    g_gameState.FindPartyMemberById(m, id);
+    if (!m.m_bValid)
+        return;
+    g_gameState.SetPartyMemberState(id, static_cast<int>(p.U8(6)));
+    g_gameState.RefreshPartyWnd();
 }
 
 void OnPartyMemberInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -228,6 +255,36 @@ void OnPartyInviteResult_00fd(CGameMode&, const uint8_t* packet, uint16_t length
 void OnPartyInviteResult_02c5(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     ShowInviteAnswer(p.Text(2, 24), p.U32(26));
+}
+
+/// Equipment worn out in a fight: the player's own item by name, a party member's weapon or armour
+/// by the member's name.
+void OnEquipDamaged(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const int location = p.U16(2);
+    const uint32_t id = p.U32(4);
+    if (location == 0)
+        return;
+    std::string text;
+    if (id == g_gameState.m_accountId) {
+        int slots[3];
+        CGameState::GetEquipSlotIndices(location, slots);
+        if (slots[0] < 0)
+            return;
+        CItemRecord item;
+        g_gameState.GetEquipSlotItem(item, slots[0]);
+        text = FormatPacketMsg(1300, {item.GetDisplayName()});
+    } else {
+        CPartyMemberInfo member;
+        g_gameState.FindPartyMemberById(member, static_cast<int>(id));
+        if (!member.m_bValid)
+            return;
+        const int part = location == 2 || location == 32 ? 1302 : location == 16 ? 1303 : 0;
+        if (part == 0)
+            return;
+        text = FormatPacketMsg(1301, {member.m_strName, FormatPacketMsg(part, {})});
+    }
+    ShowPacketChatLine(text, 0x0000FF, 12, true);
 }
 
 void OnFriendAddResult(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -395,6 +452,8 @@ void RegisterPartyPacketHandlers(ZonePacketTable& table) {
     table.Set(0x0a44, OnPartyList2);
     table.Set(0x00fb, OnPartyList_00fb);
     table.Set(0x0ae4, OnPartyMember);
+    table.Set(0x0a43, OnPartyMemberNoCharId);
+    table.Set(0x0ab2, OnPartyMemberValue);
     table.Set(0x0104, OnPartyMemberInfo);
     table.Set(0x0abd, OnPartyMemberValues);
     table.Set(0x0105, OnPartyMemberLeft);
@@ -402,6 +461,7 @@ void RegisterPartyPacketHandlers(ZonePacketTable& table) {
     table.Set(0x00fa, OnPartyCreateResult);
     table.Set(0x00fd, OnPartyInviteResult_00fd);
     table.Set(0x02c5, OnPartyInviteResult_02c5);
+    table.Set(0x02bb, OnEquipDamaged);
     table.Set(0x0209, OnFriendAddResult);
     table.Set(0x0201, OnFriendList);
     table.Set(0x0206, OnFriendState);

@@ -269,21 +269,33 @@ void OnSpellChoiceList(CGameMode&, const uint8_t* packet, uint16_t length) {
         list->SendMsg(nullptr, 31, p.I16(at), 0, 0, 0);
 }
 
-void OnWarpList(CGameMode&, const uint8_t* packet, uint16_t length) {
-    const PacketView p(packet, length);
+/// The warp choice window made afresh: its value, the names that are not empty, then "cancel".
+/// A name keeps at most `nameBytes` of its 16 bytes.
+void ShowWarpChoices(const PacketView& p, uint32_t value, size_t namesAt, size_t count, size_t nameBytes) {
     g_windowMgr.DeleteWindow(kWndChooseWarp);
     UIWindow* wnd = g_windowMgr.MakeWindow(kWndChooseWarp);
     if (!wnd)
         return;
-    wnd->SendMsg(nullptr, 59, p.U16(2), 0, 0, 0);
-    for (size_t i = 0; i < 4; ++i) {
+    wnd->SendMsg(nullptr, 59, value, 0, 0, 0);
+    for (size_t i = 0; i < count; ++i) {
         // A name may fill its 16 bytes without a terminator.
         char name[17] = {};
-        p.Copy(4 + 16 * i, name, 16);
+        p.Copy(namesAt + 16 * i, name, nameBytes);
         if (name[0])
             wnd->SendMsg(nullptr, 27, reinterpret_cast<intptr_t>(name), 0, 0, 0);
     }
     wnd->SendMsg(nullptr, 27, reinterpret_cast<intptr_t>("cancel"), 0, 0, 0);
+}
+
+void OnWarpList(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    ShowWarpChoices(p, p.U16(2), 4, 4, 16);
+}
+
+/// The longer list: as many names as the packet holds, each cut to 15 bytes.
+void OnWarpList2(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    ShowWarpChoices(p, p.U16(4), 6, length >= 6 ? (length - 6u) / 16 : 0, 15);
 }
 
 } // namespace
@@ -302,4 +314,5 @@ void RegisterSkillListPacketHandlers(ZonePacketTable& table) {
     table.Set(0x0985, OnSkillCooldownList2);
     table.Set(0x0442, OnSpellChoiceList);
     table.Set(0x011c, OnWarpList);
+    table.Set(0x0abe, OnWarpList2);
 }

@@ -80,6 +80,8 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterBroadcastPacketHandlers(t);
         RegisterPartyPacketHandlers(t);
         RegisterGuildPacketHandlers(t);
+        RegisterSocialRequestPacketHandlers(t);
+        RegisterRecoveryPacketHandlers(t);
         RegisterNpcDialogPacketHandlers(t);
         RegisterBankRankPacketHandlers(t);
         RegisterQuestPacketHandlers(t);

@@ -112,6 +112,8 @@ void RegisterBroadcastPacketHandlers(ZonePacketTable& table);
 void RegisterPartyPacketHandlers(ZonePacketTable& table);
 /// The player's guild: information, notice, members, positions, relations, leaving and chat.
 void RegisterGuildPacketHandlers(ZonePacketTable& table);
+void RegisterSocialRequestPacketHandlers(ZonePacketTable& table);
+void RegisterRecoveryPacketHandlers(ZonePacketTable& table);
 /// A talk with an NPC: its text, steps, menus and requests, illustrations, books, the monster
 /// information, and the NPC shop's lists and results.
 void RegisterNpcDialogPacketHandlers(ZonePacketTable& table);
