@@ -1,5 +1,6 @@
 #pragma once
 // The guild and clan windows' pictures and texts: their buttons, the sort arrows, the online mark,
+// the skills page's level-up button and the demo guild skills' icons,
 // clan 3's emblem and illustration, the default illustration, the foundation help and a player's
 // "emblem" folder with one usable 24 × 24 picture and one of the wrong size.
 #include "ControlData.h"
@@ -44,6 +45,18 @@ inline std::vector<UiFile> GuildPictureFiles(const ControlLook& l = kPlainContro
         add(dir == 0 ? "guild/guild_arrow_up.bmp" : "guild/guild_arrow_down.bmp", 7, 7, px);
     }
     add("basic_interface/grp_online.bmp", 9, 9, Disc(9, 9, 4, 0x208020, 0x40E040, 3));
+    // The skills page's level-up button: a small raised arrow, lit on hover, dark when pressed.
+    const char* const levelUp[3] = {"a", "b", "c"};
+    for (int state = 0; state < 3; ++state) {
+        std::vector<uint32_t> px = LabelledFace(14, 14, state, "", l);
+        Arrow(px, 14, 14, 0, l.dark);
+        add(std::string("basic_interface/skill_up_") + levelUp[state] + ".bmp", 14, 14, px);
+    }
+    // The icons of the demo guild's four skills.
+    add("item/guild_oath.bmp", 24, 24, Disc(24, 24, 10, 0x604010, 0xE0B040, 6));
+    add("item/guild_banner.bmp", 24, 24, Panel(24, 24, 0xC04030, 0x602018, 0x402010));
+    add("item/guild_muster.bmp", 24, 24, Disc(24, 24, 10, 0x204060, 0x40A0E0, 6));
+    add("item/guild_ward.bmp", 24, 24, Panel(24, 24, 0x50A050, 0x205020, 0x103010));
     // Clan 3: a shield emblem and a banner as its illustration; the default illustration.
     std::vector<uint32_t> shield = Disc(24, 24, 11, 0x402010, 0xC04030, 7);
     add("clan_system/clan_emblem03.bmp", 24, 24, shield);

@@ -9,6 +9,8 @@ namespace mkclient {
 inline const std::map<int, std::string>& GuildMessages() {
     static const std::map<int, std::string> texts = {
         {14, "불량단어가 검출되었습니다."},
+        {286, "Passive"},
+        {322, "View skill information"},
         {328, "길드명"},
         {329, "길드레벨"},
         {330, "마스터이름"},

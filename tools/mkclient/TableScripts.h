@@ -73,6 +73,14 @@ inline std::vector<TableScript> GameTableScripts() {
          "  if AddSkillToTab ~= nil then\n"
          "    for _, id in ipairs(tree) do AddSkillToTab(kind, id) end\n"
          "  end\n"
+         "end\n"
+         "-- the demo guild's skills: the names shown and the names of their icons\n"
+         "GuildSkills = { [10000] = { 'Lantern Oath', 'guild_oath' }, [10001] = { 'Eastreach Banner', "
+         "'guild_banner' },\n"
+         "  [10002] = { 'Muster at Dusk', 'guild_muster' }, [10003] = { 'Warded Keep', 'guild_ward' } }\n"
+         "function GetSkillName(id) local s = GuildSkills[id] if s == nil then return nil end return s[1] "
+         "end\n"
+         "function GetSkillIdName(id) local s = GuildSkills[id] if s == nil then return nil end return s[2] "
          "end\n"},
         {lua + "PetInfo/petinfo_f.lua",
          "-- the pets of this world: the Velmor slime hatches from egg 9001 and eats item 537\n"

@@ -140,6 +140,24 @@ bool GuildRequest(const std::vector<uint8_t>& p, const SocialBryn& who, std::vec
         *out = positions.Variable();
         return true;
     }
+    case 3: {
+        // Two skill points and four skills: one learnt and raisable, one not learnt yet, one
+        // passive at its last level, and one the page does not list (not learnt, not raisable).
+        struct Skill {
+            uint16_t id;
+            uint32_t type;
+            uint16_t level, cost;
+            uint8_t upgradable;
+        };
+        const Skill skills[] = {
+            {10000, 4, 1, 10, 1}, {10001, 4, 0, 0, 1}, {10002, 0, 3, 0, 0}, {10003, 4, 0, 0, 0}};
+        Out list;
+        list.U16(0x162).U16(0).U16(2);
+        for (const Skill& k : skills)
+            list.U16(k.id).U32(k.type).U16(k.level).U16(k.cost).Zeros(26).U8(k.upgradable);
+        *out = list.Variable();
+        return true;
+    }
     case 4: {
         // One expelled member and why.
         *out = Out().U16(0x163).U16(0).Text("Brann", 24).Text("Left the lanterns unlit", 40).Variable();

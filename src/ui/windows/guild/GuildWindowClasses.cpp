@@ -7,6 +7,7 @@
 #include "ui/windows/guild/UIGuildMemberManageWnd.h"
 #include "ui/windows/guild/UIGuildPositionManageWnd.h"
 #include "ui/windows/guild/UIGuildPrompts.h"
+#include "ui/windows/guild/UIGuildSkillWnd.h"
 
 namespace {
 template <class T> UIWindow* Make(int) { return new T; }
@@ -16,6 +17,7 @@ void RegisterGuildWindowClasses() {
     RegisterWindowClass("UIGuildInfoManageWnd", Make<UIGuildInfoManageWnd>);
     RegisterWindowClass("UIGuildMemberManageWnd", Make<UIGuildMemberManageWnd>);
     RegisterWindowClass("UIGuildPositionManageWnd", Make<UIGuildPositionManageWnd>);
+    RegisterWindowClass("UIGuildSkillWnd", Make<UIGuildSkillWnd>);
     RegisterWindowClass("UIGuildBanishedMemberWnd", Make<UIGuildBanishedMemberWnd>);
     RegisterWindowClass("UIGuildNoticeWnd", Make<UIGuildNoticeWnd>);
     RegisterWindowClass("UIGuildTotalInfoWnd", Make<UIGuildTotalInfoWnd>);
