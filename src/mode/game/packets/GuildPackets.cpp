@@ -47,6 +47,19 @@ void OnGuildBasicInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         player->SetGuildEmblem(static_cast<int>(p.U32(2)), static_cast<int>(p.U32(6)));
 }
 
+/// The figures every guild information packet carries at the same places.
+void StoreGuildFigures(const PacketView& p) {
+    CGuildInfo& g = g_guildInfo;
+    g.m_nMaxMembers = static_cast<int>(p.U32(14));
+    g.m_nAverageLevel = static_cast<int>(p.U32(18));
+    g.m_nExp = static_cast<int>(p.U32(22));
+    g.m_nNextExp = static_cast<int>(p.U32(26));
+    g.m_nTributePoints = static_cast<int>(p.U32(30));
+    g.m_nTendencyX = static_cast<int>(p.U32(34));
+    g.m_nTendencyY = static_cast<int>(p.U32(38));
+    g.m_nEmblemVersion = static_cast<int>(p.U32(42));
+}
+
 /// The fields 0x0150 and 0x01b6 share; 0x01b6 adds the money and counts everyone online.
 void StoreGuildInfo(const PacketView& p, bool full) {
     CGuildInfo& g = g_guildInfo;
@@ -61,14 +74,7 @@ void StoreGuildInfo(const PacketView& p, bool full) {
         g.m_nOnlineCount = g.m_nMemberCount;
         g.m_nMoney = static_cast<int>(p.U32(110));
     }
-    g.m_nMaxMembers = static_cast<int>(p.U32(14));
-    g.m_nAverageLevel = static_cast<int>(p.U32(18));
-    g.m_nExp = static_cast<int>(p.U32(22));
-    g.m_nNextExp = static_cast<int>(p.U32(26));
-    g.m_nTributePoints = static_cast<int>(p.U32(30));
-    g.m_nTendencyX = static_cast<int>(p.U32(34));
-    g.m_nTendencyY = static_cast<int>(p.U32(38));
-    g.m_nEmblemVersion = static_cast<int>(p.U32(42));
+    StoreGuildFigures(p);
     g_windowMgr.RefreshGuildWindows();
 }
 
@@ -95,14 +101,7 @@ void OnGuildInfo2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     g.m_nGuildId = static_cast<int>(p.U32(2));
     g.m_nLevel = static_cast<int>(p.U32(6));
     g.m_nOnlineCount = static_cast<int>(p.U32(10));
-    g.m_nMaxMembers = static_cast<int>(p.U32(14));
-    g.m_nAverageLevel = static_cast<int>(p.U32(18));
-    g.m_nExp = static_cast<int>(p.U32(22));
-    g.m_nNextExp = static_cast<int>(p.U32(26));
-    g.m_nTributePoints = static_cast<int>(p.U32(30));
-    g.m_nTendencyX = static_cast<int>(p.U32(34));
-    g.m_nTendencyY = static_cast<int>(p.U32(38));
-    g.m_nEmblemVersion = static_cast<int>(p.U32(42));
+    StoreGuildFigures(p);
     g.m_nMoney = static_cast<int>(p.U32(86));
     g_windowMgr.RefreshGuildWindows();
 }
