@@ -8,6 +8,7 @@
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/ModeChat.h"
+#include "mode/game/packets/ItemEntryForms.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "res/UIResourceMgr.h"
@@ -134,10 +135,10 @@ int CGameState::GetStorageItemCount(int inventoryIndex) const {
     return it == m_storageList.end() ? 0 : it->m_count;
 }
 
-void CGameState::ClearInventoryMarks() {
-    for (CItemRecord& r : m_inventoryList)
-        if (state::MarkFlag(r) == 1)
-            state::MarkFlag(r) = 0;
+void CGameState::ClearNewItemFlags(int index) {
+    // Only the new-item byte: the pending-move mark keeps a move in flight from being dragged.
+    if (auto it = state::FindIndex(m_inventoryList, index); it != m_inventoryList.end())
+        itemfield::IsNewItem(*it) = 0;
 }
 
 void CGameState::UnmarkInventoryItem(int index) {

@@ -176,7 +176,8 @@ class CGameState {
     void FindStorageItem(CItemRecord& out, int inventoryIndex) const;
     void GetStorageItemAt(CItemRecord& out, int n) const;
     int GetStorageItemCount(int inventoryIndex) const;
-    void ClearInventoryMarks();
+    /// Takes the new-item mark off the inventory entry with that index.
+    void ClearNewItemFlags(int index);
     void UnmarkInventoryItem(int index);
     void UnmarkCartItem(int index);
     void UnmarkStorageItem(int index);
@@ -954,8 +955,10 @@ class CGameState {
     uint32_t m_pingBaseTime = 0;
     int m_statusPointValues[6] = {};
     int m_ammoIndex = 0;
-    /// The inventory window's lock against dropping items on the ground.
-    int m_itemDropLock = 0;
+    /// The personal tab of the inventory keeps its sorted order once sorted.
+    uint8_t m_personalTabSorted = 0;
+    /// A status value: box items open by double click only while it is 0 or more.
+    int m_boxOpenPermit = 0;
     /// When the equipment sets were last swapped (ms); a swap waits ten seconds.
     uint32_t m_lastSwapTime = 0;
     int m_money = 0;

@@ -9,6 +9,7 @@
 #include "GuildTexts.h"
 #include "HotKeyTexts.h"
 #include "HudOptionsTexts.h"
+#include "ItemListTexts.h"
 #include "ItemWinTexts.h"
 #include "LayerScripts.h"
 #include "NaviTexts.h"
@@ -113,6 +114,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : TalkMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : ItemWinMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : ItemListMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : SystemWndMessages())
         all.emplace(id, K(text));

@@ -23,6 +23,7 @@
 #include "HotKeyData.h"
 #include "HudData.h"
 #include "HudOptionsData.h"
+#include "ItemListData.h"
 #include "ItemWinData.h"
 #include "LoginData.h"
 #include "Maps.h"
@@ -301,6 +302,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::CharWindowPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::ItemWinPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::ItemListPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
         pictures.push_back(std::move(f));

@@ -217,6 +217,50 @@ bool ItemService::Request(const std::vector<uint8_t>& p, uint32_t accountId, int
         Append(*out, DropBeside(itemId, count, x, y));
         return true;
     }
+    case 0x907:
+        // The personal tab: the item moves to it or off it; the answer repeats the request.
+        if (p.size() < 5 || m_items.find(static_cast<int>(U16At(p, 2))) == m_items.end())
+            return true;
+        *out = std::vector<uint8_t>(p.begin(), p.begin() + 5);
+        (*out)[0] = 0x08;
+        return true;
+    case 0x364: {
+        // Into storage: the count leaves the inventory (0x07FA), joins the storage's stack of
+        // the item or a new one (0x01C4), and the storage's count follows (0x00F2).
+        const int index = static_cast<int>(U16At(p, 2));
+        auto it = m_items.find(index);
+        if (it == m_items.end() || it->second.wear != 0)
+            return true;
+        const int count = std::min(static_cast<int>(U32At(p, 4)), it->second.count);
+        if (count <= 0)
+            return true;
+        const Held moved = it->second;
+        if ((it->second.count -= count) == 0)
+            m_items.erase(it);
+        int slot = -1;
+        for (const auto& [i, h] : m_storage)
+            if (h.itemId == moved.itemId && h.location == 0)
+                slot = i;
+        if (slot < 0 || moved.location != 0) {
+            slot = m_nextIndex++;
+            m_storage[slot] = {moved.itemId, moved.type, 0, moved.location, 0};
+        }
+        m_storage[slot].count += count;
+        *out = Out().U16(0x7fa).U16(0).U16(static_cast<uint32_t>(index)).U16(static_cast<uint32_t>(count)).b;
+        Append(*out, Out()
+                         .U16(0x1c4)
+                         .U16(static_cast<uint32_t>(slot))
+                         .U32(static_cast<uint32_t>(count))
+                         .U16(moved.itemId)
+                         .U8(moved.type)
+                         .U8(1)
+                         .U8(0)
+                         .U8(0)
+                         .Zeros(8)
+                         .b);
+        Append(*out, Out().U16(0xf2).U16(static_cast<uint32_t>(m_storage.size())).U16(600).b);
+        return true;
+    }
     case 0x998: {
         // Put on: index, location; answered 0x0999 (index, location, look value, result 0).
         const int index = static_cast<int>(U16At(p, 2));

@@ -393,6 +393,8 @@ class CGameMode : public CMode, public CNameCaches {
     void DrawDragImage();
     /// A window starts dragging one of its items or a skill on the mode's drag record.
     void BeginDragItem(int kind, const CItemRecord& item, int amount, int extra);
+    /// True (and the drag ended with a box) when the dragged item is the equipped ammunition.
+    bool CheckEquippedAmmoDrag();
     void BeginDragSkill(int kind, int skillId, const std::string& skillName, int level, int extra);
     /// Whether the dead player may rise where they fell: one of the resurrection items is carried.
     bool CanResurrectInPlace() const;

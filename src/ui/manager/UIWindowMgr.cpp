@@ -13,7 +13,9 @@
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "ui/windows/item/UIItemWnd.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
+#include "ui/windows/storage/ItemStoreWnds.h"
 
 #include <algorithm>
 #include <bitset>
@@ -531,6 +533,13 @@ struct WindowDeleteSteps {
         m.DeleteWindow(Child);
         return m.CloseById(id);
     }
+    /// A storage category window: the storage's check box follows it.
+    static bool StorageCategory(UIWindowMgr& m, int id) {
+        const bool closed = m.CloseById(id);
+        if (auto* store = dynamic_cast<UIItemStoreWnd*>(m.GetWindow(UIItemStoreWnd::kWindowId)))
+            store->UncheckCategory(storagelist::CategoryOfWindow(id), 0);
+        return closed;
+    }
     template <int Message> static bool ModeMessageAndClose(UIWindowMgr& m, int id) {
         if (Open(m, id))
             SendModeMsg(Message);
@@ -563,7 +572,10 @@ struct WindowDeleteSteps {
             {WID_ITEM,
              [](UIWindowMgr& m, int id) {
                  if (Open(m, id)) {
-                     if (UIWindow* menu = m.GetWindow(WID_MENUICON))
+                     // The inventory clears its new marks itself and tells the menu icons.
+                     if (auto* inventory = dynamic_cast<UIItemWnd*>(m.GetWindow(id)))
+                         inventory->ClearNewMarks(false);
+                     else if (UIWindow* menu = m.GetWindow(WID_MENUICON))
                          menu->SendMsg(nullptr, kMsgControl, kMsgMenuIconControl, 171, 0, 0);
                      ClearShow(m, UIRectInfo::ITEM, UIRectInfo::ITEM_SHOW);
                  }
@@ -637,6 +649,14 @@ struct WindowDeleteSteps {
             {126, ClearShowAndClose<UIRectInfo::MERSKILLLIST, 0>},
             {130, StoreAndClose},
             {131, StoreAndClose},
+            {146, StorageCategory},
+            {147, StorageCategory},
+            {148, StorageCategory},
+            {149, StorageCategory},
+            {150, StorageCategory},
+            {151, StorageCategory},
+            {152, StorageCategory},
+            {309, StorageCategory},
             {137,
              [](UIWindowMgr& m, int id) {
                  if (Open(m, id)) {

@@ -189,7 +189,7 @@ TEST_F(DragTest, AnItemReleasedOverTheSceneDropsOrAsksOrExplains) {
             Open(8);
         if (k.blockingWindow)
             Open(k.blockingWindow);
-        g_gameState.m_itemDropLock = k.dropLock;
+        g_gameState.m_bLockItemDropFromItemWnd = static_cast<uint8_t>(k.dropLock);
         CItemRecord item = Item(7, 501, 5);
         drag->BeginDragItem(1, item, k.amount, -1);
         ReleaseOverScene();

@@ -204,7 +204,7 @@ void CDragRequests::Release(int x, int y) {
         m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
         return;
     }
-    if (d.m_kind == kInventory && g_gameState.m_itemDropLock) {
+    if (d.m_kind == kInventory && g_gameState.m_bLockItemDropFromItemWnd) {
         d.m_kind = 0;
         return;
     }

@@ -93,8 +93,13 @@ void CGameMode::BeginDragItem(int kind, const CItemRecord& item, int amount, int
     WithDrag(*this, [&](CDragRequests& d) { return d.BeginDragItem(kind, item, amount, extra), 0; });
 }
 
+bool CGameMode::CheckEquippedAmmoDrag() {
+    return WithDrag(*this, [](CDragRequests& d) { return intptr_t(d.CheckAmmoEquipped()); }) != 0;
+}
+
 void CGameMode::BeginDragSkill(int kind, int skillId, const std::string& skillName, int level, int extra) {
-    WithDrag(*this, [&](CDragRequests& d) { return d.BeginDragSkill(kind, skillId, skillName, level, extra), 0; });
+    WithDrag(*this,
+             [&](CDragRequests& d) { return d.BeginDragSkill(kind, skillId, skillName, level, extra), 0; });
 }
 
 void RegisterRequestItemMessages(ModeMsgTable& table) {

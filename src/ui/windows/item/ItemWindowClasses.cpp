@@ -4,10 +4,14 @@
 #include "ui/windows/item/UIBookWnd.h"
 #include "ui/windows/item/UICartTamingWnds.h"
 #include "ui/windows/item/UIItemCollectionWnd.h"
+#include "ui/windows/item/UIItemDropCntWnd.h"
 #include "ui/windows/item/UIItemIdentifyWnd.h"
 #include "ui/windows/item/UIItemNoticeWnds.h"
+#include "ui/windows/item/UIItemWnd.h"
 #include "ui/windows/item/UIPictureWnds.h"
 #include "ui/windows/item/UInCashWnd.h"
+#include "ui/windows/storage/ItemStoreWnds.h"
+#include "ui/windows/vending/UIMerchantItemWnd.h"
 
 namespace {
 template <class T> UIWindow* Make(int) { return new T; }
@@ -32,4 +36,11 @@ void RegisterItemWindowClasses() {
     RegisterWindowClass("UICardItemIllustWnd", Make<UICardItemIllustWnd>);
     RegisterWindowClass("UIMonsterDisplayWnd", Make<UIMonsterDisplayWnd>);
     RegisterWindowClass("UInCashWnd", Make<UInCashWnd>);
+    RegisterWindowClass("UIItemWnd", Make<UIItemWnd>);
+    RegisterWindowClass("UIItemDropCntWnd", Make<UIItemDropCntWnd>);
+    RegisterWindowClass("UIItemStoreWnd", Make<UIItemStoreWnd>);
+    RegisterWindowClass("UIItemStoreSubWnd",
+                        [](int category) -> UIWindow* { return new UIItemStoreSubWnd(category); });
+    RegisterWindowClass("UIItemStoreFindWnd", Make<UIItemStoreFindWnd>);
+    RegisterWindowClass("UIMerchantItemWnd", Make<UIMerchantItemWnd>);
 }

@@ -57,6 +57,8 @@ class UInCashWnd : public UIItemBaseWnd {
     int m_pageCount = 1;
     int m_page = 1;
     int m_tab = 0;
+    /// Entries of the current tab as last counted.
+    uint32_t m_itemCount = 0;
     int32_t m_cash = 0;
     int64_t m_total = 0;
     int32_t m_dragValue = 0;

@@ -55,10 +55,6 @@ UIStaticText* AddStatic(UIWindow* parent, int w, int h, int x, int y, const std:
 
 } // namespace
 
-// ---------------------------------------------------------------- the least quantity prompt
-
-void UIItemDropCntWnd::OnDraw() { DrawSysBox(0, 0, 0, 0); }
-
 // ---------------------------------------------------------------- room set-up
 
 UIChatRoomMakeWnd::UIChatRoomMakeWnd() : m_title(GetMsgString(kMsgMakeTitle)) {}
@@ -234,10 +230,10 @@ intptr_t UIChatRoomChangeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
 // ---------------------------------------------------------------- room password
 
 void UIPasswordWnd::OnCreate(int cx, int cy) {
-    m_edit = AddEdit(this, 90, 16, 15, 22, 8, 232);
-    m_edit->SetMaskChar('*');
-    g_windowMgr.SetFocus(m_edit);
-    m_prompt = AddStatic(this, cx - 30, 15, 15, 6, GetMsgString(kMsgAskPassword));
+    m_countEdit = AddEdit(this, 90, 16, 15, 22, 8, 232);
+    m_countEdit->SetMaskChar('*');
+    g_windowMgr.SetFocus(m_countEdit);
+    m_nameText = AddStatic(this, cx - 30, 15, 15, 6, GetMsgString(kMsgAskPassword));
     AddButton(this, kCtlOk, cx - 55, cy - 32, Ui("btn_ok.bmp"), Ui("btn_ok_a.bmp"), Ui("btn_ok_b.bmp"));
     m_enterControlId = kCtlOk;
     m_value = 0;
@@ -249,7 +245,7 @@ intptr_t UIPasswordWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
         return 0;
     }
     if (msg == kMsgControl && a == kCtlOk) {
-        const std::string password = m_edit ? m_edit->GetText() : "";
+        const std::string password = m_countEdit ? m_countEdit->GetText() : "";
         ModeMsg(kModeJoinRoom, m_value, reinterpret_cast<intptr_t>(password.c_str()));
         g_windowMgr.DeleteWindow(kPasswordWnd);
         return 0;

@@ -3,6 +3,7 @@
 /// (30) with title, size, room type, public or private and a password, and the password prompt
 /// of a private room (29), which stands on the least quantity prompt.
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "ui/windows/item/UIItemDropCntWnd.h"
 
 #include <string>
 #include <vector>
@@ -15,17 +16,6 @@ class UIStaticText;
 /// The set-up windows hand the game mode its chat-room record: title, password, then public (1)
 /// or private (0), the member count (0), the member limit and the room id (−1).
 struct ModeChatRoomInfo;
-
-/// The least quantity prompt: an edit, a prompt text and one number, which its subclasses use.
-/// It draws the plain sysbox frame.
-class UIItemDropCntWnd : public UIFrameWnd {
-  public:
-    void OnDraw() override;
-
-    UIEditCtrl* m_edit = nullptr;
-    UIStaticText* m_prompt = nullptr;
-    int m_value = 0;
-};
 
 class UIChatRoomMakeWnd : public UIFrameWnd {
   public:
@@ -81,4 +71,6 @@ class UIPasswordWnd : public UIItemDropCntWnd {
     /// Only keeps the shown flag.
     void SetShow(int flag) override { m_show = flag; }
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+
+    int m_value = 0;
 };

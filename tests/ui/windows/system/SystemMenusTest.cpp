@@ -180,7 +180,7 @@ TEST_F(SystemWndTest, TheChangeWindowTakesTheRoomAndThePasswordWindowJoinsIt) {
     auto* password = dynamic_cast<UIPasswordWnd*>(g_windowMgr.MakeWindow(29));
     ASSERT_NE(password, nullptr);
     password->SendMsg(nullptr, 47, 4711, 0, 0, 0);
-    password->m_edit->SetText("gate");
+    password->m_countEdit->SetText("gate");
     password->SendMsg(nullptr, 6, 161, 0, 0, 0);
     EXPECT_EQ(mode.m_messages.back(), (std::pair<int, intptr_t>{45, 4711}));
     EXPECT_EQ(mode.texts.back(), "gate");

@@ -1,7 +1,8 @@
 // Arbitrary bytes as the state records the pick lists restore from (message 123): the identify and
 // card lists check the copied packet against its record, the making list reads its kind and item
-// ids; no read may leave the input.
+// ids, the storage looks for its pair of records; no read may leave the input.
 #include "ui/windows/item/UIItemIdentifyWnd.h"
+#include "ui/windows/storage/ItemStoreWnds.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UIItemIdentifyWnd identify;
     UIItemCompositionWnd compose;
     UIMakingArrowListWnd making;
+    UIItemStoreWnd store;
     for (UIWindow* w : {static_cast<UIWindow*>(&identify), static_cast<UIWindow*>(&compose),
-                        static_cast<UIWindow*>(&making)})
+                        static_cast<UIWindow*>(&making), static_cast<UIWindow*>(&store)})
         w->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(copy.data()), static_cast<intptr_t>(copy.size()),
                    0, 0);
     return 0;

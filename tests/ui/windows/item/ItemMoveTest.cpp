@@ -1,0 +1,408 @@
+// The quantity prompt's purposes as (purpose, source, holdings, typed) against count, target and
+// limit message; stacks dragged between the inventory and storage through the window manager and
+// a loopback map server; the storage's sorts, searches, categories, resizing and picture.
+#include "ItemWinFixture.h"
+
+#include "data/tables/MapPropertyMgr.h"
+#include "mkclient/ItemListData.h"
+#include "mkclient/TalkData.h"
+#include "platform/window/Window.h"
+#include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIComboBox.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIEditVariants.h"
+#include "ui/manager/UIRectInfo.h"
+#include "ui/windows/item/UIItemDropCntWnd.h"
+#include "ui/windows/item/UIItemWnd.h"
+#include "ui/windows/storage/ItemStoreWnds.h"
+#include "ui/windows/vending/UIMerchantItemWnd.h"
+
+#include <list>
+#include <tuple>
+
+namespace itemwin {
+namespace {
+
+class ItemMove : public ItemWinTest {
+  protected:
+    void SetUp() override {
+        ItemWinTest::SetUp();
+        for (const mkclient::UiFile& f : mkclient::ItemListPictureFiles())
+            folder.Write(mkclient::UiFolder() + f.path, f.content);
+        const mkclient::UiFile cell = mkclient::TradeRowStripFile();
+        folder.Write(mkclient::UiFolder() + cell.path, cell.content);
+        std::map<int, std::string> texts;
+        for (const auto& [id, text] : mkclient::ItemWinMessages())
+            texts[id] = text;
+        for (const auto& [id, text] : mkclient::ItemListMessages())
+            texts[id] = text;
+        ResetMsgStringTable();
+        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3533, texts));
+        LoadMsgStringTable();
+        windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+            static const std::set<int> mine = {8, 15, 33, 40, 146, 147, 148, 149, 150, 151, 152, 153, 309};
+            if (!RealIds().count(id) && !mine.count(id))
+                return nullptr;
+            return std::unique_ptr<UIWindow>(
+                FindWindowClass(FindWindowIdRow(id)->className)(FindWindowIdRow(id)->arg));
+        };
+        storagelist::SetSortOrder(0);
+        CMapPropertyMgr::CreateInstance();
+        CMapPropertyMgr::GetInstance()->SetProperty(g_gameState.m_mapType, 40, 1);
+    }
+    void TearDown() override {
+        CMapPropertyMgr::DestroyInstance();
+        plat::ResetKeyStates();
+        ItemWinTest::TearDown();
+    }
+    static void Store(const CItemRecord& r) { g_gameState.m_storageList.push_back(r); }
+    static CItemRecord Stack(int id, int type, int index, int count) {
+        CItemRecord r = Item(id, type, true, index);
+        r.m_count = count;
+        return r;
+    }
+    static std::vector<int> Listed(const UIItemBaseWnd& w) {
+        std::vector<int> out;
+        for (const CItemRecord& r : w.m_itemList)
+            out.push_back(r.m_index);
+        return out;
+    }
+    /// Types a number into the prompt and presses Enter.
+    static void Answer(const char* typed) {
+        auto* prompt = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.GetWindow(UIItemDropCntWnd::kWindowId));
+        ASSERT_NE(prompt, nullptr);
+        ASSERT_EQ(prompt->m_show, 1);
+        prompt->m_countEdit->SetText(typed);
+        prompt->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    }
+};
+
+// ---------------------------------------------------------------- the prompt's purposes
+
+TEST_F(ItemMove, PurposesClipTypedValuesToWhatTheSourceHolds) {
+    const struct {
+        int purpose, source, amount, held;
+        bool refused;
+        int typed;
+        bool moves;
+        int count, note;
+    } cases[] = {
+        {0, 1, 3, 3, false, 2, true, 2, 0},  // the ground: up to the dragged count
+        {0, 1, 3, 3, false, 5, false, 0, 0}, // more than dragged drops nothing
+        {0, 1, 3, 3, false, 0, false, 0, 0}, //
+        {1, 0, 1, 30000, false, 29999, true, 29999, 0},
+        {1, 0, 1, 30000, false, 30000, true, 30000, 1}, // a chat line with the limit
+        {1, 0, 1, 30000, false, 45000, true, 30000, 1},
+        {2, 0, 5, 0, false, 4, false, 0, 0},      // nothing in the sell list
+        {5, 1, 4, 0, false, 2, true, 4, 0},       // an entry of 0 keeps the dragged count
+        {6, 6, 3, 3, false, 5, true, 3, 0},       // clipped to the storage's stack
+        {6, 6, 3, 3, false, 0, false, 0, 0},      // below 1 moves nothing and tells no one
+        {6, 6, 3, 3, true, 2, false, 0, 0},       // a refused source
+        {7, 9, 3, 3, false, 0, true, 1, 0},       // below 1 is one piece here
+        {7, 9, 3, 3, false, -4, true, 1, 0},      //
+        {8, 1, 3, 3, false, 2, true, 2, 0},       //
+        {12, 0, 9, 0, false, 50, true, 50, 0},    // as typed
+        {12, 0, 9, 0, false, 0, false, 0, 0},     // the mended rule: no empty drag reaches the list
+        {13, 1, 7, 7, false, 3, true, 3, 0},      //
+        {14, 1, 3, 3, false, 2, false, 0, 0},     // only ends the drag
+        {19, 0, 1, 100, false, 99, true, 99, 0},  //
+        {19, 0, 1, 100, false, 100, false, 0, 2}, // the box, nothing moves
+        {20, 0, 5, 5, false, 3, true, 3, 0},      //
+        {20, 0, 0, 0, false, 3, true, 0, 0},      // a zero count stays 0 and the shop hears
+        {21, 0, 1, 30000, false, 30001, true, 30000, 1},
+        {22, 0, 9, 4, false, 9, true, 4, 0}, //
+    };
+    for (const auto& c : cases) {
+        const SDropCntPurpose* p = FindDropCntPurpose(c.purpose);
+        ASSERT_NE(p, nullptr) << c.purpose;
+        CDragInfo drag;
+        drag.m_kind = c.source;
+        drag.m_index = 7;
+        drag.m_amount = c.amount;
+        const SDropCntOutcome out = DecideDropCount(*p, c.typed, drag, c.held, c.refused);
+        EXPECT_EQ(out.move, c.moves) << "purpose " << c.purpose << ", typed " << c.typed;
+        if (out.move)
+            EXPECT_EQ(out.count, c.count) << "purpose " << c.purpose << ", typed " << c.typed;
+        EXPECT_EQ(out.note, c.note) << "purpose " << c.purpose << ", typed " << c.typed;
+    }
+    EXPECT_EQ(FindDropCntPurpose(23), nullptr);
+    EXPECT_EQ(FindDropCntPurpose(-1), nullptr);
+}
+
+TEST_F(ItemMove, SourcesTheStateHoldsDecideTheLimit) {
+    Own(Stack(kDraught, 0, 2, 5));
+    Store(Stack(kDraught, 0, 30, 8));
+    g_gameState.m_cartList.push_back(Stack(kKnife, 5, 40, 2));
+    const struct {
+        int purpose, source, index;
+        bool vendingOpen;
+        int held;
+        bool refused;
+    } cases[] = {
+        {6, 6, 30, false, 8, false}, {6, 9, 40, false, 2, false}, {6, 9, 40, true, 0, true},
+        {6, 1, 2, false, 0, true},   {7, 1, 2, false, 5, false},  {7, 9, 40, false, 2, false},
+        {7, 6, 30, false, 0, true},  {7, 1, 99, false, 0, true},  {8, 6, 30, false, 8, false},
+        {5, 1, 2, false, 5, false},  {5, 1, 99, false, 0, true},  {9, 1, 2, false, 0, true},
+    };
+    for (const auto& c : cases) {
+        if (c.vendingOpen)
+            g_windowMgr.MakeWindow(41);
+        CDragInfo drag;
+        drag.m_kind = c.source;
+        drag.m_index = c.index;
+        drag.m_amount = 3;
+        bool refused = false;
+        EXPECT_EQ(DropCntHeld(*FindDropCntPurpose(c.purpose), drag, &refused), c.held)
+            << "purpose " << c.purpose << " from " << c.source;
+        EXPECT_EQ(refused, c.refused) << "purpose " << c.purpose << " from " << c.source;
+        g_windowMgr.DeleteWindow(41);
+        g_windowMgr.ProcessInput();
+    }
+}
+
+// ---------------------------------------------------------------- moves through the windows
+
+TEST_F(ItemMove, AStackDroppedOnTheStorageAsksAndSendsTheCount) {
+    Connect();
+    Own(Stack(kDraught, 0, 0x0203, 3));
+    UIItemWnd* inventory = Make<UIItemWnd>(8);
+    auto* store = Make<UIItemStoreWnd>(33);
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_NE(store, nullptr);
+    inventory->Move(0, 120);
+    store->Move(400, 100);
+    inventory->OnLBtnDown(50, 25);
+    ASSERT_EQ(mode->m_dragInfo.m_kind, 1);
+    ASSERT_TRUE(g_windowMgr.DropAt(store->m_x + 100, store->m_y + 60, &mode->m_dragInfo));
+    Answer("2");
+    EXPECT_EQ(Sent(8), Wire().U16(0x0364).U16(0x0203).U32(2).bytes);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 0);
+    EXPECT_EQ(g_windowMgr.GetWindow(15)->m_show, 0) << "the prompt hides after its answer";
+
+    // 0 on the inventory side moves nothing; a stack of one goes without asking.
+    Store(Stack(kTunic, 4, 0x0305, 4));
+    Store(Stack(kKnife, 5, 0x0306, 1));
+    store->SendMsg(nullptr, 22, 2, 0, 0, 0);
+    ASSERT_EQ(Listed(*store), (std::vector<int>{0x0305}));
+    store->OnLBtnDown(50, 25);
+    ASSERT_EQ(mode->m_dragInfo.m_kind, 6);
+    ASSERT_TRUE(g_windowMgr.DropAt(inventory->m_x + 60, inventory->m_y + 30, &mode->m_dragInfo));
+    Answer("0");
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 0);
+    store->SendMsg(nullptr, 22, 3, 0, 0, 0);
+    store->OnLBtnDown(50, 25);
+    ASSERT_TRUE(g_windowMgr.DropAt(inventory->m_x + 60, inventory->m_y + 30, &mode->m_dragInfo));
+    EXPECT_EQ(Sent(8), Wire().U16(0x0365).U16(0x0306).U32(1).bytes);
+}
+
+TEST_F(ItemMove, AltRightClickMovesOneStackUntilTheServerAnswers) {
+    Connect();
+    Own(Stack(kDraught, 0, 0x0203, 3));
+    UIItemWnd* inventory = Make<UIItemWnd>(8);
+    ASSERT_NE(Make<UIItemStoreWnd>(33), nullptr);
+    ASSERT_NE(inventory, nullptr);
+    plat::SetHeadless(true);
+    plat::WindowDesc desc;
+    desc.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
+    auto window = plat::Window::Create(desc);
+    window->InjectKey(plat::VK_MENU, true);
+    plat::Message m;
+    while (window->PeekMessage(m))
+        window->Dispatch(m);
+    inventory->OnRBtnDown(50, 25);
+    EXPECT_EQ(Sent(8), Wire().U16(0x0364).U16(0x0203).U32(3).bytes);
+    inventory->OnRBtnDown(50, 25);
+    EXPECT_TRUE(Sent().empty()) << "one move in flight";
+    mode->m_isStoreQueryReady = 1; // what the server's 0x07fa does
+    inventory->OnRBtnDown(50, 25);
+    EXPECT_EQ(Sent(8), Wire().U16(0x0364).U16(0x0203).U32(3).bytes);
+    plat::ResetKeyStates();
+}
+
+TEST_F(ItemMove, GuildStorageRefusalsEndTheDrag) {
+    Connect();
+    Own(Stack(kDraught, 0, 2, 3));
+    UIItemWnd* inventory = Make<UIItemWnd>(8);
+    auto* store = Make<UIItemStoreWnd>(33);
+    ASSERT_NE(store, nullptr);
+    g_gameState.m_storageRestricted = 1;
+    for (const auto& [locked, permission, message] : {std::tuple{1, 5, 2498}, std::tuple{0, 0, 2501}}) {
+        g_gameState.m_storageLocked = locked;
+        g_gameState.m_storageRestrictValue = permission;
+        windows.m_sent.clear();
+        inventory->OnLBtnDown(50, 25);
+        ASSERT_EQ(mode->m_dragInfo.m_kind, 1);
+        store->OnDrop(60, 40, &mode->m_dragInfo);
+        EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << message;
+        ASSERT_FALSE(windows.m_sent.empty());
+        EXPECT_EQ(windows.m_sent.back().text, GetMsgString(message));
+        EXPECT_TRUE(Sent().empty());
+    }
+}
+
+// ---------------------------------------------------------------- the storage's lists
+
+TEST_F(ItemMove, StorageSortsAndCategoriesFollowTheChosenOrder) {
+    Store(Stack(kTunic, 4, 30, 1));
+    Store(Stack(kDraught, 0, 31, 1));
+    Store(Stack(kKnife, 5, 32, 1));
+    Store(Stack(kDraught, 2, 33, 4));
+    Store(Stack(kHelm, 4, 34, 1));
+    CItemRecord broken = Stack(kCard, 6, 35, 1);
+    broken.m_itemName = "card"; // no number: no costume, no crash
+    Store(broken);
+    auto* store = Make<UIItemStoreWnd>(33);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(Listed(*store), (std::vector<int>{31, 33})) << "tab 0: consumables in storage order";
+    store->SendMsg(nullptr, 22, 2, 0, 0, 0);
+    EXPECT_EQ(Listed(*store), (std::vector<int>{30, 34}));
+    store->SendMsg(nullptr, 22, 6, 0, 0, 0);
+    EXPECT_EQ(Listed(*store), (std::vector<int>{35}));
+    // "Plain Tunic" < "Tova's Cap" by bytes; descending reverses, equal names in reverse order.
+    store->SendMsg(nullptr, 22, 2, 0, 0, 0);
+    store->SendMsg(store->m_sortCombo, 39, 2, 0, 0, 0);
+    EXPECT_EQ(Listed(*store), (std::vector<int>{34, 30}));
+    store->SendMsg(nullptr, 22, 0, 0, 0, 0);
+    EXPECT_EQ(Listed(*store), (std::vector<int>{33, 31}));
+    // Ascending sorts the list as it stands: equal names keep their current order.
+    store->SendMsg(store->m_sortCombo, 39, 1, 0, 0, 0);
+    EXPECT_EQ(Listed(*store), (std::vector<int>{33, 31}));
+    store->SendMsg(store->m_sortCombo, 39, 0, 0, 0, 0);
+    EXPECT_EQ(Listed(*store), (std::vector<int>{31, 33}));
+    EXPECT_EQ(storagelist::SortOrder(), 0);
+
+    // A category box opens its window; closing that window by the manager unchecks the box.
+    store->m_categoryChecks[1]->SetCheck(1);
+    ASSERT_NE(g_windowMgr.GetWindow(147), nullptr);
+    EXPECT_NE(store->m_layout->extra[0] & 2, 0);
+    g_windowMgr.DeleteWindow(147);
+    EXPECT_EQ(store->m_categoryChecks[1]->m_state, 0);
+    EXPECT_EQ(store->m_subWnds[1], nullptr);
+}
+
+TEST_F(ItemMove, SearchesMatchBytesInStorageAndWholeCharactersInTheirWindow) {
+    // "가나" is B0 A1 B3 AA: A1 B3 begins on the first character's trail byte.
+    folder.Write("data/EventIdNum2ItemDisplayNameTable.txt", "501#" + K("가나") + "#1201#Knife#");
+    LoadItemTables();
+    Store(Stack(kDraught, 0, 30, 1));
+    Store(Stack(kKnife, 5, 31, 1));
+    const std::string trail = "\xA1\xB3";
+    std::list<CItemRecord> bytes(g_gameState.m_storageList.begin(), g_gameState.m_storageList.end());
+    EXPECT_TRUE(storagelist::Search(bytes, trail, false));
+    EXPECT_EQ(bytes.size(), 1u);
+    std::list<CItemRecord> whole(g_gameState.m_storageList.begin(), g_gameState.m_storageList.end());
+    EXPECT_TRUE(storagelist::Search(whole, trail, true));
+    EXPECT_TRUE(whole.empty());
+    std::list<CItemRecord> lead(g_gameState.m_storageList.begin(), g_gameState.m_storageList.end());
+    EXPECT_TRUE(storagelist::Search(lead, K("나"), true));
+    EXPECT_EQ(lead.size(), 1u);
+    std::list<CItemRecord> none;
+    EXPECT_FALSE(storagelist::Search(none, "Knife", true));
+
+    // The search window shows what matches; a search on a tab with nothing redraws it empty.
+    auto* store = Make<UIItemStoreWnd>(33);
+    ASSERT_NE(store, nullptr);
+    store->m_searchEdit->SetText("Knife");
+    store->SendMsg(nullptr, 6, 342, 0, 0, 0);
+    auto* find = dynamic_cast<UIItemStoreFindWnd*>(g_windowMgr.GetWindow(153));
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(Listed(*find), (std::vector<int>{31}));
+    EXPECT_EQ(store->m_findWnd, find);
+    store->SendMsg(nullptr, 22, 6, 0, 0, 0);
+    store->m_searchEdit->SetText("Knife");
+    store->m_isDirty = 0;
+    store->SendMsg(nullptr, 23, 342, 0, 0, 0);
+    EXPECT_TRUE(store->m_itemList.empty());
+    EXPECT_NE(store->m_isDirty, 0);
+}
+
+TEST_F(ItemMove, StorageAndCategoryWindowsSnapTheirHeights) {
+    auto* store = Make<UIItemStoreWnd>(33);
+    ASSERT_NE(store, nullptr);
+    const struct {
+        int asked, height;
+    } cases[] = {{400, 458}, {500, 490}, {521, 490}, {522, 522}, {900, 522}}; // 768 x 7/10 = 537
+    for (const auto& c : cases) {
+        store->SendMsg(nullptr, 14, 3, 280, c.asked, 0);
+        EXPECT_EQ(store->m_h, c.height) << c.asked;
+        EXPECT_EQ(store->m_visibleRows, (c.height - 74) / 32);
+    }
+    store->m_categoryChecks[0]->SetCheck(1);
+    auto* sub = dynamic_cast<UIItemStoreSubWnd*>(g_windowMgr.GetWindow(146));
+    ASSERT_NE(sub, nullptr);
+    const struct {
+        int w, h, width, height;
+    } sizes[] = {{400, 400, 300, 305}, {150, 191, 140, 145}, {150, 192, 140, 177}};
+    for (const auto& s : sizes) {
+        sub->SendMsg(nullptr, 14, 7, s.w, s.h, 0);
+        EXPECT_EQ(std::make_pair(sub->m_w, sub->m_h), std::make_pair(s.width, s.height)) << s.w << "x" << s.h;
+    }
+}
+
+TEST_F(ItemMove, StorageAtCapacityMatchesItsGoldenImage) {
+    Store(Stack(kDraught, 0, 30, 20));
+    Store(Stack(kDraught, 2, 31, 3));
+    auto* store = Make<UIItemStoreWnd>(33);
+    ASSERT_NE(store, nullptr);
+    store->Move(100, 50);
+    store->SendMsg(nullptr, 55, 600, 600, 0, 0);
+    EXPECT_TRUE(Matches("storage_full", *store));
+}
+
+// ---------------------------------------------------------------- the cart
+
+TEST_F(ItemMove, CartStacksGoToStorageAndBack) {
+    Connect();
+    g_gameState.m_cartList.push_back(Stack(kKnife, 5, 0x0410, 1));
+    g_gameState.m_cartList.push_back(Stack(kDraught, 0, 0x0411, 6));
+    Store(Stack(kTunic, 4, 0x0305, 1));
+    auto* cart = Make<UIMerchantItemWnd>(40);
+    auto* store = Make<UIItemStoreWnd>(33);
+    ASSERT_NE(cart, nullptr);
+    ASSERT_NE(store, nullptr);
+    cart->Move(0, 300);
+    store->Move(400, 100);
+    EXPECT_EQ(Listed(*cart), (std::vector<int>{0x0410, 0x0411}));
+    // Six draughts onto the storage: the prompt, 4, Enter.
+    cart->OnLBtnDown(82, 25);
+    ASSERT_EQ(mode->m_dragInfo.m_kind, 9);
+    ASSERT_TRUE(g_windowMgr.DropAt(store->m_x + 100, store->m_y + 60, &mode->m_dragInfo));
+    Answer("4");
+    EXPECT_EQ(Sent(8), Wire().U16(0x0128).U16(0x0411).U32(4).bytes);
+    // The tunic from storage into the cart, one piece without asking.
+    store->SendMsg(nullptr, 22, 2, 0, 0, 0);
+    store->OnLBtnDown(50, 25);
+    ASSERT_EQ(mode->m_dragInfo.m_kind, 6);
+    ASSERT_TRUE(g_windowMgr.DropAt(cart->m_x + 60, cart->m_y + 30, &mode->m_dragInfo));
+    EXPECT_EQ(Sent(8), Wire().U16(0x0129).U16(0x0305).U32(1).bytes);
+    // Pressing a cart item while the vending setup is open starts no drag.
+    g_windowMgr.MakeWindow(41);
+    cart->OnLBtnDown(50, 25);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 0);
+}
+
+TEST_F(ItemMove, CartSnapsAndDrawsItsLimitsInRed) {
+    auto* cart = Make<UIMerchantItemWnd>(40);
+    ASSERT_NE(cart, nullptr);
+    const struct {
+        int w, h, width, height;
+    } cases[] = {{300, 120, 280, 120}, {330, 120, 312, 120}, {200, 120, 248, 120}, {280, 100, 280, 120},
+                 {280, 250, 280, 216}, {280, 151, 280, 120}, {280, 152, 280, 152}};
+    for (const auto& c : cases) {
+        cart->SendMsg(nullptr, 14, 7, c.w, c.h, 0);
+        EXPECT_EQ(std::make_pair(cart->m_w, cart->m_h), std::make_pair(c.width, c.height))
+            << c.w << "x" << c.h;
+    }
+    cart->SendMsg(nullptr, 14, 7, 280, 152, 0);
+    g_gameState.m_cartValues = {100, 100, 512, 8000};
+    g_gameState.m_cartList.push_back(Stack(kKnife, 5, 0x0410, 1));
+    g_gameState.m_cartList.push_back(Stack(kDraught, 0, 0x0411, 6));
+    cart->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    cart->SendMsg(nullptr, 55, 0, 0, 0, 0);
+    cart->Move(100, 100);
+    EXPECT_TRUE(Matches("cart_full", *cart));
+}
+
+} // namespace
+} // namespace itemwin
