@@ -167,6 +167,9 @@ void CGameMode::DrawTimeDigits() {
 void CGameMode::DrawDragImage() {
     if (m_dragInfo.m_kind == 0)
         return;
+    // While the quantity prompt asks how many, the drag waits for its answer.
+    if (UIWindow* prompt = g_windowMgr.GetWindow(15); prompt && prompt->m_show)
+        return;
     // That kind's picture is the window manager's own.
     if (m_dragInfo.m_kind == 29)
         return;

@@ -174,6 +174,10 @@ TEST_F(ItemMove, AStackDroppedOnTheStorageAsksAndSendsTheCount) {
     inventory->OnLBtnDown(50, 25);
     ASSERT_EQ(mode->m_dragInfo.m_kind, 1);
     ASSERT_TRUE(g_windowMgr.DropAt(store->m_x + 100, store->m_y + 60, &mode->m_dragInfo));
+    // Frames pass with the button up while the prompt waits: the drag waits with it.
+    g_mouse.m_button[0] = CMouse::BUTTON_UP;
+    mode->DrawDragImage();
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 1);
     Answer("2");
     EXPECT_EQ(Sent(8), Wire().U16(0x0364).U16(0x0203).U32(2).bytes);
     EXPECT_EQ(mode->m_dragInfo.m_kind, 0);
