@@ -12,6 +12,7 @@
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIRectInfo.h"
+#include "ui/windows/item/UICardWnd.h"
 #include "ui/windows/item/UIItemDropCntWnd.h"
 #include "ui/windows/item/UIItemWnd.h"
 #include "ui/windows/storage/ItemStoreWnds.h"
@@ -406,6 +407,35 @@ TEST_F(ItemMove, CartSnapsAndDrawsItsLimitsInRed) {
     cart->SendMsg(nullptr, 55, 0, 0, 0, 0);
     cart->Move(100, 100);
     EXPECT_TRUE(Matches("cart_full", *cart));
+}
+
+TEST_F(ItemMove, CardsDroppedOnTheCardBoardFillItsSlots) {
+    Connect();
+    Own(Stack(kCard, 6, 5, 1));
+    Own(Stack(kKnife, 5, 6, 1));
+    UICardWnd board;
+    board.Create(680, 150);
+    auto drop = [&](int index, int x, int y) {
+        CItemRecord item;
+        g_gameState.FindInventoryItemByIndex(item, index);
+        mode->BeginDragItem(1, item, 1, -1);
+        board.OnDrop(x, y, &mode->m_dragInfo);
+        EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << "every drop ends the drag";
+    };
+    drop(5, 150, 60);
+    drop(6, 240, 60); // not a card
+    drop(5, 5, 5);    // outside every slot: slot 0
+    EXPECT_EQ(board.m_cardSlots,
+              (std::map<int, int>{{0, kCard}, {1, kCard}, {2, -1}, {3, -1}, {4, -1}, {5, -1}}));
+    // A card dragged out of a slot and dropped back on the board stays where it was.
+    board.OnLBtnDown(150, 60);
+    EXPECT_EQ(mode->m_dragInfo.m_kind, 25);
+    EXPECT_EQ(mode->m_dragInfo.m_extra, 1);
+    board.OnDrop(300, 60, &mode->m_dragInfo);
+    EXPECT_EQ(board.m_cardSlots.at(1), kCard);
+    board.SendMsg(nullptr, 6, 340, 0, 0, 0);
+    for (const auto& [slot, card] : board.m_cardSlots)
+        EXPECT_EQ(card, -1) << slot;
 }
 
 } // namespace
