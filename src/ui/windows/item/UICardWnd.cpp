@@ -12,6 +12,7 @@
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/item/UIItemBaseWnd.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,11 +26,7 @@ constexpr int kCardType = 6;
 constexpr int kSlotLeft[UICardWnd::kSlots] = {23, 134, 219, 304, 415, 500};
 constexpr int kSlotTop = 37, kSlotW = 75, kSlotH = 100;
 
-CGameMode* GameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.m_mode); }
-void EndDrag() {
-    if (CMode* mode = g_modeMgr.m_mode)
-        mode->SendMsg(modemsg::kEndDrag, 0, 0, 0);
-}
+void EndDrag() { itemlist::ModeMsg(modemsg::kEndDrag); }
 } // namespace
 
 int UICardWnd::SlotAt(int x, int y) {
@@ -87,7 +84,7 @@ void UICardWnd::OnLBtnDown(int x, int y) {
     const int slot = SlotAt(x, y);
     CItemRecord item;
     g_gameState.FindInventoryItemById(item, m_cardSlots.count(slot) ? m_cardSlots[slot] : -1, false);
-    if (CGameMode* mode = GameMode())
+    if (CGameMode* mode = itemlist::GameMode())
         mode->BeginDragItem(kDragCardSlot, item, 1, slot);
 }
 
@@ -105,7 +102,7 @@ intptr_t UICardWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
         return 0;
     }
     if (msg == kMsgTakeDragged) {
-        if (CGameMode* mode = GameMode()) {
+        if (CGameMode* mode = itemlist::GameMode()) {
             const CDragInfo& dr = mode->m_dragInfo;
             if (dr.m_kind == kDragInventory && dr.m_itemType == kCardType)
                 m_cardSlots[SlotAt(static_cast<int>(a), static_cast<int>(b))] = std::atoi(dr.m_name.c_str());

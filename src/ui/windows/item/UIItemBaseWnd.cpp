@@ -2,12 +2,17 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "base/MsgFormat.h"
+#include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
+#include "platform/window/Input.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -34,6 +39,51 @@ CBitmapRes* Bitmap(const char* relative) {
     return GetBitmapRes(ResolveUiPath((UiFolderPrefix() + relative).c_str()).c_str());
 }
 } // namespace
+
+namespace itemlist {
+
+CGameMode* GameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.m_mode); }
+
+intptr_t ModeMsg(int msg, intptr_t a, intptr_t b) {
+    CMode* mode = g_modeMgr.m_mode;
+    return mode ? mode->SendMsg(msg, a, b, 0) : 0;
+}
+
+bool IsOpen(int windowId) { return g_windowMgr.GetWindow(windowId) != nullptr; }
+
+bool KeyHeld(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
+
+void StoreRect(UIRectInfo* record, const UIWindow& window) {
+    if (!record)
+        return;
+    record->x = window.m_x;
+    record->y = window.m_y;
+    record->w = window.m_w;
+    record->h = window.m_h;
+}
+
+void ShowDescription(const CItemRecord& item) {
+    if (UIWindow* description = g_windowMgr.MakeWindow(12))
+        description->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+}
+
+std::string BalloonText(const CItemRecord& item, int withOptions, const char* plain, const char* plainTail) {
+    const std::string name = item.GetDisplayName();
+    if (item.m_isIdentified && item.m_optionCount > 0)
+        return FormatMsgText(GetMsgString(withOptions), {name, item.m_optionCount, item.m_count});
+    return FormatMsgText(plain, {name, item.m_count, plainTail});
+}
+
+void ShowBalloon(UIWindow& window, const CItemRecord& item, const std::string& text, int x, int y) {
+    CMode* mode = g_modeMgr.m_mode;
+    if (item.m_index == 0 || !mode)
+        return;
+    int sx = kLeft + kCell * ((x - kLeft) / kCell), sy = 1 + kCell * ((y - kTitle) / kCell);
+    window.LocalToScreen(&sx, &sy);
+    mode->ShowHelpBalloon(text.c_str(), sx, sy, CGameState::GetItemNameColor(item), 0);
+}
+
+} // namespace itemlist
 
 int SnapItemWindowWidth(int requested) {
     const int w = std::clamp(requested, kMinWidth, kMaxWidth);
@@ -180,10 +230,7 @@ void UIItemBaseWnd::OnWheel(int delta) {
     SendMsg(m_scrollBar, kMsgRows, delta < 0 ? step : -step, 0, 0, 0);
 }
 
-void UIItemBaseWnd::OnDrop(int, int, const CDragInfo*) {
-    if (CMode* mode = g_modeMgr.m_mode)
-        mode->SendMsg(modemsg::kEndDrag, 0, 0, 0);
-}
+void UIItemBaseWnd::OnDrop(int, int, const CDragInfo*) { itemlist::ModeMsg(modemsg::kEndDrag); }
 
 void UIItemBaseWnd::PlaceGripAndScrollBar() {
     if (m_resizer)

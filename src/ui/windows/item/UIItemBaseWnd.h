@@ -7,11 +7,14 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 #include <vector>
 
+class CGameMode;
 class UIBitmapButton;
 class UIResizer;
 class UIScrollBar;
+struct UIRectInfo;
 
 /// The geometry of the item grid, in window-local pixels.
 namespace itemgrid {
@@ -22,6 +25,26 @@ constexpr int kBottomBar = 21;
 /// Title and bottom bar together.
 constexpr int kFrame = kTitle + kBottomBar;
 } // namespace itemgrid
+
+/// What the item list windows share beside the grid.
+namespace itemlist {
+/// The game mode while it is the current mode, else null.
+CGameMode* GameMode();
+/// A message to the current mode; 0 without one.
+intptr_t ModeMsg(int msg, intptr_t a = 0, intptr_t b = 0);
+bool IsOpen(int windowId);
+bool KeyHeld(int vk);
+/// x, y, width and height of a window into its saved layout record (when it has one).
+void StoreRect(UIRectInfo* record, const UIWindow& window);
+/// The item description window with the item.
+void ShowDescription(const CItemRecord& item);
+/// The name balloon above the grid cell under a window point, in the item's name colour.
+void ShowBalloon(UIWindow& window, const CItemRecord& item, const std::string& text, int x, int y);
+/// The balloon text: `withOptions` (name, option count, count) for an identified item with
+/// options, else `plain` (name, count, `plainTail`).
+std::string BalloonText(const CItemRecord& item, int withOptions, const char* plain,
+                        const char* plainTail = "");
+} // namespace itemlist
 
 class UIItemBaseWnd : public UIFrameWnd {
   public:

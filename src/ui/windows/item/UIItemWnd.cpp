@@ -32,6 +32,8 @@
 #include <set>
 
 using namespace itemgrid;
+using itemlist::GameMode;
+using itemlist::ModeMsg;
 
 namespace {
 enum {
@@ -78,16 +80,6 @@ constexpr uint32_t kRed = 0x0000FF;
 constexpr int kKindLimit = 100;
 
 std::string Inv(const char* name) { return UiFolderPrefix() + "inventory\\" + name; }
-
-CGameMode* GameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.m_mode); }
-
-intptr_t ModeMsg(int msg, intptr_t a = 0, intptr_t b = 0) {
-    CMode* mode = g_modeMgr.m_mode;
-    return mode ? mode->SendMsg(msg, a, b, 0) : 0;
-}
-
-bool Held(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
-bool Exists(int id) { return g_windowMgr.GetWindow(id) != nullptr; }
 
 void SendBytes(std::initializer_list<uint8_t> bytes) {
     std::vector<uint8_t> v(bytes);
@@ -465,13 +457,13 @@ void UIItemWnd::OnLBtnDown(int x, int y) {
         if (CGameMode* mode = GameMode())
             mode->BeginDragItem(kDragInventory, item, item.m_count, -1);
     }
-    if (Held(plat::VK_SHIFT) && g_windowMgr.GetFocus() && item.m_isIdentified)
+    if (itemlist::KeyHeld(plat::VK_SHIFT) && g_windowMgr.GetFocus() && item.m_isIdentified)
         InsertItemLinkAtFocus(item);
 }
 
 void UIItemWnd::UseByDoubleClick(const CItemRecord& item) {
     const int type = item.m_type;
-    const bool swapPanel = Held(plat::VK_CONTROL) && g_equipSetPanelOpen == 1;
+    const bool swapPanel = itemlist::KeyHeld(plat::VK_CONTROL) && g_equipSetPanelOpen == 1;
     if (IsIn(type, {0, 1, 2})) {
         if (item.GetItemId() == kSealedBox && YesNo(GetMsgString(2373)) != kAnswerYes)
             return;
@@ -508,7 +500,7 @@ void UIItemWnd::OnLBtnDblClk(int x, int y) {
         SendMsg(this, kMsgControl, kCtlMinimise, 0, 0, 0);
         return;
     }
-    if (Held(plat::VK_SHIFT))
+    if (itemlist::KeyHeld(plat::VK_SHIFT))
         return;
     const CItemRecord item = GetItemAtPoint(x, y);
     if (item.m_index != 0)
@@ -517,24 +509,15 @@ void UIItemWnd::OnLBtnDblClk(int x, int y) {
 
 void UIItemWnd::OnMouseHover(int x, int y) {
     const CItemRecord item = GetItemAtPoint(x, y);
-    CMode* mode = g_modeMgr.m_mode;
-    if (item.m_index == 0 || !mode)
-        return;
-    const std::string name = item.GetDisplayName();
-    const std::string text = item.m_isIdentified && item.m_optionCount > 0
-                                 ? FormatMsgText(GetMsgString(2551), {name, item.m_optionCount, item.m_count})
-                                 : FormatMsgText(GetMsgString(183), {name, item.m_count});
-    int sx = (x - kLeft) / kCell * kCell + kLeft, sy = (y - kTitle) / kCell * kCell + 1;
-    LocalToScreen(&sx, &sy);
-    mode->ShowHelpBalloon(text.c_str(), sx, sy, CGameState::GetItemNameColor(item), 0);
+    itemlist::ShowBalloon(*this, item, itemlist::BalloonText(item, 2551, GetMsgString(183)), x, y);
 }
 
 void UIItemWnd::OnRBtnDown(int x, int y) {
     CItemRecord item = GetItemAtPoint(x, y);
     if (item.m_index == 0)
         return;
-    if (Held(plat::VK_MENU)) {
-        if (Exists(kWndSay) || Exists(kWndChoose))
+    if (itemlist::KeyHeld(plat::VK_MENU)) {
+        if (itemlist::IsOpen(kWndSay) || itemlist::IsOpen(kWndChoose))
             return;
         CGameMode* mode = GameMode();
         if (!mode)
@@ -545,11 +528,11 @@ void UIItemWnd::OnRBtnDown(int x, int y) {
             return;
         // One quick move at a time: the server's answer sets the flag again.
         int message = 0;
-        if (Exists(kWndStore))
+        if (itemlist::IsOpen(kWndStore))
             message = modemsg::kIntoStorage;
-        else if (Exists(kWndExchange))
+        else if (itemlist::IsOpen(kWndExchange))
             message = modemsg::kOfferItemInTrade;
-        else if (Exists(kWndCart))
+        else if (itemlist::IsOpen(kWndCart))
             message = modemsg::kInventoryToCart;
         if (message) {
             mode->m_isStoreQueryReady = 0;
@@ -557,7 +540,7 @@ void UIItemWnd::OnRBtnDown(int x, int y) {
         }
         return;
     }
-    if (Held(plat::VK_CONTROL)) {
+    if (itemlist::KeyHeld(plat::VK_CONTROL)) {
         if (CGameState::IsPetEggItem(item.GetItemId()))
             return;
         int magnifiers = 0;
@@ -572,14 +555,13 @@ void UIItemWnd::OnRBtnDown(int x, int y) {
                        static_cast<uint8_t>(item.m_index), static_cast<uint8_t>(item.m_index >> 8)});
         return;
     }
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
-        description->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+    itemlist::ShowDescription(item);
 }
 
 // ---------------------------------------------------------------- drops
 
 void UIItemWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (!info || Exists(kWndExchange)) {
+    if (!info || itemlist::IsOpen(kWndExchange)) {
         ModeMsg(modemsg::kEndDrag);
         return;
     }

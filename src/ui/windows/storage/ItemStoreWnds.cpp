@@ -31,6 +31,8 @@
 #include <cstring>
 
 using namespace itemgrid;
+using itemlist::GameMode;
+using itemlist::ModeMsg;
 
 namespace {
 enum {
@@ -77,13 +79,6 @@ const Category kCategoryRows[storagelist::kCategories] = {
 };
 constexpr int kCostumeCategory = 4;
 
-CGameMode* GameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.m_mode); }
-void ModeMsg(int msg, intptr_t a = 0, intptr_t b = 0) {
-    if (CMode* mode = g_modeMgr.m_mode)
-        mode->SendMsg(msg, a, b, 0);
-}
-bool Exists(int id) { return g_windowMgr.GetWindow(id) != nullptr; }
-bool Held(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
 std::string UiName(const std::string& rest) { return UiFolderPrefix() + rest; }
 void ChatRed(int msgId) {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(msgId)), kRed, 0, 0);
@@ -125,15 +120,14 @@ void DragOut(CItemRecord item) {
 void RightClick(const CItemRecord& item) {
     if (item.m_index == 0)
         return;
-    if (!Held(plat::VK_MENU)) {
-        if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
-            description->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+    if (!itemlist::KeyHeld(plat::VK_MENU)) {
+        itemlist::ShowDescription(item);
         return;
     }
     CGameMode* mode = GameMode();
-    const int message = Exists(kWndInventory) ? modemsg::kOutOfStorage
-                        : Exists(kWndCart)    ? modemsg::kStorageToCart
-                                              : 0;
+    const int message = itemlist::IsOpen(kWndInventory) ? modemsg::kOutOfStorage
+                        : itemlist::IsOpen(kWndCart)    ? modemsg::kStorageToCart
+                                                        : 0;
     // One Alt move at a time: the server's removal sets the flag again.
     if (!mode || message == 0 || !mode->m_isStoreQueryReady)
         return;
@@ -142,22 +136,14 @@ void RightClick(const CItemRecord& item) {
 }
 
 void Balloon(UIWindow& w, const CItemRecord& item, int x, int y) {
-    CMode* mode = g_modeMgr.m_mode;
-    if (item.m_index == 0 || !mode)
-        return;
-    const std::string name = item.GetDisplayName();
-    const std::string text = item.m_isIdentified && item.m_optionCount > 0
-                                 ? FormatMsgText(GetMsgString(2600), {name, item.m_optionCount})
-                                 : name;
-    int sx = kLeft + kCell * ((x - kLeft) / kCell), sy = 1 + kCell * ((y - kTitle) / kCell);
-    w.LocalToScreen(&sx, &sy);
-    mode->ShowHelpBalloon(text.c_str(), sx, sy, CGameState::GetItemNameColor(item), 0);
+    // The name alone, or with the option count.
+    itemlist::ShowBalloon(w, item, itemlist::BalloonText(item, 2600, "%s"), x, y);
 }
 
 /// A drop of an inventory or cart stack: at once for one piece, else through the prompt.
 void DropInto(UIWindow& w, const CDragInfo* info) {
     CGameMode* mode = GameMode();
-    if (!info || !mode || Exists(kWndExchange) ||
+    if (!info || !mode || itemlist::IsOpen(kWndExchange) ||
         (info->m_kind != kDragInventory && info->m_kind != kDragCart)) {
         ModeMsg(modemsg::kEndDrag);
         return;
@@ -533,14 +519,7 @@ void UIItemStoreWnd::RestoreLayout(UIRectInfo* record) {
     Invalidate();
 }
 
-void UIItemStoreWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
-}
+void UIItemStoreWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
 
 void UIItemStoreWnd::OnDrop(int x, int y, const CDragInfo* info) {
     if (g_gameState.m_storageRestricted) {
@@ -725,14 +704,7 @@ void UIItemStoreSubWnd::ResizeByGrip(int width, int height) {
     g_windowMgr.UpdateSnapRect(this);
 }
 
-void UIItemStoreSubWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
-}
+void UIItemStoreSubWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
 
 void UIItemStoreSubWnd::OnDrop(int, int, const CDragInfo* info) { DropInto(*this, info); }
 

@@ -23,6 +23,8 @@
 #include <algorithm>
 
 using namespace itemgrid;
+using itemlist::GameMode;
+using itemlist::ModeMsg;
 
 namespace {
 enum { kMsgControl = 6, kMsgCount = 13, kMsgGrip = 14, kMsgListChanged = 23, kMsgShowItem = 24 };
@@ -34,13 +36,6 @@ enum { kDragInventory = 1, kDragStorage = 6, kDragCart = 9 };
 enum { kPurposeIntoCart = 8 };
 constexpr uint32_t kRed = 0x0000FF, kGrey = 0x232323;
 
-CGameMode* GameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.m_mode); }
-void ModeMsg(int msg, intptr_t a = 0, intptr_t b = 0) {
-    if (CMode* mode = g_modeMgr.m_mode)
-        mode->SendMsg(msg, a, b, 0);
-}
-bool Exists(int id) { return g_windowMgr.GetWindow(id) != nullptr; }
-bool Held(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
 CBitmapRes* Inv(const char* name) {
     return GetBitmapRes(ResolveUiPath((UiFolderPrefix() + "inventory\\" + name).c_str()).c_str());
 }
@@ -128,14 +123,7 @@ void UIMerchantItemWnd::ResizeByGrip(int width, int height) {
     g_windowMgr.UpdateSnapRect(this);
 }
 
-void UIMerchantItemWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
-}
+void UIMerchantItemWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
 
 void UIMerchantItemWnd::OnLBtnDown(int x, int y) {
     if (y < kTitle)
@@ -143,7 +131,7 @@ void UIMerchantItemWnd::OnLBtnDown(int x, int y) {
     if (g_replayPlaying)
         return;
     CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index != 0 && !Exists(kWndVendingSetup) && state::MarkFlag(item) == 0) {
+    if (item.m_index != 0 && !itemlist::IsOpen(kWndVendingSetup) && state::MarkFlag(item) == 0) {
         CItemRecord current = item;
         for (const CItemRecord& r : g_gameState.m_cartList)
             if (r.m_index == item.m_index)
@@ -151,39 +139,31 @@ void UIMerchantItemWnd::OnLBtnDown(int x, int y) {
         if (CGameMode* mode = GameMode())
             mode->BeginDragItem(kDragCart, current, current.m_count, -1);
     }
-    if (Held(plat::VK_SHIFT) && item.m_index != 0 && item.m_isIdentified)
+    if (itemlist::KeyHeld(plat::VK_SHIFT) && item.m_index != 0 && item.m_isIdentified)
         InsertItemLinkAtFocus(item);
 }
 
 void UIMerchantItemWnd::OnMouseHover(int x, int y) {
     const CItemRecord item = GetItemAtPoint(x, y);
-    CMode* mode = g_modeMgr.m_mode;
-    if (item.m_index == 0 || !mode)
-        return;
-    const std::string name = item.GetDisplayName();
-    const std::string text = item.m_isIdentified && item.m_optionCount > 0
-                                 ? FormatMsgText(GetMsgString(2551), {name, item.m_optionCount, item.m_count})
-                                 : FormatMsgText("%s %d %s", {name, item.m_count, GetMsgString(588)});
-    int sx = (x - kLeft) / kCell * kCell + kLeft, sy = (y - kTitle) / kCell * kCell + 1;
-    LocalToScreen(&sx, &sy);
-    mode->ShowHelpBalloon(text.c_str(), sx, sy, CGameState::GetItemNameColor(item), 0);
+    itemlist::ShowBalloon(*this, item, itemlist::BalloonText(item, 2551, "%s %d %s", GetMsgString(588)), x,
+                          y);
 }
 
 void UIMerchantItemWnd::OnRBtnDown(int x, int y) {
     const CItemRecord item = GetItemAtPoint(x, y);
     if (item.m_index == 0)
         return;
-    if (!Held(plat::VK_MENU)) {
-        if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
-            description->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+    if (!itemlist::KeyHeld(plat::VK_MENU)) {
+        itemlist::ShowDescription(item);
         return;
     }
     CGameMode* mode = GameMode();
-    if (!mode || Exists(kWndExchange) || Exists(kWndVendingSetup) || !mode->m_isStoreQueryReady)
+    if (!mode || itemlist::IsOpen(kWndExchange) || itemlist::IsOpen(kWndVendingSetup) ||
+        !mode->m_isStoreQueryReady)
         return;
-    const int message = Exists(kWndStore)       ? modemsg::kCartToStorage
-                        : Exists(kWndInventory) ? modemsg::kCartToInventory
-                                                : 0;
+    const int message = itemlist::IsOpen(kWndStore)       ? modemsg::kCartToStorage
+                        : itemlist::IsOpen(kWndInventory) ? modemsg::kCartToInventory
+                                                          : 0;
     if (message == 0)
         return;
     mode->m_isStoreQueryReady = 0;
@@ -192,8 +172,8 @@ void UIMerchantItemWnd::OnRBtnDown(int x, int y) {
 
 void UIMerchantItemWnd::OnDrop(int, int, const CDragInfo* info) {
     CGameMode* mode = GameMode();
-    if (!info || !mode || Exists(kWndExchange) || Exists(kWndSay) || Exists(kWndChoose) ||
-        (info->m_kind != kDragInventory && info->m_kind != kDragStorage)) {
+    if (!info || !mode || itemlist::IsOpen(kWndExchange) || itemlist::IsOpen(kWndSay) ||
+        itemlist::IsOpen(kWndChoose) || (info->m_kind != kDragInventory && info->m_kind != kDragStorage)) {
         ModeMsg(modemsg::kEndDrag);
         return;
     }

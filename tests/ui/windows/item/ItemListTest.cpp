@@ -1,12 +1,9 @@
 // The item list windows: the grid's mapping of a list to cells with hidden eggs, its hit tests,
 // scroll ranges, wheel steps and resize snaps; the inventory's tabs, personal sort, drags, drops on
 // its tab strip, the magnifier, closing with new and pending marks, its saved layout and pictures.
-#include "ItemWinFixture.h"
+#include "ItemListFixture.h"
 
-#include "mkclient/ItemListData.h"
-#include "mkclient/TalkData.h"
 #include "mode/game/packets/ItemEntryForms.h"
-#include "platform/window/Window.h"
 #include "state/ItemListOps.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITabControl.h"
@@ -18,52 +15,8 @@ namespace {
 
 constexpr int kEgg = 9001;
 
-/// Holds a key down (as the window's input would) for its lifetime.
-class KeyHeld {
-  public:
-    explicit KeyHeld(int vk) {
-        plat::SetHeadless(true);
-        plat::WindowDesc d;
-        d.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
-        m_window = plat::Window::Create(d);
-        m_window->InjectKey(vk, true);
-        plat::Message m;
-        while (m_window->PeekMessage(m))
-            m_window->Dispatch(m);
-    }
-    ~KeyHeld() { plat::ResetKeyStates(); }
-
-  private:
-    std::unique_ptr<plat::Window> m_window;
-};
-
-class ItemList : public ItemWinTest {
+class ItemList : public ItemListWinTest {
   protected:
-    void SetUp() override {
-        ItemWinTest::SetUp();
-        for (const mkclient::UiFile& f : mkclient::ItemListPictureFiles())
-            folder.Write(mkclient::UiFolder() + f.path, f.content);
-        const mkclient::UiFile cell = mkclient::TradeRowStripFile();
-        folder.Write(mkclient::UiFolder() + cell.path, cell.content);
-        std::map<int, std::string> texts;
-        for (const auto& [id, text] : mkclient::ItemWinMessages())
-            texts[id] = text;
-        for (const auto& [id, text] : mkclient::ItemListMessages())
-            texts[id] = text;
-        ResetMsgStringTable();
-        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3533, texts));
-        LoadMsgStringTable();
-        windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
-            if (!RealIds().count(id) && id != UIItemWnd::kWindowId)
-                return nullptr;
-            return std::unique_ptr<UIWindow>(FindWindowClass(FindWindowIdRow(id)->className)(0));
-        };
-    }
-    void TearDown() override {
-        plat::ResetKeyStates();
-        ItemWinTest::TearDown();
-    }
-
     /// A bare grid of `columns` x `rows` cells with a scroll bar, `extra` pixels wider.
     static std::unique_ptr<UIItemBaseWnd> Grid(int columns, int rows, int entries,
                                                std::initializer_list<int> hidden = {}, int extra = 20) {
@@ -88,12 +41,6 @@ class ItemList : public ItemWinTest {
         return r;
     }
     UIItemWnd* Inventory() { return Make<UIItemWnd>(UIItemWnd::kWindowId); }
-    static std::vector<int> Listed(const UIItemBaseWnd& w) {
-        std::vector<int> out;
-        for (const CItemRecord& r : w.m_itemList)
-            out.push_back(r.m_index);
-        return out;
-    }
 };
 
 // ---------------------------------------------------------------- the grid

@@ -1,12 +1,9 @@
 // The quantity prompt's purposes as (purpose, source, holdings, typed) against count, target and
 // limit message; stacks dragged between the inventory and storage through the window manager and
 // a loopback map server; the storage's sorts, searches, categories, resizing and picture.
-#include "ItemWinFixture.h"
+#include "ItemListFixture.h"
 
 #include "data/tables/MapPropertyMgr.h"
-#include "mkclient/ItemListData.h"
-#include "mkclient/TalkData.h"
-#include "platform/window/Window.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -24,50 +21,19 @@
 namespace itemwin {
 namespace {
 
-class ItemMove : public ItemWinTest {
+class ItemMove : public ItemListWinTest {
   protected:
     void SetUp() override {
-        ItemWinTest::SetUp();
-        for (const mkclient::UiFile& f : mkclient::ItemListPictureFiles())
-            folder.Write(mkclient::UiFolder() + f.path, f.content);
-        const mkclient::UiFile cell = mkclient::TradeRowStripFile();
-        folder.Write(mkclient::UiFolder() + cell.path, cell.content);
-        std::map<int, std::string> texts;
-        for (const auto& [id, text] : mkclient::ItemWinMessages())
-            texts[id] = text;
-        for (const auto& [id, text] : mkclient::ItemListMessages())
-            texts[id] = text;
-        ResetMsgStringTable();
-        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3533, texts));
-        LoadMsgStringTable();
-        windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
-            static const std::set<int> mine = {8, 15, 33, 40, 146, 147, 148, 149, 150, 151, 152, 153, 309};
-            if (!RealIds().count(id) && !mine.count(id))
-                return nullptr;
-            return std::unique_ptr<UIWindow>(
-                FindWindowClass(FindWindowIdRow(id)->className)(FindWindowIdRow(id)->arg));
-        };
+        ItemListWinTest::SetUp();
         storagelist::SetSortOrder(0);
         CMapPropertyMgr::CreateInstance();
         CMapPropertyMgr::GetInstance()->SetProperty(g_gameState.m_mapType, 40, 1);
     }
     void TearDown() override {
         CMapPropertyMgr::DestroyInstance();
-        plat::ResetKeyStates();
-        ItemWinTest::TearDown();
+        ItemListWinTest::TearDown();
     }
     static void Store(const CItemRecord& r) { g_gameState.m_storageList.push_back(r); }
-    static CItemRecord Stack(int id, int type, int index, int count) {
-        CItemRecord r = Item(id, type, true, index);
-        r.m_count = count;
-        return r;
-    }
-    static std::vector<int> Listed(const UIItemBaseWnd& w) {
-        std::vector<int> out;
-        for (const CItemRecord& r : w.m_itemList)
-            out.push_back(r.m_index);
-        return out;
-    }
     /// Types a number into the prompt and presses Enter.
     static void Answer(const char* typed) {
         auto* prompt = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.GetWindow(UIItemDropCntWnd::kWindowId));
@@ -207,14 +173,7 @@ TEST_F(ItemMove, AltRightClickMovesOneStackUntilTheServerAnswers) {
     UIItemWnd* inventory = Make<UIItemWnd>(8);
     ASSERT_NE(Make<UIItemStoreWnd>(33), nullptr);
     ASSERT_NE(inventory, nullptr);
-    plat::SetHeadless(true);
-    plat::WindowDesc desc;
-    desc.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
-    auto window = plat::Window::Create(desc);
-    window->InjectKey(plat::VK_MENU, true);
-    plat::Message m;
-    while (window->PeekMessage(m))
-        window->Dispatch(m);
+    KeyHeld alt(plat::VK_MENU);
     inventory->OnRBtnDown(50, 25);
     EXPECT_EQ(Sent(8), Wire().U16(0x0364).U16(0x0203).U32(3).bytes);
     inventory->OnRBtnDown(50, 25);
@@ -222,7 +181,6 @@ TEST_F(ItemMove, AltRightClickMovesOneStackUntilTheServerAnswers) {
     mode->m_isStoreQueryReady = 1; // what the server's 0x07fa does
     inventory->OnRBtnDown(50, 25);
     EXPECT_EQ(Sent(8), Wire().U16(0x0364).U16(0x0203).U32(3).bytes);
-    plat::ResetKeyStates();
 }
 
 TEST_F(ItemMove, GuildStorageRefusalsEndTheDrag) {

@@ -1,0 +1,76 @@
+#pragma once
+// The item list windows' tests: the item windows' fixture with the list windows' pictures and
+// texts, the list windows made for real by id, and the moves' small helpers.
+#include "ItemWinFixture.h"
+
+#include "mkclient/ItemListData.h"
+#include "mkclient/TalkData.h"
+#include "platform/window/Window.h"
+#include "ui/windows/item/UIItemBaseWnd.h"
+
+#include <set>
+
+namespace itemwin {
+
+/// Holds a key down (as the window's input would) for its lifetime.
+class KeyHeld {
+  public:
+    explicit KeyHeld(int vk) {
+        plat::SetHeadless(true);
+        plat::WindowDesc d;
+        d.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
+        m_window = plat::Window::Create(d);
+        m_window->InjectKey(vk, true);
+        plat::Message m;
+        while (m_window->PeekMessage(m))
+            m_window->Dispatch(m);
+    }
+    ~KeyHeld() { plat::ResetKeyStates(); }
+
+  private:
+    std::unique_ptr<plat::Window> m_window;
+};
+
+class ItemListWinTest : public ItemWinTest {
+  protected:
+    void SetUp() override {
+        ItemWinTest::SetUp();
+        for (const mkclient::UiFile& f : mkclient::ItemListPictureFiles())
+            folder.Write(mkclient::UiFolder() + f.path, f.content);
+        const mkclient::UiFile cell = mkclient::TradeRowStripFile();
+        folder.Write(mkclient::UiFolder() + cell.path, cell.content);
+        std::map<int, std::string> texts;
+        for (const auto& [id, text] : mkclient::ItemWinMessages())
+            texts[id] = text;
+        for (const auto& [id, text] : mkclient::ItemListMessages())
+            texts[id] = text;
+        ResetMsgStringTable();
+        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3533, texts));
+        LoadMsgStringTable();
+        windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+            static const std::set<int> mine = {8, 15, 33, 40, 146, 147, 148, 149, 150, 151, 152, 153, 309};
+            if (!RealIds().count(id) && !mine.count(id))
+                return nullptr;
+            const SWindowIdRow* row = FindWindowIdRow(id);
+            return std::unique_ptr<UIWindow>(FindWindowClass(row->className)(row->arg));
+        };
+    }
+    void TearDown() override {
+        plat::ResetKeyStates();
+        ItemWinTest::TearDown();
+    }
+
+    static CItemRecord Stack(int id, int type, int index, int count) {
+        CItemRecord r = Item(id, type, true, index);
+        r.m_count = count;
+        return r;
+    }
+    static std::vector<int> Listed(const UIItemBaseWnd& w) {
+        std::vector<int> out;
+        for (const CItemRecord& r : w.m_itemList)
+            out.push_back(r.m_index);
+        return out;
+    }
+};
+
+} // namespace itemwin
