@@ -62,6 +62,16 @@ void StoreRect(UIRectInfo* record, const UIWindow& window) {
     record->h = window.m_h;
 }
 
+void TakeOrAskCount(UIWindow& target, int amount, int purpose) {
+    if (amount == 1) {
+        target.SendMsg(&target, 38, 0, 0, 0, 0);
+        return;
+    }
+    g_windowMgr.ShowWindow(15, true);
+    if (UIWindow* prompt = g_windowMgr.GetWindow(15))
+        prompt->SendMsg(&target, 13, purpose, 0, 0, 0);
+}
+
 void ShowDescription(const CItemRecord& item) {
     if (UIWindow* description = g_windowMgr.MakeWindow(12))
         description->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(&item), 0, 0, 0);

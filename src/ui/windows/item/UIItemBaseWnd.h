@@ -36,6 +36,9 @@ bool IsOpen(int windowId);
 bool KeyHeld(int vk);
 /// x, y, width and height of a window into its saved layout record (when it has one).
 void StoreRect(UIRectInfo* record, const UIWindow& window);
+/// A stack of one is taken at once (message 38 to the window); a larger one asks the quantity
+/// prompt, whose answer sends the window message 38 under the purpose.
+void TakeOrAskCount(UIWindow& target, int amount, int purpose);
 /// The item description window with the item.
 void ShowDescription(const CItemRecord& item);
 /// The name balloon above the grid cell under a window point, in the item's name colour.

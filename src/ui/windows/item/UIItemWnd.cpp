@@ -585,13 +585,7 @@ void UIItemWnd::OnDrop(int x, int y, const CDragInfo* info) {
     case kDragStorage:
     case kDragCart:
     case kDragMail:
-        if (info->m_amount == 1) {
-            SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
-        } else {
-            g_windowMgr.ShowWindow(kWndCount, true);
-            if (UIWindow* prompt = g_windowMgr.GetWindow(kWndCount))
-                prompt->SendMsg(this, kMsgCount, kPurposeIntoInventory, 0, 0, 0);
-        }
+        itemlist::TakeOrAskCount(*this, info->m_amount, kPurposeIntoInventory);
         return;
     case kDragNameEntry:
         if (UIWindow* craft = g_windowMgr.GetWindow(kWndCraft))

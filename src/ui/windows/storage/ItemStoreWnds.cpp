@@ -150,13 +150,7 @@ void DropInto(UIWindow& w, const CDragInfo* info) {
     }
     if (mode->CheckEquippedAmmoDrag())
         return;
-    if (info->m_amount == 1) {
-        w.SendMsg(&w, kMsgTakeDragged, 0, 0, 0, 0);
-        return;
-    }
-    g_windowMgr.ShowWindow(kWndCount, true);
-    if (UIWindow* prompt = g_windowMgr.GetWindow(kWndCount))
-        prompt->SendMsg(&w, kMsgCount, kPurposeIntoStorage, 0, 0, 0);
+    itemlist::TakeOrAskCount(w, info->m_amount, kPurposeIntoStorage);
 }
 
 void CommitIntoStorage() {

@@ -179,13 +179,7 @@ void UIMerchantItemWnd::OnDrop(int, int, const CDragInfo* info) {
     }
     if (mode->CheckEquippedAmmoDrag())
         return;
-    if (info->m_amount == 1) {
-        SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
-        return;
-    }
-    g_windowMgr.ShowWindow(kWndCount, true);
-    if (UIWindow* prompt = g_windowMgr.GetWindow(kWndCount))
-        prompt->SendMsg(this, kMsgCount, kPurposeIntoCart, 0, 0, 0);
+    itemlist::TakeOrAskCount(*this, info->m_amount, kPurposeIntoCart);
 }
 
 intptr_t UIMerchantItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
