@@ -396,7 +396,8 @@ class CGameMode : public CMode, public CNameCaches {
     /// True (and the drag ended with a box) when the dragged item is the equipped ammunition.
     bool CheckEquippedAmmoDrag();
     void BeginDragSkill(int kind, int skillId, const std::string& skillName, int level, int extra);
-    /// Whether the dead player may rise where they fell: one of the resurrection items is carried.
+    /// Whether the dead player may rise where they fell: one of the resurrection items is carried
+    /// and the map allows them.
     bool CanResurrectInPlace() const;
     /// One mark against the mini map's texture window {u0, v0, u1, v1}: off the square it draws
     /// nothing, or is held at the edge as an arrow. Kinds: 0 picture, 1 triangle, 2 square, 3 cross,

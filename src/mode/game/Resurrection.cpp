@@ -1,19 +1,14 @@
 // What the dead player may do besides returning to the save point.
-#include "data/tables/ItemRecord.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "state/GameState.h"
 
 #include <algorithm>
-#include <iterator>
-
-namespace {
-constexpr int kResurrectionItems[] = {7621, 6833, 6316, 6293, 25310};
-} // namespace
 
 bool CGameMode::CanResurrectInPlace() const {
-    return std::any_of(std::begin(kResurrectionItems), std::end(kResurrectionItems), [](int id) {
-        CItemRecord item;
-        g_gameState.FindInventoryItemById(item, id, false);
-        return item.m_index != 0;
-    });
+    // The maps that forbid the return items (properties 16 to 18) forbid rising in place with
+    // them as well: it is the same test.
+    const auto& flags = g_gameState.m_mapPropertyFlags;
+    const bool flaggedMap = std::any_of(flags.begin(), flags.end(), [](int f) { return f != 0; });
+    return CanUseReturnItem(flaggedMap);
 }

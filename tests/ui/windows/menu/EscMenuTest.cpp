@@ -58,17 +58,23 @@ TEST_F(EscMenuTest, TheButtonsFollowThePlayersState) {
         int item;
         std::vector<int> buttons;
         int height;
+        int mapProperty = 0; // 16 to 18 forbid the resurrection items
     } cases[] = {
         {"alive", false, 0, {348, 435, 347, 228, 162}, 17 + 122},
         {"dead", true, 0, {349, 162}, 17 + 53},
         {"dead with a resurrection item", true, 7621, {330, 349, 162}, 17 + 76},
+        {"dead with the last resurrection item", true, 25310, {330, 349, 162}, 17 + 76},
         {"dead with another item", true, 501, {349, 162}, 17 + 53},
+        {"dead with the item where property 16 forbids it", true, 7621, {349, 162}, 17 + 53, 16},
+        {"dead with the item where property 18 forbids it", true, 6833, {349, 162}, 17 + 53, 18},
     };
     for (const Case& k : cases) {
         vel::test::ResetGameState();
         Script(kHotKeyScript);
         if (k.item)
             AddItem(Item(9, k.item, 2));
+        if (k.mapProperty)
+            g_gameState.m_mapPropertyFlags[static_cast<size_t>(k.mapProperty - 16)] = 1;
         CGameMode game;
         game.m_isPlayerDead = k.dead ? 1 : 0;
         auto* w = MadeWhilePlaying(game);
