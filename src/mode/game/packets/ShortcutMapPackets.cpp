@@ -63,8 +63,11 @@ void OnShortcutList(int rotation, const PacketView& p, size_t slotsAt) {
     p.Copy(slotsAt, gs.m_shortcutSlots.data(), 36 * kSlot);
     gs.ClearShortcutTail();
     p.Copy(slotsAt + 36 * kSlot, gs.m_shortcutSlots.data() + 36 * kSlot, 2 * kSlot);
+    // The bar turns by the rows between its own offset and the server's, so that both agree
+    // afterwards: a list sent again at each map entry with the same offset turns nothing. The
+    // hovered row has no part in it.
     if (UIWindow* bar = g_windowMgr.GetWindow(kWndShortcut))
-        bar->SendMsg(nullptr, 143, rotation - gs.m_nShortcutPage + 4, 0, 0, 0);
+        bar->SendMsg(nullptr, 143, (rotation % 4 + 4) % 4 - gs.m_nShortcutRowOffset + 4, 0, 0, 0);
 }
 
 void ShortcutList_02b9(CGameMode&, const uint8_t* packet, uint16_t length) {

@@ -3,8 +3,11 @@
 #include "ShortcutFixture.h"
 
 #include "Golden.h"
+#include "Packets.h"
 #include "WindowPicture.h"
+#include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
+#include "mode/game/packets/ZonePacketTable.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIRectInfo.h"
@@ -226,6 +229,35 @@ TEST_F(ShortcutTest, RotatingShowsLaterRowsFirstAndMovesTheWipes) {
     plat::AdvanceTime(5000);
     bar->SendMsg(nullptr, 143, 1, 0, 0, 0);
     EXPECT_TRUE(g_gameState.m_cooldowns.empty());
+}
+
+TEST_F(ShortcutTest, TheServersSlotListTurnsTheBarToItsOffsetWhateverRowWasHovered) {
+    struct Case {
+        int offset, hoveredRow;
+        int8_t rotation;
+        int want;
+    } cases[] = {
+        {0, 0, 0, 0}, {0, 0, 2, 2}, {1, 0, 1, 1},  {1, 2, 1, 1},
+        {3, 1, 0, 0}, {2, 3, 3, 3}, {0, 1, -1, 3}, {1, 0, 6, 2},
+    };
+    for (const Case& k : cases) {
+        UIShortCutWnd* bar = MakeBar(4);
+        ASSERT_NE(bar, nullptr);
+        g_gameState.m_nShortcutRowOffset = k.offset;
+        g_gameState.m_nShortcutPage = static_cast<uint8_t>(k.hoveredRow);
+        nettest::Wire w;
+        w.U16(0x0a00).U8(static_cast<uint8_t>(k.rotation));
+        for (int i = 0; i < 38; ++i)
+            w.U8(0).U32(0).U16(0);
+        CGameMode game;
+        ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(0x0a00);
+        ASSERT_NE(handler, nullptr);
+        handler(game, w.bytes.data(), static_cast<uint16_t>(w.bytes.size()));
+        EXPECT_EQ(g_gameState.m_nShortcutRowOffset, k.want)
+            << "offset " << k.offset << ", hovered row " << k.hoveredRow << ", rotation " << int(k.rotation);
+        g_windowMgr.DeleteWindow(36);
+        g_windowMgr.ProcessInput();
+    }
 }
 
 TEST_F(ShortcutTest, TooltipsNameTheSlotsKey) {
