@@ -4,6 +4,8 @@
 #include "SocialFixture.h"
 
 #include "app/XmlNode.h"
+#include "data/DataHooks.h"
+#include "data/tables/SkillQuery.h"
 #include "mkclient/TableScripts.h"
 
 namespace {
@@ -265,6 +267,14 @@ TEST_F(Skills, GeneratedScriptsAnswerTheSocialQueries) {
     EXPECT_STREQ(g_gameState.GetPetString(1), "A Velmor slime wobbles happily.");
     EXPECT_TRUE(g_gameState.IsPetAccessory(10001));
     EXPECT_STREQ(g_gameState.GetTitleString(1000), "Velmor Guard");
+    // The demo's skill names its icon item\Heal.bmp and costs what the test server's list says.
+    const auto saved = GetDataHooks().mainScript;
+    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    EXPECT_STREQ(GetSkillIdName(28), "Heal");
+    EXPECT_STREQ(GetSkillName(28), "Heal");
+    EXPECT_STREQ(GetSkillIdName(4000), "Zero Skill");
+    EXPECT_EQ(GetLevelUseSpAmount(28, 5), 25);
+    GetDataHooks().mainScript = saved;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "LoginService.h"
 
+#include "FeatureCommands.h"
 #include "NpcTalk.h"
 #include "ServerBytes.h"
-#include "FeatureCommands.h"
 #include "SocialCommands.h"
 
 #include "Out.h"
@@ -237,6 +237,10 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
                 return Out().U16(0x80).U32(it->id).U8(1).b;
             }
         return {};
+    }
+    if (word == "~die") {
+        // ~die: the player falls (0x0080 reason 1); resurrection in place (0x0292) brings it back.
+        return Out().U16(0x80).U32(m_accountId).U8(1).b;
     }
     if (word == "~emote") {
         // ~emote N: Bryn shows emotion N (0x00c0).
@@ -792,6 +796,8 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             return out;
         }
     }
+    if (id == 0x292) // resurrection in place: the player stands again
+        return Out().U16(0x148).U32(m_accountId).U16(0).b;
     if (id == 0x360) // the keep-alive: the server's clock
         return Out().U16(0x7f).U32(plat::TimeMs()).b;
     if (id == 0x35f) {

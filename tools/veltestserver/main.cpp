@@ -27,6 +27,8 @@
 //   ~mob            a Velmor slime appears a few cells off (0x09fe), walks up to the player
 //                   (0x0086) and bites it every 2.5 s (0x08c8)
 //   ~kill           the last slime that lives dies (0x0080 reason 1)
+//   ~die            the player dies (0x0080 reason 1); resurrection in place (0x0292) raises
+//                   it again (0x0148)
 //   ~emote N        Bryn shows emotion N (0x00c0)
 //   ~look T V       Bryn's look of type T becomes V (0x01d7)
 //   ~effect ID      the effect of that id on the player (0x01f3)

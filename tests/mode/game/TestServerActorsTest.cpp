@@ -1,7 +1,7 @@
 // The test server's own actors: the guide and Bryn beside an entering character, and the slime of
 // "~mob" that walks up along the map's cells, bites the player and dies at "~kill"; an item of
-// "~drop" beside the player. The packets it writes are read back with the client's own entry
-// reader.
+// "~drop" beside the player; the player's own death at "~die". The packets it writes are read back with the
+// client's own entry reader.
 #include "LoginService.h"
 #include "Maps.h"
 #include "Packets.h"
@@ -114,6 +114,20 @@ TEST_F(TestServerActorsTest, ASlimeWalksUpBitesAndDies) {
     EXPECT_EQ(kill[0], nettest::Wire().U16(0x0080).U32(slime.gameId).U8(1).bytes);
     plat::AdvanceTime(5000);
     EXPECT_TRUE(service.Tick(2, plat::TimeMs()).empty()) << "the dead bite no more";
+}
+
+TEST_F(TestServerActorsTest, ThePlayerDiesAtTheCommandAndRisesWhereItFell) {
+    service.OnBytes(veltest::ServerKind::Map, 2, nettest::Wire().U16(0x436).Zeros(17).bytes);
+    const std::vector<Bytes> death = Say("~die");
+    ASSERT_EQ(death.size(), 1u);
+    ASSERT_EQ(IdOf(death[0]), 0x0080);
+    const PacketView fall(death[0].data(), death[0].size());
+    const uint32_t player = fall.U32(2);
+    EXPECT_EQ(fall.U8(6), 1u) << "died";
+    EXPECT_NE(player, 0u);
+    const std::vector<Bytes> risen =
+        Split(service.OnBytes(veltest::ServerKind::Map, 2, nettest::Wire().U16(0x0292).bytes));
+    EXPECT_EQ(risen, (std::vector<Bytes>{nettest::Wire().U16(0x0148).U32(player).U16(0).bytes}));
 }
 
 TEST_F(TestServerActorsTest, AnItemDroppedBesideThePlayerIsPickedUpOnce) {
