@@ -67,35 +67,8 @@ void SetBars(UIINT64BarGraph* bar, int64_t current, int64_t next) {
 
 void OnLongStatus(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
+    ApplyLongValue(mode, p.U16(2), I64At(p, 4));
     CGameState& gs = g_gameState;
-    const int64_t value = I64At(p, 4);
-    bool known = true;
-    switch (p.U16(2)) {
-    case 1:
-        gs.m_baseExp = value;
-        break;
-    case 2:
-        gs.m_jobExp = value;
-        break;
-    case 22:
-        gs.m_baseExpNext = value;
-        break;
-    case 23:
-        gs.m_jobExpNext = value;
-        break;
-    case 20:
-        if (mode.m_isExchanging) {
-            mode.m_isExchanging = 0;
-            gs.CancelExchange();
-        }
-        gs.m_money = static_cast<int>(static_cast<uint32_t>(value));
-        break;
-    default:
-        known = false;
-        break;
-    }
-    if (known)
-        gs.RefreshWindows();
     if (auto* info = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.GetWindow(WID_BASICINFO))) {
         SetBars(info->m_baseExpBar, gs.m_baseExp, gs.m_baseExpNext);
         SetBars(info->m_jobExpBar, gs.m_jobExp, gs.m_jobExpNext);
@@ -362,4 +335,33 @@ void RegisterNoticeStatePacketHandlers(ZonePacketTable& table) {
     table.Set(0x0abf, OnShowWarpList);
     table.Set(0x0a3a, OnTimedMark);
     table.Set(0x08b6, OnCollectionState);
+}
+
+bool ApplyLongValue(CGameMode& mode, int code, int64_t value) {
+    CGameState& gs = g_gameState;
+    switch (code) {
+    case 1:
+        gs.m_baseExp = value;
+        break;
+    case 2:
+        gs.m_jobExp = value;
+        break;
+    case 22:
+        gs.m_baseExpNext = value;
+        break;
+    case 23:
+        gs.m_jobExpNext = value;
+        break;
+    case 20:
+        if (mode.m_isExchanging) {
+            mode.m_isExchanging = 0;
+            gs.CancelExchange();
+        }
+        gs.m_money = static_cast<int>(static_cast<uint32_t>(value));
+        break;
+    default:
+        return false;
+    }
+    gs.RefreshWindows();
+    return true;
 }

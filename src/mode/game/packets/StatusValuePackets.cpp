@@ -12,6 +12,7 @@
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "mode/game/packets/NoticeStatePackets.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "placeholders/SceneObjects.h"
@@ -249,35 +250,9 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
 
 void CGameMode::OnLongValue(const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    CGameState& gs = g_gameState;
-    const int code = static_cast<int>(p.U16(2));
     // Experience is 64 bits wide; the packet's 32-bit value is taken with its sign.
-    const int64_t value = p.I32(4);
-    const uint32_t low = static_cast<uint32_t>(value),
-                   high = static_cast<uint32_t>(static_cast<uint64_t>(value) >> 32);
-    switch (code) {
-    case 1:
-        gs.SetBaseExp(low, high);
-        break;
-    case 2:
-        gs.SetJobExp(low, high);
-        break;
-    case 22:
-        gs.m_baseExpNext = value;
-        break;
-    case 23:
-        gs.m_jobExpNext = value;
-        break;
-    case 20:
-        if (m_isExchanging) {
-            m_isExchanging = 0;
-            gs.CancelExchange();
-        }
-        gs.m_money = static_cast<int>(value);
-        break;
-    default:
+    if (!ApplyLongValue(*this, p.U16(2), p.I32(4)))
         return;
-    }
     Refresh();
     if (UIWindow* info = g_windowMgr.GetWindow(WID_BASICINFO))
         info->Invalidate();
