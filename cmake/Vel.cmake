@@ -131,9 +131,16 @@ endif()
 # One GoogleTest binary per tests/ folder.
 #   vel_test(NAME file LIBS velfile [SANITIZE address thread] [SUPPORT])
 # SANITIZE lists the sanitizer builds this binary also runs in.
+# The whole test run (scripts/test) runs each test program once, in the strictest build that takes
+# it: with this option the plain build leaves out the programs the address build runs, which saves
+# compiling and running them twice. The quick run keeps them all.
+option(VEL_PLAIN_SKIPS_ADDRESS_TESTS "Leave the address build's test programs out of this build" OFF)
 function(vel_test)
   cmake_parse_arguments(V "SUPPORT" "NAME" "LIBS;SANITIZE;SOURCES" ${ARGN})
   if(VEL_SANITIZE AND NOT VEL_SANITIZE IN_LIST V_SANITIZE)
+    return()
+  endif()
+  if(NOT VEL_SANITIZE AND VEL_PLAIN_SKIPS_ADDRESS_TESTS AND "address" IN_LIST V_SANITIZE)
     return()
   endif()
   if(V_SOURCES)
