@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The layers above the platform refuse forbidden calls with the flags the build really gives them.
 
 check_layers_test.sh compiles its cases with flags of its own; this takes each layer's compile
