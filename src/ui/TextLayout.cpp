@@ -110,6 +110,13 @@ void WrapTextToLinesEx(const char* text, std::vector<std::string>& lines, int ma
             startLine(cursor);
             continue;
         }
+        // A line feed belongs to no line: drawn at a line's start it shows as a blank. One at the
+        // start of a line (a second line feed in a row, or the text's first byte) ends an empty line.
+        if (*cursor == '\n' && cursor == lineStart) {
+            lines.emplace_back(lineStart, cursor);
+            startLine(++cursor);
+            continue;
+        }
         int itemId = 0;
         if (IsColorCode(cursor, end)) {
             cursor += 7;
@@ -154,8 +161,9 @@ void WrapTextToLinesEx(const char* text, std::vector<std::string>& lines, int ma
         if (cursor - text >= budgetEnd || atLineFeed) {
             const char* lineEnd = brk;
             if (atLineFeed) {
-                lineEnd = cursor;
-                ++cursor;
+                lines.emplace_back(lineStart, cursor);
+                startLine(++cursor);
+                continue;
             }
             if (lineEnd > lineStart) {
                 lines.emplace_back(lineStart, lineEnd);

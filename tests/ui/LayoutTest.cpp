@@ -105,6 +105,12 @@ TEST_F(Layout, WrapTextToLinesExSkipsCodesKeepsSpansAndSplitsAtItemTokens) {
         {"[abcdefgh] i", 4, false, {"[abc", "defg", "h]", " i"}},
         {"abc", 0, false, {"a", "b", "c"}},
         {"ab cd", 0x7FFFFFFF, false, {"ab cd"}},
+        // A line feed ends its line and starts none: no line begins with it.
+        {"ab\ncd", 10, false, {"ab", "cd"}},
+        {"ab\n\ncd\n", 10, false, {"ab", "", "cd"}},
+        {"\nab", 10, false, {"", "ab"}},
+        {"abc de\nfg", 4, false, {"abc ", "de", "fg"}},
+        {"^FF0000ab\n^0000FFcd", 4, false, {"^FF0000ab", "^0000FFcd"}},
     };
     for (const Case& c : cases) {
         Lines lines;
