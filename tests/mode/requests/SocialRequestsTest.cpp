@@ -54,6 +54,7 @@ TEST_F(SocialRequestsTest, OnePacketRequestsCarryTheirArgumentsAndTheModesState)
          Wire().U16(0x0149).U32(2000009).U8(1).U16(30000).bytes},
         {"chat ban below zero", 117, 2000009, 0, -5, Wire().U16(0x0149).U32(2000009).U8(0).U16(0).bytes},
         {"hand over the lead", 261, 2000010, 0, 0, Wire().U16(0x07da).U32(2000010).bytes},
+        {"party options", 260, 1, 0, 1, Wire().U16(0x07d7).U32(1).U8(0).U8(1).bytes},
     };
     for (const Case& k : cases) {
         mode.SendMsg(k.message, k.a, k.b, k.c);
