@@ -214,7 +214,7 @@ void UITextViewer::AddText(std::string_view text, int maxBytes, int reserve, int
             {tags::kQuest, tags::kQuestEnd, kLinkQuest, kLinkColour, kLinkHover, LinkKind::ByOffset},
         };
         for (const LinkKind& kind : kinds)
-            AddLinks(kind, conv, lineCount);
+            AddLinks(kind, conv, lineCount, wrap == 0);
         m_bPlainMode = 0;
     } else {
         breakLines(std::string(text));
@@ -248,7 +248,8 @@ UITextButton* UITextViewer::MakeLinkButton(const LinkKind& kind, const std::stri
     return button;
 }
 
-void UITextViewer::AddLinks(const LinkKind& kind, const std::string& text, int lineCount) {
+void UITextViewer::AddLinks(const LinkKind& kind, const std::string& text, int lineCount,
+                            bool lineFeedsDropped) {
     const std::string copy = LinkCopy(kind, text);
     std::vector<STextLink> spans;
     ExtractLinks(copy, kind.open, kind.close, spans);
@@ -257,9 +258,15 @@ void UITextViewer::AddLinks(const LinkKind& kind, const std::string& text, int l
     const int firstLine = std::max(Count() - lineCount, 0);
     for (const STextLink& span : spans) {
         int line = 0, x = 0;
+        // The lines hold the text less its line feeds: an offset before them moves back by each.
+        int lineOffset = span.position;
+        if (lineFeedsDropped && span.position > 0)
+            lineOffset -= static_cast<int>(std::count(
+                copy.begin(),
+                copy.begin() + std::min<size_t>(static_cast<size_t>(span.position), copy.size()), '\n'));
         switch (kind.placement) {
         case LinkKind::ByOffset:
-            LocateTextOffset(span.position, lineCount, &line, &x);
+            LocateTextOffset(lineOffset, lineCount, &line, &x);
             MakeLinkButton(kind, span.display, span.payload, line, x);
             break;
         case LinkKind::LastLine: {
@@ -271,7 +278,7 @@ void UITextViewer::AddLinks(const LinkKind& kind, const std::string& text, int l
             break;
         }
         case LinkKind::TipPieces: {
-            LocateTextOffset(span.position, lineCount, &line, &x);
+            LocateTextOffset(lineOffset, lineCount, &line, &x);
             if (!m_bSplitTipLinks) {
                 MakeLinkButton(kind, span.display, span.payload, line, x);
                 break;

@@ -51,7 +51,8 @@ class UITextViewer : public UIListBox {
     std::vector<std::unique_ptr<UITextButton>> m_retiredButtons;
     /// One kind of link: its tags, its button id and colours, and how its buttons are placed.
     struct LinkKind;
-    void AddLinks(const LinkKind& kind, const std::string& text, int lineCount);
+    /// `lineFeedsDropped`: the lines were broken by bytes, which keeps no line feed in a line.
+    void AddLinks(const LinkKind& kind, const std::string& text, int lineCount, bool lineFeedsDropped);
     /// The copy of a text in which offsets are offsets into the shown text of `kind`'s spans.
     std::string LinkCopy(const LinkKind& kind, const std::string& text);
     UITextButton* MakeLinkButton(const LinkKind& kind, const std::string& caption, const std::string& payload,

@@ -53,9 +53,9 @@ TEST_F(MoveInfo, TheTooltipListsTheRestrictionsInItsOrderAndSizesItself) {
         const char* longest;
     } cases[] = {
         {501, {"No sale"}, "No sale"},
-        {502, {"No drop", "\nNo storage", "\nNo cart"}, "No storage"},
+        {502, {"No drop", "No storage", "No cart"}, "No storage"},
         {504,
-         {"No drop", "\nNo storage", "\nNo cart", "\nNo mail", "\nNo trade", "\nNo guild store", "\nNo sale"},
+         {"No drop", "No storage", "No cart", "No mail", "No trade", "No guild store", "No sale"},
          "No guild store"},
     };
     for (const auto& c : cases) {

@@ -186,6 +186,13 @@ TEST_F(TextViewer, ButtonsStandOverTheirTextAndFollowTheScrolledLines) {
     EXPECT_EQ(quest->m_x, 3 * kCharWidth + 2);
     EXPECT_EQ(navi->m_x, 2);
     EXPECT_EQ(quest->m_w, kCharWidth + 1);
+    // Line feeds before a link leave no byte in the lines: the link keeps its line and place.
+    UITextViewer* fed = MakeViewer();
+    Add(fed, "ab\\n\\ncd <QUEST>q<INFO>1</INFO></QUEST>");
+    EXPECT_EQ(fed->m_items, (std::vector<std::string>{"ab", "", "cd q"}));
+    ASSERT_EQ(fed->m_linkButtons.size(), 1u);
+    EXPECT_EQ(fed->m_linkButtons[0]->m_data, 2);
+    EXPECT_EQ(fed->m_linkButtons[0]->m_x, 3 * kCharWidth + 2);
 
     const struct {
         int scroll;
@@ -244,8 +251,8 @@ TEST_F(TextViewer, LinkTextsAreConvertedWithoutWritingOverTheCallersText) {
     const std::string given = buffer;
     Add(v, buffer);
     EXPECT_EQ(buffer, given);
-    // A line feed begins the line after it.
-    EXPECT_EQ(v->m_items, (std::vector<std::string>{"Go", "\nto x^0000FFend"}));
+    // A line feed ends its line and begins none.
+    EXPECT_EQ(v->m_items, (std::vector<std::string>{"Go", "to x^0000FFend"}));
     std::string converted;
     v->AddText("a\\rb <ITEM>i<INFO>501</INFO></ITEM>", 0, 0, 0, &converted);
     EXPECT_EQ(converted, "a\rb <ITEM>i<INFO>501</INFO></ITEM>");
