@@ -11,7 +11,7 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
-#include "placeholders/ValidFileName.h"
+#include "ui/windows/dialogs/ValidFileName.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"

@@ -770,6 +770,8 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             return guild;
         }
     }
+    if (std::vector<uint8_t> room; ChatRoomRequest(p, Social(), &room))
+        return room;
     if (std::vector<uint8_t> mail; FeatureRequest(p, &mail)) {
         m_log.push_back("map mail lists");
         return mail;

@@ -168,6 +168,21 @@ bool GuildRequest(const std::vector<uint8_t>& p, const SocialBryn& who, std::vec
     }
 }
 
+bool ChatRoomRequest(const std::vector<uint8_t>& p, const SocialBryn& who, std::vector<uint8_t>* out) {
+    const uint32_t id = U16At(p, 0);
+    if (id == 0xd5) {
+        *out = Out().U16(0xd6).U8(0).b;
+        Append(*out, Out().U16(0xdc).U16(2).Text("Bryn", 24).b);
+        Append(*out, TextPacket(Out().U16(0x8d).U16(0).U32(who.accountId), "Bryn : Fine wares today, friend!"));
+        return true;
+    }
+    if (id == 0xe3) {
+        *out = Out().U16(0xdd).U16(1).Text(who.playerName, 24).U8(0).b;
+        return true;
+    }
+    return false;
+}
+
 bool SocialCommand(const std::string& word, std::istream& rest, const SocialBryn& who,
                    std::vector<uint8_t>* out) {
     if (word == "~say") {

@@ -27,6 +27,9 @@ bool SocialCommand(const std::string& word, std::istream& rest, const SocialBryn
 /// page number for the log, an emblem (0x0151); false for other packets.
 bool GuildRequest(const std::vector<uint8_t>& p, const SocialBryn& who, std::vector<uint8_t>* out,
                   std::string* log);
+/// The answer to a chat-room request: a room made (0x00d5) opens with Bryn joining and greeting
+/// it; leaving (0x00e3) takes the player out. False for other packets.
+bool ChatRoomRequest(const std::vector<uint8_t>& p, const SocialBryn& who, std::vector<uint8_t>* out);
 /// The player's public line ("Name : text") echoed back (0x008e).
 std::vector<uint8_t> OwnChatEcho(const std::string& line);
 /// The answer to a whisper (0x0096): delivered to Bryn, who answers; refused for anyone else.

@@ -62,6 +62,7 @@
 #include "ui/windows/system/UITipOfTheDayWnd.h"
 #include "ui/windows/system/UITipboxWnd.h"
 #include "ui/windows/talk/TalkWindowClasses.h"
+#include "ui/windows/dialogs/DialogWindowClasses.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
@@ -158,6 +159,7 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIParaResultWnd", Make<UIParaResultWnd>);
     RegisterGuildWindowClasses();
     RegisterTalkWindowClasses();
+    RegisterDialogWindowClasses();
     RegisterItemWindowClasses();
     RegisterHotKeyWindowClasses();
 }

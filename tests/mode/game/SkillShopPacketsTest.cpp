@@ -106,6 +106,15 @@ TEST_F(SkillShopPacketsTest, AnotherRoomsMembersOnlyTakeTheOwnersSign) {
     EXPECT_EQ(SettingsOf(28), 1);
     EXPECT_EQ(mode->m_chatRoomInfo.values[1], 2);
     EXPECT_EQ(mode->m_chatRoomInfo.title, "Velmor Traders");
+    // A member coming or going hands the window the room record with the new count, never the
+    // count in the record's place.
+    const auto lastRecord = [] { return WindowMgrSpy::Window(28)->m_layoutMsgs.back().a; };
+    Receive({Wire().U16(0x00dc).U16(3).Text("Brann", 24).bytes});
+    EXPECT_EQ(lastRecord(), reinterpret_cast<intptr_t>(&mode->m_chatRoomInfo));
+    EXPECT_EQ(mode->m_chatRoomInfo.values[1], 3);
+    Receive({Wire().U16(0x00dd).U16(2).Text("Brann", 24).U8(0).bytes});
+    EXPECT_EQ(lastRecord(), reinterpret_cast<intptr_t>(&mode->m_chatRoomInfo));
+    EXPECT_EQ(mode->m_chatRoomInfo.values[1], 2);
     Receive({Wire().U16(0x00d8).U32(77).bytes});
     EXPECT_EQ(g_windowMgr.GetWindow(28), nullptr);
 }

@@ -230,18 +230,24 @@ void OnPartyInviteOption(CGameMode&, const uint8_t* packet, uint16_t length) {
     ShowPacketChatMsg(p.U8(2) ? 1325 : 1326, {}, 0x64FFFF);
 }
 
-void OnChatRoomMemberEntered(CGameMode&, const uint8_t* packet, uint16_t length) {
+/// The room window takes the mode's room record, not a count: the count goes into the record.
+intptr_t RoomWithCount(CGameMode& mode, const PacketView& p) {
+    mode.m_chatRoomInfo.values[1] = p.U16(2);
+    return reinterpret_cast<intptr_t>(&mode.m_chatRoomInfo);
+}
+
+void OnChatRoomMemberEntered(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const std::string name = p.Text(4, 24);
     if (UIWindow* room = g_windowMgr.GetWindow(kWndChatRoom)) {
-        room->SendMsg(nullptr, 34, static_cast<intptr_t>(p.U16(2)), 0, 0, 0);
+        room->SendMsg(nullptr, 34, RoomWithCount(mode, p), 0, 0, 0);
         room->SendMsg(nullptr, 44, reinterpret_cast<intptr_t>(name.c_str()), 1, 0, 0);
     }
     const std::string line = FormatPacketMsg(179, {name});
     g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>(line.c_str()), 0x808000, 0, 0);
 }
 
-void OnChatRoomMemberLeft(CGameMode&, const uint8_t* packet, uint16_t length) {
+void OnChatRoomMemberLeft(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const std::string name = p.Text(4, 24);
     if (name == g_gameState.GetCharName()) {
@@ -250,7 +256,7 @@ void OnChatRoomMemberLeft(CGameMode&, const uint8_t* packet, uint16_t length) {
         return;
     }
     if (UIWindow* room = g_windowMgr.GetWindow(kWndChatRoom)) {
-        room->SendMsg(nullptr, 34, static_cast<intptr_t>(p.U16(2)), 0, 0, 0);
+        room->SendMsg(nullptr, 34, RoomWithCount(mode, p), 0, 0, 0);
         room->SendMsg(nullptr, 45, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
     }
     const uint32_t kind = p.U8(28);

@@ -11,7 +11,7 @@
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "placeholders/ParaResultWnd.h"
-#include "placeholders/ValidFileName.h"
+#include "ui/windows/dialogs/ValidFileName.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"

@@ -1,7 +1,7 @@
 #include "ui/windows/chat/ChatLogs.h"
 
 #include "file/LineFile.h"
-#include "placeholders/ValidFileName.h"
+#include "ui/windows/dialogs/ValidFileName.h"
 #include "platform/fs/Fs.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/manager/UIWindowMgr.h"

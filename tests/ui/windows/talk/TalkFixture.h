@@ -66,7 +66,8 @@ class RecordingGameMode : public CGameMode {
     /// Messages whose arguments a, b or c are texts.
     static bool TextIn(int msg, int arg) {
         static const std::set<std::pair<int, int>> texts = {{74, 0}, {165, 1}, {165, 2}, {68, 0},
-                                                            {59, 0}, {171, 0}, {172, 0}};
+                                                            {59, 0}, {171, 0}, {172, 0},
+                                                            {11, 0}, {46, 0}, {47, 0}};
         return texts.count({msg, arg}) != 0;
     }
     intptr_t SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t = 0) override {

@@ -1,0 +1,10 @@
+#include "ui/windows/dialogs/DialogWindowClasses.h"
+
+#include "ui/manager/WindowIdTable.h"
+#include "ui/windows/dialogs/UIChatRoomWnd.h"
+
+namespace {
+template <class T> UIWindow* Make(int) { return new T; }
+} // namespace
+
+void RegisterDialogWindowClasses() { RegisterWindowClass("UIChatRoomWnd", Make<UIChatRoomWnd>); }

@@ -1,0 +1,16 @@
+// Feeds arbitrary bytes as the state records a small dialog restores itself from (message 123):
+// the first byte picks the window. No read may leave the input and nothing may crash.
+#include "DialogRecordWindows.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1)
+        return 0;
+    std::vector<UIWindow*>& windows = dialogfuzz::Windows();
+    UIWindow* w = windows[data[0] % windows.size()];
+    w->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(data + 1), static_cast<intptr_t>(size - 1), 0, 0);
+    volatile size_t sink = w->GetStateRecords().size();
+    (void)sink;
+    return 0;
+}

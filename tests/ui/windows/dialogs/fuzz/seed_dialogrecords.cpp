@@ -1,0 +1,30 @@
+// Writes the seed inputs of the dialog record fuzzer: each window's own records after a fill,
+// with the selector byte in front.
+#include "DialogRecordWindows.h"
+
+#include "platform/fs/Fs.h"
+
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return 2;
+    const std::string folder = argv[1];
+    std::vector<UIWindow*>& windows = dialogfuzz::Windows();
+    ModeChatRoomInfo room;
+    room.title = "Velmor traders";
+    room.password = "tova";
+    room.values[0] = 1, room.values[1] = 2, room.values[2] = 20, room.values[3] = 77;
+    windows[0]->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&room), 0, 0, 0);
+    windows[0]->SendMsg(nullptr, 44, reinterpret_cast<intptr_t>("Aldric"), 0, 0, 0);
+    windows[0]->SendMsg(nullptr, 44, reinterpret_cast<intptr_t>("Bryn"), 1, 0, 0);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        std::vector<uint8_t> bytes{static_cast<uint8_t>(i)};
+        const std::vector<uint8_t> records = windows[i]->GetStateRecords();
+        bytes.insert(bytes.end(), records.begin(), records.end());
+        const std::string path = folder + "/seed_dialog_" + std::to_string(i);
+        if (!plat::fs::WriteFileAtomic(path, bytes.data(), bytes.size()))
+            return 1;
+    }
+    return 0;
+}
