@@ -62,6 +62,15 @@ bool FeatureCommand(const std::string& word, std::istream&, std::vector<uint8_t>
         *out = RateNotice();
         return true;
     }
+    if (word == "~warplist") {
+        // The places a warp could take the player: a map of the demo, and the two special words.
+        Out o;
+        o.U16(0x0abf).U16(0);
+        for (const char* name : {"demo", "demo2", "Random", "cancel"})
+            o.Text(name, 16);
+        *out = o.Variable();
+        return true;
+    }
     return false;
 }
 

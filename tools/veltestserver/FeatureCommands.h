@@ -8,7 +8,7 @@
 
 namespace veltest {
 
-/// The answer to a "~" chat command of this group ("~mail", "~achieve", "~rate"); false when the
+/// The answer to a "~" chat command of this group ("~mail", "~achieve", "~rate", "~warplist"); false when the
 /// word is none of its commands.
 bool FeatureCommand(const std::string& word, std::istream& rest, std::vector<uint8_t>* out);
 /// The answer to a mail request of the map port: the mailbox's open and refresh requests

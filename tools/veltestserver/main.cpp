@@ -39,6 +39,8 @@
 //                   two mails (0x0ac2)
 //   ~achieve        the demo achievement "First Steps" is completed (0x0a24)
 //   ~rate           the rate notice: base, premium and event rates (0x097b)
+//   ~warplist       the warp destination list: two demo maps, "Random" and "cancel" (0x0abf)
+//   (a chat room made, 0x00d5, opens with Bryn joining it and greeting it)
 // At a character's entry the guide (job 46) and Bryn, a guild member, stand beside it (0x09ff).
 #include "GameServers.h"
 #include "WebService.h"
