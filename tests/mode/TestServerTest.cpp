@@ -174,6 +174,8 @@ TEST(TestServerCommands, TildeLinesAreLoggedAndAnswered) {
                         .Zeros(128)
                         .bytes},
         {"~warp", {}},
+        {"~warplist",
+         Wire().U16(0xabf).U16(68).Text("demo", 16).Text("demo2", 16).Text("Random", 16).Text("cancel", 16).bytes},
         {"~dance", {}},
         {"hello ~level", Wire().U16(0x8e).U16(24).Text("Mira : hello ~level", 20).bytes},
     };
