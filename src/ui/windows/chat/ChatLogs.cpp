@@ -1,12 +1,12 @@
 #include "ui/windows/chat/ChatLogs.h"
 
 #include "file/LineFile.h"
-#include "ui/windows/dialogs/ValidFileName.h"
 #include "platform/fs/Fs.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/chat/ChatTabs.h"
 #include "ui/windows/chat/UISubChatHisWnd.h"
+#include "ui/windows/dialogs/ValidFileName.h"
 
 #include <cstdio>
 
@@ -39,17 +39,20 @@ std::string SafeFileName(const std::string& name) {
     return safe;
 }
 
-std::string FreeLogName(const std::string& tabName) {
-    const std::string base = std::string(kFolder) + "\\Chat_" + SafeFileName(tabName);
+std::string FreeNumberedName(const std::string& base, const char* separator) {
     std::string path = base + ".txt";
     for (int n = 1; plat::fs::Exists(path); ++n) {
         if (n > kLastNumber)
             return {};
         char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "_%03d.txt", n);
-        path = base + suffix;
+        std::snprintf(suffix, sizeof suffix, "%03d.txt", n);
+        path = base + (separator ? separator : "") + suffix;
     }
     return path;
+}
+
+std::string FreeLogName(const std::string& tabName) {
+    return FreeNumberedName(std::string(kFolder) + "\\Chat_" + SafeFileName(tabName), "_");
 }
 
 void SaveChatLogs(const std::vector<UIChatHisBox*>& attachedBoxes) {

@@ -25,6 +25,7 @@
 #include "ui/markup/ItemLinkText.h"
 #include "ui/windows/chat/ChatLogs.h"
 #include "ui/windows/frame/StateRecord.h"
+#include "ui/windows/talk/TalkShared.h"
 #include "ui/windows/talk/UIWhisperWnd.h"
 
 #include <algorithm>
@@ -62,12 +63,10 @@ constexpr int kWndRoom = 28, kWndRoomSettings = 30, kWndMenu = 18;
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kYellow = 0xFFFF00, kOwnerColour = 0x808000;
 constexpr int kServiceEnglishOnly = 1, kServerNoFriends = 3;
 constexpr size_t kSendBytes = 255;
-constexpr size_t kRecordTextBytes = 259;
 constexpr size_t kSpeakerBytes = 23;
 constexpr int kSpeakerMarkerLimit = 24;
 /// Long enough for any title the set-up window takes, short enough for every file system.
 constexpr int kFileNameBytes = 64;
-constexpr int kLastLogNumber = 999;
 constexpr const char* kLogFolder = "Chat";
 
 CMode* GameMode() { return g_modeMgr.GetGameMode(); }
@@ -107,14 +106,6 @@ int32_t ReadI32(const uint8_t* p, uint32_t n) {
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
-/// A restored text: what a 260-byte buffer held, never past a zero byte.
-std::string RecordText(const uint8_t* p, uint32_t n) {
-    const size_t len = std::min<size_t>(n, kRecordTextBytes);
-    const auto* begin = reinterpret_cast<const char*>(p);
-    const void* zero = std::memchr(begin, 0, len);
-    return std::string(begin, zero ? static_cast<const char*>(zero) : begin + len);
-}
-
 } // namespace
 
 std::string UIChatRoomWnd::SpeakerOf(const std::string& text) {
@@ -148,12 +139,7 @@ std::string UIChatRoomWnd::SpeakerOf(const std::string& text) {
 
 void UIChatRoomWnd::OnCreate(int cx, int cy) {
     m_enterControlId = kCtlSend;
-    m_resizer = new UIResizer();
-    m_resizer->SetDirection(7);
-    m_resizer->SetBitmap((UiFolderPrefix() + "btn_resize.bmp").c_str());
-    m_resizer->SetColors(static_cast<int>(0xFFFF00FF), static_cast<int>(0xFFFF00FF));
-    m_resizer->Create(16, 16);
-    AddChild(m_resizer);
+    m_resizer = talk::AddCornerGrip(this);
     m_edit = new UIChatEditCtrl();
     m_edit->Create(cx - 30, 16);
     m_edit->SetMaxLength(70);
@@ -214,14 +200,7 @@ void UIChatRoomWnd::OnDraw() {
     DrawButtonBar(0, 0, 1);
 }
 
-void UIChatRoomWnd::StoreInfo() {
-    if (m_layout) {
-        m_layout->x = m_x;
-        m_layout->y = m_y;
-        m_layout->w = m_w;
-        m_layout->h = m_h;
-    }
-}
+void UIChatRoomWnd::StoreInfo() { talk::WriteLayout(m_layout, *this); }
 
 std::string UIChatRoomWnd::TitleLine() const {
     const std::string head = GetMsgString(m_info.values[kPublic] ? 90 : 89);
@@ -395,16 +374,8 @@ std::string UIChatRoomWnd::SaveChatLog() {
     if (!plat::fs::IsDirectory(kLogFolder) && !plat::fs::CreateDirectory(kLogFolder))
         return {};
     const std::string name = CutTextToBytes(chat::SafeFileName(m_info.title).c_str(), kFileNameBytes);
-    const std::string base = std::string(kLogFolder) + "\\" + name;
-    std::string path = base + ".txt";
-    for (int n = 1; plat::fs::Exists(path); ++n) {
-        if (n > kLastLogNumber)
-            return {};
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%03d.txt", n);
-        path = base + suffix;
-    }
-    if (!m_history->WriteLinesToFile(path))
+    const std::string path = chat::FreeNumberedName(std::string(kLogFolder) + "\\" + name, "");
+    if (path.empty() || !m_history->WriteLinesToFile(path))
         return {};
     g_windowMgr.SendMsg(kMgrOpenChat, 0, 0, 0, 0);
     ChatLine((path + " is Saved.").c_str(), kGreen);
@@ -425,9 +396,7 @@ void UIChatRoomWnd::ResizeTo(int w, int h) {
 
 std::vector<uint8_t> UIChatRoomWnd::GetStateRecords() {
     std::vector<uint8_t> out;
-    auto put = [&out](uint16_t type, const void* data, size_t n) {
-        AppendStateRecord(out, MakeStateRecord(type, data, static_cast<uint32_t>(n)));
-    };
+    auto put = [&out](uint16_t type, const void* data, size_t n) { talk::AppendRecord(out, type, data, n); };
     auto putI32 = [&put](uint16_t type, int32_t v) {
         const uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
                               static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
@@ -481,7 +450,7 @@ void UIChatRoomWnd::Restore(const uint8_t* data, size_t size) {
             break;
         case kRecTitle:
         case kRecPassword: {
-            const std::string text = RecordText(payload, n);
+            const std::string text = talk::RecordText(payload, n);
             (header.type == kRecTitle ? m_info.title : m_info.password) = text;
             if (room)
                 (header.type == kRecTitle ? room->title : room->password) = text;
@@ -501,13 +470,13 @@ void UIChatRoomWnd::Restore(const uint8_t* data, size_t size) {
             SendMsg(nullptr, kMsgRoom, reinterpret_cast<intptr_t>(room ? room : &m_info), 0, 0, 0);
             break;
         case kRecOwner: {
-            const std::string name = RecordText(payload, n);
+            const std::string name = talk::RecordText(payload, n);
             SendMsg(nullptr, kMsgClearMembers, 0, 0, 0, 0);
             SendMsg(nullptr, kMsgAddMember, reinterpret_cast<intptr_t>(name.c_str()), kOwner, 0, 0);
             break;
         }
         case kRecMember: {
-            const std::string name = RecordText(payload, n);
+            const std::string name = talk::RecordText(payload, n);
             SendMsg(nullptr, kMsgAddMember, reinterpret_cast<intptr_t>(name.c_str()), kMember, 0, 0);
             break;
         }
@@ -591,9 +560,7 @@ intptr_t UIChatRoomWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
         if (!m_layout)
             return 0;
         UIRectInfo& r = *m_layout;
-        if (r.w < kMinW || r.h < kMinH || r.x < 0 || r.y < 0 || r.x > ScreenW() - r.w ||
-            r.y > ScreenH() - r.h)
-            r.x = 500, r.y = 180, r.w = kMinW, r.h = kMinH;
+        talk::KeepLayoutOnScreen(r, kMinW, kMinH, 500, 180);
         SendMsg(this, kMsgGrip, 7, r.w, r.h, 0);
         Move(r.x, r.y);
         return 0;

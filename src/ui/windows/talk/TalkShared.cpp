@@ -4,6 +4,8 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "ui/UIWindow.h"
+#include "ui/controls/SkinMgr.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/windows/frame/StateRecord.h"
 
@@ -30,6 +32,24 @@ bool LayoutFits(const UIRectInfo& r, int w, int h) {
 void WriteLayout(UIRectInfo* r, const UIWindow& w) {
     if (r)
         r->x = w.m_x, r->y = w.m_y, r->w = w.m_w, r->h = w.m_h;
+}
+
+void KeepLayoutOnScreen(UIRectInfo& r, int minW, int minH, int x, int y) {
+    const int screenW = g_renderer ? g_renderer->GetWidth() : 640;
+    const int screenH = g_renderer ? g_renderer->GetHeight() : 480;
+    if (r.w < minW || r.h < minH || r.x < 0 || r.y < 0 || r.x > screenW - r.w || r.y > screenH - r.h)
+        r.x = x, r.y = y, r.w = minW, r.h = minH;
+}
+
+UIResizer* AddCornerGrip(UIWindow* parent) {
+    auto* grip = new UIResizer();
+    grip->SetDirection(7);
+    grip->SetBitmap((UiFolderPrefix() + "btn_resize.bmp").c_str());
+    grip->SetColors(static_cast<int>(0xFFFF00FF), static_cast<int>(0xFFFF00FF));
+    grip->Create(16, 16);
+    if (parent)
+        parent->AddChild(grip);
+    return grip;
 }
 
 void AppendRecord(std::vector<uint8_t>& out, uint16_t type, const void* data, size_t n) {

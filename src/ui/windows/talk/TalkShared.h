@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class UIResizer;
 class UIWindow;
 struct UIRectInfo;
 
@@ -18,6 +19,11 @@ intptr_t ToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0);
 bool LayoutFits(const UIRectInfo& r, int w, int h);
 /// The window's place and size written into the record, when there is one.
 void WriteLayout(UIRectInfo* r, const UIWindow& w);
+/// A record at least minW x minH lying wholly on the screen stays; any other becomes minW x minH at
+/// (x, y).
+void KeepLayoutOnScreen(UIRectInfo& r, int minW, int minH, int x, int y);
+/// The grip of the bottom-right corner that resizes a chat window, added to it.
+UIResizer* AddCornerGrip(UIWindow* parent);
 /// Appends one state record of n payload bytes.
 void AppendRecord(std::vector<uint8_t>& out, uint16_t type, const void* data = nullptr, size_t n = 0);
 /// The text of a state record: at most 259 bytes, as the windows' 260-byte buffers held it, and

@@ -55,7 +55,6 @@ constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kNoticeColour = 0x64FFFF;
 constexpr uint32_t kOwnLineCode = 0x7800;
 constexpr int kServiceEnglishOnly = 1, kServerNoFriends = 3;
 constexpr const char* kLogFolder = "Whisper";
-constexpr int kLastLogNumber = 999;
 constexpr size_t kTitleBytes = 127;
 
 intptr_t ToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
@@ -95,12 +94,7 @@ void UIWhisperWnd::SnapSize(int* w, int* h) {
 
 void UIWhisperWnd::OnCreate(int cx, int cy) {
     m_enterControlId = kCtlSend;
-    m_resizer = new UIResizer();
-    m_resizer->SetDirection(7);
-    m_resizer->SetBitmap((UiFolderPrefix() + "btn_resize.bmp").c_str());
-    m_resizer->SetColors(static_cast<int>(0xFFFF00FF), static_cast<int>(0xFFFF00FF));
-    m_resizer->Create(16, 16);
-    AddChild(m_resizer);
+    m_resizer = talk::AddCornerGrip(this);
     m_edit = new UIChatEditCtrl();
     m_edit->Create(cx - 30, 16);
     m_edit->SetMaxLength(70);
@@ -272,16 +266,9 @@ std::string UIWhisperWnd::SaveLog() {
         return {};
     if (!plat::fs::IsDirectory(kLogFolder) && !plat::fs::CreateDirectory(kLogFolder))
         return {};
-    const std::string base = std::string(kLogFolder) + "\\" + chat::SafeFileName(m_partnerName);
-    std::string path = base + ".txt";
-    for (int n = 1; plat::fs::Exists(path); ++n) {
-        if (n > kLastLogNumber)
-            return {};
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%03d.txt", n);
-        path = base + suffix;
-    }
-    if (!m_history->WriteLinesToFile(path))
+    const std::string path =
+        chat::FreeNumberedName(std::string(kLogFolder) + "\\" + chat::SafeFileName(m_partnerName), "");
+    if (path.empty() || !m_history->WriteLinesToFile(path))
         return {};
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
     ChatLine((path + " is Saved.").c_str(), kGreen);
@@ -310,9 +297,7 @@ intptr_t UIWhisperWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         if (!m_layout)
             return 0;
         UIRectInfo& r = *m_layout;
-        if (r.w < kMinW || r.h < kMinH || r.x < 0 || r.y < 0 || r.x > ScreenW() - r.w ||
-            r.y > ScreenH() - r.h)
-            r.x = 0, r.y = 347, r.w = kMinW, r.h = kMinH;
+        talk::KeepLayoutOnScreen(r, kMinW, kMinH, 0, 347);
         SendMsg(this, kMsgGrip, 7, r.w, r.h, 0);
         Move(r.x, r.y);
         return 0;
