@@ -1,14 +1,11 @@
 #include "ui/windows/dialogs/UIShowWarpWnd.h"
 
-#include "data/tables/MsgString.h"
-#include "state/GameState.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/system/SystemWndShared.h"
+#include "ui/windows/talk/NpcDialogWnds.h"
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 
 namespace {
 using syswnd::AddButton;
@@ -38,14 +35,7 @@ intptr_t UIShowWarpWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
         const char* text = reinterpret_cast<const char*>(a);
         if (!text || !m_list)
             return 0;
-        std::string line;
-        if (std::strcmp(text, "Random") == 0)
-            line = GetMsgString(212);
-        else if (std::strcmp(text, "cancel") == 0)
-            line = GetMsgString(218);
-        else
-            line = g_gameState.GetMapDisplayName(g_gameState.GetRswName(text));
-        m_list->AddItem(line.c_str());
+        m_list->AddItem(talk::WarpEntryText(text).c_str());
         Invalidate();
         return 0;
     }

@@ -118,6 +118,16 @@ bool HasSelection(const UIListBox* list) {
 
 namespace talk {
 
+std::string WarpEntryText(const char* name) {
+    if (!name)
+        return {};
+    if (std::strcmp(name, "Random") == 0)
+        return GetMsgString(212);
+    if (std::strcmp(name, "cancel") == 0)
+        return GetMsgString(218);
+    return g_gameState.GetMapDisplayName(g_gameState.GetRswName(name));
+}
+
 bool AcceptDialogueButtonPress() {
     const uint32_t now = plat::TimeMs();
     if (g_guardSet && now - g_lastPress < kGuardMs)
@@ -435,14 +445,7 @@ intptr_t UIChooseWarpWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
         const char* name = reinterpret_cast<const char*>(a);
         if (!name || !m_list)
             return 0;
-        std::string shown;
-        if (std::strcmp(name, "Random") == 0)
-            shown = GetMsgString(212);
-        else if (std::strcmp(name, "cancel") == 0)
-            shown = GetMsgString(218);
-        else
-            shown = g_gameState.GetMapDisplayName(g_gameState.GetRswName(name));
-        m_list->AddItem(shown.c_str());
+        m_list->AddItem(talk::WarpEntryText(name).c_str());
         m_names.emplace_back(name);
         Invalidate();
         return 0;

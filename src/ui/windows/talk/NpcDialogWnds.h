@@ -38,6 +38,10 @@ int32_t ParsePromptNumber(std::string_view text);
 /// "^nItemID^" and one to nine digits, the entry itself otherwise (ten or more digits too).
 bool MenuEntryText(const std::string& entry, std::string* shown);
 
+/// What a warp destination shows: the texts of "Random" and "cancel" (exact words), else the map's
+/// display name.
+std::string WarpEntryText(const char* name);
+
 } // namespace talk
 
 class UISayDialogWnd : public UIFrameWnd {

@@ -1,6 +1,7 @@
 #pragma once
-// The talk windows that read their state records back (message 123), made once each and picked
-// by a selector byte, for the record fuzzer and its seeds.
+// The talk windows and the chat room that read their state records back (message 123), made once each and
+// picked by a selector byte, for the record fuzzer and its seeds.
+#include "ui/windows/dialogs/UIChatRoomWnd.h"
 #include "ui/windows/talk/AcceptDialogs.h"
 #include "ui/windows/talk/NpcDialogWnds.h"
 #include "ui/windows/talk/UIExchangeWnd.h"
@@ -29,6 +30,7 @@ inline std::vector<UIWindow*>& Windows() {
         add(std::make_unique<UIBabyAcceptWnd2>(), 280, 120);
         add(std::make_unique<UIStarPlaceAcceptWnd>(), 280, 120);
         add(std::make_unique<UIExchangeWnd>(), 560, 377);
+        add(std::make_unique<UIChatRoomWnd>(), 280, 120);
     }
     return windows;
 }

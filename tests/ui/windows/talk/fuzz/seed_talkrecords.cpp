@@ -20,6 +20,13 @@ int main(int argc, char** argv) {
     windows[6]->SendMsg(nullptr, 95, 1, 2, reinterpret_cast<intptr_t>(text), 0);
     windows[8]->SendMsg(nullptr, 91, 10, 0, 0, 0);
     windows[9]->SendMsg(nullptr, 50, reinterpret_cast<intptr_t>(text), 150900, 42, 0);
+    ModeChatRoomInfo room;
+    room.title = "Velmor traders";
+    room.password = "tova";
+    room.values[0] = 1, room.values[1] = 2, room.values[2] = 20, room.values[3] = 77;
+    windows[10]->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&room), 0, 0, 0);
+    windows[10]->SendMsg(nullptr, 44, reinterpret_cast<intptr_t>("Aldric"), 0, 0, 0);
+    windows[10]->SendMsg(nullptr, 44, reinterpret_cast<intptr_t>(text), 1, 0, 0);
     for (size_t i = 0; i < windows.size(); ++i) {
         std::vector<uint8_t> bytes{static_cast<uint8_t>(i)};
         const std::vector<uint8_t> records = windows[i]->GetStateRecords();
