@@ -256,14 +256,17 @@ void UITextViewer::AddLinks(const LinkKind& kind, const std::string& text, int l
     if (spans.empty())
         return;
     const int firstLine = std::max(Count() - lineCount, 0);
+    // Offsets count the text as shown: without information blocks and this kind's tags.
+    const std::string shown =
+        lineFeedsDropped ? StripTagPair(RemoveInfoBlocks(copy), kind.open, kind.close) : "";
     for (const STextLink& span : spans) {
         int line = 0, x = 0;
-        // The lines hold the text less its line feeds: an offset before them moves back by each.
+        // The lines hold the text less its line feeds: an offset after them moves back by each.
         int lineOffset = span.position;
         if (lineFeedsDropped && span.position > 0)
             lineOffset -= static_cast<int>(std::count(
-                copy.begin(),
-                copy.begin() + std::min<size_t>(static_cast<size_t>(span.position), copy.size()), '\n'));
+                shown.begin(),
+                shown.begin() + std::min<size_t>(static_cast<size_t>(span.position), shown.size()), '\n'));
         switch (kind.placement) {
         case LinkKind::ByOffset:
             LocateTextOffset(lineOffset, lineCount, &line, &x);

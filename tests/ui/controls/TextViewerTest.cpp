@@ -193,6 +193,13 @@ TEST_F(TextViewer, ButtonsStandOverTheirTextAndFollowTheScrolledLines) {
     ASSERT_EQ(fed->m_linkButtons.size(), 1u);
     EXPECT_EQ(fed->m_linkButtons[0]->m_data, 2);
     EXPECT_EQ(fed->m_linkButtons[0]->m_x, 3 * kCharWidth + 2);
+    // The same with another link and its information block before the line feed.
+    UITextViewer* linked = MakeViewer();
+    Add(linked, "<NAVI>n<INFO>m,1,2</INFO></NAVI>\\ncd <QUEST>q<INFO>1</INFO></QUEST>");
+    EXPECT_EQ(linked->m_items, (std::vector<std::string>{"n", "cd q"}));
+    ASSERT_EQ(linked->m_linkButtons.size(), 2u);
+    EXPECT_EQ(linked->m_linkButtons[1]->m_data, 1);
+    EXPECT_EQ(linked->m_linkButtons[1]->m_x, 3 * kCharWidth + 2);
 
     const struct {
         int scroll;
