@@ -65,6 +65,9 @@ class ChatRoomWnd : public TalkWndTest {
     }
     ModeChatRoomInfo room;
     int serverType = 0;
+    // The windows write their place into their records when they go, at the latest in TearDown:
+    // the records outlive them, as the manager's own do.
+    UIRectInfo narrow, layout, restoredLayout;
 };
 
 TEST_F(ChatRoomWnd, SpeakersComeFromTheMarkersOrTheColonAndFitTheirField) {
@@ -115,7 +118,6 @@ TEST_F(ChatRoomWnd, TheGripSnapsAndABadPlaceGivesWayToTheDefault) {
         EXPECT_EQ(w->m_history->m_w, c.outW - c.memberW - 3);
         EXPECT_EQ(w->m_edit->m_y, c.outH - 18);
     }
-    UIRectInfo narrow;
     narrow.x = 10, narrow.y = 10, narrow.w = 100, narrow.h = 200;
     w->SendMsg(nullptr, 53, reinterpret_cast<intptr_t>(&narrow), 0, 0, 0);
     EXPECT_EQ((std::vector<int>{narrow.x, narrow.y, narrow.w, narrow.h}),
@@ -246,7 +248,6 @@ TEST_F(ChatRoomWnd, TheConversationIsSavedUnderTheTitleWithoutItsSlash) {
 }
 
 TEST_F(ChatRoomWnd, StateRecordsRestoreTheRoomAndStopAtTheirBytes) {
-    UIRectInfo layout;
     layout.x = 300, layout.y = 200, layout.w = 312, layout.h = 152;
     UIChatRoomWnd* w = Room({{"Mira", 0}, {"Bryn", 1}, {"Tova", 1}});
     ASSERT_NE(w, nullptr);
@@ -256,7 +257,6 @@ TEST_F(ChatRoomWnd, StateRecordsRestoreTheRoomAndStopAtTheirBytes) {
     g_windowMgr.ProcessDeadWindows();
 
     mode.m_chatRoomInfo = ModeChatRoomInfo();
-    UIRectInfo restoredLayout;
     auto* fresh = Make<UIChatRoomWnd>(28);
     ASSERT_NE(fresh, nullptr);
     fresh->SendMsg(nullptr, 53, reinterpret_cast<intptr_t>(&restoredLayout), 0, 0, 0);
