@@ -119,7 +119,7 @@ bool ProcessEffect1004(CVelEffect& e, const EffectCall&) {
     if (!pc || !world)
         return true;
     auto* copy = new CHalluPC2(pc);
-    const int r = static_cast<int>(pc->m_rotation);
+    const int r = PrimInt(pc->m_rotation);
     copy->m_pos = {pc->m_pos.x - GetSin(r) * 5.0f, pc->m_pos.y, pc->m_pos.z + GetCos(r) * 5.0f};
     copy->SetArgb(100, 192, 192, 192);
     world->m_objectList.push_back(copy);

@@ -66,8 +66,8 @@ bool ProcessBlueRings(CVelEffect& e, const EffectCall&) {
         return true;
     e.m_prim = p;
     p->m_duration = 55;
-    p->m_dirMatrix.MakeXRotation(DegToRad(static_cast<int>(p->m_anglePitch)));
-    p->m_dirMatrix.RotateY(DegToRad(static_cast<int>(p->m_angleYaw)));
+    p->m_dirMatrix.MakeXRotation(DegToRad(PrimInt(p->m_anglePitch)));
+    p->m_dirMatrix.RotateY(DegToRad(PrimInt(p->m_angleYaw)));
     p->m_speedAccel = -0.00007f;
     p->m_spinSpeed = -10;
     p->m_topRadius = 6;
@@ -118,7 +118,7 @@ bool ProcessTripleShot(CVelEffect& e, const EffectCall&) {
         p->m_pitchSpeed = -2.0f;
         p->m_pitchAccel = -2.0f / duration * -2.0f;
         p->m_angleRoll = static_cast<float>(tilt);
-        p->m_dirMatrix.MakeYRotation(DegToRad(static_cast<int>(p->m_angleYaw)));
+        p->m_dirMatrix.MakeYRotation(DegToRad(PrimInt(p->m_angleYaw)));
         p->m_wander = p->m_dirMatrix.Transform({0, 0, 1});
         p->m_spinAxis = p->m_wander;
         p->m_red = 100;

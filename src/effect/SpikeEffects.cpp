@@ -20,8 +20,8 @@ namespace {
 
 /// The spike's direction: a pitch about x, then turned about y by the yaw (whole degrees).
 void AimSpike(CEffectPrim& p) {
-    p.m_dirMatrix.MakeXRotation(DegToRad(static_cast<int>(p.m_anglePitch)));
-    p.m_dirMatrix.RotateY(DegToRad(static_cast<int>(p.m_angleYaw)));
+    p.m_dirMatrix.MakeXRotation(DegToRad(PrimInt(p.m_anglePitch)));
+    p.m_dirMatrix.RotateY(DegToRad(PrimInt(p.m_angleYaw)));
     p.m_matrix2 = p.m_dirMatrix;
 }
 
