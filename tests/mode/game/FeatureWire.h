@@ -5,6 +5,7 @@
 #include "Packets.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,12 @@ struct MailEntry {
     std::string sender;
     uint32_t seconds = 0;
     std::string title;
-    /// The title length written; -1: the title's own.
-    int titleLength = -1;
+    /// The title length written when it is not the title's own (a negative one included).
+    std::optional<int> titleLength;
     uint8_t tab = 0; ///< 0x0ac2 only
 };
 inline int16_t TitleLength(const MailEntry& e) {
-    return static_cast<int16_t>(e.titleLength < 0 ? static_cast<int>(e.title.size()) : e.titleLength);
+    return static_cast<int16_t>(e.titleLength.value_or(static_cast<int>(e.title.size())));
 }
 inline Wire& PutTitle(Wire& w, const MailEntry& e) {
     for (char c : e.title)
@@ -177,8 +178,10 @@ inline Bytes NavigationStart(uint8_t kind, uint8_t flags, uint8_t b, const std::
 }
 /// 0x0ade: value.
 inline Bytes LimitValue(int32_t value) { return Wire().U16(0x0ade).U32(static_cast<uint32_t>(value)).bytes; }
-/// 0x0af5: flag; 0x096b: state; 0x08b6: flag; 0x0a47: result.
+/// 0x0af5: flag; 0x08b6: flag; 0x0a47: result.
 inline Bytes ByteOnly(uint16_t id, uint8_t value) { return Wire().U16(id).U8(value).bytes; }
+/// 0x096b: state, then a byte not read.
+inline Bytes FlagReset(uint8_t state) { return Wire().U16(0x096b).U8(state).Zeros(1).bytes; }
 /// 0x0a3a: mark id, duration, a 32-bit value.
 inline Bytes TimedMark(uint16_t markId, uint32_t duration, uint32_t value) {
     return Wire().U16(0x0a3a).U16(markId).U32(duration).U32(value).bytes;
@@ -502,7 +505,7 @@ inline std::vector<Bytes> SeedPackets() {
         NavigationStart(1, 105, 0, "demo", 10, 12, 0),
         LimitValue(-1),
         ByteOnly(0x0af5, 1),
-        ByteOnly(0x096b, 3),
+        FlagReset(3),
         ByteOnly(0x08b6, 1),
         ByteOnly(0x0a47, 0),
         TimedMark(7, 5000, 1),

@@ -118,8 +118,7 @@ MailEntry Entry(uint64_t id, const std::string& title, uint8_t tab = 0) {
     return e;
 }
 
-// Off until the code or this expectation is settled: it failed at its first run.
-TEST_F(MailNoticePacketsTest, DISABLED_TheListGoesPastAForeignTabAndStopsAtAnEntryThatDoesNotFit) {
+TEST_F(MailNoticePacketsTest, TheListGoesPastAForeignTabAndStopsAtAnEntryThatDoesNotFit) {
     g_windowMgr.MakeWindow(263);
     MailEntry foreign = Entry(3, "elsewhere", 3);
     MailEntry tooLong = Entry(5, "cut", 1);
@@ -401,14 +400,13 @@ TEST_F(MailNoticePacketsTest, NavigationFlagsFromTheDecimalByte) {
         EXPECT_EQ(NavigationFlags(encoded), flags) << encoded;
 }
 
-// Off until the code or this expectation is settled: it failed at its first run.
-TEST_F(MailNoticePacketsTest, DISABLED_SmallStateValues) {
+TEST_F(MailNoticePacketsTest, SmallStateValues) {
     Receive({LimitValue(40), LimitValue(0), LimitValue(-3)});
     EXPECT_EQ(mode->m_limitValue, 40);
     g_navigationMgr.m_serviceSelector = 5;
-    Receive({ByteOnly(0x096b, 1), ByteOnly(0x096b, 2)});
+    Receive({FlagReset(1), FlagReset(2)});
     EXPECT_EQ(g_navigationMgr.m_serviceSelector, 5);
-    Receive({ByteOnly(0x096b, 0)});
+    Receive({FlagReset(0)});
     EXPECT_EQ(g_navigationMgr.m_serviceSelector, 0);
     Receive({ByteOnly(0x0af5, 1), ByteOnly(0x0af5, 1)});
     EXPECT_EQ(std::count(CGameMode::s_statusIds.begin(), CGameMode::s_statusIds.end(), 184), 1);
