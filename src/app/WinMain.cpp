@@ -39,7 +39,6 @@
 #include "mode/game/FrameTicks.h"
 #include "net/Connection.h"
 #include "net/PacketIdGenerator.h"
-#include "placeholders/RoulletteMgr.h"
 #include "placeholders/ZizozSystemMgr.h"
 #include "platform/audio/Audio.h"
 #include "platform/fs/Fs.h"
@@ -56,6 +55,7 @@
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
 #include "ui/windows/worldmap/WorldMapNodes.h"
 

@@ -16,14 +16,15 @@
 #include "effect/EffectMgr.h"
 #include "net/PacketIdGenerator.h"
 #include "res/UIResourceMgr.h"
+#include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
 
 #include <fstream>
 
 namespace {
 // The stand-ins among the singletons log themselves; the real ones are checked by their instances.
-const std::vector<std::string> kCreated = {"+CZizozSystemMgr", "+CRoulletteMgr"};
-const std::vector<std::string> kDestroyed = {"-CRoulletteMgr", "-CZizozSystemMgr"};
+const std::vector<std::string> kCreated = {"+CZizozSystemMgr"};
+const std::vector<std::string> kDestroyed = {"-CZizozSystemMgr"};
 
 } // namespace
 
@@ -55,6 +56,7 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_NE(CWhisperBlockMgr::GetInstance(), nullptr);
     EXPECT_NE(g_entryQueueMgr, nullptr);
     EXPECT_NE(g_timeScheduler, nullptr);
+    EXPECT_NE(g_roulletteMgr, nullptr);
     ASSERT_NE(g_renewQuestMgr, nullptr);
     EXPECT_EQ(g_renewQuestMgr->recommended.size(), 3u) << "the quest script ran";
     s_standIns->m_lifecycle.clear();
@@ -67,6 +69,7 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_EQ(CWhisperBlockMgr::GetInstance(), nullptr);
     EXPECT_EQ(g_renewQuestMgr, nullptr);
     EXPECT_EQ(g_timeScheduler, nullptr);
+    EXPECT_EQ(g_roulletteMgr, nullptr);
     EXPECT_EQ(g_entryQueueMgr, nullptr);
     EXPECT_EQ(g_asyncWorkMgr, nullptr);
     EXPECT_EQ(g_curlMgr, nullptr);
@@ -190,7 +193,8 @@ TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
     };
     EXPECT_EQ(WinMain("pc"), 0);
     // This bare folder has no common sprites for the login mode to preload.
-    std::erase_if(boxes, [](const std::string& b) { return b.find("Cannot find File : ") != std::string::npos; });
+    std::erase_if(boxes,
+                  [](const std::string& b) { return b.find("Cannot find File : ") != std::string::npos; });
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(CSoundMgr::GetInstance(), nullptr);
     EXPECT_FALSE(plat::audio::Music().open);

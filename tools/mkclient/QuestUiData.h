@@ -5,11 +5,13 @@
 // same pictures.
 #include "ControlData.h"
 #include "LoginData.h"
+#include "PixelFont.h"
 #include "QuestTexts.h"
 #include "SceneData.h"
 #include "UiData.h"
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,88 @@ inline void Band(std::vector<uint32_t>& px, int w, int top, int bottom, uint32_t
 /// A keyed picture: a disc of `fill` on magenta.
 inline std::vector<uint32_t> Badge(int w, int h, uint32_t fill, uint32_t ring) {
     return Disc(w, h, w / 2 - 1, ring, fill, w / 2 - 3);
+}
+
+/// A labelled button face: a plate with its text centred in `ink`.
+inline std::vector<uint32_t> Labelled(int w, int h, uint32_t fill, uint32_t frame, uint32_t ink,
+                                      const std::string& text) {
+    std::vector<uint32_t> px = Plate(w, h, fill, frame);
+    DrawText(px, w, (w - TextWidth(text) * 2) / 2, (h - 18) / 2, text, ink, 2);
+    return px;
+}
+
+/// The roulette's board below its title bar: a staircase of seven rows of slot frames (nine at the
+/// bottom, three at the top), the won-slot and prize frames, and three coin panels.
+inline std::vector<uint32_t> RouletteBoard() {
+    constexpr int w = 640, h = 480, top = 17;
+    std::vector<uint32_t> px = Plate(w, h, 0xF6EEDC, 0xA08060);
+    auto box = [&px](int x, int y, int bw, int bh, uint32_t fill, uint32_t frame) {
+        for (int j = 0; j < bh; ++j)
+            for (int i = 0; i < bw; ++i) {
+                const int px_ = x + i, py = y + j;
+                if (px_ < 0 || py < 0 || px_ >= w || py >= h)
+                    continue;
+                const bool edge = i == 0 || j == 0 || i == bw - 1 || j == bh - 1;
+                px[static_cast<size_t>(py * w + px_)] = edge ? frame : fill;
+            }
+    };
+    for (int row = 0; row < 7; ++row) {
+        const uint32_t shade = row % 2 ? 0xEADCC0 : 0xE2D2B0;
+        box(154 + 36 * row, 339 - 40 * row - top, 36 * (9 - row), 36, shade, 0xC0A070);
+        for (int column = 0; column <= 8 - row; ++column)
+            box(157 + 36 * (row + column), 342 - 40 * row - top, 28, 28, 0xD8CCB0, 0x806040);
+    }
+    box(184, 140 - top, 34, 34, 0xFFF4C0, 0xC08020);
+    DrawText(px, w, 172, 124 - top, "WON", 0x805020, 1);
+    box(55, 130 - top, 34, 34, 0xFFE8E8, 0xC04040);
+    DrawText(px, w, 52, 114 - top, "PRIZE", 0x804040, 1);
+    const char* coins[] = {"GOLD", "SILVER", "BRONZE"};
+    for (int i = 0; i < 3; ++i) {
+        box(540, 110 + 84 * i - top, 80, 44, 0xF0E4C8, 0xA08060);
+        DrawText(px, w, 548, 116 + 84 * i - top, coins[i], 0x604020, 1);
+    }
+    return px;
+}
+
+/// The attendance window's backdrop: heading band, the 5 x 4 day grid, the reward and days-left
+/// panels on the right.
+inline std::vector<uint32_t> AttendanceBoard() {
+    constexpr int w = 488, h = 413;
+    std::vector<uint32_t> px = Plate(w, h, 0xFBF4E6, 0x9C7A5A);
+    Band(px, w, 1, 30, 0xE8D4B8);
+    auto box = [&px](int x, int y, int bw, int bh, uint32_t fill, uint32_t frame) {
+        for (int j = 0; j < bh; ++j)
+            for (int i = 0; i < bw; ++i) {
+                const bool edge = i == 0 || j == 0 || i == bw - 1 || j == bh - 1;
+                px[static_cast<size_t>((y + j) * w + x + i)] = edge ? frame : fill;
+            }
+    };
+    for (int slot = 0; slot < 20; ++slot)
+        box(26 + 62 * (slot % 5), 95 + 64 * (slot / 5), 59, 61, 0xFFFFFF, 0xC8A888);
+    box(340, 95, 118, 77, 0xF4ECFC, 0xA088C0);
+    box(345, 285, 109, 60, 0xB8B890, 0x7C7C50);
+    return px;
+}
+
+/// A day slot's look: a frame of `ring` around `fill`, magenta outside it.
+inline std::vector<uint32_t> DaySlot(uint32_t fill, uint32_t ring) {
+    std::vector<uint32_t> px(59 * 61, 0xFF00FF);
+    for (int y = 2; y < 59; ++y)
+        for (int x = 2; x < 57; ++x)
+            px[static_cast<size_t>(y * 59 + x)] = x < 5 || y < 5 || x > 53 || y > 55 ? ring : fill;
+    return px;
+}
+
+/// A stamp over an attended day: a see-through disc of `colour` with a solid ring.
+inline std::vector<uint32_t> Stamp(uint32_t colour) {
+    std::vector<uint32_t> px(58 * 60, 0);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 58; ++x) {
+            const int dx = x - 29, dy = y - 30, d2 = dx * dx + dy * dy;
+            if (d2 <= 24 * 24)
+                px[static_cast<size_t>(y * 58 + x)] = (d2 >= 20 * 20 ? 0xE0000000u : 0x60000000u) | colour;
+        }
+    return px;
 }
 
 } // namespace quest_detail
@@ -157,16 +241,58 @@ inline std::vector<UiFile> QuestUiPictureFiles() {
     add(basic + "btn_close.bmp", 50, 18, ButtonFace(50, 18, 0xC8D0E0, 0x506078, kPlainControls));
     add(basic + "btn_close_a.bmp", 50, 18, ButtonFace(50, 18, 0xE0E8F4, 0x506078, kPlainControls));
     add(basic + "btn_close_b.bmp", 50, 18, ButtonFace(50, 18, 0x3070C0, 0xFFFFFF, kPlainControls));
+    // The roulette's board, its two buttons and the row arrow (magenta is the arrow's clear part).
+    const std::string wheel = basic + "roullette/";
+    add(wheel + "roulletteBG.bmp", 640, 480, RouletteBoard());
+    add(wheel + "StartRoullette_a.bmp", 96, 34, Labelled(96, 34, 0x60B060, 0x206020, 0xFFFFFF, "SPIN"));
+    add(wheel + "StartRoullette_b.bmp", 96, 34, Labelled(96, 34, 0x309030, 0x104010, 0xFFFFFF, "SPIN"));
+    add(wheel + "GetWinPrize_a.bmp", 96, 34, Labelled(96, 34, 0xE0A040, 0x805010, 0xFFFFFF, "TAKE"));
+    add(wheel + "GetWinPrize_b.bmp", 96, 34, Labelled(96, 34, 0xC08020, 0x603000, 0xFFFFFF, "TAKE"));
+    std::vector<uint32_t> arrow(35 * 28, 0xFF00FF);
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 35 - std::abs(y - 14) * 2 && x < 35; ++x)
+            arrow[static_cast<size_t>(y * 35 + 34 - x)] = 0xD04020;
+    add(wheel + "stageArrow.bmp", 35, 28, arrow);
+    // The attendance window: backdrop, button, the blinking slot's looks and the two stamps.
+    const std::string attend = std::string(UiFolder()) + "check_attendance/";
+    add(attend + "attendance_bg.bmp", 488, 413, AttendanceBoard());
+    add(attend + "bt_ok_normal.bmp", 148, 26, Plate(148, 26, 0xE8DCC8, 0x8C7058));
+    add(attend + "bt_ok_press.bmp", 148, 26, Plate(148, 26, 0xD0C0A8, 0x6C5038));
+    add(attend + "bt_slot_a.bmp", 59, 61, DaySlot(0xFFF0A0, 0xF0A020));
+    add(attend + "bt_slot_b.bmp", 59, 61, DaySlot(0xFFFFFF, 0xF8D070));
+    add(attend + "bt_slot_press.bmp", 59, 61, DaySlot(0xF0D080, 0xC08010));
+    f.push_back({attend + "bt_slot_off.tga", Tga32(58, 60, Stamp(0x4060C0))});
+    f.push_back({attend + "bt_slot_complete.tga", Tga32(58, 60, Stamp(0xD04040))});
     return f;
 }
 
-/// The healer's portrait sprite and the status description the buff rewards show.
+/// The healer's portrait sprite, the roulette's sprites and the status description the buff
+/// rewards show.
 inline std::vector<UiFile> QuestDemoFiles() {
     using namespace scene_detail;
     std::vector<UiFile> f;
     const SpritePair healer = Figure("data/sprite/npc/velmor_healer", 0x50A070);
     f.push_back({healer.base + ".spr", Bytes(healer.spr.Bytes())});
     f.push_back({healer.base + ".act", Bytes(healer.act.Bytes())});
+    // The roulette's animated buttons and row arrow: one framed picture each.
+    const struct {
+        const char* name;
+        int w, h;
+        uint32_t fill, ring;
+    } wheel[] = {{"Start", 96, 34, 0x80D080, 0x206020},
+                 {"GetWinPrize", 96, 34, 0xF0C060, 0x805010},
+                 {"stageArrow", 35, 28, 0xE06030, 0x802010}};
+    for (const auto& s : wheel) {
+        SpritePair p{std::string("data/sprite/roullette/") + s.name, {}, {}};
+        p.spr.trueColour.push_back(Picture(s.w, s.h, [s](int x, int y) {
+            const bool edge = x < 2 || y < 2 || x >= s.w - 2 || y >= s.h - 2;
+            return 0xFF000000u | (edge ? s.ring : s.fill);
+        }));
+        // Lifted so that the picture lies on the button it stands in for, at the top of its box.
+        p.act.actions.push_back({Centred(0, s.w, s.h, s.h / 2 + s.h)});
+        f.push_back({p.base + ".spr", Bytes(p.spr.Bytes())});
+        f.push_back({p.base + ".act", Bytes(p.act.Bytes())});
+    }
     f.push_back({"data/LuaFiles514/Lua Files/StateIcon/StateIconInfo_F.lua",
                  "-- the descriptions of the status icons\n"
                  "StateIconDescript = { [12] = 'Blessing of Velmor: stronger for ten minutes.' }\n"

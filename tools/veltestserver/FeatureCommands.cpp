@@ -3,6 +3,8 @@
 #include "Out.h"
 #include "platform/time/Time.h"
 
+#include <iterator>
+
 namespace veltest {
 
 namespace {
@@ -47,6 +49,38 @@ std::vector<uint8_t> RateNotice() {
     return o.Variable();
 }
 
+/// The demo items the roulette's board cycles through.
+constexpr uint16_t kBoardItems[] = {501, 1201, 2301, 4001, 7001, 1};
+constexpr int kRouletteRows = 7;
+/// The column every demo spin wins, on row 0.
+constexpr uint16_t kWonColumn = 3;
+
+uint16_t BoardItem(int row, int column) {
+    return kBoardItems[static_cast<size_t>(row * 3 + column) % std::size(kBoardItems)];
+}
+
+/// 0x0a1a: the roulette opens on row 0 with no won column, three, ten and no coins.
+std::vector<uint8_t> RouletteOpen() {
+    return Out().U16(0x0a1a).U8(0).U32(1).U8(0).U8(0xff).U16(0xffff).U32(3).U32(10).U32(0).b;
+}
+
+/// 0x0a1c: the 42 slots, nine on row 0 up to three on row 6.
+std::vector<uint8_t> RouletteBoard() {
+    Out o;
+    o.U16(0x0a1c).U16(0).Zeros(4);
+    for (int row = 0; row < kRouletteRows; ++row)
+        for (int column = 0; column <= 8 - row; ++column)
+            o.U16(static_cast<uint32_t>(row))
+                .U16(static_cast<uint32_t>(column))
+                .U32(BoardItem(row, column))
+                .U16(static_cast<uint32_t>(1 + column))
+                .Zeros(2);
+    return o.Variable();
+}
+
+/// 0x0ae2 kind 7: the attendance window with three days attended and today open.
+std::vector<uint8_t> AttendanceOpen() { return Out().U16(0x0ae2).U8(7).U32(30).b; }
+
 } // namespace
 
 bool FeatureCommand(const std::string& word, std::istream&, std::vector<uint8_t>* out) {
@@ -71,6 +105,14 @@ bool FeatureCommand(const std::string& word, std::istream&, std::vector<uint8_t>
         *out = o.Variable();
         return true;
     }
+    if (word == "~roulette") {
+        *out = RouletteOpen();
+        return true;
+    }
+    if (word == "~attend") {
+        *out = AttendanceOpen();
+        return true;
+    }
     return false;
 }
 
@@ -78,10 +120,32 @@ bool FeatureRequest(const std::vector<uint8_t>& p, std::vector<uint8_t>* out) {
     if (p.size() < 2)
         return false;
     const uint32_t id = p[0] | static_cast<uint32_t>(p[1]) << 8;
-    if (id != 0x0ac0 && id != 0x0ac1)
+    switch (id) {
+    case 0x0ac0:
+    case 0x0ac1:
+        *out = MailLists();
+        return true;
+    case 0x0a1b:
+        *out = RouletteBoard();
+        return true;
+    case 0x0a1f: // every spin wins column 3 of row 0; a coin of the first kind is spent
+        *out = Out().U16(0x0a20).U8(0).U16(0).U16(kWonColumn).U16(0xffff).U32(2).U32(10).U32(0).b;
+        return true;
+    case 0x0a21:
+        *out = Out().U16(0x0a22).U8(0).U16(BoardItem(0, kWonColumn)).b;
+        return true;
+    case 0x0a68:
+        *out = AttendanceOpen();
+        return true;
+    case 0x0aef: // today's check succeeds: four days attended
+        *out = Out().U16(0x0af0).U32(0).U32(4).b;
+        return true;
+    case 0x0a1d: // closing needs no answer; the log has it
+        out->clear();
+        return true;
+    default:
         return false;
-    *out = MailLists();
-    return true;
+    }
 }
 
 } // namespace veltest

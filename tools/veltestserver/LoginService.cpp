@@ -772,9 +772,10 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
     }
     if (std::vector<uint8_t> room; ChatRoomRequest(p, Social(), &room))
         return room;
-    if (std::vector<uint8_t> mail; FeatureRequest(p, &mail)) {
-        m_log.push_back("map mail lists");
-        return mail;
+    if (std::vector<uint8_t> feature; FeatureRequest(p, &feature)) {
+        if (id == 0x0ac0 || id == 0x0ac1)
+            m_log.push_back("map mail lists");
+        return feature;
     }
     if (id == 0x96) {
         m_log.push_back("map whisper to " + TextAt(p, 4, 24));

@@ -41,6 +41,10 @@
 //   ~rate           the rate notice: base, premium and event rates (0x097b)
 //   ~warplist       the warp destination list: two demo maps, "Random" and "cancel" (0x0abf)
 //   (a chat room made, 0x00d5, opens with Bryn joining it and greeting it)
+//   ~roulette       the roulette opens (0x0a1a); its prize list (0x0a1c), a spin winning column 3
+//                   (0x0a20) and the prize (0x0a22) answer the client's requests
+//   ~attend         the attendance window, three days attended and today open (0x0ae2, also the
+//                   answer to 0x0a68); a check in (0x0aef) gets day four (0x0af0)
 // At a character's entry the guide (job 46) and Bryn, a guild member, stand beside it (0x09ff).
 #include "GameServers.h"
 #include "WebService.h"

@@ -14,6 +14,7 @@
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
+#include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
@@ -243,8 +244,7 @@ void UIWindowMgr::RenderAll() {
             w->DrawOverlay();
         }
         Mark(4);
-        // The world map's picture and markers lie under its see-through bitmap. The roulette
-        // keeps its place here until it exists.
+        // The world map's picture and markers lie under its see-through bitmap.
         if (w->m_id == 140)
             if (auto* map = dynamic_cast<UIVmMapWnd*>(w))
                 map->DrawWorldView();
@@ -269,6 +269,9 @@ void UIWindowMgr::RenderAll() {
         if (g_cooltimerMgr)
             g_cooltimerMgr->FlushSlotWipes();
         Mark(8);
+        // The roulette's running square lies on its board.
+        if (w->m_id == 269 && g_roulletteMgr)
+            g_roulletteMgr->Draw();
         Mark(9);
         w->OnDrawDirect();
     }

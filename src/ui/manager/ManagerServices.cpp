@@ -2,12 +2,12 @@
 // windows and the focus tests of the keyboard routing.
 #include "app/WebBrowser.h"
 #include "placeholders/MiniPartyWnd.h"
-#include "ui/windows/navi/UINavigationV4Wnd.h"
-#include "placeholders/RoulletteWnd.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/navi/UINavigationV4Wnd.h"
+#include "ui/windows/quest/UIRoulletteWnd.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -295,7 +295,7 @@ bool UIWindowMgr::AddWebBrowser(const plat::browser::Frame* frame, CWebBrowser* 
 
 void UIWindowMgr::SetRoulletteFlag() {
     if (auto* roulette = dynamic_cast<UIRoulletteWnd*>(GetWindow(269)))
-        roulette->m_resultFlag = 1;
+        roulette->SetReady(true);
 }
 
 bool UIWindowMgr::IsFriendName(const std::string& name) const { return g_gameState.IsFriendNameExact(name); }
@@ -342,6 +342,7 @@ void UIWindowMgr::BringToFront(UIWindow* window) {
     if (it != m_topLevel.end())
         m_topLevel.splice(m_topLevel.end(), m_topLevel, it);
     if (map && window == map)
-        if (auto nav = std::find(m_topLevel.begin(), m_topLevel.end(), GetWindow(203)); nav != m_topLevel.end())
+        if (auto nav = std::find(m_topLevel.begin(), m_topLevel.end(), GetWindow(203));
+            nav != m_topLevel.end())
             m_topLevel.splice(m_topLevel.end(), m_topLevel, nav);
 }

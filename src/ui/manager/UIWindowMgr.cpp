@@ -15,6 +15,7 @@
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/item/UIItemWnd.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
+#include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/storage/ItemStoreWnds.h"
 
 #include <algorithm>
@@ -545,11 +546,6 @@ struct WindowDeleteSteps {
             SendModeMsg(Message);
         return m.CloseById(id);
     }
-    template <uint16_t Packet> static bool PacketAndClose(UIWindowMgr& m, int id) {
-        if (Open(m, id))
-            m.SendTwoBytePacket(Packet);
-        return m.CloseById(id);
-    }
     template <int UIWindowMgrData::*Flag> static bool ClearFlagAndClose(UIWindowMgr& m, int id) {
         if (Open(m, id))
             m.*Flag = 0;
@@ -743,7 +739,15 @@ struct WindowDeleteSteps {
                      g_gameState.ClearAttachments();
                  return m.CloseById(id);
              }},
-            {269, PacketAndClose<0x0A1D>},
+            {269,
+             [](UIWindowMgr& m, int id) {
+                 if (Open(m, id)) {
+                     m.SendTwoBytePacket(0x0A1D);
+                     if (g_roulletteMgr)
+                         g_roulletteMgr->Reset();
+                 }
+                 return m.CloseById(id);
+             }},
             {276, ClearFlagAndClose<&UIWindowMgrData::m_tooltipOpen>},
             {285, ClearFlagAndClose<&UIWindowMgrData::m_macroDetectorOpen>},
             {286, ClearFlagAndClose<&UIWindowMgrData::m_macroReporterOpen>},

@@ -36,9 +36,11 @@
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
 #include "ui/windows/quest/UIAchTracingWnd.h"
 #include "ui/windows/quest/UIAchievementWnd.h"
+#include "ui/windows/quest/UICheckAttendanceWnd.h"
 #include "ui/windows/quest/UIQuestDisplay.h"
 #include "ui/windows/quest/UIRenewDetailQuestInfoWnd.h"
 #include "ui/windows/quest/UIRenewQuestWnd.h"
+#include "ui/windows/quest/UIRoulletteWnd.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
 #include "ui/windows/replay/UIReplayControlWnd.h"
 #include "ui/windows/replay/UIReplayRECControlWnd.h"
@@ -81,6 +83,8 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIAchTracingWnd", Make<UIAchTracingWnd>);
     RegisterWindowClass("UIQuestDisplay", Make<UIQuestDisplay>);
     RegisterWindowClass("UIRenewQuestWnd", Make<UIRenewQuestWnd>);
+    RegisterWindowClass("UIRoulletteWnd", Make<UIRoulletteWnd>);
+    RegisterWindowClass("UICheckAttendanceWnd", Make<UICheckAttendanceWnd>);
     RegisterWindowClass("UIRenewDetailQuestInfoWnd", Make<UIRenewDetailQuestInfoWnd>);
     RegisterWindowClass("UICandidateWnd", Make<UICandidateWnd>);
     RegisterWindowClass("UICompositionWnd", Make<UICompositionWnd>);

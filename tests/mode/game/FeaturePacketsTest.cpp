@@ -3,16 +3,17 @@
 // real pump.
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "FeatureWire.h"
+#include "ModalAnswer.h"
 #include "ZonePacketFixture.h"
 #include "data/tables/ItemRecord.h"
 #include "placeholders/CaptchaWnds.h"
 #include "placeholders/LapineWnds.h"
 #include "placeholders/ParaResultWnd.h"
-#include "placeholders/RoulletteMgr.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/windows/quest/RoulletteMgr.h"
 
 #include <algorithm>
 #include <string>
@@ -107,25 +108,35 @@ class FeaturePacketsTest : public ZonePacketTest {
 
 // ---- roulette
 
-// Off until the code or this expectation is settled: it failed at its first run.
-TEST_F(FeaturePacketsTest, DISABLED_OpeningBeforeThePrizesAreKnownAsksForThemOnce) {
+/// The centre of the running square in the board's frame (the point a slot's arithmetic names).
+std::pair<float, float> SquareCentre() {
+    const CRoulletteMgr& r = *g_roulletteMgr;
+    const auto [ox, oy] = CRoulletteMgr::FrameOrigin();
+    const bool lowered = g_renderer && g_renderer->GetWidth() == 800 && g_renderer->GetHeight() == 600;
+    return {(r.m_highlight[0].x + r.m_highlight[1].x) / 2 - static_cast<float>(ox),
+            (r.m_highlight[0].y + r.m_highlight[2].y) / 2 - static_cast<float>(oy) - 17 - (lowered ? 6 : 0)};
+}
+
+TEST_F(FeaturePacketsTest, OpeningBeforeThePrizesAreKnownAsksForThemOnce) {
     Receive({RouletteOpen(0, 77, 1, 255, 501)});
     EXPECT_EQ(Sent(), (std::vector<uint8_t>{0x1b, 0x0a}));
     EXPECT_EQ(g_windowMgr.GetWindow(269), nullptr);
-    EXPECT_EQ(Wheel().m_value, 77u);
-    EXPECT_EQ(Wheel().m_resultShown, 0) << "index 255: no result";
-    EXPECT_EQ(Wheel().m_highlightX, 0) << "and no highlight";
+    EXPECT_EQ(Wheel().m_openValue, 77u);
+    EXPECT_EQ(Wheel().m_resultShown, 0) << "column 255: no result";
+    EXPECT_EQ(Wheel().m_highlight[0].x, 0) << "and no square";
     Receive({RouletteItems({{0, 0, 501, 2}, {1, 4, 502, 1}})});
     EXPECT_EQ(Wheel().m_prizes.size(), 2u);
-    EXPECT_EQ(Wheel().m_prizes.at({1, 4}).GetItemId(), 502);
+    ASSERT_NE(Wheel().FindSlot(1, 4), nullptr);
+    EXPECT_EQ(Wheel().FindSlot(1, 4)->GetItemId(), 502);
+    EXPECT_EQ(Wheel().m_prizeItem.GetItemId(), 501) << "the prize named before the list came";
     EXPECT_NE(g_windowMgr.GetWindow(269), nullptr);
-    // Known prizes: the next open shows the window and asks nothing; index 3 on row 1.
+    // Closing the window tells the server; the next open shows it again and asks nothing.
     g_windowMgr.DeleteWindow(269);
+    EXPECT_EQ(Sent(), (std::vector<uint8_t>{0x1d, 0x0a}));
     Receive({RouletteOpen(0, 77, 1, 3, 501)});
     EXPECT_TRUE(Sent().empty());
     EXPECT_NE(g_windowMgr.GetWindow(269), nullptr);
-    EXPECT_EQ(Wheel().m_highlightX, (1 + 3) * 36 + 173);
-    EXPECT_EQ(Wheel().m_highlightY, 341 - 40);
+    EXPECT_EQ(SquareCentre(), (std::pair<float, float>{(1 + 3) * 36 + 173, 341 - 40}));
 }
 
 TEST_F(FeaturePacketsTest, ASlotListTakesOnlyTheWholeSlotsItHolds) {
@@ -134,22 +145,24 @@ TEST_F(FeaturePacketsTest, ASlotListTakesOnlyTheWholeSlotsItHolds) {
         slots.push_back({static_cast<uint16_t>(i / 7), static_cast<uint16_t>(i % 7), 500u + i, 1});
     Receive({RouletteItems(std::vector<RouletteSlot>(slots.begin(), slots.begin() + 3))});
     EXPECT_EQ(Wheel().m_prizes.size(), 3u);
-    Wheel().Reset();
+    // A second list adds to the board; a fresh manager shows the bound on one list.
+    CRoulletteMgr::DestroyInstance();
+    ASSERT_TRUE(CRoulletteMgr::CreateInstance());
     Receive({RouletteItems(slots)});
     EXPECT_EQ(Wheel().m_prizes.size(), 42u) << "the wheel's 42 slots at most";
 }
 
 TEST_F(FeaturePacketsTest, ASpinWithResultThreeSetsTheSecondFlag) {
     Receive({RouletteSpin(3, 2, 4, 501)});
-    EXPECT_EQ(Wheel().m_resultFlag, 1);
-    EXPECT_EQ(Wheel().m_resultIndex, 4);
+    EXPECT_EQ(Wheel().m_stay, 1);
+    EXPECT_EQ(Wheel().m_resultColumn, 4u);
     EXPECT_EQ(Wheel().m_spinning, 1);
     Receive({RouletteSpin(0, 2, 4, 501)});
-    EXPECT_EQ(Wheel().m_resultFlag, 0);
+    EXPECT_EQ(Wheel().m_stay, 0);
     Receive({RouletteSpin(2, 0, 0, 0), RouletteSpin(9, 0, 0, 0), RoulettePrize(3, 0), RouletteClose(1)});
     EXPECT_EQ(Texts(), (std::vector<std::string>{Msg(2635), Msg(2638), Msg(2633)}));
     Receive({RouletteCounter(2, 9), RouletteCounter(3, 8)});
-    EXPECT_EQ(Wheel().m_counters[2], 9u);
+    EXPECT_EQ(Wheel().m_coins[2], 9);
 }
 
 // ---- captcha and macro checks
@@ -185,10 +198,16 @@ TEST_F(FeaturePacketsTest, APreviewFillsExactlyItsSize) {
     EXPECT_EQ(w->m_image.m_buffer, (std::vector<uint8_t>{1, 2, 3, 4}));
 }
 
-// Off until it answers the box it opens: as written it waits on the modal box for ever.
-TEST_F(FeaturePacketsTest, DISABLED_VerdictsZeroAndOneCloseTheConnectionAndTwoClosesTheChallenge) {
+TEST_F(FeaturePacketsTest, VerdictsZeroAndOneCloseTheConnectionAndTwoClosesTheChallenge) {
     std::vector<int> modeMsgs;
     CGameMode::s_onMsg = [&](int m, intptr_t, intptr_t, intptr_t) { modeMsgs.push_back(m); };
+    std::vector<std::string> boxes;
+    CGameMode::s_onFrame = [&](CGameMode&) {
+        if (g_windowMgr.m_modal) {
+            boxes.push_back(ModalAnswerMode::Summary(g_windowMgr.m_modal));
+            g_windowMgr.m_modalResult = 1;
+        }
+    };
     Receive({MacroImageBegin(8, "KEY1"), U32Only(0x0a5d, 2)});
     EXPECT_EQ(g_windowMgr.GetWindow(285), nullptr);
     EXPECT_TRUE(CVelConnection::GetInstance().IsConnected());
@@ -196,7 +215,11 @@ TEST_F(FeaturePacketsTest, DISABLED_VerdictsZeroAndOneCloseTheConnectionAndTwoCl
     Receive({U32Only(0x0a5d, 1)});
     EXPECT_FALSE(CVelConnection::GetInstance().IsConnected());
     EXPECT_EQ(std::count(modeMsgs.begin(), modeMsgs.end(), 2), 1);
+    CGameMode::s_onFrame = nullptr;
     CGameMode::s_onMsg = nullptr;
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].substr(0, boxes[0].find('|')), Msg(2871));
+    EXPECT_EQ(boxes[1].substr(0, boxes[1].find('|')), Msg(2870));
 }
 
 TEST_F(FeaturePacketsTest, ReportTargetsEndWithTheLastAndAnEmptyListChangesNothing) {

@@ -7,9 +7,9 @@
 #include "app/WebBrowser.h"
 #include "navi/NavigationMgr.h"
 #include "placeholders/MiniPartyWnd.h"
-#include "placeholders/RoulletteWnd.h"
 #include "replay/ReplayMgr.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
+#include "ui/windows/quest/UIRoulletteWnd.h"
 
 #include <cstring>
 #include <map>
@@ -73,7 +73,8 @@ TEST_F(Services, ShowWindowByItsTable) {
                 << c.what << ": raised";
         }
     }
-    std::memset(CReplayMgr::GetInstance()->header.options, 0, sizeof CReplayMgr::GetInstance()->header.options);
+    std::memset(CReplayMgr::GetInstance()->header.options, 0,
+                sizeof CReplayMgr::GetInstance()->header.options);
     // The shown values are kept for the next map.
     g_windowMgr.ShowWindow(1, false);
     g_windowMgr.ShowWindow(36, true);
@@ -163,8 +164,9 @@ TEST_F(Services, BrowsersRouletteFriendsAndNavigation) {
 
     g_windowMgr.SetRoulletteFlag(); // no window: nothing
     auto* roulette = Place(269, new UIRoulletteWnd);
+    roulette->SetReady(false);
     g_windowMgr.SetRoulletteFlag();
-    EXPECT_EQ(roulette->m_resultFlag, 1);
+    EXPECT_EQ(roulette->m_ready, 1);
 
     CPartyMemberInfo bryn;
     bryn.m_strName = "Bryn";

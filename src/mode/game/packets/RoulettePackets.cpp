@@ -1,15 +1,14 @@
 // The roulette: opening it, its prize slots, a spin and its result, the prize received, its
 // counters and closing. The roulette manager keeps the state; the window draws it.
-#include "3dlib/Renderer.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
-#include "placeholders/RoulletteMgr.h"
-#include "placeholders/RoulletteWnd.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/quest/RoulletteMgr.h"
+#include "ui/windows/quest/UIRoulletteWnd.h"
 
 namespace {
 
@@ -27,9 +26,9 @@ void MakeRouletteWindow() {
         g_windowMgr.MakeWindow(kWndRoulette);
 }
 
-void TakeCounters(CRoulletteMgr& r, const PacketView& p, size_t at) {
+void TakeCoins(CRoulletteMgr& r, const PacketView& p, size_t at) {
     for (size_t i = 0; i < 3; ++i)
-        r.m_counters[i] = p.U32(at + 4 * i);
+        r.m_coins[i] = p.I32(at + 4 * i);
 }
 
 void OnRouletteOpen(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -40,14 +39,16 @@ void OnRouletteOpen(CGameMode&, const uint8_t* packet, uint16_t length) {
     CRoulletteMgr* r = Roulette();
     if (result != 0 || !r)
         return;
-    r->m_value = p.U32(3);
+    r->m_openValue = p.U32(3);
     r->m_row = static_cast<int>(p.U8(7));
-    r->SetPrize(static_cast<int>(p.U16(9)));
-    TakeCounters(*r, p, 11);
-    const int index = static_cast<int>(p.U8(8));
-    r->SetResult(index, index != kNoIndex, 0);
-    if (index != kNoIndex)
-        r->PlaceHighlight(r->m_row, index);
+    r->SetPrize(p.U16(9));
+    TakeCoins(*r, p, 11);
+    const int column = static_cast<int>(p.U8(8));
+    r->SetResult(static_cast<uint16_t>(column), column != kNoIndex, false);
+    if (column != kNoIndex) {
+        const auto [ox, oy] = CRoulletteMgr::FrameOrigin();
+        r->PlaceHighlight((r->m_row + column) * 36 + 173, 341 - r->m_row * 40, ox, oy);
+    }
     if (!r->m_prizes.empty()) {
         MakeRouletteWindow();
         return;
@@ -67,12 +68,11 @@ void OnRouletteItems(CGameMode&, const uint8_t* packet, uint16_t length) {
         const size_t at = 8 + i * kSlotSize;
         if (at + kSlotSize > p.Size())
             break;
-        r->AddSlotItem({static_cast<uint16_t>(p.U16(at)), static_cast<uint16_t>(p.U16(at + 2))},
-                       static_cast<int>(p.U32(at + 4)), static_cast<int>(p.U16(at + 8)));
+        r->AddPrize({p.I16(at), p.I16(at + 2), p.U32(at + 4), static_cast<uint16_t>(p.U16(at + 8))});
     }
-    r->SetPrize(r->m_prizeId);
-    if (r->m_resultShown == 1)
-        r->SetResult(r->m_resultIndex, 1, 0);
+    r->SetPrize(static_cast<uint16_t>(r->m_prizeItemId));
+    if (r->m_resultShown)
+        r->SetResult(static_cast<uint16_t>(r->m_resultColumn), true, false);
     MakeRouletteWindow();
 }
 
@@ -95,12 +95,11 @@ void OnRouletteSpin(CGameMode&, const uint8_t* packet, uint16_t length) {
         if (!r)
             return;
         r->m_row = static_cast<int>(p.U16(3));
-        r->SetPrize(static_cast<int>(p.U16(7)));
-        TakeCounters(*r, p, 9);
-        r->SetResult(p.I16(5), 0, result == 3 ? 1 : 0);
-        const int w = g_renderer ? g_renderer->GetWidth() : 640,
-                  h = g_renderer ? g_renderer->GetHeight() : 480;
-        r->StartSpin(461, 341 - r->m_row * 40, w / 2 - 320, h / 2 - 240);
+        r->SetPrize(p.U16(7));
+        TakeCoins(*r, p, 9);
+        r->SetResult(p.U16(5), false, result == 3);
+        const auto [ox, oy] = CRoulletteMgr::FrameOrigin();
+        r->StartSpin(461, 341 - r->m_row * 40, ox, oy);
         return;
     }
     constexpr struct {
@@ -111,7 +110,7 @@ void OnRouletteSpin(CGameMode&, const uint8_t* packet, uint16_t length) {
         if (f.result == result) {
             ShowPacketChatMsg(f.msgId, {}, kNoticeColour);
             if (auto* w = dynamic_cast<UIRoulletteWnd*>(g_windowMgr.GetWindow(kWndRoulette)))
-                w->m_resultFlag = 1;
+                w->SetReady(true);
         }
 }
 
@@ -120,8 +119,8 @@ void OnRoulettePrize(CGameMode&, const uint8_t* packet, uint16_t length) {
     const uint32_t result = p.U8(2);
     if (result == 0) {
         if (CRoulletteMgr* r = Roulette()) {
-            r->SetPrize(static_cast<int>(p.U16(3)));
-            r->SetResult(0, 0, 0);
+            r->SetPrize(p.U16(3));
+            r->SetResult(0, false, false);
             r->Reset();
         }
         SendToOpenWindow(kWndRoulette, 60);
@@ -134,7 +133,7 @@ void OnRouletteCounter(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t which = p.U8(2);
     if (CRoulletteMgr* r = Roulette(); r && which < 3)
-        r->m_counters[which] = p.U32(3);
+        r->m_coins[which] = p.I32(3);
     SendToOpenWindow(kWndRoulette, 60);
 }
 

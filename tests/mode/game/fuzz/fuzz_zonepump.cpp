@@ -17,7 +17,7 @@
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
-#include "placeholders/RoulletteMgr.h"
+#include "ui/windows/quest/RoulletteMgr.h"
 #include "placeholders/ZizozSystemMgr.h"
 #include "platform/net/Net.h"
 #include "platform/time/Time.h"
