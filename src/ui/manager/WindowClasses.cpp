@@ -36,6 +36,7 @@
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
 #include "ui/windows/quest/UIAchTracingWnd.h"
 #include "ui/windows/quest/UIAchievementWnd.h"
+#include "ui/windows/quest/UICaptchaWnds.h"
 #include "ui/windows/quest/UICheckAttendanceWnd.h"
 #include "ui/windows/quest/UIQuestDisplay.h"
 #include "ui/windows/quest/UIRenewDetailQuestInfoWnd.h"

@@ -14,6 +14,7 @@
 #include "state/GameState.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/quest/RoulletteMgr.h"
+#include "ui/windows/quest/UICaptchaWnds.h"
 
 #include <algorithm>
 #include <string>

@@ -13,6 +13,7 @@
 #include "placeholders/CaptchaWnds.h"
 #include "platform/text/Codepage.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/quest/UICaptchaWnds.h"
 
 #include <array>
 #include <cstring>
@@ -74,7 +75,7 @@ void OnCaptchaUploadReply(CGameMode&, const uint8_t* packet, uint16_t length) {
     }
     if (CTimeScheduler* scheduler = CTimeScheduler::GetInstance()) {
         const Key key = KeyAt(p, 2);
-        const std::vector<uint8_t>& image = w->m_image.m_buffer;
+        const std::vector<uint8_t>& image = w->GetCompressedImage();
         scheduler->AddSchedule(new CCaptchaUploadSchedule(CTimeScheduler::Now(), key.data(),
                                                           static_cast<int32_t>(image.size()), image.data()));
     }
