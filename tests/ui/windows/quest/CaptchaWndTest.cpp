@@ -1,5 +1,6 @@
 // The captcha preview and the macro check: pictures assembled from chunks of any size, the
 // countdown, the answer sent once, on a set clock.
+#include "CaptchaFiles.h"
 #include "QuestWndFixture.h"
 
 #include "base/MsgFormat.h"
@@ -7,45 +8,10 @@
 #include "ui/controls/UIImageControls.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
 
-#include <zlib.h>
-
 namespace {
 
-/// An 8-bit bitmap file of 220 x 90 (a grey ramp with a dark band), as a captcha is stored.
-std::vector<uint8_t> CaptchaBitmap() {
-    constexpr int w = 220, h = 90;
-    const int stride = (w + 3) & ~3;
-    const uint32_t offset = 54 + 256 * 4, size = offset + static_cast<uint32_t>(stride * h);
-    std::vector<uint8_t> b(size, 0);
-    auto put = [&b](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put(2, size, 4);
-    put(10, offset, 4);
-    put(14, 40, 4);
-    put(18, static_cast<uint32_t>(w), 4);
-    put(22, static_cast<uint32_t>(h), 4);
-    put(26, 1, 2);
-    put(28, 8, 2);
-    put(46, 256, 4);
-    for (uint32_t i = 0; i < 256; ++i)
-        put(54 + 4 * i, i | i << 8 | i << 16, 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b[offset + static_cast<size_t>(y * stride + x)] = static_cast<uint8_t>(y > 40 && y < 50 ? 20 : x);
-    return b;
-}
-
-std::vector<uint8_t> Packed(const std::vector<uint8_t>& raw) {
-    uLongf n = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> out(n);
-    EXPECT_EQ(compress(out.data(), &n, raw.data(), static_cast<uLong>(raw.size())), Z_OK);
-    out.resize(n);
-    return out;
-}
+using captcha_files::Bitmap;
+using captcha_files::Packed;
 
 class CaptchaWnd : public QuestWndFixture {
   protected:
@@ -60,7 +26,7 @@ class CaptchaWnd : public QuestWndFixture {
 
 TEST_F(CaptchaWnd, APictureInChunksOfAnySizeShowsOnceWholeAndIsAcknowledged) {
     Connect();
-    const std::vector<uint8_t> packed = Packed(CaptchaBitmap());
+    const std::vector<uint8_t> packed = Packed(Bitmap());
     for (size_t chunk : {size_t{1}, size_t{7}, size_t{512}, size_t{1024}}) {
         UIMacroDetectorWnd* w = Make<UIMacroDetectorWnd>(285);
         ASSERT_NE(w, nullptr);
@@ -81,7 +47,7 @@ TEST_F(CaptchaWnd, APictureInChunksOfAnySizeShowsOnceWholeAndIsAcknowledged) {
 TEST_F(CaptchaWnd, AnOversizedChunkOrABrokenPictureLeavesTheEarlierOne) {
     UICaptchaPreviewWnd* w = Make<UICaptchaPreviewWnd>(288);
     ASSERT_NE(w, nullptr);
-    const std::vector<uint8_t> packed = Packed(CaptchaBitmap());
+    const std::vector<uint8_t> packed = Packed(Bitmap());
     Feed(*w, packed, 1024);
     ASSERT_EQ(w->m_picture->m_picture.GetWidth(), 220);
     // One chunk above the protocol's largest, though within the size: the picture goes.
