@@ -17,6 +17,7 @@ inline const std::map<int, std::string>& QuestMessages() {
         {2019, "Show quests on screen"},
         {2030, "Done"},
         {2195, "Ends"},
+        {2619, "Play on for a point every hour, up to %d points."},
         {2632, "The roulette cannot be opened now."},
         {2633, "The roulette cannot be closed now."},
         {2634, "Not enough coins for a spin."},

@@ -253,6 +253,10 @@ inline std::vector<UiFile> QuestUiPictureFiles() {
         for (int x = 0; x < 35 - std::abs(y - 14) * 2 && x < 35; ++x)
             arrow[static_cast<size_t>(y * 35 + 34 - x)] = 0xD04020;
     add(wheel + "stageArrow.bmp", 35, 28, arrow);
+    // The mileage counter's backdrop and the mail and roulette icons.
+    add(basic + "mileage_bg1.bmp", 96, 44, Labelled(96, 44, 0x4060A0, 0x203060, 0xFFFFFF, ""));
+    add(basic + "rodexsystem/renewal/icon_noti_gotmail.bmp", 43, 43, Badge(43, 43, 0xF0D060, 0x806020));
+    add(wheel + "RoulletteIcon.bmp", 43, 43, Badge(43, 43, 0xE06040, 0x802010));
     // The attendance window: backdrop, button, the blinking slot's looks and the two stamps.
     const std::string attend = std::string(UiFolder()) + "check_attendance/";
     add(attend + "attendance_bg.bmp", 488, 413, AttendanceBoard());

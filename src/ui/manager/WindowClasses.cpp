@@ -38,6 +38,7 @@
 #include "ui/windows/quest/UIAchievementWnd.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
 #include "ui/windows/quest/UICheckAttendanceWnd.h"
+#include "ui/windows/quest/UIEventIcons.h"
 #include "ui/windows/quest/UIQuestDisplay.h"
 #include "ui/windows/quest/UIRenewDetailQuestInfoWnd.h"
 #include "ui/windows/quest/UIRenewQuestWnd.h"
@@ -86,6 +87,9 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIRenewQuestWnd", Make<UIRenewQuestWnd>);
     RegisterWindowClass("UIRoulletteWnd", Make<UIRoulletteWnd>);
     RegisterWindowClass("UICheckAttendanceWnd", Make<UICheckAttendanceWnd>);
+    RegisterWindowClass("UIMileageWnd", Make<UIMileageWnd>);
+    RegisterWindowClass("UIOpenMailBoxWnd", Make<UIOpenMailBoxWnd>);
+    RegisterWindowClass("UIOpenRoulletteWnd", Make<UIOpenRoulletteWnd>);
     RegisterWindowClass("UIRenewDetailQuestInfoWnd", Make<UIRenewDetailQuestInfoWnd>);
     RegisterWindowClass("UICandidateWnd", Make<UICandidateWnd>);
     RegisterWindowClass("UICompositionWnd", Make<UICompositionWnd>);
