@@ -39,6 +39,7 @@
 #include "ui/windows/quest/UICaptchaWnds.h"
 #include "ui/windows/quest/UICheckAttendanceWnd.h"
 #include "ui/windows/quest/UIEventIcons.h"
+#include "ui/windows/quest/UIIllustWnds.h"
 #include "ui/windows/quest/UIQuestDisplay.h"
 #include "ui/windows/quest/UIRenewDetailQuestInfoWnd.h"
 #include "ui/windows/quest/UIRenewQuestWnd.h"
@@ -90,6 +91,8 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIMileageWnd", Make<UIMileageWnd>);
     RegisterWindowClass("UIOpenMailBoxWnd", Make<UIOpenMailBoxWnd>);
     RegisterWindowClass("UIOpenRoulletteWnd", Make<UIOpenRoulletteWnd>);
+    RegisterWindowClass("UIViewCameraInfoWnd", Make<UIViewCameraInfoWnd>);
+    RegisterWindowClass("UIIllustWnd", Make<UIIllustWnd>);
     RegisterWindowClass("UIRenewDetailQuestInfoWnd", Make<UIRenewDetailQuestInfoWnd>);
     RegisterWindowClass("UICandidateWnd", Make<UICandidateWnd>);
     RegisterWindowClass("UICompositionWnd", Make<UICompositionWnd>);
