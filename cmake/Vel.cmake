@@ -54,6 +54,15 @@ endif()
 # The same targets find an #error instead of the hidden libraries' headers (cmake/Poison.cmake).
 set(VEL_FORBIDDEN_HEADER ${CMAKE_SOURCE_DIR}/cmake/Forbidden.h)
 include(${CMAKE_CURRENT_LIST_DIR}/Poison.cmake)
+# Ninja does not build a precompiled header again when only its list of headers changed (CMake's
+# generated header keeps its old time) and every file then refuses the stale one: the list's hash on
+# the command line of the header and of its users makes a new list a new build.
+function(vel_pch_stamp target list)
+  string(MD5 hash "${list}")
+  string(SUBSTRING "${hash}" 0 8 hash)
+  target_compile_definitions(${target} PRIVATE VEL_PCH_LIST=0x${hash})
+endfunction()
+
 #   vel_forbid(target [PCH headers...])
 # With PCH the target gets a precompiled header of the forbidden-calls header and then the given
 # (standard) headers. A precompiled header is used only when it is the first thing a file reads,
@@ -63,6 +72,7 @@ function(vel_forbid target)
   target_include_directories(${target} BEFORE PRIVATE ${VEL_POISON_DIR})
   if(V_PCH AND VEL_PCH)
     target_precompile_headers(${target} PRIVATE ${VEL_FORBIDDEN_HEADER} ${V_PCH})
+    vel_pch_stamp(${target} "${V_PCH}")
   else()
     target_compile_options(${target} PRIVATE -include ${VEL_FORBIDDEN_HEADER})
   endif()
@@ -155,14 +165,27 @@ function(vel_test)
   # GoogleTest's headers are most of a test file's compile time: every test program reads them
   # from one precompiled header (a copy per program would be over 100 MB each). Tests are not
   # under the forbidden-calls header, so nothing has to come before it.
+  # Tests of the game layer also read the game's common headers from theirs.
   if(VEL_PCH)
-    if(NOT TARGET vel_test_pch)
-      add_library(vel_test_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-      target_compile_options(vel_test_pch PRIVATE ${VEL_WARNINGS} ${VEL_TEST_OPT})
-      target_link_libraries(vel_test_pch PRIVATE GTest::gtest GTest::gmock)
-      target_precompile_headers(vel_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    if("velgame" IN_LIST V_LIBS)
+      set(pch vel_game_test_pch)
+      set(headers <gtest/gtest.h> <gmock/gmock.h> ${VEL_STD_PCH} ${VEL_GAME_PCH})
+    else()
+      set(pch vel_test_pch)
+      set(headers <gtest/gtest.h> <gmock/gmock.h>)
     endif()
-    target_precompile_headers(${target} REUSE_FROM vel_test_pch)
+    if(NOT TARGET ${pch})
+      add_library(${pch} OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+      if(VEL_SANITIZE)
+        set_target_properties(${pch} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+      endif()
+      target_compile_options(${pch} PRIVATE ${VEL_WARNINGS} ${VEL_TEST_OPT})
+      target_link_libraries(${pch} PRIVATE ${V_LIBS} GTest::gtest GTest::gmock)
+      target_precompile_headers(${pch} PRIVATE ${headers})
+      vel_pch_stamp(${pch} "${headers}")
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+    vel_pch_stamp(${target} "${headers}")
   endif()
   if(V_SUPPORT)
     target_link_libraries(${target} PRIVATE velsupport)
