@@ -2,11 +2,12 @@
 
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
-#include "ui/controls/UIBalloonText.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIScrollBar.h"
+#include "ui/manager/CompanionWindow.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -182,8 +183,7 @@ void UIListBoxNavi::OnLBtnDown(int x, int y) {
 UIServerListBox::~UIServerListBox() { DropBalloon(); }
 
 void UIServerListBox::DropBalloon() {
-    if (m_balloon)
-        g_windowMgr.PostDestroyWindow(m_balloon);
+    PostDestroyCompanion(m_balloon, m_balloonSerial);
     m_balloon = nullptr;
 }
 
@@ -205,6 +205,7 @@ void UIServerListBox::OnMouseHover(int x, int y) {
     g_windowMgr.AddWindow(balloon);
     balloon->SetWrappedText(m_toolTips[static_cast<size_t>(line)], 50);
     m_balloon = balloon;
+    m_balloonSerial = balloon->m_serial;
 }
 
 // ---- UIMemberListBox ---------------------------------------------------------------------------

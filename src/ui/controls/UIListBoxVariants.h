@@ -85,6 +85,7 @@ class UIServerListBox : public UIListBox {
 
     std::vector<std::string> m_toolTips;
     UIWindow* m_balloon = nullptr;
+    int m_balloonSerial = 0;
 
   private:
     void DropBalloon();

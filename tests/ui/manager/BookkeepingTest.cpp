@@ -3,6 +3,7 @@
 #include "Packets.h"
 
 #include "net/Connection.h"
+#include "ui/manager/CompanionWindow.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,16 @@ class LoggingWindow : public UIWindow {
     void OnMouseLeave() override { m_log->push_back("leave " + m_name); }
     std::vector<std::string>* m_log;
     std::string m_name;
+};
+
+/// A window that made a top-level companion (a balloon) and posts it for destruction as it goes.
+class OwnerWindow : public LoggingWindow {
+  public:
+    OwnerWindow(std::vector<std::string>* log, UIWindow* companion)
+        : LoggingWindow(log, "owner"), m_companion(companion), m_companionSerial(companion->m_serial) {}
+    ~OwnerWindow() override { PostDestroyCompanion(m_companion, m_companionSerial); }
+    UIWindow* m_companion;
+    int m_companionSerial;
 };
 
 using Bookkeeping = ManagerTest;
@@ -169,6 +180,30 @@ TEST_F(Bookkeeping, PushedWindowsLieUnderAddedOnesAndPostedOnesDieOnce) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "delete pushed"), 1);
     EXPECT_TRUE(g_windowMgr.m_deadList.empty());
     g_windowMgr.RemoveAllWindows(); // before the log goes
+}
+
+TEST_F(Bookkeeping, AnOwnerPostingItsCompanionNeverQueuesAFreedWindow) {
+    for (const bool removeAll : {true, false}) {
+        std::vector<std::string> log;
+        auto* balloon = new LoggingWindow(&log, "balloon");
+        auto* owner = new OwnerWindow(&log, balloon);
+        g_windowMgr.AddWindow(owner);
+        g_windowMgr.AddWindow(balloon); // raised over the window that made it
+        if (removeAll) {
+            // A map change removes the topmost first: the balloon is gone when its owner posts it.
+            g_windowMgr.RemoveAllWindows();
+            EXPECT_EQ(log, (std::vector<std::string>{"delete balloon", "delete owner"}));
+            EXPECT_TRUE(g_windowMgr.m_deadList.empty());
+        } else {
+            g_windowMgr.PostDestroyWindow(owner);
+            g_windowMgr.ProcessInput();
+            g_windowMgr.ProcessInput();
+            EXPECT_EQ(log, (std::vector<std::string>{"delete owner", "delete balloon"}))
+                << "a living companion still goes with its owner";
+            EXPECT_TRUE(g_windowMgr.m_topLevel.empty());
+        }
+        g_windowMgr.RemoveAllWindows(); // before the log goes
+    }
 }
 
 TEST_F(Bookkeeping, HoverFollowsSerialsSoADestroyedWindowHearsNothing) {

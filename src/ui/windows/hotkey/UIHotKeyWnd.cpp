@@ -8,6 +8,7 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UITabControl.h"
+#include "ui/manager/CompanionWindow.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 
 #include <string>
@@ -38,8 +39,7 @@ UIHotKeyWnd::~UIHotKeyWnd() {
         g_windowMgr.m_keyCaptureWnd = nullptr;
     for (auto& pending : m_pending)
         pending.clear();
-    if (m_balloon)
-        g_windowMgr.PostDestroyWindow(m_balloon);
+    PostDestroyCompanion(m_balloon, m_balloonSerial);
 }
 
 void UIHotKeyWnd::OnCreate(int, int) {
@@ -47,6 +47,7 @@ void UIHotKeyWnd::OnCreate(int, int) {
     AddBaseButton();
     AddCloseButton("", 0);
     m_balloon = new UITransBalloonText();
+    m_balloonSerial = m_balloon->m_serial;
     m_balloon->Create(m_w, 20);
     m_balloon->SetWrappedText(GetMsgString(1486), 60);
     m_balloon->SetShow(0);

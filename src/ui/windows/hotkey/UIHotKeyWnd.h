@@ -81,6 +81,7 @@ class UIHotKeyWnd : public UIFrameWnd, public UIKeyCapture {
     int m_nameColumnWidth = 135;
     std::array<std::map<int, SHotKeyInfo>, kLists> m_pending;
     UITransBalloonText* m_balloon = nullptr;
+    int m_balloonSerial = 0;
     UITabControl* m_tab = nullptr;
     int m_currentList = 0;
     UICheckBox* m_checkBox = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/input/Language.h"
+#include "ui/manager/CompanionWindow.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ int UIBookWnd::ValidPage(int page) const {
 void UIBookWnd::DropBalloon() {
     if (!m_balloon)
         return;
-    g_windowMgr.PostDestroyWindow(m_balloon);
+    PostDestroyCompanion(m_balloon, m_balloonSerial);
     m_balloon = nullptr;
 }
 
@@ -241,6 +242,7 @@ void UIBookWnd::ReadStep() {
     g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(chat.c_str()), kReadColour, 0, 0);
     if (!m_balloon) {
         m_balloon = new UITransBalloonText();
+        m_balloonSerial = m_balloon->m_serial;
         m_balloon->Create(8, 8);
         g_windowMgr.AddWindow(m_balloon);
     }

@@ -32,6 +32,7 @@ class UIBookWnd : public UIFrameWnd {
 
     UITextViewer* m_textViewer = nullptr;
     UITransBalloonText* m_balloon = nullptr;
+    int m_balloonSerial = 0;
     std::string m_title; ///< at most 99 bytes, as the original's 100-byte field held
     int m_lineCount = 0;
     int m_pageCount = 0;

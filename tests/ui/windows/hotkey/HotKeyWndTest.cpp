@@ -140,10 +140,7 @@ TEST_F(HotKeyTest, KeyPressesChangeTheSelectedRow) {
     }
 }
 
-// Off: under ASan+UBSan the window manager reaches a window that is no longer alive after the
-// Esc press (a member call through an invalid vptr in UIWindow::IsInSubtree): whether Esc should
-// close the key window here, and the test then stop using it, is to be settled before it runs again.
-TEST_F(HotKeyTest, DISABLED_WithoutASelectedRowAKeyChangesNothing) {
+TEST_F(HotKeyTest, WithoutASelectedRowAKeyChangesNothing) {
     ModalAnswerMode mode;
     mode.m_answer = 165; // never left waiting on a question
     UIHotKeyWnd* w = MakeKeys();
@@ -152,6 +149,10 @@ TEST_F(HotKeyTest, DISABLED_WithoutASelectedRowAKeyChangesNothing) {
     EXPECT_FALSE(Press(w, 'Y', 0, 4));
     for (const auto& pending : w->m_pending)
         EXPECT_TRUE(pending.empty());
+    EXPECT_EQ(g_windowMgr.GetWindow(156), w) << "Esc is a key to bind here, not a close";
+    // A map change with the window open: its balloon, raised over it, goes first.
+    g_windowMgr.RemoveAllWindows();
+    EXPECT_TRUE(g_windowMgr.m_deadList.empty()) << "no pointer to the freed balloon";
 }
 
 TEST_F(HotKeyTest, AKeyUsedElsewhereMovesOnlyWithYes) {
