@@ -348,6 +348,8 @@ class CGameActor : public CAbleToMakeEffect {
     uint8_t m_nameMark = 0;
     /// The style of the actor's name balloon, as the entry packets give it.
     int16_t m_balloonStyle = 0;
+    /// Set for a speaker whose public chat is shown as it was written, banned words and all.
+    uint8_t m_isWordFilterExempt = 0;
     /// Values of statuses 672, 696 and of the Doram status.
     int32_t m_status672Flag = 0;
     struct {

@@ -228,7 +228,7 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
             return;
         }
         m_balloonTime = plat::TimeMs();
-        balloon->m_fontStyle = IsLocalPlayer() ? g_actorStateValues.playerFont : m_chatFont;
+        balloon->m_fontStyle = IsLocalPlayer() ? g_gameState.m_playerChatFont : m_chatFont;
         balloon->SetWrappedText(text, 35);
         if (p2 != 0) {
             balloon->m_textColor = static_cast<uint32_t>(p2);

@@ -51,9 +51,8 @@ struct ActorStateValues {
     /// Membership of the special group status 755 asks about: none without its data.
     bool IsInSpecialGroup(int /*gameId*/) const { return false; }
 
-    /// The player's casting flag (a cast bar's end tells the server once) and chat font.
+    /// The player's casting flag (a cast bar's end tells the server once).
     int castFlag = 0;
-    int16_t playerFont = 0;
 };
 
 /// The local player's values the game state does not keep yet.

@@ -1198,6 +1198,8 @@ class CGameState {
     std::string m_autoMessageText;
     /// Party invitations are refused (the server's answer to the option).
     int m_refusePartyInvite = 0;
+    /// The font (1-9; 0 the default) of the player's own speech balloon, as the server set it.
+    uint8_t m_playerChatFont = 0;
     /// The server-kept settings: entry 3 of the flags, the pet's auto-feeding, the third flag.
     std::array<int, 4> m_configFlags{};
     int m_configFlag3 = 0;

@@ -173,7 +173,8 @@ bool ChatRoomRequest(const std::vector<uint8_t>& p, const SocialBryn& who, std::
     if (id == 0xd5) {
         *out = Out().U16(0xd6).U8(0).b;
         Append(*out, Out().U16(0xdc).U16(2).Text("Bryn", 24).b);
-        Append(*out, TextPacket(Out().U16(0x8d).U16(0).U32(who.accountId), "Bryn : Fine wares today, friend!"));
+        Append(*out,
+               TextPacket(Out().U16(0x8d).U16(0).U32(who.accountId), "Bryn : Fine wares today, friend!"));
         return true;
     }
     if (id == 0xe3) {
@@ -188,6 +189,16 @@ bool SocialCommand(const std::string& word, std::istream& rest, const SocialBryn
     if (word == "~say") {
         // ~say TEXT: Bryn says it aloud (0x008d).
         *out = TextPacket(Out().U16(0x8d).U16(0).U32(who.accountId), "Bryn : " + RestOf(rest));
+        return true;
+    }
+    if (word == "~font") {
+        // ~font N: Bryn's and the player's speech take font N (0x02ef); Bryn speaks in it.
+        int font = 0;
+        rest >> font;
+        const auto f = static_cast<uint32_t>(font & 0xFFFF);
+        *out = Out().U16(0x2ef).U32(who.accountId).U16(f).b;
+        Append(*out, Out().U16(0x2ef).U32(who.playerAccountId).U16(f).b);
+        Append(*out, TextPacket(Out().U16(0x8d).U16(0).U32(who.accountId), "Bryn : A new hand for my words"));
         return true;
     }
     if (word == "~broadcast") {

@@ -18,8 +18,8 @@ struct SocialBryn {
     std::string mapName;
 };
 
-/// The answer to a "~" chat command of this group ("~say TEXT", "~broadcast TEXT", "~party",
-/// "~guild", "~clan"); false when the word is none of its commands.
+/// The answer to a "~" chat command of this group ("~say TEXT", "~font N", "~broadcast TEXT",
+/// "~party", "~guild", "~clan"); false when the word is none of its commands.
 bool SocialCommand(const std::string& word, std::istream& rest, const SocialBryn& bryn,
                    std::vector<uint8_t>* out);
 /// The answer to a guild request of the map port: the rights (0x014d), a guild page (0x014f: 0

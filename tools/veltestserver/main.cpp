@@ -30,6 +30,7 @@
 //   ~die            the player dies (0x0080 reason 1); resurrection in place (0x0292) raises
 //                   it again (0x0148)
 //   ~emote N        Bryn shows emotion N (0x00c0)
+//   ~font N         Bryn's and the player's speech balloons take font N (0x02ef); Bryn speaks
 //   ~look T V       Bryn's look of type T becomes V (0x01d7)
 //   ~effect ID      the effect of that id on the player (0x01f3)
 //   ~sound          a sound repeats at Bryn every 2 s; the next ~sound stops it (0x01d3)

@@ -6,8 +6,10 @@
 #include "LoginService.h"
 #include "TestActor.h"
 #include "ZonePacketFixture.h"
+#include "actor/Player.h"
 #include "app/ModeMgr.h"
 #include "app/WinMain.h"
+#include "data/tables/WordFilter.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/packets/WhisperPackets.h"
@@ -242,6 +244,48 @@ TEST_F(ChatPacketsTest, PublicChatTakesOneTo361BytesAndIgnoredAccountsSayNothing
     EXPECT_TRUE(bryn->balloon.empty());
 }
 
+TEST_F(ChatPacketsTest, BannedWordsInPublicChatAreMaskedOnlyForAnActorInTheWorldThatIsNotExempt) {
+    folder.Write("data/words.txt", "ogre#\n");
+    ASSERT_TRUE(g_wordFilter.Load("words.txt"));
+    TalkingActor* bryn = Place(2000002);
+    TalkingActor* tova = Place(2000003);
+    tova->m_isWordFilterExempt = 1;
+    struct Case {
+        uint32_t id;
+        const char* line;
+        const char* balloon; // of the speaker, when in the world
+    } cases[] = {
+        {2000002, "Bryn : ****", "Bryn : ****"},
+        {2000003, "Tova : ogre", "Tova : ogre"},
+        {2000009, "Brann : ogre", nullptr}, // not in the world
+    };
+    const std::string names[] = {"Bryn", "Tova", "Brann"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Receive({ActorChat(cases[i].id, names[i] + " : ogre")});
+        EXPECT_EQ(Texts(), std::vector<std::string>{cases[i].line}) << cases[i].id;
+    }
+    EXPECT_EQ(bryn->balloon, cases[0].balloon);
+    EXPECT_EQ(tova->balloon, cases[1].balloon);
+    g_wordFilter.Clear();
+}
+
+TEST_F(ChatPacketsTest, AFontPacketSetsThePlayersFontByteOrAnotherActorsFontForTheirBalloons) {
+    TalkingActor* bryn = Place(2000002);
+    Receive({ActorFont(2000001, 0x0103), ActorFont(2000002, 0x0205), ActorFont(2000009, 7)});
+    EXPECT_EQ(g_gameState.m_playerChatFont, 3) << "the player keeps the low byte";
+    EXPECT_EQ(bryn->m_chatFont, 0x0205);
+    Receive({ActorChat(2000002, "Bryn : hello"), OwnChat("Aldric : hi")});
+    auto* brynBalloon = dynamic_cast<UITransBalloonText*>(bryn->m_overheadWnds[0]);
+    ASSERT_NE(brynBalloon, nullptr);
+    EXPECT_EQ(brynBalloon->m_fontStyle, 0x0205);
+    CPlayer* player = mode->m_world->m_player;
+    ASSERT_NE(player, nullptr);
+    auto* ownBalloon = dynamic_cast<UITransBalloonText*>(player->m_overheadWnds[0]);
+    ASSERT_NE(ownBalloon, nullptr);
+    EXPECT_EQ(ownBalloon->m_fontStyle, 3);
+    EXPECT_EQ(player->m_chatFont, 0) << "the player's own font lives in the game state";
+}
+
 TEST_F(ChatPacketsTest, PartyAndOwnLinesHaveTheirColoursAndChannels) {
     Receive({PartyChat(2000002, "Bryn : to the party")});
     bool opened = false;
@@ -456,6 +500,9 @@ TEST_F(ChatPacketsTest, TheTestServersLinesWhispersAndBroadcastsReachTheChat) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "Aldric : good day");
     EXPECT_EQ(lines[0].colour, 0xFF00u);
+    Receive({say("~font 3")});
+    EXPECT_EQ(g_gameState.m_playerChatFont, 3);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Bryn : A new hand for my words"});
     Receive({say("~broadcast Hello")});
     ASSERT_NE(Balloon(true), nullptr);
     EXPECT_EQ(Balloon(true)->m_lines.at(0), "Hello");

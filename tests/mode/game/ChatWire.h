@@ -33,6 +33,8 @@ inline Bytes OwnChat(const std::string& text) { return WithText(Wire().U16(0x008
 inline Bytes ColorChat(uint32_t id, uint32_t colour, const std::string& text) {
     return WithText(Wire().U16(0x02c1).U16(0).U32(id).U32(colour), text);
 }
+/// 0x02ef: id, font.
+inline Bytes ActorFont(uint32_t id, uint16_t font) { return Wire().U16(0x02ef).U32(id).U16(font).bytes; }
 /// 0x0291: message id; 0x09cd: message id, colour.
 inline Bytes MsgNotice(uint16_t msgId) { return Wire().U16(0x0291).U16(msgId).bytes; }
 inline Bytes MsgColorNotice(uint16_t msgId, uint32_t colour) {
@@ -498,6 +500,8 @@ inline std::vector<Bytes> SeedPackets() {
         Recovery(5, -5),
         Recovery32(7, 70000),
         EquipDamaged(2, 2000002),
+        ActorFont(2000001, 0x0103),
+        ActorFont(2000002, 5),
     };
 }
 

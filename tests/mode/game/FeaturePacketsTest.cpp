@@ -5,7 +5,11 @@
 #include "FeatureWire.h"
 #include "ModalAnswer.h"
 #include "ZonePacketFixture.h"
+#include "actor/Player.h"
 #include "data/tables/ItemRecord.h"
+#include "effect/Effect.h"
+#include "effect/EffectMemoryMgr.h"
+#include "effect/EffectMgr.h"
 #include "placeholders/CaptchaWnds.h"
 #include "placeholders/LapineWnds.h"
 #include "placeholders/ParaResultWnd.h"
@@ -15,6 +19,7 @@
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <string>
@@ -257,6 +262,23 @@ TEST_F(FeaturePacketsTest, ACompletionShowsTheNoticeOnceAndStoresTheRecord) {
     balloon->m_lines.clear();
     Receive({AchievementUpdate(a)});
     EXPECT_TRUE(balloon->m_lines.empty());
+}
+
+TEST_F(FeaturePacketsTest, TheCompletionRingIsOwnedByTheAccountAndFollowsThePlayersActor) {
+    ASSERT_TRUE(CEffectMemoryMgr::CreateInstance());
+    ASSERT_TRUE(CEffectMgr::CreateInstance());
+    CPlayer* player = mode->m_world->m_player;
+    ASSERT_NE(player, nullptr);
+    // The player's actor carries its own server id, which need not be the account id.
+    player->m_gid = 150001;
+    Receive({AchievementUpdate(Achievement{.id = 1001, .completed = 1})});
+    CEffect* ring = g_effectMgr->FindEffect(static_cast<int32_t>(g_gameState.m_accountId), 1094);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(FindEffectActor(ring->m_ownerId), player);
+    EXPECT_EQ(ring->m_pos.x, player->m_pos.x);
+    EXPECT_EQ(ring->m_pos.z, player->m_pos.z);
+    CEffectMgr::DestroyInstance();
+    CEffectMemoryMgr::DestroyInstance();
 }
 
 TEST_F(FeaturePacketsTest, AListTakesOnlyItsWholeRecords) {

@@ -78,7 +78,7 @@ void OnActorChat(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (text.empty())
         return;
     CGameActor* actor = ActorOrPlayer(mode, id);
-    if (actor)
+    if (actor && !actor->m_isWordFilterExempt)
         text = FilterBannedWords(text);
     if (!ToChatRoom(text, 0x222222)) {
         const bool yellow = IsYellowAid(id);
@@ -266,6 +266,18 @@ void OnChatRoomMemberLeft(CGameMode& mode, const uint8_t* packet, uint16_t lengt
     g_windowMgr.SendMsg(5, reinterpret_cast<intptr_t>(line.c_str()), 0x80, 0, 0);
 }
 
+void OnActorFont(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    const uint32_t id = p.U32(2);
+    const uint16_t font = p.U16(6);
+    if (id == g_gameState.m_accountId) {
+        g_gameState.m_playerChatFont = static_cast<uint8_t>(font);
+        return;
+    }
+    if (CGameActor* actor = mode.m_world ? mode.m_world->FindActor(static_cast<int>(id)) : nullptr)
+        actor->m_chatFont = static_cast<int16_t>(font);
+}
+
 void OnActorTalk(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
@@ -305,5 +317,6 @@ void RegisterChatLinePacketHandlers(ZonePacketTable& table) {
     table.Set(0x02c9, OnPartyInviteOption);
     table.Set(0x00dc, OnChatRoomMemberEntered);
     table.Set(0x00dd, OnChatRoomMemberLeft);
+    table.Set(0x02ef, OnActorFont);
     table.Set(0x01aa, OnActorTalk);
 }
