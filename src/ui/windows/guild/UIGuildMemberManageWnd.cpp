@@ -180,6 +180,7 @@ bool UIGuildMemberManageWnd::DrawMemberRow(CGuildMemberInfo& record, int& counte
     if (record.m_nOnline == 1) {
         bool drawn = false;
         DrawHead(record, top, &drawn);
+        m_showsHeads = m_showsHeads || drawn;
     }
     m_nameText[row]->SetTextFit(StripNamelessTag(record.m_strName).c_str());
     m_nameText[row]->Move(43, base - e / 2);
@@ -206,8 +207,15 @@ bool UIGuildMemberManageWnd::DrawMemberRow(CGuildMemberInfo& record, int& counte
     return true;
 }
 
+void UIGuildMemberManageWnd::OnProcess() {
+    UIGuildWnd::OnProcess();
+    if (m_showsHeads)
+        Invalidate();
+}
+
 void UIGuildMemberManageWnd::OnDraw() {
     UIGuildWnd::OnDraw();
+    m_showsHeads = false;
     for (int i = 0; i < 6; ++i) {
         for (UIWindow* w : {static_cast<UIWindow*>(m_hiddenText[i]), static_cast<UIWindow*>(m_nameText[i]),
                             static_cast<UIWindow*>(m_positionText[i]), static_cast<UIWindow*>(m_jobText[i]),

@@ -31,6 +31,7 @@ class UIGuildMemberManageWnd : public UIGuildWnd {
     int GetPageIndex() override { return 1; }
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
+    void OnProcess() override;
     void OnLBtnDown(int x, int y) override;
     void OnRBtnDown(int x, int y) override;
     void OnRBtnUp(int x, int y) override;
@@ -58,6 +59,8 @@ class UIGuildMemberManageWnd : public UIGuildWnd {
     std::list<CGuildMemberInfo> m_members;
     std::map<int, GuildMemberPositionChange> m_pendingPositions;
     int m_sortColumn = -1;
+    /// Heads are screen quads queued by each drawing: a page showing them draws every frame.
+    bool m_showsHeads = false;
     std::map<int, int> m_sortDirection;
     UICheckBox* m_onlineFirstBox = nullptr;
 

@@ -86,6 +86,10 @@ class GuildPictureTest : public GuildWndTest {
             return {};
         w->Move(0, 0);
         w->InvalidateAll();
+        return NextFrame();
+    }
+    /// The screen after one more frame of the game's loop over the windows.
+    vel::test::golden::Image NextFrame() {
         g_renderer->ClearToBackground();
         g_windowMgr.RenderAll();
         g_renderer->DrawScene();
@@ -117,6 +121,8 @@ TEST_F(GuildPictureTest, InformationPageWithItsTendencyAndThreeAllies) {
 TEST_F(GuildPictureTest, MemberPageShowsTheHeadsOfItsOnlineMembers) {
     FourMembers(kPlayerChar);
     EXPECT_TRUE(Matches("members.png", Frame(61)));
+    g_windowMgr.ProcessWindows();
+    EXPECT_TRUE(Matches("members.png", NextFrame())) << "the heads stay after the first frame";
 }
 
 TEST_F(GuildPictureTest, PositionsPageAsTheMasterAndAsAMember) {
