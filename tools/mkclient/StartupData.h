@@ -5,6 +5,7 @@
 // service's level settings. Texts are written in the code page (Korean as CP949 bytes).
 #include "CharWindowData.h"
 #include "ChatWndData.h"
+#include "DialogData.h"
 #include "EntryQueueTexts.h"
 #include "GuildTexts.h"
 #include "HotKeyTexts.h"
@@ -119,12 +120,54 @@ inline std::string MessageTable() {
         all.emplace(id, K(text));
     for (const auto& [id, text] : SystemWndMessages())
         all.emplace(id, K(text));
+    for (const auto& [id, text] : DialogMessages())
+        all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {
         auto it = all.find(id);
         table += (it == all.end() ? std::string("NO MSG") : it->second) + "#\r\n";
     }
     return table;
+}
+
+/// The emotions the list window shows, in its order (35: two pages), each with its number.
+inline std::string EmotionListScript() {
+    std::vector<int> ids;
+    for (int id = 544; id <= 573; ++id)
+        ids.push_back(id);
+    for (int id = 772; id <= 776; ++id)
+        ids.push_back(id);
+    std::string numbers = "-- emotion numbers by message id\nEmotionMsgIds = {", order = "EmotionOrder = {";
+    for (size_t i = 0; i < ids.size(); ++i) {
+        numbers += (i % 8 == 0 ? "\n  " : " ") + ("[" + std::to_string(ids[i]) + "] = " + std::to_string(i) + ",");
+        order += (i % 12 == 0 ? "\n  " : " ") + std::to_string(ids[i]) + ",";
+    }
+    return numbers + "\n}\n-- the list window's order\n" + order + "\n}\n";
+}
+
+/// A typed word's emotion, and the list window's order, icons, words and plays.
+inline std::string EmotionFunctionsScript() {
+    return "function ReqEmotionByMsgStr(word)\n"
+           "  for id, emotion in pairs(EmotionMsgIds) do\n"
+           "    if c_GetMsgString(id) == word then return emotion end\n"
+           "  end\n"
+           "  return -1\n"
+           "end\n"
+           "function GetEmotionOrderListSize() return #EmotionOrder end\n"
+           "function GetEmotionActionByWndIdx(i)\n"
+           "  local id = EmotionOrder[i + 1]\n"
+           "  if id == nil then return -1 end\n"
+           "  return EmotionMsgIds[id]\n"
+           "end\n"
+           "function GetEmotionMsg(i)\n"
+           "  local id = EmotionOrder[i + 1]\n"
+           "  if id == nil then return '' end\n"
+           "  return c_GetMsgString(id)\n"
+           "end\n"
+           "function ReqEmotionByIndex(i)\n"
+           "  local id = EmotionOrder[i + 1]\n"
+           "  if id ~= nil then c_ReqEmotion(EmotionMsgIds[id]) end\n"
+           "end\n";
 }
 
 inline std::vector<StartupFile> StartupFiles() {
@@ -211,16 +254,8 @@ inline std::vector<StartupFile> StartupFiles() {
          "  f:close()\n"
          "end\n"},
         // Emotions: the words come from the message table, so they follow the service.
-        {lua + "Emotion/EmotionList.lua",
-         "-- emotion numbers by message id\n"
-         "EmotionMsgIds = { [544] = 0, [545] = 1, [546] = 2, [547] = 3, [548] = 4, [549] = 5, [550] = 6,\n"
-         "  [551] = 7, [552] = 8, [553] = 9, [554] = 10 }\n"},
-        {lua + "Emotion/EmotionList_F.lua", "function ReqEmotionByMsgStr(word)\n"
-                                            "  for id, emotion in pairs(EmotionMsgIds) do\n"
-                                            "    if c_GetMsgString(id) == word then return emotion end\n"
-                                            "  end\n"
-                                            "  return -1\n"
-                                            "end\n"},
+        {lua + "Emotion/EmotionList.lua", EmotionListScript()},
+        {lua + "Emotion/EmotionList_F.lua", EmotionFunctionsScript()},
         {lua + "ChatWndInfo/ChatWndInfo.lua", DefaultChatLayoutScript()},
         {lua + "ChatWndInfo/ChatWndInfo_F.lua", ChatLayoutFunctionsScript()},
         {lua + "SprEditInfo/_New_2DLayerDir_F.lua", LayerScript()},

@@ -14,6 +14,7 @@
 #include "CompanionData.h"
 #include "ControlData.h"
 #include "DemoWorld.h"
+#include "DialogData.h"
 #include "EffectClassData.h"
 #include "EffectClassIIData.h"
 #include "EffectData.h"
@@ -328,6 +329,8 @@ bool UiPictures() {
         pictures.push_back({mkclient::UiFolder() + strip.path, std::move(strip.content)});
     }
     for (mkclient::UiFile& f : mkclient::SystemWndPictureFiles())
+        pictures.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::DialogPictureFiles())
         pictures.push_back(std::move(f));
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());

@@ -227,7 +227,23 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         return QuestAdded(static_cast<uint32_t>(plat::WallClock() + 86400));
     }
     if (word == "~bank")
-        return BankInfo();
+        return m_bank.Info();
+    if (word == "~pet") {
+        // ~pet: the player has a slime for a pet (0x01a4 kind 0, then its values in 0x01a2), so
+        // its window opens.
+        std::vector<uint8_t> out = Out().U16(0x1a4).U8(0).U32(kPetId).U32(0).b;
+        Append(out, Out()
+                        .U16(0x1a2)
+                        .Text("Ember", 24)
+                        .U8(0)
+                        .U16(12)   // level
+                        .U16(80)   // fullness
+                        .U16(905)  // intimacy
+                        .U16(0)    // accessory
+                        .U16(1002) // job
+                        .b);
+        return out;
+    }
     if (word == "~kill") {
         // ~kill: the last monster that lives dies (0x0080 reason 1).
         for (auto it = m_mobs.rbegin(); it != m_mobs.rend(); ++it)
@@ -798,6 +814,16 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             m_log.push_back("map talk to the guide");
             return out;
         }
+    }
+    if (id == 0x9ab) {
+        m_log.push_back("map bank open");
+        return m_bank.Info();
+    }
+    if (id == 0x9a7 || id == 0x9a9) {
+        std::string logLine;
+        std::vector<uint8_t> out = m_bank.Move(id == 0x9a7, static_cast<int32_t>(U32At(p, 6)), &logLine);
+        m_log.push_back(logLine);
+        return out;
     }
     if (id == 0x292) // resurrection in place: the player stands again
         return Out().U16(0x148).U32(m_accountId).U16(0).b;

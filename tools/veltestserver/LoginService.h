@@ -5,6 +5,7 @@
 // run.
 #include "ItemService.h"
 #include "MapWalker.h"
+#include "NpcTalk.h"
 #include "SocialCommands.h"
 
 #include <cstdint>
@@ -73,6 +74,8 @@ class LoginService {
     std::vector<uint8_t> Tick(int connection, uint32_t now);
     /// The server's own actors: the guide and Bryn stand beside the entering player.
     static constexpr uint32_t kGuideId = 110000, kBrynId = 2000002, kBrynCharId = 150900;
+    /// The player's pet once "~pet" gave it one.
+    static constexpr uint32_t kPetId = 110500;
 
   private:
     /// Set by "~warp": the client clears the weight on a new map, and the map server tells it
@@ -110,6 +113,7 @@ class LoginService {
     int m_connection = -1;    ///< the connection whose bytes are being answered
     bool m_soundOn = false;
     uint32_t m_hits = 0;
+    TestBank m_bank;
 
     Ports m_ports;
     std::string m_mapName;

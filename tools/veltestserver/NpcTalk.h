@@ -107,7 +107,44 @@ inline std::vector<uint8_t> QuestHunted(uint16_t count) {
     return Out().U16(0x9fa).U16(0).U16(0).U32(kQuestId).U32(kQuestBoar).U16(20).U16(count).Variable();
 }
 
-/// "~bank": the bank's balance, which opens the bank window (0x09a6).
-inline std::vector<uint8_t> BankInfo() { return Out().U16(0x9a6).U32(125000).U32(0).U16(0).b; }
+/// The character's bank and the money on hand the entry gave it: the balance opens the bank
+/// window (0x09a6, for "~bank" and the bank button's 0x09ab); a deposit (0x09a7) or withdrawal
+/// (0x09a9) moves the amount and answers with both sums (0x09a8, 0x09aa), or refuses it.
+struct TestBank {
+    static constexpr int64_t kLimit = 2147483647;
+    int64_t bank = 5000;
+    int64_t onHand = 1000;
+
+    std::vector<uint8_t> Info() const { return Out().U16(0x9a6).U32(Low(bank)).U32(High(bank)).U16(0).b; }
+    /// The answer to a deposit or a withdrawal of `amount`, and its line for the log.
+    std::vector<uint8_t> Move(bool deposit, int64_t amount, std::string* logLine) {
+        // Results the client names: deposit 2 too little on hand, 3 the bank full; withdrawal
+        // 1 too little in the bank, 3 too much on hand.
+        int result = 0;
+        if (amount <= 0)
+            result = deposit ? 2 : 1;
+        else if (deposit ? amount > onHand : amount > bank)
+            result = deposit ? 2 : 1;
+        else if (deposit ? bank + amount > kLimit : onHand + amount > kLimit)
+            result = 3;
+        if (result == 0) {
+            bank += deposit ? amount : -amount;
+            onHand += deposit ? -amount : amount;
+        }
+        *logLine = std::string("map bank ") + (deposit ? "deposit " : "withdraw ") + std::to_string(amount) +
+                   (result ? " refused" : " -> " + std::to_string(bank));
+        return Out()
+            .U16(deposit ? 0x9a8 : 0x9aa)
+            .U16(static_cast<uint32_t>(result))
+            .U32(Low(bank))
+            .U32(High(bank))
+            .U32(static_cast<uint32_t>(onHand))
+            .b;
+    }
+
+  private:
+    static uint32_t Low(int64_t v) { return static_cast<uint32_t>(static_cast<uint64_t>(v)); }
+    static uint32_t High(int64_t v) { return static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32); }
+};
 
 } // namespace veltest

@@ -41,6 +41,11 @@
 //   ~achieve        the demo achievement "First Steps" is completed (0x0a24)
 //   ~rate           the rate notice: base, premium and event rates (0x097b)
 //   ~warplist       the warp destination list: two demo maps, "Random" and "cancel" (0x0abf)
+//   ~bank           the bank window with the balance (0x09a6), as the bank button's 0x09ab;
+//                   deposits (0x09a7) and withdrawals (0x09a9) move the amount between the bank
+//                   (5,000 z at first) and the money on hand (1,000 z) and answer with both
+//                   (0x09a8, 0x09aa), logged as "map bank ..."
+//   ~pet            the player has a slime pet named Ember (0x01a4, 0x01a2): Alt+J shows it
 //   (a chat room made, 0x00d5, opens with Bryn joining it and greeting it)
 //   ~roulette       the roulette opens (0x0a1a); its prize list (0x0a1c), a spin winning column 3
 //                   (0x0a20) and the prize (0x0a22) answer the client's requests

@@ -189,3 +189,10 @@ std::string ResolveUiPath(const char* path) {
 void GetColorChipRGB(int column, int row, int* red, int* green, int* blue) {
     g_skinMgr.GetColorChipRGB(column, row, red, green, blue);
 }
+
+uint32_t ColorChipColour(int column, int row) {
+    int r = 0, g = 0, b = 0;
+    GetColorChipRGB(column, row, &r, &g, &b);
+    return 0xFF000000u | static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
+           static_cast<uint32_t>(b) << 16;
+}

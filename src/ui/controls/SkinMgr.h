@@ -2,6 +2,7 @@
 /// Interface skins: the list of installed skins (folders and zip files under "skin"), the
 /// selected one, zip skins unpacked on first use, and the resolver that maps an interface bitmap
 /// name to the skin's, the language's or the "UI" folder's copy.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ std::string ResolveUiPath(const char* path);
 
 /// The colour chip at (column, row) of "colorchip.bmp" as found through the skin rules.
 void GetColorChipRGB(int column, int row, int* red, int* green, int* blue);
+/// The same chip as an opaque drawing colour (0xFFBBGGRR).
+uint32_t ColorChipColour(int column, int row);
 
 /// The interface folder prefix in the code page and its length in bytes (15).
 const std::string& UiFolderPrefix();

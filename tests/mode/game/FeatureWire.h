@@ -470,6 +470,39 @@ inline Bytes RefineInfo(int16_t index, uint8_t value, const std::vector<uint16_t
 }
 
 /// The packets of the handlers' tests, for the fuzzer's seeds.
+// ---- the guild storage log
+
+/// One entry of the log: log id, item id, amount, action (1 a deposit), refine level, identified,
+/// item type, cards, character name (24), date text (24), marked.
+struct StorageLogEntry {
+    uint32_t logId = 0;
+    uint16_t itemId = 0;
+    int32_t amount = 0;
+    uint8_t action = 0;
+    uint32_t refine = 0;
+    uint8_t identified = 1;
+    int16_t type = 0;
+    uint16_t cards[4] = {};
+    std::string name;
+    std::string date;
+    uint8_t marked = 0;
+};
+/// 0x09da: result (0 a part, 1 the last part, others none), entry count (the entries' own unless
+/// given), entries of 83 bytes.
+inline Bytes StorageLog(uint16_t result, const std::vector<StorageLogEntry>& entries,
+                        std::optional<int16_t> count = std::nullopt) {
+    Wire w;
+    w.U16(0x09da).U16(0).U16(result).U16(static_cast<uint16_t>(count.value_or(static_cast<int16_t>(entries.size()))));
+    for (const StorageLogEntry& e : entries) {
+        w.U32(e.logId).U16(e.itemId).U32(static_cast<uint32_t>(e.amount)).U8(e.action).U32(e.refine).Zeros(8);
+        w.U8(e.identified).U16(static_cast<uint16_t>(e.type));
+        for (uint16_t card : e.cards)
+            w.U16(card);
+        w.Text(e.name, 24).Text(e.date, 24).U8(e.marked);
+    }
+    return w.WithLength();
+}
+
 inline std::vector<Bytes> SeedPackets() {
     MailEntry a{.id = 9001, .flags = 4, .sender = "Aldric", .seconds = 86400, .title = "Healing Draught"};
     MailEntry b{.id = 9002, .sender = "Tova", .seconds = 3600, .title = "Velmor", .tab = 1};
@@ -481,6 +514,10 @@ inline std::vector<Bytes> SeedPackets() {
     item.options[3] = {9, 40, 0};
     return {
         MailList(1, {a, b, bad}),
+        StorageLog(0, {{.logId = 1, .itemId = 501, .amount = 3, .action = 1, .name = "Tova", .date = "2026-12-01 10:00"}}),
+        StorageLog(1, {{.logId = 2, .itemId = 502, .amount = -1, .name = "Brann", .date = "2026-12-02", .marked = 1}},
+                   40),
+        StorageLog(2, {}),
         MailTabList(0x09f0, 0, 3, 1, {a, b}),
         MailTabList(0x0a7d, 1, 1, 0, {b}),
         MailDeleted(1, 9002),

@@ -444,4 +444,28 @@ TEST_F(NpcQuestPacketsTest, TheTestServersCommandsReachTheChatAndTheQuests) {
     EXPECT_NE(BalloonLines(), nullptr);
 }
 
+TEST_F(NpcQuestPacketsTest, TheTestServersBankMovesWhatItIsAskedToAndRefusesTheRest) {
+    veltest::LoginService server{{6121, 5121}};
+    const auto answer = [&](const Bytes& request) {
+        return server.OnBytes(veltest::ServerKind::Map, 2, request);
+    };
+    Receive({answer(Wire().U16(0x09ab).U32(2000001).bytes)});
+    EXPECT_NE(g_windowMgr.GetWindow(275), nullptr);
+    EXPECT_EQ((std::vector<int>{g_gameState.m_bankMoney[0], g_gameState.m_bankMoney[1]}),
+              (std::vector<int>{5000, 0}));
+    Receive({answer(Wire().U16(0x09a7).U32(2000001).U32(12).bytes)});
+    EXPECT_EQ(g_gameState.m_bankMoney[0], 5012);
+    EXPECT_EQ(g_gameState.m_money, 988);
+    Texts();
+    Receive({answer(Wire().U16(0x09a9).U32(2000001).U32(6000).bytes)});
+    EXPECT_EQ(g_gameState.m_bankMoney[0], 5012);
+    EXPECT_EQ(Texts(), std::vector<std::string>{Msg(2455)});
+    Receive({answer(Wire().U16(0x09a9).U32(2000001).U32(5012).bytes)});
+    EXPECT_EQ(g_gameState.m_bankMoney[0], 0);
+    EXPECT_EQ(g_gameState.m_money, 6000);
+    const std::vector<std::string>& log = server.Log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "map bank deposit 12 -> 5012"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "map bank withdraw 6000 refused"), log.end());
+}
+
 } // namespace

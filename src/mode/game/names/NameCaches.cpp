@@ -9,7 +9,9 @@
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/dialogs/CompanionInfoWnds.h"
 
 #include <cstring>
 
@@ -117,8 +119,11 @@ bool CNameCaches::OnActorName(const uint8_t* p, size_t length) {
     // The pet's own name, which the pet window shows.
     if (g_gameState.IsMyPetId(id)) {
         g_gameState.m_szPetName = name;
-        if (UIWindow* pet = g_windowMgr.GetWindow(kPetWnd))
+        if (UIWindow* pet = g_windowMgr.GetWindow(kPetWnd)) {
+            if (auto* info = dynamic_cast<UIPetInfoWnd*>(pet); info && info->m_nameEdit)
+                info->m_nameEdit->SetText(name.c_str());
             pet->Invalidate();
+        }
     }
     return true;
 }

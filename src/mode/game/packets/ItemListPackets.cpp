@@ -108,18 +108,12 @@ bool IsActivePetEgg(const CItemRecord& r) {
     return CGameState::IsPetEggItem(r.GetItemId()) && r.m_isDamaged != 0;
 }
 
-/// 0x02D8 kind 2 value 0: the server stops feeding the pet of an egg that cannot feed itself.
-void SendPetAutoFeedConfig(uint32_t value) {
-    PacketWriter w(10);
-    w.U16(0, 0x02d8).U32(2, 2).U32(6, value);
-    gamereq::SendRequest(w.Get());
-}
-
 void CheckPetAutoFeed() {
     CGameState& gs = g_gameState;
     CItemRecord egg;
     gs.FindInventoryItemByIndex(egg, gs.m_petEggIndex);
     const bool autoFeeds = g_petEvolutionMgr && g_petEvolutionMgr->IsAutoFeedingPet(egg.GetItemId());
+    // The server stops feeding the pet of an egg that cannot feed itself.
     if (!autoFeeds && gs.m_petAutoFeed == 1)
         SendPetAutoFeedConfig(0);
 }

@@ -84,6 +84,7 @@ const ZonePacketTable& ZonePacketTable::Get() {
         RegisterRecoveryPacketHandlers(t);
         RegisterNpcDialogPacketHandlers(t);
         RegisterBankRankPacketHandlers(t);
+        RegisterGuildStorageLogPacketHandlers(t);
         RegisterQuestPacketHandlers(t);
         RegisterChatRoomSkillPacketHandlers(t);
         RegisterVendingMarketPacketHandlers(t);

@@ -119,6 +119,8 @@ void RegisterRecoveryPacketHandlers(ZonePacketTable& table);
 void RegisterNpcDialogPacketHandlers(ZonePacketTable& table);
 /// The bank, the windows the server opens and the ranking boards.
 void RegisterBankRankPacketHandlers(ZonePacketTable& table);
+/// The guild storage's log, in parts.
+void RegisterGuildStorageLogPacketHandlers(ZonePacketTable& table);
 /// Quests and their hunting counts, the marks of NPCs and of the mini map, cells changing type,
 /// the server's music and the memorial dungeon.
 void RegisterQuestPacketHandlers(ZonePacketTable& table);

@@ -83,6 +83,9 @@ std::vector<uint8_t> Walk(int x, int y, int direction) {
 }
 std::vector<uint8_t> U32Request(uint16_t id, uint32_t value) { return Fixed(id, 6).U32(2, value).Get(); }
 std::vector<uint8_t> PetCommand(int command) { return Fixed(0x01a1, 3).U8(2, command).Get(); }
+std::vector<uint8_t> AutoFeedConfig(uint32_t kind, uint32_t on) {
+    return Fixed(0x02d8, 10).U32(2, kind).U32(6, on).Get();
+}
 
 std::vector<uint8_t> BuyList(std::span<const CItemRecord> items) {
     size_t n = 0;
@@ -422,3 +425,6 @@ bool SendRequest(const std::vector<uint8_t>& packet) {
 }
 
 } // namespace gamereq
+
+void SendPetAutoFeedConfig(uint32_t on) { gamereq::SendRequest(gamereq::AutoFeedConfig(2, on)); }
+void SendHomunAutoFeedConfig(uint32_t on) { gamereq::SendRequest(gamereq::AutoFeedConfig(3, on)); }

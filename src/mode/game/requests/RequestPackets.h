@@ -44,6 +44,8 @@ std::vector<uint8_t> ActOnTarget(uint32_t targetId, int action); // 0x0437
 std::vector<uint8_t> Walk(int x, int y, int direction);
 std::vector<uint8_t> U32Request(uint16_t id, uint32_t value); // id, u32
 std::vector<uint8_t> PetCommand(int command);                 // 0x01a1
+/// 0x02d8: whether the server feeds a companion by itself (kind 2 the pet, 3 the homunculus).
+std::vector<uint8_t> AutoFeedConfig(uint32_t kind, uint32_t on);
 
 // ---- trade, shops, cart and storage (lists of the game state)
 /// 0x00c8 {count, item id} or 0x0288 {a, n, then the same}; 0x00c9 {index, count}.
@@ -150,3 +152,7 @@ std::vector<uint8_t> MailText(uint32_t a, const char* text);
 bool SendRequest(const std::vector<uint8_t>& packet);
 
 } // namespace gamereq
+
+/// The server feeds the pet (0x02d8 kind 2) or the homunculus (kind 3) by itself, or stops.
+void SendPetAutoFeedConfig(uint32_t on);
+void SendHomunAutoFeedConfig(uint32_t on);

@@ -111,12 +111,17 @@ int32_t ReadI32(const uint8_t* p, uint32_t n) {
 std::string UIChatRoomWnd::SpeakerOf(const std::string& text) {
     const std::string markers[] = {plat::codepage::K(")님이 입장 하였습니다."),
                                    plat::codepage::K(")님이 퇴장 하였습니다.")};
+    // Right-to-left lines carry the name after the marker.
+    const bool rightToLeft = g_serviceType == 19 && g_arabicInterface;
     std::string name;
     bool found = false;
     for (const std::string& marker : markers) {
         const size_t p = text.find(marker);
         if (p != std::string::npos && p > 0 && p < text.size()) {
-            name = p > 1 ? text.substr(1, p - 1) : std::string();
+            if (rightToLeft)
+                name = text.substr(p + 1);
+            else
+                name = p > 1 ? text.substr(1, p - 1) : std::string();
             found = true;
             break;
         }
@@ -125,7 +130,7 @@ std::string UIChatRoomWnd::SpeakerOf(const std::string& text) {
         const size_t p = text.find(" :");
         if (p != std::string::npos && p > 0 && p < text.size() &&
             p < static_cast<size_t>(kSpeakerMarkerLimit))
-            name = text.substr(0, p);
+            name = rightToLeft ? text.substr(p) : text.substr(0, p);
     }
     // The name keeps 24 bytes with its zero: a longer one loses its end, never half a character.
     if (name.size() > kSpeakerBytes)

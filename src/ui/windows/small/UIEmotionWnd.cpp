@@ -111,6 +111,22 @@ void UIEmotionWnd::Save() {
     key.Close();
 }
 
+void UIEmotionWnd::SetSlotText(const char* text, int slot) {
+    UIEditCtrl* target = nullptr;
+    if (slot == -1) {
+        UIWindow* focus = g_windowMgr.GetFocus();
+        for (UIEditCtrl* edit : m_edits)
+            if (edit && edit == focus)
+                target = edit;
+    } else if (slot >= 0 && slot < kRows) {
+        target = m_edits[static_cast<size_t>(slot)];
+    }
+    if (!target)
+        return;
+    target->SetText(text ? text : "");
+    target->Invalidate();
+}
+
 void UIEmotionWnd::StoreInfo() {
     if (m_layout) {
         m_layout->x = m_x;

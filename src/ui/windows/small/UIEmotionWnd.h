@@ -26,6 +26,9 @@ class UIEmotionWnd : public UIFrameWnd {
     void Load();
     /// The edit controls into the registry; non-empty texts also become the shared texts.
     void Save();
+    /// Replaces the text of a row; slot -1 is the row whose field has the keyboard focus (none:
+    /// nothing changes).
+    void SetSlotText(const char* text, int slot);
 
     std::array<UIEditCtrl*, kRows> m_edits{};
     std::array<UIStaticText*, kRows> m_labels{};

@@ -103,6 +103,31 @@ TEST_F(ChatRoomWnd, SpeakersComeFromTheMarkersOrTheColonAndFitTheirField) {
     EXPECT_STREQ(w->m_history->GetExtraText(2), "Bryn");
 }
 
+TEST_F(ChatRoomWnd, RightToLeftLinesTakeTheSpeakerFromAfterTheMarker) {
+    const std::string joined = K(")님이 입장 하였습니다.");
+    const int service = g_serviceType;
+    const bool arabic = g_arabicInterface;
+    struct Case {
+        int service;
+        bool arabic;
+        std::string text, speaker;
+    } cases[] = {
+        {19, true, "(" + joined + "B", joined.substr(1) + "B"},
+        {19, true, "well met : Aldric", " : Aldric"},
+        {19, true, "well met : " + std::string(30, 'a'), " : " + std::string(20, 'a')},
+        // Either alone keeps the left-to-right rule.
+        {19, false, "Aldric : well met", "Aldric"},
+        {0, true, "Aldric : well met", "Aldric"},
+    };
+    for (const Case& c : cases) {
+        g_serviceType = c.service;
+        g_arabicInterface = c.arabic;
+        EXPECT_EQ(UIChatRoomWnd::SpeakerOf(c.text), c.speaker) << c.service << c.arabic << " " << c.text;
+    }
+    g_serviceType = service;
+    g_arabicInterface = arabic;
+}
+
 TEST_F(ChatRoomWnd, TheGripSnapsAndABadPlaceGivesWayToTheDefault) {
     UIChatRoomWnd* w = Room({{"Mira", 0}});
     ASSERT_NE(w, nullptr);

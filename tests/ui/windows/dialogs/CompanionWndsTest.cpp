@@ -1,0 +1,197 @@
+// The companions' windows made by id: the texts of their value bands, renaming (what is
+// refused, what reaches the mode), the feed confirmation they wait on, and the automatic-feeding
+// request.
+#include "TalkFixture.h"
+
+#include "Packets.h"
+#include "data/tables/WordFilter.h"
+#include "mode/game/ModeMessages.h"
+#include "net/Connection.h"
+#include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIEditVariants.h"
+#include "ui/windows/dialogs/CompanionInfoWnds.h"
+
+#include <algorithm>
+#include <string>
+
+namespace talktest {
+namespace {
+
+using nettest::Wire;
+
+TEST(CompanionBands, ValuesReadAsTheirBandsEdgesIncluded) {
+    struct Case {
+        const char* what;
+        int (*text)(int);
+        int value, msg;
+    } cases[] = {
+        {"pet fullness", PetFullnessMsg, -1, 676},
+        {"pet fullness", PetFullnessMsg, 10, 667},
+        {"pet fullness", PetFullnessMsg, 11, 668},
+        {"pet fullness", PetFullnessMsg, 100, 671},
+        {"pet fullness", PetFullnessMsg, 101, 676},
+        {"pet intimacy", [](int v) { return PetIntimacyMsg(v, 0); }, 100, 672},
+        {"pet intimacy", [](int v) { return PetIntimacyMsg(v, 0); }, 101, 673},
+        {"pet intimacy", [](int v) { return PetIntimacyMsg(v, 0); }, 900, 674},
+        {"pet intimacy", [](int v) { return PetIntimacyMsg(v, 0); }, 901, 675},
+        {"pet intimacy", [](int v) { return PetIntimacyMsg(v, 0); }, 1001, 676},
+        {"pet intimacy, job 4051", [](int v) { return PetIntimacyMsg(v, 4051); }, 15, 1022},
+        {"pet intimacy, job 4051", [](int v) { return PetIntimacyMsg(v, 4051); }, 20, 1022},
+        {"pet intimacy, job 4051", [](int v) { return PetIntimacyMsg(v, 4051); }, 35, 1021},
+        {"pet intimacy, job 4051", [](int v) { return PetIntimacyMsg(v, 4051); }, 41, 672},
+        {"pet intimacy, job 4051", [](int v) { return PetIntimacyMsg(v, 4051); }, 101, 673},
+        {"pet intimacy, job 4053", [](int v) { return PetIntimacyMsg(v, 4053); }, 15, 672},
+        {"homunculus intimacy", HomunIntimacyMsg, 3, 1022},
+        {"homunculus intimacy", HomunIntimacyMsg, 4, 1021},
+        {"homunculus intimacy", HomunIntimacyMsg, 910, 674},
+        {"homunculus intimacy", HomunIntimacyMsg, 911, 675},
+        {"homunculus intimacy", HomunIntimacyMsg, -5, 676},
+        {"mercenary title", MercTitleMsg, 6017, 1181},
+        {"mercenary title", MercTitleMsg, 6027, 1183},
+        {"mercenary title", MercTitleMsg, 6046, 1182},
+        {"mercenary title", MercTitleMsg, 6047, 1367},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text(c.value), c.msg) << c.what << " " << c.value;
+}
+
+class CompanionWnds : public TalkWndTest {
+  protected:
+    void SetUp() override {
+        TalkWndTest::SetUp();
+        real.insert({88, 113, 125, 260});
+        CGameState& gs = g_gameState;
+        gs.m_petActorId = 300001;
+        gs.m_petJob = 1002;
+        gs.m_szPetName = "Ember";
+        gs.m_homunId = 300002;
+        gs.m_homunStatus.job = 6001;
+        gs.m_homunName = "Brann";
+        folder.Write("data/manner.txt", "grumble#\r\n");
+        ASSERT_TRUE(g_wordFilter.Load("manner.txt"));
+        ASSERT_TRUE(held.Connect(peer));
+    }
+    void TearDown() override {
+        CVelConnection::GetInstance().Disconnect();
+        g_wordFilter.Clear();
+        TalkWndTest::TearDown();
+    }
+    nettest::Peer peer;
+    nettest::HeldSends held;
+};
+
+TEST_F(CompanionWnds, ARenameIsRefusedOrAskedThenSentToTheMode) {
+    struct Case {
+        std::string typed;
+        int answer;
+        std::vector<std::string> boxes;
+        bool sent;
+    } cases[] = {
+        {std::string(24, 'a'), 164, {GetMsgString(682)}, false},
+        {"Mira<ITEML>", 164, {GetMsgString(2812)}, false},
+        {"grumbler", 164, {GetMsgString(2931), GetMsgString(2948)}, false},
+        {"Tova", 165, {GetMsgString(2931)}, false},
+        {std::string(23, 'b'), 164, {GetMsgString(2931)}, true},
+    };
+    auto* w = Make<UIPetInfoWnd>(88);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->m_nameEdit, nullptr);
+    EXPECT_STREQ(w->m_nameEdit->GetText(), "Ember");
+    for (const Case& c : cases) {
+        mode.sent.clear();
+        mode.boxes.clear();
+        mode.answer = c.answer;
+        w->m_nameEdit->SetText(c.typed.c_str());
+        w->SendMsg(nullptr, 6, UIPetInfoWnd::kRenameId, 0, 0, 0);
+        // The question carries the name (the pattern is filled through the message formatter).
+        std::vector<std::string> boxes = mode.boxes;
+        for (std::string& box : boxes)
+            if (box.rfind(GetMsgString(2931), 0) == 0)
+                box = GetMsgString(2931);
+        EXPECT_EQ(boxes, c.boxes) << c.typed;
+        const auto renames = mode.Of(modemsg::kRequest01A5);
+        EXPECT_EQ(renames.size(), c.sent ? 1u : 0u) << c.typed;
+        EXPECT_EQ(g_gameState.m_szPetName, c.sent ? c.typed : "Ember") << c.typed;
+        if (!c.sent && c.boxes.size() > 1)
+            EXPECT_STREQ(w->m_nameEdit->GetText(), "Ember") << "a refused name gives the stored one back";
+    }
+}
+
+TEST_F(CompanionWnds, TheFeedBoxHoldsThePetWindowUntilItIsAnswered) {
+    auto* w = Make<UIPetInfoWnd>(88);
+    ASSERT_NE(w, nullptr);
+    w->SendMsg(nullptr, 39, UIPetInfoWnd::kFeed, 0, 0, 0);
+    UIWindow* box = w->PendingFeedBox();
+    ASSERT_NE(box, nullptr);
+    // While it stands, the window's own buttons do nothing.
+    w->SendMsg(nullptr, 6, 178, 0, 0, 0);
+    EXPECT_TRUE(IsOpen(88));
+    box->SendMsg(nullptr, 6, 164, 0, 0, 0);
+    const auto commands = mode.Of(modemsg::kPetCommand);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].a, 1);
+    EXPECT_EQ(w->PendingFeedBox(), nullptr);
+    w->SendMsg(nullptr, 6, 178, 0, 0, 0);
+    EXPECT_FALSE(IsOpen(88));
+}
+
+TEST_F(CompanionWnds, AWindowOrItsFeedBoxMayGoFirst) {
+    // The window goes while its box stands: the box goes with it, and is never answered to it.
+    auto* pet = Make<UIPetInfoWnd>(88);
+    ASSERT_NE(pet, nullptr);
+    pet->SendMsg(nullptr, 39, UIPetInfoWnd::kFeed, 0, 0, 0);
+    const int boxSerial = pet->m_feedBoxSerial;
+    ASSERT_NE(g_windowMgr.FindWindowBySerial(boxSerial), nullptr);
+    g_windowMgr.DeleteWindow(88);
+    EXPECT_FALSE(IsOpen(88));
+    g_windowMgr.ProcessDeadWindows();
+    EXPECT_EQ(g_windowMgr.FindWindowBySerial(boxSerial), nullptr);
+
+    // The box goes first (as when every window is removed): the window is not held by it.
+    auto* homun = Make<UIHomunInfoWnd>(113);
+    ASSERT_NE(homun, nullptr);
+    homun->SendMsg(nullptr, 6, UIHomunInfoWnd::kFeedId, 0, 0, 0);
+    UIWindow* box = homun->PendingFeedBox();
+    ASSERT_NE(box, nullptr);
+    g_windowMgr.PostDestroyWindow(box);
+    g_windowMgr.ProcessDeadWindows();
+    EXPECT_EQ(homun->PendingFeedBox(), nullptr);
+    homun->SendMsg(nullptr, 6, 178, 0, 0, 0);
+    EXPECT_FALSE(IsOpen(113));
+    EXPECT_TRUE(mode.Of(modemsg::kHomunculusCommand).empty());
+}
+
+TEST_F(CompanionWnds, AutomaticFeedingIsAskedOfTheServerForEachCompanion) {
+    g_gameState.m_petAutoFeed = 1;
+    auto* pet = Make<UIPetInfoWnd>(88);
+    ASSERT_NE(pet, nullptr);
+    pet->SendMsg(nullptr, 39, UIPetInfoWnd::kAutoFeed, 0, 0, 0);
+    EXPECT_EQ(held.Sent(), Wire().U16(0x02d8).U32(2).U32(0).bytes) << "on turns off";
+    auto* homun = Make<UIHomunInfoWnd>(113);
+    ASSERT_NE(homun, nullptr);
+    ASSERT_NE(homun->m_autoFeed, nullptr);
+    homun->SendMsg(homun->m_autoFeed, 6, UIHomunInfoWnd::kAutoFeedId, 1, 0, 0);
+    EXPECT_EQ(held.Sent(), Wire().U16(0x02d8).U32(3).U32(1).bytes);
+    homun->SendMsg(nullptr, 6, UIHomunInfoWnd::kAutoFeedId, 0, 0, 0);
+    EXPECT_TRUE(held.Sent().empty()) << "only the check box itself asks";
+}
+
+TEST_F(CompanionWnds, TheHomunculusIsDeletedOnlyWhenTheQuestionIsConfirmed) {
+    g_gameState.m_isHomunPresent = 1;
+    auto* homun = Make<UIHomunInfoWnd>(113);
+    ASSERT_NE(homun, nullptr);
+    mode.answer = 165;
+    homun->SendMsg(nullptr, 6, UIHomunInfoWnd::kDeleteId, 0, 0, 0);
+    EXPECT_TRUE(IsOpen(113));
+    EXPECT_EQ(g_gameState.m_isHomunPresent, 1);
+    mode.answer = 164;
+    homun->SendMsg(nullptr, 6, UIHomunInfoWnd::kDeleteId, 0, 0, 0);
+    const auto commands = mode.Of(modemsg::kHomunculusCommand);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].a, 2);
+    EXPECT_EQ(g_gameState.m_isHomunPresent, 0);
+    EXPECT_FALSE(IsOpen(113));
+}
+
+} // namespace
+} // namespace talktest
