@@ -86,6 +86,38 @@ void DrawStatusColumn(UIWindow* w, const int (&values)[8]) {
 
 std::string Fraction(int a, int b) { return std::to_string(a) + " / " + std::to_string(b); }
 
+/// A bar over (current, maximum) at (x, y), owned by the window.
+template <class Bar>
+Bar* AddBar(UIWindow* parent, int x, int y, int w, int h, const int* current, const int* maximum) {
+    auto* bar = new Bar();
+    bar->Create(w, h);
+    bar->Move(x, y);
+    bar->SetSource(current, maximum);
+    parent->AddChild(bar);
+    return bar;
+}
+
+/// Keeps the layout record (message 34) and moves to it; a record off the screen takes the
+/// kind's default.
+UIRectInfo* TakeLayoutRecord(UIWindow* w, intptr_t record, UIRectInfo::Kind kind) {
+    auto* layout = reinterpret_cast<UIRectInfo*>(record);
+    if (layout) {
+        UIRectInfo::Validate(kind, *layout, g_windowMgr.RectContext());
+        w->Move(layout->x, layout->y);
+    }
+    return layout;
+}
+
+/// Writes the window's place into its layout record.
+void StoreLayoutRecord(UIRectInfo* layout, const UIWindow& w) {
+    if (!layout)
+        return;
+    layout->x = w.m_x;
+    layout->y = w.m_y;
+    layout->w = w.m_w;
+    layout->h = w.m_h;
+}
+
 /// The homunculus' job: its status block's when set, else the one its state packet took from
 /// the actor (that packet writes no status block).
 int HomunJob() {
@@ -148,21 +180,10 @@ bool UICompanionFrameWnd::BlockedByFeedBox(UIWindow* sender) const {
     return box && sender != box;
 }
 
-void UICompanionFrameWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
-}
+void UICompanionFrameWnd::StoreInfo() { StoreLayoutRecord(m_layout, *this); }
 
 void UICompanionFrameWnd::TakeLayout(intptr_t record, int kind) {
-    m_layout = reinterpret_cast<UIRectInfo*>(record);
-    if (!m_layout)
-        return;
-    UIRectInfo::Validate(static_cast<UIRectInfo::Kind>(kind), *m_layout, g_windowMgr.RectContext());
-    Move(m_layout->x, m_layout->y);
+    m_layout = TakeLayoutRecord(this, record, static_cast<UIRectInfo::Kind>(kind));
 }
 
 void UICompanionFrameWnd::AddNameField(int x, int y, std::string& storedName, int job) {
@@ -417,26 +438,10 @@ void UIHomunInfoWnd::OnCreate(int, int) {
     m_autoFeed->m_id = kAutoFeedId;
     m_autoFeed->SetCheckSilent(gs.m_configFlag3 ? 1 : 0);
     AddChild(m_autoFeed);
-    m_hpBar = new UIBarGraphPlayerHp();
-    m_hpBar->Create(85, 9);
-    m_hpBar->Move(117, 73);
-    m_hpBar->SetSource(&h.hp, &h.maxHp);
-    AddChild(m_hpBar);
-    m_spBar = new UIBarGraphPlayerSp();
-    m_spBar->Create(85, 9);
-    m_spBar->Move(117, 88);
-    m_spBar->SetSource(&h.sp, &h.maxSp);
-    AddChild(m_spBar);
-    m_expBar = new UIBarGraph4();
-    m_expBar->Create(102, 6);
-    m_expBar->Move(101, 119);
-    m_expBar->SetSource(&h.exp, &h.nextExp);
-    AddChild(m_expBar);
-    m_fullnessBar = new UIBarGraph4();
-    m_fullnessBar->Create(102, 6);
-    m_fullnessBar->Move(101, 145);
-    m_fullnessBar->SetSource(&h.fullness, &m_fullnessMax);
-    AddChild(m_fullnessBar);
+    m_hpBar = AddBar<UIBarGraphPlayerHp>(this, 117, 73, 85, 9, &h.hp, &h.maxHp);
+    m_spBar = AddBar<UIBarGraphPlayerSp>(this, 117, 88, 85, 9, &h.sp, &h.maxSp);
+    m_expBar = AddBar<UIBarGraph4>(this, 101, 119, 102, 6, &h.exp, &h.nextExp);
+    m_fullnessBar = AddBar<UIBarGraph4>(this, 101, 145, 102, 6, &h.fullness, &m_fullnessMax);
     m_enterControlId = kCtlClose;
 }
 
@@ -537,16 +542,8 @@ void UIMerInfoWnd::OnCreate(int, int) {
                       syswnd::Ui("btn_fired_b.bmp"));
     syswnd::AddButton(this, kSkillId, 232, 44, syswnd::Ui("btn_skill.bmp"), syswnd::Ui("btn_skill_a.bmp"),
                       syswnd::Ui("btn_skill_b.bmp"));
-    m_hpBar = new UIBarGraphPlayerHp();
-    m_hpBar->Create(85, 9);
-    m_hpBar->Move(117, 73);
-    m_hpBar->SetSource(&m.hp, &m.maxHp);
-    AddChild(m_hpBar);
-    m_spBar = new UIBarGraphPlayerSp();
-    m_spBar->Create(85, 9);
-    m_spBar->Move(117, 88);
-    m_spBar->SetSource(&m.sp, &m.maxSp);
-    AddChild(m_spBar);
+    m_hpBar = AddBar<UIBarGraphPlayerHp>(this, 117, 73, 85, 9, &m.hp, &m.maxHp);
+    m_spBar = AddBar<UIBarGraphPlayerSp>(this, 117, 88, 85, 9, &m.sp, &m.maxSp);
     m_enterControlId = kCtlClose;
 }
 
@@ -578,14 +575,7 @@ void UIMerInfoWnd::OnDraw() {
     TextOut(245, 157, std::to_string(m.killCount).c_str(), 0, 1, 14, 0);
 }
 
-void UIMerInfoWnd::StoreInfo() {
-    if (!m_layout)
-        return;
-    m_layout->x = m_x;
-    m_layout->y = m_y;
-    m_layout->w = m_w;
-    m_layout->h = m_h;
-}
+void UIMerInfoWnd::StoreInfo() { StoreLayoutRecord(m_layout, *this); }
 
 intptr_t UIMerInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     CGameState& gs = g_gameState;
@@ -616,11 +606,7 @@ intptr_t UIMerInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         }
         return 0;
     case kMsgLayout:
-        m_layout = reinterpret_cast<UIRectInfo*>(a);
-        if (m_layout) {
-            UIRectInfo::Validate(UIRectInfo::MERINFO, *m_layout, g_windowMgr.RectContext());
-            Move(m_layout->x, m_layout->y);
-        }
+        m_layout = TakeLayoutRecord(this, a, UIRectInfo::MERINFO);
         return 0;
     default:
         UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

@@ -1,9 +1,8 @@
 // The timed-sale tool made by id: which fields stop a registration, the start and end it logs
 // across the year's end, and what a failed search leaves usable.
-#include "TalkFixture.h"
+#include "DialogTexts.h"
 
 #include "Packets.h"
-#include "mkclient/DialogData.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "ui/controls/UIButton.h"
@@ -23,11 +22,7 @@ class BargainSaleTool : public TalkWndTest {
   protected:
     void SetUp() override {
         TalkWndTest::SetUp();
-        std::map<int, std::string> texts = Texts();
-        for (const auto& [id, text] : mkclient::DialogMessages())
-            texts.emplace(id, text);
-        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3600, texts));
-        LoadMsgStringTable();
+        LoadDialogTexts(folder);
         real.insert(252);
         g_gameState.m_accountId = 2000001;
         // A summer day: the sale starts in the same year.

@@ -1,11 +1,10 @@
 // The monster information window made by id: the record it copies, the texts it picks for sizes,
 // races and elements (nothing outside their tables), the name cut at '#', and no sprite for a
 // class outside the job names.
-#include "TalkFixture.h"
+#include "DialogTexts.h"
 
 #include "Packets.h"
 #include "WindowPicture.h"
-#include "mkclient/DialogData.h"
 #include "mkclient/ItemWinTexts.h"
 #include "ui/windows/dialogs/UIMonsterInfoWnd.h"
 
@@ -21,13 +20,7 @@ class MonsterInfoWnd : public TalkWndTest {
   protected:
     void SetUp() override {
         TalkWndTest::SetUp();
-        std::map<int, std::string> texts = Texts();
-        for (const auto& [id, text] : mkclient::DialogMessages())
-            texts.emplace(id, text);
-        for (const auto& [id, text] : mkclient::ItemWinMessages())
-            texts.emplace(id, text);
-        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3600, texts));
-        LoadMsgStringTable();
+        LoadDialogTexts(folder, {mkclient::ItemWinMessages()});
         real.insert(77);
     }
     /// 0x018c as its layout lists it.
