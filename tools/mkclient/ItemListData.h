@@ -1,8 +1,11 @@
 #pragma once
 // The pictures of the item list windows of the demo client: the inventory's bottom controls,
-// its sale-lock cells and marks, the new-item and swap-set marks.
+// its sale-lock cells, notice and marks, the new-item and swap-set marks, and the companion
+// skill list's arrows, flashing title bar and skill icons.
+#include "ControlData.h"
 #include "ItemListTexts.h"
 #include "ItemWinData.h"
+#include "LoginData.h"
 #include "UiData.h"
 
 #include <algorithm>
@@ -29,6 +32,18 @@ inline std::vector<UiFile> ItemListPictureFiles() {
                 px[static_cast<size_t>(y * 32 + x)] = colour;
         return px;
     };
+    // The empty cell of every item grid (the trade window's rows show it behind their icons):
+    // one 32 x 32 cell whose right and bottom lines rule the grid, around a faint icon well.
+    std::vector<uint32_t> cell(32 * 32, 0xF4F6FA);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint32_t& p = cell[static_cast<size_t>(y * 32 + x)];
+            if (x == 31 || y == 31)
+                p = 0xC8D0DC;
+            else if (x >= 3 && x < 29 && y >= 3 && y < 29)
+                p = 0xEAEEF4;
+        }
+    add("basic_interface/itemwin_mid.bmp", 32, 32, cell);
     add("basic_interface/new_item.bmp", 32, 32, corner(9, 0x30B030));
     add("inventory/itemwin_new_lock.bmp", 32, 32, corner(9, 0xD08030));
     add("inventory/itemwin_mid_lock.bmp", 32, 32, Box(32, 32, 0xE8D8C8, 0xB09070));
@@ -42,6 +57,19 @@ inline std::vector<UiFile> ItemListPictureFiles() {
         add(std::string("inventory/") + name + ".bmp", 30, 16, Box(30, 16, 0xE0E8F0, 0x607080));
     for (const char* name : {"bt_itemdeal_lock_on", "bt_itemDeal_lock_on_over", "bt_itemDeal_lock_on_press"})
         add(std::string("inventory/") + name + ".bmp", 30, 16, Box(30, 16, 0xF0C0A0, 0x905030));
+    // The sale-lock notice: a dark band with a small close cross at its right end.
+    std::vector<uint32_t> band(242 * 26, 0x4A3A30);
+    for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 242; ++x)
+            if (x == 0 || y == 0 || x == 241 || y == 25)
+                band[static_cast<size_t>(y * 242 + x)] = 0x201810;
+    add("inventory/popup_itemDeal_lock.bmp", 242, 26, band);
+    std::vector<uint32_t> cross(9 * 9, key);
+    for (int i = 0; i < 9; ++i) {
+        cross[static_cast<size_t>(i * 9 + i)] = 0xF0F0F0;
+        cross[static_cast<size_t>(i * 9 + 8 - i)] = 0xF0F0F0;
+    }
+    add("inventory/bt_close.bmp", 9, 9, cross);
     for (const char* name : {"bt_sort", "bt_sort_over", "bt_sort_press"})
         add(std::string("inventory/") + name + ".bmp", 30, 16, Box(30, 16, 0xD8E8D8, 0x507050));
     // The swap-set mark over an icon: a small ring in the corner.
@@ -52,6 +80,19 @@ inline std::vector<UiFile> ItemListPictureFiles() {
                 (x == 15 || y == 8 || x == 23 || y == 0) ? 0x2060C0 : 0xF0F0FF;
     add("swap_equipment/ico_change.bmp", 24, 24, ring);
     add("swap_equipment/bg_change.bmp", 24, 24, std::vector<uint32_t>(24 * 24, 0xFFFFFF));
+    // The companion skill list: use-level arrows, the title bar lit while the list just
+    // changed, and the icons of the demo homunculus's skills.
+    for (int dir = 2; dir <= 3; ++dir) {
+        std::vector<uint32_t> px(11 * 11, key);
+        Arrow(px, 11, 11, dir, 0x304870);
+        add(dir == 2 ? "basic_interface/arw_left.bmp" : "basic_interface/arw_right.bmp", 11, 11, px);
+    }
+    for (const char* piece : {"left", "mid", "right"})
+        add(std::string("basic_interface/titlebar_") + piece + "2.bmp", 12, 17,
+            Panel(12, 17, 0xE0A040, 0xB07020, 0x805010));
+    add("item/homun_rush.bmp", 24, 24, Disc(24, 24, 10, 0x602010, 0xE06030, 6));
+    add("item/homun_guard.bmp", 24, 24, Panel(24, 24, 0x6080C0, 0x304070, 0x203050));
+    add("item/homun_calm.bmp", 24, 24, Disc(24, 24, 10, 0x206040, 0x50C090, 6));
     // The storage: its vertical category strip (one picture per chosen tab), the category
     // boxes, the search field and button, and the numbered bottom bar.
     for (int chosen = 0; chosen < 8; ++chosen) {

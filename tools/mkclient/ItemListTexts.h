@@ -10,6 +10,9 @@ namespace mkclient {
 inline std::map<int, std::string> ItemListMessages() {
     return {
         {106, "Inventory"},
+        {284, "Skill points : %d"},
+        {937, "Homunculus skills"},
+        {1262, "Mercenary skills"},
         {657, "Unequip the arrows, bullets or shuriken first."},
         {1226, "Open '%s'? An opened box cannot be returned."},
         // The tabs keep the system's own short words: their captions stand letter by letter.
@@ -23,6 +26,7 @@ inline std::map<int, std::string> ItemListMessages() {
         {2842, "Compare items"},
         {2843, "Item drop lock"},
         {2860, "Item kinds held"},
+        {2951, "Items are not sold to NPCs."},
         {2952, "Item sale lock"},
         {3007, "Sort items"},
         {169, "Storage"},

@@ -47,9 +47,4 @@ inline std::vector<UiFile> TalkPictureFiles(const ControlLook& l = kPlainControl
     return f;
 }
 
-/// The strip under each row of the trade window's item lists, relative to the interface folder.
-inline UiFile TradeRowStripFile(const ControlLook& l = kPlainControls) {
-    return {"basic_interface/itemwin_mid.bmp", Bmp24(258, 28, Panel(258, 28, 0xF4F6FA, 0xE4E8F0, l.light))};
-}
-
 } // namespace mkclient

@@ -324,10 +324,6 @@ bool UiPictures() {
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::TalkPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-    {
-        mkclient::UiFile strip = mkclient::TradeRowStripFile();
-        pictures.push_back({mkclient::UiFolder() + strip.path, std::move(strip.content)});
-    }
     for (mkclient::UiFile& f : mkclient::SystemWndPictureFiles())
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::DialogPictureFiles())

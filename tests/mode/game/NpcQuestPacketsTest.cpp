@@ -7,6 +7,7 @@
 #include "ZonePacketFixture.h"
 #include "app/SoundMgr.h"
 #include "mode/game/chat/ModeChat.h"
+#include "mode/game/packets/ItemEntryForms.h"
 #include "platform/text/Codepage.h"
 #include "ui/controls/UIBalloonText.h"
 
@@ -235,6 +236,27 @@ TEST_F(NpcQuestPacketsTest, TheShopListsAndTheirResults) {
     Receive({ShopResult(true, 7), ShopResult(false, 2)});
     EXPECT_TRUE(TakeChat().empty());
     EXPECT_EQ(g_windowMgr.GetWindow(22), nullptr);
+}
+
+TEST_F(NpcQuestPacketsTest, TheSaleLockKeepsThePersonalTabOutOfTheSellList) {
+    for (int index : {2, 3}) {
+        CItemRecord r;
+        r.m_index = index;
+        r.SetItemId(501);
+        r.m_count = 1;
+        itemfield::ExtraFlag(r) = index == 3 ? 1 : 0;
+        g_gameState.AddInventoryItem(r, false);
+    }
+    struct Case {
+        int lock;
+        int listed;
+    } cases[] = {{0, 2}, {1, 1}};
+    for (const Case& c : cases) {
+        g_gameState.m_bBlockPrivateTab = c.lock;
+        Receive({ShopSellList({{2, 10, 10}, {3, 10, 10}})});
+        EXPECT_EQ(g_gameState.GetNpcShopCount(), c.listed) << c.lock;
+    }
+    g_gameState.m_bBlockPrivateTab = 0;
 }
 
 TEST_F(NpcQuestPacketsTest, TheBankTogglesItsWindowAndKeepsTheBalance) {

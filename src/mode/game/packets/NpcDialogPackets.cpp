@@ -253,6 +253,9 @@ void OnShopSellList(CGameMode&, const uint8_t* packet, uint16_t length) {
         gs.FindInventoryItemByIndex(owned, p.I16(at));
         if (!gs.HasInventoryIndex(p.I16(at)))
             continue;
+        // The inventory's sale lock keeps its personal tab out of every NPC sale.
+        if (gs.m_bBlockPrivateTab == 1 && itemfield::ExtraFlag(owned) != 0)
+            continue;
         ItemListEntry e;
         e.firstValue = p.I16(at);
         e.itemId = owned.m_itemName;

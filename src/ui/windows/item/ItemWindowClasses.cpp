@@ -9,6 +9,7 @@
 #include "ui/windows/item/UIItemNoticeWnds.h"
 #include "ui/windows/item/UIItemWnd.h"
 #include "ui/windows/item/UIPictureWnds.h"
+#include "ui/windows/item/UISkillListWnd.h"
 #include "ui/windows/item/UInCashWnd.h"
 #include "ui/windows/storage/ItemStoreWnds.h"
 #include "ui/windows/vending/UIMerchantItemWnd.h"
@@ -43,4 +44,6 @@ void RegisterItemWindowClasses() {
                         [](int category) -> UIWindow* { return new UIItemStoreSubWnd(category); });
     RegisterWindowClass("UIItemStoreFindWnd", Make<UIItemStoreFindWnd>);
     RegisterWindowClass("UIMerchantItemWnd", Make<UIMerchantItemWnd>);
+    RegisterWindowClass("UISkillListWnd",
+                        [](int ownerKind) -> UIWindow* { return new UISkillListWnd(ownerKind); });
 }

@@ -181,18 +181,31 @@ int UIItemBaseWnd::ScrollRows(int rows) {
     return m_firstRow - old;
 }
 
-void UIItemBaseWnd::DrawFrame(bool leftStrips) {
-    const int bodyHeight = m_h - kFrame;
+namespace itemgrid {
+
+void DrawSideStrips(UIWindow& window, bool leftStrips) {
+    const int bodyHeight = window.m_h - kFrame;
     const int strips = bodyHeight > 0 ? (bodyHeight + 7) / 8 : 0;
     CBitmapRes* left = Bitmap("basic_interface\\itemwin_left.bmp");
     CBitmapRes* right = Bitmap("basic_interface\\itemwin_right.bmp");
     for (int k = 0; k < strips; ++k) {
         if (leftStrips)
-            DrawBitmap(0, kTitle + 8 * k, left, false);
+            window.DrawBitmap(0, kTitle + 8 * k, left, false);
         if (right)
-            DrawBitmap(m_w - right->GetWidth(), kTitle + 8 * k, right, false);
+            window.DrawBitmap(window.m_w - right->GetWidth(), kTitle + 8 * k, right, false);
     }
 }
+
+void FillGridMargins(UIWindow& window, uint32_t colour) {
+    const int bodyHeight = window.m_h - kFrame;
+    window.FillBox(20, kTitle, (window.m_w - 60) % kCell, bodyHeight, colour);
+    window.FillBox(20, kTitle + kCell * FloorDiv(bodyHeight, kCell), window.m_w - 24, bodyHeight % kCell,
+                   colour);
+}
+
+} // namespace itemgrid
+
+void UIItemBaseWnd::DrawFrame(bool leftStrips) { DrawSideStrips(*this, leftStrips); }
 
 void UIItemBaseWnd::DrawEmptyCells(const char* cellBitmap) {
     const int rows = std::max(0, (m_h - kFrame) / kCell);
@@ -212,10 +225,7 @@ void UIItemBaseWnd::OnDraw() {
     if (m_h == kTitle)
         return;
     DrawFrame(true);
-    const uint32_t background = ChipColour(2, 2);
-    const int bodyHeight = m_h - kFrame;
-    FillBox(20, kTitle, (m_w - 60) % kCell, bodyHeight, background);
-    FillBox(20, kTitle + kCell * FloorDiv(bodyHeight, kCell), m_w - 24, bodyHeight % kCell, background);
+    FillGridMargins(*this, ChipColour(2, 2));
     DrawButtonBar(m_useButtonBar2 ? 2 : 0, m_w, 1);
     DrawEmptyCells(nullptr);
     const std::vector<int> cells = VisibleCells();

@@ -24,6 +24,10 @@ constexpr int kCell = 32;
 constexpr int kBottomBar = 21;
 /// Title and bottom bar together.
 constexpr int kFrame = kTitle + kBottomBar;
+/// The item-window side strips below the title (the left ones only when asked).
+void DrawSideStrips(UIWindow& window, bool leftStrips);
+/// The two background rectangles that the whole cells leave: left of the grid and below it.
+void FillGridMargins(UIWindow& window, uint32_t colour);
 } // namespace itemgrid
 
 /// What the item list windows share beside the grid.

@@ -1,5 +1,7 @@
 #include "ui/windows/item/UIItemWnd.h"
 
+#include "3dlib/DC.h"
+#include "3dlib/Texture.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "base/MsgFormat.h"
@@ -27,6 +29,7 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/core/UIEquipWnd.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
+#include "ui/windows/shop/UINoticeMessageBox_LockSellItem.h"
 
 #include <algorithm>
 #include <set>
@@ -298,6 +301,8 @@ void UIItemWnd::PlaceBottomControls() {
         m_kindCountIcon->Move(23, m_h - 17);
     if (m_sellLockButton)
         m_sellLockButton->Move(124, m_h - 19);
+    if (m_sellLockNotice)
+        m_sellLockNotice->Move(30, m_h - 50);
     if (m_sortButton)
         m_sortButton->Move(157, m_h - 19);
 }
@@ -368,10 +373,35 @@ void UIItemWnd::StoreInfo() {
 }
 
 void UIItemWnd::ToggleSellLock() {
-    g_gameState.m_bBlockPrivateTab = g_gameState.m_bBlockPrivateTab == 1 ? 0 : 1;
+    if (g_gameState.m_bBlockPrivateTab == 1) {
+        if (m_sellLockNotice)
+            SendMsg(m_sellLockNotice, kMsgControl, kCtlClose, 0, 0, 0);
+        g_gameState.m_bBlockPrivateTab = 0;
+    } else {
+        if (!m_sellLockNotice) {
+            m_sellLockNotice = new UINoticeMessageBox_LockSellItem();
+            m_sellLockNotice->Create(UINoticeMessageBox_LockSellItem::kWidth,
+                                     UINoticeMessageBox_LockSellItem::kHeight);
+            m_sellLockNotice->Move(30, m_h - 50);
+            AddChild(m_sellLockNotice);
+        }
+        g_gameState.m_bBlockPrivateTab = 1;
+    }
     SetSellLockBitmaps();
     m_sellLockButton->Invalidate();
     Invalidate();
+}
+
+void UIItemWnd::CloseSellLockNotice() {
+    UIWindow* notice = m_sellLockNotice;
+    m_sellLockNotice = nullptr;
+    RemoveChild(notice, true);
+    Invalidate();
+}
+
+void UIItemWnd::OnProcess() {
+    if (m_sellLockNotice)
+        m_sellLockNotice->OnProcess();
 }
 
 // ---------------------------------------------------------------- drawing
@@ -394,10 +424,11 @@ void UIItemWnd::OnDraw() {
     if (locked) {
         FillBox(20, kTitle, m_w - 21, bodyHeight, background);
     } else {
-        FillBox(20, kTitle, (m_w - 60) % kCell, bodyHeight, background);
-        FillBox(20, kTitle + kCell * (bodyHeight / kCell), m_w - 24, bodyHeight % kCell, background);
+        FillGridMargins(*this, background);
     }
     const bool personal = m_currentTab == kPersonalTab;
+    if (m_sellLockNotice)
+        m_sellLockNotice->SetShow(locked ? 1 : 0);
     for (UIButton* button : {static_cast<UIButton*>(m_sellLockButton), static_cast<UIButton*>(m_sortButton)})
         if (button)
             button->Activate(personal);
@@ -411,8 +442,6 @@ void UIItemWnd::OnDraw() {
     int position = 0;
     CBitmapRes* newLock =
         locked ? GetBitmapRes(ResolveUiPath(Inv("itemwin_new_lock.bmp").c_str()).c_str()) : nullptr;
-    CBitmapRes* swapIcon =
-        GetBitmapRes(ResolveUiPath((UiFolderPrefix() + "swap_equipment\\ico_change.bmp").c_str()).c_str());
     for (size_t k = 0; k < cells.size(); ++k) {
         std::advance(it, cells[k] - position);
         position = cells[k];
@@ -425,8 +454,8 @@ void UIItemWnd::OnDraw() {
                 DrawNewItemMark(cx, cy);
         }
         DrawItemIconWithCount(cx + 4, cy + 4, *it, 0, 0);
-        if (swapIcon && g_gameState.IsInSwapSet(it->m_index))
-            DrawBitmap(cx + 4, cy + 4, swapIcon, true);
+        if (g_gameState.IsInSwapSet(it->m_index))
+            DrawSwapSetMark(cx + 4, cy + 4);
     }
 
     const int kinds = CountItemKinds();
@@ -436,6 +465,27 @@ void UIItemWnd::OnDraw() {
     const std::string limit = "/" + std::to_string(kKindLimit);
     const int w = GetTextWidth(count.c_str(), static_cast<int>(count.size()), 0, 11);
     TextOut(36 + w, m_h - 15, limit.c_str(), static_cast<int>(limit.size()), 0, 11, 0);
+}
+
+void UIItemWnd::DrawSwapSetMark(int x, int y) {
+    if (!m_dc)
+        return;
+    const auto blend = [&](const char* name, int w, int h, uint32_t colour) {
+        const std::string path = ResolveUiPath((UiFolderPrefix() + "swap_equipment\\" + name).c_str());
+        CTexture* tex = g_texMgr.GetTexture(path.c_str(), false);
+        if (!tex || tex->m_missingImage)
+            return;
+        const int tw = tex->m_updateWidth > 0 ? tex->m_updateWidth : tex->m_w;
+        const int th = tex->m_updateHeight > 0 ? tex->m_updateHeight : tex->m_h;
+        if (tw <= 0 || th <= 0)
+            return;
+        if (w <= 0 || h <= 0)
+            w = tw, h = th;
+        m_dc->DrawTextureTinted(0, 0, m_w, m_h, tex, tw, th, static_cast<float>(w) / static_cast<float>(tw),
+                                static_cast<float>(h) / static_cast<float>(th), colour, false, x, y, 0, 0);
+    };
+    blend("bg_change.bmp", 24, 24, 0x22FFFFFF);
+    blend("ico_change.bmp", 0, 0, 0xFFFFFFFF);
 }
 
 // ---------------------------------------------------------------- the mouse
@@ -644,7 +694,10 @@ intptr_t UIItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
     case kMsgControl:
         switch (a) {
         case kCtlClose:
-            g_windowMgr.DeleteWindow(kWindowId);
+            if (sender && sender == m_sellLockNotice)
+                CloseSellLockNotice();
+            else
+                g_windowMgr.DeleteWindow(kWindowId);
             return 0;
         case kCtlMinimise:
             ToggleMinimised();

@@ -10,6 +10,7 @@
 class UICheckBox;
 class UIStaticBitmap;
 class UITabControl;
+class UINoticeMessageBox_LockSellItem;
 struct UIRectInfo;
 
 class UIItemWnd : public UIItemBaseWnd {
@@ -21,6 +22,7 @@ class UIItemWnd : public UIItemBaseWnd {
     void OnDrop(int x, int y, const CDragInfo* info) override;
     void StoreInfo() override;
     void OnCreate(int cx, int cy) override;
+    void OnProcess() override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
     void OnLBtnDblClk(int x, int y) override;
@@ -55,6 +57,7 @@ class UIItemWnd : public UIItemBaseWnd {
     UIStaticBitmap* m_kindCountIcon = nullptr;
     UIBitmapButton* m_sellLockButton = nullptr;
     UIBitmapButton* m_sortButton = nullptr;
+    UINoticeMessageBox_LockSellItem* m_sellLockNotice = nullptr;
 
   private:
     void RebuildList();
@@ -69,4 +72,7 @@ class UIItemWnd : public UIItemBaseWnd {
     void TakeDraggedItem();
     void UseByDoubleClick(const CItemRecord& item);
     bool SellLockShown() const;
+    void CloseSellLockNotice();
+    /// The swap-set mark over an icon: a faint backdrop, then the mark.
+    void DrawSwapSetMark(int x, int y);
 };

@@ -37,8 +37,6 @@ class ItemListWinTest : public ItemWinTest {
         ItemWinTest::SetUp();
         for (const mkclient::UiFile& f : mkclient::ItemListPictureFiles())
             folder.Write(mkclient::UiFolder() + f.path, f.content);
-        const mkclient::UiFile cell = mkclient::TradeRowStripFile();
-        folder.Write(mkclient::UiFolder() + cell.path, cell.content);
         std::map<int, std::string> texts;
         for (const auto& [id, text] : mkclient::ItemWinMessages())
             texts[id] = text;

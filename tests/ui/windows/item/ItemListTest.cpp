@@ -9,6 +9,9 @@
 #include "ui/controls/UITabControl.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/windows/item/UIItemWnd.h"
+#include "ui/windows/shop/UINoticeMessageBox_LockSellItem.h"
+
+#include <tuple>
 
 namespace itemwin {
 namespace {
@@ -292,6 +295,64 @@ TEST_F(ItemList, SavedMinimisedItOpensMinimisedAndRestoresItsFullHeight) {
         g_windowMgr.DeleteWindow(UIItemWnd::kWindowId);
         g_windowMgr.ProcessInput();
     }
+}
+
+TEST_F(ItemList, SaleLockNoticeShowsOnThePersonalTabAndGoesByTimeButtonOrUnlock) {
+    plat::SetManualClock(true, 5000);
+    UIItemWnd* w = Inventory();
+    ASSERT_NE(w, nullptr);
+    const auto isChild = [w](const UIWindow* c) {
+        return std::find(w->Children().begin(), w->Children().end(), c) != w->Children().end();
+    };
+    w->SendMsg(nullptr, 6, 484, 0, 0, 0);
+    UINoticeMessageBox_LockSellItem* notice = w->m_sellLockNotice;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(isChild(notice));
+    EXPECT_EQ(std::make_tuple(notice->m_x, notice->m_y, notice->m_w, notice->m_h),
+              std::make_tuple(30, w->m_h - 50, 242, 26));
+    // Shown only while the personal tab is current.
+    w->OnDraw();
+    EXPECT_EQ(notice->m_show, 0);
+    w->SendMsg(w->m_tabControl, 22, 3, 0, 0, 0);
+    w->OnDraw();
+    EXPECT_EQ(notice->m_show, 1);
+    // It follows the grip.
+    w->SendMsg(nullptr, 14, 7, w->m_w, w->m_h + 32, 0);
+    EXPECT_EQ(notice->m_y, w->m_h - 50);
+
+    // Two seconds pass before it closes itself.
+    plat::AdvanceTime(2000);
+    w->OnProcess();
+    EXPECT_EQ(w->m_sellLockNotice, notice);
+    plat::AdvanceTime(1);
+    w->OnProcess();
+    EXPECT_EQ(w->m_sellLockNotice, nullptr);
+    EXPECT_FALSE(isChild(notice));
+    EXPECT_EQ(g_gameState.m_bBlockPrivateTab, 1);
+
+    // Off and on again: a fresh notice; its close button or the lock going off takes it out.
+    w->SendMsg(nullptr, 6, 484, 0, 0, 0);
+    EXPECT_EQ(w->m_sellLockNotice, nullptr);
+    w->SendMsg(nullptr, 6, 484, 0, 0, 0);
+    notice = w->m_sellLockNotice;
+    ASSERT_NE(notice, nullptr);
+    ASSERT_FALSE(notice->Children().empty());
+    UIWindow* close = notice->Children().front();
+    EXPECT_EQ(std::make_pair(close->m_x, close->m_y), std::make_pair(229, 4));
+    notice->SendMsg(close, 6, 178, 0, 0, 0);
+    EXPECT_EQ(w->m_sellLockNotice, nullptr);
+    EXPECT_EQ(g_windowMgr.GetWindow(UIItemWnd::kWindowId), w);
+    w->SendMsg(nullptr, 6, 484, 0, 0, 0);
+    w->SendMsg(nullptr, 6, 484, 0, 0, 0);
+    EXPECT_EQ(g_gameState.m_bBlockPrivateTab, 0);
+    EXPECT_EQ(w->m_sellLockNotice, nullptr);
+    EXPECT_TRUE(std::none_of(w->Children().begin(), w->Children().end(), [](UIWindow* c) {
+        return dynamic_cast<UINoticeMessageBox_LockSellItem*>(c) != nullptr;
+    }));
+    // A close from anyone but the notice still closes the inventory.
+    w->SendMsg(nullptr, 6, 484, 0, 0, 0);
+    w->SendMsg(nullptr, 6, 178, 0, 0, 0);
+    EXPECT_EQ(g_windowMgr.GetWindow(UIItemWnd::kWindowId), nullptr);
 }
 
 TEST_F(ItemList, InventoryMatchesItsGoldenImages) {
