@@ -342,7 +342,10 @@ TEST_F(ItemList, SaleLockNoticeShowsOnThePersonalTabAndGoesByTimeButtonOrUnlock)
     notice->SendMsg(close, 6, 178, 0, 0, 0);
     EXPECT_EQ(w->m_sellLockNotice, nullptr);
     EXPECT_EQ(g_windowMgr.GetWindow(UIItemWnd::kWindowId), w);
+    EXPECT_EQ(g_gameState.m_bBlockPrivateTab, 1);
     w->SendMsg(nullptr, 6, 484, 0, 0, 0);
+    w->SendMsg(nullptr, 6, 484, 0, 0, 0);
+    ASSERT_NE(w->m_sellLockNotice, nullptr);
     w->SendMsg(nullptr, 6, 484, 0, 0, 0);
     EXPECT_EQ(g_gameState.m_bBlockPrivateTab, 0);
     EXPECT_EQ(w->m_sellLockNotice, nullptr);

@@ -3,10 +3,12 @@
 // steps, drags from the icon column, using, the description menu, and its picture.
 #include "ItemListFixture.h"
 
+#include "mkclient/GuildData.h"
 #include "mkclient/GuildTexts.h"
 
 #include "state/GameState.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/windows/item/UISkillListWnd.h"
 
@@ -39,7 +41,13 @@ class SkillList : public ItemListWinTest {
     void SetUp() override {
         ItemListWinTest::SetUp();
         UISkillListWnd::s_shared = {};
-        // The passive word and the menu entry are the guild skills page's texts too.
+        // Start-up sizes the companions' use-level tables (from their first skill id on).
+        g_gameState.m_vecHomunSkillUseLevel.assign(45, 0);
+        g_gameState.m_vecMercSkillUseLevel.assign(243, 0);
+        // The raise and use buttons, the passive word and the menu entry are the guild skills
+        // page's too.
+        for (const mkclient::UiFile& f : mkclient::GuildPictureFiles())
+            folder.Write(mkclient::UiFolder() + f.path, f.content);
         std::map<int, std::string> texts;
         for (const auto& table : {mkclient::ItemWinMessages(), mkclient::ItemListMessages()})
             for (const auto& [id, text] : table)
