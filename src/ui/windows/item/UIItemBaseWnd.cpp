@@ -157,18 +157,7 @@ void UIItemBaseWnd::UpdateScrollBar() {
         return;
     const int size = static_cast<int>(m_itemList.size());
     const int totalRows = m_columns > 0 ? (size + m_columns - 1) / m_columns : 0;
-    const int extra = totalRows - m_visibleRows;
-    if (extra > 0) {
-        m_isScrollable = 1;
-        m_scrollBar->SetRange(extra, m_visibleRows, totalRows);
-        m_firstRow = std::clamp(m_firstRow, 0, extra);
-        m_scrollBar->SetPos(m_firstRow);
-    } else {
-        m_isScrollable = 0;
-        m_firstRow = 0;
-        m_scrollBar->SetRange(0, m_visibleRows, totalRows);
-    }
-    m_scrollBar->Invalidate();
+    SetRowRange(m_scrollBar, totalRows, m_visibleRows, m_firstRow, m_isScrollable);
 }
 
 int UIItemBaseWnd::ScrollRows(int rows) {
@@ -201,6 +190,23 @@ void FillGridMargins(UIWindow& window, uint32_t colour) {
     window.FillBox(20, kTitle, (window.m_w - 60) % kCell, bodyHeight, colour);
     window.FillBox(20, kTitle + kCell * FloorDiv(bodyHeight, kCell), window.m_w - 24, bodyHeight % kCell,
                    colour);
+}
+
+void SetRowRange(UIScrollBar* bar, int totalRows, int visibleRows, int& firstRow, int& isScrollable) {
+    if (!bar)
+        return;
+    const int extra = totalRows - visibleRows;
+    if (extra > 0) {
+        isScrollable = 1;
+        bar->SetRange(extra, visibleRows, totalRows);
+        firstRow = std::clamp(firstRow, 0, extra);
+        bar->SetPos(firstRow);
+    } else {
+        isScrollable = 0;
+        firstRow = 0;
+        bar->SetRange(0, visibleRows, totalRows);
+    }
+    bar->Invalidate();
 }
 
 } // namespace itemgrid

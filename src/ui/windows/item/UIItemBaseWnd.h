@@ -28,6 +28,8 @@ constexpr int kFrame = kTitle + kBottomBar;
 void DrawSideStrips(UIWindow& window, bool leftStrips);
 /// The two background rectangles that the whole cells leave: left of the grid and below it.
 void FillGridMargins(UIWindow& window, uint32_t colour);
+/// The scroll bar's range for `totalRows` rows of which `visibleRows` show; clamps the first row.
+void SetRowRange(UIScrollBar* bar, int totalRows, int visibleRows, int& firstRow, int& isScrollable);
 } // namespace itemgrid
 
 /// What the item list windows share beside the grid.

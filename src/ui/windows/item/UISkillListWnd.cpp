@@ -144,21 +144,7 @@ void UISkillListWnd::Rebuild() {
 }
 
 void UISkillListWnd::UpdateScrollBar() {
-    if (!m_scrollBar)
-        return;
-    const int totalRows = static_cast<int>(m_skillList.size());
-    const int extra = totalRows - m_visibleRows;
-    if (extra > 0) {
-        m_isScrollable = 1;
-        m_scrollBar->SetRange(extra, m_visibleRows, totalRows);
-        m_firstRow = std::clamp(m_firstRow, 0, extra);
-        m_scrollBar->SetPos(m_firstRow);
-    } else {
-        m_isScrollable = 0;
-        m_firstRow = 0;
-        m_scrollBar->SetRange(0, m_visibleRows, totalRows);
-    }
-    m_scrollBar->Invalidate();
+    SetRowRange(m_scrollBar, static_cast<int>(m_skillList.size()), m_visibleRows, m_firstRow, m_isScrollable);
 }
 
 void UISkillListWnd::LayoutRowButtons() {
