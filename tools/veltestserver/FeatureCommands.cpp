@@ -81,6 +81,9 @@ std::vector<uint8_t> RouletteBoard() {
 /// 0x0ae2 kind 7: the attendance window with three days attended and today open.
 std::vector<uint8_t> AttendanceOpen() { return Out().U16(0x0ae2).U8(7).U32(30).b; }
 
+/// The packed captcha size the last registration announced, and how much of it has come.
+size_t g_captchaSize = 0, g_captchaReceived = 0;
+
 } // namespace
 
 bool FeatureCommand(const std::string& word, std::istream&, std::vector<uint8_t>* out) {
@@ -113,6 +116,22 @@ bool FeatureCommand(const std::string& word, std::istream&, std::vector<uint8_t>
         *out = AttendanceOpen();
         return true;
     }
+    if (word == "~captcha") { // the registration window of a new captcha
+        *out = Out().U16(0x0ae2).U8(2).U32(0).b;
+        return true;
+    }
+    if (word == "~report") { // the macro report window
+        *out = Out().U16(0x0ae2).U8(3).U32(0).b;
+        return true;
+    }
+    if (word == "~dressroom") {
+        *out = Out().U16(0x0a02).b;
+        return true;
+    }
+    if (word == "~mileage") { // grade 1, 12 points, half the hour played
+        *out = Out().U16(0x0a15).U8(1).U8(1).U32(12).U32(1800).b;
+        return true;
+    }
     return false;
 }
 
@@ -136,6 +155,18 @@ bool FeatureRequest(const std::vector<uint8_t>& p, std::vector<uint8_t>* out) {
         return true;
     case 0x0a68:
         *out = AttendanceOpen();
+        return true;
+    case 0x0a52: // a captcha's answer is accepted under the key "DEMO"; its picture follows
+        g_captchaSize = p.size() >= 20 ? (p[18] | static_cast<size_t>(p[19]) << 8) : 0;
+        g_captchaReceived = 0;
+        *out = Out().U16(0x0a53).Text("DEMO", 4).U32(0).b;
+        return true;
+    case 0x0a54: // a chunk of the picture; the last one ends the registration
+        g_captchaReceived += p.size() > 8 ? p.size() - 8 : 0;
+        if (g_captchaSize == 0 || g_captchaReceived < g_captchaSize)
+            return false;
+        g_captchaSize = 0;
+        *out = Out().U16(0x0a55).b;
         return true;
     case 0x0aef: // today's check succeeds: four days attended
         *out = Out().U16(0x0af0).U32(0).U32(4).b;

@@ -145,6 +145,15 @@ struct UIWindowMgrData {
     int m_hotKeySuspended = 0;
     /// Open values of the round-box tooltip (276), macro detector (285) and reporter (286).
     int m_tooltipOpen = 0, m_macroDetectorOpen = 0, m_macroReporterOpen = 0;
+    /// A player the macro reporter (286) lists: kept across its openings for the program run,
+    /// beside its rectangle (the "macroreporter" layout record) and its pick mode.
+    struct MacroReportTarget {
+        std::string name;
+        uint32_t actorId = 0;
+        uint16_t job = 0;
+    };
+    uint8_t m_macroReportPick = 0;
+    std::vector<MacroReportTarget> m_macroReportTargets;
     /// The equipment window's expanded view (its record's usability depends on it).
     bool m_equipExpanded = false;
     // ---- the factory, frame pass and messages ----

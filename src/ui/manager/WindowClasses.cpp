@@ -1,5 +1,4 @@
 // The window classes that are built, bound to their names in the window id table.
-#include "placeholders/CaptchaWnds.h"
 #include "placeholders/LapineWnds.h"
 #include "placeholders/MerchantItemShopWnd.h"
 #include "placeholders/ParaResultWnd.h"
@@ -13,6 +12,7 @@
 #include "ui/windows/core/UIEquipWnd.h"
 #include "ui/windows/core/UISkillWnds.h"
 #include "ui/windows/core/UIStatusWnd.h"
+#include "ui/windows/dialogs/DialogWindowClasses.h"
 #include "ui/windows/entryqueue/UIEntryQueueHelpWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueRequestWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
@@ -40,10 +40,13 @@
 #include "ui/windows/quest/UICheckAttendanceWnd.h"
 #include "ui/windows/quest/UIEventIcons.h"
 #include "ui/windows/quest/UIIllustWnds.h"
+#include "ui/windows/quest/UIMacroReporterWnd.h"
+#include "ui/windows/quest/UIPetEvolutionWnd.h"
 #include "ui/windows/quest/UIQuestDisplay.h"
 #include "ui/windows/quest/UIRenewDetailQuestInfoWnd.h"
 #include "ui/windows/quest/UIRenewQuestWnd.h"
 #include "ui/windows/quest/UIRoulletteWnd.h"
+#include "ui/windows/quest/UISecondCostumeWnd.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
 #include "ui/windows/replay/UIReplayControlWnd.h"
 #include "ui/windows/replay/UIReplayRECControlWnd.h"
@@ -67,7 +70,6 @@
 #include "ui/windows/system/UITipOfTheDayWnd.h"
 #include "ui/windows/system/UITipboxWnd.h"
 #include "ui/windows/talk/TalkWindowClasses.h"
-#include "ui/windows/dialogs/DialogWindowClasses.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
@@ -165,6 +167,9 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UICaptchaRegisterWnd", Make<UICaptchaRegisterWnd>);
     RegisterWindowClass("UIMacroDetectorWnd", Make<UIMacroDetectorWnd>);
     RegisterWindowClass("UIMacroReporterWnd", Make<UIMacroReporterWnd>);
+    RegisterWindowClass("UIMacroUserInfoWnd", Make<UIMacroUserInfoWnd>);
+    RegisterWindowClass("UIPetEvolutionWnd", Make<UIPetEvolutionWnd>);
+    RegisterWindowClass("UISecondCostumeWnd", Make<UISecondCostumeWnd>);
     RegisterWindowClass("UICaptchaPreviewWnd", Make<UICaptchaPreviewWnd>);
     RegisterWindowClass("UILapineBoxWnd", Make<UILapineBoxWnd>);
     RegisterWindowClass("UILapineUpgradeBoxWnd", Make<UILapineUpgradeBoxWnd>);

@@ -10,7 +10,6 @@
 #include "effect/Effect.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/CaptchaWnds.h"
 #include "placeholders/LapineWnds.h"
 #include "placeholders/ParaResultWnd.h"
 #include "platform/fs/Fs.h"
@@ -19,6 +18,7 @@
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
+#include "ui/windows/quest/UIMacroReporterWnd.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -10,10 +10,10 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
-#include "placeholders/CaptchaWnds.h"
 #include "platform/text/Codepage.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
+#include "ui/windows/quest/UIMacroReporterWnd.h"
 
 #include <array>
 #include <cstring>

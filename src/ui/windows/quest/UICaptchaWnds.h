@@ -1,6 +1,7 @@
 #pragma once
 /// The captcha pictures the server sends in chunks, and the two windows that show one: the
-/// preview a game master asks for (288) and the macro check a player must answer (285). A picture
+/// preview a game master asks for (288) and the macro check a player must answer (285); and the
+/// registration (284) where a game master packs a new picture for the server. A picture
 /// is a zlib-packed bitmap file announced with its packed size and a 4-byte key; chunks of another
 /// key are not for the window, and a chunk that would run past the announced size drops the
 /// picture rather than the buffer's end.
@@ -14,7 +15,9 @@
 
 class UIBitmapButton;
 class UICaptchaImage;
+class UIComboBoxDefWnd;
 class UIEditCtrl;
+class UIStaticText;
 
 /// A packed picture that arrives in chunks after a start that gives its size.
 class CCaptchaPicture {
@@ -96,4 +99,34 @@ class UIMacroDetectorWnd : public UICaptchaImageWnd {
 
   protected:
     void OnPictureComplete(bool shown) override;
+};
+
+/// A new captcha chosen from the bitmaps of the "captcha" folder beside the client, packed here
+/// and uploaded in chunks once the server has accepted its answer.
+class UICaptchaRegisterWnd : public UIFrameWnd {
+  public:
+    enum : int { kWindowId = 284, kClose = 178, kOk = 322 };
+    /// The largest packed picture 0x0a52's 16-bit size can announce.
+    static constexpr size_t kMaxPacked = 65535;
+    void OnCreate(int cx, int cy) override;
+    void OnDraw() override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+
+    virtual void SetOkDisabled(int disabled);
+    /// The packed picture to upload; empty while none is chosen.
+    const std::vector<uint8_t>& GetCompressedImage() const { return m_compressed; }
+    /// The folder the bitmaps are listed from, with its closing separator.
+    static std::string CaptchaFolder();
+
+    UIStaticText* m_folderText = nullptr;
+    UIComboBoxDefWnd* m_fileList = nullptr;
+    UICaptchaImage* m_preview = nullptr;
+    UIEditCtrl* m_answer = nullptr;
+    UIBitmapButton* m_ok = nullptr;
+    std::string m_fileName;
+    std::vector<uint8_t> m_compressed;
+
+  private:
+    void ChooseFile();
+    void Submit();
 };

@@ -1,9 +1,12 @@
-// The captcha preview and the macro check: pictures assembled from chunks of any size, the
-// countdown, the answer sent once, on a set clock.
+// The captcha registration, preview and the macro check: a picture chosen from the captcha folder
+// and packed, pictures assembled from chunks of any size, the countdown, the answer sent once, on
+// a set clock.
 #include "CaptchaFiles.h"
 #include "QuestWndFixture.h"
 
 #include "base/MsgFormat.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIImageControls.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
@@ -114,6 +117,100 @@ TEST_F(CaptchaWnd, AnAnswerIsSentOnceWithZerosAfterIt) {
     expected = {0x5c, 0x0a, 'T', 'O', 'V', 'A'};
     expected.resize(18, 0);
     EXPECT_EQ(Sent(), expected);
+}
+
+/// The registration window over a captcha folder of a good picture, one a pixel too wide and one
+/// that is no picture at all.
+class CaptchaRegister : public CaptchaWnd {
+  protected:
+    void SetUp() override {
+        CaptchaWnd::SetUp();
+        folder.Write("captcha/Aldric.bmp", Bitmap());
+        folder.Write("captcha/Brann.bmp", WiderBitmap());
+        folder.Write("captcha/Mira.bmp", std::vector<uint8_t>(64, 3));
+        folder.Write("captcha/notes.txt", std::string("not listed"));
+        Connect();
+        w = Make<UICaptchaRegisterWnd>(284);
+        ASSERT_NE(w, nullptr);
+    }
+    /// An 8-bit bitmap of 221 x 90: rows padded to 224 bytes.
+    static std::vector<uint8_t> WiderBitmap() {
+        std::vector<uint8_t> b = Bitmap();
+        const uint32_t offset = 54 + 256 * 4, size = offset + 224 * 90;
+        b.resize(size, 0);
+        for (int i = 0; i < 4; ++i)
+            b[2 + static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+        b[18] = 221;
+        return b;
+    }
+    void Choose(int line) { w->m_fileList->SendMsg(nullptr, 39, line, 0, 0, 0); }
+    UICaptchaRegisterWnd* w = nullptr;
+};
+
+TEST_F(CaptchaRegister, AChosenPictureIsPackedAndAWrongSizeKeepsTheEarlierOne) {
+    Choose(0);
+    EXPECT_EQ(w->m_fileName, "Aldric.bmp");
+    const std::vector<uint8_t>& packed = w->GetCompressedImage();
+    CCaptchaPicture unpacked;
+    unpacked.Begin(packed.size());
+    for (size_t at = 0; at < packed.size(); at += CCaptchaPicture::kMaxChunk)
+        unpacked.Add(packed.data() + at, std::min(CCaptchaPicture::kMaxChunk, packed.size() - at));
+    ASSERT_TRUE(unpacked.Complete());
+    EXPECT_EQ(unpacked.Unpack(), Bitmap());
+    EXPECT_EQ(w->m_preview->m_picture.GetWidth(), 220);
+    const std::vector<uint8_t> first = packed;
+    // A picture a pixel too wide, and a file that is no picture: the first one stays.
+    Choose(1);
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"image size error"});
+    Choose(2);
+    EXPECT_EQ(chat.lines.size(), 1u);
+    EXPECT_EQ(w->GetCompressedImage(), first);
+    EXPECT_EQ(w->m_preview->m_picture.GetWidth(), 220);
+}
+
+TEST_F(CaptchaRegister, OkChecksTheAnswerThenTheFileThenAsksAndSendsOnce) {
+    mode.m_answer = MB_RESULT_OK;
+    w->m_answer->SetText("ABC");
+    w->SendMsg(nullptr, 6, UICaptchaRegisterWnd::kOk, 0, 0, 0);
+    w->m_answer->SetText("TOVA");
+    w->SendMsg(nullptr, 6, UICaptchaRegisterWnd::kOk, 0, 0, 0);
+    ASSERT_EQ(mode.m_boxes.size(), 2u);
+    EXPECT_EQ(mode.m_boxes[0].substr(0, mode.m_boxes[0].find('|')), Msg(2872));
+    EXPECT_NE(mode.m_boxes[0].find("|" + plat::codepage::K("메시지") + "|"), std::string::npos);
+    EXPECT_EQ(mode.m_boxes[0].substr(mode.m_boxes[0].rfind('|')), "|280x120");
+    EXPECT_EQ(mode.m_boxes[1].substr(0, mode.m_boxes[1].find('|')), Msg(2874));
+
+    Choose(0);
+    mode.m_answer = MB_RESULT_NO;
+    w->SendMsg(nullptr, 6, UICaptchaRegisterWnd::kOk, 0, 0, 0);
+    ASSERT_EQ(mode.m_boxes.size(), 3u);
+    EXPECT_EQ(mode.m_boxes[2].substr(0, mode.m_boxes[2].find('|')),
+              FormatMsgText(Msg(2873), {MsgArg("TOVA")}));
+    EXPECT_TRUE(Sent().empty()) << "cancelled";
+    EXPECT_EQ(w->m_ok->m_disabled, 0);
+
+    mode.m_answer = MB_RESULT_YES;
+    w->SendMsg(nullptr, 6, UICaptchaRegisterWnd::kOk, 0, 0, 0);
+    const size_t size = w->GetCompressedImage().size();
+    Bytes expected = {0x52, 0x0a, 'T', 'O', 'V', 'A'};
+    expected.resize(18, 0);
+    expected.push_back(static_cast<uint8_t>(size));
+    expected.push_back(static_cast<uint8_t>(size >> 8));
+    EXPECT_EQ(Sent(), expected);
+    EXPECT_EQ(w->m_ok->m_disabled, 1) << "until the server has the picture";
+    w->SetOkDisabled(0);
+    EXPECT_EQ(w->m_ok->m_disabled, 0);
+}
+
+TEST_F(CaptchaRegister, APackedPictureLargerThanItsSizeFieldIsRefused) {
+    Choose(0);
+    w->m_answer->SetText("BRYN");
+    w->m_compressed.assign(UICaptchaRegisterWnd::kMaxPacked + 1, 1);
+    mode.m_answer = MB_RESULT_YES;
+    w->SendMsg(nullptr, 6, UICaptchaRegisterWnd::kOk, 0, 0, 0);
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"compress data size error"});
+    EXPECT_TRUE(mode.m_boxes.empty());
+    EXPECT_TRUE(Sent().empty());
 }
 
 } // namespace
