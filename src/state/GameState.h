@@ -340,7 +340,8 @@ class CGameState {
     /// Empties the store-search results (their page counters and ids are the search window's).
     void ClearStoreSearchResults() { m_storeSearchResults.clear(); }
     bool IsHotKeyEnabled(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < m_hotKeyEnabled.size() && m_hotKeyEnabled[static_cast<size_t>(index)];
+        return index >= 0 && static_cast<size_t>(index) < m_hotKeyEnabled.size() &&
+               m_hotKeyEnabled[static_cast<size_t>(index)];
     }
     /// One enabled flag per entry of hot-key list 0.
     std::vector<uint8_t> m_hotKeyEnabled;
@@ -458,17 +459,18 @@ class CGameState {
     VEL_OPTION_BIT(2)
     VEL_OPTION_BIT(4)
     VEL_OPTION_BIT(5)
-    VEL_OPTION_BIT(6) VEL_OPTION_BIT(11) VEL_OPTION_BIT(12) VEL_OPTION_BIT(13) VEL_OPTION_BIT(14)
-        VEL_OPTION_BIT(15) VEL_OPTION_BIT(16) VEL_OPTION_BIT(17) VEL_OPTION_BIT(18) VEL_OPTION_BIT(19)
-            VEL_OPTION_BIT(20) VEL_OPTION_BIT(21) VEL_OPTION_BIT(22) VEL_OPTION_BIT(23) VEL_OPTION_BIT(24)
-                VEL_OPTION_BIT(25) VEL_OPTION_BIT(26) VEL_OPTION_BIT(27) VEL_OPTION_BIT(28)
-                    VEL_OPTION_BIT_CHANGE(0) VEL_OPTION_BIT_CHANGE(1) VEL_OPTION_BIT_CHANGE(2)
-                        VEL_OPTION_BIT_CHANGE(4) VEL_OPTION_BIT_CHANGE(5) VEL_OPTION_BIT_CHANGE(6)
-                            VEL_OPTION_BIT_CHANGE(11) VEL_OPTION_BIT_CHANGE(13) VEL_OPTION_BIT_CHANGE(15)
-                                VEL_OPTION_BIT_CHANGE(17) VEL_OPTION_BIT_CHANGE(19) VEL_OPTION_BIT_CHANGE(20)
-                                    VEL_OPTION_BIT_CHANGE(21) VEL_OPTION_BIT_CHANGE(22)
-                                        VEL_OPTION_BIT_CHANGE(23) VEL_OPTION_BIT_CHANGE(24)
-                                            VEL_OPTION_BIT_CHANGE(25) VEL_OPTION_BIT_CHANGE(26)
+    VEL_OPTION_BIT(6)
+    VEL_OPTION_BIT(11) VEL_OPTION_BIT(12) VEL_OPTION_BIT(13) VEL_OPTION_BIT(14) VEL_OPTION_BIT(15)
+        VEL_OPTION_BIT(16) VEL_OPTION_BIT(17) VEL_OPTION_BIT(18) VEL_OPTION_BIT(19) VEL_OPTION_BIT(20)
+            VEL_OPTION_BIT(21) VEL_OPTION_BIT(22) VEL_OPTION_BIT(23) VEL_OPTION_BIT(24) VEL_OPTION_BIT(25)
+                VEL_OPTION_BIT(26) VEL_OPTION_BIT(27) VEL_OPTION_BIT(28) VEL_OPTION_BIT_CHANGE(0)
+                    VEL_OPTION_BIT_CHANGE(1) VEL_OPTION_BIT_CHANGE(2) VEL_OPTION_BIT_CHANGE(4)
+                        VEL_OPTION_BIT_CHANGE(5) VEL_OPTION_BIT_CHANGE(6) VEL_OPTION_BIT_CHANGE(11)
+                            VEL_OPTION_BIT_CHANGE(13) VEL_OPTION_BIT_CHANGE(15) VEL_OPTION_BIT_CHANGE(17)
+                                VEL_OPTION_BIT_CHANGE(19) VEL_OPTION_BIT_CHANGE(20) VEL_OPTION_BIT_CHANGE(21)
+                                    VEL_OPTION_BIT_CHANGE(22) VEL_OPTION_BIT_CHANGE(23)
+                                        VEL_OPTION_BIT_CHANGE(24) VEL_OPTION_BIT_CHANGE(25)
+                                            VEL_OPTION_BIT_CHANGE(26)
 #undef VEL_OPTION_BIT
 #undef VEL_OPTION_BIT_CHANGE
                                                 static bool IsOptionWordClear(uint32_t word) {
@@ -698,7 +700,9 @@ class CGameState {
     void GetHomunSkillAt(CSkillInfo& out, int n) const;
     static bool IsHomunSkill(int id) { return id >= 8000 && id <= 8044; }
     static bool IsMercSkill(int id) { return (id >= 8200 && id <= 8241) || (id >= 8400 && id <= 8442); }
-    static bool IsMonsterActor(int job) { return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999); }
+    static bool IsMonsterActor(int job) {
+        return (job >= 1001 && job <= 3998) || (job >= 20021 && job <= 31999);
+    }
     static bool IsPercentSpSkill(int id) { return id == 2039 || id == 2464; }
     int GetSkillUseLevel(int id) const;
     int GetHomunSkillUseLevel(int id) const;
@@ -890,7 +894,7 @@ class CGameState {
     int m_sex = 0;
     int m_nHairStyle = 0, m_nHairColor = 0;
     int m_playerPosX = 0, m_playerPosY = 0; // the player's cell
-    int m_weight = 0, m_maxWeight = 0;       // what the player carries and may carry
+    int m_weight = 0, m_maxWeight = 0;      // what the player carries and may carry
     int m_hasCompanion = 0;
     int m_companionCellX = 0, m_companionCellY = 0;
     int m_pkRank[2] = {-1, -1};
@@ -973,7 +977,7 @@ class CGameState {
     std::array<int, 56> m_statusVars{};
     int m_statusPacketValue = 0; ///< the further value the status packet sets
     int m_value162 = 0, m_value22e = 0, m_value12d = 0, m_value810 = 0, m_value111 = 0;
-    int m_chatWndValue = 0;             ///< the value the chat window keeps here
+    int m_chatWndValue = 0; ///< the value the chat window keeps here
     /// The character's look values (0x1d7, 0xc3) by the places below; the job, hair style and
     /// hair colour have members of their own.
     std::array<int, 10> m_lookValues{};
@@ -1033,7 +1037,7 @@ class CGameState {
     std::vector<std::pair<std::string, int>> m_commandListTable;
     std::vector<std::pair<std::string, int>> m_windowHotKeyTable; // window name, Alt letter
     std::vector<std::string> m_windowHotKeyTexts;
-    std::vector<std::string> m_shortCutList; // the ten emotion shortcuts
+    std::vector<std::string> m_shortCutList;          // the ten emotion shortcuts
     std::map<int, SubChatWndDef> m_subChatWndDefs[2]; // tab state "On", any other
     int m_whispersAwaitingResult = 0;
     int m_playerDir = 0;
@@ -1081,9 +1085,8 @@ class CGameState {
     uint8_t m_bMouseExclusive = 1, m_bShowBattleFieldIcon = 1;
     int m_channelCopID = 0;
     uint8_t m_bLockItemDropFromItemWnd = 0, m_bWarningPriceCheck = 1, m_bSoundEffectInItemSellWnd = 1,
-                                            m_bGuildMemberListSort = 1, m_bBlockPrivateTab = 0,
-                                            m_bItemDefaultSort = 0, m_bItemAscendingOrder = 0,
-                                            m_bItemDescendingOrder = 0, m_bShowMenuIcon = 1;
+            m_bGuildMemberListSort = 1, m_bBlockPrivateTab = 0, m_bItemDefaultSort = 0,
+            m_bItemAscendingOrder = 0, m_bItemDescendingOrder = 0, m_bShowMenuIcon = 1;
     int m_isZoomOn = 0, m_isEmblemFrameOn = 0;
     int m_deviceCount = 0, m_modeCount = 0, m_spriteMode = 2, m_textureMode = 2;
     /// The sprite reader halves frames by these (the "SPRITEMODE" option).
@@ -1167,10 +1170,10 @@ class CGameState {
     // 22. tail
     int m_swapAmmoIndex = 0;
     // 22b. values the window factory reads and sets
-    std::string m_myShopTitle; ///< the title of the player's own shop as last set up
+    std::string m_myShopTitle;   ///< the title of the player's own shop as last set up
     uint8_t m_progressBarOn = 0; ///< the player's progress bar runs
-    std::string m_instanceName; ///< the memorial dungeon's name, empty when none
-    std::string m_rateUnitText; ///< the unit the rate notice puts after a rate
+    std::string m_instanceName;  ///< the memorial dungeon's name, empty when none
+    std::string m_rateUnitText;  ///< the unit the rate notice puts after a rate
     int m_memorialWndShown = 0;
     int m_memorialPosInUse = 0, m_memorialPosX = -1, m_memorialPosY = -1;
     /// The memorial dungeon's state (0 waiting, 1 and 2 as its packets set), place in the queue
@@ -1178,6 +1181,9 @@ class CGameState {
     int m_memorialState = 0, m_memorialWaitPos = 0;
     uint32_t m_memorialLimits[2] = {};
     int m_cashCallIconShown = 0, m_mileageIconShown = 0, m_rouletteIconShown = 0, m_cameraInfoShown = 0;
+    /// The mileage notice as its window last held it, so that the map set-up can make the window
+    /// again after a map change: active, points, grade and the seconds of the hour already played.
+    int m_mileageActive = 0, m_mileagePoints = 0, m_mileageGrade = 1, m_mileageElapsed = 0;
     /// The mini-map button strip shows its buttons (1) or hides them ("/minimap").
     int m_isMinimapButtonOn = 1;
     int m_keypadSeed = 0;

@@ -379,6 +379,12 @@ void CGameMode::ApplyMapSettings() {
     EnterMapReplayStates(*CReplayMgr::GetInstance());
     // The route guide goes on from the new map.
     g_navigationMgr.ResumeGuidance();
+    // The mileage count-down goes on where it stood: the server does not send it again.
+    if (g_gameState.m_mileageActive) {
+        if (UIWindow* mileage = g_windowMgr.MakeWindow(267))
+            mileage->SendMsg(nullptr, 34, g_gameState.m_mileageActive, g_gameState.m_mileagePoints,
+                             g_gameState.m_mileageElapsed, g_gameState.m_mileageGrade);
+    }
     // The boards of the new map, after the world is loaded.
     if (g_signBoardMgr)
         g_signBoardMgr->BuildForCurrentMap();

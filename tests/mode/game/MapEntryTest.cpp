@@ -17,6 +17,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 
+#include "ui/windows/quest/UIEventIcons.h"
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -82,6 +83,33 @@ TEST_F(MapEntryTest, TheEventMapHasNoCashCallIcon) {
         mode.reset();
         g_windowMgr.RemoveAllWindows();
     }
+}
+
+TEST_F(MapEntryTest, TheMileageCountDownGoesOnOnTheNextMapOnlyWhileActive) {
+    g_gameState.m_mileageIconShown = 1;
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        return id == 267 ? std::make_unique<UIMileageWnd>() : nullptr;
+    };
+    Enter();
+    EXPECT_EQ(g_windowMgr.GetWindow(267), nullptr) << "no notice yet";
+    g_gameState.m_mileageActive = 1;
+    g_gameState.m_mileagePoints = 12;
+    g_gameState.m_mileageGrade = 2;
+    g_gameState.m_mileageElapsed = 1800;
+    g_windowMgr.RemoveAllWindows();
+    EnterAgain();
+    auto* mileage = dynamic_cast<UIMileageWnd*>(g_windowMgr.GetWindow(267));
+    ASSERT_NE(mileage, nullptr);
+    EXPECT_EQ(mileage->m_points, 12);
+    EXPECT_EQ(mileage->m_grade, 2);
+    EXPECT_EQ(mileage->m_remaining, 1800);
+    EXPECT_EQ(mileage->m_show, 1);
+    g_gameState.m_mileageActive = 0;
+    g_windowMgr.RemoveAllWindows();
+    EnterAgain();
+    EXPECT_EQ(g_windowMgr.GetWindow(267), nullptr);
+    g_gameState.m_mileageIconShown = 0;
+    windowMgr.m_makeWindow = nullptr;
 }
 
 TEST(MapWeather, TheFirstRowNamingTheMapDecidesUnderTheEffectSwitch) {
@@ -200,13 +228,14 @@ TEST_F(MapEntryTest, TheFirstEntrySaysWhenTheAccountsSavedSettingsCouldNotBeRead
         bool told;
     };
     const std::string text = GetMsgString(3457);
-    for (const Case& c : {Case{UserData::None, false}, Case{UserData::Unread, true}, Case{UserData::Read, false}}) {
+    for (const Case& c :
+         {Case{UserData::None, false}, Case{UserData::Unread, true}, Case{UserData::Read, false}}) {
         if (c.data != UserData::None) {
             ASSERT_TRUE(CAccountLinkedUserDataMgr::CreateInstance());
             if (c.data == UserData::Read) {
                 CAccountLinkedUserDataMgr::GetInstance()->RequestLoad(7, "Eastreach");
-                CAccountLinkedUserDataMgr::GetInstance()->OnLoaded(NResult<bool>(true, "", "", 0), 7, "Eastreach",
-                                                                  "{\"Type\": 2}");
+                CAccountLinkedUserDataMgr::GetInstance()->OnLoaded(NResult<bool>(true, "", "", 0), 7,
+                                                                   "Eastreach", "{\"Type\": 2}");
                 ASSERT_TRUE(CAccountLinkedUserDataMgr::GetInstance()->IsLoaded());
             }
         }
@@ -262,7 +291,8 @@ TEST_F(MapEntryTest, LeavingAMapRecordsTheClientFolderForOneServiceOnly) {
         mode.reset();
         plat::Registry key;
         std::string path;
-        const bool saved = key.Open(plat::Registry::LocalMachine, g_setupKey) && key.QueryString("VELPATH", path);
+        const bool saved =
+            key.Open(plat::Registry::LocalMachine, g_setupKey) && key.QueryString("VELPATH", path);
         EXPECT_EQ(saved, service == 15) << "service " << service;
         if (saved) {
             EXPECT_EQ(path, g_programFolder);

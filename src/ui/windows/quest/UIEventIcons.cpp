@@ -36,12 +36,16 @@ void UIMileageWnd::OnCreate(int, int) {
 intptr_t UIMileageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg != kMsgValues)
         return UIWindow::SendMsg(sender, msg, a, b, c, d);
-    m_active = a ? 1 : 0;
-    SetShow(m_active);
-    if (m_active) {
-        m_points = static_cast<int32_t>(b);
-        m_grade = static_cast<int32_t>(d);
-        m_remaining = std::max<int32_t>(0, kHour - static_cast<int32_t>(c));
+    // The game state keeps what the window shows: the map set-up makes the window again from it.
+    g_gameState.m_mileageActive = a ? 1 : 0;
+    SetShow(g_gameState.m_mileageActive);
+    if (a) {
+        m_points = g_gameState.m_mileagePoints = static_cast<int32_t>(b);
+        m_grade = g_gameState.m_mileageGrade = static_cast<int32_t>(d);
+        // Clamped both ways: a negative elapsed time must not grant more than the hour either.
+        const int64_t elapsed = std::clamp<int64_t>(static_cast<int64_t>(c), 0, kHour);
+        g_gameState.m_mileageElapsed = static_cast<int>(elapsed);
+        m_remaining = kHour - static_cast<int32_t>(elapsed);
         m_lastTick = plat::TimeMs();
         SetShow(g_gameState.m_mileageIconShown);
     }
@@ -60,6 +64,7 @@ void UIMileageWnd::OnProcess() {
         std::max<int32_t>(0, m_remaining - static_cast<int32_t>(std::min<uint32_t>(seconds, kHour)));
     // Only whole seconds are spent: the rest of the gap counts toward the next one.
     m_lastTick += seconds * 1000;
+    g_gameState.m_mileageElapsed = kHour - m_remaining;
     Invalidate();
 }
 

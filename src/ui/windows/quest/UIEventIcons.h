@@ -28,7 +28,6 @@ class UIMileageWnd : public UIFrameWnd {
     int32_t m_points = 0;
     int32_t m_remaining = 0;
     int32_t m_grade = 1;
-    uint8_t m_active = 0;
     std::string m_toolTip;
 };
 

@@ -30,6 +30,13 @@ TEST_F(EventIcons, TheMileageCountsWholeSecondsAndKeepsTheRest) {
     w->OnProcess();
     EXPECT_EQ(w->m_remaining, 597) << "the 500 ms kept make the next second";
     EXPECT_EQ(w->TimeText(), "09 : 57");
+    // The game state follows, so the next map's window starts where this one stands.
+    EXPECT_EQ(g_gameState.m_mileageActive, 1);
+    EXPECT_EQ(g_gameState.m_mileagePoints, 12);
+    EXPECT_EQ(g_gameState.m_mileageElapsed, 3600 - 597);
+    // A negative time played grants no more than the hour.
+    w->SendMsg(nullptr, 34, 1, 12, -500, 1);
+    EXPECT_EQ(w->m_remaining, 3600);
 }
 
 TEST_F(EventIcons, TheMileageStandsStillWhenFullOrPastTheHourAndHidesWhenInactive) {
