@@ -267,6 +267,16 @@ inline std::vector<UiFile> QuestUiPictureFiles() {
     add(attend + "bt_slot_press.bmp", 59, 61, DaySlot(0xF0D080, 0xC08010));
     f.push_back({attend + "bt_slot_off.tga", Tga32(58, 60, Stamp(0x4060C0))});
     f.push_back({attend + "bt_slot_complete.tga", Tga32(58, 60, Stamp(0xD04040))});
+    // The macro report: its greyed OK, the pick switch off and on, a row's delete cross.
+    const std::string ui = UiFolder();
+    add(ui + "btn_ok_c.bmp", 42, 20, Labelled(42, 20, 0xC8C8C8, 0x909090, 0xA0A0A0, "OK"));
+    add(ui + "btn_q_active.bmp", 42, 20, Labelled(42, 20, 0xE8E8E8, 0x909090, 0x505050, "Pick"));
+    add(ui + "btn_q_active_a.bmp", 42, 20, Labelled(42, 20, 0xF0C060, 0x906020, 0x402000, "Pick"));
+    add(basic + "que_close_on.bmp", 11, 11, Badge(11, 11, 0xD05050, 0x802020));
+    add(basic + "que_close_off.bmp", 11, 11, Badge(11, 11, 0xF07070, 0xA03030));
+    // The dress room's stage behind the character and the pet evolution's arrow.
+    add(basic + "dressroomback.bmp", 200, 180, Plate(200, 180, 0xEEF0F6, 0x8090B0));
+    add(ui + "img_next.bmp", 40, 30, Labelled(40, 30, 0xFFFFFF, 0xFFFFFF, 0x3050A0, ">>"));
     return f;
 }
 

@@ -221,6 +221,7 @@ inline std::vector<UiFile> UiFiles() {
     files.push_back({std::string(UiFolder()) + "item/knife.bmp", ItemIcon(2, 0x808890)});
     files.push_back({std::string(UiFolder()) + "item/ember_feather.bmp", ItemIcon(0, 0xE08030)});
     files.push_back({std::string(UiFolder()) + "item/airship_ticket.bmp", ItemIcon(1, 0x6A9AD0)});
+    files.push_back({std::string(UiFolder()) + "item/clothes.bmp", ItemIcon(1, 0x8C8C8C)});
     for (UiFile& f : RatingPanelFiles())
         files.push_back({UiFolder() + f.path, std::move(f.content)});
     files.push_back({std::string(UiFolder()) + "login_interface/warning2.bmp", LoginBackground()});

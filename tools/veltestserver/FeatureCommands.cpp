@@ -125,7 +125,7 @@ bool FeatureCommand(const std::string& word, std::istream&, std::vector<uint8_t>
         return true;
     }
     if (word == "~dressroom") {
-        *out = Out().U16(0x0a02).b;
+        *out = Out().U16(0x0a02).U16(0).b;
         return true;
     }
     if (word == "~mileage") { // grade 1, 12 points, half the hour played

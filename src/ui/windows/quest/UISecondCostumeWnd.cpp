@@ -30,12 +30,6 @@ constexpr int kDirections = 8;
 /// The hair layer's attach offset, kept for the headgears drawn after it.
 int s_hairDx = 0, s_hairDy = 0;
 
-template <class T> T* Fetch(const std::string& name) {
-    if (name.empty())
-        return nullptr;
-    return dynamic_cast<T*>(InstanceCResMgr().GetByString(name));
-}
-
 bool SameAttach(const CMotion* a, const CMotion* b) {
     return a && b && !a->m_attachInfo.empty() && !b->m_attachInfo.empty() &&
            a->m_attachInfo.front().attr == b->m_attachInfo.front().attr;
@@ -75,6 +69,15 @@ bool PlayerRides() {
 }
 
 } // namespace
+
+template <class T> T* UISecondCostumeWnd::Load(const std::string& name) {
+    if (name.empty() || m_missing.count(name))
+        return nullptr;
+    T* res = dynamic_cast<T*>(InstanceCResMgr().GetByString(name));
+    if (!res)
+        m_missing.insert(name);
+    return res;
+}
 
 void UISecondCostumeWnd::OnCreate(int, int) {
     m_clockStart = plat::TimeMs();
@@ -253,8 +256,8 @@ void UISecondCostumeWnd::OnDraw() {
             priorities[static_cast<size_t>(i)] = -1;
     const std::array<int, SLOT_COUNT> order = LayerOrder(priorities);
 
-    const CActRes* bodyAct = Fetch<CActRes>(m_actNames[BODY]);
-    const CActRes* hairAct = Fetch<CActRes>(m_actNames[HAIR]);
+    const CActRes* bodyAct = Load<CActRes>(m_actNames[BODY]);
+    const CActRes* hairAct = Load<CActRes>(m_actNames[HAIR]);
     const auto motionOf = [this](const CActRes* act) -> const CMotion* {
         return act && act->GetMotionCount(m_direction) > 0 ? &act->GetMotion(m_direction, 0) : nullptr;
     };
@@ -263,8 +266,8 @@ void UISecondCostumeWnd::OnDraw() {
             continue;
         const std::string& actName = m_actNames[static_cast<size_t>(slot)];
         const std::string& sprName = m_sprNames[static_cast<size_t>(slot)];
-        CActRes* act = Fetch<CActRes>(actName);
-        CSprRes* spr = Fetch<CSprRes>(sprName);
+        CActRes* act = Load<CActRes>(actName);
+        CSprRes* spr = Load<CSprRes>(sprName);
         if (!act || !spr)
             continue;
         const CMotion* motion = motionOf(act);
@@ -272,12 +275,12 @@ void UISecondCostumeWnd::OnDraw() {
             continue;
         const uint32_t* palette = spr->m_pal;
         if (slot == HAIR && hairColour != 0) {
-            if (CPaletteRes* p = Fetch<CPaletteRes>(gs.GetHeadPaletteName(hairStyle, job, sex, hairColour)))
+            if (CPaletteRes* p = Load<CPaletteRes>(gs.GetHeadPaletteName(hairStyle, job, sex, hairColour)))
                 palette = p->m_pal1555;
         } else if (slot == BODY && bodyColour != 0) {
             const int paletteJob = riding && costume > 0 ? CGameState::GetRidingJob(job) : job;
             if (CPaletteRes* p =
-                    Fetch<CPaletteRes>(gs.GetBodyPaletteName(paletteJob, sex, bodyColour, costume)))
+                    Load<CPaletteRes>(gs.GetBodyPaletteName(paletteJob, sex, bodyColour, costume)))
                 palette = p->m_pal1555;
         }
         int dx = 0, dy = 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,4 +50,10 @@ class UISecondCostumeWnd : public UIFrameWnd {
     uint32_t m_clockStart = 0;
     int m_direction = 0;
     std::array<std::string, SLOT_COUNT> m_actNames, m_sprNames;
+
+  private:
+    /// A loaded resource by name; a name that failed once is not looked for again while the
+    /// window lives (the window repaints whenever the character's data change).
+    template <class T> T* Load(const std::string& name);
+    std::set<std::string> m_missing;
 };
