@@ -31,6 +31,7 @@
 #include "NaviData.h"
 #include "NaviGroundData.h"
 #include "NaviTables.h"
+#include "OwnerEffectData.h"
 #include "Packing.h"
 #include "PcData.h"
 #include "PrimSpriteData.h"
@@ -58,6 +59,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -366,6 +368,8 @@ bool SceneFiles() {
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::EffectClassIIFiles())
         files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::OwnerEffectFiles())
+        files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::PcFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::ActorFiles())
@@ -374,8 +378,13 @@ bool SceneFiles() {
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::ItemWinSpriteFiles())
         files.push_back(std::move(f));
+    // A name two families share is written once, as the first gives it: with --force a later one
+    // would otherwise replace it, without it the first would stay.
+    std::set<std::string> written;
     for (const auto& f : files) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
+        if (!written.insert(path).second)
+            continue;
         if (!FoldersOf(path) || !WriteText(path, f.content))
             return false;
     }
