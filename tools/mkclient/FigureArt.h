@@ -19,6 +19,9 @@ struct Look {
              trim = 0x3A2A1A;
 };
 
+/// The travelling pack on a person's back.
+inline constexpr uint32_t kPack = 0x7A4A22;
+
 /// A picture twice as wide and high, each pixel a square of four: dressing drawn for a smaller
 /// figure, at the scale of the people.
 inline vel::test::SprTrueImage Doubled(const vel::test::SprTrueImage& in) {
@@ -63,10 +66,22 @@ inline uint32_t Lit(uint32_t rgb, float t) {
     return ch(16) | ch(8) | ch(0);
 }
 
+/// Where a figure turned to direction `dir` (0 toward the viewer, each step 45 degrees clockwise
+/// on the screen: 2 faces left, 4 away, 6 right) looks: x to the screen's right, z toward the
+/// viewer.
+struct Facing {
+    float x, z;
+};
+inline Facing FacingOf(int dir) {
+    const float a = static_cast<float>(((dir % 8) + 8) % 8) * 0.785398f;
+    return {-std::sin(a), std::cos(a)};
+}
+
 /// The body below the neck, w × h (32 × 52 for the player), in one of four stride poses: 0 and 2
 /// stand, 1 and 3 step with the left or the right leg forward. A one-pixel margin is left
-/// for the outline.
-inline vel::test::SprTrueImage Body(int w, int h, const Look& look, int pose) {
+/// for the outline. Turned away from the viewer (`dir` 2 to 6) it shows the pack on its back,
+/// at the side the back is turned to, so the eight directions tell apart.
+inline vel::test::SprTrueImage Body(int w, int h, const Look& look, int pose, int dir = 0) {
     std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0u);
     const float cx = w / 2.0f;
     auto put = [&](int x, int y, uint32_t c) {
@@ -114,11 +129,59 @@ inline vel::test::SprTrueImage Body(int w, int h, const Look& look, int pose) {
     for (int y = 0; y < 2; ++y)
         for (int x = static_cast<int>(cx) - 1; x <= static_cast<int>(cx); ++x)
             put(x, y, look.skin);
+    // The pack sits on the back: seen from behind it covers the middle of the torso, from the side
+    // it shows at the edge the back is turned to; from the front it is hidden.
+    const Facing f = FacingOf(dir);
+    if (f.z < 0.3f) {
+        const float packX = cx - f.x * w * 0.22f, half = w * (0.1f + 0.08f * std::max(0.0f, -f.z));
+        for (int y = h * 8 / 100; y < h * 42 / 100; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float dx = x + 0.5f - packX;
+                if (std::abs(dx) < half)
+                    put(x, y, y < h * 14 / 100 ? look.trim : Lit(kPack, dx / half));
+            }
+    }
     return Outlined(w, h, px);
 }
 
-/// A head s × s: a round face with eyes and a mouth, hair over the crown and down the sides.
-inline vel::test::SprTrueImage Head(int s, const Look& look) {
+/// A head s × s turned to `dir` (see FacingOf) that is not the viewer's: a ball whose face is the
+/// side it looks to, eyes and mouth where they turn to, hair over the rest.
+inline vel::test::SprTrueImage TurnedHead(int s, const Look& look, int dir) {
+    std::vector<uint32_t> px(static_cast<size_t>(s) * s, 0u);
+    const float c = s / 2.0f, r = s / 2.0f - 1.2f;
+    const Facing f = FacingOf(dir);
+    // A point of the face given as seen from the front (x right, y down, z toward the viewer),
+    // turned with the head; where it lands on the picture, if on the near side.
+    auto turned = [&](float x, float y, float z, int* px_, int* py_) {
+        const float tx = x * f.z + z * f.x, tz = -x * f.x + z * f.z;
+        *px_ = static_cast<int>(c + tx * r);
+        *py_ = static_cast<int>(c + y * r);
+        return tz > 0.15f;
+    };
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const float dx = (x + 0.5f - c) / r, dy = (y + 0.5f - c) / r;
+            if (dx * dx + dy * dy > 1.0f)
+                continue;
+            const float dz = std::sqrt(std::max(0.0f, 1.0f - dx * dx - dy * dy));
+            const bool face = dx * f.x + dz * f.z > 0.25f && dy > -0.25f;
+            px[static_cast<size_t>(y) * s + x] = face ? Lit(look.skin, dx * 0.6f) : Lit(look.hair, dx);
+        }
+    int ex = 0, ey = 0;
+    for (float side : {-0.38f, 0.32f})
+        if (turned(side, 0.1f, 0.92f, &ex, &ey) && ex >= 0 && ex < s && ey >= 0 && ey < s)
+            px[static_cast<size_t>(ey) * s + ex] = 0x201810;
+    for (float along : {-0.15f, 0.0f, 0.15f})
+        if (turned(along, 0.55f, 0.83f, &ex, &ey) && ex >= 0 && ex < s && ey >= 0 && ey < s)
+            px[static_cast<size_t>(ey) * s + ex] = 0xB06050;
+    return Outlined(s, s, px);
+}
+
+/// A head s × s: a round face with eyes and a mouth, hair over the crown and down the sides;
+/// turned away from the viewer (`dir` other than 0) the face goes with the turn.
+inline vel::test::SprTrueImage Head(int s, const Look& look, int dir = 0) {
+    if (dir % 8 != 0)
+        return TurnedHead(s, look, dir);
     std::vector<uint32_t> px(static_cast<size_t>(s) * s, 0u);
     const float c = s / 2.0f, r = s / 2.0f - 1.2f;
     for (int y = 0; y < s; ++y)

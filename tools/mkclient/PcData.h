@@ -19,20 +19,23 @@ using vel::test::ImfFile;
 
 constexpr int kActions = 104; // 13 groups of eight directions
 
-/// A body: a tunic of the job's colour with sleeves, hands and a belt, legs and boots, outlined;
-/// its four walking motions step with one leg and then the other, bobbing on the steps.
+/// A body: a tunic of the job's colour with sleeves, hands and a belt, legs and boots, outlined,
+/// drawn for each of the eight directions (the pack on its back shows the turn); its four walking
+/// motions step with one leg and then the other, bobbing on the steps.
 inline SpritePair Body(const std::string& base, uint32_t rgb) {
     SpritePair p{base, {}, {}};
     figure::Look look;
     look.tunic = rgb;
-    for (int pose = 0; pose < 4; ++pose)
-        p.spr.trueColour.push_back(figure::Body(32, 52, look, pose));
+    // Four poses for each of the eight directions, picture dir * 4 + pose.
+    for (int dir = 0; dir < 8; ++dir)
+        for (int pose = 0; pose < 4; ++pose)
+            p.spr.trueColour.push_back(figure::Body(32, 52, look, pose, dir));
     for (int a = 0; a < kActions; ++a) {
         std::vector<ActMotionDef> motions;
         for (int m = 0; m < 4; ++m) {
             // The first eight actions stand still; the others walk.
             const int pose = a < 8 ? 0 : m;
-            ActMotionDef motion = Centred(pose, 32, 52, pose % 2 * 2);
+            ActMotionDef motion = Centred(a % 8 * 4 + pose, 32, 52, pose % 2 * 2);
             motion.attach.push_back(ActAttach{0, -52 + pose % 2 * 2, 0});
             motions.push_back(motion);
         }
@@ -42,13 +45,14 @@ inline SpritePair Body(const std::string& base, uint32_t rgb) {
     return p;
 }
 
-/// A head: a round face with eyes and mouth under its hair, outlined; the image is the second
-/// clip, the anchor at the chin.
+/// A head: a round face with eyes and mouth under its hair, outlined, one picture per direction;
+/// the image is the second clip, the anchor at the chin.
 inline SpritePair Head(const std::string& base, uint32_t hair) {
     SpritePair p{base, {}, {}};
     figure::Look look;
     look.hair = hair;
-    p.spr.trueColour.push_back(figure::Head(24, look));
+    for (int dir = 0; dir < 8; ++dir)
+        p.spr.trueColour.push_back(figure::Head(24, look, dir));
     for (int a = 0; a < kActions; ++a) {
         std::vector<ActMotionDef> motions;
         for (int m = 0; m < 4; ++m) {
@@ -56,7 +60,7 @@ inline SpritePair Head(const std::string& base, uint32_t hair) {
             vel::test::ActClip none;
             none.sprIndex = -1;
             motion.clips.push_back(none);
-            motion.clips.push_back(Centred(0, 24, 24, 0).clips[0]);
+            motion.clips.push_back(Centred(a % 8, 24, 24, 0).clips[0]);
             motion.attach.push_back(ActAttach{0, 0, 0});
             motions.push_back(motion);
         }
