@@ -466,7 +466,10 @@ void CPc::SubmitLayerQuad(int, const CSprQuad& quad, const uint32_t* palette, un
                             static_cast<float>(m_screenY));
     else
         AddSpriteQuad(quad, palette, list, 0, 0);
+    // A player character's layers take the blue and red light copies with the flash ones, as any
+    // other object's body does.
     RenderFlashCopies(quad, palette);
+    RenderTintCopies(quad, palette);
 }
 
 // ---------------------------------------------------------------- the layered drawing

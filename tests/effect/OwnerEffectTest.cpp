@@ -258,6 +258,21 @@ TEST_F(OwnerEffectTest, SpinsWrapAboveOrAtThreeSixty) {
     }
 }
 
+TEST_F(OwnerEffectTest, AStandingPlayerIsDrawnFacingEveryWayTheSpinTurnsIt) {
+    auto* actor = dynamic_cast<CGameActor*>(Player());
+    ASSERT_NE(actor, nullptr);
+    ASSERT_EQ(actor->m_stateId, 0);
+    Player()->m_rotation = 0;
+    LaunchOn(OwnerKind::Player, 501);
+    // 40 frames turn it by 702 degrees: the action it is drawn with passes all eight directions.
+    std::set<int> directions;
+    for (int i = 0; i < 40; ++i) {
+        Ticks(1);
+        directions.insert(Player()->m_curAction - Player()->m_baseAction);
+    }
+    EXPECT_EQ(directions, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
 TEST_F(OwnerEffectTest, ScheduleBStopsAfterFrameFortyFive) {
     Player()->m_rotation = 0;
     CVelEffect* e = LaunchOn(OwnerKind::Player, 890);
@@ -500,3 +515,7 @@ TEST_F(OwnerEffectTest, GreyDoublesBehindAPlayerFacingNinetyAtFrameTwenty) {
     Player()->m_rotation = 90;
     ExpectPicture(1004, 20, "owner1004_20.png");
 }
+
+TEST_F(OwnerEffectTest, PulsingTintAtFrameTen) { ExpectPicture(549, 10, "owner549_10.png"); }
+
+TEST_F(OwnerEffectTest, RedBlinkAtFrameTen) { ExpectPicture(521, 10, "owner521_10.png"); }
