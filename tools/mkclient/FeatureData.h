@@ -9,11 +9,8 @@
 
 namespace mkclient {
 
-/// A 16-bit mono 22050 Hz wave: `count` beeps of `period` samples per cycle (a square wave), each
-/// 2000 samples long with as much silence after it.
-inline std::string BeepWave(int count, int period) {
-    const uint32_t samples = static_cast<uint32_t>(count) * 4000u, bytes = samples * 2u;
-    std::string w;
+/// Appends the header of a mono PCM wave of `bytes` data bytes.
+inline void PutMonoWaveHeader(std::string& w, uint32_t rate, uint32_t bits, uint32_t bytes) {
     auto put = [&w](uint32_t v, int n) {
         for (int i = 0; i < n; ++i)
             w.push_back(static_cast<char>(v >> (8 * i)));
@@ -22,18 +19,27 @@ inline std::string BeepWave(int count, int period) {
     put(36 + bytes, 4);
     w += "WAVEfmt ";
     put(16, 4);
-    put(1, 2);         // PCM
-    put(1, 2);         // mono
-    put(22050, 4);     // samples per second
-    put(22050 * 2, 4); // bytes per second
-    put(2, 2);         // bytes per sample
-    put(16, 2);        // bits per sample
+    put(1, 2);               // PCM
+    put(1, 2);               // mono
+    put(rate, 4);            // samples per second
+    put(rate * bits / 8, 4); // bytes per second
+    put(bits / 8, 2);        // bytes per sample
+    put(bits, 2);            // bits per sample
     w += "data";
     put(bytes, 4);
+}
+
+/// A 16-bit mono 22050 Hz wave: `count` beeps of `period` samples per cycle (a square wave), each
+/// 2000 samples long with as much silence after it.
+inline std::string BeepWave(int count, int period) {
+    const uint32_t samples = static_cast<uint32_t>(count) * 4000u, bytes = samples * 2u;
+    std::string w;
+    PutMonoWaveHeader(w, 22050, 16, bytes);
     for (uint32_t i = 0; i < samples; ++i) {
         const bool sounding = i % 4000u < 2000u;
         const int16_t v = sounding ? ((i / static_cast<uint32_t>(period / 2)) % 2 ? 6000 : -6000) : 0;
-        put(static_cast<uint16_t>(v), 2);
+        w.push_back(static_cast<char>(static_cast<uint16_t>(v) & 0xFF));
+        w.push_back(static_cast<char>(static_cast<uint16_t>(v) >> 8));
     }
     return w;
 }

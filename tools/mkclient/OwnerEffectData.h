@@ -17,34 +17,22 @@ namespace owner_fx_detail {
 
 using namespace effect_class_ii_detail;
 
-/// A 16-bit mono 22050 Hz tone gliding from `from` to `to` Hz over `ms`, rising in 5 ms and
-/// dying away, so that the effects' sounds are told apart by ear.
+/// An 8-bit mono 11025 Hz tone gliding from `from` to `to` Hz over `ms`, rising in 10 ms and
+/// dying away, so that the effects' sounds are told apart by ear. Eight bits at the lower rate keep
+/// the demo's 138 tones to a quarter of what CD-like samples would take.
 inline std::string ToneWave(float from, float to, int ms) {
-    const uint32_t samples = static_cast<uint32_t>(22050 * ms / 1000), bytes = samples * 2u;
+    constexpr uint32_t rate = 11025;
+    const uint32_t samples = static_cast<uint32_t>(rate * static_cast<uint32_t>(ms) / 1000u);
     std::string w;
-    auto put = [&w](uint32_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            w.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    w += "RIFF";
-    put(36 + bytes, 4);
-    w += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);         // PCM
-    put(1, 2);         // mono
-    put(22050, 4);     // samples per second
-    put(22050 * 2, 4); // bytes per second
-    put(2, 2);         // bytes per sample
-    put(16, 2);        // bits per sample
-    w += "data";
-    put(bytes, 4);
+    PutMonoWaveHeader(w, rate, 8, samples);
     double phase = 0;
     for (uint32_t i = 0; i < samples; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(samples);
-        phase += 6.283185 * (from + (to - from) * t) / 22050.0;
+        phase += 6.283185 * (from + (to - from) * t) / static_cast<double>(rate);
         const float rise = std::fmin(1.0f, static_cast<float>(i) / 110.0f);
-        const float level = rise * (1.0f - t) * (1.0f - t) * 9000.0f;
-        put(static_cast<uint16_t>(static_cast<int16_t>(level * std::sin(phase))), 2);
+        const float level = rise * (1.0f - t) * (1.0f - t) * 35.0f;
+        // 8-bit samples are unsigned around 128.
+        w.push_back(static_cast<char>(static_cast<uint8_t>(128 + static_cast<int>(level * std::sin(phase)))));
     }
     return w;
 }

@@ -87,9 +87,10 @@ TEST_F(MkClient, WritesTheSameBytesOnEveryRunInAFewMegabytes) {
     EXPECT_EQ(first.size(), second.size());
     // A few megabytes: pictures in the smallest form the client reads (8-bit BMP, run-length
     // TGA), a file under several names once, and the interface pictures (plain backgrounds and
-    // buttons, 5 MB loose) with the route guide's empty map cells packed into the archive. About
-    // 5 MB, most of it the demo map's ground and textures and the sprites.
-    EXPECT_LT(total, 6u * 1024 * 1024) << "the generated folder grew to " << total << " bytes";
+    // buttons, 5 MB loose) with the route guide's empty map cells packed into the archive, the
+    // effects' tones at 8 bits. About 7 MB, most of it the demo map's ground and textures and the
+    // sprites (the player's figure in all eight directions).
+    EXPECT_LT(total, 8u * 1024 * 1024) << "the generated folder grew to " << total << " bytes";
     // A generous bound (the folder is written in well under a second): a run of many seconds means
     // a generator went quadratic.
     EXPECT_LT(seconds, 20.0);
