@@ -136,7 +136,7 @@ inline const std::vector<std::string>& WaveNames() {
         "effect/wl_siennaexecrate.wav",
         "effect/wl_stasis.wav",
         "effect/wl_whiteimprison.wav",
-        // Those named in the spec's own words.
+        // Those the effect rows name in Korean.
         "effect/mon_금강불괴.wav",
         "effect/mon_맹룡과강.wav",
         "effect/mon_연환.wav",
