@@ -5,6 +5,7 @@
 #include "effect/EffectMgr.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/MacroReportPick.h"
 #include "navi/NavigationMgr.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
@@ -265,6 +266,7 @@ void CView::RenderScene() {
         ground->DrawCellsWithWater(m_viewMatrix, range(*leaf), false);
     }
     g_navigationMgr.DrawGuidance(m_viewMatrix);
+    DrawMacroReportArea(*ground, m_viewMatrix);
     if (mode && !mode->m_mouseCellHidden)
         ground->DrawGrid(m_viewMatrix, mode->m_mouseCellX, mode->m_mouseCellY, mode->m_mouseCellColour);
     if (g_gameState.m_hasCompanion && g_gameState.m_companionCellX != 0 && g_gameState.m_companionCellY != 0)

@@ -6,6 +6,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameCamera.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/MacroReportPick.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
 #include "net/Connection.h"
@@ -372,6 +373,8 @@ bool CGameMode::CommandCompanionSkill(int targetId) {
 }
 
 int CGameMode::ProcessPick(int r, const CPickArea* pick) {
+    if (MacroReportTakesActor(*this, pick))
+        return -1;
     if (m_targetMode == 1)
         return r;
     const int left = g_mouse.GetLBtn();
@@ -442,6 +445,8 @@ UIMerchantShopMakeWnd* ShopWindowChoosingPlace() {
 } // namespace
 
 int CGameMode::ProcessGroundClick(int r) {
+    if (MacroReportTakesCell(*this))
+        return -1;
     if (UIMerchantShopMakeWnd* shop = ShopWindowChoosingPlace()) {
         // The press picks the shop's cell instead of walking; the user confirms it first.
         int x, y;

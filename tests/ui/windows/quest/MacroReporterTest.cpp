@@ -4,6 +4,9 @@
 #include "QuestWndFixture.h"
 #include "TestActor.h"
 
+#include "app/Mouse.h"
+#include "world/ActorPickNode.h"
+
 #include "base/MsgFormat.h"
 #include "mode/game/GameMode.h"
 #include "ui/controls/UIButton.h"
@@ -183,6 +186,37 @@ TEST_F(MacroReporter, ANameOpensItsLabelUnderItsShownRowAndASecondClickClosesIt)
     w->SendMsg(third, 98, 202, 0, 0, 0);
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.GetWindow(287), nullptr);
+}
+
+TEST_F(MacroReporter, WhilePickingTheMapsPressesGoToTheWindowNotTheWorld) {
+    Put(31, 0, "Aldric");
+    Put(32, kMonsterJob, "Snapper");
+    UIMacroReporterWnd* w = Open();
+    ASSERT_NE(w, nullptr);
+    auto pressOn = [&](int id, int job) {
+        g_mouse.m_button[0] = CMouse::BUTTON_PRESSED;
+        const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, id, job, 0, 0};
+        const int r = game.ProcessPick(0, &pick);
+        g_mouse.m_button[0] = CMouse::BUTTON_UP;
+        return r;
+    };
+    EXPECT_NE(pressOn(31, 0), -1) << "without the pick box the press is the world's";
+    EXPECT_TRUE(w->m_targets.empty());
+
+    w->m_pickBox->SetCheck(1);
+    EXPECT_EQ(pressOn(31, 0), -1);
+    EXPECT_EQ(pressOn(32, kMonsterJob), -1) << "taken, though a monster is not listed";
+    EXPECT_EQ(Ids(*w), (std::vector<uint32_t>{31}));
+    EXPECT_NE(game.ProcessGroundClick(0), -1) << "players are picked, not the ground";
+
+    // The area report takes the ground's presses and leaves the actors to the world.
+    w->SendMsg(w->m_radios[1], 6, UIMacroReporterWnd::kReportType, 1, 0, 0);
+    EXPECT_NE(pressOn(31, 0), -1);
+    EXPECT_EQ(game.ProcessGroundClick(0), -1);
+    g_mouse.m_button[1] = CMouse::BUTTON_PRESSED;
+    EXPECT_EQ(game.ProcessGroundClick(0), -1);
+    g_mouse.m_button[1] = CMouse::BUTTON_UP;
+    EXPECT_TRUE(Sent().empty()) << "no cell under the pointer: nothing to report";
 }
 
 } // namespace
