@@ -213,6 +213,7 @@ TEST_F(MacroReporter, WhilePickingTheMapsPressesGoToTheWindowNotTheWorld) {
     w->SendMsg(w->m_radios[1], 6, UIMacroReporterWnd::kReportType, 1, 0, 0);
     EXPECT_NE(pressOn(31, 0), -1);
     EXPECT_EQ(game.ProcessGroundClick(0), -1);
+    Sent(); // what the world's own presses asked
     g_mouse.m_button[1] = CMouse::BUTTON_PRESSED;
     EXPECT_EQ(game.ProcessGroundClick(0), -1);
     g_mouse.m_button[1] = CMouse::BUTTON_UP;
