@@ -90,6 +90,7 @@ void UIBank_NewWnd::OnCreate(int, int) {
     m_amountEdit->SetMaxLength(10);
     m_amountEdit->SetBackColor(247, 247, 247);
     m_amountEdit->SetFrameColor(198, 198, 198);
+    m_amountEdit->SetFillFlag(0);
     AddChild(m_amountEdit);
     g_windowMgr.SetFocus(m_amountEdit);
     m_enterControlId = kNothing;

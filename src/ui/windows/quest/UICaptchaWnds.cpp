@@ -153,6 +153,7 @@ void UIMacroDetectorWnd::OnCreate(int, int) {
     m_answer->SetBackColor(255, 255, 255);
     m_answer->SetMaskChar(0);
     m_answer->SetFrameColor(125, 125, 125);
+    m_answer->SetFillFlag(0);
     m_answer->SetTextColor(0, 0, 0, static_cast<uint32_t>(-1));
     AddChild(m_answer);
     m_picture = AddPicture(*this, 60, 159);
@@ -286,6 +287,7 @@ void UICaptchaRegisterWnd::OnCreate(int, int) {
     m_answer->SetMaskChar(0);
     m_answer->SetBackColor(255, 255, 255);
     m_answer->SetFrameColor(0, 0, 0);
+    m_answer->SetFillFlag(0);
     m_answer->SetTextColor(0, 0, 0, static_cast<uint32_t>(-1));
     AddChild(m_answer);
 

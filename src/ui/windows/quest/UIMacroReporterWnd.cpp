@@ -85,6 +85,7 @@ void UIMacroReporterWnd::OnCreate(int, int) {
     m_rangeEdit->Move(labelWidth + 83, 30);
     m_rangeEdit->SetMaskChar(0);
     m_rangeEdit->SetFrameColor(125, 125, 125);
+    m_rangeEdit->SetFillFlag(0);
     m_rangeEdit->SetMaxLength(1);
     AddChild(m_rangeEdit);
     m_rangeEdit->SetText(FormatNumber(m_range, 0).c_str());

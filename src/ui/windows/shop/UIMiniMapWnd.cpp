@@ -514,6 +514,7 @@ void UIEditctrlWnd::OnCreate(int, int) {
     m_memoEdit->SetMaxLength(20);
     m_memoEdit->SetBackColor(232, 232, 232);
     m_memoEdit->SetFrameColor(200, 100, 100);
+    m_memoEdit->SetFillFlag(0);
     m_memoEdit->SetText(GetMsgString(2753));
     AddChild(m_memoEdit);
     g_windowMgr.SetFocus(m_memoEdit);
