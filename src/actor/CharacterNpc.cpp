@@ -1,6 +1,8 @@
 #include "3dlib/Renderer.h"
 #include "actor/Npc.h"
-#include "placeholders/CharacterRender.h"
+#include "ui/windows/shop/CharacterRender.h"
+
+#include <array>
 
 CCharacterNpc::CCharacterNpc() = default;
 CCharacterNpc::~CCharacterNpc() = default;
@@ -47,22 +49,36 @@ void CCharacterNpc::FillRenderer(const ACTOR_APPEAR_INFO& info, bool standing) {
         return std::array<int32_t, 7>{r.unreadB[4], r.unreadB[3], r.unreadA[1], r.unreadB[1],
                                       r.unreadB[2], r.unreadC,    r.unreadD};
     };
-    m_charRender->SetLook(m_pos, m_job, m_sex, m_lookValues[2], standing ? pick(info.stand) : pick(info.walk));
+    const std::array<int32_t, 7> v = standing ? pick(info.stand) : pick(info.walk);
+    CCharacterRender& r = *m_charRender;
+    r.m_pos = m_pos;
+    r.m_job = m_job;
+    r.m_sex = m_sex;
+    r.m_head = m_lookValues[2];
+    r.m_bodyPalette = v[0];
+    r.m_headPalette = v[1];
+    r.m_accessory1 = v[2];
+    r.m_accessory2 = v[3];
+    r.m_accessory3 = v[4];
+    r.m_robe = v[5];
+    r.m_costume = v[6];
 }
 
 void CCharacterNpc::Render(const CMatrix& view) {
     if (!m_isVisible || !m_isShown || !m_charRender)
         return;
-    m_charRender->SetMotion(m_curAction, m_curMotion);
-    std::vector<RPVertices*> list;
-    CPickRect rect;
-    float x = 0, y = 0;
-    if (m_charRender->Draw(view, m_isPickable != 0, &list, &rect, &x, &y))
-        RegisterPickArea(rect, x, y);
+    CCharacterRender& r = *m_charRender;
+    r.m_action = m_curAction;
+    r.m_motion = m_curMotion;
+    CCharacterRender::QuadList list;
+    bool visible = false;
+    r.BuildWorldQuads(list, view, m_isPickable != 0, visible);
+    if (visible)
+        RegisterPickArea(r.m_pickRect, r.m_screenX, r.m_screenY);
     else
-        SetScreenPos(x, y);
+        SetScreenPos(r.m_screenX, r.m_screenY);
     if (!g_renderer)
         return;
-    for (RPVertices* rp : list)
+    for (RPQuad* rp : list)
         g_renderer->AddRP(rp, 0x101);
 }

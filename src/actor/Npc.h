@@ -8,9 +8,7 @@
 #include <memory>
 
 class UIPcGage;
-namespace stand_in {
 class CCharacterRender;
-}
 class UIPlayerGage;
 
 /// Display jobs with their own behaviour.
@@ -91,7 +89,7 @@ class CCharacterNpc : public CNpc {
     void Render(const CMatrix& view) override;
     void SetSprJob(int /*job*/) override {}
 
-    std::unique_ptr<stand_in::CCharacterRender> m_charRender;
+    std::unique_ptr<CCharacterRender> m_charRender;
 
   private:
     void FillRenderer(const ACTOR_APPEAR_INFO& info, bool standing);

@@ -16,6 +16,7 @@
 #include "platform/window/MessageBox.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/shop/UICashShopWnd.h"
 
 #include <cmath>
 #include <cstring>
@@ -173,9 +174,15 @@ int add_ingredient_lapine_upgrade_box(lua_State* L) {
     IntArg(L, 1);
     return 0;
 }
+/// The banner entry of the open cash shop; nothing while the shop is closed.
+void AddCashShopBanner(const char* bitmap, const char* link) {
+    if (auto* shop = dynamic_cast<UICashShopWnd*>(g_windowMgr.GetWindow(UICashShopWnd::kWindowId)))
+        shop->AddBanner(bitmap, link);
+}
 int add_cashshop_banner(lua_State* L) {
-    luaL_checklstring(L, 1, nullptr);
-    luaL_checklstring(L, 2, nullptr);
+    const char* bitmap = luaL_checklstring(L, 1, nullptr);
+    const char* link = luaL_checklstring(L, 2, nullptr);
+    AddCashShopBanner(bitmap, link);
     return 0;
 }
 

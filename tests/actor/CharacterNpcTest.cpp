@@ -3,7 +3,7 @@
 #include "GameActorFixture.h"
 
 #include "actor/Npc.h"
-#include "placeholders/CharacterRender.h"
+#include "ui/windows/shop/CharacterRender.h"
 
 #include <array>
 #include <memory>
@@ -76,7 +76,7 @@ TEST_F(CharacterNpcTest, NewCharactersGetARendererOnceAndKnownOnesRefillIt) {
         npc.SendMsg(nullptr, c.message, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
         ASSERT_EQ(npc.m_charRender != nullptr, c.after) << c.message;
         if (c.after) {
-            EXPECT_EQ(npc.m_charRender->m_values[0] != 0, c.filled) << c.message;
+            EXPECT_EQ(npc.m_charRender->m_bodyPalette != 0, c.filled) << c.message;
         }
     }
 }
@@ -93,10 +93,12 @@ TEST_F(CharacterNpcTest, TheRendererGetsTheLookMembersTheActorDoesNotRead) {
         npc.SendMsg(nullptr, c.message, reinterpret_cast<intptr_t>(&info), 0, 0, 0);
         ASSERT_NE(npc.m_charRender, nullptr);
         const CCharacterRender& r = *npc.m_charRender;
-        EXPECT_EQ(r.m_values, c.values) << c.message;
+        const std::array<int32_t, 7> given{r.m_bodyPalette, r.m_headPalette, r.m_accessory1, r.m_accessory2,
+                                           r.m_accessory3,    r.m_robe,        r.m_costume};
+        EXPECT_EQ(given, c.values) << c.message;
         EXPECT_EQ(r.m_job, 700);
         EXPECT_EQ(r.m_sex, 1);
-        EXPECT_EQ(r.m_look, 4);
+        EXPECT_EQ(r.m_head, 4);
         EXPECT_FLOAT_EQ(r.m_pos.x, npc.m_pos.x);
         EXPECT_FLOAT_EQ(r.m_pos.z, npc.m_pos.z);
     }

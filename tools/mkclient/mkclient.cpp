@@ -8,6 +8,7 @@
 // Usage: mkclient [--force] <folder>
 //   Files that exist are kept unless --force is given.
 #include "ActorData.h"
+#include "CashShopData.h"
 #include "CharWindowData.h"
 #include "ChatWndData.h"
 #include "ClientData.h"
@@ -262,14 +263,18 @@ bool DataTables() {
         const bool common = f.path.size() >= 10 && f.path.compare(f.path.size() - 10, 10, "Common.lua") == 0;
         const std::string content = (common ? f.content + mkclient::WindowBehaviourScript() : f.content) +
                                     mkclient::HudOptionsScriptFor(f.path) +
-                                    mkclient::SystemWndScriptFor(f.path);
+                                    mkclient::SystemWndScriptFor(f.path) + mkclient::CashShopScriptFor(f.path);
         if (!FoldersOf(f.path) || !WriteText(f.path, content))
             return false;
     }
     for (const auto& f : mkclient::GameTableScripts())
         if (!FoldersOf(f.path) ||
             !WriteText(f.path, f.content + mkclient::HudOptionsScriptFor(f.path) +
-                                   mkclient::SystemWndScriptFor(f.path) + mkclient::HotKeyScriptFor(f.path)))
+                                   mkclient::SystemWndScriptFor(f.path) + mkclient::HotKeyScriptFor(f.path) +
+                                   mkclient::CashShopScriptFor(f.path)))
+            return false;
+    for (const auto& f : mkclient::CashShopScripts())
+        if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
             return false;
     // The companions' default behaviour scripts.
     for (const auto& [path, content] : mkclient::CompanionFiles())
@@ -301,6 +306,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::HudOptionsPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::HotKeyPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::CashShopPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::CharWindowPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
@@ -371,6 +378,8 @@ bool SceneFiles() {
     for (mkclient::UiFile& f : mkclient::OwnerEffectFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::PcFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::CashShopSpriteFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::ActorFiles())
         files.push_back(std::move(f));

@@ -1,5 +1,6 @@
 #include "LoginService.h"
 
+#include "CashShopCommands.h"
 #include "FeatureCommands.h"
 #include "NpcTalk.h"
 #include "ServerBytes.h"
@@ -424,6 +425,8 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         return social;
     if (std::vector<uint8_t> feature; FeatureCommand(word, in, &feature))
         return feature;
+    if (std::vector<uint8_t> shop; CashShopCommand(word, &shop))
+        return shop;
     m_log.push_back("map command not known: " + word);
     return {};
 }
@@ -788,6 +791,14 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
     }
     if (std::vector<uint8_t> room; ChatRoomRequest(p, Social(), &room))
         return room;
+    {
+        std::vector<uint8_t> shop;
+        std::string line;
+        if (CashShopRequest(p, &shop, &line)) {
+            m_log.push_back(line);
+            return shop;
+        }
+    }
     if (std::vector<uint8_t> feature; FeatureRequest(p, &feature)) {
         if (id == 0x0ac0 || id == 0x0ac1)
             m_log.push_back("map mail lists");

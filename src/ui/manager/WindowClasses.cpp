@@ -59,6 +59,9 @@
 #include "ui/windows/shop/UIHotkeyGuideWnd.h"
 #include "ui/windows/shop/UIMenuIconWnd.h"
 #include "ui/windows/shop/UIMiniMapWnd.h"
+#include "ui/windows/shop/UICashShopWnd.h"
+#include "ui/windows/shop/UIRenderTargetWnd.h"
+#include "ui/windows/shop/UIStylingShopWnd.h"
 #include "ui/windows/small/UIEmotionWnd.h"
 #include "ui/windows/small/UIMinimapZoomWnd.h"
 #include "ui/windows/small/UINotifyWnds.h"
@@ -130,6 +133,9 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIEmotionWnd", Make<UIEmotionWnd>);
     RegisterWindowClass("UIMinimapZoomWnd", Make<UIMinimapZoomWnd>);
     RegisterWindowClass("UIMiniMapWnd", Make<UIMiniMapWnd>);
+    RegisterWindowClass("UICashShopWnd", Make<UICashShopWnd>);
+    RegisterWindowClass("UIRenderTargetWnd", Make<UIRenderTargetWnd>);
+    RegisterWindowClass("UIStylingShopWnd", Make<UIStylingShopWnd>);
     RegisterWindowClass("UIEditctrlWnd", Make<UIEditctrlWnd>);
     RegisterWindowClass("UIMenuIconWnd", Make<UIMenuIconWnd>);
     RegisterWindowClass("UIGraphicSettingWnd", Make<UIGraphicSettingWnd>);

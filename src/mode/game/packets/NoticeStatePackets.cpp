@@ -21,6 +21,7 @@
 #include "ui/controls/UIBarGraph.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/hud/UIBasicInfoWnd.h"
+#include "ui/windows/shop/UIStylingShopWnd.h"
 
 #include <algorithm>
 #include <array>
@@ -173,6 +174,7 @@ void OnFormattedMessage(CGameMode&, const uint8_t* packet, uint16_t length) {
 void OnStylingShopResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     const uint32_t result = PacketView(packet, length).U8(2);
     if (result == 0) {
+        StylingShopPurchaseAccepted();
         SendIdOnly(0x0a48);
         ShowMessageBoxMsg(2836);
         g_windowMgr.DeleteWindow(kWndStylingShop);

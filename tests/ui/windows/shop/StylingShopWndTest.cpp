@@ -1,0 +1,281 @@
+// The styling shop against a small catalogue: stepping through hair styles, the payment rows and
+// what they let the player buy, the purchase packet, the accessory catalogue's grid and the
+// favourites file.
+#include "ShopFixture.h"
+
+#include "ModalAnswer.h"
+#include "Packets.h"
+#include "data/tables/ItemTables.h"
+#include "platform/fs/Fs.h"
+#include "ui/controls/UICheckBox.h"
+#include "ui/windows/shop/UIStylingShopWnd.h"
+
+namespace {
+
+using nettest::Wire;
+
+constexpr int kStyling = 281;
+
+/// Tables of { goods, diru, item, alternative, doram }.
+const char* const kCatalogue =
+    "StylingShopTables = {\n"
+    "  HeadPalette = { {1, 100, 0, 0, 1}, {2, 100, 0, 0, 1}, {3, 100, 0, 0, 1} },\n"
+    "  HeadStyle = { {2, 200, 0, 0, 0}, {1, 200, 0, 0, 0}, {5, 300, 0, 0, 0} },\n"
+    "  DoramHeadStyle = { {1, 200, 0, 0, 1}, {2, 200, 0, 0, 1} },\n"
+    "  BodyPalette = { {0, 300, 0, 0, 0}, {2, 300, 0, 0, 0}, {1, 300, 0, 0, 0} },\n"
+    "  DoramBodyPalette = { {0, 300, 0, 0, 1} },\n"
+    "  TopAccessory = { {5101, 100, 0, 0, 1} },\n"
+    "  MidAccessory = { },\n"
+    "  BottomAccessory = { },\n"
+    "}\n"
+    "StylingShopColouring = { [2] = false }\n"
+    "local function Entry(name, seq) local t = StylingShopTables[name] if t == nil then return nil end "
+    "return t[seq] end\n"
+    "function StylingShop_GetSizeInTable(name) local t = StylingShopTables[name] if t == nil then return 0 end "
+    "return #t end\n"
+    "function StylingShop_GetGoods(name, seq) local e = Entry(name, seq) if e == nil then return 0 end "
+    "return e[1] end\n"
+    "function StylingShop_GetPayment(name, seq) local e = Entry(name, seq) if e == nil then return 0, 0, 0 end "
+    "return e[2], e[3], e[4] end\n"
+    "function StylingShop_GetIsColoring(seq) return StylingShopColouring[seq] ~= false end\n"
+    "function StylingShop_GetIsDoram(name, seq) local e = Entry(name, seq) return e ~= nil and e[5] == 1 end\n";
+
+class StylingShopTest : public ShopTest {
+  protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        m_classes[kStyling] = [] { return std::make_unique<UIStylingShopWnd>(); };
+        Script(kCatalogue);
+        g_gameState.m_job = 0;
+        g_gameState.m_nHairStyle = 2;
+        g_gameState.m_nHairColor = 0;
+        g_gameState.m_money = 450;
+        m_folder.Write("savedata/.keep", "");
+        ASSERT_TRUE(held.Connect(peer));
+    }
+    void TearDown() override {
+        ClearItemTables();
+        g_windowMgr.DeleteWindow(kStyling);
+        CVelConnection::GetInstance().Disconnect();
+        ShopTest::TearDown();
+    }
+    UIStylingShopWnd* Open() {
+        auto* shop = dynamic_cast<UIStylingShopWnd*>(g_windowMgr.MakeWindow(kStyling));
+        EXPECT_NE(shop, nullptr);
+        return shop;
+    }
+    static UIStylingshopTabParentWnd* Page(UIStylingShopWnd& shop, int id) {
+        for (const auto& [button, page] : shop.m_tabs)
+            if (button->m_id == id)
+                return page;
+        return nullptr;
+    }
+    static std::string File() {
+        std::vector<uint8_t> bytes;
+        plat::fs::ReadFile(UIMyStyleWnd::kFileName, bytes);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    static FavouriteRecord Record(const std::string& name, int slot, int headStyleSeq) {
+        FavouriteRecord r;
+        r.characterName = name;
+        r.look.slotNum = slot;
+        r.look.headStyle = 5;
+        r.look.seq[1] = headStyleSeq;
+        return r;
+    }
+
+    nettest::Peer peer;
+    nettest::HeldSends held;
+};
+
+TEST_F(StylingShopTest, StepsWrapBothWaysAndValueOneShowsAsZeroForMostJobs) {
+    UIStylingShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    UIDisplayCharacter& preview = *Page(*shop, UIStylingShopWnd::kTabHair)->m_preview;
+    EXPECT_EQ(preview.m_look.seq[1], 1) << "the player's hair style 2 is entry 1";
+    struct Case {
+        int job;
+        bool next;
+        int seq, wantSeq, wantValue;
+    } cases[] = {
+        {0, true, 3, 1, 2},    {0, false, 1, 3, 5}, {0, true, 1, 2, 0}, // goods 1 shows as 0
+        {4001, true, 1, 2, 1}, {0, false, 3, 2, 0},
+    };
+    for (const Case& c : cases) {
+        g_gameState.m_job = c.job;
+        int32_t seq = c.seq, value = -1;
+        if (c.next)
+            preview.StepNext("HeadStyle", seq, value);
+        else
+            preview.StepPrevious("HeadStyle", seq, value);
+        EXPECT_EQ(seq, c.wantSeq) << c.job << " " << c.seq << " " << c.next;
+        EXPECT_EQ(value, c.wantValue) << c.job << " " << c.seq << " " << c.next;
+    }
+    int32_t seq = 4, value = 9;
+    preview.StepNext("NoSuchTable", seq, value);
+    EXPECT_EQ(seq, 4) << "an empty table changes nothing";
+    EXPECT_EQ(value, 9);
+}
+
+TEST_F(StylingShopTest, RowsArePaidInOrderUntilTheDiruRunsOut) {
+    UIStylingShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    UIStylingshopTabParentWnd* hair = Page(*shop, UIStylingShopWnd::kTabHair);
+    UIDisplayCharacter& preview = *hair->m_preview;
+    UIShowInfoWnd& panel = *hair->m_panel;
+    panel.OnDraw();
+    EXPECT_TRUE(panel.m_rows.empty()) << "the player's own look";
+    EXPECT_EQ(shop->m_buyButton->m_userData, 1) << "nothing to buy";
+    // Hair colour 100, hair style 200 (entry 3 costs 300: take entry 2), clothes colour 300.
+    preview.m_look.headPalette = 3;
+    preview.m_look.seq[0] = 1;
+    preview.m_look.headStyle = 1;
+    preview.m_look.seq[1] = 2;
+    preview.m_look.bodyPalette = 2;
+    preview.m_look.seq[2] = 1;
+    panel.OnDraw();
+    EXPECT_EQ(panel.m_rows, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(panel.m_checks[0]->m_state, 1);
+    EXPECT_EQ(panel.m_checks[1]->m_state, 1) << "100 + 200 = 300 of 450";
+    EXPECT_EQ(panel.m_checks[2]->m_state, 0) << "600 > 450";
+    EXPECT_EQ(panel.m_allPayable, 0);
+    EXPECT_EQ(shop->m_buyButton->m_userData, 1);
+    g_gameState.m_money = 600;
+    panel.OnDraw();
+    EXPECT_EQ(panel.m_allPayable, 1);
+    EXPECT_EQ(shop->m_buyButton->m_userData, 0);
+
+    // Undoing the hair colour rebuilds the other rows in kind order.
+    preview.m_look.headPalette = 0;
+    panel.OnDraw();
+    EXPECT_EQ(panel.m_rows, (std::vector<int>{2, 3}));
+
+    held.Sent();
+    ModalAnswerMode answers;
+    answers.m_answer = MB_RESULT_YES;
+    shop->SendMsg(nullptr, 6, 201, 0, 0, 0);
+    EXPECT_EQ(held.Sent(), Wire().U16(0x0a46).U16(0).U16(2).U16(1).U16(0).U16(0).U16(0).bytes);
+    answers.m_answer = MB_RESULT_NO;
+    shop->SendMsg(nullptr, 6, 201, 0, 0, 0);
+    EXPECT_TRUE(held.Sent().empty()) << "answered no";
+}
+
+TEST_F(StylingShopTest, ADoramPlayerMayNotColourAStyleThatRefusesIt) {
+    g_gameState.m_job = 4218;
+    UIStylingShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    auto* hair = dynamic_cast<UIBasicStylingWnd*>(Page(*shop, UIStylingShopWnd::kTabHair));
+    ASSERT_NE(hair, nullptr);
+    ASSERT_EQ(hair->m_colourButtons.size(), 3u);
+    ModalAnswerMode answers;
+    answers.m_answer = MB_RESULT_OK;
+    hair->m_preview->m_look.seq[1] = 2;
+    hair->SendMsg(hair->m_colourButtons[2], 6, 472, 0, 0, 0);
+    EXPECT_EQ(answers.m_boxes.size(), 1u);
+    EXPECT_EQ(hair->m_preview->m_look.headPalette, 0);
+    hair->m_preview->m_look.seq[1] = 1;
+    hair->SendMsg(hair->m_colourButtons[2], 6, 472, 0, 0, 0);
+    EXPECT_EQ(hair->m_preview->m_look.headPalette, 3);
+    EXPECT_EQ(hair->m_preview->m_look.seq[0], 3);
+}
+
+TEST_F(StylingShopTest, TheCatalogueKeepsAtLeastOneColumn) {
+    struct Case {
+        int width, columns;
+    } cases[] = {{217, 6}, {40, 1}, {20, 1}};
+    std::string script = kCatalogue;
+    script += "StylingShopTables.TopAccessory = { {5101, 1, 0, 0, 1}, {5101, 1, 0, 0, 1}, {5101, 1, 0, 0, 1},\n"
+              "  {5101, 1, 0, 0, 1}, {5101, 1, 0, 0, 1}, {5101, 1, 0, 0, 1}, {5101, 1, 0, 0, 1} }\n";
+    Script(script.c_str());
+    // A 24 x 24 icon: 217 / (24 + 7) - 1 = 6 columns.
+    ItemDescTable()[5101].identifiedResName = "testcap";
+    m_folder.Write("data/texture/유저인터페이스/item/testcap.bmp",
+                   mkclient::Bmp24(24, 24, std::vector<uint32_t>(24 * 24, 0x3C5AA0)));
+    for (const Case& c : cases) {
+        UIAccessoryShowCase showCase(c.width, 204);
+        showCase.Create(c.width, 204);
+        ASSERT_EQ(showCase.m_icons.size(), 7u) << c.width;
+        const int w = showCase.m_icons[0]->m_w, h = showCase.m_icons[0]->m_h;
+        ASSERT_EQ(w, 24);
+        const int col6 = (6 % c.columns), row6 = 6 / c.columns;
+        EXPECT_EQ(showCase.m_contentPos.at(showCase.m_icons[6]).first,
+                  static_cast<int>(col6 * (w + 7) + c.width * 0.03 + 2.5))
+            << c.width;
+        EXPECT_EQ(showCase.m_contentPos.at(showCase.m_icons[6]).second, static_cast<int>(row6 * (h + 7) + 204 * 0.03))
+            << c.width;
+    }
+}
+
+TEST_F(StylingShopTest, FavouritesRecordsRoundTripAndOthersLooksAreKept) {
+    FavouriteRecord mine = Record("Mira", 1, 3);
+    mine.look.headPalette = 2;
+    mine.look.seq = {1, 3, 2, 0, 0, 0};
+    const std::string file = UIMyStyleWnd::FormatRecord(Record("Miranda", 0, 2)) + UIMyStyleWnd::FormatRecord(mine) +
+                             UIMyStyleWnd::FormatRecord(Record("Tova", 3, 1));
+    std::vector<FavouriteRecord> read;
+    UIMyStyleWnd::ParseFavourites(file, [&](const FavouriteRecord& r) {
+        read.push_back(r);
+        return false;
+    });
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[1].characterName, "Mira");
+    EXPECT_EQ(read[1].look.slotNum, 1);
+    EXPECT_EQ(read[1].look.headPalette, 2);
+    EXPECT_EQ(read[1].look.seq, mine.look.seq);
+    EXPECT_EQ(UIMyStyleWnd::FormatRecord(read[1]), UIMyStyleWnd::FormatRecord(mine));
+
+    // "Mira" lies inside "Miranda": only her own record is hers.
+    m_folder.Write("savedata/LikeListInfoFile.lua", file);
+    {
+        UIStylingShopWnd* shop = Open();
+        ASSERT_NE(shop, nullptr);
+        auto* favourites = dynamic_cast<UIMyStyleWnd*>(Page(*shop, UIStylingShopWnd::kTabFavourite));
+        ASSERT_NE(favourites, nullptr);
+        EXPECT_EQ(favourites->m_slots[0], nullptr);
+        ASSERT_NE(favourites->m_slots[1], nullptr);
+        EXPECT_EQ(favourites->m_slots[1]->m_preview->m_look.seq, mine.look.seq);
+        EXPECT_EQ(favourites->m_slots[2], nullptr);
+        g_windowMgr.DeleteWindow(kStyling);
+    }
+    // Others first, in their order; then this character's slots.
+    EXPECT_EQ(File(), UIMyStyleWnd::FormatRecord(Record("Miranda", 0, 2)) +
+                          UIMyStyleWnd::FormatRecord(Record("Tova", 3, 1)) + UIMyStyleWnd::FormatRecord(mine));
+}
+
+TEST_F(StylingShopTest, ALaterRecordForATakenSlotReplacesTheEarlierOne) {
+    FavouriteRecord first = Record("Mira", 0, 1), second = Record("Mira", 0, 3);
+    second.look.seq = {0, 3, 0, 0, 0, 0};
+    m_folder.Write("savedata/LikeListInfoFile.lua",
+                   UIMyStyleWnd::FormatRecord(first) + UIMyStyleWnd::FormatRecord(second));
+    UIStylingShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    auto* favourites = dynamic_cast<UIMyStyleWnd*>(Page(*shop, UIStylingShopWnd::kTabFavourite));
+    ASSERT_NE(favourites, nullptr);
+    ASSERT_NE(favourites->m_slots[0], nullptr);
+    EXPECT_EQ(favourites->m_slots[0]->m_preview->m_look.seq[1], 3);
+    int slotWindows = 0;
+    for (UIWindow* child : favourites->Children())
+        slotWindows += dynamic_cast<UISlotOfMyStyleWnd*>(child) != nullptr;
+    EXPECT_EQ(slotWindows, 1);
+}
+
+TEST_F(StylingShopTest, AFavouriteBoughtLeavesOnlyWhenTheServerTakesIt) {
+    FavouriteRecord look = Record("Mira", 0, 3);
+    look.look.seq = {0, 3, 0, 0, 0, 0};
+    m_folder.Write("savedata/LikeListInfoFile.lua", UIMyStyleWnd::FormatRecord(look));
+    UIStylingShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    auto* favourites = dynamic_cast<UIMyStyleWnd*>(Page(*shop, UIStylingShopWnd::kTabFavourite));
+    ASSERT_NE(favourites, nullptr);
+    ASSERT_NE(favourites->m_slots[0], nullptr);
+    favourites->m_slots[0]->m_panel->OnDraw();
+    held.Sent();
+    favourites->m_selected = 0;
+    favourites->BuySelected();
+    EXPECT_EQ(held.Sent(), Wire().U16(0x0a46).U16(0).U16(3).U16(0).U16(0).U16(0).U16(0).bytes);
+    EXPECT_NE(favourites->m_slots[0], nullptr) << "sent, not yet taken";
+    StylingShopPurchaseAccepted();
+    EXPECT_EQ(favourites->m_slots[0], nullptr);
+}
+
+} // namespace
