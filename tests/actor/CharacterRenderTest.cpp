@@ -25,11 +25,11 @@ enum Red : int { kBody = 10, kHair = 20, kAcc1 = 30, kAcc2 = 40, kAcc3 = 50, kGa
 
 /// 104 actions of one motion: clip 0 (every layer) and clip 1 (the hair) in the given red, with one
 /// attach point; `hairImage` false leaves clip 1 without an image.
-ActFile LayerAct(int red, bool hairImage = true, ActAttach attach = {0, -10, 0}) {
+ActFile LayerAct(int red, bool hairImage = true, ActAttach attach = {0, -10, 0}, int clips = 2) {
     ActFile act;
     for (int a = 0; a < 104; ++a) {
         ActMotionDef m;
-        for (int c = 0; c < 2; ++c) {
+        for (int c = 0; c < clips; ++c) {
             ActClip clip;
             clip.x = -4;
             clip.y = -20;
@@ -61,6 +61,10 @@ class CharacterRenderTest : public PcTest {
     void SetUp() override {
         PcTest::SetUp();
         g_gameState.m_sex = kSex;
+        CUIResourceMgr::Names().robeSprName = [](int id, std::string& out) {
+            out = "cape" + std::to_string(id);
+            return true;
+        };
         Script("function GetLayerPriority(dir, layer, view)\n"
                "  if view == 99 then return -1 end\n"
                "  if view == 77 then return 5 end\n"
@@ -70,9 +74,12 @@ class CharacterRenderTest : public PcTest {
                "function DrawOnTop(robe, sex, job, action, motion) return true end\n");
         WriteBody(LayerAct(kBody));
         WriteHair(LayerAct(kHair));
-        for (auto [view, red] : {std::pair{1, kAcc1}, {2, kAcc2}, {3, kAcc3}, {77, kAcc1}, {99, kAcc1}})
-            Write(g_gameState.GetAccessoryActName(kJob, kSex, Style(), view),
-                  g_gameState.GetAccessorySprName(kJob, kSex, Style(), view), LayerAct(red));
+        for (auto [view, red] : {std::pair{1, kAcc1}, {2, kAcc2}, {3, kAcc3}, {77, kAcc1}, {99, kAcc1}}) {
+            int style = kHead;
+            const std::string act = g_gameState.GetAccessoryActName(kJob, kSex, style, view);
+            style = kHead;
+            Write(act, g_gameState.GetAccessorySprName(kJob, kSex, style, view), LayerAct(red));
+        }
         WriteImf(LayerImf(1, 0));
     }
     void TearDown() override {
@@ -89,7 +96,6 @@ class CharacterRenderTest : public PcTest {
         g_gameState.m_luaScript = std::move(lua);
         GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
     }
-    static int Style() { return kHead; }
     /// The act and sprite under the client names the game state gives.
     void Write(std::string act, std::string spr, const ActFile& file) {
         folder.Write(Path("data/sprite/", act), file.Bytes());
@@ -110,7 +116,9 @@ class CharacterRenderTest : public PcTest {
         InstanceCResMgr().UnloadAll();
     }
     static std::string Path(const std::string& prefix, const std::string& clientName) {
-        std::string path = prefix + plat::codepage::ToUtf8(clientName, 949);
+        // Garment names carry their folder already.
+        const bool inSprite = clientName.rfind("sprite\\", 0) == 0;
+        std::string path = (inSprite ? std::string("data/") : prefix) + plat::codepage::ToUtf8(clientName, 949);
         std::replace(path.begin(), path.end(), '\\', '/');
         return path;
     }
@@ -190,9 +198,11 @@ TEST_F(CharacterRenderTest, EqualPrioritiesKeepTheFirstHeadgearAndRefusedOnesAre
     }
 }
 
-TEST_F(CharacterRenderTest, TheGarmentFollowsTheBodyFromTheSecondBuildOutsideActions64To71) {
+TEST_F(CharacterRenderTest, TheGarmentUnderTheBodyComesFromTheSecondBuildOutsideActions64To71) {
+    Script("function GetLayerPriority(dir, layer, view) return layer end\n"
+           "function DrawOnTop(robe, sex, job, action, motion) return action >= 100 end\n");
     Write(g_gameState.GetRobeActName(kJob, kSex, 5, false), g_gameState.GetRobeSprName(kJob, kSex, 5, false),
-          LayerAct(kGarment));
+          LayerAct(kGarment, true, {0, -10, 0}, 1));
     CCharacterRender r = Dressed();
     r.m_robe = 5;
     r.m_accessory1 = r.m_accessory2 = r.m_accessory3 = 0;
@@ -200,8 +210,10 @@ TEST_F(CharacterRenderTest, TheGarmentFollowsTheBodyFromTheSecondBuildOutsideAct
     struct Case {
         int action;
         std::vector<int> want;
-    } cases[] = {{0, {kBody, kGarment, kHair}}, {63, {kBody, kGarment, kHair}}, {64, {kBody, kHair}},
-                 {71, {kBody, kHair}},          {72, {kBody, kGarment, kHair}}};
+    } cases[] = {{0, {kGarment, kBody, kHair}},  {63, {kGarment, kBody, kHair}}, {64, {kBody, kHair}},
+                 {71, {kBody, kHair}},           {72, {kGarment, kBody, kHair}},
+                 // Over the body: right after it.
+                 {101, {kBody, kGarment, kHair}}};
     for (const Case& c : cases) {
         r.m_action = c.action;
         EXPECT_EQ(Preview(r), c.want) << c.action;

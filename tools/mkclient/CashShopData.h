@@ -71,7 +71,15 @@ inline std::vector<UiFile> CashShopPictureFiles() {
 
     // The styling shop.
     const std::string s = "styleshop/";
-    panel(s + "bg_styling.bmp", 400, 17, 0xF0E8F8, 0xD8C8E8, 0x705890);
+    {
+        // The window's back: open (the colour key) where the title bar and the pages show, a band
+        // under the pages for the buy button and the diru line.
+        std::vector<uint32_t> px(400 * 250, 0xFF00FF);
+        for (int y = 221; y < 250; ++y)
+            for (int x = 0; x < 400; ++x)
+                px[static_cast<size_t>(y * 400 + x)] = y == 221 ? 0xC0B0D8 : 0xF4F0FA;
+        f.push_back({s + "bg_styling.bmp", Bmp24(400, 250, px)});
+    }
     for (const char* tab : {"tab_hair", "tab_accessories", "tab_favorite"}) {
         panel(s + tab + "_off.bmp", 37, 50, 0xE0D8F0, 0xC0B0D8, 0x705890);
         panel(s + tab + "_off_over.bmp", 37, 50, 0xECE4F8, 0xD0C0E8, 0x705890);

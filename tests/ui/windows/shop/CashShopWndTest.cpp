@@ -5,6 +5,7 @@
 #include "ModalAnswer.h"
 #include "Packets.h"
 #include "app/ClientInfo.h"
+#include "base/MsgFormat.h"
 #include "mode/game/packets/ItemEntryForms.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
@@ -257,9 +258,9 @@ TEST_F(CashShopTest, TheBannerTurnsEveryFiveSecondsAndOpensOnlyWebAddresses) {
            "end\n");
     InstallScriptFunctions();
     RegisterScriptFunctions(g_gameState.m_luaScript->GetState());
+    // The manager asks for the banner (message 34) right after making the shop.
     UICashShopWnd* shop = Open();
     ASSERT_NE(shop, nullptr);
-    shop->SendMsg(nullptr, 34, 0, 0, 0, 0);
     UICashShopWnd_Banner& banner = *shop->m_banner;
     ASSERT_EQ(banner.m_dots.size(), 3u);
     EXPECT_EQ(banner.m_dots[0]->m_x, banner.m_w - 48);
@@ -289,7 +290,9 @@ TEST_F(CashShopTest, WebAddressesAndSaleCountdowns) {
         uint32_t end, now;
         const char* shown;
     } countdowns[] = {{3723000, 0, "1:02:03"}, {1000, 999, "0:00:00"}, {1000, 2000, "0:00:00"},
-                      {5, 0xFFFFFFF0u, "0:00:00"}, {100, 4000000000u, "0:00:00"}};
+                      {5, 0xFFFFFFF0u, "0:00:00"}, {100, 2000000000u, "0:00:00"},
+                      // The clock wrapped: the end is still ahead.
+                      {100, 4294967000u, "0:00:00"}, {3600100, 4294967000u, "1:00:00"}};
     for (const Countdown& c : countdowns)
         EXPECT_EQ(SaleTimeLeft(c.end, c.now), c.shown) << c.end << " " << c.now;
 }

@@ -17,25 +17,26 @@ class RenderTargetTest : public ShopTest {
         ShopTest::SetUp();
         m_classes[293] = [] { return std::make_unique<UIRenderTargetWnd>(); };
     }
-    static RPQuad Delivered(float x) {
-        RPQuad q;
+    static void Deliver(RPQuad& q, float x) {
         for (TLVertex& v : q.ownVerts) {
             v.x = x;
             v.diffuse = 0xFF00FF00;
         }
-        return q;
     }
 };
 
 TEST_F(RenderTargetTest, BlackThenCharacterThenTheEffectsPrimitives) {
     auto* w = dynamic_cast<UIRenderTargetWnd*>(g_windowMgr.MakeWindow(293));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(g_windowMgr.MakeWindow(293), w) << "one window 293 at a time";
+    g_windowMgr.MakeWindow(293);
+    EXPECT_EQ(g_windowMgr.GetWindow(293), w) << "one window 293 at a time";
     ASSERT_NE(w->m_render, nullptr);
     EXPECT_EQ(w->m_render->m_job, 4073);
     EXPECT_EQ(w->m_render->m_robe, 17);
 
-    RPQuad first = Delivered(3), second = Delivered(4);
+    RPQuad first, second;
+    Deliver(first, 3);
+    Deliver(second, 4);
     UIRenderTargetWnd::CollectEffectQuad(&first);
     UIRenderTargetWnd::CollectEffectQuad(&second);
     ASSERT_EQ(w->m_effectQuads.size(), 2u);
@@ -59,7 +60,8 @@ TEST_F(RenderTargetTest, BlackThenCharacterThenTheEffectsPrimitives) {
 TEST_F(RenderTargetTest, WhatAHiddenWindowWasHandedDoesNotPileUp) {
     auto* w = dynamic_cast<UIRenderTargetWnd*>(g_windowMgr.MakeWindow(293));
     ASSERT_NE(w, nullptr);
-    RPQuad q = Delivered(1);
+    RPQuad q;
+    Deliver(q, 1);
     for (int frame = 0; frame < 50; ++frame) {
         w->OnProcess();
         UIRenderTargetWnd::CollectEffectQuad(&q);

@@ -236,6 +236,7 @@ TEST_F(StylingShopTest, FavouritesRecordsRoundTripAndOthersLooksAreKept) {
         EXPECT_EQ(favourites->m_slots[1]->m_preview->m_look.seq, mine.look.seq);
         EXPECT_EQ(favourites->m_slots[2], nullptr);
         g_windowMgr.DeleteWindow(kStyling);
+        g_windowMgr.ProcessDeadWindows();
     }
     // Others first, in their order; then this character's slots.
     EXPECT_EQ(File(), UIMyStyleWnd::FormatRecord(Record("Miranda", 0, 2)) +
