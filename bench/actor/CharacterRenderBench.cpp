@@ -13,6 +13,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/window/MessageBox.h"
 #include "res/ResMgr.h"
+#include "res/UIResourceMgr.h"
 #include "state/GameState.h"
 #include "ui/windows/shop/CharacterRender.h"
 
@@ -83,6 +84,7 @@ struct Scene {
     std::vector<std::unique_ptr<Figure>> pcs;
     std::vector<std::unique_ptr<CCharacterRender>> npcs;
     CMatrix view;
+    CUIResourceNames m_savedNames;
 
     void Write(const std::string& act, const std::string& spr, int anchorY, uint32_t colour) {
         folder.Write(Path("data/sprite/", act), LayerAct(anchorY).Bytes());
@@ -96,6 +98,9 @@ struct Scene {
         plat::gfx::DisplayMode mode{1024, 768, 32, 0, {}, false};
         g_3dDevice.Init(&output, nullptr, &dev, &mode, 6);
         g_renderer = g_3dDevice.CreateRenderer();
+        // Headgear file names by view id, as the data scripts would give them.
+        m_savedNames = CUIResourceMgr::Names();
+        CUIResourceMgr::Names().accessoryName = [](int view) { return "_acc" + std::to_string(view); };
         int style = kHair;
         const std::string names[4][2] = {
             {g_gameState.GetBodyActName(kJob, kSex, 0), g_gameState.GetBodySprName(kJob, kSex, 0)},
@@ -152,6 +157,7 @@ struct Scene {
         }
     }
     ~Scene() {
+        CUIResourceMgr::Names() = m_savedNames;
         pcs.clear();
         npcs.clear();
         GetDataHooks().mainScript = nullptr;

@@ -16,6 +16,7 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "ui/windows/shop/SpriteLookups.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -25,6 +26,8 @@
 #include <map>
 #include <string>
 
+using namespace shoplook;
+
 namespace {
 
 constexpr float kPi = 3.141592f;
@@ -33,31 +36,6 @@ constexpr int kBodyMarker = 257;
 enum Slot : int { kBody = 0, kHair = 1, kAcc1 = 2, kAcc2 = 3, kAcc3 = 4 };
 
 bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-
-template <class T> T* Res(const std::string& name) {
-    if (name.empty() || !InstanceCResMgr().IsExist(name.c_str()))
-        return nullptr;
-    return dynamic_cast<T*>(InstanceCResMgr().GetByString(name));
-}
-
-const CMotion* MotionAt(const CActRes* act, int action, int motion) {
-    if (!act || action < 0 || action >= act->GetActionCount() || motion < 0 ||
-        motion >= act->GetMotionCount(action))
-        return nullptr;
-    return &act->GetMotion(action, motion);
-}
-
-/// a − b of the first attach points when both motions have one of the same type.
-bool AttachDelta(const CMotion* a, const CMotion* b, int* dx, int* dy) {
-    if (!a || !b || a->m_attachInfo.empty() || b->m_attachInfo.empty())
-        return false;
-    const CAttachPoint &pa = a->m_attachInfo[0], &pb = b->m_attachInfo[0];
-    if (pa.attr != pb.attr)
-        return false;
-    *dx = pa.x - pb.x;
-    *dy = pa.y - pb.y;
-    return true;
-}
 
 float ViewDepth(const vector3d& p, const CMatrix& m) { return m.m02 * p.x + m.m12 * p.y + m.m22 * p.z + m.t2; }
 

@@ -1,6 +1,7 @@
 // The cash shop window and its goods cells, cart rows, cart and banner.
 #include "ui/windows/shop/UICashShopWnd.h"
 
+#include "3dlib/DC.h"
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
@@ -267,10 +268,10 @@ void UICashShopWnd_CartItem::OnDraw() {
     TextOut(48, 12, name.c_str(), 0, 0, 11, 0x902418, 0);
     const std::string picture =
         UiName("collection\\") + (m_record.GetResName() ? m_record.GetResName() : "") + ".bmp";
-    if (CBitmapRes* bitmap = GetUiBitmap(picture)) {
-        // The picture at half its size: every second pixel of every second row.
-        CBitmapRes* half = bitmap;
-        DrawBitmapPart(4, 0, half->GetWidth() / 2, half->GetHeight() / 2, half, true);
+    if (CBitmapRes* bitmap = GetUiBitmap(picture); bitmap && bitmap->GetData() && m_dc) {
+        const int w = bitmap->GetWidth(), h = bitmap->GetHeight();
+        if (w >= 2 && h >= 2)
+            m_dc->PutPixelsStretched(4, 0, w, h, w / 2, h / 2, bitmap->GetData(), 1);
     }
     const std::string price = FormatMsgText("%d C", {int64_t{m_record.m_price}});
     TextOutRight(160, 34, price.c_str(), 0, 0, 12, 0, 0);

@@ -24,6 +24,7 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "ui/windows/shop/SpriteLookups.h"
 #include "ui/NumberFormat.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UICheckBox.h"
@@ -33,6 +34,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+
+using namespace shoplook;
 
 namespace {
 
@@ -114,30 +117,6 @@ UIBitmapButton* AddStyleButton(UIWindow* parent, const std::string& base, const 
     b->m_id = id;
     parent->AddChild(b);
     return b;
-}
-
-template <class T> T* Res(const std::string& name) {
-    if (name.empty() || !InstanceCResMgr().IsExist(name.c_str()))
-        return nullptr;
-    return dynamic_cast<T*>(InstanceCResMgr().GetByString(name));
-}
-
-const CMotion* MotionAt(const CActRes* act, int action, int motion) {
-    if (!act || action < 0 || action >= act->GetActionCount() || motion < 0 ||
-        motion >= act->GetMotionCount(action))
-        return nullptr;
-    return &act->GetMotion(action, motion);
-}
-
-bool AttachDelta(const CMotion* a, const CMotion* b, int* dx, int* dy) {
-    if (!a || !b || a->m_attachInfo.empty() || b->m_attachInfo.empty())
-        return false;
-    const CAttachPoint &pa = a->m_attachInfo[0], &pb = b->m_attachInfo[0];
-    if (pa.attr != pb.attr)
-        return false;
-    *dx = pa.x - pb.x;
-    *dy = pa.y - pb.y;
-    return true;
 }
 
 /// The player's own look, as the game state keeps it.
