@@ -89,11 +89,6 @@ CGameMode* Game() { return CurrentGameMode(); }
 int ItemIdOf(const CItemRecord& r) { return std::atoi(r.m_itemName.c_str()); }
 int CashTab(const CItemRecord& r) { return itemfield::BindType(r); }
 
-void EndDrag() {
-    if (CMode* mode = Mode())
-        mode->SendMsg(kMsgEndDrag, 0, 0, 0);
-}
-
 UIBitmapButton* AddBitmapButton(UIWindow* parent, const char* normal, const char* hover, const char* pressed, int x,
                                 int y, int id) {
     auto* b = new UIBitmapButton();
