@@ -2,6 +2,7 @@
 // pump on the small skill world.
 #include "SkillPacketFixture.h"
 #include "SkillWire.h"
+#include "effect/classes/OrbitEffects.h"
 #include "placeholders/ActorStateValues.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,11 @@ TEST_F(EffectPacketsTest, CoinsOfOneJobAreNeverDeletedFirst) {
     Spawn(150801, 4215, 9, 11);
     Receive({Spheres(0x01d0, 150800, 3), Spheres(0x01d0, 150800, 4)});
     EXPECT_EQ(OwnerCount(150800, 1135), 2u);
+    std::vector<int32_t> counts;
+    for (const CEffect* e : g_effectMgr->OwnerEffects().at(150800))
+        if (const auto* coins = dynamic_cast<const CRichsCoinEffect*>(e))
+            counts.push_back(coins->coinCount);
+    EXPECT_EQ(counts, (std::vector<int32_t>{3, 4})) << "each launch takes its packet's count";
     Receive({Spheres(0x01d0, 150801, 3), Spheres(0x01d0, 150801, 4)});
     g_effectMgr->FlushDeleted();
     EXPECT_EQ(OwnerCount(150801, 1135), 1u);

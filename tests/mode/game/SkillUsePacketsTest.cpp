@@ -8,6 +8,7 @@
 #include "effect/EffectMgr.h"
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "placeholders/SceneObjects.h"
+#include "res/Attr.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,35 @@ TEST_F(SkillUsePacketsTest, HealRingsAreNewerEffectsOnBothActors) {
     EXPECT_NE(g_effectMgr->FindEffect(static_cast<int32_t>(kBryn), 1113), nullptr);
 }
 
+TEST_F(SkillUsePacketsTest, ClusterOfNineSpacedByTheCellSizeAndTheAmount) {
+    C3dAttr* attr = mode->m_world->m_attr;
+    ASSERT_NE(attr, nullptr);
+    attr->m_zoom = 10;
+    const auto placed = [&] {
+        std::vector<std::pair<int, int>> at;
+        const auto& owners = g_effectMgr->OwnerEffects();
+        if (const auto it = owners.find(0); it != owners.end())
+            for (const CEffect* e : it->second)
+                if (e->m_effectId == 1059)
+                    at.emplace_back(std::lround(e->m_pos.x - bryn->m_pos.x), std::lround(e->m_pos.z - bryn->m_pos.z));
+        return at;
+    };
+    // Amount 1 and cells of 10: a 30-unit grid, the far row first.
+    Receive({SkillUse(5007, 1, 0, kBryn)});
+    EXPECT_EQ(placed(), (std::vector<std::pair<int, int>>{{-30, 30},
+                                                          {0, 30},
+                                                          {30, 30},
+                                                          {-30, 0},
+                                                          {0, 0},
+                                                          {30, 0},
+                                                          {-30, -30},
+                                                          {0, -30},
+                                                          {30, -30}}));
+    // A spacing past int places nothing.
+    Receive({SkillUseWide(5007, 0x7FFFFFFF, 0, kBryn)});
+    EXPECT_EQ(placed().size(), 9u);
+}
+
 TEST_F(SkillUsePacketsTest, CastingGaugeAndFacingWithoutTheNoticeWhenAsked) {
     const uint32_t player = g_gameState.GetAccountId();
     Receive({CastingFlag(player, kMonster, 28, 2000, 1)});
@@ -196,6 +226,33 @@ TEST_F(SkillUsePacketsTest, CastingGaugeAndFacingWithoutTheNoticeWhenAsked) {
     ASSERT_FALSE(marked.empty());
     EXPECT_EQ(marked.back().p1, 60);
     EXPECT_EQ(marked.back().p2, 2000 / 16);
+}
+
+TEST_F(SkillUsePacketsTest, CastersMarkTheirTargetUnlessACompanionTakesATargetSetSkill) {
+    // Skill 28 stands in the target set, 5036 does not; kind 9 is a mercenary standing in for its
+    // master, 5 a monster; job 6020 is a mercenary job.
+    const struct {
+        uint8_t kind;
+        int job;
+        uint16_t skill;
+        int32_t guildWarMap;
+        bool marked;
+    } cases[] = {
+        {9, kMonsterJob, 28, 0, false}, {5, kMonsterJob, 28, 0, true}, {4, 6020, 28, 0, false},
+        {9, kMonsterJob, 5036, 0, true}, {9, kMonsterJob, 28, 1, true},
+    };
+    for (const auto& c : cases) {
+        monster->m_actorKind = c.kind;
+        monster->SetJob(c.job);
+        mode->m_world->m_isGuildWarMap = c.guildWarMap;
+        bryn->received.clear();
+        Receive({CastingFlag(kBryn, kMonster, c.skill, 1000, 1)});
+        const auto marks = Of(bryn, 81);
+        ASSERT_EQ(marks.size(), c.marked ? 1u : 0u) << int(c.kind) << " " << c.job << " " << c.skill;
+        if (c.marked)
+            EXPECT_EQ(marks[0].p1, static_cast<intptr_t>(kMonster));
+    }
+    mode->m_world->m_isGuildWarMap = 0;
 }
 
 TEST_F(SkillUsePacketsTest, SpiritSpheresCastShowNoGaugeNorCallOut) {

@@ -171,4 +171,24 @@ TEST_F(StatusChangePacketsTest, TheShortFormKeepsEndlessRecordsAndItsOwnTexts) {
     EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{252, 0}, {40, 0}, {40, 0}, {2, 0}}));
 }
 
+TEST_F(StatusChangePacketsTest, AHeldPoseOutlastsTheShortFormsEndOfThePose) {
+    using skillwire::StatusShort;
+    CPlayer* player = mode->m_world->m_player;
+    ASSERT_NE(player, nullptr);
+    const struct {
+        bool shortForm;
+        uint8_t poseHeld;
+        int stateAfterOff;
+    } cases[] = {{true, 0, 0}, {true, 1, 47}, {false, 0, 0}, {false, 1, 0}};
+    for (const auto& c : cases) {
+        player->m_isPoseHeld = 0;
+        Receive({c.shortForm ? StatusShort(893, kPlayer, 1) : Change2(893, kPlayer, 1, 0, 9999, 0)});
+        ASSERT_EQ(player->m_stateId, 47);
+        player->m_isPoseHeld = c.poseHeld;
+        Receive({c.shortForm ? StatusShort(893, kPlayer, 0) : Change2(893, kPlayer, 0, 0, 0, 0)});
+        EXPECT_EQ(player->m_stateId, c.stateAfterOff) << c.shortForm << " " << int(c.poseHeld);
+    }
+    player->m_isPoseHeld = 0;
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "effect/Effect.h"
 #include "effect/EffectMgr.h"
 #include "effect/EmitterEffect.h"
+#include "effect/classes/OrbitEffects.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
@@ -211,10 +212,14 @@ void OnSphereCount2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (job == 4215 || job == 4229) {
         if (!g_effectMgr)
             return;
-        // The coins' own count is their class's to take; it starts again with it.
-        if (CEffect* coins =
-                g_effectMgr->LaunchEffect(a->m_gid, 1135, a->m_pos.x, a->m_pos.y, a->m_pos.z, 0, -1, false))
-            coins->Init();
+        // The coins start again with the count they are told.
+        CEffect* launched =
+            g_effectMgr->LaunchEffect(a->m_gid, 1135, a->m_pos.x, a->m_pos.y, a->m_pos.z, 0, -1, false);
+        if (launched) {
+            if (auto* coins = dynamic_cast<CRichsCoinEffect*>(launched))
+                coins->coinCount = count;
+            launched->Init();
+        }
     } else if (job == 4240 || job == 4242) {
         if (!g_effectMgr)
             return;

@@ -116,7 +116,8 @@ void OnSkillCasting(CGameMode& mode, const PacketView& p, bool withFlag) {
         scope->SendMsg(nullptr, 117, skillId, 0, 0, 0);
         world->m_objectList.push_back(scope);
     } else if (target && target != source) {
-        const bool companion = CGameState::IsMercenaryJob(target->GetDisplayJob());
+        const bool companion =
+            CGameState::IsMercenaryJob(target->GetDisplayJob()) || target->m_actorKind == 9;
         // The world's two flags read as the guild-war and battle maps.
         const bool quiet = companion && world->m_isGuildWarMap == 0 && world->m_isBattleMap == 0 &&
                            IsSkillInTargetSet(skillId);

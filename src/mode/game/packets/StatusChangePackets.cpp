@@ -303,8 +303,8 @@ Outcome ActionOff(CGameActor* player, bool isPlayer, int type, int val1, bool sh
             return Outcome::Tail;
         }
         case 893:
-            // No status-893 guard value is kept: it reads 0.
-            if (p)
+            // A pose the player holds keeps it.
+            if (p && !p->m_isPoseHeld)
                 p->SetState(0, 1);
             return Outcome::Tail;
         default:
