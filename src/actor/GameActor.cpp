@@ -17,6 +17,7 @@
 #include "res/Attr.h"
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
+#include "ui/controls/UIGage.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/SignBoard.h"
 #include "world/World.h"
@@ -398,6 +399,12 @@ void CGameActor::UpdateOverheadWindows() {
                 SetState(ACTOR_STAND, 1);
         } else {
             gauge->Move(m_screenX - 30, static_cast<int>(y0));
+            if (auto* recharge = dynamic_cast<UIRechargeGage*>(gauge)) {
+                // In thousandths, so a cast longer than an int of milliseconds still fills.
+                const int64_t span = std::max<int64_t>(1, static_cast<uint32_t>(m_progressEnd - m_progressStart));
+                const int64_t done = static_cast<uint32_t>(now - m_progressStart);
+                recharge->SetValues(static_cast<int>(std::min(done, span) * 1000 / span), 1000);
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "GameActorFixture.h"
 
 #include "mode/game/FrameTicks.h"
+#include "ui/controls/UIGage.h"
 #include "world/View.h"
 
 #include <vector>
@@ -237,6 +238,26 @@ TEST_F(GameActorTest, TheHpGaugeHidesWithTheActor) {
     EXPECT_EQ(gauge->m_show, 0);
     a->m_hpGauge = nullptr;
     delete gauge;
+}
+
+TEST_F(GameActorTest, TheCastGaugeFillsWithTheElapsedShareOfTheCast) {
+    TestActor* a = Spawn(100, 1002, 3, 3);
+    a->SendMsg(nullptr, 82, 2000, 0, 0, 0);
+    auto* gauge = dynamic_cast<UIRechargeGage*>(a->m_overheadWnds[3]);
+    ASSERT_NE(gauge, nullptr);
+    const struct {
+        uint32_t after;
+        int percent;
+    } cases[] = {{0, 0}, {500, 25}, {1000, 75}, {499, 99}};
+    for (const auto& c : cases) {
+        Advance(c.after);
+        a->UpdateOverheadWindows();
+        EXPECT_EQ(GagePercent(gauge->m_value, gauge->m_maximum), c.percent) << c.after;
+    }
+    Advance(2);
+    a->UpdateOverheadWindows();
+    EXPECT_EQ(a->m_overheadWnds[3], nullptr) << "the cast is over";
+    g_windowMgr.ProcessDeadWindows();
 }
 
 } // namespace
