@@ -336,9 +336,10 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
             return {};
         int x, y;
         walker.ActorCellAt(mob->id, now, &x, &y);
-        constexpr uint32_t kSkill = 5036, kCastMs = 2000, kDamage = 30;
+        constexpr uint32_t kSkill = 5036, kCastMs = 2000, kDamage = 30, kLevel = 5;
+        // The use carries the level: the falling stars grow with it.
         std::vector<uint8_t> hit =
-            Out().U16(0x9cb).U16(kSkill).U32(kDamage).U32(mob->id).U32(kBrynId).U8(1).b;
+            Out().U16(0x9cb).U16(kSkill).U32(kLevel).U32(mob->id).U32(kBrynId).U8(1).b;
         // 0x01de: skill, source, target, tick, source and target delays, damage, level, count, action.
         Append(hit, Out()
                         .U16(0x1de)
@@ -349,7 +350,7 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
                         .U32(300)
                         .U32(300)
                         .U32(kDamage)
-                        .U16(5)
+                        .U16(kLevel)
                         .U16(1)
                         .U8(8)
                         .b);
