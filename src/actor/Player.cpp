@@ -95,15 +95,16 @@ CPlayer::CPlayer() {
     m_healthState = 0;
     SetRobe(looks[CGameState::LOOK_ROBE], 0);
     SetStatusState(states[0], option, static_cast<uint32_t>(states[1]), 0);
-    LaunchInterfaceEffect();
+    // An earlier column ends before the new one starts.
+    SendMsg(this, 109, 164, 0, 0, 0);
+    LaunchStatusIconEffect();
     if (g_statusChangeCount > 1)
         RestoreStatusEffects();
     m_lookMarker = nullptr;
 }
 
-void CPlayer::LaunchInterfaceEffect() {
-    SendMsg(this, 109, 164, 0, 0, 0);
-    m_statusMarker = LaunchEffect(164, 0, 0, 0, 0);
+void CPlayer::LaunchStatusIconEffect() {
+    m_statusIconEffect = LaunchEffect(164, 0, 0, 0, 0);
 }
 
 // ---------------------------------------------------------------- per tick

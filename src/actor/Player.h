@@ -10,6 +10,7 @@
 #include <vector>
 
 struct PlayerRestoreRow;
+class CVelEffect;
 
 /// Pending actions of the local player.
 enum PlayerAction : int {
@@ -39,8 +40,8 @@ class CPlayer : public CPc {
     /// Moves the goal cell to the player's side of the target by its talk radius.
     void GetApproachCell(CGameActor* target, float x, float z, int* cellX, int* cellY);
     float GetApproachDistance(CGameActor* target, float distance);
-    /// Effect 164 on the player, kept as the status marker.
-    virtual void LaunchInterfaceEffect();
+    /// The status icon column (effect 164) on the player, kept in `m_statusIconEffect`.
+    virtual void LaunchStatusIconEffect();
     /// Launches again the effects that show the statuses of the game mode's status list.
     void RestoreStatusEffects();
     void RestoreStatusEffects(const std::vector<PlayerStatusRecord>& statuses);
@@ -60,7 +61,8 @@ class CPlayer : public CPc {
     int32_t m_skillId = 0, m_skillLevel = 0;
     int32_t m_groundCell[2] = {};
     int32_t m_deferredWalk[2] = {-1, -1};
-    CGameObject* m_statusMarker = nullptr;
+    /// The newest status icon column; the player's effect list and the world own it.
+    CVelEffect* m_statusIconEffect = nullptr;
 
   private:
     /// One status of the list shown again; false ends the restoration at once.

@@ -3,6 +3,7 @@
 #include "actor/AbleToMakeEffect.h"
 #include "effect/Effect.h"
 #include "effect/OwnerEffects.h"
+#include "effect/skill/SkillFx.h"
 #include "effect/VelEffect.h"
 #include "platform/text/Codepage.h"
 
@@ -35,9 +36,8 @@ constexpr IdFamily kIdFamilies[] = {
      "128, "
      "140, 145, 159, 160, 162, 164, 171, 195, 215",
      "older per-effect method"},
-    {"163, 202, 224, 228, 232, 265, 267, 296, 297, 302, 309, 316, 317, 328-330, 333-335, 344, 358, 363, 367, "
-     "412, "
-     "428, 441, 453, 454, 456",
+    {"163, 224, 228, 232, 265, 267, 297, 302, 309, 316, 317, 328-330, 333-335, 344, 358, 363, 412, 428, 453, "
+     "456",
      "newer per-effect method"},
 };
 
@@ -75,7 +75,6 @@ constexpr NamedRow kNamed[] = {
     {"71", "ProcessParticleFountain", "sprites and particles"},
     {"86", "ProcessAspersio", "sprites and particles"},
     {"165", "ProcessChristmas", "sprites and particles"},
-    {"216", "ProcessParticleArc", "sprites and particles"},
     {"73", "ProcessRingPair", "magic circles"},
     {"114", "ProcessVioletCircle", "magic circles"},
     {"137", "ProcessGreenCircle", "magic circles"},
@@ -119,6 +118,11 @@ constexpr NamedRow kNamed[] = {
     {"98", "ProcessAdrenalineRush", "auras"},
     {"166", "ProcessBlurTrail", "after-images"},
     {"1051", "ProcessKingsGrace", "ground rings and walls"},
+    {"202", "ProcessSwirlMotes", "ground circles and motes"},
+    {"296", "RequestChatLine", "launchers"},
+    {"367", "ProcessCircleWhiteYellow", "cast circles"},
+    {"441", "ProcessCircleBlue", "cast circles"},
+    {"454", "ProcessCircleBlack", "cast circles"},
 };
 
 /// The STR effects with waves on given frames (and the view shakes of two of them): the row is
@@ -232,7 +236,7 @@ constexpr CallRow kCallRows[] = {
     {"ProcessEffect556", R"(556 ("effect\thunder_ball_0001.bmp", 1))"},
     {"ProcessEffect557", "557 (0, 0, 0); 558 (1, 0, 0); 559 (0, 1, 0); 560 (1, 1, 0)"},
     {"ProcessEffect561", "561 (0); 562 (1)"},
-    {"ProcessEffect342", R"(564 ("effect\ring_red.tga"))"},
+    {"ProcessCircleTextured", R"(564 ("effect\ring_red.tga"))"},
     {"ProcessEffect570",
      "570 (0); 571 (1); 576 (2); 577 (3); 578 (4); 579 (5); 580 (6); 583 (7); 585 (9); 586 (10); 587 (11); "
      "588 (12); 589 (13); 631 (16); 634 (19); 638 (21); 639 (22); 640 (23); 641 (24); 642 (25); 645 (28); "
@@ -254,9 +258,9 @@ constexpr CallRow kCallRows[] = {
     {"ProcessEffect278", R"(674 ("effect\curse.bmp", 6))"},
     {"ProcessEffect336",
      R"(675 ("effect\guardK.tga", 2); 1032 ("effect\guardK.tga", 3); 1149 ("effect\guardK.tga", 4))"},
-    {"ProcessEffect202", "678 (2); 692 (3)"},
+    {"ProcessSwirlMotes", "678 (2); 692 (3)"},
     {"ProcessEffect200", R"(679 ("effect\ring_white.tga", 1))"},
-    {"ProcessEffect201", R"(680 ("effect\pikapika2.bmp", 1))"},
+    {"ProcessSpinRings", R"(680 ("effect\pikapika2.bmp", 1))"},
     {"ProcessEffect689", "689 (0); 690 (1); 691 (2); 696 (3)"},
     {"ProcessEffect713", "713 (0); 714 (1); 946 (2)"},
     {"ProcessDetecting", "119 (0); 725 (2); 778 (3); 780 (4)"},
@@ -278,12 +282,12 @@ constexpr CallRow kCallRows[] = {
     {"ProcessHalluCopyNpc", "792"},
     {"ProcessFrostDiver", "27 (0); 801 (3)"},
     {"ProcessEffect806", "806"},
-    {"ProcessEffect809", "809"},
+    {"RunShadowCloak", "809"},
     {"ProcessEffect811", R"(811 ("effect\freezing_stick.bmp", 0))"},
     {"ProcessEffect232", "819 (2); 1210 (0)"},
     {"ProcessEffect821", "821 (0)"},
     {"ProcessHalluCopy", "824"},
-    {"ProcessEffect454", "826 (2)"},
+    {"ProcessCircleBlack", "826 (2)"},
     {"ProcessEffect833", "833 (3)"},
     {"ProcessEffect827", R"(838 ("", 2, 0))"},
     {"ProcessEffect839", R"(839 ("effect\W_Comp_00.tga", "effect\W_Comp_24.tga", 0))"},
@@ -312,7 +316,7 @@ constexpr CallRow kCallRows[] = {
     {"ProcessEffect898", R"(898 ("effect\shockwave_c.bmp", 0, 0))"},
     {"ProcessEffect900", R"(900 ("effect\shockwave_c.bmp", 0, 0))"},
     {"ProcessEffect901", "901 (9); 923 (10); 941 (20)"},
-    {"ProcessEffect911", "911"},
+    {"ProcessCircleWhite", "911"},
     {"ProcessEffect913", "913"},
     {"ProcessHalluCopy2", "925"},
     {"ProcessEffect933", "933 (0)"},
@@ -320,7 +324,7 @@ constexpr CallRow kCallRows[] = {
     {"ProcessEffect939", R"(939 ("effect\ring_blue.tga", 0, 0, 0))"},
     {"ProcessEffect942", "942"},
     {"ProcessEffect1030", "1030"},
-    {"ProcessParticleArc", "1052 (1)"},
+    {"ProcessParticleArc", "216 (3); 1052 (1)"},
     {"ProcessHalluDash", "1081"},
     {"ProcessEffect318", R"(1088 ("effect\ring_yellow.tga", 4))"},
     {"ProcessEffect321", R"(1185 ("effect\ring_red.tga", 1))"},
@@ -338,16 +342,16 @@ constexpr SequenceRow kSequences[] = {
     {539,
      R"(ProcessEffect298("유저인터페이스\item\화염병.bmp", 10); ProcessEffect298("유저인터페이스\item\염산병.bmp", 11))"},
     {582, "ProcessEffect338(11, 0); ProcessEffect338(10, 0)"},
-    {650, R"(ProcessEffect650Circle("effect\mjin2.tga", 0); ProcessEffect650Circle("effect\mjin.tga", 1); )"
-          R"(ProcessEffect650Sparkle("effect\pikapika2.bmp"); ProcessEffect650Ring("effect\ring_blue.tga"))"},
+    {650, R"(ProcessMagicDisc("effect\mjin2.tga", 0); ProcessMagicDisc("effect\mjin.tga", 1); )"
+          R"(ProcessWideSpinRings("effect\pikapika2.bmp"); ProcessEffect650Ring("effect\ring_blue.tga"))"},
     {681, R"(ProcessEffect348("effect\구체2.bmp", 12); ProcessEffect348("effect\구체3.bmp", 13); )"
           R"(ProcessEffect348("effect\구체4.bmp", 11); ProcessEffect348("effect\구체5.bmp", 10))"},
     {687,
-     R"(ProcessEffect650Circle("effect\마법진1-1.bmp", 4); ProcessEffect650Circle("effect\마법진1-2.bmp", 14); )"
-     R"(ProcessEffect650Circle("effect\마법진1-3.bmp", 4))"},
+     R"(ProcessMagicDisc("effect\마법진1-1.bmp", 4); ProcessMagicDisc("effect\마법진1-2.bmp", 14); )"
+     R"(ProcessMagicDisc("effect\마법진1-3.bmp", 4))"},
     {688,
-     R"(ProcessEffect650Circle("effect\마법진2-1.bmp", 4); ProcessEffect650Circle("effect\마법진2-2.bmp", 14); )"
-     R"(ProcessEffect650Circle("effect\마법진2-3.bmp", 4))"},
+     R"(ProcessMagicDisc("effect\마법진2-1.bmp", 4); ProcessMagicDisc("effect\마법진2-2.bmp", 14); )"
+     R"(ProcessMagicDisc("effect\마법진2-3.bmp", 4))"},
     {700, R"(ProcessEffect348("effect\구체12.bmp", 12); ProcessEffect348("effect\구체3.bmp", 13); )"
           R"(ProcessEffect348("effect\구체14.bmp", 11); ProcessEffect348("effect\구체15.bmp", 10))"},
     {703, R"(ProcessEffect703("effect\alpha_upper.tga", 0); ProcessEffect202(4))"},
@@ -370,7 +374,7 @@ constexpr SequenceRow kSequences[] = {
     {858, R"(ProcessEffect854(1, "effect\line3.tga"); ProcessEffect854Notes("effect\melody_a.bmp", 1); )"
           R"(ProcessEffect854Notes("effect\melody_b.bmp", 1))"},
     {880, R"(ProcessEffect880(45, "", 1); ProcessEffect880(25, "", 1))"},
-    {881, R"(ProcessEffect201("effect\emp shock.tga", 2); ProcessEffect201("effect\cir0002.bmp", 3))"},
+    {881, R"(ProcessSpinRings("effect\emp shock.tga", 2); ProcessSpinRings("effect\cir0002.bmp", 3))"},
     {883, R"(ProcessEffect883("effect\ef_epitree.tga", 30); ProcessEffect754Setup(); )"
           R"(ProcessEffect754("effect\alpha_down.tga", 1))"},
     {888, "ProcessEffect888(0, 0); ProcessEffect888(0, 180)"},
@@ -506,11 +510,14 @@ std::vector<EffectRow> Build() {
         row.callEnds = true;
     });
     AddOwnerEffectRows(rows);
+    // Handlers whose false ends their effect at once.
+    for (int id : {10, 13, 40, 86, 89, 170, 1051})
+        rows[static_cast<size_t>(id)].callEnds = true;
     effect_ids::ForEach(kAlwaysRun, [&](int id) { rows[static_cast<size_t>(id)].alwaysRun = true; });
 
     for (EffectRow& row : rows)
         for (EffectCall& call : row.calls) {
-            for (const auto* list : {&EffectHandlers(), &OwnerEffectHandlers()})
+            for (const auto* list : {&EffectHandlers(), &OwnerEffectHandlers(), &SkillFxHandlers()})
                 for (const EffectHandlerEntry& h : *list)
                     if (call.name == h.name)
                         call.handler = h.handler;

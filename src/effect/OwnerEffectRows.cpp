@@ -336,8 +336,8 @@ void AddFixedArgumentRows(RowBuilder& b) {
         {"451", "ProcessEffect15(1)"},
         {"452", "ProcessEffect94(1)"},
         {"200, 397", R"(ProcessEffect200("effect\ring_blue.tga", 0))"},
-        {"201, 398", R"(ProcessEffect201("effect\pikapika2.bmp", 0))"},
-        {"362", "ProcessEffect202(1)"},
+        {"201, 398", R"(ProcessSpinRings("effect\pikapika2.bmp", 0))"},
+        {"362", "ProcessSwirlMotes(1)"},
         {"203", "ProcessEffect203(1, 0)"},
         {"254", "ProcessEffect203(4, 0)"},
         {"455", "ProcessEffect203(2, 1)"},
@@ -376,7 +376,7 @@ void AddFixedArgumentRows(RowBuilder& b) {
         {"280", R"(ProcessEffect280("effect\twirl.bmp", 8))"},
         {"285", R"(ProcessEffect280("effect\twirl.bmp", 4))"},
         {"283", R"(ProcessEffect283("effect\safeline.bmp", 0))"},
-        {"295", "ProcessEffect295(1)"},
+        {"295", "RequestChatLine(1)"},
         {"298", R"(ProcessEffect298("유저인터페이스\item\빈병.bmp", 0))"},
         {"299", R"(ProcessEffect298("유저인터페이스\item\빈포션병.bmp", 1))"},
         {"308", R"(ProcessEffect298("유저인터페이스\item\돌.bmp", 2))"},
@@ -405,7 +405,7 @@ void AddFixedArgumentRows(RowBuilder& b) {
         {"336", R"(ProcessEffect336("effect\guardK.tga", 0))"},
         {"339", R"(ProcessEffect339("effect\ring_yellow.tga"))"},
         {"340", R"(ProcessEffect340("effect\white02.bmp"))"},
-        {"342", R"(ProcessEffect342("effect\ring_red.tga"))"},
+        {"342", R"(ProcessCircleTextured("effect\ring_red.tga"))"},
         {"345", R"(ProcessEffect345("effect\wing003.bmp"))"},
         {"359", "ProcessEffect358(1)"},
         {"360", "ProcessEffect358(2)"},
@@ -649,7 +649,7 @@ void AddNewModifierRows(RowBuilder& b) {
         row.waves = {W(0, "effect\\EF_BeginSpell.wav")};
     }
     b.Row(890, kModifiers).spins = {{Frames(0), scheduleB}};
-    EffectRow& r837 = b.Row(837, kModifiers, "ProcessEffect441; ProcessEffect837");
+    EffectRow& r837 = b.Row(837, kModifiers, "ProcessCircleBlue; ProcessEffect837");
     r837.callsFirst = 1;
     r837.spins = {{Frames(0), {Const(12)}, SpinGate::Always, true}};
 }
@@ -745,7 +745,7 @@ void AddNewSoundRows(RowBuilder& b) {
         R"(ProcessEffect307("effect\cloud11.tga", 13); ProcessEffect242("effect\구체15.bmp", 4); ProcessEffect822(0))");
     row(830, {W(1, "effect\\EF_BeginSpell.wav", L)},
         R"(ProcessEffect830(45, "", 1); ProcessEffect830(25, "", 0))");
-    row(920, {}, "ProcessEffect920").callEnds = true;
+    row(920, {}, "RunStrOnly").callEnds = true;
     row(926, {}, "ProcessEffect926").callEnds = true;
     row(944, {W(1, "effect\\매직 크래쉬.wav", L)}, R"(ProcessEffect857("effect\stone_part.bmp", 0))");
     row(1015, {W(0, "effect\\p_success.wav")}, "", StrStep::Result);
@@ -812,14 +812,14 @@ void AddRepeatRows(RowBuilder& b) {
     row(628, Range(R"(ProcessEffect366("effect\alpha_center.tga", )", 0, 5, 1, ", 5)"),
         {W(0, "effect\\더스트샷.wav")});
     row(651,
-        R"(ProcessEffect650Circle("effect\mjin2.tga", 2); ProcessEffect650Circle("effect\mjin.tga", 3); )" +
-            Range(R"(ProcessEffect651("effect\mpa3.tga", )", 2, 20, 2, ", 0)"));
+        R"(ProcessMagicDisc("effect\mjin2.tga", 2); ProcessMagicDisc("effect\mjin.tga", 3); )" +
+            Range(R"(ProcessMoteColumn("effect\mpa3.tga", )", 2, 20, 2, ", 0)"));
     row(652, "", {W(0, "effect\\EF_hit2.wav")}).messages = {{0, 88, {1, 0xFFFF0000u, 114, 0}}};
     row(653, "").messages = {{0, 88, {1, 0xFFFF0000u, 114, 0}}};
     row(654, "").messages = {{0, 88, {1, 0xFFFF00FFu, 114, 0}}};
     row(666, "ProcessEffect570(31)", {W(0, "effect\\earth_quake.wav")}).shakes = {0, 35, 70};
-    row(695, R"(ProcessEffect650Circle("effect\glow04.bmp", 5); )" +
-                 Range(R"(ProcessEffect651("effect\mpa3.tga", )", 2, 20, 2, ", 2)"));
+    row(695, R"(ProcessMagicDisc("effect\glow04.bmp", 5); )" +
+                 Range(R"(ProcessMoteColumn("effect\mpa3.tga", )", 2, 20, 2, ", 2)"));
     row(697, "80*ProcessEffect229(7)");
     row(698, "80*ProcessEffect229(8)");
     row(711, "ProcessEffect557(0, 10, 10); 2*ProcessEffect202(6)");

@@ -66,6 +66,13 @@ class CVelEffect : public CRenderObject {
     void RenderStrLayer(int layer, const StrLayerState& state, const CMatrix& view);
     /// Plays a wave at the effect, placed relative to the world's player.
     void PlayEffectWave(const char* wave, float height = 0);
+    /// The ground ring round the owner's feet: three slanted open bands and a pillar of the
+    /// texture (a name in the client's code page), tinted by the kind; "!" makes the pillar pulse.
+    /// It lives at least 70 frames, as the effect then does.
+    void LaunchRingEffect(const char* texture, char kind);
+    /// A cast circle of four slanted walls that widen and fade, on frame 0 only; `alphaBase` is
+    /// the faintest wall's alpha. Effects shorter than 56 frames are lengthened to it.
+    void LaunchCastCircle(int alphaBase, const char* texture, int variant);
 
     /// Tests watch the messages effects are told (empty in the client).
     static std::function<void(CVelEffect& effect, int message, intptr_t p1, intptr_t p2)>& MessageHook();

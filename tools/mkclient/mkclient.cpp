@@ -33,6 +33,7 @@
 #include "NaviGroundData.h"
 #include "NaviTables.h"
 #include "OwnerEffectData.h"
+#include "SkillFxIData.h"
 #include "Packing.h"
 #include "PcData.h"
 #include "PrimSpriteData.h"
@@ -376,6 +377,8 @@ bool SceneFiles() {
     for (mkclient::UiFile& f : mkclient::EffectClassIIFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::OwnerEffectFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::SkillFxIFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::PcFiles())
         files.push_back(std::move(f));

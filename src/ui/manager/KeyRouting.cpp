@@ -383,7 +383,7 @@ void UIWindowMgr::ToggleHideWindows() {
                 w->SetShow(1);
         MakeWindow(14);
         if (stand_in::CPlayer* player = Player())
-            player->LaunchInterfaceEffect();
+            player->LaunchStatusIconEffect();
         m_hideState = 1;
         return;
     }

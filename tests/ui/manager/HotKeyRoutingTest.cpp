@@ -702,7 +702,7 @@ TEST_F(HotKeys, CompanionsStandByAndThePlayerFollowsTheHiddenInterface) {
         void SendMsg(CGameObject*, int message, intptr_t a, intptr_t, intptr_t, intptr_t) override {
             messages.emplace_back(message, a);
         }
-        void LaunchInterfaceEffect() override { ++launches; }
+        void LaunchStatusIconEffect() override { ++launches; }
         std::vector<std::pair<int, intptr_t>> messages;
         int launches = 0;
     };

@@ -6,6 +6,7 @@
 #include "actor/GameActor.h"
 #include "actor/Player.h"
 #include "actor/PlayerStatus.h"
+#include "effect/VelEffect.h"
 #include "app/SoundMgr.h"
 #include "data/tables/MsgString.h"
 #include "mode/PacketView.h"
@@ -18,6 +19,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
 #include "world/World.h"
 
@@ -465,9 +467,12 @@ int g_status253 = 0;
 int g_status260 = 0;
 
 void CGameMode::RefreshPlayerStatus(uint32_t actorId) {
-    // The player's status display object is not built yet: the status icons read the list
-    // themselves, so nothing else is told.
-    (void)actorId;
+    if (actorId != g_gameState.GetAccountId() || g_windowMgr.m_hideState == 2 || !m_world || !m_world->m_player)
+        return;
+    CPlayer* player = m_world->m_player;
+    // The column may have ended since it was launched; only one still on the player is told.
+    if (CVelEffect* column = player->m_statusIconEffect; column && player->IsEffectListed(column))
+        column->SendMsg(44, 1);
 }
 
 namespace {

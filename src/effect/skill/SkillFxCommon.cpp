@@ -1,0 +1,92 @@
+// What the skill-effect families share: launching a primitive only where there is a scene to put
+// it in, textures and sprites by name, the owner's place, facing and screen point, and turns.
+#include "effect/skill/SkillFx.h"
+
+#include "3dlib/Geometry.h"
+#include "3dlib/Texture.h"
+#include "actor/AbleToMakeEffect.h"
+#include "effect/Effect.h"
+#include "effect/EffectPrim.h"
+#include "effect/OwnerEffects.h"
+#include "effect/VelEffect.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Random.h"
+
+namespace skill_fx {
+
+CEffectPrim* Launch(CVelEffect& e, int kind, float dx, float dy, float dz) {
+    // Builders run in the game mode's world only: without a camera or a player there is nothing
+    // to place a picture against, and a half-built effect is worse than none.
+    if (!EffectWorld() || !EffectView() || !EffectPlayer())
+        return nullptr;
+    CEffectPrim* p = e.LaunchEffectPrim(kind, dx, dy, dz);
+    if (p)
+        e.m_prim = p;
+    return p;
+}
+
+void Textures(CEffectPrim& p, std::initializer_list<const char*> names) {
+    p.m_textures.clear();
+    for (const char* name : names)
+        p.m_textures.push_back(g_texMgr.GetTexture(plat::codepage::K(name).c_str(), false));
+}
+
+void TextureCp(CEffectPrim& p, const std::string& name) {
+    p.m_textures.assign(1, g_texMgr.GetTexture(name.c_str(), false));
+}
+
+void Sprite(CEffectPrim& p, const char* base) {
+    const std::string name = plat::codepage::K(base);
+    p.SetSpr((name + ".spr").c_str());
+    p.SetAct((name + ".act").c_str());
+    p.InitParticles();
+}
+
+void Follow(CVelEffect& e) {
+    if (e.m_owner)
+        e.m_pos = e.m_owner->m_pos;
+}
+
+void ScreenPoint(CVelEffect& e) { PutOwnerScreenPoint(e); }
+
+int OwnerRotation(const CVelEffect& e) { return e.m_owner ? Whole(e.m_owner->m_rotation) : 0; }
+
+int FacingAngle(const CVelEffect& e) {
+    float rotation = 0;
+    if (e.m_owner)
+        rotation = e.m_owner->m_rotation;
+    int a = Whole(180.0f - rotation);
+    if (a < 0)
+        a += 360;
+    return a;
+}
+
+CMatrix PitchYaw(int pitch, int yaw) {
+    CMatrix m;
+    m.MakeXRotation(DegToRad(pitch));
+    m.RotateY(DegToRad(yaw));
+    return m;
+}
+
+CMatrix YawPitch(int yaw, int pitch) {
+    CMatrix m;
+    m.MakeYRotation(DegToRad(yaw));
+    m.RotateX(DegToRad(pitch));
+    return m;
+}
+
+CMatrix Yaw(int yaw) {
+    CMatrix m;
+    m.MakeYRotation(DegToRad(yaw));
+    return m;
+}
+
+int Whole(float v) { return PrimInt(v); }
+
+int Rand() { return plat::Random(); }
+
+void Wave(CVelEffect& e, const char* name, float height) {
+    e.PlayEffectWave(plat::codepage::K(name).c_str(), height);
+}
+
+} // namespace skill_fx

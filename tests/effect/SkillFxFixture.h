@@ -1,0 +1,79 @@
+#pragma once
+// The skill-effect families on the fixture map: an effect's frames run one at a time by the
+// effect's own step (no world pass, so what a frame launched has not stepped yet and shows the
+// values it was given), the seeded random source, and names of what was launched.
+#include "SkillEffectFixture.h"
+
+#include "3dlib/Texture.h"
+#include "mode/game/GameMode.h"
+#include "platform/time/Random.h"
+#include "state/GameState.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace effect_test {
+
+/// A point as text, for comparing points exactly with a readable failure.
+inline std::string PointText(const vector3d& v) {
+    return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
+}
+
+class SkillFxTest : public SkillEffectTest {
+  protected:
+    /// The last frame's result: false when the effect asked to end.
+    bool alive = true;
+
+    void SetUp() override {
+        SkillEffectTest::SetUp();
+        plat::SeedRandom(1);
+    }
+    void TearDown() override {
+        g_gameState.m_isMinEffect = 0;
+        CGameMode::s_statusRecords.clear();
+        SkillEffectTest::TearDown();
+    }
+    /// One processed frame of the effect alone: the primitives it launched, in launch order.
+    std::vector<CEffectPrim*> Frame(CVelEffect* e) {
+        const std::set<CEffectPrim*> before(e->m_primList.begin(), e->m_primList.end());
+        g_frameTicks = 1;
+        alive = e->OnProcess();
+        std::vector<CEffectPrim*> out;
+        for (CEffectPrim* p : e->m_primList)
+            if (!before.count(p))
+                out.push_back(p);
+        return out;
+    }
+    /// Frames 0 to n - 1 alone (fewer when the effect asks to end): what each launched.
+    std::map<int, std::vector<CEffectPrim*>> Frames(CVelEffect* e, int n) {
+        std::map<int, std::vector<CEffectPrim*>> out;
+        alive = true;
+        for (int i = 0; i < n && alive; ++i) {
+            const int f = e->m_frame;
+            auto launched = Frame(e);
+            if (!launched.empty())
+                out[f] = launched;
+        }
+        return out;
+    }
+    static std::vector<int> FramesOf(const std::map<int, std::vector<CEffectPrim*>>& by) {
+        std::vector<int> out;
+        for (const auto& [f, prims] : by)
+            out.push_back(f);
+        return out;
+    }
+    /// The name of a primitive's texture (empty when it has none there).
+    static std::string TextureOf(const CEffectPrim& p, size_t i = 0) {
+        return i < p.m_textures.size() && p.m_textures[i] ? p.m_textures[i]->m_texName : std::string();
+    }
+    static std::vector<int> KindsOf(const std::vector<CEffectPrim*>& prims) {
+        std::vector<int> out;
+        for (const CEffectPrim* p : prims)
+            out.push_back(p->m_kind);
+        return out;
+    }
+};
+
+} // namespace effect_test

@@ -1,0 +1,49 @@
+// Skill effects drawn over the player on the fixture map, one frame per logic tick, against
+// committed pictures: a heal, a magnum break and a blue casting ring.
+#include "SkillFxFixture.h"
+
+#include "Golden.h"
+#include "ImageFiles.h"
+
+using namespace effect_test;
+namespace golden = vel::test::golden;
+
+namespace {
+
+class SkillFxGoldenTest : public SkillFxTest {
+  protected:
+    /// Textures under the effect folder, each a spot of its own colour.
+    void Textures(std::initializer_list<std::pair<const char*, uint32_t>> names) {
+        for (const auto& [name, rgb] : names) {
+            const std::string path = std::string("data/texture/effect/") + name;
+            const bool tga = path.ends_with(".tga");
+            folder.Write(path, tga ? imagefiles::Tga(16, 16, Spot(16, rgb, true), true, false)
+                                   : imagefiles::Bmp24(16, 16, Spot(16, rgb, true)));
+        }
+    }
+    void Shoot(int id, int ticks, const std::string& picture) {
+        ASSERT_NE(LaunchOn(OwnerKind::Player, id), nullptr);
+        plat::SeedRandom(1);
+        Run(ticks);
+        EXPECT_TRUE(golden::MatchesGolden("effect/golden/" + picture, golden::FrameOf(output)));
+    }
+};
+
+} // namespace
+
+TEST_F(SkillFxGoldenTest, HealAtTickThirty) {
+    Textures({{"alpha_down.tga", 0x40C0FF}});
+    Shoot(14, 30, "skill14_30.png");
+}
+
+TEST_F(SkillFxGoldenTest, MagnumBreakAtTickTen) {
+    folder.Write("data/texture/effect/대폭발.tga",
+                 imagefiles::Tga(16, 16, Spot(16, 0xFF8030, true), true, false));
+    Textures({{"ring_yellow.tga", 0xFFE040}});
+    Shoot(17, 10, "skill17_10.png");
+}
+
+TEST_F(SkillFxGoldenTest, BlueCastingRingAtTickThirty) {
+    Textures({{"ring_blue.tga", 0x6080FF}});
+    Shoot(54, 30, "skill54_30.png");
+}

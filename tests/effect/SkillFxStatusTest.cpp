@@ -1,0 +1,174 @@
+// The status icon column and the small launchers beside it: where the icons go, which statuses
+// share one, rebuilds, the player's column across hiding the windows, the chat-line requests,
+// the shadow cloak and the effect that is only its STR animation.
+#include "SkillFxFixture.h"
+
+#include "Maps.h"
+
+#include "actor/Player.h"
+#include "app/Mode.h"
+#include "effect/EffectPrim.h"
+#include "effect/VelEffect.h"
+#include "effect/skill/SkillFx.h"
+#include "mode/game/ModeMessages.h"
+
+using namespace effect_test;
+
+namespace {
+
+class SkillFxStatusTest : public SkillFxTest {
+  protected:
+    /// Statuses running for a minute from now.
+    static void Run(std::initializer_list<int> types) {
+        for (int t : types)
+            CGameMode::s_statusRecords.push_back(
+                {t, static_cast<int32_t>(plat::TimeMs() + 60000), 0, 60000, 60000});
+    }
+    static std::vector<int> StatusesOf(const std::vector<CEffectPrim*>& icons) {
+        std::vector<int> out;
+        for (const CEffectPrim* p : icons)
+            out.push_back(p->m_ring[0].startAngle);
+        return out;
+    }
+};
+
+/// A mode that keeps the messages it is sent.
+struct ModeSpy : CMode {
+    std::vector<std::pair<int, intptr_t>> messages;
+    intptr_t SendMsg(int message, intptr_t a, intptr_t, intptr_t, intptr_t) override {
+        messages.emplace_back(message, a);
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(StatusIconColumnTest, TwelveIconsFitASixHundredPixelScreenTheThirteenthStartsANewColumn) {
+    skill_fx::StatusIconColumn column(800, 600);
+    std::vector<std::pair<int, int>> at;
+    for (int i = 0; i < 14; ++i) {
+        int x = 0, y = 0;
+        column.Next(&x, &y);
+        at.emplace_back(x, y);
+    }
+    EXPECT_EQ(at[0], (std::pair{768, 185}));
+    EXPECT_EQ(at[11], (std::pair{768, 185 + 11 * 35}));
+    EXPECT_EQ(at[12], (std::pair{723, 185}));
+    EXPECT_EQ(at[13], (std::pair{723, 220}));
+}
+
+TEST_F(SkillFxStatusTest, EachRunningStatusWithAnIconGetsOneIconOnTheColumn) {
+    // 8 and 32 have icons in group 1, 12 and 42 share one in group 4; 1999 has none.
+    Run({12, 8, 1999, 42, 32});
+    CVelEffect* e = LaunchOn(OwnerKind::Player, 164);
+    const auto icons = Frame(e);
+    ASSERT_EQ(StatusesOf(icons), (std::vector<int>{8, 32, 12}));
+    skill_fx::StatusIconColumn column(g_renderer->GetWidth(), g_renderer->GetHeight());
+    for (const CEffectPrim* p : icons) {
+        int x = 0, y = 0;
+        column.Next(&x, &y);
+        EXPECT_EQ(p->m_kind, 0);
+        EXPECT_EQ(p->m_flags, 0x4u);
+        EXPECT_EQ(p->m_ring[0].active, 'b');
+        EXPECT_EQ(p->m_duration, 99999999);
+        EXPECT_EQ(p->m_width, 16.0f);
+        EXPECT_EQ(p->m_height, 16.0f);
+        EXPECT_EQ(PointText(p->m_anchorOffset), PointText({static_cast<float>(x), static_cast<float>(y), 0}));
+        EXPECT_EQ(TextureOf(*p, 1), "effect\\white02.bmp");
+    }
+    EXPECT_EQ(TextureOf(*icons[0]), g_gameState.GetStatusIconFileName(8, 1));
+    EXPECT_EQ(TextureOf(*icons[2]), g_gameState.GetStatusIconFileName(12, 4));
+    EXPECT_TRUE(Frame(e).empty()) << "built once";
+}
+
+TEST_F(SkillFxStatusTest, MessageFortyFourRebuildsTheColumnFromTheListAsItIsNow) {
+    Run({8});
+    CVelEffect* e = LaunchOn(OwnerKind::Player, 164);
+    ASSERT_EQ(StatusesOf(Frame(e)), std::vector<int>{8});
+    Frame(e);
+    Run({32, 12});
+    e->SendMsg(44, 1);
+    const auto icons = Frame(e);
+    EXPECT_EQ(StatusesOf(icons), (std::vector<int>{8, 32, 12}));
+    EXPECT_EQ(e->m_primList.size(), 3u) << "the old icons were dropped";
+    EXPECT_EQ(e->m_level, 0);
+}
+
+TEST_F(SkillFxStatusTest, MoreStatusesThanTheShownListHoldsEachShowOnce) {
+    // Ids with an icon in one group only; past the 99 the list remembers, each still shows once.
+    std::vector<int> withIcons;
+    for (int id = 0; id < 2000 && withIcons.size() < 130; ++id) {
+        int groups = 0;
+        for (int g = 0; g < 6; ++g)
+            groups += g_gameState.GetStatusIconFileName(id, g) != nullptr;
+        if (groups == 1 && id != 42 && id != 12)
+            withIcons.push_back(id);
+    }
+    ASSERT_GT(withIcons.size(), 99u);
+    for (int id : withIcons)
+        CGameMode::s_statusRecords.push_back({id, 0, 0, 0, 0});
+    CVelEffect* e = LaunchOn(OwnerKind::Player, 164);
+    EXPECT_EQ(Frame(e).size(), withIcons.size());
+}
+
+TEST_F(SkillFxStatusTest, ThePlayersColumnEndsWithTheHiddenWindowsAndComesBackBuiltAfresh) {
+    CPlayer* player = world->m_player;
+    Run({8});
+    for (int round = 0; round < 2; ++round) {
+        player->SendMsg(player, 109, 164, 0, 0, 0);
+        player->LaunchStatusIconEffect();
+        CVelEffect* column = player->m_statusIconEffect;
+        ASSERT_NE(column, nullptr) << round;
+        EXPECT_EQ(column->m_effectId, 164);
+        Ticks(1);
+        EXPECT_EQ(column->m_primList.size(), 1u) << round;
+        int columns = 0;
+        for (CVelEffect* e : player->m_effectList)
+            columns += e && e->m_effectId == 164;
+        EXPECT_EQ(columns, 1) << round;
+    }
+    // A status change for the player asks the column to rebuild.
+    Run({32});
+    mode->RefreshPlayerStatus(g_gameState.GetAccountId());
+    Ticks(1);
+    EXPECT_EQ(player->m_statusIconEffect->m_primList.size(), 2u);
+}
+
+TEST_F(SkillFxStatusTest, ChatLineRequestsGoToTheModeOnFrameZeroOnly) {
+    ModeSpy spy;
+    CMode* before = g_modeMgr.m_mode;
+    g_modeMgr.m_mode = &spy;
+    for (const auto& [id, flag] : {std::pair{295, 1}, {296, 0}}) {
+        spy.messages.clear();
+        CVelEffect* e = LaunchOn(OwnerKind::Player, id);
+        Frames(e, 5);
+        EXPECT_EQ(spy.messages, (std::vector<std::pair<int, intptr_t>>{{modemsg::kShoutLine, flag}})) << id;
+        EXPECT_TRUE(e->m_primList.empty());
+    }
+    g_modeMgr.m_mode = before;
+}
+
+TEST_F(SkillFxStatusTest, TheShadowCloakDarkensItsOwnerAgainEveryTick) {
+    CVelEffect* e = LaunchOn(OwnerKind::Player, 809);
+    Frame(e);
+    EXPECT_EQ(WaveNames(), std::vector<std::string>{"effect\\assasin_cloaking.wav"});
+    EXPECT_EQ(world->m_player->m_argb, 0x32000000u);
+    world->m_player->SetArgb(255, 255, 0, 0);
+    Frame(e);
+    EXPECT_EQ(world->m_player->m_argb, 0x32000000u);
+    EXPECT_EQ(waves.size(), 1u);
+}
+
+TEST_F(SkillFxStatusTest, TheStrOnlyEffectEndsWithItsAnimation) {
+    maps::StrFile f;
+    f.layers = {maps::StrLayer{{"t0"}, 2}, maps::StrLayer{{"t0"}, 2}};
+    maps::StrKey a, b;
+    a.frame = 0;
+    b.frame = 12;
+    f.layerKeys = {{a, b}, {a, b}};
+    folder.Write("data/texture/effect/Firewall_per.str", f.Build());
+    CVelEffect* e = LaunchOn(OwnerKind::Player, 920);
+    const int lived = TicksUntilGone(e, 100);
+    EXPECT_GT(lived, 10);
+    EXPECT_LT(lived, 40) << "the animation ends before the 40 frames";
+}

@@ -1,0 +1,238 @@
+// Strikes, hits, bolts, debris, magic circles and auras: what each frame launches, with which
+// settings, under the minimal-effects option or without it; random settings are checked by
+// drawing the seeded source again in the order the effect draws.
+#include "SkillFxFixture.h"
+
+#include "3dlib/Geometry.h"
+#include "effect/EffectPrim.h"
+#include "effect/VelEffect.h"
+#include "effect/skill/SkillFx.h"
+
+#include <cmath>
+
+using namespace effect_test;
+
+namespace {
+
+class SkillFxStrikesTest : public SkillFxTest {
+  protected:
+    /// The effect launched on the player with the random source seeded just before its frames.
+    CVelEffect* Start(int id, int level = -1) {
+        CVelEffect* e = LaunchOn(OwnerKind::Player, id);
+        if (level >= 0)
+            e->SendMsg(44, level);
+        plat::SeedRandom(1);
+        return e;
+    }
+    static int R() { return plat::Random(); }
+};
+
+} // namespace
+
+TEST_F(SkillFxStrikesTest, UnderTheMinimalOptionTheStrikeShowsNothingAndTheCoinsStayAway) {
+    for (bool minimal : {false, true}) {
+        g_gameState.m_isMinEffect = minimal;
+        waves.clear();
+        const auto strike = Frames(Start(16), 40);
+        EXPECT_EQ(strike.empty(), minimal);
+        EXPECT_EQ(waves.empty(), minimal);
+        if (!minimal) {
+            ASSERT_EQ(strike.at(0).size(), 21u);
+            EXPECT_EQ(strike.at(0)[0]->m_kind, 4);
+            EXPECT_EQ(strike.at(0)[20]->m_kind, 3);
+        }
+        CVelEffect* coins = Start(10);
+        const auto thrown = Frames(coins, 200);
+        EXPECT_EQ(thrown.empty(), minimal);
+        if (!minimal)
+            EXPECT_EQ(KindsOf(thrown.at(20)), (std::vector<int>(5, 6)));
+        EXPECT_EQ(coins->m_frame, 100) << "the coins end on frame 100 either way";
+    }
+}
+
+TEST_F(SkillFxStrikesTest, TheFalconStrikesItsLevelInTubesEachStrikeCountingItsOwn) {
+    for (int level : {0, 5}) {
+        const auto by = Frames(Start(115, level), 100);
+        EXPECT_EQ(KindsOf(by.at(0)), std::vector<int>(10, 16)) << level;
+        std::vector<int> tubes;
+        for (const auto& [f, prims] : by)
+            if (f > 0)
+                tubes.push_back(f);
+        EXPECT_EQ(tubes, level == 0 ? std::vector<int>{} : (std::vector<int>{36, 39, 42, 45, 48})) << level;
+    }
+    // Two strikes at once: the second's start does not reset the first's count.
+    CVelEffect* first = Start(115, 5);
+    Frames(first, 37);
+    ASSERT_EQ(first->m_counter, 1);
+    CVelEffect* second = Start(115, 5);
+    int firstTubes = 0;
+    for (int i = 0; i < 30; ++i) {
+        for (const CEffectPrim* p : Frame(first))
+            firstTubes += p->m_kind == 13;
+        Frame(second);
+    }
+    EXPECT_EQ(firstTubes, 4) << "39, 42, 45 and 48";
+    EXPECT_EQ(first->m_counter, 5);
+    EXPECT_EQ(second->m_counter, 0) << "the second has not reached frame 36";
+}
+
+TEST_F(SkillFxStrikesTest, FireBoltsFallEveryTenTicksFromTwelveAsManyAsTheLevel) {
+    CVelEffect* e = Start(31, 3);
+    const auto by = Frames(e, 200);
+    std::vector<int> bolts, sparks;
+    for (const auto& [f, prims] : by)
+        for (const CEffectPrim* p : prims)
+            (p->m_kind == 16 ? bolts : sparks).push_back(f);
+    EXPECT_EQ(bolts, (std::vector<int>{12, 22, 32}));
+    EXPECT_EQ(sparks.front(), 4);
+    EXPECT_EQ(sparks[1], 8);
+    // The sparks before the first bolt start at the launch point, pitched round 0.
+    const CEffectPrim& early = *by.at(4)[0];
+    EXPECT_EQ(PointText(early.m_anchorOffset), PointText({0, 0, 0}));
+    EXPECT_GE(early.m_anglePitch, -10.0f);
+    EXPECT_LT(early.m_anglePitch, 10.0f);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(e->m_frame, 160) << "the table's 160 ticks end it";
+
+    CVelEffect* many = Start(26, 40);
+    int count = 0;
+    for (const auto& [f, prims] : Frames(many, 300))
+        for (const CEffectPrim* p : prims)
+            count += p->m_kind == 16 && f < 160;
+    EXPECT_EQ(count, 15) << "none after 160";
+}
+
+TEST_F(SkillFxStrikesTest, TwoBoltsLandingOnOneTickMakeOneRing) {
+    CVelEffect* e = Start(26, 1);
+    e->m_counter = 1;
+    const auto launched = Frame(e);
+    EXPECT_EQ(KindsOf(launched), std::vector<int>{12});
+    EXPECT_EQ(e->m_counter, 0);
+    EXPECT_TRUE(Frame(e).empty());
+}
+
+TEST_F(SkillFxStrikesTest, TheFirstFireBallKeepsItsColourTheLaterOnesFade) {
+    const auto by = Frames(Start(24), 40);
+    EXPECT_EQ(FramesOf(by), (std::vector<int>{20, 24, 28, 32}));
+    const CEffectPrim& first = *by.at(20)[0];
+    EXPECT_EQ(first.m_red, 255);
+    EXPECT_EQ(first.m_alpha, 255.0f);
+    EXPECT_EQ(first.m_size, 1.3f);
+    const CEffectPrim& last = *by.at(32)[0];
+    EXPECT_EQ((std::vector<int>{last.m_red, last.m_green, last.m_blue}), (std::vector<int>{246, 199, 76}));
+    EXPECT_EQ(last.m_alpha, 80.0f);
+}
+
+TEST_F(SkillFxStrikesTest, TravellingLines) {
+    // A point within 2.5 of the first position: one piece, then nothing.
+    CVelEffect* near = Start(27);
+    near->m_param = near->m_pos + vector3d{0, 0, 3};
+    int pieces = 0;
+    for (const auto& [f, prims] : Frames(near, 20))
+        pieces += static_cast<int>(prims.size());
+    EXPECT_EQ(pieces, 1);
+    // The stone line lays a stone every third tick and moves 2 a tick: stones 6 apart.
+    CVelEffect* line = Start(123);
+    line->m_param = line->m_pos + vector3d{0, 0, 100};
+    const auto stones = Frames(line, 20);
+    EXPECT_EQ(FramesOf(stones), (std::vector<int>{0, 3, 6, 9, 12, 15, 18}));
+    const vector3d a = stones.at(3)[0]->m_anchorOffset, b = stones.at(6)[0]->m_anchorOffset;
+    EXPECT_NEAR(std::hypot(b.x - a.x, b.z - a.z), 6.0f, 1e-3f);
+}
+
+TEST_F(SkillFxStrikesTest, CrossesFaceAwayFromTheOwner) {
+    for (const auto& [facing, a] : {std::pair{0.0f, 180}, {270.0f, 270}})
+        for (const auto& [id, spread] : {std::pair{137, 2.5f}, {114, 5.0f}}) {
+            world->m_player->m_rotation = facing;
+            CVelEffect* e = Start(id);
+            const auto quads = Frame(e);
+            ASSERT_EQ(KindsOf(quads), std::vector<int>(4, 15)) << id;
+            EXPECT_EQ(quads[0]->m_angleYaw, static_cast<float>(a + 90)) << id;
+            EXPECT_EQ(quads[1]->m_angleYaw, static_cast<float>(a)) << id;
+            EXPECT_NEAR(quads[0]->m_anchorOffset.x, spread * GetSin(a), 1e-4f) << id;
+            EXPECT_EQ(e->m_duration, 9999);
+            EXPECT_EQ(quads[0]->m_fadeOutFrame, 9964);
+        }
+}
+
+TEST_F(SkillFxStrikesTest, NapalmBeatMakesFifteenPuffsOfEightFrames) {
+    const auto by = Frames(Start(32), 50);
+    EXPECT_EQ(by.size(), 15u);
+    EXPECT_EQ(FramesOf(by).back(), 14);
+    for (const auto& [f, prims] : by) {
+        ASSERT_EQ(prims.size(), 1u);
+        EXPECT_EQ(prims[0]->m_textures.size(), 8u);
+        EXPECT_EQ(prims[0]->m_loop, 0);
+        EXPECT_EQ(prims[0]->m_frameDelay, 2);
+    }
+}
+
+TEST_F(SkillFxStrikesTest, HitTwoStreaksAlternateLensesAndTakeTheTintOnlyWhenAsked) {
+    const auto streaks = Frame(Start(1));
+    ASSERT_EQ(streaks.size(), 8u);
+    plat::SeedRandom(1);
+    for (size_t j = 0; j < 8; ++j) {
+        const CEffectPrim& p = *streaks[j];
+        const int theta = 45 * static_cast<int>(j);
+        const int duration = 10 + R() % 20;
+        const float angle = static_cast<float>(theta - 15 + R() % 30);
+        const float speed = static_cast<float>(5 + R() % 45) / 10;
+        const float width = static_cast<float>(5 + R() % 15);
+        const float height = static_cast<float>(20 + R() % 20);
+        const int r = R() % 5;
+        EXPECT_EQ(p.m_duration, duration) << j;
+        EXPECT_EQ(p.m_angleRoll, angle) << j;
+        EXPECT_EQ(p.m_angleYaw, angle) << j;
+        EXPECT_EQ(p.m_speed, speed) << j;
+        EXPECT_EQ(p.m_width, width) << j;
+        EXPECT_EQ(p.m_height, height) << j;
+        EXPECT_NEAR(p.m_anchorOffset.y, -(GetCos(theta) * static_cast<float>(r)) - 20, 1e-4f) << j;
+        EXPECT_EQ(TextureOf(p), j % 2 == 0 ? "effect\\lens1.tga" : "effect\\lens2.tga") << j;
+        EXPECT_EQ(p.m_red, 255) << "no tint without the flag";
+    }
+    EffectCall tinted;
+    tinted.args[0] = 1;
+    CVelEffect* e = Start(1);
+    skill_fx::ProcessHit2(*e, tinted);
+    ASSERT_EQ(e->m_primList.size(), 8u);
+    EXPECT_EQ(e->m_primList[3]->m_red, 120);
+    EXPECT_EQ(e->m_primList[3]->m_green, 120);
+    EXPECT_EQ(e->m_primList[3]->m_blue, 255);
+}
+
+TEST_F(SkillFxStrikesTest, HealLightDropsItsParticlesUnderTheOptionHealKeepsThem) {
+    g_gameState.m_isMinEffect = 1;
+    const auto light = Frames(Start(7), 100);
+    EXPECT_EQ(light.size(), 1u);
+    EXPECT_EQ(KindsOf(light.at(0)), std::vector<int>{13});
+    const auto heal = Frames(Start(14), 100);
+    EXPECT_EQ(heal.size(), 50u) << "one particle every even frame to 100";
+    EXPECT_EQ(KindsOf(heal.at(0)), (std::vector<int>{13, 13, 13, 7}));
+}
+
+TEST_F(SkillFxStrikesTest, IncreaseAgilityAddsTheSameGlowsAtSixtyAndTwoHundredFortyFrames) {
+    std::vector<size_t> counts;
+    for (int framesPerTick : {1, 4}) {
+        CVelEffect* e = LaunchOn(OwnerKind::Player, 37);
+        plat::SeedRandom(1);
+        Ticks(40, framesPerTick);
+        counts.push_back(e->m_primList.size());
+        EXPECT_EQ(e->m_frame, 40);
+        // The effect and its glows end before the next run draws from the source.
+        Ticks(120);
+        EXPECT_FALSE(InWorld(e));
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+}
+
+TEST_F(SkillFxStrikesTest, TheMagnumBreaksRingsAndPlaneLastItsThirtyTicks) {
+    waves.clear();
+    const auto by = Frames(Start(17), 40);
+    ASSERT_EQ(KindsOf(by.at(0)), (std::vector<int>{12, 14, 12}));
+    for (const CEffectPrim* p : by.at(0)) {
+        EXPECT_EQ(p->m_duration, 30);
+        EXPECT_EQ(p->m_fadeOutFrame, 15);
+    }
+    EXPECT_EQ(by.at(0)[0]->m_maxSize, 12.0f);
+    EXPECT_EQ(WaveNames(), std::vector<std::string>{"effect\\EF_MagnumBreak.wav"});
+}
