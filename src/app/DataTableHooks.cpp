@@ -8,6 +8,7 @@
 #include "effect/EffectMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/partybooking/UISeekPartyListWnd.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
 void InstallDataTableHooks() {
@@ -26,7 +27,13 @@ void InstallDataTableHooks() {
         texture->DrawSurfaceStretch(x, y, width, height);
     };
     h.baseLevelLimit3rd = [] { return g_gameState.m_baseLevel3rdLimit; };
-    h.seekPartyListWindow = []() -> ListWindowHandle { return g_windowMgr.GetWindow(169); };
+    h.seekPartyListWindow = []() -> ListWindowHandle {
+        return dynamic_cast<UISeekPartyListWnd*>(g_windowMgr.GetWindow(169));
+    };
+    h.listWindowAccepts = [](ListWindowHandle list, const PartyBookingEntry& entry) {
+        return static_cast<UISeekPartyListWnd*>(list)->MatchesFilter(entry);
+    };
+    h.listWindowAlarm = [](ListWindowHandle list) { static_cast<UISeekPartyListWnd*>(list)->PlayAlarm(); };
     h.playWave = [](const char* wave) {
         if (g_soundMgr)
             g_soundMgr->PlayWave(wave, 0, 0, 0, 250, 40, 1.0f);

@@ -3,6 +3,7 @@
 // the data managers read from disk, the item tables, the common, world view and party booking
 // scripts of the main script state, and the entries of the resource archive "data.qpk". Shared
 // with the start-up tests, which run in such a folder.
+#include "BookingData.h"
 #include "FeatureData.h"
 #include "StartupData.h"
 #include "SystemWndData.h"
@@ -68,8 +69,9 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
         {"data/CardPrefixNameTable.txt", "4001#Lucky#\r\n"},
         {"data/Num2CardIllustNameTable.txt", "4001#mossling#\r\n"},
         {lua + "seekparty/party_booking_config.lua", "-- recruitment regions and their maps\n"
-                                                     "Party_Regions = { [2] = 'Velmor', [3] = 'Ashgrove' }\n"
+                                                     "Party_Regions = { [1] = 'Anywhere', [2] = 'Velmor', [3] = 'Ashgrove' }\n"
                                                      "Party_Maps = {\n"
+                                                     "  [1] = { { 'Any map', 0, 0, 0 } },\n"
                                                      "  [2] = { { 'Velmor Fields', 120, 200, 80 } },\n"
                                                      "  [3] = { { 'Ashgrove Spire', 90, 90, 220 } },\n"
                                                      "}\n"},
@@ -81,7 +83,8 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
          "  local m = Party_Maps[region] and Party_Maps[region][row]\n"
          "  if m == nil then return region, row, nil, 0, 0, 0 end\n"
          "  return region, row, m[1], m[2], m[3], m[4]\n"
-         "end\n"},
+         "end\n" +
+             BookingHelpFunction()},
         {lua + "Common.lua",
          "-- the web services of the account-linked user data and of social-network posting (the test\n"
          "-- server's web part on this machine), and the lookup the client reads them with\n"
@@ -116,6 +119,8 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
     files.push_back({"data/book/1.txt", DemoBookText()});
     files.push_back({"data/BookItemNameTable.txt", "// books by item id\r\n1#\r\n"});
     for (auto& [path, content] : FeatureFiles())
+        files.push_back({path, content});
+    for (auto& [path, content] : BookingFiles())
         files.push_back({path, content});
     for (auto& [path, content] : WorldMapScriptFiles())
         files.push_back({path, content});

@@ -3,6 +3,7 @@
 // property matrix, the talk and monster-skill documents, and the data scripts of options, hot
 // keys, emotions, chat windows, layer tables, shadows, blinking items, navigation and the
 // service's level settings. Texts are written in the code page (Korean as CP949 bytes).
+#include "BookingData.h"
 #include "CharWindowData.h"
 #include "ChatWndData.h"
 #include "DialogData.h"
@@ -213,6 +214,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : SystemWndMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : DialogMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : BookingMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {

@@ -9,6 +9,7 @@
 //   Files that exist are kept unless --force is given.
 #include "ActorData.h"
 #include "CashShopData.h"
+#include "BookingData.h"
 #include "CharWindowData.h"
 #include "ChatWndData.h"
 #include "ClientData.h"
@@ -338,6 +339,8 @@ bool UiPictures() {
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::DialogPictureFiles())
         pictures.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::BookingPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());
         if (!FoldersOf(path) || !WriteText(path, f.content))

@@ -428,6 +428,8 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         return feature;
     if (std::vector<uint8_t> shop; CashShopCommand(word, &shop))
         return shop;
+    if (std::vector<uint8_t> ads; booking.Command(word, in, static_cast<uint32_t>(now), &ads))
+        return ads;
     m_log.push_back("map command not known: " + word);
     return {};
 }
@@ -798,6 +800,14 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         if (CashShopRequest(p, &shop, &line)) {
             m_log.push_back(line);
             return shop;
+        }
+    }
+    {
+        std::vector<uint8_t> answer;
+        std::string logLine;
+        if (booking.Request(p, Social().playerName, static_cast<uint32_t>(now), &answer, &logLine)) {
+            m_log.push_back(logLine);
+            return answer;
         }
     }
     if (std::vector<uint8_t> feature; FeatureRequest(p, &feature)) {

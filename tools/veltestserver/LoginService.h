@@ -3,6 +3,7 @@
 // 127.0.0.1 that answer the client's login road. No sockets here: the server program and the
 // tests hand it the bytes that came and send what it answers. Characters live in memory for one
 // run.
+#include "BookingCommands.h"
 #include "ItemService.h"
 #include "MapWalker.h"
 #include "NpcTalk.h"
@@ -48,6 +49,8 @@ class LoginService {
     int startX = 150, startY = 150;
     /// The player's items, the ground's, the storage and trades.
     ItemService items;
+    /// The party recruitment advertisements ("~booking") and the player's own.
+    BookingBoard booking;
     /// The player on the map: walk requests are answered along its grid (none: not answered).
     MapWalker walker;
     /// What the map server says of the battlefield queue when a character enters: nothing, the

@@ -2,6 +2,7 @@
 
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
+#include "data/tables/PartyBookingJobs.h"
 #include "data/tables/TableHooks.h"
 
 #include <algorithm>
@@ -17,9 +18,6 @@ int32_t Le32(const uint8_t* p) {
 }
 int16_t Le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
-// A lookup that has failed this many times in a row ends its list: a script without the function
-// would otherwise be asked forever.
-const int kMaxFailures = 1;
 const size_t kMaxJobText = 255;
 const size_t kMovePerPage = 11;
 
@@ -40,58 +38,11 @@ bool PartyBookingEntry::Decode(const uint8_t* data, size_t size, PartyBookingEnt
     return true;
 }
 
-namespace {
-// A script without the functions leaves the tables empty without a box per index.
-bool HasFunction(CLuaScript* script, const char* name) {
-    lua_State* L = script ? script->GetState() : nullptr;
-    if (!L)
-        return false;
-    lua_getglobal(L, name);
-    const bool is = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    return is;
-}
-} // namespace
-
 void CPartyBookingData::LoadMapInfoFromLua(CLuaScript* script) {
-    if (!HasFunction(script, "queryRegionInfo") || !HasFunction(script, "queryMapInfo"))
-        return;
-    int end = 2;
-    for (int i = 2, failures = 0;; ++i) {
-        int unused = 0;
-        const char* name = nullptr;
-        if (!LuaCallFunction(script, "queryRegionInfo", "d>ds", i, &unused, &name)) {
-            if (++failures >= kMaxFailures) {
-                end = i;
-                break;
-            }
-            continue;
-        }
-        failures = 0;
-        if (!name) {
-            end = i;
-            break;
-        }
-        m_regionNames.emplace_back(name);
-    }
-    for (int a = 2; a < end; ++a) {
-        std::vector<PartyBookingMapInfo> maps;
-        for (int b = 1, failures = 0;; ++b) {
-            int u1 = 0, u2 = 0, r = 0, g = 0, bl = 0;
-            const char* name = nullptr;
-            if (!LuaCallFunction(script, "queryMapInfo", "dd>ddsddd", a, b, &u1, &u2, &name, &r, &g, &bl)) {
-                if (++failures >= kMaxFailures)
-                    break;
-                continue;
-            }
-            failures = 0;
-            if (!name)
-                break;
-            maps.push_back(
-                {name, uint32_t(r & 0xFF) | (uint32_t(g & 0xFF) << 8) | (uint32_t(bl & 0xFF) << 16)});
-        }
-        m_regionMaps.emplace(a, std::move(maps));
-    }
+    // Advertisements never name region 1 (a search's "any map"), so the store's rows start at 2.
+    PartyBookingRegionTable table = LoadPartyBookingRegions(script, 2);
+    m_regionNames = std::move(table.names);
+    m_regionMaps = std::move(table.maps);
 }
 
 const std::string* CPartyBookingData::RegionName(int r) const {
@@ -126,7 +77,7 @@ std::string CPartyBookingData::MakeJobText(const int16_t codes[6]) {
         const int code = codes[i];
         if (code < 0)
             continue;
-        text += GetMsgString(code <= 4 ? 1711 + code : 1624 + code);
+        text += GetMsgString(PartyBookingJobNameMsg(code));
         text += ',';
         if (text.size() > kMaxJobText) {
             text.resize(kMaxJobText);

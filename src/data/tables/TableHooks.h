@@ -45,9 +45,9 @@ struct TableHooks {
     std::function<int()> baseLevelLimit3rd;
     /// `UIWindowMgr::GetWindow(169)`: the party recruitment list window, null when closed.
     std::function<ListWindowHandle()> seekPartyListWindow;
-    /// `UISeekPartyListWnd::AcceptsEntry`.
+    /// `UISeekPartyListWnd::MatchesFilter`.
     std::function<bool(ListWindowHandle listWindow, const PartyBookingEntry& entry)> listWindowAccepts;
-    /// `UISeekPartyListWnd::AlarmIfEnabled`.
+    /// `UISeekPartyListWnd::PlayAlarm`.
     std::function<void(ListWindowHandle listWindow)> listWindowAlarm;
     /// `CSoundMgr::PlayWave(name, 0, 0, 0, 250, 40, 1.0)`.
     std::function<void(const char* wave)> playWave;

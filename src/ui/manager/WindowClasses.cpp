@@ -27,6 +27,7 @@
 #include "ui/windows/login/UIMakeCharWnd.h"
 #include "ui/windows/login/UINoticeWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
+#include "ui/windows/partybooking/PartyBookingWindowClasses.h"
 #include "ui/windows/menu/UIComboBoxWnd.h"
 #include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
@@ -185,4 +186,5 @@ void RegisterWindowClasses() {
     RegisterDialogWindowClasses();
     RegisterItemWindowClasses();
     RegisterHotKeyWindowClasses();
+    RegisterPartyBookingWindowClasses();
 }

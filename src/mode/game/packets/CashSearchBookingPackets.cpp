@@ -15,6 +15,8 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/windows/partybooking/UISeekPartyMBWnd.h"
+#include "ui/windows/partybooking/UISeekPartyWnd.h"
 #include "world/World.h"
 
 #include <span>
@@ -160,10 +162,13 @@ void OnBookingRegisterResult(CGameMode&, const uint8_t* packet, uint16_t length)
     const int result = PacketView(packet, length).I16(2);
     if (result == 0) {
         g_gameState.m_partyBookingData.m_registrationTick = plat::TimeMs();
-        UIWindow* seek = g_windowMgr.MakeWindow(kWndSeekParty);
-        if (seek && g_windowMgr.GetWindow(kWndSeekPartyMB)) {
-            // The registration window takes what was entered in the one it replaces.
-            seek->SendMsg(nullptr, 23, kWndSeekPartyMB, 0, 0, 0);
+        g_windowMgr.MakeWindow(kWndSeekParty);
+        auto* form = dynamic_cast<UISeekPartyMBWnd*>(g_windowMgr.GetWindow(kWndSeekPartyMB));
+        if (g_windowMgr.GetWindow(kWndSeekParty) && form) {
+            // The advertisement wants the jobs the form sent.
+            int16_t jobs[6];
+            form->RequestJobs(jobs);
+            UISeekPartyWnd::TakeWantedJobs(jobs);
             g_windowMgr.DeleteWindow(kWndSeekPartyMB);
         }
         return;
@@ -173,7 +178,8 @@ void OnBookingRegisterResult(CGameMode&, const uint8_t* packet, uint16_t length)
 
 void OnBookingSearchResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     CPartyBookingData& board = g_gameState.m_partyBookingData;
-    board.m_windowFlag = 1;
+    // A search was answered: new advertisements are held to its criteria from now on.
+    board.m_filterActive = 1;
     if (!g_windowMgr.GetWindow(kWndSeekPartyList))
         return;
     if (length <= 5) {

@@ -9,6 +9,7 @@
 #include "../SkillWire.h"
 #include "../ZoneWire.h"
 #include "ZonePumpInput.h"
+#include "BookingWire.h"
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     for (auto& p : npcwire::SeedPackets())
         packets.push_back(std::move(p));
     for (auto& p : featurewire::SeedPackets())
+        packets.push_back(std::move(p));
+    for (auto& p : bookingwire::SeedPackets())
         packets.push_back(std::move(p));
     for (const std::vector<uint8_t>& packet : packets) {
         const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);
