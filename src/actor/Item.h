@@ -15,7 +15,7 @@ struct GROUNDITEM_INFO {
     int32_t dropFlag = 0;
     int32_t amount = 0;
     uint8_t identified = 0;
-    int16_t unused = 0;
+    int16_t itemType = 0; ///< kept as the newer drop packet gives it; the ground item draws without it
     uint8_t itemEffect = 0;
     uint16_t dropEffectKind = 0;
 };

@@ -4,6 +4,7 @@
 #include "ui/manager/WindowIdTable.h"
 
 class CItemRecord;
+struct ItemListEntry;
 
 namespace stand_in {
 class UIParaResultWnd : public UIPlaceholderFrameWnd {
@@ -11,6 +12,8 @@ class UIParaResultWnd : public UIPlaceholderFrameWnd {
     UIParaResultWnd() : UIPlaceholderFrameWnd(256, "UIParaResultWnd") {}
     /// Appends a result line.
     virtual void AddResult(const CItemRecord& /*item*/) {}
+    /// Appends a result line made from a market's short entry and the count bought.
+    virtual void AddResultEntry(const ItemListEntry& /*entry*/, int /*count*/) {}
 };
 } // namespace stand_in
 using stand_in::UIParaResultWnd;

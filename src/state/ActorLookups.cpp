@@ -191,6 +191,10 @@ const CItemRecord* CGameState::FindCashShopItem(int tab, int itemId) const {
     return nullptr;
 }
 
+CItemRecord* CGameState::FindCashShopItem(int tab, int itemId) {
+    return const_cast<CItemRecord*>(std::as_const(*this).FindCashShopItem(tab, itemId));
+}
+
 // ---------------------------------------------------------------- values and slots
 
 void CGameState::SetActorValue(int actorId, int value) {

@@ -187,6 +187,7 @@ class CGameState {
     void AddExchangeOtherItem(const CItemRecord& item);
     /// The first goods of a tab with the item id; null for a tab outside 0-9 or none.
     const CItemRecord* FindCashShopItem(int tab, int itemId) const;
+    CItemRecord* FindCashShopItem(int tab, int itemId);
     void SetActorValue(int actorId, int value);
     void SetKindValue(int value, int kind);
     /// An entry of the jobs' weapon folders; the empty text outside the table.
@@ -279,6 +280,10 @@ class CGameState {
     int GetStorageCount() const;
 
     void AddNpcShopEntry(const ItemListEntry& entry, int count, int secondValue);
+    /// A market's goods: its stock as the count and its weight as the second value.
+    void AddMarketItem(const ItemListEntry& entry, int stock, int weight) {
+        AddNpcShopEntry(entry, stock, weight);
+    }
     void AppendNpcShopItem(const CItemRecord& item);
     void AddNpcTradeEntry(const ItemListEntry& entry, bool fromInventory);
     void ReturnNpcShopItem(const CItemRecord& item);
@@ -938,6 +943,10 @@ class CGameState {
     /// The homunculus's skill points and the last hunger it was warned of.
     int m_homunSkillPoints = 0;
     int m_homunLastHungerWarning = 0;
+    /// 29 once the homunculus refused its food; nothing resets it.
+    int m_homunFeedState = 0;
+    /// The mercenary's skill points: no packet grants any, so its skill list offers no raise.
+    int m_mercSkillPoints = 0;
     /// The pet's hunger before the last report, accessory, rename flag and level.
     int m_petPrevHunger = 0, m_petAccessory = 0, m_petRenamed = 0, m_petLevel = 0;
     /// Set once the mercenary's information came; its value packets wait for it.
@@ -966,6 +975,8 @@ class CGameState {
     /// When the equipment sets were last swapped (ms); a swap waits ten seconds.
     uint32_t m_lastSwapTime = 0;
     int m_money = 0;
+    /// The cash-point shop's two balances, as its goods list and purchase results give them.
+    int m_cashPoint = 0, m_freeCashPoint = 0;
     /// Item slots of the shop being set up, as the vending and buying-store grants give them.
     int m_vendingSlots = 0;
     int m_buyingSlots = 0;

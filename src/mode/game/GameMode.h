@@ -508,6 +508,8 @@ class CGameMode : public CMode, public CNameCaches {
     int32_t m_isMoveBlocked = 0;
     uint32_t m_moveBlockTime = 0;
     int32_t m_isNpcTalking = 0;
+    /// While set, a buying-store grant only closes the own vending shop.
+    int32_t m_isBuyingStoreBlocked = 0;
     int32_t m_isPlayerDead = 0;
     int32_t m_isOutdoor = 0;
     int32_t m_hasCameraLimits = 0;

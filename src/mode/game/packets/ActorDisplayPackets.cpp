@@ -172,9 +172,9 @@ void OnGroundItem(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     r.subY = static_cast<int32_t>(p.U8(16));
     r.dropFlag = 1;
     r.amount = p.I16(17);
-    // The three further values by their widths: the identified byte, the item-effect byte and
-    // the drop-effect kind; the 16-bit value before them the ground item does not use.
-    r.unused = p.I16(8);
+    // The further values by their widths: the item type, the identified byte, the item-effect
+    // byte and the drop-effect kind.
+    r.itemType = p.I16(8);
     r.identified = static_cast<uint8_t>(p.U8(10));
     r.itemEffect = static_cast<uint8_t>(p.U8(19));
     r.dropEffectKind = static_cast<uint16_t>(p.U16(20));

@@ -7,6 +7,8 @@ namespace itemfield {
 int32_t& WearState(CItemRecord& r) { return r.m_wearLocation; }
 int32_t& ExpireTime(CItemRecord& r) { return r.m_valueB; }
 int16_t& BindType(CItemRecord& r) { return r.m_valueA; }
+int16_t& CashTab(CItemRecord& r) { return r.m_valueA; }
+int32_t& SaleEndTime(CItemRecord& r) { return r.m_valueB; }
 int32_t& SpriteNumber(CItemRecord& r) { return r.m_viewValue; }
 uint8_t& ExtraFlag(CItemRecord& r) { return r.m_mergeFlags[0]; }
 uint8_t& IsNewItem(CItemRecord& r) { return r.m_mergeFlags[1]; }
@@ -16,6 +18,8 @@ int16_t BindType(const CItemRecord& r) { return r.m_valueA; }
 int32_t SpriteNumber(const CItemRecord& r) { return r.m_viewValue; }
 uint8_t ExtraFlag(const CItemRecord& r) { return r.m_mergeFlags[0]; }
 uint8_t IsNewItem(const CItemRecord& r) { return r.m_mergeFlags[1]; }
+int16_t CashTab(const CItemRecord& r) { return r.m_valueA; }
+int32_t SaleEndTime(const CItemRecord& r) { return r.m_valueB; }
 } // namespace itemfield
 
 namespace {

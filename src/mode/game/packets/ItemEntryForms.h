@@ -19,12 +19,19 @@ int16_t& BindType(CItemRecord& r);     ///< value A (1: binds when put on); a lo
 int32_t& SpriteNumber(CItemRecord& r); ///< the view value; the second look value in old lists
 uint8_t& ExtraFlag(CItemRecord& r);    ///< merge flag 0
 uint8_t& IsNewItem(CItemRecord& r);    ///< merge flag 1
+/// Cash-shop goods: the tab they list under (0xFFFF for the limited sales' tab while no sale
+/// runs) and when a limited sale ends (`plat::TimeMs()` milliseconds); a cash good binds to no
+/// one and never expires, so the two share value A and value B.
+int16_t& CashTab(CItemRecord& r);
+int32_t& SaleEndTime(CItemRecord& r);
 int32_t WearState(const CItemRecord& r);
 int32_t ExpireTime(const CItemRecord& r);
 int16_t BindType(const CItemRecord& r);
 int32_t SpriteNumber(const CItemRecord& r);
 uint8_t ExtraFlag(const CItemRecord& r);
 uint8_t IsNewItem(const CItemRecord& r);
+int16_t CashTab(const CItemRecord& r);
+int32_t SaleEndTime(const CItemRecord& r);
 } // namespace itemfield
 
 enum class ItemField : uint8_t {
