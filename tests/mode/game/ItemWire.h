@@ -340,6 +340,27 @@ inline Bytes CashShopTab(int16_t count, uint16_t tab,
 inline Bytes VendingSale(uint16_t index, uint16_t count) {
     return Wire().U16(0x09e5).U16(index).U16(count).U32(150900).U32(1700000000).U32(7).bytes;
 }
+/// 0x09E6: item id, count sold, the item's value, the store's value, seller, sale time.
+inline Bytes BuyingSale(uint16_t itemId, int16_t count, uint32_t storeValue) {
+    return Wire()
+        .U16(0x09e6)
+        .U16(itemId)
+        .U16(U(count))
+        .U32(0)
+        .U32(storeValue)
+        .U32(150900)
+        .U32(1700000000)
+        .bytes;
+}
+/// 0x0A91: account, value, own-shop flag, time, limit, four bytes, 9-byte entries {price, amount,
+/// type, item id}.
+inline Bytes BuyingGoods(uint8_t own, const std::vector<std::pair<uint16_t, int16_t>>& idAmounts) {
+    Wire w;
+    w.U16(0x0a91).U16(0).U32(2000002).U32(9).U8(own).U32(0).U32(50000).U32(0);
+    for (const auto& [itemId, amount] : idAmounts)
+        w.U32(40).U16(U(amount)).U8(0).U16(itemId);
+    return w.WithLength();
+}
 /// 0x0A8D: account, value, own-shop flag, time, 53-byte entries {price, amount, index, type, id,
 /// identified, damaged, refine, cards, options, location, value}.
 inline Bytes VendingGoods(uint8_t own, const std::vector<std::pair<int16_t, int16_t>>& indexAmounts) {
@@ -461,6 +482,8 @@ inline std::vector<Bytes> SeedPackets() {
         VendingGoods(1, {{3, 2}, {3, 1}}),
         VendingGoods(0, {{1, -1}}),
         VendingSale(3, 1),
+        BuyingGoods(1, {{501, 3}}),
+        BuyingSale(501, 1, 900),
         Wire().U16(0x09e6).U16(501).U16(0xFFFF).U32(1).U32(2).U32(3).U32(4).bytes,
         Wire()
             .U16(0x0a91)

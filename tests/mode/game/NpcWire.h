@@ -287,6 +287,43 @@ inline Bytes CashShopBuyResult(int16_t result, uint32_t cash, uint32_t free) {
     return Wire().U16(0x0849).U32(0).U16(static_cast<uint16_t>(result)).U32(cash).U32(free).bytes;
 }
 
+/// 0x0287: cash points, free points, then goods as 0x00c6's.
+inline Bytes CashShopList(uint32_t cash, uint32_t free, const std::vector<Goods>& goods) {
+    Wire w;
+    w.U16(0x0287).U16(0).U32(cash).U32(free);
+    for (const Goods& g : goods)
+        w.U32(g.price).U32(g.secondPrice).U8(g.type).U16(g.itemId);
+    return w.WithLength();
+}
+/// 0x0289: cash points, free points, result.
+inline Bytes CashBuyResult(uint32_t cash, uint32_t free, uint16_t result) {
+    return Wire().U16(0x0289).U32(cash).U32(free).U16(result).bytes;
+}
+/// 0x09b2: item id, seconds the sale runs; 0x09b3: item id.
+inline Bytes CashSaleStarted(uint16_t itemId, uint32_t seconds) {
+    return Wire().U16(0x09b2).U16(itemId).U32(seconds).bytes;
+}
+inline Bytes CashSaleEnded(uint16_t itemId) { return Wire().U16(0x09b3).U16(itemId).bytes; }
+/// A buying store's wanted item: price, count, type, item id.
+struct Wanted {
+    uint32_t price;
+    int16_t count;
+    uint8_t type;
+    uint16_t itemId;
+};
+/// 0x0818: value A, value B, value C, then the wanted items.
+inline Bytes BuyingStoreList(uint32_t a, uint32_t b, uint32_t c, const std::vector<Wanted>& wanted) {
+    Wire w;
+    w.U16(0x0818).U16(0).U32(a).U32(b).U32(c);
+    for (const Wanted& x : wanted)
+        w.U32(x.price).U16(static_cast<uint16_t>(x.count)).U8(x.type).U16(x.itemId);
+    return w.WithLength();
+}
+/// 0x01a3 (pet) or 0x022f (homunculus): result, food item id.
+inline Bytes FeedResult(bool pet, uint8_t result, uint16_t itemId) {
+    return Wire().U16(pet ? 0x01a3 : 0x022f).U8(result).U16(itemId).bytes;
+}
+
 /// The packets of the tests, as the fuzzer's seeds.
 inline std::vector<Bytes> SeedPackets() {
     return {DialogText(110000, "Welcome to Velmor."),
@@ -340,6 +377,14 @@ inline std::vector<Bytes> SeedPackets() {
             MarketResult(0, 5),
             BuyingStoreSetup(9),
             CashShopBuyResult(8, 100, 20),
+            CashShopList(300, 40, {{50, 50, 0, 501}}),
+            CashBuyResult(280, 40, 0),
+            CashBuyResult(1, 1, 3),
+            CashSaleStarted(501, 90),
+            CashSaleEnded(501),
+            BuyingStoreList(7, 8, 120000, {{40, 3, 0, 501}, {40, 2, 0, 501}}),
+            FeedResult(false, 1, 501),
+            FeedResult(true, 0, 501),
             Wire().U16(0x0a2b).U32(100).U32(20).U32(0).bytes,
             Wire().U16(0x0836).U16(0).U8(1).U8(1).U8(3).Zeros(131).WithLength(),
             Wire().U16(0x025a).U16(0).U16(2).U16(501).U16(1201).WithLength(),

@@ -17,6 +17,9 @@ TEST_F(ShopSwapPacketsTest, SellingTheLastItemClosesTheShopAndAnUnknownEntrySell
     EXPECT_EQ(listed.m_count, 3) << "the same index adds its amount";
     g_windowMgr.MakeWindow(45);
     WindowMgrSpy::Window(45)->m_msgs.clear();
+    // The set-up's list window, when open, follows each sale.
+    g_windowMgr.MakeWindow(42);
+    WindowMgrSpy::Window(42)->m_msgs.clear();
 
     Receive({VendingSale(9, 1)});
     EXPECT_TRUE(Lines().empty());
@@ -29,6 +32,23 @@ TEST_F(ShopSwapPacketsTest, SellingTheLastItemClosesTheShopAndAnUnknownEntrySell
     EXPECT_EQ(Lines(), (std::vector<std::string>{"m231", "m311"}));
     EXPECT_EQ(g_gameState.GetMyVendingCount(), 0);
     EXPECT_EQ(Msgs(45), (std::vector<int>{23, 23, 6}));
+    EXPECT_EQ(Msgs(42), (std::vector<int>{23, 23}));
+}
+
+TEST_F(ShopSwapPacketsTest, ASaleToTheBuyingStoreRefreshesItsWindows) {
+    Receive({BuyingGoods(1, {{501, 3}})});
+    ASSERT_EQ(g_gameState.GetMyVendingCount(), 1);
+    for (int id : {175, 176}) {
+        g_windowMgr.MakeWindow(id);
+        WindowMgrSpy::Window(id)->m_msgs.clear();
+    }
+    Receive({BuyingSale(501, 1, 900)});
+    EXPECT_EQ(Msgs(175), std::vector<int>{23});
+    EXPECT_EQ(Msgs(176), (std::vector<int>{119, 23}));
+    ASSERT_NE(WindowMgrSpy::Window(258), nullptr);
+    Receive({BuyingSale(501, 2, 300)});
+    EXPECT_EQ(g_gameState.GetMyVendingCount(), 0);
+    EXPECT_EQ(Msgs(176), (std::vector<int>{119, 23, 119, 23, 6}));
 }
 
 TEST_F(ShopSwapPacketsTest, SetUpSlotCountsAreClampedAndWaitWhileSomethingIsDragged) {

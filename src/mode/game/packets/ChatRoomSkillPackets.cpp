@@ -319,6 +319,7 @@ void OnFeedResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         ShowPacketChatLine(FormatServerMsg(2578, {name, food.m_count}), 0xFFFF64);
         return;
     }
+    gs.m_homunFeedState = 29;
     ShowPacketChatLine(FormatServerMsg(3281, {name, food.m_count}), 0xFFFF64);
 }
 

@@ -235,12 +235,13 @@ struct GroundLayout {
     uint16_t id;
     uint8_t identified, x, y, subX, subY, count;
     bool falling;
+    uint8_t type = 0; ///< 0: the packet carries no item type
 };
 // clang-format off
 constexpr GroundLayout kGroundLayouts[] = {
-    {0x009D, 8, 9, 11, 15, 16, 13, false},  // OnGroundItemEntry
-    {0x009E, 8, 9, 11, 13, 14, 15, true},   // OnGroundItemDrop
-    {0x084B, 10, 11, 13, 15, 16, 17, true}, // OnGroundItemDrop2 (its u16 type at 8 is not kept)
+    {0x009D, 8, 9, 11, 15, 16, 13, false},     // OnGroundItemEntry
+    {0x009E, 8, 9, 11, 13, 14, 15, true},      // OnGroundItemDrop
+    {0x084B, 10, 11, 13, 15, 16, 17, true, 8}, // OnGroundItemDrop2
 };
 // clang-format on
 
@@ -260,6 +261,7 @@ void OnGroundItem(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         info.subY = static_cast<int32_t>(p.U8(l.subY));
         info.amount = p.I16(l.count);
         info.dropFlag = l.falling ? 1 : 0;
+        info.itemType = l.type ? p.I16(l.type) : 0;
         PlaceGroundItem(mode, p.U32(2), info);
         return;
     }

@@ -12,13 +12,16 @@
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/storage/ItemStoreWnds.h"
 
 #include <iterator>
 
 namespace {
 
-constexpr int kWndItemStore = 33;
+constexpr int kWndItemStore = UIItemStoreWnd::kWindowId;
+constexpr uint8_t kTitledHeader = 28;
 constexpr int kWndCart = 40;
 constexpr int kWndViewEquip = 139;
 constexpr int kWndMailCompose = 264;
@@ -174,8 +177,12 @@ void ReadCartList(const ItemListRow& row, const PacketView& p) {
 }
 
 void ReadStorageList(const ItemListRow& row, const PacketView& p) {
-    g_windowMgr.MakeWindow(kWndItemStore);
-    // The store window's title control has no class of its own yet; the title waits for it.
+    UIWindow* window = g_windowMgr.MakeWindow(kWndItemStore);
+    // The lists with a head of 28 bytes name the storage in 24 bytes (no terminator when full);
+    // an empty name leaves the title as it is.
+    if (row.header == kTitledHeader && p.U8(4) != 0)
+        if (auto* store = dynamic_cast<UIItemStoreWnd*>(window); store && store->m_title)
+            store->m_title->SetTextFit(p.Text(4, 24).c_str());
     const size_t n = ItemEntryCount(p.Size(), row.header, row.form->size);
     CItemRecord r;
     for (size_t i = 0; i < n; ++i) {

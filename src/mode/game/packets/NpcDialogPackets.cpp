@@ -212,9 +212,18 @@ void OnCashShopList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (g_windowMgr.GetWindow(kWndCashShopOld) || g_windowMgr.GetWindow(kWndCashShop))
         return;
     g_gameState.ClearShopLists();
+    // An account that came through a partner portal may no longer buy paid goods.
+    if (g_gameState.m_channelCopID == 1) {
+        ShowPacketChatLine(
+            plat::codepage::K("파트너 포털을 통해 접속한 계정은 유료 아이템을 구입할 수 없습니다."), kRed, 0,
+            true);
+        return;
+    }
     const size_t n = ItemEntryCount(length, 12, 11);
     for (size_t i = 0; i < n; ++i)
         g_gameState.AddNpcShopEntry(GoodsEntry(p, 12 + i * 11), 1, 0);
+    g_gameState.m_cashPoint = p.I32(4);
+    g_gameState.m_freeCashPoint = p.I32(8);
     mode.m_isNpcTalking = 1;
     MakeWindowAndSend(kWndItemShop, 36, 0, 1);
     MakeWindowAndSend(kWndItemShop, 23);

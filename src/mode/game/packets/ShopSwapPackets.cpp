@@ -23,6 +23,7 @@ namespace {
 constexpr int kWndChatRoomMake = 27;
 constexpr int kWndChatRoom = 28;
 constexpr int kWndVendingSetup = UIMerchantShopMakeWnd::kVendingWindowId;
+constexpr int kWndVendingList = UIMerchantShopMakeWnd::kVendingListWindowId;
 constexpr int kWndShopGoods = 43;
 constexpr int kWndShopPurchase = 44;
 constexpr int kWndMyShop = 45;
@@ -71,6 +72,7 @@ void ShowVendingSale(uint32_t saleTime, int index, int count, uint32_t itemValue
     gs.SubtractMyShopItem(sold);
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
     ShowPacketChatMsg(231, {item.GetDisplayName(), count}, 0xFFFF64);
+    SendTo(kWndVendingList, 23);
     if (gs.GetMyVendingCount() == 0) {
         ShowPacketChatMsg(311, {}, 0xFF00);
         if (g_windowMgr.GetWindow(kWndMyShop)) {
@@ -99,6 +101,7 @@ void ShowBuyingStoreSale(uint32_t saleTime, int itemId, int count, uint32_t item
     CItemRecord sold = item;
     if (count > 0)
         gs.SubtractMyShopItemById(sold, count);
+    SendTo(kWndBuyingSetupList, 23);
     if (g_windowMgr.GetWindow(kWndMyBuyingStore)) {
         SendTo(kWndMyBuyingStore, 119, static_cast<intptr_t>(storeValue));
         SendTo(kWndMyBuyingStore, 23);

@@ -13,6 +13,7 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
+#include "placeholders/ParaResultWnd.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
@@ -22,6 +23,7 @@
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -36,6 +38,9 @@ constexpr int kWndShopPurchase = 44;
 constexpr int kWndBuyingSetup = UIMerchantShopMakeWnd::kBuyingWindowId;
 constexpr int kWndBuyingSetupList = UIMerchantShopMakeWnd::kBuyingListWindowId;
 constexpr int kWndMyBuyingStore = 176;
+constexpr int kWndStoreGoods = 177;
+constexpr int kWndStoreSell = 178;
+constexpr int kWndStoreSellList = 179;
 constexpr int kWndStoreSearch = 181;
 constexpr int kWndBargainTool = 252;
 constexpr int kWndMarketShop = 254;
@@ -152,8 +157,10 @@ void OnMarketList(CGameMode&, const uint8_t* packet, uint16_t length) {
         e.type = static_cast<int32_t>(p.U8(at + 2));
         e.price = e.secondPrice = p.I32(at + 3);
         e.identified = 1;
-        // The market's stock and weight (a tenth of the wire's) go with its goods.
-        g_gameState.AddNpcShopEntry(e, static_cast<int>(stock), static_cast<int>(p.U16(at + 11) / 10));
+        // The market's stock and weight (a tenth of the wire's) go with its goods; a stock beyond
+        // what a count holds is as good as endless.
+        const int held = static_cast<int>(std::min<uint32_t>(stock, INT32_MAX));
+        g_gameState.AddMarketItem(e, held, static_cast<int>(p.U16(at + 11) / 10));
     }
     for (int id : {kWndMarketShop, kWndMarketPurchase}) {
         MakeWindowAndSend(id, 36);
@@ -167,17 +174,16 @@ int MarketResultHeight(size_t n) { return n >= 3 ? static_cast<int>(n - 2) * 32 
 void OnMarketBuyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     UIWindow* result = g_windowMgr.MakeWindow(kWndMarketResult);
+    auto* lines = dynamic_cast<UIParaResultWnd*>(result);
     const size_t n = ItemEntryCount(length, 5, 8);
-    for (size_t i = 0; result && i < n; ++i) {
+    for (size_t i = 0; lines && i < n; ++i) {
         const size_t at = 5 + i * 8;
-        CItemRecord r;
-        r.m_index = -1;
-        r.SetItemId(static_cast<int>(p.U16(at)));
-        r.m_price = r.m_realPrice = p.I32(at + 4);
-        r.m_count = 1;
-        // The result window's own entry: the goods with the count bought.
-        result->SendMsg(nullptr, 48, reinterpret_cast<intptr_t>(&r), static_cast<intptr_t>(p.U16(at + 2)), 0,
-                        0);
+        ItemListEntry e;
+        e.firstValue = -1;
+        e.itemId = std::to_string(p.U16(at));
+        e.price = e.secondPrice = p.I32(at + 4);
+        e.identified = 1;
+        lines->AddResultEntry(e, static_cast<int>(p.U16(at + 2)));
     }
     if (result) {
         result->SendMsg(nullptr, 36, MarketResultHeight(n), 0, 0, 0);
@@ -196,18 +202,21 @@ constexpr ResultRow kCashBuyRows[] = {{0, 54, kYellow}, {8, 1814, kRed}, {1, 122
                                       {7, 1813, kRed},  {9, 1572, kRed}};
 
 void OnCashBuyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
-    const int result = static_cast<int>(PacketView(packet, length).U16(10));
-    if (result == 0 || result == 8)
+    const PacketView p(packet, length);
+    const int result = static_cast<int>(p.U16(10));
+    if (result == 0 || result == 8) {
+        g_gameState.m_cashPoint = p.I32(2);
+        g_gameState.m_freeCashPoint = p.I32(6);
         if (UIWindow* shop = g_windowMgr.GetWindow(kWndItemShop))
             shop->Invalidate();
+    }
     for (const ResultRow& r : kCashBuyRows)
         if (r.result == result)
             ShowPacketChatMsg(r.msgId, {}, r.colour, 0, true);
 }
 
 /// A limited sale of the cash shop's special tab starting or ending: its line, the notice balloon.
-void ShowCashSale(CGameMode& mode, int itemId, int msgId, uint32_t balloonColour) {
-    const CItemRecord* entry = g_gameState.FindCashShopItem(kSpecialCashTab, itemId);
+void ShowCashSale(CGameMode& mode, const CItemRecord* entry, int itemId, int msgId, uint32_t balloonColour) {
     CItemRecord named;
     named.SetItemId(itemId);
     const std::string text =
@@ -221,14 +230,29 @@ void ShowCashSale(CGameMode& mode, int itemId, int msgId, uint32_t balloonColour
 }
 
 void OnCashSaleStarted(CGameMode& mode, const uint8_t* packet, uint16_t length) {
-    ShowCashSale(mode, static_cast<int>(PacketView(packet, length).U16(2)), 2525, 0x62B0FF);
+    const PacketView p(packet, length);
+    const int itemId = static_cast<int>(p.U16(2));
+    CItemRecord* entry = g_gameState.FindCashShopItem(kSpecialCashTab, itemId);
+    if (entry) {
+        itemfield::CashTab(*entry) = kSpecialCashTab;
+        // Milliseconds of the clock the cash shop counts down on; it wraps as that clock does.
+        itemfield::SaleEndTime(*entry) = static_cast<int32_t>(plat::TimeMs() + p.U32(4) * 1000u);
+        entry->m_index = -1;
+        // The stock left stays unknown until the server reports it.
+        entry->m_count = -1;
+    }
+    ShowCashSale(mode, entry, itemId, 2525, 0x62B0FF);
     plat::Registry key;
     if (key.Create(plat::Registry::LocalMachine, g_setupKey + "\\Orbcoin"))
         key.SetDword("CASH_CATEGORY", kSpecialCashTab);
 }
 
 void OnCashSaleEnded(CGameMode& mode, const uint8_t* packet, uint16_t length) {
-    ShowCashSale(mode, static_cast<int>(PacketView(packet, length).U16(2)), 2526, 0xFF3200);
+    const int itemId = static_cast<int>(PacketView(packet, length).U16(2));
+    CItemRecord* entry = g_gameState.FindCashShopItem(kSpecialCashTab, itemId);
+    if (entry)
+        itemfield::CashTab(*entry) = -1;
+    ShowCashSale(mode, entry, itemId, 2526, 0xFF3200);
 }
 
 // ---- the buying store, the store search, the bargain tool
@@ -259,7 +283,37 @@ void OnBuyingStoreOpened(CGameMode& mode, const uint8_t* packet, uint16_t length
     mode.m_isNpcTalking = 1;
 }
 
+/// Another player's buying store: what it wants, at which price, as many as it asks.
+void OnBuyingStoreList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    g_gameState.ClearShopItemList();
+    const size_t n = ItemEntryCount(length, 16, 9);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t at = 16 + i * 9;
+        CItemRecord r;
+        r.m_index = static_cast<int>(i) + 1;
+        r.m_price = r.m_realPrice = p.I32(at);
+        r.m_count = p.I16(at + 4);
+        r.m_type = static_cast<int32_t>(p.U8(at + 6));
+        r.SetItemId(static_cast<int>(p.U16(at + 7)));
+        r.m_isIdentified = 1;
+        g_gameState.AddShopItem(r);
+    }
+    const auto valueA = static_cast<intptr_t>(p.U32(4));
+    MakeWindowAndSend(kWndStoreGoods, 23);
+    MakeWindowAndSend(kWndStoreGoods, 28, valueA);
+    MakeWindowAndSend(kWndStoreGoods, 119, static_cast<intptr_t>(p.U32(12)));
+    MakeWindowAndSend(kWndStoreSell, 23);
+    MakeWindowAndSend(kWndStoreSell, 28, valueA, static_cast<intptr_t>(p.U32(8)));
+    MakeWindowAndSend(kWndStoreSellList, 23);
+    mode.m_isNpcTalking = 1;
+}
+
 void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    if (mode.m_isBuyingStoreBlocked) {
+        mode.SendMsg(modemsg::kCloseVendingShop, 0, 0, 0);
+        return;
+    }
     g_gameState.m_buyingSlots = std::clamp<int>(static_cast<int>(PacketView(packet, length).U8(2)), 2, 5);
     g_gameState.ClearShopSetupList();
     if (!ShopSetUpBlocked() && !g_windowMgr.GetWindow(kWndVendingSetup)) {
@@ -288,6 +342,7 @@ void RegisterVendingMarketPacketHandlers(ZonePacketTable& table) {
     table.Set(0x09b2, OnCashSaleStarted);
     table.Set(0x09b3, OnCashSaleEnded);
     table.Set(0x0813, OnBuyingStoreOpened);
+    table.Set(0x0818, OnBuyingStoreList);
     table.Set(0x0810, OnBuyingStoreSetup);
     table.Set(0x083a, OnStoreSearchOpen);
     table.Set(0x09b5, OnBargainSaleTool);

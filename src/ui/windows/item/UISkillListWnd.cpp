@@ -69,8 +69,7 @@ const std::list<CSkillInfo>& UISkillListWnd::CompanionSkills() const {
 }
 
 int UISkillListWnd::SkillPoints() const {
-    // No packet gives a mercenary skill points, so its rows never offer a raise.
-    return m_ownerKind == kMercenary ? 0 : g_gameState.m_homunSkillPoints;
+    return m_ownerKind == kMercenary ? g_gameState.m_mercSkillPoints : g_gameState.m_homunSkillPoints;
 }
 
 int UISkillListWnd::UseLevelOf(int id) const {

@@ -132,13 +132,19 @@ TEST_F(SkillList, ListsLearnedOrRaisableSkillsAndRaisesOnlyWithPoints) {
     w->SendMsg(nullptr, 6, 219, 0, 0, 0); // a row without a skill
     EXPECT_EQ(Mode().m_raised, std::vector<int>{kGuard});
 
-    // A mercenary has no skill points: its rows offer no raise.
+    // A mercenary's rows go by its own skill points, not the homunculus's.
     g_gameState.m_mercSkillList = {Skill(8201, 0, 1, 8, 1, "homun_guard")};
     UISkillListWnd* merc = Open(UISkillListWnd::kMercWindowId);
     ASSERT_NE(merc, nullptr);
     EXPECT_EQ(merc->m_ownerKind, UISkillListWnd::kMercenary);
     EXPECT_EQ(Listed(*merc), std::vector<int>{8201});
     EXPECT_FALSE(Placed(merc->m_raiseButtons[0]));
+    g_gameState.m_mercSkillPoints = 1;
+    g_gameState.m_homunSkillPoints = 0;
+    merc->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    EXPECT_TRUE(Placed(merc->m_raiseButtons[0]));
+    merc->SendMsg(nullptr, 6, 216, 0, 0, 0);
+    EXPECT_EQ(Mode().m_raised, (std::vector<int>{kGuard, 8201}));
 }
 
 TEST_F(SkillList, UseLevelArrowsStayWithinOneAndTheLearnedLevel) {
