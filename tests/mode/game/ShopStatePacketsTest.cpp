@@ -11,7 +11,6 @@
 #include "platform/registry/Registry.h"
 #include "platform/time/Time.h"
 #include "ui/controls/UIStaticText.h"
-#include "ui/manager/WindowIdTable.h"
 #include "ui/windows/storage/ItemStoreWnds.h"
 
 #include <algorithm>
@@ -40,10 +39,8 @@ class ShopStatePacketsTest : public ZonePacketTest {
         windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (id == 256)
                 return std::make_unique<ResultLines>();
-            if (id == UIItemStoreWnd::kWindowId) {
-                const SWindowIdRow* row = FindWindowIdRow(id);
-                return std::unique_ptr<UIWindow>(FindWindowClass(row->className)(row->arg));
-            }
+            if (id == UIItemStoreWnd::kWindowId)
+                return std::make_unique<UIItemStoreWnd>();
             return nullptr;
         };
     }

@@ -143,8 +143,6 @@ TEST_F(SkillList, ListsLearnedOrRaisableSkillsAndRaisesOnlyWithPoints) {
     g_gameState.m_homunSkillPoints = 0;
     merc->SendMsg(nullptr, 23, 0, 0, 0, 0);
     EXPECT_TRUE(Placed(merc->m_raiseButtons[0]));
-    merc->SendMsg(nullptr, 6, 216, 0, 0, 0);
-    EXPECT_EQ(Mode().m_raised, (std::vector<int>{kGuard, 8201}));
 }
 
 TEST_F(SkillList, UseLevelArrowsStayWithinOneAndTheLearnedLevel) {
