@@ -32,6 +32,7 @@
 #include "ui/controls/UIListBoxVariants.h"
 #include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/mail/ZizozSystemMgr.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 
@@ -666,6 +667,9 @@ void CLoginMode::EnterCharSelect() {
     gs.m_petActorId = -1;
     gs.m_ammoIndex = 0;
     ClearAchievementData(gs);
+    // Mails of one character never show for the next.
+    if (CZizozSystemMgr* mail = CZizozSystemMgr::GetInstance())
+        mail->Reset();
     SetBackground("");
     g_windowMgr.MakeWindow(277);
     gs.m_storeSearchResults.clear();

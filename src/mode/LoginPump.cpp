@@ -4,6 +4,7 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "app/WebBrowser.h"
 #include "app/WinMain.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
@@ -325,6 +326,8 @@ void CLoginMode::OnServerList(const uint8_t* data, size_t length, bool withToken
                kServerEntrySize);
     if (withToken) {
         acc.authTokenLead = static_cast<uint8_t>(p.U8(63));
+        // The byte after the token says whether the account is linked to the social network.
+        g_snsLinked = acc.authTokenLead;
         p.Copy(47, gs.m_authToken, 16);
         gs.m_authToken[16] = 0;
     }

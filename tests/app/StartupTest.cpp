@@ -16,17 +16,11 @@
 #include "effect/EffectMgr.h"
 #include "net/PacketIdGenerator.h"
 #include "res/UIResourceMgr.h"
+#include "ui/windows/mail/ZizozSystemMgr.h"
 #include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
 
 #include <fstream>
-
-namespace {
-// The stand-ins among the singletons log themselves; the real ones are checked by their instances.
-const std::vector<std::string> kCreated = {"+CZizozSystemMgr"};
-const std::vector<std::string> kDestroyed = {"-CZizozSystemMgr"};
-
-} // namespace
 
 using StartupOrder = AppTest;
 
@@ -34,7 +28,8 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     auto [ok, text] = CreateSingletons();
     EXPECT_TRUE(ok);
     EXPECT_EQ(text, "good");
-    EXPECT_EQ(s_standIns->m_lifecycle, kCreated);
+    EXPECT_TRUE(s_standIns->m_lifecycle.empty()) << "no stand-in singleton is left";
+    EXPECT_NE(g_zizozSystemMgr, nullptr);
     EXPECT_NE(CReassemblyPacketMgr::GetInstance(), nullptr);
     EXPECT_NE(g_effectMgr, nullptr);
     EXPECT_NE(g_effectMemoryMgr, nullptr);
@@ -59,9 +54,8 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     EXPECT_NE(g_roulletteMgr, nullptr);
     ASSERT_NE(g_renewQuestMgr, nullptr);
     EXPECT_EQ(g_renewQuestMgr->recommended.size(), 3u) << "the quest script ran";
-    s_standIns->m_lifecycle.clear();
     DestroySingletons();
-    EXPECT_EQ(s_standIns->m_lifecycle, kDestroyed);
+    EXPECT_EQ(g_zizozSystemMgr, nullptr);
     EXPECT_EQ(g_cooltimerMgr, nullptr);
     EXPECT_EQ(CUIResourceMgr::GetInstance(), nullptr);
     EXPECT_EQ(CTwitterDataMgr::GetInstance(), nullptr);

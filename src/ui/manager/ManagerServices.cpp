@@ -1,12 +1,13 @@
 // The manager's smaller services: replay options, broadcasts to groups of windows, detached chat
 // windows and the focus tests of the keyboard routing.
 #include "app/WebBrowser.h"
-#include "placeholders/MiniPartyWnd.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
+#include "ui/windows/party/UIMessengerGroupWnd.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
 #include "ui/windows/quest/UIRoulletteWnd.h"
 
 #include <algorithm>
@@ -227,8 +228,7 @@ void UIWindowMgr::MakeMiniPartyEntry(const CPartyMemberInfo& member, int positio
     auto* entry = new UIMiniPartyWnd();
     entry->Create(174, 52);
     entry->m_slot = position;
-    entry->m_memberId = member.m_accountId;
-    entry->m_name = member.m_strName;
+    entry->m_member = member;
     AddMiniPartyWindow(entry);
     entry->SendMsg(nullptr, 23, reinterpret_cast<intptr_t>(&member), 0, 0, 0);
 }
@@ -237,8 +237,8 @@ void UIWindowMgr::RebuildMiniParty() {
     // The entries keep the members' places; the slots are taken from them before they go.
     std::vector<std::pair<int, int>> slots;
     for (UIMiniPartyWnd* entry : m_miniPartyWnds) {
-        if (FindPartyMember(entry->m_memberId))
-            slots.emplace_back(entry->m_memberId, entry->m_slot);
+        if (FindPartyMember(entry->m_member.m_accountId))
+            slots.emplace_back(entry->m_member.m_accountId, entry->m_slot);
         PostDestroyWindow(entry);
     }
     m_miniPartyWnds.clear();
@@ -257,19 +257,20 @@ void UIWindowMgr::MakeMiniPartyWindows() {
             continue;
         MINI_PARTY_SLOT slot;
         g_gameState.FindMiniPartySlot(slot, member.m_accountId);
-        // A member without a kept place takes the first free one rather than another's.
-        MakeMiniPartyEntry(member, slot.m_bValid ? slot.m_nSlot : FindFreeMiniPartySlot());
+        // Only the members the player gave a panel (a kept place) get one back.
+        if (slot.m_bValid)
+            MakeMiniPartyEntry(member, slot.m_nSlot);
     }
 }
 
 bool UIWindowMgr::HasMiniPartyEntry(int memberId) const {
     return std::any_of(m_miniPartyWnds.begin(), m_miniPartyWnds.end(),
-                       [memberId](const UIMiniPartyWnd* e) { return e->m_memberId == memberId; });
+                       [memberId](const UIMiniPartyWnd* e) { return e->m_member.m_accountId == memberId; });
 }
 
 void UIWindowMgr::UpdateMiniPartyMember(int memberId, intptr_t a, intptr_t b) {
     for (UIMiniPartyWnd* e : m_miniPartyWnds)
-        if (e->m_memberId == memberId) {
+        if (e->m_member.m_accountId == memberId) {
             e->SendMsg(nullptr, kMsgControl, kControlMemberUpdate, memberId, a, b);
             return;
         }

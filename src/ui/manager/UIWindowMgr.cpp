@@ -7,7 +7,6 @@
 #include "mode/game/ModeMessages.h"
 #include "navi/NavigationMgr.h"
 #include "net/Connection.h"
-#include "placeholders/MiniPartyWnd.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/controls/SnapMgr.h"
@@ -15,6 +14,7 @@
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/item/UIItemWnd.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
 #include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/storage/ItemStoreWnds.h"
 
@@ -387,7 +387,7 @@ void UIWindowMgr::ProcessDeadWindows() {
     removals.swap(m_miniPartyRemovals);
     for (int member : removals)
         for (auto it = m_miniPartyWnds.begin(); it != m_miniPartyWnds.end();) {
-            if ((*it)->m_memberId == member) {
+            if ((*it)->m_member.m_accountId == member) {
                 UIWindow* w = *it;
                 it = m_miniPartyWnds.erase(it);
                 DestroyDeadWindow(w);

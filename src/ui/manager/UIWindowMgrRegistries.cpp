@@ -4,7 +4,6 @@
 #include "data/tables/MsgString.h"
 #include "data/tables/TableHooks.h"
 #include "net/Connection.h"
-#include "placeholders/MiniPartyWnd.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
@@ -12,6 +11,7 @@
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -173,7 +173,7 @@ int UIWindowMgr::FindFreeMiniPartySlot() {
 
 UIMiniPartyWnd* UIWindowMgr::FindMiniPartyWindowByMember(int memberId) {
     for (UIMiniPartyWnd* w : m_miniPartyWnds)
-        if (w->m_memberId == memberId)
+        if (w->m_member.m_accountId == memberId)
             return w;
     return nullptr;
 }
@@ -205,14 +205,14 @@ void UIWindowMgr::ReorderMiniParty(const char* name, int* outSlot, int slot, int
             g_gameState.SetMiniPartySlot(g_gameState.GetPartyMemberIdByName(name), slot);
     }
     for (UIMiniPartyWnd* w : m_miniPartyWnds) {
-        if (w->m_memberId == memberId || w->m_slot != slot)
+        if (w->m_member.m_accountId == memberId || w->m_slot != slot)
             continue;
         w->m_slot = slot + 1;
-        g_gameState.SetMiniPartySlot(w->m_memberId, slot + 1);
+        g_gameState.SetMiniPartySlot(w->m_member.m_accountId, slot + 1);
         if (memberId == 0)
             return;
         // Whatever sat on the next slot moves on in turn.
-        ReorderMiniParty(w->m_name.c_str(), nullptr, slot + 1, w->m_memberId);
+        ReorderMiniParty(w->m_member.m_strName.c_str(), nullptr, slot + 1, w->m_member.m_accountId);
     }
 }
 

@@ -2,7 +2,6 @@
 #include "placeholders/LapineWnds.h"
 #include "placeholders/MerchantItemShopWnd.h"
 #include "placeholders/ParaResultWnd.h"
-#include "placeholders/ZizozWnds.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/chat/UIBattleMsgOptionWnd.h"
@@ -28,6 +27,7 @@
 #include "ui/windows/login/UINoticeWnd.h"
 #include "ui/windows/login/UISelectServerWnd.h"
 #include "ui/windows/partybooking/PartyBookingWindowClasses.h"
+#include "ui/windows/mail/MailWindowClasses.h"
 #include "ui/windows/menu/UIComboBoxWnd.h"
 #include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
@@ -35,6 +35,7 @@
 #include "ui/windows/navi/UINavigationRuideWnd.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/windows/navi/UINavigationroadiconWnd.h"
+#include "ui/windows/party/PartyWindowClasses.h"
 #include "ui/windows/quest/UIAchTracingWnd.h"
 #include "ui/windows/quest/UIAchievementWnd.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
@@ -168,9 +169,6 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UINavigationroadiconWnd", Make<UINavigationroadiconWnd>);
     RegisterWindowClass("UINavigationHelpWnd", Make<UINavigationHelpWnd>);
     RegisterWindowClass("UIVmMapWnd", Make<UIVmMapWnd>);
-    RegisterWindowClass("UIZizozInboxWnd", Make<UIZizozInboxWnd>);
-    RegisterWindowClass("UIZizozComposeWnd", Make<UIZizozComposeWnd>);
-    RegisterWindowClass("UIZizozContentsWnd", Make<UIZizozContentsWnd>);
     RegisterWindowClass("UICaptchaRegisterWnd", Make<UICaptchaRegisterWnd>);
     RegisterWindowClass("UIMacroDetectorWnd", Make<UIMacroDetectorWnd>);
     RegisterWindowClass("UIMacroReporterWnd", Make<UIMacroReporterWnd>);
@@ -187,4 +185,6 @@ void RegisterWindowClasses() {
     RegisterItemWindowClasses();
     RegisterHotKeyWindowClasses();
     RegisterPartyBookingWindowClasses();
+    RegisterMailWindowClasses();
+    RegisterPartyWindowClasses();
 }

@@ -7,10 +7,12 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/packets/NoticeStatePackets.h"
 #include "navi/NavigationMgr.h"
-#include "placeholders/ZizozSystemMgr.h"
-#include "placeholders/ZizozWnds.h"
 #include "state/GameState.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/windows/mail/UIZizozComposeWnd.h"
+#include "ui/windows/mail/UIZizozContentsWnd.h"
+#include "ui/windows/mail/UIZizozInboxWnd.h"
+#include "ui/windows/mail/ZizozSystemMgr.h"
 
 #include <algorithm>
 #include <string>

@@ -3,13 +3,14 @@
 // sent form.
 #include "EditFixture.h"
 
-#include "placeholders/ZizozWnds.h"
 #include "platform/window/Window.h"
 #include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/markup/TagCodec.h"
+#include "ui/windows/mail/UIZizozComposeWnd.h"
+#include "ui/windows/mail/UIZizozEditCtrl3.h"
 #include "ui/windows/talk/NpcDialogWnds.h"
 
 namespace {
@@ -183,18 +184,18 @@ TEST_F(ItemTag, MailAndNpcLinesTakeLinksIntoTheirOwnWindows) {
     ASSERT_NE(mail, nullptr);
     ASSERT_NE(npc, nullptr);
 
-    // The mail body (at 10, 30): the button goes to the mail window, after "hello" on line 0.
-    Focus(mail->m_body);
+    // The mail body (at 15, 81): the button goes to the mail window, after "hello" on line 0.
+    Focus(mail->m_bodyEdit);
     Type("hello");
     mail->AddItemLink(Item(501));
     mail->OnDraw();
     EXPECT_EQ(LangText(), "hello<Healing Draught>");
-    ASSERT_NE(mail->m_tagCtrl, nullptr);
-    EXPECT_EQ(mail->m_tagCtrl->m_convertedText, "hello" + kDraughtTag);
-    UIItemTagButton* b = mail->m_tagCtrl->m_tags.front().button;
+    ASSERT_NE(mail->m_itemTags, nullptr);
+    EXPECT_EQ(mail->m_itemTags->m_convertedText, "hello" + kDraughtTag);
+    UIItemTagButton* b = mail->m_itemTags->m_tags.front().button;
     EXPECT_EQ(b->m_parent, mail);
-    EXPECT_EQ(b->m_x, 10 + 30 + 2);
-    EXPECT_EQ(b->m_y, 30);
+    EXPECT_EQ(b->m_x, 15 + 30 + 2);
+    EXPECT_EQ(b->m_y, 81);
     // Shift+click on it with the body focused links the item there again.
     plat::SetHeadless(true);
     plat::WindowDesc d;

@@ -2,10 +2,10 @@
 #include "ManagerFixture.h"
 
 #include "data/tables/TableHooks.h"
-#include "placeholders/MiniPartyWnd.h"
 #include "platform/text/Codepage.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
 
 #include <string>
 #include <vector>
@@ -125,7 +125,7 @@ TEST_F(Registries, FreeSlotsAndReorderingShiftAChain) {
     for (int slot : {0, 1, 3}) {
         auto* w = new UIMiniPartyWnd;
         w->m_slot = slot;
-        w->m_memberId = 100 + slot;
+        w->m_member.m_accountId = 100 + slot;
         g_windowMgr.AddMiniPartyWindow(w);
     }
     EXPECT_EQ(g_windowMgr.FindFreeMiniPartySlot(), 2);

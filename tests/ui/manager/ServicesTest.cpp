@@ -6,9 +6,10 @@
 
 #include "app/WebBrowser.h"
 #include "navi/NavigationMgr.h"
-#include "placeholders/MiniPartyWnd.h"
 #include "replay/ReplayMgr.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
+#include "ui/windows/party/UIMessengerGroupWnd.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
 #include "ui/windows/quest/UIRoulletteWnd.h"
 
 #include <cstring>
@@ -134,18 +135,19 @@ TEST_F(Services, CompactPartyEntriesAtTheirPlaces) {
     }
     g_gameState.AddMiniPartySlot(12, 3);
     g_windowMgr.MakeMiniPartyWindows();
-    ASSERT_EQ(g_windowMgr.m_miniPartyWnds.size(), 2u);
+    // Only the member with a kept place gets a panel: the player chooses whom to show.
+    ASSERT_EQ(g_windowMgr.m_miniPartyWnds.size(), 1u);
     std::map<int, int> slots;
     for (UIMiniPartyWnd* e : g_windowMgr.m_miniPartyWnds)
-        slots[e->m_memberId] = e->m_slot;
-    EXPECT_EQ(slots, (std::map<int, int>{{11, 0}, {12, 3}}));
+        slots[e->m_member.m_accountId] = e->m_slot;
+    EXPECT_EQ(slots, (std::map<int, int>{{12, 3}}));
     EXPECT_TRUE(g_windowMgr.HasMiniPartyEntry(12));
-    EXPECT_FALSE(g_windowMgr.HasMiniPartyEntry(13));
+    EXPECT_FALSE(g_windowMgr.HasMiniPartyEntry(11));
     g_gameState.m_partyList.clear();
     g_gameState.ClearMiniPartySlots();
 
     EXPECT_FALSE(g_windowMgr.IsPopupDragging());
-    auto* popup = new UIDragMiniPartyWnd;
+    auto* popup = new UIDragMiniPartyWnd(CPartyMemberInfo());
     g_windowMgr.SetDragWindow(popup);
     EXPECT_TRUE(g_windowMgr.IsPopupDragging());
     popup->m_dropDone = true;

@@ -9,11 +9,13 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/ZizozSystemMgr.h"
-#include "placeholders/ZizozWnds.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/mail/UIZizozComposeWnd.h"
+#include "ui/windows/mail/UIZizozContentsWnd.h"
+#include "ui/windows/mail/UIZizozInboxWnd.h"
+#include "ui/windows/mail/ZizozSystemMgr.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -15,11 +15,11 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/ZizozSystemMgr.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/mail/ZizozSystemMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
 #include "world/World.h"
 
@@ -522,7 +522,7 @@ void Dispatch(CGameMode& mode, const Change& c) {
                 g_expiringEntries.push_back({type == 46 ? 577 : 9999, Now() + c.remaining, c.total});
             if (type == 824) {
                 if (CZizozSystemMgr* mail = CZizozSystemMgr::GetInstance())
-                    mail->m_status824Value = c.val2;
+                    mail->m_mailCount = c.val2;
             } else {
                 AddRecord(type, c.remaining, c.val1, c.total);
             }

@@ -4,12 +4,12 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "mode/game/ModeMessages.h"
-#include "placeholders/MiniPartyWnd.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
 
 #include <algorithm>
 

@@ -17,8 +17,6 @@
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
-#include "ui/windows/quest/RoulletteMgr.h"
-#include "placeholders/ZizozSystemMgr.h"
 #include "platform/net/Net.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -26,6 +24,8 @@
 #include "state/GameState.h"
 #include "ui/controls/UISigns.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/mail/ZizozSystemMgr.h"
+#include "ui/windows/quest/RoulletteMgr.h"
 #include "world/PathFinder.h"
 #include "world/World.h"
 

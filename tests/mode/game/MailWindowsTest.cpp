@@ -1,0 +1,232 @@
+// The mail manager's lists, and the mailbox and the reading window against a loopback map server:
+// the requests they build from the manager's whole 64-bit ids, their rows and their buttons.
+#include "FeatureWire.h"
+#include "ZonePacketFixture.h"
+
+#include "base/MsgFormat.h"
+#include "mode/game/GameMode.h"
+#include "platform/time/Time.h"
+#include "state/GameState.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UICheckBox.h"
+#include "ui/controls/UITextButton.h"
+#include "ui/manager/WindowIdTable.h"
+#include "ui/windows/mail/MailShared.h"
+#include "ui/windows/mail/UIZizozContentsWnd.h"
+#include "ui/windows/mail/UIZizozInboxWnd.h"
+#include "ui/windows/mail/ZizozSystemMgr.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace featurewire;
+
+CZizozMailInfo Mail(const std::string& title, int64_t expiresIn = 3600, uint8_t flags = 0) {
+    CZizozMailInfo m;
+    m.m_senderName = "Aldric";
+    m.m_title = title;
+    m.m_flags = flags;
+    m.m_expireTime = static_cast<int64_t>(plat::WallClock()) + expiresIn;
+    return m;
+}
+
+std::vector<int64_t> IdsOf(const CZizozSystemMgr::MailList& list) {
+    std::vector<int64_t> ids;
+    for (const auto& [id, mail] : list)
+        ids.push_back(id);
+    return ids;
+}
+
+class MailWindows : public ZonePacketTest {
+  protected:
+    void SetUp() override {
+        ZonePacketTest::SetUp();
+        CZizozSystemMgr::DestroyInstance();
+        ASSERT_TRUE(CZizozSystemMgr::CreateInstance());
+        RegisterWindowClasses();
+        windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+            if (id != 263 && id != 265)
+                return nullptr;
+            const SWindowIdRow* row = FindWindowIdRow(id);
+            WindowCreator make = row ? FindWindowClass(row->className) : nullptr;
+            return make ? std::unique_ptr<UIWindow>(make(row->arg)) : nullptr;
+        };
+    }
+    void TearDown() override {
+        CZizozSystemMgr::DestroyInstance();
+        ZonePacketTest::TearDown();
+    }
+    static CZizozSystemMgr& Mgr() { return *g_zizozSystemMgr; }
+    static UIZizozInboxWnd* Inbox() { return dynamic_cast<UIZizozInboxWnd*>(g_windowMgr.GetWindow(263)); }
+};
+
+} // namespace
+
+TEST(MailManager, ListsRunFromTheNewestIdAndTheSignBitMakesTheOldest) {
+    ASSERT_TRUE(CZizozSystemMgr::CreateInstance());
+    EXPECT_FALSE(CZizozSystemMgr::CreateInstance()) << "one manager";
+    CZizozSystemMgr& mgr = *g_zizozSystemMgr;
+    for (int64_t id : {5, 9, 7})
+        mgr.m_mailLists[0].emplace(id, Mail("t"));
+    EXPECT_EQ(IdsOf(mgr.m_mailLists[0]), (std::vector<int64_t>{9, 7, 5}));
+    EXPECT_EQ(mgr.OldestId(0), 5);
+    const int64_t signBit = static_cast<int64_t>(0x8000000000000001ull);
+    mgr.m_mailLists[1].emplace(signBit, Mail("old"));
+    mgr.m_mailLists[1].emplace(3, Mail("new"));
+    EXPECT_EQ(mgr.OldestId(1), signBit);
+    EXPECT_EQ(mgr.OldestId(2), 0) << "an empty tab";
+    EXPECT_EQ(mgr.ListOf(3), nullptr);
+    EXPECT_EQ(mgr.Find(0, 6), nullptr);
+    mgr.m_mailCount = 12;
+    mgr.m_openMailId = 9;
+    mgr.m_openTab = 1;
+    mgr.m_isListComplete = 1;
+    mgr.Reset();
+    EXPECT_TRUE(mgr.m_mailLists[0].empty() && mgr.m_mailLists[1].empty());
+    EXPECT_EQ(mgr.m_openMailId, 0);
+    EXPECT_EQ(mgr.m_openTab, 0);
+    EXPECT_EQ(mgr.m_mailCount, 12) << "the count shown stays the last reported";
+    EXPECT_EQ(mgr.m_isListComplete, 1);
+    CZizozSystemMgr::DestroyInstance();
+    EXPECT_EQ(g_zizozSystemMgr, nullptr);
+}
+
+TEST(MailManager, ExpiryTextsCountWholeDaysHoursOrMinutes) {
+    vel::test::ScopedClientFolder folder;
+    folder.Write("data/msgStringTable.txt",
+                 vel::test::NumberedMsgStrings(3000, {{2850, "%d min"}, {2851, "%d h"}, {2852, "%d d"}}));
+    LoadMsgStringTable();
+    const std::pair<int64_t, const char*> cases[] = {{59, "0 min"},  {3599, "59 min"}, {86399, "23 h"},
+                                                     {86400, "1 d"}, {0, ""},          {-5, ""}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(mailui::ExpiryText(seconds), text) << seconds;
+    ResetMsgStringTable();
+}
+
+TEST_F(MailWindows, TheMailboxAsksWithEachTabsOldestIdAndClosesWithItsOwnPacket) {
+    const int64_t above31 = (int64_t{1} << 31) + 7;
+    for (int64_t id : {40, 12, 31})
+        Mgr().m_mailLists[0].emplace(id, Mail("normal"));
+    Mgr().m_mailLists[2].emplace(above31, Mail("returned"));
+    Mgr().m_isListComplete = 1;
+    g_windowMgr.MakeWindow(263);
+    ASSERT_NE(Inbox(), nullptr);
+    EXPECT_EQ(Mgr().m_isListComplete, 0) << "the lists are asked for again";
+    // Tab 0, then tab 2, then tab 1.
+    EXPECT_EQ(Sent(), Wire().U16(0x0ac0).U64(12).U64(static_cast<uint64_t>(above31)).U64(0).bytes);
+    // While the lists come, only the close button answers.
+    Inbox()->SendMsg(nullptr, 6, 392, 0, 0, 0);
+    EXPECT_TRUE(Sent().empty());
+    Mgr().m_isListComplete = 1;
+    Inbox()->SendMsg(nullptr, 6, 392, 0, 0, 0);
+    EXPECT_EQ(Sent(), Wire().U16(0x0ac1).U64(12).U64(static_cast<uint64_t>(above31)).U64(0).bytes);
+    EXPECT_EQ(Inbox()->m_refreshButton->m_disabled, 1) << "until a list arrives";
+    Receive({MailTabList(0x0a7d, 0, 1, 1, {})});
+    EXPECT_EQ(Inbox()->m_refreshButton->m_disabled, 0);
+    Inbox()->SendMsg(nullptr, 6, 178, 0, 0, 0);
+    EXPECT_EQ(Sent(), Wire().U16(0x09e9).bytes);
+    g_windowMgr.ProcessDeadWindows();
+    EXPECT_EQ(g_windowMgr.GetWindow(263), nullptr);
+}
+
+TEST_F(MailWindows, RowsKeepWholeIdsAndATitleAsksForItsMail) {
+    const int64_t wide = (int64_t{3} << 32) + 5;
+    MailEntry first;
+    first.id = static_cast<uint64_t>(wide);
+    first.sender = "Aldric";
+    first.seconds = 600;
+    first.title = "Draughts";
+    MailEntry second = first;
+    second.id = 2;
+    second.title = "<NR>Notice";
+    g_windowMgr.MakeWindow(263);
+    Sent();
+    Receive({MailList(1, {first, second})});
+    UIZizozInboxWnd* inbox = Inbox();
+    ASSERT_NE(inbox, nullptr);
+    inbox->OnDraw();
+    EXPECT_EQ(inbox->m_rowMails[0].id, wide);
+    EXPECT_EQ(inbox->m_titleButtons[0]->m_data, 0) << "the link carries its row";
+    EXPECT_EQ(inbox->m_titleButtons[1]->m_caption, "Notice") << "the no-reply mark is not shown";
+    EXPECT_EQ(inbox->m_senderButtons[1]->m_toolTip, "");
+    EXPECT_EQ(inbox->m_checkBoxes[2]->m_show, 0) << "an empty row";
+    inbox->SendMsg(inbox->m_titleButtons[0], 98, 300, 0, 0, 0);
+    EXPECT_EQ(Sent(), Wire().U16(0x09ea).U8(0).U64(static_cast<uint64_t>(wide)).bytes);
+    // A reply to the mail without the mark asks for a compose window addressed to its sender.
+    inbox->SendMsg(inbox->m_senderButtons[0], 98, 299, 0, 0, 0);
+    EXPECT_EQ(Sent(), Wire().U16(0x0a08).Text("Aldric", 24).bytes);
+    inbox->SendMsg(inbox->m_senderButtons[1], 98, 299, 1, 0, 0);
+    EXPECT_TRUE(Sent().empty()) << "no reply to a mail marked so";
+}
+
+TEST_F(MailWindows, AnExpiredMailLeavesTheListAndTheNextOneTakesItsRow) {
+    for (int64_t id : {30, 20, 10})
+        Mgr().m_mailLists[0].emplace(id, Mail(std::to_string(id), id == 20 ? -1 : 600));
+    g_windowMgr.MakeWindow(263);
+    Sent();
+    Mgr().m_isListComplete = 1;
+    Inbox()->OnDraw();
+    EXPECT_EQ(IdsOf(Mgr().m_mailLists[0]), (std::vector<int64_t>{30, 10}));
+    EXPECT_EQ(Inbox()->m_rowMails[0].id, 30);
+    EXPECT_EQ(Inbox()->m_rowMails[1].id, 10);
+    EXPECT_EQ(Inbox()->m_rowMails[2].id, 0);
+}
+
+TEST_F(MailWindows, PagesCoverTheHeldMailsAndSearchKeepsTabAndListOrder) {
+    for (int64_t id = 1; id <= 13; ++id)
+        Mgr().m_mailLists[0].emplace(id, Mail(id % 2 ? "odd" : "even"));
+    Mgr().m_mailLists[2].emplace(50, Mail("odd returned"));
+    g_windowMgr.MakeWindow(263);
+    Sent();
+    Mgr().m_isListComplete = 1;
+    UIZizozInboxWnd* inbox = Inbox();
+    const std::pair<int, uint32_t> steps[] = {{294, 1}, {294, 2}, {294, 2}, {293, 1}, {293, 0}, {293, 0}};
+    for (const auto& [button, page] : steps) {
+        inbox->SendMsg(nullptr, 6, button, 0, 0, 0);
+        EXPECT_EQ(inbox->m_page, page) << button;
+    }
+    EXPECT_TRUE(Sent().empty()) << "paging never asks the server";
+    inbox->SearchByTitle("odd");
+    std::vector<std::pair<int, int64_t>> found;
+    for (const auto& r : inbox->m_searchResults)
+        found.emplace_back(r.tab, r.id);
+    EXPECT_EQ(found, (std::vector<std::pair<int, int64_t>>{
+                         {0, 13}, {0, 11}, {0, 9}, {0, 7}, {0, 5}, {0, 3}, {0, 1}, {2, 50}}));
+}
+
+TEST_F(MailWindows, TheReaderShowsTheMailAndTakesItsItemsOnce) {
+    MailEntry e;
+    e.id = (uint64_t{1} << 33) + 1;
+    e.sender = "Aldric";
+    e.seconds = 600;
+    e.flags = 2 | 4;
+    e.title = "Goods";
+    Receive({MailList(1, {e})});
+    Attachment item;
+    item.itemId = 501;
+    item.amount = 2;
+    Receive({MailContents(0, e.id, "Safe roads.", 500, 1, {item})});
+    auto* reader = dynamic_cast<UIZizozContentsWnd*>(g_windowMgr.GetWindow(265));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->m_senderName, "Aldric");
+    EXPECT_EQ(reader->m_title, "Goods");
+    EXPECT_STREQ(reader->m_bodyCtrl->GetText(), "Safe roads.");
+    ASSERT_NE(reader->m_receiveItemsButton, nullptr);
+    ASSERT_NE(reader->m_receiveDiruButton, nullptr);
+    EXPECT_NE(reader->m_replyButton, nullptr);
+    EXPECT_EQ(reader->m_attachments.size(), 1u);
+    for (int press = 0; press < 2; ++press)
+        reader->SendMsg(nullptr, 6, 166, 0, 0, 0);
+    EXPECT_EQ(Sent(), Wire().U16(0x09f3).U64(e.id).U8(0).bytes) << "one request until the answer";
+    reader->SendMsg(nullptr, 6, 167, 0, 0, 0);
+    EXPECT_EQ(Sent(), Wire().U16(0x09f1).U64(e.id).U8(0).bytes);
+    // Deleting a mail that still holds its goods is refused.
+    TakeChat();
+    reader->SendMsg(nullptr, 6, 188, 0, 0, 0);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(TakeChat().size(), 1u);
+    reader->SendMsg(nullptr, 6, 178, 0, 0, 0);
+    EXPECT_EQ(Mgr().m_openMailId, 0) << "closing forgets the open mail";
+}

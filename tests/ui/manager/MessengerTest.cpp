@@ -1,0 +1,207 @@
+// The messenger's sizes and scrolling, members dragged out of it into compact party panels, and
+// the panels moved between slots.
+#include "ManagerFixture.h"
+#include "PlaceWindow.h"
+
+#include "app/ModeMgr.h"
+#include "app/Mouse.h"
+#include "mode/game/GameMode.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/party/UIFriendOptionWnd.h"
+#include "ui/windows/party/UIMessengerGroupWnd.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+CPartyMemberInfo Member(int accountId, const std::string& name, int role) {
+    CPartyMemberInfo m;
+    m.m_bValid = 1;
+    m.m_accountId = accountId;
+    m.m_strName = name;
+    m.m_nRole = role;
+    return m;
+}
+
+class Messenger : public ManagerTest {
+  protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        g_gameState.m_partyList = {Member(2000001, "Wren", 0), Member(2000002, "Bryn", 1)};
+        g_gameState.m_friendList.clear();
+        g_gameState.ClearMiniPartySlots();
+        g_gameState.m_accountId = 2000001;
+        modeWas = g_modeMgr.m_mode;
+        modeTypeWas = g_modeMgr.m_modeType;
+        g_modeMgr.m_mode = &m_mode;
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        g_partyWndLocked = 0;
+    }
+    void TearDown() override {
+        g_modeMgr.m_mode = modeWas;
+        g_modeMgr.m_modeType = modeTypeWas;
+        g_gameState.m_partyList.clear();
+        g_gameState.ClearMiniPartySlots();
+        ManagerTest::TearDown();
+    }
+    /// A messenger at (300, 200) on the party tab, normal size.
+    UIMessengerGroupWnd* Make() {
+        auto* w = new UIMessengerGroupWnd();
+        w->Create(273, 326);
+        w->UIWindow::Move(300, 200);
+        g_windowMgr.AddWindow(w);
+        PlaceWindowUnderId(UIMessengerGroupWnd::kWindowId, w);
+        return w;
+    }
+    static std::map<int, int> PanelSlots() {
+        std::map<int, int> slots;
+        for (UIMiniPartyWnd* p : g_windowMgr.m_miniPartyWnds)
+            slots[p->m_member.m_accountId] = p->m_slot;
+        return slots;
+    }
+
+    CGameMode m_mode;
+    CMode* modeWas = nullptr;
+    int modeTypeWas = 0;
+};
+
+} // namespace
+
+TEST_F(Messenger, SizesKeepWholeRowsOfTheTab) {
+    struct Case {
+        const char* what;
+        int tab; // message 6 / 192 value: 1 friends, 2 party
+        int compact;
+        int requested;
+        int width, height, rows;
+    } cases[] = {
+        {"friends at 326: eleven rows of 23, ten shown", 1, 0, 326, 273, 311, 10},
+        {"party at 1000: twelve rows of 34", 2, 0, 1000, 273, 466, 12},
+        {"compact party at 1000: twelve rows of 27", 2, 1, 1000, 243, 382, 12},
+        {"compact party below its least height: 179 less the part row", 2, 1, 100, 243, 166, 4},
+    };
+    for (const Case& c : cases) {
+        UIMessengerGroupWnd* w = Make();
+        w->m_compact = c.compact;
+        w->SendMsg(nullptr, 6, 192, c.tab, 0, 0);
+        w->SendMsg(nullptr, 14, 7, 273, c.requested, 0);
+        EXPECT_EQ(w->m_w, c.width) << c.what;
+        EXPECT_EQ(w->m_h, c.height) << c.what;
+        EXPECT_EQ(w->m_visibleRows, c.rows) << c.what;
+        g_windowMgr.RemoveWindow(w);
+    }
+}
+
+TEST_F(Messenger, AFortyFirstMemberHasARowButNoGaugeAndScrollingStopsAtTheEnd) {
+    g_gameState.m_partyList.clear();
+    for (int i = 0; i < 41; ++i)
+        g_gameState.m_partyList.push_back(Member(3000 + i, "M" + std::to_string(i), i == 0 ? 0 : 1));
+    UIMessengerGroupWnd* w = Make();
+    w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    ASSERT_EQ(w->m_members.size(), 41u);
+    const int end = 41 - w->m_visibleRows;
+    EXPECT_EQ(w->SendMsg(nullptr, 7, 100, 0, 0, 0), end) << "the change is the clamped one";
+    EXPECT_EQ(w->SendMsg(nullptr, 7, 1, 0, 0, 0), 0) << "already at the end";
+    w->OnDraw(); // the last rows, the 41st among them, draw without a gauge of their own
+    EXPECT_EQ(w->GetRow(40).m_strName, "M40");
+    EXPECT_EQ(w->GetRow(41).m_bValid, 0);
+}
+
+TEST_F(Messenger, AMemberDraggedOutBecomesAPanelWhereItIsDropped) {
+    UIMessengerGroupWnd* w = Make();
+    w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    // Press on Bryn's row (the second), then carry the image to the left edge.
+    const int rowY = 17 + w->m_rowHeight + 10;
+    w->OnLBtnDown(40, rowY);
+    auto* image = dynamic_cast<UIDragMiniPartyWnd*>(g_windowMgr.m_dragWnd);
+    ASSERT_NE(image, nullptr) << "an online member starts a drag";
+    EXPECT_EQ(image->m_sourceRow, 1);
+    EXPECT_EQ(image->m_grabY, 10);
+    const int top = static_cast<int>(768 * 0.3);
+    g_mouse.m_x = 60;
+    g_mouse.m_y = top + 2 * 40 + 15;
+    image->OnProcess();
+    EXPECT_EQ(image->m_x, 60 - 40);
+    image->OnLBtnUp(40, 10);
+    EXPECT_EQ(g_windowMgr.m_dragWnd, nullptr);
+    EXPECT_EQ(PanelSlots(), (std::map<int, int>{{2000002, 2}}));
+    MINI_PARTY_SLOT saved;
+    g_gameState.FindMiniPartySlot(saved, 2000002);
+    EXPECT_EQ(saved.m_nSlot, 2) << "the place is kept for the next time";
+    // Bryn has a panel: pressing his row starts no second drag.
+    w->OnLBtnDown(40, rowY);
+    EXPECT_EQ(g_windowMgr.m_dragWnd, nullptr);
+    // Wren dragged and let go over the messenger itself opens nothing.
+    w->OnLBtnDown(40, 17 + 10);
+    image = dynamic_cast<UIDragMiniPartyWnd*>(g_windowMgr.m_dragWnd);
+    ASSERT_NE(image, nullptr);
+    g_mouse.m_x = w->m_x + 40;
+    g_mouse.m_y = w->m_y + 27;
+    image->OnProcess();
+    image->OnLBtnUp(40, 10);
+    EXPECT_EQ(PanelSlots().size(), 1u);
+}
+
+TEST_F(Messenger, DropsBeyondTheColumnOrOnATakenSlotTakeTheFirstFreeOne) {
+    g_gameState.m_partyList.push_back(Member(2000003, "Tova", 1));
+    UIMessengerGroupWnd* w = Make();
+    w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    const int top = static_cast<int>(768 * 0.3);
+    struct Case {
+        const char* what;
+        int row, x, y;
+        int slot;
+    } cases[] = {
+        {"Wren onto slot 1", 0, 40, top + 45, 1},
+        {"Bryn onto Wren's slot: the first free one", 1, 40, top + 45, 0},
+        {"Tova right of the column: the first free one", 2, 600, top + 45, 2},
+    };
+    for (const Case& c : cases) {
+        w->DropPartyMember(c.x, c.y, c.row);
+        EXPECT_EQ(PanelSlots()[w->GetRow(c.row).m_accountId], c.slot) << c.what;
+    }
+    // Inside the messenger nothing opens.
+    g_gameState.ClearMiniPartySlots();
+    const size_t before = g_windowMgr.m_miniPartyWnds.size();
+    w->DropPartyMember(w->m_x + 10, w->m_y + 10, 0);
+    EXPECT_EQ(g_windowMgr.m_miniPartyWnds.size(), before);
+}
+
+TEST_F(Messenger, APanelDroppedOnATakenSlotPushesTheChain) {
+    UIMessengerGroupWnd* w = Make();
+    w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    g_gameState.m_partyList.push_back(Member(2000003, "Tova", 1));
+    w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    w->OpenMiniPartyWnd(0, w->GetRow(0));
+    w->OpenMiniPartyWnd(1, w->GetRow(1));
+    w->OpenMiniPartyWnd(3, w->GetRow(2));
+    UIMiniPartyWnd* tova = g_windowMgr.FindMiniPartyWindowByMember(2000003);
+    ASSERT_NE(tova, nullptr);
+    // Tova's panel dropped on slot 0: Wren moves to 1 and Bryn on to 2.
+    const int top = static_cast<int>(768 * 0.3);
+    tova->OnLBtnUp(10 - tova->m_x, top + 5 - tova->m_y);
+    EXPECT_EQ(PanelSlots(), (std::map<int, int>{{2000001, 1}, {2000002, 2}, {2000003, 0}}));
+    MINI_PARTY_SLOT saved;
+    g_gameState.FindMiniPartySlot(saved, 2000002);
+    EXPECT_EQ(saved.m_nSlot, 2) << "each move is kept";
+    EXPECT_EQ(tova->m_x, 20);
+    EXPECT_EQ(tova->m_y, top) << "the panels snap to their slots";
+}
+
+TEST(FriendOptions, TheirOwnSizeIsAUsablePlace) {
+    struct Case {
+        UIRectInfo record;
+        bool usable;
+    } cases[] = {
+        {{10, 20, 213, 90, {}}, true},        {{10, 20, 280, 120, {}}, false},
+        {{1024 - 213, 0, 213, 90, {}}, true}, {{1024 - 212, 0, 213, 90, {}}, false},
+        {{-1, 0, 213, 90, {}}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UIFriendOptionWnd::IsUsableRecord(c.record, 1024, 768), c.usable)
+            << c.record.x << "," << c.record.w << "x" << c.record.h;
+}
