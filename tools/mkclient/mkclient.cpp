@@ -29,6 +29,7 @@
 #include "ItemListData.h"
 #include "ItemWinData.h"
 #include "LoginData.h"
+#include "MailData.h"
 #include "Maps.h"
 #include "NaviData.h"
 #include "NaviGroundData.h"
@@ -273,7 +274,8 @@ bool DataTables() {
         if (!FoldersOf(f.path) ||
             !WriteText(f.path, f.content + mkclient::HudOptionsScriptFor(f.path) +
                                    mkclient::SystemWndScriptFor(f.path) + mkclient::HotKeyScriptFor(f.path) +
-                                   mkclient::CashShopScriptFor(f.path)))
+                                   mkclient::CashShopScriptFor(f.path) +
+                                   mkclient::MailScriptFor(f.path)))
             return false;
     for (const auto& f : mkclient::CashShopScripts())
         if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
@@ -326,6 +328,10 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::QuestUiPictureFiles())
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::GuildPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::MailPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::PartyPanelFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     // The player's emblem folder and the guild foundation help lie in the client folder.
     for (mkclient::UiFile& f : mkclient::EmblemFolderFiles())

@@ -11,7 +11,7 @@ namespace {
 
 Out& U64(Out& o, uint64_t v) { return o.U32(static_cast<uint32_t>(v)).U32(static_cast<uint32_t>(v >> 32)); }
 
-/// 0x0ac2 with two mails of tab 0, the list complete.
+/// 0x0ac2 with two mails of tab 0 (the first with diru and items), the list complete.
 std::vector<uint8_t> MailLists() {
     struct Mail {
         uint64_t id;
@@ -19,7 +19,7 @@ std::vector<uint8_t> MailLists() {
         const char* sender;
         uint32_t seconds;
         std::string title;
-    } mails[] = {{9002, 4, "Aldric", 7 * 86400, "A Healing Draught for the road"},
+    } mails[] = {{9002, 6, "Aldric", 7 * 86400, "A Healing Draught for the road"},
                  {9001, 0, "Tova", 3 * 86400, "Welcome to Velmor"}};
     Out o;
     o.U16(0x0ac2).U16(0).U8(1);

@@ -2,6 +2,7 @@
 
 #include "CashShopCommands.h"
 #include "FeatureCommands.h"
+#include "MailCommands.h"
 #include "NpcTalk.h"
 #include "ServerBytes.h"
 #include "SocialCommands.h"
@@ -635,7 +636,8 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             .U32(0)
             .Text("", 26)
             .U8(static_cast<uint32_t>(m_sex));
-        accept.Text("velmeria-token00", 16).U8(0);
+        // The byte after the token: the account is linked to the social network.
+        accept.Text("velmeria-token00", 16).U8(1);
         accept.U8(127)
             .U8(0)
             .U8(0)
@@ -808,6 +810,14 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         if (booking.Request(p, Social().playerName, static_cast<uint32_t>(now), &answer, &logLine)) {
             m_log.push_back(logLine);
             return answer;
+        }
+    }
+    {
+        std::vector<uint8_t> mail;
+        std::string mailLog;
+        if (MailRequest(p, &mail, &mailLog)) {
+            m_log.push_back(mailLog);
+            return mail;
         }
     }
     if (std::vector<uint8_t> feature; FeatureRequest(p, &feature)) {

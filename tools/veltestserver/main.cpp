@@ -37,7 +37,9 @@
 //   ~hp             the last slime's HP gauge (0x0977)
 //   ~area           a 3 x 3 warning area around the player for 5 s (0x0a41)
 //   ~mail           a new mail waits (0x09e7); the mailbox's list requests (0x0ac0, 0x0ac1) get
-//                   two mails (0x0ac2)
+//                   two mails (0x0ac2); a mail's contents (0x09ea) come with 500 diru and an item
+//                   (0x09eb), writing (0x0a08), the recipient check (0x0a13) and sending (0x0a6e)
+//                   are answered (0x0a12, 0x0a51, 0x09ed)
 //   ~achieve        the demo achievement "First Steps" is completed (0x0a24)
 //   ~rate           the rate notice: base, premium and event rates (0x097b)
 //   ~warplist       the warp destination list: two demo maps, "Random" and "cancel" (0x0abf)
