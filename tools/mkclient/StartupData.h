@@ -14,6 +14,7 @@
 #include "ItemListTexts.h"
 #include "ItemWinTexts.h"
 #include "LayerScripts.h"
+#include "MailTexts.h"
 #include "NaviTexts.h"
 #include "QuestTexts.h"
 #include "SystemWndData.h"
@@ -217,6 +218,8 @@ inline std::string MessageTable() {
         all.emplace(id, K(text));
     for (const auto& [id, text] : BookingMessages())
         all.emplace(id, K(text));
+    for (const auto& [id, text] : MailMessages())
+        all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {
         auto it = all.find(id);
@@ -234,7 +237,8 @@ inline std::string EmotionListScript() {
         ids.push_back(id);
     std::string numbers = "-- emotion numbers by message id\nEmotionMsgIds = {", order = "EmotionOrder = {";
     for (size_t i = 0; i < ids.size(); ++i) {
-        numbers += (i % 8 == 0 ? "\n  " : " ") + ("[" + std::to_string(ids[i]) + "] = " + std::to_string(i) + ",");
+        numbers +=
+            (i % 8 == 0 ? "\n  " : " ") + ("[" + std::to_string(ids[i]) + "] = " + std::to_string(i) + ",");
         order += (i % 12 == 0 ? "\n  " : " ") + std::to_string(ids[i]) + ",";
     }
     return numbers + "\n}\n-- the list window's order\n" + order + "\n}\n";

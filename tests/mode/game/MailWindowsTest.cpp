@@ -1,6 +1,7 @@
 // The mail manager's lists, and the mailbox and the reading window against a loopback map server:
 // the requests they build from the manager's whole 64-bit ids, their rows and their buttons.
 #include "FeatureWire.h"
+#include "MailCommands.h"
 #include "ZonePacketFixture.h"
 
 #include "base/MsgFormat.h"
@@ -9,10 +10,13 @@
 #include "state/GameState.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/mail/MailShared.h"
+#include "ui/windows/mail/UIZizozComposeWnd.h"
 #include "ui/windows/mail/UIZizozContentsWnd.h"
+#include "ui/windows/mail/UIZizozEditCtrl3.h"
 #include "ui/windows/mail/UIZizozInboxWnd.h"
 #include "ui/windows/mail/ZizozSystemMgr.h"
 
@@ -47,7 +51,7 @@ class MailWindows : public ZonePacketTest {
         ASSERT_TRUE(CZizozSystemMgr::CreateInstance());
         RegisterWindowClasses();
         windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
-            if (id != 263 && id != 265)
+            if (id != 263 && id != 264 && id != 265)
                 return nullptr;
             const SWindowIdRow* row = FindWindowIdRow(id);
             WindowCreator make = row ? FindWindowClass(row->className) : nullptr;
@@ -229,4 +233,116 @@ TEST_F(MailWindows, TheReaderShowsTheMailAndTakesItsItemsOnce) {
     EXPECT_EQ(TakeChat().size(), 1u);
     reader->SendMsg(nullptr, 6, 178, 0, 0, 0);
     EXPECT_EQ(Mgr().m_openMailId, 0) << "closing forgets the open mail";
+}
+
+TEST(MailFee, ItemsAndTwoPercentOfTheDiru) {
+    const struct {
+        int items;
+        int64_t amount, fee;
+    } cases[] = {{2, 1000, 5020}, {0, 49, 0}, {1, 10000, 2700}, {0, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UIZizozComposeWnd::Fee(c.items, c.amount), c.fee) << c.items << " " << c.amount;
+}
+
+TEST_F(MailWindows, TheComposeWindowChecksItsRecipientAndRefusesBadMailsInOrder) {
+    Receive({MailComposeOpen("Tova", 1)});
+    auto* compose = dynamic_cast<UIZizozComposeWnd*>(g_windowMgr.GetWindow(264));
+    ASSERT_NE(compose, nullptr);
+    EXPECT_STREQ(compose->m_recipientEdit->GetText(), "Tova");
+    compose->SendMsg(nullptr, 6, 190, 0, 0, 0);
+    EXPECT_EQ(Sent(), Wire().U16(0x0a13).Text("Tova", 24).bytes);
+    TakeChat();
+    compose->m_recipientEdit->SetText(std::string(24, 'x').c_str());
+    compose->SendMsg(nullptr, 6, 190, 0, 0, 0);
+    EXPECT_TRUE(Sent().empty());
+    auto lines = TakeChat();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].first, Msg(2599));
+    EXPECT_EQ(lines[1].first, Msg(2595));
+    compose->m_recipientEdit->SetText("Tova");
+
+    g_gameState.m_money = 10000;
+    CItemRecord item;
+    item.SetItemId(501);
+    item.m_count = 1;
+    g_gameState.m_attachments[0] = item;
+    struct Case {
+        const char* title;
+        const char* amount;
+        int message;
+    } cases[] = {
+        {"abc", "0", 2596},       // too short a title
+        {"Hello", "10001", 2613}, // more than the player holds
+        {"Hello", "10000", 2643}, // the fee on top of it
+        {"Hello", "0", 2611},     // no recipient confirmed
+    };
+    for (const Case& c : cases) {
+        compose->m_titleEdit->SetText(c.title);
+        compose->m_diruEdit->SetText(c.amount);
+        compose->OnDraw();
+        compose->SendMsg(nullptr, 6, 322, 0, 0, 0);
+        lines = TakeChat();
+        ASSERT_EQ(lines.size(), 1u) << c.title << " " << c.amount;
+        EXPECT_EQ(lines[0].first, Msg(c.message));
+        EXPECT_EQ(lines[0].second, 0x64FFFFu);
+    }
+    EXPECT_EQ(compose->m_fee, 2500);
+    Receive({MailRecipient(150002, 4046, 42, "Tova")});
+    EXPECT_EQ(compose->m_recipientCharId, 150002);
+    EXPECT_EQ(compose->m_recipientShown->m_show, 1);
+    EXPECT_EQ(compose->m_recipientEdit->m_show, 0);
+    compose->m_bodyEdit->SetText("See you at the gate.");
+    compose->SendMsg(nullptr, 6, 322, 0, 0, 0);
+    const std::vector<uint8_t> sent = Sent();
+    ASSERT_GE(sent.size(), 68u);
+    EXPECT_EQ(sent[0] | sent[1] << 8, 0x0a6e);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data() + 4)), "Tova");
+    EXPECT_EQ(sent[64] | sent[65] << 8 | sent[66] << 16, 150002);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data() + 68)), "Hello");
+    g_windowMgr.ProcessDeadWindows();
+    EXPECT_EQ(g_windowMgr.GetWindow(264), nullptr) << "a sent mail closes its window";
+}
+
+TEST(MailOffice, TheTestServerAnswersTheMailRequests) {
+    struct Case {
+        std::vector<uint8_t> request;
+        uint16_t answer; // 0: none
+        size_t length;
+    } cases[] = {
+        {Wire().U16(0x09ea).U8(0).U64(9002).bytes, 0x09eb, 0},
+        {Wire().U16(0x0a08).Text("Tova", 24).bytes, 0x0a12, 27},
+        {Wire().U16(0x0a13).Text("Tova", 24).bytes, 0x0a51, 34},
+        {Wire().U16(0x0a6e).U16(80).Text("Tova", 24).Zeros(52).bytes, 0x09ed, 3},
+        {Wire().U16(0x09e9).bytes, 0, 0},
+        {Wire().U16(0x09f1).U64(9002).U8(0).bytes, 0, 0},
+        {Wire().U16(0x09f3).U64(9002).U8(0).bytes, 0, 0},
+        {Wire().U16(0x09f5).U8(0).U64(9002).bytes, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out;
+        std::string log;
+        ASSERT_TRUE(veltest::MailRequest(c.request, &out, &log)) << c.request[0];
+        EXPECT_FALSE(log.empty());
+        if (c.answer == 0) {
+            EXPECT_TRUE(out.empty()) << log;
+            continue;
+        }
+        ASSERT_GE(out.size(), 3u) << log;
+        EXPECT_EQ(out[0] | out[1] << 8, c.answer) << log;
+        if (c.length)
+            EXPECT_EQ(out.size(), c.length) << log;
+    }
+    // The contents carry the mail asked for, 500 diru and one item after the body.
+    std::vector<uint8_t> out;
+    std::string log;
+    ASSERT_TRUE(veltest::MailRequest(Wire().U16(0x09ea).U8(0).U64(9002).bytes, &out, &log));
+    ASSERT_GE(out.size(), 24u);
+    EXPECT_EQ(out[2] | out[3] << 8, static_cast<int>(out.size()));
+    EXPECT_EQ(out[5] | out[6] << 8, 9002);
+    EXPECT_EQ(out[15] | out[16] << 8, 500);
+    EXPECT_EQ(out[23], 1);
+    const size_t body = static_cast<size_t>(out[13] | out[14] << 8);
+    EXPECT_EQ(out.size(), 24 + body + 49);
+    std::vector<uint8_t> unknown = Wire().U16(0x0ac0).Zeros(24).bytes;
+    EXPECT_FALSE(veltest::MailRequest(unknown, &out, &log)) << "the list requests are the feature office's";
 }

@@ -6,8 +6,8 @@
 #include "data/tables/ClanInfoMgr.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
-#include "placeholders/MiniPartyWnd.h"
 #include "state/GuildInfo.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
 
 namespace {
 
@@ -60,17 +60,19 @@ TEST_F(PartyPacketsTest, PartyListsTakeTheirWholeEntriesOnly) {
     EXPECT_EQ(g_gameState.m_partyList.back().m_x, 7);
 }
 
-TEST_F(PartyPacketsTest, TheLeadersListMakesOneCompactWindowPerMember) {
+TEST_F(PartyPacketsTest, TheLeadersListMakesACompactWindowForEachMemberWithAKeptPlace) {
     const Member aldric{2000001, 150001, "Aldric", "demo.gat", 0, 0},
         bryn{2000002, 150900, "Bryn", "demo.gat", 1, 0};
     Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
+    EXPECT_TRUE(g_windowMgr.m_miniPartyWnds.empty()) << "no member was given a panel";
+    g_gameState.AddMiniPartySlot(2000002, 3);
+    Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
     Receive({PartyList(true, "Velmor Wanderers", {aldric, bryn})});
     EXPECT_EQ(g_gameState.m_isPartyLeader, 1);
-    std::vector<int> shown;
+    std::vector<std::pair<int, int>> shown;
     for (const UIMiniPartyWnd* w : g_windowMgr.m_miniPartyWnds)
-        shown.push_back(w->m_memberId);
-    std::sort(shown.begin(), shown.end());
-    EXPECT_EQ(shown, (std::vector<int>{2000001, 2000002}));
+        shown.emplace_back(w->m_member.m_accountId, w->m_slot);
+    EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{2000002, 3}})) << "one window, at its place";
 }
 
 TEST_F(PartyPacketsTest, AMemberAwayFromThePlayersMapLosesItsMark) {
@@ -170,7 +172,7 @@ TEST_F(PartyPacketsTest, TheTestServersPartyGuildAndClanReachTheirRecords) {
     };
     Receive({say("~party")});
     EXPECT_EQ(Names().size(), 2u);
-    EXPECT_EQ(g_windowMgr.m_miniPartyWnds.size(), 2u);
+    EXPECT_TRUE(g_windowMgr.m_miniPartyWnds.empty()) << "panels come from the messenger";
     const auto party = TakeChat();
     ASSERT_EQ(party.size(), 1u);
     EXPECT_EQ(party[0], std::make_pair(std::string("Bryn : Glad to travel with you!"), 0xC8C8FFu));

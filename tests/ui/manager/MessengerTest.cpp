@@ -7,6 +7,7 @@
 #include "app/Mouse.h"
 #include "mode/game/GameMode.h"
 #include "state/GameState.h"
+#include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/party/UIFriendOptionWnd.h"
 #include "ui/windows/party/UIMessengerGroupWnd.h"
