@@ -135,17 +135,19 @@ TEST_F(SkillFxStatusTest, ThePlayersColumnEndsWithTheHiddenWindowsAndComesBackBu
 }
 
 TEST_F(SkillFxStatusTest, ChatLineRequestsGoToTheModeOnFrameZeroOnly) {
-    ModeSpy spy;
-    CMode* before = g_modeMgr.m_mode;
-    g_modeMgr.m_mode = &spy;
     for (const auto& [id, flag] : {std::pair{295, 1}, {296, 0}}) {
-        spy.messages.clear();
         CVelEffect* e = LaunchOn(OwnerKind::Player, id);
-        Frames(e, 5);
+        ASSERT_NE(e, nullptr) << id;
+        // The spy stands in for the current mode only while the effect runs.
+        ModeSpy spy;
+        CMode* before = g_modeMgr.m_mode;
+        g_modeMgr.m_mode = &spy;
+        for (int i = 0; i < 5; ++i)
+            Frame(e);
+        g_modeMgr.m_mode = before;
         EXPECT_EQ(spy.messages, (std::vector<std::pair<int, intptr_t>>{{modemsg::kShoutLine, flag}})) << id;
         EXPECT_TRUE(e->m_primList.empty());
     }
-    g_modeMgr.m_mode = before;
 }
 
 TEST_F(SkillFxStatusTest, TheShadowCloakDarkensItsOwnerAgainEveryTick) {
