@@ -158,6 +158,10 @@ void CGameState::PreInit() {
     if (CMapPropertyMgr* props = CMapPropertyMgr::GetInstance())
         props->Clear();
     m_storeSearchResults.clear();
+    m_storeSearchMore = 0;
+    m_storeSearchLeft = 0;
+    m_storeSearchConfirmOpen = 0;
+    ClearSearchedShop();
     ResetLayeredValues(1, 1, 1);
     m_mapAchievementState.clear();
     m_vecTitleIds.clear();

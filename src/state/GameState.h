@@ -33,6 +33,16 @@ class CXmlNode;
 using ItemList = std::list<CItemRecord>;
 using ItemSlots = std::array<CItemRecord, 10>;
 
+/// One item found by the vending-store search, with the shop that offers it.
+struct CStoreSearchResult {
+    uint32_t m_storeId = 0;
+    uint32_t m_accountId = 0;
+    char m_shopName[80] = {};
+    uint32_t m_price = 0;
+    uint32_t m_count = 0;
+    CItemRecord m_item;
+};
+
 class CGameState {
   public:
     static constexpr int kAmmoSlot = 15;
@@ -344,6 +354,8 @@ class CGameState {
     void RefreshWindows();
     /// Empties the store-search results (their page counters and ids are the search window's).
     void ClearStoreSearchResults() { m_storeSearchResults.clear(); }
+    /// Forgets the shop the player last opened from the search (its mark and its highlight).
+    void ClearSearchedShop() { m_storeSearchMarkX = m_storeSearchMarkY = m_storeSearchAccountId = -1; }
     bool IsHotKeyEnabled(int index) const {
         return index >= 0 && static_cast<size_t>(index) < m_hotKeyEnabled.size() &&
                m_hotKeyEnabled[static_cast<size_t>(index)];
@@ -854,6 +866,8 @@ class CGameState {
     int m_guildPageMask = -1;
     /// The searched vending store's mark on the mini map; -1: none.
     int m_storeSearchMarkX = -1, m_storeSearchMarkY = -1;
+    /// The owner of the shop last opened from the search; -1: none.
+    int m_storeSearchAccountId = -1;
     // 2. skill lists, and those kept for the skill-tree window
     std::list<CSkillInfo> m_guildSkillList, m_skillList, m_homunSkillList, m_mercSkillList;
     std::array<std::list<CSkillInfo>, 3> m_skillTreeTabs;
@@ -1088,7 +1102,7 @@ class CGameState {
     uint32_t m_startTicks = 0;
     int m_baseLevel3rdLimit = 175;
     // the option values of the option file; the device's are the screen fields above
-    int m_isSimpleSkillWnd = 0, m_bShowSkillDescript = 0;
+    int m_isSimpleSkillWnd = 0, m_bShowSkillDescript = 1;
     int m_isShowWhisperWnd = 1, m_isPlayWhisperOpenSound = 1, m_isShowWhisperWnd_Friend = 1;
     int m_isItemSnap = 0, m_monsterSnapOn_Skill = 1, m_monsterSnapOn_NoSkill = 0, m_isMonsterSnapActive = 1;
     int m_bMakeMissEffect = 1, m_isNoCtrl = 0, m_isNoShift = 0;
@@ -1160,7 +1174,12 @@ class CGameState {
     std::map<int, SkillLevelUp> m_skillLevelUps;
     std::map<int, int> m_skillLevelUpPending;
     std::vector<int> m_skillLevelUpDone;
-    std::vector<int> m_storeSearchResults;
+    std::vector<CStoreSearchResult> m_storeSearchResults;
+    /// The server holds more results than it sent; searches the player has left; opening a shop
+    /// from the list asks first while set.
+    uint8_t m_storeSearchMore = 0;
+    int m_storeSearchLeft = 0;
+    uint16_t m_storeSearchConfirmOpen = 0;
     int m_bankMoney[2] = {};
     // 19. mail attachments
     std::array<CItemRecord, 5> m_attachments;
@@ -1191,6 +1210,8 @@ class CGameState {
     /// and two time limits.
     int m_memorialState = 0, m_memorialWaitPos = 0;
     uint32_t m_memorialLimits[2] = {};
+    /// The player may destroy the memorial dungeon (its window then offers the button).
+    int m_memorialDestroyAllowed = 0;
     int m_cashCallIconShown = 0, m_mileageIconShown = 0, m_rouletteIconShown = 0, m_cameraInfoShown = 0;
     /// The mileage notice as its window last held it, so that the map set-up can make the window
     /// again after a map change: active, points, grade and the seconds of the hour already played.
@@ -1201,8 +1222,6 @@ class CGameState {
     /// 1: the character selection may make a character (its button 395).
     int m_charSlotFlag = 0;
     int m_storeSearchWndOpen = 0;
-    /// The skill list shows its alternative display (its live picture is not redrawn every frame).
-    int m_skillListAltMode = 0;
     // 22c. values the keyboard routing reads and sets
     /// 0 normal, 1 party, 2 guild, 3 clan.
     int m_chatChannelMode = 0;

@@ -126,7 +126,7 @@ int UIWindowMgr::ProcessInput() {
                 if (UIWindow* drop = GetWindow(list); drop && (!w || (w != drop && !w->IsDescendantOf(drop))))
                     DeleteWindow(list);
         for (int id : {277, 10, 184, 139, 127, 37, 259})
-            if (UIWindow* live = GetWindow(id); live && !(id == 37 && g_gameState.m_skillListAltMode))
+            if (UIWindow* live = GetWindow(id); live && !(id == 37 && g_gameState.m_isSimpleSkillWnd))
                 live->Invalidate();
         if (w) {
             if (m_hover && m_hover != w && IsLiveWindow(m_hover)) {
