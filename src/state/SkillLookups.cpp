@@ -93,8 +93,8 @@ float CGameState::GetNpcLocationRadius(int job, bool riding) {
 }
 
 void CGameState::OnJobChanged() {
-    // The skill tree of the job is rebuilt by the skill tables' own code when it exists; the
-    // windows that show job-dependent things are told here.
+    // The new job's trees; the skill tree window adds the tabs of the lists that grew.
+    InitSkillTreeView();
     state::SendToWindow(kSkillTreeWnd, 60);
 }
 

@@ -7,6 +7,7 @@
 #include "data/DataHooks.h"
 #include "data/tables/SkillQuery.h"
 #include "mkclient/TableScripts.h"
+#include "state/ScriptFunctions.h"
 
 namespace {
 
@@ -246,14 +247,24 @@ TEST_F(Skills, GeneratedScriptsAnswerTheSocialQueries) {
     std::string chunk;
     for (const auto& f : mkclient::GameTableScripts())
         chunk += f.content + "\n";
-    Scripts(chunk +
-            "added = {}\nfunction AddSkillToTab(kind, id) added[#added + 1] = kind .. ':' .. id end\n");
+    // The first job's tree fills two tabs through the game state's own C functions.
+    Scripts(chunk);
+    InstallScriptFunctions();
+    RegisterScriptFunctions(g_gameState.m_luaScript->GetState());
     g_gameState.m_job = 0;
     g_gameState.InitSkillTreeView();
-    lua_State* L = g_gameState.m_luaScript->GetState();
-    ASSERT_EQ(luaL_dostring(L, "return table.concat(added, ',')"), 0);
-    EXPECT_STREQ(lua_tostring(L, -1), "0:1,0:28,0:29");
-    lua_settop(L, 0);
+    auto ids = [](const std::list<CSkillInfo>& tab) {
+        std::vector<int> out;
+        for (const CSkillInfo& s : tab)
+            out.push_back(s.m_nId);
+        return out;
+    };
+    EXPECT_EQ(ids(g_gameState.m_skillTreeTabs[0]), (std::vector<int>{1, 28, 2, 3, 4, 29}));
+    EXPECT_EQ(ids(g_gameState.m_skillTreeTabs[1]), (std::vector<int>{30, 31}));
+    const CSkillInfo* breath = g_gameState.FindSkillTreeSkill(3);
+    ASSERT_NE(breath, nullptr);
+    EXPECT_EQ(breath->m_extra, (std::vector<int>{28, 6, 2, 2}));
+    EXPECT_EQ(std::string(breath->m_pszIdName), "SteadyBreath");
 
     Scripts(chunk);
     g_gameState.SetSkillUseLevel(28, 9);

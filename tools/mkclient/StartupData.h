@@ -17,6 +17,7 @@
 #include "MailTexts.h"
 #include "NaviTexts.h"
 #include "QuestTexts.h"
+#include "SkillTreeTexts.h"
 #include "SystemWndData.h"
 #include "TalkTexts.h"
 #include "WorldMapData.h"
@@ -219,6 +220,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : BookingMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : MailMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : SkillTreeMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {

@@ -1,6 +1,7 @@
 #pragma once
 // The data scripts that name a few jobs, headgears, status icons and skill effects; every other id
 // is left to the client's built-in tables.
+#include "SkillTreeData.h"
 #include "StartupData.h"
 
 #include <string>
@@ -54,8 +55,8 @@ inline std::vector<TableScript> GameTableScripts() {
          "function GetTargetEffectNum(id) return #SkillEffectInfoList[id].target end\n"
          "function GetTargetEffectID(id, i) return SkillEffectInfoList[id].target[i] end\n"},
         {lua + "skillinfoz/skillinfo_f.lua",
-         "-- skills chosen per level, the inheritance chain of a job and the short skill tree of the\n"
-         "-- first job: the client adds each skill to a tab through AddSkillToTab once it offers it\n"
+         "-- skills chosen per level, the inheritance chain of a job and the skill tree of the first\n"
+         "-- job\n"
          "LevelUseSkills = { [28] = true, [29] = true }\n"
          "function IsLevelUseSkill(id) return LevelUseSkills[id] == true end\n"
          "-- the skills' identifiers (their icons are item\\<identifier>.bmp), shown names and SP by level\n"
@@ -79,16 +80,8 @@ inline std::vector<TableScript> GameTableScripts() {
          "  if chain == nil then return -1 end\n"
          "  JobInheritTable = chain\n"
          "  return #chain\n"
-         "end\n"
-         "SkillTrees = { [0] = { 1, 28, 29 } }\n"
-         "SkillTreeView = {}\n"
-         "function InitSkillTreeView(job, kind)\n"
-         "  local tree = SkillTrees[job] or {}\n"
-         "  SkillTreeView[kind] = tree\n"
-         "  if AddSkillToTab ~= nil then\n"
-         "    for _, id in ipairs(tree) do AddSkillToTab(kind, id) end\n"
-         "  end\n"
-         "end\n"},
+         "end\n" +
+             SkillTreeScript()},
         {lua + "PetInfo/petinfo_f.lua",
          "-- the pets of this world: the Velmor slime hatches from egg 9001 and eats item 537\n"
          "PetList = { [1002] = { egg = 9001, food = 537, illust = "

@@ -24,6 +24,7 @@
 #include "FontData.h"
 #include "GuildData.h"
 #include "HotKeyData.h"
+#include "SkillTreeData.h"
 #include "HudData.h"
 #include "HudOptionsData.h"
 #include "ItemListData.h"
@@ -313,6 +314,8 @@ bool UiPictures() {
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::CashShopPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::SkillTreePictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::CharWindowPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::ItemWinPictureFiles())
@@ -398,6 +401,8 @@ bool SceneFiles() {
     for (mkclient::UiFile& f : mkclient::QuestDemoFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::ItemWinSpriteFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::CollectionSpriteFiles())
         files.push_back(std::move(f));
     // A name two families share is written once, as the first gives it: with --force a later one
     // would otherwise replace it, without it the first would stay.

@@ -7,7 +7,9 @@
 #include "ui/UIWindow.h"
 
 void DrawSprClip(UIWindow& window, const CSprRes& sprite, const CSprImage& image, const CSprClip& clip, int x,
-                 int y, int clipW, int clipH) {
+                 int y, int clipW, int clipH, const uint32_t* palette) {
+    if (!palette)
+        palette = sprite.m_pal;
     if (!window.m_dc)
         return;
     CTexture* tex = nullptr;
@@ -15,9 +17,9 @@ void DrawSprClip(UIWindow& window, const CSprRes& sprite, const CSprImage& image
     if (clip.clipType == 0) {
         if (!g_renderer)
             return;
-        tex = g_renderer->FindSprTexture(&image, sprite.m_pal, uv);
+        tex = g_renderer->FindSprTexture(&image, palette, uv);
         if (!tex)
-            tex = g_renderer->AddSprTexture(&image, sprite.m_pal, uv);
+            tex = g_renderer->AddSprTexture(&image, palette, uv);
     } else {
         tex = image.m_tex;
     }
