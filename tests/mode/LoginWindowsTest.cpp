@@ -5,6 +5,7 @@
 
 #include "app/ClientInfo.h"
 #include "replay/ReplayMgr.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
@@ -16,6 +17,8 @@
 #include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/select/UISelCharForUServerWnd.h"
 #include "ui/windows/talk/NpcDialogWnds.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -224,6 +227,24 @@ TEST_F(LoginWindows, TheRenameWindowRefusesBadNamesAndSendsNothing) {
     EXPECT_TRUE(Sent(1).empty());
 }
 
+TEST_F(LoginWindows, TheRenameWindowRenamesItsOwnCharacterWhenTheListChangesMeanwhile) {
+    SetSlots(9, 0, 0);
+    Feed(CharPage({Record(801, 0, "Quill")}));
+    Connect();
+    auto* w = dynamic_cast<UIChangeNameWnd*>(g_windowMgr.MakeWindow(128));
+    ASSERT_NE(w, nullptr);
+    CHARACTER_INFO* slot = M().FindCharBySlot(0);
+    w->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(slot), 0, 0, 0);
+    // The list is read again while the window is open: another character now holds the slot.
+    slot->Set(CHARACTER_INFO::GID, 802);
+    slot->SetText(CHARACTER_INFO::NAME, "Rook");
+    w->m_nameEdit->SetText("Quillon");
+    boxAnswer = 164;
+    w->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    EXPECT_EQ(g_gameState.m_account.renameCharId, 801);
+    EXPECT_EQ(Sent(30), nettest::Wire().U16(0x8fc).U32(801).Text("Quillon", 24).bytes);
+}
+
 TEST_F(LoginWindows, TheUnifiedServerChoiceKeepsAtMostNineCharacters) {
     std::vector<std::vector<uint8_t>> records;
     for (int slot = 0; slot < 10; ++slot)
@@ -264,6 +285,52 @@ TEST_F(LoginWindows, TheUnifiedServerChoiceKeepsAtMostNineCharacters) {
     for (int slot = 0; slot < 9; ++slot)
         expected.U32(static_cast<uint32_t>(900 + slot));
     EXPECT_EQ(Sent(46), expected.bytes);
+}
+
+TEST_F(LoginWindows, TheUnifiedListShowsAFigurePerCharacterAndABalloonUnderTheMouse) {
+    // 0x028b: the billing block, then thirteen records aligned to the packet's end; the last one
+    // names the slot 20, which the window has no place for: it stands in its list place.
+    nettest::Wire list;
+    list.U16(0x28b).U16(0).Zeros(20);
+    for (int i = 0; i < 13; ++i)
+        list.Raw(Record(300 + i, i == 12 ? 20 : i, i == 3 ? std::string(23, 'W') : "Keeper" + std::to_string(i)));
+    Feed(list.WithLength());
+    ASSERT_EQ(g_gameState.m_account.unifiedCharCount, 13);
+    auto* w = dynamic_cast<UISelCharForUServerWnd*>(g_windowMgr.GetWindow(127));
+    if (!w)
+        w = dynamic_cast<UISelCharForUServerWnd*>(g_windowMgr.MakeWindow(127));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_w, 783);
+    EXPECT_EQ(w->m_slotsPerRow, 9);
+    EXPECT_EQ(std::count(w->m_empty.begin(), w->m_empty.end(), 0), 13);
+    EXPECT_EQ(std::make_pair(w->m_figures[12].x, w->m_figures[12].y), std::make_pair(68 + 81 * 3, 191 + 149));
+
+    // Over the first figure: the table of its values, 140 wide, right of the pointer.
+    w->Move(0, 0);
+    w->OnMouseMove(80, 150);
+    ASSERT_NE(w->m_balloon, nullptr);
+    ASSERT_EQ(w->m_balloon->m_lines.size(), 24u);
+    EXPECT_EQ(w->m_balloon->m_lines[0], "Name");
+    EXPECT_EQ(w->m_balloon->m_lines[1], "Keeper0");
+    EXPECT_EQ(w->m_balloon->m_lines[5], "12");   // base level
+    EXPECT_EQ(w->m_balloon->m_lines[7], "1234"); // experience
+    EXPECT_EQ(w->m_balloon->m_lines[9], "140");  // HP
+    EXPECT_EQ(w->m_balloon->m_lines[11], "40");  // SP
+    EXPECT_EQ(w->m_balloon->m_lines[13], "9");  // STR
+    EXPECT_EQ(w->m_balloon->m_lines[23], "4");  // LUK
+    EXPECT_EQ(std::make_tuple(w->m_balloon->m_x, w->m_balloon->m_y, w->m_balloon->m_w), std::make_tuple(100, 150, 140));
+    EXPECT_EQ(w->m_balloon->m_textColor, 0xFFFFFFu);
+    // A long name widens it; near the screen's corner it stays on the screen but for 3 pixels.
+    const int W = g_windowMgr.m_screenWidth, H = g_windowMgr.m_screenHeight;
+    w->UIWindow::Move(W - 783, H - 400);
+    w->OnMouseMove(27 + 81 * 3 + 5, 300);
+    ASSERT_NE(w->m_balloon, nullptr);
+    EXPECT_GT(w->m_balloon->m_w, 140);
+    EXPECT_EQ(w->m_balloon->m_x, W - w->m_balloon->m_w + 3);
+    EXPECT_EQ(w->m_balloon->m_y, H - 200 + 3);
+    // Off every figure the balloon goes.
+    w->OnMouseMove(5, 5);
+    EXPECT_EQ(w->m_balloon, nullptr);
 }
 
 TEST_F(LoginWindows, TheArabicServiceChoosesItsLanguageWithTheConnectionEntry) {

@@ -105,7 +105,7 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
          "WindowInfo = {\n"
          "  [156] = { 440, 452, 292, 158 },\n"
          "  [159] = { 77, 34, 900, 0 },\n"
-         "  [181] = { 400, 300, 312, 234 },\n"
+         "  [181] = { 450, 400, 287, 184 },\n"
          "  [182] = { 220, 24, 0, 55 },\n"
          "}\n"
          "function GetWindowInfo(id)\n"

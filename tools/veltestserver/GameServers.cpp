@@ -52,6 +52,7 @@ void GameServers::Loop() {
     service.startY = startY;
     service.battlefield = battlefield;
     service.secondPassword = secondPassword;
+    service.unified = unified;
     if (!walkGrid.empty() && !service.walker.LoadGrid(walkGrid)) {
         std::printf("map: the walk grid is no attribute grid; walks are not answered\n");
         std::fflush(stdout);

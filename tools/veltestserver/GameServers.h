@@ -43,6 +43,9 @@ class GameServers {
     LoginService::Battlefield battlefield = LoginService::Battlefield::None;
     /// Set before Start: the character server asks for the second password.
     bool secondPassword = false;
+    /// Set before Start: the character server answers the entry with this many characters of a
+    /// unified server to choose from (0: the usual list).
+    int unified = 0;
 
   private:
     void Loop();

@@ -5,6 +5,7 @@
 #include "MailCommands.h"
 #include "NpcTalk.h"
 #include "ServerBytes.h"
+#include "SkillTreeCommands.h"
 #include "SocialCommands.h"
 
 #include "Out.h"
@@ -85,8 +86,28 @@ std::vector<uint8_t> LoginService::CharacterRecord(const TestCharacter& c, int64
     o.Text(c.name, 24).U8(5).U8(5).U8(5).U8(5).U8(5).U8(5).U8(static_cast<uint32_t>(c.slot)).U8(0).U16(0);
     o.Text("velmor.gat", 16);
     const int64_t left = c.deleteAt ? std::max<int64_t>(1, c.deleteAt - now) : 0;
-    o.U32(static_cast<uint32_t>(left)).U32(0).U32(0).U32(0).U8(static_cast<uint32_t>(c.sex));
+    o.U32(static_cast<uint32_t>(left)).U32(0).U32(0).U32(static_cast<uint32_t>(c.renameCount));
+    o.U8(static_cast<uint32_t>(c.sex));
     return o.b;
+}
+
+std::vector<uint8_t> LoginService::UnifiedCharacters(int count, int64_t now) {
+    static const char* const kNames[] = {"Arlen", "Bryce", "Cora", "Dain", "Elva", "Fenn",
+                                         "Gwyn",  "Hale",  "Isla", "Jory", "Kael", "Lira",
+                                         "Milo",  "Nora",  "Orin", "Pell", "Quin", "Rook"};
+    Out o;
+    o.U16(0x28b).U16(0).Zeros(20); // the billing block
+    for (int i = 0; i < count && i < 18; ++i) {
+        TestCharacter c;
+        c.charId = 300001 + i;
+        c.slot = i;
+        c.name = kNames[i];
+        c.job = i % 2;
+        c.sex = (i / 2) % 2;
+        c.hairColor = i % 3;
+        o.Raw(CharacterRecord(c, now));
+    }
+    return o.Variable();
 }
 
 std::vector<uint8_t> LoginService::CharacterList() {
@@ -137,9 +158,9 @@ std::vector<uint8_t> LoginService::EntryStatus() const {
     Append(out, slots.b);
     // The map's type and property bits: an ordinary field.
     Append(out, Out().U16(0x99b).U16(0).U32(0).b);
-    // The skills: Heal at level 5 (on a friend, 25 SP, 9 cells), and its cool-down of 1.5 s.
-    Append(out,
-           Out().U16(0x10f).U16(0).U16(28).U32(16).U16(5).U16(25).U16(9).Text("Heal", 24).U8(0).Variable());
+    // The skills: Heal at level 5 (on a friend, 25 SP, 9 cells) with the demo tree's skills, and
+    // Heal's cool-down of 1.5 s.
+    Append(out, EntrySkillList());
     Append(out, Out().U16(0x43d).U16(28).U32(1500).b);
     return out;
 }
@@ -431,6 +452,8 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         return shop;
     if (std::vector<uint8_t> ads; booking.Command(word, in, static_cast<uint32_t>(now), &ads))
         return ads;
+    if (std::vector<uint8_t> tree; SkillTreeCommand(word, in, &tree))
+        return tree;
     m_log.push_back("map command not known: " + word);
     return {};
 }
@@ -655,11 +678,41 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         case 0x65: {
             std::vector<uint8_t> out;
             Append(out, Out().U32(m_accountId).b); // the four raw bytes before any packet
+            if (unified > 0) {
+                Append(out, UnifiedCharacters(unified, now));
+                return out;
+            }
             Append(out, Out().U16(0x82d).U16(0).U8(9).U8(0).U8(0).U8(9).U8(9).Zeros(20).Variable());
             Append(out, CharacterList());
             if (secondPassword)
                 Append(out, Out().U16(0x8b9).U32(secondPasswordSeed).U32(m_accountId).U16(1).b);
             return out;
+        }
+        case 0x8fc: {
+            // 0: renamed; 1: no rename left; 3: the name is taken; 4: no such character.
+            const int charId = static_cast<int>(U32At(p, 2));
+            const std::string name = TextAt(p, 6, 24);
+            auto it = std::find_if(m_chars.begin(), m_chars.end(),
+                                   [&](const auto& e) { return e.second.charId == charId; });
+            const bool taken = std::any_of(m_chars.begin(), m_chars.end(),
+                                           [&](const auto& e) { return e.second.name == name; });
+            uint32_t result = 0;
+            if (it == m_chars.end())
+                result = 4;
+            else if (it->second.renameCount <= 0)
+                result = 1;
+            else if (taken || name.empty())
+                result = 3;
+            if (result == 0) {
+                it->second.name = name;
+                --it->second.renameCount;
+            }
+            m_log.push_back("char rename " + std::to_string(charId) + " to " + name + ": " + std::to_string(result));
+            return Out().U16(0x8fd).U32(result).b;
+        }
+        case 0x28c: {
+            m_log.push_back("char 0x028c keeps " + std::to_string(U32At(p, 6)) + " characters");
+            return {};
         }
         case 0x8b8: {
             // Four position characters; each names the key whose digit the seed put there.
@@ -684,6 +737,8 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             if (taken || m_chars.count(c.slot) || c.slot >= 9)
                 return Out().U16(0x6e).U8(taken ? 0 : 3).b;
             c.charId = m_nextCharId++;
+            // A new character may be renamed once (the slot menu offers it).
+            c.renameCount = 1;
             m_chars[c.slot] = c;
             return Out().U16(0x6d).Raw(CharacterRecord(c, now)).b;
         }
@@ -820,6 +875,8 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
             return mail;
         }
     }
+    if (std::vector<uint8_t> tree; SkillTreeRequest(p, &tree))
+        return tree;
     if (std::vector<uint8_t> feature; FeatureRequest(p, &feature)) {
         if (id == 0x0ac0 || id == 0x0ac1)
             m_log.push_back("map mail lists");

@@ -25,6 +25,7 @@ struct TestCharacter {
     std::string name;
     int job = 0, head = 1, hairColor = 0, sex = 1;
     int64_t deleteAt = 0; ///< 0, or the second the deletion is due
+    int renameCount = 0;  ///< renames the character may still have
 };
 
 class LoginService {
@@ -60,9 +61,14 @@ class LoginService {
     /// 1, a seed) and takes 0x08b8 only when its key positions spell 1234 in that seed's order.
     bool secondPassword = false;
     uint32_t secondPasswordSeed = 20261213;
+    /// Above 0: the character server answers the entry with that many characters of a unified
+    /// server (0x028b) and takes the choice of those to keep (0x028c).
+    int unified = 0;
     /// The digits a seed puts on the keypad's positions 0 to 9: the client's generator, copied
     /// here so that the server checks what it receives by its own reckoning.
     static std::vector<int> KeypadOrder(uint32_t seed);
+    /// 0x028b with `count` (at most 18) characters of a unified server.
+    static std::vector<uint8_t> UnifiedCharacters(int count, int64_t now);
     /// At a character's entry the map server also sends its status values (HP 95 / 120, the
     /// experience, the statistics), the shortcut slots and the map's properties.
     bool sendsEntryStatus = false;

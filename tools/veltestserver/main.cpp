@@ -17,6 +17,8 @@
 //               line of the first demo battlefield, and with "called" then calls it in
 //   --second-password  the character server asks for the second password (1234) after the list
 //   --map2-port the second map server, which "~server" sends the client to (5122)
+//   --unified   the character server answers the entry with N characters of a unified server
+//               to choose from (window 127) and logs the choice
 //
 // Public chat lines that start with "~" are commands, logged as "map command ...":
 //   ~warp MAP X Y   to another map of the same server (0x0091)
@@ -162,7 +164,7 @@ int main(int argc, char** argv) {
     const char* const usage =
         "usage: veltestserver [--port N] [--account-port N] [--char-port N] [--map-port N] "
         "[--map2-port N] [--seed AID WORLD JSON]... [--requests N] [--walk-grid GAT] [--start X Y] "
-        "[--battlefield waiting|called] [--second-password]\n";
+        "[--battlefield waiting|called] [--second-password] [--unified N]\n";
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::printf("%s", usage);
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
     int startX = 150, startY = 150;
     auto battlefield = veltest::LoginService::Battlefield::None;
     bool secondPassword = false;
+    int unified = 0;
     veltest::WebService service;
     // An option's value never starts with "-": a word like that is a mistake, not a value.
     auto value = [&](int i) { return i < argc && argv[i][0] != '-'; };
@@ -198,6 +201,8 @@ int main(int argc, char** argv) {
                    (std::strcmp(argv[i + 1], "waiting") == 0 || std::strcmp(argv[i + 1], "called") == 0)) {
             battlefield = std::strcmp(argv[++i], "waiting") == 0 ? veltest::LoginService::Battlefield::Waiting
                                                                  : veltest::LoginService::Battlefield::Called;
+        } else if (std::strcmp(argv[i], "--unified") == 0 && value(i + 1)) {
+            unified = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--second-password") == 0) {
             secondPassword = true;
         } else if (std::strcmp(argv[i], "--requests") == 0 && value(i + 1)) {
@@ -221,6 +226,7 @@ int main(int argc, char** argv) {
     game.startY = startY;
     game.battlefield = battlefield;
     game.secondPassword = secondPassword;
+    game.unified = unified;
     game.mapPort2 = mapPort2;
     game.entryActors = true;
     if (walkGridPath && !plat::fs::ReadFile(walkGridPath, game.walkGrid))

@@ -57,7 +57,11 @@
 #include "ui/windows/select/UINewMakeCharWnd.h"
 #include "ui/windows/select/UINewSelectCharWnd.h"
 #include "ui/windows/select/UISelCharForUServerWnd.h"
+#include "ui/windows/served/CUICollectionSystemWnd.h"
+#include "ui/windows/served/UIMemorialDunWnd.h"
+#include "ui/windows/served/UISerachStoreInfoWnd.h"
 #include "ui/windows/shop/UIGraphicSettingWnd.h"
+#include "ui/windows/skill/UINewSkillListWnd.h"
 #include "ui/windows/shop/UIHotkeyGuideWnd.h"
 #include "ui/windows/shop/UIMenuIconWnd.h"
 #include "ui/windows/shop/UIMiniMapWnd.h"
@@ -155,6 +159,10 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIMenuWnd", Make<UIMenuWnd>);
     RegisterWindowClass("UISelCharForUServerWnd", Make<UISelCharForUServerWnd>);
     RegisterWindowClass("UIChangeNameWnd", Make<UIChangeNameWnd>);
+    RegisterWindowClass("UINewSkillListWnd", Make<UINewSkillListWnd>);
+    RegisterWindowClass("UIMemorialDunWnd", Make<UIMemorialDunWnd>);
+    RegisterWindowClass("CUICollectionSystemWnd", Make<CUICollectionSystemWnd>);
+    RegisterWindowClass("UISerachStoreInfoWnd", Make<UISerachStoreInfoWnd>);
     RegisterWindowClass("UIEntryQueueWnd", Make<UIEntryQueueWnd>);
     RegisterWindowClass("UIEntryQueueStandByWnd", Make<UIEntryQueueStandByWnd>);
     RegisterWindowClass("UIEntryQueueRequestWnd", Make<UIEntryQueueRequestWnd>);

@@ -23,6 +23,7 @@
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/entryqueue/UIEntryQueueRequestWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
+#include "ui/windows/select/UISelCharForUServerWnd.h"
 #include "ui/windows/system/UISecondPasswordWnd.h"
 
 #include <algorithm>
@@ -364,7 +365,7 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
         }
         return nullptr;
     case 127:
-        plan.w = g_charCount > 12 ? 783 : 540;
+        plan.w = UISelCharForUServerWnd::SlotCount() > 12 ? 783 : 540;
         plan.h = 400;
         PlaceByRule(row, plan.w, plan.h, W, H, &plan.x, &plan.y);
         plan.move = true;

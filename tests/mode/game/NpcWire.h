@@ -387,6 +387,12 @@ inline std::vector<Bytes> SeedPackets() {
             FeedResult(true, 0, 501),
             Wire().U16(0x0a2b).U32(100).U32(20).U32(0).bytes,
             Wire().U16(0x0836).U16(0).U8(1).U8(1).U8(3).Zeros(131).WithLength(),
+            // two results, the second with a name that fills its field and two options, and a tail
+            Wire().U16(0x0836).U16(0).U8(0).U8(1).U8(2).U32(7001).U32(2001).Text("Tova's Remedies", 80)
+                .U16(501).U8(0).U32(50).U16(40).U8(0).Zeros(8).Zeros(25)
+                .U32(7002).U32(2002).Text(std::string(80, 'N'), 80).U16(1201).U8(5).U32(1800).U16(2).U8(4)
+                .U16(4001).Zeros(6).U16(7).U16(20).U8(1).Zeros(5).U16(9).U16(30).U8(2).Zeros(10).U8(0xEE)
+                .WithLength(),
             Wire().U16(0x025a).U16(0).U16(2).U16(501).U16(1201).WithLength(),
             Wire().U16(0x01a6).U16(0).U16(2).U16(99).WithLength(),
             Wire().U16(0x0805).U16(0).U8(1).Zeros(48).WithLength(),

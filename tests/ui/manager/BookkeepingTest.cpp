@@ -109,7 +109,7 @@ TEST_F(Bookkeeping, ClosingNotifiesTheMenuIconAndClearsSharedState) {
     ASSERT_EQ(menu->m_msgs.size(), 2u);
     EXPECT_EQ(menu->m_msgs[1].b, 453);
 
-    g_gameState.m_storeSearchResults = {1, 2};
+    g_gameState.m_storeSearchResults.resize(2);
     ScriptWindows();
     Open(181);
     EXPECT_TRUE(g_windowMgr.DeleteWindow(181));

@@ -75,18 +75,56 @@ void OnCashShopBuyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
         ShowPacketChatMsg(msgId, {}, kRed, 0, true);
 }
 
+/// One 131-byte result entry of 0x0836.
+CStoreSearchResult ReadStoreSearchResult(const PacketView& p, size_t at) {
+    CStoreSearchResult r;
+    r.m_storeId = p.U32(at);
+    r.m_accountId = p.U32(at + 4);
+    p.Copy(at + 8, r.m_shopName, sizeof r.m_shopName);
+    // The window shows the name as a text: it always ends inside its field.
+    r.m_shopName[sizeof r.m_shopName - 1] = 0;
+    CItemRecord& item = r.m_item;
+    item.Clear();
+    item.SetItemId(static_cast<int>(p.U16(at + 88)));
+    item.m_type = static_cast<int32_t>(p.U8(at + 90));
+    item.m_isIdentified = 1;
+    r.m_price = p.U32(at + 91);
+    r.m_count = p.U16(at + 95);
+    item.m_count = static_cast<int32_t>(r.m_count);
+    item.m_refiningLevel = static_cast<int32_t>(p.U8(at + 97));
+    for (size_t c = 0; c < 4; ++c)
+        item.m_slot[c] = static_cast<int32_t>(p.U16(at + 98 + 2 * c));
+    item.m_optionCount = 0;
+    for (size_t o = 0; o < 5; ++o) {
+        const size_t op = at + 106 + 5 * o;
+        if (p.U16(op) == 0)
+            continue;
+        ItemOption& slot = item.m_options[item.m_optionCount++];
+        slot.id = p.I16(op);
+        slot.value = p.I16(op + 2);
+        slot.param = static_cast<uint8_t>(p.U8(op + 4));
+    }
+    return r;
+}
+
 void OnStoreSearchResult(CGameMode&, const uint8_t* packet, uint16_t length) {
+    constexpr size_t kHead = 7, kEntry = 131;
     const PacketView p(packet, length);
+    CGameState& gs = g_gameState;
     UIWindow* search = g_windowMgr.GetWindow(kWndStoreSearch);
     if (p.U8(4) != 0) {
         if (search)
             search->SendMsg(nullptr, 60, 1, 364, 0, 0);
-        g_gameState.ClearStoreSearchResults();
+        gs.m_storeSearchResults.clear();
     }
-    // The results' own records come with the store search window's issue; the window is told
-    // that the list changed.
-    if (search)
-        search->SendMsg(nullptr, 60, 1, 161, 0, 0);
+    gs.m_storeSearchMore = static_cast<uint8_t>(p.U8(5));
+    gs.m_storeSearchLeft = static_cast<int>(p.U8(6));
+    // Only whole entries: a short tail is not a result.
+    for (size_t at = kHead; at + kEntry <= p.Size(); at += kEntry)
+        gs.m_storeSearchResults.push_back(ReadStoreSearchResult(p, at));
+    // The window may have been closed by the first message.
+    if (UIWindow* again = g_windowMgr.GetWindow(kWndStoreSearch))
+        again->SendMsg(nullptr, 60, 1, 161, 0, 0);
 }
 
 void OnStoreSearchFailed(CGameMode&, const uint8_t* packet, uint16_t length) {

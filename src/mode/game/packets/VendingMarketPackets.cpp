@@ -324,7 +324,12 @@ void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length)
     mode.SendMsg(modemsg::kCloseBuyingStore, 0, 0, 0);
 }
 
-void OnStoreSearchOpen(CGameMode&, const uint8_t*, uint16_t) { g_windowMgr.MakeWindow(kWndStoreSearch); }
+void OnStoreSearchOpen(CGameMode&, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    g_gameState.m_storeSearchConfirmOpen = static_cast<uint16_t>(p.U16(2));
+    g_gameState.m_storeSearchLeft = static_cast<int>(p.U8(4));
+    g_windowMgr.MakeWindow(kWndStoreSearch);
+}
 
 void OnBargainSaleTool(CGameMode&, const uint8_t*, uint16_t) { ToggleWindow(kWndBargainTool); }
 

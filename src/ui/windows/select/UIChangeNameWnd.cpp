@@ -56,7 +56,7 @@ void UIChangeNameWnd::OnDraw() {
 }
 
 void UIChangeNameWnd::RequestRename() {
-    if (!m_nameEdit || !m_source)
+    if (!m_nameEdit || !m_hasSource)
         return;
     const char* typed = m_nameEdit->GetText();
     const std::string name = typed ? typed : "";
@@ -85,7 +85,7 @@ void UIChangeNameWnd::RequestRename() {
     // A double-byte character weighs its two bytes, so the weight never passes the byte length.
     if (name.size() >= kNameSize)
         return refuse(531, true);
-    m_copy = *m_source;
+    m_copy = m_source;
     m_copy.SetText(CHARACTER_INFO::NAME, name);
     if (IsReservedName(name))
         return;
@@ -111,9 +111,12 @@ intptr_t UIChangeNameWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intp
     case kMsgEnter:
         return SendMsg(this, kMsgControl, m_enterControlId, 0, 0, 0);
     case kMsgLayout:
-        m_source = reinterpret_cast<const CHARACTER_INFO*>(a);
-        if (m_source && m_nameEdit)
-            m_nameEdit->SetText(m_source->GetName().c_str());
+        if (const auto* record = reinterpret_cast<const CHARACTER_INFO*>(a)) {
+            m_source = *record;
+            m_hasSource = true;
+            if (m_nameEdit)
+                m_nameEdit->SetText(m_source.GetName().c_str());
+        }
         return 0;
     case kMsgControl:
         if (a == kCtlOk)

@@ -23,8 +23,10 @@ class UIChangeNameWnd : public UIFrameWnd {
     UIBitmapButton* m_okButton = nullptr;
     UIBitmapButton* m_cancelButton = nullptr;
     UIBitmapEditCtrl* m_nameEdit = nullptr;
-    /// The selection window's record (owned by the login mode).
-    const CHARACTER_INFO* m_source = nullptr;
+    /// The selection window's record as message 34 gave it: a copy, since the login mode's list
+    /// may be refreshed (and its records moved or freed) while the window is open.
+    CHARACTER_INFO m_source;
+    bool m_hasSource = false;
     /// The record as it was asked for, with the new name.
     CHARACTER_INFO m_copy;
 

@@ -7,6 +7,8 @@
 #include "net/Connection.h"
 #include "state/GameState.h"
 #include "ui/controls/SkinMgr.h"
+#include "platform/time/Time.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -19,13 +21,30 @@ using namespace login_wnd;
 namespace {
 constexpr uint16_t kPacketKeepChars = 0x028C;
 
+/// The balloon's table: labels (even lines) at x 6, values (odd lines) at x 50, a row's height
+/// below the other.
+class CharInfoTable : public UICharInfoBalloonText {
+  public:
+    void OnDraw() override {
+        ClearBitmap(0xFFFF00FFu);
+        int y = 6;
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            const std::string& line = m_lines[i];
+            const bool value = i % 2 == 1;
+            TextOutShadow(value ? 50 : 6, y, line.c_str(), 0, m_textColor, m_shadowColor, 0, m_fontHeight, 0);
+            if (value)
+                y += GetTextHeight(line.c_str(), 0, 0, m_fontHeight) + 4;
+        }
+    }
+};
+
 const CHARACTER_INFO* RecordOfSlot(int slot) {
     return reinterpret_cast<const CHARACTER_INFO*>(ModeMsg(CLoginMode::MSG_FIND_CHAR, slot));
 }
 } // namespace
 
-UISelCharForUServerWnd::UISelCharForUServerWnd() {
-    m_slotCount = std::clamp(g_charCount, 0, kMaxSlots);
+UISelCharForUServerWnd::UISelCharForUServerWnd() : m_startTime(plat::TimeMs()) {
+    m_slotCount = SlotCount();
     m_slotsPerRow = m_slotCount > 12 ? 9 : 6;
 }
 
@@ -40,8 +59,24 @@ void UISelCharForUServerWnd::OnCreate(int cx, int cy) {
         box->Move(-100, -100);
         AddChild(box);
         m_checkBoxes.push_back(box);
-        if (RecordOfSlot(j))
-            box->Move(63 + 81 * (j % m_slotsPerRow), 77 + 149 * (j / m_slotsPerRow));
+    }
+    // Each figure stands by its check box, in the slot's place of the grid (the record's own slot
+    // byte may name a place the window does not have).
+    m_figures.assign(static_cast<size_t>(m_slotCount), CharLook{});
+    m_empty.assign(static_cast<size_t>(m_slotCount), 1);
+    m_sexes.assign(static_cast<size_t>(m_slotCount), 0);
+    for (int j = 0; j < m_slotCount; ++j) {
+        const CHARACTER_INFO* r = RecordOfSlot(j);
+        if (!r)
+            continue;
+        m_checkBoxes[static_cast<size_t>(j)]->Move(63 + 81 * (j % m_slotsPerRow), 77 + 149 * (j / m_slotsPerRow));
+        CHARACTER_INFO copy = *r;
+        const int sex = copy.GetSex();
+        BuildCharLook(m_figures[static_cast<size_t>(j)], copy, sex, FigureX(j), FigureY(j));
+        // The figures stand in their first motion.
+        m_figures[static_cast<size_t>(j)].action = m_figures[static_cast<size_t>(j)].baseAction = 0;
+        m_empty[static_cast<size_t>(j)] = 0;
+        m_sexes[static_cast<size_t>(j)] = sex;
     }
 }
 
@@ -49,12 +84,86 @@ void UISelCharForUServerWnd::OnDraw() {
     const char* background = m_slotCount < 13 ? "login_interface\\selCharForIntergration.bmp"
                                               : "login_interface\\selCharForIntergration2.bmp";
     DrawBitmap(0, 0, GetUiBitmap(UiFolderPrefix() + background), false);
-    for (int j = 0; j < m_slotCount; ++j)
-        if (const CHARACTER_INFO* r = RecordOfSlot(j)) {
+    for (size_t j = 0; j < m_figures.size(); ++j) {
+        if (m_empty[j])
+            continue;
+        const CharLook& look = m_figures[j];
+        DrawSpriteLayer(look.job, m_sexes[j], look.robe, look.x, look.y, 1, 0, 0);
+        DrawCharLook(*this, look, 1, true);
+        if (const CHARACTER_INFO* r = RecordOfSlot(static_cast<int>(j))) {
             const std::string name = r->GetName();
             const int width = GetTextWidth(name.c_str(), 0, 0, 12, 0);
-            TextOut(FigureX(j) - width / 2, FigureY(j) + 4, name.c_str(), 0, 0, 12, 0, 0);
+            TextOut(look.x - width / 2, look.y + 4, name.c_str(), 0, 0, 12, 0, 0);
         }
+    }
+}
+
+int UISelCharForUServerWnd::SlotCount() {
+    const int unified = g_gameState.m_account.unifiedCharCount;
+    return std::clamp(unified > 0 ? unified : g_charCount, 0, kMaxSlots);
+}
+
+const CHARACTER_INFO* UISelCharForUServerWnd::FindCharacterAt(int x, int y) const {
+    if (!(x > 26 && x < m_w - 26) || !((y >= 95 && y <= 210) || (y >= 250 && y <= 364)))
+        return nullptr;
+    const int slot = (y - 95) / 135 * m_slotsPerRow + (x - 27) / 81;
+    return slot < m_slotCount ? RecordOfSlot(slot) : nullptr;
+}
+
+void UISelCharForUServerWnd::UpdateCharInfoBalloon(int x, int y, int colour) {
+    if (!m_balloon) {
+        m_balloon = new CharInfoTable();
+        m_balloon->Create(140, 200);
+        g_windowMgr.AddWindow(m_balloon);
+    }
+    m_balloon->Move(-400, -400);
+    m_balloonLines.clear();
+    const CHARACTER_INFO* r = FindCharacterAt(x, y);
+    if (!r) {
+        g_windowMgr.PostDestroyWindow(m_balloon);
+        m_balloon = nullptr;
+        return;
+    }
+    using F = CHARACTER_INFO;
+    const std::string name = r->GetName();
+    const int w = GetTextWidth(name.c_str(), 0, 0, 12, 0) + 60;
+    const char* job = g_gameState.GetJobName(r->GetJob());
+    const std::pair<const char*, std::string> rows[] = {
+        {"Name", name},
+        {"Job", job ? job : ""},
+        {"Lv. ", std::to_string(static_cast<uint16_t>(r->Get(F::LEVEL)))},
+        {"EXP", std::to_string(static_cast<uint32_t>(r->Get(F::EXP)))},
+        {"HP", std::to_string(static_cast<uint32_t>(r->Get(F::HP)))},
+        {"SP", std::to_string(static_cast<uint16_t>(r->Get(F::SP)))},
+        {"STR", std::to_string(r->GetStat(0))},
+        {"AGI", std::to_string(r->GetStat(1))},
+        {"VIT", std::to_string(r->GetStat(2))},
+        {"INT", std::to_string(r->GetStat(3))},
+        {"DEX", std::to_string(r->GetStat(4))},
+        {"LUK", std::to_string(r->GetStat(5))},
+    };
+    for (const auto& [label, value] : rows) {
+        m_balloonLines.emplace_back(label);
+        m_balloonLines.push_back(value);
+    }
+    m_balloon->Resize(std::max(w, 140), 200);
+    const auto rgb = static_cast<uint32_t>(colour);
+    m_balloon->m_textColor = colour == -1 ? 0xFFFFFFu
+                                          : (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+    m_balloon->m_shadowColor = 0;
+    m_balloon->SetBackColor(0x88000000u);
+    m_balloon->m_lines = m_balloonLines;
+    int bx = x + 20, by = y;
+    LocalToScreen(&bx, &by);
+    const int screenW = g_windowMgr.m_screenWidth, screenH = g_windowMgr.m_screenHeight;
+    bx = std::min(std::max(bx, -3), screenW - m_balloon->m_w + 3);
+    by = std::min(std::max(by, -3), screenH - m_balloon->m_h + 3);
+    m_balloon->Move(bx, by);
+}
+
+void UISelCharForUServerWnd::OnMouseMove(int x, int y) {
+    UpdateCharInfoBalloon(x, y, -1);
+    UIFrameWnd::OnMouseMove(x, y);
 }
 
 void UISelCharForUServerWnd::Confirm() {

@@ -3,11 +3,15 @@
 /// character slot of the account, at most nine ticked; OK asks once more and sends the chosen
 /// character ids to the character server.
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "ui/windows/select/CharLook.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+class CHARACTER_INFO;
 class UIBitmapButton;
+class UICharInfoBalloonText;
 class UICheckBox;
 
 class UISelCharForUServerWnd : public UIFrameWnd {
@@ -16,8 +20,13 @@ class UISelCharForUServerWnd : public UIFrameWnd {
     static constexpr int kMaxSlots = 18;
 
     UISelCharForUServerWnd();
+    /// The slots the window shows: the unified server's list when one came (the account's own
+    /// list is not read before it), else the account's characters; at most 18.
+    static int SlotCount();
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
+    /// The information balloon follows the mouse, then the frame's own handling.
+    void OnMouseMove(int x, int y) override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
     /// Where the figure of a slot stands.
@@ -30,6 +39,19 @@ class UISelCharForUServerWnd : public UIFrameWnd {
     std::vector<UICheckBox*> m_checkBoxes;
     UIBitmapButton* m_okButton = nullptr;
     int m_checkedCount = 0;
+    /// The figure of each slot that holds a character (by the slot's place in the grid).
+    std::vector<CharLook> m_figures;
+    std::vector<uint8_t> m_empty;
+    std::vector<int> m_sexes;
+    uint32_t m_startTime = 0;
+    UICharInfoBalloonText* m_balloon = nullptr;
+    std::vector<std::string> m_balloonLines;
+
+    /// The character drawn under a window point; null for none.
+    const CHARACTER_INFO* FindCharacterAt(int x, int y) const;
+    /// Shows, moves or removes the balloon for the character under (x, y); colour 0xRRGGBB, -1
+    /// for white.
+    void UpdateCharInfoBalloon(int x, int y, int colour);
 
   private:
     void Confirm();
