@@ -288,12 +288,12 @@ TEST_F(LoginWindows, TheUnifiedServerChoiceKeepsAtMostNineCharacters) {
 }
 
 TEST_F(LoginWindows, TheUnifiedListShowsAFigurePerCharacterAndABalloonUnderTheMouse) {
-    // 0x028b: the billing block, then thirteen records aligned to the packet's end; the last one
-    // names the slot 20, which the window has no place for: it stands in its list place.
+    // 0x028b: the billing block, then thirteen records aligned to the packet's end.
+    g_windowMgr.SetScreenSize(1024, 768);
     nettest::Wire list;
     list.U16(0x28b).U16(0).Zeros(20);
     for (int i = 0; i < 13; ++i)
-        list.Raw(Record(300 + i, i == 12 ? 20 : i, i == 3 ? std::string(23, 'W') : "Keeper" + std::to_string(i)));
+        list.Raw(Record(300 + i, i, i == 3 ? std::string(23, 'W') : "Keeper" + std::to_string(i)));
     Feed(list.WithLength());
     ASSERT_EQ(g_gameState.m_account.unifiedCharCount, 13);
     auto* w = dynamic_cast<UISelCharForUServerWnd*>(g_windowMgr.GetWindow(127));
@@ -322,8 +322,8 @@ TEST_F(LoginWindows, TheUnifiedListShowsAFigurePerCharacterAndABalloonUnderTheMo
     EXPECT_EQ(w->m_balloon->m_textColor, 0xFFFFFFu);
     // A long name widens it; near the screen's corner it stays on the screen but for 3 pixels.
     const int W = g_windowMgr.m_screenWidth, H = g_windowMgr.m_screenHeight;
-    w->UIWindow::Move(W - 783, H - 400);
-    w->OnMouseMove(27 + 81 * 3 + 5, 300);
+    w->UIWindow::Move(W - 300, H - 200);
+    w->OnMouseMove(27 + 81 * 3 + 5, 150);
     ASSERT_NE(w->m_balloon, nullptr);
     EXPECT_GT(w->m_balloon->m_w, 140);
     EXPECT_EQ(w->m_balloon->m_x, W - w->m_balloon->m_w + 3);

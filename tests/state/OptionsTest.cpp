@@ -68,7 +68,9 @@ TEST_F(Options, NothingSavedGivesTheDefaults) {
         EXPECT_EQ(s->GetWaveVolume(), 100);
         EXPECT_EQ(s->Get3DWaveVolume(), 100);
         EXPECT_EQ(g.m_isShowWhisperWnd + g.m_isShowWhisperWnd_Friend + g.m_isPlayWhisperOpenSound, 3);
-        EXPECT_EQ(g.m_isSimpleSkillWnd + g.m_bShowSkillDescript + g.m_bLockMouse + g.m_channelCopID, 0);
+        EXPECT_EQ(g.m_isSimpleSkillWnd + g.m_bLockMouse + g.m_channelCopID, 0);
+        // Skill descriptions show until the player turns them off.
+        EXPECT_EQ(g.m_bShowSkillDescript, 1);
         EXPECT_EQ(g_windowMgr.m_bCanSetChatMode, 1);
         EXPECT_EQ(g_outdoorViewLatitude, -45.0f);
         EXPECT_EQ(g_indoorViewLatitude, -45.0f);
