@@ -236,3 +236,57 @@ TEST_F(SkillFxStrikesTest, TheMagnumBreaksRingsAndPlaneLastItsThirtyTicks) {
     EXPECT_EQ(by.at(0)[0]->m_maxSize, 12.0f);
     EXPECT_EQ(WaveNames(), std::vector<std::string>{"effect\\EF_MagnumBreak.wav"});
 }
+
+TEST_F(SkillFxStrikesTest, SoulStrikeBoltsByLevel) {
+    const struct {
+        int level;
+        std::vector<int> frames;
+        std::vector<float> phases;
+    } cases[] = {{3, {6, 17, 28}, {0, 90, 180}}, {7, {}, {}}, {1, {6}, {1}}};
+    for (const auto& c : cases) {
+        CVelEffect* e = Start(15, c.level);
+        e->m_param = e->m_pos + vector3d{30, 0, 0};
+        const auto by = Frames(e, 100);
+        EXPECT_EQ(FramesOf(by), c.frames) << c.level;
+        std::vector<float> phases;
+        for (const auto& [f, prims] : by)
+            phases.push_back(prims[0]->m_angleRoll);
+        EXPECT_EQ(phases, c.phases) << c.level;
+    }
+}
+
+TEST_F(SkillFxStrikesTest, TheRankMarkerStaysInColourRange) {
+    const struct {
+        int level;
+        int red, green, blue;
+    } cases[] = {{4, 250, 150, 150}, {11, 0, 250, 0}, {20, 250, 0, 0}};
+    for (const auto& c : cases) {
+        const auto marker = Frame(Start(159, c.level));
+        ASSERT_EQ(KindsOf(marker), std::vector<int>{15}) << c.level;
+        EXPECT_EQ((std::vector<int>{marker[0]->m_red, marker[0]->m_green, marker[0]->m_blue}),
+                  (std::vector<int>{c.red, c.green, c.blue}))
+            << c.level;
+    }
+}
+
+TEST_F(SkillFxStrikesTest, TheRepeatingDiscNeverEnds) {
+    CVelEffect* e = Start(61);
+    EXPECT_EQ(TicksUntilGone(e, 600), 600);
+    EXPECT_LT(e->m_frame, 145);
+}
+
+TEST_F(SkillFxStrikesTest, TheStormGustThrowsNoShardsUnderTheMinimalOption) {
+    for (bool minimal : {false, true}) {
+        g_gameState.m_isMinEffect = minimal;
+        // Its animation is not in the fixture's folder: the step is run alone, frame by frame.
+        CVelEffect* e = Start(89);
+        size_t shards = 0;
+        for (int f = 0; f < 160; ++f) {
+            e->m_frame = f;
+            const size_t before = e->m_primList.size();
+            skill_fx::ProcessEffect89(*e, EffectCall{});
+            shards += e->m_primList.size() - before;
+        }
+        EXPECT_EQ(shards, minimal ? 0u : 8u) << minimal;
+    }
+}

@@ -185,25 +185,8 @@ bool ProcessEffect15(CVelEffect& e, const EffectCall& call) {
     if (k > level)
         return true;
     Wave(e, "effect\\EF_SoulStrike.wav");
-    CEffectPrim* p = Launch(e, 8);
-    if (!p)
-        return true;
-    p->m_duration = 40;
-    p->m_anchorOffset = {0, -10, 0};
-    p->m_radius = p->GetDistanceTo(e.m_param.x, e.m_param.z);
-    p->SetDirectionToward(e.m_param.x, e.m_param.z);
-    p->m_angleYaw = -p->m_rotation;
-    p->m_speed = p->m_radius / 40;
-    p->m_speed2 = 3.5f;
-    p->m_speed2Accel = 3.5f / 40 * -2;
-    p->m_pitchSpeed = -2;
-    p->m_pitchAccel = -2.0f / 40 * -2;
-    p->m_angleRoll = Fl(k * kSteps[level] + (level == 1 ? 0 : -90));
-    p->m_dirMatrix = Yaw(Whole(p->m_angleYaw));
-    p->m_spinAxis = p->m_wander = p->m_dirMatrix.Transform({0, 0, 1});
-    p->m_size = 2.75f;
-    p->m_trailCount = 12;
-    Sprite(*p, call.args[0] == 0 ? "이팩트\\particle1" : "이팩트\\particle5");
+    SpiralToPoint(e, Fl(k * kSteps[level] + (level == 1 ? 0 : -90)), 2.75f,
+                  call.args[0] == 0 ? "이팩트\\particle1" : "이팩트\\particle5");
     return true;
 }
 

@@ -50,6 +50,11 @@ int Whole(float v);
 int Rand();
 /// The wave at the effect.
 void Wave(CVelEffect& e, const char* name, float height = 0);
+/// Turns the primitive toward the effect's point and sends it there over its life.
+void ThrowToPoint(CVelEffect& e, CEffectPrim& p);
+/// A sprite spiralling from the effect to its point over 40 ticks at the phase `roll`, with a
+/// trail of 12 copies (the sprite base as `Sprite` takes it).
+CEffectPrim* SpiralToPoint(CVelEffect& e, float roll, float size, const char* sprite);
 
 // ---- cast circles and ground rings (CastCircles.cpp, GroundRings.cpp, GroundCircles.cpp) ----
 bool ProcessBeginSpellYellow3(CVelEffect& e, const EffectCall& call);

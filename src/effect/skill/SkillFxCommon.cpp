@@ -89,4 +89,39 @@ void Wave(CVelEffect& e, const char* name, float height) {
     e.PlayEffectWave(plat::codepage::K(name).c_str(), height);
 }
 
+void ThrowToPoint(CVelEffect& e, CEffectPrim& p) {
+    p.SetDirectionToward(e.m_param.x, e.m_param.z);
+    p.m_angleYaw = -p.m_rotation;
+    float rotation = 180 - p.m_rotation;
+    if (rotation < 0)
+        rotation += 360;
+    p.m_rotation = rotation;
+    p.m_speed =
+        -p.GetDistanceTo(e.m_param.x, e.m_param.z) / static_cast<float>(p.m_duration > 0 ? p.m_duration : 1);
+    p.m_dirMatrix = Yaw(Whole(p.m_angleYaw));
+}
+
+CEffectPrim* SpiralToPoint(CVelEffect& e, float roll, float size, const char* sprite) {
+    CEffectPrim* p = Launch(e, 8);
+    if (!p)
+        return nullptr;
+    p->m_duration = 40;
+    p->m_anchorOffset = {0, -10, 0};
+    p->m_radius = p->GetDistanceTo(e.m_param.x, e.m_param.z);
+    p->SetDirectionToward(e.m_param.x, e.m_param.z);
+    p->m_angleYaw = -p->m_rotation;
+    p->m_speed = p->m_radius / 40;
+    p->m_speed2 = 3.5f;
+    p->m_speed2Accel = 3.5f / 40 * -2;
+    p->m_pitchSpeed = -2;
+    p->m_pitchAccel = -2.0f / 40 * -2;
+    p->m_angleRoll = roll;
+    p->m_dirMatrix = Yaw(Whole(p->m_angleYaw));
+    p->m_spinAxis = p->m_wander = p->m_dirMatrix.Transform({0, 0, 1});
+    p->m_size = size;
+    p->m_trailCount = 12;
+    Sprite(*p, sprite);
+    return p;
+}
+
 } // namespace skill_fx

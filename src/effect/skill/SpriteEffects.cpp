@@ -64,18 +64,6 @@ bool CirclingSparkles(CVelEffect& e, bool everyThird, const SparkleLook& sparkle
     return true;
 }
 
-/// A sprite flying from the effect to its point over `duration` ticks, ending near it.
-void ThrowSprite(CVelEffect& e, CEffectPrim& p) {
-    p.SetDirectionToward(e.m_param.x, e.m_param.z);
-    p.m_angleYaw = -p.m_rotation;
-    float rotation = 180 - p.m_rotation;
-    if (rotation < 0)
-        rotation += 360;
-    p.m_rotation = rotation;
-    p.m_speed = -p.GetDistanceTo(e.m_param.x, e.m_param.z) / Fl(p.m_duration);
-    p.m_dirMatrix = Yaw(Whole(p.m_angleYaw));
-}
-
 } // namespace
 
 bool ProcessEffect53(CVelEffect& e, const EffectCall&) {
@@ -222,7 +210,7 @@ bool ProcessEffect80(CVelEffect& e, const EffectCall&) {
     p->m_duration = 15;
     p->m_flags = 0x120;
     p->m_anchorOffset = {0, -15, 0};
-    ThrowSprite(e, *p);
+    ThrowToPoint(e, *p);
     p->m_size = 1;
     p->m_frameDelay = 1;
     p->m_alpha = f == 0 ? 254 : f == 4 ? 180 : f == 8 ? 130 : 80;
@@ -234,25 +222,7 @@ bool ProcessEffect117(CVelEffect& e, const EffectCall&) {
     if (e.m_frame != 0)
         return true;
     Wave(e, "effect\\wizard_waterball_chulung.wav");
-    CEffectPrim* p = Launch(e, 8);
-    if (!p)
-        return true;
-    p->m_duration = 40;
-    p->m_anchorOffset = {0, -10, 0};
-    p->m_radius = p->GetDistanceTo(e.m_param.x, e.m_param.z);
-    p->SetDirectionToward(e.m_param.x, e.m_param.z);
-    p->m_angleYaw = -p->m_rotation;
-    p->m_speed = p->m_radius / 40;
-    p->m_speed2 = 3.5f;
-    p->m_speed2Accel = 3.5f / 40 * -2;
-    p->m_pitchSpeed = -2;
-    p->m_pitchAccel = -2.0f / 40 * -2;
-    p->m_angleRoll = 0;
-    p->m_dirMatrix = Yaw(Whole(p->m_angleYaw));
-    p->m_spinAxis = p->m_wander = p->m_dirMatrix.Transform({0, 0, 1});
-    p->m_size = 0.75f;
-    p->m_trailCount = 12;
-    Sprite(*p, "이팩트\\Waterball");
+    SpiralToPoint(e, 0, 0.75f, "이팩트\\Waterball");
     return true;
 }
 

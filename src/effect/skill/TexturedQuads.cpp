@@ -16,16 +16,9 @@ namespace {
 
 float Fl(int v) { return static_cast<float>(v); }
 
-/// Turns the quad toward the effect's point and sends it there over its life.
-void ThrowToPoint(CVelEffect& e, CEffectPrim& p) {
-    p.SetDirectionToward(e.m_param.x, e.m_param.z);
-    p.m_angleYaw = -p.m_rotation;
-    float rotation = 180 - p.m_rotation;
-    if (rotation < 0)
-        rotation += 360;
-    p.m_rotation = rotation;
-    p.m_speed = -p.GetDistanceTo(e.m_param.x, e.m_param.z) / Fl(std::max(p.m_duration, 1));
-    p.m_dirMatrix = Yaw(Whole(p.m_angleYaw));
+/// A quad thrown at the effect's point, a little above the ground.
+void ThrowQuad(CVelEffect& e, CEffectPrim& p) {
+    ThrowToPoint(e, p);
     p.m_anchorOffset.y = -5;
 }
 
@@ -79,7 +72,7 @@ bool ProcessEffect93(CVelEffect& e, const EffectCall&) {
         p->m_renderFlags |= 2;
         p->m_width = 3.5f;
         p->m_height = 3.5f;
-        ThrowToPoint(e, *p);
+        ThrowQuad(e, *p);
         p->m_alpha = 170;
         Textures(*p, {"effect\\thunder_center.bmp"});
     }
@@ -90,7 +83,7 @@ bool ProcessEffect93(CVelEffect& e, const EffectCall&) {
         p->m_loop = 1;
         p->m_width = 4.5f;
         p->m_height = 4.5f;
-        ThrowToPoint(e, *p);
+        ThrowQuad(e, *p);
         p->m_frameDelay = 1;
         Textures(*p,
                  {"effect\\thunder_ball_a.bmp", "effect\\thunder_ball_b.bmp", "effect\\thunder_ball_c.bmp",
