@@ -482,7 +482,8 @@ void CLoginMode::OnChangeState(int state) {
     }
     case 5: {
         SetBackground("");
-        g_gameState.m_partyBookingData = CPartyBookingData();
+        // The region and map tables read at start-up stay; only the lists and flags start again.
+        g_gameState.m_partyBookingData.Reset();
         Conn().Disconnect();
         SERVER_ADDR addr;
         CopyField(addr.ip, g_charServerAddr.ip);

@@ -52,9 +52,17 @@ TEST_F(LoginTest, TheRoadFromAccountLoginToTheMapServerSwitchesToTheGameMode) {
     EXPECT_EQ(g_gameState.GetSex(), 1) << "11 stands for 1";
     EXPECT_EQ(g_gameState.GetAuthToken(), "0123456789abcdef");
 
-    // Choosing it connects to the character server and sends 0x65.
+    // Choosing it connects to the character server and sends 0x65. The recruitment lists start
+    // again there; the regions read at start-up stay, or no advertisement could be shown.
+    CPartyBookingData& booking = g_gameState.m_partyBookingData;
+    booking.m_regionNames = {"Velmor"};
+    booking.m_list[7] = SPartyBookingInfo{};
+    booking.m_windowFlag = 1;
     M().SendMsg(CLoginMode::MSG_SELECT_SERVER, 0, 0, 0);
     ASSERT_TRUE(RunUntil([&] { return M().m_subState == 5; }));
+    EXPECT_EQ(booking.m_regionNames, std::vector<std::string>{"Velmor"});
+    EXPECT_TRUE(booking.m_list.empty());
+    EXPECT_EQ(booking.m_windowFlag, 0);
     EXPECT_EQ(g_gameState.m_selectedServerName, "Eastreach");
     ASSERT_TRUE(charServer.Accept());
     RunUntil([] { return false; }, 3);
