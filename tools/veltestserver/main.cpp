@@ -55,6 +55,10 @@
 //                   (0x0a20) and the prize (0x0a22) answer the client's requests
 //   ~attend         the attendance window, three days attended and today open (0x0ae2, also the
 //                   answer to 0x0a68); a check in (0x0aef) gets day four (0x0af0)
+//   ~booking N      N party recruitment advertisements of invented characters (0x0809 each); the
+//                   board's search (0x0804) gets ten after the id it gives and whether more wait
+//                   (0x0805), a registration (0x0802) is accepted (0x0803), a withdrawal (0x0806)
+//                   too (0x0807), changed jobs (0x0808) come back as 0x080a; logged "map booking ..."
 // At a character's entry the guide (job 46) and Bryn, a guild member, stand beside it (0x09ff).
 #include "GameServers.h"
 #include "WebService.h"
