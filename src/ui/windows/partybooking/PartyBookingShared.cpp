@@ -5,6 +5,7 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -160,6 +161,14 @@ std::vector<uint8_t> WantedJobsPacket(const int16_t (&codes)[6]) {
 
 void SendPacket(std::vector<uint8_t> packet) {
     CVelConnection::GetInstance().SendPacket(static_cast<int>(packet.size()), packet.data());
+}
+
+void FillBody(UIWindow* window) {
+    int r = 0, g = 0, b = 0;
+    GetColorChipRGB(2, 2, &r, &g, &b);
+    window->FillBox(0, 17, window->m_w, window->m_h - 38,
+                    0xFF000000u | static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
+                        static_cast<uint32_t>(b) << 16);
 }
 
 void FoldTo(UIWindow* window, int* savedHeight, uint8_t* minimised, int foldedHeight) {

@@ -85,6 +85,9 @@ std::vector<uint8_t> WantedJobsPacket(const int16_t (&codes)[6]);
 /// Sends a built request on the map connection.
 void SendPacket(std::vector<uint8_t> packet);
 
+/// The window's body under the title bar and above the button bar, in the colour chip's (2, 2).
+void FillBody(UIWindow* window);
+
 /// Minimise or restore: folds to `foldedHeight` remembering the height, or unfolds to the
 /// remembered one; toggles the flag and redraws.
 void FoldTo(UIWindow* window, int* savedHeight, uint8_t* minimised, int foldedHeight);

@@ -10,10 +10,6 @@
 
 using namespace party_booking_wnd;
 
-namespace {
-constexpr uint32_t kOpaque = 0xFF000000u;
-}
-
 void UIJobListWnd::OnCreate(int, int) {
     m_title = AddLabel(this, m_w - 32, 15, 16, 2, "Job List", 0, 1);
     AddCloseButton("", 0);
@@ -45,11 +41,7 @@ void UIJobListWnd::BuildJobBoxes() {
 
 void UIJobListWnd::OnDraw() {
     DrawTitleBar(0, nullptr, 0);
-    int r = 0, g = 0, b = 0;
-    GetColorChipRGB(2, 2, &r, &g, &b);
-    FillBox(0, 17, m_w, m_h - 38,
-            kOpaque | static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
-                static_cast<uint32_t>(b) << 16);
+    FillBody(this);
     DrawButtonBar(2, 0, 1);
 }
 

@@ -114,11 +114,7 @@ void UISeekPartyListWnd::OnDraw() {
     DrawTitleBar(0, nullptr, 0);
     if (m_minimised)
         return;
-    int r = 0, g = 0, b = 0;
-    GetColorChipRGB(2, 2, &r, &g, &b);
-    FillBox(0, 17, m_w, m_h - 38,
-            kOpaque | static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
-                static_cast<uint32_t>(b) << 16);
+    FillBody(this);
     const auto& results = Store().m_list;
     if (!results.empty()) {
         const int skip = m_firstRow * m_entriesPerRow;

@@ -99,11 +99,7 @@ void UISeekPartyMBWnd::OnDraw() {
     DrawTitleBar(0, nullptr, 0);
     if (m_minimised)
         return;
-    int r = 0, g = 0, b = 0;
-    GetColorChipRGB(2, 2, &r, &g, &b);
-    FillBox(0, 17, m_w, m_h - 38,
-            kOpaque | static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
-                static_cast<uint32_t>(b) << 16);
+    FillBody(this);
     FillBox(50, 95, 260, 198, kOpaque);
     FillBox(51, 96, 258, 196, kOpaque | 0xF0F0F0);
     DrawButtonBar(2, 0, 1);

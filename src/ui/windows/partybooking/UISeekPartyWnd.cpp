@@ -22,7 +22,6 @@
 using namespace party_booking_wnd;
 
 namespace {
-constexpr uint32_t kOpaque = 0xFF000000u;
 
 struct AnimationSet {
     const char* namePart; // UTF-8
@@ -87,11 +86,7 @@ void UISeekPartyWnd::OnProcess() {
 
 void UISeekPartyWnd::OnDraw() {
     DrawTitleBar(0, nullptr, 0);
-    int r = 0, g = 0, b = 0;
-    GetColorChipRGB(2, 2, &r, &g, &b);
-    FillBox(0, 17, m_w, m_h - 38,
-            kOpaque | static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
-                static_cast<uint32_t>(b) << 16);
+    FillBody(this);
     if (!m_minimised) {
         const std::string path = ResolveUiPath(PicturePath(m_animation, m_frame).c_str());
         if (InstanceCResMgr().IsExist(path.c_str()))

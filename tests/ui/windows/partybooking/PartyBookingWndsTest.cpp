@@ -39,10 +39,10 @@
 #include "state/GameState.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
-#include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -216,19 +216,9 @@ class PartyBookingWnds : public ::testing::Test {
         ASSERT_NE(handler, nullptr) << std::hex << id;
         handler(game, packet.data(), static_cast<uint16_t>(packet.size()));
     }
-    void Connect() {
-        CVelConnection& conn = CVelConnection::GetInstance();
-        ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
-        conn.SetBlock(true);
-    }
-    /// What was sent since the last call.
-    Bytes Sent() {
-        const CByteQueue& q = CVelConnection::GetInstance().HoldQueue();
-        Bytes out(q.Data() + m_read, q.Data() + q.Size());
-        m_read = static_cast<size_t>(q.Size());
-        return out;
-    }
+    /// What the windows send waits in the connection's holding queue, where Sent reads it.
+    void Connect() { ASSERT_TRUE(held.Connect(peer)); }
+    Bytes Sent() { return held.Sent(); }
     /// The texts of the boxes shown since the last call.
     std::vector<std::string> Boxes() {
         std::vector<std::string> out;
@@ -268,9 +258,9 @@ class PartyBookingWnds : public ::testing::Test {
     WindowMgrSpy windows;
     ModalAnswerMode mode;
     nettest::Peer peer;
+    nettest::HeldSends held;
     CGameMode game;
     std::vector<std::string> whispers, waves;
-    size_t m_read = 0;
 };
 
 } // namespace
