@@ -308,7 +308,9 @@ class CGameState {
     int GetPurchaseItemCount(const std::string& itemIdText) const;
     int GetPurchaseItemCountByIndex(int index) const;
     int GetPurchaseCount() const;
-    int GetPurchaseTotal() const;
+    /// The purchase list's count x price that applies, summed in 64 bits: dear stacks must not
+    /// wrap past a money test.
+    int64_t GetPurchaseTotal() const;
     void GetSellItemAt(CItemRecord& out, int n) const;
     void FindSellItemByIndex(CItemRecord& out, int index) const;
     int GetSellItemCount(int index) const;

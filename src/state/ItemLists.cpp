@@ -4,6 +4,7 @@
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 using namespace state;
@@ -242,11 +243,11 @@ int CGameState::GetPurchaseItemCountByIndex(int index) const {
     return CountOf(FindIndex(m_purchaseList, index), m_purchaseList);
 }
 int CGameState::GetPurchaseCount() const { return Size(m_purchaseList); }
-int CGameState::GetPurchaseTotal() const {
-    uint32_t sum = 0; // the total wraps as the 32-bit sum it always was; no signed overflow
+int64_t CGameState::GetPurchaseTotal() const {
+    int64_t sum = 0;
     for (const CItemRecord& r : m_purchaseList)
-        sum += uint32_t(r.m_count) * uint32_t(r.m_realPrice);
-    return static_cast<int>(sum);
+        sum += int64_t(r.m_count) * r.m_realPrice;
+    return sum;
 }
 void CGameState::GetSellItemAt(CItemRecord& out, int n) const { CopyAt(m_sellList, n, out); }
 void CGameState::FindSellItemByIndex(CItemRecord& out, int index) const {

@@ -30,6 +30,10 @@ struct CDragInfo {
     int32_t m_optionCount = 0;
     /// Each {u32 option id and value, u8 parameter}, as the item record keeps them.
     uint8_t m_options[5][5] = {};
+    /// The dragged entry's list price and the price that applies (a shop's goods, a vending
+    /// row): the targets test money and totals against them.
+    int32_t m_price = 0;
+    int32_t m_realPrice = 0;
 
     void Assign(const CDragInfo& other) { *this = other; }
     /// Nothing dragged: source, item and skill values cleared, extra -1; the rest kept.

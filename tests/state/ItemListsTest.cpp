@@ -167,6 +167,21 @@ TEST_F(ItemLists, PurchasesMergeByTextOrByTheirRealIndex) {
     EXPECT_EQ(g_gameState.GetPurchaseCount(), 1);
 }
 
+TEST_F(ItemLists, ThePurchaseTotalDoesNotWrapPast32Bits) {
+    struct Case {
+        int count, price;
+        int64_t total;
+    } cases[] = {{1, 2147483647, 2147483647}, {2, 1500000000, 3000000000}, {3, 1431655765, 4294967295},
+                 {30000, 1000000, 30000000000}};
+    for (const Case& c : cases) {
+        g_gameState.ClearPurchaseList();
+        CItemRecord r = Item(3, c.count, 501);
+        r.m_realPrice = c.price;
+        g_gameState.AddPurchaseItem(r);
+        EXPECT_EQ(g_gameState.GetPurchaseTotal(), c.total) << c.count << " x " << c.price;
+    }
+}
+
 TEST_F(ItemLists, NpcTradeEntriesFromTheInventoryNeedTheIndex) {
     CItemRecord held = Item(6, 4, 1201);
     held.m_refiningLevel = 7;

@@ -270,6 +270,8 @@ void CDragInfo::Reset() {
     m_skillLevel = 0;
     m_refine = 0;
     std::fill(std::begin(m_cards), std::end(m_cards), 0);
+    m_price = 0;
+    m_realPrice = 0;
 }
 
 UIWindow* UIWindowMgr::GetOpenGuildWindow() {

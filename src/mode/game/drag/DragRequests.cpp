@@ -87,6 +87,8 @@ void CDragRequests::BeginDragItem(int kind, const CItemRecord& item, int amount,
     d.m_identified = item.m_isIdentified;
     d.m_extra = extra;
     d.m_refine = item.m_refiningLevel;
+    d.m_price = item.m_price;
+    d.m_realPrice = item.m_realPrice;
     std::copy(std::begin(item.m_slot), std::end(item.m_slot), d.m_cards);
     d.m_optionCount = std::clamp(item.m_optionCount, 0, 5);
     for (int i = 0; i < 5; ++i) {
