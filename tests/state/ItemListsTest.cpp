@@ -171,7 +171,9 @@ TEST_F(ItemLists, ThePurchaseTotalDoesNotWrapPast32Bits) {
     struct Case {
         int count, price;
         int64_t total;
-    } cases[] = {{1, 2147483647, 2147483647}, {2, 1500000000, 3000000000}, {3, 1431655765, 4294967295},
+    } cases[] = {{1, 2147483647, 2147483647},
+                 {2, 1500000000, 3000000000},
+                 {3, 1431655765, 4294967295},
                  {30000, 1000000, 30000000000}};
     for (const Case& c : cases) {
         g_gameState.ClearPurchaseList();

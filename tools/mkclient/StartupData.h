@@ -18,6 +18,7 @@
 #include "NaviTexts.h"
 #include "QuestTexts.h"
 #include "SkillTreeTexts.h"
+#include "ShopData.h"
 #include "SystemWndData.h"
 #include "TalkTexts.h"
 #include "WorldMapData.h"
@@ -222,6 +223,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : MailMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : SkillTreeMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : ShopMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {

@@ -43,6 +43,7 @@
 #include "QuestUiData.h"
 #include "SceneData.h"
 #include "SelectData.h"
+#include "ShopData.h"
 #include "SmallControlData.h"
 #include "TableScripts.h"
 #include "TalkData.h"
@@ -321,6 +322,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::ItemWinPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::ItemListPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::ShopPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::SelectScreenFiles())
         pictures.push_back(std::move(f));

@@ -22,6 +22,9 @@ class ItemService {
     bool Request(const std::vector<uint8_t>& packet, uint32_t accountId, int x, int y,
                  std::vector<uint8_t>* out);
 
+    /// Puts items into the inventory: the item-obtained packet.
+    std::vector<uint8_t> Give(uint16_t itemId, int count) { return Gain(itemId, count); }
+
     /// Bryn's account id, who trades with the player.
     uint32_t partnerId = 0;
 

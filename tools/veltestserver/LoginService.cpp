@@ -454,6 +454,8 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         return ads;
     if (std::vector<uint8_t> tree; SkillTreeCommand(word, in, &tree))
         return tree;
+    if (std::vector<uint8_t> shop; shops.Command(word, in, &shop))
+        return shop;
     m_log.push_back("map command not known: " + word);
     return {};
 }
@@ -899,6 +901,12 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         std::vector<uint8_t> out;
         if (items.Request(p, m_accountId, x, y, &out))
             return out;
+        std::string shopLine;
+        const auto give = [this](uint16_t itemId, int count) { return items.Give(itemId, count); };
+        if (shops.Request(p, give, &out, &shopLine)) {
+            m_log.push_back(shopLine);
+            return out;
+        }
         if (TalkAnswer(p, kGuideId, &out)) {
             m_log.push_back("map talk to the guide");
             return out;

@@ -7,6 +7,7 @@
 #include "ItemService.h"
 #include "MapWalker.h"
 #include "NpcTalk.h"
+#include "ShopCommands.h"
 #include "SocialCommands.h"
 
 #include <cstdint>
@@ -52,6 +53,8 @@ class LoginService {
     ItemService items;
     /// The party recruitment advertisements ("~booking") and the player's own.
     BookingBoard booking;
+    /// The guide's goods bought and the player's vending shop.
+    ShopService shops;
     /// The player on the map: walk requests are answered along its grid (none: not answered).
     MapWalker walker;
     /// What the map server says of the battlefield queue when a character enters: nothing, the

@@ -32,17 +32,18 @@ inline std::vector<uint8_t> TalkPackets(TalkStep step, uint32_t npc) {
     case TalkStep::ShopChoice:
         return Out().U16(0xc4).U32(npc).b;
     case TalkStep::Goods: {
-        // Four goods: price, second price, type, item id.
+        // Four goods: price, second price, type, item id; the feathers are sold below their price.
         struct Good {
-            uint32_t price;
+            uint32_t price, sale;
             uint8_t type;
             uint16_t itemId;
         };
-        const Good goods[] = {{50, 0, 501}, {120, 0, 502}, {800, 5, 1201}, {450, 4, 2301}};
+        const Good goods[] = {
+            {50, 50, 0, 501}, {150, 120, 3, 7621}, {800, 800, 5, 1201}, {450, 450, 4, 2301}};
         Out list;
         list.U16(0xc6).U16(0);
         for (const Good& g : goods)
-            list.U32(g.price).U32(g.price).U8(g.type).U16(g.itemId);
+            list.U32(g.price).U32(g.sale).U8(g.type).U16(g.itemId);
         return list.Variable();
     }
     case TalkStep::Close:

@@ -60,6 +60,7 @@
 #include "ui/windows/served/CUICollectionSystemWnd.h"
 #include "ui/windows/served/UIMemorialDunWnd.h"
 #include "ui/windows/served/UISerachStoreInfoWnd.h"
+#include "ui/windows/shop/ShopWindowClasses.h"
 #include "ui/windows/shop/UIGraphicSettingWnd.h"
 #include "ui/windows/skill/UINewSkillListWnd.h"
 #include "ui/windows/shop/UIHotkeyGuideWnd.h"
@@ -191,6 +192,7 @@ void RegisterWindowClasses() {
     RegisterTalkWindowClasses();
     RegisterDialogWindowClasses();
     RegisterItemWindowClasses();
+    RegisterShopWindowClasses();
     RegisterHotKeyWindowClasses();
     RegisterPartyBookingWindowClasses();
     RegisterMailWindowClasses();

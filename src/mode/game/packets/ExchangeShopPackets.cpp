@@ -11,6 +11,7 @@
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 
 #include <string>
 
@@ -182,7 +183,8 @@ void OnVendingOpenResult(CGameMode& mode, const uint8_t* packet, uint16_t length
     if (result == 0) {
         if (UIWindow* w = g_windowMgr.MakeWindow(kWndMyShop))
             w->SendMsg(nullptr, 23, 0, 0, 0, 0);
-        // The set-up window's sale list is printed by its own issue's PrintSaleList.
+        if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(kWndShopMake)))
+            setup->PrintSaleList();
         g_windowMgr.DeleteWindow(kWndShopMake);
         mode.m_isNpcTalking = 1;
         return;

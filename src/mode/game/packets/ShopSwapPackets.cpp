@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -224,8 +225,14 @@ void OnVendingSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         mode.SendMsg(modemsg::kStoreRequest0A8C, 0, 0, 0, 0);
         return;
     }
-    // The window's list of the packet's values comes with the set-up window's own issue.
-    g_windowMgr.MakeWindow(kWndVendingSetup);
+    auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.MakeWindow(kWndVendingSetup));
+    if (!setup)
+        return;
+    // The cart indexes from offset 5, two bytes each; a packet shorter than its head names none.
+    std::vector<uint16_t> indexes;
+    for (size_t at = 5; at + 2 <= p.Size(); at += 2)
+        indexes.push_back(p.U16(at));
+    setup->ApplyItemList(static_cast<int>(indexes.size()), indexes.data());
 }
 
 void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length) {

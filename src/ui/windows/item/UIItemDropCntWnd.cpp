@@ -33,7 +33,7 @@ using L = SDropCntPurpose::Limit;
 const SDropCntPurpose kPurposes[] = {
     /* 0 */ {L::DraggedCount},
     /* 1 */ {L::Fixed, 30000, 0, false, false, 23, -1, 0, 1},
-    /* 2 */ {L::Sell, 0, 0, false, false, 24},
+    /* 2 */ {L::NpcShop, 0, 0, false, false, 24},
     /* 3 */ {L::Purchase, 0, 0, false, false, 22},
     /* 4 */ {L::NpcShop, 0, 0, false, false, 22, -1, 1},
     /* 5 */ {L::Inventory, 0, 0, false, true, 31},
@@ -47,7 +47,7 @@ const SDropCntPurpose kPurposes[] = {
     /* 13 */ {L::Inventory, 0, 0, false, true, 264},
     /* 14 */ {L::None},
     /* 15 */ {L::NpcShop, 0, 0, false, false, 160, -1, 1},
-    /* 16 */ {L::Sell, 0, 0, false, false, 161},
+    /* 16 */ {L::NpcShop, 0, 0, false, false, 161},
     /* 17 */ {L::Candidate, 0, 22, true, false, 178},
     /* 18 */ {L::BuyByIndex, 0, 21, true, false, 175, 179},
     /* 19 */ {L::Fixed, 100, 0, false, false, 318, -1, 0, 2},
@@ -94,8 +94,6 @@ int DropCntHeld(const SDropCntPurpose& p, const CDragInfo& d, bool* refused) {
         *refused = !found;
         return n;
     }
-    case L::Sell:
-        return g_gameState.GetSellItemCount(d.m_index);
     case L::Purchase:
         return g_gameState.GetPurchaseItemCount(d.m_name);
     case L::NpcShop:

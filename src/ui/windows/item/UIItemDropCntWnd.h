@@ -20,9 +20,8 @@ struct SDropCntPurpose {
         Fixed,         ///< `fixed`, whatever the source
         AsTyped,       ///< no limit at all
         Inventory,     ///< the inventory count of the dragged index
-        Sell,          ///< the sell list's count of the index
         Purchase,      ///< the purchase list's count of the item id text
-        NpcShop,       ///< the shop selection's count of the index
+        NpcShop,       ///< the shop selection's count of the index (what may be sold, or returned)
         IntoInventory, ///< storage, cart (not while the vending setup is open) or the mail's own count
         IntoStorage,   ///< the cart's or the inventory's count
         IntoCart,      ///< the inventory's or the storage's count

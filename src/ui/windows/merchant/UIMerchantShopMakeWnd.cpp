@@ -2,89 +2,78 @@
 
 #include "app/ModeMgr.h"
 #include "base/MsgFormat.h"
-#include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
-#include "data/tables/WordFilter.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
+#include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/DragInfo.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/controls/UIScrollBar.h"
+#include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/dialogs/UINoteWnd.h"
+#include "ui/windows/frame/StateRecord.h"
+#include "ui/windows/item/UIItemBaseWnd.h"
 #include "ui/windows/login/LoginShared.h"
+#include "ui/windows/merchant/ShopMakeRows.h"
+#include "ui/windows/shop/ShopCommon.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstring>
 #include <string>
-#include <utility>
-#include <vector>
+
+using namespace shopmake;
 
 namespace {
 
 enum : int {
-    kChatRoomWnd = 28,
-    kChatRoomSetupWnd = 27,
+    kMsgControl = 6,
+    kMsgRows = 7,
+    kMsgPageUp = 9,
+    kMsgPageDown = 10,
+    kMsgPurpose = 13,
+    kMsgListChanged = 23,
+    kMsgShowItem = 24,
+    kMsgLayout = 34,
+    kMsgTakeDragged = 38,
+    kMsgRestore = 123,
+};
+enum : int { kCtlSafety = 190, kCtlShopInfo = 320 };
+enum : int { kWndDescription = 12, kWndCount = 15, kWndExchange = 31 };
+enum : int { kDragVendingSetup = 10, kDragVendingList = 11, kDragBuyingSetup = 19, kDragBuyingList = 20 };
+enum : int { kPurposeIntoSetup = 9 };
+enum : int {
     kMsgVendingTitle = 224,
     kMsgBuyingTitle = 1720,
     kMsgShopName = 282,
-    kMsgEnterName = 225,
-    kMsgBadWord = 14,
-    kMsgShopAndChat = 587,
-    kMsgDigitsOnly = 602,
-    kMsgNoItemsToBuy = 1724,
-    kMsgEnterPrice = 1725,
-    kMsgPriceTooHigh = 1726,
-    kMsgEnterCount = 1727,
-    kMsgEnterLimit = 1730,
-    kMsgLimitAboveMoney = 1731,
-    kMsgTotalTooHigh = 1870,
-    kMsgNoItemsToSell = 2494,
-    kMsgChoosePlace = 2930,
     kMsgVendingPrice = 369,
     kMsgBuyingPrice = 1721,
     kMsgPieces = 588,
-    kReplayPlaysBack = 6,
-    kMsgControl = 6,
+    kMsgMoneyHeld = 1722,
+    kMsgLimit = 1723,
+    kMsgDuplicate = 1729,
+    kMsgSameItemLimit = 1705,
+    kMsgSafety = 2479,
+    kMsgShopInfo = 3221,
+    kMsgRealPrice = 3222,
+    kMsgVendingNote = 3223,
+    kMsgBuyingNote = 3224,
+    kMsgChoosePlace = 2930,
 };
 constexpr int kRowTop = 54;
-constexpr uint32_t kPriceMax = 2147483647u;
-constexpr uint64_t kMaxCount = 9999;
-constexpr uint64_t kMaxBuyingPrice = 99990000;
+constexpr int kSameItemLimit = 30000;
+constexpr int kReplayPlaysBack = 6;
+constexpr uint32_t kRed = 0x0000FF;
+enum : uint16_t { kVendingBegin = 21300, kVendingEnd = 21301, kBuyingBegin = 21350, kBuyingEnd = 21351 };
 
-void BoxText(const std::string& text) {
-    g_windowMgr.ShowMessageBox(text.c_str(), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
-}
-void Box(int msg) {
-    g_windowMgr.ShowMessageBox(GetMsgString(msg), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
-                               0);
-}
-
-void ToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
-    if (CGameMode* mode = CurrentGameMode())
-        mode->SendMsg(msg, a, b, c);
-}
-
-/// The text without its thousands commas; nullopt-like false when anything but digits is left.
-bool ParseDigits(const char* text, uint64_t* value) {
-    std::string digits;
-    for (const char* p = text ? text : ""; *p; ++p)
-        if (*p != ',')
-            digits += *p;
-    if (digits.empty())
-        return false;
-    uint64_t v = 0;
-    for (char ch : digits) {
-        if (ch < '0' || ch > '9')
-            return false;
-        v = std::min<uint64_t>(v * 10 + static_cast<uint64_t>(ch - '0'), 0xFFFFFFFFFFull);
-    }
-    *value = v;
-    return true;
-}
+void ToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) { shop::ModeMsg(msg, a, b, c); }
 
 UIEditCtrlWheel* AddNumberEdit(UIWindow* parent, int w, int x, int y, int maxLength, const char* text) {
     auto* edit = new UIEditCtrlWheel();
@@ -97,7 +86,14 @@ UIEditCtrlWheel* AddNumberEdit(UIWindow* parent, int w, int x, int y, int maxLen
     return edit;
 }
 
+bool ReplayPlaysBack() {
+    CReplayMgr* replay = CReplayMgr::GetInstance();
+    return replay && replay->GetState() == kReplayPlaysBack;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------- layout
 
 void UIMerchantShopMakeWnd::OnCreate(int, int) {
     const int w = m_w, h = m_h;
@@ -112,9 +108,15 @@ void UIMerchantShopMakeWnd::OnCreate(int, int) {
     m_titleEdit->SetText("");
     g_windowMgr.SetFocus(m_titleEdit);
 
+    m_scrollBar = new UIScrollBar();
+    m_scrollBar->Create(w - 15, 17, 1, std::max(h - 58, 0));
+    AddChild(m_scrollBar);
+
     m_rowCount = std::min(m_kind == 1 ? g_gameState.m_buyingSlots : g_gameState.m_vendingSlots,
                           m_kind == 1 ? static_cast<int>(kMaxBuyingRows) : static_cast<int>(kMaxVendingRows));
     m_rowCount = std::max(m_rowCount, 0);
+    m_columns = 1;
+    m_minRows = 4;
     for (int i = 0; i < m_rowCount; ++i) {
         const int y = kRowTop + kRowHeight * i;
         if (m_kind == 1)
@@ -127,54 +129,437 @@ void UIMerchantShopMakeWnd::OnCreate(int, int) {
         }
         m_priceEdits[static_cast<size_t>(i)] = price;
     }
-    if (m_kind == 1)
-        m_limitEdit = AddNumberEdit(this, 74, 10, h - 17, 11, "0,000");
+    if (m_kind == 1) {
+        const char* limit = GetMsgString(kMsgLimit);
+        m_limitEdit = AddNumberEdit(this, 74, GetTextWidth(limit, 0, 0, 12) + 10, h - 17, 11, "0,000");
+    }
 
     m_okButton = login_wnd::AddButton(this, "btn_ok", kOk, w - 92, h - 24);
     m_cancelButton = login_wnd::AddButton(this, "btn_cancel", kCancel, w - 46, h - 24);
     m_enterControlId = kOk;
 
-    CReplayMgr* replay = CReplayMgr::GetInstance();
-    if (!replay || replay->GetState() != kReplayPlaysBack)
+    if (!ReplayPlaysBack())
         g_gameState.ClearShopSetupList();
+    if (m_kind == 0) {
+        m_safetyCheck = new UICheckBox();
+        m_safetyCheck->Create(140, 12);
+        m_safetyCheck->SetBitmapsAndText((UiFolderPrefix() + "checkbox_1.bmp").c_str(),
+                                         (UiFolderPrefix() + "checkbox_0.bmp").c_str(),
+                                         GetMsgString(kMsgSafety));
+        m_safetyCheck->FitToText();
+        m_safetyCheck->m_id = kCtlSafety;
+        m_safetyCheck->Move(12, h - 20);
+        m_safetyCheck->SetCheckSilent(g_gameState.m_bWarningPriceCheck);
+        AddChild(m_safetyCheck);
+    }
     m_baseHeight = h;
+    SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+    // One picture for all three states.
+    login_wnd::AddButton(this, "basic_interface\\bt_shopinfo", "", "", kCtlShopInfo, w - 23, 20);
+}
+
+void UIMerchantShopMakeWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
+
+void UIMerchantShopMakeWnd::FitHeightToRows() {
+    const int top = m_baseHeight - m_minRows * kRowHeight;
+    const int screenHeight = g_windowMgr.m_screenHeight > 0 ? g_windowMgr.m_screenHeight : 768;
+    m_fitRows = std::max(0, std::min(m_rowCount, (screenHeight - top) / kRowHeight));
+    const int size = static_cast<int>(m_itemList.size());
+    if (size >= m_minRows) {
+        int height = 0;
+        if (m_fitRows < size) {
+            m_isScrollable = 1;
+            if (m_scrollBar)
+                m_scrollBar->SetRange(size - m_fitRows, m_fitRows, size);
+            m_firstRow = std::clamp(m_firstRow, 0, size - m_fitRows);
+            height = top + m_fitRows * kRowHeight;
+        } else {
+            m_isScrollable = 0;
+            m_firstRow = 0;
+            height = top + size * kRowHeight;
+        }
+        if (height != m_h) {
+            Resize(m_w, height);
+            if (m_safetyCheck)
+                m_safetyCheck->Move(12, m_h - 20);
+            if (m_okButton)
+                m_okButton->Move(m_okButton->m_x, m_h - 24);
+            if (m_cancelButton)
+                m_cancelButton->Move(m_cancelButton->m_x, m_h - 24);
+            if (m_scrollBar)
+                m_scrollBar->Resize(m_scrollBar->m_w, std::max(m_h - 58, 0));
+        }
+    }
+    m_visibleRows = std::max((m_h - top) / kRowHeight, m_minRows);
+}
+
+void UIMerchantShopMakeWnd::UpdateScrollBar() {
+    const int size = static_cast<int>(m_itemList.size());
+    if (m_fitRows < size) {
+        m_isScrollable = 1;
+        if (m_scrollBar) {
+            m_scrollBar->SetRange(size - m_fitRows, m_fitRows, size);
+            m_firstRow = std::clamp(m_firstRow, 0, size - m_fitRows);
+            m_scrollBar->SetPos(m_firstRow);
+        }
+    } else {
+        m_isScrollable = 0;
+        m_firstRow = 0;
+        if (m_scrollBar)
+            m_scrollBar->SetRange(0, m_fitRows, size);
+    }
+}
+
+int UIMerchantShopMakeWnd::ScrollRows(int rows) {
+    const int old = m_firstRow;
+    m_firstRow += rows;
+    UpdateScrollBar();
+    if (m_firstRow != old)
+        InvalidateAll();
+    return m_firstRow - old;
+}
+
+void UIMerchantShopMakeWnd::OnWheel(int delta) {
+    if (!m_isScrollable || delta == 0)
+        return;
+    const int n = std::min(m_minRows - 1, 3);
+    SendMsg(m_scrollBar, kMsgRows, delta < 0 ? n : -n, 0, 0, 0);
+}
+
+// ---------------------------------------------------------------- list and rows
+
+CItemRecord UIMerchantShopMakeWnd::GetItemAtPoint(int x, int y) const {
+    if (x <= 0 || x >= m_w - 20 || y <= 26 || y >= m_visibleRows * kRowHeight + 44)
+        return {};
+    const int row = (y - 44) / kRowHeight;
+    if (x > 34 || row < 0)
+        return {};
+    int shown = 0, position = 0;
+    const int skipped = m_firstRow * std::max(m_columns, 1);
+    for (const CItemRecord& r : m_itemList) {
+        if (position++ < skipped || UIItemBaseWnd::IsHiddenEntry(r))
+            continue;
+        if (shown++ == row)
+            return r;
+    }
+    return {};
+}
+
+void UIMerchantShopMakeWnd::Refresh(int removedRow) {
+    m_itemList.clear();
+    for (const CItemRecord& r : g_gameState.m_shopSetupList)
+        if (r.m_index != 0)
+            m_itemList.push_back(r);
+    if (m_kind == 0 && removedRow > 0) {
+        const int removed = removedRow - 1;
+        if (m_focusedRow >= removed)
+            --m_focusedRow;
+        const int size = static_cast<int>(m_itemList.size());
+        if (size < m_rowCount)
+            if (UIEditCtrlWheel* freed = m_priceEdits[static_cast<size_t>(size)]) {
+                freed->SetDisabled(true);
+                freed->SetBackColor(182, 182, 182);
+            }
+        for (int row = std::max(removed, 0); row + 1 < m_rowCount; ++row) {
+            UIEditCtrlWheel* edit = m_priceEdits[static_cast<size_t>(row)];
+            UIEditCtrlWheel* next = m_priceEdits[static_cast<size_t>(row + 1)];
+            if (!edit || !next)
+                continue;
+            edit->SetText(next->GetText());
+            next->SetText("0,000");
+            ColourPriceEdit(*edit);
+            ColourPriceEdit(*next);
+        }
+        InvalidateAll();
+    }
+    FitHeightToRows();
     Invalidate();
 }
+
+void UIMerchantShopMakeWnd::FocusPriceRow(int row) {
+    if (row < 0 || row >= m_rowCount)
+        return;
+    UIEditCtrlWheel* edit = m_priceEdits[static_cast<size_t>(row)];
+    if (!edit)
+        return;
+    edit->SetDisabled(false);
+    edit->SetBackColor(232, 232, 232);
+    edit->SetText("0");
+    g_windowMgr.SetFocus(edit);
+    edit->SelectAll();
+}
+
+void UIMerchantShopMakeWnd::OnDrop(int x, int y, const CDragInfo* info) {
+    if (itemlist::IsOpen(kWndExchange)) {
+        UIFrameWnd::OnDrop(x, y, info);
+        return;
+    }
+    const int kind = info ? info->m_kind : 0;
+    if (kind == kDragVendingList && info->m_amount != 1) {
+        g_windowMgr.ShowWindow(kWndCount, true);
+        if (UIWindow* prompt = g_windowMgr.GetWindow(kWndCount))
+            prompt->SendMsg(this, kMsgPurpose, kPurposeIntoSetup, 0, 0, 0);
+    } else if (kind == kDragVendingList || kind == kDragBuyingList) {
+        SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+    } else {
+        shop::EndDrag();
+    }
+}
+
+void UIMerchantShopMakeWnd::TakeDragged() {
+    CGameMode* mode = itemlist::GameMode();
+    if (!mode) {
+        shop::EndDrag();
+        return;
+    }
+    const CDragInfo& drag = mode->m_dragInfo;
+    CItemRecord item = shop::RecordFromDrag(drag);
+    const int size = g_gameState.GetShopSetupCount();
+    if (drag.m_kind == kDragVendingList && m_kind == 0) {
+        const int held = g_gameState.GetShopSetupItemCount(item.m_index);
+        if (int64_t(held) + item.m_count > kSameItemLimit) {
+            item.m_count = kSameItemLimit - held;
+            shop::RedLine(FormatMsgText(GetMsgString(kMsgSameItemLimit), {kSameItemLimit}));
+        }
+        if (item.m_count != 0) {
+            const bool room = size < m_rowCount;
+            const bool accepted = room ? g_gameState.GetShopCandidateItemCount(item.m_index) > 0 : held > 0;
+            if (accepted) {
+                g_gameState.AddShopSetupItem(item, false);
+                g_gameState.TakeShopCandidate(item, 0);
+            }
+            const int rows = g_gameState.GetShopSetupCount();
+            FocusPriceRow(std::min(std::max(rows - 1, 0), kMaxVendingRows - 1));
+        }
+    } else if (drag.m_kind == kDragBuyingList && m_kind == 1) {
+        if (size < m_rowCount) {
+            // A buying store lists an item once: a second drag of it is refused.
+            if (!g_gameState.AddShopSetupItem(item, true))
+                shop::Box(GetMsgString(kMsgDuplicate));
+            else
+                g_gameState.TakeShopCandidate(item, 1);
+            const int row = std::min(std::max(g_gameState.GetShopSetupCount() - 1, 0), kMaxBuyingRows - 1);
+            UIEditCtrlWheel* price = row < m_rowCount ? m_priceEdits[static_cast<size_t>(row)] : nullptr;
+            UIEditCtrlWheel* count = row < m_rowCount ? m_countEdits[static_cast<size_t>(row)] : nullptr;
+            UIEditCtrlWheel* empty = price && IsBlankPrice(price->GetText())   ? price
+                                     : count && IsBlankPrice(count->GetText()) ? count
+                                                                               : nullptr;
+            if (empty) {
+                empty->SetText("0");
+                g_windowMgr.SetFocus(empty);
+                empty->SelectAll();
+            }
+        }
+    }
+    shop::EndDrag();
+}
+
+void UIMerchantShopMakeWnd::OnLBtnDown(int x, int y) {
+    if (y <= 16) {
+        UIFrameWnd::OnLBtnDown(x, y);
+        return;
+    }
+    if (g_replayPlaying)
+        return;
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    CItemRecord listed;
+    g_gameState.FindShopSetupItem(listed, item.m_index);
+    if (listed.m_index == 0)
+        return;
+    if (CGameMode* mode = itemlist::GameMode())
+        mode->BeginDragItem(m_kind == 1 ? kDragBuyingSetup : kDragVendingSetup, listed, listed.m_count, -1);
+}
+
+void UIMerchantShopMakeWnd::OnRBtnDown(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    if (!itemlist::KeyHeld(plat::VK_MENU)) {
+        itemlist::ShowDescription(item);
+        return;
+    }
+    CItemRecord listed;
+    g_gameState.FindShopSetupItem(listed, item.m_index);
+    CGameMode* mode = itemlist::GameMode();
+    UIWindow* list = g_windowMgr.GetWindow(ListWindowId());
+    if (listed.m_index == 0 || !mode || !list)
+        return;
+    mode->BeginDragItem(m_kind == 1 ? kDragBuyingSetup : kDragVendingSetup, listed, listed.m_count, -1);
+    list->SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+    if (m_kind == 0)
+        g_windowMgr.SetFocus(nullptr);
+}
+
+// ---------------------------------------------------------------- drawing
 
 void UIMerchantShopMakeWnd::OnDraw() {
     ClearBitmap(0xFFFFFFFF);
     DrawTitleBar(0, "", m_w);
-    int r = 0, g = 0, b = 0;
-    GetColorChipRGB(2, 2, &r, &g, &b);
-    DrawBox(0, 17, m_w, m_h - 38,
-            0xFF000000u | static_cast<uint32_t>(b) << 16 | static_cast<uint32_t>(g) << 8 |
-                static_cast<uint32_t>(r));
+    DrawBox(0, 17, m_w, m_h - 38, shop::Chip(2, 2));
+    const int bar = DrawButtonBar(2, 0, m_kind == 1 ? 2 : 1);
+
+    for (int i = 0; i < m_rowCount; ++i) {
+        const bool shown = i >= m_firstRow && i < m_firstRow + m_visibleRows;
+        const int y = (i - m_firstRow) * kRowHeight + kRowTop;
+        if (UIEditCtrlWheel* price = m_priceEdits[static_cast<size_t>(i)]) {
+            price->SetShow(shown ? 1 : 0);
+            if (shown)
+                price->Move(m_w - 119, y);
+        }
+        UIEditCtrlWheel* count = i < kMaxBuyingRows ? m_countEdits[static_cast<size_t>(i)] : nullptr;
+        if (count) {
+            // A hidden count edit also moves out to the right.
+            count->SetShow(shown ? 1 : 0);
+            count->Move(shown ? m_w - 221 : m_w - 221 + 340, y);
+        }
+    }
+
+    const int slots = m_kind == 1 ? std::max(static_cast<int>(m_itemList.size()), m_minRows) : m_visibleRows;
+    for (int k = 0; k < slots; ++k) {
+        const int row = m_kind == 1 ? k : m_firstRow + k;
+        const int y = 72 + kRowHeight * k;
+        const int labelX = m_kind == 1 ? m_w - 155 : m_w - 165;
+        if (m_kind == 1) {
+            TextOut(labelX, y - 15, GetMsgString(kMsgBuyingPrice), 0, 0, 12, 0);
+            TextOut(m_w - 176, y - 15, GetMsgString(kMsgPieces), 0, 0, 12, 0);
+        } else {
+            TextOut(labelX, y - 15, GetMsgString(kMsgVendingPrice), 0, 0, 12, 0);
+        }
+        DrawItemWinMid(3, y - 18);
+        if (row < 0 || row >= m_rowCount || !m_priceEdits[static_cast<size_t>(row)])
+            continue;
+        int64_t value = 0;
+        if (!ParsePrice(m_priceEdits[static_cast<size_t>(row)]->GetText(), &value) || value <= 0)
+            continue;
+        const char* label = GetMsgString(kMsgRealPrice);
+        TextOut(labelX, y, label, 0, 0, 12, 0);
+        const std::string real = shop::Commas(RealPrice(value));
+        const PriceColor c = GetPriceColor(RealPrice(value));
+        const int x = labelX + GetTextWidth(label, 0, 0, 12);
+        if (c.second == 0xFFFFFFFFu)
+            TextOut(x, y, real.c_str(), 0, 0, 12, c.text);
+        else
+            TextOutBold(x, y, real.c_str(), c.text, c.second, 0, 0, 12);
+    }
+
     TextOut(17, 4, m_title.c_str(), 0, 0, 12, 0x00FFFFFF);
     TextOut(16, 3, m_title.c_str(), 0, 0, 12, 0);
     TextOut(2, 25, GetMsgString(kMsgShopName), 0, 0, 12, 0);
-    for (int k = 0; k < m_rowCount; ++k) {
-        const int y = 72 + kRowHeight * k;
-        if (m_kind == 1) {
-            TextOut(m_w - 155, y - 15, GetMsgString(kMsgBuyingPrice), 0, 0, 12, 0);
-            TextOut(m_w - 176, y - 15, GetMsgString(kMsgPieces), 0, 0, 12, 0);
-        } else {
-            TextOut(m_w - 165, y - 15, GetMsgString(kMsgVendingPrice), 0, 0, 12, 0);
+
+    if (m_kind == 1) {
+        TextOut(5, m_h - bar + 5, GetMsgString(kMsgLimit), 0, 0, 12, 0);
+        if (m_limitEdit) {
+            m_limitEdit->Move(GetTextWidth(GetMsgString(kMsgLimit), 0, 0, 12) + 10, m_h - bar + 5);
+            TextOut(m_limitEdit->m_x + m_limitEdit->m_w + 4, m_h - bar + 5, "Diru", 0, 0, 12, 0);
         }
+        TextOut(5, m_h - 2 * bar + 5, GetMsgString(kMsgMoneyHeld), 0, 0, 12, 0);
+        const std::string money = FormatMsgText("%s Diru", {shop::Commas(g_gameState.m_money)});
+        TextOutRight(155, m_h - 2 * bar + 5, money.c_str(), 0, 0, 12, 0, 0);
+        const int current = g_gameState.m_weight, most = g_gameState.m_maxWeight;
+        const std::string weight = m_placeMode ? FormatMsgText("Max Weight : %3d", {most})
+                                               : FormatMsgText("Weight : %3d / %3d", {current, most});
+        const bool heavy = int64_t(current) * 100 / std::max(most, 1) >= 50;
+        TextOutRight(m_w - 20, m_h - 2 * bar + 5, weight.c_str(), 0, 0, 12, heavy ? kRed : 0, 0);
+    }
+    TextOut(5, m_kind == 1 ? m_h - 72 : m_h - 43,
+            GetMsgString(m_kind == 1 ? kMsgBuyingNote : kMsgVendingNote), 0, 0, 12, kRed);
+
+    int k = 0, position = 0;
+    const int skipped = m_firstRow * std::max(m_columns, 1);
+    for (const CItemRecord& r : m_itemList) {
+        if (position++ < skipped || UIItemBaseWnd::IsHiddenEntry(r))
+            continue;
+        if (k >= m_visibleRows * std::max(m_columns, 1))
+            break;
+        const int c = k % std::max(m_columns, 1), row = k / std::max(m_columns, 1);
+        DrawItemIconWithCount(kRowHeight * c + 7, kRowHeight * row + 48, r, 0, 0);
+        DrawItemNameFitted(kRowHeight * c + 39, kRowHeight * row + 57, 100, r, 0, 12, 12);
+        ++k;
+    }
+}
+
+int64_t UIMerchantShopMakeWnd::RealPrice(int64_t value) const {
+    return m_kind == 1 ? shop::BuyerPays(value) : shop::SellerReceives(value);
+}
+
+// ---------------------------------------------------------------- messages
+
+void UIMerchantShopMakeWnd::OpenShopInfo() {
+    auto* note = new UINoteWnd();
+    note->Create(358, 275);
+    note->Move(m_x + m_w + 5, m_y);
+    note->SetText(GetMsgString(kMsgShopInfo));
+    g_windowMgr.AddWindow(note);
+}
+
+std::vector<uint8_t> UIMerchantShopMakeWnd::GetStateRecords() {
+    std::vector<uint8_t> out = MakeStateRecord(m_kind == 1 ? kBuyingBegin : kVendingBegin, nullptr, 0);
+    AppendStateRecord(out, MakeStateRecord(m_kind == 1 ? kBuyingEnd : kVendingEnd, nullptr, 0));
+    return out;
+}
+
+void UIMerchantShopMakeWnd::Restore(const uint8_t* data, size_t size) {
+    CStateRecordReader reader(data, size);
+    SStateRecordHeader header;
+    const uint8_t* payload = nullptr;
+    if (!reader.Next(header, payload) || (header.type != kVendingBegin && header.type != kBuyingBegin))
+        return;
+    while (reader.Next(header, payload)) {
+        const int list = header.type == kVendingEnd  ? kVendingListWindowId
+                         : header.type == kBuyingEnd ? kBuyingListWindowId
+                                                     : 0;
+        if (list == 0)
+            continue;
+        if (UIWindow* w = g_windowMgr.MakeWindow(list))
+            w->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+        return;
     }
 }
 
 intptr_t UIMerchantShopMakeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                         intptr_t d) {
-    if (msg == kMsgControl && a == kOk) {
-        OnOk();
+    switch (msg) {
+    case kMsgControl:
+        if (a == kOk)
+            OnOk();
+        else if (a == kCancel)
+            OnCancel();
+        else if (a == kCtlSafety)
+            g_gameState.m_bWarningPriceCheck = g_gameState.m_bWarningPriceCheck ? 0 : 1;
+        else if (a == kCtlShopInfo)
+            OpenShopInfo();
         return 0;
-    }
-    if (msg == kMsgControl && a == kCancel) {
-        OnCancel();
+    case kMsgRows:
+        return ScrollRows(static_cast<int>(a));
+    case kMsgPageUp:
+        return ScrollRows(-(m_minRows - 1));
+    case kMsgPageDown:
+        return ScrollRows(m_minRows - 1);
+    case kMsgListChanged:
+        Refresh(static_cast<int>(a));
         return 0;
+    case kMsgLayout:
+        m_layout = reinterpret_cast<UIRectInfo*>(a);
+        if (m_layout) {
+            UIRectInfo::Validate(m_kind == 1 ? UIRectInfo::BUYINGSTOREMAKE : UIRectInfo::MERCHANTSHOPMAKE,
+                                 *m_layout, g_windowMgr.RectContext());
+            Move(m_layout->x, m_layout->y);
+        }
+        return 0;
+    case kMsgTakeDragged:
+        TakeDragged();
+        return 0;
+    case kMsgRestore:
+        Restore(reinterpret_cast<const uint8_t*>(a), static_cast<size_t>(std::max<intptr_t>(b, 0)));
+        return 0;
+    default:
+        return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     }
-    return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
 }
+
+// ---------------------------------------------------------------- the placed-shop flow
 
 void UIMerchantShopMakeWnd::SetSuspended(int flag) {
     UIWindow* list = g_windowMgr.GetWindow(ListWindowId());
@@ -214,126 +599,26 @@ void UIMerchantShopMakeWnd::SendPlacedOpenRequest() {
         ToMode(modemsg::kNewStyleVendingSetUp, name);
 }
 
+void UIMerchantShopMakeWnd::ApplyItemList(int count, const uint16_t* indexes) {
+    m_placeMode = 1;
+    if (m_kind == 0) {
+        g_gameState.m_shopCandidateList.clear();
+        for (int i = 0; indexes && i < count; ++i) {
+            CItemRecord cart;
+            g_gameState.FindCartItemByIndex(cart, indexes[i]);
+            if (cart.m_index != 0)
+                g_gameState.m_shopCandidateList.push_back(cart);
+        }
+    }
+    if (UIWindow* list = g_windowMgr.GetWindow(ListWindowId()))
+        list->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+}
+
 const char* UIMerchantShopMakeWnd::GetShopName() const { return m_titleEdit ? m_titleEdit->GetText() : ""; }
 
 uint32_t UIMerchantShopMakeWnd::GetLimit() const {
-    uint64_t v = 0;
-    if (!m_limitEdit || !ParseDigits(m_limitEdit->GetText(), &v))
+    int64_t v = 0;
+    if (!m_limitEdit || !ParsePrice(m_limitEdit->GetText(), &v))
         return 0;
-    return static_cast<uint32_t>(std::min<uint64_t>(v, kPriceMax));
-}
-
-bool UIMerchantShopMakeWnd::ReadRowValues(std::vector<std::pair<int32_t, int32_t>>* values) const {
-    const size_t rows = std::min(g_gameState.m_shopSetupList.size(), static_cast<size_t>(m_rowCount));
-    auto entry = g_gameState.m_shopSetupList.begin();
-    uint64_t total = 0;
-    for (size_t i = 0; i < rows; ++i, ++entry) {
-        uint64_t price = 0, count = 0;
-        if (!ParseDigits(m_priceEdits[i] ? m_priceEdits[i]->GetText() : "", &price)) {
-            Box(kMsgDigitsOnly);
-            return false;
-        }
-        price = std::min<uint64_t>(price, kPriceMax);
-        if (m_kind == 1) {
-            const std::string name = entry->GetDisplayName();
-            if (price == 0 || price > kMaxBuyingPrice) {
-                BoxText(FormatMsgText(GetMsgString(price == 0 ? kMsgEnterPrice : kMsgPriceTooHigh), {name}));
-                return false;
-            }
-            if (!ParseDigits(m_countEdits[i] ? m_countEdits[i]->GetText() : "", &count)) {
-                Box(kMsgDigitsOnly);
-                return false;
-            }
-            if (count == 0) {
-                BoxText(FormatMsgText(GetMsgString(kMsgEnterCount), {name}));
-                return false;
-            }
-            count = std::min<uint64_t>(count, kMaxCount);
-            total += count * price;
-        }
-        values->emplace_back(static_cast<int32_t>(price), static_cast<int32_t>(count));
-    }
-    if (m_kind == 1) {
-        uint64_t limit = 0;
-        if (!ParseDigits(m_limitEdit ? m_limitEdit->GetText() : "", &limit)) {
-            Box(kMsgDigitsOnly);
-            return false;
-        }
-        if (limit == 0) {
-            Box(kMsgEnterLimit);
-            return false;
-        }
-        if (limit > static_cast<uint64_t>(std::max(g_gameState.m_money, 0))) {
-            Box(kMsgLimitAboveMoney);
-            return false;
-        }
-        if (total > kPriceMax) {
-            Box(kMsgTotalTooHigh);
-            return false;
-        }
-    }
-    return true;
-}
-
-void UIMerchantShopMakeWnd::StoreRowValues(const std::vector<std::pair<int32_t, int32_t>>& values) {
-    auto entry = g_gameState.m_shopSetupList.begin();
-    for (const auto& [price, count] : values) {
-        entry->m_price = price;
-        if (m_kind == 1)
-            entry->m_count = count;
-        ++entry;
-    }
-}
-
-void UIMerchantShopMakeWnd::OnOk() {
-    if (g_windowMgr.GetWindow(kChatRoomWnd) || g_windowMgr.GetWindow(kChatRoomSetupWnd)) {
-        Box(kMsgShopAndChat);
-        if (m_placeMode)
-            ToMode(m_kind == 1 ? modemsg::kStoreRequest0A94 : modemsg::kStoreRequest0A8C);
-        else
-            g_windowMgr.DeleteWindow(OwnWindowId());
-        return;
-    }
-    if (g_gameState.GetShopSetupCount() == 0) {
-        Box(m_kind == 1 ? kMsgNoItemsToBuy : kMsgNoItemsToSell);
-        return;
-    }
-    std::vector<std::pair<int32_t, int32_t>> values;
-    if (!ReadRowValues(&values))
-        return;
-    const std::string name = GetShopName();
-    if (name.empty()) {
-        Box(kMsgEnterName);
-        return;
-    }
-    if (!g_wordFilter.IsClean(name.c_str())) {
-        Box(kMsgBadWord);
-        return;
-    }
-    // Written only once everything passed, so a refusal leaves the list as it was.
-    StoreRowValues(values);
-    if (m_placeMode) {
-        SetSuspended(1);
-        return;
-    }
-    const auto text = reinterpret_cast<intptr_t>(name.c_str());
-    if (m_kind == 1)
-        ToMode(modemsg::kBuyingStoreSetUp, text, 1, static_cast<intptr_t>(GetLimit()));
-    else
-        ToMode(modemsg::kVendingShopSetUp, text, 1, 0);
-}
-
-void UIMerchantShopMakeWnd::OnCancel() {
-    if (m_placeMode) {
-        if (m_choosingPlace)
-            SetSuspended(0);
-        else
-            ToMode(m_kind == 1 ? modemsg::kStoreRequest0A94 : modemsg::kStoreRequest0A8C);
-        return;
-    }
-    if (m_kind == 1)
-        ToMode(modemsg::kBuyingStoreSetUp, 0, 0, 0);
-    else
-        ToMode(modemsg::kVendingShopSetUp, reinterpret_cast<intptr_t>(GetShopName()), 0, 0);
-    g_windowMgr.DeleteWindow(OwnWindowId());
+    return static_cast<uint32_t>(std::clamp<int64_t>(v, 0, kPriceMax));
 }

@@ -6,6 +6,7 @@
 #include "../FeatureWire.h"
 #include "../ItemWire.h"
 #include "../NpcWire.h"
+#include "../ShopWire.h"
 #include "../SkillWire.h"
 #include "../ZoneWire.h"
 #include "ZonePumpInput.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     for (auto& p : featurewire::SeedPackets())
         packets.push_back(std::move(p));
     for (auto& p : bookingwire::SeedPackets())
+        packets.push_back(std::move(p));
+    for (auto& p : shopwire::SeedPackets())
         packets.push_back(std::move(p));
     for (const std::vector<uint8_t>& packet : packets) {
         const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);

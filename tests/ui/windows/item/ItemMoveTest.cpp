@@ -60,7 +60,7 @@ TEST_F(ItemMove, PurposesClipTypedValuesToWhatTheSourceHolds) {
         {1, 0, 1, 30000, false, 29999, true, 29999, 0},
         {1, 0, 1, 30000, false, 30000, true, 30000, 1}, // a chat line with the limit
         {1, 0, 1, 30000, false, 45000, true, 30000, 1},
-        {2, 0, 5, 0, false, 4, false, 0, 0},      // nothing in the sell list
+        {2, 0, 5, 0, false, 4, false, 0, 0},      // nothing left on the sellable list
         {5, 1, 4, 0, false, 2, true, 4, 0},       // an entry of 0 keeps the dragged count
         {6, 6, 3, 3, false, 5, true, 3, 0},       // clipped to the storage's stack
         {6, 6, 3, 3, false, 0, false, 0, 0},      // below 1 moves nothing and tells no one

@@ -1,0 +1,178 @@
+#include "ui/windows/shop/ShopCommon.h"
+
+#include "app/ClientInfo.h"
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
+#include "data/tables/ItemRecord.h"
+#include "data/tables/MsgString.h"
+#include "mode/game/ModeMessages.h"
+#include "platform/text/Codepage.h"
+#include "res/BitmapRes.h"
+#include "state/GameState.h"
+#include "ui/DragInfo.h"
+#include "ui/controls/SkinMgr.h"
+#include "ui/controls/UIScrollBar.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/item/UIItemBaseWnd.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace shop {
+
+namespace {
+enum { kMsgCash = 1307 };
+constexpr uint32_t kRed = 0x0000FF;
+constexpr int64_t kCommissionFrom = 10000000;
+
+/// The cash points' word and mark by service: 6 "Koin", other services "Point", the home service
+/// its cash or, for a portal account, the portal's own coin.
+struct CashRow {
+    int service; ///< -1: any other service
+    const char* word;
+    const char* mark;
+};
+constexpr CashRow kCashRows[] = {{6, "Koin", "K"}, {0, nullptr, "C"}, {-1, "Point", "P"}};
+constexpr const char* kPortalWord = "Portal Coin";
+constexpr const char* kPortalMark = "T";
+} // namespace
+
+Currency MoneyOf(bool cash) {
+    if (!cash)
+        return {"Diru", "Z"};
+    if (g_serviceType == 0 && g_gameState.m_account.portalFlag == 1)
+        return {kPortalWord, kPortalMark};
+    for (const CashRow& row : kCashRows)
+        if (row.service == g_serviceType || row.service == -1)
+            return {row.word ? row.word : GetMsgString(kMsgCash), row.mark};
+    return {"Point", "P"};
+}
+
+int64_t Commission(int64_t price) {
+    // 5 % in whole numbers: the same truncation toward zero as the double product, without its
+    // rounding at large values.
+    return price > kCommissionFrom ? price * 5 / 100 : 0;
+}
+
+std::string Commas(int64_t value) {
+    char buffer[40];
+    return FormatInt64WithCommas(value, buffer, sizeof buffer);
+}
+
+CItemRecord RecordFromDrag(const CDragInfo& drag) {
+    ItemDataBlock b;
+    b.index = drag.m_index;
+    b.count = drag.m_amount;
+    b.price = drag.m_price;
+    b.secondPrice = drag.m_realPrice;
+    b.type = drag.m_itemType;
+    b.identified = static_cast<uint8_t>(drag.m_identified);
+    b.refine = drag.m_refine;
+    std::copy(std::begin(drag.m_cards), std::end(drag.m_cards), b.cards);
+    b.itemId = drag.m_name;
+    b.optionCount = drag.m_optionCount;
+    for (int i = 0; i < 5; ++i) {
+        uint32_t packed = 0;
+        std::memcpy(&packed, drag.m_options[i], 4);
+        b.options[i].id = static_cast<int16_t>(packed & 0xFFFF);
+        b.options[i].value = static_cast<int16_t>(packed >> 16);
+        b.options[i].param = drag.m_options[i][4];
+    }
+    CItemRecord record;
+    record.AssignFromItemData(b);
+    return record;
+}
+
+int64_t Total(const std::list<CItemRecord>& list) {
+    int64_t sum = 0;
+    for (const CItemRecord& r : list)
+        if (r.m_index != 0)
+            sum += int64_t(r.m_count) * r.m_realPrice;
+    return sum;
+}
+
+bool IsSingleEquipment(int type) {
+    return type == 4 || type == 5 || type == 8 || type == 9 || (type >= 11 && type <= 15);
+}
+
+void RedLine(const std::string& text) {
+    g_windowMgr.SendMsg(3, 0, 0, 0, 0);
+    g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text.c_str()), kRed, 0, 0);
+}
+
+int Box(const std::string& text, int buttonSet) {
+    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+                                      280, 120, 0);
+}
+
+intptr_t ModeMsg(int msg, intptr_t a, intptr_t b, intptr_t c) {
+    CMode* mode = g_modeMgr.m_mode;
+    return mode ? mode->SendMsg(msg, a, b, c) : 0;
+}
+
+void EndDrag() { ModeMsg(modemsg::kEndDrag); }
+
+UIStaticText* AddText(UIWindow& parent, int w, int x, int y, const char* text, bool shadow) {
+    auto* t = new UIStaticText();
+    t->Create(w, 15);
+    t->Move(x, y);
+    parent.AddChild(t);
+    t->SetText(text, shadow ? 1 : 0);
+    return t;
+}
+
+UIResizer* AddGrip(UIWindow& parent, int direction) {
+    auto* grip = new UIResizer();
+    grip->Create(16, 16);
+    grip->SetDirection(direction);
+    grip->SetBitmap((UiFolderPrefix() + "btn_resize.bmp").c_str());
+    grip->SetColors(static_cast<int>(0xFFFF00FF), static_cast<int>(0xFFFF00FF));
+    grip->Move(parent.m_w - 15, parent.m_h - 15);
+    parent.AddChild(grip);
+    return grip;
+}
+
+UIScrollBar* AddScrollBar(UIWindow& parent, int length) {
+    auto* bar = new UIScrollBar();
+    bar->Create(parent.m_w - 15, 14, 1, std::max(length, 0));
+    parent.AddChild(bar);
+    return bar;
+}
+
+uint32_t Chip(int column, int row) {
+    int r = 0, g = 0, b = 0;
+    GetColorChipRGB(column, row, &r, &g, &b);
+    return 0xFF000000u | static_cast<uint32_t>(b) << 16 | static_cast<uint32_t>(g) << 8 |
+           static_cast<uint32_t>(r);
+}
+
+void DrawListFrame(UIItemBaseWnd& w, int bodyHeight) {
+    using namespace itemgrid;
+    const int strips = bodyHeight > 0 ? (bodyHeight + 7) / 8 : 0;
+    CBitmapRes* left =
+        GetBitmapRes(ResolveUiPath((UiFolderPrefix() + "basic_interface\\itemwin_left.bmp").c_str()).c_str());
+    CBitmapRes* right = GetBitmapRes(
+        ResolveUiPath((UiFolderPrefix() + "basic_interface\\itemwin_right.bmp").c_str()).c_str());
+    for (int k = 0; k < strips; ++k) {
+        if (left)
+            w.DrawBitmap(0, kTitle + 8 * k, left, false);
+        if (right)
+            w.DrawBitmap(w.m_w - right->GetWidth(), kTitle + 8 * k, right, false);
+    }
+    const uint32_t chip = Chip(2, 2);
+    const int body = std::max(bodyHeight, 0);
+    w.FillBox(20, kTitle, (w.m_w - 60) % kCell, body, chip);
+    w.FillBox(20, kTitle + kCell * (body / kCell), w.m_w - 24, body % kCell, chip);
+    w.DrawButtonBar(w.m_useButtonBar2 ? 2 : 0, w.m_w, 1);
+}
+
+int SnapShopWidth(int requested) { return SnapItemWindowWidth(requested); }
+
+int SnapShopHeight(int requested) {
+    const int h = std::clamp(requested, 120, 336);
+    return 120 + 32 * ((h - 120) / 32);
+}
+
+} // namespace shop

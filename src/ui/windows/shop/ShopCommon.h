@@ -1,0 +1,71 @@
+#pragma once
+/// What the shop windows share: the money's word and mark by service, the player shops'
+/// commission, thousands-comma texts, the red refusal lines and boxes, and the grid pieces the
+/// two-list shops draw alike.
+#include <cstdint>
+#include <list>
+#include <string>
+
+class CItemRecord;
+struct CDragInfo;
+class UIFrameWnd;
+class UIItemBaseWnd;
+class UIResizer;
+class UIScrollBar;
+class UIStaticText;
+class UIWindow;
+
+namespace shop {
+
+/// The money a shop counts in: "Diru" and "Z", or the cash points' word and mark of the service.
+struct Currency {
+    std::string word;
+    std::string mark;
+};
+Currency MoneyOf(bool cash);
+
+/// The player shops' commission: 5 % of a unit price above 10,000,000, truncated; else 0.
+int64_t Commission(int64_t price);
+/// What a seller receives and what a buying store pays for one piece.
+inline int64_t SellerReceives(int64_t price) { return price - Commission(price); }
+inline int64_t BuyerPays(int64_t price) { return price + Commission(price); }
+
+/// The value with thousands commas.
+std::string Commas(int64_t value);
+
+/// The dragged item as a record (index, count, both prices, type, identity, refine, cards,
+/// options): the one conversion every drop target uses.
+CItemRecord RecordFromDrag(const CDragInfo& drag);
+/// count x price that applies, summed over a list in 64 bits.
+int64_t Total(const std::list<CItemRecord>& list);
+
+/// Equipment bought one at a time: item types 4, 5, 8, 9 and 11 to 15.
+bool IsSingleEquipment(int type);
+
+/// Opens the chat window and writes a line in red.
+void RedLine(const std::string& text);
+/// A modal box of the shops ("메시지", 280 x 120): button set 0 OK, 2 Yes/No; the button
+/// pressed (164 for Yes).
+int Box(const std::string& text, int buttonSet = 0);
+
+/// A message to the current game mode; 0 without one.
+intptr_t ModeMsg(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0);
+/// Ends the drag (mode message 18).
+void EndDrag();
+
+/// The list windows' children.
+UIStaticText* AddText(UIWindow& parent, int w, int x, int y, const char* text, bool shadow = false);
+UIResizer* AddGrip(UIWindow& parent, int direction);
+UIScrollBar* AddScrollBar(UIWindow& parent, int length);
+
+/// Title bar, side strips over `bodyHeight`, the margins beside the cells and the button bar
+/// (style 2 or 0): what the two-list shops draw under their rows.
+void DrawListFrame(UIItemBaseWnd& w, int bodyHeight);
+/// The colour-chip colour (column, row) as a window fill colour.
+uint32_t Chip(int column, int row);
+
+/// Width 248, 280 or 312 and height 120 to 312 in steps of 32 from a grip's request.
+int SnapShopWidth(int requested);
+int SnapShopHeight(int requested);
+
+} // namespace shop

@@ -1,0 +1,379 @@
+#include "ui/windows/shop/UIItemPurchaseWnd.h"
+
+#include "base/MsgFormat.h"
+#include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/ModeMessages.h"
+#include "platform/text/Codepage.h"
+#include "replay/ReplayMgr.h"
+#include "state/GameState.h"
+#include "ui/DragInfo.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIScrollBar.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/manager/UIRectInfo.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/frame/StateRecord.h"
+#include "ui/windows/login/LoginShared.h"
+#include "ui/windows/shop/ShopCommon.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace itemgrid;
+
+namespace {
+enum { kMsgControl = 6, kMsgGrip = 14, kMsgListChanged = 23, kMsgShowItem = 24, kMsgLayout = 34 };
+enum { kMsgMode = 36, kMsgTakeDragged = 38, kMsgRestore = 123 };
+enum { kCtlBuy = 161, kCtlCancel = 162, kCtlEnter = 248, kGripBottom = 3, kYes = 164 };
+enum { kWndShop = 22, kWndDescription = 12, kWndExchange = 31 };
+enum { kDragShopList = 3, kDragPurchaseList = 4, kPurposeBuy = 1 };
+enum {
+    kMsgTitle = 166,
+    kMsgOneEquipment = 119,
+    kMsgNoMoney = 55,
+    kMsgNoCash = 1254,
+    kMsgSameItemLimit = 1704
+};
+enum { kMsgPieces = 588, kMsgConfirm = 1253, kMsgConfirmFree = 1312, kMsgEnterFree = 1329 };
+enum { kMsgUseFree = 1306, kMsgCash = 1307 };
+enum : uint16_t { kRecordBegin = 20700, kRecordEnd = 20701 };
+constexpr int kSameItemLimit = 30000;
+constexpr size_t kCashLines = 10;
+
+CGameMode* Mode() { return itemlist::GameMode(); }
+} // namespace
+
+void UIItemPurchaseWnd::OnCreate(int cx, int cy) {
+    m_freeCashEdit = new UIEditCtrl();
+    m_freeCashEdit->Create(64, 16);
+    m_freeCashEdit->Move(-100, -100);
+    m_freeCashEdit->SetMaxLength(9);
+    m_freeCashEdit->SetBackColor(232, 232, 232);
+    AddChild(m_freeCashEdit);
+    m_freeCashEdit->SetText("0");
+    g_windowMgr.SetFocus(m_freeCashEdit);
+    m_enterControlId = kCtlEnter;
+    m_totalText = shop::AddText(*this, 160, 12, m_h - 21, "");
+    shop::AddText(*this, 160, 16, 2, GetMsgString(kMsgTitle), true);
+    m_resizer = shop::AddGrip(*this, kGripBottom);
+    m_scrollBar = shop::AddScrollBar(*this, m_h - 38);
+    m_buttons[0] = login_wnd::AddButton(this, "btn_buy", kCtlBuy, m_w - 106, m_h - 24);
+    m_buttons[1] = login_wnd::AddButton(this, "btn_cancel", kCtlCancel, m_w - 61, m_h - 24);
+    m_visibleRows = std::max(0, (cy - 38) / kCell);
+    m_columns = 1;
+    (void)cx;
+    SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+}
+
+void UIItemPurchaseWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
+
+void UIItemPurchaseWnd::ShowTotal(int64_t total) {
+    if (m_totalText)
+        m_totalText->SetText(
+            FormatMsgText("Total : %s %s", {shop::Commas(total), shop::MoneyOf(m_isCashShop != 0).word})
+                .c_str());
+}
+
+void UIItemPurchaseWnd::Rebuild() {
+    m_itemList.clear();
+    for (const CItemRecord& r : g_gameState.m_purchaseList)
+        if (r.m_index != 0)
+            m_itemList.push_back(r);
+    ShowTotal(g_gameState.GetPurchaseTotal());
+    Invalidate();
+    UpdateScrollBar();
+}
+
+void UIItemPurchaseWnd::OnDraw() {
+    DrawTitleBar(0, "", m_w);
+    if (m_h == kTitle)
+        return;
+    shop::DrawListFrame(*this, m_h - 38);
+    FillBox(kLeft, kTitle, m_w - 50, kCell * std::max(0, (m_h - 38) / kCell), shop::Chip(2, 2));
+    for (int i = 0; i < (m_h - 58) / kCell; ++i)
+        DrawItemWinMid(kLeft, kTitle + kCell * i);
+    const std::string word = shop::MoneyOf(m_isCashShop != 0).word;
+    const std::vector<int> cells = VisibleCells();
+    for (size_t j = 0; j < cells.size(); ++j) {
+        const CItemRecord item = GetItemAt(cells[j]);
+        const int x = kLeft + kCell * (static_cast<int>(j) % std::max(m_columns, 1));
+        const int y = kTitle + kCell * (static_cast<int>(j) / std::max(m_columns, 1));
+        if (cells[j] == m_selectedIndex)
+            FillBox(x + 32, y + 2, 191, 28, shop::Chip(6, 2));
+        DrawItemIconWithCount(x + 4, y + 4, item, 0, 0);
+        DrawItemName(x + 36, y + 12, item, 0, 0, 12, 1);
+        const std::string price =
+            item.m_price == item.m_realPrice
+                ? FormatMsgText(" %s %s", {shop::Commas(item.m_realPrice), word})
+                : FormatMsgText(" %d -> %s %s", {item.m_price, shop::Commas(item.m_realPrice), word});
+        TextOutRight(m_w - 18, y + 12, price.c_str(), 0, 0, 12, 0, 0);
+    }
+    if (m_isCashShop) {
+        TextOut(12, m_h - 48, GetMsgString(kMsgUseFree), 0, 0, 12, 0);
+        TextOut(179, m_h - 48, GetMsgString(kMsgCash), 0, 0, 12, 0);
+        FillBox(109, m_h - 51, 66, 18, 0xFF8E8E8E);
+    }
+}
+
+void UIItemPurchaseWnd::OnLBtnDown(int x, int y) {
+    if (y < kTitle)
+        UIFrameWnd::OnLBtnDown(x, y);
+    const int selected = GetItemIndexAt(x, y);
+    if (selected != m_selectedIndex) {
+        m_selectedIndex = selected;
+        Invalidate();
+    }
+    if (g_replayPlaying)
+        return;
+    CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0) {
+        item = GetItemAt(m_selectedIndex);
+        if (item.m_index != 0)
+            if (UIWindow* description = g_windowMgr.GetWindow(kWndDescription))
+                description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
+    }
+    if (item.m_index == 0)
+        return;
+    CItemRecord listed;
+    g_gameState.FindPurchaseItem(listed, item.m_itemName);
+    if (listed.m_index == 0)
+        return;
+    if (CGameMode* mode = Mode())
+        mode->BeginDragItem(kDragPurchaseList, listed, listed.m_count, -1);
+}
+
+void UIItemPurchaseWnd::OnMouseHover(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    const std::string name = item.GetDisplayName(), price = shop::Commas(item.m_realPrice);
+    const std::string word = shop::MoneyOf(m_isCashShop != 0).word;
+    const char* pieces = GetMsgString(kMsgPieces);
+    const std::string text =
+        item.m_price == item.m_realPrice
+            ? FormatMsgText("%s %d %s %s %s", {name, item.m_count, pieces, price, word})
+            : FormatMsgText("%s %d %s %d -> %s %s", {name, item.m_count, pieces, item.m_price, price, word});
+    itemlist::ShowBalloon(*this, item, text, x, y);
+}
+
+void UIItemPurchaseWnd::OnRBtnDown(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+        description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+}
+
+void UIItemPurchaseWnd::OnDrop(int x, int y, const CDragInfo* info) {
+    if (itemlist::IsOpen(kWndExchange)) {
+        UIWindow::OnDrop(x, y, info);
+        return;
+    }
+    if (!info || info->m_kind != kDragShopList) {
+        shop::EndDrag();
+        return;
+    }
+    if (shop::IsSingleEquipment(info->m_itemType)) {
+        SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+        return;
+    }
+    g_windowMgr.ShowWindow(15, true);
+    if (UIWindow* prompt = g_windowMgr.GetWindow(15))
+        prompt->SendMsg(this, 13, kPurposeBuy, 0, 0, 0);
+}
+
+void UIItemPurchaseWnd::Commit() {
+    CGameMode* mode = Mode();
+    if (!mode) {
+        shop::EndDrag();
+        return;
+    }
+    const CDragInfo& drag = mode->m_dragInfo;
+    if (shop::IsSingleEquipment(drag.m_itemType) && g_gameState.GetPurchaseItemCount(drag.m_name) != 0) {
+        shop::EndDrag();
+        shop::RedLine(GetMsgString(kMsgOneEquipment));
+        return;
+    }
+    CItemRecord item = shop::RecordFromDrag(drag);
+    if (m_isCashShop && g_gameState.m_purchaseList.size() >= kCashLines) {
+        shop::RedLine(plat::codepage::K("한 번에 10개 이상 구매 할 수 없습니다."));
+        // The refused drag must not stay on the pointer.
+        shop::EndDrag();
+        return;
+    }
+    int held = 0;
+    for (const CItemRecord& r : m_itemList)
+        if (r.m_itemName == item.m_itemName) {
+            held = r.m_count;
+            break;
+        }
+    // The count is cut to what one purchase may hold before the money is tested, so the test is
+    // made on what is actually added.
+    int count = item.m_count;
+    if (int64_t(held) + count > kSameItemLimit) {
+        count = kSameItemLimit - held;
+        shop::RedLine(FormatMsgText(GetMsgString(kMsgSameItemLimit), {kSameItemLimit}));
+    }
+    if (count > 0) {
+        const int64_t money = m_isCashShop ? int64_t(g_gameState.m_cashPoint) + g_gameState.m_freeCashPoint
+                                           : int64_t(g_gameState.m_money);
+        const int64_t total = g_gameState.GetPurchaseTotal() + int64_t(count) * item.m_realPrice;
+        if (money >= total) {
+            item.m_count = count;
+            g_gameState.AddPurchaseItem(item);
+            SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+        } else {
+            shop::RedLine(GetMsgString(m_isCashShop ? kMsgNoCash : kMsgNoMoney));
+        }
+    }
+    shop::EndDrag();
+}
+
+int UIItemPurchaseWnd::ClampFreeCash(int64_t total) {
+    int64_t amount = m_freeCashEdit ? std::atoll(m_freeCashEdit->GetText()) : 0;
+    amount = std::clamp<int64_t>(amount, 0, std::max(g_gameState.m_freeCashPoint, 0));
+    if (total >= 0)
+        amount = std::min(amount, total);
+    if (m_freeCashEdit)
+        m_freeCashEdit->SetText(std::to_string(amount).c_str());
+    return static_cast<int>(amount);
+}
+
+void UIItemPurchaseWnd::Buy() {
+    if (!m_isCashShop) {
+        shop::ModeMsg(modemsg::kBuyFromNpcShop);
+        shop::ModeMsg(modemsg::kCloseNpcShopWindows);
+        g_gameState.ClearShopLists();
+        return;
+    }
+    if (g_gameState.m_purchaseList.empty())
+        return;
+    const int64_t total = g_gameState.GetPurchaseTotal();
+    const int amount = ClampFreeCash(total);
+    if (int64_t(g_gameState.m_cashPoint) + g_gameState.m_freeCashPoint < total) {
+        shop::RedLine(GetMsgString(kMsgNoCash));
+        return;
+    }
+    if (amount == 0 && g_gameState.m_cashPoint < total) {
+        shop::Box(GetMsgString(kMsgEnterFree));
+        return;
+    }
+    const std::string question = amount == 0
+                                     ? FormatMsgText(GetMsgString(kMsgConfirm), {shop::Commas(total)})
+                                     : FormatMsgText(GetMsgString(kMsgConfirmFree),
+                                                     {shop::Commas(total - amount), shop::Commas(amount)});
+    if (shop::Box(question, 2) != kYes)
+        return;
+    if (m_freeCashEdit)
+        m_freeCashEdit->SetText("0");
+    shop::ModeMsg(modemsg::kSpecialShopBuyList, amount);
+    SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+}
+
+void UIItemPurchaseWnd::PlaceChildren() {
+    if (m_totalText)
+        m_totalText->Move(12, m_h - 20);
+    if (m_freeCashEdit) {
+        if (m_isCashShop)
+            m_freeCashEdit->Move(110, m_h - 50);
+        else
+            m_freeCashEdit->Move(-100, -100);
+    }
+    if (m_buttons[0])
+        m_buttons[0]->Move(m_w - 106, m_h - 24);
+    if (m_buttons[1])
+        m_buttons[1]->Move(m_w - 61, m_h - 24);
+}
+
+void UIItemPurchaseWnd::ResizeByGrip(int width, int height) {
+    const int w = shop::SnapShopWidth(width);
+    const int h = shop::SnapShopHeight(height);
+    if (w != m_w || h != m_h) {
+        Resize(w, h);
+        m_visibleRows = std::max(0, (h - 58) / kCell);
+        m_columns = 1;
+        if (m_resizer)
+            m_resizer->Move(w - 15, h - 15);
+        if (m_scrollBar) {
+            m_scrollBar->Move(w - 15, 14);
+            m_scrollBar->Resize(m_scrollBar->m_w, std::max(h - 58, 0));
+        }
+        UpdateScrollBar();
+        Invalidate();
+    }
+    PlaceChildren();
+    g_windowMgr.UpdateSnapRect(this);
+}
+
+std::vector<uint8_t> UIItemPurchaseWnd::GetStateRecords() {
+    std::vector<uint8_t> out = MakeStateRecord(kRecordBegin, nullptr, 0);
+    AppendStateRecord(out, MakeStateRecord(kRecordEnd, nullptr, 0));
+    return out;
+}
+
+intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                    intptr_t d) {
+    switch (msg) {
+    case kMsgControl:
+        RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), 0, 0);
+        if (a == kCtlBuy) {
+            Buy();
+        } else if (a == kCtlCancel) {
+            g_windowMgr.DeleteWindow(kWndShop);
+            g_windowMgr.DeleteWindow(kWindowId);
+            shop::ModeMsg(modemsg::kCloseNpcShopWindows);
+            g_gameState.ClearShopLists();
+        } else if (a == kCtlEnter && m_isCashShop) {
+            ClampFreeCash(-1);
+            g_windowMgr.SetFocus(nullptr);
+        }
+        return 0;
+    case kMsgGrip:
+        if (a == kGripBottom)
+            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
+        return 0;
+    case kMsgListChanged:
+        Rebuild();
+        return 0;
+    case kMsgLayout:
+        m_layout = reinterpret_cast<UIRectInfo*>(a);
+        if (m_layout) {
+            UIRectInfo::Validate(UIRectInfo::ITEMPURCHASE, *m_layout, g_windowMgr.RectContext());
+            SendMsg(this, kMsgGrip, kGripBottom, m_layout->w, m_layout->h, 0);
+            Move(m_layout->x, m_layout->y);
+        }
+        return 0;
+    case kMsgMode:
+        m_isCashShop = a ? 1 : 0;
+        PlaceChildren();
+        ShowTotal(0);
+        Invalidate();
+        return 0;
+    case kMsgTakeDragged:
+        Commit();
+        return 0;
+    case kMsgRestore: {
+        CStateRecordReader reader(reinterpret_cast<const uint8_t*>(a),
+                                  static_cast<size_t>(std::max<intptr_t>(b, 0)));
+        SStateRecordHeader header;
+        const uint8_t* payload = nullptr;
+        if (!reader.Next(header, payload) || header.type != kRecordBegin)
+            return 0;
+        while (reader.Next(header, payload))
+            if (header.type == kRecordEnd) {
+                if (UIWindow* goods = g_windowMgr.MakeWindow(kWndShop)) {
+                    goods->SendMsg(this, kMsgMode, 0, 0, 0, 0);
+                    goods->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+                }
+                SendMsg(this, kMsgMode, 0, 0, 0, 0);
+                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+                break;
+            }
+        return 0;
+    }
+    default:
+        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+}

@@ -1,0 +1,343 @@
+#include "ui/windows/shop/UIItemSellWnd.h"
+
+#include "base/MsgFormat.h"
+#include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/ModeMessages.h"
+#include "replay/ReplayMgr.h"
+#include "state/GameState.h"
+#include "ui/DragInfo.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIScrollBar.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/manager/UIRectInfo.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/frame/StateRecord.h"
+#include "ui/windows/login/LoginShared.h"
+#include "ui/windows/shop/ShopCommon.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace itemgrid;
+
+namespace {
+enum { kMsgControl = 6, kMsgGrip = 14, kMsgListChanged = 23, kMsgShowItem = 24, kMsgLayout = 34 };
+enum { kMsgMode = 36, kMsgTakeDragged = 38, kMsgRestore = 123 };
+enum { kCtlSell = 161, kCtlCancel = 162, kGripBottom = 3, kYes = 164 };
+enum { kWndDescription = 12, kWndExchange = 31 };
+enum { kDragShopList = 3, kDragSellList = 5 };
+enum { kMsgPieces = 588, kMsgConsumed = 1584 };
+
+/// What the sale and the conversion differ in.
+struct SellKind {
+    int windowId, partnerId, titleMsg, purpose;
+    const char* button;
+    uint16_t begin, end;
+};
+constexpr SellKind kKinds[] = {{24, 22, 168, 2, "btn_sell", 20750, 20751},
+                               {161, 160, 1569, 16, "btn_exchange", 20800, 20801}};
+constexpr uint16_t kRecordKey = 20802;
+
+CGameMode* Mode() { return itemlist::GameMode(); }
+} // namespace
+
+UIItemSellWnd::UIItemSellWnd(int kind) : m_kind(std::clamp(kind, 0, 1)) { m_useButtonBar2 = 1; }
+
+int UIItemSellWnd::WindowId() const { return kKinds[m_kind].windowId; }
+int UIItemSellWnd::PartnerId() const { return kKinds[m_kind].partnerId; }
+
+void UIItemSellWnd::OnCreate(int cx, int cy) {
+    m_totalText = shop::AddText(*this, 160, 12, m_h - 21, "Total : 0 Diru");
+    shop::AddText(*this, 90, 16, 2, GetMsgString(kKinds[m_kind].titleMsg), true);
+    m_resizer = shop::AddGrip(*this, kGripBottom);
+    m_scrollBar = shop::AddScrollBar(*this, m_h - 38);
+    m_buttons[0] = login_wnd::AddButton(this, kKinds[m_kind].button, kCtlSell, m_w - 106, m_h - 24);
+    m_buttons[1] = login_wnd::AddButton(this, "btn_cancel", kCtlCancel, m_w - 61, m_h - 24);
+    m_visibleRows = std::max(0, (cy - 38) / kCell);
+    m_columns = 1;
+    (void)cx;
+    SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+}
+
+void UIItemSellWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
+
+void UIItemSellWnd::Rebuild() {
+    m_itemList.clear();
+    int64_t total = 0;
+    for (const CItemRecord& r : g_gameState.m_sellList)
+        if (r.m_index != 0) {
+            m_itemList.push_back(r);
+            total += int64_t(r.m_count) * r.m_realPrice;
+        }
+    if (m_kind == 0 && m_totalText)
+        m_totalText->SetText(FormatMsgText("Total : %s Diru", {shop::Commas(total)}).c_str());
+    Invalidate();
+    UpdateScrollBar();
+}
+
+void UIItemSellWnd::OnDraw() {
+    DrawTitleBar(0, "", m_w);
+    if (m_h == kTitle)
+        return;
+    shop::DrawListFrame(*this, m_h - 38);
+    const int rows = std::max(0, (m_h - 38) / kCell);
+    for (int r = 0; r < rows; ++r)
+        DrawItemWinMid(kLeft, kTitle + kCell * r);
+    FillBox(72, kTitle, kCell * ((m_w - kLeft) / kCell) - kCell, kCell * rows, shop::Chip(2, 2));
+    const std::vector<int> cells = VisibleCells();
+    for (size_t j = 0; j < cells.size(); ++j) {
+        const CItemRecord item = GetItemAt(cells[j]);
+        const int x = kLeft + kCell * (static_cast<int>(j) % std::max(m_columns, 1));
+        const int y = kTitle + kCell * (static_cast<int>(j) / std::max(m_columns, 1));
+        if (cells[j] == m_selectedIndex)
+            FillBox(x + 32, y + 2, 191, 28, shop::Chip(6, 2));
+        DrawItemIconWithCount(x + 4, y + 4, item, 0, 0);
+        if (m_kind == 1) {
+            DrawItemName(x + 36, y + 12, item, 0, 0, 12, 1);
+            continue;
+        }
+        DrawItemNameFitted(x + 36, y + 12, 100, item, 0, 12, 12);
+        const std::string price =
+            item.m_price == item.m_realPrice
+                ? FormatMsgText(" %s Diru", {shop::Commas(item.m_realPrice)})
+                : FormatMsgText(" %d -> %s Diru", {item.m_price, shop::Commas(item.m_realPrice)});
+        TextOutRight(m_w - 18, y + 12, price.c_str(), 0, 0, 12, 0, 0);
+    }
+}
+
+void UIItemSellWnd::OnLBtnDown(int x, int y) {
+    if (y < kTitle)
+        UIFrameWnd::OnLBtnDown(x, y);
+    const int selected = GetItemIndexAt(x, y);
+    if (selected != m_selectedIndex) {
+        m_selectedIndex = selected;
+        Invalidate();
+    }
+    if (g_replayPlaying)
+        return;
+    CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0) {
+        item = GetItemAt(m_selectedIndex);
+        if (item.m_index != 0)
+            if (UIWindow* description = g_windowMgr.GetWindow(kWndDescription))
+                description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
+    }
+    if (item.m_index == 0)
+        return;
+    CItemRecord listed;
+    g_gameState.FindSellItemByIndex(listed, item.m_index);
+    if (listed.m_index == 0)
+        return;
+    if (CGameMode* mode = Mode())
+        mode->BeginDragItem(kDragSellList, listed, listed.m_count, -1);
+}
+
+void UIItemSellWnd::OnLBtnDblClk(int x, int y) {
+    UIWindow* partner = g_windowMgr.GetWindow(PartnerId());
+    CGameMode* mode = Mode();
+    if (!g_windowMgr.m_shopDropOption || !partner || !mode)
+        return;
+    OnLBtnDown(x, y);
+    if (mode->m_dragInfo.m_kind != kDragSellList)
+        return;
+    RecordReplayItemEvent(x, y, mode->m_dragInfo, PartnerId());
+    partner->OnDrop(x, y, &mode->m_dragInfo);
+}
+
+void UIItemSellWnd::OnMouseHover(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    const std::string name = item.GetDisplayName(), price = shop::Commas(item.m_realPrice);
+    const char* pieces = GetMsgString(kMsgPieces);
+    const bool equal = item.m_price == item.m_realPrice;
+    const bool options = m_kind == 0 && item.m_isIdentified && item.m_optionCount != 0;
+    std::string text;
+    if (equal)
+        text = options ? FormatMsgText(GetMsgString(2759),
+                                       {name, item.m_optionCount, item.m_count, pieces, price, "Diru"})
+                       : FormatMsgText("%s %d %s %s Diru", {name, item.m_count, pieces, price});
+    else
+        text =
+            options
+                ? FormatMsgText(GetMsgString(2758),
+                                {name, item.m_optionCount, item.m_count, pieces, item.m_price, price, "Diru"})
+                : FormatMsgText("%s %d %s %d -> %s Diru", {name, item.m_count, pieces, item.m_price, price});
+    itemlist::ShowBalloon(*this, item, text, x, y);
+}
+
+void UIItemSellWnd::OnRBtnDown(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+        description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+}
+
+void UIItemSellWnd::OnDrop(int x, int y, const CDragInfo* info) {
+    if (itemlist::IsOpen(kWndExchange)) {
+        UIWindow::OnDrop(x, y, info);
+        return;
+    }
+    if (!info || info->m_kind != kDragShopList) {
+        shop::EndDrag();
+        return;
+    }
+    if (info->m_amount == 1 || g_windowMgr.m_shopDropOption)
+        SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+    else
+        itemlist::TakeOrAskCount(*this, info->m_amount, kKinds[m_kind].purpose);
+}
+
+void UIItemSellWnd::Commit() {
+    if (CGameMode* mode = Mode()) {
+        CItemRecord item = shop::RecordFromDrag(mode->m_dragInfo);
+        if (item.m_index != 0 && g_gameState.IsInNpcShopList(item.m_index)) {
+            // Only what the sell list took leaves the sellable list: a refused addition (more than
+            // the inventory holds) must not make the items vanish from both lists.
+            const int before = g_gameState.GetSellItemCount(item.m_index);
+            g_gameState.AddSellItem(item);
+            const int added = g_gameState.GetSellItemCount(item.m_index) - before;
+            if (added > 0) {
+                item.m_count = added;
+                g_gameState.TakeNpcShopItem(item);
+            }
+            if (UIWindow* partner = g_windowMgr.GetWindow(PartnerId()))
+                partner->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+            SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+        }
+    }
+    shop::EndDrag();
+}
+
+void UIItemSellWnd::Sell() {
+    if (g_gameState.IsSellListValid())
+        shop::ModeMsg(modemsg::kSellToNpcShop);
+    g_windowMgr.DeleteWindow(PartnerId());
+    g_windowMgr.DeleteWindow(WindowId());
+    shop::ModeMsg(modemsg::kCloseNpcShopWindows);
+    g_gameState.ClearShopLists();
+}
+
+void UIItemSellWnd::Convert(bool accept) {
+    shop::ModeMsg(accept ? modemsg::kSellList07E4 : modemsg::kEmptyList07E4,
+                  static_cast<intptr_t>(m_conversionKey));
+    g_windowMgr.DeleteWindow(PartnerId());
+    g_windowMgr.DeleteWindow(WindowId());
+    g_gameState.ClearShopLists();
+}
+
+void UIItemSellWnd::ResizeByGrip(int width, int height) {
+    const int w = shop::SnapShopWidth(width);
+    const int h = shop::SnapShopHeight(height);
+    if (w != m_w || h != m_h) {
+        Resize(w, h);
+        m_visibleRows = std::max(0, (h - 38) / kCell);
+        m_columns = 1;
+        if (m_resizer)
+            m_resizer->Move(w - 15, h - 15);
+        if (m_scrollBar) {
+            m_scrollBar->Move(w - 15, 14);
+            m_scrollBar->Resize(m_scrollBar->m_w, std::max(h - 38, 0));
+        }
+        UpdateScrollBar();
+        Invalidate();
+    }
+    if (m_totalText)
+        m_totalText->Move(12, m_h - 20);
+    if (m_buttons[0])
+        m_buttons[0]->Move(m_w - 106, m_h - 24);
+    if (m_buttons[1])
+        m_buttons[1]->Move(m_w - 61, m_h - 24);
+    g_windowMgr.UpdateSnapRect(this);
+}
+
+std::vector<uint8_t> UIItemSellWnd::GetStateRecords() {
+    std::vector<uint8_t> out = MakeStateRecord(kKinds[m_kind].begin, nullptr, 0);
+    if (m_kind == 1)
+        AppendStateRecord(out, MakeStateRecord(kRecordKey, &m_conversionKey, sizeof m_conversionKey));
+    AppendStateRecord(out, MakeStateRecord(kKinds[m_kind].end, nullptr, 0));
+    return out;
+}
+
+void UIItemSellWnd::Restore(const uint8_t* data, size_t size) {
+    CStateRecordReader reader(data, size);
+    SStateRecordHeader header;
+    const uint8_t* payload = nullptr;
+    if (!reader.Next(header, payload) || header.type != kKinds[m_kind].begin)
+        return;
+    if (m_kind == 0) {
+        while (reader.Next(header, payload))
+            if (header.type == kKinds[0].end) {
+                if (UIWindow* goods = g_windowMgr.MakeWindow(PartnerId())) {
+                    goods->SendMsg(this, kMsgMode, 1, 0, 0, 0);
+                    goods->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+                }
+                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+                return;
+            }
+        return;
+    }
+    UIWindow* goods = g_windowMgr.MakeWindow(PartnerId());
+    if (goods) {
+        goods->SendMsg(this, kMsgMode, 1, 0, 0, 0);
+        goods->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+    }
+    while (reader.Next(header, payload) && header.type != kKinds[1].end) {
+        // A key record too short for its four bytes is passed over.
+        if (header.type != kRecordKey || header.length < sizeof m_conversionKey)
+            continue;
+        std::memcpy(&m_conversionKey, payload, sizeof m_conversionKey);
+        if (goods)
+            goods->SendMsg(this, kMsgListChanged, static_cast<intptr_t>(m_conversionKey), 0, 0, 0);
+    }
+}
+
+intptr_t UIItemSellWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    switch (msg) {
+    case kMsgControl:
+        if (m_kind == 0) {
+            RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), 0, 0);
+            if (a == kCtlSell) {
+                Sell();
+            } else if (a == kCtlCancel) {
+                g_windowMgr.DeleteWindow(PartnerId());
+                g_windowMgr.DeleteWindow(WindowId());
+                shop::ModeMsg(modemsg::kCloseNpcShopWindows);
+                g_gameState.ClearShopLists();
+            }
+        } else if (a == kCtlSell) {
+            if (!g_gameState.m_sellList.empty())
+                Convert(shop::Box(GetMsgString(kMsgConsumed), 2) == kYes);
+        } else if (a == kCtlCancel) {
+            Convert(false);
+        }
+        return 0;
+    case kMsgGrip:
+        if (a == kGripBottom)
+            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
+        return 0;
+    case kMsgListChanged:
+        if (m_kind == 1 && a != 0)
+            m_conversionKey = static_cast<uint32_t>(a);
+        Rebuild();
+        return 0;
+    case kMsgLayout:
+        m_layout = reinterpret_cast<UIRectInfo*>(a);
+        if (m_layout) {
+            UIRectInfo::Validate(UIRectInfo::ITEMSELL, *m_layout, g_windowMgr.RectContext());
+            SendMsg(this, kMsgGrip, kGripBottom, m_layout->w, m_layout->h, 0);
+            Move(m_layout->x, m_layout->y);
+        }
+        return 0;
+    case kMsgTakeDragged:
+        Commit();
+        return 0;
+    case kMsgRestore:
+        Restore(reinterpret_cast<const uint8_t*>(a), static_cast<size_t>(std::max<intptr_t>(b, 0)));
+        return 0;
+    default:
+        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+}

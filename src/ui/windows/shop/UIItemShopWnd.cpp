@@ -1,0 +1,366 @@
+#include "ui/windows/shop/UIItemShopWnd.h"
+
+#include "app/ClientInfo.h"
+#include "base/MsgFormat.h"
+#include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/ModeMessages.h"
+#include "replay/ReplayMgr.h"
+#include "state/GameState.h"
+#include "ui/DragInfo.h"
+#include "ui/controls/SkinMgr.h"
+#include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIScrollBar.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/manager/UIRectInfo.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/shop/ShopCommon.h"
+
+#include <algorithm>
+
+using namespace itemgrid;
+
+namespace {
+enum { kMsgControl = 6, kMsgGrip = 14, kMsgListChanged = 23, kMsgShowItem = 24, kMsgLayout = 34 };
+enum { kMsgMode = 36, kMsgTakeDragged = 38 };
+enum { kCtlNoCount = 190, kGripCorner = 7 };
+enum { kWndDescription = 12, kWndExchange = 31 };
+enum { kDragShopList = 3, kDragPurchaseList = 4, kDragSellList = 5 };
+enum { kPurposeBackFromPurchase = 3, kPurposeBackFromSell = 4, kPurposeBackFromConversion = 15 };
+enum { kMsgTitle = 167, kMsgSellTitle = 185, kMsgBuyTitle = 186, kMsgConversionTitle = 1568 };
+enum {
+    kMsgNoCount = 295,
+    kMsgPieces = 588,
+    kMsgCashOwned = 1210,
+    kMsgPortalOwned = 1290,
+    kMsgFreeCash = 1305
+};
+
+/// What the two kinds differ in.
+struct ShopKind {
+    int windowId, sellWindowId;
+    bool prices; ///< drawn prices, options in the balloon and the cash mode
+};
+constexpr ShopKind kKinds[] = {{22, 24, true}, {160, 161, false}};
+
+CGameMode* Mode() { return itemlist::GameMode(); }
+
+std::string Price(int value) { return shop::Commas(value); }
+} // namespace
+
+UIItemShopWnd::UIItemShopWnd(int kind) : m_kind(std::clamp(kind, 0, 1)) {
+    m_showCount = 0;
+    m_useButtonBar2 = 1;
+}
+
+int UIItemShopWnd::WindowId() const { return kKinds[m_kind].windowId; }
+int UIItemShopWnd::PartnerSellId() const { return kKinds[m_kind].sellWindowId; }
+
+void UIItemShopWnd::OnCreate(int cx, int cy) {
+    m_title = shop::AddText(*this, 70, 16, 2, GetMsgString(kMsgTitle), true);
+    m_resizer = shop::AddGrip(*this, kGripCorner);
+    m_noCountCheck = new UICheckBox();
+    m_noCountCheck->Create(200, 12);
+    m_noCountCheck->SetBitmapsAndText((UiFolderPrefix() + "checkbox_1.bmp").c_str(),
+                                      (UiFolderPrefix() + "checkbox_0.bmp").c_str(),
+                                      GetMsgString(kMsgNoCount));
+    m_noCountCheck->m_id = kCtlNoCount;
+    m_noCountCheck->Move(12, m_h - 20);
+    m_noCountCheck->SetCheckSilent(g_windowMgr.m_shopDropOption);
+    AddChild(m_noCountCheck);
+    m_scrollBar = shop::AddScrollBar(*this, m_h - m_cashLineHeight - m_footerHeight - 17);
+    m_visibleRows = std::max(0, (cy - m_cashLineHeight - m_footerHeight - 17) / kCell);
+    m_columns = 1;
+    (void)cx;
+    SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+}
+
+void UIItemShopWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
+
+void UIItemShopWnd::SetMode(int sell, int cash) {
+    if (m_kind == 1) {
+        m_isSellMode = 1;
+        m_showCount = 1;
+        if (m_title)
+            m_title->SetTextAutoWidth(GetMsgString(kMsgConversionTitle));
+        if (m_noCountCheck)
+            m_noCountCheck->m_disabled = 0;
+    } else {
+        m_isCashShop = cash ? 1 : 0;
+        m_isSellMode = sell ? 1 : 0;
+        m_showCount = m_isSellMode;
+        if (m_title)
+            m_title->SetTextAutoWidth(GetMsgString(m_isSellMode ? kMsgSellTitle : kMsgBuyTitle));
+        if (m_noCountCheck)
+            m_noCountCheck->m_disabled = m_isSellMode ? 0 : 1;
+    }
+    m_cashLineHeight = m_isCashShop ? 20 : 0;
+    const int body = m_h - m_footerHeight - m_cashLineHeight - 17;
+    m_visibleRows = std::max(0, body / kCell);
+    if (m_scrollBar)
+        m_scrollBar->Resize(m_scrollBar->m_w, std::max(body, 0));
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void UIItemShopWnd::Rebuild() {
+    m_itemList.clear();
+    for (const CItemRecord& r : g_gameState.m_npcShopList)
+        if (r.m_index != 0)
+            m_itemList.push_back(r);
+    Invalidate();
+    UpdateScrollBar();
+}
+
+void UIItemShopWnd::OnDraw() {
+    DrawTitleBar(0, "", m_w);
+    if (m_h == kTitle)
+        return;
+    const int body = m_h - m_footerHeight - 17;
+    shop::DrawListFrame(*this, body);
+    const uint32_t chip = shop::Chip(2, 2);
+    int rows = std::max(0, (m_h - m_cashLineHeight - m_footerHeight - 17) / kCell);
+    for (int r = 0; r < rows; ++r)
+        DrawItemWinMid(kLeft, kTitle + kCell * r);
+    if (m_isCashShop)
+        rows = std::max(0, body / kCell);
+    FillBox(72, kTitle, kCell * ((m_w - kLeft) / kCell) - kCell, kCell * rows, chip);
+    if (m_isCashShop)
+        FillBox(kLeft, kCell * rows - 15, kCell, kCell, chip);
+
+    const shop::Currency money = shop::MoneyOf(m_isCashShop != 0);
+    const std::vector<int> cells = VisibleCells();
+    for (size_t j = 0; j < cells.size(); ++j) {
+        const CItemRecord item = GetItemAt(cells[j]);
+        const int x = kLeft + kCell * (static_cast<int>(j) % std::max(m_columns, 1));
+        const int y = kTitle + kCell * (static_cast<int>(j) / std::max(m_columns, 1));
+        if (cells[j] == m_selectedIndex)
+            FillBox(x + 32, y + 2, 191, 28, shop::Chip(6, 2));
+        if (m_showCount)
+            DrawItemIconWithCount(x + 4, y + 4, item, 0, 0);
+        else
+            DrawItemIcon(x + 4, y + 4, item, 0);
+        if (!kKinds[m_kind].prices) {
+            DrawItemName(x + 36, y + 12, item, 0, 0, 12, 1);
+            continue;
+        }
+        DrawItemNameFitted(x + 36, y + 12, 100, item, 0, 12, 12);
+        const std::string price =
+            item.m_price == item.m_realPrice
+                ? FormatMsgText(" %s %s", {Price(item.m_realPrice), money.mark})
+                : FormatMsgText(" %d -> %s %s", {item.m_price, Price(item.m_realPrice), money.mark});
+        TextOutRight(m_w - 18, y + 12, price.c_str(), 0, 0, 12, 0, 0);
+    }
+    if (m_kind == 0 && m_isCashShop) {
+        const bool portal = g_serviceType == 0 && g_gameState.m_account.portalFlag == 1;
+        const std::string name = CutTextToWidth(g_gameState.GetCharName().c_str(), 100);
+        const std::string owned = FormatMsgText(GetMsgString(portal ? kMsgPortalOwned : kMsgCashOwned),
+                                                {name, g_gameState.m_cashPoint});
+        TextOut(12, m_h - 21, owned.c_str(), 0, 0, 12, 0);
+        const std::string free =
+            FormatMsgText(GetMsgString(kMsgFreeCash), {name, g_gameState.m_freeCashPoint});
+        TextOut(12, m_h - m_footerHeight - 21, free.c_str(), 0, 0, 12, 0);
+    }
+}
+
+void UIItemShopWnd::OnLBtnDown(int x, int y) {
+    if (y < kTitle)
+        UIFrameWnd::OnLBtnDown(x, y);
+    const int selected = GetItemIndexAt(x, y);
+    if (selected != m_selectedIndex) {
+        m_selectedIndex = selected;
+        Invalidate();
+    }
+    if (g_replayPlaying)
+        return;
+    CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0) {
+        item = GetItemAt(m_selectedIndex);
+        if (item.m_index != 0)
+            if (UIWindow* description = g_windowMgr.GetWindow(kWndDescription))
+                description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
+    }
+    if (item.m_index == 0)
+        return;
+    const int count = g_gameState.HasInventoryIndex(item.m_index) ? item.m_count : 1;
+    if (CGameMode* mode = Mode())
+        mode->BeginDragItem(kDragShopList, item, count, -1);
+}
+
+void UIItemShopWnd::OnLBtnDblClk(int x, int y) {
+    if (!m_isSellMode || !g_windowMgr.m_shopDropOption)
+        return;
+    UIWindow* partner = g_windowMgr.GetWindow(PartnerSellId());
+    CGameMode* mode = Mode();
+    if (!partner || !mode)
+        return;
+    OnLBtnDown(x, y);
+    if (mode->m_dragInfo.m_kind != kDragShopList)
+        return;
+    RecordReplayItemEvent(x, y, mode->m_dragInfo, PartnerSellId());
+    partner->OnDrop(x, y, &mode->m_dragInfo);
+}
+
+std::string UIItemShopWnd::BalloonTextOf(const CItemRecord& item) const {
+    const std::string name = item.GetDisplayName();
+    const std::string price = Price(item.m_realPrice);
+    const char* pieces = GetMsgString(kMsgPieces);
+    const bool equal = item.m_price == item.m_realPrice;
+    if (m_kind == 1) {
+        if (m_isSellMode)
+            return equal ? FormatMsgText("%s %d %s %s Diru", {name, item.m_count, pieces, price})
+                         : FormatMsgText("%s %d %s %d -> %s Diru",
+                                         {name, item.m_count, pieces, item.m_price, price});
+        return equal ? FormatMsgText("%s %s Diru", {name, price})
+                     : FormatMsgText("%s %d -> %s Diru", {name, item.m_price, price});
+    }
+    const std::string word = shop::MoneyOf(m_isCashShop != 0).word;
+    const bool options = item.m_isIdentified && item.m_optionCount != 0;
+    const int n = item.m_optionCount;
+    if (m_isSellMode) {
+        if (!equal)
+            return options ? FormatMsgText(GetMsgString(2758),
+                                           {name, n, item.m_count, pieces, item.m_price, price, word})
+                           : FormatMsgText("%s %d %s %d -> %s %s",
+                                           {name, item.m_count, pieces, item.m_price, price, word});
+        return options ? FormatMsgText(GetMsgString(2759), {name, n, item.m_count, pieces, price, word})
+                       : FormatMsgText("%s %d %s %s %s", {name, item.m_count, pieces, price, word});
+    }
+    if (equal)
+        return options ? FormatMsgText(GetMsgString(2761), {name, n, price, word})
+                       : FormatMsgText("%s %s %s", {name, price, word});
+    return options ? FormatMsgText(GetMsgString(2760), {name, n, item.m_price, price, word})
+                   : FormatMsgText("%s %d -> %s %s", {name, item.m_price, price, word});
+}
+
+void UIItemShopWnd::OnMouseHover(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index != 0)
+        itemlist::ShowBalloon(*this, item, BalloonTextOf(item), x, y);
+}
+
+void UIItemShopWnd::OnRBtnDown(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+        description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+}
+
+void UIItemShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
+    if (itemlist::IsOpen(kWndExchange)) {
+        UIWindow::OnDrop(x, y, info);
+        return;
+    }
+    const int kind = info ? info->m_kind : 0;
+    const int amount = info ? info->m_amount : 0;
+    if (m_kind == 1) {
+        if ((kind == kDragPurchaseList || kind == kDragSellList) && m_isSellMode)
+            itemlist::TakeOrAskCount(*this, amount, kPurposeBackFromConversion);
+        else
+            shop::EndDrag();
+        return;
+    }
+    // A drag from the other list of the wrong mode is refused like any other: the drag ends and
+    // nothing moves.
+    if (kind == kDragPurchaseList && !m_isSellMode) {
+        if (amount == 1)
+            SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+        else
+            itemlist::TakeOrAskCount(*this, amount, kPurposeBackFromPurchase);
+    } else if (kind == kDragSellList && m_isSellMode) {
+        if (amount == 1 || g_windowMgr.m_shopDropOption)
+            SendMsg(this, kMsgTakeDragged, 1, 0, 0, 0);
+        else
+            itemlist::TakeOrAskCount(*this, amount, kPurposeBackFromSell);
+    } else {
+        shop::EndDrag();
+    }
+}
+
+void UIItemShopWnd::TakeBack(int fromSellList) {
+    CGameMode* mode = Mode();
+    if (!mode) {
+        shop::EndDrag();
+        return;
+    }
+    const CItemRecord item = shop::RecordFromDrag(mode->m_dragInfo);
+    if (!fromSellList) {
+        g_gameState.RemovePurchaseItem(item);
+        if (UIWindow* purchase = g_windowMgr.GetWindow(23))
+            purchase->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+    } else if (item.m_index != 0) {
+        g_gameState.ReturnNpcShopItem(item);
+        g_gameState.RemoveSellItem(item);
+        if (UIWindow* sell = g_windowMgr.GetWindow(PartnerSellId()))
+            sell->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+    }
+    SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+    shop::EndDrag();
+}
+
+void UIItemShopWnd::ResizeByGrip(int width, int height) {
+    const int w = shop::SnapShopWidth(width);
+    const int h = shop::SnapShopHeight(height);
+    if (w != m_w || h != m_h) {
+        Resize(w, h);
+        m_columns = 1;
+        const int body = h - m_cashLineHeight - m_footerHeight - 17;
+        m_visibleRows = std::max(0, body / kCell);
+        if (m_resizer)
+            m_resizer->Move(w - 15, h - 15);
+        if (m_scrollBar) {
+            m_scrollBar->Move(w - 15, 14);
+            m_scrollBar->Resize(m_scrollBar->m_w, std::max(body, 0));
+        }
+        if (m_noCountCheck)
+            m_noCountCheck->Move(12, h - 20);
+        UpdateScrollBar();
+        Invalidate();
+    }
+    g_windowMgr.UpdateSnapRect(this);
+}
+
+intptr_t UIItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    switch (msg) {
+    case kMsgControl:
+        if (m_kind == 0)
+            RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), 0, 0);
+        if (a == kCtlNoCount) {
+            if (m_kind == 0 && g_replayPlaying && m_noCountCheck) {
+                m_noCountCheck->SetCheckSilent(static_cast<int>(b));
+                m_noCountCheck->Invalidate();
+            }
+            g_windowMgr.m_shopDropOption = static_cast<int32_t>(b);
+        }
+        return 0;
+    case kMsgGrip:
+        if (a == kGripCorner)
+            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
+        return 0;
+    case kMsgListChanged:
+        Rebuild();
+        return 0;
+    case kMsgLayout:
+        m_layout = reinterpret_cast<UIRectInfo*>(a);
+        if (m_layout) {
+            UIRectInfo::Validate(UIRectInfo::ITEMSHOP, *m_layout, g_windowMgr.RectContext());
+            SendMsg(this, kMsgGrip, kGripCorner, m_layout->w, m_layout->h, 0);
+            Move(m_layout->x, m_layout->y);
+        }
+        return 0;
+    case kMsgMode:
+        SetMode(static_cast<int>(a), static_cast<int>(b));
+        return 0;
+    case kMsgTakeDragged:
+        if (a == 0 && m_kind == 0)
+            TakeBack(0);
+        else if (a == 1)
+            TakeBack(1);
+        else
+            shop::EndDrag();
+        return 0;
+    default:
+        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+}

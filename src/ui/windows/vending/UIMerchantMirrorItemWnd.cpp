@@ -1,0 +1,218 @@
+#include "ui/windows/vending/UIMerchantMirrorItemWnd.h"
+
+#include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/ModeMessages.h"
+#include "platform/window/Input.h"
+#include "replay/ReplayMgr.h"
+#include "state/GameState.h"
+#include "ui/DragInfo.h"
+#include "ui/controls/UIScrollBar.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/manager/UIRectInfo.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/frame/StateRecord.h"
+#include "ui/windows/shop/ShopCommon.h"
+
+#include <algorithm>
+
+using namespace itemgrid;
+
+namespace {
+enum { kMsgControl = 6, kMsgPurpose = 13, kMsgGrip = 14, kMsgListChanged = 23, kMsgLayout = 34 };
+enum { kMsgTakeDragged = 38, kMsgRestore = 123, kGripCorner = 7 };
+enum { kWndCount = 15, kWndExchange = 31, kWndVendingSetup = 41, kWndBuyingSetup = 174, kWndSellList = 178 };
+enum { kDragVendingSetup = 10, kDragVendingList = 11, kDragBuyingSetup = 19, kDragBuyingList = 20 };
+enum { kDragSaleList = 21, kDragWantedList = 22 };
+enum : uint16_t { kRecordBegin = 21400, kRecordEnd = 21401 };
+constexpr int kReplayPlaysBack = 6;
+
+/// What the three kinds differ in.
+struct MirrorKind {
+    int titleMsg, dragKind, purpose;
+    UIRectInfo::Kind layout;
+};
+const MirrorKind kKinds[] = {{232, kDragVendingList, 10, UIRectInfo::MERCHANTMIRRORITEM},
+                             {1733, kDragBuyingList, 0, UIRectInfo::BUYINGSTOREMIRRORITEM},
+                             {1738, kDragWantedList, 18, UIRectInfo::BUYINGSTOREMIRRORSELLLIST}};
+} // namespace
+
+UIMerchantMirrorItemWnd::UIMerchantMirrorItemWnd(int kind) : m_kind(std::clamp(kind, 0, 2)) {
+    m_useButtonBar2 = 1;
+}
+
+void UIMerchantMirrorItemWnd::OnCreate(int cx, int cy) {
+    shop::AddText(*this, 150, 16, 2, GetMsgString(kKinds[m_kind].titleMsg));
+    m_resizer = shop::AddGrip(*this, kGripCorner);
+    m_scrollBar = shop::AddScrollBar(*this, m_h - kFrame);
+    m_columns = std::max(1, (cx - kLeft) / kCell);
+    m_visibleRows = std::max(0, (cy - kFrame) / kCell);
+    if (m_kind == 1) {
+        g_gameState.FillShopCandidatesForBuyingStore();
+    } else if (m_kind == 2) {
+        g_gameState.FilterShopCandidatesByBrowsedStore();
+    } else {
+        CReplayMgr* replay = CReplayMgr::GetInstance();
+        if (!replay || replay->GetState() != kReplayPlaysBack)
+            g_gameState.FillShopCandidatesFromCart();
+    }
+    SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+}
+
+void UIMerchantMirrorItemWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
+
+void UIMerchantMirrorItemWnd::Rebuild() {
+    m_itemList.clear();
+    for (const CItemRecord& r : g_gameState.m_shopCandidateList)
+        if (r.m_index != 0)
+            m_itemList.push_back(r);
+    Invalidate();
+    UpdateScrollBar();
+}
+
+void UIMerchantMirrorItemWnd::ResizeByGrip(int width, int height) {
+    const int w = SnapItemWindowWidth(width);
+    const int clamped = std::min(height, 240);
+    const int h = 120 + kCell * ((clamped < 120 ? 0 : clamped - 120) / kCell);
+    if (w != m_w || h != m_h) {
+        Resize(w, h);
+        m_columns = std::max(1, (w - kLeft) / kCell);
+        m_visibleRows = std::max(0, (h - kFrame) / kCell);
+        PlaceGripAndScrollBar();
+        UpdateScrollBar();
+        Invalidate();
+    }
+    g_windowMgr.UpdateSnapRect(this);
+}
+
+void UIMerchantMirrorItemWnd::OnLBtnDown(int x, int y) {
+    if (y < kTitle)
+        UIFrameWnd::OnLBtnDown(x, y);
+    if (g_replayPlaying)
+        return;
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    CItemRecord listed;
+    g_gameState.FindShopCandidateByIndex(listed, item.m_index);
+    if (listed.m_index == 0)
+        return;
+    if (CGameMode* mode = itemlist::GameMode())
+        mode->BeginDragItem(kKinds[m_kind].dragKind, listed, listed.m_count, -1);
+}
+
+void UIMerchantMirrorItemWnd::OnMouseHover(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    itemlist::ShowBalloon(*this, item, itemlist::BalloonText(item, 2551, "%s %d %s", GetMsgString(588)), x,
+                          y);
+}
+
+void UIMerchantMirrorItemWnd::OnRBtnDown(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    if (!itemlist::KeyHeld(plat::VK_MENU)) {
+        itemlist::ShowDescription(item);
+        return;
+    }
+    CGameMode* mode = itemlist::GameMode();
+    CItemRecord listed;
+    g_gameState.FindShopCandidateByIndex(listed, item.m_index);
+    if (!mode || listed.m_index == 0)
+        return;
+    if (UIWindow* vending = g_windowMgr.GetWindow(kWndVendingSetup)) {
+        mode->BeginDragItem(kDragVendingList, listed, listed.m_count, -1);
+        vending->SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+    } else if (UIWindow* buying = g_windowMgr.GetWindow(kWndBuyingSetup)) {
+        mode->BeginDragItem(kDragBuyingList, listed, listed.m_count, -1);
+        buying->SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+    }
+}
+
+void UIMerchantMirrorItemWnd::OnDrop(int x, int y, const CDragInfo* info) {
+    if (itemlist::IsOpen(kWndExchange)) {
+        UIWindow::OnDrop(x, y, info);
+        return;
+    }
+    const int kind = info ? info->m_kind : 0;
+    if ((kind == kDragVendingSetup || kind == kDragSaleList) && info->m_amount > 1) {
+        g_windowMgr.ShowWindow(kWndCount, true);
+        if (UIWindow* prompt = g_windowMgr.GetWindow(kWndCount))
+            prompt->SendMsg(this, kMsgPurpose, kind == kDragSaleList ? 18 : 10, 0, 0, 0);
+    } else if (kind == kDragVendingSetup || kind == kDragSaleList || kind == kDragBuyingSetup) {
+        SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+    } else {
+        shop::EndDrag();
+    }
+}
+
+void UIMerchantMirrorItemWnd::TakeBack() {
+    CGameMode* mode = itemlist::GameMode();
+    if (mode) {
+        const CDragInfo& drag = mode->m_dragInfo;
+        const CItemRecord item = shop::RecordFromDrag(drag);
+        if (drag.m_kind == kDragVendingSetup) {
+            if (g_gameState.GetShopSetupItemCount(item.m_index) > 0) {
+                g_gameState.AddShopCandidate(item, 0);
+                g_gameState.TakeShopSetupItem(item, false);
+            }
+        } else if (drag.m_kind == kDragBuyingSetup) {
+            if (g_gameState.AddShopCandidate(item, 1))
+                g_gameState.TakeShopSetupItem(item, true);
+        } else if (drag.m_kind == kDragSaleList) {
+            g_gameState.AddShopCandidate(item, 2);
+            g_gameState.RemoveShopBuyItem(item);
+            if (UIWindow* sale = g_windowMgr.GetWindow(kWndSellList))
+                sale->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+        }
+    }
+    shop::EndDrag();
+}
+
+std::vector<uint8_t> UIMerchantMirrorItemWnd::GetStateRecords() {
+    std::vector<uint8_t> out = MakeStateRecord(kRecordBegin, nullptr, 0);
+    AppendStateRecord(out, MakeStateRecord(kRecordEnd, nullptr, 0));
+    return out;
+}
+
+intptr_t UIMerchantMirrorItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                          intptr_t d) {
+    switch (msg) {
+    case kMsgControl:
+        return 0;
+    case kMsgGrip:
+        if (a == kGripCorner)
+            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
+        return 0;
+    case kMsgListChanged:
+        Rebuild();
+        return 0;
+    case kMsgLayout:
+        m_layout = reinterpret_cast<UIRectInfo*>(a);
+        if (m_layout) {
+            UIRectInfo::Validate(kKinds[m_kind].layout, *m_layout, g_windowMgr.RectContext());
+            SendMsg(this, kMsgGrip, kGripCorner, m_layout->w, m_layout->h, 0);
+            Move(m_layout->x, m_layout->y);
+        }
+        return 0;
+    case kMsgTakeDragged:
+        TakeBack();
+        return 0;
+    case kMsgRestore: {
+        CStateRecordReader reader(reinterpret_cast<const uint8_t*>(a),
+                                  static_cast<size_t>(std::max<intptr_t>(b, 0)));
+        SStateRecordHeader header;
+        const uint8_t* payload = nullptr;
+        if (!reader.Next(header, payload) || header.type != kRecordBegin)
+            return 0;
+        while (reader.Next(header, payload))
+            if (header.type == kRecordEnd) {
+                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+                break;
+            }
+        return 0;
+    }
+    default:
+        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+}

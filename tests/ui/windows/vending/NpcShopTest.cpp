@@ -1,0 +1,229 @@
+// The NPC shop's two lists through the window manager and a loopback map server: goods dragged
+// into the purchase list with and without the quantity prompt and back, the money and count
+// checks of a purchase, the cash shop's limit of ten lines, and the sale's two lists with the
+// "no count" box, the double-click quick sale and the sale request.
+#include "ShopWinFixture.h"
+
+#include "ui/controls/UICheckBox.h"
+#include "ui/windows/shop/ShopCommon.h"
+#include "ui/windows/shop/UIItemPurchaseWnd.h"
+#include "ui/windows/shop/UIItemSellWnd.h"
+#include "ui/windows/shop/UIItemShopWnd.h"
+
+namespace shopwin {
+namespace {
+
+class NpcShop : public ShopWinTest {
+  protected:
+    /// The guide's goods in buy mode: windows 22 and 23 as the goods packet leaves them.
+    void OpenGoods(bool cash = false) {
+        g_gameState.ClearShopLists();
+        g_gameState.m_npcShopList = {Goods(kDraught, 0, 50, 50), Goods(kKnife, 5, 1000, 1240),
+                                     Goods(kTunic, 4, 450, 450)};
+        goods = Make<UIItemShopWnd>(22);
+        purchase = Make<UIItemPurchaseWnd>(23);
+        ASSERT_NE(goods, nullptr);
+        ASSERT_NE(purchase, nullptr);
+        goods->SendMsg(nullptr, 36, 0, cash ? 1 : 0, 0, 0);
+        goods->SendMsg(nullptr, 23, 0, 0, 0, 0);
+        purchase->SendMsg(nullptr, 36, cash ? 1 : 0, 0, 0, 0);
+        purchase->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    }
+    /// Presses the goods list's row and drops the drag on the purchase list.
+    void DragGoods(int row) {
+        goods->OnLBtnDown(50, 25 + 32 * row);
+        ASSERT_EQ(Drag().m_kind, 3);
+        ASSERT_TRUE(DropOn(*purchase, 120, 40, Drag()));
+    }
+    std::map<std::string, int> Purchases() const {
+        std::map<std::string, int> out;
+        for (const CItemRecord& r : g_gameState.m_purchaseList)
+            out[r.m_itemName] = r.m_count;
+        return out;
+    }
+    UIItemShopWnd* goods = nullptr;
+    UIItemPurchaseWnd* purchase = nullptr;
+};
+
+TEST_F(NpcShop, GoodsDraggedIntoThePurchaseListAreBoughtInOnePacket) {
+    ConnectShop();
+    g_gameState.m_money = 100000;
+    OpenGoods();
+    // Draughts ask for their count; the knife, single equipment, goes in as one.
+    DragGoods(0);
+    Answer("3");
+    DragGoods(1);
+    EXPECT_EQ(Purchases(), (std::map<std::string, int>{{"501", 3}, {"1201", 1}}));
+    EXPECT_EQ(Drag().m_kind, 0);
+    // One draught dragged back onto the goods list through the prompt.
+    purchase->OnLBtnDown(50, 25);
+    ASSERT_EQ(Drag().m_kind, 4);
+    ASSERT_TRUE(DropOn(*goods, 120, 60, Drag()));
+    Answer("1");
+    EXPECT_EQ(Purchases(), (std::map<std::string, int>{{"501", 2}, {"1201", 1}}));
+    EXPECT_EQ(purchase->m_itemList.size(), 2u);
+    // The total counts the knife at its sale price: 2 x 50 + 1,240.
+    EXPECT_EQ(purchase->m_totalText->m_fullText, "Total : 1,340 Diru");
+
+    purchase->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    EXPECT_EQ(Sent(12), Wire().U16(0x00c8).U16(12).U16(2).U16(kDraught).U16(1).U16(kKnife).bytes);
+    EXPECT_TRUE(g_gameState.m_purchaseList.empty());
+    EXPECT_TRUE(g_gameState.m_npcShopList.empty());
+}
+
+TEST_F(NpcShop, APurchaseIsCutToItsLimitBeforeTheMoneyIsTested) {
+    ConnectShop();
+    OpenGoods();
+    const struct Case {
+        const char* what;
+        int money, listedDraughts, draughtPrice, dragged;
+        int dragRow;
+        int draughtsAfter, knivesAfter;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"exact money", 150, 0, 50, 3, 0, 3, 0, {}},
+        {"one short", 149, 0, 50, 3, 0, 0, 0, {"m55"}},
+        // 2 x 1,500,000,000 wraps in 32 bits below the money; in 64 it is far above.
+        {"a dear drag", 2000000000, 0, 1500000000, 2, 0, 0, 0, {"m55"}},
+        {"29,900 + 200", 1000000, 29900, 1, 200, 0, 30000, 0, {"m1704 30000"}},
+        // Only the 100 that fit are paid for: 30,000 x 10 is exactly the money.
+        {"cut first", 300000, 29900, 10, 200, 0, 30000, 0, {"m1704 30000"}},
+        {"a second knife", 100000, 0, 50, 1, 1, 0, 1, {"m119"}},
+    };
+    for (const Case& c : cases) {
+        g_gameState.m_money = c.money;
+        g_gameState.m_npcShopList.front().m_price = g_gameState.m_npcShopList.front().m_realPrice =
+            c.draughtPrice;
+        g_gameState.ClearPurchaseList();
+        if (c.listedDraughts) {
+            CItemRecord listed = Goods(kDraught, 0, c.draughtPrice, c.draughtPrice);
+            listed.m_count = c.listedDraughts;
+            g_gameState.m_purchaseList.push_back(listed);
+        }
+        if (std::string(c.what) == "a second knife")
+            g_gameState.m_purchaseList.push_back(Goods(kKnife, 5, 1000, 1240));
+        purchase->SendMsg(nullptr, 23, 0, 0, 0, 0);
+        NewLines();
+        CItemRecord dragged = *std::next(g_gameState.m_npcShopList.begin(), c.dragRow);
+        shopMode->BeginDragItem(3, dragged, c.dragged, -1);
+        purchase->SendMsg(nullptr, 38, 0, 0, 0, 0);
+        EXPECT_EQ(g_gameState.GetPurchaseItemCount("501"), c.draughtsAfter) << c.what;
+        EXPECT_EQ(g_gameState.GetPurchaseItemCount("1201"), c.knivesAfter) << c.what;
+        EXPECT_EQ(NewLines(), c.lines) << c.what;
+        EXPECT_EQ(Drag().m_kind, 0) << c.what;
+    }
+}
+
+TEST_F(NpcShop, TheCashShopRefusesAnEleventhLineAndEndsTheDrag) {
+    ConnectShop();
+    OpenGoods(true);
+    g_gameState.m_cashPoint = 100000;
+    for (int i = 0; i < 10; ++i) {
+        CItemRecord line = Goods(9000 + i, 0, 1, 1);
+        g_gameState.m_purchaseList.push_back(line);
+    }
+    purchase->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    shopMode->BeginDragItem(3, g_gameState.m_npcShopList.front(), 1, -1);
+    NewLines();
+    purchase->SendMsg(nullptr, 38, 0, 0, 0, 0);
+    EXPECT_EQ(g_gameState.m_purchaseList.size(), 10u);
+    EXPECT_EQ(NewLines(),
+              std::vector<std::string>{plat::codepage::K("한 번에 10개 이상 구매 할 수 없습니다.")});
+    EXPECT_EQ(Drag().m_kind, 0) << "the refused drag does not stay on the pointer";
+    EXPECT_EQ(purchase->m_totalText->m_fullText, "Total : 10 m1307");
+}
+
+class NpcSale : public NpcShop {
+  protected:
+    /// The sale's two lists as the sell-list packet leaves them: 8 draughts and a knife.
+    void OpenSale() {
+        g_gameState.ClearShopLists();
+        Own(Stack(kDraught, 0, 5, 8));
+        Own(Stack(kKnife, 5, 6, 1));
+        for (const CItemRecord& r : g_gameState.m_inventoryList) {
+            CItemRecord offer = r;
+            offer.m_price = offer.m_realPrice = r.m_type == 5 ? 400 : 20;
+            g_gameState.m_npcShopList.push_back(offer);
+        }
+        goods = Make<UIItemShopWnd>(22);
+        sale = Make<UIItemSellWnd>(24);
+        ASSERT_NE(sale, nullptr);
+        goods->SendMsg(nullptr, 36, 1, 0, 0, 0);
+        goods->SendMsg(nullptr, 23, 0, 0, 0, 0);
+        sale->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    }
+    static std::vector<int> Counts(const std::list<CItemRecord>& list) {
+        std::vector<int> out;
+        for (const CItemRecord& r : list)
+            out.push_back(r.m_count);
+        return out;
+    }
+    UIItemSellWnd* sale = nullptr;
+};
+
+TEST_F(NpcSale, StacksMoveBetweenTheListsWithAndWithoutTheCountPrompt) {
+    ConnectShop();
+    OpenSale();
+    g_windowMgr.m_shopDropOption = 0;
+    // Eight draughts: the prompt takes 5 of them.
+    goods->OnLBtnDown(50, 25);
+    ASSERT_EQ(Drag().m_kind, 3);
+    ASSERT_EQ(Drag().m_amount, 8);
+    ASSERT_TRUE(DropOn(*sale, 120, 40, Drag()));
+    Answer("5");
+    EXPECT_EQ(Counts(g_gameState.m_sellList), (std::vector<int>{5}));
+    EXPECT_EQ(Counts(g_gameState.m_npcShopList), (std::vector<int>{3, 1}));
+    EXPECT_EQ(sale->m_totalText->m_fullText, "Total : 100 Diru");
+
+    // With the box checked the rest goes whole, and comes back whole.
+    goods->m_noCountCheck->SetCheck(1);
+    ASSERT_EQ(g_windowMgr.m_shopDropOption, 1);
+    goods->OnLBtnDown(50, 25);
+    ASSERT_TRUE(DropOn(*sale, 120, 40, Drag()));
+    EXPECT_EQ(Counts(g_gameState.m_sellList), (std::vector<int>{8}));
+    sale->OnLBtnDown(50, 25);
+    ASSERT_EQ(Drag().m_kind, 5);
+    ASSERT_TRUE(DropOn(*goods, 120, 60, Drag()));
+    EXPECT_TRUE(g_gameState.m_sellList.empty());
+    EXPECT_EQ(Counts(g_gameState.m_npcShopList), (std::vector<int>{1, 8}));
+
+    // The double click sells the knife at once.
+    goods->OnLBtnDblClk(50, 25);
+    EXPECT_EQ(Counts(g_gameState.m_sellList), (std::vector<int>{1}));
+    EXPECT_EQ(g_gameState.m_npcShopList.size(), 1u);
+
+    sale->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    EXPECT_EQ(Sent(8), Wire().U16(0x00c9).U16(8).U16(6).U16(1).bytes);
+    EXPECT_TRUE(g_gameState.m_sellList.empty());
+}
+
+TEST_F(NpcSale, ARefusedStackStaysOnTheSellableList) {
+    ConnectShop();
+    OpenSale();
+    g_windowMgr.m_shopDropOption = 1;
+    // Three draughts went elsewhere since the list came: eight are more than the inventory holds.
+    g_gameState.m_inventoryList.front().m_count = 5;
+    goods->OnLBtnDown(50, 25);
+    ASSERT_TRUE(DropOn(*sale, 120, 40, Drag()));
+    EXPECT_TRUE(g_gameState.m_sellList.empty());
+    EXPECT_EQ(Counts(g_gameState.m_npcShopList), (std::vector<int>{8, 1})) << "nothing vanishes";
+    EXPECT_EQ(Drag().m_kind, 0);
+    g_windowMgr.m_shopDropOption = 0;
+}
+
+TEST_F(NpcShop, TheGoodsListShowsBothPricesAndSnapsItsSize) {
+    OpenGoods();
+    const CItemRecord knife = *std::next(goods->m_itemList.begin());
+    EXPECT_EQ(goods->BalloonTextOf(knife), knife.GetDisplayName() + " 1000 -> 1,240 Diru");
+    const struct {
+        int w, h, width, height;
+    } cases[] = {{240, 120, 248, 120}, {300, 200, 280, 184}, {320, 400, 312, 312}, {100, 50, 248, 120}};
+    for (const auto& c : cases) {
+        goods->SendMsg(nullptr, 14, 7, c.w, c.h, 0);
+        EXPECT_EQ(std::make_pair(goods->m_w, goods->m_h), std::make_pair(c.width, c.height))
+            << c.w << "x" << c.h;
+    }
+}
+
+} // namespace
+} // namespace shopwin

@@ -1,0 +1,122 @@
+#pragma once
+// The shop windows made for real by id through the window manager, over the item windows'
+// fixture: the shop pictures, a few texts with their arguments shown, and a game mode connected
+// to a loopback map server that answers each modal box with the button a test chooses.
+#include "ItemListFixture.h"
+
+#include "mkclient/ShopData.h"
+#include "ui/windows/frame/StateRecord.h"
+#include "ui/windows/item/UIItemDropCntWnd.h"
+
+#include <set>
+
+namespace shopwin {
+
+using namespace itemwin;
+
+/// A game mode that keeps each modal box's summary and answers it with `m_answer`.
+class ShopGameMode : public CGameMode {
+  public:
+    void OnUpdate() override {
+        if (UIWindow* modal = g_windowMgr.m_modal) {
+            if (modal != m_last)
+                m_boxes.push_back(ModalAnswerMode::Summary(modal));
+            m_last = modal;
+            modal->SendMsg(nullptr, 6, m_answer, 0, 0, 0);
+        }
+        g_windowMgr.ProcessInput();
+        g_windowMgr.ProcessWindows();
+    }
+    std::vector<std::string> m_boxes;
+    UIWindow* m_last = nullptr;
+    int m_answer = 161;
+};
+
+class ShopWinTest : public ItemListWinTest {
+  protected:
+    void SetUp() override {
+        ItemListWinTest::SetUp();
+        for (const mkclient::UiFile& f : mkclient::ShopPictureFiles())
+            folder.Write(mkclient::UiFolder() + f.path, f.content);
+        // Texts whose arguments a test reads; every other id reads "m<id>".
+        const std::map<int, std::string> texts = {
+            {588, "ea"},
+            {1704, "m1704 %d"},
+            {1705, "m1705 %d"},
+            {1706, "m1706 %d"},
+            {2473, "m2473 %s"},
+            {2475, " %d x100M"},
+            {2477, " %d x10M"},
+            {2478, " right?"},
+            {1732, "%s : %s => %s"},
+            {2927, "%02d %02d:%02d:%02d"},
+            {231, "m231 %s %d"},
+        };
+        ResetMsgStringTable();
+        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3533, texts));
+        LoadMsgStringTable();
+        windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+            static const std::set<int> mine = {15, 22, 23, 24, 41, 42, 45, 160, 161, 174, 175, 176, 257, 258};
+            if (!mine.count(id))
+                return nullptr;
+            const SWindowIdRow* row = FindWindowIdRow(id);
+            return std::unique_ptr<UIWindow>(FindWindowClass(row->className)(row->arg));
+        };
+        g_gameState.m_money = 0;
+    }
+    void TearDown() override {
+        g_windowMgr = UIWindowMgr();
+        if (g_modeMgr.m_mode == shopMode.get())
+            g_modeMgr.m_mode = nullptr;
+        shopMode.reset();
+        ItemListWinTest::TearDown();
+    }
+    /// The shop game mode as the current one, its connection to the loopback server.
+    void ConnectShop() {
+        shopMode = std::make_unique<ShopGameMode>();
+        g_modeMgr.m_mode = shopMode.get();
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        CVelConnection& conn = CVelConnection::GetInstance();
+        conn.Disconnect();
+        conn.ResetQueues();
+        ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
+        ASSERT_TRUE(peer.Accept());
+    }
+    CDragInfo& Drag() { return shopMode->m_dragInfo; }
+    /// Drops the drag on a window at a point of its own.
+    static bool DropOn(UIWindow& w, int x, int y, CDragInfo& drag) {
+        return g_windowMgr.DropAt(w.m_x + x, w.m_y + y, &drag);
+    }
+    /// Types a number into the quantity prompt and presses Enter.
+    static void Answer(const char* typed) {
+        auto* prompt = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.GetWindow(UIItemDropCntWnd::kWindowId));
+        ASSERT_NE(prompt, nullptr);
+        ASSERT_EQ(prompt->m_show, 1);
+        prompt->m_countEdit->SetText(typed);
+        prompt->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    }
+    /// Goods as an NPC shop lists them: no inventory index, a list price and a price.
+    static CItemRecord Goods(int id, int type, int listPrice, int price) {
+        CItemRecord r = Item(id, type, true, -1);
+        r.m_price = listPrice;
+        r.m_realPrice = price;
+        return r;
+    }
+    static ::testing::AssertionResult MatchesShop(const std::string& name, UIWindow& w) {
+        return vel::test::golden::MatchesGolden("ui/windows/vending/golden/" + name + ".png",
+                                                vel::test::golden::ComposedPicture(w),
+                                                vel::test::golden::UsedFontFiles());
+    }
+    /// Chat lines since the last call.
+    std::vector<std::string> NewLines() {
+        std::vector<std::string> out(windows.m_chatLines.begin() + static_cast<std::ptrdiff_t>(m_linesSeen),
+                                     windows.m_chatLines.end());
+        m_linesSeen = windows.m_chatLines.size();
+        return out;
+    }
+
+    std::unique_ptr<ShopGameMode> shopMode;
+    size_t m_linesSeen = 0;
+};
+
+} // namespace shopwin

@@ -1,0 +1,74 @@
+#pragma once
+// The shop windows of the demo client: their texts (NPC shop lists, the vending set-up, the own
+// shop and its sales log) and the set-up window's shop-information button.
+#include "ItemWinData.h"
+#include "UiData.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace mkclient {
+
+/// Texts of the shop windows (UTF-8; the table writer converts them).
+inline std::map<int, std::string> ShopMessages() {
+    return {
+        {14, "A forbidden word was found."},
+        {55, "You do not have enough Diru."},
+        {119, "Only one equipment item of a kind can be bought at a time."},
+        {166, "Items to buy"},
+        {167, "Item shop"},
+        {168, "Items to sell"},
+        {185, "Items you can sell"},
+        {186, "Items the shop sells"},
+        {224, "Open a stall"},
+        {225, "Enter the stall's name."},
+        {226, "My stall"},
+        {231, "%s %d ea sold."},
+        {232, "Items for the stall"},
+        {282, "Name"},
+        {295, "Don't ask for the item count"},
+        {311, "Every item was sold."},
+        {369, "Price :"},
+        {587, "A shop and a chat room cannot be open together."},
+        {588, "ea"},
+        {602, "Write prices with digits (0-9) only."},
+        {603, "Unidentified items cannot be sold."},
+        {604, "An item is priced at 0 Diru. Go on?"},
+        {1704, "No more than %d of one item can be bought at a time."},
+        {1705, "No more than %d of one item can be sold at a time."},
+        {1706, "At most %d of this item can be bought."},
+        {2467, "Prices above one billion Diru sell for one billion Diru."},
+        {2473, "The price of %s is"},
+        {2475, " ^ff0000%d^0000ff hundred million"},
+        {2477, " ^ff0000%d^0000ff ten million"},
+        {2478, "^0000ff Diru or more^000000.\nIs the price right?"},
+        {2479, "Confirm prices of 10 million or more"},
+        {2494, "Register the items to sell."},
+        {2559, "Sales history"},
+        {2560, "Purchase history"},
+        {2642, "Sound when an item is sold"},
+        {2927, "%02dd %02dh %02dm %02ds"},
+        {3221, "Commission on stall sales\n\nUp to 10,000,000 Diru: 0%\nAbove 10,000,000 Diru: 5%\n\nThe "
+               "buyer pays "
+               "the price; the seller receives the real price."},
+        {3222, "Real price : "},
+        {3223, "* On a sale you receive the real price."},
+        {3237, "My sale stall"},
+    };
+}
+
+/// The shop windows' pictures, relative to the interface folder.
+inline std::vector<UiFile> ShopPictureFiles() {
+    using itemwin_detail::Box;
+    std::vector<UiFile> f;
+    // The shop-information button: a small blue plate with a white "i".
+    std::vector<uint32_t> info = Box(16, 16, 0x3C6EB4, 0x1E3C64);
+    for (int y = 3; y < 13; ++y)
+        if (y != 5)
+            info[static_cast<size_t>(y * 16 + 7)] = info[static_cast<size_t>(y * 16 + 8)] = 0xFFFFFF;
+    f.push_back({"basic_interface/bt_shopinfo.bmp", Bmp24(16, 16, info)});
+    return f;
+}
+
+} // namespace mkclient
