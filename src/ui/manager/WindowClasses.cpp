@@ -1,6 +1,5 @@
 // The window classes that are built, bound to their names in the window id table.
 #include "placeholders/LapineWnds.h"
-#include "placeholders/MerchantItemShopWnd.h"
 #include "placeholders/ParaResultWnd.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
@@ -130,7 +129,6 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIAutoMessageWnd", Make<UIAutoMessageWnd>);
     RegisterWindowClass("UIProhibitListWnd", Make<UIProhibitListWnd>);
     RegisterWindowClass("UICommandListWnd", Make<UICommandListWnd>);
-    RegisterWindowClass("UIMerchantItemShopWnd", MakeKind<UIMerchantItemShopWnd>);
     RegisterWindowClass("UINewChatWnd", Make<UINewChatWnd>);
     // The detached windows take their index; the rows of ids 130 and 131 pass -1.
     RegisterWindowClass("UISubChatHisWnd", [](int index) -> UIWindow* { return new UISubChatHisWnd(index); });

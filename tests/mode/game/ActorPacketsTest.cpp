@@ -15,9 +15,9 @@
 #include "effect/EffectMgr.h"
 #include "effect/Particle.h"
 #include "effect/classes/PlaneEffects.h"
-#include "placeholders/MerchantItemShopWnd.h"
 #include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
+#include "ui/windows/vending/UIMerchantItemShopWnd.h"
 #include "world/World.h"
 
 #include <lauxlib.h>

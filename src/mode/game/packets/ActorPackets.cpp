@@ -11,13 +11,13 @@
 #include "mode/game/ModeMessages.h"
 #include "mode/game/packets/PackedCells.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/MerchantItemShopWnd.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
+#include "ui/windows/vending/UIMerchantItemShopWnd.h"
 #include "world/World.h"
 
 #include <algorithm>

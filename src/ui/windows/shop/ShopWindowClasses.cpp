@@ -6,6 +6,7 @@
 #include "ui/windows/shop/UIItemShopWnd.h"
 #include "ui/windows/vending/UIMerchantItemLogWnd.h"
 #include "ui/windows/vending/UIMerchantItemMyShopWnd.h"
+#include "ui/windows/vending/UIMerchantItemShopWnd.h"
 #include "ui/windows/vending/UIMerchantMirrorItemWnd.h"
 
 namespace {
@@ -22,4 +23,7 @@ void RegisterShopWindowClasses() {
     RegisterWindowClass("UIMerchantMirrorItemWnd", MakeKind<UIMerchantMirrorItemWnd>);
     RegisterWindowClass("UIMerchantItemMyShopWnd", MakeKind<UIMerchantItemMyShopWnd>);
     RegisterWindowClass("UIMerchantItemLogWnd", MakeKind<UIMerchantItemLogWnd>);
+    RegisterWindowClass("UIMerchantItemShopWnd", MakeKind<UIMerchantItemShopWnd>);
+    RegisterWindowClass("UIMerchantItemPurchaseWnd", MakeKind<UIMerchantItemPurchaseWnd>);
+    RegisterWindowClass("UIMerchantItemPurchaseMSGWnd", Make<UIMerchantItemPurchaseMSGWnd>);
 }

@@ -5,6 +5,7 @@
 #include "ShopWinFixture.h"
 
 #include "ui/controls/UICheckBox.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/windows/shop/ShopCommon.h"
 #include "ui/windows/shop/UIItemPurchaseWnd.h"
 #include "ui/windows/shop/UIItemSellWnd.h"

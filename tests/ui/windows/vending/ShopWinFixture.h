@@ -5,6 +5,7 @@
 #include "ItemListFixture.h"
 
 #include "mkclient/ShopData.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/frame/StateRecord.h"
 #include "ui/windows/item/UIItemDropCntWnd.h"
 

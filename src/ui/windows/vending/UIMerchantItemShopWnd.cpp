@@ -1,0 +1,648 @@
+#include "ui/windows/vending/UIMerchantItemShopWnd.h"
+
+#include "base/MsgFormat.h"
+#include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/ModeMessages.h"
+#include "platform/time/Time.h"
+#include "platform/window/Input.h"
+#include "replay/ReplayMgr.h"
+#include "state/GameState.h"
+#include "ui/DragInfo.h"
+#include "ui/controls/UIButton.h"
+#include "ui/controls/UIScrollBar.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/manager/UIRectInfo.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/frame/StateRecord.h"
+#include "ui/windows/login/LoginShared.h"
+#include "ui/windows/shop/ShopCommon.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace itemgrid;
+
+namespace {
+enum { kMsgControl = 6, kMsgPurpose = 13, kMsgGrip = 14, kMsgListChanged = 23, kMsgShowItem = 24 };
+enum { kMsgOwner = 28, kMsgLayout = 34, kMsgTakeDragged = 38, kMsgLimit = 119, kMsgRestore = 123 };
+enum { kGripBottom = 3, kCtlBuy = 161, kCtlCancel = 162, kYes = 164 };
+enum { kWndDescription = 12, kWndCount = 15, kWndExchange = 31, kWndGoods = 43, kWndChosen = 44 };
+enum { kWndStoreGoods = 177, kWndStoreSale = 178, kWndStoreMirror = 179, kWndConfirm = 230 };
+enum { kDragShopGoods = 12, kDragChosen = 13, kDragSaleList = 21, kDragWanted = 22 };
+enum { kMsgLimitText = 1735, kMsgPieces = 182, kMsgTimeLeft = 2927, kMsgWithOptions = 2600 };
+enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgTooMuchMoney = 694, kMsgAboveLimit = 1740 };
+constexpr uint32_t kRed = 0x0000FF;
+constexpr int kSameItemLimit = 30000;
+constexpr int64_t kMoneyMax = 2147483647;
+
+/// What the two kinds of each window differ in.
+struct BrowseKind {
+    int goodsWnd, chosenWnd, titleMsg, chosenTitleMsg, chosenDrag;
+    const char* button;
+    int availMsg, sameItemMsg, purposeBack, purposeChoose;
+    uint16_t goodsBegin, goodsEnd, chosenBegin, chosenEnd;
+};
+constexpr BrowseKind kKinds[] = {
+    {kWndGoods, kWndChosen, 227, 228, kDragChosen, "btn_buy", 1706, 1704, 11, 12, 21200, 21201, 21150, 21151},
+    {kWndStoreGoods, kWndStoreSale, 1737, 168, kDragSaleList, "btn_sell", 1739, 1705, 0, 17, 21250, 21251,
+     21100, 21101}};
+constexpr uint16_t kRecordLimit = 21253;
+
+/// Items bought one at a time in a player's shop: types 4 to 15 but 6, 7 and 10.
+bool IsSingleItem(int type) { return type >= 4 && type <= 15 && type != 6 && type != 7 && type != 10; }
+
+/// Width and height a grip asks for, snapped as the browsing windows snap them.
+std::pair<int, int> SnapBrowse(int width, int height, int maxWidth) {
+    const int w = std::min(width, maxWidth);
+    const int snappedW = w < 232 ? 248 : 280 + kCell * ((w - 280) / kCell);
+    const int h = std::min(height, 336);
+    return {snappedW, 120 + kCell * ((h < 120 ? 0 : h - 120) / kCell)};
+}
+
+/// Rows shown for a list: its size, but room for four when it has fewer than five.
+int RowsFor(size_t size) { return size < 5 ? 4 : static_cast<int>(size); }
+} // namespace
+
+// ---------------------------------------------------------------- the browsed shop's goods
+
+UIMerchantItemShopWnd::UIMerchantItemShopWnd(int kind) : m_kind(std::clamp(kind, 0, 1)) {
+    m_useButtonBar2 = 1;
+    m_columns = 1;
+}
+
+void UIMerchantItemShopWnd::OnCreate(int cx, int cy) {
+    if (m_kind == 1)
+        m_limitText = shop::AddText(*this, 160, 12, m_h - 21,
+                                    FormatMsgText(GetMsgString(kMsgLimitText), {"0"}).c_str());
+    m_visibleRows = std::max(0, (cy - kFrame) / kCell);
+    m_columns = 1;
+    m_extraHeight = m_h - m_visibleRows * kCell;
+    (void)cx;
+    SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+}
+
+void UIMerchantItemShopWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
+
+void UIMerchantItemShopWnd::OnProcess() { Invalidate(); }
+
+void UIMerchantItemShopWnd::SetRemainingTime(int ms) {
+    m_timeStart = plat::TimeMs();
+    m_timeLeft = ms;
+}
+
+int64_t UIMerchantItemShopWnd::RemainingMs() const {
+    if (m_timeLeft == 0)
+        return 0;
+    // The clock's 32 bits wrap: the time gone is the difference taken in 32 bits.
+    const uint32_t gone = plat::TimeMs() - m_timeStart;
+    return int64_t(m_timeLeft) - int64_t(gone);
+}
+
+void UIMerchantItemShopWnd::OnDraw() {
+    DrawTitleBar(0, "", m_w);
+    if (m_h == kTitle)
+        return;
+    shop::DrawListFrame(*this, m_h - kFrame);
+    const int rows = std::max(0, (m_h - kFrame) / kCell);
+    for (int i = 0; i < rows; ++i)
+        DrawItemWinMid(kLeft, kCell * i + kTitle);
+    FillBox(72, kTitle, kCell * ((m_w - kLeft) / kCell) - kCell, kCell * rows, shop::Chip(2, 2));
+
+    std::string title = GetMsgString(m_kind == 1 ? kKinds[1].titleMsg : kKinds[0].titleMsg);
+    std::string owner;
+    if (CGameMode* mode = itemlist::GameMode())
+        owner = mode->GetActorName(static_cast<int>(m_ownerId));
+    if (!owner.empty())
+        title = FormatMsgText("%s - %s", {title, owner});
+    else
+        g_windowMgr.AddUniqueWindowRef(this);
+    TextOut(17, 3, title.c_str(), 0, 0, 12, 0xFFFFFF);
+    TextOut(16, 2, title.c_str(), 0, 0, 12, 0);
+
+    const std::vector<int> cells = VisibleCells();
+    const int priceColumn = GetTextWidth("  100,000,000Z", 0, 0, 12);
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const CItemRecord item = GetItemAt(cells[k]);
+        const int x = kLeft + kCell * (static_cast<int>(k) % std::max(m_columns, 1));
+        const int y = kTitle + kCell * (static_cast<int>(k) / std::max(m_columns, 1));
+        if (cells[k] == m_selected)
+            FillBox(x + 32, y + 2, 191, 28, shop::Chip(6, 2));
+        int nameRight = m_w - priceColumn - 18;
+        if (m_kind == 0) {
+            DrawItemIconWithCount(x + 4, y + 4, item, 0, 0);
+        } else {
+            DrawItemIcon(x + 4, y + 4, item, 0);
+            const std::string wanted = FormatMsgText(GetMsgString(kMsgPieces), {item.m_count});
+            const int width = GetTextWidth(wanted.c_str(), 0, 0, 12);
+            nameRight -= width;
+            TextOut(nameRight, y + 12, wanted.c_str(), 0, 0, 12, kRed);
+        }
+        TextOutRight(m_w - 18, y + 12, "Z", 0, 0, 12, 0, 0);
+        const std::string price =
+            item.m_price == item.m_realPrice
+                ? FormatMsgText(" %s ", {shop::Commas(item.m_price)})
+                : FormatMsgText(" %d -> %s ", {item.m_price, shop::Commas(item.m_realPrice)});
+        const int zWidth = GetTextWidth("Z", 0, 0, 12);
+        DrawPriceText(item.m_price, price.c_str(), m_w - 18 - zWidth - GetTextWidth(price.c_str(), 0, 0, 12),
+                      y + 12);
+        DrawItemNameFitted(x + 36, y + 12, std::max(0, nameRight - x - 36), item, 0, 12, 12);
+    }
+
+    const int64_t r = RemainingMs();
+    if (r > 0) {
+        const std::string text = FormatMsgText(
+            GetMsgString(kMsgTimeLeft), {static_cast<int>(r / 86400000), static_cast<int>(r / 3600000 % 24),
+                                         static_cast<int>(r / 60000 % 60), static_cast<int>(r / 1000 % 60)});
+        TextOut(20, m_h - 20, text.c_str(), 0, 0, 12, r > 60000 ? 0 : kRed);
+        if (m_kind == 1 && m_limitText)
+            m_limitText->Move(170, m_h - 20);
+    }
+}
+
+void UIMerchantItemShopWnd::OnLBtnDown(int x, int y) {
+    if (y < kTitle)
+        UIFrameWnd::OnLBtnDown(x, y);
+    if (m_kind == 1)
+        return;
+    const int selected = GetItemIndexAt(x, y);
+    if (selected != m_selected) {
+        m_selected = selected;
+        Invalidate();
+    }
+    CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0) {
+        item = GetItemAt(m_selected);
+        if (item.m_index != 0)
+            if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+                description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
+    }
+    if (item.m_index != 0 && !g_replayPlaying)
+        if (CGameMode* mode = itemlist::GameMode())
+            mode->BeginDragItem(kDragShopGoods, item, 1, -1);
+}
+
+void UIMerchantItemShopWnd::OnRBtnDown(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    if (!itemlist::KeyHeld(plat::VK_MENU)) {
+        itemlist::ShowDescription(item);
+        return;
+    }
+    UIWindow* chosen = g_windowMgr.GetWindow(kWndChosen);
+    CGameMode* mode = itemlist::GameMode();
+    if (m_kind != 0 || !chosen || !mode)
+        return;
+    mode->BeginDragItem(kDragShopGoods, item, item.m_count, -1);
+    chosen->SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+}
+
+void UIMerchantItemShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
+    if (itemlist::IsOpen(kWndExchange)) {
+        UIWindow::OnDrop(x, y, info);
+        return;
+    }
+    if (info && info->m_kind == kDragChosen)
+        itemlist::TakeOrAskCount(*this, info->m_amount, kKinds[0].purposeBack);
+    else
+        shop::EndDrag();
+}
+
+void UIMerchantItemShopWnd::OnMouseHover(int x, int y) {
+    CItemRecord item = GetItemAtPoint(x, y);
+    int by = y;
+    if (item.m_index == 0 && x >= 72) {
+        // Over a row's name: the row's entry, its balloon below the row.
+        item = GetItemAt(GetItemIndexAt(x, y));
+        by = kTitle + kCell * ((y - kTitle) / kCell) + 24;
+    }
+    if (item.m_index == 0)
+        return;
+    const std::string text =
+        item.m_isIdentified && item.m_optionCount != 0
+            ? FormatMsgText(GetMsgString(kMsgWithOptions), {item.GetDisplayName(), item.m_optionCount})
+            : item.GetDisplayName();
+    itemlist::ShowBalloon(*this, item, text, by == y ? x : 70, by);
+}
+
+void UIMerchantItemShopWnd::ShowLimit(int limit) {
+    m_limit = limit;
+    if (m_limitText) {
+        m_limitText->SetText(FormatMsgText(GetMsgString(kMsgLimitText), {shop::Commas(limit)}).c_str());
+        m_limitText->Move(12, m_h - 21);
+    }
+}
+
+void UIMerchantItemShopWnd::ResizeByGrip(int width, int height) {
+    const auto [w, h] = SnapBrowse(width, height, m_kind == 1 ? 426 : 320);
+    if (w != m_w || h != m_h) {
+        Resize(w, h);
+        m_visibleRows = std::max(0, (h - kFrame) / kCell);
+        Invalidate();
+    }
+    g_windowMgr.UpdateSnapRect(this);
+}
+
+std::vector<uint8_t> UIMerchantItemShopWnd::GetStateRecords() {
+    std::vector<uint8_t> out = MakeStateRecord(kKinds[m_kind].goodsBegin, nullptr, 0);
+    if (m_kind == 1)
+        AppendStateRecord(out, MakeStateRecord(kRecordLimit, &m_limit, sizeof m_limit));
+    AppendStateRecord(out, MakeStateRecord(kKinds[m_kind].goodsEnd, nullptr, 0));
+    return out;
+}
+
+intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                        intptr_t d) {
+    switch (msg) {
+    case kMsgGrip:
+        if (a == kGripBottom)
+            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
+        return 0;
+    case kMsgListChanged:
+        m_itemList.clear();
+        for (const CItemRecord& r : g_gameState.m_shopItemList)
+            if (r.m_index != 0)
+                m_itemList.push_back(r);
+        Resize(m_w, RowsFor(m_itemList.size()) * kCell + m_extraHeight);
+        m_visibleRows = RowsFor(m_itemList.size());
+        if (m_limitText)
+            m_limitText->Move(12, m_h - 21);
+        Invalidate();
+        return 0;
+    case kMsgOwner:
+        m_ownerId = static_cast<uint32_t>(a);
+        return 0;
+    case kMsgLayout:
+        m_layout = reinterpret_cast<UIRectInfo*>(a);
+        if (m_layout) {
+            UIRectInfo::Validate(m_kind == 1 ? UIRectInfo::BUYINGSTOREITEMSHOP : UIRectInfo::MERCHANTITEMSHOP,
+                                 *m_layout, g_windowMgr.RectContext());
+            SendMsg(this, kMsgGrip, kGripBottom, m_layout->w, m_layout->h, 0);
+            Move(m_layout->x, m_layout->y);
+        }
+        return 0;
+    case kMsgTakeDragged:
+        if (m_kind == 0)
+            if (CGameMode* mode = itemlist::GameMode()) {
+                g_gameState.RemoveShopBuyItem(shop::RecordFromDrag(mode->m_dragInfo));
+                if (UIWindow* chosen = g_windowMgr.GetWindow(kWndChosen))
+                    chosen->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+            }
+        shop::EndDrag();
+        return 0;
+    case kMsgLimit:
+        ShowLimit(static_cast<int>(a));
+        return 0;
+    case kMsgRestore: {
+        CStateRecordReader reader(reinterpret_cast<const uint8_t*>(a),
+                                  static_cast<size_t>(std::max<intptr_t>(b, 0)));
+        SStateRecordHeader header;
+        const uint8_t* payload = nullptr;
+        if (!reader.Next(header, payload) || (header.type != 21200 && header.type != 21250))
+            return 0;
+        while (reader.Next(header, payload))
+            // A limit record too short for its four bytes is passed over.
+            if (header.type == kRecordLimit && header.length >= sizeof(int32_t)) {
+                int32_t limit = 0;
+                std::memcpy(&limit, payload, sizeof limit);
+                ShowLimit(limit);
+            }
+        return 0;
+    }
+    default:
+        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+}
+
+// ---------------------------------------------------------------- the goods chosen there
+
+UIMerchantItemPurchaseWnd::UIMerchantItemPurchaseWnd(int kind) : m_kind(std::clamp(kind, 0, 1)) {
+    m_useButtonBar2 = 1;
+    m_columns = 1;
+    g_gameState.ClearShopBuyList();
+}
+
+void UIMerchantItemPurchaseWnd::OnCreate(int cx, int cy) {
+    m_totalText = shop::AddText(*this, 160, 12, m_h - 21, "Total : 0 Diru");
+    shop::AddText(*this, 160, 16, 2, GetMsgString(kKinds[m_kind].chosenTitleMsg));
+    m_buttons[0] = login_wnd::AddButton(this, kKinds[m_kind].button, kCtlBuy, m_w - 106, m_h - 24);
+    m_buttons[1] = login_wnd::AddButton(this, "btn_cancel", kCtlCancel, m_w - 61, m_h - 24);
+    m_visibleRows = std::max(0, (cy - kFrame) / kCell);
+    m_columns = 1;
+    m_extraHeight = m_h - m_visibleRows * kCell;
+    (void)cx;
+    SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+}
+
+void UIMerchantItemPurchaseWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
+
+void UIMerchantItemPurchaseWnd::OnDraw() {
+    DrawTitleBar(0, "", m_w);
+    if (m_h == kTitle)
+        return;
+    shop::DrawListFrame(*this, m_h - kFrame);
+    const int rows = std::max(0, (m_h - kFrame) / kCell);
+    for (int i = 0; i < rows; ++i)
+        DrawItemWinMid(kLeft, kCell * i + kTitle);
+    FillBox(72, kTitle, kCell * ((m_w - kLeft) / kCell) - kCell, kCell * rows, shop::Chip(2, 2));
+    const std::vector<int> cells = VisibleCells();
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const CItemRecord item = GetItemAt(cells[k]);
+        const int x = kLeft + kCell * (static_cast<int>(k) % std::max(m_columns, 1));
+        const int y = kTitle + kCell * (static_cast<int>(k) / std::max(m_columns, 1));
+        if (cells[k] == m_selected)
+            FillBox(x + 32, y + 2, 191, 28, shop::Chip(6, 2));
+        DrawItemIconWithCount(x + 4, y + 4, item, 0, 0);
+        DrawItemNameFitted(x + 36, y + 12, 90, item, 0, 12, 12);
+        const std::string price =
+            item.m_price == item.m_realPrice
+                ? FormatMsgText(" %s Diru", {shop::Commas(item.m_realPrice)})
+                : FormatMsgText(" %d -> %s Diru", {item.m_price, shop::Commas(item.m_realPrice)});
+        TextOutRight(m_w - 18, y + 12, price.c_str(), 0, 0, 12, 0, 0);
+    }
+}
+
+void UIMerchantItemPurchaseWnd::OnLBtnDown(int x, int y) {
+    if (y < kTitle)
+        UIFrameWnd::OnLBtnDown(x, y);
+    const int selected = GetItemIndexAt(x, y);
+    if (selected != m_selected) {
+        m_selected = selected;
+        Invalidate();
+    }
+    if (g_replayPlaying)
+        return;
+    CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0) {
+        item = GetItemAt(m_selected);
+        if (item.m_index != 0)
+            if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+                description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
+    }
+    if (item.m_index == 0)
+        return;
+    CItemRecord chosen;
+    g_gameState.FindShopBuyItemById(chosen, item.m_itemName);
+    if (chosen.m_index != 0)
+        if (CGameMode* mode = itemlist::GameMode())
+            mode->BeginDragItem(kKinds[m_kind].chosenDrag, chosen, chosen.m_count, -1);
+}
+
+void UIMerchantItemPurchaseWnd::OnRBtnDown(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    if (!itemlist::KeyHeld(plat::VK_MENU)) {
+        itemlist::ShowDescription(item);
+        return;
+    }
+    UIWindow* goods = g_windowMgr.GetWindow(kWndGoods);
+    CGameMode* mode = itemlist::GameMode();
+    if (m_kind != 0 || !goods || !mode)
+        return;
+    mode->BeginDragItem(kDragChosen, item, item.m_count, -1);
+    goods->SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+}
+
+void UIMerchantItemPurchaseWnd::OnMouseHover(int x, int y) {
+    const CItemRecord item = GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    itemlist::ShowBalloon(
+        *this, item,
+        FormatMsgText("%s %d %s %s Diru", {item.GetDisplayName(), item.m_count, GetMsgString(588),
+                                           shop::Commas(item.m_realPrice)}),
+        x, y);
+}
+
+void UIMerchantItemPurchaseWnd::OnDrop(int x, int y, const CDragInfo* info) {
+    if (itemlist::IsOpen(kWndExchange)) {
+        UIWindow::OnDrop(x, y, info);
+        return;
+    }
+    const int kind = info ? info->m_kind : 0;
+    if (kind == kDragShopGoods) {
+        if (!IsSingleItem(info->m_itemType)) {
+            itemlist::TakeOrAskCount(*this, 0, kKinds[m_kind].purposeChoose);
+        } else if (g_gameState.GetShopBuyItemCount(info->m_index) > 0) {
+            shop::EndDrag();
+            shop::RedLine(GetMsgString(kMsgOneEquipment));
+        } else {
+            SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+        }
+    } else if (kind == kDragWanted) {
+        if (info->m_amount < 2)
+            SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+        else
+            itemlist::TakeOrAskCount(*this, info->m_amount, kKinds[1].purposeChoose);
+    } else {
+        shop::EndDrag();
+    }
+}
+
+void UIMerchantItemPurchaseWnd::Choose() {
+    CGameMode* mode = itemlist::GameMode();
+    if (!mode) {
+        shop::EndDrag();
+        return;
+    }
+    CItemRecord item = shop::RecordFromDrag(mode->m_dragInfo);
+    const int held = g_gameState.GetShopBuyItemCount(item.m_index);
+    int avail = 0;
+    for (const CItemRecord& r : g_gameState.m_shopItemList)
+        if (m_kind == 0 ? r.m_index == item.m_index : r.m_itemName == item.m_itemName) {
+            avail = r.m_count;
+            break;
+        }
+    int count = item.m_count;
+    if (int64_t(held) + count > avail) {
+        count = avail - held;
+        shop::RedLine(FormatMsgText(GetMsgString(kKinds[m_kind].availMsg), {avail}));
+    }
+    if (int64_t(held) + count > kSameItemLimit) {
+        count = kSameItemLimit - held;
+        shop::RedLine(FormatMsgText(GetMsgString(kKinds[m_kind].sameItemMsg), {kSameItemLimit}));
+    }
+    if (count > 0) {
+        const int64_t total = shop::Total(g_gameState.m_shopBuyList);
+        const int64_t more = int64_t(item.m_realPrice) * count;
+        item.m_count = count;
+        if (m_kind == 0) {
+            if (total + more > g_gameState.m_money) {
+                shop::Box(GetMsgString(kMsgNoMoney));
+            } else {
+                g_gameState.AddShopBuyItem(item);
+                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+            }
+        } else if (int64_t(g_gameState.m_money) + more + total > kMoneyMax) {
+            shop::Box(GetMsgString(kMsgTooMuchMoney));
+        } else {
+            g_gameState.AddShopBuyItem(item);
+            g_gameState.TakeShopCandidate(item, 2);
+            SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+        }
+    }
+    shop::EndDrag();
+}
+
+void UIMerchantItemPurchaseWnd::CloseBrowsing() {
+    if (m_kind == 0) {
+        g_windowMgr.DeleteWindow(kWndGoods);
+        g_windowMgr.DeleteWindow(kWndChosen);
+    } else {
+        for (int id : {kWndStoreGoods, kWndStoreSale, kWndStoreMirror})
+            g_windowMgr.DeleteWindow(id);
+    }
+}
+
+void UIMerchantItemPurchaseWnd::BuyOrSell() {
+    if (m_kind == 1) {
+        auto* store = dynamic_cast<UIMerchantItemShopWnd*>(g_windowMgr.GetWindow(kWndStoreGoods));
+        if (store && shop::Total(g_gameState.m_shopBuyList) > store->m_limit) {
+            shop::Box(GetMsgString(kMsgAboveLimit));
+            return;
+        }
+        shop::ModeMsg(modemsg::kSellToBuyingStore, m_ownerId, m_storeId);
+    } else if (auto* confirm =
+                   dynamic_cast<UIMerchantItemPurchaseMSGWnd*>(g_windowMgr.MakeWindow(kWndConfirm))) {
+        confirm->SetPurchase(m_ownerId, m_storeId);
+    }
+    shop::ModeMsg(modemsg::kCloseNpcShopWindows);
+    CloseBrowsing();
+}
+
+void UIMerchantItemPurchaseWnd::Rebuild() {
+    m_itemList.assign(g_gameState.m_shopBuyList.begin(), g_gameState.m_shopBuyList.end());
+    // The total of a dear list is kept in 64 bits, so it is never shown wrapped.
+    if (m_totalText)
+        m_totalText->SetText(
+            FormatMsgText("Total : %s Diru", {shop::Commas(shop::Total(g_gameState.m_shopBuyList))}).c_str());
+    Resize(m_w, RowsFor(m_itemList.size()) * kCell + m_extraHeight);
+    m_visibleRows = RowsFor(m_itemList.size());
+    for (int i = 0; i < 2; ++i)
+        if (m_buttons[i])
+            m_buttons[i]->Move(m_buttons[i]->m_x, m_h - 24);
+    if (m_totalText)
+        m_totalText->Move(12, m_h - 21);
+    Invalidate();
+}
+
+void UIMerchantItemPurchaseWnd::ResizeByGrip(int width, int height) {
+    const auto [w, h] = SnapBrowse(width, height, 320);
+    if (w != m_w || h != m_h) {
+        Resize(w, h);
+        m_visibleRows = std::max(0, (h - kFrame) / kCell);
+        Invalidate();
+    }
+    if (m_totalText)
+        m_totalText->Move(12, m_h - 20);
+    if (m_buttons[0])
+        m_buttons[0]->Move(m_w - 106, m_h - 24);
+    if (m_buttons[1])
+        m_buttons[1]->Move(m_w - 61, m_h - 24);
+    g_windowMgr.UpdateSnapRect(this);
+}
+
+std::vector<uint8_t> UIMerchantItemPurchaseWnd::GetStateRecords() {
+    std::vector<uint8_t> out = MakeStateRecord(kKinds[m_kind].chosenBegin, nullptr, 0);
+    AppendStateRecord(out, MakeStateRecord(kKinds[m_kind].chosenEnd, nullptr, 0));
+    return out;
+}
+
+intptr_t UIMerchantItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                            intptr_t d) {
+    switch (msg) {
+    case kMsgControl:
+        RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), 0, 0);
+        if (a == kCtlBuy) {
+            BuyOrSell();
+        } else if (a == kCtlCancel) {
+            CloseBrowsing();
+            shop::ModeMsg(modemsg::kCloseNpcShopWindows);
+            g_gameState.ClearVendingLists();
+        }
+        return 0;
+    case kMsgGrip:
+        if (a == kGripBottom)
+            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
+        return 0;
+    case kMsgListChanged:
+        Rebuild();
+        return 0;
+    case kMsgOwner:
+        m_ownerId = static_cast<int>(a);
+        m_storeId = static_cast<int>(b);
+        return 0;
+    case kMsgLayout:
+        m_layout = reinterpret_cast<UIRectInfo*>(a);
+        if (m_layout) {
+            UIRectInfo::Validate(m_kind == 1 ? UIRectInfo::BUYINGSTOREITEMSELL
+                                             : UIRectInfo::MERCHANTITEMPURCHASE,
+                                 *m_layout, g_windowMgr.RectContext());
+            SendMsg(this, kMsgGrip, kGripBottom, m_layout->w, m_layout->h, 0);
+            Move(m_layout->x, m_layout->y);
+        }
+        return 0;
+    case kMsgTakeDragged:
+        Choose();
+        return 0;
+    case kMsgRestore: {
+        CStateRecordReader reader(reinterpret_cast<const uint8_t*>(a),
+                                  static_cast<size_t>(std::max<intptr_t>(b, 0)));
+        SStateRecordHeader header;
+        const uint8_t* payload = nullptr;
+        if (!reader.Next(header, payload) || header.type != kKinds[m_kind].chosenBegin)
+            return 0;
+        while (reader.Next(header, payload))
+            if (header.type == kKinds[m_kind].chosenEnd) {
+                m_ownerId = 0;
+                m_storeId = 0;
+                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+                break;
+            }
+        return 0;
+    }
+    default:
+        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+}
+
+// ---------------------------------------------------------------- the purchase confirmation
+
+void UIMerchantItemPurchaseMSGWnd::OnCreate(int, int) {
+    m_titleText = shop::AddText(*this, 100, 16, 2, GetMsgString(2326));
+    m_buyButton = login_wnd::AddButton(this, "btn_buy", kCtlBuy, m_w - 106, m_h - 24);
+    m_cancelButton = login_wnd::AddButton(this, "btn_cancel", kCtlCancel, m_w - 61, m_h - 24);
+    m_totalLabel = shop::AddText(*this, 200, 10, 20, GetMsgString(2327));
+    m_totalText = shop::AddText(*this, 200, 10, 40, "");
+    m_questionText = shop::AddText(*this, 200, 10, 60, GetMsgString(2329));
+}
+
+void UIMerchantItemPurchaseMSGWnd::OnDraw() {
+    ClearBitmap(0xFFFFFFFF);
+    DrawTitleBar(0, "", m_w);
+    DrawButtonBar(2, 0, 1);
+}
+
+void UIMerchantItemPurchaseMSGWnd::SetPurchase(int ownerId, int storeId) {
+    m_ownerId = ownerId;
+    m_storeId = storeId;
+    if (m_totalText)
+        m_totalText->SetText(
+            (shop::Commas(shop::Total(g_gameState.m_shopBuyList)) + GetMsgString(2328)).c_str());
+    Invalidate();
+}
+
+intptr_t UIMerchantItemPurchaseMSGWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                               intptr_t d) {
+    if (msg == kMsgControl && (a == kCtlBuy || a == kCtlCancel)) {
+        if (a == kCtlBuy)
+            shop::ModeMsg(modemsg::kBuyFromVendingShop, m_ownerId, m_storeId);
+        g_windowMgr.DeleteWindow(kWndConfirm);
+        g_gameState.ClearVendingLists();
+        return 0;
+    }
+    return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
+}
