@@ -4,6 +4,7 @@
 #include "ui/windows/shop/UIItemPurchaseWnd.h"
 #include "ui/windows/shop/UIItemSellWnd.h"
 #include "ui/windows/shop/UIItemShopWnd.h"
+#include "ui/windows/shop/UIParaItemShopWnd.h"
 #include "ui/windows/vending/UIMerchantItemLogWnd.h"
 #include "ui/windows/vending/UIMerchantItemMyShopWnd.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
@@ -20,6 +21,8 @@ void RegisterShopWindowClasses() {
     RegisterWindowClass("UIItemPurchaseWnd", Make<UIItemPurchaseWnd>);
     RegisterWindowClass("UIItemSellWnd", Make<UIItemSellWnd>);
     RegisterWindowClass("UIItemSellWnd2", Make<UIItemSellWnd2>);
+    RegisterWindowClass("UIParaItemShopWnd", Make<UIParaItemShopWnd>);
+    RegisterWindowClass("UIParaItemPurchaseWnd", Make<UIParaItemPurchaseWnd>);
     RegisterWindowClass("UIMerchantMirrorItemWnd", MakeKind<UIMerchantMirrorItemWnd>);
     RegisterWindowClass("UIMerchantItemMyShopWnd", MakeKind<UIMerchantItemMyShopWnd>);
     RegisterWindowClass("UIMerchantItemLogWnd", MakeKind<UIMerchantItemLogWnd>);

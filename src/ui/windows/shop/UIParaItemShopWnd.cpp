@@ -1,0 +1,181 @@
+#include "ui/windows/shop/UIParaItemShopWnd.h"
+
+#include "base/MsgFormat.h"
+#include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/ModeMessages.h"
+#include "state/GameState.h"
+#include "state/ItemListOps.h"
+#include "ui/DragInfo.h"
+#include "ui/controls/UIStaticText.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/shop/ShopCommon.h"
+
+#include <algorithm>
+
+namespace {
+enum { kMsgControl = 6, kMsgListChanged = 23, kMsgMode = 36, kMsgTakeDragged = 38 };
+enum { kCtlBuy = 161, kCtlCancel = 162, kWndExchange = 31, kWndShop = 254, kWndPurchase = 255 };
+enum { kDragShopList = 3, kDragPurchaseList = 4, kPurposeOrder = 21, kPurposeBack = 22 };
+enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgSameItemLimit = 1704, kMsgAboveStock = 2531 };
+enum { kMsgTooHeavy = 2536 };
+constexpr int kSameItemLimit = 30000;
+
+using state::Key;
+
+/// Goods of an indexed list are told apart by their list index; the others, which all stand at
+/// no index, by their item id text.
+const CItemRecord* ShopEntry(const CItemRecord& probe) {
+    auto it = state::Find(g_gameState.m_npcShopList, probe, Key::IndexOrText);
+    return it == g_gameState.m_npcShopList.end() ? nullptr : &*it;
+}
+
+/// The weight the purchase list already holds: each line keeps its goods' weight, as the goods
+/// whose stock it took may have left the list.
+int64_t PurchaseWeight() {
+    int64_t weight = 0;
+    for (const CItemRecord& r : g_gameState.m_purchaseList)
+        weight += int64_t(r.m_count) * state::SecondUnitValue(r);
+    return weight;
+}
+} // namespace
+
+// ---------------------------------------------------------------- the goods
+
+void UIParaItemShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
+    if (itemlist::IsOpen(kWndExchange)) {
+        UIWindow::OnDrop(x, y, info);
+        return;
+    }
+    if (info && info->m_kind == kDragPurchaseList)
+        itemlist::TakeOrAskCount(*this, info->m_amount, kPurposeBack);
+    else
+        shop::EndDrag();
+}
+
+intptr_t UIParaItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                    intptr_t d) {
+    switch (msg) {
+    case kMsgMode:
+        // There is no cash mode here.
+        SetMode(a == 1 ? 1 : 0, 0);
+        return 0;
+    case kMsgTakeDragged:
+        if (a == 0)
+            if (CGameMode* mode = itemlist::GameMode()) {
+                CItemRecord item = shop::RecordFromDrag(mode->m_dragInfo);
+                if (const CItemRecord* goods = ShopEntry(item))
+                    item.m_listed = goods->m_listed;
+                state::Subtract(g_gameState.m_purchaseList, item, item.m_count, Key::IndexOrText);
+                state::Merge(g_gameState.m_npcShopList, item, Key::IndexOrText);
+                if (UIWindow* purchase = g_windowMgr.GetWindow(kWndPurchase))
+                    purchase->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+            }
+        shop::EndDrag();
+        return 0;
+    default:
+        return UIItemShopWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+}
+
+// ---------------------------------------------------------------- the purchase list
+
+void UIParaItemPurchaseWnd::OnDrop(int x, int y, const CDragInfo* info) {
+    if (itemlist::IsOpen(kWndExchange)) {
+        UIWindow::OnDrop(x, y, info);
+        return;
+    }
+    if (!info || info->m_kind != kDragShopList) {
+        shop::EndDrag();
+        return;
+    }
+    if (shop::IsSingleEquipment(info->m_itemType)) {
+        SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+        return;
+    }
+    g_windowMgr.ShowWindow(15, true);
+    if (UIWindow* prompt = g_windowMgr.GetWindow(15))
+        prompt->SendMsg(this, 13, kPurposeOrder, 0, 0, 0);
+}
+
+void UIParaItemPurchaseWnd::Order(int typed) {
+    CGameMode* mode = itemlist::GameMode();
+    if (!mode) {
+        shop::EndDrag();
+        return;
+    }
+    CItemRecord item = shop::RecordFromDrag(mode->m_dragInfo);
+    const CItemRecord* goods = ShopEntry(item);
+    if (goods)
+        item.m_listed = goods->m_listed;
+    if (shop::IsSingleEquipment(item.m_type) &&
+        state::Find(g_gameState.m_purchaseList, item, Key::IndexOrText) != g_gameState.m_purchaseList.end()) {
+        shop::EndDrag();
+        shop::RedLine(GetMsgString(kMsgOneEquipment));
+        return;
+    }
+    int held = 0;
+    for (const CItemRecord& r : m_itemList)
+        if (r.m_itemName == item.m_itemName) {
+            held = r.m_count;
+            break;
+        }
+    int count = item.m_count;
+    if (int64_t(held) + count > kSameItemLimit) {
+        count = kSameItemLimit - held;
+        shop::RedLine(FormatMsgText(GetMsgString(kMsgSameItemLimit), {kSameItemLimit}));
+    }
+    const int stock = goods ? goods->m_count : 0;
+    if (stock < typed) {
+        count = stock;
+        shop::RedLine(GetMsgString(kMsgAboveStock));
+    }
+    if (count > 0) {
+        // The money is tested on the count that is actually ordered, after its cuts.
+        const int64_t cost = g_gameState.GetPurchaseTotal() + int64_t(count) * item.m_realPrice;
+        const int64_t weight = int64_t(goods ? state::SecondUnitValue(*goods) : 0) * count + PurchaseWeight();
+        if (cost > g_gameState.m_money) {
+            shop::RedLine(GetMsgString(kMsgNoMoney));
+        } else if (weight + g_gameState.m_weight > g_gameState.m_maxWeight) {
+            shop::RedLine(GetMsgString(kMsgTooHeavy));
+        } else {
+            item.m_count = count;
+            state::SecondUnitValue(item) = goods ? state::SecondUnitValue(*goods) : 0;
+            state::Subtract(g_gameState.m_npcShopList, item, count, Key::IndexOrText);
+            state::Merge(g_gameState.m_purchaseList, item, Key::IndexOrText);
+            SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+            if (UIWindow* shopWnd = g_windowMgr.GetWindow(kWndShop))
+                shopWnd->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+        }
+    }
+    shop::EndDrag();
+}
+
+intptr_t UIParaItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                        intptr_t d) {
+    switch (msg) {
+    case kMsgControl:
+        RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), 0, 0);
+        if (a == kCtlBuy) {
+            const bool indexed =
+                !g_gameState.m_purchaseList.empty() && g_gameState.m_purchaseList.front().m_listed;
+            shop::ModeMsg(indexed ? modemsg::kSpecialShopPurchase0AAA : modemsg::kSpecialShopPurchase09D6);
+            g_gameState.ClearShopLists();
+        } else if (a == kCtlCancel) {
+            shop::ModeMsg(modemsg::kRequest09D8);
+            shop::ModeMsg(modemsg::kCloseNpcShopWindows);
+            g_gameState.ClearShopLists();
+        }
+        return 0;
+    case kMsgMode:
+        if (m_totalText)
+            m_totalText->SetText("Total : 0 Diru");
+        return 0;
+    case kMsgTakeDragged:
+        Order(static_cast<int>(a));
+        return 0;
+    default:
+        return UIItemPurchaseWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+}
