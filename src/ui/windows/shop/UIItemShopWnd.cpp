@@ -353,9 +353,10 @@ intptr_t UIItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
         SetMode(static_cast<int>(a), static_cast<int>(b));
         return 0;
     case kMsgTakeDragged:
+        // The conversion list takes back only into what may be sold, whatever the flag.
         if (a == 0 && m_kind == 0)
             TakeBack(0);
-        else if (a == 1)
+        else if (a == 1 || m_kind == 1)
             TakeBack(1);
         else
             shop::EndDrag();
