@@ -165,6 +165,8 @@ void DrawListFrame(UIItemBaseWnd& w, int bodyHeight) {
     const int body = std::max(bodyHeight, 0);
     w.FillBox(20, kTitle, (w.m_w - 60) % kCell, body, chip);
     w.FillBox(20, kTitle + kCell * (body / kCell), w.m_w - 24, body % kCell, chip);
+    // The footer above a bar lower than it stays the background, not the see-through key.
+    w.FillBox(0, kTitle + body, w.m_w, std::max(w.m_h - kTitle - body, 0), chip);
     w.DrawButtonBar(w.m_useButtonBar2 ? 2 : 0, w.m_w, 1);
 }
 
