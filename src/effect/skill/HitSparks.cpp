@@ -59,18 +59,26 @@ void Spark(CVelEffect& e, int a, const SparkStyle& style) {
     Sprite(*p, "이팩트\\particle1");
 }
 
-/// The blue flash ring of the plain hits.
-void HitRing(CVelEffect& e, int a) {
+/// A flat ring facing the hit's direction that widens ever slower: the hits' rings and lens flashes.
+CEffectPrim* FacingRing(CVelEffect& e, int a, int duration) {
     CEffectPrim* p = Launch(e, 13);
     if (!p)
-        return;
-    p->m_duration = 10;
+        return nullptr;
+    p->m_duration = duration;
     p->m_angleYaw = Fl(a);
     p->m_anglePitch = -90;
     p->m_dirMatrix = PitchYaw(-90, a);
     p->m_anchorOffset = {0, -10, 0};
     p->m_speed = 0.7f;
     p->m_speedAccel = p->m_speed / Fl(p->m_duration) * -0.5f;
+    return p;
+}
+
+/// The blue flash ring of the plain hits.
+void HitRing(CVelEffect& e, int a) {
+    CEffectPrim* p = FacingRing(e, a, 10);
+    if (!p)
+        return;
     p->m_topRadius = 10;
     p->m_maxSize = 5;
     p->m_height = 3.5f;
@@ -80,16 +88,9 @@ void HitRing(CVelEffect& e, int a) {
 
 /// A lens flash of the heavier hits.
 void LensFlash(CVelEffect& e, int a, float topRadius, float maxSize, float heightSpeed, float heightAccel) {
-    CEffectPrim* p = Launch(e, 13);
+    CEffectPrim* p = FacingRing(e, a, 15);
     if (!p)
         return;
-    p->m_duration = 15;
-    p->m_angleYaw = Fl(a);
-    p->m_anglePitch = -90;
-    p->m_dirMatrix = PitchYaw(-90, a);
-    p->m_anchorOffset = {0, -10, 0};
-    p->m_speed = 0.7f;
-    p->m_speedAccel = p->m_speed / Fl(p->m_duration) * -0.5f;
     p->m_heightAccel = heightAccel;
     p->m_fadeOutFrame = p->m_duration - p->m_duration / 3;
     p->m_topRadius = topRadius;

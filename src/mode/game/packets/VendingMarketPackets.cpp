@@ -257,6 +257,23 @@ void OnCashSaleEnded(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 // ---- the buying store, the store search, the bargain tool
 
+/// A buying store's wanted items from `start`, 9 bytes each: price, count, type, item id.
+template <class Add>
+void ReadBuyingStoreEntries(const PacketView& p, uint16_t length, size_t start, Add add) {
+    const size_t n = ItemEntryCount(length, start, 9);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t at = start + i * 9;
+        CItemRecord r;
+        r.m_index = static_cast<int>(i) + 1;
+        r.m_price = r.m_realPrice = p.I32(at);
+        r.m_count = p.I16(at + 4);
+        r.m_type = static_cast<int32_t>(p.U8(at + 6));
+        r.SetItemId(static_cast<int>(p.U16(at + 7)));
+        r.m_isIdentified = 1;
+        add(r);
+    }
+}
+
 void OnBuyingStoreOpened(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (!g_replayPlaying)
@@ -266,18 +283,7 @@ void OnBuyingStoreOpened(CGameMode& mode, const uint8_t* packet, uint16_t length
     g_windowMgr.DeleteWindow(kWndBuyingSetup);
     g_windowMgr.DeleteWindow(kWndBuyingSetupList);
     g_gameState.ClearMyVendingList();
-    const size_t n = ItemEntryCount(length, 12, 9);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t at = 12 + i * 9;
-        CItemRecord r;
-        r.m_index = static_cast<int>(i) + 1;
-        r.m_price = r.m_realPrice = p.I32(at);
-        r.m_count = p.I16(at + 4);
-        r.m_type = static_cast<int32_t>(p.U8(at + 6));
-        r.SetItemId(static_cast<int>(p.U16(at + 7)));
-        r.m_isIdentified = 1;
-        g_gameState.AddMyShopItem(r);
-    }
+    ReadBuyingStoreEntries(p, length, 12, [](const CItemRecord& r) { g_gameState.AddMyShopItem(r); });
     MakeWindowAndSend(kWndMyBuyingStore, 23);
     MakeWindowAndSend(kWndMyBuyingStore, 119, static_cast<intptr_t>(p.U32(8)));
     mode.m_isNpcTalking = 1;
@@ -287,18 +293,7 @@ void OnBuyingStoreOpened(CGameMode& mode, const uint8_t* packet, uint16_t length
 void OnBuyingStoreList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     g_gameState.ClearShopItemList();
-    const size_t n = ItemEntryCount(length, 16, 9);
-    for (size_t i = 0; i < n; ++i) {
-        const size_t at = 16 + i * 9;
-        CItemRecord r;
-        r.m_index = static_cast<int>(i) + 1;
-        r.m_price = r.m_realPrice = p.I32(at);
-        r.m_count = p.I16(at + 4);
-        r.m_type = static_cast<int32_t>(p.U8(at + 6));
-        r.SetItemId(static_cast<int>(p.U16(at + 7)));
-        r.m_isIdentified = 1;
-        g_gameState.AddShopItem(r);
-    }
+    ReadBuyingStoreEntries(p, length, 16, [](const CItemRecord& r) { g_gameState.AddShopItem(r); });
     const auto valueA = static_cast<intptr_t>(p.U32(4));
     MakeWindowAndSend(kWndStoreGoods, 23);
     MakeWindowAndSend(kWndStoreGoods, 28, valueA);
