@@ -772,6 +772,8 @@ TEST_F(ModeRequestsTest, PlacedVendingSetUpHidesWhilePickingThenSendsThePickedCe
     EXPECT_EQ(wnd->m_rowCount, 13) << "at most 13 rows";
 
     g_gameState.m_shopSetupList = {Item(3, 501, 2)};
+    // Only identified items may be sold.
+    g_gameState.m_shopSetupList.front().m_isIdentified = 1;
     wnd->m_placeMode = 1;
     wnd->m_titleEdit->SetText("Velmor Wares");
     wnd->m_priceEdits[0]->SetDisabled(false);
