@@ -14,6 +14,8 @@
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
+#include "ui/windows/vending/UIMerchantItemMyShopWnd.h"
+#include "ui/windows/vending/UIMerchantItemShopWnd.h"
 
 #include <algorithm>
 #include <ctime>
@@ -46,6 +48,21 @@ void SendTo(int windowId, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 
 void MakeAndSend(int windowId, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
     if (UIWindow* w = g_windowMgr.MakeWindow(windowId))
         w->SendMsg(nullptr, msg, a, b, c, 0);
+}
+
+/// The own shop window (made when absent) takes its owner button before the list arrives.
+void AddOwnerButtonTo(int windowId) {
+    if (auto* own = dynamic_cast<UIMerchantItemMyShopWnd*>(g_windowMgr.MakeWindow(windowId)))
+        own->AddOwnerButton();
+}
+
+/// A shop window keeps the time its packet gives from now on.
+void StoreShopTime(int windowId, int32_t time) {
+    UIWindow* w = g_windowMgr.GetWindow(windowId);
+    if (auto* own = dynamic_cast<UIMerchantItemMyShopWnd*>(w))
+        own->SetRemainingTime(time);
+    else if (auto* browsed = dynamic_cast<UIMerchantItemShopWnd*>(w))
+        browsed->SetRemainingTime(time);
 }
 
 void PlaySaleSound() {
@@ -175,11 +192,14 @@ void OnVendingItems(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const bool own = p.U8(12) == 1;
     FillGoods(own, p, 17, 53, false);
     if (own) {
+        AddOwnerButtonTo(kWndMyShop);
         MakeAndSend(kWndMyShop, 23);
         MakeAndSend(kWndMyShop, 28, account);
+        StoreShopTime(kWndMyShop, p.I32(13));
     } else {
         MakeAndSend(kWndShopGoods, 23);
         MakeAndSend(kWndShopGoods, 28, account);
+        StoreShopTime(kWndShopGoods, p.I32(13));
         MakeAndSend(kWndShopPurchase, 23);
         MakeAndSend(kWndShopPurchase, 28, account, static_cast<intptr_t>(p.U32(8)));
     }
@@ -193,13 +213,16 @@ void OnBuyingStoreItems(CGameMode& mode, const uint8_t* packet, uint16_t length)
     const bool own = p.U8(12) == 1;
     FillGoods(own, p, 25, 9, true);
     if (own) {
+        AddOwnerButtonTo(kWndMyBuyingStore);
         MakeAndSend(kWndMyBuyingStore, 23);
         MakeAndSend(kWndMyBuyingStore, 119, limit);
         MakeAndSend(kWndMyBuyingStore, 28, account);
+        StoreShopTime(kWndMyBuyingStore, p.I32(13));
     } else {
         MakeAndSend(kWndStoreGoods, 23);
         MakeAndSend(kWndStoreGoods, 28, account);
         MakeAndSend(kWndStoreGoods, 119, limit);
+        StoreShopTime(kWndStoreGoods, p.I32(13));
         MakeAndSend(kWndStorePurchase, 23);
         MakeAndSend(kWndStorePurchase, 28, account, static_cast<intptr_t>(p.U32(8)));
         MakeAndSend(kWndStoreMirror, 23);

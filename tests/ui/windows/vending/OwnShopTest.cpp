@@ -3,6 +3,8 @@
 // the sale, and the state records that restore them, short ones passed over.
 #include "ShopWinFixture.h"
 
+#include "mode/game/packets/ZonePacketTable.h"
+
 #include "platform/time/Time.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/shop/UIItemSellWnd.h"
@@ -37,6 +39,28 @@ TEST_F(OwnShop, TheRemainingTimeCountsAcrossTheClocksWrap) {
     for (const auto& c : cases) {
         plat::SetTime(start + c.gone);
         EXPECT_EQ(own->RemainingMs(), c.left) << c.gone;
+    }
+}
+
+TEST_F(OwnShop, TheOwnShopsListGivesItsWindowTheOwnerButtonAndTheTimeLeft) {
+    ConnectShop();
+    plat::SetTime(5000);
+    // 0x0A8D and 0x0A91 with the own-shop flag, a time of 90 s and no entries.
+    const struct {
+        uint16_t id;
+        int window;
+    } cases[] = {{0x0a8d, 45}, {0x0a91, 176}};
+    for (const auto& c : cases) {
+        nettest::Wire w;
+        w.U16(c.id).U16(0).U32(2000002).U32(9).U8(1).U32(90000);
+        if (c.id == 0x0a91)
+            w.U32(50000).U32(0);
+        const std::vector<uint8_t> packet = w.WithLength();
+        ZonePacketTable::Get().HandlerOf(c.id)(*shopMode, packet.data(), static_cast<uint16_t>(packet.size()));
+        auto* own = dynamic_cast<UIMerchantItemMyShopWnd*>(g_windowMgr.GetWindow(c.window));
+        ASSERT_NE(own, nullptr) << c.id;
+        EXPECT_EQ(own->m_isPlaced, 1) << c.id << ": the owner button is added";
+        EXPECT_EQ(own->RemainingMs(), 90000) << c.id;
     }
 }
 
