@@ -22,21 +22,9 @@ std::vector<std::string> PartyBookingGroupJobNames(int group) {
     return names;
 }
 
-namespace {
-bool HasFunction(CLuaScript* script, const char* name) {
-    lua_State* L = script ? script->GetState() : nullptr;
-    if (!L)
-        return false;
-    lua_getglobal(L, name);
-    const bool is = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    return is;
-}
-} // namespace
-
 PartyBookingRegionTable LoadPartyBookingRegions(CLuaScript* script, int firstRegion) {
     PartyBookingRegionTable table;
-    if (!HasFunction(script, "queryRegionInfo") || !HasFunction(script, "queryMapInfo"))
+    if (!script || !script->IsFunction("queryRegionInfo") || !script->IsFunction("queryMapInfo"))
         return table;
     int end = firstRegion;
     for (int i = firstRegion;; ++i) {

@@ -33,17 +33,6 @@ int32_t Scale(int32_t v, float factor) {
     return static_cast<int32_t>(static_cast<double>(product) + 0.5);
 }
 
-// Style functions a script leaves out keep their defaults without a box.
-bool HasFunction(CLuaScript* script, const char* name) {
-    lua_State* L = script ? script->GetState() : nullptr;
-    if (!L)
-        return false;
-    lua_getglobal(L, name);
-    const bool is = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    return is;
-}
-
 } // namespace
 
 CWorldViewMap* CWorldViewArea::FindMapAt(int x, int y) const {
@@ -470,7 +459,8 @@ void LoadWorldViewData(CLuaScript* script) {
     }
 
     auto Style = [](CLuaScript* lua, const char* fn, const char* signature, auto&&... args) {
-        return HasFunction(lua, fn) && LuaCallFunction(lua, fn, signature, args...);
+        // Style functions a script leaves out keep their defaults without a box.
+        return lua && lua->IsFunction(fn) && LuaCallFunction(lua, fn, signature, args...);
     };
     int v[7] = {};
     if (Style(script, "Get_Worldview_info_Dungeon", ">dddd", &v[0], &v[1], &v[2], &v[3])) {
