@@ -138,9 +138,17 @@ if(VEL_CI AND NOT VEL_SANITIZE)
   set(VEL_TEST_OPT -O0)
 endif()
 
+# A build made once (CI's clean run) compiles each test program's files in batches of eight: a
+# test file costs little more than the GoogleTest and game templates every file instantiates
+# again, so a batch compiles in about half the time of its files one by one. A build kept between
+# changes would compile a whole batch again for a change to one file.
+option(VEL_UNITY_TESTS "Compile each test program's files in batches (builds made once)" OFF)
+
 # One GoogleTest binary per tests/ folder.
 #   vel_test(NAME file LIBS velfile [SANITIZE address thread] [SUPPORT])
-# SANITIZE lists the sanitizer builds this binary also runs in.
+# SANITIZE lists the sanitizer builds this binary also runs in. Programs that link the game layer
+# list no thread: the thread build would compile the whole layer once more (a quarter of CI's time
+# budget) for a few programs; they run under ASan.
 # The whole test run (scripts/test) runs each test program once, in the strictest build that takes
 # it: with this option the plain build leaves out the programs the address build runs, which saves
 # compiling and running them twice. The quick run keeps them all.
@@ -160,6 +168,9 @@ function(vel_test)
   endif()
   set(target test_${V_NAME})
   add_executable(${target} ${srcs})
+  if(VEL_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_compile_options(${target} PRIVATE ${VEL_WARNINGS} ${VEL_TEST_OPT})
   target_link_libraries(${target} PRIVATE ${V_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # GoogleTest's headers are most of a test file's compile time: every test program reads them
@@ -199,11 +210,21 @@ function(vel_test)
     list(LENGTH lines n)
     math(EXPR count "${count} + ${n}")
   endforeach()
-  math(EXPR shards "(${count} + 11) / 12")
+  # A sanitized process costs about two processor seconds to start (the instrumented game layer's
+  # relocations and its shadow memory): there a shard holds about two dozen cases, half as many
+  # shards a program.
+  if(VEL_SANITIZE)
+    set(per_shard 24)
+    set(max_shards 8)
+  else()
+    set(per_shard 12)
+    set(max_shards 16)
+  endif()
+  math(EXPR shards "(${count} + ${per_shard} - 1) / ${per_shard}")
   if(shards LESS 1)
     set(shards 1)
-  elseif(shards GREATER 16)
-    set(shards 16)
+  elseif(shards GREATER max_shards)
+    set(shards ${max_shards})
   endif()
   math(EXPR last "${shards} - 1")
   foreach(i RANGE ${last})

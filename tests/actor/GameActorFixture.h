@@ -7,6 +7,7 @@
 #include "Sprites.h"
 #include "TestActor.h"
 #include "actor/GameActor.h"
+#include "effect/Effect.h"
 #include "placeholders/ActorStateValues.h"
 #include "placeholders/SceneObjects.h"
 #include "res/Attr.h"
@@ -19,6 +20,12 @@
 namespace actor_test {
 
 using vel::test::TestActor;
+
+/// A manager effect class that does nothing, registered for the ids a test launches.
+class QuietEffect : public CEffect {
+  public:
+    QuietEffect() : CEffect(0) {}
+};
 
 inline vel::test::ActFile WideAct() {
     vel::test::ActFile act;

@@ -14,11 +14,6 @@ namespace {
 
 using namespace actor_test;
 
-class QuietEffect : public CEffect {
-  public:
-    QuietEffect() : CEffect(0) {}
-};
-
 /// The local player of the fixture's world with a status list to restore.
 class PlayerStatusTest : public GameActorTest {
   protected:

@@ -15,12 +15,6 @@ namespace {
 
 using namespace actor_test;
 
-/// A manager effect class that does nothing, registered for the ids a test launches.
-class QuietEffect : public CEffect {
-  public:
-    QuietEffect() : CEffect(0) {}
-};
-
 class StatusChangeTest : public GameActorTest {
   protected:
     void SetUp() override {

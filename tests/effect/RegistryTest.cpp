@@ -11,7 +11,7 @@ struct Range {
     int lo, hi;
     const char* cls;
 };
-const Range kTable[] = {
+const Range kClassRanges[] = {
     {141, 141, "CEZ2STREffect"},
     {204, 211, "CEZ2STREffect"},
     {992, 999, "CEZ2STREffect"},
@@ -66,7 +66,7 @@ using RegistryTest = EffectTest;
 
 TEST_F(RegistryTest, EveryBuiltClassHasItsIdsAndNoOtherIdIsTaken) {
     int str = 0;
-    for (const Range& r : kTable)
+    for (const Range& r : kClassRanges)
         for (int id = r.lo; id <= r.hi; ++id) {
             const std::string cls = r.cls;
             const bool built =

@@ -11,7 +11,7 @@
 
 namespace {
 
-void SetSlots(int normal, int creatable, int usable) {
+void SetSlotCounts(int normal, int creatable, int usable) {
     AccountValues& acc = g_gameState.m_account;
     acc.normalSlots = normal;
     acc.premiumSlots = acc.billingSlots = 0;
@@ -39,7 +39,7 @@ class SelectWnd : public LoginTest {
 };
 
 TEST_F(SelectWnd, KeysStayWithinTheSlotSumAndEveryMoveIsRemembered) {
-    SetSlots(9, 9, 9);
+    SetSlotCounts(9, 9, 9);
     UINewSelectCharWnd* w = Make();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->m_pageCount, 1);
@@ -61,7 +61,7 @@ TEST_F(SelectWnd, KeysStayWithinTheSlotSumAndEveryMoveIsRemembered) {
 }
 
 TEST_F(SelectWnd, ARecordBeyondTheSlotSumAddsAPageThatOnlyTheMouseReaches) {
-    SetSlots(9, 9, 9);
+    SetSlotCounts(9, 9, 9);
     Feed(CharPage({Record(501, 20, "Nell")}));
     UINewSelectCharWnd* w = Make();
     ASSERT_NE(w, nullptr);
@@ -79,7 +79,7 @@ TEST_F(SelectWnd, ARecordBeyondTheSlotSumAddsAPageThatOnlyTheMouseReaches) {
 }
 
 TEST_F(SelectWnd, ARememberedSlotOnAMissingPageFallsBackToTheFirstPage) {
-    SetSlots(30, 30, 30);
+    SetSlotCounts(30, 30, 30);
     {
         plat::Registry key;
         ASSERT_TRUE(key.Create(plat::Registry::LocalMachine, g_setupKey));
@@ -94,7 +94,7 @@ TEST_F(SelectWnd, ARememberedSlotOnAMissingPageFallsBackToTheFirstPage) {
 }
 
 TEST_F(SelectWnd, ButtonsSendTheirPacketsAndPlayAsksTheMode) {
-    SetSlots(9, 9, 9);
+    SetSlotCounts(9, 9, 9);
     Feed(CharPage({Record(601, 0, "Orla")}));
     M().m_nextSubState = -1;
     nettest::Peer peer;
@@ -119,7 +119,7 @@ TEST_F(SelectWnd, ButtonsSendTheirPacketsAndPlayAsksTheMode) {
 }
 
 TEST_F(SelectWnd, ABlockedCharacterCannotBePlayed) {
-    SetSlots(9, 9, 9);
+    SetSlotCounts(9, 9, 9);
     Feed(CharPage({Record(701, 0, "Pell")}));
     M().m_nextSubState = -1;
     g_gameState.m_account.blockedChars.push_back({701, "2027-01-01"});
@@ -138,7 +138,7 @@ TEST_F(SelectWnd, TheInformationPanelShowsAtItsPlaceInItsOwnSize) {
     std::ofstream(std::filesystem::u8path("data/texture/유저인터페이스/select_character_ver3/img_info.bmp"),
                   std::ios::binary)
         .write(reinterpret_cast<const char*>(panel.data()), static_cast<std::streamsize>(panel.size()));
-    SetSlots(9, 9, 9);
+    SetSlotCounts(9, 9, 9);
     UINewSelectCharWnd* w = Make();
     ASSERT_NE(w, nullptr);
     w->InvalidateAll();

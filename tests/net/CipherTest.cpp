@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace {
-std::string Hex(const uint8_t* p, size_t n) {
+std::string HexOf(const uint8_t* p, size_t n) {
     static const char* d = "0123456789abcdef";
     std::string s;
     for (size_t i = 0; i < n; ++i) {
@@ -31,7 +31,7 @@ std::string Md5Hex(const std::string& s) {
     Md5Update(&c, s.data(), static_cast<int32_t>(s.size()));
     uint8_t d[16];
     Md5Final(&c, d);
-    return Hex(d, 16);
+    return HexOf(d, 16);
 }
 
 std::string ErrorOf(const std::function<void()>& f) {
@@ -84,8 +84,8 @@ TEST(Md5, SplitUpdatesMatchOneUpdateAndZeroLengthDoesNothing) {
     uint8_t da[16], db[16];
     Md5Final(&a, da);
     Md5Final(&b, db);
-    EXPECT_EQ(Hex(da, 16), "b2d3f56bc197fd985d5965079b5e7148");
-    EXPECT_EQ(Hex(db, 16), Hex(da, 16));
+    EXPECT_EQ(HexOf(da, 16), "b2d3f56bc197fd985d5965079b5e7148");
+    EXPECT_EQ(HexOf(db, 16), HexOf(da, 16));
 }
 
 TEST(Md5, SaltThenPassword) {
@@ -95,7 +95,7 @@ TEST(Md5, SaltThenPassword) {
     Md5Update(&c, "secret", 6);
     uint8_t d[16];
     Md5Final(&c, d);
-    EXPECT_EQ(Hex(d, 16), "0cc7dac91ea4bef3b4300c3c372a08a3");
+    EXPECT_EQ(HexOf(d, 16), "0cc7dac91ea4bef3b4300c3c372a08a3");
 }
 
 TEST(Rijndael, KnownAnswersForEveryKeyAndBlockLength) {
@@ -123,7 +123,7 @@ TEST(Rijndael, KnownAnswersForEveryKeyAndBlockLength) {
         r.InitKey(key, chain, c.key, c.block);
         EXPECT_EQ(r.Rounds(), c.rounds);
         r.CipherBlock(plain, out);
-        EXPECT_EQ(Hex(out, static_cast<size_t>(c.block)), c.cipher) << c.key << "/" << c.block;
+        EXPECT_EQ(HexOf(out, static_cast<size_t>(c.block)), c.cipher) << c.key << "/" << c.block;
         r.InvCipherBlock(out, back);
         EXPECT_EQ(std::memcmp(back, plain, static_cast<size_t>(c.block)), 0);
     }
@@ -137,7 +137,7 @@ TEST(Rijndael, LoginFieldIsOne24ByteBlockUnderTheBuiltInKey) {
     uint8_t dst[40];
     std::memset(dst, 0xEE, sizeof dst);
     AesEncryptLoginField(field, dst, 24);
-    EXPECT_EQ(Hex(dst, 24), "a0469c18e2f605cf6cfb69dffc0d79360f85cd8dba9a3be7");
+    EXPECT_EQ(HexOf(dst, 24), "a0469c18e2f605cf6cfb69dffc0d79360f85cd8dba9a3be7");
     for (int i = 24; i < 40; ++i)
         EXPECT_EQ(dst[i], 0xEE);
     uint8_t back[24];
@@ -152,7 +152,7 @@ TEST(Rijndael, ModesAndErrors) {
     std::memcpy(in + 24, "hunter2", 7);
     aes.EncryptData(in, out, 48, CAES::ECB);
     // Two blocks, each on its own.
-    EXPECT_EQ(Hex(out, 48), "a0469c18e2f605cf6cfb69dffc0d79360f85cd8dba9a3be7"
+    EXPECT_EQ(HexOf(out, 48), "a0469c18e2f605cf6cfb69dffc0d79360f85cd8dba9a3be7"
                             "02321aa43ca57c0e9c9dc02446423dfbfad8a6b17025a616");
     EXPECT_EQ(ErrorOf([&] { aes.EncryptData(in, out, 40, CAES::ECB); }), "Data not multiple of Block Size");
     EXPECT_EQ(ErrorOf([&] { aes.DecryptData(in, out, 0, CAES::ECB); }), "Data not multiple of Block Size");
@@ -160,7 +160,7 @@ TEST(Rijndael, ModesAndErrors) {
     for (int mode : {CAES::CBC, CAES::CFB}) {
         CAES enc(24, 24), dec(24, 24);
         enc.EncryptData(in, out, 48, mode);
-        EXPECT_NE(Hex(out + 24, 24), "02321aa43ca57c0e9c9dc02446423dfbfad8a6b17025a616");
+        EXPECT_NE(HexOf(out + 24, 24), "02321aa43ca57c0e9c9dc02446423dfbfad8a6b17025a616");
         dec.DecryptData(out, back, 48, mode);
         EXPECT_EQ(std::memcmp(back, in, 48), 0) << mode;
     }

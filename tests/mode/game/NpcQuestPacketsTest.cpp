@@ -446,7 +446,7 @@ TEST_F(NpcQuestPacketsTest, TheTestServersCommandsReachTheChatAndTheQuests) {
     veltest::LoginService server{{6121, 5121}};
     const auto say = [&](const std::string& line) {
         return server.OnBytes(veltest::ServerKind::Map, 2,
-                              WithText(Wire().U16(0x00f3).U16(0), "Aldric : " + line));
+                              npcwire::WithText(Wire().U16(0x00f3).U16(0), "Aldric : " + line));
     };
     Receive({say("~rank")});
     const std::vector<std::string> board = Texts();

@@ -13,15 +13,15 @@ using namespace plat::gfx;
 
 namespace {
 
-struct V2 {
+struct SpanVertex {
     float x, y, z, rhw;
     uint32_t diffuse, specular;
     float u, v, u2, v2;
 };
 
-template <class E> uint32_t U(E e) { return static_cast<uint32_t>(e); }
+template <class E> uint32_t Bits(E e) { return static_cast<uint32_t>(e); }
 
-struct Case {
+struct SpanCase {
     const char* name;
     bool twoStages;
     bool fog;
@@ -48,8 +48,8 @@ std::unique_ptr<Surface> Texture(int w, int h, const PixelFormat& f, uint32_t se
 
 /// Strips one pixel high, 1 to 33 pixels long, starting at every offset within a block of 16,
 /// each drawn twice at crossing depths so that a block holds drawn and hidden pixels.
-std::vector<V2> Strips() {
-    std::vector<V2> v;
+std::vector<SpanVertex> Strips() {
+    std::vector<SpanVertex> v;
     std::minstd_rand rng(5);
     auto f = [&](float lo, float hi) {
         return lo + (hi - lo) * static_cast<float>(rng() % 10001) / 10000.0f;
@@ -61,7 +61,7 @@ std::vector<V2> Strips() {
                             r = static_cast<float>(off + len);
                 const float zl = pass ? 0.2f : 0.8f, zr = pass ? 0.8f : 0.2f;
                 const float wl = f(0.2f, 1.0f), wr = f(0.2f, 1.0f);
-                const V2 tl{l,
+                const SpanVertex tl{l,
                             y,
                             zl,
                             wl,
@@ -71,7 +71,7 @@ std::vector<V2> Strips() {
                             f(-0.5f, 0.5f),
                             f(0, 1),
                             f(0, 1)};
-                const V2 tr{r,
+                const SpanVertex tr{r,
                             y,
                             zr,
                             wr,
@@ -81,11 +81,11 @@ std::vector<V2> Strips() {
                             f(-0.5f, 0.5f),
                             f(0, 1),
                             f(0, 1)};
-                V2 bl = tl, br = tr;
+                SpanVertex bl = tl, br = tr;
                 bl.y = br.y = y + 1.0f;
                 bl.v += 0.3f;
                 br.v += 0.3f;
-                for (const V2& p : {tl, tr, bl, tr, br, bl})
+                for (const SpanVertex& p : {tl, tr, bl, tr, br, bl})
                     v.push_back(p);
             }
     return v;
@@ -94,8 +94,8 @@ std::vector<V2> Strips() {
 /// Quads whose texel centres fall on pixel centres (drawn one to one) or halfway between them
 /// (magnified twice), as sprites and effects are, at whole and half-pixel positions, each a
 /// triangle pair of one depth and one 1/w; some reach past the texture's edges.
-std::vector<V2> AlignedQuads(uint32_t flatColour) {
-    std::vector<V2> v;
+std::vector<SpanVertex> AlignedQuads(uint32_t flatColour) {
+    std::vector<SpanVertex> v;
     std::minstd_rand rng(9);
     for (int i = 0; i < 48; ++i) {
         const float scale = i % 2 ? 2.0f : 1.0f;
@@ -109,10 +109,10 @@ std::vector<V2> AlignedQuads(uint32_t flatColour) {
                     rhw = 0.25f + static_cast<float>(i % 3) * 0.25f;
         const uint32_t colour = flatColour ? flatColour : static_cast<uint32_t>(rng()) | 0x80000000u,
                        fog = static_cast<uint32_t>(rng());
-        const V2 tl{x, y, z, rhw, colour, fog, u0, 0, u0, 0}, tr{x + w, y, z, rhw, colour, fog, u1, 0, u1, 0},
+        const SpanVertex tl{x, y, z, rhw, colour, fog, u0, 0, u0, 0}, tr{x + w, y, z, rhw, colour, fog, u1, 0, u1, 0},
             bl{x, y + h, z, rhw, colour, fog, u0, 1, u0, 1},
             br{x + w, y + h, z, rhw, colour, fog, u1, 1, u1, 1};
-        for (const V2& p : {tl, tr, bl, tr, br, bl})
+        for (const SpanVertex& p : {tl, tr, bl, tr, br, bl})
             v.push_back(p);
     }
     return v;
@@ -122,8 +122,8 @@ std::vector<V2> AlignedQuads(uint32_t flatColour) {
 /// row lie just within or just beyond 64 texels of each other, some reaching past the texture's
 /// sides; a third in perspective, so that their halves lie on different planes and a block holds
 /// pixels of both.
-std::vector<V2> ShrunkQuads() {
-    std::vector<V2> v;
+std::vector<SpanVertex> ShrunkQuads() {
+    std::vector<SpanVertex> v;
     std::minstd_rand rng(17);
     auto f = [&](float lo, float hi) {
         return lo + (hi - lo) * static_cast<float>(rng() % 10001) / 10000.0f;
@@ -136,11 +136,11 @@ std::vector<V2> ShrunkQuads() {
         const float z = f(0, 1), rl = f(0.3f, 1.0f), rr = i % 3 ? rl : f(0.3f, 1.0f);
         const uint32_t colour = static_cast<uint32_t>(rng()) | 0x80000000u,
                        fog = static_cast<uint32_t>(rng());
-        const V2 tl{x, y, z, rl, colour, fog, u0, v0, u0, v0},
+        const SpanVertex tl{x, y, z, rl, colour, fog, u0, v0, u0, v0},
             tr{x + w, y, z, rr, colour, fog, u1, v0, u1, v0},
             bl{x, y + h, z, rl, colour, fog, u0, v1, u0, v1},
             br{x + w, y + h, z, rr, colour, fog, u1, v1, u1, v1};
-        for (const V2& p : {tl, tr, bl, tr, br, bl})
+        for (const SpanVertex& p : {tl, tr, bl, tr, br, bl})
             v.push_back(p);
     }
     return v;
@@ -153,7 +153,7 @@ enum class Scene { Triangles, Strips, Aligned, Shrunk };
 /// Draw's thread count for a device left as made, which rasterises each draw at once.
 constexpr int kAtOnce = 0;
 
-std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFormatX888,
+std::vector<uint32_t> Draw(const SpanCase& c, int threads, PixelFormat format = kFormatX888,
                            Scene scene = Scene::Triangles) {
     const bool strips = scene == Scene::Strips;
     const int kW = strips ? 49 : 97, kH = strips ? 528 : 71;
@@ -167,37 +167,37 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
     tex0->SetColorKey(PackARGB(kFormat1555, 0));
     dev->SetTexture(0, tex0.get());
     dev->SetTexture(1, c.twoStages ? tex1.get() : nullptr);
-    dev->SetRenderState(RenderState::CullMode, U(Cull::None));
+    dev->SetRenderState(RenderState::CullMode, Bits(Cull::None));
     dev->SetRenderState(RenderState::ZEnable, c.zTest);
     dev->SetRenderState(RenderState::ZWriteEnable, c.zWrite);
     dev->SetRenderState(RenderState::FogEnable, c.fog);
     dev->SetRenderState(RenderState::FogColor, 0xFF3080C0u);
     dev->SetRenderState(RenderState::AlphaTestEnable, c.alphaTest);
-    dev->SetRenderState(RenderState::AlphaFunc, U(Cmp::GreaterEqual));
+    dev->SetRenderState(RenderState::AlphaFunc, Bits(Cmp::GreaterEqual));
     dev->SetRenderState(RenderState::AlphaRef, 100);
     dev->SetRenderState(RenderState::AlphaBlendEnable, c.blend);
-    dev->SetRenderState(RenderState::SrcBlend, U(c.src));
-    dev->SetRenderState(RenderState::DestBlend, U(c.dst));
+    dev->SetRenderState(RenderState::SrcBlend, Bits(c.src));
+    dev->SetRenderState(RenderState::DestBlend, Bits(c.dst));
     dev->SetRenderState(RenderState::ColorKeyEnable, c.keyed);
     for (int s = 0; s < 2; ++s) {
-        dev->SetTextureStageState(s, StageState::MagFilter, U(c.filter));
-        dev->SetTextureStageState(s, StageState::MinFilter, U(c.filter));
-        dev->SetTextureStageState(s, StageState::AddressU, U(c.address));
-        dev->SetTextureStageState(s, StageState::AddressV, U(s == 1 ? Address::Border : c.address));
+        dev->SetTextureStageState(s, StageState::MagFilter, Bits(c.filter));
+        dev->SetTextureStageState(s, StageState::MinFilter, Bits(c.filter));
+        dev->SetTextureStageState(s, StageState::AddressU, Bits(c.address));
+        dev->SetTextureStageState(s, StageState::AddressV, Bits(s == 1 ? Address::Border : c.address));
         dev->SetTextureStageState(s, StageState::TexCoordIndex, static_cast<uint32_t>(s));
     }
     dev->SetTextureStageState(1, StageState::BorderColor, 0x80FF0000u);
-    dev->SetTextureStageState(0, StageState::ColorOp, U(TexOp::Modulate));
+    dev->SetTextureStageState(0, StageState::ColorOp, Bits(TexOp::Modulate));
     dev->SetTextureStageState(0, StageState::ColorArg1, TA_TEXTURE);
     dev->SetTextureStageState(0, StageState::ColorArg2, TA_DIFFUSE);
     dev->SetTextureStageState(0, StageState::AlphaOp,
-                              U(c.diffuseAlpha ? TexOp::SelectArg1 : TexOp::Modulate));
+                              Bits(c.diffuseAlpha ? TexOp::SelectArg1 : TexOp::Modulate));
     dev->SetTextureStageState(0, StageState::AlphaArg1, c.diffuseAlpha ? TA_DIFFUSE : TA_TEXTURE);
     dev->SetTextureStageState(0, StageState::AlphaArg2, TA_DIFFUSE);
-    dev->SetTextureStageState(1, StageState::ColorOp, U(TexOp::ModulateAlphaAddColor));
+    dev->SetTextureStageState(1, StageState::ColorOp, Bits(TexOp::ModulateAlphaAddColor));
     dev->SetTextureStageState(1, StageState::ColorArg1, TA_TEXTURE);
     dev->SetTextureStageState(1, StageState::ColorArg2, TA_CURRENT);
-    dev->SetTextureStageState(1, StageState::AlphaOp, U(TexOp::Disable));
+    dev->SetTextureStageState(1, StageState::AlphaOp, Bits(TexOp::Disable));
     // A target alpha below 255 where the blend reads it.
     const uint32_t clearColour = c.dst == Blend::DestAlpha ? 0x60102030u : 0xFF102030u;
     dev->Clear(nullptr, 0, CLEAR_TARGET | CLEAR_ZBUFFER, clearColour, 1.0f, 0);
@@ -206,14 +206,14 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
     auto f = [&](float lo, float hi) {
         return lo + (hi - lo) * static_cast<float>(rng() % 10001) / 10000.0f;
     };
-    std::vector<V2> tris;
+    std::vector<SpanVertex> tris;
     for (int i = 0; i < 60; ++i) {
         const float size = i % 3 == 0 ? 120.0f : 30.0f;
         const float cx = f(-10, kW + 10), cy = f(-10, kH + 10);
         const uint32_t colour = c.flatColour ? c.flatColour : static_cast<uint32_t>(rng());
         for (int k = 0; k < 3; ++k) {
             const float rhw = f(0.02f, 1.0f);
-            tris.push_back(V2{cx + f(-size, size), cy + f(-size, size), f(0, 1), rhw,
+            tris.push_back(SpanVertex{cx + f(-size, size), cy + f(-size, size), f(0, 1), rhw,
                               c.flatColour ? colour : static_cast<uint32_t>(rng()),
                               static_cast<uint32_t>(rng()), f(-0.5f, 1.5f), f(-0.5f, 1.5f), f(-0.2f, 1.2f),
                               f(-0.2f, 1.2f)});
@@ -238,7 +238,7 @@ std::vector<uint32_t> Draw(const Case& c, int threads, PixelFormat format = kFor
     return out;
 }
 
-const Case kCases[] = {
+const SpanCase kCases[] = {
     {"sprite", false, true, true, Blend::SrcAlpha, Blend::InvSrcAlpha, false, true, true, Filter::Linear,
      Address::Clamp, false, 0xC0F0E0D0u, false},
     {"ground", true, true, true, Blend::SrcAlpha, Blend::InvSrcAlpha, false, true, true, Filter::Linear,
@@ -279,7 +279,7 @@ TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
     const std::vector<SpanIsa> isas = AvailableSpanIsas();
     for (const PixelFormat& format : {kFormatX888, kFormat565, kFormat1555})
         for (Scene scene : {Scene::Triangles, Scene::Strips, Scene::Aligned, Scene::Shrunk})
-            for (const Case& c : kCases) {
+            for (const SpanCase& c : kCases) {
                 SCOPED_TRACE(c.name);
                 SCOPED_TRACE(format.rMask);
                 SCOPED_TRACE(static_cast<int>(scene));
@@ -304,7 +304,7 @@ TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
 namespace {
 
 TEST(GfxSpanLoops, RasterThreadsDrawTheSamePixelsAsOne) {
-    for (const Case& c : kCases) {
+    for (const SpanCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const auto atOnce = Draw(c, kAtOnce);
         for (int threads : {1, 2, 3, 8}) {
@@ -314,7 +314,7 @@ TEST(GfxSpanLoops, RasterThreadsDrawTheSamePixelsAsOne) {
     }
     EXPECT_TRUE(Draw(kCases[1], 4, kFormat565) == Draw(kCases[1], kAtOnce, kFormat565));
     // Quads whose halves are scan-converted together, on one plane or on two.
-    for (const Case& c : {kCases[0], kCases[2]})
+    for (const SpanCase& c : {kCases[0], kCases[2]})
         for (Scene scene : {Scene::Aligned, Scene::Shrunk})
             EXPECT_TRUE(Draw(c, 3, kFormatX888, scene) == Draw(c, kAtOnce, kFormatX888, scene));
 }
@@ -334,14 +334,14 @@ TEST(GfxSpanLoops, ClearsTakeTheirPlaceAmongQueuedDrawsOnEveryBand) {
             auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
             dev->SetRasterThreads(threads);
             dev->SetDepthBuffer(&depth);
-            dev->SetRenderState(RenderState::CullMode, U(Cull::None));
+            dev->SetRenderState(RenderState::CullMode, Bits(Cull::None));
             dev->SetRenderState(RenderState::ZEnable, 1);
             dev->SetRenderState(RenderState::ZWriteEnable, 1);
-            dev->SetTextureStageState(0, StageState::ColorOp, U(TexOp::SelectArg1));
+            dev->SetTextureStageState(0, StageState::ColorOp, Bits(TexOp::SelectArg1));
             dev->SetTextureStageState(0, StageState::ColorArg1, TA_DIFFUSE);
             auto quad = [&](float z, uint32_t colour) {
                 const float w = kW, h = kH;
-                const V2 v[4] = {{0, 0, z, 1, colour, 0, 0, 0, 0, 0},
+                const SpanVertex v[4] = {{0, 0, z, 1, colour, 0, 0, 0, 0, 0},
                                  {w, 0, z, 1, colour, 0, 0, 0, 0, 0},
                                  {0, h, z, 1, colour, 0, 0, 0, 0, 0},
                                  {w, h, z, 1, colour, 0, 0, 0, 0, 0}};
@@ -371,16 +371,16 @@ TEST(GfxSpanLoops, QueuedDrawsFinishBeforeTheirSurfacesAreReadOrChanged) {
     auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
     dev->SetRasterThreads(4);
     dev->SetDepthBuffer(&depth);
-    dev->SetRenderState(RenderState::CullMode, U(Cull::None));
-    dev->SetTextureStageState(0, StageState::ColorOp, U(TexOp::SelectArg1));
+    dev->SetRenderState(RenderState::CullMode, Bits(Cull::None));
+    dev->SetTextureStageState(0, StageState::ColorOp, Bits(TexOp::SelectArg1));
     dev->SetTextureStageState(0, StageState::ColorArg1, TA_TEXTURE);
-    dev->SetTextureStageState(0, StageState::AlphaOp, U(TexOp::SelectArg1));
+    dev->SetTextureStageState(0, StageState::AlphaOp, Bits(TexOp::SelectArg1));
     dev->SetTextureStageState(0, StageState::AlphaArg1, TA_TEXTURE);
     auto tex = std::make_unique<Surface>(1, 1, kFormat8888);
     tex->SetPixel(0, 0, 0xFF00FF00u);
     tex->Touch();
     dev->SetTexture(0, tex.get());
-    const V2 quad[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0, 0, 0},
+    const SpanVertex quad[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 0, 0, 0},
                         {40, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 0, 0, 0},
                         {0, 40, 0.5f, 1, 0xFFFFFFFFu, 0, 0, 1, 0, 0},
                         {40, 40, 0.5f, 1, 0xFFFFFFFFu, 0, 1, 1, 0, 0}};
@@ -400,9 +400,9 @@ TEST(GfxSpanLoops, QueuedDrawsFinishBeforeTheirSurfacesAreReadOrChanged) {
     EXPECT_EQ(target.GetARGB(5, 5), 0xFFFF0000u);
     // Presenting shows the finished frame.
     dev->SetTexture(0, nullptr);
-    dev->SetTextureStageState(0, StageState::ColorOp, U(TexOp::SelectArg1));
+    dev->SetTextureStageState(0, StageState::ColorOp, Bits(TexOp::SelectArg1));
     dev->SetTextureStageState(0, StageState::ColorArg1, TA_DIFFUSE);
-    V2 blue[4];
+    SpanVertex blue[4];
     for (int i = 0; i < 4; ++i) {
         blue[i] = quad[i];
         blue[i].diffuse = 0xFF0000FFu;
