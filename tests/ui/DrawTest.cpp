@@ -93,7 +93,7 @@ TEST(Draw, TriangleFillsItsInside) {
     EXPECT_EQ(w->m_dc->GetPixel(7, 7), kDCColorKey);
 }
 
-CBitmapRes* Image(int w, int h, std::initializer_list<uint32_t> px) {
+CBitmapRes* BitmapOf(int w, int h, std::initializer_list<uint32_t> px) {
     auto* b = new CBitmapRes;
     b->Create(w, h);
     std::copy(px.begin(), px.end(), b->GetData());
@@ -102,7 +102,7 @@ CBitmapRes* Image(int w, int h, std::initializer_list<uint32_t> px) {
 
 TEST(Draw, BitmapsKeyedScaledClippedAndTinted) {
     const uint32_t A = 0xFF102030, K = kDCColorKey;
-    std::unique_ptr<CBitmapRes> img(Image(2, 2, {A, K, K, A}));
+    std::unique_ptr<CBitmapRes> img(BitmapOf(2, 2, {A, K, K, A}));
     auto w = Canvas(5, 3);
     w->FillBox(0, 0, 5, 3, kInk);
     w->DrawBitmap(3, 2, img.get(), true); // half outside: only the visible pixel
@@ -123,7 +123,7 @@ TEST(Draw, BitmapsKeyedScaledClippedAndTinted) {
     s->DrawBitmapPart(3, 3, 6, 6, img.get(), false); // cut at the edges
     EXPECT_EQ(s->m_dc->GetPixel(4, 4), A);
 
-    std::unique_ptr<CBitmapRes> grey(Image(1, 1, {0xFF804020}));
+    std::unique_ptr<CBitmapRes> grey(BitmapOf(1, 1, {0xFF804020}));
     auto t = Canvas(2, 1);
     t->DrawBitmapTinted(0, 0, 0, grey.get(), false, false);
     const uint32_t g = t->m_dc->GetPixel(0, 0);

@@ -18,14 +18,14 @@
 
 namespace {
 
-struct Result {
+struct MapRun {
     int rc = -1;
     std::string out, err;
     Json::Value json;
 };
 
-Result Inspect(std::vector<std::string> args) {
-    Result r;
+MapRun RunMap(std::vector<std::string> args) {
+    MapRun r;
     r.rc = RunInspect(args, r.out, r.err);
     Json::CharReaderBuilder b;
     std::string errs;
@@ -190,18 +190,18 @@ TEST(VelinspectMaps, EveryKindFromALooseFileAndFromAnArchive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write(c.name, c.bytes);
-        Result loose = Inspect({"res", c.name});
+        MapRun loose = RunMap({"res", c.name});
         ASSERT_EQ(loose.rc, 0) << loose.out << loose.err;
         EXPECT_EQ(loose.json["type"].asString(), c.type);
         c.check(loose.json);
-        Result packed = Inspect({"res", "--archive", "maps.qpk", c.name});
+        MapRun packed = RunMap({"res", "--archive", "maps.qpk", c.name});
         EXPECT_EQ(packed.out, loose.out);
         if (loose.json["type"].asString() == "wave")
             hashes.push_back(loose.json["pcm"]["fnv1a64"].asString());
         if (c.refused.empty())
             continue;
         Write("refused.bin", c.refused);
-        Result bad = Inspect(
+        MapRun bad = RunMap(
             {"res", "--type", std::string(c.name).substr(std::string(c.name).rfind('.') + 1), "refused.bin"});
         EXPECT_EQ(bad.rc, 1) << bad.out;
         EXPECT_FALSE(bad.json["accepted"].asBool());
@@ -218,7 +218,7 @@ TEST(VelinspectMaps, BoxesOfARefusedFileBecomeItsReason) {
     maps::AttrFile old;
     old.signature = "GRAS";
     Write("old.gat", old.Build());
-    Result r = Inspect({"res", "old.gat"});
+    MapRun r = RunMap({"res", "old.gat"});
     EXPECT_EQ(r.rc, 1);
     const std::string why = r.json["error"].asString();
     EXPECT_NE(why.find("bad signature"), std::string::npos) << why;
@@ -239,10 +239,10 @@ TEST(VelinspectMaps, SpreadsheetFromAnArchiveReadsAsFromDisk) {
     CGPakWriter pak(0x200);
     pak.AddData("items.xls", bytes.data(), bytes.size());
     ASSERT_TRUE(pak.WriteFile("t.qpk"));
-    Result loose = Inspect({"res", "items.xls"});
+    MapRun loose = RunMap({"res", "items.xls"});
     ASSERT_EQ(loose.rc, 0) << loose.out;
     EXPECT_EQ(loose.json["sheets"][0]["cells"][0][0].asString(), "Plain Tunic");
-    EXPECT_EQ(Inspect({"res", "--archive", "t.qpk", "items.xls"}).out, loose.out);
+    EXPECT_EQ(RunMap({"res", "--archive", "t.qpk", "items.xls"}).out, loose.out);
 }
 
 TEST(VelinspectMaps, EntryLostPastTheEndOfACutArchive) {
@@ -265,12 +265,12 @@ TEST(VelinspectMaps, EntryLostPastTheEndOfACutArchive) {
     for (int i = 0; i < 4; ++i)
         pak[offset + i] = static_cast<uint8_t>(pak.size() >> (8 * i));
     Write("cut.qpk", pak);
-    Result list = Inspect({"archive", "cut.qpk"});
+    MapRun list = RunMap({"archive", "cut.qpk"});
     ASSERT_EQ(list.rc, 0) << list.out;
     for (const Json::Value& e : list.json["entries"])
         EXPECT_EQ(e["inFile"].asBool(), e["name"].asString() == "kept.gat") << e["name"].asString();
-    EXPECT_EQ(Inspect({"res", "--archive", "cut.qpk", "kept.gat"}).rc, 0);
-    Result lost = Inspect({"res", "--archive", "cut.qpk", "lost.gat"});
+    EXPECT_EQ(RunMap({"res", "--archive", "cut.qpk", "kept.gat"}).rc, 0);
+    MapRun lost = RunMap({"res", "--archive", "cut.qpk", "lost.gat"});
     EXPECT_EQ(lost.rc, 1);
     EXPECT_NE(lost.json["error"].asString().find("past the end"), std::string::npos) << lost.out;
 }

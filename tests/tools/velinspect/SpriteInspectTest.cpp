@@ -13,7 +13,7 @@
 namespace {
 using namespace vel::test;
 
-Json::Value Inspect(std::vector<std::string> args, int wantRc = 0) {
+Json::Value RunJson(std::vector<std::string> args, int wantRc = 0) {
     std::string out, err;
     EXPECT_EQ(RunInspect(args, out, err), wantRc) << out << err;
     Json::Value v;
@@ -32,7 +32,7 @@ TEST(VelinspectSprites, SpriteImagesPaletteAndHalving) {
     spr.trueColour = {SprTrueImage{2, 1, {0xFFFF0000, 0x8000FF00}}};
     folder.Write("a.spr", spr.Bytes());
 
-    Json::Value v = Inspect({"res", "a.spr"});
+    Json::Value v = RunJson({"res", "a.spr"});
     EXPECT_EQ(v["type"].asString(), "sprite");
     EXPECT_EQ(v["version"].asUInt(), 0x201u);
     EXPECT_EQ(v["palette1555"].size(), 256u);
@@ -44,13 +44,13 @@ TEST(VelinspectSprites, SpriteImagesPaletteAndHalving) {
     // The texture keeps 4 bits a channel.
     EXPECT_EQ(v["trueColour"][0]["pixels"].asString().size(), 16u);
 
-    Json::Value half = Inspect({"res", "--half-width", "a.spr"});
+    Json::Value half = RunJson({"res", "--half-width", "a.spr"});
     EXPECT_EQ(half["indexed"][0]["width"].asInt(), 2);
     EXPECT_EQ(half["indexed"][0]["fullWidth"].asInt(), 4);
     EXPECT_EQ(half["indexed"][0]["isHalfW"].asUInt(), 1u);
 
     folder.Write("bad.spr", std::string("SP\x05\x03\x00\x00", 6));
-    Json::Value bad = Inspect({"res", "bad.spr"}, 1);
+    Json::Value bad = RunJson({"res", "bad.spr"}, 1);
     EXPECT_FALSE(bad["accepted"].asBool());
     EXPECT_EQ(bad["error"].asString(), "Unsupported Version. Content may be corrupted");
 }
@@ -58,13 +58,13 @@ TEST(VelinspectSprites, SpriteImagesPaletteAndHalving) {
 TEST(VelinspectSprites, PaletteStoredAndConverted) {
     ScopedClientFolder folder;
     folder.Write("a.pal", PaletteBytes(TestPalette()));
-    Json::Value v = Inspect({"res", "a.pal"});
+    Json::Value v = RunJson({"res", "a.pal"});
     ASSERT_EQ(v["entries"].size(), 256u);
     EXPECT_EQ(v["entries"][3]["r"].asUInt(), 3u);
     EXPECT_EQ(v["entries"][3]["g"].asUInt(), 252u);
     EXPECT_TRUE(v["entries"][3].isMember("device1555"));
     folder.Write("short.pal", std::string(1000, 'x'));
-    EXPECT_EQ(Inspect({"res", "short.pal"}, 1)["error"].asString(), "shorter than 1024 bytes");
+    EXPECT_EQ(RunJson({"res", "short.pal"}, 1)["error"].asString(), "shorter than 1024 bytes");
 }
 
 TEST(VelinspectSprites, ActionClipsPlacedByTheSpriteBesideThem) {
@@ -85,7 +85,7 @@ TEST(VelinspectSprites, ActionClipsPlacedByTheSpriteBesideThem) {
     f.delays = {0.1f};
     folder.Write("hero.act", f.Bytes());
 
-    Json::Value v = Inspect({"res", "hero.act"});
+    Json::Value v = RunJson({"res", "hero.act"});
     const Json::Value& clip = v["actions"][0]["motions"][0]["clips"][0];
     EXPECT_EQ(clip["storedX"].asInt(), 10);
     EXPECT_EQ(clip["x"].asInt(), -11);
@@ -98,12 +98,12 @@ TEST(VelinspectSprites, ActionClipsPlacedByTheSpriteBesideThem) {
 
     // Without its sprite the stored offsets stay and the document says why.
     plat::fs::Remove("hero.spr");
-    Json::Value alone = Inspect({"res", "hero.act"});
+    Json::Value alone = RunJson({"res", "hero.act"});
     EXPECT_EQ(alone["actions"][0]["motions"][0]["clips"][0]["x"].asInt(), 10);
     EXPECT_TRUE(alone.isMember("spriteError"));
 
     folder.Write("bad.act", std::string("XX", 2));
-    EXPECT_EQ(Inspect({"res", "bad.act"}, 1)["error"].asString(), "Illegal file format");
+    EXPECT_EQ(RunJson({"res", "bad.act"}, 1)["error"].asString(), "Illegal file format");
 }
 
 TEST(VelinspectSprites, LayerOffsetsAndEmblems) {
@@ -111,15 +111,15 @@ TEST(VelinspectSprites, LayerOffsetsAndEmblems) {
     ImfFile imf;
     imf.layers = {{{{1, 2, 3}, {4, 5, 6}}}};
     folder.Write("a.imf", imf.Bytes());
-    Json::Value v = Inspect({"res", "a.imf"});
+    Json::Value v = RunJson({"res", "a.imf"});
     ASSERT_EQ(v["layers"].size(), 1u);
     EXPECT_EQ(v["layers"][0]["actions"][0]["x"][1].asInt(), 5);
     folder.Write("bad.imf", std::string(4, '\0'));
-    EXPECT_EQ(Inspect({"res", "bad.imf"}, 1)["error"].asString(), "version below 1.01");
+    EXPECT_EQ(RunJson({"res", "bad.imf"}, 1)["error"].asString(), "version below 1.01");
 
     // An unusable emblem still loads, blank, as the client shows it.
     folder.Write("a.ebm", std::string("junk"));
-    Json::Value e = Inspect({"res", "a.ebm"});
+    Json::Value e = RunJson({"res", "a.ebm"});
     EXPECT_EQ(e["width"].asInt(), 24);
     EXPECT_EQ(e["pixels"].asString().size(), 24u * 24u * 8u);
 }

@@ -14,7 +14,7 @@ namespace talktest {
 namespace {
 
 using nettest::Wire;
-using Tool = UIMonsterInfoWnd;
+using InfoWnd = UIMonsterInfoWnd;
 
 class MonsterInfoWnd : public TalkWndTest {
   protected:
@@ -63,10 +63,10 @@ TEST_F(MonsterInfoWnd, TheRecordIsReadAsItsLayoutAndOnlyKnownValuesGetAText) {
     struct Case {
         std::string text, expected;
     } cases[] = {
-        {Tool::SizeText(0), K("小")},     {Tool::SizeText(2), K("大")},    {Tool::SizeText(3), ""},
-        {Tool::SizeText(-1), ""},         {Tool::RaceText(9), "Dragon"},   {Tool::RaceText(12), ""},
-        {Tool::ElementText(21), K("水")}, {Tool::ElementText(9), K("死")}, {Tool::ElementText(-3), ""},
-        {Tool::ElementText(13), ""},
+        {InfoWnd::SizeText(0), K("小")},     {InfoWnd::SizeText(2), K("大")},    {InfoWnd::SizeText(3), ""},
+        {InfoWnd::SizeText(-1), ""},         {InfoWnd::RaceText(9), "Dragon"},   {InfoWnd::RaceText(12), ""},
+        {InfoWnd::ElementText(21), K("水")}, {InfoWnd::ElementText(9), K("死")}, {InfoWnd::ElementText(-3), ""},
+        {InfoWnd::ElementText(13), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, c.expected);
@@ -77,17 +77,17 @@ TEST_F(MonsterInfoWnd, TheRecordIsReadAsItsLayoutAndOnlyKnownValuesGetAText) {
 TEST_F(MonsterInfoWnd, TheNameEndsAtItsHashAndAnUnknownClassHasNoSprite) {
     g_gameState.m_skillLastTargets[93] = 110042;
     mode.m_actorNames[110042] = "Velmor Slime#3";
-    EXPECT_EQ(Tool::ShownName(), "Velmor Slime");
+    EXPECT_EQ(InfoWnd::ShownName(), "Velmor Slime");
     mode.m_actorNames[110042] = "#hidden";
-    EXPECT_EQ(Tool::ShownName(), "");
+    EXPECT_EQ(InfoWnd::ShownName(), "");
     g_gameState.m_skillLastTargets.clear();
-    EXPECT_EQ(Tool::ShownName(), "") << "no monster was sensed";
+    EXPECT_EQ(InfoWnd::ShownName(), "") << "no monster was sensed";
 
     g_gameState.m_jobNames.assign(1100, "");
     g_gameState.m_jobNames[1002] = "velmor_slime";
-    EXPECT_EQ(Tool::SpriteBase(1002), K("몬스터\\") + "velmor_slime");
-    EXPECT_EQ(Tool::SpriteBase(1100), "");
-    EXPECT_EQ(Tool::SpriteBase(-1), "");
+    EXPECT_EQ(InfoWnd::SpriteBase(1002), K("몬스터\\") + "velmor_slime");
+    EXPECT_EQ(InfoWnd::SpriteBase(1100), "");
+    EXPECT_EQ(InfoWnd::SpriteBase(-1), "");
     // A window of such a class draws without one.
     auto* w = Make<UIMonsterInfoWnd>(77);
     ASSERT_NE(w, nullptr);

@@ -16,7 +16,7 @@ namespace {
 using namespace vel::test;
 using B = UIButtonsOfBasicWnd;
 
-std::vector<int> At(const UIWindow* w) { return {w->m_x, w->m_y}; }
+std::vector<int> Place(const UIWindow* w) { return {w->m_x, w->m_y}; }
 
 } // namespace
 
@@ -25,27 +25,27 @@ TEST_F(HudTest, TheRowFlowsItsButtonsThroughItsWidth) {
     ASSERT_NE(m_row, nullptr);
     // 26-pixel buttons in a 220-pixel row: eight to a line, the status button first; after the
     // last button the row keeps a line more than its buttons need.
-    EXPECT_EQ(At(m_row->m_buttons[B::kStatus]), std::vector<int>({0, 0}));
-    EXPECT_EQ(At(m_row->m_buttons[B::kInfo]), std::vector<int>({26, 0}));
-    EXPECT_EQ(At(m_row->m_buttons[B::kBattleField]), std::vector<int>({182, 0}));
-    EXPECT_EQ(At(m_row->m_buttons[B::kQuest]), std::vector<int>({0, 20}));
-    EXPECT_EQ(At(m_row->m_buttons[B::kMail]), std::vector<int>({156, 20}));
-    EXPECT_EQ(At(m_row->m_buttons[B::kAchievement]), std::vector<int>({182, 20}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kStatus]), std::vector<int>({0, 0}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kInfo]), std::vector<int>({26, 0}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kBattleField]), std::vector<int>({182, 0}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kQuest]), std::vector<int>({0, 20}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kMail]), std::vector<int>({156, 20}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kAchievement]), std::vector<int>({182, 20}));
     EXPECT_EQ(m_row->m_h, 60) << "grown from the script's 24";
 
     // Without the battle-field option fifteen buttons show and the hidden one cannot be hit.
     g_gameState.m_bShowBattleFieldIcon = 0;
     m_row->SendMsg(nullptr, 60, 0, 0, 0, 0);
-    EXPECT_EQ(At(m_row->m_buttons[B::kBattleField]), std::vector<int>({-100, -100}));
-    EXPECT_EQ(At(m_row->m_buttons[B::kQuest]), std::vector<int>({182, 0}));
-    EXPECT_EQ(At(m_row->m_buttons[B::kAchievement]), std::vector<int>({156, 20}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kBattleField]), std::vector<int>({-100, -100}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kQuest]), std::vector<int>({182, 0}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kAchievement]), std::vector<int>({156, 20}));
 
     // Narrower than two status buttons: one button a line, the second on the next.
     m_row->Resize(40, 10);
     m_row->LayoutButtons();
-    EXPECT_EQ(At(m_row->m_buttons[B::kInfo]), std::vector<int>({0, 20}));
-    EXPECT_EQ(At(m_row->m_buttons[B::kSkill]), std::vector<int>({0, 40}));
-    EXPECT_EQ(At(m_row->m_buttons[B::kAchievement]), std::vector<int>({0, 14 * 20}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kInfo]), std::vector<int>({0, 20}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kSkill]), std::vector<int>({0, 40}));
+    EXPECT_EQ(Place(m_row->m_buttons[B::kAchievement]), std::vector<int>({0, 14 * 20}));
     EXPECT_EQ(m_row->m_h, 15 * 20 + 20) << "the last button moves the bottom one line further";
 }
 
