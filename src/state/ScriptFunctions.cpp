@@ -16,6 +16,8 @@
 #include "platform/window/MessageBox.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/itemwork/UILapineBoxWnd.h"
+#include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
 #include "ui/windows/shop/UICashShopWnd.h"
 
 #include <cmath>
@@ -163,15 +165,24 @@ int SetEvilsPawInfo(lua_State* L) { return SetEffectInfo(L, 3); }
 int SetOtherEffectInfo(lua_State* L) { return SetEffectInfo(L, 4); }
 int SetAnimatedEmitterInfo(lua_State* L) { return SetEffectInfo(L, 2); }
 
-// The Lapine boxes and the cash shop take their lists only while their windows are open; the
-// windows of these lists are not made by this client yet, so there is nothing to fill.
+// The Lapine boxes take their lists only while their windows are open. An item id outside the
+// 16-bit ids (NaN arrives as 0) or a count below one names no ingredient and is left out.
+bool IsItemIdArg(int id) { return id >= 1 && id <= 0xFFFF; }
 int add_ingredient(lua_State* L) {
-    IntArg(L, 1);
-    IntArg(L, 2);
+    const int itemId = IntArg(L, 1);
+    const int count = IntArg(L, 2);
+    if (!IsItemIdArg(itemId) || count < 1)
+        return 0;
+    if (auto* box = dynamic_cast<UILapineBoxWnd*>(g_windowMgr.GetWindow(UILapineBoxWnd::kWindowId)))
+        box->AddIngredient(itemId, count);
     return 0;
 }
 int add_ingredient_lapine_upgrade_box(lua_State* L) {
-    IntArg(L, 1);
+    const int itemId = IntArg(L, 1);
+    if (!IsItemIdArg(itemId))
+        return 0;
+    if (auto* box = dynamic_cast<UILapineUpgradeBoxWnd*>(g_windowMgr.GetWindow(UILapineUpgradeBoxWnd::kWindowId)))
+        box->AddCandidate(itemId);
     return 0;
 }
 /// The banner entry of the open cash shop; nothing while the shop is closed.

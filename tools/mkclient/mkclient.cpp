@@ -29,6 +29,7 @@
 #include "HudOptionsData.h"
 #include "ItemListData.h"
 #include "ItemWinData.h"
+#include "ItemWorkData.h"
 #include "LoginData.h"
 #include "MailData.h"
 #include "Maps.h"
@@ -282,6 +283,9 @@ bool DataTables() {
     for (const auto& f : mkclient::CashShopScripts())
         if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
             return false;
+    for (const auto& f : mkclient::ItemWorkScripts())
+        if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
+            return false;
     // The companions' default behaviour scripts.
     for (const auto& [path, content] : mkclient::CompanionFiles())
         if (!FoldersOf(path) || !WriteText(path, content))
@@ -336,6 +340,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::GuildPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::MailPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::ItemWorkPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::PartyPanelFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});

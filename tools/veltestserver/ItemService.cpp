@@ -1,5 +1,6 @@
 #include "ItemService.h"
 
+#include "ItemWorkCommands.h"
 #include "Out.h"
 
 #include <algorithm>
@@ -370,6 +371,8 @@ bool ItemService::Request(const std::vector<uint8_t>& p, uint32_t accountId, int
         // A refine: the item gains a level (0x0188 result 0, index, level).
         const int index = static_cast<int>(U16At(p, 2));
         *out = Out().U16(0x188).U16(0).U16(static_cast<uint32_t>(index)).U16(1).b;
+        // The materials for the refined item follow, for refining it again.
+        Append(*out, RefineMaterials(index));
         return true;
     }
     default:

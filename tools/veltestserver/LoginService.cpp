@@ -5,6 +5,7 @@
 #include "MailCommands.h"
 #include "NpcTalk.h"
 #include "ServerBytes.h"
+#include "ItemWorkCommands.h"
 #include "SkillTreeCommands.h"
 #include "SocialCommands.h"
 
@@ -456,6 +457,8 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         return tree;
     if (std::vector<uint8_t> shop; shops.Command(word, in, &shop))
         return shop;
+    if (std::vector<uint8_t> work; ItemWorkCommand(word, &work))
+        return work;
     m_log.push_back("map command not known: " + word);
     return {};
 }
@@ -879,6 +882,14 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
     }
     if (std::vector<uint8_t> tree; SkillTreeRequest(p, &tree))
         return tree;
+    {
+        std::vector<uint8_t> work;
+        std::string workLog;
+        if (ItemWorkRequest(p, &work, &workLog)) {
+            m_log.push_back(workLog);
+            return work;
+        }
+    }
     if (std::vector<uint8_t> feature; FeatureRequest(p, &feature)) {
         if (id == 0x0ac0 || id == 0x0ac1)
             m_log.push_back("map mail lists");

@@ -59,6 +59,15 @@
 //                   board's search (0x0804) gets ten after the id it gives and whether more wait
 //                   (0x0805), a registration (0x0802) is accepted (0x0803), a withdrawal (0x0806)
 //                   too (0x0807), changed jobs (0x0808) come back as 0x080a; logged "map booking ..."
+//   ~refine         the refining window opens (0x0aa0); an item offered (0x0aa1) gets a Healing
+//                   Draught and the Plain Tunic as materials (0x0aa2), a refine (0x0aa3) succeeds
+//                   (0x0188) and the materials follow again
+//   ~lapine         the Lapine synthesis box on the demo box 12600 (0x0a4e); making (0x0a4f) succeeds
+//                   (0x0a50 0); logged "map lapine ..."
+//   ~upgrade        the Lapine upgrade box on the demo box 12601 (0x0ab4); making (0x0ab6) succeeds
+//                   (0x0ab7 0)
+//   ~merge          a second stack of draughts (0x0a37), then both offered for a merge (0x096d); the
+//                   merge (0x096e) succeeds (0x096f 0) and the second stack goes (0x07fa)
 // At a character's entry the guide (job 46) and Bryn, a guild member, stand beside it (0x09ff).
 #include "GameServers.h"
 #include "WebService.h"

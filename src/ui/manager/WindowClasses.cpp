@@ -1,5 +1,4 @@
 // The window classes that are built, bound to their names in the window id table.
-#include "placeholders/LapineWnds.h"
 #include "placeholders/ParaResultWnd.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
@@ -21,6 +20,9 @@
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
 #include "ui/windows/ime/UIImeWnds.h"
 #include "ui/windows/item/ItemWindowClasses.h"
+#include "ui/windows/itemwork/CMergeItemWnd.h"
+#include "ui/windows/itemwork/UILapineBoxWnd.h"
+#include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
 #include "ui/windows/login/UILoginWnd.h"
 #include "ui/windows/login/UIMakeCharWnd.h"
 #include "ui/windows/login/UINoticeWnd.h"
@@ -185,6 +187,7 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UICaptchaPreviewWnd", Make<UICaptchaPreviewWnd>);
     RegisterWindowClass("UILapineBoxWnd", Make<UILapineBoxWnd>);
     RegisterWindowClass("UILapineUpgradeBoxWnd", Make<UILapineUpgradeBoxWnd>);
+    RegisterWindowClass("CMergeItemWnd", Make<CMergeItemWnd>);
     RegisterWindowClass("UIParaResultWnd", Make<UIParaResultWnd>);
     RegisterGuildWindowClasses();
     RegisterTalkWindowClasses();

@@ -10,12 +10,13 @@
 #include "effect/Effect.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/LapineWnds.h"
 #include "placeholders/ParaResultWnd.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/windows/itemwork/UILapineBoxWnd.h"
+#include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
 #include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
 #include "ui/windows/quest/UIMacroReporterWnd.h"
@@ -440,9 +441,9 @@ TEST_F(FeaturePacketsTest, ASecondBoxOpenKeepsTheFirstItem) {
     auto* box = Win<Recording<UILapineBoxWnd>>(290);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->m_boxItemId, 12345);
-    box->m_okDisabled = 1;
+    box->SetOkDisabled(1);
     Receive({U16Only(0x0a50, 5)});
-    EXPECT_EQ(box->m_okDisabled, 0);
+    EXPECT_EQ(box->m_waiting, 0);
     ASSERT_FALSE(box->m_msgs.empty());
     EXPECT_EQ(box->m_msgs.back().first, 111);
     Receive({U16Only(0x0a50, 0)});

@@ -586,6 +586,15 @@ inline std::vector<Bytes> SeedPackets() {
         MergeList({2, 3}),
         MergeResult(2, 5, 0),
         RefineInfo(3, 1, {984, 985}),
+        U16Only(0x0a4e, 12600),
+        U16Only(0x0a50, 7),
+        U16Only(0x0a50, 0),
+        U16Only(0x0ab4, 12601),
+        U16Only(0x0ab7, 0),
+        MergeList({2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}),
+        MergeResult(2, 8, 2),
+        RefineInfo(-1, 0, {}),
+        RefineInfo(3, 0, {501, 985}),
     };
 }
 

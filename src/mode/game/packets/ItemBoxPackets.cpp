@@ -7,8 +7,9 @@
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
-#include "placeholders/LapineWnds.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/itemwork/UILapineBoxWnd.h"
+#include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
 
 #include <vector>

@@ -12,6 +12,7 @@
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/itemwork/ItemWorkShared.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -251,46 +252,16 @@ void UIRefiningWnd::Reset() {
     m_blessingNeeded = 0;
     if (m_notice)
         m_notice->Clear();
-    m_state = kWait;
-    m_pendingResult = kNoResult;
-    m_frameTime = plat::TimeMs();
-    m_frame = 0;
-    if (m_btnRefining) {
+    if (m_btnRefining)
         m_btnRefining->m_cost = 0;
-        m_btnRefining->Activate(true);
-        m_btnRefining->m_disabled = 1;
-    }
-    if (m_btnReturn)
-        m_btnReturn->Activate(false);
-    if (m_btnAgain)
-        m_btnAgain->Activate(false);
-    Invalidate();
-}
-
-void UIRefiningWnd::EnterChoice() {
-    m_state = kReady;
-    m_pendingResult = kNoResult;
-    m_frameTime = plat::TimeMs();
-    m_frame = 0;
-    if (m_btnRefining) {
-        m_btnRefining->Activate(true);
-        m_btnRefining->m_disabled = 1;
-    }
-    if (m_btnReturn)
-        m_btnReturn->Activate(false);
-    if (m_btnAgain)
-        m_btnAgain->Activate(false);
-    Invalidate();
+    SetState(kWait, kNoResult);
 }
 
 bool UIRefiningWnd::TakeItem(int index, CItemRecord& out) {
     g_gameState.FindInventoryItemByIndex(out, index);
     if (out.m_index == 0)
         return false;
-    std::string name = out.GetDisplayName();
-    if (out.m_isIdentified && out.m_optionCount > 0)
-        name = FormatMsgText(GetMsgString(2600), {name, out.m_optionCount});
-    out.SetExtraName(name.substr(0, 259));
+    out.SetExtraName(itemwork::NameWithOptions(this, out));
     return true;
 }
 
@@ -312,7 +283,7 @@ void UIRefiningWnd::OnRefineInfo(int index, int count, const SRefineMaterial* ma
         m_blessingNeeded = blessingNeeded;
         m_blessingSelected = 0;
         m_notice->Clear();
-        EnterChoice();
+        SetState(kReady, kNoResult);
         m_requestPending = 0;
         return;
     }
@@ -339,10 +310,16 @@ void UIRefiningWnd::SetState(int state, int result) {
         m_pendingResult = kNoResult;
         [[fallthrough]];
     case kProcess:
-        m_btnRefining->Activate(true);
-        m_btnRefining->m_disabled = 1;
-        m_btnReturn->Activate(false);
-        m_btnAgain->Activate(false);
+        // The one place that shows the refine button alone, for the wait, the choice and the
+        // process pictures.
+        if (m_btnRefining) {
+            m_btnRefining->Activate(true);
+            m_btnRefining->m_disabled = 1;
+        }
+        if (m_btnReturn)
+            m_btnReturn->Activate(false);
+        if (m_btnAgain)
+            m_btnAgain->Activate(false);
         break;
     case kSuccess:
         ChatLine(498);
@@ -425,7 +402,7 @@ intptr_t UIRefiningWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             if (m_state == kDestroyed)
                 Reset();
             else
-                EnterChoice();
+                SetState(kReady, kNoResult);
             break;
         case kAgain:
             SendMsg(this, kMsgControl, kRefine, 0, 0, 0);

@@ -125,8 +125,6 @@ class UIRefiningWnd : public UIFrameWnd {
     CItemRecord m_nextItem;
 
   private:
-    /// The ready picture with a new item: the refine button waits for a material.
-    void EnterChoice();
     void ApplyResult();
     void RequestRefine();
     void AddItem(int index);
@@ -134,6 +132,6 @@ class UIRefiningWnd : public UIFrameWnd {
     /// window point its name balloon goes to; 0 for none.
     int ChoiceAt(int x, int y, int* balloonX, int* balloonY) const;
     /// The record of an inventory item with the name the window shows; false when there is none.
-    static bool TakeItem(int index, CItemRecord& out);
+    bool TakeItem(int index, CItemRecord& out);
     bool HasItem() const { return m_item.m_index != 0; }
 };
