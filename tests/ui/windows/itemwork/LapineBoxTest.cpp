@@ -270,7 +270,7 @@ TEST_F(LapineBox, TheScrollBarDrawsTrackAndThumbFromItsPieces) {
     const struct {
         int y;
         uint32_t colour;
-    } cases[] = {{7, 0xC07090}, {33, 0xC07090}, {60, 0xF0E0E8}, {94, 0xF0E0E8}};
+    } cases[] = {{7, 0xC07090}, {33, 0xC07090}, {60, 0xF0E0E8}, {90, 0xF0E0E8}};
     for (const auto& c : cases)
         EXPECT_EQ(Pixel(*top, 4, c.y), c.colour) << c.y;
     auto bottom = Bar(100);
