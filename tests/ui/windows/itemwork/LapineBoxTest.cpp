@@ -4,6 +4,8 @@
 // "add_ingredient", the lapine scroll bar, and how the boxes look.
 #include "ItemWorkFixture.h"
 
+#include "app/Mouse.h"
+#include "mode/game/ModeMessages.h"
 #include "res/BitmapRes.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/itemwork/UILapineBoxWnd.h"
@@ -307,6 +309,35 @@ TEST_F(LapineBox, GoldenImages) {
     RowOf(*upgrade->m_list, 10)->OnLBtnUp(5, 5);
     upgrade->OnProcess();
     EXPECT_TRUE(Matches("upgrade", *upgrade));
+}
+
+} // namespace
+} // namespace itemworktest
+
+namespace itemworktest {
+namespace {
+
+TEST_F(LapineBox, ADoubleClickOnARowThroughTheWindowManagerMovesAPortion) {
+    Own(3, kDraught, 6);
+    Own(6, kKnife, 1);
+    UILapineBoxWnd* box = Open(702);
+    ASSERT_NE(box, nullptr);
+    const std::pair<int, int> at = RowPoint(*RowOf(*box->m_list, 3));
+    const int x = at.first, y = at.second;
+    g_mouse.m_liveX = x;
+    g_mouse.m_liveY = y;
+    auto frame = [&](bool down) {
+        plat::AdvanceTime(40);
+        g_mouse.m_isDown[0] = down ? 1 : 0;
+        g_mouse.ReadState();
+        g_windowMgr.ProcessInput();
+        if (g_mouse.GetLBtn() == CMouse::BUTTON_RELEASED)
+            mode.SendMsg(modemsg::kReleaseDraggedThing, x, y, 0);
+    };
+    for (bool down : {false, true, true, false, false, true, true, false})
+        frame(down);
+    ASSERT_EQ(box->m_materials.size(), 1u);
+    EXPECT_EQ(box->m_materials[0].m_index, 3);
 }
 
 } // namespace
