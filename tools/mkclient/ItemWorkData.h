@@ -3,6 +3,7 @@
 // box 12600 takes two Healing Draughts and a Knife, the upgrade box 12601 a Knife) and the
 // pictures of the Lapine boxes and of the refining window.
 #include "ControlData.h"
+#include "FeatureData.h"
 #include "LoginData.h"
 #include "PixelFont.h"
 #include "UiData.h"
@@ -13,10 +14,15 @@
 
 namespace mkclient {
 
-/// The two box tables, where the client loads them at start-up.
-inline std::vector<UiFile> ItemWorkScripts() {
+/// The two box tables, where the client loads them at start-up, and the refining window's sounds.
+inline std::vector<UiFile> ItemWorkFiles() {
     const std::string lua = "data/LuaFiles514/Lua Files/DataInfo/";
+    const std::string wav = "data/wav/effect/refine/";
     return {
+        {wav + "bs_refine_1.wav", BeepWave(1, 40)},
+        {wav + "bs_refine_2.wav", BeepWave(1, 60)},
+        {wav + "bs_refine_success.wav", BeepWave(3, 30)},
+        {wav + "bs_refine_failed.wav", BeepWave(2, 90)},
         {lua + "LapineDdukDDakBox.lua",
          "-- Lapine synthesis boxes: ingredients {item id, items per portion}, lowest refine level,\n"
          "-- portions needed and the help line\n"
@@ -95,10 +101,9 @@ inline std::vector<uint32_t> LapineBackground(bool upgrade) {
     if (upgrade) {
         Box(px, w, 97, 161, 32, 32, 0xF4E4EC, 0xB07090);
     } else {
+        // The first row of slots as it stands with up to five materials.
         for (int i = 0; i < 5; ++i)
-            Box(px, w, 23 + 34 * i, 150, 28, 28, 0xF4E4EC, 0xE0C0D0);
-        for (int i = 0; i < 5; ++i)
-            Box(px, w, 40 + 34 * i, 181, 28, 28, 0xF4E4EC, 0xE0C0D0);
+            Box(px, w, 31 + 34 * i, 160, 28, 28, 0xF4E4EC, 0xE0C0D0);
     }
     Box(px, w, 240, 16, 152, 206, 0xF7F7FF, 0xD8A8C0);
     Box(px, w, 2, 224, 270, 24, 0xFBEFF4, 0xE8C8D8);
@@ -107,7 +112,7 @@ inline std::vector<uint32_t> LapineBackground(bool upgrade) {
 
 /// One picture of the refining window's animation: the state's colour, the five material slots,
 /// the chosen-material and item boxes, and a mark that walks with the frame.
-inline std::vector<uint32_t> RefiningPicture(uint32_t top, uint32_t bottom, int frame, const char* word) {
+inline std::vector<uint32_t> RefiningPicture(uint32_t top, uint32_t bottom, int frame) {
     const int w = 262, h = 302;
     std::vector<uint32_t> px = Panel(w, h, top, bottom, 0x604830);
     for (int i = 0; i < 5; ++i)
@@ -116,7 +121,6 @@ inline std::vector<uint32_t> RefiningPicture(uint32_t top, uint32_t bottom, int 
     Box(px, w, 156, 128, 34, 34, 0xF6EEDC, 0x9C8060);
     Box(px, w, 108, 184, 48, 48, 0xFFF8E8, 0x9C8060);
     Box(px, w, 8 + (frame % 20) * 12, 100, 6, 6, 0xFFFFFF, 0xFFFFFF);
-    DrawCentredText(px, w, 30, word, 0xFFFFFF, 0x403020);
     return px;
 }
 
@@ -165,20 +169,19 @@ inline std::vector<UiFile> ItemWorkPictureFiles(const ControlLook& l = kPlainCon
         const char* pattern;
         int frames;
         uint32_t top, bottom;
-        const char* word;
-    } backgrounds[] = {{"bg_refining_wait_%02d.bmp", 4, 0xE8DCC4, 0xC8B898, "DROP AN ITEM"},
-                       {"bg_refiningA_ready_%02d.bmp", 3, 0xF0E4C8, 0xD8C4A0, ""},
-                       {"bg_refiningB_ready_%02d.bmp", 3, 0xF0E4C8, 0xD8C4A0, ""},
-                       {"bg_refiningA_process_%02d.bmp", 9, 0xE8C890, 0xC89850, "REFINING"},
-                       {"bg_refiningB_process_%02d.bmp", 9, 0xE8C890, 0xC89850, "REFINING"},
-                       {"bg_refining_process_%02d.bmp", 14, 0xF0B060, 0xC07830, "REFINING"},
-                       {"bg_refining_success_%02d.bmp", 17, 0xC8E8B8, 0x88C070, "SUCCESS"},
-                       {"bg_refining_fail_%02d.bmp", 20, 0xE8B8B0, 0xC07868, "FAILED"}};
+    } backgrounds[] = {{"bg_refining_wait_%02d.bmp", 4, 0xE8DCC4, 0xC8B898},
+                       {"bg_refiningA_ready_%02d.bmp", 3, 0xF0E4C8, 0xD8C4A0},
+                       {"bg_refiningB_ready_%02d.bmp", 3, 0xF0E4C8, 0xD8C4A0},
+                       {"bg_refiningA_process_%02d.bmp", 9, 0xE8C890, 0xC89850},
+                       {"bg_refiningB_process_%02d.bmp", 9, 0xE8C890, 0xC89850},
+                       {"bg_refining_process_%02d.bmp", 14, 0xF0B060, 0xC07830},
+                       {"bg_refining_success_%02d.bmp", 17, 0xC8E8B8, 0x88C070},
+                       {"bg_refining_fail_%02d.bmp", 20, 0xE8B8B0, 0xC07868}};
     char name[64];
     for (const auto& b : backgrounds)
         for (int frame = 0; frame < b.frames; ++frame) {
             std::snprintf(name, sizeof name, b.pattern, frame);
-            add(refining + name, 262, 302, RefiningPicture(b.top, b.bottom, frame, b.word));
+            add(refining + name, 262, 302, RefiningPicture(b.top, b.bottom, frame));
         }
     for (int slot = 0; slot < 5; ++slot) {
         std::snprintf(name, sizeof name, "slot_select_blue%d.bmp", slot);

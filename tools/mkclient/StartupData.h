@@ -13,6 +13,7 @@
 #include "HudOptionsTexts.h"
 #include "ItemListTexts.h"
 #include "ItemWinTexts.h"
+#include "ItemWorkTexts.h"
 #include "LayerScripts.h"
 #include "MailTexts.h"
 #include "NaviTexts.h"
@@ -225,6 +226,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : SkillTreeMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : ShopMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : ItemWorkMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {

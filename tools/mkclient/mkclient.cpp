@@ -283,7 +283,7 @@ bool DataTables() {
     for (const auto& f : mkclient::CashShopScripts())
         if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
             return false;
-    for (const auto& f : mkclient::ItemWorkScripts())
+    for (const auto& f : mkclient::ItemWorkFiles())
         if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
             return false;
     // The companions' default behaviour scripts.
