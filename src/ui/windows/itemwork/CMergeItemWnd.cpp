@@ -2,7 +2,6 @@
 
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
-#include "net/Connection.h"
 #include "platform/window/Input.h"
 #include "state/GameState.h"
 #include "ui/controls/SkinMgr.h"
@@ -207,9 +206,7 @@ void CMergeItemWnd::SendMergeRequest() {
 }
 
 void CMergeItemWnd::Cancel() {
-    std::vector<uint8_t> packet = {0x74, 0x09};
-    packet.resize(static_cast<size_t>(std::max<int>(CConnection::GetPacketSize(0x0974), 2)));
-    itemwork::SendToMapServer(std::move(packet));
+    itemwork::SendIdOnly(0x0974);
     g_windowMgr.DeleteWindow(kWindowId);
 }
 

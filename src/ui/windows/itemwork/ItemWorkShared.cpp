@@ -11,6 +11,8 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/core/ItemNamePieces.h"
 
+#include <algorithm>
+
 namespace itemwork {
 
 namespace {
@@ -47,6 +49,12 @@ void DescribeItem(UIWindow* sender, const CItemRecord& item) {
 
 void SendToMapServer(std::vector<uint8_t> packet) {
     CVelConnection::GetInstance().SendPacket(static_cast<int>(packet.size()), packet.data());
+}
+
+void SendIdOnly(uint16_t id) {
+    std::vector<uint8_t> packet = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};
+    packet.resize(std::max<size_t>(CConnection::GetPacketSize(id), 2));
+    SendToMapServer(std::move(packet));
 }
 
 } // namespace itemwork

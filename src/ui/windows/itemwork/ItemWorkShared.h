@@ -21,5 +21,7 @@ void ShowBalloon(UIWindow& window, const std::string& text, int x, int y, uint32
 void DescribeItem(UIWindow* sender, const CItemRecord& item);
 /// Sends a packet built by the caller to the map server.
 void SendToMapServer(std::vector<uint8_t> packet);
+/// Sends a packet that is its id alone, at the length the packet table gives it.
+void SendIdOnly(uint16_t id);
 
 } // namespace itemwork

@@ -8,6 +8,7 @@
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
 #include "ui/controls/UIButton.h"
+#include "ui/windows/core/ItemNamePieces.h"
 #include "ui/windows/itemwork/ItemWorkShared.h"
 #include "ui/windows/itemwork/UILapineScrollBar.h"
 
@@ -35,6 +36,10 @@ UIBitmapButton* AddButton(UIWindow& parent, const char* stem, int id, int x, int
 }
 
 } // namespace
+
+std::string TitleOf(UIWindow* box, const CItemRecord& item) {
+    return SplitItemDisplayName(box, item, true, false).text.substr(0, 259);
+}
 
 std::string Picture(const char* name) { return UiName((std::string("lapine\\") + name).c_str()); }
 

@@ -115,6 +115,8 @@ class Box : public UIFrameWnd {
     bool NoticeShowing() const;
 };
 
+/// The title a box shows for its box item: the item's display name.
+std::string TitleOf(UIWindow* box, const CItemRecord& item);
 /// The lapine picture of the name under the interface folder.
 std::string Picture(const char* name);
 /// The box item's help text from the box table's "get_need_source_string", copied at once (the

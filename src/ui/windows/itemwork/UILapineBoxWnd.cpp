@@ -5,13 +5,11 @@
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
-#include "net/Connection.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
-#include "ui/windows/core/ItemNamePieces.h"
 #include "ui/windows/itemwork/ItemWorkShared.h"
 
 #include <algorithm>
@@ -170,9 +168,7 @@ intptr_t UILapineBox_IngredientListWnd::SendMsg(UIWindow* sender, int msg, intpt
 
 UILapineBoxWnd::~UILapineBoxWnd() {
     // The server keeps the box open until it hears it closed, however the window went.
-    std::vector<uint8_t> closed = {0x70, 0x0A};
-    closed.resize(std::max<size_t>(CConnection::GetPacketSize(0x0A70), 2));
-    itemwork::SendToMapServer(std::move(closed));
+    itemwork::SendIdOnly(0x0A70);
 }
 
 void UILapineBoxWnd::OnCreate(int, int) {
@@ -185,7 +181,7 @@ void UILapineBoxWnd::SetBoxItem(int boxItemId) {
     const int id = m_boxItemId;
     CItemRecord box;
     g_gameState.FindInventoryItemById(box, id, false);
-    m_title = SplitItemDisplayName(this, box, true, false).text.substr(0, 259);
+    m_title = TitleOf(this, box);
     LuaCallTableFunction(DataMainScript(), kTable, "set_resource_item_list", "d", id);
     m_minRefine = AskNumber(kTable, "get_min_need_refine", id, m_minRefine);
     if (m_list) {

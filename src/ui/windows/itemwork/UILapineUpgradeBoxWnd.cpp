@@ -3,13 +3,11 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
-#include "net/Connection.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
-#include "ui/windows/core/ItemNamePieces.h"
 #include "ui/windows/itemwork/ItemWorkShared.h"
 
 #include <algorithm>
@@ -103,9 +101,7 @@ intptr_t UILapineUpgradeBox_IngredientListWnd::SendMsg(UIWindow* sender, int msg
 // ---------------------------------------------------------------- the box
 
 UILapineUpgradeBoxWnd::~UILapineUpgradeBoxWnd() {
-    std::vector<uint8_t> closed = {0xB5, 0x0A};
-    closed.resize(std::max<size_t>(CConnection::GetPacketSize(0x0AB5), 2));
-    itemwork::SendToMapServer(std::move(closed));
+    itemwork::SendIdOnly(0x0AB5);
 }
 
 void UILapineUpgradeBoxWnd::OnCreate(int, int) {
@@ -118,7 +114,7 @@ void UILapineUpgradeBoxWnd::SetBoxItem(int boxItemId) {
     const int id = m_boxItemId;
     CItemRecord box;
     box.SetItemId(id);
-    m_title = SplitItemDisplayName(this, box, true, false).text.substr(0, 259);
+    m_title = TitleOf(this, box);
     m_minRefine = AskNumber(kTable, "get_min_need_refine", id, m_minRefine);
     m_minOptions = AskNumber(kTable, "get_min_need_option_num", id, m_minOptions);
     if (m_list) {

@@ -2,6 +2,7 @@
 // The item list windows' tests: the item windows' fixture with the list windows' pictures and
 // texts, the list windows made for real by id, and the moves' small helpers.
 #include "ItemWinFixture.h"
+#include "KeyHeld.h"
 
 #include "mkclient/ItemListData.h"
 #include "mkclient/TalkData.h"
@@ -12,24 +13,7 @@
 
 namespace itemwin {
 
-/// Holds a key down (as the window's input would) for its lifetime.
-class KeyHeld {
-  public:
-    explicit KeyHeld(int vk) {
-        plat::SetHeadless(true);
-        plat::WindowDesc d;
-        d.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
-        m_window = plat::Window::Create(d);
-        m_window->InjectKey(vk, true);
-        plat::Message m;
-        while (m_window->PeekMessage(m))
-            m_window->Dispatch(m);
-    }
-    ~KeyHeld() { plat::ResetKeyStates(); }
-
-  private:
-    std::unique_ptr<plat::Window> m_window;
-};
+using vel::test::KeyHeld;
 
 class ItemListWinTest : public ItemWinTest {
   protected:

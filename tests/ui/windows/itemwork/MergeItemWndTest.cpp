@@ -2,34 +2,14 @@
 // under a point (only cells on show), Ctrl selections, the merge and cancel requests at a
 // loopback map server, the merged count, and how it looks.
 #include "ItemWorkFixture.h"
+#include "KeyHeld.h"
 
-#include "platform/window/Input.h"
-#include "platform/window/Window.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/windows/itemwork/CMergeItemWnd.h"
 
 namespace itemworktest {
 namespace {
-
-/// Holds a key down as the keyboard state reports it while it lives.
-class KeyHeld {
-  public:
-    explicit KeyHeld(int vk) {
-        plat::SetHeadless(true);
-        plat::WindowDesc d;
-        d.proc = [](plat::Window*, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; };
-        m_window = plat::Window::Create(d);
-        m_window->InjectKey(vk, true);
-        plat::Message m;
-        while (m_window->PeekMessage(m))
-            m_window->Dispatch(m);
-    }
-    ~KeyHeld() { plat::ResetKeyStates(); }
-
-  private:
-    std::unique_ptr<plat::Window> m_window;
-};
 
 class MergeWnd : public ItemWorkTest {
   protected:
