@@ -97,11 +97,12 @@ inline std::vector<uint32_t> LapineBackground(bool upgrade) {
     std::vector<uint32_t> px = Panel(w, h, 0xFBEFF4, 0xF2DCE6, 0x8A5070);
     Box(px, w, 0, 0, w, 17, 0xC88AA8, 0x8A5070);
     Box(px, w, 20, 40, 186, 170, 0xFFF8FB, 0xD8A8C0);
-    Box(px, w, 94, 72, 40, 18, 0xB07090, 0x8A5070);
     if (upgrade) {
         Box(px, w, 97, 161, 32, 32, 0xF4E4EC, 0xB07090);
     } else {
-        // The first row of slots as it stands with up to five materials.
+        // The plate of the material counter and the first row of slots as it stands with up to
+        // five materials.
+        Box(px, w, 94, 72, 40, 18, 0xB07090, 0x8A5070);
         for (int i = 0; i < 5; ++i)
             Box(px, w, 31 + 34 * i, 160, 28, 28, 0xF4E4EC, 0xE0C0D0);
     }
