@@ -188,7 +188,7 @@ TEST(EffectDispatchTableTest, SoundAndStrHandlersAreBuiltTheRestArePending) {
         EXPECT_EQ(r.name == b.name || (!r.calls.empty() && r.calls[0].name == b.name), true) << b.id;
         EXPECT_FALSE(r.pending) << b.id;
     }
-    for (int id : {23, 145, 703, 1122, 650})
+    for (int id : {23, 145, 506, 850, 932})
         EXPECT_TRUE(EffectRowOf(id).pending) << id;
 }
 
@@ -244,14 +244,14 @@ TEST_F(SkillEffectTest, OneClockGivesTheSameStateAtSixtyAndTwoHundredFortyFrames
         pendingCalls.clear();
         waves.clear();
         std::vector<CVelEffect*> effects;
-        for (int id : {25, 203, 49, 1122})
+        for (int id : {25, 203, 49, 506})
             effects.push_back(LaunchOn(OwnerKind::Player, id));
         Ticks(30, framesPerTick);
         for (CVelEffect* e : effects)
             r.frames.push_back(InWorld(e) ? e->m_frame : -1);
         // The player launches status effects of its own: only the calls of these effects count.
         for (const std::string& c : pendingCalls)
-            if (c.rfind("203:", 0) == 0 || c.rfind("1122:", 0) == 0)
+            if (c.rfind("203:", 0) == 0 || c.rfind("506:", 0) == 0)
                 r.calls.push_back(c);
         r.waves = waves.size();
         for (CVelEffect* e : effects)
@@ -265,7 +265,7 @@ TEST_F(SkillEffectTest, OneClockGivesTheSameStateAtSixtyAndTwoHundredFortyFrames
     EXPECT_EQ(fast.frames, sixty.frames);
     EXPECT_EQ(fast.calls, sixty.calls);
     EXPECT_EQ(sixty.calls.size(), 60u)
-        << "203 and 1122 once a tick: " << ::testing::PrintToString(sixty.calls);
+        << "203 and 506 once a tick: " << ::testing::PrintToString(sixty.calls);
     EXPECT_EQ(fast.waves, sixty.waves);
     EXPECT_EQ(sixty.waves, 1u) << "the fire hit on frame 0";
 }

@@ -6,6 +6,7 @@
 #include "mkclient/OwnerEffectData.h"
 #include "mkclient/PrimSpriteData.h"
 #include "mkclient/SkillFxIData.h"
+#include "mkclient/GlyphWallData.h"
 
 #include "effect/skill/SkillFx.h"
 #include "platform/text/Codepage.h"
@@ -29,7 +30,7 @@ class SkillFxDemoFilesTest : public SkillEffectTest {
         std::set<std::string> written;
         for (auto* list : {&mkclient::EffectFiles, &mkclient::EffectClassFiles, &mkclient::PrimSpriteFiles,
                            &mkclient::EffectClassIIFiles, &mkclient::OwnerEffectFiles,
-                           &mkclient::SkillFxIFiles, &mkclient::SceneSprites})
+                           &mkclient::SkillFxIFiles, &mkclient::GlyphWallFiles, &mkclient::SceneSprites})
             for (const mkclient::UiFile& f : (*list)())
                 if (written.insert(f.path).second)
                     folder.Write(f.path, f.content);

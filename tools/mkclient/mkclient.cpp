@@ -38,6 +38,7 @@
 #include "NaviTables.h"
 #include "OwnerEffectData.h"
 #include "SkillFxIData.h"
+#include "GlyphWallData.h"
 #include "Packing.h"
 #include "PcData.h"
 #include "PrimSpriteData.h"
@@ -400,6 +401,8 @@ bool SceneFiles() {
     for (mkclient::UiFile& f : mkclient::OwnerEffectFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::SkillFxIFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::GlyphWallFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::PcFiles())
         files.push_back(std::move(f));

@@ -1,10 +1,12 @@
 // The handlers of the skill-effect families by the names the rows call. Ids that differ only in
 // their values share one handler under each id's own name.
+#include "effect/skill/NewerFx.h"
 #include "effect/skill/SkillFx.h"
 
 const std::vector<EffectHandlerEntry>& SkillFxHandlers() {
     using namespace skill_fx;
-    static const std::vector<EffectHandlerEntry> handlers = {
+    static const std::vector<EffectHandlerEntry> handlers = [] {
+    std::vector<EffectHandlerEntry> list = {
         {"ProcessBeginSpellYellow3", ProcessBeginSpellYellow3},
         {"ProcessBeginSpellBlue", ProcessBeginSpellBlue},
         {"ProcessBeginSpellYellow", ProcessBeginSpellYellow},
@@ -120,5 +122,9 @@ const std::vector<EffectHandlerEntry>& SkillFxHandlers() {
         {"ProcessStoneTrio", ProcessStoneTrio},
         {"ProcessEarthSpike", ProcessEarthSpike},
     };
+    // The newer families list theirs beside.
+    AddNewerFxHandlers(list);
+    return list;
+    }();
     return handlers;
 }

@@ -1,0 +1,110 @@
+#pragma once
+/// The per-effect handlers of the newer skill effects that lay flat pictures, walls of light and
+/// sprites round a character: glyphs and skill icons, shock waves and slashes, magic circles,
+/// spokes and footprints, heal columns, sparkles, light arcs, ring walls, ripples and cloud
+/// wreaths, petals and angels. One file per family; `AddNewerFxHandlers` lists them by the names
+/// the rows call.
+#include "effect/EffectDispatch.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class CEffectPrim;
+class CVelEffect;
+struct RingSlot;
+
+/// Appends these families' handlers, by the names the rows call, to a handler list.
+void AddNewerFxHandlers(std::vector<EffectHandlerEntry>& handlers);
+
+namespace newer_fx {
+
+// ---- what the families share (NewerFxCommon.cpp) ----
+
+/// A primitive of the kind at the effect with the render flags and the effect's duration; none
+/// where there is no scene to put it in.
+CEffectPrim* LaunchOwned(CVelEffect& e, int kind, uint32_t renderFlags);
+/// All four layers switched off.
+void LayersOff(CEffectPrim& p);
+/// A whole number as a 16-bit layer word: truncated, NaN 0, held within the word's range.
+int16_t Short(float v);
+/// The layer's position (x, y, z).
+void PutLayerPos(RingSlot& s, float x, float y, float z);
+
+/// The sparkle quads (kind 59) launched as one burst at the effect: render flags 5, the effect's
+/// duration, the textures, size 0, and in each of the four layers the words every burst shares
+/// (on, no spin, turn or alpha, pulse and twinkle state 0); `layer(slot)` then fills what differs,
+/// layer by layer, drawing its random numbers in its own order.
+CEffectPrim* SparkleBurst(CVelEffect& e, std::initializer_list<const char*> textures,
+                          const std::function<void(RingSlot&)>& layer);
+
+// ---- glyphs, letters and skill icons (Glyphs.cpp) ----
+/// The texture of a skill's icon: "item\<identifier>.bmp" under the interface folder; none (the
+/// empty texture) for a skill without a usable identifier.
+std::string SkillIconName(int skillId);
+bool ProcessGlyph(CVelEffect& e, const EffectCall& call);
+bool ProcessSoulLetters(CVelEffect& e, const EffectCall& call);
+bool ProcessAsuraSigils(CVelEffect& e, const EffectCall& call);
+
+// ---- shock waves, slashes and blasts (ShockWaves.cpp) ----
+bool ProcessEmpShock(CVelEffect& e, const EffectCall& call);
+bool ProcessEmpPulse(CVelEffect& e, const EffectCall& call);
+bool ProcessSlashFan(CVelEffect& e, const EffectCall& call);
+bool ProcessStreaks(CVelEffect& e, const EffectCall& call);
+bool ProcessShockwave(CVelEffect& e, const EffectCall& call);
+bool ProcessLateFlash(CVelEffect& e, const EffectCall& call);
+bool ProcessBlastPicture(CVelEffect& e, const EffectCall& call);
+bool ProcessSwordGlow(CVelEffect& e, const EffectCall& call);
+bool ProcessTargetMark(CVelEffect& e, const EffectCall& call);
+
+// ---- magic circles, light spokes and footprints (CirclesFootprints.cpp) ----
+bool ProcessLevelCircle(CVelEffect& e, const EffectCall& call);
+bool ProcessLightSpokes(CVelEffect& e, const EffectCall& call);
+bool ProcessColumnRings(CVelEffect& e, const EffectCall& call);
+bool ProcessCrossWalls(CVelEffect& e, const EffectCall& call);
+bool ProcessTwinColumns(CVelEffect& e, const EffectCall& call);
+bool ProcessTiltedRings(CVelEffect& e, const EffectCall& call);
+bool ProcessFootprint(CVelEffect& e, const EffectCall& call);
+
+// ---- heal columns (HealColumns.cpp) ----
+bool ProcessHeal(CVelEffect& e, const EffectCall& call);
+bool ProcessHealLite(CVelEffect& e, const EffectCall& call);
+
+// ---- sparkle bursts (SparkleBursts.cpp) ----
+bool ProcessThunderSparks(CVelEffect& e, const EffectCall& call);
+bool ProcessTargetSparkles(CVelEffect& e, const EffectCall& call);
+bool ProcessRisingSparkles(CVelEffect& e, const EffectCall& call);
+bool ProcessPlayerMotes(CVelEffect& e, const EffectCall& call);
+
+// ---- light arcs and flecks (LightArcs.cpp) ----
+bool ProcessLightArcs(CVelEffect& e, const EffectCall& call);
+bool ProcessLateLightArcs(CVelEffect& e, const EffectCall& call);
+bool ProcessAimedLightArcs(CVelEffect& e, const EffectCall& call);
+bool ProcessLoopingLightArcs(CVelEffect& e, const EffectCall& call);
+bool ProcessLightFlecks(CVelEffect& e, const EffectCall& call);
+bool ProcessBackLight(CVelEffect& e, const EffectCall& call);
+
+// ---- standing ring walls (RingWalls.cpp) ----
+bool ProcessOpenRings(CVelEffect& e, const EffectCall& call);
+bool ProcessWideOpenRings(CVelEffect& e, const EffectCall& call);
+bool ProcessRisingWalls(CVelEffect& e, const EffectCall& call);
+bool ProcessRaisedWalls(CVelEffect& e, const EffectCall& call);
+bool ProcessSpellColumn(CVelEffect& e, const EffectCall& call);
+
+// ---- ripple rings, light columns and cloud wreaths (RipplesWreaths.cpp) ----
+bool ProcessPowerCircle(CVelEffect& e, const EffectCall& call);
+bool ProcessTallPowerCircle(CVelEffect& e, const EffectCall& call);
+bool ProcessPortalRipples(CVelEffect& e, const EffectCall& call);
+bool ProcessRepeatingRipples(CVelEffect& e, const EffectCall& call);
+bool ProcessCloudWreath(CVelEffect& e, const EffectCall& call);
+
+// ---- petals, leaves, seals and angels (PetalsAngels.cpp) ----
+bool ProcessFallingPetals(CVelEffect& e, const EffectCall& call);
+bool ProcessFallingLeaves(CVelEffect& e, const EffectCall& call);
+bool ProcessPetalBurst(CVelEffect& e, const EffectCall& call);
+bool ProcessSeal(CVelEffect& e, const EffectCall& call);
+bool ProcessAngel(CVelEffect& e, const EffectCall& call);
+
+} // namespace newer_fx

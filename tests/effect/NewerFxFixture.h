@@ -1,0 +1,49 @@
+#pragma once
+// The newer skill-effect families on the fixture map: an effect launched on the player with the
+// random source seeded just before its frames, the source drawn again in the order an effect
+// draws, and the layer words by their meaning.
+#include "SkillFxFixture.h"
+
+#include "effect/EffectPrim.h"
+#include "effect/VelEffect.h"
+#include "platform/time/Random.h"
+
+namespace effect_test {
+
+class NewerFxTest : public SkillFxTest {
+  protected:
+    /// The effect on the player, the random source seeded just before its first frame.
+    CVelEffect* Start(int id) {
+        CVelEffect* e = LaunchOn(OwnerKind::Player, id);
+        plat::SeedRandom(1);
+        return e;
+    }
+    /// The next number of the seeded source, as the effects draw it.
+    static int R() { return plat::Random(); }
+    static float F(int v) { return static_cast<float>(v); }
+    /// The layer position (x, y, z) and the sprite position of the sprite kinds.
+    static vector3d LayerPos(const RingSlot& s) { return {s.extra[0], s.extra[1], s.extra[2]}; }
+    static vector3d SpritePos(const RingSlot& s) { return {s.extra[6], s.extra[7], s.extra[8]}; }
+    /// Which layers are on, as a word of four 0/1 digits (layer 0 first).
+    static std::string LayersOn(const CEffectPrim& p) {
+        std::string out;
+        for (const RingSlot& s : p.m_ring)
+            out += s.active == 1 ? '1' : '0';
+        return out;
+    }
+    static std::vector<std::string> TexturesOf(const CEffectPrim& p) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < p.m_textures.size(); ++i)
+            out.push_back(TextureOf(p, i));
+        return out;
+    }
+    /// All primitives launched over the frames, in launch order.
+    static std::vector<CEffectPrim*> All(const std::map<int, std::vector<CEffectPrim*>>& by) {
+        std::vector<CEffectPrim*> out;
+        for (const auto& [f, prims] : by)
+            out.insert(out.end(), prims.begin(), prims.end());
+        return out;
+    }
+};
+
+} // namespace effect_test

@@ -1,0 +1,45 @@
+// The heal column and the wide magic circle drawn over the player on the fixture map, one frame
+// per logic tick, against committed pictures.
+#include "SkillFxFixture.h"
+
+#include "Golden.h"
+#include "ImageFiles.h"
+
+using namespace effect_test;
+namespace golden = vel::test::golden;
+
+namespace {
+
+class NewerFxGoldenTest : public SkillFxTest {
+  protected:
+    /// Textures under the effect folder, each a spot of its own colour.
+    void Textures(std::initializer_list<std::pair<const char*, uint32_t>> names) {
+        for (const auto& [name, rgb] : names) {
+            const std::string path = std::string("data/texture/effect/") + name;
+            const bool tga = path.ends_with(".tga");
+            folder.Write(path, tga ? imagefiles::Tga(16, 16, Spot(16, rgb, true), true, false)
+                                   : imagefiles::Bmp24(16, 16, Spot(16, rgb, true)));
+        }
+    }
+    void Shoot(int id, int ticks, const std::string& picture) {
+        ASSERT_NE(LaunchOn(OwnerKind::Player, id), nullptr);
+        plat::SeedRandom(1);
+        Run(ticks);
+        EXPECT_TRUE(golden::MatchesGolden("effect/golden/" + picture, golden::FrameOf(output)));
+    }
+};
+
+} // namespace
+
+TEST_F(NewerFxGoldenTest, HealColumnAtTickThirty) {
+    Textures({{"ring_white.tga", 0xE0F0FF}, {"pok1.tga", 0xFFFFA0}, {"pok3.tga", 0xFFFFFF}});
+    Shoot(313, 30, "skill313_30.png");
+}
+
+TEST_F(NewerFxGoldenTest, WideMagicCircleAtTickSixty) {
+    Textures({{"mjin2.tga", 0x80A0FF},
+              {"mjin.tga", 0x6080FF},
+              {"pikapika2.bmp", 0xFFFFC0},
+              {"ring_blue.tga", 0x6080FF}});
+    Shoot(650, 60, "skill650_60.png");
+}
