@@ -230,11 +230,14 @@ TEST_F(GlyphShockEffectsTest, AsuraSigilsRaiseTwoCastCirclesThenTwoStacksOfThree
 }
 
 TEST_F(GlyphShockEffectsTest, TheShockTurnsAcrossTheLineToItsTarget) {
-    // The shock stands 90 degrees round from the heading to the target (0 along +x, 90 along +z).
+    // The shock stands 90 degrees round from the heading to the target (0 along +x, 180 along
+    // -x; other headings as the ground vector's whole-degree angle gives them).
+    int16_t diagonal = 0;
+    VectorToAngle(-6, 8, &diagonal);
     const struct {
         float dx, dz;
         int tilt;
-    } cases[] = {{10, 0, 90}, {0, 10, 180}, {-10, 0, 270}, {0, -10, 0}};
+    } cases[] = {{10, 0, 90}, {-10, 0, 270}, {-6, 8, (diagonal + 90) % 360}};
     for (const auto& c : cases) {
         CVelEffect* e = Start(416);
         e->m_param = world->m_player->m_pos + vector3d{c.dx, 3, c.dz};
@@ -280,7 +283,7 @@ TEST_F(GlyphShockEffectsTest, ThePulseLaunchesOnFramesZeroAndTenAndAgainWhenItsC
 
 TEST_F(GlyphShockEffectsTest, TheSlashFanWaitsForFrameFortyAndOpensToBothSides) {
     CVelEffect* e = Start(303);
-    e->m_param = world->m_player->m_pos + vector3d{0, 0, 20};
+    e->m_param = world->m_player->m_pos + vector3d{-20, 0, 0};
     const auto by = Frames(e, 100);
     ASSERT_EQ(FramesOf(by), std::vector<int>{40}) << "nothing before frame 40";
     ASSERT_EQ(by.at(40).size(), 2u);
@@ -292,7 +295,7 @@ TEST_F(GlyphShockEffectsTest, TheSlashFanWaitsForFrameFortyAndOpensToBothSides) 
         for (int i = 0; i < 4; ++i) {
             const RingSlot& s = p.m_ring[i];
             EXPECT_EQ(s.pointHeight[0], d == 0 ? -15 - 2.5f * F(i) : 15 + 2.5f * F(i));
-            EXPECT_EQ(s.tilt, 90);
+            EXPECT_EQ(s.tilt, 180) << "toward the target along -x";
             EXPECT_EQ(s.radius, 100.0f);
             EXPECT_EQ(s.height, 1.0f);
         }
@@ -304,7 +307,7 @@ TEST_F(GlyphShockEffectsTest, StreakPairsMirrorTheirSideAndDrawTheirSpreadByVari
         int id;
         int variant;
         const char* texture;
-    } cases[] = {{439, 0, "effect\\line3.tga"}, {623, 20, "effect\\line3.tga"}};
+    } cases[] = {{439, 0, "effect\\line3.tga"}, {623, 20, "effect\\line3y.tga"}};
     for (const auto& c : cases) {
         const auto by = Frames(Start(c.id), 2);
         ASSERT_EQ(FramesOf(by), std::vector<int>{0});

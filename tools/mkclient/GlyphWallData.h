@@ -69,10 +69,10 @@ inline std::vector<UiFile> GlyphWallFiles() {
 
     const std::vector<SpritePair> sprites = {
         Animated("이팩트/단풍", 4, 0xE06020, 16),     Animated("이팩트/스톱", 4, 0xFF3030, 32),
-        Animated("이팩트/cconfine", 6, 0xC080FF, 48), Animated("이팩트/천사", 6, 0xFFFFF0, 64),
-        Animated("이팩트/천사날개", 6, 0xF0F0FF, 64), Animated("이팩트/깃털1", 4, 0xFFFFFF, 12),
+        Animated("이팩트/cconfine", 6, 0xC080FF, 24), Animated("이팩트/천사", 6, 0xFFFFF0, 32),
+        Animated("이팩트/천사날개", 6, 0xF0F0FF, 32), Animated("이팩트/깃털1", 4, 0xFFFFFF, 12),
         Animated("이팩트/깃털2", 4, 0xF0F0FF, 12),    Animated("이팩트/깃털3", 4, 0xE0E0FF, 12),
-        Animated("이팩트/한복천사", 6, 0xFFC0D0, 64), Animated("이팩트/한복천사(날개)", 6, 0xFFE0F0, 64),
+        Animated("이팩트/한복천사", 6, 0xFFC0D0, 32), Animated("이팩트/한복천사(날개)", 6, 0xFFE0F0, 32),
     };
     for (const SpritePair& p : sprites) {
         files.push_back({p.base + ".spr", effect_detail::Bytes(p.spr.Bytes())});
