@@ -364,3 +364,22 @@ TEST_F(CircleHealEffectsTest, TheLightHealsRaiseTwoWallsAndSparkleForAFewFrames)
         EXPECT_EQ(WaveNames(), std::vector<std::string>{"_heal_effect.wav"});
     }
 }
+
+TEST_F(CircleHealEffectsTest, TheHealRingFadesFromItsFadeTick) {
+    // The wall ring reads its layers' fade tick: it holds its alpha until then and loses 2 a tick
+    // after, 60 ticks in for the heal, 40 for the life drain.
+    for (const auto& [id, fade] : {std::pair{313, 60}, std::pair{253, 40}}) {
+        CVelEffect* e = Start(id);
+        std::map<int, int> alphaByTick;
+        for (int n = 0; n < 80 && InWorld(e); ++n) {
+            Ticks(1);
+            for (const CEffectPrim* p : e->m_primList)
+                if (p->m_kind == 60)
+                    alphaByTick[p->m_ring[0].tick] = p->m_ring[0].alpha;
+        }
+        ASSERT_TRUE(alphaByTick.count(fade + 10)) << id;
+        EXPECT_EQ(alphaByTick.at(fade - 1), 75) << id << ": risen 5 a tick over its first 15 ticks";
+        EXPECT_EQ(alphaByTick.at(fade), 73) << id;
+        EXPECT_EQ(alphaByTick.at(fade + 10), 53) << id;
+    }
+}
