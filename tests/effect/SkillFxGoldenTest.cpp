@@ -1,5 +1,6 @@
 // Skill effects drawn over the player on the fixture map, one frame per logic tick, against
-// committed pictures: a heal, a magnum break and a blue casting ring.
+// committed pictures: a heal, a magnum break, a blue casting ring, a heal column and a wide magic
+// circle.
 #include "SkillFxFixture.h"
 
 #include "Golden.h"
@@ -46,4 +47,17 @@ TEST_F(SkillFxGoldenTest, MagnumBreakAtTickTen) {
 TEST_F(SkillFxGoldenTest, BlueCastingRingAtTickThirty) {
     Textures({{"ring_blue.tga", 0x6080FF}});
     Shoot(54, 30, "skill54_30.png");
+}
+
+TEST_F(SkillFxGoldenTest, HealColumnAtTickThirty) {
+    Textures({{"ring_white.tga", 0xE0F0FF}, {"pok1.tga", 0xFFFFA0}, {"pok3.tga", 0xFFFFFF}});
+    Shoot(313, 30, "skill313_30.png");
+}
+
+TEST_F(SkillFxGoldenTest, WideMagicCircleAtTickSixty) {
+    Textures({{"mjin2.tga", 0x80A0FF},
+              {"mjin.tga", 0x6080FF},
+              {"pikapika2.bmp", 0xFFFFC0},
+              {"ring_blue.tga", 0x6080FF}});
+    Shoot(650, 60, "skill650_60.png");
 }

@@ -30,6 +30,9 @@ CEffectPrim* LaunchOwned(CVelEffect& e, int kind, uint32_t renderFlags);
 void LayersOff(CEffectPrim& p);
 /// A whole number as a 16-bit layer word: truncated, NaN 0, held within the word's range.
 int16_t Short(float v);
+/// Effects that live for ever count to just below their end and start over, doing their frame-0
+/// work again.
+void StartOverNearTheEnd(CVelEffect& e);
 /// The layer's position (x, y, z).
 void PutLayerPos(RingSlot& s, float x, float y, float z);
 

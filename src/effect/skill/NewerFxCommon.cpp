@@ -29,6 +29,14 @@ int16_t Short(float v) {
     return static_cast<int16_t>(w < -32768 ? -32768 : w > 32767 ? 32767 : w);
 }
 
+void StartOverNearTheEnd(CVelEffect& e) {
+    constexpr int kNeverEnds = 99999999;
+    if (e.m_frame >= kNeverEnds - 1) {
+        e.m_frame = 0;
+        e.m_duration = kNeverEnds;
+    }
+}
+
 void PutLayerPos(RingSlot& s, float x, float y, float z) {
     s.extra[0] = x;
     s.extra[1] = y;

@@ -18,18 +18,10 @@ namespace {
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-constexpr int kNeverEnds = 99999999;
 constexpr int kLoop = 0;
 constexpr int kOnce = 1;
 
 float Fl(int v) { return static_cast<float>(v); }
-
-void StartOverNearTheEnd(CVelEffect& e) {
-    if (e.m_frame >= kNeverEnds - 1) {
-        e.m_frame = 0;
-        e.m_duration = kNeverEnds;
-    }
-}
 
 /// Where the sprite kinds 40, 124 and 51 stand.
 void PutSpritePos(RingSlot& s, float x, float y, float z) {

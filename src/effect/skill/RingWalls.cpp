@@ -16,7 +16,6 @@ using skill_fx::FillBandLayer;
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-constexpr int kNeverEnds = 99999999;
 
 float Fl(int v) { return static_cast<float>(v); }
 
@@ -41,10 +40,7 @@ void OpenRingLayers(CEffectPrim& p, int16_t alpha, int16_t fade, const float (&r
 } // namespace
 
 bool ProcessOpenRings(CVelEffect& e, const EffectCall& call) {
-    if (e.m_frame >= kNeverEnds - 1) {
-        e.m_frame = 0;
-        e.m_duration = kNeverEnds;
-    }
+    StartOverNearTheEnd(e);
     Follow(e);
     if (e.m_frame != 0)
         return true;

@@ -15,7 +15,6 @@ namespace {
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-constexpr int kNeverEnds = 99999999;
 
 float Fl(int v) { return static_cast<float>(v); }
 
@@ -60,10 +59,7 @@ bool ProcessEmpShock(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessEmpPulse(CVelEffect& e, const EffectCall& call) {
-    if (e.m_frame >= kNeverEnds - 1) {
-        e.m_frame = 0;
-        e.m_duration = kNeverEnds;
-    }
+    StartOverNearTheEnd(e);
     Follow(e);
     if (e.m_frame != 0 && e.m_frame != 10)
         return true;
