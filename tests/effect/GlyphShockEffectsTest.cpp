@@ -229,6 +229,15 @@ TEST_F(GlyphShockEffectsTest, AsuraSigilsRaiseTwoCastCirclesThenTwoStacksOfThree
     }
 }
 
+TEST_F(GlyphShockEffectsTest, TheSigilsLengthenAShortEffectToThreeHundredFifty) {
+    CVelEffect* e = Start(328);
+    e->m_duration = 120;
+    EffectCall strong;
+    strong.args[0] = 1;
+    newer_fx::ProcessAsuraSigils(*e, strong);
+    EXPECT_EQ(e->m_duration, 350);
+}
+
 TEST_F(GlyphShockEffectsTest, TheShockTurnsAcrossTheLineToItsTarget) {
     // The shock stands 90 degrees round from the heading to the target (0 along +x, 180 along
     // -x; other headings as the ground vector's whole-degree angle gives them).
