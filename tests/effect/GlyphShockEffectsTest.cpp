@@ -10,6 +10,8 @@
 
 #include <lua.hpp>
 
+#include <limits>
+
 using namespace effect_test;
 
 namespace {
@@ -444,4 +446,23 @@ TEST_F(GlyphShockEffectsTest, TheSwordGlowSoundsAndShowsItsPictureOverTheGlow) {
     EXPECT_EQ(mark.at(0)[0]->m_kind, 112);
     EXPECT_EQ(TextureOf(*mark.at(0)[0]), "effect\\magic_target.tga");
     EXPECT_EQ(LayersOn(*mark.at(0)[0]), "1000");
+}
+
+TEST_F(GlyphShockEffectsTest, TargetsThatAreNoNumberTurnNothingOutOfItsCircle) {
+    // A point message may carry anything: headings stay whole degrees 0..359 and nothing stops.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const vector3d& target : {vector3d{nan, 0, nan}, vector3d{inf, -inf, inf}, vector3d{1e30f, 0, -1e30f}})
+        for (int id : {416, 303, 439, 430, 227, 556}) {
+            CVelEffect* e = Start(id);
+            e->m_param = target;
+            const auto by = Frames(e, 45); // the shortest of them lives 50 frames
+            EXPECT_TRUE(alive) << id;
+            ASSERT_FALSE(by.empty()) << id;
+            for (const CEffectPrim* p : All(by))
+                for (const RingSlot& s : p->m_ring) {
+                    EXPECT_GE(s.tilt, 0) << id;
+                    EXPECT_LT(s.tilt, 360) << id;
+                }
+        }
 }
