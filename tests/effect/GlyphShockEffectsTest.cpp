@@ -452,7 +452,8 @@ TEST_F(GlyphShockEffectsTest, TargetsThatAreNoNumberTurnNothingOutOfItsCircle) {
     // A point message may carry anything: headings stay whole degrees 0..359 and nothing stops.
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const vector3d& target : {vector3d{nan, 0, nan}, vector3d{inf, -inf, inf}, vector3d{1e30f, 0, -1e30f}})
+    for (const vector3d& target :
+         {vector3d{nan, 0, nan}, vector3d{inf, -inf, inf}, vector3d{1e30f, 0, -1e30f}})
         for (int id : {416, 303, 439, 430, 227, 556}) {
             CVelEffect* e = Start(id);
             e->m_param = target;

@@ -15,7 +15,6 @@ namespace {
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-
 float Fl(int v) { return static_cast<float>(v); }
 
 /// The heading from the effect to its target point, whole degrees 0..359.
