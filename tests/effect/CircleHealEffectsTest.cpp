@@ -16,17 +16,17 @@ namespace {
 class CircleHealEffectsTest : public NewerFxTest {};
 
 /// A heal column's layer as launched: height, turn (-1 random), radius, slant, fade tick.
-struct ColumnLayer {
+struct HealLayer {
     float height;
     int spin;
     float radius;
     int tilt, fade;
 };
 
-void ExpectColumn(const CEffectPrim& p, const ColumnLayer (&want)[4], const char* what) {
+void ExpectHealColumn(const CEffectPrim& p, const HealLayer (&want)[4], const char* what) {
     for (int k = 0; k < 4; ++k) {
         const RingSlot& s = p.m_ring[k];
-        const ColumnLayer& l = want[k];
+        const HealLayer& l = want[k];
         EXPECT_EQ(s.active, 1) << what << " layer " << k;
         EXPECT_EQ(s.tick, 0);
         EXPECT_EQ(s.arc, 360);
@@ -249,7 +249,7 @@ TEST_F(CircleHealEffectsTest, HealRaisesOneColumnTheLifeDrainOnlyItsRingWithoutS
         EXPECT_EQ(ring.m_duration, 100);
         plat::SeedRandom(1);
         const int spin2 = R() % 360, spin3 = R() % 360;
-        ExpectColumn(ring,
+        ExpectHealColumn(ring,
                      {{60, 0, 4.6f, 90, c.fade},
                       {60, 180, 5.0f, 90, c.fade},
                       {c.low, spin2, 5.0f, 50, c.fade},
@@ -277,7 +277,7 @@ TEST_F(CircleHealEffectsTest, TheStrongHealAddsASecondColumnAndSixMoreBursts) {
     EXPECT_EQ(TextureOf(second), "effect\\alpha_down.tga");
     EXPECT_EQ(second.m_size, 9.0f);
     const int spin2 = R() % 360, spin3 = R() % 360;
-    ExpectColumn(
+    ExpectHealColumn(
         second,
         {{90, 0, 4.2f, 90, 40}, {90, 90, 4.3f, 90, 40}, {10, spin2, 5.3f, 46, 30}, {10, spin3, 5.4f, 44, 30}},
         "second");

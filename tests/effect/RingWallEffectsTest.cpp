@@ -8,7 +8,7 @@ namespace {
 
 class RingWallEffectsTest : public NewerFxTest {};
 
-struct Layer {
+struct WallLayer {
     int arc;
     float height;
     int spin, alpha;
@@ -16,10 +16,10 @@ struct Layer {
     int tilt, fade, tick;
 };
 
-void ExpectLayers(const CEffectPrim& p, const std::vector<Layer>& want, const std::string& what) {
+void ExpectWallLayers(const CEffectPrim& p, const std::vector<WallLayer>& want, const std::string& what) {
     for (size_t k = 0; k < want.size(); ++k) {
         const RingSlot& s = p.m_ring[k];
-        const Layer& l = want[k];
+        const WallLayer& l = want[k];
         const std::string at = what + " layer " + std::to_string(k);
         EXPECT_EQ(s.active, 1) << at;
         EXPECT_EQ(s.arc, l.arc) << at;
@@ -37,7 +37,7 @@ void ExpectLayers(const CEffectPrim& p, const std::vector<Layer>& want, const st
 } // namespace
 
 TEST_F(RingWallEffectsTest, OpenRingsLeaveAGapAndStartAgainWhenTheirCounterWraps) {
-    const std::vector<Layer> rings = {{315, 15, 0, 120, 3.9f, 55, 0, 0},
+    const std::vector<WallLayer> rings = {{315, 15, 0, 120, 3.9f, 55, 0, 0},
                                       {315, 13, 90, 120, 4.1f, 50, 0, 0},
                                       {315, 11, 180, 120, 4.3f, 45, 0, 0}};
     for (const auto& [id, tint, texture] :
@@ -50,7 +50,7 @@ TEST_F(RingWallEffectsTest, OpenRingsLeaveAGapAndStartAgainWhenTheirCounterWraps
         EXPECT_EQ(p.m_size, tint);
         EXPECT_EQ(TextureOf(p), texture);
         EXPECT_EQ(LayersOn(p), "1110");
-        ExpectLayers(p, rings, std::to_string(id));
+        ExpectWallLayers(p, rings, std::to_string(id));
         e->m_frame = 99999998;
         EXPECT_EQ(KindsOf(Frame(e)), std::vector<int>{23}) << "frame 0 again";
         EXPECT_EQ(e->m_duration, 99999999);
@@ -65,7 +65,7 @@ TEST_F(RingWallEffectsTest, TheWideOpenRingJoinsTheDiscsAndSpinningRingsOfItsCir
     EXPECT_EQ(TextureOf(p), "effect\\ring_blue.tga");
     EXPECT_EQ(p.m_size, 0.0f);
     EXPECT_EQ(LayersOn(p), "1110");
-    ExpectLayers(p,
+    ExpectWallLayers(p,
                  {{315, 15, 0, 50, 12.9f, 55, 1, 0},
                   {315, 13, 90, 50, 13.1f, 50, 1, 0},
                   {315, 11, 180, 50, 13.3f, 45, 1, 0}},
@@ -90,19 +90,19 @@ TEST_F(RingWallEffectsTest, RisingWallsStartTheirLayersThirtyTicksApart) {
         EXPECT_EQ(p.m_kind, 41);
         EXPECT_EQ(p.m_size, c.tint);
         EXPECT_EQ(TextureOf(p), c.texture);
-        std::vector<Layer> want;
+        std::vector<WallLayer> want;
         for (int i = 0; i < 4; ++i)
             want.push_back({360, 120, 90 * i, c.alpha, c.radius + 0.5f * F(i), 89, 0, 30 * i});
-        ExpectLayers(p, want, std::to_string(c.id));
+        ExpectWallLayers(p, want, std::to_string(c.id));
     }
     const auto raised = Frames(Start(248), 3);
     const CEffectPrim& p = *raised.at(0).at(0);
     EXPECT_EQ(p.m_kind, 41);
     EXPECT_EQ(p.m_size, 5.0f);
-    std::vector<Layer> want;
+    std::vector<WallLayer> want;
     for (int i = 0; i < 4; ++i)
         want.push_back({360, 120, 90 * i, 40, 6.0f + 0.5f * F(i), 83 - i, 1, 200});
-    ExpectLayers(p, want, "248");
+    ExpectWallLayers(p, want, "248");
 }
 
 TEST_F(RingWallEffectsTest, TwentySpellColumnsStandRoundTheCasterAllFadingFromFrame975) {
@@ -117,7 +117,7 @@ TEST_F(RingWallEffectsTest, TwentySpellColumnsStandRoundTheCasterAllFadingFromFr
         EXPECT_EQ(p.m_size, 10.0f);
         EXPECT_EQ(LayersOn(p), "1100");
         const int spin0 = R() % 360, spin1 = R() % 360;
-        ExpectLayers(p, {{360, 12, spin0, 0, 2.3f, 86, 975, 0}, {360, 25, spin1, 0, 2.0f, 90, 975, 0}},
+        ExpectWallLayers(p, {{360, 12, spin0, 0, 2.3f, 86, 975, 0}, {360, 25, spin1, 0, 2.0f, 90, 975, 0}},
                      "column " + std::to_string(n));
         EXPECT_EQ(p.m_ring[0].extra[1], 1234.5f);
         EXPECT_EQ(p.m_ring[1].extra[1], 1234.5f);
@@ -140,7 +140,7 @@ TEST_F(RingWallEffectsTest, PowerCirclesBuildColumnRipplesAndCloudsOnTheirFirstT
         EXPECT_EQ(LayersOn(column), "1110");
         plat::SeedRandom(1);
         const int s0 = R() % 360, s1 = R() % 360, s2 = R() % 360;
-        ExpectLayers(column,
+        ExpectWallLayers(column,
                      {{360, 50, s0, 0, 4, 90, 1400, 0},
                       {360, 50, s1, 0, 3, 90, 1400, 0},
                       {360, 50, s2, 0, 2, 90, 1400, 0}},
@@ -149,7 +149,7 @@ TEST_F(RingWallEffectsTest, PowerCirclesBuildColumnRipplesAndCloudsOnTheirFirstT
         EXPECT_EQ(ripple.m_kind, 63);
         EXPECT_EQ(TextureOf(ripple), red ? "effect\\ring_red.tga" : "effect\\ring_blue.tga");
         const int step = red ? 20 : 10;
-        ExpectLayers(ripple,
+        ExpectWallLayers(ripple,
                      {{360, 6.001f, 0, 0, 0, 2, 3111, 0},
                       {360, 6.001f, 25, 0, 0, 3, 3111, -step},
                       {360, 6.001f, 50, 0, 0, 4, 3111, -2 * step}},
@@ -159,7 +159,7 @@ TEST_F(RingWallEffectsTest, PowerCirclesBuildColumnRipplesAndCloudsOnTheirFirstT
         const CEffectPrim& cloud = *by.at(2).at(0);
         EXPECT_EQ(cloud.m_kind, 62);
         EXPECT_EQ(TextureOf(cloud), "effect\\cloud11.tga");
-        ExpectLayers(cloud,
+        ExpectWallLayers(cloud,
                      {{30, 1.5f, 0, 0, 9, 90, 0, 0},
                       {30, 3.5f, 90, 0, 7.5f, 90, 0, 0},
                       {30, 5.5f, 180, 0, 6, 90, 0, 0},
