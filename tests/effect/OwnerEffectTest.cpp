@@ -346,8 +346,14 @@ TEST_F(OwnerEffectTest, OperationComesBeforeTheSoundOfItsFrame) {
     CVelEffect::WaveHook() = [&](const CVelEffect&, const char* w, float, float, float) {
         order.push_back(w);
     };
+    // The row's own operation is built: a copy whose calls have no handler shows the order
+    // through the pending hook.
     CVelEffect* e = LaunchOn(OwnerKind::Player, 676);
-    RunFrames(e, Player(), 10);
+    EffectRow row = EffectRowOf(676);
+    for (EffectCall& c : row.calls)
+        c.handler = nullptr;
+    e->m_frame = 10;
+    RunEffectRow(*e, row);
     EXPECT_EQ(order, (std::vector<std::string>{"ProcessEffect348", "effect\\EF_DecAgility.wav"}));
 }
 

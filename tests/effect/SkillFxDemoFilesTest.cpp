@@ -4,6 +4,7 @@
 
 #include "mkclient/EffectData.h"
 #include "mkclient/OwnerEffectData.h"
+#include "mkclient/LayeredFxData.h"
 #include "mkclient/PrimSpriteData.h"
 #include "mkclient/SkillFxIData.h"
 #include "mkclient/GlyphWallData.h"
@@ -34,6 +35,9 @@ class SkillFxDemoFilesTest : public SkillEffectTest {
             for (const mkclient::UiFile& f : (*list)())
                 if (written.insert(f.path).second)
                     folder.Write(f.path, f.content);
+        for (const mkclient::UiFile& f : mkclient::LayeredFxFiles())
+            if (written.insert(f.path).second)
+                folder.Write(f.path, f.content);
         ResourceErrorOutput().Clear();
         ResourceErrorOutput().SetSink([this](const char* text, uint32_t) { missing.push_back(text); });
     }

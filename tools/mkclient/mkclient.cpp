@@ -36,6 +36,7 @@
 #include "NaviData.h"
 #include "NaviGroundData.h"
 #include "NaviTables.h"
+#include "LayeredFxData.h"
 #include "OwnerEffectData.h"
 #include "SkillFxIData.h"
 #include "GlyphWallData.h"
@@ -399,6 +400,8 @@ bool SceneFiles() {
     for (mkclient::UiFile& f : mkclient::EffectClassIIFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::OwnerEffectFiles())
+        files.push_back(std::move(f));
+    for (mkclient::UiFile& f : mkclient::LayeredFxFiles())
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::SkillFxIFiles())
         files.push_back(std::move(f));

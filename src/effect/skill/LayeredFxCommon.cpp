@@ -1,0 +1,48 @@
+// What the layered families share: launching a primitive with its effect's life and textures,
+// switching its layers off, and turning launch values into counts, bytes and degrees.
+#include "effect/skill/LayeredFx.h"
+
+#include "effect/EffectPrim.h"
+#include "effect/VelEffect.h"
+#include "effect/skill/SkillFx.h"
+
+namespace skill_fx {
+
+namespace {
+
+CEffectPrim* LaunchBare(CVelEffect& e, int kind) {
+    CEffectPrim* p = Launch(e, kind);
+    if (!p)
+        return nullptr;
+    p->m_renderFlags = 5;
+    p->m_duration = e.m_duration;
+    return p;
+}
+
+} // namespace
+
+CEffectPrim* LaunchLayered(CVelEffect& e, int kind, std::initializer_list<const char*> textures) {
+    CEffectPrim* p = LaunchBare(e, kind);
+    if (p)
+        Textures(*p, textures);
+    return p;
+}
+
+CEffectPrim* LaunchLayeredCp(CVelEffect& e, int kind, const std::string& texture) {
+    CEffectPrim* p = LaunchBare(e, kind);
+    if (p)
+        TextureCp(*p, texture);
+    return p;
+}
+
+void LayersOff(CEffectPrim& p) {
+    for (RingSlot& s : p.m_ring)
+        s.active = 0;
+}
+
+int Clamped(float v, int lo, int hi) {
+    const int n = PrimInt(v);
+    return n < lo ? lo : n > hi ? hi : n;
+}
+
+} // namespace skill_fx
