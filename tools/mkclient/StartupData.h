@@ -19,6 +19,7 @@
 #include "NaviTexts.h"
 #include "QuestTexts.h"
 #include "SkillTreeTexts.h"
+#include "SmithTexts.h"
 #include "ShopData.h"
 #include "SystemWndData.h"
 #include "TalkTexts.h"
@@ -228,6 +229,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : ShopMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : ItemWorkMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : SmithMessages())
         all.emplace(id, K(text));
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {

@@ -50,6 +50,7 @@
 #include "SmallControlData.h"
 #include "TableScripts.h"
 #include "TalkData.h"
+#include "SmithData.h"
 #include "UiData.h"
 #include "WorldMapPictures.h"
 #include "common/DemoMap.h"
@@ -271,7 +272,8 @@ bool DataTables() {
         const bool common = f.path.size() >= 10 && f.path.compare(f.path.size() - 10, 10, "Common.lua") == 0;
         const std::string content = (common ? f.content + mkclient::WindowBehaviourScript() : f.content) +
                                     mkclient::HudOptionsScriptFor(f.path) +
-                                    mkclient::SystemWndScriptFor(f.path) + mkclient::CashShopScriptFor(f.path);
+                                    mkclient::SystemWndScriptFor(f.path) + mkclient::CashShopScriptFor(f.path) +
+                                    mkclient::SmithScriptFor(f.path);
         if (!FoldersOf(f.path) || !WriteText(f.path, content))
             return false;
     }
@@ -282,6 +284,8 @@ bool DataTables() {
                                    mkclient::CashShopScriptFor(f.path) +
                                    mkclient::MailScriptFor(f.path)))
             return false;
+    if (!WriteText("data/MetalProcessItemList.txt", mkclient::MetalProcessItemList()))
+        return false;
     for (const auto& f : mkclient::CashShopScripts())
         if (!FoldersOf(f.path) || !WriteText(f.path, f.content))
             return false;
@@ -360,6 +364,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::DialogPictureFiles())
         pictures.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::BookingPictureFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::SmithPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (const auto& f : pictures) {
         const std::string path = plat::codepage::FromUtf8(f.path, plat::fs::NameCodePage());

@@ -7,6 +7,7 @@
 #include "ServerBytes.h"
 #include "ItemWorkCommands.h"
 #include "SkillTreeCommands.h"
+#include "SmithCommands.h"
 #include "SocialCommands.h"
 
 #include "Out.h"
@@ -455,6 +456,9 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         return ads;
     if (std::vector<uint8_t> tree; SkillTreeCommand(word, in, &tree))
         return tree;
+    if (std::vector<uint8_t> smith;
+        SmithCommand(word, [this](uint16_t id, int count) { return items.Give(id, count); }, &smith))
+        return smith;
     if (std::vector<uint8_t> shop; shops.Command(word, in, &shop))
         return shop;
     if (std::vector<uint8_t> work; ItemWorkCommand(word, &work))
@@ -888,6 +892,14 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         if (ItemWorkRequest(p, &work, &workLog)) {
             m_log.push_back(workLog);
             return work;
+        }
+    }
+    {
+        std::vector<uint8_t> smith;
+        std::string smithLog;
+        if (SmithRequest(p, &smith, &smithLog)) {
+            m_log.push_back(smithLog);
+            return smith;
         }
     }
     if (std::vector<uint8_t> feature; FeatureRequest(p, &feature)) {

@@ -14,6 +14,7 @@
 #include "ui/windows/entryqueue/UIEntryQueueRequestWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueWnd.h"
+#include "ui/windows/equip/UIPreviewEquipWnd.h"
 #include "ui/windows/guild/GuildWindowClasses.h"
 #include "ui/windows/hotkey/HotKeyWindowClasses.h"
 #include "ui/windows/hud/UIBasicInfoWnd.h"
@@ -23,6 +24,8 @@
 #include "ui/windows/itemwork/CMergeItemWnd.h"
 #include "ui/windows/itemwork/UILapineBoxWnd.h"
 #include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
+#include "ui/windows/itemwork/ItemChoiceWnds.h"
+#include "ui/windows/itemwork/MakeTargetWnds.h"
 #include "ui/windows/login/UILoginWnd.h"
 #include "ui/windows/login/UIMakeCharWnd.h"
 #include "ui/windows/login/UINoticeWnd.h"
@@ -168,6 +171,12 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UIEntryQueueStandByWnd", Make<UIEntryQueueStandByWnd>);
     RegisterWindowClass("UIEntryQueueRequestWnd", Make<UIEntryQueueRequestWnd>);
     RegisterWindowClass("UIEntryQueueHelpWnd", Make<UIEntryQueueHelpWnd>);
+    RegisterWindowClass("UIMakeTargetListWnd", Make<UIMakeTargetListWnd>);
+    RegisterWindowClass("UIMakeTargetProcessWnd", Make<UIMakeTargetProcessWnd>);
+    RegisterWindowClass("UIMakeTargetResultWnd", Make<UIMakeTargetResultWnd>);
+    RegisterWindowClass("UIItemRepairWnd", Make<UIItemRepairWnd>);
+    RegisterWindowClass("UIWeaponRefineWnd", Make<UIWeaponRefineWnd>);
+    RegisterWindowClass("UIPreviewEquipWnd", Make<UIPreviewEquipWnd>);
     RegisterWindowClass("UIRefiningWnd", Make<UIRefiningWnd>);
     RegisterWindowClass("UIBasicInfoWnd", Make<UIBasicInfoWnd>);
     RegisterWindowClass("UIButtonsOfBasicWnd", Make<UIButtonsOfBasicWnd>);

@@ -8,7 +8,6 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/requests/RequestPackets.h"
-#include "placeholders/SwapEquipmentWnd.h"
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
@@ -23,6 +22,7 @@
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/core/FoldSteps.h"
+#include "ui/windows/equip/UISwapEquipmentWnd.h"
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
 #include "world/World.h"
 
@@ -487,6 +487,7 @@ void UIEquipWnd::ToggleSetPanel(UIWindow* sender) {
     if (!m_setPanel) {
         m_setPanel = new UISwapEquipmentWnd();
         m_setPanel->Create(UISwapEquipmentWnd::kWidth, UISwapEquipmentWnd::kHeight);
+        m_setPanel->m_page = m_tab == 1 ? 2 : 1;
         m_setPanel->m_show = 0;
         m_setPanel->Move(-1000, -1000);
         AddChild(m_setPanel);
@@ -538,7 +539,8 @@ void UIEquipWnd::ShowTab(int tab) {
         if (m_setPanel) {
             if (g_equipSetPanelOpen == 1 && !m_setPanel->m_show)
                 SendMsg(m_setButton, kMsgControl, kCtlSetPanel, 0, 0, 0);
-            m_setPanel->SendMsg(this, kMsgTab, 0, tab + 1, 0, 0);
+            m_setPanel->m_page = tab + 1;
+            m_setPanel->Invalidate();
         }
     }
     Invalidate();

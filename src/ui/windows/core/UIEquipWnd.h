@@ -15,9 +15,7 @@ class UITabControl;
 class UIListBoxTitle;
 class UIBasicButton;
 struct UIRectInfo;
-namespace stand_in {
 class UISwapEquipmentWnd;
-}
 
 /// Set when the swap-set panel was opened by its button, cleared by the panel's cancel: an
 /// equipment window made while it is set opens the panel at once.
@@ -83,7 +81,7 @@ class UIEquipWnd : public UIFrameWnd {
         m_headPalette = 0, m_costume = 0, m_robe = 0;
     UIListBoxTitle* m_titleList = nullptr;
     UIBasicButton* m_setButton = nullptr;
-    stand_in::UISwapEquipmentWnd* m_setPanel = nullptr;
+    UISwapEquipmentWnd* m_setPanel = nullptr;
 
   private:
     void FillPreviewLook();

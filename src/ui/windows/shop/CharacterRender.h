@@ -56,7 +56,8 @@ class CCharacterRender {
     int32_t m_accessory2 = 0;
     int32_t m_accessory3 = 0;
     int32_t m_robe = 0;
-    int32_t m_lookExtra[3] = {0, 0, 0};
+    /// For each headgear, the location bits of the item it shows (0: none); the drawing ignores them.
+    int32_t m_accessoryLocation[3] = {0, 0, 0};
     int32_t m_action = 0;
     int32_t m_motion = 0;
     uint8_t m_isRiding = 0;

@@ -11,6 +11,7 @@
 #include "../ZoneWire.h"
 #include "ZonePumpInput.h"
 #include "BookingWire.h"
+#include "SmithWire.h"
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     for (auto& p : bookingwire::SeedPackets())
         packets.push_back(std::move(p));
     for (auto& p : shopwire::SeedPackets())
+        packets.push_back(std::move(p));
+    for (auto& p : smithwire::SeedPackets())
         packets.push_back(std::move(p));
     for (const std::vector<uint8_t>& packet : packets) {
         const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);

@@ -26,6 +26,7 @@
 #include "mkclient/CharWindowData.h"
 #include "mkclient/EntryQueueData.h"
 #include "mkclient/HudData.h"
+#include "mkclient/SmithData.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -139,6 +140,9 @@ class CharWindowTest : public ::testing::Test {
         for (mkclient::UiFile& f : mkclient::HudPictureFiles())
             files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
         for (mkclient::UiFile& f : mkclient::CharWindowPictureFiles())
+            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+        // The swap panel's back and buttons.
+        for (mkclient::UiFile& f : mkclient::SmithPictureFiles())
             files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
         // The title bars' close icon.
         for (mkclient::UiFile& f : mkclient::EntryQueuePictureFiles())

@@ -8,7 +8,6 @@
 #include "WindowPicture.h"
 
 #include "net/Connection.h"
-#include "placeholders/SwapEquipmentWnd.h"
 #include "platform/window/Input.h"
 #include "platform/window/Window.h"
 #include "ui/controls/SnapMgr.h"
@@ -18,6 +17,7 @@
 #include "ui/controls/UITabControl.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIRectInfo.h"
+#include "ui/windows/equip/UISwapEquipmentWnd.h"
 
 namespace {
 

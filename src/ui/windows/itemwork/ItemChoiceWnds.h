@@ -1,0 +1,73 @@
+#pragma once
+/// The small choice lists the server offers for one item: the items a smith can repair (107) and
+/// the weapons that can be refined (111). Both share a layout with the crafting list (79): a list
+/// of names, OK and Cancel; the choice or the cancellation goes back through the game mode.
+#include "ui/windows/frame/UIFrameWnd.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <vector>
+
+class UIListBox;
+
+namespace itemchoice {
+
+enum : int { kCtlList = 161, kCtlOk = 161, kCtlCancel = 162 };
+
+/// The list (12, 22) of (w - 24) x (h - 55) on a light grey, with OK and Cancel along the bottom;
+/// Enter acts as OK. Returns the list.
+UIListBox* CreateListLayout(UIFrameWnd& wnd, int cx, int cy);
+/// OK and Cancel of the list layout without the list; `withCancel` false leaves Cancel out.
+void AddOkCancel(UIFrameWnd& wnd, int cx, int cy, bool withCancel);
+/// Title bar (with the base icon when `withIcon`), plain body and the two-button bar.
+void DrawListFrame(UIFrameWnd& wnd, int withIcon, const char* title);
+/// The identified display name of an item id, refine 0.
+std::string IdentifiedName(int itemId);
+/// In playback the list takes the selection recorded with the event. False when the recorded
+/// value names no line of a list that has lines: the event then does nothing.
+bool TakeRecordedSelection(UIListBox* list, intptr_t recorded);
+/// The selected line, or -1.
+int Selection(const UIListBox* list);
+int LineCount(const UIListBox* list);
+
+} // namespace itemchoice
+
+class UIItemRepairWnd : public UIFrameWnd {
+  public:
+    static constexpr int kWindowId = 107;
+    static constexpr size_t kEntrySize = 13;
+    using Entry = std::array<uint8_t, kEntrySize>;
+
+    void OnCreate(int cx, int cy) override;
+    void OnDraw() override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+    std::vector<uint8_t> GetStateRecords() override;
+
+    UIListBox* m_listBox = nullptr;
+    std::vector<int> m_itemIds;
+    std::vector<int> m_indexes;
+    std::list<Entry> m_entries;
+
+  private:
+    void AddEntry(const uint8_t* entry);
+    void Restore(const uint8_t* data, size_t size);
+};
+
+class UIWeaponRefineWnd : public UIFrameWnd {
+  public:
+    static constexpr int kWindowId = 111;
+
+    void OnCreate(int cx, int cy) override;
+    void OnDraw() override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+    std::vector<uint8_t> GetStateRecords() override;
+
+    UIListBox* m_listBox = nullptr;
+    std::vector<int> m_itemIds;
+    std::vector<int> m_indexes;
+
+  private:
+    void AddLine(int itemId, int index);
+    void Restore(const uint8_t* data, size_t size);
+};
