@@ -641,9 +641,9 @@ intptr_t UIItemCollectionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
             OpenBook(static_cast<int>(a));
             return 0;
         case kCtlLook:
-            if (UIWindow* preview = g_windowMgr.GetWindow(kWndLookPreview))
-                preview->SendMsg(this, kMsgLookPreview, reinterpret_cast<intptr_t>(this),
-                                 reinterpret_cast<intptr_t>(&m_item), 0, 0);
+            // The preview is made on the first look and tries the described item on.
+            if (UIWindow* preview = g_windowMgr.MakeWindow(kWndLookPreview))
+                preview->SendMsg(this, kMsgLookPreview, reinterpret_cast<intptr_t>(&m_item), 0, 0, 0);
             return 0;
         default:
             break;

@@ -40,7 +40,7 @@ class ItemWorkTest : public ItemListWinTest {
         LoadMsgStringTable();
         WriteSmithItems();
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
-            static const std::set<int> mine = {8, 10, 15, 79, 80, 81, 107, 111, 294};
+            static const std::set<int> mine = {8, 10, 12, 15, 79, 80, 81, 107, 111, 294};
             if (!mine.count(id))
                 return nullptr;
             const SWindowIdRow* row = FindWindowIdRow(id);

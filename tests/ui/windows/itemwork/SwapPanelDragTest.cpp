@@ -5,6 +5,7 @@
 #include "SmithWire.h"
 
 #include "ui/windows/core/UIEquipWnd.h"
+#include "ui/windows/equip/UIPreviewEquipWnd.h"
 #include "ui/windows/equip/UISwapEquipmentWnd.h"
 
 namespace itemwork {
@@ -63,6 +64,26 @@ TEST_F(SwapPanelDrag, ChangeAsksForTheSwapOnceInTenSeconds) {
     EXPECT_TRUE(Sent().empty());
     ASSERT_EQ(windows.m_chatLines.size(), 1u);
     EXPECT_EQ(windows.m_chatLines[0], "8" + K("초 후 가능합니다."));
+}
+
+} // namespace
+} // namespace itemwork
+
+namespace itemwork {
+namespace {
+
+using PreviewLook = ItemWorkTest;
+
+TEST_F(PreviewLook, TheDescriptionsLookButtonMakesThePreview) {
+    Connect();
+    CItemRecord cap = Item(kKnife, 4, true, 9);
+    cap.m_location = 0x0100;
+    UIWindow* description = g_windowMgr.MakeWindow(12);
+    ASSERT_NE(description, nullptr);
+    description->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(&cap), 0, 0, 0);
+    ASSERT_EQ(g_windowMgr.GetWindow(294), nullptr);
+    description->SendMsg(nullptr, 6, 331, 0, 0, 0);
+    EXPECT_NE(dynamic_cast<UIPreviewEquipWnd*>(g_windowMgr.GetWindow(294)), nullptr);
 }
 
 } // namespace
