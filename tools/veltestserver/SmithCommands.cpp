@@ -21,10 +21,12 @@ void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& more) {
 constexpr uint16_t kKnife = 1201, kPlainTunic = 2301, kKnifeIndex = 3, kTunicIndex = 4;
 constexpr uint16_t kEmberShard = 994, kStarGrit = 1000;
 // The headgears "~tryon" gives lie above the item service's indexes.
+// Each carries the view the item table gives it, as its sprite number.
 constexpr struct {
     uint16_t index, itemId;
     uint32_t location;
-} kHeadgears[] = {{200, 5101, 0x0100}, {201, 5102, 0x0301}};
+    uint16_t view;
+} kHeadgears[] = {{200, 5101, 0x0100, 1}, {201, 5102, 0x0301, 2}};
 
 /// The swap set as the server keeps it: location by inventory index.
 std::map<uint32_t, uint32_t>& SwapSet() {
@@ -32,11 +34,11 @@ std::map<uint32_t, uint32_t>& SwapSet() {
     return set;
 }
 
-/// 0x0A37 for an item that can be worn (type 4), one piece.
-std::vector<uint8_t> Obtained(uint16_t index, uint16_t itemId, uint32_t location) {
+/// 0x0A37 for an item that can be worn (type 4), one piece, with its sprite number.
+std::vector<uint8_t> Obtained(uint16_t index, uint16_t itemId, uint32_t location, uint16_t view) {
     Out o;
     o.U16(0xa37).U16(index).U16(1).U16(itemId).U8(1).U8(0).U8(0);
-    o.Zeros(8).U32(location).U8(4).U8(0).U32(0).U16(0).Zeros(25).U8(0).U16(0);
+    o.Zeros(8).U32(location).U8(4).U8(0).U32(0).U16(0).Zeros(25).U8(0).U16(view);
     return o.b;
 }
 
@@ -76,7 +78,7 @@ bool SmithCommand(const std::string& word, const SmithGive& give, std::vector<ui
     if (word == "~tryon") {
         out->clear();
         for (const auto& h : kHeadgears)
-            Append(*out, Obtained(h.index, h.itemId, h.location));
+            Append(*out, Obtained(h.index, h.itemId, h.location, h.view));
         return true;
     }
     return false;
