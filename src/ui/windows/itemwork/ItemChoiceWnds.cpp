@@ -38,24 +38,6 @@ void Put32(std::vector<uint8_t>& out, int32_t v) {
         out.push_back(static_cast<uint8_t>(u >> (8 * i)));
 }
 
-/// Walks a block that begins with `begin`: each line record of exactly `lineSize` bytes goes to
-/// `take`; `end` stops the walk; anything else is skipped.
-template <class Take>
-void WalkBlock(const uint8_t* data, size_t size, uint16_t begin, uint16_t line, uint16_t end, uint32_t lineSize,
-               Take take) {
-    CStateRecordReader reader(data, size);
-    SStateRecordHeader h;
-    const uint8_t* payload = nullptr;
-    if (!reader.Next(h, payload) || h.type != begin)
-        return;
-    while (reader.Next(h, payload)) {
-        if (h.type == end)
-            return;
-        if (h.type == line && h.length == lineSize)
-            take(payload);
-    }
-}
-
 } // namespace
 
 // ---- the shared layout ---------------------------------------------------------------------------
@@ -96,6 +78,41 @@ std::string IdentifiedName(int itemId) {
 }
 
 int LineCount(const UIListBox* list) { return list ? list->Count() : 0; }
+
+bool SharedListMsg(UIListBox* list, UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d,
+                   const std::function<void(const uint8_t*, size_t)>& restore) {
+    if (msg == kMsgUp || msg == kMsgDown) {
+        if (list)
+            list->SendMsg(sender, msg, a, b, c, d);
+        return true;
+    }
+    if (msg == kMsgRestore) {
+        if (a && b > 0)
+            restore(reinterpret_cast<const uint8_t*>(a), static_cast<size_t>(b));
+        return true;
+    }
+    return false;
+}
+
+void RecordControl(UIWindow& wnd, const UIListBox* list, intptr_t a, intptr_t b, intptr_t c) {
+    wnd.RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
+                          list ? list->m_selected : -1);
+}
+
+void WalkStateBlock(const uint8_t* data, size_t size, uint16_t begin, uint16_t line, uint16_t end, uint32_t lineSize,
+                    const std::function<void(const uint8_t*)>& take) {
+    CStateRecordReader reader(data, size);
+    SStateRecordHeader h;
+    const uint8_t* payload = nullptr;
+    if (!reader.Next(h, payload) || h.type != begin)
+        return;
+    while (reader.Next(h, payload)) {
+        if (h.type == end)
+            return;
+        if (h.type == line && h.length == lineSize)
+            take(payload);
+    }
+}
 
 int Selection(const UIListBox* list) {
     if (!list || list->m_selected < 0 || list->m_selected >= list->Count())
@@ -145,7 +162,7 @@ std::vector<uint8_t> UIItemRepairWnd::GetStateRecords() {
 }
 
 void UIItemRepairWnd::Restore(const uint8_t* data, size_t size) {
-    WalkBlock(data, size, kRepairBegin, kRepairLine, kRepairEnd, kEntrySize, [this](const uint8_t* payload) {
+    itemchoice::WalkStateBlock(data, size, kRepairBegin, kRepairLine, kRepairEnd, kEntrySize, [this](const uint8_t* payload) {
         Entry copy{};
         std::memcpy(copy.data(), payload, copy.size());
         SendMsg(this, kMsgAddLine, reinterpret_cast<intptr_t>(copy.data()), 0, 0, 0);
@@ -153,20 +170,15 @@ void UIItemRepairWnd::Restore(const uint8_t* data, size_t size) {
 }
 
 intptr_t UIItemRepairWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    if (itemchoice::SharedListMsg(m_listBox, sender, msg, a, b, c, d,
+                                  [this](const uint8_t* data, size_t size) { Restore(data, size); }))
+        return 0;
     switch (msg) {
     case kMsgAddLine:
         AddEntry(reinterpret_cast<const uint8_t*>(a));
         return 0;
-    case kMsgUp:
-    case kMsgDown:
-        return m_listBox ? m_listBox->SendMsg(sender, msg, a, b, c, d) : 0;
-    case kMsgRestore:
-        if (a && b > 0)
-            Restore(reinterpret_cast<const uint8_t*>(a), static_cast<size_t>(b));
-        return 0;
     case kMsgControl:
-        RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
-                          m_listBox ? m_listBox->m_selected : -1);
+        itemchoice::RecordControl(*this, m_listBox, a, b, c);
         if (a == itemchoice::kCtlOk) {
             if (!itemchoice::TakeRecordedSelection(m_listBox, d))
                 return 0;
@@ -225,27 +237,22 @@ std::vector<uint8_t> UIWeaponRefineWnd::GetStateRecords() {
 }
 
 void UIWeaponRefineWnd::Restore(const uint8_t* data, size_t size) {
-    WalkBlock(data, size, kRefineBegin, kRefineLine, kRefineEnd, 8, [this](const uint8_t* payload) {
+    itemchoice::WalkStateBlock(data, size, kRefineBegin, kRefineLine, kRefineEnd, 8, [this](const uint8_t* payload) {
         SendMsg(this, kMsgAddLine, Le32(payload), Le32(payload + 4), 0, 0);
     });
 }
 
 intptr_t UIWeaponRefineWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                     intptr_t d) {
+    if (itemchoice::SharedListMsg(m_listBox, sender, msg, a, b, c, d,
+                                  [this](const uint8_t* data, size_t size) { Restore(data, size); }))
+        return 0;
     switch (msg) {
     case kMsgAddLine:
         AddLine(static_cast<int>(a), static_cast<int>(b));
         return 0;
-    case kMsgUp:
-    case kMsgDown:
-        return m_listBox ? m_listBox->SendMsg(sender, msg, a, b, c, d) : 0;
-    case kMsgRestore:
-        if (a && b > 0)
-            Restore(reinterpret_cast<const uint8_t*>(a), static_cast<size_t>(b));
-        return 0;
     case kMsgControl:
-        RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
-                          m_listBox ? m_listBox->m_selected : -1);
+        itemchoice::RecordControl(*this, m_listBox, a, b, c);
         if (a == itemchoice::kCtlOk) {
             if (!itemchoice::TakeRecordedSelection(m_listBox, d))
                 return 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -30,6 +31,16 @@ bool TakeRecordedSelection(UIListBox* list, intptr_t recorded);
 /// The selected line, or -1.
 int Selection(const UIListBox* list);
 int LineCount(const UIListBox* list);
+/// The messages the lists share: 18 and 19 (the list's own selection keys) go to the list, 123
+/// hands its state block to `restore`. False for any other message.
+bool SharedListMsg(UIListBox* list, UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d,
+                   const std::function<void(const uint8_t*, size_t)>& restore);
+/// Message 6 recorded for replays with the list's selection.
+void RecordControl(UIWindow& wnd, const UIListBox* list, intptr_t a, intptr_t b, intptr_t c);
+/// Walks a block that begins with `begin`: each line record of exactly `lineSize` bytes goes to
+/// `take`, `end` stops the walk, any other record is skipped.
+void WalkStateBlock(const uint8_t* data, size_t size, uint16_t begin, uint16_t line, uint16_t end, uint32_t lineSize,
+                    const std::function<void(const uint8_t*)>& take);
 
 } // namespace itemchoice
 

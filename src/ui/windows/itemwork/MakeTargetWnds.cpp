@@ -22,8 +22,6 @@ namespace {
 
 enum : int {
     kMsgControl = 6,
-    kMsgUp = 18,
-    kMsgDown = 19,
     kMsgInventoryChanged = 23,
     kMsgAddLine = 31,
     kMsgTarget = 40,
@@ -130,21 +128,16 @@ std::vector<uint8_t> UIMakeTargetListWnd::GetStateRecords() {
 }
 
 void UIMakeTargetListWnd::Restore(const uint8_t* data, size_t size) {
-    CStateRecordReader reader(data, size);
-    SStateRecordHeader h;
-    const uint8_t* payload = nullptr;
-    if (!reader.Next(h, payload) || h.type != kListBegin)
-        return;
-    while (reader.Next(h, payload)) {
-        if (h.type == kListEnd)
-            return;
-        if (h.type == kListLine && h.length == 4)
-            SendMsg(this, kMsgAddLine, Le32(payload), 0, 0, 0);
-    }
+    itemchoice::WalkStateBlock(data, size, kListBegin, kListLine, kListEnd, 4, [this](const uint8_t* payload) {
+        SendMsg(this, kMsgAddLine, Le32(payload), 0, 0, 0);
+    });
 }
 
 intptr_t UIMakeTargetListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                       intptr_t d) {
+    if (itemchoice::SharedListMsg(m_listBox, sender, msg, a, b, c, d,
+                                  [this](const uint8_t* data, size_t size) { Restore(data, size); }))
+        return 0;
     switch (msg) {
     case kMsgAddLine:
         m_itemIds.push_back(static_cast<int>(a));
@@ -152,16 +145,8 @@ intptr_t UIMakeTargetListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
             m_listBox->AddItem(itemchoice::IdentifiedName(static_cast<int>(a)).c_str());
         Invalidate();
         return 0;
-    case kMsgUp:
-    case kMsgDown:
-        return m_listBox ? m_listBox->SendMsg(sender, msg, a, b, c, d) : 0;
-    case kMsgRestore:
-        if (a && b > 0)
-            Restore(reinterpret_cast<const uint8_t*>(a), static_cast<size_t>(b));
-        return 0;
     case kMsgControl:
-        RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
-                          m_listBox ? m_listBox->m_selected : -1);
+        itemchoice::RecordControl(*this, m_listBox, a, b, c);
         if (a == itemchoice::kCtlOk) {
             if (itemchoice::TakeRecordedSelection(m_listBox, d))
                 Choose();
@@ -280,19 +265,11 @@ std::vector<uint8_t> UIMakeTargetProcessWnd::GetStateRecords() {
 }
 
 void UIMakeTargetProcessWnd::Restore(const uint8_t* data, size_t size) {
-    CStateRecordReader reader(data, size);
-    SStateRecordHeader h;
-    const uint8_t* payload = nullptr;
-    if (!reader.Next(h, payload) || h.type != kProcessBegin)
-        return;
-    while (reader.Next(h, payload)) {
-        if (h.type == kProcessEnd)
-            return;
-        if (h.type == kProcessTarget && h.length == 4) {
-            m_targetItemId = Le32(payload);
-            SendMsg(this, kMsgTarget, m_targetItemId, 0, 0, 0);
-        }
-    }
+    itemchoice::WalkStateBlock(data, size, kProcessBegin, kProcessTarget, kProcessEnd, 4,
+                               [this](const uint8_t* payload) {
+                                   m_targetItemId = Le32(payload);
+                                   SendMsg(this, kMsgTarget, m_targetItemId, 0, 0, 0);
+                               });
 }
 
 intptr_t UIMakeTargetProcessWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
