@@ -1,104 +1,191 @@
 #pragma once
-// The smith's windows (crafting 79-81, repair 107, weapon refine 111, the equipment preview 294,
-// the equipment window 10 with its swap panel) made for real by id over the item list windows'
-// fixture, with their pictures and texts, and the map server's packets handed to the real pump's
-// handlers.
-#include "ItemListFixture.h"
+// The item-working windows made by id through the window manager on a 1024 x 768 screen, with the
+// generated client folder's pictures, message texts and item names written here, a main script
+// state holding the box tables a test writes, the game mode that carries drags, and a loopback
+// map server that reads what the windows send.
+#include "Golden.h"
+#include "GameStateFixture.h"
+#include "MsgStrings.h"
+#include "Packets.h"
+#include "PakFixture.h"
+#include "StandInSpies.h"
+#include "WindowPicture.h"
 
-#include "mkclient/CharWindowData.h"
-#include "mkclient/SmithData.h"
-#include "mkclient/SmithTexts.h"
-#include "mode/game/packets/ZonePacketTable.h"
-#include "replay/ReplayMgr.h"
+#include "3dlib/3dDevice.h"
+#include "3dlib/Font.h"
+#include "3dlib/Renderer.h"
+#include "app/ClientInfo.h"
+#include "app/Mode.h"
+#include "app/ModeMgr.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+#include "data/tables/ItemTables.h"
+#include "data/tables/MsgString.h"
+#include "mkclient/ControlData.h"
+#include "mkclient/ItemWorkData.h"
+#include "mkclient/LoginData.h"
+#include "mkclient/UiData.h"
+#include "mode/game/GameMode.h"
+#include "net/Connection.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "res/ResMgr.h"
+#include "state/GameState.h"
+#include "state/ScriptFunctions.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/WindowIdTable.h"
 
-#include <set>
+#include <gtest/gtest.h>
 
-namespace itemwork {
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
-using namespace itemwin;
+namespace itemworktest {
 
-constexpr int kEmberShard = 994, kFrostShard = 995, kStarGrit = 1000;
+using Bytes = std::vector<uint8_t>;
+using nettest::Wire;
+using plat::codepage::K;
+using namespace vel::test;
 
-class ItemWorkTest : public ItemListWinTest {
+constexpr int kDraught = 501, kOre = 985, kKnife = 1201, kTunic = 2301, kEgg = 9005;
+
+/// The texts the windows show, as the client holds them.
+inline const std::map<int, const char*>& Texts() {
+    static const std::map<int, const char*> texts = {
+        {183, "%s : %d 개"},
+        {2169, "아이템 병합(모두선택 Ctrl+클릭)"},
+        {2170, "같은 종류의 아이템을 2개 이상 선택해주세요."},
+        {2600, "%s [%d옵션]"},
+        {2896, "합성에 필요한 재료"},
+        {2897, "조합 재료가 부족해서 조합할 수 없습니다."},
+        {2898, "해당 재료는 %d개가 필요합니다."},
+        {2899, "제련도가 낮아서 조합할 수 없습니다."},
+    };
+    return texts;
+}
+
+class ItemWorkTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ItemListWinTest::SetUp();
-        for (const mkclient::UiFile& f : mkclient::SmithPictureFiles())
+        plat::SetManualClock(true, 10000);
+        plat::codepage::SetCurrent(949);
+        g_codePage = 949;
+        vel::test::ResetGameState();
+        for (const mkclient::UiFile& f : mkclient::UiFiles())
+            folder.Write(f.path, f.content);
+        for (const mkclient::UiFile& f : mkclient::ControlPictureFiles())
+            folder.Write(f.path, f.content);
+        for (const mkclient::UiFile& f : mkclient::LoginPictureFiles())
             folder.Write(mkclient::UiFolder() + f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::CharWindowPictureFiles())
+        for (const mkclient::UiFile& f : mkclient::ItemWorkPictureFiles())
             folder.Write(mkclient::UiFolder() + f.path, f.content);
-        folder.Write("data/MetalProcessItemList.txt", mkclient::MetalProcessItemList());
-        std::map<int, std::string> texts;
-        for (const auto& [id, text] : mkclient::ItemWinMessages())
-            texts[id] = text;
-        for (const auto& [id, text] : mkclient::ItemListMessages())
-            texts[id] = text;
-        for (const auto& [id, text] : mkclient::SmithMessages())
-            texts[id] = text;
-        ResetMsgStringTable();
-        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3533, texts));
-        LoadMsgStringTable();
-        WriteSmithItems();
-        windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
-            static const std::set<int> mine = {8, 10, 12, 15, 79, 80, 81, 107, 111, 294};
-            if (!mine.count(id))
-                return nullptr;
-            const SWindowIdRow* row = FindWindowIdRow(id);
-            return std::unique_ptr<UIWindow>(FindWindowClass(row->className)(row->arg));
-        };
-    }
-    void TearDown() override {
-        g_replayPlaying = 0;
-        ItemListWinTest::TearDown();
-    }
-    /// The additives and a headgear beside the item windows' own items.
-    void WriteSmithItems() {
-        const std::string res = "501#healing_draught#1201#knife#2301#plain_tunic#994#ember_shard#995#ember_shard#"
-                                "1000#star_grit#2201#plain_tunic#";
-        folder.Write("data/EventIdNum2ItemResNameTable.txt", res);
-        folder.Write("data/EventNum2ItemResNameTable.txt", res);
-        const std::string names = "501#Healing Draught#1201#Knife#2301#Plain Tunic#994#Ember Shard#"
-                                  "995#Frost Shard#1000#Star Grit#2201#Tova's Cap#";
+        const std::string items = "501#healing_draught#985#healing_draught#1201#knife#2301#plain_tunic#";
+        folder.Write("data/EventIdNum2ItemResNameTable.txt", items);
+        folder.Write("data/EventNum2ItemResNameTable.txt", items);
+        const std::string names = "501#Healing Draught#985#Velmor Ore#1201#Knife#2301#Plain Tunic#";
         folder.Write("data/EventIdNum2ItemDisplayNameTable.txt", names);
         folder.Write("data/EventNum2ItemDisplayNameTable.txt", names);
         LoadItemTables();
+        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3300, {Texts().begin(), Texts().end()}));
+        LoadMsgStringTable();
+
+        g_windowMgr = UIWindowMgr();
+        g_windowMgr.SetScreenSize(1024, 768);
+        renderer.m_width = 1024;
+        renderer.m_height = 768;
+        g_renderer = &renderer;
+        g_fontMgr.Clear();
+        RegisterWindowClasses();
+        windows.Install();
+        windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+            if (id != 227 && id != 290 && id != 302)
+                return nullptr;
+            return std::unique_ptr<UIWindow>(FindWindowClass(FindWindowIdRow(id)->className)(0));
+        };
+
+        InstallScriptFunctions();
+        auto lua = std::make_unique<CLuaScript>();
+        lua->Open();
+        g_gameState.m_luaScript = std::move(lua);
+        savedMainScript = GetDataHooks().mainScript;
+        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+
+        g_modeMgr.m_mode = &mode;
+        savedModeType = g_modeMgr.m_modeType;
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        g_3dDevice.m_width = 1024;
+        g_3dDevice.m_height = 768;
+
+        CVelConnection& conn = CVelConnection::GetInstance();
+        conn.Disconnect();
+        conn.ResetQueues();
+        ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
+        ASSERT_TRUE(peer.Accept());
     }
-    /// The map server's packet through the real pump's handler.
-    void Pump(const std::vector<uint8_t>& packet) {
-        ASSERT_NE(mode, nullptr);
-        const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);
-        ZonePacketHandler handler = ZonePacketTable::Get().HandlerOf(id);
-        ASSERT_NE(handler, nullptr) << std::hex << id;
-        std::vector<uint8_t> copy = packet;
-        handler(*mode, copy.data(), static_cast<uint16_t>(copy.size()));
+    void TearDown() override {
+        g_windowMgr = UIWindowMgr();
+        g_modeMgr.m_mode = nullptr;
+        g_modeMgr.m_modeType = savedModeType;
+        g_3dDevice.m_width = g_3dDevice.m_height = 0;
+        GetDataHooks().mainScript = savedMainScript;
+        g_gameState.m_luaScript.reset();
+        CVelConnection::GetInstance().Disconnect();
+        CVelConnection::GetInstance().ResetQueues();
+        InstanceCResMgr().UnloadAll();
+        g_renderer = nullptr;
+        ClearItemTables();
+        ResetMsgStringTable();
+        vel::test::ResetGameState();
+        g_codePage = 0;
+        plat::SetManualClock(false);
     }
-    static CItemRecord Additive(int id, int index, int count) {
-        CItemRecord r = Item(id, 3, true, index);
+
+    /// Runs a chunk in the main script state; false with the error as a test failure.
+    static void Script(const std::string& chunk) {
+        lua_State* L = g_gameState.m_luaScript->GetState();
+        const bool ok = luaL_loadstring(L, chunk.c_str()) == 0 && lua_pcall(L, 0, 0, 0) == 0;
+        EXPECT_TRUE(ok) << (ok ? "" : lua_tostring(L, -1));
+        lua_settop(L, 0);
+    }
+    static CItemRecord& Own(int index, int itemId, int count, int refine = 0, int options = 0) {
+        CItemRecord r;
+        r.m_index = index;
+        r.SetItemId(itemId);
         r.m_count = count;
-        return r;
+        r.m_isIdentified = 1;
+        r.m_refiningLevel = refine;
+        r.m_optionCount = options;
+        r.m_type = itemId >= 1000 ? 5 : 0;
+        g_gameState.m_inventoryList.push_back(r);
+        return g_gameState.m_inventoryList.back();
     }
-    static int CountAt(int index) {
-        CItemRecord r;
-        g_gameState.FindInventoryItemByIndex(r, index);
-        return r.m_itemName.empty() ? 0 : r.m_count;
+    /// n bytes the client sent, or what came before a short quiet spell.
+    Bytes Sent(size_t n = 1) {
+        CVelConnection::GetInstance().Poll();
+        return peer.Read(n, n > 1 ? 2000 : 50);
     }
-    /// Starts an inventory drag of the item at `index` as the inventory window would.
-    void DragFromInventory(int index) {
-        CItemRecord r;
-        g_gameState.FindInventoryItemByIndex(r, index);
-        mode->BeginDragItem(1, r, r.m_count, -1);
+    template <class W> static W* Make(int id) { return dynamic_cast<W*>(g_windowMgr.MakeWindow(id)); }
+    /// The screen point of a window point.
+    static std::pair<int, int> Screen(const UIWindow& w, int x, int y) {
+        w.LocalToScreen(&x, &y);
+        return {x, y};
     }
-    static ::testing::AssertionResult MatchesItemWork(const std::string& name, UIWindow& w) {
-        return vel::test::golden::MatchesGolden("ui/windows/itemwork/golden/" + name + ".png",
-                                                vel::test::golden::ComposedPicture(w),
-                                                vel::test::golden::UsedFontFiles());
+    /// Lets the mode's drag go over a screen point through the window manager.
+    bool DropAt(std::pair<int, int> at) { return g_windowMgr.DropAt(at.first, at.second, &mode.m_dragInfo); }
+    ::testing::AssertionResult Matches(const char* name, UIWindow& w) {
+        return golden::MatchesGolden(std::string("ui/windows/itemwork/golden/") + name + ".png",
+                                     golden::ComposedPicture(w), golden::UsedFontFiles());
     }
-    /// Drops the mode's drag on a window at a point of its own, through the window manager.
-    bool DropOn(UIWindow& w, int x, int y) {
-        int sx = x, sy = y;
-        w.LocalToScreen(&sx, &sy);
-        return g_windowMgr.DropAt(sx, sy, &mode->m_dragInfo);
-    }
+
+    ScopedClientFolder folder;
+    CRenderer renderer;
+    WindowMgrSpy windows;
+    nettest::Peer peer;
+    CGameMode mode;
+    int savedModeType = 0;
+    std::function<CLuaScript*()> savedMainScript;
 };
 
-} // namespace itemwork
+} // namespace itemworktest

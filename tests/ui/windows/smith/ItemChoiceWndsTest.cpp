@@ -1,7 +1,7 @@
 // The repair and weapon-refine lists and the crafting windows: lists filled by the map server's
 // packets, the choices and cancellations the server receives through the game mode, replayed
 // choices, state records, and the crafting slots filled by drags from the inventory.
-#include "ItemWorkFixture.h"
+#include "SmithFixture.h"
 #include "SmithWire.h"
 
 #include "ui/controls/UIListBox.h"

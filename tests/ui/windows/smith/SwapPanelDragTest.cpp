@@ -1,7 +1,7 @@
 // The swap panel under the real equipment window with the real game mode: an inventory item
 // dragged onto it, a set item taken out by a double click, and CHANGE, as the loopback map server
 // receives them.
-#include "ItemWorkFixture.h"
+#include "SmithFixture.h"
 #include "SmithWire.h"
 
 #include "ui/windows/core/UIEquipWnd.h"
