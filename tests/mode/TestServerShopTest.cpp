@@ -1,5 +1,6 @@
 // The test server's shops: the guide's goods bought, "~vend N" that fills the cart and grants N
-// vending slots, and the vending shop opened with the rows the client sent.
+// vending slots, the vending shop opened with the rows the client sent, and "~market"'s special
+// shop with the receipt of a purchase.
 #include "LoginService.h"
 #include "Packets.h"
 
@@ -106,6 +107,23 @@ TEST(TestServerShops, TildeVendFillsTheCartAndGrantsTheSlots) {
     opened.insert(opened.end(), success.begin(), success.end());
     EXPECT_EQ(service.OnBytes(veltest::ServerKind::Map, 2, open), opened);
     EXPECT_EQ(service.Log().back(), "map vending open \"Mira's Stall\" 4 x 1 at 12000000");
+}
+
+TEST(TestServerShops, TildeMarketListsGoodsAndAPurchaseIsAnsweredWithItsReceipt) {
+    veltest::LoginService service({6121, 5121, 5122});
+    const Bytes goods = service.OnBytes(veltest::ServerKind::Map, 2, Chat("~market"));
+    ASSERT_GE(goods.size(), 4u + 13u);
+    EXPECT_EQ(Bytes(goods.begin(), goods.begin() + 2), Wire().U16(0x09d5).bytes);
+    EXPECT_EQ(goods.size(), 4u + 4u * 13u);
+    EXPECT_EQ(Bytes(goods.begin() + 4, goods.begin() + 17),
+              Wire().U16(501).U8(0).U32(40).U32(200).U16(70).bytes);
+
+    const Bytes buy = Wire().U16(0x09d6).U16(16).U16(501).U32(3).U16(1201).U32(1).bytes;
+    EXPECT_EQ(service.OnBytes(veltest::ServerKind::Map, 2, buy),
+              Wire().U16(0x09d7).U16(21).U8(1).U16(501).U16(3).U32(40).U16(1201).U16(1).U32(900).bytes);
+    EXPECT_EQ(service.Log().back(), "map market buy 501 x 3 1201 x 1");
+    EXPECT_TRUE(service.OnBytes(veltest::ServerKind::Map, 2, Wire().U16(0x09d8).bytes).empty());
+    EXPECT_EQ(service.Log().back(), "map market closed");
 }
 
 } // namespace

@@ -45,6 +45,9 @@ inline std::map<int, std::string> ShopMessages() {
         {2478, "^0000ff Diru or more^000000.\nIs the price right?"},
         {2479, "Confirm prices of 10 million or more"},
         {2494, "Register the items to sell."},
+        {2530, "Goods bought"},
+        {2531, "The order is more than the stock."},
+        {2536, "Too heavy: the goods cannot be bought."},
         {2559, "Sales history"},
         {2560, "Purchase history"},
         {2642, "Sound when an item is sold"},
@@ -54,6 +57,7 @@ inline std::map<int, std::string> ShopMessages() {
                "the price; the seller receives the real price."},
         {3222, "Real price : "},
         {3223, "* On a sale you receive the real price."},
+        {3043, "The purchase failed."},
         {3237, "My sale stall"},
     };
 }

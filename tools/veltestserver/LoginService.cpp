@@ -1,6 +1,7 @@
 #include "LoginService.h"
 
 #include "CashShopCommands.h"
+#include "MarketCommands.h"
 #include "FeatureCommands.h"
 #include "MailCommands.h"
 #include "NpcTalk.h"
@@ -452,6 +453,8 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
         return feature;
     if (std::vector<uint8_t> shop; CashShopCommand(word, &shop))
         return shop;
+    if (std::vector<uint8_t> market; MarketCommand(word, &market))
+        return market;
     if (std::vector<uint8_t> ads; booking.Command(word, in, static_cast<uint32_t>(now), &ads))
         return ads;
     if (std::vector<uint8_t> tree; SkillTreeCommand(word, in, &tree))
@@ -864,6 +867,10 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         std::vector<uint8_t> shop;
         std::string line;
         if (CashShopRequest(p, &shop, &line)) {
+            m_log.push_back(line);
+            return shop;
+        }
+        if (MarketRequest(p, &shop, &line)) {
             m_log.push_back(line);
             return shop;
         }

@@ -1,5 +1,4 @@
 // The window classes that are built, bound to their names in the window id table.
-#include "placeholders/ParaResultWnd.h"
 #include "ui/controls/UIRoundBoxTooltipWnd.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/chat/UIBattleMsgOptionWnd.h"
@@ -197,7 +196,6 @@ void RegisterWindowClasses() {
     RegisterWindowClass("UILapineBoxWnd", Make<UILapineBoxWnd>);
     RegisterWindowClass("UILapineUpgradeBoxWnd", Make<UILapineUpgradeBoxWnd>);
     RegisterWindowClass("CMergeItemWnd", Make<CMergeItemWnd>);
-    RegisterWindowClass("UIParaResultWnd", Make<UIParaResultWnd>);
     RegisterGuildWindowClasses();
     RegisterTalkWindowClasses();
     RegisterDialogWindowClasses();

@@ -10,7 +10,7 @@
 #include "effect/Effect.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
-#include "placeholders/ParaResultWnd.h"
+#include "ui/windows/shop/UIParaResultWnd.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
@@ -52,7 +52,10 @@ class ReporterSpy : public Recording<UIMacroReporterWnd> {
 };
 class ResultSpy : public Recording<UIParaResultWnd> {
   public:
-    void AddResult(const CItemRecord& item) override { m_items.push_back(item.GetItemId()); }
+    void AddResult(const CItemRecord& item) override {
+        m_items.push_back(item.GetItemId());
+        UIParaResultWnd::AddResult(item);
+    }
     std::vector<int> m_items;
 };
 /// A window that keeps the indexes of the merge list it is handed.
@@ -402,9 +405,13 @@ TEST_F(FeaturePacketsTest, SpecialShopListsOnlyGoodsInStockAndResultHeights) {
         auto* w = Win<ResultSpy>(256);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->m_items.size(), ids.size());
-        ASSERT_EQ(w->m_msgs.size(), 2u);
-        EXPECT_EQ(w->m_msgs[0], std::make_pair(36, height));
-        EXPECT_EQ(w->m_msgs[1].first, 23);
+        EXPECT_EQ(w->m_itemList.size(), ids.size());
+        // After the window's own first listing: the height for the entries, then the list.
+        ASSERT_GE(w->m_msgs.size(), 2u);
+        const size_t n = w->m_msgs.size();
+        EXPECT_EQ(w->m_msgs[n - 2], std::make_pair(36, height));
+        EXPECT_EQ(w->m_msgs[n - 1].first, 23);
+        EXPECT_EQ(w->m_h, height);
     }
     Receive({SpecialShopResult(0, {501})});
     EXPECT_EQ(Texts(), std::vector<std::string>{Msg(3043)});

@@ -7,7 +7,7 @@
 #include "app/ClientInfo.h"
 #include "data/tables/ItemRecord.h"
 #include "mode/game/packets/ItemEntryForms.h"
-#include "placeholders/ParaResultWnd.h"
+#include "ui/windows/shop/UIParaResultWnd.h"
 #include "platform/registry/Registry.h"
 #include "platform/time/Time.h"
 #include "ui/controls/UIStaticText.h"
@@ -22,23 +22,13 @@ namespace {
 
 using namespace npcwire;
 
-/// The market result window keeping the short entries it is handed.
-class ResultLines : public UIParaResultWnd {
-  public:
-    void AddResultEntry(const ItemListEntry& entry, int count) override {
-        m_lines.emplace_back(entry.itemId, count, entry.price, entry.secondPrice, entry.firstValue,
-                             entry.identified);
-    }
-    std::vector<std::tuple<std::string, int, int, int, int, int>> m_lines;
-};
-
 class ShopStatePacketsTest : public ZonePacketTest {
   protected:
     void SetUp() override {
         ZonePacketTest::SetUp();
         windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (id == 256)
-                return std::make_unique<ResultLines>();
+                return std::make_unique<UIParaResultWnd>();
             if (id == UIItemStoreWnd::kWindowId)
                 return std::make_unique<UIItemStoreWnd>();
             return nullptr;
@@ -109,14 +99,22 @@ TEST_F(ShopStatePacketsTest, APartnerPortalAccountGetsANoticeInsteadOfTheCashSho
 
 TEST_F(ShopStatePacketsTest, TheMarketResultWindowTakesEachEntryWithItsCount) {
     Receive({Wire().U16(0x09d7).U16(0).U8(1).U16(501).U16(3).U32(50).U16(1201).U16(1).U32(900).WithLength()});
-    auto* w = dynamic_cast<ResultLines*>(g_windowMgr.GetWindow(256));
+    auto* w = dynamic_cast<UIParaResultWnd*>(g_windowMgr.GetWindow(256));
     ASSERT_NE(w, nullptr);
     using Line = std::tuple<std::string, int, int, int, int, int>;
-    EXPECT_EQ(w->m_lines, (std::vector<Line>{{"501", 3, 50, 50, -1, 1}, {"1201", 1, 900, 900, -1, 1}}));
+    auto lines = [w] {
+        std::vector<Line> out;
+        for (const CItemRecord& r : w->m_itemList)
+            out.emplace_back(r.m_itemName, r.m_count, r.m_price, r.m_realPrice, r.m_index, r.m_isIdentified);
+        return out;
+    };
+    EXPECT_EQ(lines(), (std::vector<Line>{{"501", 3, 50, 50, -1, 1}, {"1201", 1, 900, 900, -1, 1}}));
+    EXPECT_EQ(w->m_h, 120);
+    EXPECT_EQ(w->m_totalText->m_fullText, "Total : 1,050 Diru");
     EXPECT_TRUE(Texts().empty());
     // A failed purchase says so; a partial entry is not handed on.
     Receive({Wire().U16(0x09d7).U16(0).U8(0).U16(502).U16(1).WithLength()});
-    EXPECT_EQ(w->m_lines.size(), 2u);
+    EXPECT_EQ(lines().size(), 2u);
     EXPECT_EQ(Texts(), std::vector<std::string>{Msg(3043)});
 }
 

@@ -10,7 +10,7 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/ParaResultWnd.h"
+#include "ui/windows/shop/UIParaResultWnd.h"
 #include "ui/windows/dialogs/ValidFileName.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"

@@ -13,7 +13,7 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/ParaResultWnd.h"
+#include "ui/windows/shop/UIParaResultWnd.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"

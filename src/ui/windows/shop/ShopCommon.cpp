@@ -6,8 +6,10 @@
 #include "app/StringHelpers.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
+#include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
+#include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
@@ -168,6 +170,98 @@ void DrawListFrame(UIItemBaseWnd& w, int bodyHeight) {
     // The footer above a bar lower than it stays the background, not the see-through key.
     w.FillBox(0, kTitle + body, w.m_w, std::max(w.m_h - kTitle - body, 0), chip);
     w.DrawButtonBar(w.m_useButtonBar2 ? 2 : 0, w.m_w, 1);
+}
+
+bool DrawGoodsFrame(UIItemBaseWnd& w, int footerHeight, int cashLineHeight, bool cash) {
+    using namespace itemgrid;
+    w.DrawTitleBar(0, "", w.m_w);
+    if (w.m_h == kTitle)
+        return false;
+    const int body = w.m_h - footerHeight - 17;
+    DrawListFrame(w, body);
+    const uint32_t chip = Chip(2, 2);
+    int rows = std::max(0, (w.m_h - cashLineHeight - footerHeight - 17) / kCell);
+    for (int r = 0; r < rows; ++r)
+        w.DrawItemWinMid(kLeft, kTitle + kCell * r);
+    if (cash)
+        rows = std::max(0, body / kCell);
+    w.FillBox(72, kTitle, kCell * ((w.m_w - kLeft) / kCell) - kCell, kCell * rows, chip);
+    if (cash)
+        w.FillBox(kLeft, kCell * rows - 15, kCell, kCell, chip);
+    return true;
+}
+
+void DrawGoodsCells(UIItemBaseWnd& w, int selectedIndex, bool withCount,
+                    const std::function<void(const CItemRecord&, int x, int y)>& drawTexts) {
+    using namespace itemgrid;
+    const int columns = std::max(w.m_columns, 1);
+    const std::vector<int> cells = w.VisibleCells();
+    for (size_t j = 0; j < cells.size(); ++j) {
+        const CItemRecord item = w.GetItemAt(cells[j]);
+        const int x = kLeft + kCell * (static_cast<int>(j) % columns);
+        const int y = kTitle + kCell * (static_cast<int>(j) / columns);
+        if (cells[j] == selectedIndex)
+            w.FillBox(x + 32, y + 2, 191, 28, Chip(6, 2));
+        if (withCount)
+            w.DrawItemIconWithCount(x + 4, y + 4, item, 0, 0);
+        else
+            w.DrawItemIcon(x + 4, y + 4, item, 0);
+        drawTexts(item, x, y);
+    }
+}
+
+void PressGoods(UIItemBaseWnd& w, int& selectedIndex, int x, int y) {
+    enum { kWndDescription = 12, kMsgShowItem = 24, kDragShopList = 3 };
+    if (y < itemgrid::kTitle)
+        w.UIFrameWnd::OnLBtnDown(x, y);
+    const int selected = w.GetItemIndexAt(x, y);
+    if (selected != selectedIndex) {
+        selectedIndex = selected;
+        w.Invalidate();
+    }
+    if (g_replayPlaying)
+        return;
+    CItemRecord item = w.GetItemAtPoint(x, y);
+    if (item.m_index == 0) {
+        item = w.GetItemAt(selectedIndex);
+        if (item.m_index != 0)
+            if (UIWindow* description = g_windowMgr.GetWindow(kWndDescription))
+                description->SendMsg(&w, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
+    }
+    if (item.m_index == 0)
+        return;
+    const int count = g_gameState.HasInventoryIndex(item.m_index) ? item.m_count : 1;
+    if (CGameMode* mode = itemlist::GameMode())
+        mode->BeginDragItem(kDragShopList, item, count, -1);
+}
+
+void DescribeGoodsAt(UIItemBaseWnd& w, int x, int y) {
+    enum { kWndDescription = 12, kMsgShowItem = 24 };
+    const CItemRecord item = w.GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+        description->SendMsg(&w, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
+}
+
+bool ResizeGoodsList(UIItemBaseWnd& w, int width, int height, int belowRows) {
+    const int cx = SnapShopWidth(width);
+    const int cy = SnapShopHeight(height);
+    if (cx == w.m_w && cy == w.m_h)
+        return false;
+    w.Resize(cx, cy);
+    w.m_columns = 1;
+    const int body = cy - belowRows;
+    w.m_visibleRows = std::max(0, body / itemgrid::kCell);
+    if (w.m_resizer)
+        w.m_resizer->Move(cx - 15, cy - 15);
+    if (w.m_scrollBar) {
+        w.m_scrollBar->Move(cx - 15, 14);
+        w.m_scrollBar->Resize(w.m_scrollBar->m_w, std::max(body, 0));
+    }
+    w.UpdateScrollBar();
+    w.Invalidate();
+    return true;
 }
 
 int SnapShopWidth(int requested) { return SnapItemWindowWidth(requested); }

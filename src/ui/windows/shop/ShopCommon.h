@@ -3,6 +3,7 @@
 /// commission, thousands-comma texts, the red refusal lines and boxes, and the grid pieces the
 /// two-list shops draw alike.
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 
@@ -63,6 +64,25 @@ UIScrollBar* AddScrollBar(UIWindow& parent, int length);
 void DrawListFrame(UIItemBaseWnd& w, int bodyHeight);
 /// The colour-chip colour (column, row) as a window fill colour.
 uint32_t Chip(int column, int row);
+
+/// The one-column goods lists (the NPC shop's goods, the special shop's results): title bar,
+/// frame, row strips and the grid's fill over the rows above `footerHeight` and
+/// `cashLineHeight`; the fill reaches the full body in cash mode. False for a minimised window,
+/// which shows nothing more.
+bool DrawGoodsFrame(UIItemBaseWnd& w, int footerHeight, int cashLineHeight, bool cash);
+/// Each shown entry: the selection bar, its icon (with its count when `withCount`), then
+/// `drawTexts` with the entry and its cell's corner.
+void DrawGoodsCells(UIItemBaseWnd& w, int selectedIndex, bool withCount,
+                    const std::function<void(const CItemRecord&, int x, int y)>& drawTexts);
+/// A left press on a goods list: the title bar drags the frame; the row under the point becomes
+/// the selection; an icon starts a drag from the shop list (kind 3), a press beside the icons
+/// shows the selected entry's description instead. Nothing but the selection during a replay.
+void PressGoods(UIItemBaseWnd& w, int& selectedIndex, int x, int y);
+/// A right press on a goods list: the description window with the entry under the point.
+void DescribeGoodsAt(UIItemBaseWnd& w, int x, int y);
+/// A goods list resized by its grip: the size snapped, one column of the rows above
+/// `belowRows`, grip and scroll bar moved along. True when the size changed.
+bool ResizeGoodsList(UIItemBaseWnd& w, int width, int height, int belowRows);
 
 /// Width 248, 280 or 312 and height 120 to 312 in steps of 32 from a grip's request.
 int SnapShopWidth(int requested);

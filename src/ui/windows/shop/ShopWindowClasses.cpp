@@ -5,6 +5,7 @@
 #include "ui/windows/shop/UIItemSellWnd.h"
 #include "ui/windows/shop/UIItemShopWnd.h"
 #include "ui/windows/shop/UIParaItemShopWnd.h"
+#include "ui/windows/shop/UIParaResultWnd.h"
 #include "ui/windows/vending/UIMerchantItemLogWnd.h"
 #include "ui/windows/vending/UIMerchantItemMyShopWnd.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
@@ -23,6 +24,7 @@ void RegisterShopWindowClasses() {
     RegisterWindowClass("UIItemSellWnd2", Make<UIItemSellWnd2>);
     RegisterWindowClass("UIParaItemShopWnd", Make<UIParaItemShopWnd>);
     RegisterWindowClass("UIParaItemPurchaseWnd", Make<UIParaItemPurchaseWnd>);
+    RegisterWindowClass("UIParaResultWnd", Make<UIParaResultWnd>);
     RegisterWindowClass("UIMerchantMirrorItemWnd", MakeKind<UIMerchantMirrorItemWnd>);
     RegisterWindowClass("UIMerchantItemMyShopWnd", MakeKind<UIMerchantItemMyShopWnd>);
     RegisterWindowClass("UIMerchantItemLogWnd", MakeKind<UIMerchantItemLogWnd>);

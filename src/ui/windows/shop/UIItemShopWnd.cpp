@@ -113,36 +113,13 @@ void UIItemShopWnd::Rebuild() {
 }
 
 void UIItemShopWnd::OnDraw() {
-    DrawTitleBar(0, "", m_w);
-    if (m_h == kTitle)
+    if (!shop::DrawGoodsFrame(*this, m_footerHeight, m_cashLineHeight, m_isCashShop != 0))
         return;
-    const int body = m_h - m_footerHeight - 17;
-    shop::DrawListFrame(*this, body);
-    const uint32_t chip = shop::Chip(2, 2);
-    int rows = std::max(0, (m_h - m_cashLineHeight - m_footerHeight - 17) / kCell);
-    for (int r = 0; r < rows; ++r)
-        DrawItemWinMid(kLeft, kTitle + kCell * r);
-    if (m_isCashShop)
-        rows = std::max(0, body / kCell);
-    FillBox(72, kTitle, kCell * ((m_w - kLeft) / kCell) - kCell, kCell * rows, chip);
-    if (m_isCashShop)
-        FillBox(kLeft, kCell * rows - 15, kCell, kCell, chip);
-
     const shop::Currency money = shop::MoneyOf(m_isCashShop != 0);
-    const std::vector<int> cells = VisibleCells();
-    for (size_t j = 0; j < cells.size(); ++j) {
-        const CItemRecord item = GetItemAt(cells[j]);
-        const int x = kLeft + kCell * (static_cast<int>(j) % std::max(m_columns, 1));
-        const int y = kTitle + kCell * (static_cast<int>(j) / std::max(m_columns, 1));
-        if (cells[j] == m_selectedIndex)
-            FillBox(x + 32, y + 2, 191, 28, shop::Chip(6, 2));
-        if (m_showCount)
-            DrawItemIconWithCount(x + 4, y + 4, item, 0, 0);
-        else
-            DrawItemIcon(x + 4, y + 4, item, 0);
+    shop::DrawGoodsCells(*this, m_selectedIndex, m_showCount != 0, [&](const CItemRecord& item, int x, int y) {
         if (!kKinds[m_kind].prices) {
             DrawItemName(x + 36, y + 12, item, 0, 0, 12, 1);
-            continue;
+            return;
         }
         DrawItemNameFitted(x + 36, y + 12, 100, item, 0, 12, 12);
         const std::string price =
@@ -150,7 +127,7 @@ void UIItemShopWnd::OnDraw() {
                 ? FormatMsgText(" %s %s", {Price(item.m_realPrice), money.mark})
                 : FormatMsgText(" %d -> %s %s", {item.m_price, Price(item.m_realPrice), money.mark});
         TextOutRight(m_w - 18, y + 12, price.c_str(), 0, 0, 12, 0, 0);
-    }
+    });
     if (m_kind == 0 && m_isCashShop) {
         const bool portal = g_serviceType == 0 && g_gameState.m_account.portalFlag == 1;
         const std::string name = CutTextToWidth(g_gameState.GetCharName().c_str(), 100);
@@ -163,29 +140,7 @@ void UIItemShopWnd::OnDraw() {
     }
 }
 
-void UIItemShopWnd::OnLBtnDown(int x, int y) {
-    if (y < kTitle)
-        UIFrameWnd::OnLBtnDown(x, y);
-    const int selected = GetItemIndexAt(x, y);
-    if (selected != m_selectedIndex) {
-        m_selectedIndex = selected;
-        Invalidate();
-    }
-    if (g_replayPlaying)
-        return;
-    CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0) {
-        item = GetItemAt(m_selectedIndex);
-        if (item.m_index != 0)
-            if (UIWindow* description = g_windowMgr.GetWindow(kWndDescription))
-                description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
-    }
-    if (item.m_index == 0)
-        return;
-    const int count = g_gameState.HasInventoryIndex(item.m_index) ? item.m_count : 1;
-    if (CGameMode* mode = Mode())
-        mode->BeginDragItem(kDragShopList, item, count, -1);
-}
+void UIItemShopWnd::OnLBtnDown(int x, int y) { shop::PressGoods(*this, m_selectedIndex, x, y); }
 
 void UIItemShopWnd::OnLBtnDblClk(int x, int y) {
     if (!m_isSellMode || !g_windowMgr.m_shopDropOption)
@@ -239,13 +194,7 @@ void UIItemShopWnd::OnMouseHover(int x, int y) {
         itemlist::ShowBalloon(*this, item, BalloonTextOf(item), x, y);
 }
 
-void UIItemShopWnd::OnRBtnDown(int x, int y) {
-    const CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0)
-        return;
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
-        description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
-}
+void UIItemShopWnd::OnRBtnDown(int x, int y) { shop::DescribeGoodsAt(*this, x, y); }
 
 void UIItemShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
     if (itemlist::IsOpen(kWndExchange)) {
@@ -300,24 +249,8 @@ void UIItemShopWnd::TakeBack(int fromSellList) {
 }
 
 void UIItemShopWnd::ResizeByGrip(int width, int height) {
-    const int w = shop::SnapShopWidth(width);
-    const int h = shop::SnapShopHeight(height);
-    if (w != m_w || h != m_h) {
-        Resize(w, h);
-        m_columns = 1;
-        const int body = h - m_cashLineHeight - m_footerHeight - 17;
-        m_visibleRows = std::max(0, body / kCell);
-        if (m_resizer)
-            m_resizer->Move(w - 15, h - 15);
-        if (m_scrollBar) {
-            m_scrollBar->Move(w - 15, 14);
-            m_scrollBar->Resize(m_scrollBar->m_w, std::max(body, 0));
-        }
-        if (m_noCountCheck)
-            m_noCountCheck->Move(12, h - 20);
-        UpdateScrollBar();
-        Invalidate();
-    }
+    if (shop::ResizeGoodsList(*this, width, height, m_cashLineHeight + m_footerHeight + 17) && m_noCountCheck)
+        m_noCountCheck->Move(12, m_h - 20);
     g_windowMgr.UpdateSnapRect(this);
 }
 

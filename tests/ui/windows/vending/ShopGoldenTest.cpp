@@ -1,19 +1,34 @@
 // Pictures of the shop windows, compared exactly with the committed images: the goods list in
-// cash mode, the vending set-up with three priced rows, the own shop with its time left and the
-// sales log (the tests run with TZ=UTC).
+// cash mode, the vending set-up with three priced rows, the own shop with its time left, the
+// sales log (the tests run with TZ=UTC), another player's shop as browsed with the goods chosen,
+// and the special shop's receipt.
 #include "ShopWinFixture.h"
 
 #include "platform/time/Time.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "ui/windows/shop/UIItemShopWnd.h"
+#include "ui/windows/shop/UIParaResultWnd.h"
 #include "ui/windows/vending/UIMerchantItemLogWnd.h"
 #include "ui/windows/vending/UIMerchantItemMyShopWnd.h"
+#include "ui/windows/vending/UIMerchantItemShopWnd.h"
 
 namespace shopwin {
 namespace {
 
-class ShopGolden : public ShopWinTest {};
+class ShopGolden : public ShopWinTest {
+  protected:
+    void SetUp() override {
+        ShopWinTest::SetUp();
+        auto shops = windows.m_makeWindow;
+        windows.m_makeWindow = [shops](int id) -> std::unique_ptr<UIWindow> {
+            if (id != 43 && id != 44 && id != 256)
+                return shops(id);
+            const SWindowIdRow* row = FindWindowIdRow(id);
+            return std::unique_ptr<UIWindow>(FindWindowClass(row->className)(row->arg));
+        };
+    }
+};
 
 TEST_F(ShopGolden, TheGoodsListInCashMode) {
     g_gameState.m_npcShopList = {Goods(kDraught, 0, 300, 300), Goods(kKnife, 5, 1500, 1200),
@@ -78,6 +93,47 @@ TEST_F(ShopGolden, TheSalesLog) {
     log->m_entries[1].m_name = "Aldric of the Eastern Reach Guild"; // drawn with its first 25
     log->Move(100, 100);
     EXPECT_TRUE(MatchesShop("sales_log", *log));
+}
+
+TEST_F(ShopGolden, ABrowsedShopAndTheGoodsChosen) {
+    CItemRecord draughts = Stack(kDraught, 0, 3, 40);
+    draughts.m_price = draughts.m_realPrice = 120;
+    CItemRecord knife = Stack(kKnife, 5, 4, 1);
+    knife.m_price = knife.m_realPrice = 12000000;
+    g_gameState.m_shopItemList = {draughts, knife};
+    auto* goods = Make<UIMerchantItemShopWnd>(43);
+    auto* chosen = Make<UIMerchantItemPurchaseWnd>(44);
+    ASSERT_NE(goods, nullptr);
+    ASSERT_NE(chosen, nullptr);
+    // Chosen once the shop is open: opening it empties the chosen list.
+    CItemRecord chosenDraughts = draughts;
+    chosenDraughts.m_count = 12;
+    g_gameState.m_shopBuyList = {chosenDraughts, knife};
+    goods->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    goods->SendMsg(nullptr, 28, 2000002, 0, 0, 0);
+    chosen->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    chosen->SendMsg(nullptr, 28, 2000002, 77, 0, 0);
+    goods->Move(100, 100);
+    chosen->Move(400, 100);
+    EXPECT_TRUE(MatchesShop("browsed_goods", *goods));
+    EXPECT_TRUE(MatchesShop("browsed_chosen", *chosen));
+}
+
+TEST_F(ShopGolden, TheSpecialShopsReceipt) {
+    auto* receipt = Make<UIParaResultWnd>(256);
+    ASSERT_NE(receipt, nullptr);
+    CItemRecord draughts = Goods(kDraught, 0, 50, 50);
+    draughts.m_count = 25;
+    CItemRecord knife = Goods(kKnife, 5, 1500, 1200);
+    knife.m_count = 1;
+    CItemRecord tunic = Goods(kTunic, 4, 900, 900);
+    tunic.m_count = 2;
+    for (const CItemRecord& r : {draughts, knife, tunic})
+        receipt->AddResult(r);
+    receipt->SendMsg(nullptr, 36, 152, 0, 0, 0);
+    receipt->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    receipt->m_selectedIndex = 1;
+    EXPECT_TRUE(MatchesShop("special_receipt", *receipt));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The special shop's goods with their stock and weight against its purchase list: orders cut to
 // the stock and to what one order may hold, refused for money or weight, taken back, and bought
-// in the purchase packet of a loopback map server.
+// in the purchase packet of a loopback map server; the receipt of what was bought.
 #include "ShopWinFixture.h"
 
 #include "state/ItemListOps.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/shop/UIParaItemShopWnd.h"
+#include "ui/windows/shop/UIParaResultWnd.h"
 
 namespace shopwin {
 namespace {
@@ -15,7 +17,7 @@ class SpecialShop : public ShopWinTest {
     void SetUp() override {
         ShopWinTest::SetUp();
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
-            if (id != 15 && id != 254 && id != 255)
+            if (id != 15 && id != 254 && id != 255 && id != 256)
                 return nullptr;
             const SWindowIdRow* row = FindWindowIdRow(id);
             return std::unique_ptr<UIWindow>(FindWindowClass(row->className)(row->arg));
@@ -41,6 +43,25 @@ class SpecialShop : public ShopWinTest {
     void Order(int row, int typed) {
         shopMode->BeginDragItem(3, *std::next(g_gameState.m_npcShopList.begin(), row), typed, -1);
         purchase->SendMsg(nullptr, 38, typed, 0, 0, 0);
+    }
+    /// The receipt as the market's result packet opens it: the bought entries, then its height
+    /// for them and the list.
+    UIParaResultWnd* Receipt(const std::vector<std::tuple<int, int, int>>& bought) {
+        auto* receipt = Make<UIParaResultWnd>(256);
+        if (!receipt)
+            return nullptr;
+        for (const auto& [id, count, price] : bought) {
+            ItemListEntry e;
+            e.firstValue = -1;
+            e.itemId = std::to_string(id);
+            e.price = e.secondPrice = price;
+            e.identified = 1;
+            receipt->AddResultEntry(e, count);
+        }
+        const int n = static_cast<int>(bought.size());
+        receipt->SendMsg(nullptr, 36, n >= 3 ? (n - 2) * 32 + 120 : 120, 0, 0, 0);
+        receipt->SendMsg(nullptr, 23, 0, 0, 0, 0);
+        return receipt;
     }
     UIParaItemShopWnd* goods = nullptr;
     UIParaItemPurchaseWnd* purchase = nullptr;
@@ -73,6 +94,77 @@ TEST_F(SpecialShop, OrdersAreCutToTheStockAndRefusedForMoneyOrWeight) {
 
     purchase->SendMsg(nullptr, 6, 161, 0, 0, 0);
     EXPECT_EQ(Sent(16), Wire().U16(0x09d6).U16(16).U16(kDraught).U32(25).U16(kKnife).U32(1).bytes);
+}
+
+TEST_F(SpecialShop, TheReceiptListsTheGoodsBoughtSizedToThemAndCentred) {
+    struct Case {
+        std::vector<std::tuple<int, int, int>> bought;
+        int height;
+        const char* total;
+    };
+    // A total beyond 32 bits stays whole.
+    const Case cases[] = {
+        {{{kDraught, 25, 50}}, 120, "Total : 1,250 Diru"},
+        {{{kDraught, 25, 50}, {kKnife, 1, 800}, {kTunic, 30000, 100000}}, 152, "Total : 3,000,002,050 Diru"},
+        {{{kDraught, 1, 50}, {kKnife, 1, 800}, {kTunic, 1, 9}, {kCard, 2, 1}, {kHelm, 1, 1}}, 216,
+         "Total : 862 Diru"},
+    };
+    for (const Case& c : cases) {
+        g_windowMgr.DeleteWindow(256);
+        g_windowMgr.ProcessWindows();
+        UIParaResultWnd* receipt = Receipt(c.bought);
+        ASSERT_NE(receipt, nullptr);
+        std::vector<std::pair<int, int>> rows;
+        for (const CItemRecord& r : receipt->m_itemList)
+            rows.emplace_back(r.GetItemId(), r.m_count);
+        ASSERT_EQ(rows.size(), c.bought.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i], std::make_pair(std::get<0>(c.bought[i]), std::get<1>(c.bought[i])));
+        EXPECT_EQ(std::make_pair(receipt->m_w, receipt->m_h), std::make_pair(280, c.height));
+        EXPECT_EQ(receipt->m_visibleRows, (c.height - 29 - 17) / 32);
+        EXPECT_EQ(std::make_pair(receipt->m_x, receipt->m_y), std::make_pair((1024 - 280) / 2, (768 - c.height) / 2));
+        EXPECT_EQ(receipt->m_totalText->m_fullText, c.total);
+        EXPECT_EQ(receipt->m_totalText->m_y, c.height - 20);
+        ASSERT_NE(receipt->m_buttons[0], nullptr);
+        EXPECT_EQ(std::make_pair(receipt->m_buttons[0]->m_x, receipt->m_buttons[0]->m_y),
+                  std::make_pair(280 - 61, c.height - 24));
+    }
+}
+
+TEST_F(SpecialShop, TheReceiptsHoverTextNamesThePriceOrItsCut) {
+    CItemRecord equal = Goods(kDraught, 0, 1250, 1250);
+    CItemRecord cut = Goods(kKnife, 5, 1500, 1200);
+    const std::string draught = equal.GetDisplayName(), knife = cut.GetDisplayName();
+    EXPECT_EQ(UIParaResultWnd::BalloonTextOf(equal), draught + " 1,250 Diru");
+    EXPECT_EQ(UIParaResultWnd::BalloonTextOf(cut), knife + " 1500 -> 1,200 Diru");
+}
+
+TEST_F(SpecialShop, TheReceiptsOkClosesTheShopAndItsListsAndADropLeavesTheDragAlone) {
+    ConnectShop();
+    g_gameState.m_money = 100000;
+    g_gameState.m_maxWeight = 1000;
+    Open();
+    UIParaResultWnd* receipt = Receipt({{kDraught, 5, 50}});
+    ASSERT_NE(receipt, nullptr);
+    shopMode->BeginDragItem(3, receipt->m_itemList.front(), 1, -1);
+    EXPECT_TRUE(DropOn(*receipt, 60, 30, Drag()));
+    EXPECT_EQ(Drag().m_kind, 3) << "the drag goes on";
+    Drag() = CDragInfo();
+
+    receipt->SendMsg(receipt->m_buttons[0], 6, 161, 0, 0, 0);
+    EXPECT_EQ(Sent(2), Wire().U16(0x09d8).bytes);
+    EXPECT_TRUE(g_gameState.m_npcShopList.empty());
+    g_windowMgr.ProcessDeadWindows();
+    for (int id : {254, 255, 256})
+        EXPECT_EQ(g_windowMgr.GetWindow(id), nullptr) << id;
+
+    // However the receipt goes, the shop's lists go with it.
+    Open();
+    ASSERT_FALSE(g_gameState.m_npcShopList.empty());
+    ASSERT_NE(Receipt({{kKnife, 1, 800}}), nullptr);
+    g_windowMgr.DeleteWindow(256);
+    g_windowMgr.ProcessDeadWindows();
+    EXPECT_TRUE(g_gameState.m_npcShopList.empty());
 }
 
 } // namespace
