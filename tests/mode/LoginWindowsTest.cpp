@@ -333,6 +333,37 @@ TEST_F(LoginWindows, TheUnifiedListShowsAFigurePerCharacterAndABalloonUnderTheMo
     EXPECT_EQ(w->m_balloon, nullptr);
 }
 
+TEST_F(LoginWindows, ACharacterWhoseSlotTheGridLacksTakesAFreePlace) {
+    // Thirteen characters, one of them numbered 20: places 0-11 by number, the last one in 12.
+    g_windowMgr.SetScreenSize(1024, 768);
+    g_gameState.m_accountId = 2000007;
+    nettest::Wire list;
+    list.U16(0x28b).U16(0).Zeros(20);
+    for (int i = 0; i < 12; ++i)
+        list.Raw(Record(300 + i, i, "Keeper" + std::to_string(i)));
+    list.Raw(Record(320, 20, "Wanderer"));
+    Feed(list.WithLength());
+    Connect();
+    auto* w = dynamic_cast<UISelCharForUServerWnd*>(g_windowMgr.GetWindow(127));
+    if (!w)
+        w = dynamic_cast<UISelCharForUServerWnd*>(g_windowMgr.MakeWindow(127));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(std::count(w->m_empty.begin(), w->m_empty.end(), 0), 13);
+    EXPECT_EQ(w->m_slotOfPlace[12], 20);
+    EXPECT_EQ(std::make_pair(w->m_checkBoxes[12]->m_x, w->m_checkBoxes[12]->m_y),
+              std::make_pair(63 + 81 * 3, 77 + 149));
+    w->Move(0, 0);
+    w->OnMouseMove(27 + 81 * 3 + 5, 300);
+    ASSERT_NE(w->m_balloon, nullptr);
+    EXPECT_EQ(w->m_balloon->m_lines[1], "Wanderer");
+    // Kept with the first: the two ids in the places' order.
+    w->m_checkBoxes[0]->SetCheck(1);
+    w->m_checkBoxes[12]->SetCheck(1);
+    boxAnswer = 164;
+    w->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    EXPECT_EQ(Sent(46), nettest::Wire().U16(0x28c).U32(2000007).U32(2).U32(300).U32(320).Zeros(28).bytes);
+}
+
 TEST_F(LoginWindows, TheArabicServiceChoosesItsLanguageWithTheConnectionEntry) {
     CLanguage language;
     CLanguage* const saved = g_language;

@@ -1,5 +1,6 @@
 #include "ui/windows/select/CharLook.h"
 
+#include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mode/CharacterInfo.h"
 #include "res/ActRes.h"
@@ -7,7 +8,9 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "state/tables/ScriptAsk.h"
 #include "ui/UIWindow.h"
+#include "ui/windows/item/SpriteClipDraw.h"
 
 #include <algorithm>
 #include <map>
@@ -24,6 +27,7 @@ void BuildCharLook(CharLook& look, CHARACTER_INFO& r, int sex, int x, int y) {
     CGameState& gs = g_gameState;
     look.x = x;
     look.y = y;
+    look.sex = sex;
     look.job = r.GetJob();
     look.robe = static_cast<int>(r.Get(F::ROBE));
     look.baseAction = look.action = r.Get(F::DELETEDATE) >= 1 ? 16 : 0;
@@ -44,6 +48,7 @@ void BuildCharLook(CharLook& look, CHARACTER_INFO& r, int sex, int x, int y) {
     for (const auto& g : kGear) {
         const int viewId = static_cast<int>(r.Get(g.field));
         int style = head;
+        look.view[g.layer] = viewId;
         look.actName[g.layer] = viewId ? gs.GetAccessoryActName(job, sex, style, viewId) : std::string();
         look.sprName[g.layer] = viewId ? gs.GetAccessorySprName(job, sex, style, viewId) : std::string();
     }
@@ -53,6 +58,7 @@ void BuildCharLook(CharLook& look, CHARACTER_INFO& r, int sex, int x, int y) {
         look.sprName[CharLook::HEAD] = look.sprName[CharLook::ACCESSORY3];
         look.actName[CharLook::ACCESSORY3].clear();
         look.sprName[CharLook::ACCESSORY3].clear();
+        look.view[CharLook::ACCESSORY3] = 0;
     }
     int bodyPalette = static_cast<int>(r.Get(F::BODYPALETTE));
     if (job >= 4001 && job <= 4007 && bodyPalette < 1)
@@ -73,70 +79,146 @@ template <class T> T* Fetch(const std::string& name) {
     return dynamic_cast<T*>(InstanceCResMgr().GetByString(name));
 }
 
-/// The offset that puts a layer's first attach point on the other layer's.
-void AddAttachOffset(const CMotion& anchor, const CMotion& layer, int& dx, int& dy) {
-    if (anchor.m_attachInfo.empty() || layer.m_attachInfo.empty())
-        return;
-    const CAttachPoint& a = anchor.m_attachInfo.front();
-    const CAttachPoint& b = layer.m_attachInfo.front();
-    if (a.attr != b.attr)
-        return;
-    dx += a.x - b.x;
-    dy += a.y - b.y;
+} // namespace
+
+void BuildPlayerLook(CharLook& look, int x, int y) {
+    CGameState& gs = g_gameState;
+    look = CharLook{};
+    look.x = x;
+    look.y = y;
+    look.job = gs.m_job;
+    look.sex = gs.m_sex;
+    const int job = look.job, sex = look.sex;
+    const int costume = gs.m_lookValues[CGameState::LOOK_BODY_COSTUME];
+    int head = gs.m_nHairStyle;
+    look.actName[CharLook::BODY] = gs.GetBodyActName(job, sex, costume);
+    look.sprName[CharLook::BODY] = gs.GetBodySprName(job, sex, costume);
+    look.actName[CharLook::HEAD] = gs.GetHeadActName(job, sex, head);
+    head = gs.m_nHairStyle;
+    look.sprName[CharLook::HEAD] = gs.GetHeadSprName(job, sex, head);
+    look.bodyPalette = gs.m_lookValues[CGameState::LOOK_BODY_PALETTE];
+    look.headPalette = gs.m_nHairColor;
+    if (look.bodyPalette != 0)
+        look.bodyPaletteName = gs.GetBodyPaletteName(job, sex, look.bodyPalette, costume);
+    if (look.headPalette != 0)
+        look.headPaletteName = gs.GetHeadPaletteName(head, job, sex, look.headPalette);
 }
+
+int CharLookDirection(const CharLook& look) {
+    const int step = look.motion == 2 ? -1 : look.motion == 1 ? 1 : 0;
+    const int direction = look.action + step - look.baseDirection;
+    return direction < 0 ? 7 : direction > 7 ? 0 : direction;
+}
+
+namespace {
+
+/// The motion of an act the look shows; null when the act lacks it.
+const CMotion* MotionOf(const CActRes* act, int action, int motion) {
+    if (!act || motion < 0 || static_cast<size_t>(motion) >= act->GetAction(action).size())
+        return nullptr;
+    return &act->GetMotion(action, motion);
+}
+
+bool SameAttachKind(const CMotion* a, const CMotion* b) {
+    return a && b && !a->m_attachInfo.empty() && !b->m_attachInfo.empty() &&
+           a->m_attachInfo.front().attr == b->m_attachInfo.front().attr;
+}
+
+constexpr int kLowTopViews[] = {181, 197};
 
 } // namespace
 
-void DrawCharLook(UIWindow& window, const CharLook& look, int headClip, bool withHeadgear) {
-    // The draw order: body, head, then the headgears by the scripts' layer priority.
+void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& paint) {
     std::vector<CharLook::Layer> order = {CharLook::BODY, CharLook::HEAD};
-    if (withHeadgear) {
-        std::map<int, CharLook::Layer> byPriority;
-        const struct {
-            CharLook::Layer layer;
-            int code;
-        } kGear[3] = {{CharLook::ACCESSORY2, 4}, {CharLook::ACCESSORY1, 3}, {CharLook::ACCESSORY3, 2}};
-        for (const auto& g : kGear)
-            byPriority.emplace(g.code, g.layer); // no priority script here: the layer code orders them
-        for (const auto& [priority, layer] : byPriority)
-            order.push_back(layer);
+    if (paint.withHeadgear) {
+        if (paint.storedOrder) {
+            order.insert(order.end(), {CharLook::ACCESSORY2, CharLook::ACCESSORY1, CharLook::ACCESSORY3});
+        } else {
+            std::map<int, CharLook::Layer> byPriority;
+            const struct {
+                CharLook::Layer layer;
+                int code;
+            } kGear[3] = {{CharLook::ACCESSORY2, 4}, {CharLook::ACCESSORY1, 3}, {CharLook::ACCESSORY3, 2}};
+            for (const auto& g : kGear)
+                byPriority.emplace(g.code, g.layer); // no priority script here: the layer code orders them
+            for (const auto& [priority, layer] : byPriority)
+                order.push_back(layer);
+        }
     }
+    CLuaScript* lua = paint.doramOffsets && CGameState::IsDoramJob(look.job) ? DataMainScript() : nullptr;
+    if (lua && !gametables::HasFunction(lua, "OffsetItemPos_GetOffsetForDoram"))
+        lua = nullptr;
+    const int direction = paint.doramDirection >= 0 ? paint.doramDirection : CharLookDirection(look);
     CActRes* bodyAct = Fetch<CActRes>(look.actName[CharLook::BODY]);
     CActRes* headAct = Fetch<CActRes>(look.actName[CharLook::HEAD]);
+    const CMotion* bodyMotion = MotionOf(bodyAct, look.action, look.motion);
+    const CMotion* headMotion = MotionOf(headAct, look.action, look.motion);
     int headDx = 0, headDy = 0;
-    if (bodyAct && headAct)
-        AddAttachOffset(bodyAct->GetMotion(look.action, look.motion),
-                        headAct->GetMotion(look.action, look.motion), headDx, headDy);
     const float scale = CGameState::GetJobSpriteScale(look.job);
     for (CharLook::Layer layer : order) {
         if (look.actName[layer].empty() || look.sprName[layer].empty())
             continue;
         CActRes* act = Fetch<CActRes>(look.actName[layer]);
         CSprRes* spr = Fetch<CSprRes>(look.sprName[layer]);
-        if (!act || !spr)
+        const CMotion* motion = MotionOf(act, look.action, look.motion);
+        if (!act || !spr || !motion)
             continue;
-        const CMotion& motion = act->GetMotion(look.action, look.motion);
         int dx = 0, dy = 0;
+        if (lua)
+            LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", look.view[layer], direction, look.sex,
+                            &dx, &dy);
         if (layer == CharLook::HEAD) {
-            dx = headDx, dy = headDy;
+            if (SameAttachKind(bodyMotion, motion)) {
+                dx += bodyMotion->m_attachInfo.front().x - motion->m_attachInfo.front().x;
+                dy += bodyMotion->m_attachInfo.front().y - motion->m_attachInfo.front().y;
+                headDx = dx, headDy = dy;
+            }
         } else if (layer != CharLook::BODY) {
-            if (headAct)
-                AddAttachOffset(headAct->GetMotion(look.action, look.motion), motion, dx, dy);
+            if (paint.syncedFrames && headAct) {
+                int frame = look.motion;
+                if (const CMotion* synced = g_gameState.GetSyncedFrame(headAct, act, look.action, look.motion,
+                                                                       paint.syncStart, &frame);
+                    synced && frame != look.motion)
+                    motion = synced;
+            }
+            if (SameAttachKind(headMotion, motion)) {
+                dx += headMotion->m_attachInfo.front().x - motion->m_attachInfo.front().x;
+                dy += headMotion->m_attachInfo.front().y - motion->m_attachInfo.front().y;
+            }
             dx += headDx, dy += headDy;
+            if (paint.liftLowTopHeadgear && layer == CharLook::ACCESSORY1 &&
+                std::find(std::begin(kLowTopViews), std::end(kLowTopViews), look.view[layer]) !=
+                    std::end(kLowTopViews))
+                dy -= 7;
         }
         const uint32_t* palette = spr->m_pal;
         const std::string& palName = layer == CharLook::BODY   ? look.bodyPaletteName
                                      : layer == CharLook::HEAD ? look.headPaletteName
                                                                : std::string();
-        if ((layer == CharLook::BODY && look.bodyPalette > 0) ||
-            (layer == CharLook::HEAD && look.headPalette > 0))
+        if ((layer == CharLook::BODY && look.bodyPalette != 0) || (layer == CharLook::HEAD && look.headPalette != 0))
             if (CPaletteRes* pal = Fetch<CPaletteRes>(palName))
                 palette = pal->m_pal1555;
-        const CSprClip& clip = motion.GetClip(layer == CharLook::HEAD ? headClip : 0);
+        const int clipIndex = layer == CharLook::HEAD ? paint.headClip : 0;
+        if (clipIndex < 0 || static_cast<size_t>(clipIndex) >= motion->m_sprClips.size())
+            continue;
+        const CSprClip& clip = motion->m_sprClips[static_cast<size_t>(clipIndex)];
         if (clip.sprIndex < 0)
             continue;
         const CSprImage* image = spr->GetImage(clip.clipType, clip.sprIndex);
-        window.QueueSpriteRender(look.x + dx, look.y + dy, image, clip, scale, 0.0f, window.GetFadeColor(),
-                                 palette, 1.0f);
+        if (!image)
+            continue;
+        if (paint.intoBitmap)
+            DrawSprClip(window, *spr, *image, clip, look.x + dx + clip.x, look.y + dy + clip.y, window.m_w,
+                        window.m_h, palette);
+        else
+            window.QueueSpriteRender(look.x + dx, look.y + dy, image, clip, scale, 0.0f, window.GetFadeColor(),
+                                     palette, 1.0f);
     }
+}
+
+void DrawCharLook(UIWindow& window, const CharLook& look, int headClip, bool withHeadgear) {
+    CharLookPaint paint;
+    paint.headClip = headClip;
+    paint.withHeadgear = withHeadgear;
+    DrawCharLook(window, look, paint);
 }

@@ -1,6 +1,7 @@
 #pragma once
-/// The cached look of one character in the login windows: where it stands and the act, sprite
-/// and palette names of its body, head and three headgear layers, drawn as queued sprite quads.
+/// The cached look of one character in the windows that show a figure (the login windows, the
+/// unified-server choice, the skill tree): where it stands and the act, sprite and palette names
+/// of its body, head and three headgear layers, and the one painter that draws them.
 #include <cstdint>
 #include <string>
 
@@ -13,19 +14,53 @@ struct CharLook {
 
     int x = 0, y = 0;
     std::string actName[LAYER_COUNT], sprName[LAYER_COUNT];
+    /// The view id each headgear layer was built from (0 for body and head).
+    int view[LAYER_COUNT] = {};
     int headPalette = 0, bodyPalette = 0;
     std::string headPaletteName, bodyPaletteName;
     int baseAction = 0, action = 0, motion = 0;
+    int baseDirection = 0;
     int job = 0;
+    int sex = 0;
     int robe = 0;
+};
+
+/// How a look is painted besides its layers.
+struct CharLookPaint {
+    /// The clip of the head's motion that is drawn (the body draws clip 0, headgears clip 0).
+    int headClip = 1;
+    bool withHeadgear = true;
+    /// Headgears in their stored order rather than by the layer codes' priority.
+    bool storedOrder = false;
+    /// Doram figures take the item-position script's offset per layer.
+    bool doramOffsets = false;
+    /// The facing the script is asked about; -1: the look's own (its action and motion against
+    /// its base direction).
+    int doramDirection = -1;
+    /// A headgear whose act has several frames per head frame plays them in step with the head,
+    /// counted from `syncStart`.
+    bool syncedFrames = false;
+    uint32_t syncStart = 0;
+    /// A top headgear of the views that sit low is lifted by 7 pixels.
+    bool liftLowTopHeadgear = false;
+    /// Into the window's own bitmap, cut at its edges, at (x + clip x, y + clip y), instead of the
+    /// queued sprite quads.
+    bool intoBitmap = false;
 };
 
 /// Builds the look of a record standing at (x, y); the head the name builders settle on is
 /// written back into the record.
 void BuildCharLook(CharLook& look, CHARACTER_INFO& record, int sex, int x, int y);
-/// Queues the layers of a look into a window's render items (body, head, then the headgears in
-/// the scripts' priority order). `headClip` is the clip drawn of the head's motion; the offset of
-/// the head comes from the attach points of body and head.
+/// The player's own body and head (no headgear) from the game state, standing at (x, y).
+void BuildPlayerLook(CharLook& look, int x, int y);
+/// The facing a look shows: its action, a step either way for motions 1 and 2, against its base
+/// direction, wrapped to 0..7.
+int CharLookDirection(const CharLook& look);
+/// Draws the layers of a look (body, head, then the headgears). The head sits on the body's
+/// attach point, the headgears on the head's. A layer whose act lacks the motion or whose motion
+/// lacks the clip draws nothing.
+void DrawCharLook(UIWindow& window, const CharLook& look, const CharLookPaint& paint);
+/// The login windows' figure: queued, the headgears by priority.
 void DrawCharLook(UIWindow& window, const CharLook& look, int headClip, bool withHeadgear);
 /// True for the jobs only the other sex has (a record carrying one is broken).
 bool IsJobWrongForSex(int job, int sex);

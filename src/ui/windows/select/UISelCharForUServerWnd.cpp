@@ -52,7 +52,8 @@ void UISelCharForUServerWnd::OnCreate(int cx, int cy) {
     m_okButton = AddButton(this, "btn_ok", kCtlOk, cx - 46, cy - 24);
     m_enterControlId = kCtlOk;
     const std::string folder = UiFolderPrefix();
-    for (int j = 0; j < m_slotCount; ++j) {
+    const auto places = static_cast<size_t>(m_slotCount);
+    for (size_t j = 0; j < places; ++j) {
         auto* box = new UICheckBox();
         box->SetBitmaps((folder + "checkbox_1.bmp").c_str(), (folder + "checkbox_0.bmp").c_str());
         box->Create(10, 10);
@@ -60,37 +61,62 @@ void UISelCharForUServerWnd::OnCreate(int cx, int cy) {
         AddChild(box);
         m_checkBoxes.push_back(box);
     }
-    // Each figure stands by its check box, in the slot's place of the grid (the record's own slot
-    // byte may name a place the window does not have).
-    m_figures.assign(static_cast<size_t>(m_slotCount), CharLook{});
-    m_empty.assign(static_cast<size_t>(m_slotCount), 1);
-    m_sexes.assign(static_cast<size_t>(m_slotCount), 0);
-    for (int j = 0; j < m_slotCount; ++j) {
-        const CHARACTER_INFO* r = RecordOfSlot(j);
+    m_figures.assign(places, CharLook{});
+    m_empty.assign(places, 1);
+    m_slotOfPlace.assign(places, -1);
+    // Characters whose slot number the grid has stand there; the others take the free places in
+    // the order of their slot numbers, so every character of the list is shown.
+    std::vector<int> homeless;
+    const int highest = CLoginMode::GetHighestSlotOfLoginMode();
+    for (int slot = 0; slot <= highest; ++slot) {
+        if (!RecordOfSlot(slot))
+            continue;
+        if (slot < m_slotCount)
+            m_slotOfPlace[static_cast<size_t>(slot)] = slot;
+        else
+            homeless.push_back(slot);
+    }
+    for (size_t j = 0, k = 0; j < places && k < homeless.size(); ++j)
+        if (m_slotOfPlace[j] < 0)
+            m_slotOfPlace[j] = homeless[k++];
+    for (size_t j = 0; j < places; ++j) {
+        const CHARACTER_INFO* r = RecordAt(static_cast<int>(j));
         if (!r)
             continue;
-        m_checkBoxes[static_cast<size_t>(j)]->Move(63 + 81 * (j % m_slotsPerRow), 77 + 149 * (j / m_slotsPerRow));
+        const int place = static_cast<int>(j);
+        m_checkBoxes[j]->Move(63 + 81 * (place % m_slotsPerRow), 77 + 149 * (place / m_slotsPerRow));
         CHARACTER_INFO copy = *r;
-        const int sex = copy.GetSex();
-        BuildCharLook(m_figures[static_cast<size_t>(j)], copy, sex, FigureX(j), FigureY(j));
-        // The figures stand in their first motion.
-        m_figures[static_cast<size_t>(j)].action = m_figures[static_cast<size_t>(j)].baseAction = 0;
-        m_empty[static_cast<size_t>(j)] = 0;
-        m_sexes[static_cast<size_t>(j)] = sex;
+        BuildCharLook(m_figures[j], copy, copy.GetSex(), FigureX(place), FigureY(place));
+        // The figures stand in their first motion, facing their base direction.
+        m_figures[j].action = m_figures[j].baseAction = m_figures[j].motion = m_figures[j].baseDirection = 0;
+        m_empty[j] = 0;
     }
+}
+
+const CHARACTER_INFO* UISelCharForUServerWnd::RecordAt(int place) const {
+    if (place < 0 || static_cast<size_t>(place) >= m_slotOfPlace.size() || m_slotOfPlace[size_t(place)] < 0)
+        return nullptr;
+    return RecordOfSlot(m_slotOfPlace[static_cast<size_t>(place)]);
 }
 
 void UISelCharForUServerWnd::OnDraw() {
     const char* background = m_slotCount < 13 ? "login_interface\\selCharForIntergration.bmp"
                                               : "login_interface\\selCharForIntergration2.bmp";
     DrawBitmap(0, 0, GetUiBitmap(UiFolderPrefix() + background), false);
+    CharLookPaint paint;
+    paint.storedOrder = true;
+    paint.doramOffsets = true;
+    paint.syncedFrames = true;
+    paint.syncStart = m_startTime;
+    paint.liftLowTopHeadgear = true;
     for (size_t j = 0; j < m_figures.size(); ++j) {
         if (m_empty[j])
             continue;
         const CharLook& look = m_figures[j];
-        DrawSpriteLayer(look.job, m_sexes[j], look.robe, look.x, look.y, 1, 0, 0);
-        DrawCharLook(*this, look, 1, true);
-        if (const CHARACTER_INFO* r = RecordOfSlot(static_cast<int>(j))) {
+        if (look.robe > 0)
+            DrawSpriteLayer(look.job, look.sex, look.robe, look.x, look.y, 1, 0, 0);
+        DrawCharLook(*this, look, paint);
+        if (const CHARACTER_INFO* r = RecordAt(static_cast<int>(j))) {
             const std::string name = r->GetName();
             const int width = GetTextWidth(name.c_str(), 0, 0, 12, 0);
             TextOut(look.x - width / 2, look.y + 4, name.c_str(), 0, 0, 12, 0, 0);
@@ -106,8 +132,7 @@ int UISelCharForUServerWnd::SlotCount() {
 const CHARACTER_INFO* UISelCharForUServerWnd::FindCharacterAt(int x, int y) const {
     if (!(x > 26 && x < m_w - 26) || !((y >= 95 && y <= 210) || (y >= 250 && y <= 364)))
         return nullptr;
-    const int slot = (y - 95) / 135 * m_slotsPerRow + (x - 27) / 81;
-    return slot < m_slotCount ? RecordOfSlot(slot) : nullptr;
+    return RecordAt((y - 95) / 135 * m_slotsPerRow + (x - 27) / 81);
 }
 
 void UISelCharForUServerWnd::UpdateCharInfoBalloon(int x, int y, int colour) {
@@ -172,7 +197,7 @@ void UISelCharForUServerWnd::Confirm() {
     std::vector<uint32_t> ids;
     for (int j = 0; j < m_slotCount && ids.size() < kMaxKept; ++j)
         if (m_checkBoxes[static_cast<size_t>(j)]->m_state)
-            if (const CHARACTER_INFO* r = RecordOfSlot(j))
+            if (const CHARACTER_INFO* r = RecordAt(j))
                 ids.push_back(static_cast<uint32_t>(r->GetGID()));
     if (ids.empty()) {
         AskBox(GetMsgString(1217), 0);

@@ -39,14 +39,18 @@ class UISelCharForUServerWnd : public UIFrameWnd {
     std::vector<UICheckBox*> m_checkBoxes;
     UIBitmapButton* m_okButton = nullptr;
     int m_checkedCount = 0;
-    /// The figure of each slot that holds a character (by the slot's place in the grid).
+    /// The figure of each place of the grid that holds a character.
     std::vector<CharLook> m_figures;
     std::vector<uint8_t> m_empty;
-    std::vector<int> m_sexes;
+    /// The slot number of the character each place shows; -1 for none. A character stands in
+    /// the place of its slot number, or, when the grid has no such place, in the first free one.
+    std::vector<int> m_slotOfPlace;
     uint32_t m_startTime = 0;
     UICharInfoBalloonText* m_balloon = nullptr;
     std::vector<std::string> m_balloonLines;
 
+    /// The record of the character a place shows; null for none.
+    const CHARACTER_INFO* RecordAt(int place) const;
     /// The character drawn under a window point; null for none.
     const CHARACTER_INFO* FindCharacterAt(int x, int y) const;
     /// Shows, moves or removes the balloon for the character under (x, y); colour 0xRRGGBB, -1

@@ -2,22 +2,17 @@
 // player's figure, and the rows of the compact layout.
 #include "app/ClientInfo.h"
 #include "base/MsgFormat.h"
-#include "data/DataHooks.h"
-#include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/SkillQuery.h"
 #include "platform/time/Time.h"
 #include "res/ActRes.h"
 #include "res/BitmapRes.h"
-#include "res/PaletteRes.h"
 #include "res/ResMgr.h"
-#include "res/SprRes.h"
 #include "state/GameState.h"
-#include "state/tables/ScriptAsk.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/guild/UIGuildWnd.h"
-#include "ui/windows/item/SpriteClipDraw.h"
+#include "ui/windows/select/CharLook.h"
 #include "ui/windows/skill/SkillTreeEntry.h"
 #include "ui/windows/skill/UINewSkillListWnd.h"
 
@@ -264,60 +259,24 @@ void UINewSkillListWnd::DrawList() {
 void UINewSkillListWnd::DrawCharacter() {
     if (!m_dc)
         return;
-    CGameState& gs = g_gameState;
-    const int job = gs.m_job, sex = gs.m_sex;
-    const int costume = gs.m_lookValues[CGameState::LOOK_BODY_COSTUME];
-    int head = gs.m_nHairStyle;
-    const std::string actNames[2] = {gs.GetBodyActName(job, sex, costume), gs.GetHeadActName(job, sex, head)};
-    head = gs.m_nHairStyle;
-    const std::string sprNames[2] = {gs.GetBodySprName(job, sex, costume), gs.GetHeadSprName(job, sex, head)};
-    const int bodyPalette = gs.m_lookValues[CGameState::LOOK_BODY_PALETTE], headPalette = gs.m_nHairColor;
-    const std::string paletteNames[2] = {
-        bodyPalette != 0 ? gs.GetBodyPaletteName(job, sex, bodyPalette, costume) : std::string(),
-        headPalette != 0 ? gs.GetHeadPaletteName(head, job, sex, headPalette) : std::string()};
-
-    const CMotion* bodyMotion = nullptr;
-    for (int layer = 0; layer < 2; ++layer) {
-        CActRes* act = Fetch<CActRes>(actNames[layer]);
-        CSprRes* spr = Fetch<CSprRes>(sprNames[layer]);
-        // An act without the figure's action (or its motion) draws nothing.
-        if (!act || !spr || act->GetAction(kFigureAction).empty())
-            continue;
-        const uint32_t now = plat::TimeMs();
-        const int n = act->GetMotionCount(kFigureAction);
-        int m = static_cast<int>((now - m_animationStart) / 300.0) / n;
-        if (m > 2) {
-            m = 0;
-            m_animationStart = now;
-        }
-        if (m >= static_cast<int>(act->GetAction(kFigureAction).size()))
-            continue;
-        const CMotion& motion = act->GetMotion(kFigureAction, m);
-        if (layer == 0)
-            bodyMotion = &motion;
-        int dx = 0, dy = 0;
-        CLuaScript* lua = DataMainScript();
-        if (CGameState::IsDoramJob(job) && lua && gametables::HasFunction(lua, "OffsetItemPos_GetOffsetForDoram"))
-            LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", 0, kFigureAction, sex, &dx, &dy);
-        if (layer == 1 && bodyMotion && !bodyMotion->m_attachInfo.empty() && !motion.m_attachInfo.empty() &&
-            bodyMotion->m_attachInfo.front().attr == motion.m_attachInfo.front().attr) {
-            dx += bodyMotion->m_attachInfo.front().x - motion.m_attachInfo.front().x;
-            dy += bodyMotion->m_attachInfo.front().y - motion.m_attachInfo.front().y;
-        }
-        if (layer >= static_cast<int>(motion.m_sprClips.size()))
-            continue;
-        const CSprClip& clip = motion.m_sprClips[size_t(layer)];
-        if (clip.sprIndex < 0)
-            continue;
-        const CSprImage* image = spr->GetImage(clip.clipType, clip.sprIndex);
-        if (!image)
-            continue;
-        const uint32_t* palette = spr->m_pal;
-        if (const int number = layer == 0 ? bodyPalette : headPalette; number != 0)
-            if (CPaletteRes* pal = Fetch<CPaletteRes>(paletteNames[layer]))
-                palette = pal->m_pal1555;
-        // A clip above the window is cut at its top edge.
-        const int x = clip.x + dx + 48, y = dy + clip.y - 25 + m_h;
-        DrawSprClip(*this, *spr, *image, clip, x, y, m_w, m_h, palette);
+    // The player's figure stands in the lower left corner; a clip above the window is cut at its
+    // top edge.
+    CharLook look;
+    BuildPlayerLook(look, 48, m_h - 25);
+    look.action = kFigureAction;
+    const uint32_t now = plat::TimeMs();
+    const CActRes* body = Fetch<CActRes>(look.actName[CharLook::BODY]);
+    const int n = body ? body->GetMotionCount(kFigureAction) : 1;
+    int m = static_cast<int>((now - m_animationStart) / 300.0) / n;
+    if (m > 2) {
+        m = 0;
+        m_animationStart = now;
     }
+    look.motion = m;
+    CharLookPaint paint;
+    paint.withHeadgear = false;
+    paint.doramOffsets = true;
+    paint.doramDirection = kFigureAction;
+    paint.intoBitmap = true;
+    DrawCharLook(*this, look, paint);
 }

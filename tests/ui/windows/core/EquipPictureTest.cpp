@@ -1,7 +1,10 @@
 // The equipment window's character picture on sprites built in code: the head on the body's
 // attach point, the headgear in the scripts' priority order, the small race's offsets and the
-// higher seat of middle headgear 181.
+// higher seat of middle headgear 181. The figure painter the login windows, the unified-server
+// choice and the skill tree share, on the same sprites.
 #include "CharWindowFixture.h"
+
+#include "ui/windows/select/CharLook.h"
 
 #include <algorithm>
 #include <set>
@@ -38,6 +41,12 @@ class Picture : public CharWindowTest {
         m_equip->m_head = 1;
     }
 
+    /// Sprites are read again; their textures go too, as a new image may take a freed one's address.
+    static void Unload() {
+        InstanceCResMgr().UnloadAll();
+        if (g_renderer)
+            g_renderer->ClearSprTextures();
+    }
     /// A one-motion act (action 0, frame 0) whose clip `layer` shows a solid w × h image of palette
     /// index `index` at (x, y); earlier clips show nothing.
     void Write(const std::string& act, const std::string& spr, int layer, int w, int h, uint8_t index, int x,
@@ -59,7 +68,7 @@ class Picture : public CharWindowTest {
             SprIndexedImage{w, h, std::vector<uint8_t>(size_t(w * h), index), {}, false});
         m_folder.Write("data/sprite/" + DiskPath(act), file.Bytes());
         m_folder.Write("data/sprite/" + DiskPath(spr), sprite.Bytes());
-        InstanceCResMgr().UnloadAll();
+        Unload();
     }
     void Body(int job, std::vector<ActAttach> attach = {{0, -20, 1}}) {
         CGameState& gs = g_gameState;
@@ -102,6 +111,62 @@ class Picture : public CharWindowTest {
         m_equip->m_headTop = m_equip->m_headMid = m_equip->m_headLow = 0;
         const auto corners = Draw();
         return corners.empty() ? 0 : corners.begin()->first;
+    }
+
+    /// A headgear act whose frames stand `step` pixels apart, one frame after the other.
+    void GearFrames(int job, int view, uint8_t index, int frames, int step) {
+        int style = 1;
+        CGameState& gs = g_gameState;
+        const std::string act = gs.GetAccessoryActName(job, 1, style, view);
+        style = 1;
+        ActFile file;
+        file.actions.assign(1, std::vector<ActMotionDef>(static_cast<size_t>(frames)));
+        for (int f = 0; f < frames; ++f) {
+            ActClip clip;
+            clip.x = -3 + step * f, clip.y = -3;
+            file.actions[0][static_cast<size_t>(f)].clips.push_back(clip);
+            file.actions[0][static_cast<size_t>(f)].attach = {{0, 4, 1}};
+        }
+        SprFile sprite;
+        sprite.indexed.push_back(SprIndexedImage{6, 6, std::vector<uint8_t>(36, index), {}, false});
+        m_folder.Write("data/sprite/" + DiskPath(act), file.Bytes());
+        m_folder.Write("data/sprite/" + DiskPath(gs.GetAccessorySprName(job, 1, style, view)), sprite.Bytes());
+        Unload();
+    }
+    /// A figure of a job standing at (100, 150) with the written body and head and, per layer, a
+    /// headgear view.
+    static CharLook Look(int job, std::vector<std::pair<CharLook::Layer, int>> gear = {}) {
+        CGameState& gs = g_gameState;
+        CharLook look;
+        look.x = 100, look.y = 150, look.job = job, look.sex = 1;
+        int style = 1;
+        look.actName[CharLook::BODY] = gs.GetBodyActName(job, 1, 0);
+        look.sprName[CharLook::BODY] = gs.GetBodySprName(job, 1, 0);
+        look.actName[CharLook::HEAD] = gs.GetHeadActName(job, 1, style);
+        style = 1;
+        look.sprName[CharLook::HEAD] = gs.GetHeadSprName(job, 1, style);
+        for (const auto& [layer, view] : gear) {
+            style = 1;
+            look.actName[layer] = gs.GetAccessoryActName(job, 1, style, view);
+            style = 1;
+            look.sprName[layer] = gs.GetAccessorySprName(job, 1, style, view);
+            look.view[layer] = view;
+        }
+        return look;
+    }
+    /// Paints a figure alone into the window's bitmap; the top-left corner of each colour drawn.
+    std::map<uint32_t, std::pair<int, int>> Paint(const CharLook& look, CharLookPaint paint) {
+        paint.intoBitmap = true;
+        m_equip->ClearBitmap(kDCColorKey);
+        DrawCharLook(*m_equip, look, paint);
+        std::map<uint32_t, std::pair<int, int>> corners;
+        for (int y = 0; y < m_equip->m_h; ++y)
+            for (int x = 0; x < m_equip->m_w; ++x) {
+                const uint32_t p = m_equip->m_dc->GetPixel(x, y);
+                if (p != kDCColorKey && !corners.count(p))
+                    corners[p] = {x, y};
+            }
+        return corners;
     }
 
     UIEquipWnd* m_equip = nullptr;
@@ -182,4 +247,71 @@ TEST_F(Picture, SmallRaceAndMiddleHeadgear181MoveTheirLayers) {
         tops[view] = at[gear].second;
     }
     EXPECT_EQ(tops[181], tops[3] - 7);
+}
+
+TEST_F(Picture, TheSharedFigurePainterSeatsHeadAndHeadgearOnTheirAttachPoints) {
+    const uint32_t body = ColourOf(0, 10), head = ColourOf(0, 20), gear = ColourOf(0, 40);
+    // Doram figures take the script's (3, 5) on every layer; a top headgear of view 181 sits 7
+    // pixels higher when asked, a middle one of that view never.
+    const int doram = 4218;
+    struct Case {
+        const char* what;
+        int job;
+        CharLook::Layer gearLayer;
+        int view;
+        bool doram, lift;
+        std::pair<int, int> body, head, gear;
+    } cases[] = {
+        {"plain", 0, CharLook::ACCESSORY1, 3, false, false, {90, 120}, {96, 122}, {97, 123}},
+        {"doram", doram, CharLook::ACCESSORY1, 3, true, false, {93, 125}, {99, 127}, {103, 133}},
+        {"doram, offsets not asked", doram, CharLook::ACCESSORY1, 3, false, false, {90, 120}, {96, 122}, {97, 123}},
+        {"top 181 lifted", 0, CharLook::ACCESSORY1, 181, false, true, {90, 120}, {96, 122}, {97, 116}},
+        {"top 181, no lift asked", 0, CharLook::ACCESSORY1, 181, false, false, {90, 120}, {96, 122}, {97, 123}},
+        {"middle 181 stays", 0, CharLook::ACCESSORY3, 181, false, true, {90, 120}, {96, 122}, {97, 123}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Body(c.job);
+        Head(c.job);
+        Gear(c.job, c.view, 40);
+        CharLookPaint paint;
+        paint.doramOffsets = c.doram;
+        paint.liftLowTopHeadgear = c.lift;
+        auto at = Paint(Look(c.job, {{c.gearLayer, c.view}}), paint);
+        ASSERT_TRUE(at.count(body));
+        ASSERT_TRUE(at.count(head));
+        ASSERT_TRUE(at.count(gear));
+        EXPECT_EQ(at[body], c.body);
+        EXPECT_EQ(at[head], c.head);
+        EXPECT_EQ(at[gear], c.gear);
+    }
+}
+
+TEST_F(Picture, HeadgearFramesFollowTheHeadsClockAndAMissingMotionDrawsNothing) {
+    const uint32_t body = ColourOf(0, 10), gear = ColourOf(0, 40);
+    Body(0);
+    Head(0);
+    // Two headgear frames to the head's one, 10 pixels apart; a frame lasts 4 x 24 ms.
+    GearFrames(0, 3, 40, 2, 10);
+    const CharLook look = Look(0, {{CharLook::ACCESSORY1, 3}});
+    const uint32_t now = plat::TimeMs();
+    const struct {
+        bool synced;
+        uint32_t elapsed;
+        int x;
+    } cases[] = {{true, 0, 97}, {true, 96, 107}, {true, 192, 97}, {false, 96, 97}};
+    for (const auto& c : cases) {
+        CharLookPaint paint;
+        paint.syncedFrames = c.synced;
+        paint.syncStart = now - c.elapsed;
+        auto at = Paint(look, paint);
+        ASSERT_TRUE(at.count(gear)) << c.elapsed;
+        EXPECT_EQ(at[gear].first, c.x) << c.elapsed << (c.synced ? " synced" : "");
+    }
+    // Motion 1 that one-motion acts lack: no layer is drawn, none falls back to motion 0.
+    ASSERT_TRUE(Paint(look, CharLookPaint{}).count(body));
+    Gear(0, 3, 40);
+    CharLook second = look;
+    second.motion = 1;
+    EXPECT_TRUE(Paint(second, CharLookPaint{}).empty());
 }
