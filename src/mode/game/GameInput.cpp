@@ -35,6 +35,7 @@ constexpr int kWndPopupMenu = 18;
 constexpr int kWndChatRoom = 28;
 constexpr int kWndExchange = 31;
 constexpr int kWndStore = 33;
+constexpr int kWndCollection = 196;
 constexpr int kMsgSetUpShopHere = 2915;
 constexpr int kAnswerYes = 164;
 enum PlayerMsg {
@@ -375,6 +376,9 @@ bool CGameMode::CommandCompanionSkill(int targetId) {
 int CGameMode::ProcessPick(int r, const CPickArea* pick) {
     if (MacroReportTakesActor(*this, pick))
         return -1;
+    // The slot machine takes the player's clicks while it spins: the map's objects stay as they are.
+    if (g_windowMgr.GetWindow(kWndCollection))
+        return r;
     if (m_targetMode == 1)
         return r;
     const int left = g_mouse.GetLBtn();

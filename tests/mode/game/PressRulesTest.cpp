@@ -321,4 +321,32 @@ TEST_F(PressRulesTest, ARememberedMonsterYieldsToAnotherUnderThePointer) {
     EXPECT_EQ(mode->m_lastTargetId, kOther);
 }
 
+TEST_F(PressRulesTest, TheMapTakesNoPressWhileTheSlotMachineIsOpen) {
+    const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, kMonster, kMonsterJob, 0, 0};
+    const struct {
+        bool slotMachine;
+        int r, cursor, target;
+    } cases[] = {{true, 0, 99, 0}, {false, 1, 5, kMonster}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slotMachine ? "slot machine open" : "slot machine closed");
+        if (c.slotMachine)
+            ASSERT_NE(g_windowMgr.MakeWindow(196), nullptr);
+        else
+            g_windowMgr.DeleteWindow(196);
+        mode->m_isTargetLocked = mode->m_isRepeatAttack = mode->m_lastTargetId = 0;
+        mode->m_hoverMonsterId = kMonster;
+        mode->m_canRepeatWalk = 1;
+        mode->SetCursorAction(99);
+        g_mouse.m_x = g_mouse.m_y = 40;
+        mode->m_lastMouseX = mode->m_lastMouseY = 40;
+        Keys(false, false);
+        Press(0);
+        EXPECT_EQ(mode->ProcessPick(0, &pick), c.r);
+        Release();
+        EXPECT_EQ(mode->m_cursorAction, c.cursor);
+        EXPECT_EQ(mode->m_lastTargetId, c.target);
+        EXPECT_EQ(mode->m_isTargetLocked, c.target ? 1 : 0);
+    }
+}
+
 } // namespace
