@@ -16,6 +16,10 @@ inline std::map<int, std::string> SkillTreeMessages() {
         {1215, "That name is already taken."},
         {1217, "Tick at least one character to keep."},
         {1218, "This character cannot be renamed any more."},
+        // the character slots' pop-up menu
+        {2163, "Book a move"},
+        {2164, "Move here"},
+        {2165, "Rename"},
         // the memorial dungeon
         {1336, "Memorial Dungeon"},
         {1337, "%s waiting"},
