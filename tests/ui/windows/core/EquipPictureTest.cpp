@@ -90,10 +90,8 @@ class Picture : public CharWindowTest {
         Write(act, gs.GetAccessorySprName(job, 1, style, view), 0, 6, 6, index, -3, -3, std::move(attach));
     }
 
-    /// Draws the picture alone and returns the top-left corner of each colour drawn.
-    std::map<uint32_t, std::pair<int, int>> Draw() {
-        m_equip->ClearBitmap(kDCColorKey);
-        m_equip->DrawCharacterPicture();
+    /// The top-left corner of each colour in the window's bitmap.
+    std::map<uint32_t, std::pair<int, int>> Corners() const {
         std::map<uint32_t, std::pair<int, int>> corners;
         for (int y = 0; y < m_equip->m_h; ++y)
             for (int x = 0; x < m_equip->m_w; ++x) {
@@ -102,6 +100,12 @@ class Picture : public CharWindowTest {
                     corners[p] = {x, y};
             }
         return corners;
+    }
+    /// Draws the picture alone and returns the top-left corner of each colour drawn.
+    std::map<uint32_t, std::pair<int, int>> Draw() {
+        m_equip->ClearBitmap(kDCColorKey);
+        m_equip->DrawCharacterPicture();
+        return Corners();
     }
     /// The colour a palette index is drawn in: a body of that index drawn alone.
     uint32_t ColourOf(int job, uint8_t index) {
@@ -159,14 +163,7 @@ class Picture : public CharWindowTest {
         paint.intoBitmap = true;
         m_equip->ClearBitmap(kDCColorKey);
         DrawCharLook(*m_equip, look, paint);
-        std::map<uint32_t, std::pair<int, int>> corners;
-        for (int y = 0; y < m_equip->m_h; ++y)
-            for (int x = 0; x < m_equip->m_w; ++x) {
-                const uint32_t p = m_equip->m_dc->GetPixel(x, y);
-                if (p != kDCColorKey && !corners.count(p))
-                    corners[p] = {x, y};
-            }
-        return corners;
+        return Corners();
     }
 
     UIEquipWnd* m_equip = nullptr;
