@@ -117,6 +117,8 @@ inline std::vector<UiFile> SkillTreePictureFiles() {
     // The unified-server choice's backgrounds: six figures a row, or nine.
     add("login_interface/selCharForIntergration.bmp", 540, 400, Panel(540, 400, 0xE8ECF4, 0xC8D0E0, 0x405070));
     add("login_interface/selCharForIntergration2.bmp", 783, 400, Panel(783, 400, 0xE8ECF4, 0xC8D0E0, 0x405070));
+    // The rename window's background.
+    add("login_interface/change_name.bmp", 184, 105, Panel(184, 105, 0xE8ECF4, 0xC8D0E0, 0x405070));
     // The skills' icons (Heal's is the shortcut bar's): a ring in the skill's colours.
     for (const DemoTreeSkill& k : DemoTreeSkills())
         if (std::string(k.identifier) != "Heal")
