@@ -8,6 +8,7 @@
 #include "WindowPicture.h"
 
 #include "mkclient/SmithTexts.h"
+#include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/windows/equip/UIPreviewEquipWnd.h"
 #include "ui/windows/equip/UISwapEquipmentWnd.h"
@@ -333,6 +334,40 @@ TEST_F(EquipWnds, SwapPanelDropsPutItemsInByTheirKindAndAlwaysEndTheDrag) {
         panel->OnDrop(100, 100, &info);
         EXPECT_EQ(ModeMsgs(), c.msgs) << c.what;
     }
+}
+
+TEST_F(EquipWnds, SwapPanelBalloonsNameSetItemsWithTheirOptionsOrCounts) {
+    UISwapEquipmentWnd* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    auto balloon = [this]() -> std::string {
+        if (!m_mode.m_helpBalloon)
+            return "";
+        std::string text;
+        for (const std::string& line : m_mode.m_helpBalloon->m_lines)
+            text += line;
+        return text;
+    };
+    panel->OnMouseHover(10, 110); // slot 2 holds the worn tunic only
+    EXPECT_EQ(balloon(), "") << "the worn equipment is the equipment window's to show";
+    CItemRecord knife = Item(1201, 20, 0x0002);
+    knife.m_wearLocation = 0x0002;
+    knife.m_optionCount = 2;
+    g_gameState.SetSwapEquipItem(knife);
+    CItemRecord shown = knife;
+    const std::string name = shown.GetDisplayName();
+    panel->OnMouseHover(10, 80);
+    EXPECT_EQ(balloon(), name + plat::codepage::K(" [2옵션]"));
+    int x = 6, y = 80;
+    panel->LocalToScreen(&x, &y);
+    EXPECT_EQ(m_mode.m_helpBalloon->m_x, x) << "left of a third of the width";
+    // The set's ammunition is the one slot that holds a stack.
+    CItemRecord arrows = Item(501, 41, 0x8000);
+    arrows.m_type = 10;
+    arrows.m_count = 30;
+    g_gameState.m_inventoryList.push_back(arrows);
+    g_gameState.SetSwapAmmoIndex(41);
+    panel->OnMouseHover(140, 40);
+    EXPECT_EQ(balloon(), arrows.GetDisplayName() + plat::codepage::K(" : 30 개"));
 }
 
 TEST_F(EquipWnds, GoldenImages) {
