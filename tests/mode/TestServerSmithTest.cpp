@@ -41,17 +41,23 @@ TEST(TestServerSmith, RequestsAreAnsweredAndLogged) {
         Bytes request, answer;
         const char* log;
     } cases[] = {
-        {Wire().U16(0x018e).U16(1201).U16(994).U16(1000).U16(0).bytes, Wire().U16(0x018f).U16(0).U16(1201).bytes,
-         "map craft 1201 with 994, 1000, 0"},
+        {Wire().U16(0x018e).U16(1201).U16(994).U16(1000).U16(0).bytes,
+         Wire().U16(0x018f).U16(0).U16(1201).bytes, "map craft 1201 with 994, 1000, 0"},
         {Wire().U16(0x018e).Zeros(8).bytes, {}, "map craft cancelled"},
-        {[] { Wire w; w.U16(0x01fd); return ListEntry(w, 4, 2301).bytes; }(), Wire().U16(0x01fe).U16(2301).U8(0).bytes,
-         "map repair index 4 item 2301"},
+        {[] {
+             Wire w;
+             w.U16(0x01fd);
+             return ListEntry(w, 4, 2301).bytes;
+         }(),
+         Wire().U16(0x01fe).U16(2301).U8(0).bytes, "map repair index 4 item 2301"},
         {Wire().U16(0x01fd).U16(0xFFFF).Zeros(11).bytes, {}, "map repair cancelled"},
-        {Wire().U16(0x0222).U32(3).bytes, Wire().U16(0x0223).U32(0).U16(1201).bytes, "map weapon refine index 3"},
+        {Wire().U16(0x0222).U32(3).bytes, Wire().U16(0x0223).U32(0).U16(1201).bytes,
+         "map weapon refine index 3"},
         {Wire().U16(0x0222).U32(0xFFFFFFFF).bytes, {}, "map weapon refine cancelled"},
         {Wire().U16(0x0a97).U16(3).U32(2).bytes, Wire().U16(0x0a98).U16(3).U32(2).U16(0).bytes,
          "map swap set add index 3 location 0x0002"},
-        {Wire().U16(0x0a99).U16(3).bytes, Wire().U16(0x0a9a).U16(3).U32(2).U16(0).bytes, "map swap set take index 3"},
+        {Wire().U16(0x0a99).U16(3).bytes, Wire().U16(0x0a9a).U16(3).U32(2).U16(0).bytes,
+         "map swap set take index 3"},
         {Wire().U16(0x0a9c).bytes, Wire().U16(0x0a9d).U16(0).bytes, "map swap sets"},
     };
     for (const auto& c : cases) {

@@ -54,7 +54,12 @@ inline Bytes MakeList(std::initializer_list<int> itemIds) {
 
 /// 0x0a98: the item went into the swap set (result 0) or not.
 inline Bytes SwapAdded(int index, uint32_t location, int result) {
-    return Wire().U16(0x0a98).U16(static_cast<uint32_t>(index)).U32(location).U16(static_cast<uint32_t>(result)).bytes;
+    return Wire()
+        .U16(0x0a98)
+        .U16(static_cast<uint32_t>(index))
+        .U32(location)
+        .U16(static_cast<uint32_t>(result))
+        .bytes;
 }
 
 /// 0x0a9b: the whole swap set, (index, location) each.
@@ -68,8 +73,13 @@ inline Bytes SwapSet(std::initializer_list<std::pair<int, uint32_t>> items) {
 
 /// The packets of the smith's tests, for the zone pump fuzzer's seeds.
 inline std::vector<Bytes> SeedPackets() {
-    return {RepairList({{5, 1201}, {7, 2301}}), RefineList({{5, 1201}, {-2, 1201}}), MakeList({1201, 2301}),
-            MakeList({}), SwapAdded(5, 0x0002, 0), SwapAdded(5, 0x0002, 3), SwapSet({{5, 0x0002}, {7, 0x0300}})};
+    return {RepairList({{5, 1201}, {7, 2301}}),
+            RefineList({{5, 1201}, {-2, 1201}}),
+            MakeList({1201, 2301}),
+            MakeList({}),
+            SwapAdded(5, 0x0002, 0),
+            SwapAdded(5, 0x0002, 3),
+            SwapSet({{5, 0x0002}, {7, 0x0300}})};
 }
 
 } // namespace smithwire

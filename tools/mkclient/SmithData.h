@@ -19,7 +19,8 @@ inline std::vector<uint32_t> Shaded(int w, int h, uint32_t top, uint32_t bottom,
     for (int y = 0; y < h; ++y) {
         uint32_t c = 0;
         for (int shift : {0, 8, 16}) {
-            const int v = channel(top, shift) + (channel(bottom, shift) - channel(top, shift)) * y / std::max(h - 1, 1);
+            const int v =
+                channel(top, shift) + (channel(bottom, shift) - channel(top, shift)) * y / std::max(h - 1, 1);
             c |= static_cast<uint32_t>(v) << shift;
         }
         for (int x = 0; x < w; ++x)
@@ -76,8 +77,10 @@ inline std::vector<UiFile> SmithPictureFiles() {
     const struct {
         const char* state;
         uint32_t top, bottom;
-    } change[] = {{"normal", 0xB8E0F8, 0x5898D0}, {"over", 0xD0F0FF, 0x70B0E8},
-                  {"press", 0x5898D0, 0x3870A8}, {"disable", 0xD8D8D8, 0xA8A8A8}};
+    } change[] = {{"normal", 0xB8E0F8, 0x5898D0},
+                  {"over", 0xD0F0FF, 0x70B0E8},
+                  {"press", 0x5898D0, 0x3870A8},
+                  {"disable", 0xD8D8D8, 0xA8A8A8}};
     for (const auto& c : change)
         add(std::string("swap_equipment/btn_change2_") + c.state + ".bmp", 118, 20,
             Shaded(118, 20, c.top, c.bottom, 0x304860));

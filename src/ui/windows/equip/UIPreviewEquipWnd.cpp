@@ -125,12 +125,12 @@ void UIPreviewEquipWnd::CreateCharacterView(int cx, int cy) {
     LoadPlayerLook();
 
     using syswnd::Ui;
-    m_rotateLeft = syswnd::AddButton(this, kCtlRotateLeft, 13, 151, Ui("equip_preview\\chr_arrow_rotate_l_out.bmp"),
-                                     Ui("equip_preview\\chr_arrow_rotate_l_over.bmp"),
-                                     Ui("equip_preview\\chr_arrow_rotate_l_press.bmp"));
-    m_rotateRight = syswnd::AddButton(this, kCtlRotateRight, 0, 151, Ui("equip_preview\\chr_arrow_rotate_r_out.bmp"),
-                                      Ui("equip_preview\\chr_arrow_rotate_r_over.bmp"),
-                                      Ui("equip_preview\\chr_arrow_rotate_r_press.bmp"));
+    m_rotateLeft = syswnd::AddButton(
+        this, kCtlRotateLeft, 13, 151, Ui("equip_preview\\chr_arrow_rotate_l_out.bmp"),
+        Ui("equip_preview\\chr_arrow_rotate_l_over.bmp"), Ui("equip_preview\\chr_arrow_rotate_l_press.bmp"));
+    m_rotateRight = syswnd::AddButton(
+        this, kCtlRotateRight, 0, 151, Ui("equip_preview\\chr_arrow_rotate_r_out.bmp"),
+        Ui("equip_preview\\chr_arrow_rotate_r_over.bmp"), Ui("equip_preview\\chr_arrow_rotate_r_press.bmp"));
     if (m_rotateRight)
         m_rotateRight->Move(m_w - m_rotateRight->m_w - 13, 151);
     m_restoreButton = new UIBasicButton();
@@ -192,7 +192,8 @@ void UIPreviewEquipWnd::RestoreHeadgearLocations() {
             const TryOnRule* rule = FindRule(static_cast<uint32_t>(item.m_location));
             if (!rule || (extra ? rule->costume : rule->regular) != static_cast<uint32_t>(item.m_location))
                 continue;
-            if (std::find(source.locations.begin(), source.locations.end(), rule->regular) == source.locations.end())
+            if (std::find(source.locations.begin(), source.locations.end(), rule->regular) ==
+                source.locations.end())
                 continue;
             for (int k = 0; k < kLayers; ++k)
                 if (rule->covered & 1u << k)
@@ -249,7 +250,8 @@ void UIPreviewEquipWnd::OnDraw() {
     }
 }
 
-intptr_t UIPreviewEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+intptr_t UIPreviewEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
+                                    intptr_t d) {
     switch (msg) {
     case kMsgControl:
         if (a == kCtlClose) {

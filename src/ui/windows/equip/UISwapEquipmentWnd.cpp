@@ -12,8 +12,8 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
-#include "platform/window/Input.h"
 #include "platform/time/Time.h"
+#include "platform/window/Input.h"
 #include "res/ActRes.h"
 #include "res/BitmapRes.h"
 #include "res/PaletteRes.h"
@@ -36,7 +36,13 @@ namespace {
 enum : int { kMsgControl = 6, kMsgRefresh = 60, kMsgShowItem = 24 };
 enum : int { kTitle = 3110, kChangeCaption = 3111, kCancelCaption = 218 };
 enum : int { kWndEquip = 10, kWndItemDescription = 12, kWndTrade = 31 };
-enum : int { kDragInventory = 1, kDragEquipment = 2, kDragSwapSet = 17, kDragExtraSwapSet = 18, kDragExtraEquipment = 24 };
+enum : int {
+    kDragInventory = 1,
+    kDragEquipment = 2,
+    kDragSwapSet = 17,
+    kDragExtraSwapSet = 18,
+    kDragExtraEquipment = 24
+};
 constexpr int kAmmoSlot = 15;
 constexpr uint32_t kSwapWaitMs = 10000;
 constexpr uint32_t kReady = 0x172842, kWaiting = 0x969696, kRed = 0x0000FF;
@@ -48,8 +54,8 @@ struct SwapSlot {
     int iconX, iconY, nameX, nameY;
 };
 constexpr SwapSlot kSwapSlots[10] = {
-    {8, 6, 22, 34, 30},     {0, 6, 48, 34, 54},     {1, 6, 74, 34, 80},     {2, 6, 100, 34, 106},
-    {3, 6, 126, 34, 132},   {9, 250, 22, 173, 30},  {4, 250, 48, 173, 54},  {5, 250, 74, 173, 80},
+    {8, 6, 22, 34, 30},      {0, 6, 48, 34, 54},      {1, 6, 74, 34, 80},    {2, 6, 100, 34, 106},
+    {3, 6, 126, 34, 132},    {9, 250, 22, 173, 30},   {4, 250, 48, 173, 54}, {5, 250, 74, 173, 80},
     {6, 250, 100, 173, 106}, {7, 250, 126, 173, 132},
 };
 constexpr int kColumnSlots[2][UISwapEquipmentWnd::kRows] = {{8, 0, 1, 2, 3}, {9, 4, 5, 6, 7}};
@@ -75,10 +81,24 @@ CPlayer* ThePlayer() {
 }
 constexpr SwapRefusal kSwapRefusals[] = {
     {3001, [] { return AnyWindow({kWndTrade}); }},
-    {2999, [] { CGameMode* m = CurrentGameMode(); return m && m->m_isPlayerDead != 0; }},
-    {3002, [] { return AnyWindow({45, 44, 41}); }},
-    {3000, [] { CPlayer* p = ThePlayer(); return p && p->m_isCasting != 0; }},
-    {3003, [] { return AnyWindow({16, 17}); }},
+    {2999,
+     [] {
+         CGameMode* m = CurrentGameMode();
+         return m && m->m_isPlayerDead != 0;
+     }},
+    {3002,
+     [] {
+         return AnyWindow({45, 44, 41});
+     }},
+    {3000,
+     [] {
+         CPlayer* p = ThePlayer();
+         return p && p->m_isCasting != 0;
+     }},
+    {3003,
+     [] {
+         return AnyWindow({16, 17});
+     }},
 };
 
 bool AmmunitionType(int type) { return type == 10 || type == 16 || type == 17 || type == 19; }
@@ -94,8 +114,9 @@ std::string BalloonText(const CItemRecord& item) {
     shown.m_isIdentified = 1;
     const std::string name = shown.GetDisplayName();
     if (item.m_count > 1)
-        return item.m_optionCount > 0 ? FormatMsgText(GetMsgString(2551), {name, item.m_optionCount, item.m_count})
-                                      : FormatMsgText(GetMsgString(183), {name, item.m_count});
+        return item.m_optionCount > 0
+                   ? FormatMsgText(GetMsgString(2551), {name, item.m_optionCount, item.m_count})
+                   : FormatMsgText(GetMsgString(183), {name, item.m_count});
     return item.m_optionCount > 0 ? FormatMsgText(GetMsgString(2600), {name, item.m_optionCount}) : name;
 }
 
@@ -121,9 +142,10 @@ std::string SwapPicture(const char* name) { return UiFolderPrefix() + "swap_equi
 void UISwapBitmapButton::UpdateCooldown() {
     const bool ready = plat::TimeMs() - g_gameState.m_lastSwapTime >= kSwapWaitMs;
     const std::string normal = SwapPicture("btn_change2_normal.bmp");
-    const std::string names[3] = {ready ? normal : SwapPicture("btn_change2_disable.bmp"),
-                                  ready ? SwapPicture("btn_change2_over.bmp") : SwapPicture("btn_change2_disable.bmp"),
-                                  ready ? SwapPicture("btn_change2_press.bmp") : SwapPicture("btn_change2_disable.bmp")};
+    const std::string names[3] = {
+        ready ? normal : SwapPicture("btn_change2_disable.bmp"),
+        ready ? SwapPicture("btn_change2_over.bmp") : SwapPicture("btn_change2_disable.bmp"),
+        ready ? SwapPicture("btn_change2_press.bmp") : SwapPicture("btn_change2_disable.bmp")};
     for (int i = 0; i < 3; ++i)
         if (m_bitmapNames[i] != names[i])
             SetBitmapName(names[i].c_str(), i);
@@ -347,8 +369,12 @@ void UISwapEquipmentWnd::DrawCharacter() {
     const int job = gs.m_job, sex = gs.m_sex, costume = gs.m_lookValues[CGameState::LOOK_BODY_COSTUME];
     int hair = gs.m_nHairStyle;
     std::string act[LAYERS], spr[LAYERS];
-    const int views[LAYERS] = {m_layerView[kLayerGarment], 0, 0, m_layerView[kLayerHeadgear3],
-                               m_layerView[kLayerHeadgear2], m_layerView[kLayerHeadgear1],
+    const int views[LAYERS] = {m_layerView[kLayerGarment],
+                               0,
+                               0,
+                               m_layerView[kLayerHeadgear3],
+                               m_layerView[kLayerHeadgear2],
+                               m_layerView[kLayerHeadgear1],
                                m_layerView[kLayerGarment]};
     bool onTop = true;
     if (!CGameState::IsDoramJob(job) && views[GARMENT] > 0) {
@@ -388,9 +414,7 @@ void UISwapEquipmentWnd::DrawCharacter() {
     int order[LAYERS] = {GARMENT, BODY, HAIR, HEAD3, HEAD2, HEAD1, GARMENT_TOP};
     CLuaScript* lua = DataMainScript();
     std::map<int, int> byPriority;
-    const struct {
-        int layer, kind;
-    } kinds[] = {{HEAD3, 4}, {HEAD2, 3}, {HEAD1, 2}};
+    const struct { int layer, kind; } kinds[] = {{HEAD3, 4}, {HEAD2, 3}, {HEAD1, 2}};
     for (const auto& k : kinds) {
         int priority = -1;
         if (!gametables::HasFunction(lua, "GetLayerPriority") ||
@@ -420,8 +444,8 @@ void UISwapEquipmentWnd::DrawCharacter() {
         int dx = 0, dy = 0;
         const bool headgear = layer == HEAD1 || layer == HEAD2 || layer == HEAD3;
         if (doram && gametables::HasFunction(lua, "OffsetItemPos_GetOffsetForDoram"))
-            LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", headgear ? views[layer] : 0, 0, sex,
-                            &dx, &dy);
+            LuaCallFunction(lua, "OffsetItemPos_GetOffsetForDoram", "ddd>dd", headgear ? views[layer] : 0, 0,
+                            sex, &dx, &dy);
         if (layer == HAIR && SameAttach(bodyMotion, m)) {
             dx += bodyMotion->m_attachInfo.front().x - m->m_attachInfo.front().x;
             dy += bodyMotion->m_attachInfo.front().y - m->m_attachInfo.front().y;
@@ -469,8 +493,8 @@ void UISwapEquipmentWnd::DrawCharacter() {
             continue;
         const uint32_t colour = static_cast<uint32_t>(clip.a) << 24 | static_cast<uint32_t>(clip.r) << 16 |
                                 static_cast<uint32_t>(clip.g) << 8 | clip.b;
-        m_dc->DrawTextureTinted(0, 0, m_w, m_h, tex, image->m_width, image->m_height, clip.zoomx, clip.zoomy, colour,
-                                (clip.flags & 1) != 0, x, y < 0 ? 0 : y,
+        m_dc->DrawTextureTinted(0, 0, m_w, m_h, tex, image->m_width, image->m_height, clip.zoomx, clip.zoomy,
+                                colour, (clip.flags & 1) != 0, x, y < 0 ? 0 : y,
                                 static_cast<int>(uv[0] * static_cast<float>(tex->m_w)),
                                 static_cast<int>(uv[1] * static_cast<float>(tex->m_h)) + (y < 0 ? -y : 0));
     }

@@ -56,7 +56,8 @@ UIListBox* CreateListLayout(UIFrameWnd& wnd, int cx, int cy) {
 
 void AddOkCancel(UIFrameWnd& wnd, int cx, int cy, bool withCancel) {
     using syswnd::Ui;
-    syswnd::AddButton(&wnd, kCtlOk, cx - 91, cy - 24, Ui("btn_ok.bmp"), Ui("btn_ok_a.bmp"), Ui("btn_ok_b.bmp"));
+    syswnd::AddButton(&wnd, kCtlOk, cx - 91, cy - 24, Ui("btn_ok.bmp"), Ui("btn_ok_a.bmp"),
+                      Ui("btn_ok_b.bmp"));
     if (withCancel)
         syswnd::AddButton(&wnd, kCtlCancel, cx - 46, cy - 24, Ui("btn_cancel.bmp"), Ui("btn_cancel_a.bmp"),
                           Ui("btn_cancel_b.bmp"));
@@ -99,8 +100,8 @@ void RecordControl(UIWindow& wnd, const UIListBox* list, intptr_t a, intptr_t b,
                           list ? list->m_selected : -1);
 }
 
-void WalkStateBlock(const uint8_t* data, size_t size, uint16_t begin, uint16_t line, uint16_t end, uint32_t lineSize,
-                    const std::function<void(const uint8_t*)>& take) {
+void WalkStateBlock(const uint8_t* data, size_t size, uint16_t begin, uint16_t line, uint16_t end,
+                    uint32_t lineSize, const std::function<void(const uint8_t*)>& take) {
     CStateRecordReader reader(data, size);
     SStateRecordHeader h;
     const uint8_t* payload = nullptr;
@@ -162,11 +163,12 @@ std::vector<uint8_t> UIItemRepairWnd::GetStateRecords() {
 }
 
 void UIItemRepairWnd::Restore(const uint8_t* data, size_t size) {
-    itemchoice::WalkStateBlock(data, size, kRepairBegin, kRepairLine, kRepairEnd, kEntrySize, [this](const uint8_t* payload) {
-        Entry copy{};
-        std::memcpy(copy.data(), payload, copy.size());
-        SendMsg(this, kMsgAddLine, reinterpret_cast<intptr_t>(copy.data()), 0, 0, 0);
-    });
+    itemchoice::WalkStateBlock(
+        data, size, kRepairBegin, kRepairLine, kRepairEnd, kEntrySize, [this](const uint8_t* payload) {
+            Entry copy{};
+            std::memcpy(copy.data(), payload, copy.size());
+            SendMsg(this, kMsgAddLine, reinterpret_cast<intptr_t>(copy.data()), 0, 0, 0);
+        });
 }
 
 intptr_t UIItemRepairWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
@@ -237,9 +239,10 @@ std::vector<uint8_t> UIWeaponRefineWnd::GetStateRecords() {
 }
 
 void UIWeaponRefineWnd::Restore(const uint8_t* data, size_t size) {
-    itemchoice::WalkStateBlock(data, size, kRefineBegin, kRefineLine, kRefineEnd, 8, [this](const uint8_t* payload) {
-        SendMsg(this, kMsgAddLine, Le32(payload), Le32(payload + 4), 0, 0);
-    });
+    itemchoice::WalkStateBlock(data, size, kRefineBegin, kRefineLine, kRefineEnd, 8,
+                               [this](const uint8_t* payload) {
+                                   SendMsg(this, kMsgAddLine, Le32(payload), Le32(payload + 4), 0, 0);
+                               });
 }
 
 intptr_t UIWeaponRefineWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,

@@ -39,8 +39,8 @@ bool SharedListMsg(UIListBox* list, UIWindow* sender, int msg, intptr_t a, intpt
 void RecordControl(UIWindow& wnd, const UIListBox* list, intptr_t a, intptr_t b, intptr_t c);
 /// Walks a block that begins with `begin`: each line record of exactly `lineSize` bytes goes to
 /// `take`, `end` stops the walk, any other record is skipped.
-void WalkStateBlock(const uint8_t* data, size_t size, uint16_t begin, uint16_t line, uint16_t end, uint32_t lineSize,
-                    const std::function<void(const uint8_t*)>& take);
+void WalkStateBlock(const uint8_t* data, size_t size, uint16_t begin, uint16_t line, uint16_t end,
+                    uint32_t lineSize, const std::function<void(const uint8_t*)>& take);
 
 } // namespace itemchoice
 

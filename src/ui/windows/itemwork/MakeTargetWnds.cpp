@@ -93,7 +93,9 @@ void NameThenText(UIFrameWnd& w, int y, const CItemRecord& item, const char* tex
 
 bool UIMakeTargetListWnd::MakesWithoutMaterials(int job) { return job == 4054 || job == 4060 || job == 4096; }
 
-void UIMakeTargetListWnd::OnCreate(int cx, int cy) { m_listBox = itemchoice::CreateListLayout(*this, cx, cy); }
+void UIMakeTargetListWnd::OnCreate(int cx, int cy) {
+    m_listBox = itemchoice::CreateListLayout(*this, cx, cy);
+}
 
 void UIMakeTargetListWnd::OnDraw() { itemchoice::DrawListFrame(*this, 1, GetMsgString(kTitleMakeList)); }
 
@@ -128,9 +130,9 @@ std::vector<uint8_t> UIMakeTargetListWnd::GetStateRecords() {
 }
 
 void UIMakeTargetListWnd::Restore(const uint8_t* data, size_t size) {
-    itemchoice::WalkStateBlock(data, size, kListBegin, kListLine, kListEnd, 4, [this](const uint8_t* payload) {
-        SendMsg(this, kMsgAddLine, Le32(payload), 0, 0, 0);
-    });
+    itemchoice::WalkStateBlock(
+        data, size, kListBegin, kListLine, kListEnd, 4,
+        [this](const uint8_t* payload) { SendMsg(this, kMsgAddLine, Le32(payload), 0, 0, 0); });
 }
 
 intptr_t UIMakeTargetListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
@@ -196,7 +198,8 @@ void UIMakeTargetProcessWnd::OnDrop(int, int, const CDragInfo* info) {
             elementTaken = elementTaken || (Filled(r) && r.IsForgeElementItem());
         CItemRecord item;
         g_gameState.FindInventoryItemByIndex(item, info->m_index);
-        if (slot >= 0 && Filled(item) && item.IsForgeAddition() && !(item.IsForgeElementItem() && elementTaken)) {
+        if (slot >= 0 && Filled(item) && item.IsForgeAddition() &&
+            !(item.IsForgeElementItem() && elementTaken)) {
             m_materials[slot] = item;
             m_materials[slot].m_count = 1;
             g_gameState.RemoveInventoryItem(info->m_index, 1);
@@ -211,9 +214,7 @@ void UIMakeTargetProcessWnd::OnDrop(int, int, const CDragInfo* info) {
 int UIMakeTargetProcessWnd::GetMaterialSlotAt(int x, int y) const {
     if (IsAdditiveTarget(m_targetItemId) || !(m_h - 56 < y && y < m_h - 32))
         return -1;
-    static constexpr struct {
-        int left, right;
-    } kColumns[kSlots] = {{4, 34}, {36, 66}, {68, 98}};
+    static constexpr struct { int left, right; } kColumns[kSlots] = {{4, 34}, {36, 66}, {68, 98}};
     for (int i = 0; i < kSlots; ++i)
         if (x >= kColumns[i].left && x <= kColumns[i].right)
             return i;
@@ -237,7 +238,8 @@ void UIMakeTargetProcessWnd::OnLBtnDown(int x, int y) {
 void UIMakeTargetProcessWnd::OnDraw() {
     itemchoice::DrawListFrame(*this, 0, "");
     if (!IsAdditiveTarget(m_targetItemId)) {
-        const std::string bar = ResolveUiPath((UiFolderPrefix() + "basic_interface\\btnbar_right2.bmp").c_str());
+        const std::string bar =
+            ResolveUiPath((UiFolderPrefix() + "basic_interface\\btnbar_right2.bmp").c_str());
         const CBitmapRes* right = GetBitmapRes(bar.c_str());
         const int barHeight = right ? right->GetHeight() : 0;
         for (int i = 0; i < kSlots; ++i) {

@@ -47,7 +47,9 @@ class EquipWnds : public CharWindowTest {
             w->CreateCharacterView(w->m_w, w->m_h);
         return w;
     }
-    static Layers Views(const CCharacterRender& r) { return {r.m_accessory1, r.m_accessory2, r.m_accessory3}; }
+    static Layers Views(const CCharacterRender& r) {
+        return {r.m_accessory1, r.m_accessory2, r.m_accessory3};
+    }
     static Layers Masks(const CCharacterRender& r) {
         return {r.m_accessoryLocation[0], r.m_accessoryLocation[1], r.m_accessoryLocation[2]};
     }
@@ -105,22 +107,66 @@ TEST_F(EquipWnds, TryingOnReplacesWhatTheItemsLocationsCoverCostumesAlike) {
         int location, view;
         Layers wantViews, wantMasks;
     } cases[] = {
-        {"0x0300 keeps a plain lower headgear", {11, 0, 0}, {1, 0, 0}, 0x0300, 30, {11, 30, 0}, {1, 0x300, 0x300}},
+        {"0x0300 keeps a plain lower headgear",
+         {11, 0, 0},
+         {1, 0, 0},
+         0x0300,
+         30,
+         {11, 30, 0},
+         {1, 0x300, 0x300}},
         {"costume 0x0C00 the same", {11, 0, 0}, {1, 0, 0}, 0x0C00, 30, {11, 30, 0}, {1, 0x300, 0x300}},
-        {"0x0300 clears a layer of a 0x0301 item", {31, 0, 0}, whole, 0x0300, 30, {0, 30, 0}, {0, 0x300, 0x300}},
+        {"0x0300 clears a layer of a 0x0301 item",
+         {31, 0, 0},
+         whole,
+         0x0300,
+         30,
+         {0, 30, 0},
+         {0, 0x300, 0x300}},
         {"0x0001 after a 0x0301 item", {31, 0, 0}, whole, 0x0001, 12, {12, 0, 0}, {1, 0, 0}},
         {"costume 0x1000 the same", {31, 0, 0}, whole, 0x1000, 12, {12, 0, 0}, {1, 0, 0}},
-        {"0x0100 takes the middle of a 0x0101 item", {0, 41, 0}, {0x101, 0x101, 0}, 0x0100, 42, {0, 42, 0},
+        {"0x0100 takes the middle of a 0x0101 item",
+         {0, 41, 0},
+         {0x101, 0x101, 0},
+         0x0100,
+         42,
+         {0, 42, 0},
          {0, 0x100, 0}},
         {"costume 0x0400 the same", {0, 41, 0}, {0x101, 0x101, 0}, 0x0400, 42, {0, 42, 0}, {0, 0x100, 0}},
-        {"0x0200 keeps another single layer", {12, 42, 0}, {1, 0x100, 0}, 0x0200, 52, {12, 42, 52}, {1, 0x100, 0x200}},
-        {"costume 0x1800 keeps a plain upper headgear", {0, 41, 0}, {0, 0x100, 0}, 0x1800, 50, {0, 41, 50},
+        {"0x0200 keeps another single layer",
+         {12, 42, 0},
+         {1, 0x100, 0},
+         0x0200,
+         52,
+         {12, 42, 52},
+         {1, 0x100, 0x200}},
+        {"costume 0x1800 keeps a plain upper headgear",
+         {0, 41, 0},
+         {0, 0x100, 0},
+         0x1800,
+         50,
+         {0, 41, 50},
          {0x201, 0x100, 0x201}},
-        {"costume 0x1400 clears a 0x0300 part", {0, 30, 0}, {0, 0x300, 0x300}, 0x1400, 60, {0, 60, 0},
+        {"costume 0x1400 clears a 0x0300 part",
+         {0, 30, 0},
+         {0, 0x300, 0x300},
+         0x1400,
+         60,
+         {0, 60, 0},
          {0x101, 0x101, 0}},
         {"costume 0x1C00 takes all three", {11, 42, 52}, {1, 0x100, 0x200}, 0x1C00, 70, {70, 0, 0}, whole},
-        {"0x0201 clears a layer of no known item", {0, 0, 9}, none, 0x0201, 80, {0, 0, 80}, {0x201, 0, 0x201}},
-        {"a location of no headgear changes nothing", {11, 42, 52}, {1, 0x100, 0x200}, 0x0010, 5, {11, 42, 52},
+        {"0x0201 clears a layer of no known item",
+         {0, 0, 9},
+         none,
+         0x0201,
+         80,
+         {0, 0, 80},
+         {0x201, 0, 0x201}},
+        {"a location of no headgear changes nothing",
+         {11, 42, 52},
+         {1, 0x100, 0x200},
+         0x0010,
+         5,
+         {11, 42, 52},
          {1, 0x100, 0x200}},
     };
     for (const Case& c : cases) {
@@ -213,7 +259,8 @@ TEST_F(EquipWnds, ASavedPlaceOffTheScreenBecomesTheCentreAndStays) {
     ASSERT_NE(w, nullptr);
     const struct {
         int x, y, wantX, wantY;
-    } cases[] = {{20, 30, 20, 30}, {-1, 30, 180, 110}, {361, 30, 180, 110}, {360, 220, 360, 220}, {0, 221, 180, 110}};
+    } cases[] = {
+        {20, 30, 20, 30}, {-1, 30, 180, 110}, {361, 30, 180, 110}, {360, 220, 360, 220}, {0, 221, 180, 110}};
     for (const auto& c : cases) {
         UIRectInfo record;
         record.x = c.x, record.y = c.y;
@@ -232,9 +279,10 @@ TEST_F(EquipWnds, SwapPanelSlotsAreHitInFiveRowsOfTwoColumnsAndTheAmmunition) {
     const struct {
         int x, y, slot;
     } cases[] = {
-        {6, 22, 8},    {29, 47, 8},   {6, 48, 0},    {6, 125, 2},   {6, 148, 3},   {6, 152, -1}, {6, 175, -1},
-        {250, 22, 9},  {273, 48, 4},  {250, 148, 7}, {250, 152, -1}, {250, 178, -1}, {30, 40, -1}, {5, 40, -1},
-        {274, 40, -1}, {31, 28, 15},  {249, 52, 15}, {140, 27, -1}, {140, 53, -1},  {6, 21, -1},  {6, 180, -1},
+        {6, 22, 8},    {29, 47, 8},  {6, 48, 0},    {6, 125, 2},   {6, 148, 3},    {6, 152, -1},
+        {6, 175, -1},  {250, 22, 9}, {273, 48, 4},  {250, 148, 7}, {250, 152, -1}, {250, 178, -1},
+        {30, 40, -1},  {5, 40, -1},  {274, 40, -1}, {31, 28, 15},  {249, 52, 15},  {140, 27, -1},
+        {140, 53, -1}, {6, 21, -1},  {6, 180, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(panel->GetSlotAt(c.x, c.y), c.slot) << c.x << "," << c.y;
@@ -268,7 +316,8 @@ TEST_F(EquipWnds, SwapPanelRequestsGoToTheGameModeAndChangeIsRefusedWhileBusy) {
     panel->OnLBtnDblClk(10, 80);
     ASSERT_EQ(m_mode.m_msgs.size(), 1u);
     EXPECT_EQ(m_mode.m_msgs[0].msg, 302);
-    EXPECT_EQ(std::make_pair(m_mode.m_msgs[0].a, m_mode.m_msgs[0].b), std::make_pair(intptr_t{1}, intptr_t{0}));
+    EXPECT_EQ(std::make_pair(m_mode.m_msgs[0].a, m_mode.m_msgs[0].b),
+              std::make_pair(intptr_t{1}, intptr_t{0}));
     ModeMsgs();
     panel->OnLBtnDblClk(10, 160); // row 5 under the left column
     EXPECT_TRUE(ModeMsgs().empty());

@@ -16,9 +16,13 @@ using smithwire::MakeList;
 using smithwire::RefineList;
 using smithwire::RepairList;
 
-Wire& RepairEntry(Wire& w, int index, int itemId, uint8_t tag) { return smithwire::Entry(w, index, itemId, tag); }
+Wire& RepairEntry(Wire& w, int index, int itemId, uint8_t tag) {
+    return smithwire::Entry(w, index, itemId, tag);
+}
 
-std::vector<std::string> Lines(const UIListBox* list) { return list ? list->m_items : std::vector<std::string>{}; }
+std::vector<std::string> Lines(const UIListBox* list) {
+    return list ? list->m_items : std::vector<std::string>{};
+}
 
 class ItemChoice : public ItemWorkTest {
   protected:
@@ -27,15 +31,17 @@ class ItemChoice : public ItemWorkTest {
         Connect();
     }
     static void Select(UIListBox* list, int line) { list->m_selected = line; }
-    static void Control(UIWindow* w, int id, intptr_t recorded = 0) { w->SendMsg(nullptr, 6, id, 0, 0, recorded); }
+    static void Control(UIWindow* w, int id, intptr_t recorded = 0) {
+        w->SendMsg(nullptr, 6, id, 0, 0, recorded);
+    }
 };
 
 TEST_F(ItemChoice, TheRepairListSendsTheChosenEntryOrTheCancelForm) {
     const Bytes cancel = Wire().U16(0x01fd).U16(0xFFFF).Zeros(11).bytes;
     struct Case {
         const char* what;
-        int line;     ///< selected line, -1 none
-        int control;  ///< 161 OK, 162 Cancel
+        int line;    ///< selected line, -1 none
+        int control; ///< 161 OK, 162 Cancel
         Bytes sent;
         bool stays;
     } cases[] = {
@@ -111,7 +117,8 @@ TEST_F(ItemChoice, EmptyListsShowTheNothingToMakeBox) {
         mode->m_boxes.clear();
         Pump(packet);
         ASSERT_EQ(mode->m_boxes.size(), 1u);
-        EXPECT_EQ(mode->m_boxes[0].substr(0, mode->m_boxes[0].find('|')), K(mkclient::SmithMessages().at(424)));
+        EXPECT_EQ(mode->m_boxes[0].substr(0, mode->m_boxes[0].find('|')),
+                  K(mkclient::SmithMessages().at(424)));
         EXPECT_EQ(g_windowMgr.GetWindow(107), nullptr);
         EXPECT_EQ(g_windowMgr.GetWindow(111), nullptr);
         EXPECT_EQ(g_windowMgr.GetWindow(79), nullptr);
@@ -125,7 +132,12 @@ TEST_F(ItemChoice, InPlaybackTheRecordedSelectionChoosesAndOneNamingNoLineDoesNo
         intptr_t recorded;
         Bytes sent;
     } cases[] = {
-        {107, 1, [] { Wire w; w.U16(0x01fd); return RepairEntry(w, 7, kTunic, 0x50).bytes; }()},
+        {107, 1,
+         [] {
+             Wire w;
+             w.U16(0x01fd);
+             return RepairEntry(w, 7, kTunic, 0x50).bytes;
+         }()},
         {107, 2, {}},
         {107, 99, {}},
         {107, -1, {}},
@@ -147,7 +159,8 @@ TEST_F(ItemChoice, InPlaybackTheRecordedSelectionChoosesAndOneNamingNoLineDoesNo
         Control(w, 161, c.recorded);
         EXPECT_EQ(Sent(c.sent.empty() ? 1 : c.sent.size()), c.sent) << c.window << " " << c.recorded;
         g_windowMgr.ProcessInput();
-        EXPECT_EQ(g_windowMgr.GetWindow(c.window) == nullptr, !c.sent.empty()) << c.window << " " << c.recorded;
+        EXPECT_EQ(g_windowMgr.GetWindow(c.window) == nullptr, !c.sent.empty())
+            << c.window << " " << c.recorded;
         g_windowMgr.DeleteWindow(c.window);
         g_windowMgr.ProcessInput();
     }
@@ -161,7 +174,8 @@ TEST_F(ItemChoice, StateRecordsRestoreTheListsAndSkipLinesOfAnotherLength) {
         int window;
         uint16_t begin, line, end;
         uint32_t size;
-    } blocks[] = {{107, 22150, 22152, 22151, 13}, {111, 22200, 22202, 22201, 8}, {79, 22050, 22052, 22051, 4}};
+    } blocks[] = {
+        {107, 22150, 22152, 22151, 13}, {111, 22200, 22202, 22201, 8}, {79, 22050, 22052, 22051, 4}};
     for (const auto& b : blocks) {
         UIWindow* w = g_windowMgr.GetWindow(b.window);
         ASSERT_NE(w, nullptr);
@@ -176,8 +190,8 @@ TEST_F(ItemChoice, StateRecordsRestoreTheListsAndSkipLinesOfAnotherLength) {
         g_windowMgr.ProcessInput();
         UIWindow* again = g_windowMgr.MakeWindow(b.window);
         ASSERT_NE(again, nullptr);
-        again->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(records.data()), static_cast<intptr_t>(records.size()),
-                       0, 0);
+        again->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(records.data()),
+                       static_cast<intptr_t>(records.size()), 0, 0);
         EXPECT_EQ(Lines(dynamic_cast<UIListBox*>(again->Children().front())), shown) << b.window;
         EXPECT_EQ(again->GetStateRecords(), original) << b.window;
     }
@@ -296,9 +310,9 @@ TEST_F(Crafting, SlotsAreHitInTheirStripOnly) {
     const int h = w->m_h;
     const struct {
         int x, y, slot;
-    } cases[] = {{4, h - 44, 0},  {34, h - 44, 0},  {35, h - 44, -1}, {36, h - 44, 1}, {66, h - 44, 1},
-                 {68, h - 44, 2}, {98, h - 44, 2},  {99, h - 44, -1}, {3, h - 44, -1}, {20, h - 56, -1},
-                 {20, h - 55, 0}, {20, h - 33, 0},  {20, h - 32, -1}};
+    } cases[] = {{4, h - 44, 0},  {34, h - 44, 0}, {35, h - 44, -1}, {36, h - 44, 1}, {66, h - 44, 1},
+                 {68, h - 44, 2}, {98, h - 44, 2}, {99, h - 44, -1}, {3, h - 44, -1}, {20, h - 56, -1},
+                 {20, h - 55, 0}, {20, h - 33, 0}, {20, h - 32, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(w->GetMaterialSlotAt(c.x, c.y), c.slot) << c.x << "," << c.y;
 }

@@ -53,8 +53,9 @@ class ItemWorkTest : public ItemListWinTest {
     }
     /// The additives and a headgear beside the item windows' own items.
     void WriteSmithItems() {
-        const std::string res = "501#healing_draught#1201#knife#2301#plain_tunic#994#ember_shard#995#ember_shard#"
-                                "1000#star_grit#2201#plain_tunic#";
+        const std::string res =
+            "501#healing_draught#1201#knife#2301#plain_tunic#994#ember_shard#995#ember_shard#"
+            "1000#star_grit#2201#plain_tunic#";
         folder.Write("data/EventIdNum2ItemResNameTable.txt", res);
         folder.Write("data/EventNum2ItemResNameTable.txt", res);
         const std::string names = "501#Healing Draught#1201#Knife#2301#Plain Tunic#994#Ember Shard#"

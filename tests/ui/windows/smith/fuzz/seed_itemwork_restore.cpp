@@ -27,7 +27,10 @@ int main(int argc, char** argv) {
     const struct {
         uint16_t begin, line, end;
         size_t size;
-    } blocks[] = {{22150, 22152, 22151, 13}, {22200, 22202, 22201, 8}, {22050, 22052, 22051, 4}, {22000, 22002, 22001, 4}};
+    } blocks[] = {{22150, 22152, 22151, 13},
+                  {22200, 22202, 22201, 8},
+                  {22050, 22052, 22051, 4},
+                  {22000, 22002, 22001, 4}};
     std::vector<std::string> seeds;
     for (const auto& b : blocks) {
         std::string line(b.size, '\0');
@@ -35,7 +38,8 @@ int main(int argc, char** argv) {
         line[b.size > 4 ? 2 : 1] = static_cast<char>(0xB1);
         seeds.push_back(Record(b.begin, "") + Record(b.line, line) + Record(b.end, ""));
         seeds.push_back(Record(b.begin, "") + Record(b.line, std::string(b.size - 1, '\x7F')) +
-                        Record(b.line, std::string(b.size + 1, '\x7F')) + Record(b.line, line) + Record(b.end, ""));
+                        Record(b.line, std::string(b.size + 1, '\x7F')) + Record(b.line, line) +
+                        Record(b.end, ""));
         // A header whose length runs past the input.
         seeds.push_back(Record(b.begin, "") + Record(b.line, line).substr(0, 4));
     }
