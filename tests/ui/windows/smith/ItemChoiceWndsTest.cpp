@@ -362,6 +362,28 @@ TEST_F(Crafting, AnAdditiveClickedOutGoesBackWhenDroppedOnTheInventory) {
     EXPECT_EQ(CountAt(12), 2);
 }
 
+TEST_F(Crafting, TheProcessWindowRestoresItsTargetAndSkipsATargetOfAnotherLength) {
+    UIMakeTargetProcessWnd* w = Process(kTunic);
+    ASSERT_NE(w, nullptr);
+    const std::vector<uint8_t> original = w->GetStateRecords();
+    g_windowMgr.DeleteWindow(80);
+    g_windowMgr.ProcessInput();
+    for (const size_t size : {3u, 5u}) {
+        std::vector<uint8_t> records = MakeStateRecord(22000, nullptr, 0);
+        AppendStateRecord(records, MakeStateRecordFromVector(22002, std::vector<uint8_t>(size, 0x11)));
+        AppendStateRecord(records, MakeStateRecord(22001, nullptr, 0));
+        auto* again = Make<UIMakeTargetProcessWnd>(80);
+        again->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(records.data()),
+                       static_cast<intptr_t>(records.size()), 0, 0);
+        EXPECT_EQ(again->m_targetItemId, 0) << size;
+        again->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(original.data()),
+                       static_cast<intptr_t>(original.size()), 0, 0);
+        EXPECT_EQ(again->m_targetItemId, kTunic);
+        g_windowMgr.DeleteWindow(80);
+        g_windowMgr.ProcessInput();
+    }
+}
+
 TEST_F(Crafting, TheResultPanelTakesSuccessOnlyWhenReported) {
     auto* r = Make<UIMakeTargetResultWnd>(81);
     ASSERT_NE(r, nullptr);
