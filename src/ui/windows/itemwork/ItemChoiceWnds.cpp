@@ -95,6 +95,28 @@ bool SharedListMsg(UIListBox* list, UIWindow* sender, int msg, intptr_t a, intpt
     return false;
 }
 
+bool ChoiceControl(UIListBox* list, int lines, intptr_t control, intptr_t recorded, int modeMsg, int windowId,
+                   const std::function<std::optional<intptr_t>(int line)>& chosen) {
+    if (control == kCtlOk) {
+        if (!TakeRecordedSelection(list, recorded))
+            return true;
+        if (lines > 0) {
+            const int selected = Selection(list);
+            if (selected < 0 || selected >= lines)
+                return true;
+            if (const std::optional<intptr_t> answer = chosen(selected))
+                syswnd::ModeMsg(modeMsg, *answer);
+            g_windowMgr.DeleteWindow(windowId);
+            return true;
+        }
+    } else if (control != kCtlCancel) {
+        return false;
+    }
+    syswnd::ModeMsg(modeMsg, -1);
+    g_windowMgr.DeleteWindow(windowId);
+    return true;
+}
+
 void RecordControl(UIWindow& wnd, const UIListBox* list, intptr_t a, intptr_t b, intptr_t c) {
     wnd.RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
                           list ? list->m_selected : -1);
@@ -181,31 +203,21 @@ intptr_t UIItemRepairWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
         return 0;
     case kMsgControl:
         itemchoice::RecordControl(*this, m_listBox, a, b, c);
-        if (a == itemchoice::kCtlOk) {
-            if (!itemchoice::TakeRecordedSelection(m_listBox, d))
-                return 0;
-            if (itemchoice::LineCount(m_listBox) == 0 || m_entries.empty()) {
-                syswnd::ModeMsg(modemsg::kRepair, -1);
-                g_windowMgr.DeleteWindow(kWindowId);
-                return 0;
-            }
-            const int selected = itemchoice::Selection(m_listBox);
-            if (selected < 0 || selected >= static_cast<int>(m_indexes.size()))
-                return 0;
-            const int index = m_indexes[static_cast<size_t>(selected)];
-            const auto found = std::find_if(m_entries.begin(), m_entries.end(), [index](const Entry& e) {
-                return static_cast<int16_t>(e[0] | e[1] << 8) == index;
-            });
-            if (found != m_entries.end())
-                syswnd::ModeMsg(modemsg::kRepair, reinterpret_cast<intptr_t>(found->data()));
-            g_windowMgr.DeleteWindow(kWindowId);
+        if (itemchoice::ChoiceControl(
+                m_listBox, m_entries.empty() ? 0 : itemchoice::LineCount(m_listBox), a, d, modemsg::kRepair,
+                kWindowId, [this](int line) -> std::optional<intptr_t> {
+                    if (line >= static_cast<int>(m_indexes.size()))
+                        return std::nullopt;
+                    const int index = m_indexes[static_cast<size_t>(line)];
+                    const auto found =
+                        std::find_if(m_entries.begin(), m_entries.end(), [index](const Entry& e) {
+                            return static_cast<int16_t>(e[0] | e[1] << 8) == index;
+                        });
+                    if (found == m_entries.end())
+                        return std::nullopt;
+                    return reinterpret_cast<intptr_t>(found->data());
+                }))
             return 0;
-        }
-        if (a == itemchoice::kCtlCancel) {
-            syswnd::ModeMsg(modemsg::kRepair, -1);
-            g_windowMgr.DeleteWindow(kWindowId);
-            return 0;
-        }
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     default:
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
@@ -256,26 +268,10 @@ intptr_t UIWeaponRefineWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         return 0;
     case kMsgControl:
         itemchoice::RecordControl(*this, m_listBox, a, b, c);
-        if (a == itemchoice::kCtlOk) {
-            if (!itemchoice::TakeRecordedSelection(m_listBox, d))
-                return 0;
-            if (m_indexes.empty()) {
-                syswnd::ModeMsg(modemsg::kWeaponRefining, -1);
-                g_windowMgr.DeleteWindow(kWindowId);
-                return 0;
-            }
-            const int selected = itemchoice::Selection(m_listBox);
-            if (selected < 0 || selected >= static_cast<int>(m_indexes.size()))
-                return 0;
-            syswnd::ModeMsg(modemsg::kWeaponRefining, m_indexes[static_cast<size_t>(selected)]);
-            g_windowMgr.DeleteWindow(kWindowId);
+        if (itemchoice::ChoiceControl(
+                m_listBox, static_cast<int>(m_indexes.size()), a, d, modemsg::kWeaponRefining, kWindowId,
+                [this](int line) -> std::optional<intptr_t> { return m_indexes[static_cast<size_t>(line)]; }))
             return 0;
-        }
-        if (a == itemchoice::kCtlCancel) {
-            syswnd::ModeMsg(modemsg::kWeaponRefining, -1);
-            g_windowMgr.DeleteWindow(kWindowId);
-            return 0;
-        }
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     default:
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

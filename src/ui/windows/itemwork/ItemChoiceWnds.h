@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <optional>
 #include <vector>
 
 class UIListBox;
@@ -35,6 +36,13 @@ int LineCount(const UIListBox* list);
 /// hands its state block to `restore`. False for any other message.
 bool SharedListMsg(UIListBox* list, UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d,
                    const std::function<void(const uint8_t*, size_t)>& restore);
+/// OK and Cancel of a list that answers the game mode's message `modeMsg`: OK takes the recorded
+/// selection in playback (one naming no line does nothing), answers -1 for a list of no `lines`,
+/// does nothing without a selection, else answers what `chosen` gives for the selected line (no
+/// value: nothing is sent); Cancel answers -1. Every answer closes the window. False for other
+/// controls.
+bool ChoiceControl(UIListBox* list, int lines, intptr_t control, intptr_t recorded, int modeMsg, int windowId,
+                   const std::function<std::optional<intptr_t>(int line)>& chosen);
 /// Message 6 recorded for replays with the list's selection.
 void RecordControl(UIWindow& wnd, const UIListBox* list, intptr_t a, intptr_t b, intptr_t c);
 /// Walks a block that begins with `begin`: each line record of exactly `lineSize` bytes goes to
