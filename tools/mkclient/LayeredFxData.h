@@ -117,16 +117,17 @@ inline std::vector<UiFile> LayeredFxFiles() {
         add("effect/waterfall" + std::to_string(i) + ".tga", Streak(0x80B0FF), 64);
     add("effect/alpha_upper.tga", Fade(0xFFFFE0), 64);
 
-    // A few looks shared by many sprites: identical files are kept once in the folder.
+    // A few looks shared by many sprites (identical files are kept once in the folder), six frames
+    // long so that a sprite played once at two ticks a frame is seen for a moment.
     struct Look {
         uint32_t rgb;
         int side;
     };
     constexpr Look kWarm{0xFFA050, 24}, kCold{0x80C0FF, 24}, kTrap{0x60E0C0, 16}, kFirework{0xFF80C0, 32},
         kMonster{0x90D090, 24}, kBubble{0xF0F0F0, 16}, kSpirit{0xD0C0FF, 24};
-    const auto Plain = [](const std::string& base, const Look& l) { return Animated(base, 3, l.rgb, l.side); };
+    const auto Plain = [](const std::string& base, const Look& l) { return Animated(base, 6, l.rgb, l.side); };
     const auto Turning = [](const std::string& base, int actions, const Look& l) {
-        return layered_fx_detail::Turning(base, actions, 3, l.rgb, l.side);
+        return layered_fx_detail::Turning(base, actions, 6, l.rgb, l.side);
     };
     const std::vector<SpritePair> sprites = {
         Plain("이팩트/캐슬링", kWarm),

@@ -244,13 +244,9 @@ bool ProcessTorchFlame(CVelEffect& e, const EffectCall& call) {
     Follow(e);
     if (e.m_frame != 0)
         return true;
-    CEffectPrim* p =
-        LaunchLayered(e, 133,
-                      {"effect\\torch_red01.bmp", "effect\\torch_red02.bmp", "effect\\torch_red03.bmp",
-                       "effect\\torch_red04.bmp", "effect\\torch_red05.bmp", "effect\\torch_red06.bmp",
-                       "effect\\torch_red07.bmp", "effect\\torch_red08.bmp", "effect\\torch_red09.bmp",
-                       "effect\\torch_red10.bmp", "effect\\torch_red11.bmp", "effect\\torch_red12.bmp",
-                       "effect\\torch_red13.bmp"});
+    CEffectPrim* p = LaunchLayered(e, 133, {});
+    if (p)
+        TextureSeries(*p, "effect\\torch_red", 13, ".bmp");
     if (!p)
         return true;
     LayersOff(*p);

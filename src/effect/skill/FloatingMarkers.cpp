@@ -105,45 +105,19 @@ bool ProcessAnimatedMarker(CVelEffect& e, const EffectCall& call) {
     if (e.m_frame != 0)
         return true;
     const int kind = static_cast<uint8_t>(call.args[0]);
-    CEffectPrim* p = nullptr;
-    switch (kind) {
-    case 0:
-        p = LaunchLayered(e, 128,
-                          {"effect\\dust01.bmp", "effect\\dust02.bmp", "effect\\dust03.bmp", "effect\\dust04.bmp",
-                           "effect\\dust05.bmp", "effect\\dust06.bmp", "effect\\dust07.bmp", "effect\\dust08.bmp",
-                           "effect\\dust09.bmp"});
-        break;
-    case 1:
-        p = LaunchLayered(e, 128, {"effect\\torch_red01.bmp", "effect\\torch_red02.bmp", "effect\\torch_red03.bmp",
-                                   "effect\\torch_red04.bmp", "effect\\torch_red05.bmp", "effect\\torch_red06.bmp",
-                                   "effect\\torch_red07.bmp", "effect\\torch_red08.bmp", "effect\\torch_red09.bmp",
-                                   "effect\\torch_red10.bmp", "effect\\torch_red11.bmp", "effect\\torch_red12.bmp",
-                                   "effect\\torch_red13.bmp"});
-        break;
-    case 2:
-        p = LaunchLayered(
-            e, 128,
-            {"effect\\torch_green01.bmp", "effect\\torch_green02.bmp", "effect\\torch_green03.bmp",
-             "effect\\torch_green04.bmp", "effect\\torch_green05.bmp", "effect\\torch_green06.bmp",
-             "effect\\torch_green07.bmp", "effect\\torch_green08.bmp", "effect\\torch_green09.bmp",
-             "effect\\torch_green10.bmp", "effect\\torch_green11.bmp", "effect\\torch_green12.bmp",
-             "effect\\torch_green13.bmp"});
-        break;
-    case 3:
-        p = LaunchLayered(
-            e, 128,
-            {"effect\\torch_violet01.bmp", "effect\\torch_violet02.bmp", "effect\\torch_violet03.bmp",
-             "effect\\torch_violet04.bmp", "effect\\torch_violet05.bmp", "effect\\torch_violet06.bmp",
-             "effect\\torch_violet07.bmp", "effect\\torch_violet08.bmp", "effect\\torch_violet09.bmp",
-             "effect\\torch_violet10.bmp", "effect\\torch_violet11.bmp", "effect\\torch_violet12.bmp",
-             "effect\\torch_violet13.bmp"});
-        break;
-    default:
-        p = LaunchLayered(e, 128, {});
-        break;
-    }
+    // The dust changes picture every 8 frames, the torches every 6 (the primitive's own rule).
+    static constexpr struct {
+        const char* stem;
+        int count;
+    } kSequences[4] = {{"effect\\dust", 9},
+                       {"effect\\torch_red", 13},
+                       {"effect\\torch_green", 13},
+                       {"effect\\torch_violet", 13}};
+    CEffectPrim* p = LaunchLayered(e, 128, {});
     if (!p)
         return true;
+    if (kind < 4)
+        TextureSeries(*p, kSequences[kind].stem, kSequences[kind].count, ".bmp");
     p->m_size = 0;
     LayersOff(*p);
     RingSlot& s = p->m_ring[0];

@@ -22,6 +22,8 @@ constexpr int kEndless = 99999999;
 CEffectPrim* LaunchLayered(CVelEffect& e, int kind, std::initializer_list<const char*> textures);
 /// The same with one texture whose name is in the client's code page already.
 CEffectPrim* LaunchLayeredCp(CVelEffect& e, int kind, const std::string& texture);
+/// The textures "<stem>01<ext>" to "<stem>NN<ext>" (UTF-8 stem), in order.
+void TextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext);
 /// All four layers off.
 void LayersOff(CEffectPrim& p);
 /// A number from a launch value or message as a count, a byte or whole degrees: truncated, NaN 0,

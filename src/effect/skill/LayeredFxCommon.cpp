@@ -6,6 +6,11 @@
 #include "effect/VelEffect.h"
 #include "effect/skill/SkillFx.h"
 
+#include "3dlib/Texture.h"
+#include "platform/text/Codepage.h"
+
+#include <cstdio>
+
 namespace skill_fx {
 
 namespace {
@@ -33,6 +38,16 @@ CEffectPrim* LaunchLayeredCp(CVelEffect& e, int kind, const std::string& texture
     if (p)
         TextureCp(*p, texture);
     return p;
+}
+
+void TextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext) {
+    p.m_textures.clear();
+    const std::string base = plat::codepage::K(stem);
+    for (int i = 1; i <= count; ++i) {
+        char number[12];
+        std::snprintf(number, sizeof number, "%02d", i);
+        p.m_textures.push_back(g_texMgr.GetTexture((base + number + ext).c_str(), false));
+    }
 }
 
 void LayersOff(CEffectPrim& p) {

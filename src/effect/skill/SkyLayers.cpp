@@ -102,9 +102,9 @@ bool ProcessSkyLayer(CVelEffect& e, const EffectCall& call) {
     const int kind = static_cast<uint8_t>(call.args[0]);
     CEffectPrim* p = nullptr;
     if (kind == 9 || kind == 15) {
-        p = LaunchLayered(e, 33,
-                          {"effect\\star01.bmp", "effect\\star02.bmp", "effect\\star03.bmp", "effect\\star04.bmp",
-                           "effect\\star05.bmp", "effect\\star06.bmp"});
+        p = LaunchLayered(e, 33, {});
+        if (p)
+            TextureSeries(*p, "effect\\star", 6, ".bmp");
     } else {
         static constexpr const char* kFog[3] = {"effect\\fog1.tga", "effect\\fog2.tga", "effect\\fog3.tga"};
         static constexpr const char* kCloud[3] = {"effect\\cloud4.tga", "effect\\cloud1.tga", "effect\\cloud2.tga"};
