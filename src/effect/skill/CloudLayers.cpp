@@ -47,11 +47,8 @@ bool ProcessCloudRing(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessCloudPuffs(CVelEffect& e, const EffectCall& call) {
-    Follow(e);
-    if (e.m_frame != 0)
-        return true;
     const int kind = static_cast<uint8_t>(call.args[0]);
-    CEffectPrim* p = LaunchLayeredCp(e, 66, call.texts[0]);
+    CEffectPrim* p = LaunchOnFrameZero(e, 66, call);
     if (!p)
         return true;
     LayersOff(*p);
@@ -121,10 +118,7 @@ bool ProcessWaterCurtain(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessWhiteSwirl(CVelEffect& e, const EffectCall& call) {
-    Follow(e);
-    if (e.m_frame != 0)
-        return true;
-    CEffectPrim* p = LaunchLayeredCp(e, 114, call.texts[0]);
+    CEffectPrim* p = LaunchOnFrameZero(e, 114, call);
     if (!p)
         return true;
     p->m_size = 5;
@@ -141,10 +135,7 @@ bool ProcessWhiteSwirl(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessFreezePatch(CVelEffect& e, const EffectCall& call) {
-    Follow(e);
-    if (e.m_frame != 0)
-        return true;
-    CEffectPrim* p = LaunchLayeredCp(e, 131, call.texts[0]);
+    CEffectPrim* p = LaunchOnFrameZero(e, 131, call);
     if (!p)
         return true;
     p->m_size = 0;
@@ -162,10 +153,7 @@ bool ProcessFreezePatch(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessRisingLight(CVelEffect& e, const EffectCall& call) {
-    Follow(e);
-    if (e.m_frame != 0)
-        return true;
-    CEffectPrim* p = LaunchLayeredCp(e, 129, call.texts[0]);
+    CEffectPrim* p = LaunchOnFrameZero(e, 129, call);
     if (!p)
         return true;
     LayersOff(*p);

@@ -68,11 +68,8 @@ float HeadHeight(const CVelEffect& e) {
 } // namespace
 
 bool ProcessFloatingMarker(CVelEffect& e, const EffectCall& call) {
-    Follow(e);
-    if (e.m_frame != 0)
-        return true;
     const int kind = static_cast<uint8_t>(call.args[0]);
-    CEffectPrim* p = LaunchLayeredCp(e, 82, call.texts[0]);
+    CEffectPrim* p = LaunchOnFrameZero(e, 82, call);
     if (!p)
         return true;
     p->m_size = 0;

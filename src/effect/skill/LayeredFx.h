@@ -24,6 +24,9 @@ CEffectPrim* LaunchLayered(CVelEffect& e, int kind, std::initializer_list<const 
 CEffectPrim* LaunchLayeredCp(CVelEffect& e, int kind, const std::string& texture);
 /// The textures "<stem>01<ext>" to "<stem>NN<ext>" (UTF-8 stem), in order.
 void TextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext);
+/// The owner's position into the effect's, then on frame 0 only the primitive as
+/// `LaunchLayeredCp` makes it with the call's texture; none on other frames.
+CEffectPrim* LaunchOnFrameZero(CVelEffect& e, int kind, const EffectCall& call);
 /// All four layers off.
 void LayersOff(CEffectPrim& p);
 /// A number from a launch value or message as a count, a byte or whole degrees: truncated, NaN 0,

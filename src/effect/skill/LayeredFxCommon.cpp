@@ -40,6 +40,11 @@ CEffectPrim* LaunchLayeredCp(CVelEffect& e, int kind, const std::string& texture
     return p;
 }
 
+CEffectPrim* LaunchOnFrameZero(CVelEffect& e, int kind, const EffectCall& call) {
+    Follow(e);
+    return e.m_frame == 0 ? LaunchLayeredCp(e, kind, call.texts[0]) : nullptr;
+}
+
 void TextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext) {
     p.m_textures.clear();
     const std::string base = plat::codepage::K(stem);

@@ -106,11 +106,8 @@ bool ProcessStatusSymbol(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessSafetyMark(CVelEffect& e, const EffectCall& call) {
-    Follow(e);
-    if (e.m_frame != 0)
-        return true;
     const int kind = static_cast<uint8_t>(call.args[0]);
-    CEffectPrim* p = LaunchLayeredCp(e, 49, call.texts[0]);
+    CEffectPrim* p = LaunchOnFrameZero(e, 49, call);
     if (!p)
         return true;
     LayersOff(*p);
@@ -136,11 +133,8 @@ bool ProcessSafetyMark(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessGroundLines(CVelEffect& e, const EffectCall& call) {
-    Follow(e);
-    if (e.m_frame != 0)
-        return true;
     const int kind = static_cast<uint8_t>(call.args[0]);
-    CEffectPrim* p = LaunchLayeredCp(e, 48, call.texts[0]);
+    CEffectPrim* p = LaunchOnFrameZero(e, 48, call);
     if (!p)
         return true;
     p->m_size = 0;
@@ -193,11 +187,8 @@ bool ProcessGroundLines(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessTurningMark(CVelEffect& e, const EffectCall& call) {
-    Follow(e);
-    if (e.m_frame != 0)
-        return true;
     const int kind = static_cast<uint8_t>(call.args[0]);
-    CEffectPrim* p = LaunchLayeredCp(e, 39, call.texts[0]);
+    CEffectPrim* p = LaunchOnFrameZero(e, 39, call);
     if (!p)
         return true;
     LayersOff(*p);
@@ -223,11 +214,8 @@ bool ProcessTurningMark(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessPulseMark(CVelEffect& e, const EffectCall& call) {
-    Follow(e);
-    if (e.m_frame != 0)
-        return true;
     const int kind = static_cast<uint8_t>(call.args[0]);
-    CEffectPrim* p = LaunchLayeredCp(e, 64, call.texts[0]);
+    CEffectPrim* p = LaunchOnFrameZero(e, 64, call);
     if (!p)
         return true;
     p->m_size = 1;
