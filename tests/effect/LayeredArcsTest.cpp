@@ -69,9 +69,15 @@ TEST_F(LayeredArcsTest, TheSphereCountIsTheLaunchValuesWholePartAtMostFive) {
         float count;
         std::vector<int> marks;
     } cases[] = {
-        {3.9f, {0, 0, 0}},         {7, {20, 20, 0, 0, 0}},      {12, {21, 21, 20, 20, 20}},
-        {5, {0, 0, 0, 0, 0}},      {0, {}},                     {-2, {}},
-        {nan, {}},                 {0.99f, {}},                 {3e9f, {21, 21, 21, 21, 21}},
+        {3.9f, {0, 0, 0}},
+        {7, {20, 20, 0, 0, 0}},
+        {12, {21, 21, 20, 20, 20}},
+        {5, {0, 0, 0, 0, 0}},
+        {0, {}},
+        {-2, {}},
+        {nan, {}},
+        {0.99f, {}},
+        {3e9f, {21, 21, 21, 21, 21}},
         {-std::numeric_limits<float>::infinity(), {}},
     };
     for (const auto& c : cases) {
@@ -139,7 +145,8 @@ TEST_F(LayeredArcsTest, CoinSpheresSpreadEvenlyWhileFewElementSpheresTurnAtRando
 }
 
 TEST_F(LayeredArcsTest, TheGlowRisesOnEvenFramesFromFrameZero) {
-    for (const auto& [id, wave] : {std::pair{456, "effect\\EF_IncAgility.wav"}, {779, "effect\\소울 체인지.wav"}}) {
+    for (const auto& [id, wave] :
+         {std::pair{456, "effect\\EF_IncAgility.wav"}, {779, "effect\\소울 체인지.wav"}}) {
         sounds.clear();
         const auto by = Frames(Start(id), 10);
         EXPECT_EQ(FramesOf(by), (std::vector<int>{0, 2, 4, 6, 8})) << id;

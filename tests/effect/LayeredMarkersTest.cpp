@@ -88,9 +88,15 @@ TEST_F(LayeredMarkersTest, SizesFromMessageFortySixAndTheirFallBacks) {
         int32_t s;
         std::vector<float> sizes;
     } cases[] = {
-        {681, 0, {120, 300, 70, 70}},     {681, -5, {120, 300, 70, 70}},      {681, 10, {12, 30, 7, 7}},
-        {710, 0, {9, 9.5f, 0.85f * 9.5f}}, {710, 10, {9, 9, 0.85f * 9}},       {693, 10, {10}},
-        {693, 0, {30}},                    {689, 0, {20}},                     {689, 10, {10}},
+        {681, 0, {120, 300, 70, 70}},
+        {681, -5, {120, 300, 70, 70}},
+        {681, 10, {12, 30, 7, 7}},
+        {710, 0, {9, 9.5f, 0.85f * 9.5f}},
+        {710, 10, {9, 9, 0.85f * 9}},
+        {693, 10, {10}},
+        {693, 0, {30}},
+        {689, 0, {20}},
+        {689, 10, {10}},
     };
     for (const auto& c : cases) {
         std::vector<float> sizes;
@@ -165,8 +171,8 @@ TEST_F(LayeredMarkersTest, StatusSymbolsByKindWithTheirRandomPictures) {
         int style;
         std::vector<int> layers;
     } cases[] = {
-        {278, 5, 2, {0}},    {279, 3, 3, {0}},    {281, 3, 2, {0, 1, 2, 3}}, {282, 3, 7, {0}},
-        {284, 3, 4, {0}},    {289, 8, 4, {0}},    {293, 15, 2, {0}},         {370, 1.5f, 9, {0}},
+        {278, 5, 2, {0}}, {279, 3, 3, {0}}, {281, 3, 2, {0, 1, 2, 3}}, {282, 3, 7, {0}},
+        {284, 3, 4, {0}}, {289, 8, 4, {0}}, {293, 15, 2, {0}},         {370, 1.5f, 9, {0}},
     };
     for (const auto& c : cases) {
         CVelEffect* e = Start(c.id);
@@ -221,7 +227,9 @@ TEST_F(LayeredMarkersTest, SafetyLinesStartOutOfStepGroundLinesLieByKind) {
         std::vector<int> layers;
         int16_t alpha;
         float kind;
-    } cases[] = {{277, {0, 1, 2, 3}, 15, 0}, {287, {0, 1, 2, 3}, 50, 1}, {292, {0, 1, 2, 3}, 50, 2},
+    } cases[] = {{277, {0, 1, 2, 3}, 15, 0},
+                 {287, {0, 1, 2, 3}, 50, 1},
+                 {292, {0, 1, 2, 3}, 50, 2},
                  {294, {0, 1}, 100, 4}};
     for (const auto& c : cases) {
         const CEffectPrim& p = *FrameZero(Start(c.id))[0];
@@ -270,8 +278,10 @@ TEST_F(LayeredMarkersTest, TurningAndPulsingMarksByKind) {
         float height;
         int16_t alpha, fade;
         float step;
-    } pulsing[] = {{318, false, 50, 30, 864, 5},     {318, true, 10, 30, 864, 5},
-                   {319, false, 16, 120, 1880, 2.5f}, {405, false, 32, 30, 29999, 2.5f},
+    } pulsing[] = {{318, false, 50, 30, 864, 5},
+                   {318, true, 10, 30, 864, 5},
+                   {319, false, 16, 120, 1880, 2.5f},
+                   {405, false, 32, 30, 29999, 2.5f},
                    {1088, false, 16, 120, 1880, 2.5f}};
     for (const auto& c : pulsing) {
         g_gameState.m_isMinEffect = c.reduced;
@@ -297,12 +307,8 @@ TEST_F(LayeredMarkersTest, TheStormSizeComesThroughTheClampingConversion) {
         float height;
         int byte;
     } cases[] = {
-        {0, -50, 50},
-        {1, -50, 50},
-        {7, -7, 7},
-        {300, -300, 44},
-        {-3, -50, 50},
-        {std::numeric_limits<float>::quiet_NaN(), -50, 50},
+        {0, -50, 50},         {1, -50, 50},  {7, -7, 7},
+        {300, -300, 44},      {-3, -50, 50}, {std::numeric_limits<float>::quiet_NaN(), -50, 50},
         {3e30f, -3e30f, 255},
     };
     for (const auto& c : cases) {

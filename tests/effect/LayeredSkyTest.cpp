@@ -28,8 +28,8 @@ TEST_F(LayeredSkyTest, SkyIdsHangTheirSheetsRoundThePlayer) {
         int style;
         int textures;
     } cases[] = {
-        {229, 40, 0, 0, 3},  {230, 60, 1, 0, 3},  {233, 40, 2, 0, 3},  {515, 80, 3, 12, 3},
-        {516, 80, 4, 0, 3},  {592, 80, 5, 14, 3}, {697, 80, 7, 16, 3}, {698, 80, 8, 17, 3},
+        {229, 40, 0, 0, 3},  {230, 60, 1, 0, 3},    {233, 40, 2, 0, 3},  {515, 80, 3, 12, 3},
+        {516, 80, 4, 0, 3},  {592, 80, 5, 14, 3},   {697, 80, 7, 16, 3}, {698, 80, 8, 17, 3},
         {945, 65, 9, 23, 6}, {1145, 65, 15, 25, 6},
     };
     for (const auto& c : cases) {
@@ -237,7 +237,8 @@ TEST_F(LayeredSkyTest, CloudsWaterAndLightsByMethod) {
         EXPECT_EQ(p.m_kind, 66);
         const vector3d want = e->m_pos - vector3d{aside, up, aside};
         EXPECT_EQ(PointText(e->m_param), PointText(want)) << id;
-        EXPECT_EQ(PointText({p.m_ring[2].extra[9], p.m_ring[2].extra[10], p.m_ring[2].extra[11]}), PointText(want));
+        EXPECT_EQ(PointText({p.m_ring[2].extra[9], p.m_ring[2].extra[10], p.m_ring[2].extra[11]}),
+                  PointText(want));
         EXPECT_EQ(p.m_ring[3].tick, 180);
     }
     // Water curtains: heights by mode; mode 10 lies flat with alpha 70.

@@ -74,7 +74,8 @@ TEST_F(LayeredSpritesTest, EachSpriteIdSetsUpItsSpriteAsItsKindSays) {
         EXPECT_EQ(p.m_alphaSpeed, 0) << c.id;
         EXPECT_EQ(p.m_alpha, c.alpha) << c.id;
         EXPECT_FLOAT_EQ(p.m_size, c.size) << c.id;
-        EXPECT_EQ(std::vector<int>({p.m_red, p.m_green, p.m_blue}), std::vector<int>({c.red, c.green, c.blue}))
+        EXPECT_EQ(std::vector<int>({p.m_red, p.m_green, p.m_blue}),
+                  std::vector<int>({c.red, c.green, c.blue}))
             << c.id;
         if (c.action == kNoAction) {
             EXPECT_EQ(p.m_curAction, 0) << c.id;
@@ -169,11 +170,21 @@ TEST_F(LayeredSpritesTest, ADirectionPlaysTheActionOfItsViewQuarterBoundariesSta
         float dx, dz, longitude;
         int strike, spread, directed;
     } cases[] = {
-        {1, 0, 0, 0, 0, 2},      {1, 0, 89.9f, 0, 0, 2},   {1, 0, 90, 3, 6, 1},     {1, 0, 180, 2, 4, 0},
-        {1, 0, 270, 1, 2, 3},    {1, 0, 359.5f, 1, 2, 3},  {1, 0, -90, 1, 2, 3},    {0, 1, 0, 3, 6, 1},
-        {-1, 0, 0, 2, 4, 0},     {-1, -1, 0, 2, 4, 0},     {-1, -1, 90, 1, 2, 3},   {0, 0, 0, 2, 4, 0},
+        {1, 0, 0, 0, 0, 2},
+        {1, 0, 89.9f, 0, 0, 2},
+        {1, 0, 90, 3, 6, 1},
+        {1, 0, 180, 2, 4, 0},
+        {1, 0, 270, 1, 2, 3},
+        {1, 0, 359.5f, 1, 2, 3},
+        {1, 0, -90, 1, 2, 3},
+        {0, 1, 0, 3, 6, 1},
+        {-1, 0, 0, 2, 4, 0},
+        {-1, -1, 0, 2, 4, 0},
+        {-1, -1, 90, 1, 2, 3},
+        {0, 0, 0, 2, 4, 0},
         // Straight down the table's cosine of 90 degrees lies a hair above 0: one degree short.
-        {0, -1, 0, 2, 4, 0},     {0, -1, 91, 0, 0, 2},
+        {0, -1, 0, 2, 4, 0},
+        {0, -1, 91, 0, 0, 2},
         {1, 0, NAN, 0, 0, 2},
     };
     for (const auto& c : cases) {
@@ -214,7 +225,8 @@ TEST_F(LayeredSpritesTest, ADirectedSpriteStandsAtTheTargetAndSoundsForItsStrike
         const CEffectPrim& p = *by.at(0)[0];
         EXPECT_EQ(p.m_kind, 46);
         EXPECT_EQ(ActiveLayers(p), std::vector<int>{0}) << c.id;
-        EXPECT_EQ(PointText({p.m_ring[0].extra[6], p.m_ring[0].extra[7], p.m_ring[0].extra[8]}), PointText(target));
+        EXPECT_EQ(PointText({p.m_ring[0].extra[6], p.m_ring[0].extra[7], p.m_ring[0].extra[8]}),
+                  PointText(target));
         EXPECT_EQ(p.m_alpha, c.alpha) << c.id;
         EXPECT_EQ(p.m_size, c.size) << c.id;
         EXPECT_EQ(p.m_frameDelay, c.delay) << c.id;
@@ -302,7 +314,8 @@ TEST_F(LayeredSpritesTest, SparksFlyInThreesWithColoursDrawnInOrder) {
                 red = green = blue = colour == 1 ? 200 + R() % 55 : 20 + R() % 100;
             }
             const float size = 1 + 0.1f * static_cast<float>(R() % 6);
-            EXPECT_EQ(std::vector<int>({p->m_red, p->m_green, p->m_blue}), std::vector<int>({red, green, blue}))
+            EXPECT_EQ(std::vector<int>({p->m_red, p->m_green, p->m_blue}),
+                      std::vector<int>({red, green, blue}))
                 << id;
             EXPECT_FLOAT_EQ(p->m_size, size) << id;
             EXPECT_EQ(PointText(p->m_anchorOffset), PointText({0, -10, 0}));

@@ -5,8 +5,8 @@
 #include "SkillFxIData.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -71,7 +71,8 @@ inline std::vector<UiFile> LayeredFxFiles() {
             Card(0x4040C0u + 0x0C0800u * static_cast<uint32_t>(i)), 32);
     add("pe_fur1_01.bmp", Glow(0xC0A080));
     for (int i : {2, 3, 4, 5, 12, 14})
-        add("effect/구체" + std::to_string(i) + ".bmp", Glow(0x60A0FFu + 0x101000u * static_cast<uint32_t>(i)));
+        add("effect/구체" + std::to_string(i) + ".bmp",
+            Glow(0x60A0FFu + 0x101000u * static_cast<uint32_t>(i)));
     add("effect/glow01.bmp", Glow(0xFFE0A0));
     add("effect/glow02.bmp", Glow(0xA0E0FF));
     add("effect/glow03.bmp", Glow(0xFFA0E0));
@@ -97,7 +98,8 @@ inline std::vector<UiFile> LayeredFxFiles() {
     for (int i = 1; i <= 3; ++i)
         add("effect/E9_snow0" + std::to_string(i) + ".tga", Star(0xF0F8FF, 6));
     for (int i = 1; i <= 5; ++i)
-        add("effect/super" + std::to_string(i) + ".bmp", Star(0xFFF0A0u - 0x002010u * static_cast<uint32_t>(i), 4));
+        add("effect/super" + std::to_string(i) + ".bmp",
+            Star(0xFFF0A0u - 0x002010u * static_cast<uint32_t>(i), 4));
     // Band walls and marks.
     add("effect/slash01.tga", Streak(0xE0E0FF));
     add("effect/썬더스톰파티클.tga", Star(0xC0E0FF, 4));
@@ -125,7 +127,9 @@ inline std::vector<UiFile> LayeredFxFiles() {
     };
     constexpr Look kWarm{0xFFA050, 24}, kCold{0x80C0FF, 24}, kTrap{0x60E0C0, 16}, kFirework{0xFF80C0, 32},
         kMonster{0x90D090, 24}, kBubble{0xF0F0F0, 16}, kSpirit{0xD0C0FF, 24};
-    const auto Plain = [](const std::string& base, const Look& l) { return Animated(base, 6, l.rgb, l.side); };
+    const auto Plain = [](const std::string& base, const Look& l) {
+        return Animated(base, 6, l.rgb, l.side);
+    };
     const auto Turning = [](const std::string& base, int actions, const Look& l) {
         return layered_fx_detail::Turning(base, actions, 6, l.rgb, l.side);
     };
@@ -213,8 +217,8 @@ inline std::vector<UiFile> LayeredFxFiles() {
     }
 
     const std::vector<std::string> waves = {
-        "effect/h_blood_lust.wav", "effect/ef_firehit.wav",      "effect/itempokjuk.wav",
-        "effect/EF_FireWall.wav",  "effect/EF_Portal.wav",       "effect/wedding.wav",
+        "effect/h_blood_lust.wav", "effect/ef_firehit.wav", "effect/itempokjuk.wav",
+        "effect/EF_FireWall.wav",  "effect/EF_Portal.wav",  "effect/wedding.wav",
     };
     for (const std::string& wave : waves)
         files.push_back({"data/wav/" + wave, NamedTone(wave)});

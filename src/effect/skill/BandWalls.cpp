@@ -54,8 +54,9 @@ bool ProcessRippleRings(CVelEffect& e, const EffectCall& call) {
     };
     for (int k = 0; k < 4; ++k) {
         const Row& r = kFrames[f - 1][k];
-        FillBandLayer(p->m_ring[k],
-                      {.arc = 360, .height = r.size, .spin = r.spin, .alpha = 0, .radius = r.size, .tilt = r.tilt});
+        FillBandLayer(
+            p->m_ring[k],
+            {.arc = 360, .height = r.size, .spin = r.spin, .alpha = 0, .radius = r.size, .tilt = r.tilt});
     }
     return true;
 }
@@ -199,8 +200,9 @@ bool ProcessTiltedCrown(CVelEffect& e, const EffectCall& call) {
     for (int k = 0; k < 4; ++k) {
         const Row& r = rows[k];
         RingSlot& s = p->m_ring[k];
-        FillBandLayer(s, {.arc = 315, .height = r.height, .spin = r.spin, .alpha = 0, .radius = r.radius,
-                          .tilt = r.tilt});
+        FillBandLayer(
+            s,
+            {.arc = 315, .height = r.height, .spin = r.spin, .alpha = 0, .radius = r.radius, .tilt = r.tilt});
         // The crown waves its slant and height about these.
         s.extra[3] = Fl(r.tilt);
         s.extra[4] = r.height;

@@ -88,9 +88,10 @@ bool ProcessWaterCurtain(CVelEffect& e, const EffectCall& call) {
     const int textures = call.args[2];
     CEffectPrim* p =
         textures == 10
-            ? LaunchLayered(e, 79, {"effect\\alpha_down.tga", "effect\\alpha_down.tga", "effect\\alpha_down.tga"})
-            : LaunchLayered(e, 79,
-                            {"effect\\waterfall11.tga", "effect\\waterfall12.tga", "effect\\waterfall13.tga"});
+            ? LaunchLayered(e, 79,
+                            {"effect\\alpha_down.tga", "effect\\alpha_down.tga", "effect\\alpha_down.tga"})
+            : LaunchLayered(
+                  e, 79, {"effect\\waterfall11.tga", "effect\\waterfall12.tga", "effect\\waterfall13.tga"});
     if (!p)
         return true;
     for (int i = 0; i < 4; ++i) {

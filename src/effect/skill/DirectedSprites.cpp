@@ -172,8 +172,8 @@ bool ProcessSparkArcs(CVelEffect& e, const EffectCall&) {
     const float midX = (e.m_pos.x + t.x) / 2, midZ = (e.m_pos.z + t.z) / 2;
     for (int roll : kRolls) {
         // From the target, 10 up, over the effect and away from the target.
-        CEffectPrim* p = ThrowSpark(e, {t.x - e.m_pos.x, -10, t.z - e.m_pos.z}, midX, midZ, 2 * e.m_pos.x - t.x,
-                                    2 * e.m_pos.z - t.z, roll);
+        CEffectPrim* p = ThrowSpark(e, {t.x - e.m_pos.x, -10, t.z - e.m_pos.z}, midX, midZ,
+                                    2 * e.m_pos.x - t.x, 2 * e.m_pos.z - t.z, roll);
         if (!p)
             return true;
         p->m_red = 160 + Rand() % 81;
@@ -193,7 +193,8 @@ bool ProcessSparkBurst(CVelEffect& e, const EffectCall& call) {
     for (int roll : kRolls) {
         const float dz = Fl(Rand() % 7 - 3);
         const float dx = Fl(Rand() % 7 - 3);
-        CEffectPrim* p = ThrowSpark(e, {0, -10, 0}, e.m_pos.x, e.m_pos.z, e.m_pos.x + dx, e.m_pos.z + dz, roll);
+        CEffectPrim* p =
+            ThrowSpark(e, {0, -10, 0}, e.m_pos.x, e.m_pos.z, e.m_pos.x + dx, e.m_pos.z + dz, roll);
         if (!p)
             return true;
         if (colour == 0) {

@@ -32,7 +32,8 @@ void LaunchWall(CVelEffect& e, const std::string& texture, float tint, const Wal
     p->m_size = tint;
     for (int k = 0; k < 3; ++k) {
         const WallLayer& w = layers[k];
-        BandLayer l{.height = w.height, .alpha = 0, .radius = w.radius, .tilt = w.tilt, .fadeTick = w.fadeTick};
+        BandLayer l{
+            .height = w.height, .alpha = 0, .radius = w.radius, .tilt = w.tilt, .fadeTick = w.fadeTick};
         l.spin = static_cast<int16_t>(Rand() % 360);
         FillBandLayer(p->m_ring[k], l);
     }

@@ -107,7 +107,8 @@ bool ProcessSkyLayer(CVelEffect& e, const EffectCall& call) {
             TextureSeries(*p, "effect\\star", 6, ".bmp");
     } else {
         static constexpr const char* kFog[3] = {"effect\\fog1.tga", "effect\\fog2.tga", "effect\\fog3.tga"};
-        static constexpr const char* kCloud[3] = {"effect\\cloud4.tga", "effect\\cloud1.tga", "effect\\cloud2.tga"};
+        static constexpr const char* kCloud[3] = {"effect\\cloud4.tga", "effect\\cloud1.tga",
+                                                  "effect\\cloud2.tga"};
         p = LaunchLayered(e, 33, {});
         if (p) {
             // Three entries, only the first filled.
@@ -151,7 +152,8 @@ bool ProcessSnowfall(CVelEffect& e, const EffectCall& call) {
     if (e.m_frame != 0)
         return true;
     CEffectPrim* p = LaunchLayered(
-        e, 134, {"effect\\E9_snow.tga", "effect\\E9_snow01.tga", "effect\\E9_snow02.tga", "effect\\E9_snow03.tga"});
+        e, 134,
+        {"effect\\E9_snow.tga", "effect\\E9_snow01.tga", "effect\\E9_snow02.tga", "effect\\E9_snow03.tga"});
     if (!p)
         return true;
     p->m_size = 0;

@@ -18,10 +18,9 @@ namespace {
 std::string SymbolTexture(int kind, const std::string& given) {
     static constexpr const char* kGems[3] = {"effect\\레드젬스톤.bmp", "effect\\블루젬스톤.bmp",
                                              "effect\\옐로우젬스톤.bmp"};
-    static constexpr const char* kSpells[8] = {"effect\\spell_01.bmp", "effect\\spell_02.bmp",
-                                               "effect\\spell_03.bmp", "effect\\spell_04.bmp",
-                                               "effect\\spell_05.bmp", "effect\\spell_06.bmp",
-                                               "effect\\spell_07.bmp", "effect\\spell_08.bmp"};
+    static constexpr const char* kSpells[8] = {
+        "effect\\spell_01.bmp", "effect\\spell_02.bmp", "effect\\spell_03.bmp", "effect\\spell_04.bmp",
+        "effect\\spell_05.bmp", "effect\\spell_06.bmp", "effect\\spell_07.bmp", "effect\\spell_08.bmp"};
     switch (kind) {
     case 5:
         return plat::codepage::K(kGems[Rand() % 3]);
@@ -117,7 +116,8 @@ bool ProcessSafetyMark(CVelEffect& e, const EffectCall& call) {
         s.active = 1;
         // Random starts keep the two lines out of step.
         s.tick = Rand() % 11;
-        s.radius = kind == 1 ? 3 + 0.1f * static_cast<float>(Rand() % 20) : static_cast<float>(5 + Rand() % 6);
+        s.radius =
+            kind == 1 ? 3 + 0.1f * static_cast<float>(Rand() % 20) : static_cast<float>(5 + Rand() % 6);
         s.pointHeight[8] = 0;
         s.alpha = 0;
         s.extra[0] = e.m_pos.x;
