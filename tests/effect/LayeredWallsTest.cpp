@@ -134,6 +134,8 @@ TEST_F(LayeredWallsTest, EachWallIdStandsItsBandsAsItsTableSays) {
         for (const std::string& w : SoundNames())
             heard.push_back(w);
         EXPECT_EQ(heard, c.wave ? std::vector<std::string>{c.wave} : std::vector<std::string>{}) << c.id;
+        if (c.wave)
+            EXPECT_EQ(sounds.at(0).y, c.id == 344 ? -150.0f : 0.0f) << c.id << ": the portal is heard 150 up";
     }
 }
 
