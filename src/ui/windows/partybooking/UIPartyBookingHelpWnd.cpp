@@ -1,5 +1,6 @@
 #include "ui/windows/partybooking/UIPartyBookingHelpWnd.h"
 
+#include "app/ClientInfo.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "state/GameState.h"
