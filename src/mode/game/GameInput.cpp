@@ -286,6 +286,15 @@ void CGameMode::AttackFromWindow(int targetId) {
     }
 }
 
+void CGameMode::OnPartyMemberClick(int accountId) { AttackFromWindow(accountId); }
+
+void CGameMode::SetDragSource(int kind, int index) {
+    if (index == -1)
+        return;
+    m_dragInfo.m_kind = kind;
+    m_dragInfo.m_index = index;
+}
+
 bool CGameMode::IsOverweight() const {
     // In 64 bits: a large weight times 100 would wrap in 32 and read as light.
     const int64_t limit = std::max(g_gameState.m_maxWeight, 1);

@@ -357,6 +357,13 @@ class CGameMode : public CMode, public CNameCaches {
     void RequestAttack(int targetId, int once);
     /// The attack or aimed skill asked for from a window (party and friend lists) on a press.
     void AttackFromWindow(int targetId);
+    /// A party window's member was pressed: a skill waiting for its target, or the click
+    /// action, goes to that member's character as from any window.
+    void OnPartyMemberClick(int accountId);
+    /// What the mouse started to drag from a window of its own kinds (the messenger's members:
+    /// kind 29 with the list position); an index of -1 leaves the record as it is. While a kind
+    /// is set the held button does not walk the player.
+    void SetDragSource(int kind, int index);
     /// At 90 % of the weight limit or more; then the chat says so in red.
     bool IsOverweight() const;
     /// The player rides a mount (its riding flag is set); attacks and most skills are refused.
