@@ -5,7 +5,7 @@
 #include "app/MainWnd.h"
 #include "app/Mouse.h"
 #include "data/tables/MsgString.h"
-#include "placeholders/ConnectTwitterWnd.h"
+#include "ui/windows/sns/UIConnectTwitterWnd.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
@@ -23,7 +23,7 @@ constexpr int kWndConnectTwitter = 282;
 
 void MarkPostingWindow(bool linked) {
     if (auto* w = dynamic_cast<UIConnectTwitterWnd*>(g_windowMgr.GetWindow(kWndConnectTwitter)))
-        w->SetLinked(linked);
+        w->SetLinkCheck(linked ? 1 : 0);
 }
 } // namespace
 

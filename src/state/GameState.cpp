@@ -18,13 +18,13 @@
 #include "data/tables/TipBoxMgr.h"
 #include "data/tables/WorldViewData.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/FeatureMgrs.h"
 #include "platform/fs/Fs.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "ui/markup/TagCodec.h"
+#include "ui/windows/sns/ConnectSnsMgr.h"
 #include "world/SignBoard.h"
 
 CGameState g_gameState;
@@ -50,7 +50,8 @@ template <class Mgr> void CreateFeatureMgr(const char* failText) {
 CGameState::CGameState() {
     // The Lua-fed managers that came first read their files in CreateFeatureMgrs.
     CreateFeatureMgr<CSignBoardMgr>("InstanceCSignBoardMgr file init");
-    CreateFeatureMgr<CConnectSnsMgr>("InstanceCConnectSnsMgr file init");
+    if (!InstanceCConnectSnsMgr())
+        plat::MessageBox("Error", "InstanceCConnectSnsMgr file init", plat::MB_OK);
     CreateFeatureMgr<CTagCodec>("InstanceCTagMgr file init");
     // The display-device enumeration that followed here has nothing to find on our device layer.
 }

@@ -21,6 +21,7 @@
 #include "SkillTreeTexts.h"
 #include "SmithTexts.h"
 #include "ShopData.h"
+#include "SnsData.h"
 #include "SystemWndData.h"
 #include "TalkTexts.h"
 #include "WorldMapData.h"
@@ -223,6 +224,8 @@ inline std::string MessageTable() {
     for (const auto& [id, text] : BookingMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : MailMessages())
+        all.emplace(id, K(text));
+    for (const auto& [id, text] : SnsMessages())
         all.emplace(id, K(text));
     for (const auto& [id, text] : SkillTreeMessages())
         all.emplace(id, K(text));

@@ -32,6 +32,7 @@
 #include "ItemWorkData.h"
 #include "LoginData.h"
 #include "MailData.h"
+#include "SnsData.h"
 #include "Maps.h"
 #include "NaviData.h"
 #include "NaviGroundData.h"
@@ -282,7 +283,7 @@ bool DataTables() {
             !WriteText(f.path, f.content + mkclient::HudOptionsScriptFor(f.path) +
                                    mkclient::SystemWndScriptFor(f.path) + mkclient::HotKeyScriptFor(f.path) +
                                    mkclient::CashShopScriptFor(f.path) +
-                                   mkclient::MailScriptFor(f.path)))
+                                   mkclient::MailScriptFor(f.path) + mkclient::SnsScriptFor(f.path)))
             return false;
     if (!WriteText("data/MetalProcessItemList.txt", mkclient::MetalProcessItemList()))
         return false;
@@ -350,6 +351,8 @@ bool UiPictures() {
     for (mkclient::UiFile& f : mkclient::ItemWorkPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     for (mkclient::UiFile& f : mkclient::PartyPanelFiles())
+        pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    for (mkclient::UiFile& f : mkclient::SnsPictureFiles())
         pictures.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
     // The player's emblem folder and the guild foundation help lie in the client folder.
     for (mkclient::UiFile& f : mkclient::EmblemFolderFiles())

@@ -1,5 +1,4 @@
 // What each hot-key behaviour does, as one table, the emotion keys by service and the chat macros.
-#include "Contents/Twitter/TwitterDataMgr.h"
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
@@ -14,6 +13,7 @@
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/chat/UINewChatWnd.h"
+#include "ui/windows/sns/ConnectSnsMgr.h"
 #include "world/World.h"
 
 #include <array>
@@ -263,8 +263,9 @@ void GameModeMsg(UIWindowMgr&, int) {
 }
 
 void SocialNetwork(UIWindowMgr& mgr, int) {
-    if (CTwitterDataMgr::GetInstance())
-        Send(mgr.GetWindow(282), kMsgControl, 178);
+    // A second press closes the open posting window.
+    if (g_connectSnsMgr && !g_connectSnsMgr->OpenPostWindow(0))
+        Send(mgr.GetWindow(CConnectSnsMgr::kPostingWnd), kMsgControl, 178);
 }
 
 // clang-format off

@@ -31,6 +31,7 @@
 #include "ui/windows/login/UISelectServerWnd.h"
 #include "ui/windows/partybooking/PartyBookingWindowClasses.h"
 #include "ui/windows/mail/MailWindowClasses.h"
+#include "ui/windows/sns/SnsWindowClasses.h"
 #include "ui/windows/menu/UIComboBoxWnd.h"
 #include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
@@ -204,5 +205,6 @@ void RegisterWindowClasses() {
     RegisterHotKeyWindowClasses();
     RegisterPartyBookingWindowClasses();
     RegisterMailWindowClasses();
+    RegisterSnsWindowClasses();
     RegisterPartyWindowClasses();
 }

@@ -2,9 +2,10 @@
 
 #include "StandInSpies.h"
 #include "app/Mouse.h"
-#include "placeholders/ConnectTwitterWnd.h"
 #include "state/GameState.h"
+#include "ui/controls/UICheckBox.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/sns/UIConnectTwitterWnd.h"
 #include "platform/process/Process.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,7 @@ TEST_F(WebBrowserTest, NavigateKeepsTheSitePrefixAndShowsThePage) {
 
 TEST_F(WebBrowserTest, SignInResultsCloseTheBrowser) {
     auto* posting = new UIConnectTwitterWnd;
+    posting->Create(318, 382);
     g_windowMgr.AddWindow(posting);
     g_windowMgr.m_idMap[282] = posting;
     struct Case {
@@ -161,7 +163,7 @@ TEST_F(WebBrowserTest, SignInResultsCloseTheBrowser) {
         windows.m_messageBoxes.clear();
         windows.m_chatLines.clear();
         g_snsLinked = -1;
-        posting->m_linked = c.linked != 1;
+        posting->SetLinkCheck(c.linked != 1);
         CWebBrowser* b = SignIn();
         Control(b).location = c.location;
         g_windowMgr.UpdateWebBrowsers();
@@ -169,7 +171,7 @@ TEST_F(WebBrowserTest, SignInResultsCloseTheBrowser) {
         EXPECT_EQ(g_windowMgr.WebBrowserCount(), c.closes ? 0u : 1u) << c.location;
         EXPECT_EQ(g_snsLinked, c.linked) << c.location;
         if (c.linked >= 0) {
-            EXPECT_EQ(posting->m_linked, c.linked == 1) << c.location;
+            EXPECT_EQ(posting->m_linkCheck->m_state, c.linked == 1 ? 1 : 0) << c.location;
         }
         EXPECT_EQ(windows.m_messageBoxes.size(), c.box ? 1u : 0u) << c.location;
         if (c.box && !windows.m_messageBoxes.empty()) {

@@ -11,6 +11,7 @@
 #include "state/tables/ScriptAsk.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/sns/ConnectSnsMgr.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -286,7 +287,10 @@ void UIMenuIconWnd::OnIcon(int id) {
         ToggleWindow(303);
         break;
     case 495:
-        // The social-posting manager is not part of this client: the icon does nothing.
+        // A second click closes the open posting window.
+        if (g_connectSnsMgr && !g_connectSnsMgr->OpenPostWindow(0))
+            if (UIWindow* posting = g_windowMgr.GetWindow(CConnectSnsMgr::kPostingWnd))
+                posting->SendMsg(nullptr, 6, 178, 0, 0, 0);
         break;
     case 517:
         if (g_windowMgr.GetWindow(328)) {
