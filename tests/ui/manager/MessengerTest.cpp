@@ -5,10 +5,12 @@
 
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
+#include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "state/GameState.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/frame/UIMessageBox.h"
 #include "ui/windows/party/UIFriendOptionWnd.h"
 #include "ui/windows/party/UIMessengerGroupWnd.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
@@ -16,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -205,4 +208,89 @@ TEST(FriendOptions, TheirOwnSizeIsAUsablePlace) {
     for (const Case& c : cases)
         EXPECT_EQ(UIFriendOptionWnd::IsUsableRecord(c.record, 1024, 768), c.usable)
             << c.record.x << "," << c.record.w << "x" << c.record.h;
+}
+
+// The panels' grip: dragged narrower, every panel takes the smaller display mode (by the width
+// reached), and panels made later take the mode chosen last.
+TEST_F(Messenger, ThePanelGripNarrowsEveryPanel) {
+    UIMiniPartyWnd::s_chosenMode = 0;
+    UIMessengerGroupWnd* w = Make();
+    w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    w->OpenMiniPartyWnd(0, w->GetRow(0));
+    w->OpenMiniPartyWnd(1, w->GetRow(1));
+    UIMiniPartyWnd* wren = g_windowMgr.FindMiniPartyWindowByMember(2000001);
+    ASSERT_NE(wren, nullptr);
+    ASSERT_NE(wren->m_grip, nullptr);
+    EXPECT_EQ(std::make_pair(wren->m_grip->m_x, wren->m_grip->m_y), std::make_pair(174 - 35, 25));
+    // The grip itself: pressed and pulled 80 pixels left.
+    wren->m_grip->OnLBtnDown(2, 2);
+    wren->m_grip->OnMouseMove(2 - 80, 2);
+    wren->m_grip->OnLBtnUp(2 - 80, 2);
+    EXPECT_EQ(wren->m_displayMode, 1);
+    const struct {
+        int width;
+        int mode;
+        int panelWidth, gripX;
+        const char* background;
+    } cases[] = {
+        {64, 2, 64, 64 - 35, "img_partymini_bg_maxmini.tga"},
+        {300, 2, 64, 64 - 35, "img_partymini_bg_maxmini.tga"}, // wider than a panel: unchanged
+        {101, 1, 101, 101 - 23, "img_partymini_bg_mini.tga"},
+        {174, 0, 174, 174 - 35, "img_partymini_bg.tga"},
+        {80, 1, 101, 101 - 23, "img_partymini_bg_mini.tga"},
+    };
+    for (const auto& c : cases) {
+        wren->SendMsg(wren->m_grip, 14, 7, c.width, 52, 0);
+        for (UIMiniPartyWnd* p : g_windowMgr.m_miniPartyWnds) {
+            EXPECT_EQ(p->m_displayMode, c.mode) << c.width;
+            EXPECT_EQ(p->m_w, c.panelWidth) << c.width;
+            EXPECT_EQ(p->m_entry->m_w, c.panelWidth) << c.width;
+            EXPECT_EQ(p->m_grip->m_x, c.gripX) << c.width;
+            EXPECT_NE(p->m_backgroundName.find(c.background), std::string::npos) << c.width;
+        }
+    }
+    // A panel made after the choice is as narrow as the others.
+    g_gameState.m_partyList.push_back(Member(2000003, "Tova", 1));
+    w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    w->OpenMiniPartyWnd(2, w->GetRow(2));
+    EXPECT_EQ(g_windowMgr.FindMiniPartyWindowByMember(2000003)->m_displayMode, 1);
+    UIMiniPartyWnd::s_chosenMode = 0;
+}
+
+namespace {
+/// A game mode whose frames answer an open question box with OK and keep its text.
+struct NoticeAnsweringMode : CGameMode {
+    void OnUpdate() override {
+        if (auto* box = dynamic_cast<UIMessageBox*>(g_windowMgr.m_modal);
+            box && g_windowMgr.m_modalResult == 0) {
+            texts.push_back(box->m_textFormat);
+            g_windowMgr.m_modalResult = 1;
+        }
+    }
+    std::vector<std::string> texts;
+};
+} // namespace
+
+// The last slot of the grid cannot be pushed on: a panel dropped there while it is taken gets the
+// notice, and nothing moves; the slot before it is free to take.
+TEST_F(Messenger, ThePanelOnTheLastSlotStaysAndANoticeSaysSo) {
+    g_gameState.m_partyList.push_back(Member(2000003, "Tova", 1));
+    UIMessengerGroupWnd* w = Make();
+    w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    NoticeAnsweringMode answering;
+    g_modeMgr.m_mode = &answering;
+    // 1024 x 768 without the menu icon bar: the grid's top at 230, ten rows, five columns.
+    const int top = 230, rows = 10, last = rows * 5 - 1;
+    w->OpenMiniPartyWnd(last, w->GetRow(1));
+    w->OpenMiniPartyWnd(0, w->GetRow(2));
+    UIMiniPartyWnd* tova = g_windowMgr.FindMiniPartyWindowByMember(2000003);
+    ASSERT_NE(tova, nullptr);
+    const int lastX = 20 + 4 * 154 + 10, lastY = top + 9 * 40 + 10;
+    tova->OnLBtnUp(lastX - tova->m_x, lastY - tova->m_y);
+    EXPECT_EQ(answering.texts, std::vector<std::string>{GetMsgString(3145)});
+    EXPECT_EQ(PanelSlots(), (std::map<int, int>{{2000002, last}, {2000003, 0}}));
+    tova->OnLBtnUp(lastX - tova->m_x, lastY - 40 - tova->m_y);
+    EXPECT_EQ(PanelSlots(), (std::map<int, int>{{2000002, last}, {2000003, last - 1}}));
+    EXPECT_EQ(answering.texts.size(), 1u);
+    g_modeMgr.m_mode = &m_mode;
 }

@@ -341,7 +341,14 @@ intptr_t UIZizozComposeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
             return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
         if (UIWindow* w = g_windowMgr.MakeWindow(kDescriptionWnd))
             w->SendMsg(nullptr, kMsgShowItem, c, 0, 0, 0);
-        g_windowMgr.DeleteWindow(kWndCompare);
+        // With the comparison switch on, the worn item of the same place shows beside it.
+        const CItemRecord* worn = g_gameState.FindEquippedItem(*item);
+        UIWindow* compare =
+            g_gameState.m_itemCompareOn && worn && d == 0 ? g_windowMgr.MakeWindow(kWndCompare) : nullptr;
+        if (compare)
+            compare->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(worn), 1, 0, 0);
+        else
+            g_windowMgr.DeleteWindow(kWndCompare);
         return 0;
     }
     case kMsgGiveBack: {

@@ -28,6 +28,8 @@ namespace {
 constexpr int kTop = 17, kChrome = 58;
 constexpr int kNormalW = 273, kNormalH = 326, kCompactW = 243, kCompactH = 179;
 constexpr int kMaxVisible = 12;
+/// The mode's drag kind of a member carried out of the list.
+constexpr int kDragMessengerMember = 29;
 constexpr int kWndFriendOption = 68, kWndPartySetting = 53, kWndPartyInvite = 208, kWndPartyCreate = 207;
 constexpr int kWndWorldMap = 50, kWndMenuIcon = 307, kWndMenu = 18;
 constexpr int kMsgRedraw = 60;
@@ -595,8 +597,17 @@ void UIMessengerGroupWnd::DrawFriendRow(int position, int y) {
     CPartyMemberInfo m;
     g_gameState.GetFriendAt(m, position);
     const RowLayout& l = Layout();
+    std::string name = m.m_strName;
+    if (CGameMode* mode = GameMode(); mode && m.m_bValid) {
+        // The mode's name cache knows the friend's current name (asking the server meanwhile);
+        // a new one renames the friend.
+        name = mode->GetCharName(m.m_charId);
+        if (!name.empty() && !g_gameState.IsFriendNameExact(name))
+            g_gameState.UpdateFriend(m.m_charId, name);
+    }
     // A friend whose name is not known yet is shown as nameless.
-    const std::string name = m.m_strName.empty() ? CTagCodec::MakeNamelessName() : m.m_strName;
+    if (name.empty())
+        name = CTagCodec::MakeNamelessName();
     const std::string shown = CTagCodec::CutNamelessMarker(name);
     if (position == m_selectedRow)
         FillBox(l.iconX + 17, y + 4, GetTextWidth(shown.c_str(), 0, 0, 12, 0) + 3, 16, Chip(6, 2));
@@ -681,11 +692,15 @@ void UIMessengerGroupWnd::OnLBtnDown(int x, int y) {
     const CPartyMemberInfo m = HitTestRow(x, y);
     if (before != m_selectedRow)
         Invalidate();
-    if (!OnlineAndValid(m) || !GameMode())
+    CGameMode* mode = GameMode();
+    if (!OnlineAndValid(m) || !mode)
         return;
+    mode->OnPartyMemberClick(m.m_accountId);
     if (m_currentTab != kPartyTab || g_partyWndLocked ||
         g_windowMgr.FindMiniPartyWindowByMember(m.m_accountId))
         return;
+    // The mode sees a drag of its own kind, so the held button does not walk the player.
+    mode->SetDragSource(kDragMessengerMember, m_selectedRow);
     if (g_windowMgr.m_dragWnd)
         return;
     auto* image = new UIDragMiniPartyWnd(m);

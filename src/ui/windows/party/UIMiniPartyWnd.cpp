@@ -9,6 +9,7 @@
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIGage.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ namespace {
 constexpr int kPitchW = 154, kPitchH = 40, kCellW = 151;
 constexpr int kWndMenu = 18, kWndMenuIcon = 307;
 constexpr int kMsgLastSlotTaken = 3145, kMsgNoMenu = 3236;
+/// The gauge keeps the place the HP refreshes give it (the full panel's drawing place differs).
+constexpr int kGaugeX = 52, kGaugeY = 32;
 const char* const kBackgrounds[3] = {"img_partymini_bg.tga", "img_partymini_bg_mini.tga",
                                      "img_partymini_bg_maxmini.tga"};
 
@@ -44,6 +47,17 @@ void UIMiniPartyWnd::OnCreate(int, int) {
     m_entry->Create(174, 52);
     m_entry->Move(0, 0);
     AddChild(m_entry);
+    // The grip over the entry: dragged narrower, every panel takes the smaller display mode.
+    auto* grip = new UIResizer();
+    grip->Create(16, 16);
+    grip->SetBitmap((UiFolderPrefix() + "btn_resize.bmp").c_str());
+    grip->SetDirection(7);
+    grip->SetColors(static_cast<int>(0xFFFF00FF), static_cast<int>(0xFFFF00FF));
+    AddChild(grip);
+    m_grip = grip;
+    m_grip->Move(m_w - 35, 25);
+    if (s_chosenMode != 0)
+        SetDisplayMode(s_chosenMode);
 }
 
 void UIMiniPartyWnd::OnDraw() {
@@ -117,9 +131,11 @@ intptr_t UIMiniPartyWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
     case kMsgResize:
         if (a == 7) {
             const int mode = b <= 64 ? 2 : b <= 101 ? 1 : b <= 174 ? 0 : m_displayMode;
-            if (mode != m_displayMode)
+            if (mode != m_displayMode) {
+                s_chosenMode = mode;
                 for (UIMiniPartyWnd* panel : g_windowMgr.m_miniPartyWnds)
                     panel->SetDisplayMode(mode);
+            }
         }
         return 0;
     case kMsgMenuChoice:
@@ -172,6 +188,8 @@ void UIMiniPartyInfoWnd::OnDraw() {
     const int mode = m_owner->m_displayMode;
     if (m_gauge && mode != 0)
         m_gauge->Move(-1000, -1000);
+    else if (m_gauge && m_gauge->m_x == -1000)
+        SendMsg(this, kMsgRefresh, 0, 0, 0, 0); // back from a smaller mode: the HP refresh places it
     if (mode == 2)
         return;
     std::string cut;
@@ -180,8 +198,14 @@ void UIMiniPartyInfoWnd::OnDraw() {
 }
 
 void UIMiniPartyInfoWnd::OnLBtnDown(int x, int y) {
-    if (!g_partyWndLocked && m_owner)
+    if (!m_owner)
+        return;
+    if (!g_partyWndLocked)
         m_owner->OnLBtnDown(x + m_x, y + m_y);
+    // Even a locked panel hands its member to a skill waiting for a target.
+    const CPartyMemberInfo m = m_owner->GetMemberInfo();
+    if (CGameMode* mode = GameMode(); mode && m.m_bValid && !m.m_bOffline)
+        mode->OnPartyMemberClick(m.m_accountId);
 }
 
 void UIMiniPartyInfoWnd::OnLBtnUp(int x, int y) {
@@ -280,7 +304,7 @@ intptr_t UIMiniPartyInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
         int hp = 0, maxHp = 0;
         if (m_gauge) {
             if (m.m_bValid && !m.m_bOffline && MemberHp(m, &hp, &maxHp)) {
-                m_gauge->Move(52, 32);
+                m_gauge->Move(kGaugeX, kGaugeY);
                 m_gauge->SetHp(hp, maxHp);
             } else {
                 m_gauge->Move(-100, -100);
@@ -295,7 +319,7 @@ intptr_t UIMiniPartyInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
             if (!m_gauge)
                 return 0;
             if (MemberHp(m, &hp, &maxHp)) {
-                m_gauge->Move(52, 32);
+                m_gauge->Move(kGaugeX, kGaugeY);
                 m_gauge->SetHp(static_cast<int>(c), static_cast<int>(d));
             } else {
                 m_gauge->Move(-100, -100);

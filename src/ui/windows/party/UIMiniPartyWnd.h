@@ -57,4 +57,6 @@ class UIMiniPartyWnd : public UIFrameWnd {
     std::array<int, 3> m_widths{174, 101, 64};
     std::string m_backgroundName;
     int m_lastReportedId = -1;
+    /// The display mode the player last chose with a grip; panels made later take it too.
+    static inline int s_chosenMode = 0;
 };
