@@ -49,7 +49,7 @@ inline const std::map<int, std::string>& SnsMessages() {
         {2956, "보내기"},
         {2961, "이미지 없음"},
         {3038, "벨메리아 "},
-        {3039, "Other players' names may show in the picture. Think of them before you post it."},
+        {3039, "Other players' names may show in the picture."},
         {3145, "The last place beside the screen is taken."},
         {3234, "SNS 로그인 후 사용 가능합니다."},
         {3235, "접속 할 수 있는 주소가 존재하지 않습니다."},

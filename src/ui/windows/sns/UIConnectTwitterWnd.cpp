@@ -148,7 +148,8 @@ void UITwitterEditCtrl3::OnDraw() {
     char left[16];
     std::snprintf(left, sizeof left, "%d", kMaxLength - GetTextLength());
     const int w = GetTextWidth(left, 0, 0, 10, 0);
-    TextOut(m_w - w - 3, m_h - 12, left, 0, 0, 10, kCountColour, 0);
+    // Right-aligned a count's width left of the corner, clear of the bar.
+    TextOutRight(m_w - w - 3, m_h - 12, left, 0, 0, 10, kCountColour, 0);
 }
 
 void UITwitterEditCtrl3::UpdateScrollBar() {
@@ -177,10 +178,12 @@ void UIConnectTwitterWnd::OnCreate(int, int) {
     m_edit->SetMaxLength(UITwitterEditCtrl3::kMaxLength);
     int r = 0, g = 0, b = 0;
     GetColorChipRGB(6, 1, &r, &g, &b);
-    m_edit->SetBackColor(r + 77, g + 48, b + 10);
+    // A light chip would run past white: each channel stops there.
+    r = std::min(r + 77, 255), g = std::min(g + 48, 255), b = std::min(b + 10, 255);
+    m_edit->SetBackColor(r, g, b);
     m_edit->SetTextColor(49, 49, 49, 0);
     if (UITwitterScrollBar* bar = m_edit->TrackBar())
-        bar->m_trackColour = Pixel(r + 77, g + 48, b + 10);
+        bar->m_trackColour = Pixel(r, g, b);
     AddChild(m_edit);
     g_windowMgr.SetFocus(m_edit);
     m_captureButton = AddSnsButton(this, kCtlCaptureWhole, "btn_capture", kMsgCaptureWhole);
