@@ -25,7 +25,7 @@
 
 namespace {
 
-using Rect = plat::gfx::Rect;
+using ShotRect = plat::gfx::Rect;
 
 class SnsPosting : public WebTest {
   protected:
@@ -90,7 +90,7 @@ TEST_F(SnsPosting, OpeningTwiceReportsTheOpenWindowAndAFlagOnlyAsks) {
     EXPECT_EQ(g_connectSnsMgr->OpenPostWindow(0), 1);
     UIConnectTwitterWnd* w = Posting();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->m_captureRect, (Rect{320 - 156, 240 - 188, 320 + 156, 240 + 30})) << "around the centre";
+    EXPECT_EQ(w->m_captureRect, (ShotRect{320 - 156, 240 - 188, 320 + 156, 240 + 30})) << "around the centre";
     EXPECT_EQ(g_connectSnsMgr->OpenPostWindow(0), 0) << "the callers close it then";
     // Without a renderer nothing is saved: the window shows at its least size without a picture.
     const auto lines = TakeChat();
@@ -161,7 +161,7 @@ TEST_F(SnsPosting, ACaptureSavesTheNextFreePictureAndKeepsTheOldOnes) {
     UIConnectTwitterWnd* w = Posting();
     ASSERT_NE(w, nullptr);
     std::vector<std::string> saved;
-    for (const Rect& r : {Rect{10, 5, 30, 45}, Rect{0, 0, 64, 48}}) {
+    for (const ShotRect& r : {ShotRect{10, 5, 30, 45}, ShotRect{0, 0, 64, 48}}) {
         const int suppress = 0;
         w->SetShow(0);
         g_connectSnsMgr->SetCaptureRect(&suppress, r);
@@ -192,7 +192,7 @@ TEST_F(SnsPosting, ACaptureSavesTheNextFreePictureAndKeepsTheOldOnes) {
     // A suppressed hand-over does nothing.
     const int suppressed = 1;
     w->m_imagePath.clear();
-    g_connectSnsMgr->SetCaptureRect(&suppressed, Rect{1, 1, 20, 20});
+    g_connectSnsMgr->SetCaptureRect(&suppressed, ShotRect{1, 1, 20, 20});
     EXPECT_TRUE(w->m_imagePath.empty());
     g_windowMgr.DeleteWindow(CConnectSnsMgr::kPostingWnd);
     g_windowMgr.ProcessDeadWindows();
@@ -208,7 +208,7 @@ TEST_F(SnsPosting, TheSelectorHandsOverWholeStepsOfTheDrag) {
     const struct {
         const char* what;
         int pressX, pressY, releaseX, releaseY;
-        Rect handed;
+        ShotRect handed;
         bool cutOut;
     } cases[] = {
         {"25 px right", 100, 50, 125, 80, {100, 50, 124, 80}, true},
@@ -259,7 +259,7 @@ TEST_F(SnsPosting, TheSelectorHandsOverWholeStepsOfTheDrag) {
     ASSERT_NE(sel, nullptr);
     EXPECT_EQ(sel->m_mode, 2);
     sel->OnMouseMove(5, 5);
-    EXPECT_EQ(w->m_captureRect, (Rect{0, 0, 640, 480}));
+    EXPECT_EQ(w->m_captureRect, (ShotRect{0, 0, 640, 480}));
 }
 
 // Sending checks the link, then the picture, then the upload address; a post carries the text,

@@ -26,9 +26,7 @@ namespace {
 using namespace featurewire;
 using zonewire::CharNameResult;
 
-constexpr int kYes = 164, kNo = 165;
-
-CPartyMemberInfo Member(int accountId, int charId, const std::string& name, int role) {
+CPartyMemberInfo SocialMember(int accountId, int charId, const std::string& name, int role) {
     CPartyMemberInfo m;
     m.m_bValid = 1;
     m.m_accountId = accountId;
@@ -40,6 +38,8 @@ CPartyMemberInfo Member(int accountId, int charId, const std::string& name, int 
 
 class SocialWindows : public ZonePacketTest {
   protected:
+    static constexpr int kYes = 164, kNo = 165;
+
     void SetUp() override {
         ZonePacketTest::SetUp();
         CZizozSystemMgr::DestroyInstance();
@@ -53,7 +53,8 @@ class SocialWindows : public ZonePacketTest {
             return make ? std::unique_ptr<UIWindow>(make(row->arg)) : nullptr;
         };
         g_gameState.m_charName = "Wren";
-        g_gameState.m_partyList = {Member(2000001, 150001, "Wren", 0), Member(2000002, 150002, "Bryn", 1)};
+        g_gameState.m_partyList = {SocialMember(2000001, 150001, "Wren", 0),
+                                   SocialMember(2000002, 150002, "Bryn", 1)};
         g_gameState.m_isPartyLeader = 1;
         g_gameState.ClearMiniPartySlots();
         g_partyWndLocked = 0;
@@ -97,7 +98,7 @@ class SocialWindows : public ZonePacketTest {
 } // namespace
 
 TEST_F(SocialWindows, TheMenusInviteAFriendAndExpelAMemberThroughTheMode) {
-    CPartyMemberInfo aldric = Member(2000009, 150009, "Aldric", 1);
+    CPartyMemberInfo aldric = SocialMember(2000009, 150009, "Aldric", 1);
     g_gameState.m_friendList = {aldric};
     UIMessengerGroupWnd* w = Messenger();
     ASSERT_NE(w, nullptr);
@@ -124,7 +125,7 @@ TEST_F(SocialWindows, TheMenusInviteAFriendAndExpelAMemberThroughTheMode) {
 // A friend's row shows the name the mode's cache knows; the cache asks the server for an unknown
 // id, and the answer renames the friend.
 TEST_F(SocialWindows, AFriendRowTakesTheModesNameOfTheFriend) {
-    g_gameState.m_friendList = {Member(2000009, 150009, "", 1)};
+    g_gameState.m_friendList = {SocialMember(2000009, 150009, "", 1)};
     UIMessengerGroupWnd* w = Messenger();
     ASSERT_NE(w, nullptr);
     w->SendMsg(nullptr, 6, 192, 1, 0, 0);
