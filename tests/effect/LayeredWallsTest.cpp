@@ -282,7 +282,13 @@ TEST_F(LayeredWallsTest, GlassWallsStandInStagesAndStepTheirAnimationEveryFrame)
     };
     for (const auto& c : cases) {
         sounds.clear();
-        const auto by = Frames(Start(c.id), 120);
+        auto by = Frames(Start(c.id), 120);
+        // 754 also runs the repeating ripples (kind 63) of another family: only the wall's own
+        // launches count here.
+        for (auto it = by.begin(); it != by.end();) {
+            std::erase_if(it->second, [](const CEffectPrim* p) { return p->m_kind == 63; });
+            it = it->second.empty() ? by.erase(it) : std::next(it);
+        }
         ASSERT_EQ(FramesOf(by), c.frames) << c.id;
         for (size_t i = 0; i < c.frames.size(); ++i) {
             const std::vector<CEffectPrim*>& prims = by.at(c.frames[i]);

@@ -212,7 +212,9 @@ TEST_F(RingWallEffectsTest, PortalRipplesSoundEveryFourteenFramesRepeatingRipple
                 EXPECT_EQ(q->m_duration, 9999);
             }
     EXPECT_EQ(ripples, (std::vector<int>{0, 100, 200, 300}));
-    EXPECT_TRUE(waves.empty());
+    // The ripples are silent; 754's rising glass wall, which runs beside them, has its own sound.
+    for (const Heard& w : waves)
+        EXPECT_EQ(w.wave, "effect\\EF_GlassWall.wav");
 }
 
 TEST_F(RingWallEffectsTest, CloudWreathsTurnRoundTheOwnerAtFullSegmentHeight) {
