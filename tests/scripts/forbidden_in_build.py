@@ -37,10 +37,12 @@ BAD = [
 
 
 def command_for(target):
-    """The compile command of the target's first C++ source, as a list of arguments."""
+    """The compile command of the target's first C++ source, as a list of arguments (a batch of
+    sources, when the build compiles the target's files in batches)."""
     mark = "CMakeFiles/%s.dir/" % target
     for e in entries:
-        if e["file"].endswith(".cpp") and mark in e.get("command", ""):
+        batch = "/Unity/unity_" in e["file"] and e["file"].endswith(".cxx")
+        if (e["file"].endswith(".cpp") or batch) and mark in e.get("command", ""):
             return shlex.split(e["command"]), e["directory"], e["file"]
     return None, None, None
 
