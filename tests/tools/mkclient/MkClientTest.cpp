@@ -88,9 +88,10 @@ TEST_F(MkClient, WritesTheSameBytesOnEveryRunInAFewMegabytes) {
     // A few megabytes: pictures in the smallest form the client reads (8-bit BMP, run-length
     // TGA), a file under several names once, and the interface pictures (plain backgrounds and
     // buttons, 5 MB loose) with the route guide's empty map cells packed into the archive, the
-    // effects' tones at 8 bits. About 7 MB, most of it the demo map's ground and textures and the
-    // sprites (the player's figure in all eight directions).
-    EXPECT_LT(total, 8u * 1024 * 1024) << "the generated folder grew to " << total << " bytes";
+    // effects' tones at 8 bits. About 8.5 MB, most of it the demo map's ground and textures, the
+    // sprites (the player's figure in all eight directions) and the skill effects' pictures; the
+    // bound leaves room for the effects still to come, not for a picture stored loose and large.
+    EXPECT_LT(total, 10u * 1024 * 1024) << "the generated folder grew to " << total << " bytes";
     // A generous bound (the folder is written in well under a second): a run of many seconds means
     // a generator went quadratic.
     EXPECT_LT(seconds, 20.0);
