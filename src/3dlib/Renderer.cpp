@@ -6,6 +6,7 @@
 #include "3dlib/TextDC.h"
 #include "3dlib/Texture.h"
 #include "platform/fs/Fs.h"
+#include "platform/gfx/GfxPending.h"
 #include "platform/gfx/Jpeg.h"
 #include "platform/process/Crash.h"
 #include "platform/text/Codepage.h"
@@ -526,6 +527,10 @@ bool CRenderer::DrawScene() {
     ResetLists();
     plat::crash::SetProgressMark("3dlib\\Renderer", 698);
     m_device->EndScene();
+    // A device with rasterising threads has only queued the frame's triangles so far: they are
+    // drawn here, so that the scene is whole when this returns and its time counts as drawing
+    // rather than as part of showing the frame, which would otherwise finish them.
+    plat::gfx::detail::FinishPendingDraws();
     plat::crash::SetProgressMark("3dlib\\Renderer", 700);
     return true;
 }

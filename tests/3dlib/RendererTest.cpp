@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -175,6 +176,34 @@ TEST_F(DeviceTest, TranslucentListsDrawFarFirstAndOverlaysLast) {
     EXPECT_EQ(Back(7, 1), 0xFF000000u | static_cast<uint32_t>(Mul8(255, 128)) << 16 |
                               static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(Mul8(255, 128)));
     EXPECT_TRUE(renderer->m_rpAlphaList.empty());
+}
+
+TEST_F(DeviceTest, SceneIsDrawnWhenDrawSceneReturnsWithRasterThreads) {
+    // With rasterising threads the device queues triangles; the scene's pixels must be in the back
+    // surface when DrawScene returns, read here without anything that would finish the queue.
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        renderer->GetDevice()->SetRasterThreads(threads);
+        renderer->Clear(true);
+        renderer->AddRP(Quad(2, 2, 8, 8, 0xFF00FF00, 0.5f), 0);
+        // An effect's triangle in the own-blend list, as the ring walls are drawn.
+        RPQuad* ring = Quad(20, 30, 8, 8, 0xB40000FF, 0.5f);
+        ring->srcAlphaMode = static_cast<uint32_t>(Blend::SrcAlpha);
+        ring->destAlphaMode = static_cast<uint32_t>(Blend::One);
+        renderer->AddRP(ring, RP_ALPHA | RP_OWNBLEND);
+        ASSERT_TRUE(renderer->DrawScene());
+        const Surface& back = *g_3dDevice.GetBackSurface();
+        auto raw = [&back](int x, int y) {
+            const uint8_t* row = back.Bits() + static_cast<size_t>(y) * back.Pitch();
+            uint32_t p;
+            std::memcpy(&p, row + static_cast<size_t>(x) * 4, 4);
+            return p & 0xFFFFFFu;
+        };
+        ASSERT_EQ(back.Format().bits, 32);
+        EXPECT_EQ(raw(5, 5), 0x00FF00u);
+        EXPECT_EQ(raw(24, 34), static_cast<uint32_t>(Mul8(255, 0xB4)));
+        EXPECT_EQ(raw(40, 5), 0u);
+    }
 }
 
 TEST_F(DeviceTest, TranslucentRecordsOfOneKeyDrawInTheOrderTheyWereAdded) {
