@@ -91,6 +91,10 @@ void CRenderObject::RegisterPickArea(const CPickRect&, float screenX, float scre
 }
 
 void CRenderObject::SetScreenPos(float x, float y) {
+    // A point that does not project (a degenerate view, a point on the eye's plane) gives no
+    // screen position: the last one stays.
+    if (!(std::fabs(x) < 1e9f) || !(std::fabs(y) < 1e9f))
+        return;
     m_screenX = static_cast<int32_t>(x);
     m_screenY = static_cast<int32_t>(y);
 }

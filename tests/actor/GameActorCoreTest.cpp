@@ -4,6 +4,8 @@
 #include "ui/controls/UIGage.h"
 #include "world/View.h"
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,6 +167,17 @@ TEST_F(GameActorTest, TheTimedPoseStandsAtItsEndAndSaysSo) {
 namespace {
 
 using namespace actor_test;
+
+TEST_F(GameActorTest, APointThatDoesNotProjectKeepsTheLastScreenPosition) {
+    TestActor* a = Spawn(100, 1002, 3, 3);
+    a->SetScreenPos(80.6f, -12.2f);
+    const float nan = std::nanf("");
+    for (const auto& [x, y] : {std::pair{nan, 5.0f}, {5.0f, nan}, {INFINITY, 5.0f}, {5.0f, -3e10f}}) {
+        a->SetScreenPos(x, y);
+        EXPECT_EQ(a->m_screenX, 80) << x << ", " << y;
+        EXPECT_EQ(a->m_screenY, -12) << x << ", " << y;
+    }
+}
 
 TEST_F(GameActorTest, WindowsOverTheActorFollowItsScreenPoint) {
     // 160 × 120 screen: the lift is 120 × 81 / 480 = 20 pixels at a pixel ratio of 1.
