@@ -53,6 +53,9 @@ class GameModeTest : public WorldTest {
             mode->OnExit();
             mode.reset();
         }
+        // A window a test leaves open would otherwise live until the process ends and close after
+        // the tables its destructor still uses (a box that sends its closing packet).
+        ClearWindows();
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
         WorldTest::TearDown();
