@@ -66,10 +66,13 @@ inline std::vector<UiFile> EffectClassIIFiles() {
     } items[] = {{"빈병", 0xC0E0C0},      {"빈포션병", 0xE0C0C0},  {"버서크포션", 0xE04040},
                  {"폭탄버섯포자", 0xA08060}, {"돌", 0x808080},        {"화염병", 0xFF8020},
                  {"염산병", 0x80FF40},    {"베넘나이프", 0x60C060}, {"수리검", 0xC0C0D0},
-                 {"쿠나이_독", 0x70A070},  {"쿠나이_화", 0xE07040},  {"풍마_열화", 0xFF6040}};
+                 {"쿠나이_독", 0x70A070},  {"쿠나이_화", 0xE07040},  {"풍마_열화", 0xFF6040},
+                 {"스패너", 0xA0A0B0}};
     for (const auto& item : items)
         add(std::string("유저인터페이스/item/") + item.name + ".bmp", Item(item.rgb), 24);
     add("effect/coin_a.bmp", Glow(0xFFD040), 16);
+    add("effect/E9_snow03.tga", Star(0xE0F0FF, 6), 16);
+    add("effect/E9_snow02.tga", Glow(0xFFFFFF), 16);
     add("effect/kiss.bmp", Glow(0xFF4080));
     add("effect/elec1.tga", Streak(0xC0D0FF));
     add("effect/alpha_center.tga", Glow(0xFFFFFF));

@@ -81,6 +81,12 @@ bool ProcessTargetSparkles(CVelEffect& e, const EffectCall& call);
 bool ProcessRisingSparkles(CVelEffect& e, const EffectCall& call);
 bool ProcessPlayerMotes(CVelEffect& e, const EffectCall& call);
 
+// ---- heal glow, rising sparkles and light pillars (SoftLights.cpp) ----
+bool ProcessHealGlow(CVelEffect& e, const EffectCall& call);
+bool ProcessHealSparkles(CVelEffect& e, const EffectCall& call);
+bool ProcessSnowSparkles(CVelEffect& e, const EffectCall& call);
+bool ProcessLightPillars(CVelEffect& e, const EffectCall& call);
+
 // ---- light arcs and flecks (LightArcs.cpp) ----
 bool ProcessLightArcs(CVelEffect& e, const EffectCall& call);
 bool ProcessLateLightArcs(CVelEffect& e, const EffectCall& call);
