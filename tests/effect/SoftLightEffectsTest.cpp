@@ -140,7 +140,8 @@ TEST_F(SoftLightEffectsTest, HealSparkleWordsReplayInTheirDrawOrder) {
                 z = F(R() % 7 - 3);
             }
             EXPECT_EQ(s.radius, size) << id << " layer " << k;
-            EXPECT_EQ(PointText(LayerPos(s)), PointText(e->m_pos + vector3d{x, -6, z})) << id << " layer " << k;
+            EXPECT_EQ(PointText(LayerPos(s)), PointText(e->m_pos + vector3d{x, -6, z}))
+                << id << " layer " << k;
             EXPECT_EQ(s.pointHeight[2], F(R() % 20) * 0.01f + 0.2f) << id << " layer " << k;
             EXPECT_EQ(s.pointHeight[1], 0.0f);
             EXPECT_EQ(s.startAngle, 0);
@@ -192,9 +193,7 @@ TEST_F(SoftLightEffectsTest, LightPillarsStandThreeTurnedWallsOnce) {
     EXPECT_EQ(p.m_duration, 500);
     EXPECT_EQ(LayersOn(p), "1110");
     plat::SeedRandom(1);
-    const struct {
-        float height, size;
-    } pillars[3] = {{74, 1.3f}, {77, 1.0f}, {80, 0.7f}};
+    const struct { float height, size; } pillars[3] = {{74, 1.3f}, {77, 1.0f}, {80, 0.7f}};
     for (int k = 0; k < 3; ++k) {
         const RingSlot& s = p.m_ring[k];
         EXPECT_EQ(s.startAngle, R() % 360) << k;
@@ -212,8 +211,8 @@ TEST_F(SoftLightEffectsTest, TheRowsOfTheSoftLightsCallBuiltHandlers) {
     const struct {
         int id;
         const char* call;
-    } rows[] = {{224, "ProcessEffect224"}, {331, "ProcessEffect331"}, {332, "ProcessEffect331"},
-                {753, "ProcessEffect331"}, {785, "ProcessEffect331"}, {793, "ProcessEffect331"},
+    } rows[] = {{224, "ProcessEffect224"},      {331, "ProcessEffect331"}, {332, "ProcessEffect331"},
+                {753, "ProcessEffect331"},      {785, "ProcessEffect331"}, {793, "ProcessEffect331"},
                 {726, "ProcessEffect726Burst"}, {884, "ProcessEffect884"}};
     for (const auto& row : rows) {
         int found = 0;

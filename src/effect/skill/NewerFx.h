@@ -87,6 +87,14 @@ bool ProcessHealSparkles(CVelEffect& e, const EffectCall& call);
 bool ProcessSnowSparkles(CVelEffect& e, const EffectCall& call);
 bool ProcessLightPillars(CVelEffect& e, const EffectCall& call);
 
+// ---- flying notes, note marks and lines (NotesLines.cpp) ----
+bool ProcessNoteFlight(CVelEffect& e, const EffectCall& call);
+bool ProcessNoteFan(CVelEffect& e, const EffectCall& call);
+bool ProcessNoteMark(CVelEffect& e, const EffectCall& call);
+bool ProcessPointingLine(CVelEffect& e, const EffectCall& call);
+bool ProcessLineBurst(CVelEffect& e, const EffectCall& call);
+bool ProcessThrownLines(CVelEffect& e, const EffectCall& call);
+
 // ---- light arcs and flecks (LightArcs.cpp) ----
 bool ProcessLightArcs(CVelEffect& e, const EffectCall& call);
 bool ProcessLateLightArcs(CVelEffect& e, const EffectCall& call);

@@ -147,9 +147,7 @@ bool ProcessLightPillars(CVelEffect& e, const EffectCall& call) {
         return true;
     skill_fx::TextureCp(*p, call.texts[0]);
     p->m_size = 16;
-    const struct {
-        float height, size;
-    } pillars[3] = {{74, 1.3f}, {77, 1.0f}, {80, 0.7f}};
+    const struct { float height, size; } pillars[3] = {{74, 1.3f}, {77, 1.0f}, {80, 0.7f}};
     for (int k = 0; k < 3; ++k) {
         const auto spin = static_cast<int16_t>(Rand() % 360);
         FillBandLayer(p->m_ring[k], BandLayer{360, pillars[k].height, spin, 0, pillars[k].size, 90, 3080});
