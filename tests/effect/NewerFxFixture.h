@@ -8,6 +8,9 @@
 #include "effect/VelEffect.h"
 #include "platform/time/Random.h"
 
+#include <set>
+#include <utility>
+
 namespace effect_test {
 
 class NewerFxTest : public SkillFxTest {
@@ -36,6 +39,29 @@ class NewerFxTest : public SkillFxTest {
         for (size_t i = 0; i < p.m_textures.size(); ++i)
             out.push_back(TextureOf(p, i));
         return out;
+    }
+    /// What `build` (a builder called straight on the effect) launched, in launch order.
+    template <class Build> static std::vector<const CEffectPrim*> LaunchedBy(CVelEffect& e, Build build) {
+        const std::set<const CEffectPrim*> before(e.m_primList.begin(), e.m_primList.end());
+        build();
+        std::vector<const CEffectPrim*> out;
+        for (const CEffectPrim* p : e.m_primList)
+            if (!before.count(p))
+                out.push_back(p);
+        return out;
+    }
+    /// Each row (id, call name) makes the call once or more, and a built handler answers it.
+    static void ExpectRowsCallBuilt(const std::vector<std::pair<int, std::string>>& rows) {
+        for (const auto& [id, name] : rows) {
+            int found = 0;
+            for (const EffectCall& c : EffectRowOf(id).calls)
+                if (c.name == name) {
+                    ++found;
+                    EXPECT_NE(c.handler, nullptr) << id << " " << name;
+                    EXPECT_FALSE(c.pending) << id << " " << name;
+                }
+            EXPECT_GE(found, 1) << id << " " << name;
+        }
     }
     /// All primitives launched over the frames, in launch order.
     static std::vector<CEffectPrim*> All(const std::map<int, std::vector<CEffectPrim*>>& by) {

@@ -6,7 +6,6 @@
 #include "effect/skill/NewerFx.h"
 
 #include <limits>
-#include <set>
 
 using namespace effect_test;
 
@@ -192,23 +191,16 @@ TEST_F(NotesLinesEffectsTest, LineBurstsSpreadBelowThenAboveTheLine) {
 }
 
 TEST_F(NotesLinesEffectsTest, TheRowsOfTheNotesAndLinesCallBuiltHandlers) {
-    const struct {
-        int id;
-        const char* call;
-    } rows[] = {{969, "ProcessEffect969"},      {854, "ProcessEffect854"}, {854, "ProcessEffect854Notes"},
-                {858, "ProcessEffect854Notes"}, {863, "ProcessEffect854"}, {856, "ProcessEffect856"},
-                {860, "ProcessEffect856"},      {893, "ProcessEffect893"}, {836, "ProcessEffect836"},
-                {904, "ProcessEffect836"}};
-    for (const auto& row : rows) {
-        int found = 0;
-        for (const EffectCall& c : EffectRowOf(row.id).calls)
-            if (c.name == row.call) {
-                ++found;
-                EXPECT_NE(c.handler, nullptr) << row.id;
-                EXPECT_FALSE(c.pending) << row.id;
-            }
-        EXPECT_GE(found, 1) << row.id << " " << row.call;
-    }
+    ExpectRowsCallBuilt({{969, "ProcessEffect969"},
+                         {854, "ProcessEffect854"},
+                         {854, "ProcessEffect854Notes"},
+                         {858, "ProcessEffect854Notes"},
+                         {863, "ProcessEffect854"},
+                         {856, "ProcessEffect856"},
+                         {860, "ProcessEffect856"},
+                         {893, "ProcessEffect893"},
+                         {836, "ProcessEffect836"},
+                         {904, "ProcessEffect836"}});
 }
 
 TEST_F(NotesLinesEffectsTest, RowNumbersPastAByteAndATargetWithoutAPlaceStayInRange) {
@@ -229,13 +221,10 @@ TEST_F(NotesLinesEffectsTest, RowNumbersPastAByteAndATargetWithoutAPlaceStayInRa
         EffectCall call;
         call.args[0] = c.variant;
         call.texts[0] = "effect\\line3.tga";
-        const std::set<CEffectPrim*> before(e->m_primList.begin(), e->m_primList.end());
-        EXPECT_TRUE(newer_fx::ProcessPointingLine(*e, call));
-        EXPECT_TRUE(newer_fx::ProcessNoteFan(*e, call));
-        std::vector<const CEffectPrim*> launched;
-        for (CEffectPrim* p : e->m_primList)
-            if (!before.count(p))
-                launched.push_back(p);
+        const auto launched = LaunchedBy(*e, [&] {
+            EXPECT_TRUE(newer_fx::ProcessPointingLine(*e, call));
+            EXPECT_TRUE(newer_fx::ProcessNoteFan(*e, call));
+        });
         ASSERT_EQ(launched.size(), 2u) << c.variant;
         for (const CEffectPrim* p : launched) {
             EXPECT_EQ(p->m_ring[0].pointFlag[0], c.flag) << c.variant;

@@ -8,7 +8,6 @@
 #include "platform/text/Codepage.h"
 
 #include <cmath>
-#include <set>
 
 using namespace effect_test;
 
@@ -208,22 +207,14 @@ TEST_F(SoftLightEffectsTest, LightPillarsStandThreeTurnedWallsOnce) {
 }
 
 TEST_F(SoftLightEffectsTest, TheRowsOfTheSoftLightsCallBuiltHandlers) {
-    const struct {
-        int id;
-        const char* call;
-    } rows[] = {{224, "ProcessEffect224"},      {331, "ProcessEffect331"}, {332, "ProcessEffect331"},
-                {753, "ProcessEffect331"},      {785, "ProcessEffect331"}, {793, "ProcessEffect331"},
-                {726, "ProcessEffect726Burst"}, {884, "ProcessEffect884"}};
-    for (const auto& row : rows) {
-        int found = 0;
-        for (const EffectCall& c : EffectRowOf(row.id).calls)
-            if (c.name == row.call) {
-                ++found;
-                EXPECT_NE(c.handler, nullptr) << row.id;
-                EXPECT_FALSE(c.pending) << row.id;
-            }
-        EXPECT_EQ(found, 1) << row.id;
-    }
+    ExpectRowsCallBuilt({{224, "ProcessEffect224"},
+                         {331, "ProcessEffect331"},
+                         {332, "ProcessEffect331"},
+                         {753, "ProcessEffect331"},
+                         {785, "ProcessEffect331"},
+                         {793, "ProcessEffect331"},
+                         {726, "ProcessEffect726Burst"},
+                         {884, "ProcessEffect884"}});
 }
 
 TEST_F(SoftLightEffectsTest, ASparkleVariantOutsideItsFourTakesThePlainLook) {
@@ -233,12 +224,7 @@ TEST_F(SoftLightEffectsTest, ASparkleVariantOutsideItsFourTakesThePlainLook) {
             CVelEffect* e = Start(331);
             EffectCall call;
             call.args[0] = variant;
-            const std::set<CEffectPrim*> before(e->m_primList.begin(), e->m_primList.end());
-            EXPECT_TRUE(builder(*e, call)) << variant;
-            std::vector<const CEffectPrim*> launched;
-            for (const CEffectPrim* p : e->m_primList)
-                if (!before.count(const_cast<CEffectPrim*>(p)))
-                    launched.push_back(p);
+            const auto launched = LaunchedBy(*e, [&] { EXPECT_TRUE(builder(*e, call)) << variant; });
             ASSERT_EQ(launched.size(), 1u) << variant;
             EXPECT_EQ(LayersOn(*launched[0]), "1111") << variant;
             EXPECT_EQ(launched[0]->m_ring[0].pointFlag[2], 11) << variant;

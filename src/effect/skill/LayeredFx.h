@@ -10,6 +10,7 @@
 
 class CEffectPrim;
 class CVelEffect;
+struct RingSlot;
 
 namespace skill_fx {
 
@@ -29,6 +30,9 @@ void TextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext)
 CEffectPrim* LaunchOnFrameZero(CVelEffect& e, int kind, const EffectCall& call);
 /// All four layers off.
 void LayersOff(CEffectPrim& p);
+/// A mark floating over the effect's place (the sprite point 6 units up), switched on at tick 0
+/// in a random turn with a 45-degree opening; the kind's first flag 0.
+void FloatingMark(const CVelEffect& e, RingSlot& s, float size, int16_t alpha);
 /// A number from a launch value or message as a count, a byte or whole degrees: truncated, NaN 0,
 /// held within `lo`..`hi`.
 int Clamped(float v, int lo, int hi);

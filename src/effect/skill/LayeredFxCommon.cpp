@@ -60,6 +60,20 @@ void LayersOff(CEffectPrim& p) {
         s.active = 0;
 }
 
+void FloatingMark(const CVelEffect& e, RingSlot& s, float size, int16_t alpha) {
+    s.active = 1;
+    s.tick = 0;
+    s.radius = size;
+    s.pointHeight[8] = 0;
+    s.alpha = alpha;
+    s.extra[0] = e.m_pos.x;
+    s.extra[2] = e.m_pos.z;
+    s.extra[7] = e.m_pos.y - 6;
+    s.startAngle = static_cast<int16_t>(Rand() % 360);
+    s.arc = 45;
+    s.pointFlag[0] = 0;
+}
+
 int Clamped(float v, int lo, int hi) {
     const int n = PrimInt(v);
     return n < lo ? lo : n > hi ? hi : n;

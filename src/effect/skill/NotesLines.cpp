@@ -4,6 +4,7 @@
 
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
+#include "effect/skill/LayeredFx.h"
 #include "effect/skill/SkillFx.h"
 
 namespace newer_fx {
@@ -131,17 +132,7 @@ bool ProcessNoteMark(CVelEffect& e, const EffectCall& call) {
     if (!p)
         return true;
     RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
-    s.radius = 6;
-    s.pointHeight[8] = 0;
-    s.alpha = 120;
-    s.extra[0] = e.m_pos.x;
-    s.extra[2] = e.m_pos.z;
-    s.extra[7] = e.m_pos.y - 6;
-    s.startAngle = static_cast<int16_t>(Rand() % 360);
-    s.arc = 45;
-    s.pointFlag[0] = 0;
+    skill_fx::FloatingMark(e, s, 6, 120);
     s.pointFlag[1] = call.args[0] == 1 ? 1 : 0;
     return true;
 }

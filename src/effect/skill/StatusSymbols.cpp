@@ -62,17 +62,7 @@ bool ProcessStatusSymbol(CVelEffect& e, const EffectCall& call) {
     p->m_size = 0;
     LayersOff(*p);
     RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
-    s.radius = SymbolSize(kind);
-    s.pointHeight[8] = 0;
-    s.alpha = 200;
-    s.extra[0] = e.m_pos.x;
-    s.extra[2] = e.m_pos.z;
-    s.extra[7] = e.m_pos.y - 6;
-    s.startAngle = static_cast<int16_t>(Rand() % 360);
-    s.arc = 45;
-    s.pointFlag[0] = 0;
+    FloatingMark(e, s, SymbolSize(kind), 200);
     s.pointFlag[2] = 2;
     s.pointHeight[7] = 0;
     switch (kind) {
