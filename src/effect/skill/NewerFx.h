@@ -95,6 +95,13 @@ bool ProcessPointingLine(CVelEffect& e, const EffectCall& call);
 bool ProcessLineBurst(CVelEffect& e, const EffectCall& call);
 bool ProcessThrownLines(CVelEffect& e, const EffectCall& call);
 
+// ---- radial shockwaves (RadialShockwaves.cpp) ----
+bool ProcessShockwaveA(CVelEffect& e, const EffectCall& call);
+bool ProcessShockwaveB(CVelEffect& e, const EffectCall& call);
+bool ProcessShockwaveC(CVelEffect& e, const EffectCall& call);
+bool ProcessShockwaveD(CVelEffect& e, const EffectCall& call);
+bool ProcessDoubleShockwave(CVelEffect& e, const EffectCall& call);
+
 // ---- light arcs and flecks (LightArcs.cpp) ----
 bool ProcessLightArcs(CVelEffect& e, const EffectCall& call);
 bool ProcessLateLightArcs(CVelEffect& e, const EffectCall& call);
