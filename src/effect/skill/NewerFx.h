@@ -102,6 +102,10 @@ bool ProcessShockwaveC(CVelEffect& e, const EffectCall& call);
 bool ProcessShockwaveD(CVelEffect& e, const EffectCall& call);
 bool ProcessDoubleShockwave(CVelEffect& e, const EffectCall& call);
 
+// ---- rising and sinking glow motes (GlowMotes.cpp) ----
+bool ProcessRisingMotes(CVelEffect& e, const EffectCall& call);
+bool ProcessSinkingMotes(CVelEffect& e, const EffectCall& call);
+
 // ---- light arcs and flecks (LightArcs.cpp) ----
 bool ProcessLightArcs(CVelEffect& e, const EffectCall& call);
 bool ProcessLateLightArcs(CVelEffect& e, const EffectCall& call);

@@ -46,6 +46,8 @@ void AddNewerFxHandlers(std::vector<EffectHandlerEntry>& handlers) {
         {"ProcessEffect898", ProcessShockwaveC},
         {"ProcessEffect895", ProcessShockwaveD},
         {"ProcessEffect900", ProcessDoubleShockwave},
+        {"ProcessEffect813", ProcessRisingMotes},
+        {"ProcessEffect847", ProcessSinkingMotes},
         {"ProcessEffect428", ProcessLightArcs},
         {"ProcessEffect429", ProcessLateLightArcs},
         {"ProcessEffect430", ProcessAimedLightArcs},
