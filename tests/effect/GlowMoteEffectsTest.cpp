@@ -57,6 +57,9 @@ TEST_F(GlowMoteEffectsTest, MotesLaunchOnEvenTicksOnlyAndFadeOverTheirLastTwenty
                 EXPECT_EQ(p.m_ring[0].active, 0) << c.id;
                 EXPECT_EQ(p.m_speedAccel, c.accels[i]) << c.id;
                 EXPECT_FLOAT_EQ(p.m_anchorOffset.y, c.lifts[i]) << c.id;
+                // Motion along the vertical, upward (y grows downward); the sign of the
+                // acceleration makes a mote rise or sink.
+                EXPECT_NEAR(p.m_dirMatrix.Transform({0, 0, 1}).y, -1.0f, 1e-4f) << c.id;
                 const float d = GroundDistanceOf(p);
                 EXPECT_TRUE(d >= 3 - 1e-4f && d <= 9 + 1e-4f) << c.id << " " << d;
             }

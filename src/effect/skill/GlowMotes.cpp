@@ -31,7 +31,9 @@ CEffectPrim* Mote(CVelEffect& e, float lift, float accel) {
     const int d = Rand() % 7 + 3;
     p->m_anchorOffset = skill_fx::Yaw(a).Transform({0, 0, Fl(d)});
     p->m_anchorOffset.y -= lift;
-    p->m_dirMatrix.MakeXRotation(DegToRad(-90));
+    // Straight up, as every other rising effect turns it: y grows downward here, so a quarter turn
+    // the other way would send the rising motes down and the sinking ones up.
+    p->m_dirMatrix.MakeXRotation(DegToRad(90));
     p->m_speedAccel = accel;
     p->m_width = Fl(Rand() % 60 + 30) / 10;
     p->m_height = 0.18f;
