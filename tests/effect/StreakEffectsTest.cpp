@@ -1,6 +1,6 @@
 // Streak volleys and dust streaks: the ticks that launch, each streak's start round the owner and
 // heading toward the target, its waiting time, speed, width, travel and fade style, and the hit
-// sounds of the dust streaks.
+// sounds of the dust streaks; the delayed sparks at the target and the flecks rising round the owner.
 #include "NewerFxFixture.h"
 
 #include "effect/skill/NewerFx.h"
@@ -149,4 +149,71 @@ TEST_F(StreakEffectsTest, TheRowsOfTheStreaksCallBuiltHandlers) {
                          {329, "ProcessEffect329"},
                          {892, "ProcessEffect892"},
                          {1030, "ProcessEffect1030"}});
+}
+
+TEST_F(StreakEffectsTest, TargetSparksBreakOutBelowTheTargetAfterTheirDelay) {
+    const struct {
+        int id;
+        size_t primitives;
+    } cases[] = {{264, 5}, {275, 20}};
+    for (const auto& c : cases) {
+        CVelEffect* e = Start(c.id);
+        const vector3d target{e->m_owner->m_pos.x - 12, e->m_owner->m_pos.y + 3, e->m_owner->m_pos.z + 25};
+        e->m_param = target;
+        const auto by = Frames(e, 40);
+        ASSERT_EQ(FramesOf(by), std::vector<int>{0}) << c.id;
+        ASSERT_EQ(by.at(0).size(), c.primitives) << c.id;
+        for (const CEffectPrim* p : by.at(0)) {
+            EXPECT_EQ(p->m_kind, 45) << c.id;
+            EXPECT_EQ(TexturesOf(*p), std::vector<std::string>{"effect\\thunder_center.bmp"}) << c.id;
+            EXPECT_EQ(p->m_size, 0.0f) << c.id;
+            EXPECT_EQ(p->m_offset.x, target.x) << c.id;
+            EXPECT_EQ(p->m_offset.z, target.z) << c.id;
+            EXPECT_EQ(LayersOn(*p), "1111") << c.id;
+            for (const RingSlot& s : p->m_ring) {
+                EXPECT_TRUE(s.tick >= -40 && s.tick <= -31) << c.id << " " << s.tick;
+                EXPECT_TRUE(StreakWithin(s.radius, 0.1f, 0.85f)) << c.id << " " << s.radius;
+                EXPECT_EQ(LayerPos(s).x, target.x) << c.id;
+                EXPECT_EQ(LayerPos(s).y, target.y - 8) << c.id;
+                EXPECT_EQ(LayerPos(s).z, target.z) << c.id;
+                EXPECT_EQ(s.alpha, 0) << c.id;
+                EXPECT_EQ(s.startAngle, 0) << c.id;
+                EXPECT_TRUE(StreakWithin(s.pointHeight[1], 0.75f, 1.24f)) << c.id;
+                EXPECT_TRUE(StreakWithin(s.pointHeight[2], -1, 0.99f)) << c.id;
+                EXPECT_EQ(s.pointFlag[0], 0) << c.id;
+                EXPECT_EQ(s.pointFlag[1], 0) << c.id;
+                EXPECT_EQ(s.pointFlag[2], 2) << c.id;
+            }
+        }
+    }
+}
+
+TEST_F(StreakEffectsTest, RisingFlecksStartAboveTheOwnerWithTheRowsScheme) {
+    CVelEffect* e = Start(276);
+    const float feet = e->m_owner->m_pos.y;
+    const auto by = Frames(e, 40);
+    ASSERT_EQ(FramesOf(by), std::vector<int>{0});
+    ASSERT_EQ(by.at(0).size(), 20u);
+    // y grows downward: nine units above the feet is a smaller y.
+    EXPECT_EQ(e->m_pos.y, feet - 9);
+    for (const CEffectPrim* p : by.at(0)) {
+        EXPECT_EQ(p->m_kind, 44);
+        EXPECT_EQ(TexturesOf(*p), std::vector<std::string>{"effect\\lens2.tga"});
+        EXPECT_EQ(LayersOn(*p), "1111");
+        for (const RingSlot& s : p->m_ring) {
+            EXPECT_TRUE(s.tick >= -29 && s.tick <= -20) << s.tick;
+            EXPECT_EQ(s.radius, -10.0f);
+            EXPECT_EQ(s.pointHeight[0], 2.0f);
+            EXPECT_EQ(s.pointHeight[1], 1.0f);
+            EXPECT_TRUE(s.tilt >= 0 && s.tilt < 360);
+            EXPECT_TRUE(s.arc >= 0 && s.arc < 360);
+            EXPECT_EQ(s.alpha, 0);
+            EXPECT_EQ(s.pointFlag[0], 2);
+            EXPECT_EQ(s.pointFlag[1], 16);
+        }
+    }
+}
+
+TEST_F(StreakEffectsTest, TheRowsOfTheSparksAndFlecksCallBuiltHandlers) {
+    ExpectRowsCallBuilt({{264, "ProcessEffect264"}, {275, "ProcessEffect264"}, {276, "ProcessEffect276"}});
 }

@@ -106,12 +106,14 @@ bool ProcessDoubleShockwave(CVelEffect& e, const EffectCall& call);
 bool ProcessRisingMotes(CVelEffect& e, const EffectCall& call);
 bool ProcessSinkingMotes(CVelEffect& e, const EffectCall& call);
 
-// ---- streak volleys and dust streaks (Streaks.cpp) ----
+// ---- streak volleys, dust streaks, target sparks and rising flecks (Streaks.cpp) ----
 bool ProcessStreakVolleyA(CVelEffect& e, const EffectCall& call);
 bool ProcessStreakVolleyB(CVelEffect& e, const EffectCall& call);
 bool ProcessDustStreaksA(CVelEffect& e, const EffectCall& call);
 bool ProcessDustStreaksB(CVelEffect& e, const EffectCall& call);
 bool ProcessDustStreaksC(CVelEffect& e, const EffectCall& call);
+bool ProcessTargetSparks(CVelEffect& e, const EffectCall& call);
+bool ProcessRisingFlecks(CVelEffect& e, const EffectCall& call);
 
 // ---- light arcs and flecks (LightArcs.cpp) ----
 bool ProcessLightArcs(CVelEffect& e, const EffectCall& call);

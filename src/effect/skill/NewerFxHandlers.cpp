@@ -53,6 +53,8 @@ void AddNewerFxHandlers(std::vector<EffectHandlerEntry>& handlers) {
         {"ProcessEffect329", ProcessDustStreaksA},
         {"ProcessEffect892", ProcessDustStreaksB},
         {"ProcessEffect1030", ProcessDustStreaksC},
+        {"ProcessEffect264", ProcessTargetSparks},
+        {"ProcessEffect276", ProcessRisingFlecks},
         {"ProcessEffect428", ProcessLightArcs},
         {"ProcessEffect429", ProcessLateLightArcs},
         {"ProcessEffect430", ProcessAimedLightArcs},

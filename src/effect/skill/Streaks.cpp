@@ -1,6 +1,7 @@
 // Streaks that fly from around a character toward the target point: arrow-like volleys and dust
 // streaks followed by hit sounds. Each of the first ticks launches one primitive of four streaks
-// whose starts wait a while, so the streaks of a volley arrive one after another.
+// whose starts wait a while, so the streaks of a volley arrive one after another. Also the sparks
+// that break out at the target point some ticks after a strike, and flecks rising round the owner.
 #include "effect/skill/NewerFx.h"
 
 #include "3dlib/Geometry.h"
@@ -117,6 +118,66 @@ bool ProcessDustStreaksB(CVelEffect& e, const EffectCall&) {
 bool ProcessDustStreaksC(CVelEffect& e, const EffectCall&) {
     Streaks(e, kDustC);
     DustHits(e, false);
+    return true;
+}
+
+} // namespace newer_fx
+
+namespace newer_fx {
+
+bool ProcessTargetSparks(CVelEffect& e, const EffectCall&) {
+    skill_fx::Follow(e);
+    if (e.m_frame != 0)
+        return true;
+    CEffectPrim* p = LaunchOwned(e, 45, 5);
+    if (!p)
+        return true;
+    skill_fx::Textures(*p, {"effect\\thunder_center.bmp"});
+    p->m_size = 0;
+    p->m_offset = e.m_param;
+    p->m_pos = e.m_pos;
+    for (RingSlot& s : p->m_ring) {
+        s.active = 1;
+        // Sparks wait 31 to 40 ticks, so they break out after the strike has landed.
+        s.tick = skill_fx::Rand() % 10 - 40;
+        s.radius = static_cast<float>(skill_fx::Rand() % 16) * 0.05f + 0.1f;
+        s.pointHeight[8] = 0;
+        s.alpha = 0;
+        PutLayerPos(s, e.m_param.x, e.m_param.y - 8, e.m_param.z);
+        s.startAngle = 0;
+        s.pointHeight[1] = static_cast<float>(skill_fx::Rand() % 50) * 0.01f + 0.75f;
+        s.pointHeight[2] = static_cast<float>(skill_fx::Rand() % 200) * 0.01f - 1;
+        s.arc = 0;
+        s.pointFlag[0] = 0;
+        s.pointFlag[1] = 0;
+        s.pointFlag[2] = 2;
+        s.pointHeight[7] = 0;
+    }
+    return true;
+}
+
+bool ProcessRisingFlecks(CVelEffect& e, const EffectCall& call) {
+    if (e.m_frame != 0)
+        return true;
+    skill_fx::Follow(e);
+    CEffectPrim* p = LaunchOwned(e, 44, 5);
+    if (!p)
+        return true;
+    skill_fx::TextureCp(*p, call.texts[0]);
+    // y grows downward: the flecks start 9 units above the owner's feet.
+    e.m_pos.y -= 9;
+    for (RingSlot& s : p->m_ring) {
+        s.active = 1;
+        s.tick = -20 - skill_fx::Rand() % 10;
+        s.radius = -10;
+        s.pointHeight[0] = 2.0f;
+        s.tilt = static_cast<int16_t>(skill_fx::Rand() % 360);
+        s.arc = static_cast<int16_t>(skill_fx::Rand() % 360);
+        s.pointHeight[1] = 1.0f;
+        s.alpha = 0;
+        s.pointFlag[0] = static_cast<uint8_t>(call.args[0]);
+        s.pointFlag[1] = 16;
+    }
     return true;
 }
 
