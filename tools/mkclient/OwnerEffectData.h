@@ -296,6 +296,12 @@ inline std::vector<UiFile> OwnerEffectFiles() {
     add("effect/성체강복.tga", Star(0xFFFFC0, 12), 64);
     add("effect/guardK.tga", Ring(0xC0C0FF), 64);
     add("effect/whitelight.tga", Streak(0xFFFFFF));
+    add("effect/ef_epitree.tga", Star(0x80FFA0, 5), 64);
+    for (int i = 1; i <= 10; ++i)
+        add("effect/회전카운터" + std::to_string(i) + ".tga", Ring(0xFFFFFF - 0x101800u * i), 64);
+    add("effect/priest_spell.bmp", Star(0xFFFFE0, 8), 64);
+    add("effect/kiss2.bmp", Glow(0xFF80C0));
+    add("effect/번개1.bmp", Streak(0xE0E0FF));
     for (int i = 1; i <= 3; ++i)
         add("effect/peong" + std::to_string(i) + ".tga", Ring(0xFFFFFF - 0x202000u * i), 64);
     add("effect/lens1.tga", Glow(0xFFFFE0));

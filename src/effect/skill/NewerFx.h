@@ -115,6 +115,16 @@ bool ProcessDustStreaksC(CVelEffect& e, const EffectCall& call);
 bool ProcessTargetSparks(CVelEffect& e, const EffectCall& call);
 bool ProcessRisingFlecks(CVelEffect& e, const EffectCall& call);
 
+// ---- circles, light spheres, pillars, glows and marks (CirclesMarks.cpp) ----
+bool ProcessDoubleCircle(CVelEffect& e, const EffectCall& call);
+bool ProcessLightSphere(CVelEffect& e, const EffectCall& call);
+bool ProcessLightPillar(CVelEffect& e, const EffectCall& call);
+bool ProcessTreeMark(CVelEffect& e, const EffectCall& call);
+bool ProcessElectricRings(CVelEffect& e, const EffectCall& call);
+bool ProcessRisingGlow(CVelEffect& e, const EffectCall& call);
+bool ProcessOverheadMark(CVelEffect& e, const EffectCall& call);
+bool ProcessFallingPieces(CVelEffect& e, const EffectCall& call);
+
 // ---- light arcs and flecks (LightArcs.cpp) ----
 bool ProcessLightArcs(CVelEffect& e, const EffectCall& call);
 bool ProcessLateLightArcs(CVelEffect& e, const EffectCall& call);
