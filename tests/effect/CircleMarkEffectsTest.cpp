@@ -153,3 +153,57 @@ TEST_F(CircleMarkEffectsTest, TheRowsOfTheCirclesAndMarksCallBuiltHandlers) {
                          {883, "ProcessEffect883"}, {794, "ProcessEffect794"}, {796, "ProcessEffect796"},
                          {758, "ProcessEffect758"}, {857, "ProcessEffect857"}, {944, "ProcessEffect857"}});
 }
+
+TEST_F(CircleMarkEffectsTest, RisingSparksFillTheirCountOfLayersAndNeverMoreThanFour) {
+    const struct {
+        int count;
+        const char* layersOn;
+    } cases[] = {{1, "1000"}, {2, "1100"}, {4, "1111"}, {9, "1111"}, {-3, "0000"}};
+    for (const auto& c : cases) {
+        CVelEffect* e = Start(203);
+        EffectCall call;
+        call.args[0] = c.count;
+        call.args[1] = 1;
+        const auto launched = LaunchedBy(*e, [&] { EXPECT_TRUE(newer_fx::ProcessRisingSparks(*e, call)); });
+        ASSERT_EQ(launched.size(), 1u) << c.count;
+        const CEffectPrim& p = *launched[0];
+        EXPECT_EQ(p.m_kind, 35) << c.count;
+        EXPECT_EQ(LayersOn(p), c.layersOn) << c.count;
+        ASSERT_EQ(p.m_textures.size(), 5u);
+        EXPECT_EQ(TextureOf(p, 4), "effect\\super5.bmp");
+        for (const RingSlot& s : p.m_ring) {
+            if (s.active != 1)
+                continue;
+            EXPECT_EQ(s.radius, 3.5f);
+            EXPECT_EQ(s.pointFlag[4], 1);
+            for (int j = 0; j < 4; ++j) {
+                EXPECT_TRUE(MarkWithin(s.extra[1 + 3 * j], -9, 0)) << s.extra[1 + 3 * j];
+                EXPECT_EQ(s.pointHeight[4 * j], 10.0f);
+                EXPECT_EQ(s.pointHeight[4 * j + 1], 70.0f + 60.0f * j);
+                EXPECT_TRUE(MarkWithin(s.pointHeight[4 * j + 2], 0, 4));
+                EXPECT_TRUE(MarkWithin(s.pointHeight[4 * j + 3], 0, 359));
+            }
+        }
+    }
+}
+
+TEST_F(CircleMarkEffectsTest, RisingSparkRowsLaunchTheirLayersAtTheFirstTick) {
+    ExpectRowsCallBuilt({{203, "ProcessEffect203"}, {254, "ProcessEffect203"}, {455, "ProcessEffect203"}});
+    const struct {
+        int id;
+        const char* layersOn;
+    } cases[] = {{203, "1000"}, {254, "1111"}, {455, "1100"}};
+    for (const auto& c : cases) {
+        const auto by = Frames(Start(c.id), 5);
+        ASSERT_EQ(by.count(0), 1u) << c.id;
+        size_t mine = 0;
+        for (const auto& [f, prims] : by)
+            for (const CEffectPrim* p : prims)
+                if (p->m_kind == 35) {
+                    EXPECT_EQ(f, 0) << c.id;
+                    EXPECT_EQ(LayersOn(*p), c.layersOn) << c.id;
+                    ++mine;
+                }
+        EXPECT_EQ(mine, 1u) << c.id;
+    }
+}

@@ -244,14 +244,14 @@ TEST_F(SkillEffectTest, OneClockGivesTheSameStateAtSixtyAndTwoHundredFortyFrames
         pendingCalls.clear();
         waves.clear();
         std::vector<CVelEffect*> effects;
-        for (int id : {25, 203, 49, 506})
+        for (int id : {25, 345, 49, 506})
             effects.push_back(LaunchOn(OwnerKind::Player, id));
         Ticks(30, framesPerTick);
         for (CVelEffect* e : effects)
             r.frames.push_back(InWorld(e) ? e->m_frame : -1);
         // The player launches status effects of its own: only the calls of these effects count.
         for (const std::string& c : pendingCalls)
-            if (c.rfind("203:", 0) == 0 || c.rfind("506:", 0) == 0)
+            if (c.rfind("345:", 0) == 0 || c.rfind("506:", 0) == 0)
                 r.calls.push_back(c);
         r.waves = waves.size();
         for (CVelEffect* e : effects)
@@ -265,7 +265,7 @@ TEST_F(SkillEffectTest, OneClockGivesTheSameStateAtSixtyAndTwoHundredFortyFrames
     EXPECT_EQ(fast.frames, sixty.frames);
     EXPECT_EQ(fast.calls, sixty.calls);
     EXPECT_EQ(sixty.calls.size(), 60u)
-        << "203 and 506 once a tick: " << ::testing::PrintToString(sixty.calls);
+        << "345 and 506 once a tick: " << ::testing::PrintToString(sixty.calls);
     EXPECT_EQ(fast.waves, sixty.waves);
     EXPECT_EQ(sixty.waves, 1u) << "the fire hit on frame 0";
 }

@@ -7,6 +7,7 @@ void AddNewerFxHandlers(std::vector<EffectHandlerEntry>& handlers) {
     using namespace newer_fx;
     static const EffectHandlerEntry kNewer[] = {
         {"ProcessEffect467", ProcessGlyph},
+        {"ProcessEffect203", ProcessRisingSparks},
         {"ProcessEffect503", ProcessSoulLetters},
         {"ProcessEffect328", ProcessAsuraSigils},
         {"ProcessEffect416", ProcessEmpShock},
