@@ -207,3 +207,28 @@ TEST_F(CircleMarkEffectsTest, RisingSparkRowsLaunchTheirLayersAtTheFirstTick) {
         EXPECT_EQ(mine, 1u) << c.id;
     }
 }
+
+TEST_F(CircleMarkEffectsTest, GuardsHangBesideTheOwnerInTheStyleOfTheirRow) {
+    const struct {
+        int id;
+        int style;
+    } cases[] = {{336, 0}, {675, 2}, {1032, 3}, {1149, 4}};
+    for (const auto& c : cases) {
+        const auto by = Frames(Start(c.id), 5);
+        ASSERT_EQ(by.count(0), 1u) << c.id;
+        size_t mine = 0;
+        for (const auto& [f, prims] : by)
+            for (const CEffectPrim* p : prims)
+                if (p->m_kind == 61) {
+                    EXPECT_EQ(f, 0) << c.id;
+                    EXPECT_EQ(LayersOn(*p), "1000") << c.id;
+                    EXPECT_EQ(TexturesOf(*p), (std::vector<std::string>{"effect\\guardK.tga", "effect\\guardK2.tga"}));
+                    EXPECT_EQ(p->m_size, 11.0f);
+                    EXPECT_EQ(p->m_ring[0].height, 7.8f);
+                    EXPECT_EQ(p->m_ring[0].radius, 1.0f);
+                    EXPECT_EQ(p->m_ring[0].pointFlag[0], c.style) << c.id;
+                    ++mine;
+                }
+        EXPECT_EQ(mine, 1u) << c.id;
+    }
+}

@@ -295,6 +295,7 @@ inline std::vector<UiFile> OwnerEffectFiles() {
     add("effect/mpa3.tga", Star(0xA0E0FF, 6), 64);
     add("effect/성체강복.tga", Star(0xFFFFC0, 12), 64);
     add("effect/guardK.tga", Ring(0xC0C0FF), 64);
+    add("effect/guardK2.tga", Ring(0xE0E0FF), 64);
     for (int i = 1; i <= 5; ++i)
         add("effect/super" + std::to_string(i) + ".bmp", Star(0xFFE060, 4 + i));
     add("effect/whitelight.tga", Streak(0xFFFFFF));

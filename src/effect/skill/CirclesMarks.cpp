@@ -256,3 +256,29 @@ bool ProcessRisingSparks(CVelEffect& e, const EffectCall& call) {
 }
 
 } // namespace newer_fx
+
+namespace newer_fx {
+
+bool ProcessGuard(CVelEffect& e, const EffectCall& call) {
+    skill_fx::Follow(e);
+    if (e.m_frame != 0)
+        return true;
+    skill_fx::Wave(e, "effect\\kyrie_guard.wav");
+    CEffectPrim* p = LaunchOwned(e, 61, 5);
+    if (!p)
+        return true;
+    skill_fx::Textures(*p, {call.texts[0].c_str(), "effect\\guardK2.tga"});
+    p->m_size = 11;
+    LayersOff(*p);
+    RingSlot& s = p->m_ring[0];
+    s.active = 1;
+    s.tick = 0;
+    s.height = 7.8f;
+    s.alpha = 0;
+    s.radius = 1;
+    s.pointHeight[0] = 0;
+    s.pointFlag[0] = static_cast<uint8_t>(call.args[0]);
+    return true;
+}
+
+} // namespace newer_fx

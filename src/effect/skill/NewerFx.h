@@ -125,6 +125,7 @@ bool ProcessRisingGlow(CVelEffect& e, const EffectCall& call);
 bool ProcessOverheadMark(CVelEffect& e, const EffectCall& call);
 bool ProcessFallingPieces(CVelEffect& e, const EffectCall& call);
 bool ProcessRisingSparks(CVelEffect& e, const EffectCall& call);
+bool ProcessGuard(CVelEffect& e, const EffectCall& call);
 
 // ---- light arcs and flecks (LightArcs.cpp) ----
 bool ProcessLightArcs(CVelEffect& e, const EffectCall& call);

@@ -8,6 +8,7 @@ void AddNewerFxHandlers(std::vector<EffectHandlerEntry>& handlers) {
     static const EffectHandlerEntry kNewer[] = {
         {"ProcessEffect467", ProcessGlyph},
         {"ProcessEffect203", ProcessRisingSparks},
+        {"ProcessEffect336", ProcessGuard},
         {"ProcessEffect503", ProcessSoulLetters},
         {"ProcessEffect328", ProcessAsuraSigils},
         {"ProcessEffect416", ProcessEmpShock},
