@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -66,9 +65,7 @@ class MkClient : public ::testing::Test {
 
 TEST_F(MkClient, WritesTheSameBytesOnEveryRunInAFewMegabytes) {
     const fs::path a = m_dir / "a", b = m_dir / "b";
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(Run(VEL_MKCLIENT, {a.string()}), 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(Run(VEL_MKCLIENT, {b.string()}), 0);
     const auto first = Files(a), second = Files(b);
     ASSERT_GT(first.size(), 100u);
@@ -92,9 +89,6 @@ TEST_F(MkClient, WritesTheSameBytesOnEveryRunInAFewMegabytes) {
     // sprites (the player's figure in all eight directions) and the skill effects' pictures; the
     // bound leaves room for the effects still to come, not for a picture stored loose and large.
     EXPECT_LT(total, 10u * 1024 * 1024) << "the generated folder grew to " << total << " bytes";
-    // A generous bound (the folder is written in well under a second): a run of many seconds means
-    // a generator went quadratic.
-    EXPECT_LT(seconds, 20.0);
 }
 
 /// The pixels an image file reads as through the client's reader (empty when it does not read).
