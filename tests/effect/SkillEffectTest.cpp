@@ -236,6 +236,11 @@ TEST_F(SkillEffectTest, OneClockGivesTheSameStateAtSixtyAndTwoHundredFortyFrames
     folder.Write("data/texture/effect/FireHit3.str", StrOf(2, 90));
     struct Run {
         std::vector<int32_t> frames;
+        /// Each primitive of the effects: its kind, its own frame count and its layers' clocks.
+        std::vector<std::string> prims;
+        /// The flap phase and tick of the wings' first layer.
+        int wingTilt = -1, wingTick = -1;
+        size_t wings = 0;
         std::vector<std::string> calls;
         size_t waves = 0;
     };
@@ -247,11 +252,27 @@ TEST_F(SkillEffectTest, OneClockGivesTheSameStateAtSixtyAndTwoHundredFortyFrames
         for (int id : {25, 345, 49, 506})
             effects.push_back(LaunchOn(OwnerKind::Player, id));
         Ticks(30, framesPerTick);
-        for (CVelEffect* e : effects)
+        for (CVelEffect* e : effects) {
             r.frames.push_back(InWorld(e) ? e->m_frame : -1);
+            if (!InWorld(e))
+                continue;
+            for (const CEffectPrim* p : e->m_primList) {
+                std::string words = std::to_string(e->m_effectId) + ":" + std::to_string(p->m_kind) + " " +
+                                    std::to_string(p->m_frame);
+                for (const RingSlot& s : p->m_ring)
+                    words += " " + std::to_string(s.tick) + "/" + std::to_string(s.tilt) + "/" +
+                             std::to_string(s.arc) + "/" + std::to_string(s.alpha);
+                r.prims.push_back(words);
+                if (e->m_effectId == 345 && p->m_kind == 76) {
+                    ++r.wings;
+                    r.wingTilt = p->m_ring[0].tilt;
+                    r.wingTick = p->m_ring[0].tick;
+                }
+            }
+        }
         // The player launches status effects of its own: only the calls of these effects count.
         for (const std::string& c : pendingCalls)
-            if (c.rfind("345:", 0) == 0 || c.rfind("506:", 0) == 0)
+            if (c.rfind("506:", 0) == 0)
                 r.calls.push_back(c);
         r.waves = waves.size();
         for (CVelEffect* e : effects)
@@ -263,9 +284,14 @@ TEST_F(SkillEffectTest, OneClockGivesTheSameStateAtSixtyAndTwoHundredFortyFrames
     const Run sixty = run(1), fast = run(4);
     EXPECT_EQ(sixty.frames, (std::vector<int32_t>{30, 30, 30, 30}));
     EXPECT_EQ(fast.frames, sixty.frames);
+    EXPECT_EQ(fast.prims, sixty.prims);
+    // The wings are launched once and flap one step per logic tick, however often they are drawn.
+    EXPECT_EQ(sixty.wings, 1u);
+    EXPECT_EQ(fast.wings, 1u);
+    EXPECT_EQ(sixty.wingTilt, sixty.wingTick);
+    EXPECT_EQ(sixty.wingTick, 30);
+    EXPECT_EQ(fast.wingTilt, sixty.wingTilt);
     EXPECT_EQ(fast.calls, sixty.calls);
-    EXPECT_EQ(sixty.calls.size(), 60u)
-        << "345 and 506 once a tick: " << ::testing::PrintToString(sixty.calls);
     EXPECT_EQ(fast.waves, sixty.waves);
     EXPECT_EQ(sixty.waves, 1u) << "the fire hit on frame 0";
 }

@@ -136,6 +136,8 @@ inline const std::vector<std::string>& WaveNames() {
         "effect/wl_siennaexecrate.wav",
         "effect/wl_stasis.wav",
         "effect/wl_whiteimprison.wav",
+        // The pulse rings' first sound.
+        "permeter_attack.wav",
         // Those the effect rows name in Korean.
         "effect/mon_금강불괴.wav",
         "effect/mon_맹룡과강.wav",
@@ -332,6 +334,9 @@ inline std::vector<UiFile> OwnerEffectFiles() {
     add("effect/blast_mine##clock.bmp", Ring(0xFFC040));
     for (int i = 1; i <= 6; ++i)
         add("effect/thunder_ball_000" + std::to_string(i) + ".bmp", Star(0xC0E0FF, 3 + i));
+    // The circle bursts' blue circle and the poison ground mark.
+    add("effect/magic_blue.tga", Ring(0x5090FF), 64);
+    add("effect/poison_f.bmp", Fade(0x90E040), 64);
     // The icons of the items the rows throw, spin or scatter.
     const struct {
         const char* name;

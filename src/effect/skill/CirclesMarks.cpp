@@ -9,8 +9,6 @@
 #include "effect/VelEffect.h"
 #include "effect/skill/SkillFx.h"
 
-#include <algorithm>
-
 namespace newer_fx {
 
 namespace {
@@ -218,66 +216,6 @@ bool ProcessFallingPieces(CVelEffect& e, const EffectCall& call) {
         s.alpha = 0;
         s.pointFlag[0] = static_cast<uint8_t>(Rand() % 3);
     }
-    return true;
-}
-
-} // namespace newer_fx
-
-namespace newer_fx {
-
-bool ProcessRisingSparks(CVelEffect& e, const EffectCall& call) {
-    skill_fx::Follow(e);
-    if (e.m_frame != 0)
-        return true;
-    CEffectPrim* p = LaunchOwned(e, 35, 5);
-    if (!p)
-        return true;
-    skill_fx::Textures(*p, {"effect\\super1.bmp", "effect\\super2.bmp", "effect\\super3.bmp",
-                            "effect\\super4.bmp", "effect\\super5.bmp"});
-    LayersOff(*p);
-    // A primitive has four layers: a larger count from a row must not fill past them.
-    const int count = std::clamp(call.args[0], 0, 4);
-    for (int k = 0; k < count; ++k) {
-        RingSlot& s = p->m_ring[k];
-        s.active = 1;
-        s.radius = 3.5f;
-        // Each spark starts a little below the feet: its height is the y of its own position.
-        for (int j = 0; j < 4; ++j)
-            s.extra[1 + 3 * j] = -Fl(Rand() % 10);
-        for (int j = 0; j < 4; ++j) {
-            s.pointHeight[4 * j] = 10;
-            s.pointHeight[4 * j + 1] = Fl(70 + 60 * j);
-            s.pointHeight[4 * j + 2] = Fl(Rand() % 5);
-            s.pointHeight[4 * j + 3] = Fl(Rand() % 360);
-        }
-        s.pointFlag[4] = static_cast<uint8_t>(call.args[1]);
-    }
-    return true;
-}
-
-} // namespace newer_fx
-
-namespace newer_fx {
-
-bool ProcessGuard(CVelEffect& e, const EffectCall& call) {
-    skill_fx::Follow(e);
-    if (e.m_frame != 0)
-        return true;
-    skill_fx::Wave(e, "effect\\kyrie_guard.wav");
-    CEffectPrim* p = LaunchOwned(e, 61, 5);
-    if (!p)
-        return true;
-    skill_fx::Textures(*p, {call.texts[0].c_str(), "effect\\guardK2.tga"});
-    p->m_size = 11;
-    LayersOff(*p);
-    RingSlot& s = p->m_ring[0];
-    s.active = 1;
-    s.tick = 0;
-    s.height = 7.8f;
-    s.alpha = 0;
-    s.radius = 1;
-    s.pointHeight[0] = 0;
-    s.pointFlag[0] = static_cast<uint8_t>(call.args[0]);
     return true;
 }
 

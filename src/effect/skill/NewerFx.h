@@ -124,8 +124,6 @@ bool ProcessElectricRings(CVelEffect& e, const EffectCall& call);
 bool ProcessRisingGlow(CVelEffect& e, const EffectCall& call);
 bool ProcessOverheadMark(CVelEffect& e, const EffectCall& call);
 bool ProcessFallingPieces(CVelEffect& e, const EffectCall& call);
-bool ProcessRisingSparks(CVelEffect& e, const EffectCall& call);
-bool ProcessGuard(CVelEffect& e, const EffectCall& call);
 
 // ---- light arcs and flecks (LightArcs.cpp) ----
 bool ProcessLightArcs(CVelEffect& e, const EffectCall& call);
@@ -155,5 +153,17 @@ bool ProcessFallingLeaves(CVelEffect& e, const EffectCall& call);
 bool ProcessPetalBurst(CVelEffect& e, const EffectCall& call);
 bool ProcessSeal(CVelEffect& e, const EffectCall& call);
 bool ProcessAngel(CVelEffect& e, const EffectCall& call);
+
+// ---- circle bursts, guards, rising sparks, wings, ground marks, pulse rings and the half disc
+// (GuardGroundMarks.cpp) ----
+bool ProcessGreenCircles(CVelEffect& e, const EffectCall& call);
+bool ProcessBlueCircles(CVelEffect& e, const EffectCall& call);
+bool ProcessSlowBlueCircles(CVelEffect& e, const EffectCall& call);
+bool ProcessGuard(CVelEffect& e, const EffectCall& call);
+bool ProcessRisingSparks(CVelEffect& e, const EffectCall& call);
+bool ProcessWings(CVelEffect& e, const EffectCall& call);
+bool ProcessGroundMark(CVelEffect& e, const EffectCall& call);
+bool ProcessPulseRings(CVelEffect& e, const EffectCall& call);
+bool ProcessFacingHalfDisc(CVelEffect& e, const EffectCall& call);
 
 } // namespace newer_fx
