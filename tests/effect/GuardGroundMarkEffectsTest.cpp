@@ -195,7 +195,7 @@ TEST_F(GuardGroundMarkEffectsTest, PulseRingsStopAtTheirCountAndStartItAgainOnTh
     }
 }
 
-TEST_F(GuardGroundMarkEffectsTest, WingsStartOpenAtFullWidthAndFlapOncePerTick) {
+TEST_F(GuardGroundMarkEffectsTest, WingsStartOpenAtFullWidthAboveTheFeetAndFlapOncePerTick) {
     CVelEffect* e = Start(345);
     const auto prims = Frame(e);
     ASSERT_EQ(prims.size(), 1u);
@@ -211,10 +211,13 @@ TEST_F(GuardGroundMarkEffectsTest, WingsStartOpenAtFullWidthAndFlapOncePerTick) 
         EXPECT_EQ(s.alpha, 200);
         EXPECT_EQ(s.tilt, 0);
     }
-    // The flap phase moves a degree per logic tick, whatever the frame rate.
+    // The flap phase moves a degree per logic tick, whatever the frame rate; the roots stay nine
+    // units above the feet (y grows downward), where they can be seen.
     Ticks(12, 4);
-    EXPECT_EQ(p.m_ring[0].tilt, 12);
-    EXPECT_EQ(p.m_ring[1].tilt, 12);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(p.m_ring[k].tilt, 12) << k;
+        EXPECT_FLOAT_EQ(p.m_ring[k].pointHeight[0], -9.0f) << k;
+    }
 }
 
 TEST_F(GuardGroundMarkEffectsTest, GroundMarksRaiseTheEffectAndCarryTheirVariant) {

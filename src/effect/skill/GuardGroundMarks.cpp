@@ -141,6 +141,10 @@ bool ProcessWings(CVelEffect& e, const EffectCall& call) {
         s.alpha = 200;
         s.tilt = 0;
     }
+    // The primitive places both wings' roots from layer 1's height setting on every tick; left at
+    // 0 it would put them ten units below the feet, under the ground. 115 holds them nine units
+    // up, beside the root height the layers start with.
+    p->m_ring[1].param = 115;
     return true;
 }
 
