@@ -289,19 +289,10 @@ void BM_EffectLaunchTick(benchmark::State& state) { RunEffectTick(state, 0); }
 void BM_EffectLaterTick(benchmark::State& state) { RunEffectTick(state, 30); }
 // Each iteration builds a fresh effect and runs the ticks before the timed one: a fixed count keeps
 // the run short.
-BENCHMARK(BM_EffectLaunchTick)
-    ->Arg(575)
-    ->Arg(882)
-    ->Arg(846)
-    ->UseManualTime()
-    ->Iterations(3000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EffectLaterTick)
-    ->Arg(575)
-    ->Arg(882)
-    ->Arg(846)
-    ->UseManualTime()
-    ->Iterations(3000)
-    ->Unit(benchmark::kMicrosecond);
+void ManyPrimitiveIds(benchmark::internal::Benchmark* b) {
+    b->Arg(575)->Arg(882)->Arg(846)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_EffectLaunchTick)->Apply(ManyPrimitiveIds);
+BENCHMARK(BM_EffectLaterTick)->Apply(ManyPrimitiveIds);
 
 } // namespace

@@ -16,7 +16,13 @@ namespace {
 
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+float MarkFloat(int v) { return static_cast<float>(v); }
+
+/// The owner's position copied on every call; the primitive of the kind at tick 0 only.
+CEffectPrim* FirstTickMark(CVelEffect& e, int kind, uint32_t renderFlags) {
+    skill_fx::Follow(e);
+    return e.m_frame == 0 ? LaunchOwned(e, kind, renderFlags) : nullptr;
+}
 
 /// One burst of four circle layers a quarter turn apart, turned further by the offset. A slow
 /// burst widens at half the speed and starts without width.
@@ -67,10 +73,7 @@ bool ProcessSlowBlueCircles(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessRisingSparks(CVelEffect& e, const EffectCall& call) {
-    skill_fx::Follow(e);
-    if (e.m_frame != 0)
-        return true;
-    CEffectPrim* p = LaunchOwned(e, 35, 5);
+    CEffectPrim* p = FirstTickMark(e, 35, 5);
     if (!p)
         return true;
     skill_fx::Textures(*p, {"effect\\super1.bmp", "effect\\super2.bmp", "effect\\super3.bmp",
@@ -84,12 +87,12 @@ bool ProcessRisingSparks(CVelEffect& e, const EffectCall& call) {
         s.radius = 3.5f;
         // Each spark starts a little below the feet: its height is the y of its own position.
         for (int j = 0; j < 4; ++j)
-            s.extra[1 + 3 * j] = -Fl(Rand() % 10);
+            s.extra[1 + 3 * j] = -MarkFloat(Rand() % 10);
         for (int j = 0; j < 4; ++j) {
             s.pointHeight[4 * j] = 10;
-            s.pointHeight[4 * j + 1] = Fl(70 + 60 * j);
-            s.pointHeight[4 * j + 2] = Fl(Rand() % 5);
-            s.pointHeight[4 * j + 3] = Fl(Rand() % 360);
+            s.pointHeight[4 * j + 1] = MarkFloat(70 + 60 * j);
+            s.pointHeight[4 * j + 2] = MarkFloat(Rand() % 5);
+            s.pointHeight[4 * j + 3] = MarkFloat(Rand() % 360);
         }
         s.pointFlag[4] = static_cast<uint8_t>(call.args[1]);
     }
@@ -119,10 +122,7 @@ bool ProcessGuard(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessWings(CVelEffect& e, const EffectCall& call) {
-    skill_fx::Follow(e);
-    if (e.m_frame != 0)
-        return true;
-    CEffectPrim* p = LaunchOwned(e, 76, 5);
+    CEffectPrim* p = FirstTickMark(e, 76, 5);
     if (!p)
         return true;
     skill_fx::TextureCp(*p, call.texts[0]);
@@ -149,14 +149,11 @@ bool ProcessWings(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessGroundMark(CVelEffect& e, const EffectCall& call) {
-    skill_fx::Follow(e);
     StartOverNearTheEnd(e);
-    if (e.m_frame != 0)
-        return true;
-    const int variant = call.args[0];
-    CEffectPrim* p = LaunchOwned(e, 72, 1 | 0x200);
+    CEffectPrim* p = FirstTickMark(e, 72, 1 | 0x200);
     if (!p)
         return true;
+    const int variant = call.args[0];
     skill_fx::Textures(*p, {variant == 0 ? "effect\\poison_f.bmp" : "effect\\white02.bmp"});
     e.m_pos.y -= 9;
     LayersOff(*p);
@@ -195,10 +192,10 @@ bool ProcessPulseRings(CVelEffect& e, const EffectCall& call) {
         s.active = 1;
         s.tick = 0;
         s.arc = 360;
-        s.height = 20 - 0.7f * Fl(t);
+        s.height = 20 - 0.7f * MarkFloat(t);
         s.startAngle = static_cast<int16_t>(6 * t + 9 * i);
         s.alpha = 0;
-        s.radius = 5 + 0.2f * Fl(t);
+        s.radius = 5 + 0.2f * MarkFloat(t);
         s.tilt = static_cast<int16_t>(2 * (35 - 4 * i - t));
         s.param = static_cast<int16_t>(i);
     }
