@@ -154,8 +154,7 @@ bool ProcessPetalBurst(CVelEffect& e, const EffectCall& call);
 bool ProcessSeal(CVelEffect& e, const EffectCall& call);
 bool ProcessAngel(CVelEffect& e, const EffectCall& call);
 
-// ---- circle bursts, guards, rising sparks, wings, ground marks, pulse rings and the half disc
-// (GuardGroundMarks.cpp) ----
+// ---- circle bursts, guards, sparks, wings, ground marks, pulse rings, half disc (GuardGroundMarks.cpp) ----
 bool ProcessGreenCircles(CVelEffect& e, const EffectCall& call);
 bool ProcessBlueCircles(CVelEffect& e, const EffectCall& call);
 bool ProcessSlowBlueCircles(CVelEffect& e, const EffectCall& call);
