@@ -6,6 +6,7 @@
 #include "effect/Effect.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
+#include "effect/skill/LayeredFx.h"
 #include "effect/skill/SkillFx.h"
 
 #include <algorithm>
@@ -17,12 +18,6 @@ namespace {
 using skill_fx::Rand;
 
 float MarkFloat(int v) { return static_cast<float>(v); }
-
-/// The owner's position copied on every call; the primitive of the kind at tick 0 only.
-CEffectPrim* FirstTickMark(CVelEffect& e, int kind, uint32_t renderFlags) {
-    skill_fx::Follow(e);
-    return e.m_frame == 0 ? LaunchOwned(e, kind, renderFlags) : nullptr;
-}
 
 /// One burst of four circle layers a quarter turn apart, turned further by the offset. A slow
 /// burst widens at half the speed and starts without width.
@@ -73,11 +68,15 @@ bool ProcessSlowBlueCircles(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessRisingSparks(CVelEffect& e, const EffectCall& call) {
-    CEffectPrim* p = FirstTickMark(e, 35, 5);
+    skill_fx::Follow(e);
+    if (e.m_frame != 0)
+        return true;
+    CEffectPrim* p =
+        skill_fx::LaunchLayered(e, 35,
+                                {"effect\\super1.bmp", "effect\\super2.bmp", "effect\\super3.bmp",
+                                 "effect\\super4.bmp", "effect\\super5.bmp"});
     if (!p)
         return true;
-    skill_fx::Textures(*p, {"effect\\super1.bmp", "effect\\super2.bmp", "effect\\super3.bmp",
-                            "effect\\super4.bmp", "effect\\super5.bmp"});
     LayersOff(*p);
     // A primitive has four layers: a larger count from a row must not fill past them.
     const int count = std::clamp(call.args[0], 0, 4);
@@ -122,10 +121,9 @@ bool ProcessGuard(CVelEffect& e, const EffectCall& call) {
 }
 
 bool ProcessWings(CVelEffect& e, const EffectCall& call) {
-    CEffectPrim* p = FirstTickMark(e, 76, 5);
+    CEffectPrim* p = skill_fx::LaunchOnFrameZero(e, 76, call);
     if (!p)
         return true;
-    skill_fx::TextureCp(*p, call.texts[0]);
     p->m_size = 4;
     LayersOff(*p);
     // One wing to each side: the primitive turns layer 0 and layer 1 apart by itself.
@@ -150,11 +148,15 @@ bool ProcessWings(CVelEffect& e, const EffectCall& call) {
 
 bool ProcessGroundMark(CVelEffect& e, const EffectCall& call) {
     StartOverNearTheEnd(e);
-    CEffectPrim* p = FirstTickMark(e, 72, 1 | 0x200);
-    if (!p)
+    skill_fx::Follow(e);
+    if (e.m_frame != 0)
         return true;
     const int variant = call.args[0];
-    skill_fx::Textures(*p, {variant == 0 ? "effect\\poison_f.bmp" : "effect\\white02.bmp"});
+    CEffectPrim* p =
+        skill_fx::LaunchLayered(e, 72, {variant == 0 ? "effect\\poison_f.bmp" : "effect\\white02.bmp"});
+    if (!p)
+        return true;
+    p->m_renderFlags = 1 | 0x200;
     e.m_pos.y -= 9;
     LayersOff(*p);
     RingSlot& s = p->m_ring[0];
