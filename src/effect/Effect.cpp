@@ -242,3 +242,11 @@ EffectActor* FindEffectActorByFloatId(float id) {
         return world->m_player;
     return world->FindActor(LuaNumberToInt(id));
 }
+
+EffectActor* FindEffectActorByExactId(uint32_t id) {
+    CWorld* world = EffectWorld();
+    if (!world)
+        return nullptr;
+    // Game ids travel as unsigned words; the world keys its actors by the same 32 bits.
+    return world->FindActorOrPlayer(static_cast<int>(id));
+}

@@ -138,6 +138,9 @@ void EffectCameraShake(int a1);
 /// The actor a kind aims at by a float id: the player when the id equals the account id as a
 /// float, else the world's actor of that id; none when missing.
 EffectActor* FindEffectActorByFloatId(float id);
+/// The same by an exact 32-bit id, for kinds that keep it beside the float (a float holds ids
+/// above 2^24 only roughly, so the float form may find another actor or none).
+EffectActor* FindEffectActorByExactId(uint32_t id);
 
 /// What effects read of an actor; the actor classes are still partly stand-ins, so the reads
 /// live here in one place.

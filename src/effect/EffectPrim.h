@@ -634,6 +634,9 @@ class CEffectPrim : public CRenderObject {
     vector3d m_velocity, m_anchor, m_offset, m_anchorOffset, m_wander, m_accel;
     vector3d m_corner[4];
     RingSlot m_ring[4];
+    /// The exact game id of the object a link joins, beside the rough float id of its slot 0; 0
+    /// when only the float came.
+    uint32_t m_linkId = 0;
     std::array<TrailRecord, kTrailMax> m_trail;
     std::array<TriangleRecord, kTriangleMax> m_tris;
 

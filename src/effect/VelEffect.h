@@ -98,6 +98,9 @@ class CVelEffect : public CRenderObject {
     int32_t m_duration = 0;
     vector3d m_param;
     vector3d m_point;
+    /// The exact game id of the object the effect joins, when the launcher aimed it at one: it
+    /// goes to `m_param` y as well, but a float there keeps ids above 2^24 only roughly. 0: none.
+    uint32_t m_linkId = 0;
     vector3d m_step;
     std::vector<CEffectPrim*> m_primList;
     CEZeffectRes* m_strRes = nullptr;

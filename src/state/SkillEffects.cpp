@@ -106,6 +106,7 @@ void SendMessages(CVelEffect* effect, const SkillAction& a, const Use& u) {
             break;
         case Msg::TargetId:
             SendPosition(effect, vector3d{0, static_cast<float>(u.target->m_gid), 0});
+            effect->m_linkId = static_cast<uint32_t>(u.target->m_gid);
             break;
         case Msg::Level:
             effect->SendMsg(44, u.level);

@@ -667,9 +667,12 @@ void Named(const Use& u, const std::string& name) {
         if (s)
             s->ReleasePairedEffect(e);
     } else if (name == "2287") {
-        if (u.sourceId && u.targetId)
-            Aim(s->LaunchEffect(819, 0, 0, 0, 0),
-                vector3d{static_cast<float>(u.sourceId), static_cast<float>(u.targetId), 0});
+        if (u.sourceId && u.targetId) {
+            CVelEffect* link = s->LaunchEffect(819, 0, 0, 0, 0);
+            Aim(link, vector3d{static_cast<float>(u.sourceId), static_cast<float>(u.targetId), 0});
+            if (link)
+                link->m_linkId = u.targetId;
+        }
     } else if (name == "2342" || name == "2493") {
         const bool elbow = name == "2342";
         CVelEffect* e = s->LaunchEffect(elbow ? 892 : 439, 0, 0, 0, 0);
@@ -752,8 +755,11 @@ void PlayStep(const Use& u, const Step& st, CVelEffect*& last) {
         const CGameActor* at = atSource ? u.source : u.target;
         if ((st.aim == Step::Aim::PosSource || st.aim == Step::Aim::PosTarget) && at)
             Aim(e, at->m_pos);
-        else if ((st.aim == Step::Aim::IdSource || st.aim == Step::Aim::IdTarget) && at)
+        else if ((st.aim == Step::Aim::IdSource || st.aim == Step::Aim::IdTarget) && at) {
             Aim(e, vector3d{0, static_cast<float>(at->m_gid), 0});
+            if (e)
+                e->m_linkId = static_cast<uint32_t>(at->m_gid);
+        }
         else if (st.aim == Step::Aim::Cell)
             Aim(e, u.cell);
         else if (st.aim == Step::Aim::Values)
