@@ -83,6 +83,17 @@ std::string Times(int n, const std::string& group) {
     return out;
 }
 
+/// Thirty light motes, then sixteen bolt calls: four pictures for each quarter of the circle.
+std::string MotesAndBolts(int variant) {
+    const std::string v = std::to_string(variant);
+    std::string calls = Times(30, R"(ProcessEffect411("effect\whitelight.tga", )" + v + ")");
+    for (int k = 0; k < 4; ++k)
+        for (const char* p : {"peong1", "peong2", "peong3", "peong2"})
+            calls += std::string(R"(ProcessEffect411b("effect\)") + p + R"(.tga", )" +
+                     std::to_string(90 * k) + ", " + v + "); ";
+    return calls;
+}
+
 // ---------------------------------------------------------------- the older dispatchers
 
 void AddStrSoundRows(RowBuilder& b) {
@@ -307,11 +318,7 @@ void AddCallRows(RowBuilder& b) {
     }
     b.Row(408, kDispatcher, Range(R"(ProcessEffect408("effect\fire_ivy.bmp", )", 0, 36, 9, ", 0)")).waves = {
         W(0, "effect\\EF_Blessing.wav")};
-    b.Row(411, kDispatcher,
-          Times(30, whitelight + "0)") + R"(ProcessEffect411b("effect\peong1.tga", 0, 0); )"
-                                         R"(ProcessEffect411b("effect\peong2.tga", 90, 0); )"
-                                         R"(ProcessEffect411b("effect\peong3.tga", 180, 0); )"
-                                         R"(ProcessEffect411b("effect\peong2.tga", 270, 0))");
+    b.Row(411, kDispatcher, MotesAndBolts(0));
     b.Row(432, kDispatcher, "ProcessEffect432(0, 0); ProcessEffect432(0, 180)").waves = {
         W(25, "effect\\T_전기.wav")};
     b.Row(433, kDispatcher, "2*ProcessEffect433(0, 0)");
@@ -892,14 +899,7 @@ void AddRepeatRows(RowBuilder& b) {
         Times(40, "ProcessEffect229(11); ProcessEffect229(12); ProcessEffect229(13); ProcessEffect229(14)"));
     row(1122, R"(ProcessEffect757("effect\emp shock.tga", 0))").restartAt = GetEffectDurationOf(1122) - 1;
     row(1145, "65*ProcessEffect229(15)");
-    {
-        std::string calls = Times(30, R"(ProcessEffect411("effect\whitelight.tga", 1))");
-        for (int k = 0; k < 4; ++k)
-            for (const char* p : {"peong1", "peong2", "peong3", "peong2"})
-                calls += std::string(R"(; ProcessEffect411b("effect\)") + p + R"(.tga", )" +
-                         std::to_string(90 * k) + ", 1)";
-        row(1150, calls);
-    }
+    row(1150, MotesAndBolts(1));
 }
 
 void AddAfterImageRows(RowBuilder& b) {

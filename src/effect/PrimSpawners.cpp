@@ -77,7 +77,9 @@ void CEffectPrim::RenderFeedingGlow(const CMatrix& view) {
             continue;
         if (!mayLaunch || s.tick >= 180)
             continue;
-        if (EffectActor* target = FindEffectActorByFloatId(s.pointHeight[10])) {
+        EffectActor* target =
+            m_linkId != 0 ? FindEffectActorByExactId(m_linkId) : FindEffectActorByFloatId(s.pointHeight[10]);
+        if (target) {
             LaunchAtPoint(target, 506, at);
             launched = true;
         }

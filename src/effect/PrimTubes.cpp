@@ -193,7 +193,7 @@ bool CEffectPrim::StepActorBeam() {
     } else {
         slot.alpha = static_cast<int16_t>(c % 10 < 5 ? slot.alpha + 2 : slot.alpha - 2);
     }
-    const EffectActor* target = m_linkId != 0            ? FindEffectActorByExactId(m_linkId)
+    const EffectActor* target = m_linkId != 0             ? FindEffectActorByExactId(m_linkId)
                                 : slot.pointHeight[0] > 0 ? FindEffectActorByFloatId(slot.pointHeight[0])
                                                           : nullptr;
     if (!target) {

@@ -130,7 +130,12 @@ TEST_F(GlyphShockEffectsTest, AnEmptyOrUnknownIdentifierNamesNoPicture) {
 }
 
 TEST_F(GlyphShockEffectsTest, SoulLettersAppearOneByOneTwentyFramesApart) {
-    const auto by = Frames(Start(503), 100);
+    // The soul light beside the letters is a primitive of another kind.
+    std::map<int, std::vector<CEffectPrim*>> by;
+    for (const auto& [f, prims] : Frames(Start(503), 100))
+        for (CEffectPrim* p : prims)
+            if (p->m_kind != 109)
+                by[f].push_back(p);
     ASSERT_EQ(FramesOf(by), (std::vector<int>{1, 21}));
     const struct {
         int frame;

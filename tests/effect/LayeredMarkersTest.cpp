@@ -9,6 +9,7 @@
 #include "res/ActRes.h"
 #include "state/GameState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -54,10 +55,12 @@ TEST_F(LayeredMarkersTest, AFloatingMarkerHangsItsPictureAsItsKindSays) {
     for (const auto& c : cases) {
         CVelEffect* e = Start(c.id);
         const auto prims = FrameZero(e);
-        ASSERT_FALSE(prims.empty()) << c.id;
-        const CEffectPrim& p = *prims.back();
+        // 348 swirls its sparks after the marker: the marker is the last primitive of its kind.
+        const auto marker =
+            std::find_if(prims.rbegin(), prims.rend(), [](const CEffectPrim* q) { return q->m_kind == 82; });
+        ASSERT_NE(marker, prims.rend()) << c.id;
+        const CEffectPrim& p = **marker;
         const RingSlot& s = p.m_ring[0];
-        EXPECT_EQ(p.m_kind, 82) << c.id;
         EXPECT_EQ(p.m_renderFlags, 5u) << c.id;
         EXPECT_EQ(p.m_duration, GetEffectDurationOf(c.id)) << c.id;
         EXPECT_EQ(TextureOf(p), Cp(c.texture)) << c.id;

@@ -319,7 +319,17 @@ TEST_F(OwnerEffectTest, FlyingKickSoundFallsAtTheListener) {
         heard.push_back({h.tick - 1, h.y});
     const std::vector<std::pair<int, float>> expected = {{5, 0}, {20, -15}, {35, -30}, {50, -45}, {65, -50}};
     EXPECT_EQ(heard, expected);
-    // Both operations run on every frame, sound or none.
+    // Both operations run on every frame, sound or none: the row's operation is built, so a copy
+    // whose calls have no handler shows them through the pending hook.
+    callLog.clear();
+    EffectRow row = EffectRowOf(553);
+    for (EffectCall& c : row.calls)
+        c.handler = nullptr;
+    CVelEffect* copy = LaunchOn(OwnerKind::Player, 553);
+    for (int f = 0; f <= 70; ++f) {
+        copy->m_frame = f;
+        RunEffectRow(*copy, row);
+    }
     EXPECT_EQ(std::count_if(callLog.begin(), callLog.end(),
                             [](const Call& c) { return c.name == "ProcessEffect553"; }),
               2 * 71);
@@ -377,7 +387,11 @@ TEST_F(OwnerEffectTest, WindCallsFollowTheLevel) {
         callLog.clear();
         CVelEffect* e = LaunchOn(OwnerKind::Player, 621);
         e->SendMsg(44, level);
-        RunFrames(e, Player(), 0);
+        // The wind spiral is built: a copy of the row whose call has no handler shows the calls.
+        EffectRow row = EffectRowOf(621);
+        for (EffectCall& c : row.calls)
+            c.handler = nullptr;
+        RunEffectRow(*e, row);
         Remove(e);
         std::vector<int32_t> args;
         for (const Call& c : callLog)

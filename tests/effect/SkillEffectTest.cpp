@@ -188,7 +188,12 @@ TEST(EffectDispatchTableTest, SoundAndStrHandlersAreBuiltTheRestArePending) {
         EXPECT_EQ(r.name == b.name || (!r.calls.empty() && r.calls[0].name == b.name), true) << b.id;
         EXPECT_FALSE(r.pending) << b.id;
     }
-    for (int id : {23, 145, 506, 850, 932})
+    // The target sprays are built now, each id through the one operation it calls.
+    for (int id : {506, 850, 932}) {
+        EXPECT_EQ(EffectRowOf(id).calls.at(0).name, "ProcessEffect506") << id;
+        EXPECT_FALSE(EffectRowOf(id).pending) << id;
+    }
+    for (int id : {23, 145})
         EXPECT_TRUE(EffectRowOf(id).pending) << id;
 }
 
@@ -270,7 +275,8 @@ TEST_F(SkillEffectTest, OneClockGivesTheSameStateAtSixtyAndTwoHundredFortyFrames
                 }
             }
         }
-        // The player launches status effects of its own: only the calls of these effects count.
+        // The player launches status effects of its own: only the calls of these effects count (506
+        // has its handler now and shows its work in its primitive above instead).
         for (const std::string& c : pendingCalls)
             if (c.rfind("506:", 0) == 0)
                 r.calls.push_back(c);

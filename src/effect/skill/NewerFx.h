@@ -164,5 +164,23 @@ bool ProcessWings(CVelEffect& e, const EffectCall& call);
 bool ProcessGroundMark(CVelEffect& e, const EffectCall& call);
 bool ProcessPulseRings(CVelEffect& e, const EffectCall& call);
 bool ProcessFacingHalfDisc(CVelEffect& e, const EffectCall& call);
+// ---- links, light bolts, light motes and sprays (LinksMotes.cpp); wind blasts, energy releases
+// and thrown rings (WindBlasts.cpp) ----
+bool ProcessSoulLink(CVelEffect& e, const EffectCall& call);
+bool ProcessSoulLinkSlow(CVelEffect& e, const EffectCall& call);
+bool ProcessCloudLink(CVelEffect& e, const EffectCall& call);
+bool ProcessLightBolts(CVelEffect& e, const EffectCall& call);
+bool ProcessLightMotes(CVelEffect& e, const EffectCall& call);
+bool ProcessLightSpray(CVelEffect& e, const EffectCall& call);
+bool ProcessTargetSpray(CVelEffect& e, const EffectCall& call);
+bool ProcessSwirlSparks(CVelEffect& e, const EffectCall& call);
+bool ProcessSoulLight(CVelEffect& e, const EffectCall& call);
+bool ProcessWindBand(CVelEffect& e, const EffectCall& call);
+bool ProcessWindFan(CVelEffect& e, const EffectCall& call);
+bool ProcessWindSpiral(CVelEffect& e, const EffectCall& call);
+bool ProcessEnergyRelease(CVelEffect& e, const EffectCall& call);
+bool ProcessKickWind(CVelEffect& e, const EffectCall& call);
+bool ProcessThrownRings(CVelEffect& e, const EffectCall& call);
+bool ProcessThrownRingsFading(CVelEffect& e, const EffectCall& call);
 
 } // namespace newer_fx

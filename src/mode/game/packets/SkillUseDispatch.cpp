@@ -753,18 +753,19 @@ void PlayStep(const Use& u, const Step& st, CVelEffect*& last) {
         last = e;
         const bool atSource = st.aim == Step::Aim::PosSource || st.aim == Step::Aim::IdSource;
         const CGameActor* at = atSource ? u.source : u.target;
-        if ((st.aim == Step::Aim::PosSource || st.aim == Step::Aim::PosTarget) && at)
+        if ((st.aim == Step::Aim::PosSource || st.aim == Step::Aim::PosTarget) && at) {
             Aim(e, at->m_pos);
-        else if ((st.aim == Step::Aim::IdSource || st.aim == Step::Aim::IdTarget) && at) {
+        } else if ((st.aim == Step::Aim::IdSource || st.aim == Step::Aim::IdTarget) && at) {
             Aim(e, vector3d{0, static_cast<float>(at->m_gid), 0});
+            // The float above keeps ids beyond 2^24 only roughly; links look their object up by this.
             if (e)
                 e->m_linkId = static_cast<uint32_t>(at->m_gid);
-        }
-        else if (st.aim == Step::Aim::Cell)
+        } else if (st.aim == Step::Aim::Cell) {
             Aim(e, u.cell);
-        else if (st.aim == Step::Aim::Values)
+        } else if (st.aim == Step::Aim::Values) {
             Aim(e, vector3d{static_cast<float>(st.values[0]), static_cast<float>(st.values[1]),
                             static_cast<float>(st.values[2])});
+        }
         return;
     }
     case Step::Kind::EndEvery:
