@@ -50,6 +50,11 @@ class LinkMoteEffectsTest : public NewerFxTest {
     static vector3d Extra(const RingSlot& s, int first) {
         return {s.extra[first], s.extra[first + 1], s.extra[first + 2]};
     }
+    /// What one call of the builder launches on the effect, the random source seeded just before.
+    static std::vector<const CEffectPrim*> Built(CVelEffect& e, EffectHandler build, const EffectCall& call) {
+        plat::SeedRandom(1);
+        return LaunchedBy(e, [&] { build(e, call); });
+    }
     static EffectCall Call(const char* texture, int a = 0, int b = 0) {
         EffectCall call;
         call.texts[0] = texture;
@@ -228,9 +233,8 @@ TEST_F(LinkMoteEffectsTest, BoltWordsReplayFromTheSeededSourceAndWrapPast359) {
     for (const auto& c : cases) {
         CVelEffect* e = Start(411);
         e->m_frame = c.tick;
-        plat::SeedRandom(1);
-        const auto launched = LaunchedBy(
-            *e, [&] { newer_fx::ProcessLightBolts(*e, Call("effect\\peong1.tga", c.base, c.variant)); });
+        const EffectCall call = Call("effect\\peong1.tga", c.base, c.variant);
+        const auto launched = Built(*e, newer_fx::ProcessLightBolts, call);
         ASSERT_EQ(launched.size(), 1u) << c.base;
         const CEffectPrim& p = *launched[0];
         EXPECT_EQ(p.m_kind, 94);
@@ -257,12 +261,7 @@ TEST_F(LinkMoteEffectsTest, BoltWordsReplayFromTheSeededSourceAndWrapPast359) {
         // Any other tick launches nothing.
         for (int other : {c.tick - 1, c.tick + 1}) {
             e->m_frame = other;
-            EXPECT_TRUE(
-                LaunchedBy(
-                    *e,
-                    [&] { newer_fx::ProcessLightBolts(*e, Call("effect\\peong1.tga", c.base, c.variant)); })
-                    .empty())
-                << c.base << "@" << other;
+            EXPECT_TRUE(Built(*e, newer_fx::ProcessLightBolts, call).empty()) << c.base << "@" << other;
         }
     }
 }
@@ -282,9 +281,8 @@ TEST_F(LinkMoteEffectsTest, MoteWordsReplayFromTheSeededSource) {
     for (const auto& c : cases) {
         CVelEffect* e = Start(462);
         e->m_frame = c.tick;
-        plat::SeedRandom(1);
-        const auto launched = LaunchedBy(
-            *e, [&] { newer_fx::ProcessLightMotes(*e, Call("effect\\whitelight.tga", c.variant)); });
+        const auto launched =
+            Built(*e, newer_fx::ProcessLightMotes, Call("effect\\whitelight.tga", c.variant));
         ASSERT_EQ(launched.size(), 1u) << c.variant;
         const CEffectPrim& p = *launched[0];
         EXPECT_EQ(p.m_kind, 96);
@@ -314,9 +312,7 @@ TEST_F(LinkMoteEffectsTest, SprayWordsReplayFromTheSeededSource) {
     {
         CVelEffect* e = Start(518);
         e->m_frame = 30;
-        plat::SeedRandom(1);
-        const auto launched =
-            LaunchedBy(*e, [&] { newer_fx::ProcessLightSpray(*e, Call("effect\\whitelight.tga", 5)); });
+        const auto launched = Built(*e, newer_fx::ProcessLightSpray, Call("effect\\whitelight.tga", 5));
         ASSERT_EQ(launched.size(), 1u);
         EXPECT_EQ(launched[0]->m_kind, 115);
         EXPECT_EQ(PointText(e->m_pos), PointText(PlayerPos()));
@@ -342,9 +338,8 @@ TEST_F(LinkMoteEffectsTest, SprayWordsReplayFromTheSeededSource) {
     for (int variant : {0, 2, 3, 9}) {
         CVelEffect* e = Start(506);
         e->m_param = target;
-        plat::SeedRandom(1);
-        const auto launched = LaunchedBy(
-            *e, [&] { newer_fx::ProcessTargetSpray(*e, Call("effect\\whitelight.tga", variant)); });
+        const auto launched =
+            Built(*e, newer_fx::ProcessTargetSpray, Call("effect\\whitelight.tga", variant));
         ASSERT_EQ(launched.size(), 1u);
         EXPECT_EQ(launched[0]->m_kind, 111);
         EXPECT_EQ(LayersOn(*launched[0]), "1100");
@@ -452,6 +447,19 @@ TEST_F(LinkMoteEffectsTest, TheRowsPlayTheirSoundsOnTheirTicks) {
         }
         EXPECT_EQ(heard, c.heard) << c.id;
     }
+}
+
+TEST_F(LinkMoteEffectsTest, Effect463StartsTheOwnersTimedKickOnFrameFifteen) {
+    CVelEffect* e = Start(463);
+    CGameActor& owner = *world->m_player;
+    for (int f = 0; f < 15; ++f)
+        Frame(e);
+    EXPECT_NE(owner.m_seqAction, 96) << "nothing before frame 15";
+    Frame(e);
+    const std::vector<int> motion = {owner.m_seqAction,    owner.m_seqMotion,    owner.m_seqLast,
+                                     owner.m_seqEndAction, owner.m_seqEndMotion, owner.m_seqTimed,
+                                     owner.m_seqLoop};
+    EXPECT_EQ(motion, (std::vector<int>{96, 2, 2, 96, 2, 1, 0}));
 }
 
 TEST_F(LinkMoteEffectsTest, TheRowsCallBuiltHandlers) {
