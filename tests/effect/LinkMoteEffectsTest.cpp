@@ -435,16 +435,9 @@ TEST_F(LinkMoteEffectsTest, TheRowsPlayTheirSoundsOnTheirTicks) {
         {381, {}},
     };
     for (const auto& c : cases) {
-        waves.clear();
-        CVelEffect* e = Start(c.id);
         std::vector<std::pair<int, std::string>> heard;
-        alive = true;
-        for (int f = 0; f < 150 && alive; ++f) {
-            const size_t before = waves.size();
-            Frame(e);
-            for (size_t i = before; i < waves.size(); ++i)
-                heard.emplace_back(f, waves[i].wave);
-        }
+        for (const auto& [f, h] : HeardOverFrames(Start(c.id), 150))
+            heard.emplace_back(f, h.wave);
         EXPECT_EQ(heard, c.heard) << c.id;
     }
 }

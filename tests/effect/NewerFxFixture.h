@@ -63,6 +63,20 @@ class NewerFxTest : public SkillFxTest {
             EXPECT_GE(found, 1) << id << " " << name;
         }
     }
+    /// The waves heard over frames 0 to n - 1 of the effect alone (fewer when it asks to end), each
+    /// with the frame that played it.
+    std::vector<std::pair<int, Heard>> HeardOverFrames(CVelEffect* e, int n) {
+        waves.clear();
+        alive = true;
+        std::vector<std::pair<int, Heard>> out;
+        for (int f = 0; f < n && alive; ++f) {
+            const size_t before = waves.size();
+            Frame(e);
+            for (size_t i = before; i < waves.size(); ++i)
+                out.emplace_back(f, waves[i]);
+        }
+        return out;
+    }
     /// All primitives launched over the frames, in launch order.
     static std::vector<CEffectPrim*> All(const std::map<int, std::vector<CEffectPrim*>>& by) {
         std::vector<CEffectPrim*> out;

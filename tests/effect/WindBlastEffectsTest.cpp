@@ -171,16 +171,10 @@ TEST_F(WindBlastEffectsTest, TheKickSoundFallsWithTheFrame) {
     using plat::codepage::K;
     const std::vector<std::pair<int, float>> wanted = {{5, 0}, {20, -15}, {35, -30}, {50, -45}, {65, -50}};
     for (int id : {553, 769, 1206}) {
-        waves.clear();
-        CVelEffect* e = Aimed(id);
         std::vector<std::pair<int, float>> heard;
-        for (int f = 0; f < 100; ++f) {
-            const size_t before = waves.size();
-            Frame(e);
-            for (size_t i = before; i < waves.size(); ++i) {
-                EXPECT_EQ(waves[i].wave, K("effect\\T_날라차기.wav")) << id;
-                heard.emplace_back(f, waves[i].y);
-            }
+        for (const auto& [f, h] : HeardOverFrames(Aimed(id), 100)) {
+            EXPECT_EQ(h.wave, K("effect\\T_날라차기.wav")) << id;
+            heard.emplace_back(f, h.y);
         }
         EXPECT_EQ(heard, wanted) << id;
     }
@@ -202,16 +196,9 @@ TEST_F(WindBlastEffectsTest, TheOtherRowsPlayTheirSoundsOnTheirTicks) {
         {1205, {}},
     };
     for (const auto& c : cases) {
-        waves.clear();
-        CVelEffect* e = Aimed(c.id, 3);
         std::vector<std::pair<int, std::string>> heard;
-        alive = true;
-        for (int f = 0; f < 100 && alive; ++f) {
-            const size_t before = waves.size();
-            Frame(e);
-            for (size_t i = before; i < waves.size(); ++i)
-                heard.emplace_back(f, waves[i].wave);
-        }
+        for (const auto& [f, h] : HeardOverFrames(Aimed(c.id, 3), 100))
+            heard.emplace_back(f, h.wave);
         EXPECT_EQ(heard, c.heard) << c.id;
     }
 }
