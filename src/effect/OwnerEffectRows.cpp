@@ -231,7 +231,8 @@ void AddMotionRows(RowBuilder& b) {
         if (s.wave)
             row.waves = {W(s.waveFrame, s.wave)};
         if (s.spinFrames > 0) {
-            row.spins = {{Frames(0, s.spinFrames - 1), {Const(s.step)}}};
+            // A whirl that lands on a full turn faces 0 again, never 360.
+            row.spins = {{Frames(0, s.spinFrames - 1), {Const(s.step)}, SpinGate::Always, true}};
             row.callsFirst = 3;
         }
     }
@@ -252,10 +253,8 @@ void AddCallRows(RowBuilder& b) {
     b.Row(241, kDispatcher, R"(ProcessEffect239("effect\magic_green.tga", 0, 0, 0))");
     b.Row(253, kDispatcher, R"(ProcessEffect313("effect\ring_blue.tga", 2))").waves = {
         W(0, "effect\\흡기.wav", F, -80)};
-    for (int id : {262, 266})
-        b.Row(
-            id, kDispatcher,
-            R"(20*ProcessEffect262("effect\alpha_center.tga", 0); 24*ProcessEffect262("effect\lens1.tga", 1))");
+    b.Row(262, kDispatcher, R"(20*ProcessEffect262("effect\alpha_center.tga", 0))");
+    b.Row(266, kDispatcher, R"(24*ProcessEffect262("effect\lens1.tga", 1))");
     b.Row(264, kDispatcher, "5*ProcessEffect264");
     b.Row(274, kDispatcher, R"(30*ProcessEffect274("effect\coin_a.bmp"))").waves = {
         W(0, "effect\\rog_steal coin.wav")};
@@ -773,10 +772,11 @@ void AddRepeatRows(RowBuilder& b) {
         r.waves = std::move(waves);
         return r;
     };
-    const auto tigerFrames = [] {
+    // Most throws are heard where the owner stands now; the gifts and notes where the throw began.
+    const auto tigerFrames = [](WavePlace place = F) {
         std::vector<EffectWave> w;
         for (int f : {1, 11, 21, 31})
-            w.push_back(W(f, "effect\\복호격.wav"));
+            w.push_back(W(f, "effect\\복호격.wav", place));
         return w;
     };
     const auto items = [](const std::vector<std::pair<const char*, const char*>>& list, const char* last) {
@@ -861,7 +861,7 @@ void AddRepeatRows(RowBuilder& b) {
                {"상자", "4.0"},
                {"수제초콜렛", "5.0"}},
               "1"),
-        tigerFrames());
+        tigerFrames(E));
     for (int id : {836, 904})
         row(id,
             Times(4,
@@ -871,7 +871,7 @@ void AddRepeatRows(RowBuilder& b) {
         Times(
             2,
             R"(ProcessEffect495("effect\melody_a.bmp", 6.0, 1); ProcessEffect495("effect\melody_b.bmp", 6.0, 1))"),
-        tigerFrames());
+        tigerFrames(E));
     row(882, R"(40*ProcessEffect882("effect\alpha_center.tga", 0, 0))", {W(10, "effect\\LG_EXEEDBREAK.wav")});
     row(885, Range(R"(ProcessEffect366("effect\alpha_center.tga", )", 0, 7, 1, ", 6)"),
         {W(5, "effect\\mon_맹룡과강.wav")});

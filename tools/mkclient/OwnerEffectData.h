@@ -192,6 +192,9 @@ inline const std::vector<std::string>& WaveNames() {
         "effect/피어싱샷.wav",
         "effect/헤드 크러쉬.wav",
         "effect/흡기.wav",
+        // The launch sounds of the thrown shield and the loud ivy shot.
+        "effect/cru_shield boomerang.wav",
+        "effect/mon_탄지신통.wav",
     };
     return names;
 }
@@ -337,6 +340,11 @@ inline std::vector<UiFile> OwnerEffectFiles() {
     // The circle bursts' blue circle and the poison ground mark.
     add("effect/magic_blue.tga", Ring(0x5090FF), 64);
     add("effect/poison_f.bmp", Fade(0x90E040), 64);
+    // The thrown axe, the purple slashes and the sonic waves' four frames.
+    add("effect/토마.bmp", Cross(0xC0A080));
+    add("effect/purpleslash.tga", Streak(0xC060FF), 64);
+    for (int i = 1; i <= 4; ++i)
+        add("effect/sonic_wave" + std::to_string(i) + ".tga", Fade(0x80C0FF + 0x100000u * i), 64);
     // The icons of the items the rows throw, spin or scatter.
     const struct {
         const char* name;

@@ -182,5 +182,23 @@ bool ProcessEnergyRelease(CVelEffect& e, const EffectCall& call);
 bool ProcessKickWind(CVelEffect& e, const EffectCall& call);
 bool ProcessThrownRings(CVelEffect& e, const EffectCall& call);
 bool ProcessThrownRingsFading(CVelEffect& e, const EffectCall& call);
+// ---- thrown objects, slashes and storms (ThrowsSlashesStorms.cpp) ----
+bool ProcessFlungItems(CVelEffect& e, const EffectCall& call);
+bool ProcessFlungCoins(CVelEffect& e, const EffectCall& call);
+bool ProcessBoomerang(CVelEffect& e, const EffectCall& call);
+bool ProcessShot(CVelEffect& e, const EffectCall& call);
+bool ProcessIvyShot(CVelEffect& e, const EffectCall& call);
+bool ProcessIvyShotLoud(CVelEffect& e, const EffectCall& call);
+bool ProcessSonicWave(CVelEffect& e, const EffectCall& call);
+bool ProcessFallingItem(CVelEffect& e, const EffectCall& call);
+bool ProcessGlints(CVelEffect& e, const EffectCall& call);
+bool ProcessStorm(CVelEffect& e, const EffectCall& call);
+bool ProcessIvyBurst(CVelEffect& e, const EffectCall& call);
+bool ProcessIvyRing(CVelEffect& e, const EffectCall& call);
+/// The fan of eight purple slashes, thrown on the first frame; the slash fan of the shock waves
+/// above (two ground bands at frame 40) has the same name, so this one lives apart.
+namespace thrown {
+bool ProcessSlashFan(CVelEffect& e, const EffectCall& call);
+} // namespace thrown
 
 } // namespace newer_fx
