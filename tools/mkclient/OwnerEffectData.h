@@ -342,9 +342,17 @@ inline std::vector<UiFile> OwnerEffectFiles() {
     add("effect/poison_f.bmp", Fade(0x90E040), 64);
     // The thrown axe, the purple slashes and the sonic waves' four frames.
     add("effect/토마.bmp", Cross(0xC0A080));
-    add("effect/purpleslash.tga", Streak(0xC060FF), 64);
+    // A slash is a thin arc on a clear ground, brightest in its middle; the sonic wave's frames
+    // widen it.
+    const auto slash = [](uint32_t rgb, float width) -> Painter {
+        return [=](float x, float y) {
+            const float off = std::fabs(std::hypot(x, y + 0.9f) - 1.3f);
+            return Shade(rgb, (width - off) / width * (1.0f - std::fabs(x)) * 2.0f);
+        };
+    };
+    add("effect/purpleslash.tga", slash(0xD070FF, 0.12f), 64);
     for (int i = 1; i <= 4; ++i)
-        add("effect/sonic_wave" + std::to_string(i) + ".tga", Fade(0x80C0FF + 0x100000u * i), 64);
+        add("effect/sonic_wave" + std::to_string(i) + ".tga", slash(0x90D0FF, 0.08f + 0.04f * i), 64);
     // The icons of the items the rows throw, spin or scatter.
     const struct {
         const char* name;
