@@ -5,6 +5,7 @@
 // every wave those effects play. Names other files of the demo already write are left to them.
 #include "EffectClassIIData.h"
 #include "FeatureData.h"
+#include "RocketFistData.h"
 
 #include <cmath>
 #include <cstdint>
@@ -388,6 +389,14 @@ inline std::vector<UiFile> OwnerEffectFiles() {
                  {"수제초콜렛", 0x704020}};
     for (const auto& item : items)
         add(std::string("유저인터페이스/item/") + item.name + ".bmp", Item(item.rgb), 24);
+
+    // The item rain's herb and third bottle, and the rocket punch's fist (the thrown items, the
+    // teleport light, the fire balls and their sounds are written with the effect classes).
+    add("유저인터페이스/item/하얀허브.bmp", Item(0xE8F0E0), 24);
+    add("유저인터페이스/item/알코올.bmp", Item(0x90C0FF), 24);
+    const SpritePair fist = RocketFistSprite();
+    files.push_back({fist.base + ".spr", effect_detail::Bytes(fist.spr.Bytes())});
+    files.push_back({fist.base + ".act", effect_detail::Bytes(fist.act.Bytes())});
 
     const std::vector<SpritePair> sprites = {
         Animated("이팩트/particle1", 4, 0xA0C0FF, 12),

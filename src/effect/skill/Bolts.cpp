@@ -152,21 +152,29 @@ bool ProcessFireBall(CVelEffect& e, const EffectCall&) {
     return true;
 }
 
-bool ProcessFireBallVolley(CVelEffect& e, const EffectCall&) {
+void FireBallVolley(CVelEffect& e, const BallColour (&colours)[3], uint32_t renderFlags) {
     const int f = e.m_frame;
     if (f == 5)
         PlayListenerWave(e, "effect\\EF_FireBall.wav");
-    const struct {
-        int first, step, red, green, blue;
-    } volleys[3] = {{0, 0, 155, 155, 255}, {6, -5, 155, 255, 155}, {12, 5, 255, 155, 155}};
-    for (const auto& v : volleys)
-        if (f >= v.first && f < v.first + 4)
-            if (CEffectPrim* p = FireBall(e, v.step, 1.0f)) {
-                p->m_red = v.red;
-                p->m_green = v.green;
-                p->m_blue = v.blue;
-                p->m_alpha = Fl((v.first + 5 - f) * 40);
+    const struct { int first, step; } volleys[3] = {{0, 0}, {6, -5}, {12, 5}};
+    for (int b = 0; b < 3; ++b) {
+        const int first = volleys[b].first;
+        if (f >= first && f < first + 4)
+            if (CEffectPrim* p = FireBall(e, volleys[b].step, 1.0f)) {
+                if (renderFlags != 0)
+                    p->m_renderFlags = renderFlags;
+                p->m_red = colours[b].red;
+                p->m_green = colours[b].green;
+                p->m_blue = colours[b].blue;
+                p->m_alpha = Fl((first + 5 - f) * 40);
+                // The trail starts in the ball's own colour and fading.
+                p->InitParticles();
             }
+    }
+}
+
+bool ProcessFireBallVolley(CVelEffect& e, const EffectCall&) {
+    FireBallVolley(e, {{155, 155, 255}, {155, 255, 155}, {255, 155, 155}}, 0);
     return true;
 }
 

@@ -200,5 +200,14 @@ bool ProcessIvyRing(CVelEffect& e, const EffectCall& call);
 namespace thrown {
 bool ProcessSlashFan(CVelEffect& e, const EffectCall& call);
 } // namespace thrown
+// ---- teleport light, thrown items, item rain, rocket punches and fire ball volleys
+// (ItemThrows.cpp, RocketPunches.cpp) ----
+bool LaunchTeleportLight(CVelEffect& e, const EffectCall& call);
+bool LaunchThrownItem(CVelEffect& e, const EffectCall& call);
+bool LaunchItemRain(CVelEffect& e, const EffectCall& call);
+bool LaunchRocketPunch(CVelEffect& e, const EffectCall& call);
+bool LaunchGreenRocketPunch(CVelEffect& e, const EffectCall& call);
+bool LaunchFireballVolley(CVelEffect& e, const EffectCall& call);
+bool LaunchPaleFireballVolley(CVelEffect& e, const EffectCall& call);
 
 } // namespace newer_fx

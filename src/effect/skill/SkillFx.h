@@ -7,6 +7,7 @@
 
 #include "3dlib/Matrix.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -135,6 +136,15 @@ bool ProcessFireArrow(CVelEffect& e, const EffectCall& call);
 bool ProcessIceArrow(CVelEffect& e, const EffectCall& call);
 bool ProcessFireBall(CVelEffect& e, const EffectCall& call);
 bool ProcessFireBallVolley(CVelEffect& e, const EffectCall& call);
+/// A ball's colour in a fire ball volley.
+struct BallColour {
+    int red, green, blue;
+};
+/// Three fire balls flying from the effect to its point, each a trail of one ball a tick over four
+/// ticks (from ticks 0, 6 and 12) fading 200, 160, 120, 80; the second leaves 5 degrees to one
+/// side of the line, the third 5 to the other. The fire sound at tick 5, at full volume wherever
+/// the effect is. Render flags other than 0 replace the primitives' own.
+void FireBallVolley(CVelEffect& e, const BallColour (&colours)[3], uint32_t renderFlags);
 
 // ---- ice and stone debris (Debris.cpp) ----
 bool ProcessFrostDiverHit(CVelEffect& e, const EffectCall& call);
