@@ -1,7 +1,7 @@
 // The teleport light, thrown items and the item rain: the one tick each builds on, the kinds,
 // images and layer words, the throw's flight to its point (also a point on the owner's own spot),
 // the rain's places round the player drawn again from the seeded source, and the sounds.
-#include "NewerFxFixture.h"
+#include "AimedFxFixture.h"
 
 #include "effect/Effect.h"
 #include "effect/skill/NewerFx.h"
@@ -13,21 +13,8 @@ using namespace effect_test;
 
 namespace {
 
-class ItemThrowsEffectsTest : public NewerFxTest {
+class ItemThrowsEffectsTest : public AimedFxTest {
   protected:
-    struct Sound {
-        int frame;
-        std::string wave;
-        float x, y, z;
-    };
-    std::vector<Sound> sounds;
-
-    void SetUp() override {
-        NewerFxTest::SetUp();
-        CVelEffect::WaveHook() = [this](const CVelEffect& e, const char* w, float x, float y, float z) {
-            sounds.push_back({e.m_frame, w, x, y, z});
-        };
-    }
     /// The effect on an owner, aimed at a point relative to the player, the source seeded.
     CVelEffect* Aimed(OwnerKind owner, int id, const vector3d& towards) {
         CVelEffect* e = LaunchOn(owner, id);

@@ -1,7 +1,7 @@
 // Rocket punches and fire ball volleys: the ticks that shoot, each shot's aim at the effect's point
 // and its life, the fists' fading copies and facing by the camera's quarter, the balls' colours,
 // trail and side steps, and the volley's sound heard at full volume.
-#include "NewerFxFixture.h"
+#include "AimedFxFixture.h"
 
 #include "effect/skill/NewerFx.h"
 #include "world/View.h"
@@ -12,21 +12,8 @@ using namespace effect_test;
 
 namespace {
 
-class RocketPunchEffectsTest : public NewerFxTest {
+class RocketPunchEffectsTest : public AimedFxTest {
   protected:
-    struct Sound {
-        int frame;
-        std::string wave;
-        float x, y, z;
-    };
-    std::vector<Sound> sounds;
-
-    void SetUp() override {
-        NewerFxTest::SetUp();
-        CVelEffect::WaveHook() = [this](const CVelEffect& e, const char* w, float x, float y, float z) {
-            sounds.push_back({e.m_frame, w, x, y, z});
-        };
-    }
     /// The effect on an owner, shooting at a point relative to the owner.
     CVelEffect* Shooting(OwnerKind owner, int id, const vector3d& towards) {
         CVelEffect* e = LaunchOn(owner, id);
