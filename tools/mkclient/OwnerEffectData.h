@@ -6,6 +6,7 @@
 #include "EffectClassIIData.h"
 #include "FeatureData.h"
 #include "RocketFistData.h"
+#include "SpriteImageFxData.h"
 
 #include <cmath>
 #include <cstdint>
@@ -196,6 +197,8 @@ inline const std::vector<std::string>& WaveNames() {
         // The launch sounds of the thrown shield and the loud ivy shot.
         "effect/cru_shield boomerang.wav",
         "effect/mon_탄지신통.wav",
+        // The valentine marks' sound.
+        "effect/vallentine.wav",
     };
     return names;
 }
@@ -403,6 +406,11 @@ inline std::vector<UiFile> OwnerEffectFiles() {
         Animated("이팩트/DarkBreath", 8, 0x601010, 48),
     };
     for (const SpritePair& p : sprites) {
+        files.push_back({p.base + ".spr", effect_detail::Bytes(p.spr.Bytes())});
+        files.push_back({p.base + ".act", effect_detail::Bytes(p.act.Bytes())});
+    }
+    // The valentine, character, mavka and monster images' sprites.
+    for (const SpritePair& p : SpriteImageSprites()) {
         files.push_back({p.base + ".spr", effect_detail::Bytes(p.spr.Bytes())});
         files.push_back({p.base + ".act", effect_detail::Bytes(p.act.Bytes())});
     }

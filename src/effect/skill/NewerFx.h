@@ -210,4 +210,11 @@ bool LaunchGreenRocketPunch(CVelEffect& e, const EffectCall& call);
 bool LaunchFireballVolley(CVelEffect& e, const EffectCall& call);
 bool LaunchPaleFireballVolley(CVelEffect& e, const EffectCall& call);
 
+// ---- valentine marks, magic marks, character marks, mavka and monster images (SpriteImages.cpp) ----
+bool LaunchValentineSprite(CVelEffect& e, const EffectCall& call);
+bool LaunchMagicMarkSprites(CVelEffect& e, const EffectCall& call);
+bool LaunchCharacterSprite(CVelEffect& e, const EffectCall& call);
+bool LaunchMavkaSprites(CVelEffect& e, const EffectCall& call);
+bool LaunchMonsterImages(CVelEffect& e, const EffectCall& call);
+
 } // namespace newer_fx
