@@ -323,6 +323,36 @@ TEST_F(SpriteImageEffectsTest, RingMonstersStandFortyUnitsOutAtThirtySixDegreeSt
     }
 }
 
+TEST_F(SpriteImageEffectsTest,
+       SuccubusImagesPlayOneOfThreeActionGroupsAndNepenthesImagesAlwaysTheFirstAction) {
+    const struct {
+        int variant;
+        int launches;
+        std::set<int> groups; // the first action of each group seen (actions come in groups of eight)
+    } cases[] = {{4, 10, {40, 48, 56}}, {14, 30, {0}}};
+    for (const auto& c : cases) {
+        CVelEffect* e = Start(853);
+        EffectCall call;
+        call.args[0] = c.variant;
+        std::set<int> groups;
+        std::set<int> actions;
+        for (int round = 0; round < 30; ++round)
+            for (int t = 0; t < c.launches; ++t) {
+                e->m_frame = t;
+                for (const CEffectPrim* p :
+                     LaunchedBy(*e, [&] { newer_fx::LaunchMonsterImages(*e, call); })) {
+                    groups.insert(p->m_curAction / 8 * 8);
+                    actions.insert(p->m_curAction);
+                }
+            }
+        EXPECT_EQ(groups, c.groups) << c.variant;
+        if (c.variant == 14)
+            EXPECT_EQ(actions, std::set<int>{0});
+        else
+            EXPECT_EQ(actions.size(), 24u) << "every action of the three groups turns up";
+    }
+}
+
 TEST_F(SpriteImageEffectsTest, BuildersFollowTheOwnerOnEveryTickAndLaunchNothingForUnknownVariants) {
     using Builder = bool (*)(CVelEffect&, const EffectCall&);
     const struct {
