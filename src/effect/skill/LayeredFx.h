@@ -23,8 +23,13 @@ constexpr int kEndless = 99999999;
 CEffectPrim* LaunchLayered(CVelEffect& e, int kind, std::initializer_list<const char*> textures);
 /// The same with one texture whose name is in the client's code page already.
 CEffectPrim* LaunchLayeredCp(CVelEffect& e, int kind, const std::string& texture);
-/// The textures "<stem>01<ext>" to "<stem>NN<ext>" (UTF-8 stem), in order.
-void TextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext);
+/// The textures "<stem>NN<ext>" (UTF-8 stem, NN two digits at least) for `count` numbers from
+/// `first` on, `step` apart, in order, after those the primitive has already.
+void AddTextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext, int first = 1,
+                      int step = 1);
+/// The same series in place of the primitive's textures ("<stem>01<ext>" to "<stem>NN<ext>" by
+/// default).
+void TextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext, int first = 1, int step = 1);
 /// The owner's position into the effect's, then on frame 0 only the primitive as
 /// `LaunchLayeredCp` makes it with the call's texture; none on other frames.
 CEffectPrim* LaunchOnFrameZero(CVelEffect& e, int kind, const EffectCall& call);

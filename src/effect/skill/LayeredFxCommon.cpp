@@ -45,14 +45,18 @@ CEffectPrim* LaunchOnFrameZero(CVelEffect& e, int kind, const EffectCall& call) 
     return e.m_frame == 0 ? LaunchLayeredCp(e, kind, call.texts[0]) : nullptr;
 }
 
-void TextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext) {
-    p.m_textures.clear();
+void AddTextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext, int first, int step) {
     const std::string base = plat::codepage::K(stem);
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 0; i < count; ++i) {
         char number[12];
-        std::snprintf(number, sizeof number, "%02d", i);
+        std::snprintf(number, sizeof number, "%02d", first + i * step);
         p.m_textures.push_back(g_texMgr.GetTexture((base + number + ext).c_str(), false));
     }
+}
+
+void TextureSeries(CEffectPrim& p, const char* stem, int count, const char* ext, int first, int step) {
+    p.m_textures.clear();
+    AddTextureSeries(p, stem, count, ext, first, step);
 }
 
 void LayersOff(CEffectPrim& p) {
