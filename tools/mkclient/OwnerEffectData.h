@@ -7,9 +7,11 @@
 #include "FeatureData.h"
 #include "RocketFistData.h"
 #include "SpriteImageFxData.h"
+#include "RingWaterFxData.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,10 @@ inline const std::vector<std::string>& WaveNames() {
         "effect/wl_whiteimprison.wav",
         // The pulse rings' first sound.
         "permeter_attack.wav",
+        // The tetra vortex's sounds.
+        "effect/wizard_meteo.wav",
+        "effect/hunter_blastmine.wav",
+        "effect/wl_tetravortex.wav",
         // Those the effect rows name in Korean.
         "effect/mon_금강불괴.wav",
         "effect/mon_맹룡과강.wav",
@@ -357,6 +363,31 @@ inline std::vector<UiFile> OwnerEffectFiles() {
     add("effect/purpleslash.tga", slash(0xD070FF, 0.12f), 64);
     for (int i = 1; i <= 4; ++i)
         add("effect/sonic_wave" + std::to_string(i) + ".tga", slash(0x90D0FF, 0.08f + 0.04f * i), 64);
+    // The tetra vortex, the bubble rings' tops and fire, the water sheet, the water columns and
+    // the two-image column (the bubbles, dust and red torch series are the demo's already).
+    {
+        using namespace ring_water_fx_detail;
+        auto series = [&](const std::string& stem, int from, int to, const char* ext, uint32_t rgb,
+                          bool water) {
+            for (int i = from; i <= to; ++i) {
+                char n[8];
+                std::snprintf(n, sizeof n, "%02d", i);
+                const int frames = to - from + 1;
+                add(stem + n + ext,
+                    water ? WaterFrame(rgb, i - from, frames) : VortexFrame(rgb, i - from, frames));
+            }
+        };
+        for (int i = 1; i <= 8; ++i)
+            add("effect/tv-" + std::to_string(i) + ".bmp", VortexFrame(0xE0E8FF, i - 1, 8), 64);
+        series("effect/W_A_top", 1, 29, ".tga", 0xC0E8FF, true);
+        series("effect/YBfire_", 1, 4, ".bmp", 0xFFC040, false);
+        series("effect/W_C_water_", 0, 29, ".tga", 0x80C0FF, true);
+        series("effect/W_B_water_", 0, 29, ".tga", 0x60A0F0, true);
+        series("effect/W_A_water_", 0, 29, ".tga", 0xA0D8FF, true);
+        series("effect/W_c_", 0, 50, ".tga", 0x70B8FF, true);
+        add("effect/W_Comp_00.tga", WaterFrame(0x90D0FF, 0, 2), 64);
+        add("effect/W_Comp_24.tga", WaterFrame(0x90D0FF, 1, 2), 64);
+    }
     // The icons of the items the rows throw, spin or scatter.
     const struct {
         const char* name;

@@ -216,5 +216,21 @@ bool LaunchMagicMarkSprites(CVelEffect& e, const EffectCall& call);
 bool LaunchCharacterSprite(CVelEffect& e, const EffectCall& call);
 bool LaunchMavkaSprites(CVelEffect& e, const EffectCall& call);
 bool LaunchMonsterImages(CVelEffect& e, const EffectCall& call);
+// ---- ground rings, rising rings, flash rings, ring pulses, the tetra vortex (RingsVortex.cpp);
+// bubble rings, water sheets and columns (WaterColumns.cpp) ----
+bool LaunchGroundRings(CVelEffect& e, const EffectCall& call);
+bool LaunchSlowGroundRings(CVelEffect& e, const EffectCall& call);
+bool LaunchRisingRings(CVelEffect& e, const EffectCall& call);
+bool LaunchAimedRisingRings(CVelEffect& e, const EffectCall& call);
+bool LaunchFlashRings(CVelEffect& e, const EffectCall& call);
+bool LaunchRingPulse(CVelEffect& e, const EffectCall& call);
+bool LaunchTetraVortex(CVelEffect& e, const EffectCall& call);
+bool LaunchBubbleRing(CVelEffect& e, const EffectCall& call);
+bool LaunchBubbleRingB(CVelEffect& e, const EffectCall& call);
+bool LaunchBubbleBurstRing(CVelEffect& e, const EffectCall& call);
+bool LaunchBubbleSpiral(CVelEffect& e, const EffectCall& call);
+bool LaunchWaterSheet(CVelEffect& e, const EffectCall& call);
+bool LaunchWaterColumn(CVelEffect& e, const EffectCall& call);
+bool LaunchTwoImageColumn(CVelEffect& e, const EffectCall& call);
 
 } // namespace newer_fx
