@@ -99,10 +99,7 @@ void ClearSegments(RingSlot& s, uint8_t done = 0) {
 }
 
 void GroundRings(CVelEffect& e, const EffectCall& call, const GroundRingLook& look, bool slow) {
-    skill_fx::Follow(e);
-    if (e.m_frame != 0)
-        return;
-    CEffectPrim* p = LaunchOwned(e, 31, 5);
+    CEffectPrim* p = LaunchAtFirstTick(e, 31);
     if (!p)
         return;
     skill_fx::TextureCp(*p, call.texts[0]);
@@ -168,6 +165,15 @@ void RisingRings(CVelEffect& e, const EffectCall& call, bool aimed) {
 
 } // namespace ring_fx
 
+CEffectPrim* LaunchAtFirstTick(CVelEffect& e, int kind, int leastDuration) {
+    skill_fx::Follow(e);
+    if (e.m_frame != 0)
+        return nullptr;
+    if (e.m_duration < leastDuration)
+        e.m_duration = leastDuration;
+    return LaunchOwned(e, kind, 5);
+}
+
 bool LaunchGroundRings(CVelEffect& e, const EffectCall& call) {
     const int v = call.args[0];
     const bool known = v >= 0 && v < static_cast<int>(std::size(ring_fx::kGroundRingLooks));
@@ -191,13 +197,8 @@ bool LaunchAimedRisingRings(CVelEffect& e, const EffectCall& call) {
 }
 
 bool LaunchFlashRings(CVelEffect& e, const EffectCall& call) {
-    skill_fx::Follow(e);
-    if (e.m_frame != 0)
-        return true;
     // A flash shorter than its rings' fade would cut them off.
-    if (e.m_duration < 56)
-        e.m_duration = 56;
-    CEffectPrim* p = LaunchOwned(e, 139, 5);
+    CEffectPrim* p = LaunchAtFirstTick(e, 139, 56);
     if (!p)
         return true;
     skill_fx::TextureCp(*p, call.texts[0]);

@@ -23,13 +23,6 @@ constexpr const char* kBubbles = "effect\\W_bubble";
 constexpr int kBubbleFrames = 27;
 constexpr int16_t kRingSpins[4] = {180, 270, 0, 90};
 
-/// The owner's position into the effect's on every call, then on tick 0 only the primitive at
-/// the effect with render flags 5 and the effect's duration.
-CEffectPrim* FirstTickPrim(CVelEffect& e, int kind) {
-    skill_fx::Follow(e);
-    return e.m_frame == 0 ? LaunchOwned(e, kind, 5) : nullptr;
-}
-
 void ClearSegments(RingSlot& s) {
     for (float& h : s.pointHeight)
         h = 0;
@@ -90,13 +83,8 @@ void SizedColumn(const CVelEffect& e, RingSlot& s) {
 } // namespace water_fx
 
 bool LaunchBubbleRing(CVelEffect& e, const EffectCall& call) {
-    skill_fx::Follow(e);
-    if (e.m_frame != 0)
-        return true;
     // The bubbles need 100 ticks to rise and fade.
-    if (e.m_duration < 100)
-        e.m_duration = 100;
-    CEffectPrim* p = LaunchOwned(e, 158, 5);
+    CEffectPrim* p = LaunchAtFirstTick(e, 158, 100);
     if (!p)
         return true;
     const int b = call.args[0], v = call.args[1];
@@ -107,12 +95,7 @@ bool LaunchBubbleRing(CVelEffect& e, const EffectCall& call) {
 }
 
 bool LaunchBubbleRingB(CVelEffect& e, const EffectCall& call) {
-    skill_fx::Follow(e);
-    if (e.m_frame != 0)
-        return true;
-    if (e.m_duration < 100)
-        e.m_duration = 100;
-    CEffectPrim* p = LaunchOwned(e, 144, 5);
+    CEffectPrim* p = LaunchAtFirstTick(e, 144, 100);
     if (!p)
         return true;
     const int b = call.args[0], v = call.args[1];
@@ -126,13 +109,9 @@ bool LaunchBubbleRingB(CVelEffect& e, const EffectCall& call) {
 }
 
 bool LaunchBubbleBurstRing(CVelEffect& e, const EffectCall& call) {
-    skill_fx::Follow(e);
-    if (e.m_frame != 0)
-        return true;
-    skill_fx::Wave(e, "effect\\EF_BeginSpell.wav", -100);
-    if (e.m_duration < 120)
-        e.m_duration = 120;
-    CEffectPrim* p = LaunchOwned(e, 149, 5);
+    CEffectPrim* p = LaunchAtFirstTick(e, 149, 120);
+    if (e.m_frame == 0)
+        skill_fx::Wave(e, "effect\\EF_BeginSpell.wav", -100);
     if (!p)
         return true;
     const int v = call.args[1];
@@ -160,7 +139,7 @@ bool LaunchBubbleBurstRing(CVelEffect& e, const EffectCall& call) {
 }
 
 bool LaunchBubbleSpiral(CVelEffect& e, const EffectCall& call) {
-    CEffectPrim* p = water_fx::FirstTickPrim(e, 146);
+    CEffectPrim* p = LaunchAtFirstTick(e, 146);
     if (!p)
         return true;
     skill_fx::TextureSeries(*p, water_fx::kBubbles, 13, ".tga", 2, 2);
@@ -189,7 +168,7 @@ bool LaunchBubbleSpiral(CVelEffect& e, const EffectCall& call) {
 }
 
 bool LaunchWaterSheet(CVelEffect& e, const EffectCall&) {
-    CEffectPrim* p = water_fx::FirstTickPrim(e, 142);
+    CEffectPrim* p = LaunchAtFirstTick(e, 142);
     if (!p)
         return true;
     // Four series in one list: the kind plays them one after another.
@@ -206,7 +185,7 @@ bool LaunchWaterSheet(CVelEffect& e, const EffectCall&) {
 }
 
 bool LaunchWaterColumn(CVelEffect& e, const EffectCall& call) {
-    CEffectPrim* p = water_fx::FirstTickPrim(e, 143);
+    CEffectPrim* p = LaunchAtFirstTick(e, 143);
     if (!p)
         return true;
     const int v = call.args[0];
@@ -232,7 +211,7 @@ bool LaunchWaterColumn(CVelEffect& e, const EffectCall& call) {
 }
 
 bool LaunchTwoImageColumn(CVelEffect& e, const EffectCall& call) {
-    CEffectPrim* p = water_fx::FirstTickPrim(e, 148);
+    CEffectPrim* p = LaunchAtFirstTick(e, 148);
     if (!p)
         return true;
     p->m_textures = {g_texMgr.GetTexture(call.texts[0].c_str(), false),
