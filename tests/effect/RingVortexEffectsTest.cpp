@@ -3,8 +3,10 @@
 // source, the sounds of the vortex and what the rows do to the owner.
 #include "NewerFxFixture.h"
 
+#include "actor/Projectiles.h"
 #include "effect/skill/NewerFx.h"
 #include "effect/skill/SkillFx.h"
+#include "velmap/EffectScene.h"
 
 #include <cmath>
 #include <limits>
@@ -409,4 +411,26 @@ TEST_F(RingVortexEffectsTest, TheRowsOfTheRingsCallBuiltHandlers) {
                          {827, "ProcessEffect822"},
                          {828, "ProcessEffect822"},
                          {829, "ProcessEffect822"}});
+}
+
+TEST_F(RingVortexEffectsTest, AVortexLaunchedAtACellInTheMapViewerOpensOverThatCell) {
+    velmap::EffectLaunch l;
+    l.id = 970;
+    l.atCell = true;
+    const vector3d at = PlayerPos() + vector3d{20, 0, 10};
+    // The launcher joins the mode's world, as in the viewer.
+    CWorld* const modeWorld = mode->m_world;
+    mode->m_world = world;
+    ASSERT_TRUE(velmap::LaunchSkillEffect(*mode, *world, l, at));
+    mode->m_world = modeWorld;
+    CVelEffect* e = nullptr;
+    for (CGameObject* o : world->m_objectList)
+        if (auto* launcher = dynamic_cast<CDummyEffectLauncher*>(o))
+            e = launcher->FindEffect(970);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(PointText(e->m_param), PointText(at));
+    const auto by = KindByFrame(e, 140, 81);
+    ASSERT_EQ(FramesOf(by), std::vector<int>{80});
+    const RingSlot& s = by.at(80)[0]->m_ring[0];
+    EXPECT_EQ(PointText(LayerPos(s)), PointText(at + vector3d{0, -35, 0}));
 }

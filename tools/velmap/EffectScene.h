@@ -22,9 +22,12 @@
 #include "state/GameState.h"
 #include "world/World.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -280,8 +283,17 @@ inline bool LaunchSkillEffect(CGameMode& mode, CWorld& world, EffectLaunch& l, c
         if (l.refused || l.frames > 0)
             return true;
         // A launcher ends with its effect; it is launched once per run.
+        const size_t before = world.m_objectList.size();
         mode.SpawnEffectLauncher(at, l.id, GetEffectDurationOf(l.id) + 10, 0);
         l.frames = 1;
+        // The cell is the effect's target point too, so that the effects aimed at a target (a
+        // vortex, a spiral turned away from it) open there rather than at the world's origin. The
+        // launcher and its effect join the world's objects after those there before.
+        auto added = world.m_objectList.begin();
+        std::advance(added, static_cast<std::ptrdiff_t>(std::min(before, world.m_objectList.size())));
+        for (; added != world.m_objectList.end(); ++added)
+            if (auto* e = dynamic_cast<CVelEffect*>(*added); e && e->m_effectId == l.id)
+                e->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&at), 0, 0, 0);
         return true;
     }
     CPlayer* player = world.m_player;
