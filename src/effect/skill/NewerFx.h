@@ -218,9 +218,6 @@ bool LaunchMavkaSprites(CVelEffect& e, const EffectCall& call);
 bool LaunchMonsterImages(CVelEffect& e, const EffectCall& call);
 // ---- ground rings, rising rings, flash rings, ring pulses, the tetra vortex (RingsVortex.cpp);
 // bubble rings, water sheets and columns (WaterColumns.cpp) ----
-/// The owner's position into the effect's on every call; on tick 0 only, the effect's life raised
-/// to at least `leastDuration`, then a primitive of the kind with render flags 5 and that life.
-CEffectPrim* LaunchAtFirstTick(CVelEffect& e, int kind, int leastDuration = 0);
 bool LaunchGroundRings(CVelEffect& e, const EffectCall& call);
 bool LaunchSlowGroundRings(CVelEffect& e, const EffectCall& call);
 bool LaunchRisingRings(CVelEffect& e, const EffectCall& call);

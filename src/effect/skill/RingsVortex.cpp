@@ -6,6 +6,7 @@
 #include "3dlib/Geometry.h"
 #include "effect/EffectPrim.h"
 #include "effect/VelEffect.h"
+#include "effect/skill/LayeredFx.h"
 #include "effect/skill/SkillFx.h"
 
 #include <iterator>
@@ -99,10 +100,9 @@ void ClearSegments(RingSlot& s, uint8_t done = 0) {
 }
 
 void GroundRings(CVelEffect& e, const EffectCall& call, const GroundRingLook& look, bool slow) {
-    CEffectPrim* p = LaunchAtFirstTick(e, 31);
+    CEffectPrim* p = skill_fx::LaunchOnFrameZero(e, 31, call);
     if (!p)
         return;
-    skill_fx::TextureCp(*p, call.texts[0]);
     p->m_size = look.size;
     if (slow)
         p->m_speedAccel = kSlowRingMark;
@@ -165,15 +165,6 @@ void RisingRings(CVelEffect& e, const EffectCall& call, bool aimed) {
 
 } // namespace ring_fx
 
-CEffectPrim* LaunchAtFirstTick(CVelEffect& e, int kind, int leastDuration) {
-    skill_fx::Follow(e);
-    if (e.m_frame != 0)
-        return nullptr;
-    if (e.m_duration < leastDuration)
-        e.m_duration = leastDuration;
-    return LaunchOwned(e, kind, 5);
-}
-
 bool LaunchGroundRings(CVelEffect& e, const EffectCall& call) {
     const int v = call.args[0];
     const bool known = v >= 0 && v < static_cast<int>(std::size(ring_fx::kGroundRingLooks));
@@ -198,10 +189,11 @@ bool LaunchAimedRisingRings(CVelEffect& e, const EffectCall& call) {
 
 bool LaunchFlashRings(CVelEffect& e, const EffectCall& call) {
     // A flash shorter than its rings' fade would cut them off.
-    CEffectPrim* p = LaunchAtFirstTick(e, 139, 56);
+    if (e.m_frame == 0 && e.m_duration < 56)
+        e.m_duration = 56;
+    CEffectPrim* p = skill_fx::LaunchOnFrameZero(e, 139, call);
     if (!p)
         return true;
-    skill_fx::TextureCp(*p, call.texts[0]);
     p->m_size = 4.0f;
     const int base = call.args[0], v = call.args[1];
     constexpr int16_t kSpins[4] = {180, 270, 0, 90};

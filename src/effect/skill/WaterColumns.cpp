@@ -23,6 +23,17 @@ constexpr const char* kBubbles = "effect\\W_bubble";
 constexpr int kBubbleFrames = 27;
 constexpr int16_t kRingSpins[4] = {180, 270, 0, 90};
 
+/// The owner's position into the effect's on every call; on tick 0 only, the effect's life raised
+/// to at least `leastDuration`, then a primitive of the kind with render flags 5 and that life.
+CEffectPrim* FirstTickPrim(CVelEffect& e, int kind, int leastDuration = 0) {
+    skill_fx::Follow(e);
+    if (e.m_frame != 0)
+        return nullptr;
+    if (e.m_duration < leastDuration)
+        e.m_duration = leastDuration;
+    return LaunchOwned(e, kind, 5);
+}
+
 void ClearSegments(RingSlot& s) {
     for (float& h : s.pointHeight)
         h = 0;
@@ -84,7 +95,7 @@ void SizedColumn(const CVelEffect& e, RingSlot& s) {
 
 bool LaunchBubbleRing(CVelEffect& e, const EffectCall& call) {
     // The bubbles need 100 ticks to rise and fade.
-    CEffectPrim* p = LaunchAtFirstTick(e, 158, 100);
+    CEffectPrim* p = water_fx::FirstTickPrim(e, 158, 100);
     if (!p)
         return true;
     const int b = call.args[0], v = call.args[1];
@@ -95,7 +106,7 @@ bool LaunchBubbleRing(CVelEffect& e, const EffectCall& call) {
 }
 
 bool LaunchBubbleRingB(CVelEffect& e, const EffectCall& call) {
-    CEffectPrim* p = LaunchAtFirstTick(e, 144, 100);
+    CEffectPrim* p = water_fx::FirstTickPrim(e, 144, 100);
     if (!p)
         return true;
     const int b = call.args[0], v = call.args[1];
@@ -109,7 +120,7 @@ bool LaunchBubbleRingB(CVelEffect& e, const EffectCall& call) {
 }
 
 bool LaunchBubbleBurstRing(CVelEffect& e, const EffectCall& call) {
-    CEffectPrim* p = LaunchAtFirstTick(e, 149, 120);
+    CEffectPrim* p = water_fx::FirstTickPrim(e, 149, 120);
     if (e.m_frame == 0)
         skill_fx::Wave(e, "effect\\EF_BeginSpell.wav", -100);
     if (!p)
@@ -139,7 +150,7 @@ bool LaunchBubbleBurstRing(CVelEffect& e, const EffectCall& call) {
 }
 
 bool LaunchBubbleSpiral(CVelEffect& e, const EffectCall& call) {
-    CEffectPrim* p = LaunchAtFirstTick(e, 146);
+    CEffectPrim* p = water_fx::FirstTickPrim(e, 146);
     if (!p)
         return true;
     skill_fx::TextureSeries(*p, water_fx::kBubbles, 13, ".tga", 2, 2);
@@ -168,7 +179,7 @@ bool LaunchBubbleSpiral(CVelEffect& e, const EffectCall& call) {
 }
 
 bool LaunchWaterSheet(CVelEffect& e, const EffectCall&) {
-    CEffectPrim* p = LaunchAtFirstTick(e, 142);
+    CEffectPrim* p = water_fx::FirstTickPrim(e, 142);
     if (!p)
         return true;
     // Four series in one list: the kind plays them one after another.
@@ -185,7 +196,7 @@ bool LaunchWaterSheet(CVelEffect& e, const EffectCall&) {
 }
 
 bool LaunchWaterColumn(CVelEffect& e, const EffectCall& call) {
-    CEffectPrim* p = LaunchAtFirstTick(e, 143);
+    CEffectPrim* p = water_fx::FirstTickPrim(e, 143);
     if (!p)
         return true;
     const int v = call.args[0];
@@ -211,7 +222,7 @@ bool LaunchWaterColumn(CVelEffect& e, const EffectCall& call) {
 }
 
 bool LaunchTwoImageColumn(CVelEffect& e, const EffectCall& call) {
-    CEffectPrim* p = LaunchAtFirstTick(e, 148);
+    CEffectPrim* p = water_fx::FirstTickPrim(e, 148);
     if (!p)
         return true;
     p->m_textures = {g_texMgr.GetTexture(call.texts[0].c_str(), false),
