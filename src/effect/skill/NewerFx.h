@@ -232,5 +232,15 @@ bool LaunchBubbleSpiral(CVelEffect& e, const EffectCall& call);
 bool LaunchWaterSheet(CVelEffect& e, const EffectCall& call);
 bool LaunchWaterColumn(CVelEffect& e, const EffectCall& call);
 bool LaunchTwoImageColumn(CVelEffect& e, const EffectCall& call);
+// ---- waterfalls, the lasting aura and white light beams (Waterfalls.cpp); ice spheres, frost
+// rings, freezing sticks and the shaped spray (FrostSpray.cpp) ----
+bool LaunchWaterfall(CVelEffect& e, const EffectCall& call);
+bool LaunchWaterSpray(CVelEffect& e, const EffectCall& call);
+bool RunLastingAura(CVelEffect& e, const EffectCall& call);
+bool LaunchWhiteLightBeams(CVelEffect& e, const EffectCall& call);
+bool LaunchIceSpheres(CVelEffect& e, const EffectCall& call);
+bool LaunchFrostRings(CVelEffect& e, const EffectCall& call);
+bool LaunchFreezingSticks(CVelEffect& e, const EffectCall& call);
+bool LaunchShapedSpray(CVelEffect& e, const EffectCall& call);
 
 } // namespace newer_fx
