@@ -388,6 +388,12 @@ inline std::vector<UiFile> OwnerEffectFiles() {
         add("effect/W_Comp_00.tga", WaterFrame(0x90D0FF, 0, 2), 64);
         add("effect/W_Comp_24.tga", WaterFrame(0x90D0FF, 1, 2), 64);
     }
+    // The second waterfall's sheets, the spray's drops and the freezing sticks.
+    for (int i = 1; i <= 3; ++i)
+        add("effect/waterfall3" + std::to_string(i) + ".tga", Streak(0xA0E0D0 - 0x101000u * i), 64);
+    add("effect/waterp1.tga", Glow(0xC0E0FF));
+    add("effect/freeze_a_small.bmp", Star(0xE0F0FF, 4), 16);
+    add("effect/freezing_stick.bmp", Streak(0xB0E0FF));
     // The icons of the items the rows throw, spin or scatter.
     const struct {
         const char* name;
