@@ -117,12 +117,10 @@ bool LaunchShapedSpray(CVelEffect& e, const EffectCall&) {
     if (e.m_frame != 0)
         return true;
     skill_fx::Follow(e);
-    CEffectPrim* p = skill_fx::LaunchLayered(e, 150, {});
+    bool big = false;
+    CEffectPrim* p = LaunchSprayCloud(e, 150, &big);
     if (!p)
         return true;
-    const bool big = Rand() % 10 == 0;
-    skill_fx::Textures(*p, {big ? "effect\\waterp1.tga" : "effect\\freeze_a_small.bmp"});
-    p->m_size = 4;
     vector3d& shape = e.m_auxPos;
     for (RingSlot& s : p->m_ring) {
         const int heading = skill_fx::Whole(shape.y) % 360;
@@ -140,7 +138,7 @@ bool LaunchShapedSpray(CVelEffect& e, const EffectCall&) {
         s.pointFlag[12] = static_cast<uint8_t>(code % 100);
         s.active = 1;
         s.height = 0.05f;
-        s.radius = (big ? 7 : 4.5f) * scale;
+        s.radius = SprayDropSize(big) * scale;
         const float c = GetCos(heading), sn = GetSin(heading);
         for (const DropSlot& d : kFourDrops) {
             DropPlace at = SprayDrop(s, d, 45);

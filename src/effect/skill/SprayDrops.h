@@ -5,7 +5,15 @@
 /// draw their random numbers, so a seeded run always puts the same drop in the same slot.
 #include "effect/EffectPrim.h"
 
+class CVelEffect;
+
 namespace newer_fx {
+
+/// A spray cloud of the kind at the effect, size 4: about one in ten clouds takes the larger
+/// water drop ("effect\waterp1.tga", `*big` set), the rest small ice flakes. None without a scene.
+CEffectPrim* LaunchSprayCloud(CVelEffect& e, int kind, bool* big);
+/// A spray layer's drop size: the larger drop stands 7 across, the flakes 4.5.
+inline float SprayDropSize(bool big) { return big ? 7.0f : 4.5f; }
 
 /// One point's slots: its (x, y, z) from `extra[pos]` on, its four angles from `pointHeight[angles]`.
 struct DropSlot {

@@ -101,6 +101,16 @@ void AuraParticle(CVelEffect& e) {
 
 } // namespace
 
+CEffectPrim* LaunchSprayCloud(CVelEffect& e, int kind, bool* big) {
+    CEffectPrim* p = skill_fx::LaunchLayered(e, kind, {});
+    if (!p)
+        return nullptr;
+    *big = Rand() % 10 == 0;
+    skill_fx::Textures(*p, {*big ? "effect\\waterp1.tga" : "effect\\freeze_a_small.bmp"});
+    p->m_size = 4;
+    return p;
+}
+
 DropPlace SprayDrop(RingSlot& s, const DropSlot& d, int spread) {
     DropPlace at{};
     at.x = Fl(Rand() % spread - spread / 2);
@@ -152,12 +162,10 @@ bool LaunchWaterSpray(CVelEffect& e, const EffectCall& call) {
     skill_fx::Follow(e);
     if (e.m_frame != 0)
         return true;
-    CEffectPrim* p = skill_fx::LaunchLayered(e, 80, {});
+    bool big = false;
+    CEffectPrim* p = LaunchSprayCloud(e, 80, &big);
     if (!p)
         return true;
-    const bool big = Rand() % 10 == 0;
-    skill_fx::Textures(*p, {big ? "effect\\waterp1.tga" : "effect\\freeze_a_small.bmp"});
-    p->m_size = 4.0f;
     const bool turned = call.args[0] == 1;
     const int spread = call.args[1] == 1 ? 23 : 45;
     for (RingSlot& s : p->m_ring) {
@@ -165,7 +173,7 @@ bool LaunchWaterSpray(CVelEffect& e, const EffectCall& call) {
         s.height = 0.05f;
         s.pointFlag[11] = Byte(call.args[0]);
         s.pointFlag[12] = Byte(call.args[1]);
-        s.radius = big ? 7.0f : 4.5f;
+        s.radius = SprayDropSize(big);
         for (const DropSlot& d : kFourDrops) {
             DropPlace at = SprayDrop(s, d, spread);
             // Turned a quarter: sideways and depth change places.
