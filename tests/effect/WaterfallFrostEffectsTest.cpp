@@ -55,7 +55,7 @@ class WaterfallFrostEffectsTest : public NewerFxTest {
         }
         return out;
     }
-    /// The next drop of spray as the Part draws it: sideways, up, depth, then four angles.
+    /// The next drop of spray as the effects draw it: sideways, up, depth, then four angles.
     static void ExpectSprayDrop(const RingSlot& s, const WfDropSlot& d, int spread, bool turned, float scale,
                                 int heading, const std::string& where) {
         float x = F(R() % spread - spread / 2);
