@@ -78,6 +78,55 @@ function(vel_forbid target)
   endif()
 endfunction()
 
+# A build made once (CI's clean run, every landing) compiles the layers' own files in batches too: a
+# game file is mostly the common headers and templates every file reads again, so a batch of them
+# compiles in a fraction of their one-by-one time. A batch holds files of one folder only, at most
+# VEL_UNITY_BATCH of them in name order: a file added to a folder moves that folder's batches
+# alone, and files batched together were written side by side, so their local helpers seldom clash.
+# Two files of one folder then cannot define the same name in their unnamed namespaces or as static
+# functions, nor leave a macro or a `using namespace` behind; the platform layer (instruction-set
+# files with flags of their own, the hidden libraries' headers) stays file by file. A developer
+# checks a change in a folder of its own: `cmake -S . -B build-unity -G Ninja -DVEL_CI=ON
+# -DVEL_UNITY_LAYERS=ON && ninja -C build-unity velgame` (again later: only the changed batches). A build kept between changes would compile a whole
+# batch again for a change to one file.
+option(VEL_UNITY_LAYERS "Compile the layers' own files in batches of one folder (builds made once)" OFF)
+set(VEL_UNITY_BATCH 8 CACHE STRING "Most files of one folder in a batch of a layer")
+# Folders (and the folders below them) whose files compile one by one all the same: each window
+# file and each packet or message handler file names the window messages, window ids, controls and
+# colours it uses in constants of its own, each effect class names its particles' work slots, and
+# the skill effects' files, written by many hands at once, each carry the same small helpers.
+set(VEL_UNITY_APART src/ui src/mode/game/packets src/mode/game/messages src/effect/classes src/effect/skill)
+function(vel_unity_by_folder target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set(srcs ${ARGN})
+  list(SORT srcs)
+  set(keys)
+  foreach(s ${srcs})
+    if(NOT s MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(dir ${s} DIRECTORY)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    set(apart OFF)
+    foreach(a ${VEL_UNITY_APART})
+      if(rel STREQUAL a OR rel MATCHES "^${a}/")
+        set(apart ON)
+      endif()
+    endforeach()
+    if(apart)
+      continue()
+    endif()
+    string(MAKE_C_IDENTIFIER "${rel}" key)
+    if(NOT key IN_LIST keys)
+      list(APPEND keys ${key})
+      set(n_${key} 0)
+    endif()
+    math(EXPR batch "${n_${key}} / ${VEL_UNITY_BATCH}")
+    math(EXPR n_${key} "${n_${key}} + 1")
+    set_source_files_properties(${s} PROPERTIES UNITY_GROUP ${key}_${batch})
+  endforeach()
+endfunction()
+
 # A layer: every .cpp below its folders. Its include root is a folder of the build holding one link
 # per folder of the layer (layers/<name>/3dlib -> src/3dlib), so "3dlib/X.h" is found by this layer
 # and the layers that link it, never by a layer below it.
@@ -105,6 +154,9 @@ function(vel_layer name)
   if(VEL_SANITIZE)
     # Built only for the sanitizer tests, fuzzers and tools that link it.
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
+  if(VEL_UNITY_LAYERS AND NOT name STREQUAL "platform")
+    vel_unity_by_folder(${name} ${srcs})
   endif()
   set(root ${CMAKE_BINARY_DIR}/layers/${name})
   file(MAKE_DIRECTORY ${root})

@@ -42,10 +42,10 @@ std::function<void()> g_flushDeletedEffects;
 namespace {
 constexpr size_t kVertexReserve = 10240;
 
-uint32_t U(Blend b) { return static_cast<uint32_t>(b); }
-uint32_t U(TexOp o) { return static_cast<uint32_t>(o); }
-uint32_t U(Cull c) { return static_cast<uint32_t>(c); }
-uint32_t U(Filter f) { return static_cast<uint32_t>(f); }
+uint32_t StateValue(Blend b) { return static_cast<uint32_t>(b); }
+uint32_t StateValue(TexOp o) { return static_cast<uint32_t>(o); }
+uint32_t StateValue(Cull c) { return static_cast<uint32_t>(c); }
+uint32_t StateValue(Filter f) { return static_cast<uint32_t>(f); }
 
 Surface* DDS(CTexture* tex) { return tex ? tex->GetDDSurface() : nullptr; }
 } // namespace
@@ -293,22 +293,22 @@ void CRenderer::SetStageMode(int mode) {
     };
     const auto& m = modes[mode];
     TS(0, StageState::TexCoordIndex, 0);
-    TS(0, StageState::ColorOp, U(m.s0.colorOp));
+    TS(0, StageState::ColorOp, StateValue(m.s0.colorOp));
     TS(0, StageState::ColorArg1, m.s0.c1);
     TS(0, StageState::ColorArg2, D);
-    TS(0, StageState::AlphaOp, U(m.s0.alphaOp));
+    TS(0, StageState::AlphaOp, StateValue(m.s0.alphaOp));
     TS(0, StageState::AlphaArg1, m.s0.a1);
     TS(0, StageState::AlphaArg2, D);
     if (m.s1.used) {
         TS(1, StageState::TexCoordIndex, 1);
-        TS(1, StageState::ColorOp, U(m.s1.colorOp));
+        TS(1, StageState::ColorOp, StateValue(m.s1.colorOp));
         TS(1, StageState::ColorArg1, m.s1.c1);
         TS(1, StageState::ColorArg2, TA_CURRENT);
-        TS(1, StageState::AlphaOp, U(TexOp::SelectArg1));
+        TS(1, StageState::AlphaOp, StateValue(TexOp::SelectArg1));
         TS(1, StageState::AlphaArg1, T);
     } else {
-        TS(1, StageState::ColorOp, U(TexOp::Disable));
-        TS(1, StageState::AlphaOp, U(TexOp::Disable));
+        TS(1, StageState::ColorOp, StateValue(TexOp::Disable));
+        TS(1, StageState::AlphaOp, StateValue(TexOp::Disable));
     }
 }
 
@@ -414,13 +414,13 @@ void CRenderer::Flush() {
     m_oldTexture = nullptr;
     m_oldLmapTexture = nullptr;
 
-    TS(0, StageState::MipFilter, U(Filter::Linear));
+    TS(0, StageState::MipFilter, StateValue(Filter::Linear));
     if (m_fogChanged)
         SendFogStates();
-    TS(0, StageState::ColorOp, U(TexOp::Modulate));
-    TS(0, StageState::AlphaOp, U(TexOp::Modulate));
-    TS(1, StageState::ColorOp, U(TexOp::Disable));
-    TS(1, StageState::AlphaOp, U(TexOp::Disable));
+    TS(0, StageState::ColorOp, StateValue(TexOp::Modulate));
+    TS(0, StageState::AlphaOp, StateValue(TexOp::Modulate));
+    TS(1, StageState::ColorOp, StateValue(TexOp::Disable));
+    TS(1, StageState::AlphaOp, StateValue(TexOp::Disable));
 
     RS(RenderState::FogEnable, m_isFoggy ? 1 : 0);
     RS(RenderState::AlphaRef, 207);
@@ -436,38 +436,38 @@ void CRenderer::Flush() {
     }
 
     RS(RenderState::Ambient, 0xFFFFFFFF);
-    RS(RenderState::CullMode, U(Cull::CW));
+    RS(RenderState::CullMode, StateValue(Cull::CW));
     if (!g_lightMapOn) {
         SortByTexture(m_rpGroundList);
         DrawList(m_rpGroundList, false);
     } else if (g_isMultiTexture) {
         RS(RenderState::ColorKeyEnable, 0);
-        TS(1, StageState::ColorOp, U(TexOp::ModulateAlphaAddColor));
+        TS(1, StageState::ColorOp, StateValue(TexOp::ModulateAlphaAddColor));
         DrawLightQuads();
         RS(RenderState::ColorKeyEnable, 1);
-        TS(1, StageState::ColorOp, U(TexOp::Disable));
+        TS(1, StageState::ColorOp, StateValue(TexOp::Disable));
     } else {
         SortByTexture(m_rpGroundList);
         DrawList(m_rpGroundList, false);
         RS(RenderState::ColorKeyEnable, 0);
-        TS(0, StageState::ColorOp, U(TexOp::SelectArg1));
-        TS(0, StageState::AlphaOp, U(TexOp::SelectArg1));
+        TS(0, StageState::ColorOp, StateValue(TexOp::SelectArg1));
+        TS(0, StageState::AlphaOp, StateValue(TexOp::SelectArg1));
         RS(RenderState::AlphaBlendEnable, 1);
         RS(RenderState::AlphaRef, 1);
-        RS(RenderState::SrcBlend, U(Blend::One));
-        RS(RenderState::DestBlend, U(Blend::SrcAlpha));
+        RS(RenderState::SrcBlend, StateValue(Blend::One));
+        RS(RenderState::DestBlend, StateValue(Blend::SrcAlpha));
         SortByTexture(m_rpGroundLightList);
         DrawList(m_rpGroundLightList, false);
         RS(RenderState::ColorKeyEnable, 1);
-        TS(0, StageState::ColorOp, U(TexOp::Modulate));
-        TS(0, StageState::AlphaOp, U(TexOp::Modulate));
+        TS(0, StageState::ColorOp, StateValue(TexOp::Modulate));
+        TS(0, StageState::AlphaOp, StateValue(TexOp::Modulate));
         RS(RenderState::AlphaBlendEnable, 0);
         RS(RenderState::AlphaRef, 207);
     }
 
     RS(RenderState::ColorKeyEnable, 0);
     RS(RenderState::Ambient, 0);
-    RS(RenderState::CullMode, U(Cull::None));
+    RS(RenderState::CullMode, StateValue(Cull::None));
     RS(RenderState::AlphaRef, 1);
     RS(RenderState::AlphaBlendEnable, 1);
 
@@ -475,43 +475,43 @@ void CRenderer::Flush() {
     const uint32_t zwrite = m_device->GetRenderState(RenderState::ZWriteEnable);
     RS(RenderState::FogEnable, 0);
     RS(RenderState::ZWriteEnable, 0);
-    RS(RenderState::SrcBlend, U(Blend::One));
-    RS(RenderState::DestBlend, U(Blend::One));
+    RS(RenderState::SrcBlend, StateValue(Blend::One));
+    RS(RenderState::DestBlend, StateValue(Blend::One));
     DrawList(m_rpOwnBlendEarlyList, true);
     RS(RenderState::FogEnable, fog);
     RS(RenderState::ZWriteEnable, zwrite);
 
-    RS(RenderState::SrcBlend, U(Blend::SrcAlpha));
-    RS(RenderState::DestBlend, U(Blend::InvSrcAlpha));
+    RS(RenderState::SrcBlend, StateValue(Blend::SrcAlpha));
+    RS(RenderState::DestBlend, StateValue(Blend::InvSrcAlpha));
     DrawKeyed(m_rpAlphaZwriteList, true);
 
-    RS(RenderState::SrcBlend, U(Blend::One));
-    RS(RenderState::DestBlend, U(Blend::One));
+    RS(RenderState::SrcBlend, StateValue(Blend::One));
+    RS(RenderState::DestBlend, StateValue(Blend::One));
     DrawKeyed(m_rpAddZwriteList, true);
 
     RS(RenderState::ZWriteEnable, 0);
-    RS(RenderState::SrcBlend, U(Blend::SrcAlpha));
-    RS(RenderState::DestBlend, U(Blend::InvSrcAlpha));
+    RS(RenderState::SrcBlend, StateValue(Blend::SrcAlpha));
+    RS(RenderState::DestBlend, StateValue(Blend::InvSrcAlpha));
     DrawKeyed(m_rpAlphaList, true);
 
     RS(RenderState::FogEnable, 0);
-    RS(RenderState::SrcBlend, U(Blend::One));
-    RS(RenderState::DestBlend, U(Blend::One));
+    RS(RenderState::SrcBlend, StateValue(Blend::One));
+    RS(RenderState::DestBlend, StateValue(Blend::One));
     DrawKeyed(m_rpAddList, true);
     DrawList(m_rpOwnBlendList, true);
 
     RS(RenderState::ZEnable, 0);
-    RS(RenderState::SrcBlend, U(Blend::One));
-    RS(RenderState::DestBlend, U(Blend::One));
+    RS(RenderState::SrcBlend, StateValue(Blend::One));
+    RS(RenderState::DestBlend, StateValue(Blend::One));
     DrawKeyed(m_rpAddOverlayList, true);
 
-    RS(RenderState::SrcBlend, U(Blend::SrcAlpha));
-    RS(RenderState::DestBlend, U(Blend::InvSrcAlpha));
+    RS(RenderState::SrcBlend, StateValue(Blend::SrcAlpha));
+    RS(RenderState::DestBlend, StateValue(Blend::InvSrcAlpha));
     DrawKeyed(m_rpOverlayList, false);
 
-    RS(RenderState::SrcBlend, U(Blend::SrcAlpha));
-    RS(RenderState::DestBlend, U(Blend::InvSrcAlpha));
-    TS(0, StageState::MipFilter, U(Filter::None));
+    RS(RenderState::SrcBlend, StateValue(Blend::SrcAlpha));
+    RS(RenderState::DestBlend, StateValue(Blend::InvSrcAlpha));
+    TS(0, StageState::MipFilter, StateValue(Filter::None));
 }
 
 bool CRenderer::DrawScene() {

@@ -31,7 +31,7 @@ namespace {
 constexpr float kZ = 1e-6f;
 constexpr float kRhw = 0.999999f;
 
-void Rect(float x, float y, float w, float h, uint32_t colour, CTexture* tex, const float us[4],
+void DrawRect(float x, float y, float w, float h, uint32_t colour, CTexture* tex, const float us[4],
           const float vs[4]) {
     if (!g_renderer)
         return;
@@ -81,7 +81,7 @@ void DrawTextureRectF(float x, float y, float w, float h, uint32_t colour, CText
     const float l = ou / W, r = (static_cast<float>(t->m_updateWidth) + ou) / W;
     const float top = ov / H, bottom = (static_cast<float>(t->m_updateHeight) + ov) / H;
     const float us[4] = {l, r, l, r}, vs[4] = {top, top, bottom, bottom};
-    Rect(x, y, w, h, colour, t, us, vs);
+    DrawRect(x, y, w, h, colour, t, us, vs);
 }
 
 void DrawQuad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,

@@ -20,8 +20,6 @@ using namespace actor_detail;
 
 namespace {
 
-bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-
 constexpr int kSpecialValue = -29999;
 constexpr uint32_t kCriticalColour = 0xFF1E90FFu;
 

@@ -1,7 +1,9 @@
 #pragma once
 /// What the actor's source files share: the current game mode, world and world player, and the
 /// few services they reach through them.
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 
 class CGameActor;
 class CWorld;
@@ -18,6 +20,12 @@ int ModeMsg(int message, intptr_t a, intptr_t b, intptr_t c);
 float GroundHeight(float x, float z);
 /// Job ids of monsters.
 bool IsMonster(int job);
+/// Bit `n` of an option or state word.
+inline bool Bit(uint32_t word, int n) { return (word >> n) & 1u; }
+/// Whether `v` is one of the listed ids.
+inline bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
+/// Option bits that hide a copy (a hallucination, an after-image) from view.
+constexpr uint32_t kHiddenOptionBits = (1u << 1) | (1u << 2) | (1u << 6);
 
 /// The fading copies' own messages (hallucinations of players and NPCs, after-images): 0 tints
 /// and starts a slow fade, 1 masks the alpha and sets the fade step, 2 is ignored, 3 holds the

@@ -28,8 +28,6 @@ using namespace actor_detail;
 
 namespace {
 
-bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-
 /// Cart kinds by cart type: {plain, baby}.
 constexpr int kCartKinds[13][2] = {{21, 30}, {1, 25},  {16, 26}, {17, 27}, {18, 28}, {19, 29}, {45, 46},
                                    {47, 48}, {49, 50}, {51, 52}, {54, 55}, {56, 57}, {58, 59}};

@@ -55,7 +55,6 @@ constexpr OptionMsgRow kOptionMsgs[] = {
     {26, 105, 106}, {21, 105, 106}, {22, 105, 106}, {5, 105, 106},  {15, 105, 106},
 };
 
-bool Bit(uint32_t word, int bit) { return (word >> bit) & 1u; }
 bool Changed(uint32_t a, uint32_t b, int bit) { return Bit(a, bit) != Bit(b, bit); }
 
 bool IsHidingAdmin() { return g_actorStateValues.IsAdminAccount(7); }

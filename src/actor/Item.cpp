@@ -23,7 +23,7 @@ const C3dAttr* CurrentAttr() {
     return mode && mode->m_world ? mode->m_world->m_attr : nullptr;
 }
 
-float GroundHeight(float x, float z) {
+float GroundUnderItem(float x, float z) {
     const C3dAttr* attr = CurrentAttr();
     return attr ? attr->GetHeight(x, z) : 0.0f;
 }
@@ -87,7 +87,7 @@ void CItem::SetUp(const GROUNDITEM_INFO& r) {
               static_cast<float>(r.subX) * size * 0.0625f;
     m_pos.z = (static_cast<float>(r.cellY) - static_cast<float>(h) * 0.5f) * size +
               static_cast<float>(r.subY) * size * 0.0625f;
-    const float ground = GroundHeight(m_pos.x, m_pos.z);
+    const float ground = GroundUnderItem(m_pos.x, m_pos.z);
     m_pos.y = ground;
     if (r.dropFlag) {
         m_isFalling = 1;
@@ -123,7 +123,7 @@ void CItem::SetUp(const GROUNDITEM_INFO& r) {
 
 void CItem::LaunchMarkEffect(int effectId) {
     CEffectMgr* mgr = g_effectMgr;
-    const vector3d at{m_pos.x, GroundHeight(m_pos.x, m_pos.z), m_pos.z};
+    const vector3d at{m_pos.x, GroundUnderItem(m_pos.x, m_pos.z), m_pos.z};
     if (mgr && mgr->LaunchEffect(m_serverId, effectId, at.x, at.y, at.z, 0, -1, false))
         return;
     LaunchEffect(effectId, 0, 0, 0, 0);
@@ -134,7 +134,7 @@ bool CItem::OnProcess() {
     m_isOverrideColor = static_cast<uint32_t>(t) % 92 >= 90 ? 1 : 0;
     if (m_isFalling) {
         m_pos.y = (0.083f * t + m_fallSpeed) * t + m_fallStartY;
-        const float ground = GroundHeight(m_pos.x, m_pos.z);
+        const float ground = GroundUnderItem(m_pos.x, m_pos.z);
         if (m_pos.y > ground) {
             m_pos.y = ground;
             m_isFalling = 0;

@@ -27,10 +27,6 @@ namespace launch {
 
 namespace {
 
-bool In(int v, std::initializer_list<int> list) {
-    return std::find(list.begin(), list.end(), v) != list.end();
-}
-
 constexpr float kDamageDelayDivisor = 288.0f;
 
 /// Skills whose first hit goes as message 130 and further hits as 133.

@@ -21,8 +21,6 @@ using namespace actor_detail;
 
 namespace {
 
-bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-
 /// How a kind follows its master each tick.
 enum class FollowRule : uint8_t {
     NONE,

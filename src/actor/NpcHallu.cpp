@@ -3,12 +3,6 @@
 #include "actor/GameActorInternal.h"
 #include "platform/time/Time.h"
 
-namespace {
-
-constexpr uint32_t kHiddenOptionBits = (1u << 1) | (1u << 2) | (1u << 6);
-
-} // namespace
-
 CHalluNPC::CHalluNPC(CGameActor* source) {
     m_isVisible = 1;
     m_isShadowOn = 0;
@@ -53,7 +47,7 @@ void CHalluNPC::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t 
 }
 
 void CHalluNPC::Render(const CMatrix& view) {
-    if (m_option & kHiddenOptionBits)
+    if (m_option & actor_detail::kHiddenOptionBits)
         return;
     const int job = GetDisplayJob();
     if (job >= 6017 && job <= 6046) {

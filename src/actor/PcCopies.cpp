@@ -11,12 +11,6 @@
 
 using namespace actor_detail;
 
-namespace {
-
-constexpr uint32_t kHiddenOptionBits = (1u << 1) | (1u << 2) | (1u << 6);
-
-} // namespace
-
 CPcCopy::CPcCopy(CPc* source) {
     m_isVisible = 1;
     m_isShadowOn = 0;

@@ -32,9 +32,6 @@ using namespace actor_detail;
 
 namespace {
 
-bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-bool Bit(uint32_t word, int n) { return (word >> n) & 1u; }
-
 float ViewDepth(const vector3d& p, const CMatrix& m) {
     return m.m02 * p.x + m.m12 * p.y + m.m22 * p.z + m.t2;
 }

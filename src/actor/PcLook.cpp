@@ -2,6 +2,7 @@
 // loads the files of its layer, with the job substitutions, weapon views and palettes as data.
 #include "actor/Pc.h"
 
+#include "actor/GameActorInternal.h"
 #include "app/ClientInfo.h"
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
@@ -15,12 +16,11 @@
 #include <algorithm>
 #include <initializer_list>
 
+using actor_detail::Bit;
+using actor_detail::In;
 using plat::codepage::K;
 
 namespace {
-
-bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-bool Bit(uint32_t word, int n) { return (word >> n) & 1u; }
 
 const CUIResourceMgr& Names() {
     static CUIResourceMgr fallback; // the builder holds no state: a local one serves before start-up

@@ -25,9 +25,6 @@ using namespace actor_detail;
 
 namespace {
 
-bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
-bool Bit(uint32_t word, int n) { return (word >> n) & 1u; }
-
 /// Jobs whose attack picks the second motion at random, whatever the weapon.
 constexpr std::initializer_list<int> kRandomSecondAttack = {4046, 4047, 4048, 4225, 4226,
                                                             4238, 4239, 4241, 4243, 4244};

@@ -29,7 +29,6 @@ using stand_in::PlayerValues;
 
 namespace {
 
-bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
 bool Hidden(uint32_t option) { return (option >> 1) & 1u; }
 
 /// Skill objects whose "attack" is a plain attack on the object itself.

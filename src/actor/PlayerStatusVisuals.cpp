@@ -47,7 +47,7 @@ enum : int16_t {
     RULE_DARKNESS = 1,
     RULE_DANCE_MARKS,
     RULE_339,
-    RULE_MANHOLE,
+    RULE_MANHOLE_MARK,
     RULE_613,
     RULE_659,
     RULE_722,
@@ -88,7 +88,7 @@ constexpr PlayerRestoreRow kRestoreRows[] = {
     {360, 360, RS_LAUNCH, {744}},           {379, 379, RS_LAUNCH, {744}},
     {363, 367, RS_RULE, {RULE_DANCE_MARKS}},
     {394, 394, RS_LAUNCH, {809}},
-    {422, 422, RS_RULE, {RULE_MANHOLE}},
+    {422, 422, RS_RULE, {RULE_MANHOLE_MARK}},
     {437, 437, RS_LAUNCH, {940}},
     {445, 445, RS_LASTING_CLEAN, {925, 925}},
     {571, 571, RS_MSG110_VALUE, {}},
@@ -270,7 +270,7 @@ bool CPlayer::RestoreStatus(const PlayerRestoreRow& row, int s, int v, bool danc
         if (v >= 0 && v <= 9)
             LaunchEffect(757 + v, 0, 0, 0, 0);
         return true;
-    case RULE_MANHOLE:
+    case RULE_MANHOLE_MARK:
         PlayAtListener("effect\\manhole.wav");
         LaunchEffect(823, 0, 0, 0, 0);
         return true;

@@ -4,10 +4,12 @@
 #include "effect/EffectPrim.h"
 
 #include "3dlib/Geometry.h"
+#include "effect/PrimBlend.h"
 
 namespace {
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_blend::kAdditive;
+using prim_blend::kAlphaBlend;
 
 uint8_t LowByte(float v) { return static_cast<uint8_t>(PrimInt(v) & 0xFF); }
 

@@ -4,13 +4,15 @@
 #include "effect/EffectPrim.h"
 
 #include "3dlib/Geometry.h"
+#include "effect/PrimBlend.h"
 #include "platform/time/Random.h"
 
 #include <iterator>
 
 namespace {
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_blend::kAdditive;
+using prim_blend::kAlphaBlend;
 
 struct LayerLook {
     uint8_t red, green, blue;

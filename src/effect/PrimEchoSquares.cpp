@@ -8,6 +8,7 @@
 
 #include "3dlib/Geometry.h"
 #include "actor/GameActor.h"
+#include "effect/PrimBlend.h"
 #include "platform/time/Random.h"
 
 namespace {
@@ -15,7 +16,8 @@ namespace {
 using prim_angles::CosOf;
 using prim_angles::SinOf;
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_blend::kAdditive;
+using prim_blend::kAlphaBlend;
 constexpr uint8_t kHoming = 0, kFading = 10, kReturning = 20;
 
 void Spin(RingSlot& slot) { slot.tilt = static_cast<int16_t>(WrapDegrees(slot.tilt + 30)); }

@@ -2,13 +2,15 @@
 // wall running round it (kind 90), and the walls of a turned rectangle whose height breathes, with
 // diagonals or a pulsing blue by variant (kind 64).
 #include "effect/EffectPrim.h"
+#include "effect/PrimBlend.h"
 #include "effect/VelEffect.h"
 
 #include "3dlib/Geometry.h"
 
 namespace {
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_blend::kAdditive;
+using prim_blend::kAlphaBlend;
 constexpr int kTickCap = 29000;
 
 struct WallStyle {

@@ -6,13 +6,15 @@
 #include "effect/PrimAngles.h"
 
 #include "3dlib/Geometry.h"
+#include "effect/PrimBlend.h"
 
 namespace {
 
 using prim_angles::CosOf;
 using prim_angles::SinOf;
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_blend::kAdditive;
+using prim_blend::kAlphaBlend;
 
 /// The flip-book frame F's integer part as the texture byte the quads take.
 int8_t FrameTexture(float frame) { return static_cast<int8_t>(static_cast<uint8_t>(PrimInt(frame) & 0xFF)); }

@@ -2,6 +2,7 @@
 // its facing (kind 104), and a box of six shaded faces that turns, breathes and bobs (kind 114).
 #include "effect/EffectPrim.h"
 #include "effect/PrimAngles.h"
+#include "effect/PrimBlend.h"
 #include "effect/VelEffect.h"
 
 #include "3dlib/Geometry.h"
@@ -12,7 +13,8 @@ namespace {
 using prim_angles::CosOf;
 using prim_angles::SinOf;
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_blend::kAdditive;
+using prim_blend::kAlphaBlend;
 
 } // namespace
 

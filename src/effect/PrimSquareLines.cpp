@@ -12,7 +12,7 @@ namespace {
 
 using namespace prim_angles;
 
-void ClampByte(RingSlot& s) {
+void ClampLineAlpha(RingSlot& s) {
     s.alpha = static_cast<int16_t>(s.alpha < 0 ? 0 : s.alpha > 255 ? 255 : s.alpha);
 }
 
@@ -41,7 +41,7 @@ bool CEffectPrim::StepVolley() {
             s.alpha = static_cast<int16_t>(s.alpha + 25);
         if (s.tick > 40)
             s.alpha = static_cast<int16_t>(s.alpha - 5);
-        ClampByte(s);
+        ClampLineAlpha(s);
     }
     return true;
 }
@@ -56,7 +56,7 @@ bool CEffectPrim::StepGrowingRow() {
         s.alpha = static_cast<int16_t>(s.alpha + 10);
     if (s.tick > 80)
         s.alpha = static_cast<int16_t>(s.alpha - 3);
-    ClampByte(s);
+    ClampLineAlpha(s);
     return true;
 }
 

@@ -5,11 +5,13 @@
 #include "effect/EffectPrim.h"
 
 #include "3dlib/Geometry.h"
+#include "effect/PrimBlend.h"
 #include "platform/time/Random.h"
 
 namespace {
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_blend::kAdditive;
+using prim_blend::kAlphaBlend;
 
 /// A standing square's colour by style and tint; false for a tint outside 0..3.
 bool StandingColour(float style, int tint, uint8_t rgb[3]) {

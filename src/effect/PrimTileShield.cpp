@@ -3,6 +3,7 @@
 // spinning round it; the outer shell drifts outward while the shield fades.
 #include "effect/EffectPrim.h"
 #include "effect/PrimAngles.h"
+#include "effect/PrimBlend.h"
 #include "effect/VelEffect.h"
 
 #include "3dlib/Geometry.h"
@@ -13,7 +14,8 @@ namespace {
 using prim_angles::CosOf;
 using prim_angles::SinOf;
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_blend::kAdditive;
+using prim_blend::kAlphaBlend;
 
 } // namespace
 

@@ -48,7 +48,7 @@ TileColour TileColourOf(int c) {
     }
 }
 
-void ClampByte(RingSlot& s) {
+void ClampTileAlpha(RingSlot& s) {
     s.alpha = static_cast<int16_t>(s.alpha < 0 ? 0 : s.alpha > 255 ? 255 : s.alpha);
 }
 
@@ -129,7 +129,7 @@ bool CEffectPrim::StepHangingGlyph() {
             --s.alpha;
         }
     }
-    ClampByte(s);
+    ClampTileAlpha(s);
     if (style < 30) {
         s.pointHeight[8] += 2.0f;
         if (s.pointHeight[8] >= 360)
@@ -161,7 +161,7 @@ bool CEffectPrim::StepFlipBook() {
     RingSlot& s = m_ring[0];
     if (s.tick % (s.pointFlag[4] == 0 ? 8 : 6) == 0 && ++s.pointFlag[0] >= TextureCount())
         s.pointFlag[0] = 0;
-    ClampByte(s);
+    ClampTileAlpha(s);
     s.extra[0] = m_pos.x;
     s.extra[1] = s.extra[7];
     s.extra[2] = m_pos.z;
@@ -178,7 +178,7 @@ bool CEffectPrim::StepOneShotFlipBooks() {
             s.pointFlag[0] = static_cast<uint8_t>(TextureCount() - 1);
             s.alpha = static_cast<int16_t>(s.alpha - 15);
         }
-        ClampByte(s);
+        ClampTileAlpha(s);
     }
     return true;
 }

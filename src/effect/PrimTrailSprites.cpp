@@ -10,6 +10,7 @@
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
 #include "app/SoundMgr.h"
+#include "effect/PrimAngles.h"
 #include "platform/time/Random.h"
 #include "res/ActRes.h"
 #include "res/SprRes.h"
@@ -53,7 +54,7 @@ void Sway(float& angle, float& target) {
     }
 }
 
-float SinOf(float degrees) { return GetSin(WrapDegrees(PrimInt(degrees))); }
+using prim_angles::SinOf;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "actor/GameActor.h"
 #include "effect/Effect.h"
 #include "effect/EffectPrim.h"
+#include "effect/PrimBlend.h"
 #include "effect/PrimTube.h"
 #include "effect/VelEffect.h"
 
@@ -13,7 +14,8 @@
 
 namespace {
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_blend::kAdditive;
+using prim_blend::kAlphaBlend;
 
 struct Rgb {
     uint8_t red, green, blue;

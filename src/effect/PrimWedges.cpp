@@ -5,10 +5,12 @@
 #include "effect/EffectPrim.h"
 
 #include "3dlib/Geometry.h"
+#include "effect/PrimBlend.h"
 
 namespace {
 
-constexpr int16_t kAdditive = 0, kAlphaBlend = 1;
+using prim_blend::kAdditive;
+using prim_blend::kAlphaBlend;
 
 vector3d Dir(int a) { return {GetCos(WrapDegrees(a)), 0, GetSin(WrapDegrees(a))}; }
 

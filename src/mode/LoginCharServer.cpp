@@ -24,12 +24,8 @@
 
 namespace {
 
-CConnection& Conn() { return CVelConnection::GetInstance(); }
-
-int Box(const std::string& text, int buttonSet = 0) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, plat::codepage::K("메시지").c_str(),
-                                      280, 120, 0);
-}
+using login_detail::Conn;
+using login_detail::Box;
 
 int BoxMsg(int msg, int buttonSet = 0) { return Box(GetMsgString(msg), buttonSet); }
 

@@ -3,12 +3,14 @@
 #include "app/ClientInfo.h"
 #include "data/tables/MsgString.h"
 #include "mode/LoginMode.h"
+#include "net/Connection.h"
 #include "platform/fs/Fs.h"
 #include "platform/net/Net.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <cstdio>
 #include <cstring>
@@ -191,3 +193,14 @@ void AppendPingLogArrival() {
     gs.m_pingSendTimes.clear();
     gs.m_pingBaseTime = 0;
 }
+
+namespace login_detail {
+
+CConnection& Conn() { return CVelConnection::GetInstance(); }
+
+int Box(const std::string& text, int buttonSet) {
+    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+                                      280, 120, 0);
+}
+
+} // namespace login_detail

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class CConnection;
 class CReplayMgr;
 
 /// The 8-bit code of the login packets, by the configuration's service and server type.
@@ -25,3 +26,10 @@ void LoadReplayStartState(CReplayMgr& replay);
 /// "PingLog.txt", and the pending keep-alive times forgotten (the login mode's and the game
 /// mode's accept of a map entry both write it).
 void AppendPingLogArrival();
+
+namespace login_detail {
+/// The login connection (the process's one connection).
+CConnection& Conn();
+/// A message box of the login screens with the given buttons, titled "메시지".
+int Box(const std::string& text, int buttonSet = 0);
+} // namespace login_detail

@@ -57,7 +57,7 @@ namespace {
 /// The modal result that every caller treats as no answer.
 constexpr int kNoAnswer = 246;
 
-CConnection& Conn() { return CVelConnection::GetInstance(); }
+using login_detail::Conn;
 
 void ResetPacketIdMask() {
     if (g_packetIdGenerator)

@@ -28,12 +28,8 @@ namespace {
 
 constexpr size_t kRecvBufferSize = 65536;
 
-CConnection& Conn() { return CVelConnection::GetInstance(); }
-
-int Box(const std::string& text, int buttonSet = 0) {
-    return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, plat::codepage::K("메시지").c_str(),
-                                      280, 120, 0);
-}
+using login_detail::Conn;
+using login_detail::Box;
 
 /// The wrong-password count of the home service within one program run.
 int g_wrongPasswordCount = 0;

@@ -30,7 +30,7 @@ constexpr uint32_t kLabelColour = 0xDCDCDC, kLabelSecond = 0xCB6B54;
 constexpr uint32_t kBossColour = 0xC8C8C8, kBossSecond = 0x0000FF;
 constexpr int kMapPicture = 5001, kItemRoutePicture = 5004;
 
-std::string K(std::string_view utf8) { return plat::codepage::K(utf8); }
+using plat::codepage::K;
 
 /// A text as a fixed buffer of `size` bytes holds it (terminator included).
 std::string Fit(std::string text, size_t size) {

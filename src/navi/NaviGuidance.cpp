@@ -30,7 +30,7 @@ constexpr int kMsgArrived = 2309;
 constexpr int kMsgUnsupportedArea = 2293;
 constexpr int kPictureSize = 126;
 
-CGameMode* GameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
+CGameMode* ActiveGameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.GetGameMode()); }
 
 std::string RealName(const std::string& name) { return InstanceCResMgr().GetRealMapName(name.c_str()); }
 
@@ -44,13 +44,13 @@ void RefreshNavigationWindow() {
         window->Relayout();
 }
 
-struct Fit {
+struct MapFit {
     int ox = 0, oy = 0;
     float s = 0;
 };
 
-Fit FitMapToSquare(int w, int h, int size) {
-    Fit f;
+MapFit FitMapToSquare(int w, int h, int size) {
+    MapFit f;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h), fs = static_cast<float>(size);
     if (w <= 0 || h <= 0)
         return f;
@@ -66,7 +66,7 @@ Fit FitMapToSquare(int w, int h, int size) {
     return f;
 }
 
-std::pair<int, int> ToPicture(const Fit& f, int x, int y, int size) {
+std::pair<int, int> ToPicture(const MapFit& f, int x, int y, int size) {
     const float px = static_cast<float>(x) * f.s + static_cast<float>(f.ox);
     const float py = static_cast<float>(size) - (static_cast<float>(y) * f.s + static_cast<float>(f.oy));
     return {static_cast<int>(px), static_cast<int>(py)};
@@ -200,7 +200,7 @@ bool CNavigationMgr::CollectStartLinks() {
         g_windowMgr.ShowMessageBox(GetMsgString(kMsgUnsupportedArea), 1, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120, 0);
         return false;
     }
-    if (map->LinkCount() == 0 || !GameMode())
+    if (map->LinkCount() == 0 || !ActiveGameMode())
         return false;
     int px = 0, py = 0;
     GetPlayerCell(px, py);
@@ -273,7 +273,7 @@ bool CNavigationMgr::CollectGoalLinks(int x, int y) {
 bool CNavigationMgr::LocateOnRoute(CNavi_Map* map, int px, int py) {
     if (m_route.empty() || !map)
         return false;
-    if (CGameMode* mode = GameMode(); mode && mode->m_world && mode->m_world->m_attr) {
+    if (CGameMode* mode = ActiveGameMode(); mode && mode->m_world && mode->m_world->m_attr) {
         m_ground = mode->m_world->m_ground;
         m_pathFinder.SetAttr(mode->m_world->m_attr);
     }
@@ -322,7 +322,7 @@ bool CNavigationMgr::FindPathTo(int sx, int sy, int gx, int gy, bool show) {
             const CNavi_Map* map = PlayerMapRecord();
             if (!map)
                 return found;
-            const Fit f = FitMapToSquare(map->GetWidth(), map->GetHeight(), kPictureSize);
+            const MapFit f = FitMapToSquare(map->GetWidth(), map->GetHeight(), kPictureSize);
             for (const CPathCell& c : m_path.cells) {
                 const std::pair<int, int> point = ToPicture(f, c.x, c.y, kPictureSize);
                 if (std::find(m_picturePath.begin(), m_picturePath.end(), point) == m_picturePath.end())
@@ -378,7 +378,7 @@ void CNavigationMgr::ResumeGuidance() {
 }
 
 bool CNavigationMgr::BindPathFinder() {
-    CGameMode* mode = GameMode();
+    CGameMode* mode = ActiveGameMode();
     if (!mode || !mode->m_world || !mode->m_world->m_attr) {
         // A world that is gone must not stay the ground drawn on or the cells searched.
         m_ground = nullptr;

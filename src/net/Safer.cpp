@@ -18,7 +18,7 @@ const Tables& T() {
 }
 uint8_t Exp(uint8_t x) { return T().exp[x]; }
 uint8_t Log(uint8_t x) { return T().log[x]; }
-uint8_t Rol(uint8_t x, int n) { return static_cast<uint8_t>((x << n) | (x >> (8 - n))); }
+uint8_t RotateByte(uint8_t x, int n) { return static_cast<uint8_t>((x << n) | (x >> (8 - n))); }
 
 // Pseudo-Hadamard transform and its inverse.
 void Pht(uint8_t& x, uint8_t& y) {
@@ -43,7 +43,7 @@ void SaferExpandUserKey(const uint8_t key1[8], const uint8_t key2[8], unsigned r
     ka[kSaferBlockLength] = 0;
     kb[kSaferBlockLength] = 0;
     for (int j = 0; j < kSaferBlockLength; ++j) {
-        ka[j] = Rol(key1[j], 5);
+        ka[j] = RotateByte(key1[j], 5);
         ka[kSaferBlockLength] ^= ka[j];
         kb[j] = key2[j];
         kb[kSaferBlockLength] ^= kb[j];
@@ -51,8 +51,8 @@ void SaferExpandUserKey(const uint8_t key1[8], const uint8_t key2[8], unsigned r
     }
     for (unsigned i = 1; i <= rounds; ++i) {
         for (int j = 0; j < kSaferBlockLength + 1; ++j) {
-            ka[j] = Rol(ka[j], 6);
-            kb[j] = Rol(kb[j], 6);
+            ka[j] = RotateByte(ka[j], 6);
+            kb[j] = RotateByte(kb[j], 6);
         }
         for (unsigned j = 0; j < kSaferBlockLength; ++j) {
             const uint8_t bias = Exp(Exp(static_cast<uint8_t>(18 * i + j + 1)));

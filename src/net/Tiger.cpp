@@ -68,9 +68,9 @@ constexpr uint64_t kInit[3] = {0x0123456789ABCDEFull, 0xFEDCBA9876543210ull, 0xF
 
 // The S-boxes come from the cipher's own generator: identity columns shuffled by states of the
 // compression function run over its 64-byte phrase, five passes.
-struct Tables {
+struct TigerTables {
     SBoxes t;
-    Tables() {
+    TigerTables() {
         static const char phrase[] = "Tiger - A Fast New Hash Function, by Ross Anderson and Eli Biham";
         static_assert(sizeof phrase == 65);
         uint8_t block[64];
@@ -103,14 +103,14 @@ struct Tables {
     }
 };
 
-const Tables& T() {
-    static const Tables tables;
+const TigerTables& Boxes() {
+    static const TigerTables tables;
     return tables;
 }
 
 } // namespace
 
-void TigerCompress(const uint8_t block[64], uint64_t state[3]) { Compress(T().t, block, state); }
+void TigerCompress(const uint8_t block[64], uint64_t state[3]) { Compress(Boxes().t, block, state); }
 
 void TigerHash(const void* data, size_t length, uint8_t digest[24]) {
     const auto* in = static_cast<const uint8_t*>(data);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 namespace {
-constexpr int kMaxSide = 1 << 14;
+constexpr int kMaxGroundSide = 1 << 14;
 }
 
 uint8_t GndBlockValue(const uint8_t* block, int k) {
@@ -79,7 +79,7 @@ bool CGndRes::LoadFromBuffer(const char* fName, const unsigned char* buffer, int
     const int32_t numTexture = in.I32(), nameLen = in.I32();
     if (!in.Ok())
         return FailResLoad(m_error, fName, "truncated header");
-    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide)
+    if (width < 0 || height < 0 || width > kMaxGroundSide || height > kMaxGroundSide)
         return FailResLoad(m_error, fName, "bad grid size");
     // Names of no length still count one byte each, so a bare count cannot ask for memory.
     if (nameLen < 0 || !in.Fits(numTexture, std::max<size_t>(static_cast<size_t>(nameLen), 1)))

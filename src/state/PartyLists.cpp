@@ -22,7 +22,7 @@ using state::SendToWindow;
 
 namespace {
 
-constexpr int kMessengerWnd = 34;
+constexpr int kWndMessenger = 34;
 constexpr uint32_t kFriendNoticeColour = 0xFFFF00;
 constexpr int kFriendLoginMsg = 1041;
 constexpr int kFriendLogoutMsg = 1042;
@@ -219,7 +219,7 @@ bool CGameState::IsPartyMemberOnline(int accountId, bool onlyOnline) const {
 }
 
 void CGameState::RefreshPartyWnd() {
-    SendToWindow(kMessengerWnd, 23);
+    SendToWindow(kWndMessenger, 23);
     g_windowMgr.RebuildMiniParty();
 }
 
@@ -236,7 +236,7 @@ void CGameState::UpdateFriend(int charId, const std::string& name) {
                 mode->SendMsg(modemsg::kFriendRequest0203, accountId, charId, 0);
         }
     }
-    if (UIWindow* w = g_windowMgr.GetWindow(kMessengerWnd))
+    if (UIWindow* w = g_windowMgr.GetWindow(kWndMessenger))
         w->Invalidate();
 }
 

@@ -24,7 +24,7 @@ CWorld* CurrentWorld() {
 
 constexpr const char* kLogFile = "ProhibitionLog.gd";
 constexpr const char* kExportFile = "ProhibitionLog.txt";
-constexpr size_t kNameBytes = 32; // with the terminating zero
+constexpr size_t kLogNameBytes = 32; // with the terminating zero
 
 void PutInt(std::string& out, int v) {
     const uint32_t u = static_cast<uint32_t>(v);
@@ -33,7 +33,7 @@ void PutInt(std::string& out, int v) {
 }
 
 void PutName(std::string& out, const std::string& name) {
-    const std::string cut = name.substr(0, std::min(name.size(), kNameBytes - 1));
+    const std::string cut = name.substr(0, std::min(name.size(), kLogNameBytes - 1));
     PutInt(out, static_cast<int>(cut.size() + 1));
     out += cut;
     out.push_back('\0');
@@ -70,11 +70,11 @@ struct Reader {
     // the record's name holds before its terminator.
     bool Name(std::string& out) {
         int n = 0;
-        if (!Int(n) || n < 1 || static_cast<size_t>(n) > kNameBytes ||
+        if (!Int(n) || n < 1 || static_cast<size_t>(n) > kLogNameBytes ||
             bytes.size() - pos < static_cast<size_t>(n))
             return false;
         out.assign(bytes.data() + pos, static_cast<size_t>(n));
-        out.resize(std::min(std::strlen(out.c_str()), kNameBytes - 1));
+        out.resize(std::min(std::strlen(out.c_str()), kLogNameBytes - 1));
         pos += static_cast<size_t>(n);
         return true;
     }
@@ -123,8 +123,8 @@ void CGameState::AddProhibitionLogEntry(int targetId, int minutes) {
     e.date = (t.year << 16) | (t.month << 8) | t.day;
     e.time = (t.hour << 16) | (t.minute << 8) | t.second;
     const CGameMode* mode = CurrentGameMode();
-    e.targetName = (mode ? mode->GetActorName(targetId) : std::string()).substr(0, kNameBytes - 1);
-    e.ownName = m_charName.substr(0, std::min(m_charName.size(), kNameBytes - 1));
+    e.targetName = (mode ? mode->GetActorName(targetId) : std::string()).substr(0, kLogNameBytes - 1);
+    e.ownName = m_charName.substr(0, std::min(m_charName.size(), kLogNameBytes - 1));
     m_prohibitionLog.push_back(e);
 
     // The file grows by the new record; the records already there stay as they are.

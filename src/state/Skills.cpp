@@ -30,7 +30,7 @@ void CopySkill(const std::list<CSkillInfo>& list, int id, CSkillInfo& out) {
     out = it == list.end() ? CSkillInfo() : *it;
 }
 
-void SkillAt(const std::list<CSkillInfo>& list, int n, CSkillInfo& out) {
+void NthSkill(const std::list<CSkillInfo>& list, int n, CSkillInfo& out) {
     if (n < 0 || static_cast<size_t>(n) >= list.size()) {
         out = CSkillInfo();
         return;
@@ -287,8 +287,8 @@ void CGameState::GetSkillInfo(CSkillInfo& out, int skillId) const {
 void CGameState::GetPlayerSkillInfo(CSkillInfo& out, int id) const { CopySkill(m_skillList, id, out); }
 void CGameState::GetHomunSkillInfo(CSkillInfo& out, int id) const { CopySkill(m_homunSkillList, id, out); }
 void CGameState::GetMercSkillInfo(CSkillInfo& out, int id) const { CopySkill(m_mercSkillList, id, out); }
-void CGameState::GetGuildSkillAt(CSkillInfo& out, int n) const { SkillAt(m_guildSkillList, n, out); }
-void CGameState::GetHomunSkillAt(CSkillInfo& out, int n) const { SkillAt(m_homunSkillList, n, out); }
+void CGameState::GetGuildSkillAt(CSkillInfo& out, int n) const { NthSkill(m_guildSkillList, n, out); }
+void CGameState::GetHomunSkillAt(CSkillInfo& out, int n) const { NthSkill(m_homunSkillList, n, out); }
 
 // ---- use levels
 

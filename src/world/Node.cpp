@@ -13,7 +13,7 @@
 
 namespace {
 
-vector3d Normalise(const vector3d& v) {
+vector3d UnitVector(const vector3d& v) {
     const float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return len > 0.0f ? v * (1.0f / len) : v;
 }
@@ -38,7 +38,7 @@ template <class K> float Fraction(const std::vector<K>& keys, size_t i, int fram
            static_cast<float>(keys[i].frame - keys[i - 1].frame);
 }
 
-uint32_t ScaleRgb(uint32_t c, const float f[3]) {
+uint32_t ScaleColour(uint32_t c, const float f[3]) {
     const auto ch = [&](int shift, float k) {
         return static_cast<uint32_t>(static_cast<int>(static_cast<float>((c >> shift) & 0xFF) * k)) & 0xFF;
     };
@@ -184,7 +184,7 @@ void C3dNode::BakeLight(const CMatrix& parent, const vector3d& lightDir, const v
         // Colours are computed straight into this node's own records: nothing is shared between
         // the loader thread and the main thread baking at the same time.
         auto shade = [&](const vector3d& normal, const texCoor& tv) -> uint32_t {
-            const vector3d n = Normalise(Rotate(w, normal));
+            const vector3d n = UnitVector(Rotate(w, normal));
             const float d = std::max(0.0f, Vector3Dot(n, lightDir));
             const float k = tv.color != 0 ? 128.0f : 255.0f;
             const float c[3] = {std::min(1.0f, diffuse.x * d + ambient.x),
@@ -287,15 +287,15 @@ void C3dNode::Render(const CMatrix& parent, bool mirrored, bool clip) {
                     v.u = fd.uv[i][0];
                     v.v = fd.uv[i][1];
                     if (g_playerBlindShown) {
-                        v.diffuse = ScaleRgb(fd.colour[i], g_weather.m_base);
+                        v.diffuse = ScaleColour(fd.colour[i], g_weather.m_base);
                     } else if (g_weather.m_groundLight) {
                         const int32_t* gl =
                             &m_groundLit[static_cast<size_t>(f) * 9 + static_cast<size_t>(i) * 3];
                         const uint32_t c = (uint32_t(gl[0] & 0xFF) << 16) | (uint32_t(gl[1] & 0xFF) << 8) |
                                            uint32_t(gl[2] & 0xFF);
-                        v.diffuse = ScaleRgb(c, g_weather.m_result);
+                        v.diffuse = ScaleColour(c, g_weather.m_result);
                     } else {
-                        v.diffuse = ScaleRgb(fd.colour[i], g_weather.m_result);
+                        v.diffuse = ScaleColour(fd.colour[i], g_weather.m_result);
                     }
                 }
             }

@@ -31,7 +31,7 @@ int g_isShiftHeld = 0;
 
 namespace {
 
-constexpr int kWndPopupMenu = 18;
+constexpr int kPopupMenuWnd = 18;
 constexpr int kWndChatRoom = 28;
 constexpr int kWndExchange = 31;
 constexpr int kWndStore = 33;
@@ -54,7 +54,7 @@ constexpr int kStateDead = 3;
 constexpr int kStateSit = 6;
 constexpr int kWarpJob = 45;
 
-bool Held(int vk) { return (plat::AsyncKeyState(vk) & 0x8000) != 0; }
+bool KeyHeld(int vk) { return (plat::AsyncKeyState(vk) & 0x8000) != 0; }
 
 bool IsAttackableUnitType(int type) {
     static constexpr int kAlways[] = {0x8D, 0x8F, 0x98, 0xDA, 0xDE, 0xE6};
@@ -80,7 +80,7 @@ void SendToPlayer(CWorld* world, int message, intptr_t a = 0, intptr_t b = 0, in
 } // namespace
 
 bool CGameMode::IsMonsterAttackable() const {
-    if (!Held(plat::VK_SHIFT))
+    if (!KeyHeld(plat::VK_SHIFT))
         return true;
     return (m_targetMode != 0 && m_isSkillInTargetSet) || g_gameState.m_isNoShift;
 }
@@ -186,7 +186,7 @@ int CGameMode::ProcessHover(const CPickArea* pick, int r) {
 
 void CGameMode::FollowCharacter(int id) {
     // Shift + right press follows the character until a click or its long absence.
-    if (!Held(plat::VK_SHIFT) || IsOverweight())
+    if (!KeyHeld(plat::VK_SHIFT) || IsOverweight())
         return;
     SendMsg(modemsg::kSetHoldFlag, 1, 0, 0);
     g_followTargetId = id;
@@ -203,7 +203,7 @@ void CGameMode::ClickRemembered(int* r, CGameActor* actor, bool attackable, bool
     const bool pressed = left == CMouse::BUTTON_PRESSED || right == CMouse::BUTTON_PRESSED;
     if (monster && pressed && CommandCompanionAt(id, 0, 0))
         return;
-    if (left == CMouse::BUTTON_PRESSED && !Held(plat::VK_MENU) && attackable && !CommandCompanionSkill(id))
+    if (left == CMouse::BUTTON_PRESSED && !KeyHeld(plat::VK_MENU) && attackable && !CommandCompanionSkill(id))
         StartAttack(id);
 }
 
@@ -241,7 +241,7 @@ void CGameMode::StartAttack(int targetId) {
     SendMsg(modemsg::kSetHoldFlag, 1, 0, 0);
     m_lastTargetId = m_hoverMonsterId = targetId;
     m_canRepeatWalk = 0;
-    if (!g_gameState.IsGuildWarMap() && (Held(plat::VK_CONTROL) || g_gameState.m_isNoCtrl)) {
+    if (!g_gameState.IsGuildWarMap() && (KeyHeld(plat::VK_CONTROL) || g_gameState.m_isNoCtrl)) {
         RequestAttack(targetId, 0);
         m_isRepeatAttack = 1;
     } else {
@@ -265,7 +265,7 @@ void CGameMode::AttackFromWindow(int targetId) {
     if (m_isPlayerDead)
         return;
     bool allowed =
-        !Held(plat::VK_SHIFT) || (m_targetMode != 0 && m_isSkillInTargetSet) || g_gameState.m_isNoShift;
+        !KeyHeld(plat::VK_SHIFT) || (m_targetMode != 0 && m_isSkillInTargetSet) || g_gameState.m_isNoShift;
     if (allowed) {
         const bool battle = (m_world && m_world->m_isBattleMap) || g_gameState.GetMapProperty8();
         const bool inParty = g_gameState.IsPartyMemberOnline(targetId, true);
@@ -273,11 +273,11 @@ void CGameMode::AttackFromWindow(int targetId) {
         allowed = battle ? inParty : (!actor || IsCharacterAttackable(*actor, 0));
     }
     if ((targetId == 0 && m_targetMode != 4) || g_mouse.GetLBtn() != CMouse::BUTTON_PRESSED || !allowed ||
-        Held(plat::VK_MENU))
+        KeyHeld(plat::VK_MENU))
         return;
     SendMsg(modemsg::kSetHoldFlag, 1, 0, 0);
     m_canRepeatWalk = 0;
-    if (g_gameState.IsGuildWarMap() || (!Held(plat::VK_CONTROL) && !g_gameState.m_isNoCtrl)) {
+    if (g_gameState.IsGuildWarMap() || (!KeyHeld(plat::VK_CONTROL) && !g_gameState.m_isNoCtrl)) {
         RequestAttack(targetId, 1);
         m_isRepeatAttack = 0;
     } else {
@@ -337,7 +337,7 @@ CGameActor* CGameMode::CompanionWithAI(int slot) const {
 }
 
 bool CGameMode::CommandCompanionAt(int targetId, int cellX, int cellY) {
-    if (!Held(plat::VK_MENU) || !m_world)
+    if (!KeyHeld(plat::VK_MENU) || !m_world)
         return false;
     // The right button commands the homunculus, the left the mercenary.
     int slot = -1;
@@ -350,7 +350,7 @@ bool CGameMode::CommandCompanionAt(int targetId, int cellX, int cellY) {
         return false;
     // A command given at once is the companion's current one; a pending one waits in its second
     // block (the script reads both).
-    const bool shift = Held(plat::VK_SHIFT);
+    const bool shift = KeyHeld(plat::VK_SHIFT);
     if (targetId) {
         const int32_t attack[6] = {3, 0, 0, 0, 0, targetId};
         if (shift || m_world->IsInIdList(targetId)) {
@@ -489,7 +489,7 @@ int CGameMode::ProcessGroundClick(int r) {
     if ((g_mouse.GetLBtn() == CMouse::BUTTON_PRESSED || g_mouse.GetRBtn() == CMouse::BUTTON_PRESSED) &&
         CommandCompanionAt(0, x, y))
         return 1;
-    if (Held(plat::VK_CONTROL) || m_isMoveBlocked || (r != 0 && r != 2) || m_dragInfo.m_kind != 0)
+    if (KeyHeld(plat::VK_CONTROL) || m_isMoveBlocked || (r != 0 && r != 2) || m_dragInfo.m_kind != 0)
         return r;
     CPlayer* player = m_world ? m_world->m_player : nullptr;
     if (!player)
@@ -502,13 +502,13 @@ int CGameMode::ProcessGroundClick(int r) {
         return r;
     }
     m_lastMoveReqTime = now;
-    if (Held(plat::VK_SHIFT) || g_windowMgr.GetWindow(kWndChatRoom) || player->m_stateId == kStateSit) {
+    if (KeyHeld(plat::VK_SHIFT) || g_windowMgr.GetWindow(kWndChatRoom) || player->m_stateId == kStateSit) {
         SendToPlayer(m_world, kTurnToCell, x, y);
         return r;
     }
     if (!CanWalkTo(x, y) && !FindWalkableCellToward(&x, &y))
         return r;
-    g_windowMgr.DeleteWindow(kWndPopupMenu);
+    g_windowMgr.DeleteWindow(kPopupMenuWnd);
     SendToPlayer(m_world, kWalkToCell, x, y);
     return r;
 }
@@ -557,10 +557,10 @@ void CGameMode::ProcessInput() {
     if (left == CMouse::BUTTON_RELEASED) {
         SendToPlayer(m_world, kStop);
         SendMsg(modemsg::kReleaseDraggedThing, g_mouse.GetX(), g_mouse.GetY(), 0);
-        g_windowMgr.DeleteWindow(kWndPopupMenu);
+        g_windowMgr.DeleteWindow(kPopupMenuWnd);
         m_canRepeatWalk = 1;
     }
-    g_isShiftHeld = Held(plat::VK_SHIFT) ? 1 : 0;
+    g_isShiftHeld = KeyHeld(plat::VK_SHIFT) ? 1 : 0;
     m_isShiftHeld = g_isShiftHeld;
     // A failed world load leaves no player and no grid: the world takes no input.
     const bool haveWorld = m_world && m_world->m_player && m_world->m_attr;
@@ -630,7 +630,7 @@ void CGameMode::ProcessFollow() {
     if (!g_windowMgr.GetWindow(kWndChatRoom) && player && player->m_stateId != kStateSit) {
         if (!CanWalkTo(x, y) && !FindWalkableCellToward(&x, &y))
             return;
-        g_windowMgr.DeleteWindow(kWndPopupMenu);
+        g_windowMgr.DeleteWindow(kPopupMenuWnd);
         SendToPlayer(m_world, kWalkToCell, x, y);
     } else {
         SendToPlayer(m_world, kTurnToCell, x, y);

@@ -19,13 +19,13 @@ constexpr size_t kPathBuffer = 260;
 uint32_t Le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+void PutLongAt(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (size_t i = 0; i < 4; ++i)
         out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 void Push32(std::vector<uint8_t>& out, uint32_t v) {
     out.resize(out.size() + 4);
-    Put32(out, out.size() - 4, v);
+    PutLongAt(out, out.size() - 4, v);
 }
 
 bool StartsWith(const std::vector<uint8_t>& block, uint16_t type) {
@@ -199,7 +199,7 @@ void AppendRecord(std::vector<uint8_t>& block, uint16_t type, const std::vector<
 }
 void AppendU32Record(std::vector<uint8_t>& block, uint16_t type, uint32_t value) {
     std::vector<uint8_t> payload(4);
-    Put32(payload, 0, value);
+    PutLongAt(payload, 0, value);
     AppendRecord(block, type, payload);
 }
 
@@ -211,10 +211,10 @@ std::vector<uint8_t> WriteStatusIconBlock(std::span<const SStatusIconEntry> icon
         const int32_t time = e.time == 0 || e.time == kNoTimeLimit
                                  ? e.time
                                  : static_cast<int32_t>(static_cast<uint32_t>(e.time) - now);
-        Put32(payload, 0, static_cast<uint32_t>(e.id));
-        Put32(payload, 4, static_cast<uint32_t>(time));
+        PutLongAt(payload, 0, static_cast<uint32_t>(e.id));
+        PutLongAt(payload, 4, static_cast<uint32_t>(time));
         for (size_t i = 0; i < 3; ++i)
-            Put32(payload, 8 + 4 * i, static_cast<uint32_t>(e.values[i]));
+            PutLongAt(payload, 8 + 4 * i, static_cast<uint32_t>(e.values[i]));
         AppendRecord(block, kStatusIconRecord, payload);
     }
     AppendEmptyRecord(block, kStatusIconEnd);
