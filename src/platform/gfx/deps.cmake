@@ -19,3 +19,11 @@ if(VEL_FAST_SPANS)
       "-mavx512f;-mavx512bw;-mavx512dq;-ffp-contract=off${constants}")
   endif()
 endif()
+# Sanitizer builds compile unoptimised, and there the software device's pixel loops took most of the
+# time of every test that draws: a full-screen fade of the mode loop, a million blended pixels a
+# pass, ran some two hundred times slower than in the plain build. They keep their optimisation
+# there (the sanitizers check optimised code as well); the rest of the build stays as it is.
+if(VEL_SANITIZE)
+  file(GLOB soft_sources ${CMAKE_SOURCE_DIR}/src/platform/gfx/soft/*.cpp)
+  set_property(SOURCE ${soft_sources} APPEND PROPERTY COMPILE_OPTIONS -O2)
+endif()
