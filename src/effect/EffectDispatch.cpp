@@ -511,7 +511,7 @@ std::vector<EffectRow> Build() {
     });
     AddOwnerEffectRows(rows);
     // Handlers whose false ends their effect at once.
-    for (int id : {10, 13, 40, 86, 89, 170, 1051})
+    for (int id : {10, 13, 23, 40, 86, 89, 170, 195, 1051})
         rows[static_cast<size_t>(id)].callEnds = true;
     effect_ids::ForEach(kAlwaysRun, [&](int id) { rows[static_cast<size_t>(id)].alwaysRun = true; });
 

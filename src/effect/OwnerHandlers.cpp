@@ -88,6 +88,23 @@ bool ProcessEffect1057(CVelEffect& e, const EffectCall&) {
     return e.StepStrAnimation(0, static_cast<float>(-5 - h), 0);
 }
 
+/// The stone curse's animation ends its effect with it.
+bool ProcessEffect23(CVelEffect& e, const EffectCall&) { return e.StepStrAnimation(0, -80, 0); }
+
+/// The shock waves start their animation over whenever it ends, for as long as the effect lasts.
+bool ProcessEffect145(CVelEffect& e, const EffectCall&) {
+    if (!e.StepStrAnimation(0, -80, 0))
+        e.ResetStrAnimation();
+    return true;
+}
+
+/// The telekinesis animation replays through its allowance, then ends the effect.
+bool ProcessEffect1048(CVelEffect& e, const EffectCall&) { return e.StepStrAnimation(0, 0, 0); }
+
+/// The magic rod's animation is stepped by its row and its sound has a step of its own: nothing is
+/// left for the rod's own step to do.
+bool ProcessEffect244(CVelEffect&, const EffectCall&) { return true; }
+
 bool ProcessQuagmire(CVelEffect& e, const EffectCall&) {
     // Many cells launch the same effect at once: only about one in twelve is heard.
     if (e.m_frame == 0 && plat::Random() % 12 == 0)
@@ -135,6 +152,12 @@ const std::vector<EffectHandlerEntry>& OwnerEffectHandlers() {
         {"ProcessEffect837", ProcessEffect837},
         {"ProcessEffect812", ProcessEffect812},
         {"ProcessEffect1057", ProcessEffect1057},
+        {"ProcessEffect23", ProcessEffect23},
+        {"ProcessEffect195", ProcessEffect23},
+        {"ProcessEffect145", ProcessEffect145},
+        {"ProcessEffect926", ProcessEffect145},
+        {"ProcessEffect1048", ProcessEffect1048},
+        {"ProcessEffect244", ProcessEffect244},
         {"ProcessQuagmire", ProcessQuagmire},
         {"ProcessTwoHand", ProcessTwoHand},
         {"ProcessEffect185", ProcessEffect185},

@@ -193,8 +193,8 @@ TEST(EffectDispatchTableTest, SoundAndStrHandlersAreBuiltTheRestArePending) {
         EXPECT_EQ(EffectRowOf(id).calls.at(0).name, "ProcessEffect506") << id;
         EXPECT_FALSE(EffectRowOf(id).pending) << id;
     }
-    for (int id : {23, 145})
-        EXPECT_TRUE(EffectRowOf(id).pending) << id;
+    for (int id = 0; id < effect_ids::kCount; ++id)
+        EXPECT_FALSE(EffectRowOf(id).pending) << id;
 }
 
 // Launches and ticks on the fixture map.
@@ -367,6 +367,37 @@ TEST_F(SkillEffectTest, CloakingKeepsTheOwnerTranslucentWithoutAnStr) {
     EXPECT_EQ(e->m_frame, 5);
     EXPECT_EQ(WaveNames(), (std::vector<std::string>{"effect\\assasin_cloaking.wav"}));
     EXPECT_EQ(npc->m_argb >> 24, 50u);
+}
+
+TEST_F(SkillEffectTest, StrStepsEndRestartOrReplayTheirAnimation) {
+    // Animations of 20 frames; what the effect does once one has played.
+    folder.Write("data/texture/effect/StoneCurse.str", StrOf(2, 20));
+    folder.Write("data/texture/effect/ShockWave.str", StrOf(2, 20));
+    folder.Write("data/texture/effect/hunter_shockwave_blue.str", StrOf(2, 20));
+    folder.Write("data/texture/effect/WL_TELEKINESIS_INTENSE.str", StrOf(2, 20));
+    folder.Write("data/texture/effect/매직로드.str", StrOf(2, 20));
+    const struct {
+        int id;
+        int ticks;
+        bool lives;
+    } cases[] = {
+        {23, 19, true},  {23, 40, false},   // the stone curse ends with its animation
+        {195, 40, false},                   // so does its longer-lived twin
+        {145, 200, true}, {926, 200, true}, // the shock waves start over
+        {1048, 200, true},                  // the telekinesis replays within its allowance
+        {244, 200, true},                   // the magic rod lives its duration
+    };
+    for (const auto& c : cases) {
+        CVelEffect* e = LaunchOn(OwnerKind::Player, c.id);
+        ASSERT_NE(e->m_strAnim, nullptr) << c.id;
+        Ticks(c.ticks);
+        EXPECT_EQ(InWorld(e), c.lives) << c.id << " after " << c.ticks;
+        if (c.lives && c.id != 244)
+            EXPECT_LT(e->m_frame, 21) << c.id << ": the animation started over";
+        if (InWorld(e))
+            e->HandleMsg(nullptr, 80, 0, 0, 0);
+        Ticks(1);
+    }
 }
 
 TEST_F(SkillEffectTest, LayerZeroIsSteppedButNeverDrawn) {
