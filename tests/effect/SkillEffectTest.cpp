@@ -144,7 +144,7 @@ TEST(EffectDispatchTableTest, TheAlwaysRunIdsAreTheListedEightyThree) {
     EXPECT_EQ(marked, listed);
 }
 
-TEST(EffectDispatchTableTest, SoundAndStrHandlersAreBuiltTheRestArePending) {
+TEST(EffectDispatchTableTest, SoundAndStrHandlersAreBuiltAndNoRowIsPending) {
     const struct {
         int id;
         const char* name;
