@@ -261,8 +261,10 @@ TEST_F(EquipWnds, ASavedPlaceOffTheScreenBecomesTheCentreAndStays) {
         int x, y, wantX, wantY;
     } cases[] = {
         {20, 30, 20, 30}, {-1, 30, 180, 110}, {361, 30, 180, 110}, {360, 220, 360, 220}, {0, 221, 180, 110}};
+    // The window keeps the record it is given and writes to it until it is closed: the manager's
+    // own record outlives it, as in the game.
+    UIRectInfo& record = g_windowMgr.m_rects[UIRectInfo::PREVIEWEQUIP];
     for (const auto& c : cases) {
-        UIRectInfo record;
         record.x = c.x, record.y = c.y;
         w->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(&record), 0, 0, 0);
         EXPECT_EQ(std::make_pair(record.x, record.y), std::make_pair(c.wantX, c.wantY)) << c.x << "," << c.y;
