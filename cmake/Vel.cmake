@@ -279,10 +279,16 @@ function(vel_test)
     set(shards ${max_shards})
   endif()
   math(EXPR last "${shards} - 1")
+  set(env TZ=UTC SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
+  # A window that keeps a pointer to a record handed to it must not outlive the record: a write
+  # through a pointer into a frame that has returned is seen only with this detection on.
+  if(VEL_SANITIZE STREQUAL "address")
+    list(APPEND env ASAN_OPTIONS=detect_stack_use_after_return=1)
+  endif()
   foreach(i RANGE ${last})
     add_test(NAME ${target}/${i} COMMAND ${target})
     set_tests_properties(${target}/${i} PROPERTIES TIMEOUT 1200
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};TZ=UTC;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i};${env}")
   endforeach()
 endfunction()
 
@@ -315,11 +321,8 @@ function(vel_bench)
     return()
   endif()
   set(target bench_${V_NAME})
-  # CI runs no benchmark, so there they are built only on request (`scripts/build release bench_x`).
-  if(VEL_CI)
-    add_executable(${target} EXCLUDE_FROM_ALL ${V_SOURCES})
-  else()
-    add_executable(${target} ${V_SOURCES})
-  endif()
+  # Built in every configuration, CI's included (which runs none of them): a benchmark that only
+  # some builds compile breaks unseen in the others.
+  add_executable(${target} ${V_SOURCES})
   target_link_libraries(${target} PRIVATE ${V_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
