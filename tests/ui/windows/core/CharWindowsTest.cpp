@@ -214,6 +214,10 @@ TEST_F(CharWindowTest, SwapPanelKeepsTheSavedPlaceAcrossReopening) {
     EXPECT_EQ(equip->m_h, 345);
     EXPECT_EQ(record.h, 187);
     EXPECT_EQ(record.extra[UIRectInfo::ORGHEIGHT], 187);
+    // The window writes its place into the record when it closes: it closes while the record
+    // lives.
+    g_windowMgr.DeleteWindow(10);
+    g_windowMgr.ProcessInput();
 }
 
 TEST_F(CharWindowTest, EquipmentSlotsAreHitWhereTheyAreDrawn) {
