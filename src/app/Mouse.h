@@ -38,6 +38,9 @@ class CMouse {
     uint8_t m_isDown[2];
     uint32_t m_pressTime[2];
     uint32_t m_doubleClickTime;
+    /// Presses of each button since the last ReadState: the snapshot is taken once per frame, so a
+    /// press released before the next read (a tap, a slow frame) would otherwise never be seen.
+    uint32_t m_pressesSinceRead[2];
 };
 
 extern CMouse g_mouse;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace plat;
 
 namespace {
@@ -37,10 +40,46 @@ TEST_F(MouseClock, PressHoldRelease) {
     EXPECT_EQ(Frame(), CMouse::BUTTON_UP);
 }
 
-TEST_F(MouseClock, APressAndReleaseBetweenFramesIsNotSeen) {
+TEST_F(MouseClock, WhatHappenedBetweenTwoReadsIsKept) {
+    // Each string is what the left button did before one read ('d' down, 'u' up), then the
+    // states the following reads give, 16 ms apart and without movement.
+    struct Case {
+        const char* name;
+        std::vector<std::string> between;
+        std::vector<int> states;
+    } cases[] = {
+        {"a tap inside one frame", {"du", "", "", ""}, {1, 3, 0, 0}},
+        {"two taps inside one frame", {"dudu", "", ""}, {4, 3, 0}},
+        {"a tap, then a press held inside one frame", {"dud", "", "u", ""}, {4, 2, 3, 0}},
+        {"a tap in each of two frames", {"du", "du", "", ""}, {1, 3, 4, 3}},
+        {"released and pressed again while held", {"d", "ud", "", "u", ""}, {1, 3, 4, 3, 0}},
+        {"three taps inside one frame", {"dududu", "", ""}, {4, 3, 0}},
+        {"a slow press and release", {"d", "", "u", ""}, {1, 2, 3, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mouse = CMouse();
+        AdvanceTime(1000);
+        std::vector<int> seen;
+        for (size_t i = 0; i < c.states.size(); ++i) {
+            if (i < c.between.size())
+                for (char e : c.between[i])
+                    e == 'd' ? Down(0) : Up(0);
+            seen.push_back(Frame());
+        }
+        EXPECT_EQ(seen, c.states);
+    }
+}
+
+TEST_F(MouseClock, ATapLongAfterTheLastOneIsASingleClick) {
     Down(0);
     Up(0);
-    EXPECT_EQ(Frame(), CMouse::BUTTON_UP);
+    EXPECT_EQ(Frame(), CMouse::BUTTON_PRESSED);
+    EXPECT_EQ(Frame(), CMouse::BUTTON_RELEASED);
+    Down(0);
+    Up(0);
+    EXPECT_EQ(Frame(600), CMouse::BUTTON_PRESSED);
+    EXPECT_EQ(mouse.m_button[1], CMouse::BUTTON_UP); // the other button saw nothing
 }
 
 TEST_F(MouseClock, DoubleClickAndThirdPressStartsOver) {

@@ -334,6 +334,32 @@ TEST_F(MainWindow, MouseMessagesReachTheMouse) {
     EXPECT_EQ(g_mouse.m_button[1], CMouse::BUTTON_PRESSED);
 }
 
+TEST_F(MainWindow, AClickBetweenTwoFramesIsOneClick) {
+    OpenWindow();
+    g_mainWnd->InjectMouseMove(50, 60);
+    PumpMessages();
+    g_mouse.ReadState();
+    // Press and release arrive together, as a tap or a slow frame delivers them.
+    g_mainWnd->InjectMouseButton(0, true);
+    g_mainWnd->InjectMouseButton(0, false);
+    PumpMessages();
+    g_mouse.ReadState();
+    EXPECT_EQ(g_mouse.GetLBtn(), CMouse::BUTTON_PRESSED);
+    PumpMessages();
+    g_mouse.ReadState();
+    EXPECT_EQ(g_mouse.GetLBtn(), CMouse::BUTTON_RELEASED);
+    // Two clicks before the next frame: a double click.
+    for (bool down : {true, false, true, false})
+        g_mainWnd->InjectMouseButton(0, down);
+    PumpMessages();
+    g_mouse.ReadState();
+    EXPECT_EQ(g_mouse.GetLBtn(), CMouse::BUTTON_DOUBLECLICK);
+    g_mouse.ReadState();
+    EXPECT_EQ(g_mouse.GetLBtn(), CMouse::BUTTON_RELEASED);
+    g_mouse.ReadState();
+    EXPECT_EQ(g_mouse.GetLBtn(), CMouse::BUTTON_UP);
+}
+
 TEST_F(MainWindow, InputMethodMessagesTakenByTheTextObjectShowItsWindows) {
     OpenWindow();
     g_mainWnd->InjectCandidates({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten", "eleven"}, 10);
