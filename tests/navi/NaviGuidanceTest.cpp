@@ -238,3 +238,66 @@ TEST_F(Guidance, TheLinksReachableFromACellOfAMap) {
 }
 
 } // namespace
+
+namespace {
+
+/// The navigation window's guide button: only a destination of kind 0 to 3 with a record becomes
+/// the current target; a route step answers -92 and anything else -97, and both leave the current
+/// target as it was.
+TEST_F(Guidance, OnlyADestinationBecomesTheCurrentTarget) {
+    CNavi_Object* wolf = g.Monster(eastreach, "Dusk Wolf", 1002, 12, 0);
+    struct Case {
+        const char* what;
+        NaviSearchResult target;
+        int code;
+    } cases[] = {
+        {"a cell", NaviSearchResult(0, harbor, 4, 5, "harbor 4,5"), 0},
+        {"a map", NaviSearchResult(1, harbor), 0},
+        {"an NPC", NaviSearchResult(2, aldric, 12, 12, "Aldric"), 0},
+        {"a monster", NaviSearchResult(3, wolf, -1000, -1000, "Dusk Wolf"), 0},
+        {"a route step", NaviSearchResult(6, static_cast<CNavi_Object*>(warp1)), -92},
+        {"a map kind without its record", NaviSearchResult(1, static_cast<CNavi_Map*>(nullptr)), -97},
+        {"an unknown kind", NaviSearchResult(4, harbor), -97},
+        {"nothing", NaviSearchResult(), -97},
+    };
+    const NaviSearchResult before(0, velmor, 7, 8, "velmor 7,8");
+    for (const Case& c : cases) {
+        g_navigationMgr.m_currentTarget = before;
+        g_navigationMgr.m_routeTarget = c.target;
+        EXPECT_EQ(g_navigationMgr.AdoptRouteTarget(), c.code) << c.what;
+        const NaviSearchResult& want = c.code == 0 ? c.target : before;
+        const NaviSearchResult& now = g_navigationMgr.m_currentTarget;
+        EXPECT_EQ(now.kind, want.kind) << c.what;
+        EXPECT_EQ(now.record, want.record) << c.what;
+        EXPECT_EQ(std::make_pair(now.x, now.y), std::make_pair(want.x, want.y)) << c.what;
+        EXPECT_EQ(now.name, want.name) << c.what;
+    }
+}
+
+/// A step of the route becomes the route target as a kind-6 destination that keeps the current
+/// target's cell and name; a step outside the route gives the current target back.
+TEST_F(Guidance, AStepOfTheRouteBecomesTheRouteTarget) {
+    g_navigationMgr.m_currentTarget = NaviSearchResult(2, aldric, 12, 12, "Aldric");
+    g_navigationMgr.m_route = {warp1, warp2};
+    struct Case {
+        int step;
+        int kind;
+        void* record;
+    } cases[] = {{0, 6, warp1}, {1, 6, warp2}, {2, 2, aldric}, {-1, 2, aldric}};
+    for (const Case& c : cases) {
+        g_navigationMgr.m_routeTarget = NaviSearchResult(1, velmor);
+        g_navigationMgr.SelectRouteStep(c.step);
+        const NaviSearchResult& t = g_navigationMgr.m_routeTarget;
+        EXPECT_EQ(t.kind, c.kind) << c.step;
+        EXPECT_EQ(t.record, c.record) << c.step;
+        EXPECT_EQ(std::make_pair(t.x, t.y), std::make_pair(12, 12)) << c.step;
+        EXPECT_EQ(t.name, "Aldric") << c.step;
+        // The preview follows: a warp standing on an ordinary map marks its cell on the picture.
+        EXPECT_EQ(g_navigationMgr.m_previewMode, c.kind == 6 ? 1 : 2) << c.step;
+    }
+    const NaviSearchResult copy = g_navigationMgr.GetStepTarget(1);
+    EXPECT_EQ(copy.record, warp2);
+    EXPECT_EQ(g_navigationMgr.m_routeTarget.record, warp2) << "the copy is the route target kept";
+}
+
+} // namespace

@@ -230,3 +230,60 @@ TEST_F(NavigationMgrTest, AnAirshipRequestNamesTheMapInSixteenBytes) {
 }
 
 } // namespace
+
+namespace {
+
+/// A map name the resource name table maps onto a map of the tables: starting a guide finds the
+/// map through its real name, and the window's map test accepts both names; marking a position
+/// looks the name up as given only.
+TEST_F(NavigationMgrTest, AnAliasFindsItsMapThroughTheRealName) {
+    folder.Write("data/ResNameTable.txt", "oldvelmor.gat#velmor.gat#\r\n");
+    InstanceCResMgr().ReadNameTable();
+    Stand("velmor", 2, 2);
+    EXPECT_TRUE(g_navigationMgr.StartNavigation("oldvelmor", 0, 5, 0, 10, 20, 1002));
+    EXPECT_EQ(g_navigationMgr.m_currentTarget.record, velmor);
+    EXPECT_EQ(g_navigationMgr.m_text, "velmor") << "the display text names the map record";
+    EXPECT_EQ(g_navigationMgr.GetRouteTargetMapName(), "velmor");
+    struct Case {
+        const char* name;
+        bool on;
+    } cases[] = {{"velmor", true}, {"oldvelmor", true}, {"Velmor", false}, {"eastreach", false}, {"", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(g_navigationMgr.IsRouteTargetOnMap(c.name), c.on) << c.name;
+    EXPECT_FALSE(g_navigationMgr.NavigateToMapPos("oldvelmor", 3, 4));
+    EXPECT_EQ(g_navigationMgr.m_routeTarget.record, velmor) << "a refused mark changes nothing";
+    folder.Write("data/ResNameTable.txt", "");
+    InstanceCResMgr().ReadNameTable();
+}
+
+/// The map a route target lies on, by its kind: the record for maps, the record's map for NPCs,
+/// monsters and route steps (an item route's being the map the player is on), none otherwise.
+TEST_F(NavigationMgrTest, TheRouteTargetsMapByKind) {
+    CNavi_Map* eastreach = Map("eastreach");
+    CNavi_Object* mira = g.Npc(eastreach, "Mira", 4, 4);
+    CNavi_Object* wolf = g.Monster(eastreach, "Dusk Wolf", 1002, 12, 0);
+    CNavi_Link* gate = g.Link(eastreach, 1, 1, velmor, 5, 5);
+    CNavi_Link* feather = g.ItemRoute("Homing Feather", eastreach, 3, 3);
+    g_gameState.m_curMapName = "velmor";
+    struct Case {
+        const char* what;
+        NaviSearchResult target;
+        const char* map;
+    } cases[] = {
+        {"a cell", NaviSearchResult(0, eastreach, 1, 2, ""), "eastreach"},
+        {"a map", NaviSearchResult(1, eastreach), "eastreach"},
+        {"an NPC", NaviSearchResult(2, mira), "eastreach"},
+        {"a monster", NaviSearchResult(3, wolf), "eastreach"},
+        {"a warp step", NaviSearchResult(6, static_cast<CNavi_Object*>(gate)), "eastreach"},
+        {"an item-route step", NaviSearchResult(6, static_cast<CNavi_Object*>(feather)), "velmor"},
+        {"another kind", NaviSearchResult(4, eastreach), ""},
+        {"no record", NaviSearchResult(1, static_cast<CNavi_Map*>(nullptr)), ""},
+    };
+    for (const Case& c : cases) {
+        g_navigationMgr.m_routeTarget = c.target;
+        EXPECT_EQ(g_navigationMgr.GetRouteTargetMapName(), c.map) << c.what;
+        EXPECT_EQ(g_navigationMgr.IsRouteTargetOnMap("eastreach"), std::string(c.map) == "eastreach") << c.what;
+    }
+}
+
+} // namespace
