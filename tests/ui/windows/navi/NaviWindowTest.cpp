@@ -1,8 +1,10 @@
 // The navigation window made by id: its views from the manager's flags, searching and the two
-// lists, the route options, sharing a position, closing, the road-icon style and user route files.
+// lists, the route options, sharing a position, closing, the back and guide buttons, the road-icon
+// style and user route files.
 #include "NaviFixture.h"
 
 #include "replay/ReplayMgr.h"
+#include "state/GameState.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
@@ -383,4 +385,78 @@ TEST_F(NaviWindow, TheCrossHairFollowsTheMouseInsideThePicture) {
         EXPECT_EQ(at(px, c.mx, probeY) != at(plain, c.mx, probeY), c.column) << c.mx << "," << c.my;
         EXPECT_EQ(at(px, probeX, c.my) != at(plain, probeX, c.my), c.row) << c.mx << "," << c.my;
     }
+}
+
+TEST_F(NaviWindow, TheBackButtonSwitchesBetweenTheSearchAndTheRouteView) {
+    // Mira's group is selected in the results; the Dusk Wolf is guided to when there is a target.
+    struct Case {
+        const char* what;
+        bool target;
+        int state, listView;
+        int listViewAfter;
+        const void* routeTarget; // the record the route target names afterwards
+    } cases[] = {
+        {"no target, search view: nothing", false, 0, 0, 0, m_eastreach},
+        {"no target, route view: nothing", false, 2, 1, 1, m_eastreach},
+        {"no target, map pick while guiding: the step", false, 2, 2, 1, nullptr},
+        {"no target, map pick: the selected result", false, 1, 2, 0, m_mira},
+        {"route view: the selected result", true, 2, 1, 0, m_mira},
+        {"map pick without guidance: the selected result", true, 1, 2, 0, m_mira},
+        {"search view: the step", true, 1, 0, 1, m_wolf},
+        {"map pick while guiding: the step", true, 2, 2, 1, m_wolf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CNavigationMgr& nav = g_navigationMgr;
+        UINavigationV4Wnd* w = Open();
+        ASSERT_NE(w, nullptr);
+        nav.m_results = {NaviSearchResult(2, m_mira, 40, 50, "Mira")};
+        nav.m_resultGroups = {{0}};
+        nav.m_selectedGroup = nav.m_selectedColumn = 0;
+        nav.m_currentTarget = c.target ? NaviSearchResult(3, m_wolf) : NaviSearchResult();
+        nav.m_routeTarget = NaviSearchResult(1, m_eastreach);
+        nav.m_state = c.state;
+        nav.m_listView = c.listView;
+        w->Relayout();
+        w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlBack, 0, 0, 0);
+        EXPECT_EQ(nav.m_listView, c.listViewAfter);
+        EXPECT_EQ(nav.m_routeTarget.record, c.routeTarget);
+        EXPECT_EQ(At(w->m_resultList), c.listViewAfter == 0 ? "1,70" : "hidden");
+        EXPECT_EQ(nav.m_state, c.state) << "the back button leaves the guidance alone";
+    }
+}
+
+TEST_F(NaviWindow, TheGuideButtonGuidesOnlyToAnAdoptedDestination) {
+    auto* gate = new CNavi_Link(200, 0, "gate", nullptr, 5, 5, m_velmor, m_eastreach, 1, 1);
+    m_velmor->AddLink(gate);
+    struct Case {
+        const char* what;
+        NaviSearchResult target;
+        const char* stand; // the map the player is on
+        const void* current; // the current target's record afterwards
+        int listView;
+    } cases[] = {
+        {"a route step is no destination", NaviSearchResult(6, static_cast<CNavi_Object*>(gate)), "velmor",
+         nullptr, 0},
+        {"nothing to adopt", NaviSearchResult(), "velmor", nullptr, 0},
+        {"a player's map without records", NaviSearchResult(1, m_eastreach), "reef", m_eastreach, 0},
+        // Standing on the destination map: the guide arrives at once and shows the route view.
+        {"the map the player is on", NaviSearchResult(1, m_eastreach), "eastreach", nullptr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CNavigationMgr& nav = g_navigationMgr;
+        UINavigationV4Wnd* w = Open();
+        ASSERT_NE(w, nullptr);
+        nav.ResetRoute(true);
+        nav.m_listView = 0;
+        nav.SetDestination(m_eastreach, -1, -1);
+        g_gameState.m_curMapName = c.stand;
+        nav.m_routeTarget = c.target;
+        w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlGuide, 0, 0, 0);
+        EXPECT_EQ(nav.m_currentTarget.record, c.current);
+        EXPECT_EQ(nav.m_listView, c.listView);
+        EXPECT_EQ(At(w->m_resultList), c.listView == 0 ? "1,70" : "hidden");
+    }
+    g_gameState.m_curMapName.clear();
 }
