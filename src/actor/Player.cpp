@@ -15,6 +15,7 @@
 #include "platform/time/Time.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/PathFinder.h"
 #include "world/World.h"
@@ -33,8 +34,6 @@ bool Hidden(uint32_t option) { return (option >> 1) & 1u; }
 
 /// Skill objects whose "attack" is a plain attack on the object itself.
 constexpr std::initializer_list<int> kAttackableSkillJobs = {141, 143, 152, 218, 222, 230};
-
-constexpr int kCameraInfoWnd = 289;
 
 constexpr uint32_t kWalkThrottle = 350, kApproachThrottle = 450, kAttackThrottle = 1200;
 
@@ -138,7 +137,7 @@ bool CPlayer::OnProcess() {
     UpdateLookMarker(GetActionSetKind() > 0);
     // The camera information window shows where the camera stands behind the player.
     if (g_gameState.m_cameraInfoShown)
-        if (UIWindow* info = g_windowMgr.GetWindow(kCameraInfoWnd))
+        if (UIWindow* info = g_windowMgr.GetWindow(kWndViewCameraInfo))
             info->InvalidateAll();
     return result;
 }

@@ -5,12 +5,13 @@
 #include "app/MainWnd.h"
 #include "app/Mouse.h"
 #include "data/tables/MsgString.h"
-#include "ui/windows/sns/UIConnectTwitterWnd.h"
-#include "state/GameState.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
+#include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/sns/UIConnectTwitterWnd.h"
 
 int g_snsLinked = 0;
 std::string g_snsApiHost = "https://api.twitter.com";
@@ -19,7 +20,6 @@ namespace browser = plat::browser;
 
 namespace {
 constexpr int kCmdNavigate = 1000;
-constexpr int kWndConnectTwitter = 282;
 
 void MarkPostingWindow(bool linked) {
     if (auto* w = dynamic_cast<UIConnectTwitterWnd*>(g_windowMgr.GetWindow(kWndConnectTwitter)))

@@ -40,7 +40,7 @@ bool IsCurrentMap(const CNavi_Map& map) {
 }
 
 void RefreshNavigationWindow() {
-    if (auto* window = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(CNavigationMgr::kNavigationWnd)))
+    if (auto* window = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(kWndNavigationV4)))
         window->Relayout();
 }
 
@@ -369,11 +369,11 @@ void CNavigationMgr::OnArrived() {
 void CNavigationMgr::ResumeGuidance() {
     if (m_state == 1) {
         PreparePreview();
-        g_windowMgr.MakeWindow(kNavigationWnd);
+        g_windowMgr.MakeWindow(kWndNavigationV4);
     } else if (m_state == 2) {
         ShowResultMessage(ContinueFromCurrentMap(), 1);
         if (!m_windowHidden)
-            g_windowMgr.MakeWindow(kNavigationWnd);
+            g_windowMgr.MakeWindow(kWndNavigationV4);
     }
 }
 

@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "navi/NavigationMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
 namespace {
 
-constexpr int kMsgControl = 6;       // a control of the window reports (a click)
 constexpr int kMaximiseButton = 177; // leaves the compact view and shows the window
-constexpr int kWorldMapWnd = 140;
 
 bool InList(const std::vector<NaviSearchResult>& list, int n) {
     return n >= 0 && static_cast<size_t>(n) < list.size();
@@ -34,13 +34,13 @@ bool CNavigationMgr::SearchByText(std::string text, int category, int windowHidd
     m_category = category;
     RunSearch();
     if (!m_windowHidden) {
-        if (UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd)) {
+        if (UIWindow* window = g_windowMgr.GetWindow(kWndNavigationV4)) {
             window->SendMsg(nullptr, kMsgControl, kMaximiseButton, 0, 0, 0);
-            if (auto* worldMap = dynamic_cast<UIVmMapWnd*>(g_windowMgr.GetWindow(kWorldMapWnd)))
+            if (auto* worldMap = dynamic_cast<UIVmMapWnd*>(g_windowMgr.GetWindow(kWndVmMap)))
                 worldMap->ShowSearchResults();
         } else
-            g_windowMgr.MakeWindow(kNavigationWnd);
-        if (UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd))
+            g_windowMgr.MakeWindow(kWndNavigationV4);
+        if (UIWindow* window = g_windowMgr.GetWindow(kWndNavigationV4))
             g_windowMgr.BringToFront(window);
     }
     return true;
@@ -60,7 +60,7 @@ bool CNavigationMgr::RunSearch() {
 bool CNavigationMgr::RunCategorySearch() {
     if (!Search(m_text, m_category, m_results))
         return false;
-    if (auto* window = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(kNavigationWnd)))
+    if (auto* window = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(kWndNavigationV4)))
         window->RefreshResultList();
     return true;
 }

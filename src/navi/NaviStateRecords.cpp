@@ -430,7 +430,7 @@ void CNavigationMgr::WriteStateRecords(std::vector<uint8_t>& snapshot) const {
 }
 
 int CNavigationMgr::ReadStateRecords(const std::vector<uint8_t>& block) {
-    g_windowMgr.DeleteWindow(kNavigationWnd);
+    g_windowMgr.DeleteWindow(kWndNavigationV4);
     ResetRoute(true);
     CStateRecordReader records(block);
     SStateRecordHeader header;

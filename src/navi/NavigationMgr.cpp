@@ -122,12 +122,12 @@ bool CNavigationMgr::StartNavigation(std::string name, int kind, int options, in
         worldMap->ShowNavigationRoute();
     }
     m_listView = 1;
-    UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd);
+    UIWindow* window = g_windowMgr.GetWindow(kWndNavigationV4);
     if (window)
         m_windowHidden = false;
     if (!m_windowHidden) {
         if (!window)
-            g_windowMgr.MakeWindow(kNavigationWnd);
+            g_windowMgr.MakeWindow(kWndNavigationV4);
         else if (auto* navigation = dynamic_cast<UINavigationV4Wnd*>(window))
             navigation->Relayout();
         else
@@ -159,8 +159,8 @@ bool CNavigationMgr::NavigateToMapPos(std::string name, int x, int y) {
     if (m_state != 2)
         m_state = 1;
     PreparePreview();
-    g_windowMgr.MakeWindow(kNavigationWnd);
-    if (UIWindow* window = g_windowMgr.GetWindow(kNavigationWnd)) {
+    g_windowMgr.MakeWindow(kWndNavigationV4);
+    if (UIWindow* window = g_windowMgr.GetWindow(kWndNavigationV4)) {
         window->StartFade(255);
         if (auto* navigation = dynamic_cast<UINavigationV4Wnd*>(window))
             navigation->Relayout();

@@ -4,6 +4,7 @@
 /// the ground and the state the navigation windows show. One global object, `g_navigationMgr`.
 #include "navi/NaviRecords.h"
 #include "navi/NaviSearchResult.h"
+#include "ui/WindowIds.h"
 #include "world/PathFinder.h"
 
 #include <array>
@@ -66,7 +67,6 @@ class CNavigationMgr {
     };
     /// Destination kinds of NaviSearchResult as the guide uses them.
     enum TargetKind : int { kCell = 0, kWholeMap = 1, kNpc = 2, kMonster = 3, kRouteStep = 6 };
-    static constexpr int kNavigationWnd = 203;
     static constexpr int kNoCost = 50000;
 
     /// The one manager, `g_navigationMgr`.

@@ -4,6 +4,8 @@
 /// for the network and a replay clock, scaled by the playback speed, releases its records.
 #include "mode/game/ModeMessages.h"
 #include "platform/fs/FileHandle.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -52,14 +54,6 @@ enum ModeMsg : int {
     kMsgToFileList =
         modemsg::kReplayToCharSelection, ///< leave the replay for the file list (login start sub-state 26)
 };
-
-/// Window ids and messages of the replay windows that the recorder and the pump talk to.
-constexpr int kPlaybackControlWnd = 187;
-constexpr int kRecordControlWnd = 198;
-constexpr int kMsgPlaybackProgress = 60;
-constexpr int kMsgPlaybackEnded = 35;
-constexpr int kMsgRecordingProgress = 116;
-constexpr int kMsgRecordingMapChanged = 123;
 } // namespace replay
 
 /// The header fields of a replay file; the key block is {magic, date, time}.

@@ -23,11 +23,11 @@ void CReplayPacketSource::BeginPump() {
     }
     m_pumpState = m_mgr.state;
     if (m_pumpState == 7) {
-        if (UIWindow* w = g_windowMgr.GetWindow(kPlaybackControlWnd))
+        if (UIWindow* w = g_windowMgr.GetWindow(kWndReplayControl))
             w->SendMsg(nullptr, kMsgPlaybackProgress, 0, 0, 0, 0);
     } else if (m_pumpState == 2) {
         m_mgr.UpdateFileHeader(kUpdatePeriodic);
-        if (UIWindow* w = g_windowMgr.GetWindow(kRecordControlWnd))
+        if (UIWindow* w = g_windowMgr.GetWindow(kWndReplayRECControl))
             w->SendMsg(nullptr, kMsgRecordingProgress, 0, 0, 0, 0);
     }
 }

@@ -6,6 +6,7 @@
 #include "data/tables/MsgString.h"
 #include "state/ItemListOps.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kTitleWnd = 10;
 constexpr int kTrackerFullMsg = 2680;
 constexpr uint32_t kTrackerFullColour = 0x64FFFF;
 constexpr size_t kLineWidth = 40;
@@ -99,7 +99,7 @@ int CGameState::AddTitleFromAchievement(int id) {
         return -1;
     m_vecTitleIds.push_back(title);
     std::sort(m_vecTitleIds.begin(), m_vecTitleIds.end(), [this](int a, int b) { return IsTitleLess(a, b); });
-    state::SendToWindow(kTitleWnd, 60);
+    state::SendToWindow(kWndEquip, 60);
     return title;
 }
 

@@ -15,6 +15,7 @@
 #include "state/ItemListOps.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -22,7 +23,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kExchangeWnd = 31;
 constexpr int kHiddenHotKeyIds[] = {130, 133, 134, 136, 143, 145};
 
 bool IsHiddenHotKeyId(int id) {
@@ -166,12 +166,12 @@ bool CGameState::IsInSwapSet(int inventoryIndex) const {
 
 void CGameState::SetExchangeMoney(int money) {
     m_exchangeMoney = money;
-    state::SendToWindow(kExchangeWnd, 23);
+    state::SendToWindow(kWndExchange, 23);
 }
 
 void CGameState::SetExchangeOtherMoney(int money) {
     m_exchangeOtherMoney = money;
-    state::SendToWindow(kExchangeWnd, 23);
+    state::SendToWindow(kWndExchange, 23);
 }
 
 void CGameState::AddExchangeOtherItem(const CItemRecord& item) {
@@ -179,7 +179,7 @@ void CGameState::AddExchangeOtherItem(const CItemRecord& item) {
                              [](const CItemRecord& r) { return r.m_count == 0; });
     if (free != m_exchangeOtherSlots.end())
         *free = item;
-    state::SendToWindow(kExchangeWnd, 23);
+    state::SendToWindow(kWndExchange, 23);
 }
 
 const CItemRecord* CGameState::FindCashShopItem(int tab, int itemId) const {

@@ -6,14 +6,12 @@
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kHomunInfoWnd = 113;
-constexpr int kMercInfoWnd = 125;
 
 /// Hunger and intimacy both fall into these five bands of 0-100.
 int Band(int v) {
@@ -173,8 +171,8 @@ bool CGameState::IsMyCompanionId(int id) const {
     return id != -1 && (id == m_homunId || id == m_mercId || id == m_petActorId || id == m_spiritId);
 }
 
-void CGameState::RefreshHomunInfoWnd() { RefreshInfoWnd(kHomunInfoWnd); }
-void CGameState::RefreshMercInfoWnd() { RefreshInfoWnd(kMercInfoWnd); }
+void CGameState::RefreshHomunInfoWnd() { RefreshInfoWnd(kWndHomunInfo); }
+void CGameState::RefreshMercInfoWnd() { RefreshInfoWnd(kWndMerInfo); }
 
 void CGameState::ResetPetFields() {
     m_petJob = -1;

@@ -5,6 +5,7 @@
 #include "placeholders/SceneObjects.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/core/UIEquipWnd.h"
 #include "world/World.h"
@@ -15,7 +16,6 @@ using namespace state;
 
 namespace {
 
-constexpr int kEquipWnd = 10;
 constexpr int kAmmoStatusId = 695;
 
 /// Extra locations are worn on the regular slot numbers: each mask's regular counterpart.
@@ -256,5 +256,5 @@ int CGameState::GetItemViewId(int itemId) {
 
 void CGameState::SetEquipWndFlag(int value) {
     m_equipWndFlag = value;
-    SendToWindow(kEquipWnd, 60);
+    SendToWindow(kWndEquip, 60);
 }

@@ -4,6 +4,7 @@
 
 #include "data/tables/MsgString.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -12,12 +13,10 @@ CGuildInfo g_guildInfo;
 
 namespace {
 
-constexpr int kFirstGuildWnd = 60;
-constexpr int kLastGuildWnd = 66;
 constexpr int kNamelessMsg = 581;
 
 UIWindow* GetOpenGuildWindow() {
-    for (int id = kFirstGuildWnd; id <= kLastGuildWnd; ++id)
+    for (int id = kWndGuildInfoManage; id <= kWndGuildTotalInfo; ++id)
         if (UIWindow* w = g_windowMgr.GetWindow(id))
             return w;
     return nullptr;

@@ -1,8 +1,9 @@
 // Inventory, cart, storage and the NPC trade lists.
 #include "replay/ReplayMgr.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/WindowIds.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,9 +12,6 @@ using namespace state;
 
 namespace {
 
-constexpr int kCartWnd = 40;
-constexpr int kStorageWnd = 33;
-constexpr int kReplayBarWnd = 187;
 constexpr int kReplayItemOption = 2;
 
 bool IsEquipmentType(int type) {
@@ -133,7 +131,7 @@ uint32_t CGameState::GetItemNameColor(const CItemRecord& item) {
 // ---------------------------------------------------------------- cart and storage
 
 bool CGameState::AddCartItem(const CItemRecord& item) {
-    return Merge(m_cartList, item, Key::Index, {kCartWnd});
+    return Merge(m_cartList, item, Key::Index, {kWndMerchantItem});
 }
 
 namespace {
@@ -148,7 +146,7 @@ bool RemoveAndRefresh(ItemList& list, int index, int count, int window) {
 } // namespace
 
 bool CGameState::RemoveCartItem(int index, int count) {
-    return RemoveAndRefresh(m_cartList, index, count, kCartWnd);
+    return RemoveAndRefresh(m_cartList, index, count, kWndMerchantItem);
 }
 void CGameState::FindCartItemByIndex(CItemRecord& out, int index) const {
     CopyOf(FindIndex(m_cartList, index), m_cartList, out);
@@ -159,19 +157,20 @@ int CGameState::GetCartItemCount(int index) const {
 }
 int CGameState::GetCartCount() const { return Size(m_cartList); }
 void CGameState::ClearCart() { m_cartList.clear(); }
-void CGameState::RefreshCartWnd() { Send({kCartWnd}); }
+void CGameState::RefreshCartWnd() { Send({kWndMerchantItem}); }
 
 bool CGameState::AddStorageItem(const CItemRecord& item, bool notify) {
-    if (g_windowMgr.GetWindow(kReplayBarWnd) && !CReplayMgr::GetInstance()->header.options[kReplayItemOption])
+    if (g_windowMgr.GetWindow(kWndReplayControl) &&
+        !CReplayMgr::GetInstance()->header.options[kReplayItemOption])
         return true;
-    return Merge(m_storageList, item, Key::Index, {notify ? kStorageWnd : Refresh::kNone});
+    return Merge(m_storageList, item, Key::Index, {notify ? kWndItemStore : Refresh::kNone});
 }
 
 bool CGameState::RemoveStorageItem(int index, int count) {
-    return RemoveAndRefresh(m_storageList, index, count, kStorageWnd);
+    return RemoveAndRefresh(m_storageList, index, count, kWndItemStore);
 }
 void CGameState::ClearStorage() { m_storageList.clear(); }
-void CGameState::RefreshStorageWnd() { Send({kStorageWnd}); }
+void CGameState::RefreshStorageWnd() { Send({kWndItemStore}); }
 int CGameState::GetStorageCount() const { return Size(m_storageList); }
 
 // ---------------------------------------------------------------- NPC trade lists

@@ -1,10 +1,11 @@
 // Items put on and taken off, offered in an exchange, leaving the swap set or coming back from a mail:
 // the records move between the lists, the chat window gets the notice line, the windows refresh.
 #include "data/tables/MsgString.h"
-#include "ui/manager/UIWindowMgr.h"
-#include "ui/windows/core/UIEquipWnd.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/WindowIds.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/core/UIEquipWnd.h"
 
 #include <algorithm>
 
@@ -12,14 +13,6 @@ using namespace state;
 
 namespace {
 
-constexpr int kParamChangeWnd = 50;
-constexpr int kMessengerWnd = 34;
-constexpr int kShortcutWnd = 36;
-constexpr int kSkillTreeWnd = 37;
-constexpr int kHomunSkillWnd = 114;
-constexpr int kMercSkillWnd = 126;
-constexpr int kQuickSlotWnd = 159;
-constexpr int kMailComposeWnd = 264;
 constexpr uint32_t kPutOnColour = 0xC8FF00;
 constexpr uint32_t kTakenOffColour = 0xFF;
 constexpr int kNoticeChannel = 6;
@@ -49,7 +42,7 @@ bool CGameState::OnItemEquipped(CItemRecord item) {
         SetEquipItem(item);
     if (item.m_wearLocation != kAmmoLocation)
         RemoveInventoryItem(item.m_index, 1);
-    SendToWindow(kParamChangeWnd, 60);
+    SendToWindow(kWndItemParamChangeDisplay, 60);
     return true;
 }
 
@@ -77,7 +70,7 @@ bool CGameState::OnItemUnequipped(int location, int index) {
         TakeOff(*this, m_equipSlots, location);
     }
     g_windowMgr.InvalidateDataWindows();
-    SendToWindow(kParamChangeWnd, 60);
+    SendToWindow(kWndItemParamChangeDisplay, 60);
     return true;
 }
 
@@ -87,7 +80,7 @@ bool CGameState::OnExtraItemUnequipped(int location) {
     else
         TakeOff(*this, m_extraEquipSlots, location);
     RefreshWindows();
-    SendToWindow(kParamChangeWnd, 60);
+    SendToWindow(kWndItemParamChangeDisplay, 60);
     return true;
 }
 
@@ -133,25 +126,25 @@ void CGameState::OnAttachmentReturned(int index, int count) {
         it->m_count = count >= it->m_count ? 0 : it->m_count - count;
         g_windowMgr.NotifyItemListChanged();
     }
-    SendToWindow(kMailComposeWnd, 23);
+    SendToWindow(kWndZizozCompose, 23);
 }
 
-void CGameState::RefreshFriendWindow() { SendToWindow(kMessengerWnd, 23); }
+void CGameState::RefreshFriendWindow() { SendToWindow(kWndMessengerGroup, 23); }
 
 void CGameState::RefreshHomunSkillWindows() {
-    SendToWindow(kHomunSkillWnd, 23);
-    SendToWindow(kShortcutWnd, 23);
+    SendToWindow(kWndSkillList, 23);
+    SendToWindow(kWndShortCut, 23);
 }
 
 void CGameState::RefreshMercSkillWindows() {
-    SendToWindow(kMercSkillWnd, 23);
-    SendToWindow(kShortcutWnd, 23);
+    SendToWindow(kWndMercSkill, 23);
+    SendToWindow(kWndShortCut, 23);
 }
 
 void CGameState::RefreshSkillWindows() {
-    SendToWindow(kSkillTreeWnd, 23);
-    SendToWindow(kShortcutWnd, 23);
-    SendToWindow(kQuickSlotWnd, 23);
+    SendToWindow(kWndNewSkillList, 23);
+    SendToWindow(kWndShortCut, 23);
+    SendToWindow(kWndQuikSlot, 23);
 }
 
 void CGameState::ResetLoginValues() {

@@ -10,6 +10,7 @@
 #include "file/LineFile.h"
 #include "mode/game/GameMode.h"
 #include "state/ItemListOps.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/StateRecord.h"
 
@@ -22,7 +23,6 @@ using state::SendToWindow;
 
 namespace {
 
-constexpr int kWndMessenger = 34;
 constexpr uint32_t kFriendNoticeColour = 0xFFFF00;
 constexpr int kFriendLoginMsg = 1041;
 constexpr int kFriendLogoutMsg = 1042;
@@ -219,7 +219,7 @@ bool CGameState::IsPartyMemberOnline(int accountId, bool onlyOnline) const {
 }
 
 void CGameState::RefreshPartyWnd() {
-    SendToWindow(kWndMessenger, 23);
+    SendToWindow(kWndMessengerGroup, 23);
     g_windowMgr.RebuildMiniParty();
 }
 
@@ -236,7 +236,7 @@ void CGameState::UpdateFriend(int charId, const std::string& name) {
                 mode->SendMsg(modemsg::kFriendRequest0203, accountId, charId, 0);
         }
     }
-    if (UIWindow* w = g_windowMgr.GetWindow(kWndMessenger))
+    if (UIWindow* w = g_windowMgr.GetWindow(kWndMessengerGroup))
         w->Invalidate();
 }
 

@@ -425,14 +425,13 @@ std::vector<uint8_t> CGameState::MakeEntryQueueBlock() {
          {std::pair{uint16_t(6513), q->queueName}, std::pair{uint16_t(6514), q->noticeName}})
         if (const uint32_t n = static_cast<uint32_t>(strnlen(name, sizeof q->queueName)))
             AppendStateRecord(out, MakeStateRecord(id, name, n));
-    if (const auto* queueWnd =
-            dynamic_cast<const UIEntryQueueWnd*>(g_windowMgr.GetWindow(CEntryQueueMgr::kQueueWnd))) {
+    if (const auto* queueWnd = dynamic_cast<const UIEntryQueueWnd*>(g_windowMgr.GetWindow(kWndEntryQueue))) {
         int32_t line = queueWnd->GetSelectedLine();
         AppendField(out, IntField(6515, line));
     }
     // The numbers go before the name, which shows all three when read back.
     if (const auto* standBy =
-            dynamic_cast<const UIEntryQueueStandByWnd*>(g_windowMgr.GetWindow(CEntryQueueMgr::kStandByWnd))) {
+            dynamic_cast<const UIEntryQueueStandByWnd*>(g_windowMgr.GetWindow(kWndEntryQueueStandBy))) {
         int32_t needed = standBy->m_playersNeeded, place = standBy->m_placeInLine;
         AppendField(out, IntField(6517, needed));
         AppendField(out, IntField(6518, place));
@@ -457,15 +456,15 @@ int CGameState::ReadEntryQueueBlock(const std::vector<uint8_t>& block) {
                     playersNeeded = value;
                 else if (id == 6518)
                     placeInLine = value;
-                else if (UIWindow* queueWnd = g_windowMgr.GetWindow(CEntryQueueMgr::kQueueWnd))
+                else if (UIWindow* queueWnd = g_windowMgr.GetWindow(kWndEntryQueue))
                     queueWnd->SendMsg(nullptr, 135, value, 0, 0, 0);
                 return;
             }
             if (id == 6516) {
                 char name[100] = {};
                 std::memcpy(name, bytes.data(), std::min(bytes.size(), sizeof name - 1));
-                if (auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(
-                        g_windowMgr.GetWindow(CEntryQueueMgr::kStandByWnd)))
+                if (auto* standBy =
+                        dynamic_cast<UIEntryQueueStandByWnd*>(g_windowMgr.GetWindow(kWndEntryQueueStandBy)))
                     standBy->SetQueueInfo(name, playersNeeded, placeInLine);
                 return;
             }

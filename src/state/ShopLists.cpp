@@ -1,8 +1,9 @@
 // Player shops (browsed, own set-up, mirror candidates, own open shop), cash-shop tabs, the exchange
 // offers and the mail attachments.
-#include "ui/manager/UIWindowMgr.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/WindowIds.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,12 +12,7 @@ using namespace state;
 
 namespace {
 
-constexpr int kExchangeWnd = 31;
-constexpr int kVendingSetupWnd = 41;
-constexpr int kBuyingStoreSetupWnd = 174;
-constexpr int kMailComposeWnd = 264;
-
-int SetupWnd(bool buyingStore) { return buyingStore ? kBuyingStoreSetupWnd : kVendingSetupWnd; }
+int SetupWnd(bool buyingStore) { return buyingStore ? kWndBuyingSetup : kWndMerchantShopMake; }
 
 int CandidateWnd(int kind) {
     switch (kind) {
@@ -105,7 +101,7 @@ bool CGameState::AddShopSetupItem(const CItemRecord& item, bool buyingStore) {
     if (auto it = FindIndex(m_shopSetupList, item.m_index); it != m_shopSetupList.end()) {
         if (!buyingStore) {
             it->m_count = AddCounts(it->m_count, item.m_count);
-            Send({kVendingSetupWnd});
+            Send({kWndMerchantShopMake});
         }
         return false;
     }
@@ -269,7 +265,7 @@ bool CGameState::IsCashShopItem(int itemId) const {
 
 void CGameState::AddExchangeItem(const CItemRecord& item) {
     AddToSlots(m_exchangeSlots, item);
-    Send({kExchangeWnd});
+    Send({kWndExchange});
 }
 
 void CGameState::CancelExchange() { ClearExchangeOffer(); }
@@ -297,7 +293,7 @@ int CGameState::CountExchangeOtherItems() const { return CountUsed(m_exchangeOth
 
 void CGameState::AddAttachment(const CItemRecord& item) {
     AddToSlots(m_attachments, item);
-    Send({kMailComposeWnd});
+    Send({kWndZizozCompose});
 }
 
 void CGameState::PutAttachment(const CItemRecord& item) {

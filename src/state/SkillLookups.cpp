@@ -12,6 +12,7 @@
 #include "state/ItemListOps.h"
 #include "state/tables/GameTableRows.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowIds.h"
 
 #include <set>
 
@@ -19,7 +20,6 @@ using namespace gametables;
 
 namespace {
 
-constexpr int kSkillTreeWnd = 37;
 constexpr int kTalkIntervalMs = 5000;
 
 const SkillMotionRow* FindRow(const RowIndex<SkillMotionRow>& index, int skillId) {
@@ -95,7 +95,7 @@ float CGameState::GetNpcLocationRadius(int job, bool riding) {
 void CGameState::OnJobChanged() {
     // The new job's trees; the skill tree window adds the tabs of the lists that grew.
     InitSkillTreeView();
-    state::SendToWindow(kSkillTreeWnd, 60);
+    state::SendToWindow(kWndNewSkillList, 60);
 }
 
 void CGameState::ReloadTextTables() {

@@ -3,9 +3,10 @@
 // image of a skill list for the replay.
 #include "state/GameState.h"
 
-#include "ui/manager/UIWindowMgr.h"
 #include "state/ItemListOps.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowIds.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,10 +16,6 @@
 using state::SendToWindow;
 
 namespace {
-
-constexpr int kSkillListWnd1 = 37;
-constexpr int kSkillListWnd2 = 36;
-constexpr int kQuickSlotWnd = 159;
 
 CSkillInfo* FindSkill(std::list<CSkillInfo>& list, int id) {
     auto it = std::find_if(list.begin(), list.end(), [id](const CSkillInfo& s) { return s.m_nId == id; });
@@ -353,7 +350,7 @@ void CGameState::RemoveSkill(int skillId) {
     }
     if (!moved)
         RemoveSkillEntry(skillId);
-    for (int id : {kSkillListWnd1, kSkillListWnd2, kQuickSlotWnd})
+    for (int id : {kWndNewSkillList, kWndShortCut, kWndQuikSlot})
         SendToWindow(id, 23);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/UIScrollWnd.h"
 
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIScrollBar.h"
 
 #include <algorithm>
@@ -7,14 +8,6 @@
 #include <vector>
 
 namespace {
-enum {
-    kMsgVerticalStep = 7,
-    kMsgHorizontalStep = 8,
-    kMsgUp = 9,
-    kMsgDown = 10,
-    kMsgLeft = 11,
-    kMsgRight = 12,
-};
 constexpr int kWheelStep = 3;
 } // namespace
 
@@ -182,9 +175,9 @@ intptr_t UIScrollWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
         return ScrollBy(true, change);
     case kMsgHorizontalStep:
         return ScrollBy(false, change);
-    case kMsgUp:
+    case kMsgPageUp:
         return ScrollBy(true, -1);
-    case kMsgDown:
+    case kMsgPageDown:
         return ScrollBy(true, 1);
     case kMsgLeft:
         return ScrollBy(false, -1);

@@ -38,7 +38,7 @@ using Bytes = std::vector<uint8_t>;
 class QueueWindows : public WindowMgrSpy {
   public:
     std::unique_ptr<UIWindow> MakeWindow(int id) override {
-        if (id == CEntryQueueMgr::kStandByWnd)
+        if (id == kWndEntryQueueStandBy)
             return std::make_unique<UIEntryQueueStandByWnd>();
         return WindowMgrSpy::MakeWindow(id);
     }

@@ -326,7 +326,7 @@ TEST_F(QuestSaved, ShortPayloadsAndLongEntryLists) {
 }
 
 TEST_F(QuestSaved, ReadingASnapshotRefreshesTheWindows) {
-    auto* quests = static_cast<SpyWindow*>(g_windowMgr.MakeWindow(CRenewQuestMgr::kQuestWnd));
+    auto* quests = static_cast<SpyWindow*>(g_windowMgr.MakeWindow(kWndRenewQuest));
     ASSERT_NE(quests, nullptr);
     quests->m_msgs.clear();
     const Bytes empty(4, 0);

@@ -276,8 +276,8 @@ TEST_F(QuestTest, RemovingAndRefreshingReachTheTwoWindows) {
     // The quest text display is a member of the manager; it is put in its place.
     auto* text = new SpyWindow;
     g_windowMgr.AddWindow(text);
-    g_windowMgr.m_members[CRenewQuestMgr::kQuestTextWnd] = text;
-    SpyWindow* quests = static_cast<SpyWindow*>(g_windowMgr.MakeWindow(CRenewQuestMgr::kQuestWnd));
+    g_windowMgr.m_members[kWndQuestDisplay] = text;
+    SpyWindow* quests = static_cast<SpyWindow*>(g_windowMgr.MakeWindow(kWndRenewQuest));
     ASSERT_NE(text, nullptr);
     ASSERT_NE(quests, nullptr);
     mgr->OngoingAt(5);

@@ -43,7 +43,7 @@ class SnsPosting : public WebTest {
         g_windowMgr.SetScreenSize(640, 480);
         RegisterWindowClasses();
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
-            if (id != CConnectSnsMgr::kPostingWnd && id != CConnectSnsMgr::kSelectorWnd)
+            if (id != kWndConnectTwitter && id != kWndControlRect)
                 return nullptr;
             return std::unique_ptr<UIWindow>(FindWindowClass(FindWindowIdRow(id)->className)(0));
         };
@@ -54,8 +54,8 @@ class SnsPosting : public WebTest {
         g_snsLinked = 0;
     }
     void TearDown() override {
-        g_windowMgr.DeleteWindow(CConnectSnsMgr::kPostingWnd);
-        g_windowMgr.DeleteWindow(CConnectSnsMgr::kSelectorWnd);
+        g_windowMgr.DeleteWindow(kWndConnectTwitter);
+        g_windowMgr.DeleteWindow(kWndControlRect);
         g_windowMgr.ProcessDeadWindows();
         CConnectSnsMgr::DestroyInstance();
         EXPECT_EQ(g_connectSnsMgr, nullptr);
@@ -65,10 +65,10 @@ class SnsPosting : public WebTest {
         WebTest::TearDown();
     }
     static UIConnectTwitterWnd* Posting() {
-        return dynamic_cast<UIConnectTwitterWnd*>(g_windowMgr.GetWindow(CConnectSnsMgr::kPostingWnd));
+        return dynamic_cast<UIConnectTwitterWnd*>(g_windowMgr.GetWindow(kWndConnectTwitter));
     }
     static UIControlRectWnd* Selector() {
-        return dynamic_cast<UIControlRectWnd*>(g_windowMgr.GetWindow(CConnectSnsMgr::kSelectorWnd));
+        return dynamic_cast<UIControlRectWnd*>(g_windowMgr.GetWindow(kWndControlRect));
     }
     /// The chat lines since the last call, each with its colour.
     std::vector<std::pair<std::string, intptr_t>> TakeChat() {
@@ -194,7 +194,7 @@ TEST_F(SnsPosting, ACaptureSavesTheNextFreePictureAndKeepsTheOldOnes) {
     w->m_imagePath.clear();
     g_connectSnsMgr->SetCaptureRect(&suppressed, ShotRect{1, 1, 20, 20});
     EXPECT_TRUE(w->m_imagePath.empty());
-    g_windowMgr.DeleteWindow(CConnectSnsMgr::kPostingWnd);
+    g_windowMgr.DeleteWindow(kWndConnectTwitter);
     g_windowMgr.ProcessDeadWindows();
     screen.Close();
 }

@@ -224,9 +224,9 @@ TEST_F(NaviResults, SearchByTextShowsTheWindowUnlessHidden) {
         g_windowMgr.RemoveAllWindows();
         g_windowMgr.ProcessInput();
         if (c.open)
-            g_windowMgr.MakeWindow(CNavigationMgr::kNavigationWnd);
+            g_windowMgr.MakeWindow(kWndNavigationV4);
         ASSERT_TRUE(mgr.SearchByText("aldric", 0, c.hidden));
-        SpyWindow* window = WindowMgrSpy::Window(CNavigationMgr::kNavigationWnd);
+        SpyWindow* window = WindowMgrSpy::Window(kWndNavigationV4);
         EXPECT_EQ(window != nullptr, c.shown) << c.hidden << " " << c.open;
         const bool maximised =
             window && std::any_of(window->m_msgs.begin(), window->m_msgs.end(),

@@ -38,9 +38,9 @@ class ReplayBlocks : public StateTest {};
 /// Opens the queue windows of the ids as the client makes them; every other id a spy window.
 void UseRealQueueWindows(WindowMgrSpy& windows) {
     windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
-        if (id == CEntryQueueMgr::kQueueWnd)
+        if (id == kWndEntryQueue)
             return std::make_unique<UIEntryQueueWnd>();
-        if (id == CEntryQueueMgr::kStandByWnd)
+        if (id == kWndEntryQueueStandBy)
             return std::make_unique<UIEntryQueueStandByWnd>();
         return nullptr;
     };
@@ -417,10 +417,9 @@ TEST_F(ReplayBlocks, TheEntryQueueWindowsRecordsReachOpenWindows) {
         UIEntryQueueWnd* queueWnd = nullptr;
         UIEntryQueueStandByWnd* standBy = nullptr;
         if (c.line >= 0)
-            queueWnd = dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.MakeWindow(CEntryQueueMgr::kQueueWnd));
+            queueWnd = dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.MakeWindow(kWndEntryQueue));
         if (c.waiting)
-            standBy =
-                dynamic_cast<UIEntryQueueStandByWnd*>(g_windowMgr.MakeWindow(CEntryQueueMgr::kStandByWnd));
+            standBy = dynamic_cast<UIEntryQueueStandByWnd*>(g_windowMgr.MakeWindow(kWndEntryQueueStandBy));
         return std::pair{queueWnd, standBy};
     };
     for (const Case& c : cases) {

@@ -236,10 +236,10 @@ void CEntryQueueMgr::OnApplyResult(std::span<const uint8_t> packet) {
     const PacketBytes r(packet);
     const uint8_t result = r.U8(2);
     if (result == 1) {
-        if (OpenWindow(kStandByWnd))
-            g_windowMgr.DeleteWindow(kStandByWnd);
+        if (OpenWindow(kWndEntryQueueStandBy))
+            g_windowMgr.DeleteWindow(kWndEntryQueueStandBy);
         else
-            g_windowMgr.MakeWindow(kStandByWnd);
+            g_windowMgr.MakeWindow(kWndEntryQueueStandBy);
         SetQueueName(r.Name(3).c_str());
         PlaySound("se_btg_request.wav");
         QueueChatLine(2099, kColourCall);
@@ -259,17 +259,17 @@ void CEntryQueueMgr::OnApplyResult(std::span<const uint8_t> packet) {
 void CEntryQueueMgr::OnPlaceInLine(std::span<const uint8_t> packet) {
     const PacketBytes r(packet);
     isApplied = true;
-    if (!OpenWindow(kStandByWnd))
-        g_windowMgr.MakeWindow(kStandByWnd);
+    if (!OpenWindow(kWndEntryQueueStandBy))
+        g_windowMgr.MakeWindow(kWndEntryQueueStandBy);
     const std::string name = r.Name(2);
     if (!selectedQueue)
         selectedQueue = FindQueueByName(name);
     if (selectedQueue)
-        if (auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(OpenWindow(kStandByWnd)))
+        if (auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(OpenWindow(kWndEntryQueueStandBy)))
             standBy->SetQueueInfo(name.c_str(), selectedQueue->teamSize + selectedQueue->opponentSize,
                                   r.I32(26));
-    if (OpenWindow(kQueueWnd))
-        g_windowMgr.DeleteWindow(kQueueWnd);
+    if (OpenWindow(kWndEntryQueue))
+        g_windowMgr.DeleteWindow(kWndEntryQueue);
 }
 
 void CEntryQueueMgr::OnCancelResult(std::span<const uint8_t> packet) {
@@ -277,7 +277,7 @@ void CEntryQueueMgr::OnCancelResult(std::span<const uint8_t> packet) {
     switch (result) {
     case 1:
         MessageBoxOf(2110);
-        g_windowMgr.DeleteWindow(kStandByWnd);
+        g_windowMgr.DeleteWindow(kWndEntryQueueStandBy);
         isApplied = false;
         break;
     case 3:
@@ -288,7 +288,7 @@ void CEntryQueueMgr::OnCancelResult(std::span<const uint8_t> packet) {
         break;
     case 14:
         MessageBoxOf(2113);
-        g_windowMgr.DeleteWindow(kStandByWnd);
+        g_windowMgr.DeleteWindow(kWndEntryQueueStandBy);
         isApplied = false;
         break;
     default:
@@ -310,11 +310,11 @@ void CEntryQueueMgr::OnEnterRequest(std::span<const uint8_t> packet) {
     const PacketBytes r(packet);
     SetQueueName(r.Name(2).c_str());
     SetNoticeName(r.Name(26).c_str());
-    if (OpenWindow(kRequestWnd)) {
-        g_windowMgr.DeleteWindow(kRequestWnd);
+    if (OpenWindow(kWndEntryQueueRequest)) {
+        g_windowMgr.DeleteWindow(kWndEntryQueueRequest);
         return;
     }
-    g_windowMgr.MakeWindow(kRequestWnd);
+    g_windowMgr.MakeWindow(kWndEntryQueueRequest);
     PlaySound("se_btg_ready.wav");
     QueueChatLine(2115, kColourCall);
 }

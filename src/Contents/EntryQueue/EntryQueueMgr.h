@@ -3,6 +3,7 @@
 /// player's application state, the four requests and the handlers of the queue packets, which
 /// open and close the queue windows and write chat lines and boxes.
 #include "data/xls/TableMng.h"
+#include "ui/WindowIds.h"
 
 #include <cstdint>
 #include <map>
@@ -23,10 +24,6 @@ int AddEntryQueue(lua_State* L);
 
 class CEntryQueueMgr {
   public:
-    /// Window ids: the queue list, the waiting window and the call to enter.
-    static constexpr int kQueueWnd = 157;
-    static constexpr int kStandByWnd = 209;
-    static constexpr int kRequestWnd = 210;
     static constexpr size_t kNameSize = 24;
 
     /// Application types of `Apply`.

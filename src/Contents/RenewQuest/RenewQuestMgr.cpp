@@ -254,8 +254,8 @@ CQuestBaseInfo& CRenewQuestMgr::GetRecommendedBaseInfo(uint32_t id, bool* found)
 }
 
 void CRenewQuestMgr::RefreshWindows() {
-    if (UIWindow* text = g_windowMgr.GetWindow(kQuestTextWnd))
+    if (UIWindow* text = g_windowMgr.GetWindow(kWndQuestDisplay))
         text->Invalidate();
-    if (UIWindow* quests = g_windowMgr.GetWindow(kQuestWnd))
+    if (UIWindow* quests = g_windowMgr.GetWindow(kWndRenewQuest))
         quests->SendMsg(nullptr, 23, 1, 0, 0, 0);
 }

@@ -3,6 +3,8 @@
 /// (completed with their texts from the quest data script) and the recommended quests the script
 /// proposes; the two saved lists of the window's check boxes, the condition text of hunting
 /// entries and the replay snapshot of the ongoing list.
+#include "ui/WindowIds.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -65,10 +67,6 @@ struct CRecommendedQuestInfo : CQuestBaseInfo {
 
 class CRenewQuestMgr {
   public:
-    /// Window ids the manager refreshes, and the basic information window it measures with.
-    static constexpr int kQuestTextWnd = 204;
-    static constexpr int kQuestWnd = 321;
-
     /// False when an instance exists or the object could not be made. Runs no script.
     static bool CreateInstance();
     static void DestroyInstance();

@@ -9,6 +9,8 @@
 #include "mode/game/chat/ModeChat.h"
 #include "platform/window/Input.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -23,9 +25,6 @@ int g_isWheelUsed = 0;
 
 namespace {
 
-constexpr int kWndPopupMenu = 18;
-constexpr int kWndShortcut = 36;
-constexpr int kMsgUseShortcutSlot = 41;
 enum CamLimit {
     kMinDist,
     kDistRange,
@@ -49,7 +48,7 @@ float RaiseThenLower(float v, float low, float high) {
 }
 
 void UseShortcutSlot(int slot) {
-    if (UIWindow* bar = g_windowMgr.GetWindow(kWndShortcut))
+    if (UIWindow* bar = g_windowMgr.GetWindow(kWndShortCut))
         bar->SendMsg(nullptr, kMsgUseShortcutSlot, slot, 0, 0, 0);
 }
 
@@ -115,7 +114,7 @@ void CGameMode::ProcessCameraDrag() {
     const int x = g_mouse.GetX(), y = g_mouse.GetY();
     switch (g_mouse.GetRBtn()) {
     case CMouse::BUTTON_PRESSED:
-        g_windowMgr.DeleteWindow(kWndPopupMenu);
+        g_windowMgr.DeleteWindow(kWndMenu);
         SendMsg(modemsg::kEndDrag, 0, 0, 0);
         SendMsg(modemsg::kClearPendingSkill, 0, 0, 0);
         Chat().menu.m_rightPressX = x;

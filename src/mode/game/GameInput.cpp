@@ -15,6 +15,7 @@
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
@@ -31,11 +32,6 @@ int g_isShiftHeld = 0;
 
 namespace {
 
-constexpr int kPopupMenuWnd = 18;
-constexpr int kWndChatRoom = 28;
-constexpr int kWndExchange = 31;
-constexpr int kWndStore = 33;
-constexpr int kWndCollection = 196;
 constexpr int kMsgSetUpShopHere = 2915;
 constexpr int kAnswerYes = 164;
 enum PlayerMsg {
@@ -386,7 +382,7 @@ int CGameMode::ProcessPick(int r, const CPickArea* pick) {
     if (MacroReportTakesActor(*this, pick))
         return -1;
     // The slot machine takes the player's clicks while it spins: the map's objects stay as they are.
-    if (g_windowMgr.GetWindow(kWndCollection))
+    if (g_windowMgr.GetWindow(kWndCollectionSystem))
         return r;
     if (m_targetMode == 1)
         return r;
@@ -508,7 +504,7 @@ int CGameMode::ProcessGroundClick(int r) {
     }
     if (!CanWalkTo(x, y) && !FindWalkableCellToward(&x, &y))
         return r;
-    g_windowMgr.DeleteWindow(kPopupMenuWnd);
+    g_windowMgr.DeleteWindow(kWndMenu);
     SendToPlayer(m_world, kWalkToCell, x, y);
     return r;
 }
@@ -557,7 +553,7 @@ void CGameMode::ProcessInput() {
     if (left == CMouse::BUTTON_RELEASED) {
         SendToPlayer(m_world, kStop);
         SendMsg(modemsg::kReleaseDraggedThing, g_mouse.GetX(), g_mouse.GetY(), 0);
-        g_windowMgr.DeleteWindow(kPopupMenuWnd);
+        g_windowMgr.DeleteWindow(kWndMenu);
         m_canRepeatWalk = 1;
     }
     g_isShiftHeld = KeyHeld(plat::VK_SHIFT) ? 1 : 0;
@@ -571,7 +567,7 @@ void CGameMode::ProcessInput() {
         Chat().OpenActorMenu(pick, r);
     UpdateCursorSnap(pick, r);
     const bool allowed = haveWorld && !m_isPlayerDead && !m_isNpcTalking &&
-                         !g_windowMgr.GetWindow(kWndExchange) && !g_windowMgr.GetWindow(kWndStore);
+                         !g_windowMgr.GetWindow(kWndExchange) && !g_windowMgr.GetWindow(kWndItemStore);
     if (allowed) {
         r = ProcessPick(r, pick);
         r = ProcessGroundClick(r);
@@ -630,7 +626,7 @@ void CGameMode::ProcessFollow() {
     if (!g_windowMgr.GetWindow(kWndChatRoom) && player && player->m_stateId != kStateSit) {
         if (!CanWalkTo(x, y) && !FindWalkableCellToward(&x, &y))
             return;
-        g_windowMgr.DeleteWindow(kPopupMenuWnd);
+        g_windowMgr.DeleteWindow(kWndMenu);
         SendToPlayer(m_world, kWalkToCell, x, y);
     } else {
         SendToPlayer(m_world, kTurnToCell, x, y);

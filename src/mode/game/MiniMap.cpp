@@ -14,6 +14,7 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -24,8 +25,6 @@
 
 namespace {
 
-constexpr int kWndMiniMap = 273;
-constexpr int kWndMiniMapZoom = 14;
 constexpr float kMarkDepth = 0.0999f;
 
 CTexture* Texture(const std::string& utf8Name) {
@@ -136,7 +135,7 @@ void CGameMode::DrawMiniMapMark(const float window[4], int cellX, int cellY, int
             m_lastPlayerMarkCell[0] = cellX;
             m_lastPlayerMarkCell[1] = cellY;
             SendTo(kWndMiniMap, 458, cellX, cellY);
-            if (UIWindow* zoom = g_windowMgr.GetWindow(kWndMiniMapZoom))
+            if (UIWindow* zoom = g_windowMgr.GetWindow(kWndMinimapZoom))
                 zoom->Invalidate();
         }
         break;

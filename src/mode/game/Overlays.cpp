@@ -11,16 +11,14 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
-
-constexpr int kWndIllust = 78;
-constexpr int kMsgIllustFrame = 34;
-constexpr int kMsgIllustPicture = 78;
 
 /// An act and sprite pair by their names without extension; false when either is missing.
 bool SpritePair(const std::string& stem, CActRes** act, CSprRes** spr) {

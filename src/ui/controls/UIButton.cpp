@@ -13,6 +13,7 @@
 #include "res/SprRes.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -21,7 +22,6 @@
 
 namespace {
 enum {
-    kMsgControl = 6,
     kHoverReport = 248,
     kIdOk = 161,
     kIdRecordsEdits = 298,

@@ -5,6 +5,7 @@
 #include "data/DataHooks.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/controls/UINaviLinkButton.h"
 #include "ui/controls/UIScrollBar.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 
 namespace {
-enum { kMsgControl = 6, kMsgChatBoxDrawn = 116 };
 constexpr int kNaviLinkId = 415;
 constexpr int kPlaceholderNameMsg = 581;
 /// A message is kept whole only up to this many lines.

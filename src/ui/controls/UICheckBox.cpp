@@ -5,11 +5,11 @@
 #include "app/ModeMgr.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 
 namespace {
-enum { kMsgSecondNotify = 2, kMsgControl = 6, kMsgSelect = 13 };
 constexpr uint32_t kGreyLabel = 0xB5B5B5;
 
 CBitmapRes* LoadForService(const std::string& name) {
@@ -133,7 +133,7 @@ void UIRadioBtn::OnLBtnDown(int, int) {
 void UIRadioBtn::OnMouseHover(int, int) { ShowToolTip(*this, m_toolTip, 10, -20); }
 
 intptr_t UIRadioBtn::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {
-    if (msg == kMsgSelect) {
+    if (msg == kMsgSetState) {
         m_state = static_cast<int>(a);
         Invalidate();
     }

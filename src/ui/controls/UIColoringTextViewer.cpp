@@ -2,13 +2,13 @@
 
 #include "3dlib/DC.h"
 #include "ui/TextLayout.h"
+#include "ui/WindowMessages.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
-constexpr int kMsgAddText = 29;
 constexpr int kLineBytes = 35;
 } // namespace
 

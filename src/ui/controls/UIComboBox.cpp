@@ -2,6 +2,7 @@
 #include "ui/controls/UIComboBox.h"
 
 #include "res/BitmapRes.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
@@ -12,18 +13,6 @@
 
 namespace {
 
-enum {
-    kMsgEnter = 0,
-    kMsgControl = 6,
-    kMsgUp = 18,
-    kMsgDown = 19,
-    kMsgFolded = 23,
-    kMsgAddLine = 31,
-    kMsgChoice = 39,
-    kMsgSelect = 40,
-    kMsgShowLine = 57,
-    kMsgSetTarget = 83,
-};
 constexpr int kDropButton = 250;
 constexpr int kDropDownWindow = 26;
 

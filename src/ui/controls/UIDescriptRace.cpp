@@ -10,6 +10,7 @@
 #include "res/SprRes.h"
 #include "state/GameState.h"
 #include "ui/TextLayout.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-enum { kMsgControl = 6, kMsgSelect = 13 };
 constexpr int kCreationWindow = 278, kRaceControl = 181;
 constexpr int kFrameStepMs = 60;
 constexpr int kPreviewX = 60, kPreviewY = 140;
@@ -38,11 +38,11 @@ UIDescriptRace::UIDescriptRace(int race)
 
 void UIDescriptRace::OnCreate(int cx, int cy) {
     UIBitmapButton::OnCreate(cx, cy);
-    SendMsg(this, kMsgSelect, m_bSelected, 0, 0, 0);
+    SendMsg(this, kMsgSetState, m_bSelected, 0, 0, 0);
 }
 
 intptr_t UIDescriptRace::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {
-    if (msg != kMsgSelect || m_race != 0)
+    if (msg != kMsgSetState || m_race != 0)
         return 0;
     m_bSelected = a != 0;
     const std::string folder = UiFolderPrefix() + "make_character_ver2\\";

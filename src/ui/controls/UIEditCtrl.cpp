@@ -7,6 +7,8 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UINaviLinkButton.h"
 #include "ui/input/Language.h"
@@ -19,14 +21,6 @@
 
 namespace {
 
-enum { kMsgEnter = 0, kMsgShowItem = 24, kMsgItemLink = 98, kMsgInsertNaviLink = 153 };
-enum {
-    kWndItemDescription = 12,
-    kWndCandidate = 51,
-    kWndKeyStroke = 85,
-    kWndItemComparison = 234,
-    kWndMailCompose = 264
-};
 constexpr int kNaviLinkId = 415;
 constexpr int kMailBodyId = 468;
 constexpr uint32_t kNaviLinkColour = 0x9E68F0;
@@ -64,14 +58,14 @@ void ShowLinkedItem(UIWindow* sender, intptr_t item, intptr_t noCompare) {
     auto* record = reinterpret_cast<CItemRecord*>(item);
     if (!record)
         return;
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemDescription))
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
         description->SendMsg(sender, kMsgShowItem, item, 0, 0, 0);
     const CItemRecord* equipped = g_gameState.FindEquippedItem(*record);
     if (g_gameState.m_itemCompareOn && equipped && noCompare == 0) {
-        if (UIWindow* comparison = g_windowMgr.MakeWindow(kWndItemComparison))
+        if (UIWindow* comparison = g_windowMgr.MakeWindow(kWndItemCollection_Comparison))
             comparison->SendMsg(sender, kMsgShowItem, reinterpret_cast<intptr_t>(equipped), 1, 0, 0);
         else
-            g_windowMgr.DeleteWindow(kWndItemComparison);
+            g_windowMgr.DeleteWindow(kWndItemCollection_Comparison);
     }
 }
 
@@ -444,7 +438,7 @@ void UIEditCtrl::InsertNaviLink(const std::string& tagText) {
 }
 
 bool UIEditCtrl::CaretRulesApply() {
-    if (!g_windowMgr.GetWindow(kWndMailCompose))
+    if (!g_windowMgr.GetWindow(kWndZizozCompose))
         return true;
     UIWindow* focus = g_windowMgr.GetFocus();
     return focus && focus->m_id == kMailBodyId;

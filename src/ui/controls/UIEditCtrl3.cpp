@@ -5,6 +5,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/controls/UINaviLinkButton.h"
@@ -19,15 +20,6 @@
 #include <cstring>
 
 namespace {
-enum {
-    kMsgEnter = 0,
-    kMsgScroll = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgUp = 18,
-    kMsgDown = 19,
-    kMsgKeyDown = 256
-};
 constexpr int kNaviLinkId = 415;
 constexpr int kBarOffset = 10;
 

@@ -6,6 +6,7 @@
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/input/Language.h"
@@ -14,10 +15,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-
-namespace {
-enum { kMsgEnter = 0, kMsgControl = 6, kMsgUp = 18, kMsgDown = 19, kMsgKeyDown = 256 };
-} // namespace
 
 std::string FormatCurrencyDigits(const std::string& text) {
     int64_t value = 0;

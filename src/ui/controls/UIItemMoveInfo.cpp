@@ -1,10 +1,12 @@
 #include "ui/controls/UIItemMoveInfo.h"
 
 #include "data/tables/MsgString.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 
 namespace {
-enum { kMsgShowItem = 147, kWndTooltip = 276, kMsgCaption = 2796 };
+enum { kMsgCaption = 2796 };
 } // namespace
 
 void UIItemMoveInfo::SetupCaption() {
@@ -15,11 +17,11 @@ void UIItemMoveInfo::SetupCaption() {
 }
 
 void UIItemMoveInfo::OnMouseHover(int, int) {
-    if (UIWindow* tooltip = g_windowMgr.MakeWindow(kWndTooltip))
-        tooltip->SendMsg(nullptr, kMsgShowItem, m_infoValue, 0, 0, 0);
+    if (UIWindow* tooltip = g_windowMgr.MakeWindow(kWndRoundBoxTooltip))
+        tooltip->SendMsg(nullptr, kMsgShowItemTip, m_infoValue, 0, 0, 0);
 }
 
 void UIItemMoveInfo::OnMouseLeave() {
-    g_windowMgr.ShowWindow(kWndTooltip, false);
+    g_windowMgr.ShowWindow(kWndRoundBoxTooltip, false);
     Invalidate();
 }

@@ -2,6 +2,8 @@
 
 #include "app/ClientInfo.h"
 #include "platform/window/Input.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/input/Language.h"
@@ -13,8 +15,6 @@
 
 namespace {
 
-enum { kMsgItemLink = 98 };
-enum { kWndNpcTextEdit = 100, kWndMailCompose = 264 };
 enum {
     kWhisperInputId = 467,
     kMailBodyId = 468,
@@ -346,14 +346,14 @@ void UIItemTagOnChat::OnTagHook(UIItemTagButton* button, const std::string& befo
 
 UIItemTagOnMail::~UIItemTagOnMail() { ClearTags(); }
 
-UIEditCtrl* UIItemTagOnMail::TargetEdit() { return EditIn(kWndMailCompose, kMailBodyId); }
+UIEditCtrl* UIItemTagOnMail::TargetEdit() { return EditIn(kWndZizozCompose, kMailBodyId); }
 
 bool UIItemTagOnMail::AcceptTag(const std::string& name, int width) {
     return AcceptFor(TargetEdit(), name, width);
 }
 
 void UIItemTagOnMail::OnTagAdded(UIItemTagButton* button) {
-    if (UIWindow* mail = g_windowMgr.GetWindow(kWndMailCompose))
+    if (UIWindow* mail = g_windowMgr.GetWindow(kWndZizozCompose))
         mail->AddChild(button);
 }
 
@@ -361,7 +361,7 @@ void UIItemTagOnMail::OnTagRemoved(UIItemTagButton* button) { DropButton(button)
 
 void UIItemTagOnMail::OnTagHook(UIItemTagButton* button, const std::string& before, int) {
     UIEditCtrl* body = TargetEdit();
-    if (!g_windowMgr.GetWindow(kWndMailCompose) || !body)
+    if (!g_windowMgr.GetWindow(kWndZizozCompose) || !body)
         return;
     std::string rest = before;
     int sum = 0;
@@ -389,7 +389,7 @@ void UIItemTagOnMail::OnTagHook(UIItemTagButton* button, const std::string& befo
 
 UIItemTagOnMegaPhone::~UIItemTagOnMegaPhone() { ClearTags(); }
 
-UIEditCtrl* UIItemTagOnMegaPhone::TargetEdit() { return EditIn(kWndNpcTextEdit, kNpcTextId); }
+UIEditCtrl* UIItemTagOnMegaPhone::TargetEdit() { return EditIn(kWndNpcTextEditDialog, kNpcTextId); }
 
 bool UIItemTagOnMegaPhone::AcceptTag(const std::string& name, int width) {
     if (!AcceptFor(TargetEdit(), name, width))
@@ -400,7 +400,7 @@ bool UIItemTagOnMegaPhone::AcceptTag(const std::string& name, int width) {
 }
 
 void UIItemTagOnMegaPhone::OnTagAdded(UIItemTagButton* button) {
-    if (UIWindow* dialog = g_windowMgr.GetWindow(kWndNpcTextEdit))
+    if (UIWindow* dialog = g_windowMgr.GetWindow(kWndNpcTextEditDialog))
         dialog->AddChild(button);
 }
 
@@ -408,7 +408,7 @@ void UIItemTagOnMegaPhone::OnTagRemoved(UIItemTagButton* button) { DropButton(bu
 
 void UIItemTagOnMegaPhone::OnTagHook(UIItemTagButton* button, const std::string& before, int xHint) {
     UIEditCtrl* edit = TargetEdit();
-    if (!g_windowMgr.GetWindow(kWndNpcTextEdit) || !edit)
+    if (!g_windowMgr.GetWindow(kWndNpcTextEditDialog) || !edit)
         return;
     const int w = GetTextWidth(before.c_str(), static_cast<int>(before.size()), 0, 12, 0);
     int x;

@@ -2,25 +2,13 @@
 
 #include "3dlib/DC.h"
 #include "file/LineFile.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIScrollBar.h"
 
 #include <algorithm>
 
 namespace {
-enum {
-    kMsgControl = 6,
-    kMsgScroll = 7,
-    kMsgScrollPixels = 8,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgLeft = 11,
-    kMsgRight = 12,
-    kMsgUp = 18,
-    kMsgDown = 19,
-    kMsgSelect = 40,
-    kMsgItemLink = 98
-};
 constexpr int kHorzStep = 15;
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/manager/CompanionWindow.h"
@@ -13,14 +14,6 @@
 #include <algorithm>
 
 namespace {
-enum {
-    kMsgControl = 6,
-    kMsgScroll = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgItemLink = 98,
-    kMsgMemberMenu = 49
-};
 constexpr uint32_t kMemberSelection = 0xC8C832;
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "app/Mouse.h"
 #include "data/tables/ItemTables.h"
 #include "data/tables/MsgString.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIColoringTextViewer.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -10,7 +12,7 @@
 #include <string>
 
 namespace {
-enum { kMsgControl = 6, kMsgAddText = 29, kMsgShowItem = 147, kIdClose = 178, kWndTooltip = 276 };
+enum { kIdClose = 178 };
 
 /// The restrictions in the order they are listed: the flag column that selects each and the
 /// message of its line. The auction column (7) has no line.
@@ -38,7 +40,7 @@ void UIRoundBoxTooltipWnd::OnDraw() {
 
 intptr_t UIRoundBoxTooltipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                        intptr_t d) {
-    if (msg == kMsgShowItem) {
+    if (msg == kMsgShowItemTip) {
         if (a != 0)
             ShowRestrictions(static_cast<int>(a));
         // An item without restrictions hid the window: it is not raised again.
@@ -49,7 +51,7 @@ intptr_t UIRoundBoxTooltipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
         return 0;
     }
     if (msg == kMsgControl && a == kIdClose) {
-        g_windowMgr.DeleteWindow(kWndTooltip);
+        g_windowMgr.DeleteWindow(kWndRoundBoxTooltip);
         Invalidate();
         g_windowMgr.BringToFront(this);
         return 0;
@@ -75,7 +77,7 @@ void UIRoundBoxTooltipWnd::ShowRestrictions(int itemId) {
         ++lines;
     }
     if (text.empty()) {
-        g_windowMgr.ShowWindow(kWndTooltip, false);
+        g_windowMgr.ShowWindow(kWndRoundBoxTooltip, false);
         return;
     }
     if (!m_viewer)

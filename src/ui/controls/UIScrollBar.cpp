@@ -4,6 +4,7 @@
 #include "app/ModeMgr.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -12,14 +13,6 @@
 #include <cstdint>
 
 namespace {
-enum {
-    kMsgVerticalStep = 7,
-    kMsgHorizontalStep = 8,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgPageLeft = 11,
-    kMsgPageRight = 12,
-};
 enum { kHoverNone = 0, kHoverFirstArrow = 1, kHoverSecondArrow = 2, kHoverThumb = 3, kHoverPressed = 6 };
 
 CBitmapRes* Piece(const char* name) { return GetUiBitmap(UiFolderPrefix() + name); }

@@ -9,6 +9,7 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
@@ -20,10 +21,6 @@
 
 namespace {
 enum {
-    kMsgControl = 6,
-    kMsgOwner = 28,
-    kMsgConfigure = 34,
-    kMsgPasswordRoom = 47,
     kWindowPassword = 29,
     kWindowVendingShop = 43,
     kWindowBuyingStore = 177,

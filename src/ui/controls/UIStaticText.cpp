@@ -6,6 +6,7 @@
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "ui/TextMeasure.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -14,7 +15,6 @@
 #include <cstdio>
 
 namespace {
-enum { kMsgSelect = 13, kMsgResize = 14, kMsgTabChanged = 22 };
 
 unsigned TextCodePage() {
     return g_codePage > 0 ? static_cast<unsigned>(g_codePage) : plat::codepage::Current();
@@ -294,7 +294,7 @@ void UITab::OnLBtnDown(int, int y) {
 }
 
 intptr_t UITab::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    if (msg != kMsgSelect)
+    if (msg != kMsgSetState)
         return UIWindow::SendMsg(sender, msg, a, b, c, d);
     m_state = static_cast<int>(a);
     Invalidate();

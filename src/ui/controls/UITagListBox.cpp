@@ -5,6 +5,8 @@
 #include "data/tables/ItemTables.h"
 #include "platform/window/Input.h"
 #include "ui/TextLayout.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -16,17 +18,6 @@
 #include <cstring>
 
 namespace {
-enum {
-    kMsgScroll = 7,
-    kMsgScrollLast = 12,
-    kMsgUp = 18,
-    kMsgDown = 19,
-    kMsgAddText = 29,
-    kMsgLinkClick = 98,
-    kMsgOfferItem = 148,
-    kWndItemDescription = 12,
-    kMsgShowItem = 24,
-};
 constexpr int kPlainMode = 138;
 constexpr int kPlainLineBytes = 38;
 constexpr int kDefaultLimit = 35;

@@ -9,6 +9,7 @@
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "ui/TextLayout.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -18,11 +19,6 @@
 
 namespace {
 enum {
-    kMsgControl = 6,
-    kMsgSelect = 13,
-    kMsgLinkClick = 98,
-    kMsgLinkRightClick = 99,
-    kMsgSlotKind = 408,
     kModeCharacterRecord = 8,
     kIdOk = 161,
     kSlotRightClick = 203,
@@ -194,7 +190,7 @@ void UIBmpRadioBtn::OnMouseHover(int, int) {
 }
 
 intptr_t UIBmpRadioBtn::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {
-    if (msg == kMsgSelect) {
+    if (msg == kMsgSetState) {
         m_state = static_cast<int>(a);
         Invalidate();
     }
@@ -278,7 +274,7 @@ void UISlotBmpButton::OnLBtnDown(int x, int y) {
     UIButton::OnLBtnDown(x, y);
     if (!m_parent)
         return;
-    m_parent->SendMsg(this, kMsgSelect, 0, 0, 0, 0);
+    m_parent->SendMsg(this, kMsgSetState, 0, 0, 0, 0);
     m_parent->SendMsg(this, kMsgControl, m_id, 0, 0, 0);
 }
 
@@ -294,7 +290,7 @@ void UISlotBmpButton::OnRBtnDown(int, int) {
 }
 
 intptr_t UISlotBmpButton::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    if (msg == kMsgSelect) {
+    if (msg == kMsgSetState) {
         m_selected = a != 0 ? 1 : 0;
         return 0;
     }

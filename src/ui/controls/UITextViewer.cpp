@@ -2,6 +2,7 @@
 
 #include "3dlib/DC.h"
 #include "ui/TextLayout.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UITextButton.h"
@@ -15,14 +16,6 @@
 #include <cstring>
 
 namespace {
-enum {
-    kMsgScroll = 7,
-    kMsgScrollLast = 12,
-    kMsgUp = 18,
-    kMsgDown = 19,
-    kMsgAddText = 29,
-    kMsgLinkClick = 98,
-};
 constexpr int kDefaultLineBytes = 35;
 constexpr int kPlainMode = 138;
 constexpr int kPlainLineBytes = 38;

@@ -10,6 +10,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/chat/UINewChatWnd.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-enum { kMsgEnter = 0, kMsgClose = 2, kMsgControl = 6, kMsgReplayPause = 35, kMsgShortcutSlot = 41 };
-enum { kMsgShortcutRow = 143, kMsgMenuRefresh = 60 };
 /// Packets the hot keys send.
 constexpr uint16_t kPacketCashShop = 0x0844, kPacketBank = 0x09AB, kPacketShortcutRow = 0x0A01;
 constexpr int kReplayPaused = 6;
@@ -265,7 +264,7 @@ void GameModeMsg(UIWindowMgr&, int) {
 void SocialNetwork(UIWindowMgr& mgr, int) {
     // A second press closes the open posting window.
     if (g_connectSnsMgr && !g_connectSnsMgr->OpenPostWindow(0))
-        Send(mgr.GetWindow(CConnectSnsMgr::kPostingWnd), kMsgControl, 178);
+        Send(mgr.GetWindow(kWndConnectTwitter), kMsgControl, 178);
 }
 
 // clang-format off

@@ -11,6 +11,7 @@
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "world/World.h"
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-enum { kMsgEnter = 0, kMsgEscape = 1, kMsgPageUp = 3, kMsgPageDown = 4, kMsgControl = 6 };
-enum { kMsgArrowUp = 18, kMsgArrowDown = 19, kMsgArrowLeft = 20, kMsgArrowRight = 21 };
 enum {
     kKeyTab = 9,
     kKeyEnter = 13,
@@ -42,7 +41,6 @@ enum {
 enum { kCtlWorldMapTab = 169, kCtlNextTab = 193, kCtlWorldMapAlt = 196, kCtlRefreshHide = 199 };
 constexpr int kReplayCancelOption = 3;
 constexpr int kInterfaceEffect = 164;
-constexpr int kMsgInterfaceEffect = 109;
 constexpr int kReplayMaxWindowId = 330;
 
 bool Held(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
@@ -124,7 +122,7 @@ bool UIWindowMgr::OnSpecialKey(int key, int firstPress) {
     case kKeyPageUp:
     case kKeyPageDown:
         if (UIWindow* w = m_lastActivated) {
-            const int msg = key == kKeyPageUp ? kMsgPageUp : kMsgPageDown;
+            const int msg = key == kKeyPageUp ? kMsgPageUpKey : kMsgPageDownKey;
             const std::vector<UIWindow*> children(w->Children().begin(), w->Children().end());
             w->SendMsg(nullptr, msg, 0, 0, 0, 0);
             for (UIWindow* c : children)

@@ -4,6 +4,7 @@
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
@@ -19,18 +20,6 @@
 #include <string>
 
 namespace {
-
-enum {
-    kMsgLayout = 34,
-    kMsgChatLine = 37,
-    kMsgChatLineAlt = 115,
-    kMsgChatNotice = 15,
-    kMsgChatOpened = 16,
-    kMsgLoadingProgress = 17,
-    kMsgWhisperNotify = 48,
-    kMsgCandidates = 65,
-    kMsgRestoreState = 123,
-};
 
 enum : uint16_t {
     kSnapshotBegin = 20000,
@@ -80,7 +69,8 @@ intptr_t UIWindowMgr::SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intpt
         if (!text || std::strncmp(text, "No Msg", 7) == 0 || std::strncmp(text, "NO MSG", 7) == 0)
             return 0;
         if (UIWindow* chat = GetWindow(1)) {
-            chat->SendMsg(nullptr, msg == 1 ? kMsgChatLine : kMsgChatLineAlt, a, b == 0 ? 0xFFFFFF : b, c, d);
+            chat->SendMsg(nullptr, msg == 1 ? kMsgAddChatLine : kMsgChatLineAlt, a, b == 0 ? 0xFFFFFF : b, c,
+                          d);
         } else if (msg == 1) {
             // Kept for the chat window, which shows them when it is made; the oldest go first
             // beyond what one history box holds.
@@ -116,7 +106,7 @@ intptr_t UIWindowMgr::SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intpt
         return 0;
     case 5:
         if (UIWindow* room = GetWindow(28))
-            room->SendMsg(nullptr, kMsgChatLine, a, b, 0, 0);
+            room->SendMsg(nullptr, kMsgAddChatLine, a, b, 0, 0);
         return 0;
     case 6:
         if (auto* chat = dynamic_cast<UINewChatWnd*>(GetWindow(1)))

@@ -3,6 +3,7 @@
 #include "app/WebBrowser.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-enum { kMsgRefresh = 60, kMsgArrowLeft = 20, kMsgEnterOrEscape = 0, kMsgControl = 6 };
 enum { kControlMemberUpdate = 34, kControlMinimise = 179 };
 
 struct OptionRow {

@@ -9,6 +9,7 @@
 #include "net/Connection.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/frame/UIFrameWnd.h"
@@ -63,9 +64,7 @@ const IdSet& UntrackedIds() {
 }
 
 enum {
-    kMsgControl = 6,
     kMsgMenuIconControl = 263,
-    kMsgItemListChanged = 23,
 };
 
 CMode* CurrentMode() { return g_modeMgr.m_mode; }

@@ -6,9 +6,9 @@
 #include "ui/manager/UIWindowMgr.h"
 
 #include "replay/ReplayMgr.h"
+#include "ui/WindowMessages.h"
 
 namespace {
-enum { kMsgEnter = 0, kMsgControl = 6, kMsgDown = 19, kMsgShortcutSlot = 41 };
 enum { kKeyTab = 9, kKeyShift = 16, kKeyCtrl = 17, kKeyAlt = 18, kKeyEscape = 27, kKeyProcess = 229 };
 constexpr int kControlCancel = 162;
 constexpr int kControlClose = 178;

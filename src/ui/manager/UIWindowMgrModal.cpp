@@ -3,13 +3,10 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "platform/time/Time.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIMessageBox.h"
 #include "ui/windows/system/SmallPromptWnds.h"
-
-namespace {
-enum { kMsgReplaceShownText = 57, kMsgSetKeep = 157, kMsgAskKeep = 158 };
-}
 
 int UIWindowMgr::ShowMessageBox(const char* text, int buttonSet, int defaultIsOk, int forward,
                                 uint32_t countdownMs, const char* title, int width, int height,

@@ -8,6 +8,7 @@
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
@@ -17,13 +18,6 @@
 #include <cstring>
 
 namespace {
-enum {
-    kMsgChatLine = 1,
-    kMsgOpenChat = 3,
-    kMsgOpenWhisper = 14,
-    kMsgWhisperLine = 37,
-    kMsgSelectChatName = 39,
-};
 enum {
     kMsgIsFriend = 102,
     kMsgLooksLikeFriend = 917,

@@ -16,6 +16,7 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIImageControls.h"
@@ -32,8 +33,6 @@
 #include <string>
 
 namespace {
-
-enum { kMsgLayout = 34, kMsgChatRoomLayout = 53, kMsgControl = 6 };
 
 int ScreenW() { return g_renderer ? g_renderer->GetWidth() : 640; }
 int ScreenH() { return g_renderer ? g_renderer->GetHeight() : 480; }

@@ -4,6 +4,8 @@
 #include "data/tables/ItemRecord.h"
 #include "mode/game/GameMode.h"
 #include "navi/NavigationMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -12,8 +14,6 @@
 
 namespace {
 enum {
-    kWndItemDescription = 12,
-    kMsgShowItem = 24,
     kOpenTip = 5,
     kOpenQuest = 6,
     kDefaultNaviKind = 2,
@@ -66,7 +66,7 @@ void FillItemFromLinkArgs(const std::vector<std::string>& args, CItemRecord& ite
 }
 
 void ShowItemDescription(const CItemRecord& item) {
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemDescription))
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
         description->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 

@@ -30,8 +30,8 @@ void OpenEntryQueueWindows() {
             std::snprintf(q->displayName, sizeof q->displayName, "Velmor Arena %d", static_cast<int>(id));
             g_entryQueueList.emplace(id, std::move(q));
         }
-        g_windowMgr.MakeWindow(CEntryQueueMgr::kQueueWnd);
-        g_windowMgr.MakeWindow(CEntryQueueMgr::kStandByWnd);
+        g_windowMgr.MakeWindow(kWndEntryQueue);
+        g_windowMgr.MakeWindow(kWndEntryQueueStandBy);
         return true;
     }();
     (void)opened;

@@ -21,6 +21,7 @@
 #include "platform/window/Input.h"
 #include "state/GameState.h"
 #include "ui/TextLayout.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
 #include "world/Weather.h"
@@ -39,8 +40,6 @@ constexpr uint32_t kPaleYellow = 0x64FFFF;
 constexpr uint32_t kPaleCyan = 0xFFFF64;
 constexpr uint32_t kGreeting = 0x1EFFFF;
 constexpr uint32_t kOrange = 0x6E96FF;
-constexpr int kGraphicSettingsWnd = 305;
-constexpr int kMiniMapZoomWnd = 14;
 constexpr int kChatRoomSoundOnlyCode = 195;
 
 void Print(const std::string& text, uint32_t colour) {
@@ -49,7 +48,7 @@ void Print(const std::string& text, uint32_t colour) {
 void PrintMsg(int id, uint32_t colour) { Print(GetMsgString(id), colour); }
 void OpenChat() { g_windowMgr.SendMsg(3, 0, 0, 0, 0); }
 void RefreshGraphicSettings() {
-    if (UIWindow* w = g_windowMgr.GetWindow(kGraphicSettingsWnd))
+    if (UIWindow* w = g_windowMgr.GetWindow(kWndGraphicSetting))
         w->SendMsg(nullptr, 23, 0, 0, 0, 0);
 }
 
@@ -625,7 +624,7 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
     case 223: {
         int& on = g_gameState.m_isMinimapButtonOn;
         on = on ? 0 : 1;
-        if (UIWindow* minimap = g_windowMgr.GetWindow(kMiniMapZoomWnd))
+        if (UIWindow* minimap = g_windowMgr.GetWindow(kWndMinimapZoom))
             minimap->SendMsg(nullptr, 6, 479, 0, 0, 0);
         OpenChat();
         PrintMsg(on ? 2862 : 2863, kPaleYellow);

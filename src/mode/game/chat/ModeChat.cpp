@@ -8,16 +8,13 @@
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIGage.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/ActorPickNode.h"
 #include "world/World.h"
 
 #include <algorithm>
-
-namespace {
-constexpr int kMessengerGroupWnd = 34;
-}
 
 CModeChat::CModeChat(CGameMode& mode) : m_mode(mode) {}
 
@@ -63,8 +60,8 @@ void CModeChat::RefreshPlayerVitals() {
     if (UIPlayerGage* gauge = m_mode.m_playerGage.Get())
         gauge->Invalidate();
     const CPlayer* player = GetPlayer();
-    if (UIWindow* group = g_windowMgr.GetWindow(kMessengerGroupWnd))
-        group->SendMsg(nullptr, 6, kMessengerGroupWnd, player ? player->m_gid : 0, 0, 0);
+    if (UIWindow* group = g_windowMgr.GetWindow(kWndMessengerGroup))
+        group->SendMsg(nullptr, 6, kWndMessengerGroup, player ? player->m_gid : 0, 0, 0);
 }
 
 void CModeChat::UpdateStatusIconTooltip(int x, int y) {

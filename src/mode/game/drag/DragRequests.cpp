@@ -8,6 +8,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
 
@@ -19,22 +20,6 @@ namespace {
 constexpr uint32_t kRed = 255;
 constexpr uint32_t kEquipInterval = 2000;
 constexpr uint32_t kSwapInterval = 10000;
-
-enum Window : int {
-    kInventoryWnd = 8,
-    kEquipWnd = 10,
-    kAmountWnd = 15,
-    kExchangeWnd = 31,
-    kItemStoreWnd = 33,
-    kShortCutWnd = 36,
-    kYourItemWnd = 138,
-    kQuikSlotWnd = 159,
-    kZizozComposeWnd = 264,
-    kLapineBoxWnd = 290,
-    kRefiningWnd = 295,
-    kDropBlockingWnd = 296,
-    kLapineUpgradeWnd = 302,
-};
 
 enum DragKind : int {
     kNothing = 0,
@@ -70,7 +55,7 @@ CDragRequests::CDragRequests(DragModeHost& host, const SDragFields& f)
 void CDragRequests::ResetDragInfo() { m_dragInfo.Reset(); }
 
 void CDragRequests::BeginDragItem(int kind, const CItemRecord& item, int amount, int extra) {
-    g_windowMgr.ShowWindow(kAmountWnd, false);
+    g_windowMgr.ShowWindow(kWndItemDropCnt, false);
     ResetDragInfo();
     if (item.m_index == 0)
         return;
@@ -101,7 +86,7 @@ void CDragRequests::BeginDragItem(int kind, const CItemRecord& item, int amount,
 
 void CDragRequests::BeginDragSkill(int kind, int skillId, const std::string& skillName, int level,
                                    int extra) {
-    g_windowMgr.ShowWindow(kAmountWnd, false);
+    g_windowMgr.ShowWindow(kWndItemDropCnt, false);
     ResetDragInfo();
     CDragInfo& d = m_dragInfo;
     d.m_kind = kind;
@@ -124,11 +109,11 @@ void CDragRequests::BeginDragName(const std::string& name) {
 bool CDragRequests::CanDropItemNow() const {
     if (m_host.IsNpcTalking())
         return false;
-    for (int id : {kExchangeWnd, kEquipWnd, kItemStoreWnd, kZizozComposeWnd, kLapineBoxWnd, kLapineUpgradeWnd,
-                   kRefiningWnd})
+    for (int id : {kWndExchange, kWndEquip, kWndItemStore, kWndZizozCompose, kWndLapineBox,
+                   kWndLapineUpgradeBox, kWndRefining})
         if (Exists(id))
             return false;
-    return !Exists(kDropBlockingWnd);
+    return !Exists(kWndDropBlocking);
 }
 
 bool CDragRequests::CheckAmmoEquipped() {
@@ -158,7 +143,7 @@ void CDragRequests::EndDrag() {
     m_dragInfo.m_kind = 0;
     m_dragInfo.m_index = 0;
     m_dragInfo.m_amount = 0;
-    g_windowMgr.ShowWindow(kAmountWnd, false);
+    g_windowMgr.ShowWindow(kWndItemDropCnt, false);
 }
 
 void CDragRequests::Release(int x, int y) {
@@ -189,7 +174,7 @@ void CDragRequests::Release(int x, int y) {
     if (d.m_kind == kQuikSlot || d.m_kind == kShortCut) {
         if (d.m_isSkill) {
             // The slot's own window takes the skill back, which empties the slot.
-            if (UIWindow* w = g_windowMgr.GetWindow(d.m_kind == kQuikSlot ? kQuikSlotWnd : kShortCutWnd)) {
+            if (UIWindow* w = g_windowMgr.GetWindow(d.m_kind == kQuikSlot ? kWndQuikSlot : kWndShortCut)) {
                 int ox = 0, oy = 0;
                 w->LocalToScreen(&ox, &oy);
                 w->OnDrop(x - ox, y - oy, &d);
@@ -201,7 +186,7 @@ void CDragRequests::Release(int x, int y) {
         m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
         return;
     }
-    if (d.m_kind == kInventory && !Exists(kInventoryWnd)) {
+    if (d.m_kind == kInventory && !Exists(kWndItem)) {
         ChatMsg(690);
         m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
         return;
@@ -212,7 +197,7 @@ void CDragRequests::Release(int x, int y) {
     }
     if (d.m_kind == kRefining) {
         // Let go over the scene, the item leaves the refining window.
-        if (auto* refining = dynamic_cast<UIRefiningWnd*>(g_windowMgr.GetWindow(kRefiningWnd)))
+        if (auto* refining = dynamic_cast<UIRefiningWnd*>(g_windowMgr.GetWindow(kWndRefining)))
             refining->Reset();
         m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
         return;
@@ -224,17 +209,17 @@ void CDragRequests::Release(int x, int y) {
             if (d.m_amount == 1) {
                 m_host.SendModeMsg(modemsg::kDropItemOnGround, d.m_index, 1, 0);
             } else {
-                g_windowMgr.ShowWindow(kAmountWnd, true);
-                if (UIWindow* prompt = g_windowMgr.GetWindow(kAmountWnd))
+                g_windowMgr.ShowWindow(kWndItemDropCnt, true);
+                if (UIWindow* prompt = g_windowMgr.GetWindow(kWndItemDropCnt))
                     prompt->SendMsg(nullptr, 13, 0, 0, 0, 0);
             }
         }
     } else {
         m_host.SendModeMsg(modemsg::kEndDrag, 0, 0, 0);
-        if (!Exists(kDropBlockingWnd)) {
-            if (Exists(kEquipWnd))
+        if (!Exists(kWndDropBlocking)) {
+            if (Exists(kWndEquip))
                 ChatMsg(189);
-            if (Exists(kZizozComposeWnd))
+            if (Exists(kWndZizozCompose))
                 ChatMsg(2736);
         }
     }
@@ -242,7 +227,7 @@ void CDragRequests::Release(int x, int y) {
 }
 
 bool CDragRequests::RefusedInTrade() const {
-    if (!Exists(kExchangeWnd))
+    if (!Exists(kWndExchange))
         return false;
     ChatMsg(1699);
     return true;
@@ -268,7 +253,7 @@ void CDragRequests::Equip(int index, int location) {
     g_gameState.FindInventoryItemByIndex(item, index);
     // An item that binds on equipping asks first.
     if (item.m_valueA == 1) {
-        if (UIWindow* w = g_windowMgr.MakeWindow(kYourItemWnd))
+        if (UIWindow* w = g_windowMgr.MakeWindow(kWndYourItem))
             w->SendMsg(nullptr, 91, index, location, 0, 0);
     } else {
         gamereq::SendRequest(gamereq::EquipItem(index, static_cast<uint32_t>(location)));
@@ -324,7 +309,7 @@ void CDragRequests::UseItem(int index) {
 
 bool CDragRequests::SwapSetRefused() const {
     int refusal = 0;
-    if (Exists(kExchangeWnd))
+    if (Exists(kWndExchange))
         refusal = 3001;
     else if (m_host.IsPlayerDead())
         refusal = 2999;

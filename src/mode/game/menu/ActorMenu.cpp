@@ -16,6 +16,8 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/TextLayout.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIMessageBox.h"
@@ -25,12 +27,6 @@
 
 namespace {
 
-constexpr int kMenuWnd = 18;
-constexpr int kStorageWnd = 33;
-constexpr int kPetWnd = 88, kHomunWnd = 113, kMercWnd = 125, kProhibitListWnd = 103;
-constexpr int kNpcTextWnd = 16, kNpcMenuWnd = 17;
-constexpr int kInventoryWnd = 8;
-enum { kMsgSetText = 29, kMsgSetModeMessage = 80, kMsgSetNumber = 81 };
 constexpr int kOkButton = 164;
 enum { kMenuEnd = 30, kMenuEntry = 31, kMenuSeparator = 72 };
 /// The formatted entries hold at most 127 bytes.
@@ -59,15 +55,15 @@ void ConfirmPetFeed() { SendToCurrentMode(150, 1); }
 void ConfirmHomunFeed() { SendToCurrentMode(185, 1); }
 
 void CActorMenu::Begin(int id) {
-    g_windowMgr.DeleteWindow(kMenuWnd);
+    g_windowMgr.DeleteWindow(kWndMenu);
     m_menuCommands.clear();
-    g_windowMgr.MakeWindow(kMenuWnd);
+    g_windowMgr.MakeWindow(kWndMenu);
     m_menuTargetId = static_cast<uint32_t>(id);
 }
 
 void CActorMenu::Add(int code, const std::string& text) {
     m_menuCommands.push_back(code);
-    if (UIWindow* menu = g_windowMgr.GetWindow(kMenuWnd))
+    if (UIWindow* menu = g_windowMgr.GetWindow(kWndMenu))
         menu->SendMsg(nullptr, kMenuEntry, reinterpret_cast<intptr_t>(text.c_str()), 0, 0, 0);
 }
 
@@ -77,12 +73,12 @@ void CActorMenu::AddFormatted(int code, int msgId, const std::string& name) {
 }
 
 void CActorMenu::Separator() {
-    if (UIWindow* menu = g_windowMgr.GetWindow(kMenuWnd))
+    if (UIWindow* menu = g_windowMgr.GetWindow(kWndMenu))
         menu->SendMsg(nullptr, kMenuSeparator, 0, 0, 0, 0);
 }
 
 void CActorMenu::End() {
-    if (UIWindow* menu = g_windowMgr.GetWindow(kMenuWnd)) {
+    if (UIWindow* menu = g_windowMgr.GetWindow(kWndMenu)) {
         menu->SendMsg(nullptr, kMenuEnd, 0, 0, 0, 0);
         menu->Move(g_mouse.GetX() + 1, g_mouse.GetY() + 1);
     }
@@ -93,7 +89,7 @@ void CActorMenu::OpenActorMenu(const MenuPick* pick, int flag) {
         return;
     if ((plat::AsyncKeyState(plat::VK_SHIFT) & 0xFF00) || (plat::AsyncKeyState(plat::VK_MENU) & 0xFF00))
         return;
-    if (!pick || flag != 0 || g_windowMgr.GetWindow(kStorageWnd))
+    if (!pick || flag != 0 || g_windowMgr.GetWindow(kWndItemStore))
         return;
     if (CompanionMenu(*pick))
         return;
@@ -262,15 +258,15 @@ void CActorMenu::ReturnPetToEgg() {
         }
     }
     g_gameState.ResetPetFields();
-    if (UIWindow* inventory = g_windowMgr.GetWindow(kInventoryWnd))
+    if (UIWindow* inventory = g_windowMgr.GetWindow(kWndItem))
         inventory->Invalidate();
-    g_windowMgr.DeleteWindow(kPetWnd);
+    g_windowMgr.DeleteWindow(kWndPetInfo);
 }
 
 void CActorMenu::RunMenuCommand(intptr_t index) {
-    if (g_windowMgr.GetWindow(kMenuWnd))
-        g_windowMgr.DeleteWindow(kMenuWnd);
-    if (g_windowMgr.GetWindow(kStorageWnd))
+    if (g_windowMgr.GetWindow(kWndMenu))
+        g_windowMgr.DeleteWindow(kWndMenu);
+    if (g_windowMgr.GetWindow(kWndItemStore))
         return;
     if (index < 0 || static_cast<size_t>(index) >= m_menuCommands.size())
         return;
@@ -280,7 +276,8 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
     const auto mode = [this](int message, intptr_t a) { m_host.SendModeMsg(message, a, 0, 0); };
     switch (code) {
     case 4:
-        if (m_host.IsNpcTalking() || g_windowMgr.GetWindow(kNpcTextWnd) || g_windowMgr.GetWindow(kNpcMenuWnd))
+        if (m_host.IsNpcTalking() || g_windowMgr.GetWindow(kWndSayDialog) ||
+            g_windowMgr.GetWindow(kWndChoose))
             ChatLine(GetMsgString(1923), 0xFFFFFF);
         else if (m_host.PlayerOption() != 2)
             mode(49, target);
@@ -349,7 +346,7 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
         return;
     case 33:
         mode(150, 0);
-        ToggleWindow(kPetWnd);
+        ToggleWindow(kWndPetInfo);
         return;
     case 34: {
         const std::string identity = g_gameState.m_selectedServerName + " : " +
@@ -359,8 +356,8 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
         return;
     }
     case 35:
-        g_windowMgr.MakeWindow(kProhibitListWnd);
-        if (UIWindow* list = g_windowMgr.GetWindow(kProhibitListWnd))
+        g_windowMgr.MakeWindow(kWndProhibitList);
+        if (UIWindow* list = g_windowMgr.GetWindow(kWndProhibitList))
             list->SendMsg(nullptr, 34, target, 0, 0, 0);
         return;
     case 36:
@@ -368,7 +365,7 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
         return;
     case 37:
         mode(185, 0);
-        ToggleWindow(kHomunWnd);
+        ToggleWindow(kWndHomunInfo);
         return;
     case 38:
         OpenFeedBox(ConfirmHomunFeed);
@@ -379,7 +376,7 @@ void CActorMenu::RunMenuCommand(intptr_t index) {
         return;
     case 40:
         mode(187, 1);
-        ToggleWindow(kMercWnd);
+        ToggleWindow(kWndMerInfo);
         return;
     case 42:
         SendTargetPacket(0x02D6, m_menuTargetId);

@@ -2,11 +2,10 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/messages/ModeMsgTable.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
 namespace {
-
-constexpr int kCommandListWnd = 112;
 
 const char* Text(intptr_t a) { return reinterpret_cast<const char*>(a); }
 
@@ -35,7 +34,7 @@ intptr_t RunChatCommand(CGameMode& m, intptr_t code, intptr_t args, intptr_t, in
     static const std::string kNone[3];
     m.Chat().commands.ProcessChatCommand(static_cast<int>(code),
                                          args ? reinterpret_cast<const std::string*>(args) : kNone);
-    if (UIWindow* list = g_windowMgr.GetWindow(kCommandListWnd))
+    if (UIWindow* list = g_windowMgr.GetWindow(kWndCommandList))
         list->Invalidate();
     return 0;
 }

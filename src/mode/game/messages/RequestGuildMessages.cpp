@@ -11,6 +11,7 @@
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/WindowIds.h"
 #include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -27,7 +28,6 @@ using modereq::RefuseLongName;
 using modereq::SendBare;
 using modereq::Text;
 
-constexpr int kMailComposeWnd = 264;
 constexpr uint32_t kGuildRefusalColour = 0x6E96FF;
 constexpr uint32_t kYellow = 0xFFFF00;
 constexpr int kGuildChatChannel = 4;
@@ -205,7 +205,7 @@ intptr_t SendMail(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     g_gameState.ReturnAttachments();
     g_gameState.ClearAttachments();
     gamereq::SendRequest(packet);
-    g_windowMgr.DeleteWindow(kMailComposeWnd);
+    g_windowMgr.DeleteWindow(kWndZizozCompose);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 using modereq::Text;
 
-enum : int { kNpcTextWnd = 16, kNpcMenuWnd = 17 };
 /// The contact kind that waits for the server before the next one.
 constexpr uint32_t kWaitingContactKind = 45;
 /// The repair window's entry: what 0x01fd carries after its id.
@@ -72,8 +72,8 @@ intptr_t RaiseStatus(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) {
 /// 89: a = NPC id.
 intptr_t EndNpcConversation(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
     m.m_isNpcTalking = 0;
-    g_windowMgr.DeleteWindow(kNpcTextWnd);
-    g_windowMgr.DeleteWindow(kNpcMenuWnd);
+    g_windowMgr.DeleteWindow(kWndSayDialog);
+    g_windowMgr.DeleteWindow(kWndChoose);
     gamereq::SendRequest(gamereq::U32Request(0x0146, static_cast<uint32_t>(a)));
     return 0;
 }

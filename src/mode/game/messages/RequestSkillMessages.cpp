@@ -16,6 +16,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -25,14 +26,6 @@
 
 namespace {
 
-enum : int {
-    kChatRoomWnd = 28,
-    kVendingSetupWnd = 41,
-    kPetTamingWnd = 91,
-    kSelectCartWnd = 95,
-    kBuyingSetupWnd = 174,
-    kCollectionWnd = 196,
-};
 /// Skill ids that stand for other actions than a skill.
 enum : int {
     kCaptureAim = 10000,
@@ -66,7 +59,7 @@ bool RefusedWhileMounted(const CGameMode& m, int skill) {
 /// 69: a = skill id, b = target id, c = level (0: the current one), d = non-zero skips the mount
 /// check.
 intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    if (Exists(kCollectionWnd))
+    if (Exists(kWndCollectionSystem))
         return 0;
     const int skill = static_cast<int>(a);
     if (d == 0 && RefusedWhileMounted(m, skill))
@@ -77,7 +70,7 @@ intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
     switch (skill) {
     case kCaptureAim:
         if (!self)
-            if (UIWindow* w = g_windowMgr.MakeWindow(kPetTamingWnd))
+            if (UIWindow* w = g_windowMgr.MakeWindow(kWndPetTamingDeceive))
                 w->SendMsg(nullptr, 80, 0, b, 0, 0);
         return 0;
     case kMarriageRequest:
@@ -89,13 +82,13 @@ intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
         return 0;
     case kCollectionLook:
         if (!self)
-            if (UIWindow* w = g_windowMgr.MakeWindow(kCollectionWnd))
+            if (UIWindow* w = g_windowMgr.MakeWindow(kWndCollectionSystem))
                 w->SendMsg(nullptr, 80, 0, b, 0, 0);
         return 0;
     default:
         break;
     }
-    if (Exists(kVendingSetupWnd) || Exists(kBuyingSetupWnd))
+    if (Exists(kWndMerchantShopMake) || Exists(kWndBuyingSetup))
         return 0;
     int level = static_cast<int>(c);
     if (level == 0) {
@@ -107,7 +100,7 @@ intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
         level = info.m_nId == skill ? info.m_nLevel : 0;
     }
     const CPlayer* player = m.m_world ? m.m_world->m_player : nullptr;
-    if ((player && player->m_stateId == ACTOR_SIT && !IsCompanionSkill(skill)) || Exists(kChatRoomWnd))
+    if ((player && player->m_stateId == ACTOR_SIT && !IsCompanionSkill(skill)) || Exists(kWndChatRoom))
         return 0;
     const bool hasCart = player && player->m_cartType > 0;
     if (skill == kChangeCartSkill) {
@@ -119,7 +112,7 @@ intptr_t SkillOnTarget(CGameMode& m, intptr_t a, intptr_t b, intptr_t c, intptr_
             ChatMsg(refusal);
             return 0;
         }
-        g_windowMgr.MakeWindow(kSelectCartWnd);
+        g_windowMgr.MakeWindow(kWndSelectCart);
     } else if (skill == kVendingSkill) {
         const int refusal = g_gameState.m_sp < 30 ? 202 : !hasCart ? 660 : 0;
         if (refusal) {

@@ -13,6 +13,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -26,15 +27,6 @@ using modereq::RefuseLongName;
 using modereq::SendBare;
 using modereq::Text;
 
-enum : int {
-    kChatRoomWnd = 28,
-    kMessengerWnd = 34,
-    kPartyWnd = 53,
-    kSeekPartyMBWnd = 168,
-    kSeekPartyListWnd = 169,
-    kPartyCreateWnd = 207,
-    kPartyRecruitWnd = 208,
-};
 constexpr uint32_t kRed = 0xFF;
 constexpr uint32_t kPartyRefusalColour = 0x6E96FF;
 constexpr uint32_t kYellow = 0xFFFF00;
@@ -62,7 +54,7 @@ intptr_t CreateChatRoom(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) 
 }
 intptr_t ChangeChatRoom(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
     const auto* info = reinterpret_cast<const ModeChatRoomInfo*>(a);
-    if (info && g_windowMgr.GetWindow(kChatRoomWnd))
+    if (info && g_windowMgr.GetWindow(kWndChatRoom))
         SendChatRoomSetup(m, 0x00de, *info);
     return 0;
 }
@@ -73,7 +65,7 @@ intptr_t JoinChatRoom(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) 
     const uint32_t now = plat::TimeMs();
     if (now - m.m_lastChatRoomReqTime > kChatRoomJoinWaitMs)
         m.m_isChatRoomReqPending = 0;
-    if (g_windowMgr.GetWindow(kChatRoomWnd) || m.m_isChatRoomReqPending)
+    if (g_windowMgr.GetWindow(kWndChatRoom) || m.m_isChatRoomReqPending)
         return 0;
     m.m_isChatRoomReqPending = 1;
     m.m_lastChatRoomReqTime = now;
@@ -83,7 +75,7 @@ intptr_t JoinChatRoom(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) 
 
 /// 48: only from inside a room.
 intptr_t LeaveChatRoom(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
-    if (g_windowMgr.GetWindow(kChatRoomWnd))
+    if (g_windowMgr.GetWindow(kWndChatRoom))
         SendBare(0x00e3);
     return 0;
 }
@@ -108,8 +100,8 @@ intptr_t StartPartyCreation(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t
     }
     if (RefuseLongName(name))
         return 0;
-    g_windowMgr.DeleteWindow(kPartyWnd);
-    g_windowMgr.MakeWindow(kPartyWnd);
+    g_windowMgr.DeleteWindow(kWndPartySetting);
+    g_windowMgr.MakeWindow(kWndPartySetting);
     g_gameState.m_partyName = name;
     return 0;
 }
@@ -119,8 +111,8 @@ intptr_t SetPartyName(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     if (!MayStartParty())
         return 0;
     const std::string name = Text(a);
-    g_windowMgr.DeleteWindow(kPartyCreateWnd);
-    g_windowMgr.MakeWindow(kPartyWnd);
+    g_windowMgr.DeleteWindow(kWndPartyCreate);
+    g_windowMgr.MakeWindow(kWndPartySetting);
     g_gameState.m_partyName = name;
     return 0;
 }
@@ -141,7 +133,7 @@ intptr_t InviteToPartyByName(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_
 /// 60: a = party id, b = accept.
 intptr_t AnswerPartyInvitation(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     if (b)
-        g_windowMgr.MakeWindow(kMessengerWnd);
+        g_windowMgr.MakeWindow(kWndMessengerGroup);
     else
         g_gameState.m_partyInviteName.clear();
     gamereq::SendRequest(gamereq::PartyInviteAnswer(static_cast<uint32_t>(a), b != 0));
@@ -179,7 +171,7 @@ intptr_t LeaveParty(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
     if (g_gameState.m_isPartyLeader && g_gameState.GetPartyMemberCount() >= 2 && !HandOverBeforeLeaving(m))
         return 0;
     if (g_gameState.m_partyBookingData.m_windowFlag)
-        g_windowMgr.DeleteWindow(kPartyRecruitWnd);
+        g_windowMgr.DeleteWindow(kWndPartyInvitationTo);
     SendBare(0x0100);
     return 0;
 }
@@ -209,11 +201,11 @@ intptr_t CreatePartyWithSettings(CGameMode&, intptr_t, intptr_t b, intptr_t c, i
 }
 
 intptr_t OpenPartyRecruitmentRegistration(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
-    g_windowMgr.MakeWindow(kSeekPartyMBWnd);
+    g_windowMgr.MakeWindow(kWndSeekPartyMB);
     return 0;
 }
 intptr_t OpenPartyRecruitmentList(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
-    g_windowMgr.MakeWindow(kSeekPartyListWnd);
+    g_windowMgr.MakeWindow(kWndSeekPartyList);
     return 0;
 }
 
@@ -258,7 +250,7 @@ intptr_t AnswerAdoptionRequest(CGameMode& m, intptr_t, intptr_t b, intptr_t, int
 /// 176: a, b = the requester's ids, c = accept.
 intptr_t AnswerFriendRequest(CGameMode&, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
     if (c)
-        if (UIWindow* messenger = g_windowMgr.GetWindow(kMessengerWnd))
+        if (UIWindow* messenger = g_windowMgr.GetWindow(kWndMessengerGroup))
             messenger->SendMsg(nullptr, 6, 192, 1, 0, 0);
     gamereq::SendRequest(gamereq::ThreeU32(0x0208, static_cast<uint32_t>(a), static_cast<uint32_t>(b),
                                            static_cast<uint32_t>(c)));

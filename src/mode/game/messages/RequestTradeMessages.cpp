@@ -11,6 +11,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 
@@ -23,18 +24,6 @@ namespace {
 
 using modereq::Text;
 
-enum : int {
-    kItemDescWnd = 12,
-    kNpcShopWnd = 22,
-    kNpcPurchaseWnd = 23,
-    kNpcSellWnd = 24,
-    kNpcDealWnd = 25,
-    kExchangeAcceptWnd = 32,
-    kVendingGoodsWnd = 43,
-    kBuyingStoreGoodsWnd = 177,
-    kSpecialShopWnd = 254,
-    kSpecialShopPurchaseWnd = 255,
-};
 constexpr uint32_t kRed = 0xFF;
 constexpr int kExchangeKinds = 10;
 constexpr uint32_t kShopOpenIntervalMs = 1000;
@@ -81,7 +70,7 @@ intptr_t BuyFromNpcShop(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
     if (!items.empty() && !m.m_isPlayerDead)
         gamereq::SendRequest(packet);
     g_gameState.ClearShopLists();
-    DeleteWindows({kNpcDealWnd, kNpcShopWnd, kNpcPurchaseWnd});
+    DeleteWindows({kWndChooseSellBuy, kWndItemShop, kWndItemPurchase});
     return 0;
 }
 
@@ -94,23 +83,23 @@ intptr_t SellToNpcShop(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
     if (!items.empty() && !m.m_isPlayerDead)
         gamereq::SendRequest(packet);
     g_gameState.ClearShopLists();
-    DeleteWindows({kNpcDealWnd, kNpcShopWnd, kNpcSellWnd});
+    DeleteWindows({kWndChooseSellBuy, kWndItemShop, kWndItemSell});
     return 0;
 }
 
 /// 40: every NPC shop, vending and special-shop window goes, and the map mark with them.
 intptr_t CloseNpcShopWindows(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
     m.m_isNpcTalking = 0;
-    DeleteWindows({16, 17, kNpcDealWnd, kNpcShopWnd, kNpcPurchaseWnd, kNpcSellWnd, kVendingGoodsWnd, 44,
-                   kItemDescWnd, 50, kBuyingStoreGoodsWnd, 178, 179, kSpecialShopWnd, 256,
-                   kSpecialShopPurchaseWnd});
+    DeleteWindows({16, 17, kWndChooseSellBuy, kWndItemShop, kWndItemPurchase, kWndItemSell,
+                   kWndMerchantItemShop, 44, kWndItemCollection, 50, kWndStoreGoods, 178, 179,
+                   kWndParaItemShop, 256, kWndParaItemPurchase});
     m.SendMsg(modemsg::kSetMapMark, reinterpret_cast<intptr_t>(""), -1, 0);
     return 0;
 }
 
 /// 49: a = the actor asked to trade.
 intptr_t TradeRequest(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
-    if (g_serviceType == kOneTradeService && g_windowMgr.GetWindow(kExchangeAcceptWnd)) {
+    if (g_serviceType == kOneTradeService && g_windowMgr.GetWindow(kWndExchangeAccept)) {
         ChatRefusal(72);
         return 0;
     }
@@ -297,11 +286,11 @@ void OpenOtherShop(CGameMode& m, intptr_t ownerId, int goodsWnd, uint16_t packet
     gamereq::SendRequest(gamereq::U32Request(packetId, owner));
 }
 intptr_t OpenOtherVendingShop(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
-    OpenOtherShop(m, a, kVendingGoodsWnd, 0x0130);
+    OpenOtherShop(m, a, kWndMerchantItemShop, 0x0130);
     return 0;
 }
 intptr_t OpenOtherBuyingStore(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
-    OpenOtherShop(m, a, kBuyingStoreGoodsWnd, 0x0817);
+    OpenOtherShop(m, a, kWndStoreGoods, 0x0817);
     return 0;
 }
 
@@ -314,7 +303,7 @@ intptr_t CartChoice(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
 /// 246: the vending and buying-store windows go.
 intptr_t CloseVendingWindows(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
     m.m_isNpcTalking = 0;
-    DeleteWindows({kVendingGoodsWnd, 44, kItemDescWnd, kBuyingStoreGoodsWnd, 178, 179});
+    DeleteWindows({kWndMerchantItemShop, 44, kWndItemCollection, kWndStoreGoods, 178, 179});
     return 0;
 }
 
@@ -332,10 +321,10 @@ intptr_t SpecialShopBuyList(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t
 void SpecialShopPurchase(CGameMode& m, bool withIndex) {
     const std::vector<CItemRecord> items = PurchaseList();
     if (items.empty()) {
-        g_windowMgr.DeleteWindow(kSpecialShopPurchaseWnd);
+        g_windowMgr.DeleteWindow(kWndParaItemPurchase);
         m.SendMsg(modemsg::kCloseNpcShopWindows, 0, 0, 0);
         g_gameState.ClearPurchaseList();
-        g_windowMgr.DeleteWindow(kSpecialShopWnd);
+        g_windowMgr.DeleteWindow(kWndParaItemShop);
         return;
     }
     const std::vector<uint8_t> packet = gamereq::SpecialShopPurchase(withIndex, items);
@@ -343,11 +332,11 @@ void SpecialShopPurchase(CGameMode& m, bool withIndex) {
         return;
     if (!m.m_isPlayerDead)
         gamereq::SendRequest(packet);
-    if (UIWindow* w = g_windowMgr.GetWindow(kSpecialShopPurchaseWnd))
+    if (UIWindow* w = g_windowMgr.GetWindow(kWndParaItemPurchase))
         w->SetShow(0);
-    g_windowMgr.DeleteWindow(kItemDescWnd);
+    g_windowMgr.DeleteWindow(kWndItemCollection);
     g_gameState.ClearPurchaseList();
-    g_windowMgr.DeleteWindow(kSpecialShopWnd);
+    g_windowMgr.DeleteWindow(kWndParaItemShop);
 }
 intptr_t SpecialShopPurchase09D6(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
     SpecialShopPurchase(m, false);

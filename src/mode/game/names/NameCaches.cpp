@@ -9,6 +9,7 @@
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/dialogs/CompanionInfoWnds.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr unsigned kRequestGuardMs = 2500;
 constexpr size_t kNameField = 24;
 constexpr int kNameRetrySchedule = 3;
-constexpr int kChatWnd = 1;
-constexpr int kPetWnd = 88;
 constexpr int kNameArrivedMsg = 154;
 constexpr int kNameWaiterModeMsg = 140;
 
@@ -119,7 +118,7 @@ bool CNameCaches::OnActorName(const uint8_t* p, size_t length) {
     // The pet's own name, which the pet window shows.
     if (g_gameState.IsMyPetId(id)) {
         g_gameState.m_szPetName = name;
-        if (UIWindow* pet = g_windowMgr.GetWindow(kPetWnd)) {
+        if (UIWindow* pet = g_windowMgr.GetWindow(kWndPetInfo)) {
             if (auto* info = dynamic_cast<UIPetInfoWnd*>(pet); info && info->m_nameEdit)
                 info->m_nameEdit->SetText(name.c_str());
             pet->Invalidate();
@@ -155,7 +154,7 @@ void CNameCaches::TakeCharName(int id, const std::string& name) {
     ConsumeNameWaiter(id, name);
     g_guildInfo.OnCharacterName(id, name);
     const intptr_t text = reinterpret_cast<intptr_t>(name.c_str());
-    if (UIWindow* chat = g_windowMgr.GetWindow(kChatWnd)) {
+    if (UIWindow* chat = g_windowMgr.GetWindow(kWndNewChat)) {
         chat->SendMsg(nullptr, kNameArrivedMsg, text, 0, 0, 0);
         g_windowMgr.SendMsg(kNameArrivedMsg, text, 0, 0, 0);
     }

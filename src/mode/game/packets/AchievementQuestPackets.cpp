@@ -13,6 +13,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/system/UITipboxWnd.h"
@@ -24,12 +25,6 @@
 
 namespace {
 
-constexpr int kWndAchievement = 270;
-constexpr int kWndAchTracker = 271;
-constexpr int kWndMenuIcon = 307;
-constexpr int kWndTipbox = 315;
-constexpr int kWndQuest = 321;
-constexpr int kWndAttendance = 328;
 constexpr int kCompletionEffect = 1094;
 constexpr size_t kRecordSize = 50;
 /// A quest entry's head, and one hunt entry.
@@ -91,9 +86,9 @@ void OnAchievementUpdate(CGameMode& mode, const uint8_t* packet, uint16_t length
     g_gameState.UpdateAchievement(id, record);
     SendToOpenWindow(kWndAchievement, 60, id);
     g_gameState.RefreshTrackedAchievement(id);
-    UIWindow* tracker = g_windowMgr.GetWindow(kWndAchTracker);
+    UIWindow* tracker = g_windowMgr.GetWindow(kWndAchTracing);
     if (!tracker)
-        tracker = g_windowMgr.MakeWindow(kWndAchTracker);
+        tracker = g_windowMgr.MakeWindow(kWndAchTracing);
     if (tracker)
         tracker->Invalidate();
 }
@@ -190,10 +185,10 @@ void OnOpenUi(CGameMode& mode, const uint8_t* packet, uint16_t length) {
             tips->ShowTip(value);
         break;
     case 6:
-        MakeWindowAndSend(kWndQuest, 23, 0, value);
+        MakeWindowAndSend(kWndRenewQuest, 23, 0, value);
         break;
     case 7:
-        MakeWindowAndSend(kWndAttendance, 34, value);
+        MakeWindowAndSend(kWndCheckAttendance, 34, value);
         break;
     default:
         break;
@@ -204,10 +199,10 @@ void OnAttendanceResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t result = p.U32(2);
     if (result == 0) {
-        SendToOpenWindow(kWndAttendance, 34, static_cast<intptr_t>(p.I32(6)) * 10 + 1);
+        SendToOpenWindow(kWndCheckAttendance, 34, static_cast<intptr_t>(p.I32(6)) * 10 + 1);
     } else if (result == 1) {
         ShowPacketChatMsg(3472, {}, 0xFF);
-        g_windowMgr.DeleteWindow(kWndAttendance);
+        g_windowMgr.DeleteWindow(kWndCheckAttendance);
     }
 }
 

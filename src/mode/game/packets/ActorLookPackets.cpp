@@ -11,6 +11,7 @@
 #include "placeholders/ActorStateValues.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -19,9 +20,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr int kWndEquipment = 10;
-constexpr int kWndCart = 40;
 
 /// The jobs whose weapon value is the whole packed value, both hands.
 bool HoldsTwoWeapons(int job) {
@@ -212,11 +210,11 @@ void ActorState(CGameMode& mode, uint32_t id, int body, int health, uint32_t eff
         if (icons)
             mode.ApplyBodyStateIcons(body, static_cast<uint32_t>(health));
         g_gameState.m_bodyStates = {body, health, static_cast<int>(effect)};
-        if (UIWindow* equipment = g_windowMgr.GetWindow(kWndEquipment))
+        if (UIWindow* equipment = g_windowMgr.GetWindow(kWndEquip))
             equipment->SendMsg(nullptr, 60, 0, 0, 0, 0);
         if (stand_in::g_playerValues.cartType < 1) {
             g_gameState.ClearCart();
-            g_windowMgr.DeleteWindow(kWndCart);
+            g_windowMgr.DeleteWindow(kWndMerchantItem);
         }
         actor = mode.m_world ? mode.m_world->m_player : nullptr;
     } else {

@@ -15,6 +15,7 @@
 #include "platform/time/Random.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
@@ -28,9 +29,6 @@ namespace {
 CGameActor* ActorOrPlayer(CGameMode& mode, uint32_t id) {
     return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(id)) : nullptr;
 }
-
-/// The window of the vending shop the player browses.
-constexpr int kWndBrowsedShop = 43;
 
 /// The windows a player's death closes.
 constexpr int kClosedAtDeath[] = {48, 16, 17, 25, 22, 23, 24};
@@ -102,7 +100,7 @@ void OnActorVanish(CGameMode& mode, uint32_t id, int reason) {
     case 2:
         if (actor)
             mode.SpawnEffectLauncher(actor->m_pos, 314, 600, 0);
-        if (auto* shop = dynamic_cast<UIMerchantItemShopWnd*>(g_windowMgr.GetWindow(kWndBrowsedShop));
+        if (auto* shop = dynamic_cast<UIMerchantItemShopWnd*>(g_windowMgr.GetWindow(kWndMerchantItemShop));
             shop && shop->m_ownerId == id) {
             mode.SendMsg(modemsg::kCloseVendingWindows, 0, 0, 0);
             g_gameState.ClearVendingLists();

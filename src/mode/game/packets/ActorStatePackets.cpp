@@ -10,12 +10,11 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 namespace {
-
-constexpr int kWndPetInfo = 88;
 
 CGameActor* ActorOrPlayer(CGameMode& mode, uint32_t id) {
     return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(id)) : nullptr;

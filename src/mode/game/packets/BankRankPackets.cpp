@@ -9,6 +9,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 
 #include <cstdio>
 #include <span>
@@ -16,11 +17,6 @@
 
 namespace {
 
-constexpr int kWndBankGuard = 251;
-constexpr int kWndBank = 275;
-constexpr int kWndStylingShop = 281;
-constexpr int kWndCaptchaRegister = 284;
-constexpr int kWndMacroReporter = 286;
 constexpr uint32_t kRed = 0x0000FF;
 /// A bank notice is formatted into a 250-byte buffer.
 constexpr size_t kBankNoticeBytes = 249;
@@ -47,7 +43,7 @@ void OnBankInfo(CGameMode&, const uint8_t* packet, uint16_t length) {
     const uint32_t result = p.U16(10);
     if (result == 0) {
         StoreBalance(p.U32(2), p.U32(6));
-        ToggleWindow(kWndBank);
+        ToggleWindow(kWndBank_New);
         return;
     }
     ShowBankNotice(result == 2 ? 3031 : kBankFailedMsg);

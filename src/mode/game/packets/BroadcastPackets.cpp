@@ -14,6 +14,7 @@
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "ui/TextLayout.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kWndEquip = 10;
 constexpr size_t kBroadcastBytes = 1023;
 constexpr size_t kColorBroadcastBytes = 255;
 

@@ -11,6 +11,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
 #include "ui/windows/quest/UIMacroReporterWnd.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr int kWndCaptchaRegister = 284;
-constexpr int kWndMacroDetector = 285;
-constexpr int kWndMacroReporter = 286;
-constexpr int kWndCaptchaPreview = 288;
 constexpr uint32_t kRed = 0xFF;
 
 using Key = std::array<uint8_t, 4>;

@@ -8,6 +8,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kWndItemStore = 33;
-constexpr int kWndCart = 40;
 constexpr int kStoreCloseButton = 178;
 constexpr uint32_t kRed = 0x0000FF;
 
@@ -74,7 +73,7 @@ void OnStorageRemove(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnCartOff(CGameMode&, const uint8_t*, uint16_t) {
     g_gameState.ClearCart();
-    g_windowMgr.DeleteWindow(kWndCart);
+    g_windowMgr.DeleteWindow(kWndMerchantItem);
 }
 
 void OnCartAddFail(CGameMode&, const uint8_t* packet, uint16_t length) {

@@ -15,6 +15,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/windows/partybooking/UISeekPartyMBWnd.h"
 #include "ui/windows/partybooking/UISeekPartyWnd.h"
 #include "world/World.h"
@@ -24,13 +25,6 @@
 
 namespace {
 
-constexpr int kWndMakingList = 94;
-constexpr int kWndPetEggList = 90;
-constexpr int kWndSeekParty = 164;
-constexpr int kWndSeekPartyMB = 168;
-constexpr int kWndSeekPartyList = 169;
-constexpr int kWndStoreSearch = 181;
-constexpr int kWndCashShop = 318;
 constexpr uint32_t kRed = 0x0000FF;
 
 void OnCashShopOpen(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -111,7 +105,7 @@ void OnStoreSearchResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     constexpr size_t kHead = 7, kEntry = 131;
     const PacketView p(packet, length);
     CGameState& gs = g_gameState;
-    UIWindow* search = g_windowMgr.GetWindow(kWndStoreSearch);
+    UIWindow* search = g_windowMgr.GetWindow(kWndSerachStoreInfo);
     if (p.U8(4) != 0) {
         if (search)
             search->SendMsg(nullptr, 60, 1, 364, 0, 0);
@@ -123,12 +117,12 @@ void OnStoreSearchResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     for (size_t at = kHead; at + kEntry <= p.Size(); at += kEntry)
         gs.m_storeSearchResults.push_back(ReadStoreSearchResult(p, at));
     // The window may have been closed by the first message.
-    if (UIWindow* again = g_windowMgr.GetWindow(kWndStoreSearch))
+    if (UIWindow* again = g_windowMgr.GetWindow(kWndSerachStoreInfo))
         again->SendMsg(nullptr, 60, 1, 161, 0, 0);
 }
 
 void OnStoreSearchFailed(CGameMode&, const uint8_t* packet, uint16_t length) {
-    SendToOpenWindow(kWndStoreSearch, 60, 1, static_cast<intptr_t>(PacketView(packet, length).U8(2)));
+    SendToOpenWindow(kWndSerachStoreInfo, 60, 1, static_cast<intptr_t>(PacketView(packet, length).U8(2)));
 }
 
 // ---- making lists and pets
@@ -142,7 +136,7 @@ void SendMakeItems(UIWindow& list, const PacketView& p, size_t at) {
 }
 
 void OnArrowMakeList(CGameMode&, const uint8_t* packet, uint16_t length) {
-    UIWindow* w = g_windowMgr.MakeWindow(kWndMakingList);
+    UIWindow* w = g_windowMgr.MakeWindow(kWndMakingArrowList);
     if (!w)
         return;
     w->SendMsg(nullptr, 75, 0, 0, 0, 0);
@@ -152,7 +146,7 @@ void OnArrowMakeList(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnMakeList(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    UIWindow* w = g_windowMgr.MakeWindow(kWndMakingList);
+    UIWindow* w = g_windowMgr.MakeWindow(kWndMakingArrowList);
     if (!w)
         return;
     w->SendMsg(nullptr, 75, 0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kWndChatRoom = 28;
-constexpr int kWndChatRoomSetup = 30;
 /// The most bytes of chat text a public, party or own line carries.
 constexpr size_t kChatTextBytes = 361;
 constexpr int kChannelChat = 1;
@@ -252,7 +251,7 @@ void OnChatRoomMemberLeft(CGameMode& mode, const uint8_t* packet, uint16_t lengt
     const std::string name = p.Text(4, 24);
     if (name == g_gameState.GetCharName()) {
         g_windowMgr.DeleteWindow(kWndChatRoom);
-        g_windowMgr.DeleteWindow(kWndChatRoomSetup);
+        g_windowMgr.DeleteWindow(kWndChatRoomChange);
         return;
     }
     if (UIWindow* room = g_windowMgr.GetWindow(kWndChatRoom)) {

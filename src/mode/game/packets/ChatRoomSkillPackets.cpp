@@ -14,6 +14,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UISigns.h"
 #include "world/World.h"
 
@@ -23,10 +24,6 @@
 
 namespace {
 
-constexpr int kWndChatRoom = 28;
-constexpr int kWndChatRoomChange = 30;
-constexpr int kWndGuildSkill = 63;
-constexpr int kWndSpellList = 99;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr int kSkillFailChannel = 10;
 /// The room values as the chat-room window keeps them: type, member count, member limit, room id.

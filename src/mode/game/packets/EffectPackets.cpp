@@ -12,6 +12,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "placeholders/ActorStateValues.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -20,8 +21,6 @@
 #include <limits>
 
 namespace {
-
-constexpr int kWndPetTaming = 91;
 
 CGameActor* ActorOf(CGameMode& mode, uint32_t id) {
     return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(id)) : nullptr;
@@ -249,7 +248,7 @@ void OnBabyTarget(CGameMode& mode, const uint8_t*, uint16_t) { PickTarget(mode, 
 void OnCaptureTarget2(CGameMode& mode, const uint8_t*, uint16_t) { PickTarget(mode, 40000, 1); }
 
 void OnCaptureResult(CGameMode&, const uint8_t* packet, uint16_t length) {
-    if (UIWindow* taming = g_windowMgr.GetWindow(kWndPetTaming))
+    if (UIWindow* taming = g_windowMgr.GetWindow(kWndPetTamingDeceive))
         taming->SendMsg(nullptr, 80, 1, PacketView(packet, length).U8(2) ? 7 : 3, 0, 0);
 }
 

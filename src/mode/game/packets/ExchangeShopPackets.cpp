@@ -10,6 +10,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 
@@ -17,18 +18,7 @@
 
 namespace {
 
-constexpr int kWndExchange = 31;
-constexpr int kWndExchangeAccept = 32;
-constexpr int kWndShopMake = 41;
-constexpr int kWndShopItemList = 43;
-constexpr int kWndShopSetupList = 44;
-constexpr int kWndMyShop = 45;
-constexpr int kWndBuyingStoreMake = 174;
-constexpr int kWndBuyingStoreMakeList = 175;
-constexpr int kWndMyBuyingStore = 176;
 constexpr int kWndBrowsedStore[] = {177, 178, 179};
-constexpr int kWndBargainSaleTool = 252;
-constexpr int kWndCashShop = 318;
 /// The mode's answer to a trade request, and its refusal.
 constexpr int kTradeAnswer = 50, kTradeRefused = 4;
 constexpr uint32_t kRed = 0x0000FF;
@@ -181,24 +171,24 @@ void OnExchangeDone(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 void OnVendingOpenResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const uint32_t result = PacketView(packet, length).U8(2);
     if (result == 0) {
-        if (UIWindow* w = g_windowMgr.MakeWindow(kWndMyShop))
+        if (UIWindow* w = g_windowMgr.MakeWindow(kWndMerchantItemMyShop))
             w->SendMsg(nullptr, 23, 0, 0, 0, 0);
-        if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(kWndShopMake)))
+        if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(kWndMerchantShopMake)))
             setup->PrintSaleList();
-        g_windowMgr.DeleteWindow(kWndShopMake);
+        g_windowMgr.DeleteWindow(kWndMerchantShopMake);
         mode.m_isNpcTalking = 1;
         return;
     }
     if (result != 1 && result != 3)
         return;
     mode.SendMsg(modemsg::kCloseNpcShopWindows, 0, 0, 0, 0);
-    g_windowMgr.DeleteWindow(kWndShopItemList);
-    g_windowMgr.DeleteWindow(kWndShopSetupList);
+    g_windowMgr.DeleteWindow(kWndMerchantItemShop);
+    g_windowMgr.DeleteWindow(kWndMerchantItemPurchase);
     g_gameState.ClearVendingLists();
     g_gameState.ClearMyVendingList();
     if (result == 1)
         MessageBox(GetMsgString(2639));
-    g_windowMgr.DeleteWindow(kWndShopMake);
+    g_windowMgr.DeleteWindow(kWndMerchantShopMake);
     if (result == 3)
         ShowPacketChatMsg(3229, {}, kRed);
 }
@@ -209,7 +199,7 @@ void OnBuyingStoreOpenResult(CGameMode&, const uint8_t* packet, uint16_t length)
     if (result == 1 || result == 10) {
         RedLine(result == 1 ? 1741 : 3229);
         g_gameState.ClearShopSetupList();
-        g_windowMgr.DeleteWindow(kWndBuyingStoreMake);
+        g_windowMgr.DeleteWindow(kWndBuyingSetup);
         g_windowMgr.DeleteWindow(kWndBuyingStoreMakeList);
     } else if (result == 2) {
         const CGameState& gs = g_gameState;

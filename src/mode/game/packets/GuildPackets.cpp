@@ -10,15 +10,14 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kWndGuild = 59, kWndGuildInfo = 60, kWndGuildMembers = 61;
-constexpr int kMsgGuildRefresh = 60, kMsgPositionsConfirmed = 106;
 
 CGameActor* Player(CGameMode& mode) {
     return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(g_gameState.m_accountId))
@@ -336,7 +335,7 @@ void OnGuildEmblem(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         return;
     if (CGameActor* player = Player(mode))
         player->SetGuildEmblem(guildId, version);
-    if (UIWindow* info = g_windowMgr.GetWindow(kWndGuildInfo))
+    if (UIWindow* info = g_windowMgr.GetWindow(kWndGuildInfoManage))
         info->SendMsg(nullptr, kMsgGuildRefresh, 0, 0, 0, 0);
 }
 
@@ -349,7 +348,7 @@ void OnGuildMemberPositions(CGameMode&, const uint8_t* packet, uint16_t length) 
         if (position == 0)
             g_guildInfo.SetMaster(charId);
     }
-    if (UIWindow* members = g_windowMgr.GetWindow(kWndGuildMembers))
+    if (UIWindow* members = g_windowMgr.GetWindow(kWndGuildMemberManage))
         members->SendMsg(nullptr, kMsgPositionsConfirmed, 0, 0, 0, 0);
     g_windowMgr.RefreshGuildWindows();
 }
@@ -458,8 +457,6 @@ void OnGuildExpelled2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 constexpr uint32_t kYellow = 0xFFFF00, kCyan = 0x00FFFF, kRed = 0x0000FF;
 constexpr ChatLineWay kGuildChannel{.channel = 4};
-constexpr int kWndGuildTip = 214, kWndCreateGuild = 213, kWndGuildHelper = 212;
-constexpr int kWndJoinGuildAccept = 70, kWndAllyGuildAccept = 72;
 
 /// The answers to the player's guild requests.
 const ResultNotice kGuildResults[] = {

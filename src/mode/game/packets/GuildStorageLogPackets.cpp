@@ -6,13 +6,13 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GuildStorageLog.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kWndGuildStorageLog = 253;
 constexpr size_t kHeader = 8, kEntryBytes = 83;
 constexpr uint32_t kRed = 0x0000FF;
 
@@ -58,7 +58,7 @@ void OnGuildStorageLog(CGameMode&, const uint8_t* packet, uint16_t length) {
         g_guildStorageLog.push_back(ReadEntry(p, kHeader + i * kEntryBytes));
     if (result == 1) {
         SortAndSplitGuildStorageLog();
-        g_windowMgr.MakeWindow(kWndGuildStorageLog);
+        g_windowMgr.MakeWindow(kWndGuild_Storage_Log);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
 #include "world/World.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kYellow = 0xFFFF00;
-constexpr int kWndIdentify = 73;
-constexpr int kWndCardInsert = 74;
-constexpr int kWndMakeTarget = 79;
-constexpr int kWndItemRepair = 107;
-constexpr int kWndWeaponRefine = 111;
-constexpr int kWndBargainSaleTool = 252;
-constexpr int kWndRefining = 295;
 
 CItemRecord Held(int index) {
     CItemRecord r;
@@ -148,7 +142,7 @@ void FillIndexList(CGameMode& mode, const PacketView& p, int windowId) {
     if (!w)
         return;
     w->SendMsg(nullptr, 75, 0, 0, 0, 0);
-    if (windowId == kWndCardInsert)
+    if (windowId == kWndItemComposition)
         w->SendMsg(nullptr, 77, mode.m_chosenCardIndex, 0, 0, 0);
     const size_t n = ItemEntryCount(p.Size(), 4, 2);
     for (size_t i = 0; i < n; ++i) {
@@ -161,10 +155,10 @@ void FillIndexList(CGameMode& mode, const PacketView& p, int windowId) {
 }
 
 void OnIdentifyList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
-    FillIndexList(mode, PacketView(packet, length), kWndIdentify);
+    FillIndexList(mode, PacketView(packet, length), kWndItemIdentify);
 }
 void OnCardInsertList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
-    FillIndexList(mode, PacketView(packet, length), kWndCardInsert);
+    FillIndexList(mode, PacketView(packet, length), kWndItemComposition);
 }
 
 void OnIdentifyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -282,8 +276,8 @@ void OnProduceList(CGameMode&, const uint8_t* packet, uint16_t length) {
     const size_t n = ItemEntryCount(p.Size(), 4, 8);
     if (n == 0)
         return NoEntriesBox();
-    g_windowMgr.DeleteWindow(kWndMakeTarget);
-    UIWindow* w = g_windowMgr.MakeWindow(kWndMakeTarget);
+    g_windowMgr.DeleteWindow(kWndMakeTargetList);
+    UIWindow* w = g_windowMgr.MakeWindow(kWndMakeTargetList);
     if (!w)
         return;
     for (size_t i = 0; i < n; ++i)

@@ -7,6 +7,7 @@
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/itemwork/UILapineBoxWnd.h"
 #include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-constexpr int kWndMerge = 227;
-constexpr int kWndLapineBox = 290;
-constexpr int kWndRefining = 295;
-constexpr int kWndLapineUpgrade = 302;
 constexpr size_t kMaterialSize = 7;
 
 template <class W> W* Open(int id) { return dynamic_cast<W*>(g_windowMgr.GetWindow(id)); }
@@ -45,15 +42,15 @@ void OnLapineBoxResult(CGameMode&, const uint8_t* packet, uint16_t length) {
 }
 
 void OnLapineUpgradeOpen(CGameMode&, const uint8_t* packet, uint16_t length) {
-    if (g_windowMgr.GetWindow(kWndLapineUpgrade))
+    if (g_windowMgr.GetWindow(kWndLapineUpgradeBox))
         return;
-    MakeWindowAndSend(kWndLapineUpgrade, 23, static_cast<intptr_t>(PacketView(packet, length).U16(2)));
+    MakeWindowAndSend(kWndLapineUpgradeBox, 23, static_cast<intptr_t>(PacketView(packet, length).U16(2)));
 }
 
 void OnLapineUpgradeResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (PacketView(packet, length).U16(2) == 0)
-        g_windowMgr.DeleteWindow(kWndLapineUpgrade);
-    else if (auto* box = Open<UILapineUpgradeBoxWnd>(kWndLapineUpgrade))
+        g_windowMgr.DeleteWindow(kWndLapineUpgradeBox);
+    else if (auto* box = Open<UILapineUpgradeBoxWnd>(kWndLapineUpgradeBox))
         box->SetOkDisabled(0);
 }
 
@@ -68,7 +65,7 @@ void OnMergeList(CGameMode&, const uint8_t* packet, uint16_t length) {
         conn.SendPacket(conn.GetPacketSize(0x0974), answer);
         return;
     }
-    MakeWindowAndSend(kWndMerge, 34, reinterpret_cast<intptr_t>(indexes.data()),
+    MakeWindowAndSend(kWndMergeItem, 34, reinterpret_cast<intptr_t>(indexes.data()),
                       static_cast<intptr_t>(indexes.size()));
 }
 
@@ -77,7 +74,7 @@ void OnMergeResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     switch (p.U8(6)) {
     case 0:
         ShowPacketChatMsg(2171, {}, 0x64FFFF);
-        SendToOpenWindow(kWndMerge, 60, static_cast<intptr_t>(p.U16(2)), static_cast<intptr_t>(p.U16(4)));
+        SendToOpenWindow(kWndMergeItem, 60, static_cast<intptr_t>(p.U16(2)), static_cast<intptr_t>(p.U16(4)));
         break;
     case 1:
         ShowPacketChatMsg(2172, {}, 0xFF);
@@ -88,7 +85,7 @@ void OnMergeResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     default:
         break;
     }
-    g_windowMgr.DeleteWindow(kWndMerge);
+    g_windowMgr.DeleteWindow(kWndMergeItem);
 }
 
 void OnRefineInfo(CGameMode&, const uint8_t* packet, uint16_t length) {

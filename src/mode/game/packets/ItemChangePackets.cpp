@@ -10,14 +10,15 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "ui/windows/shop/UIParaResultWnd.h"
-#include "ui/windows/dialogs/ValidFileName.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/dialogs/ValidFileName.h"
+#include "ui/windows/shop/UIParaResultWnd.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,10 +26,6 @@
 
 namespace {
 
-constexpr int kWndItemDescription = 12;
-constexpr int kWndSpecialShop = 254;
-constexpr int kWndSpecialPurchase = 255;
-constexpr int kWndSpecialResult = 256;
 constexpr uint32_t kMailColour = 0x64FFFF;
 constexpr uint32_t kAnnounceColour = 0x62B0FF;
 
@@ -99,7 +96,7 @@ void OnItemUpgraded(CGameMode&, const uint8_t* packet, uint16_t length) {
         item.m_slot[i] = static_cast<int32_t>(p.U16(6 + 2 * i));
     SetItemOptions(item, p, 14);
     g_gameState.UpdateInventoryItem(item, true);
-    MakeWindowAndSend(kWndItemDescription, 24, reinterpret_cast<intptr_t>(&item), 1);
+    MakeWindowAndSend(kWndItemCollection, 24, reinterpret_cast<intptr_t>(&item), 1);
 }
 
 void OnMailItemAttached(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -157,14 +154,14 @@ void OnSpecialShopList(CGameMode&, const uint8_t* packet, uint16_t length) {
         if (item.m_count > 0)
             AddSpecialShopItem(item);
     }
-    for (int id : {kWndSpecialShop, kWndSpecialPurchase})
+    for (int id : {kWndParaItemShop, kWndParaItemPurchase})
         if (!g_windowMgr.GetWindow(id))
             g_windowMgr.MakeWindow(id);
 }
 
 void OnSpecialShopResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    auto* results = dynamic_cast<UIParaResultWnd*>(g_windowMgr.MakeWindow(kWndSpecialResult));
+    auto* results = dynamic_cast<UIParaResultWnd*>(g_windowMgr.MakeWindow(kWndParaResult));
     if (!results)
         return;
     const size_t n = ItemEntryCount(length, 5, 19);

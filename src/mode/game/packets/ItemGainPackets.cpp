@@ -10,6 +10,7 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kWndNotifyItemObtain = 58;
-constexpr int kWndMenuIcon = 307;
 constexpr uint32_t kGainColour = 0xFFFF00;
 constexpr uint32_t kRed = 0x0000FF;
 /// What arrows and the other ammunition types are worn at.

@@ -12,6 +12,7 @@
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/storage/ItemStoreWnds.h"
@@ -22,10 +23,6 @@ namespace {
 
 constexpr int kWndItemStore = UIItemStoreWnd::kWindowId;
 constexpr uint8_t kTitledHeader = 28;
-constexpr int kWndCart = 40;
-constexpr int kWndViewEquip = 139;
-constexpr int kWndMailCompose = 264;
-constexpr int kMsgMailClose = 292;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kYellowText = 0x00FFFF;
 
@@ -269,7 +266,7 @@ void OnCartInfo(CGameMode&, const uint8_t* packet, uint16_t length) {
     v[1] = p.I16(4);
     v[2] = static_cast<int>(p.U32(6) / 10);
     v[3] = static_cast<int>(p.U32(10) / 10);
-    if (UIWindow* w = g_windowMgr.GetWindow(kWndCart))
+    if (UIWindow* w = g_windowMgr.GetWindow(kWndMerchantItem))
         w->SendMsg(nullptr, 55, 0, 0, 0, 0);
 }
 
@@ -311,10 +308,10 @@ void OnTakeOffAck(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnItemDeleted(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    if (g_windowMgr.GetWindow(kWndMailCompose)) {
+    if (g_windowMgr.GetWindow(kWndZizozCompose)) {
         ShowPacketChatMsg(2734, {}, 0x64FFFF);
-        mode.SendMsg(kMsgMailClose, 0, 0, 0, 0);
-        g_windowMgr.DeleteWindow(kWndMailCompose);
+        mode.SendMsg(modemsg::kMailRequest0A03, 0, 0, 0, 0);
+        g_windowMgr.DeleteWindow(kWndZizozCompose);
     }
     if (mode.m_isExchanging) {
         mode.m_isExchanging = 0;

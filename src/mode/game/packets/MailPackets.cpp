@@ -11,6 +11,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/mail/UIZizozComposeWnd.h"
 #include "ui/windows/mail/UIZizozContentsWnd.h"
@@ -23,11 +24,6 @@
 
 namespace {
 
-constexpr int kWndMailIcon = 262;
-constexpr int kWndInbox = 263;
-constexpr int kWndCompose = 264;
-constexpr int kWndContents = 265;
-constexpr int kWndMenuIcon = 307;
 constexpr uint32_t kMailColour = 0x64FFFF;
 constexpr uint8_t kMoneyAttached = 2, kItemsAttached = 4;
 constexpr size_t kAttachmentSize = 49;
@@ -95,7 +91,7 @@ void OnMailList(CGameMode&, const uint8_t* packet, uint16_t length) {
     }
     if (p.U8(4) == 1) {
         mgr->m_isListComplete = 1;
-        SendToOpenWindow(kWndInbox, 23);
+        SendToOpenWindow(kWndZizozInbox, 23);
     }
 }
 
@@ -124,7 +120,7 @@ void ReadTabList(const PacketView& p, bool replace) {
 
 void OnMailListMore(CGameMode&, const uint8_t* packet, uint16_t length) {
     ReadTabList(PacketView(packet, length), false);
-    if (auto* inbox = Open<UIZizozInboxWnd>(kWndInbox)) {
+    if (auto* inbox = Open<UIZizozInboxWnd>(kWndZizozInbox)) {
         inbox->SetButtonsDisabled(0);
         inbox->NextPage();
     }
@@ -132,7 +128,7 @@ void OnMailListMore(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnMailListNew(CGameMode&, const uint8_t* packet, uint16_t length) {
     ReadTabList(PacketView(packet, length), true);
-    if (auto* inbox = Open<UIZizozInboxWnd>(kWndInbox)) {
+    if (auto* inbox = Open<UIZizozInboxWnd>(kWndZizozInbox)) {
         inbox->ResetPage();
         inbox->SetButtonsDisabled(0);
     }
@@ -148,7 +144,7 @@ void OnMailDeleted(CGameMode&, const uint8_t* packet, uint16_t length) {
         else if (CZizozMailInfo* mail = mgr->Find(tab, id))
             mail->m_isDeleted = 1;
     }
-    if (UIWindow* inbox = g_windowMgr.GetWindow(kWndInbox))
+    if (UIWindow* inbox = g_windowMgr.GetWindow(kWndZizozInbox))
         inbox->Invalidate();
 }
 
@@ -160,7 +156,7 @@ void ClearMailFlag(const PacketView& p, uint8_t flag) {
 
 void OnMailItemsTaken(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    auto* contents = Open<UIZizozContentsWnd>(kWndContents);
+    auto* contents = Open<UIZizozContentsWnd>(kWndZizozContents);
     if (contents)
         contents->SetItemsButtonDisabled(0);
     switch (p.U8(11)) {
@@ -172,7 +168,7 @@ void OnMailItemsTaken(CGameMode&, const uint8_t* packet, uint16_t length) {
             contents->SendMsg(nullptr, 23, 0, 0, 0, 0);
             contents->OnItemsReceived();
         }
-        SendToOpenWindow(kWndInbox, 60);
+        SendToOpenWindow(kWndZizozInbox, 60);
         break;
     case 1:
         MailLine(2589);
@@ -187,7 +183,7 @@ void OnMailItemsTaken(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnMailMoneyTaken(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    auto* contents = Open<UIZizozContentsWnd>(kWndContents);
+    auto* contents = Open<UIZizozContentsWnd>(kWndZizozContents);
     if (contents)
         contents->SetDiruButtonDisabled(0);
     switch (p.U8(11)) {
@@ -237,9 +233,9 @@ void OnMailContents(CGameMode&, const uint8_t* packet, uint16_t length) {
         ReadItemEntry(kAttachmentForm, p, at, item);
         g_gameState.AddAttachment(item);
     }
-    if (g_windowMgr.DeleteWindow(kWndContents))
+    if (g_windowMgr.DeleteWindow(kWndZizozContents))
         return;
-    MakeWindowAndSend(kWndContents, 23);
+    MakeWindowAndSend(kWndZizozContents, 23);
 }
 
 void OnMailSendResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -251,7 +247,7 @@ void OnMailSendResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         mode.SendMsg(modemsg::kMailRequest0A03, 0, 0, 0);
         MailLine(kFailMsgs[result - 1]);
     }
-    SendToOpenWindow(kWndInbox, 60);
+    SendToOpenWindow(kWndZizozInbox, 60);
 }
 
 void OnMailComposeOpen(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -260,11 +256,11 @@ void OnMailComposeOpen(CGameMode&, const uint8_t* packet, uint16_t length) {
         MailLine(2604);
         return;
     }
-    if (g_windowMgr.GetWindow(kWndCompose))
+    if (g_windowMgr.GetWindow(kWndZizozCompose))
         return;
     g_gameState.ReturnAttachments();
     g_gameState.ClearAttachments();
-    if (auto* compose = dynamic_cast<UIZizozComposeWnd*>(g_windowMgr.MakeWindow(kWndCompose)))
+    if (auto* compose = dynamic_cast<UIZizozComposeWnd*>(g_windowMgr.MakeWindow(kWndZizozCompose)))
         compose->SetRecipientName(p.Text(2, 24));
 }
 
@@ -275,7 +271,7 @@ void OnMailRecipient(CGameMode&, const uint8_t* packet, uint16_t length) {
         MailLine(2615);
         return;
     }
-    if (auto* compose = Open<UIZizozComposeWnd>(kWndCompose))
+    if (auto* compose = Open<UIZizozComposeWnd>(kWndZizozCompose))
         compose->ShowRecipientInfo(static_cast<int>(charId), static_cast<int>(p.U16(6)),
                                    static_cast<int>(p.U16(8)), p.Text(10, 24));
 }
@@ -302,12 +298,12 @@ void OnMailAttachResult(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnNewMailNotice(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (PacketView(packet, length).U8(2) != 1) {
-        g_windowMgr.DeleteWindow(kWndMailIcon);
+        g_windowMgr.DeleteWindow(kWndOpenMailBox);
         return;
     }
-    if (!g_windowMgr.GetWindow(kWndMailIcon))
-        g_windowMgr.MakeWindow(kWndMailIcon);
-    SendToOpenWindow(kWndMenuIcon, 6, kWndInbox, 453, 1);
+    if (!g_windowMgr.GetWindow(kWndOpenMailBox))
+        g_windowMgr.MakeWindow(kWndOpenMailBox);
+    SendToOpenWindow(kWndMenuIcon, 6, kWndZizozInbox, 453, 1);
 }
 
 } // namespace

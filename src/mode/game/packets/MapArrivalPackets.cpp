@@ -10,6 +10,7 @@
 #include "net/Connection.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <cstdio>
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kWndReplayRecControl = 198;
-constexpr int kWndPetInfo = 88;
 constexpr size_t kName = 24;
 
 /// A name field stored whole: 24 bytes up to the first zero, a name of exactly 24 characters too.
@@ -69,9 +68,9 @@ void CGameMode::OnAcceptEnter2(const uint8_t* packet, uint16_t length) {
     if (CReplayMgr* replay = CReplayMgr::GetInstance()) {
         if (replay->GetState() == 2) {
             replay->SetState(3);
-            if (UIWindow* rec = g_windowMgr.GetWindow(kWndReplayRecControl))
+            if (UIWindow* rec = g_windowMgr.GetWindow(kWndReplayRECControl))
                 rec->SendMsg(nullptr, 87, 0, 0, 0, 0);
-            g_windowMgr.DeleteWindow(kWndReplayRecControl);
+            g_windowMgr.DeleteWindow(kWndReplayRECControl);
         } else if (replay->GetState() == 7) {
             replay->SetState(8);
         }

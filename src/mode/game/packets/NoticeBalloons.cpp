@@ -3,14 +3,13 @@
 #include "3dlib/Renderer.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/markup/ItemLinkText.h"
 #include "ui/markup/TagCodec.h"
 
 namespace {
-
-constexpr int kWndChat = 1;
 
 UITransBalloonText* Take(WndRef<UIWindow>& ref, uint32_t& stamp) {
     stamp = plat::TimeMs();
@@ -48,5 +47,5 @@ void PlaceNoticeBalloons(CGameMode& mode) {
 }
 
 std::string BalloonText(const std::string& text) {
-    return CTagCodec::FormatFirstNaviLink(ExpandTextTags(g_windowMgr.GetWindow(kWndChat), text));
+    return CTagCodec::FormatFirstNaviLink(ExpandTextTags(g_windowMgr.GetWindow(kWndNewChat), text));
 }

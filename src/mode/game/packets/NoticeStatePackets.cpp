@@ -17,6 +17,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -30,14 +31,6 @@
 
 namespace {
 
-constexpr int kWndNpcSay = 16;
-constexpr int kWndEquip = 10;
-constexpr int kWndCartSelect = 95;
-constexpr int kWndCollection = 196;
-constexpr int kWndDressRoom = 259;
-constexpr int kWndMileage = 267;
-constexpr int kWndStylingShop = 281;
-constexpr int kWndWarpList = 308;
 constexpr uint32_t kNoticeColour = 0x64FFFF;
 constexpr uint32_t kAnnounceColour = 0x62B0FF;
 constexpr int kStateIcon184 = 184;
@@ -189,19 +182,19 @@ void OnMileage(CGameMode&, const uint8_t* packet, uint16_t length) {
         w->SendMsg(nullptr, 34, p.U8(2) != 0, p.I32(4), p.I32(8), static_cast<int8_t>(p.U8(3)));
 }
 
-void OnDressRoomOpen(CGameMode&, const uint8_t*, uint16_t) { g_windowMgr.MakeWindow(kWndDressRoom); }
+void OnDressRoomOpen(CGameMode&, const uint8_t*, uint16_t) { g_windowMgr.MakeWindow(kWndSecondCostume); }
 
 void OnCartSelect(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (p.Size() <= 8)
         return;
     const std::vector<uint8_t> data(p.Data() + 8, p.Data() + p.Size());
-    if (UIWindow* w = g_windowMgr.MakeWindow(kWndCartSelect))
+    if (UIWindow* w = g_windowMgr.MakeWindow(kWndSelectCart))
         w->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(data.data()), static_cast<intptr_t>(data.size()),
                    static_cast<intptr_t>(p.U32(4)), 0);
 }
 
-void OnNpcDialogMessage(CGameMode&, const uint8_t*, uint16_t) { SendToOpenWindow(kWndNpcSay, 75); }
+void OnNpcDialogMessage(CGameMode&, const uint8_t*, uint16_t) { SendToOpenWindow(kWndSayDialog, 75); }
 
 } // namespace
 
@@ -269,8 +262,8 @@ void OnFlagReset(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnShowWarpList(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    g_windowMgr.DeleteWindow(kWndWarpList);
-    UIWindow* w = g_windowMgr.MakeWindow(kWndWarpList);
+    g_windowMgr.DeleteWindow(kWndShowWarp);
+    UIWindow* w = g_windowMgr.MakeWindow(kWndShowWarp);
     if (!w)
         return;
     for (size_t at = 4; at + 16 <= p.Size(); at += 16) {
@@ -310,7 +303,7 @@ void OnTimedMark(CGameMode&, const uint8_t* packet, uint16_t length) {
 }
 
 void OnCollectionState(CGameMode&, const uint8_t* packet, uint16_t length) {
-    SendToOpenWindow(kWndCollection, 80, 1, PacketView(packet, length).U8(2) != 0 ? 7 : 3);
+    SendToOpenWindow(kWndCollectionSystem, 80, 1, PacketView(packet, length).U8(2) != 0 ? 7 : 3);
 }
 
 } // namespace

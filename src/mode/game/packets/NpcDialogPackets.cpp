@@ -15,6 +15,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/input/Language.h"
 #include "world/World.h"
 
@@ -25,19 +26,6 @@
 
 namespace {
 
-constexpr int kWndSayDialog = 16;
-constexpr int kWndChoose = 17;
-constexpr int kWndItemShop = 22;
-constexpr int kWndItemPurchase = 23;
-constexpr int kWndItemSell = 24;
-constexpr int kWndChooseSellBuy = 25;
-constexpr int kWndNpcEditDialog = 56;
-constexpr int kWndMonsterInfo = 77;
-constexpr int kWndNpcTextEdit = 100;
-constexpr int kWndBook = 106;
-constexpr int kWndNpcChooseExtra = 226;
-constexpr int kWndCashShopOld = 184;
-constexpr int kWndCashShop = 318;
 /// The dialogue text's buffer: the charset tag and the text, without the terminator.
 constexpr size_t kDialogTextBytes = 2050;
 /// The choice menu's text: a longer one is refused.
@@ -87,7 +75,7 @@ void OnNpcNumberInput(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 void OnNpcTextInput(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const uint32_t npc = PacketView(packet, length).U32(2);
     if (npc == 0 || NpcInSight(mode, npc))
-        MakeWindowAndSend(kWndNpcTextEdit, 28, static_cast<intptr_t>(npc));
+        MakeWindowAndSend(kWndNpcTextEditDialog, 28, static_cast<intptr_t>(npc));
 }
 
 void OnNpcShopChoice(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -209,7 +197,7 @@ void OnShopBuyList(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnCashShopList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    if (g_windowMgr.GetWindow(kWndCashShopOld) || g_windowMgr.GetWindow(kWndCashShop))
+    if (g_windowMgr.GetWindow(kWndnCash) || g_windowMgr.GetWindow(kWndCashShop))
         return;
     g_gameState.ClearShopLists();
     // An account that came through a partner portal may no longer buy paid goods.

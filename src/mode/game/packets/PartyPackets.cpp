@@ -11,17 +11,13 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kWndPartySetting = 53;
-constexpr int kWndMemorialDungeon = 137;
-constexpr int kWndEquip = 10;
-constexpr int kWndMessengerGroup = 34;
 
 /// A map name without its three-letter extension (names of more than four characters).
 std::string_view MapBase(std::string_view name) {
@@ -184,8 +180,8 @@ void OnPartyMemberLeft(CGameMode& mode, const uint8_t* packet, uint16_t length) 
         ShowPacketChatMsg(84, {}, 0xFFFF00, 0, true);
         g_windowMgr.DeleteWindow(kWndPartySetting);
         mode.SendMsg(modemsg::kForgetAllPartyMemberMarks, 0, 0, 0);
-        if (g_windowMgr.GetWindow(kWndMemorialDungeon))
-            g_windowMgr.DeleteWindow(kWndMemorialDungeon);
+        if (g_windowMgr.GetWindow(kWndMemorialDun))
+            g_windowMgr.DeleteWindow(kWndMemorialDun);
         g_gameState.ClearMiniPartySlots();
     }
     g_gameState.RefreshPartyWnd();

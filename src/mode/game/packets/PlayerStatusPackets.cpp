@@ -9,18 +9,13 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <string>
 
 namespace {
-
-constexpr int kWndStatus = 11;
-constexpr int kWndItemCollection = 12;
-constexpr int kWndJobLevelUp = 49;
-constexpr int kWndPetInfo = 88;
-constexpr int kWndHomunSkills = 114;
 
 void ToStatusWindow() {
     if (UIWindow* w = g_windowMgr.GetWindow(kWndStatus))
@@ -72,7 +67,7 @@ void TakeHomunInfo(const PacketView& p, const HomunLayout& at) {
     gs.m_homunSkillPoints = p.I16(at.skillPoints);
     gs.RefreshWindows();
     gs.m_homunAttackRange = p.I16(at.range);
-    if (UIWindow* w = g_windowMgr.GetWindow(kWndHomunSkills))
+    if (UIWindow* w = g_windowMgr.GetWindow(kWndSkillList))
         w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     if ((hunger == 1 || hunger == 5 || hunger == 10) && hunger != gs.m_homunLastHungerWarning) {
         ShowPacketChatMsg(1018, {}, 0x0000FF);
@@ -140,7 +135,7 @@ void CGameMode::OnStatusRaiseResult(const uint8_t* packet, uint16_t length) {
     } else if (code == 55) {
         gs.m_jobLevel = value;
         gs.RefreshWindows();
-        g_windowMgr.MakeWindow(kWndJobLevelUp);
+        g_windowMgr.MakeWindow(kWndNotifyJobLevelUp);
     }
 }
 

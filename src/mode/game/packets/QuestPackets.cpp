@@ -19,6 +19,7 @@
 #include "platform/time/Time.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
@@ -29,10 +30,6 @@
 
 namespace {
 
-constexpr int kWndNotifyQuest = 143;
-constexpr int kWndQuestDisplay = 204;
-constexpr int kWndQuestDetail = 322;
-constexpr int kWndMemorialDungeon = 137;
 constexpr uint32_t kQuestColour = 0x00FFFF;
 constexpr int kQuestChannel = 18;
 constexpr uint32_t kDungeonColour = 0x64FFFF;
@@ -107,7 +104,7 @@ void OnQuestRemoved(CGameMode&, const uint8_t* packet, uint16_t length) {
 void RefreshQuestWindows() {
     if (UIWindow* display = g_windowMgr.GetWindow(kWndQuestDisplay))
         display->Invalidate();
-    SendToOpenWindow(kWndQuestDetail, 23);
+    SendToOpenWindow(kWndRenewDetailQuestInfo, 23);
 }
 
 /// The objective of the quest that hunts the monster, -1 when none does. Only the objectives the
@@ -232,7 +229,7 @@ void ShowDungeonWindow(int oldState) {
     CGameState& gs = g_gameState;
     if (gs.m_memorialState == oldState && gs.m_memorialState == 2 && gs.m_memorialWndShown == 0)
         return;
-    MakeWindowAndSend(kWndMemorialDungeon, 60);
+    MakeWindowAndSend(kWndMemorialDun, 60);
 }
 
 void OnMemorialDungeonInfo(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -254,7 +251,7 @@ void OnMemorialDungeonState(CGameMode&, const uint8_t* packet, uint16_t length) 
         ShowDungeonWindow(oldState);
         return;
     }
-    g_windowMgr.DeleteWindow(kWndMemorialDungeon);
+    g_windowMgr.DeleteWindow(kWndMemorialDun);
     if (result >= 1 && result <= 3)
         ShowPacketChatMsg(1345 + static_cast<int>(result), {}, kDungeonColour);
 }
@@ -264,17 +261,17 @@ void OnMemorialDungeonQueue(CGameMode&, const uint8_t* packet, uint16_t length) 
     g_gameState.m_instanceName = p.Text(2, 61);
     g_gameState.m_memorialWaitPos = p.I16(63);
     g_gameState.m_memorialState = 0;
-    MakeWindowAndSend(kWndMemorialDungeon, 60);
+    MakeWindowAndSend(kWndMemorialDun, 60);
 }
 
 void OnMemorialDungeonQueuePos(CGameMode&, const uint8_t* packet, uint16_t length) {
     const int position = PacketView(packet, length).I16(2);
     g_gameState.m_memorialWaitPos = position;
-    UIWindow* w = g_windowMgr.MakeWindow(kWndMemorialDungeon);
+    UIWindow* w = g_windowMgr.MakeWindow(kWndMemorialDun);
     if (!w)
         return;
     if (position < 0) {
-        g_windowMgr.DeleteWindow(kWndMemorialDungeon);
+        g_windowMgr.DeleteWindow(kWndMemorialDun);
         ShowPacketChatMsg(1345, {}, kDungeonColour);
         return;
     }
@@ -283,9 +280,9 @@ void OnMemorialDungeonQueuePos(CGameMode&, const uint8_t* packet, uint16_t lengt
 }
 
 void OnMemorialDungeonError(CGameMode& mode, const uint8_t*, uint16_t) {
-    if (!g_windowMgr.GetWindow(kWndMemorialDungeon))
+    if (!g_windowMgr.GetWindow(kWndMemorialDun))
         return;
-    g_windowMgr.DeleteWindow(kWndMemorialDungeon);
+    g_windowMgr.DeleteWindow(kWndMemorialDun);
     CVelConnection::GetInstance().Disconnect();
     const int answer = g_windowMgr.ShowMessageBox(GetMsgString(1349), 0, 1, 1, 0,
                                                   plat::codepage::K("메시지").c_str(), 280, 120, 0);

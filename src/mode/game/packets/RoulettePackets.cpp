@@ -6,13 +6,13 @@
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/quest/UIRoulletteWnd.h"
 
 namespace {
 
-constexpr int kWndRoulette = 269;
 constexpr uint32_t kRouletteColour = 0x6464FF;
 constexpr uint32_t kNoticeColour = 0x64FFFF;
 constexpr size_t kSlotSize = 12;
@@ -22,8 +22,8 @@ constexpr int kNoIndex = 255;
 CRoulletteMgr* Roulette() { return CRoulletteMgr::GetInstance(); }
 
 void MakeRouletteWindow() {
-    if (!g_windowMgr.GetWindow(kWndRoulette))
-        g_windowMgr.MakeWindow(kWndRoulette);
+    if (!g_windowMgr.GetWindow(kWndRoullette))
+        g_windowMgr.MakeWindow(kWndRoullette);
 }
 
 void TakeCoins(CRoulletteMgr& r, const PacketView& p, size_t at) {
@@ -81,7 +81,7 @@ void OnRouletteClose(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (result == 0) {
         if (CRoulletteMgr* r = Roulette())
             r->Reset();
-        g_windowMgr.DeleteWindow(kWndRoulette);
+        g_windowMgr.DeleteWindow(kWndRoullette);
     } else if (result == 1) {
         ShowPacketChatMsg(2633, {}, kRouletteColour);
     }
@@ -109,7 +109,7 @@ void OnRouletteSpin(CGameMode&, const uint8_t* packet, uint16_t length) {
     for (const auto& f : kFailures)
         if (f.result == result) {
             ShowPacketChatMsg(f.msgId, {}, kNoticeColour);
-            if (auto* w = dynamic_cast<UIRoulletteWnd*>(g_windowMgr.GetWindow(kWndRoulette)))
+            if (auto* w = dynamic_cast<UIRoulletteWnd*>(g_windowMgr.GetWindow(kWndRoullette)))
                 w->SetReady(true);
         }
 }
@@ -123,7 +123,7 @@ void OnRoulettePrize(CGameMode&, const uint8_t* packet, uint16_t length) {
             r->SetResult(0, false, false);
             r->Reset();
         }
-        SendToOpenWindow(kWndRoulette, 60);
+        SendToOpenWindow(kWndRoullette, 60);
     } else if (result >= 1 && result <= 3) {
         ShowPacketChatMsg(2635 + static_cast<int>(result), {}, kRouletteColour);
     }
@@ -134,7 +134,7 @@ void OnRouletteCounter(CGameMode&, const uint8_t* packet, uint16_t length) {
     const uint32_t which = p.U8(2);
     if (CRoulletteMgr* r = Roulette(); r && which < 3)
         r->m_coins[which] = p.I32(3);
-    SendToOpenWindow(kWndRoulette, 60);
+    SendToOpenWindow(kWndRoullette, 60);
 }
 
 } // namespace

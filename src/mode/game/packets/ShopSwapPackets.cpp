@@ -12,6 +12,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "ui/windows/vending/UIMerchantItemMyShopWnd.h"
@@ -23,21 +24,10 @@
 
 namespace {
 
-constexpr int kWndChatRoomMake = 27;
-constexpr int kWndChatRoom = 28;
 constexpr int kWndVendingSetup = UIMerchantShopMakeWnd::kVendingWindowId;
 constexpr int kWndVendingList = UIMerchantShopMakeWnd::kVendingListWindowId;
-constexpr int kWndShopGoods = 43;
-constexpr int kWndShopPurchase = 44;
-constexpr int kWndMyShop = 45;
 constexpr int kWndBuyingSetup = UIMerchantShopMakeWnd::kBuyingWindowId;
 constexpr int kWndBuyingSetupList = UIMerchantShopMakeWnd::kBuyingListWindowId;
-constexpr int kWndMyBuyingStore = 176;
-constexpr int kWndStoreGoods = 177;
-constexpr int kWndStorePurchase = 178;
-constexpr int kWndStoreMirror = 179;
-constexpr int kWndVendingLog = 257;
-constexpr int kWndBuyingLog = 258;
 constexpr int kCloseButton = 178;
 constexpr uint32_t kRed = 0x0000FF;
 
@@ -84,7 +74,7 @@ void ShowVendingSale(uint32_t saleTime, int index, int count, uint32_t itemValue
         return;
     item.m_count = count;
     item.m_price = static_cast<int32_t>(itemValue);
-    MakeAndSend(kWndVendingLog, 23, reinterpret_cast<intptr_t>(&item), static_cast<intptr_t>(buyerId),
+    MakeAndSend(kWndMerchantItemLog, 23, reinterpret_cast<intptr_t>(&item), static_cast<intptr_t>(buyerId),
                 static_cast<intptr_t>(saleTime));
     CItemRecord sold = item;
     gs.SubtractMyShopItem(sold);
@@ -93,13 +83,13 @@ void ShowVendingSale(uint32_t saleTime, int index, int count, uint32_t itemValue
     SendTo(kWndVendingList, 23);
     if (gs.GetMyVendingCount() == 0) {
         ShowPacketChatMsg(311, {}, 0xFF00);
-        if (g_windowMgr.GetWindow(kWndMyShop)) {
-            SendTo(kWndMyShop, 23);
-            SendTo(kWndMyShop, 6, kCloseButton);
+        if (g_windowMgr.GetWindow(kWndMerchantItemMyShop)) {
+            SendTo(kWndMerchantItemMyShop, 23);
+            SendTo(kWndMerchantItemMyShop, 6, kCloseButton);
             PlaySaleSound();
         }
-    } else if (g_windowMgr.GetWindow(kWndMyShop)) {
-        SendTo(kWndMyShop, 23);
+    } else if (g_windowMgr.GetWindow(kWndMerchantItemMyShop)) {
+        SendTo(kWndMerchantItemMyShop, 23);
         PlaySaleSound();
     }
 }
@@ -192,16 +182,16 @@ void OnVendingItems(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const bool own = p.U8(12) == 1;
     FillGoods(own, p, 17, 53, false);
     if (own) {
-        AddOwnerButtonTo(kWndMyShop);
-        MakeAndSend(kWndMyShop, 23);
-        MakeAndSend(kWndMyShop, 28, account);
-        StoreShopTime(kWndMyShop, p.I32(13));
+        AddOwnerButtonTo(kWndMerchantItemMyShop);
+        MakeAndSend(kWndMerchantItemMyShop, 23);
+        MakeAndSend(kWndMerchantItemMyShop, 28, account);
+        StoreShopTime(kWndMerchantItemMyShop, p.I32(13));
     } else {
-        MakeAndSend(kWndShopGoods, 23);
-        MakeAndSend(kWndShopGoods, 28, account);
-        StoreShopTime(kWndShopGoods, p.I32(13));
-        MakeAndSend(kWndShopPurchase, 23);
-        MakeAndSend(kWndShopPurchase, 28, account, static_cast<intptr_t>(p.U32(8)));
+        MakeAndSend(kWndMerchantItemShop, 23);
+        MakeAndSend(kWndMerchantItemShop, 28, account);
+        StoreShopTime(kWndMerchantItemShop, p.I32(13));
+        MakeAndSend(kWndMerchantItemPurchase, 23);
+        MakeAndSend(kWndMerchantItemPurchase, 28, account, static_cast<intptr_t>(p.U32(8)));
     }
     mode.m_isNpcTalking = 1;
 }

@@ -13,6 +13,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/View.h"
 #include "world/World.h"
@@ -28,11 +29,6 @@ int g_isCameraInfoOn = 0;
 
 namespace {
 
-constexpr int kWndShortcut = 36;
-constexpr int kWndItemShop2 = 160;
-constexpr int kWndItemSell2 = 161;
-constexpr int kWndMiniMap = 273;
-constexpr int kWndCameraInfo = 289;
 constexpr uint32_t kYellowish = 0xFFFF64;
 
 /// The status icon of each health bit and of each body state.
@@ -66,7 +62,7 @@ void OnShortcutList(int rotation, const PacketView& p, size_t slotsAt) {
     // The bar turns by the rows between its own offset and the server's, so that both agree
     // afterwards: a list sent again at each map entry with the same offset turns nothing. The
     // hovered row has no part in it.
-    if (UIWindow* bar = g_windowMgr.GetWindow(kWndShortcut))
+    if (UIWindow* bar = g_windowMgr.GetWindow(kWndShortCut))
         bar->SendMsg(nullptr, 143, (rotation % 4 + 4) % 4 - gs.m_nShortcutRowOffset + 4, 0, 0, 0);
 }
 
@@ -95,9 +91,9 @@ float FloatAt(const PacketView& p, size_t at) { return std::bit_cast<float>(p.U3
 void CameraInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (p.U8(2) == 1) {
-        UIWindow* info = g_windowMgr.GetWindow(kWndCameraInfo);
+        UIWindow* info = g_windowMgr.GetWindow(kWndViewCameraInfo);
         if (!info)
-            info = g_windowMgr.MakeWindow(kWndCameraInfo);
+            info = g_windowMgr.MakeWindow(kWndViewCameraInfo);
         g_isCameraInfoOn = !g_isCameraInfoOn;
         ShowPacketChatLine(g_isCameraInfoOn ? "Camera Info On" : "Camera Info Off", 0x64FFFF, 0, true);
         if (info)

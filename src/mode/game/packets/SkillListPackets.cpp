@@ -9,6 +9,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/shop/CooltimerMgr.h"
 
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kWndChooseWarp = 39;
-constexpr int kWndSpellList = 99;
 constexpr size_t kSkillEntry = 37;
 
 enum class Owner { Player, Homun, Merc };

@@ -9,15 +9,13 @@
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kWndHomunInfo = 113;
-constexpr int kWndHomunSkills = 114;
 
 bool IsGroundSkill(int id) {
     static constexpr int kIds[] = {12, 18, 21, 70, 79, 83, 85, 89, 110, 478, 723, 733, 5006, 5028, 5042};
@@ -69,7 +67,7 @@ void CGameMode::OnSkillUse(uint16_t skillId, int32_t amount, uint32_t sourceId, 
     }
     CGameActor* target = m_world ? m_world->FindActorOrPlayer(static_cast<int>(targetId)) : nullptr;
     if (skillId == 244 && source && m_world && source == m_world->m_player) {
-        for (int wnd : {kWndHomunInfo, kWndHomunSkills})
+        for (int wnd : {kWndHomunInfo, kWndSkillList})
             if (g_windowMgr.GetWindow(wnd))
                 g_windowMgr.DeleteWindow(wnd);
         g_gameState.ClearHomunStatus();

@@ -9,15 +9,13 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <optional>
 
 namespace {
 
-constexpr int kWndPartySetting = 53, kWndJoinPartyAccept = 35, kWndMessengerGroup = 34,
-              kWndJoinFriendAccept = 109, kWndCoupleAccept = 104, kWndBabyAccept = 105,
-              kWndStarPlaceAccept = 119;
 constexpr uint32_t kCyan = 0x00FFFF, kYellow = 0xFFFF00;
 constexpr int kPartyChannel = 11;
 

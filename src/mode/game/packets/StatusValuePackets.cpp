@@ -21,6 +21,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 #include "world/View.h"
@@ -32,14 +33,6 @@
 
 namespace {
 
-constexpr int kWndWait = 6;
-constexpr int kWndStatus = 11;
-constexpr int kWndLevelUp = 21;
-constexpr int kWndMessenger = 34;
-constexpr int kWndJobLevelUp = 49;
-constexpr int kWndGuildManage = 60;
-constexpr int kWndReplayRecControl = 198;
-constexpr int kWndMenuIcon = 307;
 constexpr uint32_t kChatYellow = 0xFFFF;
 constexpr uint32_t kChatCyan = 0xFFFF00;
 constexpr int kWeightChannel = 7;
@@ -163,7 +156,7 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
         break;
     case 6:
         gs.SetMaxHp(value);
-        SendTo(kWndMessenger, 6, kWndMessenger, static_cast<intptr_t>(gs.m_accountId), 0, 0);
+        SendTo(kWndMessengerGroup, 6, kWndMessengerGroup, static_cast<intptr_t>(gs.m_accountId), 0, 0);
         break;
     case 7:
         gs.SetSp(value);
@@ -189,7 +182,7 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
         if (player)
             player->LaunchEffect(effect, 0, 0, 0, 0);
         if (!PlaybackRunning())
-            g_windowMgr.MakeWindow(kWndLevelUp);
+            g_windowMgr.MakeWindow(kWndNotifyLevelUp);
         if (m_world && m_world->FindActor(gs.m_petActorId))
             PetTalk(6);
         ResetActorEffects(1);
@@ -232,7 +225,7 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
         if (player)
             player->LaunchEffect(value > 50 ? 337 : 158, 0, 0, 0, 0);
         if (!PlaybackRunning())
-            g_windowMgr.MakeWindow(kWndJobLevelUp);
+            g_windowMgr.MakeWindow(kWndNotifyJobLevelUp);
         SendTo(kWndMenuIcon, 6, 263, 1, 173);
         break;
     case 60:
@@ -361,7 +354,7 @@ void MemberHpTo(CGameMode& mode, uint32_t id, int hp, int maxHp) {
     if (mode.m_world)
         if (CGameActor* actor = mode.m_world->FindActor(static_cast<int>(id)))
             actor->SendMsg(nullptr, 34, hp, maxHp, 0, 0);
-    SendTo(kWndMessenger, 6, kWndMessenger, static_cast<intptr_t>(id), hp, maxHp);
+    SendTo(kWndMessengerGroup, 6, kWndMessengerGroup, static_cast<intptr_t>(id), hp, maxHp);
 }
 } // namespace
 
@@ -432,7 +425,7 @@ void CGameMode::OnGuildMoneyResult(const uint8_t* packet, uint16_t length) {
     case 1:
         g_guildInfo.m_nMoney += g_gameState.m_guildDepositPending;
         g_gameState.m_guildDepositPending = 0;
-        if (UIWindow* w = g_windowMgr.GetWindow(kWndGuildManage))
+        if (UIWindow* w = g_windowMgr.GetWindow(kWndGuildInfoManage))
             w->Invalidate();
         break;
     case 2:
@@ -551,8 +544,8 @@ void CGameMode::ChangeMap(const std::string& mapFileName, int x, int y) {
     if (CReplayMgr* replay = CReplayMgr::GetInstance()) {
         if (replay->GetState() == 2) {
             replay->SetState(3);
-            SendTo(kWndReplayRecControl, 87);
-            g_windowMgr.DeleteWindow(kWndReplayRecControl);
+            SendTo(kWndReplayRECControl, 87);
+            g_windowMgr.DeleteWindow(kWndReplayRECControl);
         } else if (replay->GetState() == 7) {
             replay->SetState(8);
         }

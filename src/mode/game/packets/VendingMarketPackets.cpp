@@ -13,14 +13,15 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/PacketWindows.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "ui/windows/shop/UIParaResultWnd.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
+#include "ui/windows/shop/UIParaResultWnd.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,24 +30,9 @@
 
 namespace {
 
-constexpr int kWndItemShop = 22;
-constexpr int kWndChatRoomMake = 27;
-constexpr int kWndChatRoom = 28;
 constexpr int kWndVendingSetup = UIMerchantShopMakeWnd::kVendingWindowId;
-constexpr int kWndShopGoods = 43;
-constexpr int kWndShopPurchase = 44;
 constexpr int kWndBuyingSetup = UIMerchantShopMakeWnd::kBuyingWindowId;
 constexpr int kWndBuyingSetupList = UIMerchantShopMakeWnd::kBuyingListWindowId;
-constexpr int kWndMyBuyingStore = 176;
-constexpr int kWndStoreGoods = 177;
-constexpr int kWndStoreSell = 178;
-constexpr int kWndStoreSellList = 179;
-constexpr int kWndStoreSearch = 181;
-constexpr int kWndBargainTool = 252;
-constexpr int kWndMarketShop = 254;
-constexpr int kWndMarketPurchase = 255;
-constexpr int kWndMarketResult = 256;
-constexpr int kWndCashShop = 318;
 constexpr uint32_t kRed = 0x0000FF, kYellow = 0xFFFF00;
 constexpr int kSpecialCashTab = 8;
 
@@ -83,10 +69,10 @@ void OnVendingItemList(CGameMode& mode, const uint8_t* packet, uint16_t length) 
         g_gameState.AddShopItem(r);
     }
     const auto owner = static_cast<intptr_t>(p.U32(4));
-    MakeWindowAndSend(kWndShopGoods, 23);
-    MakeWindowAndSend(kWndShopGoods, 28, owner);
-    MakeWindowAndSend(kWndShopPurchase, 23);
-    MakeWindowAndSend(kWndShopPurchase, 28, owner, static_cast<intptr_t>(p.U32(8)));
+    MakeWindowAndSend(kWndMerchantItemShop, 23);
+    MakeWindowAndSend(kWndMerchantItemShop, 28, owner);
+    MakeWindowAndSend(kWndMerchantItemPurchase, 23);
+    MakeWindowAndSend(kWndMerchantItemPurchase, 28, owner, static_cast<intptr_t>(p.U32(8)));
     mode.m_isNpcTalking = 1;
 }
 
@@ -99,8 +85,8 @@ void OnMyVendingList(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const size_t n = ItemEntryCount(length, 8, 47);
     if (n == 0) {
         mode.SendMsg(modemsg::kCloseNpcShopWindows, 0, 0, 0);
-        g_windowMgr.DeleteWindow(kWndShopGoods);
-        g_windowMgr.DeleteWindow(kWndShopPurchase);
+        g_windowMgr.DeleteWindow(kWndMerchantItemShop);
+        g_windowMgr.DeleteWindow(kWndMerchantItemPurchase);
         g_gameState.ClearVendingLists();
         return;
     }
@@ -162,7 +148,7 @@ void OnMarketList(CGameMode&, const uint8_t* packet, uint16_t length) {
         const int held = static_cast<int>(std::min<uint32_t>(stock, INT32_MAX));
         g_gameState.AddMarketItem(e, held, static_cast<int>(p.U16(at + 11) / 10));
     }
-    for (int id : {kWndMarketShop, kWndMarketPurchase}) {
+    for (int id : {kWndParaItemShop, kWndParaItemPurchase}) {
         MakeWindowAndSend(id, 36);
         MakeWindowAndSend(id, 23);
     }
@@ -173,7 +159,7 @@ int MarketResultHeight(size_t n) { return n >= 3 ? static_cast<int>(n - 2) * 32 
 
 void OnMarketBuyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    UIWindow* result = g_windowMgr.MakeWindow(kWndMarketResult);
+    UIWindow* result = g_windowMgr.MakeWindow(kWndParaResult);
     auto* lines = dynamic_cast<UIParaResultWnd*>(result);
     const size_t n = ItemEntryCount(length, 5, 8);
     for (size_t i = 0; lines && i < n; ++i) {
@@ -298,9 +284,9 @@ void OnBuyingStoreList(CGameMode& mode, const uint8_t* packet, uint16_t length) 
     MakeWindowAndSend(kWndStoreGoods, 23);
     MakeWindowAndSend(kWndStoreGoods, 28, valueA);
     MakeWindowAndSend(kWndStoreGoods, 119, static_cast<intptr_t>(p.U32(12)));
-    MakeWindowAndSend(kWndStoreSell, 23);
-    MakeWindowAndSend(kWndStoreSell, 28, valueA, static_cast<intptr_t>(p.U32(8)));
-    MakeWindowAndSend(kWndStoreSellList, 23);
+    MakeWindowAndSend(kWndStorePurchase, 23);
+    MakeWindowAndSend(kWndStorePurchase, 28, valueA, static_cast<intptr_t>(p.U32(8)));
+    MakeWindowAndSend(kWndStoreMirror, 23);
     mode.m_isNpcTalking = 1;
 }
 
@@ -323,10 +309,10 @@ void OnStoreSearchOpen(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     g_gameState.m_storeSearchConfirmOpen = static_cast<uint16_t>(p.U16(2));
     g_gameState.m_storeSearchLeft = static_cast<int>(p.U8(4));
-    g_windowMgr.MakeWindow(kWndStoreSearch);
+    g_windowMgr.MakeWindow(kWndSerachStoreInfo);
 }
 
-void OnBargainSaleTool(CGameMode&, const uint8_t*, uint16_t) { ToggleWindow(kWndBargainTool); }
+void OnBargainSaleTool(CGameMode&, const uint8_t*, uint16_t) { ToggleWindow(kWndBargainSaleTool); }
 
 } // namespace
 

@@ -24,6 +24,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -36,7 +37,6 @@ constexpr uint32_t kWhisperColour = 0xFFFF;
 constexpr uint32_t kNoticeColour = 0xFFFF;
 constexpr int kChannelWhisper = 2;
 constexpr int kChannelSpecial = 22;
-constexpr int kWndChatRoom = 28;
 
 /// " (code)" or " [code]" after a name, nothing for id 0.
 std::string CodeSuffix(uint32_t id, char open, char close) {

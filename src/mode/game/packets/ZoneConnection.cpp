@@ -16,6 +16,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 #include "world/World.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kWndWait = 6;
 constexpr int kMsgWaitingForServer = 122;
 constexpr int kModalWaiting = 162;
 constexpr int kNoAnswer = 246;

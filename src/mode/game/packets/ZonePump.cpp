@@ -11,6 +11,8 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -25,10 +27,6 @@ namespace {
 constexpr size_t kPacketBufferSize = 65536;
 constexpr int kReplayStateRecording = 2;
 constexpr int kReplayStatePlaying = 7;
-constexpr int kWndReplayControl = 187;
-constexpr int kWndReplayRecControl = 198;
-constexpr int kMsgReplayPlayTime = 60;
-constexpr int kMsgReplayRecordingTime = 116;
 
 /// One buffer per nesting level: a handler that opens a modal box runs frames whose packets would
 /// otherwise overwrite the packet it still reads.
@@ -95,7 +93,7 @@ void CGameMode::PollZonePackets() {
             w->SendMsg(nullptr, kMsgReplayPlayTime, 0, 0, 0, 0);
     } else if (replayState == kReplayStateRecording && replay) {
         replay->UpdateFileHeader(12);
-        if (UIWindow* w = g_windowMgr.GetWindow(kWndReplayRecControl))
+        if (UIWindow* w = g_windowMgr.GetWindow(kWndReplayRECControl))
             w->SendMsg(nullptr, kMsgReplayRecordingTime, 0, 0, 0, 0);
     }
 

@@ -115,17 +115,17 @@ void ReadReplaySnapshot(CGameMode& mode, CReplayMgr& replay) {
 
 void EnterMapReplayStates(CReplayMgr& replay) {
     if (g_replayPlaying) {
-        UIWindow* controls = g_windowMgr.MakeWindow(replay::kPlaybackControlWnd);
+        UIWindow* controls = g_windowMgr.MakeWindow(kWndReplayControl);
         if (replay.GetState() == 8) {
             if (controls)
-                controls->SendMsg(nullptr, replay::kMsgPlaybackEnded, 0, 0, 0, 0);
+                controls->SendMsg(nullptr, kMsgPlaybackEnded, 0, 0, 0, 0);
             replay.SetState(7);
         }
     } else if (replay.GetState() == 3) {
         replay.SetState(2);
-        if (UIWindow* controls = g_windowMgr.MakeWindow(replay::kRecordControlWnd)) {
+        if (UIWindow* controls = g_windowMgr.MakeWindow(kWndReplayRECControl)) {
             controls->Move(replay.recWndX, replay.recWndY);
-            controls->SendMsg(nullptr, replay::kMsgRecordingMapChanged, 0, 0, 0, 0);
+            controls->SendMsg(nullptr, kMsgRecordingMapChanged, 0, 0, 0, 0);
         }
     } else if (replay.GetState() == 8) {
         replay.SetState(7);

@@ -15,6 +15,8 @@
 #include "navi/NavigationMgr.h"
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 
@@ -22,17 +24,10 @@
 
 namespace {
 
-constexpr int kVendingSetupWnd = 41;
-constexpr int kBuyingSetupWnd = 174;
-constexpr int kNavigationWnd = 203;
-constexpr int kComboListWnd = 26;
 constexpr int kKeptWindow = 251;
 constexpr int kOk = 161;
 constexpr int kCancel = 162;
-constexpr int kMsgEndDrag = 18;
-constexpr int kMsgAfterModeMsg = 71;
 constexpr uint32_t kRecordedModeMessage = 69;
-constexpr int kMsgStorageDescription = 29;
 /// The one window message a recording writes: the quest window's list refresh, whose arguments
 /// are numbers.
 constexpr uint32_t kRecordedWindow = 321;
@@ -41,9 +36,9 @@ constexpr uint32_t kRecordedWindowMessage = 23;
 void WindowControl(const replayui::SReplayUiEvent& e) {
     uint32_t control = e.controlId;
     // A played-back vending set-up is cancelled, never opened for real.
-    if (control == kOk && e.windowId == kVendingSetupWnd)
+    if (control == kOk && e.windowId == kWndMerchantShopMake)
         control = kCancel;
-    if (control == kOk && e.windowId == kBuyingSetupWnd)
+    if (control == kOk && e.windowId == kWndBuyingSetup)
         return;
     // Any other window message from a file would hand a window numbers where it may read
     // pointers.
@@ -80,7 +75,7 @@ void Drop(CGameMode& mode, const replayui::SReplayUiEvent& e) {
                 d.m_itemType == 6 ? FindCardNameEntry(id).illustName : FindItemDesc(id).identifiedName;
             storage->SendMsg(nullptr, kMsgStorageDescription, reinterpret_cast<intptr_t>(text), 0, 0, 0);
         }
-    mode.SendMsg(kMsgEndDrag, 0, 0, 0);
+    mode.SendMsg(modemsg::kEndDrag, 0, 0, 0);
 }
 
 } // namespace
@@ -116,15 +111,15 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
         if (e.message != kRecordedModeMessage)
             break;
         mode.SendMsg(static_cast<int>(e.message), e.values[0], e.values[1], e.values[2]);
-        mode.SendMsg(kMsgAfterModeMsg, 0, 0, 0);
+        mode.SendMsg(modemsg::kClearPendingSkill, 0, 0, 0);
         break;
     case replayui::kWhisperTarget:
         mode.Chat().sender.m_lastWhisperName = e.text1;
         mode.Chat().sender.m_lastWhisperText = e.text2;
         break;
     case replayui::kNavigationWindow:
-        if (e.windowId == kNavigationWnd)
-            if (UIWindow* w = g_windowMgr.GetWindow(kNavigationWnd))
+        if (e.windowId == kWndNavigationV4)
+            if (UIWindow* w = g_windowMgr.GetWindow(kWndNavigationV4))
                 w->SendMsg(nullptr, static_cast<int>(e.message), e.value,
                            reinterpret_cast<intptr_t>(e.data.data()), 0, 0);
         break;
@@ -137,16 +132,16 @@ void OnReplayUiEvent(CGameMode& mode, const uint8_t* record, uint16_t length) {
         break;
     case replayui::kShopTitle:
         // Only the two shop set-up windows keep a title.
-        if (e.windowId == kVendingSetupWnd || e.windowId == kBuyingSetupWnd)
+        if (e.windowId == kWndMerchantShopMake || e.windowId == kWndBuyingSetup)
             g_gameState.m_myShopTitle = e.text1;
         break;
     case replayui::kRouteResult:
-        g_windowMgr.DeleteWindow(kComboListWnd);
+        g_windowMgr.DeleteWindow(kWndComboBox);
         // A loaded route file lists one place a line, as its live load grouped it; the groups
         // left from before would index the new results wrongly.
         if (g_navigationMgr.ReadResultList(e.data))
             g_navigationMgr.GroupResultsSingly();
-        if (auto* w = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(kNavigationWnd)))
+        if (auto* w = dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(kWndNavigationV4)))
             w->RefreshResultList();
         break;
     case replayui::kNavigateToMapPos:

@@ -33,7 +33,7 @@ UIBitmapButton* MakeTopButton(const std::string& base, int id) {
 void PageBox(UIChatHisBox* box, int msg) {
     constexpr int kScrollPageUp = 9, kScrollPageDown = 10;
     if (box && box->m_vertBar)
-        box->SendMsg(nullptr, msg == kMsgPageUp ? kScrollPageUp : kScrollPageDown, 0, 0, 0, 0);
+        box->SendMsg(nullptr, msg == kMsgPageUpKey ? kScrollPageUp : kScrollPageDown, 0, 0, 0, 0);
 }
 
 } // namespace chatwnd

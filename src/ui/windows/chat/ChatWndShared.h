@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 /// What the main and the detached chat windows share: the window messages both answer, their
 /// bitmap buttons and the paging of a history box.
 #include <cstdint>
@@ -10,18 +12,8 @@ class CBitmapRes;
 
 namespace chatwnd {
 
-enum : int {
-    kMsgEnter = 0,
-    kMsgPageUp = 3,
-    kMsgPageDown = 4,
-    kMsgControl = 6,
-    kMsgResize = 14,
-    kMsgChatLine = 37,
-    kMsgPutBack = 118,
-};
 enum : int { kCtlOption = 170, kCtlClose = 179, kCtlNamePicked = 324 };
-inline constexpr int kOptionWnd = 132;
-inline constexpr int kParked = -100;
+inline inline constexpr int kParked = -100;
 inline constexpr uint32_t kGrey = 0x8E8E8E, kWhite = 0xFFFFFF;
 
 /// The chat-mode option: Enter opens and closes the input bar (off: the input stays open).

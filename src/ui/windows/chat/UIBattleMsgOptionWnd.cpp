@@ -3,6 +3,7 @@
 
 #include "data/tables/MsgString.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIScrollBar.h"
@@ -13,7 +14,6 @@
 #include <algorithm>
 
 namespace {
-enum : int { kMsgControl = 6, kMsgScroll = 7, kMsgPageUp = 9, kMsgPageDown = 10 };
 enum : int { kCtlTab = 170, kCtlClose = 178, kCtlAllOn = 190 };
 constexpr int kWindowId = 132;
 constexpr int kRowHeight = 20, kFirstRowY = 22;

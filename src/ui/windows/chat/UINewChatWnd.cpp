@@ -15,6 +15,8 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/TextLayout.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIChatHisBox.h"
@@ -40,23 +42,6 @@ namespace {
 using namespace chatwnd;
 
 enum : int {
-    kMsgStep = 2,
-    kMsgSetLevel = 15,
-    kMsgOpenLevel = 16,
-    kMsgTabClicked = 22,
-    kMsgAddRow = 31,
-    kMsgRestore = 34,
-    kMsgRowChosen = 39,
-    kMsgSelectRow = 40,
-    kMsgFocusChat = 54,
-    kMsgForgetPartner = 70,
-    kMsgListTarget = 83,
-    kMsgIgnoredLine = 115,
-    kMsgRename = 116,
-    kMsgTearOff = 117,
-    kMsgNameLearned = 154,
-};
-enum : int {
     kCtlSend = 161,
     kCtlCloseTab = kCtlClose,
     kCtlSizeStep = 189,
@@ -66,7 +51,6 @@ enum : int {
     kCtlNewTab = 351,
     kCtlBoxes = 470,
 };
-constexpr int kComboWnd = 26;
 constexpr int kMsgTooMany = 1578, kMsgTabTooWide = 1776, kMsgRefused = 3042, kMsgEnglishOnly = 190,
               kMsgNoTagInName = 2812, kMsgNoPartners = 192;
 constexpr uint32_t kRed = 0x0000FF;
@@ -257,12 +241,12 @@ void UINewChatWnd::SelectTab(bool relayout) {
 }
 
 void UINewChatWnd::TellOptionWindow(int reason) {
-    if (UIWindow* option = g_windowMgr.GetWindow(kOptionWnd))
+    if (UIWindow* option = g_windowMgr.GetWindow(kWndBattleMsgOption))
         option->SendMsg(this, kMsgControl, kCtlOption, m_curTab, 1, reason);
 }
 
 void UINewChatWnd::OpenOptionWindow() {
-    if (UIWindow* option = g_windowMgr.MakeWindow(kOptionWnd))
+    if (UIWindow* option = g_windowMgr.MakeWindow(kWndBattleMsgOption))
         option->SendMsg(this, kMsgControl, kCtlOption, m_curTab, 1, 0);
 }
 
@@ -448,7 +432,7 @@ void UINewChatWnd::OnChatLine(const char* text, uint32_t colour, int channel, co
             continue;
         auto it = g_windowMgr.m_subChatWnds.find(key);
         if (it != g_windowMgr.m_subChatWnds.end() && it->second)
-            it->second->SendMsg(this, kMsgChatLine, reinterpret_cast<intptr_t>(text), colour,
+            it->second->SendMsg(this, kMsgAddChatLine, reinterpret_cast<intptr_t>(text), colour,
                                 reinterpret_cast<intptr_t>(extra), 0);
     }
     Invalidate();
@@ -552,14 +536,14 @@ void UINewChatWnd::SendLine() {
 
 void UINewChatWnd::ShowWhisperList() {
     m_listMode = 0;
-    g_windowMgr.DeleteWindow(kComboWnd);
+    g_windowMgr.DeleteWindow(kWndComboBox);
     const std::vector<std::string>& names = g_windowMgr.m_whisperNames;
     if (names.empty()) {
         g_windowMgr.SendMsg(3, 0, 0, 0, 0);
         ChatLine(kMsgNoPartners, kRed);
         return;
     }
-    UIWindow* list = g_windowMgr.MakeWindow(kComboWnd);
+    UIWindow* list = g_windowMgr.MakeWindow(kWndComboBox);
     if (!list)
         return;
     for (const std::string& name : names)
@@ -575,8 +559,8 @@ void UINewChatWnd::ShowWhisperList() {
 
 void UINewChatWnd::ShowTargetList() {
     m_listMode = 1;
-    g_windowMgr.DeleteWindow(kComboWnd);
-    UIWindow* list = g_windowMgr.MakeWindow(kComboWnd);
+    g_windowMgr.DeleteWindow(kWndComboBox);
+    UIWindow* list = g_windowMgr.MakeWindow(kWndComboBox);
     if (!list)
         return;
     for (const int msgId : {85, 86, 437, 2361})
@@ -635,8 +619,8 @@ intptr_t UINewChatWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
     case kMsgStep:
         StepSizeLevel(a != 0);
         return 0;
-    case kMsgPageUp:
-    case kMsgPageDown:
+    case kMsgPageUpKey:
+    case kMsgPageDownKey:
         if (m_curTab >= 0 && m_curTab < static_cast<int>(m_tabBoxes.size()))
             PageBox(m_tabBoxes[static_cast<size_t>(m_curTab)], msg);
         return 0;
@@ -700,17 +684,17 @@ intptr_t UINewChatWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
             SelectTab(false);
         }
         return 0;
-    case kMsgRestore:
+    case kMsgLayout:
         Restore();
         return 0;
-    case kMsgChatLine:
+    case kMsgAddChatLine:
         OnChatLine(reinterpret_cast<const char*>(a), static_cast<uint32_t>(b), static_cast<int>(c),
                    reinterpret_cast<const char*>(d));
         return 0;
     case kMsgRowChosen:
         // Only the drop-up list reports rows of the list opened last; the manager's name choice
         // always picks a whisper partner.
-        if (sender && sender == g_windowMgr.GetWindow(kComboWnd)) {
+        if (sender && sender == g_windowMgr.GetWindow(kWndComboBox)) {
             ChooseRow(static_cast<int>(a));
         } else {
             const int mode = m_listMode;

@@ -6,6 +6,7 @@
 #include "3dlib/ScreenQuad.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIEditVariants.h"
@@ -19,7 +20,6 @@
 namespace {
 using namespace chatwnd;
 enum : int { kCtlMiniMove = 174 };
-constexpr int kComboWnd = 26, kMiniWnd = 133;
 constexpr int kMaxLevel = 15;
 } // namespace
 
@@ -59,8 +59,8 @@ void UINewChatWnd::LayoutInputBar() {
 }
 
 void UINewChatWnd::SetSizeLevel(int n) {
-    if (g_windowMgr.GetWindow(kComboWnd))
-        g_windowMgr.DeleteWindow(kComboWnd);
+    if (g_windowMgr.GetWindow(kWndComboBox))
+        g_windowMgr.DeleteWindow(kWndComboBox);
     if (g_windowMgr.GetCapture() == this)
         return;
     if (n >= 16)
@@ -142,7 +142,7 @@ void UINewChatWnd::Move(int x, int y) {
     LocalToScreen(&sx, &sy);
     m_overlayBox.x = sx + 3;
     m_overlayBox.y = sy + 16;
-    if (UIWindow* mini = g_windowMgr.GetWindow(kMiniWnd))
+    if (UIWindow* mini = g_windowMgr.GetWindow(kWndSubChatMini))
         mini->SendMsg(this, kMsgControl, kCtlMiniMove, m_x + m_w, m_y + m_h, 0);
 }
 

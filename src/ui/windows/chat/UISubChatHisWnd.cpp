@@ -6,6 +6,7 @@
 #include "data/tables/MsgString.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIChatHisBox.h"
@@ -23,7 +24,6 @@ namespace {
 
 using namespace chatwnd;
 
-enum : int { kMsgLayout = 34, kMsgClearBody = 116 };
 enum : int { kCtlAttach = 334 };
 constexpr int kMainChat = 1;
 constexpr int kMsgNameTooLong = 1577;
@@ -152,7 +152,7 @@ void UISubChatHisWnd::DrawOverlay() {
 }
 
 void UISubChatHisWnd::TellOptionWindow(int reason) {
-    if (UIWindow* option = g_windowMgr.GetWindow(kOptionWnd))
+    if (UIWindow* option = g_windowMgr.GetWindow(kWndBattleMsgOption))
         option->SendMsg(this, kMsgControl, kCtlOption, m_index, 0, reason);
 }
 
@@ -246,8 +246,8 @@ intptr_t UISubChatHisWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
             main->SendMsg(this, kMsgEnter, 0, 0, 0, 0);
         }
         return 0;
-    case kMsgPageUp:
-    case kMsgPageDown:
+    case kMsgPageUpKey:
+    case kMsgPageDownKey:
         PageBox(m_historyBox, msg);
         return 0;
     case kMsgControl:
@@ -256,7 +256,7 @@ intptr_t UISubChatHisWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
             g_windowMgr.SelectChatName(reinterpret_cast<const char*>(b));
             return 0;
         case kCtlOption:
-            if (UIWindow* option = g_windowMgr.MakeWindow(kOptionWnd))
+            if (UIWindow* option = g_windowMgr.MakeWindow(kWndBattleMsgOption))
                 option->SendMsg(this, kMsgControl, kCtlOption, m_index, 0, 0);
             return 0;
         case kCtlAttach:
@@ -294,7 +294,7 @@ intptr_t UISubChatHisWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
             Resize(rect->w, rect->h);
         }
         return 0;
-    case kMsgChatLine:
+    case kMsgAddChatLine:
         AddChatLine(reinterpret_cast<const char*>(a), static_cast<uint32_t>(b),
                     reinterpret_cast<const char*>(c));
         return 0;

@@ -2,12 +2,12 @@
 
 #include "3dlib/DC.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowMessages.h"
 #include "ui/windows/chat/ChatWndShared.h"
 
 int g_subChatMiniFlags[2] = {0, 0};
 
 namespace {
-enum : int { kMsgControl = 6 };
 enum : int { kCtlFollow = 174, kCtlPress = 179, kCtlPressed = 248 };
 
 CBitmapRes* Picture(const char* name) { return chatwnd::Bitmap(chatwnd::BasicInterface(name)); }

@@ -7,6 +7,7 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgLayout = 34, kMsgRefresh = 60, kCtlClose = 178 };
+enum : int { kCtlClose = 178 };
 constexpr int kWidth = 400, kHeight = 317;
 
 uint32_t Chip(int column, int row) {

@@ -13,6 +13,8 @@
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -29,7 +31,6 @@
 int32_t g_equipSetPanelOpen = 0;
 
 namespace {
-enum { kMsgControl = 6, kMsgTab = 22, kMsgShowItem = 24, kMsgLayout = 34, kMsgRefresh = 60 };
 enum {
     kCtlClose = 178,
     kCtlFold = 179,
@@ -50,8 +51,6 @@ enum {
     kModeShowEquip = 254,
     kModeSwapItem = 304,
 };
-enum { kWndOwn = 10, kWndViewed = 139, kWndItemDescription = 12, kWndCart = 40, kWndVending = 45 };
-enum { kWndMerge = 227, kWndTrade = 31 };
 constexpr int kCtlItemsButton = 171;
 enum {
     kDragInventory = 1,
@@ -87,7 +86,7 @@ int FirstSlotOf(int location) {
 } // namespace
 
 void RefreshOwnSwapPanel() {
-    if (auto* own = dynamic_cast<UIEquipWnd*>(g_windowMgr.GetWindow(kWndOwn)))
+    if (auto* own = dynamic_cast<UIEquipWnd*>(g_windowMgr.GetWindow(kWndEquip)))
         own->RefreshSwapPanel();
 }
 
@@ -379,7 +378,7 @@ void UIEquipWnd::FillPreviewLook() {
 void UIEquipWnd::OnDrop(int x, int y, const CDragInfo* info) {
     if (m_otherPlayer || !info)
         return;
-    if (g_windowMgr.GetWindow(kWndTrade)) {
+    if (g_windowMgr.GetWindow(kWndExchange)) {
         UIFrameWnd::OnDrop(x, y, info);
         return;
     }
@@ -437,7 +436,7 @@ void UIEquipWnd::OnRBtnDown(int x, int y) {
     const CItemRecord item = HitTestSlot(x, y);
     if (item.m_index == 0 || item.m_count <= 0)
         return;
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemDescription))
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
         description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 
@@ -596,7 +595,7 @@ intptr_t UIEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
     }
     switch (a) {
     case kCtlClose:
-        g_windowMgr.DeleteWindow(m_otherPlayer == 1 ? kWndViewed : kWndOwn);
+        g_windowMgr.DeleteWindow(m_otherPlayer == 1 ? kWndViewEquip : kWndEquip);
         break;
     case kCtlFold:
         ToggleFold(*this, m_fullHeight);
@@ -606,7 +605,7 @@ intptr_t UIEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             ToMode(kModeShowEquip, b, 0);
         break;
     case kCtlRelease:
-        if (g_windowMgr.GetWindow(kWndVending)) {
+        if (g_windowMgr.GetWindow(kWndMerchantItemMyShop)) {
             g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(525)), kRed, 0, 0);
             break;
         }
@@ -617,10 +616,10 @@ intptr_t UIEquipWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
         // A replay lets the cart open where it lets the item window open.
         if (g_replayPlaying && !UIButtonsOfBasicWnd::IsAllowedInPlayback(kCtlItemsButton))
             break;
-        if (g_windowMgr.GetWindow(kWndMerge))
+        if (g_windowMgr.GetWindow(kWndMergeItem))
             break;
-        if (!g_windowMgr.DeleteWindow(kWndCart) && HasCart())
-            g_windowMgr.MakeWindow(kWndCart);
+        if (!g_windowMgr.DeleteWindow(kWndMerchantItem) && HasCart())
+            g_windowMgr.MakeWindow(kWndMerchantItem);
         break;
     case kCtlTitle:
         gamereq::SendRequest(gamereq::SelectTitle(static_cast<uint32_t>(b)));

@@ -8,6 +8,8 @@
 #include "data/tables/SkillQuery.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -19,10 +21,8 @@
 #include <string>
 
 namespace {
-enum { kMsgControl = 6, kMsgShowSkill = 61, kMsgRename = 68, kMsgAddText = 29 };
 enum { kCtlOk = 161, kCtlClose = 178 };
 enum { kModeRenameSkill = 98 };
-enum { kWndSkillDescribe = 46, kWndSkillRename = 55 };
 constexpr int kLineHeight = 18;
 
 uint32_t Chip22() {
@@ -131,7 +131,7 @@ void UISkillNameChangeWnd::OnDraw() {
 
 intptr_t UISkillNameChangeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                        intptr_t d) {
-    if (msg == kMsgRename) {
+    if (msg == kMsgSkillRename) {
         m_skillId = static_cast<int>(a);
         const char* name = GetSkillName(m_skillId);
         m_oldName = name ? name : "";
@@ -146,7 +146,7 @@ intptr_t UISkillNameChangeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
         if (m_skillId != -1 && !text.empty())
             if (CMode* mode = g_modeMgr.m_mode)
                 mode->SendMsg(kModeRenameSkill, m_skillId, reinterpret_cast<intptr_t>(text.c_str()), 0, 0);
-        g_windowMgr.DeleteWindow(kWndSkillRename);
+        g_windowMgr.DeleteWindow(kWndSkillNameChange);
         return 0;
     }
     return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

@@ -6,6 +6,8 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIRectInfo.h"
@@ -15,10 +17,8 @@
 #include <string>
 
 namespace {
-enum { kMsgControl = 6, kMsgLayout = 34, kMsgPlaceButtons = 35 };
 enum { kCtlClose = 178, kCtlFold = 179, kCtlFirstPlus = 182 };
 enum { kModeRaiseStat = 30 };
-constexpr int kWndStatus = 11;
 constexpr int kFirstStatCode = 13;
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 

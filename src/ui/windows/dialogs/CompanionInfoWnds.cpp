@@ -15,6 +15,8 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIButton.h"
@@ -30,11 +32,7 @@
 
 namespace {
 
-enum : int { kMsgEnter = 0, kMsgControl = 6, kMsgLayout = 34, kMsgChoice = 39 };
-enum : int { kMsgAddLine = 31, kMsgSelectLine = 40, kMsgSetTarget = 83 };
 enum : int { kCtlOk = 164, kCtlCancel = 165, kCtlClose = 178, kCtlBoxAnswer = 465 };
-enum : int { kWndPet = 88, kWndHomun = 113, kWndHomunSkills = 114, kWndMerc = 125, kWndMercSkills = 126 };
-enum : int { kWndItem = 8, kWndIdList = 260, kWndPetEvolution = 261 };
 constexpr uint32_t kRed = 0x0000FF;
 constexpr int kUnknownMsg = 676;
 constexpr int kNameBytes = 24;
@@ -301,7 +299,7 @@ void UIPetInfoWnd::OnDraw() {
 }
 
 void UIPetInfoWnd::OpenCommandList() {
-    UIWindow* list = g_windowMgr.MakeWindow(kWndIdList);
+    UIWindow* list = g_windowMgr.MakeWindow(kWndComboBoxID);
     if (!list)
         return;
     int entries = 0;
@@ -331,7 +329,7 @@ void UIPetInfoWnd::OpenCommandList() {
     }
     list->SendMsg(this, kMsgSelectLine, 0, 0, 0, 0);
     list->Resize(110, 16 * entries);
-    list->SendMsg(this, kMsgSetTarget, kWndPet, 0, 0, 0);
+    list->SendMsg(this, kMsgSetTarget, kWndPetInfo, 0, 0, 0);
     int x = 160, y = 44;
     LocalToScreen(&x, &y);
     list->Move(x, y);
@@ -363,7 +361,7 @@ void UIPetInfoWnd::RunCommand(int id, int data) {
         gs.ResetPetFields();
         if (UIWindow* items = g_windowMgr.GetWindow(kWndItem))
             items->Invalidate();
-        g_windowMgr.DeleteWindow(kWndPet);
+        g_windowMgr.DeleteWindow(kWndPetInfo);
         break;
     }
     case kEvolve: {
@@ -371,7 +369,7 @@ void UIPetInfoWnd::RunCommand(int id, int data) {
             RedLine(2576);
             break;
         }
-        g_windowMgr.DeleteWindow(kWndIdList);
+        g_windowMgr.DeleteWindow(kWndComboBoxID);
         CItemRecord egg;
         gs.FindInventoryItemByIndex(egg, gs.m_petEggIndex);
         if (UIWindow* evolution = g_windowMgr.MakeWindow(kWndPetEvolution))
@@ -398,7 +396,7 @@ intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         if (a == kRenameId) {
             Rename(g_gameState.m_szPetName, 682, 2931, modemsg::kRequest01A5);
         } else if (a == kCtlClose) {
-            g_windowMgr.DeleteWindow(kWndPet);
+            g_windowMgr.DeleteWindow(kWndPetInfo);
         } else if (a == kCommandId) {
             OpenCommandList();
         } else if (a == kCtlBoxAnswer && sender && sender == PendingFeedBox()) {
@@ -412,7 +410,7 @@ intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         return 0;
     case kMsgChoice:
         RunCommand(static_cast<int>(a), static_cast<int>(b));
-        g_windowMgr.DeleteWindow(kWndIdList);
+        g_windowMgr.DeleteWindow(kWndComboBoxID);
         return 0;
     default:
         UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
@@ -486,17 +484,17 @@ intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
             Rename(gs.m_homunName, 938, 2977, modemsg::kRequest0231);
             break;
         case kCtlClose:
-            g_windowMgr.DeleteWindow(kWndHomun);
+            g_windowMgr.DeleteWindow(kWndHomunInfo);
             break;
         case kAutoFeedId:
             if (sender == m_autoFeed)
                 SendHomunAutoFeedConfig(b < 1 ? 0 : 1);
             break;
         case kSkillId:
-            if (g_windowMgr.GetWindow(kWndHomunSkills))
-                g_windowMgr.DeleteWindow(kWndHomunSkills);
+            if (g_windowMgr.GetWindow(kWndSkillList))
+                g_windowMgr.DeleteWindow(kWndSkillList);
             else
-                g_windowMgr.MakeWindow(kWndHomunSkills);
+                g_windowMgr.MakeWindow(kWndSkillList);
             break;
         case kFeedId:
             OpenFeedBox();
@@ -505,10 +503,10 @@ intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
             const int serial = m_serial;
             if (OkCancelBox(GetMsgString(955)) == kCtlOk && g_windowMgr.FindWindowBySerial(serial) == this) {
                 ModeMsg(modemsg::kHomunculusCommand, 2);
-                g_windowMgr.DeleteWindow(kWndHomunSkills);
+                g_windowMgr.DeleteWindow(kWndSkillList);
                 gs.ClearHomunStatus();
                 gs.m_isHomunPresent = 0;
-                g_windowMgr.DeleteWindow(kWndHomun);
+                g_windowMgr.DeleteWindow(kWndHomunInfo);
             }
             break;
         }
@@ -588,20 +586,20 @@ intptr_t UIMerInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         if (a == 161) {
             Invalidate();
         } else if (a == kCtlClose) {
-            g_windowMgr.DeleteWindow(kWndMerc);
+            g_windowMgr.DeleteWindow(kWndMerInfo);
         } else if (a == kSkillId) {
-            if (g_windowMgr.GetWindow(kWndMercSkills))
-                g_windowMgr.DeleteWindow(kWndMercSkills);
+            if (g_windowMgr.GetWindow(kWndMercSkill))
+                g_windowMgr.DeleteWindow(kWndMercSkill);
             else
-                g_windowMgr.MakeWindow(kWndMercSkills);
+                g_windowMgr.MakeWindow(kWndMercSkill);
         } else if (a == kDismissId) {
             const int serial = m_serial;
             if (OkCancelBox(GetMsgString(1370)) == kCtlOk && g_windowMgr.FindWindowBySerial(serial) == this) {
                 ModeMsg(modemsg::kMercenaryCommand, 2);
-                g_windowMgr.DeleteWindow(kWndMercSkills);
+                g_windowMgr.DeleteWindow(kWndMercSkill);
                 gs.ClearMercStatus();
                 gs.m_isMercPresent = 0;
-                g_windowMgr.DeleteWindow(kWndMerc);
+                g_windowMgr.DeleteWindow(kWndMerInfo);
             }
         }
         return 0;

@@ -5,6 +5,7 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kCloseButton = 178, kNothing = 522 };
+enum : int { kCloseButton = 178, kNothing = 522 };
 constexpr int kBankWindow = 275;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr int kMaxMsg = 2778;

@@ -7,6 +7,7 @@
 #include "platform/time/LocalClock.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIStaticText.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgAddText = 29, kMsgScroll = 7, kMsgAnswer = 64 };
 enum : int { kCtlClose = 178, kNothing = 522 };
 constexpr uint32_t kSeparator = 0xFF99938A;
 constexpr int kEditMax = 24;
@@ -226,7 +226,7 @@ void UIBargainSaleToolWnd::OnAnswer(int kind, int result, int price) {
 
 intptr_t UIBargainSaleToolWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                        intptr_t d) {
-    if (msg == kMsgAnswer) {
+    if (msg == kMsgCompare) {
         OnAnswer(static_cast<int>(a), static_cast<int>(b), static_cast<int>(c));
         return 0;
     }

@@ -13,6 +13,8 @@
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "ui/TextLayout.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIChatHisBox.h"
@@ -35,31 +37,9 @@
 
 namespace {
 
-enum : int {
-    kMsgPageUp = 3,
-    kMsgPageDown = 4,
-    kMsgControl = 6,
-    kMsgListPageUp = 9,
-    kMsgListPageDown = 10,
-    kMsgGrip = 14,
-    kMsgMenuFit = 30,
-    kMsgMenuItem = 31,
-    kMsgRoom = 34,
-    kMsgLine = 37,
-    kMsgClearMembers = 43,
-    kMsgAddMember = 44,
-    kMsgRemoveMember = 45,
-    kMsgSetRole = 46,
-    kMsgMenuChoice = 48,
-    kMsgOpenMenu = 49,
-    kMsgLayout = 53,
-    kMsgMenuTarget = 83,
-    kMsgRestore = 123,
-};
 enum : int { kCtlSend = 161, kCtlClose = 178, kCtlNameClick = 324 };
 /// The window manager's messages: a chat line, and opening the chat window.
 enum : int { kMgrChatLine = 1, kMgrOpenChat = 3 };
-constexpr int kWndRoom = 28, kWndRoomSettings = 30, kWndMenu = 18;
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kYellow = 0xFFFF00, kOwnerColour = 0x808000;
 constexpr int kServiceEnglishOnly = 1, kServerNoFriends = 3;
 constexpr size_t kSendBytes = 255;
@@ -329,7 +309,7 @@ void UIChatRoomWnd::OpenMenu() {
         return;
     for (const MenuEntry& e : m_menuEntries)
         menu->SendMsg(this, kMsgMenuItem, reinterpret_cast<intptr_t>(e.label.c_str()), 0, 0, 0);
-    menu->SendMsg(this, kMsgMenuTarget, kWndRoom, 0, 0, 0);
+    menu->SendMsg(this, kMsgMenuTarget, kWndChatRoom, 0, 0, 0);
     menu->SendMsg(this, kMsgMenuFit, 0, 0, 0, 0);
     const int x = std::clamp(g_mouse.GetX() + 1, 1, std::max(1, ScreenW() - menu->m_w));
     const int y = std::clamp(g_mouse.GetY() + 1, 1, std::max(1, ScreenH() - menu->m_h));
@@ -350,7 +330,7 @@ void UIChatRoomWnd::RunMenuEntry(int index) {
             ToMode(modemsg::kChatRoomRequest00E0, reinterpret_cast<intptr_t>(selected.c_str()));
         return;
     case kActSettings:
-        if (UIWindow* settings = g_windowMgr.MakeWindow(kWndRoomSettings))
+        if (UIWindow* settings = g_windowMgr.MakeWindow(kWndChatRoomChange))
             if (ModeChatRoomInfo* room = ModeRoom())
                 settings->SendMsg(this, kMsgRoom, reinterpret_cast<intptr_t>(room), 0, 0, 0);
         return;
@@ -495,10 +475,10 @@ void UIChatRoomWnd::Restore(const uint8_t* data, size_t size) {
 
 intptr_t UIChatRoomWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
-    case kMsgPageUp:
-    case kMsgPageDown:
+    case kMsgPageUpKey:
+    case kMsgPageDownKey:
         if (m_history && m_history->m_vertBarNeeded)
-            m_history->SendMsg(this, msg == kMsgPageUp ? kMsgListPageUp : kMsgListPageDown, 0, 0, 0, 0);
+            m_history->SendMsg(this, msg == kMsgPageUpKey ? kMsgListPageUp : kMsgListPageDown, 0, 0, 0, 0);
         return 0;
     case kMsgControl:
         if (a == kCtlClose)
@@ -560,7 +540,7 @@ intptr_t UIChatRoomWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
     case kMsgOpenMenu:
         OpenMenu();
         return 0;
-    case kMsgLayout: {
+    case kMsgChatRoomLayout: {
         m_layout = reinterpret_cast<UIRectInfo*>(a);
         if (!m_layout)
             return 0;

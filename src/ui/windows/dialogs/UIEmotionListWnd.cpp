@@ -5,6 +5,7 @@
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditVariants.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgLayout = 34, kMsgLinkClick = 98 };
 constexpr int kCloseButton = 178;
 constexpr int kEmotionList = 87, kEmotionShortcuts = 86, kChatWindow = 1;
 constexpr uint32_t kPageColour = 0x9A9AFF;

@@ -3,6 +3,8 @@
 #include "data/tables/MsgString.h"
 #include "res/BitmapRes.h"
 #include "state/GuildStorageLog.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITabControl.h"
@@ -13,8 +15,6 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgTab = 22, kMsgClearRows = 60 };
-constexpr int kWndLog = 253;
 constexpr int kRowTop = 60, kRowStep = 15;
 constexpr uint32_t kCurrentTab = 0xC89623;
 
@@ -145,7 +145,7 @@ intptr_t UIGuild_Storage_Log::SendMsg(UIWindow* sender, int msg, intptr_t a, int
         return 0;
     case kMsgControl:
         if (a == kCloseId) {
-            g_windowMgr.DeleteWindow(kWndLog);
+            g_windowMgr.DeleteWindow(kWndGuild_Storage_Log);
         } else if (a == kNextId && m_page < PageCount(m_tab)) {
             ++m_page;
             ClearRows();

@@ -9,6 +9,7 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/system/SystemWndShared.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgRecord = 79, kCtlOk = 161 };
+enum : int { kCtlOk = 161 };
 /// The skill whose last target is the monster the server describes.
 constexpr int kSenseSkill = 93;
 constexpr int kNameWidth = 100;

@@ -1,5 +1,7 @@
 #include "ui/windows/dialogs/UIShowWarpWnd.h"
 
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/system/SystemWndShared.h"
@@ -10,9 +12,7 @@
 namespace {
 using syswnd::AddButton;
 using syswnd::Ui;
-enum : int { kMsgControl = 6, kMsgUp = 18, kMsgDown = 19, kMsgEntry = 34 };
 constexpr int kCtlClose = 178;
-constexpr int kWndShowWarp = 308;
 } // namespace
 
 void UIShowWarpWnd::OnCreate(int cx, int cy) {
@@ -31,7 +31,7 @@ void UIShowWarpWnd::OnDraw() { DrawSysBox(0, 0, m_w, m_h); }
 
 intptr_t UIShowWarpWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
-    case kMsgEntry: {
+    case kMsgWarpEntries: {
         const char* text = reinterpret_cast<const char*>(a);
         if (!text || !m_list)
             return 0;

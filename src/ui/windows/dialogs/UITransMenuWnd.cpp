@@ -1,4 +1,5 @@
 #include "ui/windows/dialogs/UITransMenuWnd.h"
+#include "ui/WindowMessages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +8,6 @@ namespace {
 constexpr uint32_t kColourKey = 0xFFFF00FF;
 constexpr uint32_t kHoverBack = 0xC8C8C8, kHoverText = 0x282828, kText = 0xFFFFFF, kDisabledText = 0x646464;
 constexpr size_t kTextBytes = 24;
-constexpr int kMsgChoice = 48;
 } // namespace
 
 UITransMenuWnd::UITransMenuWnd() {
@@ -93,12 +93,12 @@ void UITransMenuWnd::OnLBtnDown(int, int) {
     if (m_hovered < 0 || static_cast<size_t>(m_hovered) >= m_items.size() ||
         !m_items[static_cast<size_t>(m_hovered)].enabled)
         return;
-    SendMsg(nullptr, kMsgChoice, m_items[static_cast<size_t>(m_hovered)].value, 0, 0, 0);
+    SendMsg(nullptr, kMsgMenuChoice, m_items[static_cast<size_t>(m_hovered)].value, 0, 0, 0);
 }
 
 intptr_t UITransMenuWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     // Nothing acts on a chosen value yet: the menu takes it.
-    if (msg == kMsgChoice)
+    if (msg == kMsgMenuChoice)
         return 0;
     return UIWindow::SendMsg(sender, msg, a, b, c, d);
 }

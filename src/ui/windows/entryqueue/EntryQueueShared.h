@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 /// What the battlefield queue windows share: their text viewers and lines, their bitmap buttons,
 /// the window toggle and the boxes they show.
 #include <string>
@@ -9,8 +11,6 @@ class UITextViewer;
 
 namespace entry_queue_wnd {
 
-enum { kMsgControl = 6, kMsgAddText = 29, kMsgLayout = 34 };
-enum { kQueueWnd = 157, kStandByWnd = 209, kRequestWnd = 210, kHelpWnd = 211 };
 constexpr int kCloseButtonId = 178;
 
 /// "battle_field\": the folder of the queue window's buttons and pictures, under the interface

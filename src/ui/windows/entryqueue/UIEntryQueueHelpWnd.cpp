@@ -22,6 +22,6 @@ void UIEntryQueueHelpWnd::OnDraw() {
 
 intptr_t UIEntryQueueHelpWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {
     if (msg == kMsgControl && a == kClose)
-        g_windowMgr.DeleteWindow(kHelpWnd);
+        g_windowMgr.DeleteWindow(kWndEntryQueueHelp);
     return 0;
 }

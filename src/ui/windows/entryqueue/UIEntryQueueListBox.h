@@ -1,6 +1,7 @@
 #pragma once
 /// The list of battlefields in the queue window: one line per display name, each standing for the
 /// id of the first queue that bore the name; a released click on a line tells the window.
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIListBox.h"
 
 #include <map>
@@ -8,9 +9,6 @@
 
 class UIEntryQueueListBox : public UIListBox {
   public:
-    /// Message 135 to the parent: (control id, selected line).
-    static constexpr int kMsgLinePicked = 135;
-
     void OnLBtnUp(int x, int y) override;
     /// Files the name under the id; a name already filed keeps its first id and its one line.
     virtual void AddQueue(const char* displayName, int id);

@@ -67,8 +67,8 @@ intptr_t UIEntryQueueRequestWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, 
     m_answered = true;
     if (g_entryQueueMgr)
         g_entryQueueMgr->AnswerEnterRequest(a == kAccept ? 1 : 2);
-    g_windowMgr.DeleteWindow(kStandByWnd);
-    g_windowMgr.DeleteWindow(kRequestWnd);
+    g_windowMgr.DeleteWindow(kWndEntryQueueStandBy);
+    g_windowMgr.DeleteWindow(kWndEntryQueueRequest);
     if (a == kAccept) {
         const char* line = GetMsgString(2132);
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(line), kWaitingColour, 0, 0);

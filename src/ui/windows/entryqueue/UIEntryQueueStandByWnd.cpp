@@ -52,7 +52,7 @@ intptr_t UIEntryQueueStandByWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, 
         if (g_entryQueueMgr)
             g_entryQueueMgr->CancelApplication();
     } else if (a == kClose) {
-        g_windowMgr.DeleteWindow(kStandByWnd);
+        g_windowMgr.DeleteWindow(kWndEntryQueueStandBy);
     }
     return 0;
 }

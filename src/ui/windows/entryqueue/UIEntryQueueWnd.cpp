@@ -208,12 +208,12 @@ intptr_t UIEntryQueueWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
             ApplyAfterQuestion(CEntryQueueMgr::APPLY_GUILD, 2148);
             return 0;
         case kHelp:
-            ToggleWindow(kHelpWnd);
+            ToggleWindow(kWndEntryQueueHelp);
             return 0;
         case kCloseButtonId:
             RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
                               static_cast<int32_t>(d));
-            g_windowMgr.DeleteWindow(kQueueWnd);
+            g_windowMgr.DeleteWindow(kWndEntryQueue);
             return 0;
         default:
             return 0;
@@ -232,7 +232,7 @@ intptr_t UIEntryQueueWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
         Move(rect->x, rect->y);
         return 0;
     }
-    case UIEntryQueueListBox::kMsgLinePicked: {
+    case kMsgLinePicked: {
         // The list names itself before the line; the replay hands the line alone.
         const int line = static_cast<int>(sender && sender == m_listBox ? b : a);
         if (!m_listBox)

@@ -8,6 +8,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgTryOn = 23, kMsgLayout = 34 };
 enum : int { kTitleEquip = 2960, kRestoreCaption = 2975 };
 constexpr int kLayers = 3;
 constexpr int kGarment = -1;

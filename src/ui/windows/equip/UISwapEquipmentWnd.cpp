@@ -21,6 +21,8 @@
 #include "res/SprRes.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -33,9 +35,7 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgRefresh = 60, kMsgShowItem = 24 };
 enum : int { kTitle = 3110, kChangeCaption = 3111, kCancelCaption = 218 };
-enum : int { kWndEquip = 10, kWndItemDescription = 12, kWndTrade = 31 };
 enum : int {
     kDragInventory = 1,
     kDragEquipment = 2,
@@ -80,7 +80,7 @@ CPlayer* ThePlayer() {
     return mode && mode->m_world ? mode->m_world->m_player : nullptr;
 }
 constexpr SwapRefusal kSwapRefusals[] = {
-    {3001, [] { return AnyWindow({kWndTrade}); }},
+    {3001, [] { return AnyWindow({kWndExchange}); }},
     {2999,
      [] {
          CGameMode* m = CurrentGameMode();
@@ -246,7 +246,7 @@ intptr_t UISwapEquipmentWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, i
 }
 
 void UISwapEquipmentWnd::OnDrop(int, int, const CDragInfo* info) {
-    if (g_windowMgr.GetWindow(kWndTrade) || !info) {
+    if (g_windowMgr.GetWindow(kWndExchange) || !info) {
         UIWindow::OnDrop(0, 0, info);
         return;
     }
@@ -300,7 +300,7 @@ void UISwapEquipmentWnd::OnRBtnDown(int x, int y) {
     const CItemRecord item = GetSlotItemAt(x, y, &fallback);
     if (fallback || item.m_index == 0)
         return;
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemDescription))
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
         description->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 

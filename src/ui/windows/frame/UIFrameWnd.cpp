@@ -3,6 +3,8 @@
 #include "3dlib/Renderer.h"
 #include "data/tables/ItemRecord.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIButton.h"
@@ -11,8 +13,6 @@
 #include <cstdlib>
 
 namespace {
-enum { kMsgEnter = 0, kMsgEscape = 1, kMsgControl = 6, kMsgShowItem = 24, kMsgItemLink = 98 };
-enum { kWndItemDescription = 12, kWndItemComparison = 234 };
 constexpr int kDragAlpha = 128;
 constexpr int kCloseButtonId = 178, kMiniButtonId = 179;
 
@@ -140,14 +140,14 @@ intptr_t UIFrameWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
         auto* item = reinterpret_cast<CItemRecord*>(c);
         if (!item)
             return 0;
-        if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemDescription))
+        if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
             description->SendMsg(this, kMsgShowItem, c, 0, 0, 0);
         const CItemRecord* equipped = g_gameState.FindEquippedItem(*item);
         if (g_gameState.m_itemCompareOn && equipped && d == 0) {
-            if (UIWindow* comparison = g_windowMgr.MakeWindow(kWndItemComparison))
+            if (UIWindow* comparison = g_windowMgr.MakeWindow(kWndItemCollection_Comparison))
                 comparison->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(equipped), 1, 0, 0);
             else
-                g_windowMgr.DeleteWindow(kWndItemComparison);
+                g_windowMgr.DeleteWindow(kWndItemCollection_Comparison);
         }
         return 0;
     }

@@ -6,6 +6,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIButton.h"
@@ -17,17 +18,6 @@
 #include <cstdlib>
 
 namespace {
-enum {
-    kMsgControl = 6,
-    kMsgSetText = 29,
-    kMsgReplaceShownText = 57,
-    kMsgReplaceFormat = 67,
-    kMsgSetModeMessage = 80,
-    kMsgSetNumber = 81,
-    kMsgSetModal = 156,
-    kMsgSetKeep = 157,
-    kMsgAskKeep = 158,
-};
 constexpr int kTickLineLength = 38;
 /// What a box tells its owner in message 6 before the pressed id.
 constexpr intptr_t kMsgBoxAnswer = 465;

@@ -12,6 +12,7 @@
 #include "res/EmblemRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/login/LoginShared.h"
@@ -24,7 +25,7 @@ using namespace guildwnd;
 
 namespace {
 
-enum : int { kWndBreakPrompt = 215, kCmdEndRelation = 27 };
+enum : int { kCmdEndRelation = 27 };
 
 std::string Format(std::string_view pattern, std::initializer_list<MsgArg> args) {
     return FormatMsgText(pattern, args);
@@ -119,21 +120,21 @@ bool UIGuildInfoManageWnd::LoadEmblem(const std::string& fileName) {
 }
 
 void UIGuildInfoManageWnd::ChooseEmblem() {
-    if (g_windowMgr.GetWindow(kWndList))
-        g_windowMgr.DeleteWindow(kWndList);
+    if (g_windowMgr.GetWindow(kWndComboBox))
+        g_windowMgr.DeleteWindow(kWndComboBox);
     ListEmblemFiles();
     if (m_emblemFiles.empty()) {
         g_windowMgr.ShowMessageBox(Msg(3037), 0, 1, 0, 0, "Caution", 280, 120, 0);
         return;
     }
-    UIWindow* list = g_windowMgr.MakeWindow(kWndList);
+    UIWindow* list = g_windowMgr.MakeWindow(kWndComboBox);
     if (!list)
         return;
     for (const std::string& name : m_emblemFiles)
         list->SendMsg(nullptr, kMsgAddLine, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
     list->SendMsg(nullptr, kMsgSelectLine, 0, 0, 0, 0);
     list->Resize(160, std::min(16 * static_cast<int>(m_emblemFiles.size()), 160));
-    list->SendMsg(nullptr, kMsgAnswerTo, kWndInfo, 0, 0, 0);
+    list->SendMsg(nullptr, kMsgAnswerTo, kWndGuildInfoManage, 0, 0, 0);
     int x = m_w - 163, y = 86;
     LocalToScreen(&x, &y);
     list->Move(x + 1, y + 1);
@@ -284,7 +285,7 @@ intptr_t UIGuildInfoManageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
         m_menu.clear();
         if (g_guildInfo.m_bIsMaster)
             m_menu.push_back({Msg(351), kCmdEndRelation});
-        OpenMenu(m_menu, kWndInfo);
+        OpenMenu(m_menu, kWndGuildInfoManage);
         return 0;
     case kMsgRefresh:
         m_guildId = g_guildInfo.m_nGuildId;

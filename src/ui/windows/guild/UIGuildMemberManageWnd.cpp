@@ -11,6 +11,7 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -26,7 +27,7 @@ using namespace guildwnd;
 
 namespace {
 
-enum : int { kMsgWhisper = 14, kAnswerCancel = 165 };
+enum : int { kAnswerCancel = 165 };
 constexpr uint32_t kOnlineFill = 0xE4FFE2, kTitleFill = 0xEBD8CE, kLoginColour = 0x404040;
 constexpr int kMaxContribution = 2147483647;
 
@@ -316,9 +317,9 @@ void UIGuildMemberManageWnd::OpenPositionList(UIWindow* sender) {
             row = i;
     m_paging.selected = row + m_paging.scrollPos;
     Invalidate();
-    if (g_windowMgr.GetWindow(kWndList))
-        g_windowMgr.DeleteWindow(kWndList);
-    UIWindow* list = g_windowMgr.MakeWindow(kWndList);
+    if (g_windowMgr.GetWindow(kWndComboBox))
+        g_windowMgr.DeleteWindow(kWndComboBox);
+    UIWindow* list = g_windowMgr.MakeWindow(kWndComboBox);
     if (!list)
         return;
     const int count = static_cast<int>(g_guildInfo.m_mapPositionTitle.size());
@@ -330,7 +331,7 @@ void UIGuildMemberManageWnd::OpenPositionList(UIWindow* sender) {
     }
     list->SendMsg(nullptr, kMsgSelectLine, 0, 0, 0, 0);
     list->Resize(150, std::max(1, std::min(16 * count, 80)));
-    list->SendMsg(nullptr, kMsgAnswerTo, kWndMembers, 0, 0, 0);
+    list->SendMsg(nullptr, kMsgAnswerTo, kWndGuildMemberManage, 0, 0, 0);
     int x = 88, y = RowHeight() * row + m_extraRowHeight + 101;
     LocalToScreen(&x, &y);
     list->Move(x + 1, y + 1);
@@ -378,7 +379,7 @@ void UIGuildMemberManageWnd::OpenMemberMenu() {
             m_menu.push_back({Msg(2808), kCmdMail});
         }
     }
-    OpenMenu(m_menu, kWndMembers);
+    OpenMenu(m_menu, kWndGuildMemberManage);
 }
 
 void UIGuildMemberManageWnd::DoMenuCommand(int index) {
@@ -395,14 +396,14 @@ void UIGuildMemberManageWnd::DoMenuCommand(int index) {
         ToMode(modemsg::kPartyInvitationName, reinterpret_cast<intptr_t>(m.m_strName.c_str()));
         break;
     case kCmdExpel:
-        if (UIWindow* prompt = g_windowMgr.MakeWindow(kWndBanReason)) {
+        if (UIWindow* prompt = g_windowMgr.MakeWindow(kWndGuildBanReasonDesc)) {
             const int ids[3] = {g_guildInfo.m_nGuildId, m.m_accountId, m.m_charId};
             prompt->SendMsg(this, kMsgLayout, reinterpret_cast<intptr_t>(ids), 0, 0, 0);
         }
         break;
     case kCmdLeave:
         if (static_cast<uint32_t>(m.m_accountId) == g_gameState.GetAccountId())
-            g_windowMgr.MakeWindow(kWndLeaveReason);
+            g_windowMgr.MakeWindow(kWndGuildLeaveReasonDesc);
         break;
     case kCmdWhisper: {
         std::string tag;

@@ -5,6 +5,8 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -21,8 +23,6 @@
 using namespace guildwnd;
 
 namespace {
-
-enum : int { kWndHelper = 212, kWndNamePrompt = 213, kWndTip = 214, kWndBreakPrompt = 215, kMsgAddText = 29 };
 
 int ScreenW() { return g_renderer ? g_renderer->GetWidth() : 640; }
 int ScreenH() { return g_renderer ? g_renderer->GetHeight() : 480; }
@@ -70,9 +70,9 @@ intptr_t UIGuildLeaveReasonDescWnd::SendMsg(UIWindow* sender, int msg, intptr_t 
     if (a == kCtlOk) {
         const std::string reason = m_reasonEdit ? m_reasonEdit->GetText() : "";
         ToMode(modemsg::kGuildRequest0159, reinterpret_cast<intptr_t>(reason.c_str()));
-        g_windowMgr.DeleteWindow(kWndLeaveReason);
+        g_windowMgr.DeleteWindow(kWndGuildLeaveReasonDesc);
     } else if (a == kCtlCancel) {
-        g_windowMgr.DeleteWindow(kWndLeaveReason);
+        g_windowMgr.DeleteWindow(kWndGuildLeaveReasonDesc);
     }
     return 0;
 }
@@ -98,11 +98,11 @@ intptr_t UIGuildBanReasonDescWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
         const std::string reason = m_reasonEdit ? m_reasonEdit->GetText() : "";
         const uint32_t ids[3] = {static_cast<uint32_t>(m_guildId), static_cast<uint32_t>(m_accountId),
                                  static_cast<uint32_t>(m_characterId)};
-        g_windowMgr.DeleteWindow(kWndBanReason);
+        g_windowMgr.DeleteWindow(kWndGuildBanReasonDesc);
         ToMode(modemsg::kGuildRequest015B, reinterpret_cast<intptr_t>(ids),
                reinterpret_cast<intptr_t>(reason.c_str()));
     } else if (a == kCtlCancel) {
-        g_windowMgr.DeleteWindow(kWndBanReason);
+        g_windowMgr.DeleteWindow(kWndGuildBanReasonDesc);
     }
     return 0;
 }
@@ -128,7 +128,7 @@ void UIGuildHelperWnd::StoreInfo() {
 }
 
 void UIGuildHelperWnd::PlaceNamePrompt() {
-    if (UIWindow* prompt = g_windowMgr.GetWindow(kWndNamePrompt))
+    if (UIWindow* prompt = g_windowMgr.GetWindow(kWndCreateGuild))
         prompt->Move(m_x + m_w + 2, m_y);
 }
 
@@ -136,7 +136,7 @@ void UIGuildHelperWnd::OnLBtnDown(int x, int y) {
     if (y > 16)
         return;
     UIFrameWnd::OnLBtnDown(x, y);
-    if (UIWindow* prompt = g_windowMgr.GetWindow(kWndNamePrompt)) {
+    if (UIWindow* prompt = g_windowMgr.GetWindow(kWndCreateGuild)) {
         prompt->m_targetAlpha = 128;
         prompt->m_fadeStartTime = plat::TimeMs();
     }
@@ -149,7 +149,7 @@ void UIGuildHelperWnd::OnMouseMove(int x, int y) {
 
 void UIGuildHelperWnd::OnLBtnUp(int x, int y) {
     UIFrameWnd::OnLBtnUp(x, y);
-    if (UIWindow* prompt = g_windowMgr.GetWindow(kWndNamePrompt)) {
+    if (UIWindow* prompt = g_windowMgr.GetWindow(kWndCreateGuild)) {
         prompt->m_targetAlpha = 255;
         prompt->m_fadeStartTime = plat::TimeMs();
     }
@@ -172,17 +172,17 @@ intptr_t UIGuildHelperWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     switch (a) {
     case kCtlOk:
-        g_windowMgr.DeleteWindow(kWndTip);
-        g_windowMgr.DeleteWindow(kWndNamePrompt);
-        g_windowMgr.DeleteWindow(kWndHelper);
+        g_windowMgr.DeleteWindow(kWndGuildTip);
+        g_windowMgr.DeleteWindow(kWndCreateGuild);
+        g_windowMgr.DeleteWindow(kWndGuildHelper);
         return 0;
     case kHelp:
-        if (!g_windowMgr.DeleteWindow(kWndTip))
-            g_windowMgr.MakeWindow(kWndTip);
+        if (!g_windowMgr.DeleteWindow(kWndGuildTip))
+            g_windowMgr.MakeWindow(kWndGuildTip);
         return 0;
     case kCreate:
-        if (!g_windowMgr.DeleteWindow(kWndNamePrompt))
-            if (UIWindow* prompt = g_windowMgr.MakeWindow(kWndNamePrompt))
+        if (!g_windowMgr.DeleteWindow(kWndCreateGuild))
+            if (UIWindow* prompt = g_windowMgr.MakeWindow(kWndCreateGuild))
                 prompt->Move(m_x + m_w + 2, m_y);
         return 0;
     default:
@@ -239,7 +239,7 @@ intptr_t UICreateGuildWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
     if (a == kCtlOk)
         Confirm();
     else if (a == kCtlCancel)
-        g_windowMgr.DeleteWindow(m_mode == 0 ? kWndNamePrompt : kWndBreakPrompt);
+        g_windowMgr.DeleteWindow(m_mode == 0 ? kWndCreateGuild : kWndBreakPrompt);
     return 0;
 }
 
@@ -271,6 +271,6 @@ void UIGuildTipWnd::OnDraw() {
 
 intptr_t UIGuildTipWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {
     if (msg == kMsgControl && a == kCtlClose)
-        g_windowMgr.DeleteWindow(kWndTip);
+        g_windowMgr.DeleteWindow(kWndGuildTip);
     return 0;
 }

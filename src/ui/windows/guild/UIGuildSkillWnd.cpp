@@ -5,6 +5,8 @@
 #include "data/tables/SkillQuery.h"
 #include "mode/game/ModeMessages.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -17,7 +19,7 @@ using namespace guildwnd;
 
 namespace {
 
-enum : int { kMsgUseSkill = 58, kMsgDescribeSkill = 61, kCmdDescribe = 3, kWndSkillDescribe = 46 };
+enum : int { kCmdDescribe = 3 };
 constexpr int kServiceNv = 12;
 constexpr int kTop = 41;
 constexpr uint32_t kGreyName = 0x787878;
@@ -135,7 +137,7 @@ void UIGuildSkillWnd::OpenSkillMenu() {
     m_menu.clear();
     if (GetSkillAt(m_paging.selected).m_bValid)
         m_menu.push_back({Msg(322), kCmdDescribe});
-    OpenMenu(m_menu, kWndSkills);
+    OpenMenu(m_menu, kWndGuildSkill);
 }
 
 intptr_t UIGuildSkillWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {

@@ -228,7 +228,7 @@ void UIGuildWnd::OnLBtnDown(int x, int y) {
     if (y <= 41) {
         const int tab = x / 66;
         if (x >= 0 && tab < 6 && tab != GetPageIndex())
-            SendMsg(this, kMsgTab, tab, 0, 0, 0);
+            SendMsg(this, kMsgGuildTab, tab, 0, 0, 0);
     }
 }
 
@@ -248,13 +248,13 @@ intptr_t UIGuildWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
     case kMsgRefresh:
         InvalidateAll();
         return 0;
-    case kMsgTab: {
+    case kMsgGuildTab: {
         const int page = static_cast<int>(a);
         if (page == 6 || (page >= 0 && page <= 5 && !MayOpenPage(page)))
             return 0;
         g_windowMgr.DeleteWindow(kWndGuild);
         if (page >= 0 && page <= 5)
-            g_windowMgr.MakeWindow(kWndInfo + page);
+            g_windowMgr.MakeWindow(kWndGuildInfoManage + page);
         return 0;
     }
     default:

@@ -4,6 +4,8 @@
 /// paging of a list of rows, the job names some services show, the nameless-member tag, the
 /// member sort and the pop-up menu.
 #include "state/GuildInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <list>
@@ -16,39 +18,6 @@ struct UIRectInfo;
 
 namespace guildwnd {
 
-enum : int {
-    kWndMenu = 18,
-    kWndList = 26,
-    kWndGuild = 59,
-    kWndInfo = 60,
-    kWndMembers = 61,
-    kWndPositions = 62,
-    kWndSkills = 63,
-    kWndExpelled = 64,
-    kWndNotice = 65,
-    kWndSummary = 66,
-    kWndLeaveReason = 75,
-    kWndBanReason = 76,
-};
-enum : int {
-    kMsgChat = 1,
-    kMsgControl = 6,
-    kMsgScrollRows = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgRebuild = 23,
-    kMsgAddLine = 31,
-    kMsgFitMenu = 30,
-    kMsgLayout = 34,
-    kMsgListChoice = 39,
-    kMsgSelectLine = 40,
-    kMsgMenuChoice = 48,
-    kMsgOpenMenu = 49,
-    kMsgRefresh = 60,
-    kMsgTab = 69,
-    kMsgAnswerTo = 83,
-    kMsgPositionsConfirmed = 106,
-};
 enum : int { kCtlOk = 161, kCtlCancel = 162, kCtlClose = 178, kCtlCheckBox = 190 };
 constexpr uint32_t kRed = 0x0000FF;
 /// The guild window's size, which a saved record must have to be used.

@@ -4,6 +4,7 @@
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-enum { kMsgControl = 6, kMsgTab = 22 };
 constexpr int kThisWindow = 156, kChatWindow = 1;
 constexpr uint32_t kKeyCell = 0xFFDFFFFE, kSelected = 0xFFE1E1FF, kGrey = 0xFFC0C0C0;
 constexpr uint32_t kPageNumber = 0x7F3CFF, kPageCount = 0x666666, kWhite = 0xFFFFFF;

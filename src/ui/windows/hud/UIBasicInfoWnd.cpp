@@ -8,6 +8,8 @@
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIButton.h"
@@ -21,7 +23,6 @@
 #include <cstdio>
 
 namespace {
-enum { kMsgControl = 6, kMsgLayout = 34, kMsgRefresh = 60 };
 enum {
     kCtlStatus = 169,
     kCtlEscMenu = 170,
@@ -37,7 +38,6 @@ enum {
     kCtlQuests = 338,
     kCtlGuild = 350,
 };
-enum { kWndButtonRow = 182, kWndMenuIcons = 307 };
 constexpr int kTitleStrip = 17;
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF;
 
@@ -182,7 +182,7 @@ void UIBasicInfoWnd::PlaceUnder(UIWindow* w) {
 
 void UIBasicInfoWnd::SetLayout(int height) {
     const char* name = g_gameState.GetCharName().c_str();
-    UIWindow* row = g_windowMgr.GetWindow(kWndButtonRow);
+    UIWindow* row = g_windowMgr.GetWindow(kWndButtonsOfBasic);
     if (height == m_miniHeight) {
         Resize(m_w, m_miniHeight);
         if (row) {
@@ -215,7 +215,7 @@ void UIBasicInfoWnd::SetLayout(int height) {
         else
             m_jobExpBar->Move(85, m_lineOffset + 88);
     }
-    if (UIWindow* icons = g_windowMgr.GetWindow(kWndMenuIcons))
+    if (UIWindow* icons = g_windowMgr.GetWindow(kWndMenuIcon))
         PlaceUnder(icons);
 }
 
@@ -320,7 +320,7 @@ void UIBasicInfoWnd::OnLBtnDblClk(int, int y) {
 
 void UIBasicInfoWnd::OnMouseMove(int x, int y) {
     UIFrameWnd::OnMouseMove(x, y);
-    for (int id : {kWndMenuIcons, kWndButtonRow})
+    for (int id : {kWndMenuIcon, kWndButtonsOfBasic})
         if (UIWindow* w = g_windowMgr.GetWindow(id))
             PlaceUnder(w);
 }
@@ -358,7 +358,7 @@ intptr_t UIBasicInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
         m_buttonRowShown = record->extra[UIRectInfo::BASICINFO_ISSHOW] != 0 ? 1 : 0;
         SetLayout(record->h);
         Move(record->x, record->y);
-        if (UIWindow* row = g_windowMgr.GetWindow(kWndButtonRow)) {
+        if (UIWindow* row = g_windowMgr.GetWindow(kWndButtonsOfBasic)) {
             PlaceUnder(row);
             row->SetShow(m_buttonRowShown);
         }
@@ -366,7 +366,7 @@ intptr_t UIBasicInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
     }
     case kMsgRefresh:
         if (m_h != m_fullHeight)
-            if (UIWindow* row = g_windowMgr.GetWindow(kWndButtonRow))
+            if (UIWindow* row = g_windowMgr.GetWindow(kWndButtonsOfBasic))
                 row->SetShow(m_buttonRowShown);
         Invalidate();
         return 0;

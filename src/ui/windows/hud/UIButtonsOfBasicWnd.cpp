@@ -7,6 +7,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -16,7 +17,6 @@
 #include <vector>
 
 namespace {
-enum { kMsgControl = 6, kMsgRelayout = 60, kMsgChatLine = 1 };
 enum { kCtlClose = 178 };
 constexpr uint16_t kPacketBank = 0x09AB;
 constexpr int kReplayIdle = 1;
@@ -212,7 +212,7 @@ void UIButtonsOfBasicWnd::OnButton(int controlId) {
         break;
     case 376:
         if (CReplayMgr::GetInstance()->state == kReplayIdle)
-            Toggle(replay::kRecordControlWnd);
+            Toggle(kWndReplayRECControl);
         else
             g_windowMgr.ShowMessageBox("REC End please", 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280,
                                        120, 0);
@@ -221,7 +221,7 @@ void UIButtonsOfBasicWnd::OnButton(int controlId) {
         if (g_entryQueueMgr && g_entryQueueMgr->isApplied)
             g_entryQueueMgr->RequestAppliedQueueInfo();
         else
-            Toggle(CEntryQueueMgr::kQueueWnd);
+            Toggle(kWndEntryQueue);
         break;
     case 407:
         if (UIWindow* navigation = g_windowMgr.GetWindow(WID_NAVIGATION))

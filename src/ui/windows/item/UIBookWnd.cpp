@@ -10,6 +10,8 @@
 #include "platform/text/Hex.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
@@ -23,17 +25,7 @@
 #include <cstring>
 
 namespace {
-enum {
-    kMsgControl = 6,
-    kMsgPrev = 20,
-    kMsgNext = 21,
-    kMsgShowPage = 92,
-    kMsgRead = 93,
-    kMsgOpen = 94,
-    kMsgClose = 114
-};
 enum { kCtlPrev = 331, kCtlNext = 332, kCtlMark = 333, kCtlClose = 178, kModeRead = 264 };
-constexpr int kWndBook = 106;
 constexpr uint32_t kReadColour = 0xE1E4FF;
 
 /// A key part from server or character data: its separators must not open another key.
@@ -256,7 +248,7 @@ void UIBookWnd::ReadStep() {
 
 intptr_t UIBookWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
-    case kMsgOpen: {
+    case kMsgOpenBook: {
         const char* id = reinterpret_cast<const char*>(a);
         if (!id)
             return 0;
@@ -285,12 +277,12 @@ intptr_t UIBookWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
     case kMsgRead:
         ToggleReading(static_cast<int>(a));
         return 0;
-    case kMsgClose:
+    case kMsgBookClose:
         DropBalloon();
         g_windowMgr.DeleteWindow(kWndBook);
         return 0;
     case kMsgPrev:
-    case kMsgNext:
+    case kMsgArrowRight:
         return SendMsg(this, kMsgControl, msg == kMsgPrev ? kCtlPrev : kCtlNext, 0, 0, 0);
     case kMsgControl:
         switch (a) {

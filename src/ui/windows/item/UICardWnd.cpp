@@ -9,6 +9,7 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -19,7 +20,6 @@
 #include <string>
 
 namespace {
-enum { kMsgControl = 6, kMsgTakeDragged = 38 };
 enum { kCtlReset = 340 };
 enum { kDragInventory = 1, kDragCardSlot = 25 };
 constexpr int kCardType = 6;

@@ -11,6 +11,8 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -19,10 +21,8 @@
 #include <algorithm>
 
 namespace {
-enum { kMsgControl = 6, kMsgCarts = 34, kMsgTaming = 80 };
 enum { kCtlClose = 178 };
 enum { kModeCart = 154, kModeTame = 149 };
-enum { kWndCart = 95, kWndTaming = 91 };
 constexpr int kRowPitch = 98;
 } // namespace
 
@@ -120,7 +120,7 @@ void UISelectCartWnd::SelectCart(int id) {
         return;
     if (CMode* mode = g_modeMgr.m_mode)
         mode->SendMsg(kModeCart, id - (kFirstCartId - 1), m_value, 0, 0);
-    g_windowMgr.DeleteWindow(kWndCart);
+    g_windowMgr.DeleteWindow(kWndSelectCart);
 }
 
 void UISelectCartWnd::OnCreate(int, int) {
@@ -151,7 +151,7 @@ intptr_t UISelectCartWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
     }
     if (msg == kMsgControl) {
         if (a == kCtlClose)
-            g_windowMgr.DeleteWindow(kWndCart);
+            g_windowMgr.DeleteWindow(kWndSelectCart);
         else
             SelectCart(static_cast<int>(a));
         return 0;
@@ -206,7 +206,7 @@ void UIPetTamingDeceiveWnd::OnProcess() {
         if (standing)
             m_stopTime = plat::TimeMs();
     } else if (standing && plat::TimeMs() - m_stopTime > kCloseAfterMs) {
-        g_windowMgr.DeleteWindow(kWndTaming);
+        g_windowMgr.DeleteWindow(kWndPetTamingDeceive);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/window/Input.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
@@ -20,8 +21,6 @@
 using namespace itemgrid;
 
 namespace {
-enum { kMsgPageUp = 3, kMsgPageDown = 4, kMsgControl = 6, kMsgRows = 7, kMsgTrackUp = 9, kMsgTrackDown = 10 };
-enum { kMsgGrip = 14, kMsgListChanged = 23 };
 constexpr int kGripCorner = 7;
 constexpr int kMinWidth = 232, kMaxWidth = 320, kWidthBase = 280;
 constexpr int kMinHeight = 102, kMaxHeight = 240;
@@ -282,10 +281,10 @@ bool UIItemBaseWnd::ResizeToCells(int width, int height, int base) {
 
 intptr_t UIItemBaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
-    case kMsgPageUp:
-    case kMsgPageDown:
+    case kMsgPageUpKey:
+    case kMsgPageDownKey:
         if (m_isScrollable)
-            SendMsg(m_scrollBar, kMsgRows, msg == kMsgPageUp ? -m_visibleRows : m_visibleRows, 0, 0, 0);
+            SendMsg(m_scrollBar, kMsgRows, msg == kMsgPageUpKey ? -m_visibleRows : m_visibleRows, 0, 0, 0);
         return 0;
     case kMsgControl:
     case kMsgListChanged:

@@ -14,6 +14,8 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIItemMoveInfo.h"
@@ -29,35 +31,11 @@
 namespace {
 
 enum {
-    kMsgControl = 6,
-    kMsgResize = 14,
-    kMsgShowItem = 24,
-    kMsgPetBlock = 29,
-    kMsgLayout = 34,
-    kMsgCardMode = 76,
-    kMsgScrollReset = 7,
-    kMsgCompare = 64,
-    kMsgShowCard = 62,
-    kMsgOpenBook = 94,
-    kMsgLookPreview = 23,
-};
-enum {
     kCtlClose = 178,
     kCtlIllust = 227,
     kCtlRead = 264,
     kCtlReadAloud = 265,
     kCtlLook = 331,
-};
-enum {
-    kWndDescription = 12,
-    kWndCardIllust = 47,
-    kWndParamChange = 50,
-    kWndCardDescription = 82,
-    kWndBook = 106,
-    kWndComparison = 234,
-    kWndCardComparison = 250,
-    kWndTooltip = 276,
-    kWndLookPreview = 294,
 };
 constexpr int kCardPitch = 25;
 constexpr int kCardRow = 29;
@@ -125,11 +103,11 @@ UIItemCollectionWnd::UIItemCollectionWnd() { m_item.Clear(); }
 UIItemCollectionWnd::~UIItemCollectionWnd() {
     if (const int pane = PaneId(); pane >= 0)
         g_windowMgr.DeleteWindow(pane);
-    g_windowMgr.DeleteWindow(kWndTooltip);
+    g_windowMgr.DeleteWindow(kWndRoundBoxTooltip);
 }
 
 void UIItemCollectionWnd::OnCreate(int cx, int cy) {
-    m_ownId = kWndDescription;
+    m_ownId = kWndItemCollection;
     m_textViewer = new UITextViewer();
     m_textViewer->Create(91, 31, cx - 98, cy - 40, 0);
     m_textViewer->m_backColor = Chip(2, 2);
@@ -164,8 +142,9 @@ void UIItemCollectionWnd::OnCreate(int cx, int cy) {
     m_resizer = new UIResizer();
     m_resizer->Create(16, 16);
     m_resizer->SetDirection(7);
-    m_resizer->SetBitmap(m_ownId == kWndComparison ? Comparison("btn_comparison_resize.bmp").c_str()
-                                                   : (UiFolderPrefix() + "btn_resize.bmp").c_str());
+    m_resizer->SetBitmap(m_ownId == kWndItemCollection_Comparison
+                             ? Comparison("btn_comparison_resize.bmp").c_str()
+                             : (UiFolderPrefix() + "btn_resize.bmp").c_str());
     m_resizer->Move(cx - 17, cy - 17);
     AddChild(m_resizer);
     m_autoReadTime = 0;
@@ -181,14 +160,14 @@ void UIItemCollectionWnd::OnCreate(int cx, int cy) {
 
 void UICombinedCardItemCollectionWnd::OnCreate(int cx, int cy) {
     UIItemCollectionWnd::OnCreate(cx, cy);
-    m_ownId = kWndCardDescription;
+    m_ownId = kWndCombinedCardItemCollection;
 }
 
 void UIItemCollection_ComparisonWnd::OnCreate(int cx, int cy) {
     // The pane's own grip picture is chosen by id, so the id comes first.
-    m_ownId = kWndComparison;
+    m_ownId = kWndItemCollection_Comparison;
     UIItemCollectionWnd::OnCreate(cx, cy);
-    m_ownId = kWndComparison;
+    m_ownId = kWndItemCollection_Comparison;
     m_closeButton->Activate(false);
     m_textViewer->m_backColor = Chip(30, 6);
     m_resizer->SetBitmap(Comparison("btn_comparison_resize.bmp").c_str());
@@ -196,7 +175,7 @@ void UIItemCollection_ComparisonWnd::OnCreate(int cx, int cy) {
 
 void UICombinedCardItemCollection_ComparisonWnd::OnCreate(int cx, int cy) {
     UIItemCollectionWnd::OnCreate(cx, cy);
-    m_ownId = kWndCardComparison;
+    m_ownId = kWndCombinedCardItemCollection_Comparison;
     m_closeButton->Activate(false);
     m_textViewer->m_backColor = 0xFFF7DFC6;
 }
@@ -224,8 +203,9 @@ void UIItemCollectionWnd::OnDraw() {
 
     if (m_showSlots == 1) {
         // Only the first pane uses the comparison pictures for its boxes.
-        const std::string slotBoxPrefix =
-            m_ownId == kWndComparison ? Comparison("sysbox_comparison_") : UiFolderPrefix() + "sysbox_";
+        const std::string slotBoxPrefix = m_ownId == kWndItemCollection_Comparison
+                                              ? Comparison("sysbox_comparison_")
+                                              : UiFolderPrefix() + "sysbox_";
         int d = 0;
         if (withOptions)
             for (const auto& [index, lines] : m_optionLines) {
@@ -247,7 +227,7 @@ void UIItemCollectionWnd::OnDraw() {
                     continue;
                 }
                 std::string empty;
-                if (m_ownId == kWndComparison)
+                if (m_ownId == kWndItemCollection_Comparison)
                     empty = i < slots ? Comparison("comparison_empty_card_slot.bmp")
                                       : Comparison("comparison_disable_card_slot.bmp");
                 else
@@ -341,13 +321,13 @@ void UIItemCollectionWnd::OnRBtnDown(int x, int y) {
         return;
     const CItemRecord card = CardRecord(m_item.m_slot[slot]);
     const int keepOpen = slot >= m_item.GetSlotCount() ? 1 : 0;
-    if (UIWindow* w = g_windowMgr.MakeWindow(kWndCardDescription)) {
+    if (UIWindow* w = g_windowMgr.MakeWindow(kWndCombinedCardItemCollection)) {
         w->SendMsg(this, kMsgCardMode, 1, 0, 0, 0);
         w->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&card), keepOpen, 0, 0);
     }
-    if (m_ownId == kWndComparison)
+    if (m_ownId == kWndItemCollection_Comparison)
         return;
-    if (auto* pane = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(kWndComparison)))
+    if (auto* pane = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.GetWindow(kWndItemCollection_Comparison)))
         pane->ShowCardDescription(slot);
 }
 
@@ -355,7 +335,7 @@ void UIItemCollectionWnd::ShowCardDescription(int slot) {
     if (slot < 0 || slot > 3 || !HoldsCard(m_item.m_slot[slot]))
         return;
     const CItemRecord card = CardRecord(m_item.m_slot[slot]);
-    if (UIWindow* w = g_windowMgr.MakeWindow(kWndCardComparison)) {
+    if (UIWindow* w = g_windowMgr.MakeWindow(kWndCombinedCardItemCollection_Comparison)) {
         w->SendMsg(this, kMsgCardMode, 1, 0, 0, 0);
         w->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&card), 1, 0, 0);
     }
@@ -377,12 +357,13 @@ UIFrameWnd* UIItemCollectionWnd::Pane() const {
 
 void UIItemCollectionWnd::Move(int x, int y) {
     // A pane only follows the window it belongs to.
-    if (IsPane() && m_ownId == kWndComparison)
+    if (IsPane() && m_ownId == kWndItemCollection_Comparison)
         return;
     UIFrameWnd::Move(x, y);
     // Window 250 moves the pane of window 12 as window 12 does.
-    const int owner = m_ownId == kWndCardComparison ? kWndDescription : m_ownId;
-    const int paneId = owner == kWndDescription ? kWndComparison : kWndCardComparison;
+    const int owner = m_ownId == kWndCombinedCardItemCollection_Comparison ? kWndItemCollection : m_ownId;
+    const int paneId = owner == kWndItemCollection ? kWndItemCollection_Comparison
+                                                   : kWndCombinedCardItemCollection_Comparison;
     UIWindow* ownerWnd = g_windowMgr.GetWindow(owner);
     auto* pane = dynamic_cast<UIFrameWnd*>(g_windowMgr.GetWindow(paneId));
     // The pane's own Move does nothing: it is placed with the frame's.
@@ -536,17 +517,17 @@ void UIItemCollectionWnd::ShowItem(const CItemRecord& item, intptr_t comparison,
     g_windowMgr.BringToFront(this);
 
     if (comparison != 0)
-        if (UIWindow* params = g_windowMgr.GetWindow(kWndParamChange))
+        if (UIWindow* params = g_windowMgr.GetWindow(kWndItemParamChangeDisplay))
             params->SendMsg(this, kMsgCompare, reinterpret_cast<intptr_t>(m_item.m_itemName.c_str()),
                             m_item.m_isIdentified, 0, 0);
-    if (m_ownId == kWndDescription) {
+    if (m_ownId == kWndItemCollection) {
         const CItemRecord* worn = g_gameState.FindEquippedItem(m_item);
         if (g_gameState.m_itemCompareOn && noPane == 0 && worn) {
             const CItemRecord copy = *worn;
-            if (UIWindow* pane = g_windowMgr.MakeWindow(kWndComparison))
+            if (UIWindow* pane = g_windowMgr.MakeWindow(kWndItemCollection_Comparison))
                 pane->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&copy), 1, 0, 0);
         } else {
-            g_windowMgr.DeleteWindow(kWndComparison);
+            g_windowMgr.DeleteWindow(kWndItemCollection_Comparison);
         }
     }
 }
@@ -603,8 +584,9 @@ intptr_t UIItemCollectionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
         return 0;
     case kMsgLayout: {
         if (IsPane()) {
-            if (UIWindow* owner =
-                    g_windowMgr.GetWindow(m_ownId == kWndComparison ? kWndDescription : kWndCardDescription))
+            if (UIWindow* owner = g_windowMgr.GetWindow(m_ownId == kWndItemCollection_Comparison
+                                                            ? kWndItemCollection
+                                                            : kWndCombinedCardItemCollection))
                 UIFrameWnd::Move(owner->m_x - m_w, owner->m_y);
             return 0;
         }
@@ -617,7 +599,7 @@ intptr_t UIItemCollectionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
         const bool usable = record->w == 280 && record->h == 120 && record->x >= 0 && record->y >= 0 &&
                             record->x <= W - 280 && record->y <= H - 120;
         if (!usable) {
-            const int y0 = m_ownId == kWndCardDescription ? 278 : 126;
+            const int y0 = m_ownId == kWndCombinedCardItemCollection ? 278 : 126;
             record->x = (W - 640) / 2 + 280;
             record->y = y0 * W / 640;
             record->w = 280;
@@ -632,7 +614,7 @@ intptr_t UIItemCollectionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
             g_windowMgr.DeleteWindow(m_ownId);
             return 0;
         case kCtlIllust:
-            if (UIWindow* illust = g_windowMgr.MakeWindow(kWndCardIllust))
+            if (UIWindow* illust = g_windowMgr.MakeWindow(kWndCardItemIllust))
                 illust->SendMsg(this, kMsgShowCard, reinterpret_cast<intptr_t>(m_item.m_itemName.c_str()),
                                 m_item.m_isIdentified, 0, 0);
             return 0;
@@ -642,7 +624,7 @@ intptr_t UIItemCollectionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
             return 0;
         case kCtlLook:
             // The preview is made on the first look and tries the described item on.
-            if (UIWindow* preview = g_windowMgr.MakeWindow(kWndLookPreview))
+            if (UIWindow* preview = g_windowMgr.MakeWindow(kWndPreviewEquip))
                 preview->SendMsg(this, kMsgLookPreview, reinterpret_cast<intptr_t>(&m_item), 0, 0, 0);
             return 0;
         default:

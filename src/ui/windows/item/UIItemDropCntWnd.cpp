@@ -10,6 +10,8 @@
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIStaticText.h"
@@ -21,10 +23,8 @@
 #include <string>
 
 namespace {
-enum { kMsgControl = 6, kMsgPurpose = 13, kMsgName = 29, kMsgTakeDragged = 38, kMsgChatFocus = 54 };
 enum { kCtlOk = 161, kReplayOk = 100 };
 enum { kDragInventory = 1, kDragStorage = 6, kDragCart = 9, kDragMail = 15 };
-enum { kWndVendingSetup = 41 };
 constexpr int kLimitMsg = 1704;
 constexpr uint32_t kRed = 0x0000FF;
 
@@ -103,7 +103,7 @@ int DropCntHeld(const SDropCntPurpose& p, const CDragInfo& d, bool* refused) {
             return g_gameState.GetStorageItemCount(d.m_index);
         if (d.m_kind == kDragCart) {
             // The cart's items are on offer while the vending setup is open.
-            *refused = g_windowMgr.GetWindow(kWndVendingSetup) != nullptr;
+            *refused = g_windowMgr.GetWindow(kWndMerchantShopMake) != nullptr;
             return *refused ? 0 : g_gameState.GetCartItemCount(d.m_index);
         }
         if (d.m_kind == kDragMail)

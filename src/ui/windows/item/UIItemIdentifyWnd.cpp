@@ -8,6 +8,8 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
@@ -19,19 +21,6 @@
 #include <cstring>
 
 namespace {
-enum {
-    kMsgControl = 6,
-    kMsgScroll = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgKind = 27,
-    kMsgAddRow = 31,
-    kMsgLayout = 34,
-    kMsgRefresh = 60,
-    kMsgEmpty = 75,
-    kMsgCardIndex = 77,
-    kMsgRestore = 123,
-};
 enum { kCtlOk = 161, kCtlCancel = 162 };
 enum {
     kModeIdentify = 121,
@@ -42,7 +31,6 @@ enum {
     kModeMakeItem = 208,
     kModeSpellKind = 257,
 };
-enum { kWndItem = 8, kWndIdentify = 73, kWndCompose = 74, kWndPetEgg = 90, kWndMaking = 94, kWndSpell = 99 };
 enum : uint16_t {
     kIdentifyBegin = 22300,
     kIdentifyEnd = 22301,
@@ -316,7 +304,7 @@ intptr_t UIItemIdentifyWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         return m_firstRow - before;
     }
     case kMsgLayout: {
-        if (m_windowId != kWndIdentify && m_windowId != kWndCompose)
+        if (m_windowId != kWndItemIdentify && m_windowId != kWndItemComposition)
             return 0;
         auto* record = reinterpret_cast<UIRectInfo*>(a);
         m_layout = record;
@@ -345,7 +333,7 @@ intptr_t UIItemIdentifyWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
             if (c != -1 && (c < 0 || c >= static_cast<intptr_t>(m_rows.size())))
                 return 0;
             m_selected = static_cast<int>(c);
-            if (m_windowId == kWndMaking)
+            if (m_windowId == kWndMakingArrowList)
                 Invalidate();
         }
         if (a == kCtlOk) {
@@ -367,7 +355,7 @@ intptr_t UIItemIdentifyWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
 
 void UIItemCompositionWnd::OnCreate(int cx, int cy) {
     UIItemIdentifyWnd::OnCreate(cx, cy);
-    m_windowId = kWndCompose;
+    m_windowId = kWndItemComposition;
     m_title = GetMsgString(522);
     m_cardIndex = 0;
 }
@@ -382,12 +370,12 @@ void UIItemCompositionWnd::OnOk() {
         ToMode(kModeCompose, r.m_index, m_cardIndex);
     else
         ToMode(kModeCompose, -1, -1);
-    g_windowMgr.DeleteWindow(kWndCompose);
+    g_windowMgr.DeleteWindow(kWndItemComposition);
 }
 
 void UIItemCompositionWnd::OnCancel() {
     ToMode(kModeCompose, -1, -1);
-    g_windowMgr.DeleteWindow(kWndCompose);
+    g_windowMgr.DeleteWindow(kWndItemComposition);
 }
 
 std::vector<uint8_t> UIItemCompositionWnd::GetStateRecords() {
@@ -417,7 +405,7 @@ intptr_t UIItemCompositionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
 
 void UIPetEggListWnd::OnCreate(int cx, int cy) {
     UIItemIdentifyWnd::OnCreate(cx, cy);
-    m_windowId = kWndPetEgg;
+    m_windowId = kWndPetEggList;
 }
 
 void UIPetEggListWnd::OnDraw() {
@@ -437,16 +425,16 @@ void UIPetEggListWnd::OnOk() {
     if (UIWindow* items = g_windowMgr.GetWindow(kWndItem))
         items->Invalidate();
     ToMode(kModeHatchEgg, egg.m_index);
-    g_windowMgr.DeleteWindow(kWndPetEgg);
+    g_windowMgr.DeleteWindow(kWndPetEggList);
 }
 
-void UIPetEggListWnd::OnCancel() { g_windowMgr.DeleteWindow(kWndPetEgg); }
+void UIPetEggListWnd::OnCancel() { g_windowMgr.DeleteWindow(kWndPetEggList); }
 
 // ---- making -------------------------------------------------------------------------------------
 
 void UIMakingArrowListWnd::OnCreate(int cx, int cy) {
     UIItemIdentifyWnd::OnCreate(cx, cy);
-    m_windowId = kWndMaking;
+    m_windowId = kWndMakingArrowList;
 }
 
 void UIMakingArrowListWnd::OnDraw() {
@@ -476,7 +464,7 @@ void UIMakingArrowListWnd::OnOk() {
         ToMode(kModeMakeArrow, r.GetItemId());
     else
         ToMode(kModeMakeItem, r.GetItemId(), m_kind);
-    g_windowMgr.DeleteWindow(kWndMaking);
+    g_windowMgr.DeleteWindow(kWndMakingArrowList);
 }
 
 void UIMakingArrowListWnd::OnCancel() {
@@ -484,7 +472,7 @@ void UIMakingArrowListWnd::OnCancel() {
         ToMode(kModeMakeArrow, -1);
     else
         ToMode(kModeMakeItem, -1, m_kind);
-    g_windowMgr.DeleteWindow(kWndMaking);
+    g_windowMgr.DeleteWindow(kWndMakingArrowList);
 }
 
 std::vector<uint8_t> UIMakingArrowListWnd::GetStateRecords() {
@@ -534,7 +522,7 @@ intptr_t UIMakingArrowListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
 
 void UISpellListWnd::OnCreate(int cx, int cy) {
     UIItemIdentifyWnd::OnCreate(cx, cy);
-    m_windowId = kWndSpell;
+    m_windowId = kWndSpellList;
 }
 
 void UISpellListWnd::OnDraw() {
@@ -571,7 +559,7 @@ void UISpellListWnd::OnOk() {
         ToMode(kModeSpell, skill);
     else
         ToMode(kModeSpellKind, skill, m_kind);
-    g_windowMgr.DeleteWindow(kWndSpell);
+    g_windowMgr.DeleteWindow(kWndSpellList);
 }
 
 void UISpellListWnd::OnCancel() {
@@ -579,7 +567,7 @@ void UISpellListWnd::OnCancel() {
         ToMode(kModeSpell, 0);
     else
         ToMode(kModeSpellKind, 0, m_kind);
-    g_windowMgr.DeleteWindow(kWndSpell);
+    g_windowMgr.DeleteWindow(kWndSpellList);
 }
 
 intptr_t UISpellListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {

@@ -6,6 +6,8 @@
 #include "data/tables/MsgString.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -13,15 +15,6 @@
 #include <cstdlib>
 
 namespace {
-enum {
-    kMsgShowText = 36,
-    kMsgItem = 34,
-    kMsgLayout = 34,
-    kMsgIdentified = 76,
-    kMsgCompare = 64,
-    kMsgRefresh = 60
-};
-constexpr int kWndNotice = 58;
 constexpr uint32_t kUp = 0x0000FF, kEqual = 0x505050, kDown = 0xFF0000;
 } // namespace
 
@@ -40,7 +33,7 @@ void UINotifyItemObtainWnd::OnDraw() {
 
 void UINotifyItemObtainWnd::OnProcess() {
     if (plat::TimeMs() - m_shownAt > kShowMs)
-        g_windowMgr.DeleteWindow(kWndNotice);
+        g_windowMgr.DeleteWindow(kWndNotifyItemObtain);
 }
 
 intptr_t UINotifyItemObtainWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,

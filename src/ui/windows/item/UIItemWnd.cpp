@@ -17,6 +17,8 @@
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIButton.h"
@@ -39,30 +41,9 @@ using itemlist::GameMode;
 using itemlist::ModeMsg;
 
 namespace {
-enum {
-    kMsgControl = 6,
-    kMsgCount = 13,
-    kMsgGrip = 14,
-    kMsgTab = 22,
-    kMsgListChanged = 23,
-    kMsgShowItem = 24
-};
-enum { kMsgLayout = 34, kMsgTakeDragged = 38, kMsgCraftItem = 75, kMsgMailAttach = 104 };
 enum { kCtlClose = 178, kCtlMinimise = 179, kCtlDropLock = 190, kCtlSort = 341, kCtlCompare = 433 };
 enum { kCtlSellLock = 484 };
 enum { kAnswerYes = 164 };
-enum {
-    kWndDescription = 12,
-    kWndCount = 15,
-    kWndSay = 16,
-    kWndChoose = 17,
-    kWndExchange = 31,
-    kWndStore = 33,
-    kWndCart = 40,
-    kWndCraft = 80,
-    kWndMailCompose = 264,
-    kWndMenuIcon = 307,
-};
 enum {
     kDragInventory = 1,
     kDragEquipment = 2,
@@ -567,7 +548,7 @@ void UIItemWnd::OnRBtnDown(int x, int y) {
     if (item.m_index == 0)
         return;
     if (itemlist::KeyHeld(plat::VK_MENU)) {
-        if (itemlist::IsOpen(kWndSay) || itemlist::IsOpen(kWndChoose))
+        if (itemlist::IsOpen(kWndSayDialog) || itemlist::IsOpen(kWndChoose))
             return;
         CGameMode* mode = GameMode();
         if (!mode)
@@ -578,11 +559,11 @@ void UIItemWnd::OnRBtnDown(int x, int y) {
             return;
         // One quick move at a time: the server's answer sets the flag again.
         int message = 0;
-        if (itemlist::IsOpen(kWndStore))
+        if (itemlist::IsOpen(kWndItemStore))
             message = modemsg::kIntoStorage;
         else if (itemlist::IsOpen(kWndExchange))
             message = modemsg::kOfferItemInTrade;
-        else if (itemlist::IsOpen(kWndCart))
+        else if (itemlist::IsOpen(kWndMerchantItem))
             message = modemsg::kInventoryToCart;
         if (message) {
             mode->m_isStoreQueryReady = 0;
@@ -638,7 +619,7 @@ void UIItemWnd::OnDrop(int x, int y, const CDragInfo* info) {
         itemlist::TakeOrAskCount(*this, info->m_amount, kPurposeIntoInventory);
         return;
     case kDragNameEntry:
-        if (UIWindow* craft = g_windowMgr.GetWindow(kWndCraft))
+        if (UIWindow* craft = g_windowMgr.GetWindow(kWndMakeTargetProcess))
             craft->SendMsg(this, kMsgCraftItem, reinterpret_cast<intptr_t>(info->m_name.c_str()), 0, 0, 0);
         ModeMsg(modemsg::kEndDrag);
         return;
@@ -671,7 +652,7 @@ void UIItemWnd::TakeDraggedItem() {
             ModeMsg(modemsg::kCartToInventory, d.m_index, d.m_amount);
             break;
         case kDragMail:
-            if (UIWindow* compose = g_windowMgr.GetWindow(kWndMailCompose))
+            if (UIWindow* compose = g_windowMgr.GetWindow(kWndZizozCompose))
                 compose->SendMsg(this, kMsgMailAttach, d.m_index, d.m_amount, 0, 0);
             break;
         case kDragSwapTake:

@@ -6,6 +6,7 @@
 #include "res/ActRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -15,7 +16,6 @@
 #include <cstdlib>
 
 namespace {
-enum { kMsgControl = 6, kMsgShow = 62 };
 constexpr int kCtlClose = 178;
 
 uint32_t Chip22() {
@@ -56,7 +56,7 @@ void UICardItemIllustWnd::OnDraw() {
 
 intptr_t UICardItemIllustWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                       intptr_t d) {
-    if (msg != kMsgShow)
+    if (msg != kMsgShowCard)
         return UIPictureWndBase::SendMsg(sender, msg, a, b, c, d);
     const char* id = reinterpret_cast<const char*>(a);
     m_identified = b != 0 ? 1 : 0;
@@ -122,7 +122,7 @@ void UIMonsterDisplayWnd::OnDraw() {
 
 intptr_t UIMonsterDisplayWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                       intptr_t d) {
-    if (msg != kMsgShow)
+    if (msg != kMsgShowCard)
         return UIPictureWndBase::SendMsg(sender, msg, a, b, c, d);
     const char* name = reinterpret_cast<const char*>(a);
     m_bitmapPath = name ? name : "";

@@ -9,6 +9,8 @@
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
@@ -29,11 +31,7 @@ using guildwnd::ToMode;
 UISkillListWnd::SharedState UISkillListWnd::s_shared;
 
 namespace {
-enum { kMsgControl = 6, kMsgRows = 7, kMsgPageUp = 9, kMsgPageDown = 10, kMsgGrip = 14 };
-enum { kMsgListChanged = 23, kMsgLayout = 34, kMsgMenuChoice = 48, kMsgOpenMenu = 49, kMsgUseSkill = 58 };
-enum { kMsgDescribeSkill = 61 };
 enum { kCtlUse = 161, kCtlClose = 178, kCtlRaise = 216, kCtlLevelDown = 230, kCtlLevelUp = 237 };
-enum { kWndSkillDescribe = 46 };
 enum { kDragSkillList = 8, kCmdDescribe = 3, kGripBottom = 3 };
 constexpr int kRow = 32, kIconLeft = 40, kIconRight = 71;
 constexpr int kBaseHeight = 120, kMaxHeight = 288;

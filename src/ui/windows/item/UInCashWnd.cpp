@@ -13,6 +13,8 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditVariants.h"
@@ -28,20 +30,6 @@
 
 namespace {
 enum {
-    kMsgControl = 6,
-    kMsgScroll = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgCount = 13,
-    kMsgLayout = 34,
-    kMsgDragEnd = 38,
-    kMsgRefresh = 60,
-    kMsgOpen = 120,
-    kMsgTabChosen = 121,
-    kMsgBalance = 122,
-    kMsgShowItem = 24,
-};
-enum {
     kCtlClose = 178,
     kCtlBuy = 201,
     kCtlPrev = 293,
@@ -54,7 +42,6 @@ enum {
     kCtlRefresh = 392,
 };
 enum { kModeDrop = 18 };
-enum { kWndDescription = 12, kWndCount = 15, kWndTrade = 31, kWndShop = 184 };
 enum { kDragCart = 4, kDragGrid = 6, kCountFromCart = 20, kCountToCart = 19 };
 constexpr uint16_t kPacketClose = 0x084A, kPacketBuy = 0x0848, kPacketStock = 0x09C3;
 constexpr size_t kBuyMax = 2048;
@@ -327,7 +314,7 @@ void UInCashWnd::OnLBtnDown(int x, int y) {
 }
 
 void UInCashWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (g_windowMgr.GetWindow(kWndTrade)) {
+    if (g_windowMgr.GetWindow(kWndExchange)) {
         UIWindow::OnDrop(x, y, info);
         return;
     }
@@ -337,15 +324,15 @@ void UInCashWnd::OnDrop(int x, int y, const CDragInfo* info) {
         if (held <= 1) {
             SendMsg(this, kMsgDragEnd, 0, 0, 0, 0);
         } else {
-            g_windowMgr.ShowWindow(kWndCount, true);
-            if (UIWindow* count = g_windowMgr.GetWindow(kWndCount))
+            g_windowMgr.ShowWindow(kWndItemDropCnt, true);
+            if (UIWindow* count = g_windowMgr.GetWindow(kWndItemDropCnt))
                 count->SendMsg(this, kMsgCount, kCountFromCart, held, 0, 0);
         }
         return;
     }
     if (kind == kDragGrid && x > 444) {
-        g_windowMgr.ShowWindow(kWndCount, true);
-        if (UIWindow* count = g_windowMgr.GetWindow(kWndCount))
+        g_windowMgr.ShowWindow(kWndItemDropCnt, true);
+        if (UIWindow* count = g_windowMgr.GetWindow(kWndItemDropCnt))
             count->SendMsg(this, kMsgCount, kCountToCart, 0, 0, 0);
         return;
     }
@@ -370,7 +357,7 @@ void UInCashWnd::OnRBtnDown(int x, int y) {
     GetItemAt(r, x, y);
     if (r.GetItemId() == 0 || m_selection < 0)
         return;
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
         description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&r), 0, 0, 0);
 }
 
@@ -631,7 +618,7 @@ intptr_t UInCashWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             std::vector<uint8_t> p;
             Put16(p, kPacketClose);
             SendBytes(std::move(p));
-            g_windowMgr.DeleteWindow(kWndShop);
+            g_windowMgr.DeleteWindow(kWndnCash);
             return 0;
         }
         case kCtlBuy:

@@ -4,6 +4,7 @@
 #include "data/tables/MsgString.h"
 #include "platform/window/Input.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-enum : int { kMsgSameKind = 2, kMsgControl = 6, kMsgScroll = 7, kMsgResize = 14, kMsgList = 34, kMsgCount = 60 };
 constexpr int kTitleBand = 17;
 constexpr int kGridLeft = 10, kGridTop = 20;
 constexpr int kGripBottomRight = 7;
@@ -313,7 +313,7 @@ intptr_t CMergeItemWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intp
     case kMsgList:
         SetItemList(reinterpret_cast<const uint16_t*>(a), static_cast<int>(b));
         break;
-    case kMsgCount:
+    case kMsgMergeCount:
         SetStackCount(static_cast<int>(a), static_cast<int>(b));
         break;
     default:

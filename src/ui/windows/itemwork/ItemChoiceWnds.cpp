@@ -5,6 +5,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
 #include "replay/ReplayMgr.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgUp = 18, kMsgDown = 19, kMsgAddLine = 31, kMsgRestore = 123 };
 enum : uint16_t {
     kRepairBegin = 22150,
     kRepairEnd = 22151,

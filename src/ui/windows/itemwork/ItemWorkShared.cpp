@@ -8,6 +8,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "net/Connection.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/core/ItemNamePieces.h"
 
@@ -17,7 +18,6 @@ namespace itemwork {
 
 namespace {
 constexpr size_t kNameBytes = 259;
-constexpr int kItemDescWnd = 12;
 constexpr int kMsgOptionName = 2600;
 } // namespace
 
@@ -43,7 +43,7 @@ void ShowBalloon(UIWindow& window, const std::string& text, int x, int y, uint32
 }
 
 void DescribeItem(UIWindow* sender, const CItemRecord& item) {
-    if (UIWindow* desc = g_windowMgr.MakeWindow(kItemDescWnd))
+    if (UIWindow* desc = g_windowMgr.MakeWindow(kWndItemCollection))
         desc->SendMsg(sender, 24, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 

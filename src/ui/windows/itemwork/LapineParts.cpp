@@ -184,7 +184,7 @@ intptr_t List::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr
                 }
             Invalidate();
         }
-    } else if (msg == kMsgLayout) {
+    } else if (msg == kMsgLapineLayout) {
         Layout();
     }
     return UIScrollWnd::SendMsg(sender, msg, a, b, c, d);

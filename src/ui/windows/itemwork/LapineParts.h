@@ -4,6 +4,7 @@
 /// buttons, help text and timed notice line.
 #include "data/tables/ItemRecord.h"
 #include "ui/UIScrollWnd.h"
+#include "ui/WindowMessages.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <cstdint>
@@ -15,12 +16,6 @@ class UIBitmapButton;
 namespace lapine {
 
 enum : int {
-    kMsgControl = 6,
-    kMsgFill = 23,
-    kMsgPutIn = 31,
-    kMsgLayout = 87,
-    kMsgTake = 104,
-    kMsgNotice = 111,
     kDragRow = 27,
     kDragMaterial = 26,
     kRowWidth = 136,

@@ -8,6 +8,8 @@
 #include "mode/game/ModeMessages.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -20,14 +22,6 @@
 
 namespace {
 
-enum : int {
-    kMsgControl = 6,
-    kMsgInventoryChanged = 23,
-    kMsgAddLine = 31,
-    kMsgTarget = 40,
-    kMsgReturnMaterial = 75,
-    kMsgRestore = 123,
-};
 enum : uint16_t {
     kListBegin = 22050,
     kListEnd = 22051,
@@ -45,7 +39,6 @@ enum : int {
     kMakeFailedLine = 430,
     kMakeSucceededLine = 431,
 };
-constexpr int kWndInventory = 8;
 constexpr int kDragInventory = 1;
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 
@@ -70,7 +63,7 @@ CItemRecord IdentifiedRecord(int itemId) {
 }
 
 void RefreshInventoryWindow() {
-    if (UIWindow* items = g_windowMgr.GetWindow(kWndInventory))
+    if (UIWindow* items = g_windowMgr.GetWindow(kWndItem))
         items->SendMsg(nullptr, kMsgInventoryChanged, 0, 0, 0, 0);
 }
 

@@ -25,7 +25,7 @@ constexpr uint32_t kCountColour = 0xFFFFFF;
 
 void Notice(UIWindow* box, const std::string& text) {
     if (box)
-        box->SendMsg(nullptr, kMsgNotice, reinterpret_cast<intptr_t>(text.c_str()), 0, 0, 0);
+        box->SendMsg(nullptr, kMsgLapineNotice, reinterpret_cast<intptr_t>(text.c_str()), 0, 0, 0);
 }
 
 bool Usable(const CItemRecord& stack, const CItemRecord& ingredient) {
@@ -92,7 +92,7 @@ bool UILapineBox_IngredientListWnd::AddStackRow(int index) {
     row->m_portion = ingredient->m_count;
     row->m_unusable = Usable(entry, *ingredient) ? 0 : 1;
     AppendRow(row);
-    SendMsg(this, kMsgLayout, 0, 0, 0, 0);
+    SendMsg(this, kMsgLapineLayout, 0, 0, 0, 0);
     return true;
 }
 
@@ -117,7 +117,7 @@ intptr_t UILapineBox_IngredientListWnd::TakePortion(int index) {
         row->m_unusable = 1;
         row->Invalidate();
     }
-    SendMsg(this, kMsgLayout, 0, 0, 0, 0);
+    SendMsg(this, kMsgLapineLayout, 0, 0, 0, 0);
     return 0;
 }
 
@@ -146,7 +146,7 @@ bool UILapineBox_IngredientListWnd::ShowRowProblem(int index) {
 
 void UILapineBox_IngredientListWnd::OnDrop(int, int, const CDragInfo* info) {
     if (info && info->m_kind == kDragMaterial && AddStackRow(info->m_index) && m_parent)
-        m_parent->SendMsg(this, kMsgTake, info->m_index, 0, 0, 0);
+        m_parent->SendMsg(this, kMsgGiveBack, info->m_index, 0, 0, 0);
     itemwork::EndItemDrag();
 }
 
@@ -157,7 +157,7 @@ intptr_t UILapineBox_IngredientListWnd::SendMsg(UIWindow* sender, int msg, intpt
             for (int index : g_gameState.GetInventoryIndicesOfItem(ingredient.GetItemId(), true))
                 AddStackRow(index);
         DropVanishedRows();
-    } else if (msg == kMsgTake) {
+    } else if (msg == kMsgGiveBack) {
         if (TakePortion(static_cast<int>(a)) < 0)
             return -1;
     }
@@ -229,7 +229,7 @@ bool UILapineBoxWnd::TakeFromList(int index, int count) {
     // Checked before the row gives its portion: a refused material must not leave the row short.
     if (!m_list || !CanTakeMaterial(index))
         return false;
-    if (m_list->SendMsg(this, kMsgTake, index, 0, 0, 0) < 0)
+    if (m_list->SendMsg(this, kMsgGiveBack, index, 0, 0, 0) < 0)
         return false;
     return AddMaterial(index, count);
 }
@@ -330,7 +330,7 @@ void UILapineBoxWnd::OnLBtnDown(int x, int y) {
 void UILapineBoxWnd::OnLBtnDblClk(int x, int y) {
     const CItemRecord material = GetMaterialAt(x, y);
     if (material.m_index != 0 && m_list && m_list->AddStackRow(material.m_index))
-        SendMsg(this, kMsgTake, material.m_index, 0, 0, 0);
+        SendMsg(this, kMsgGiveBack, material.m_index, 0, 0, 0);
 }
 
 void UILapineBoxWnd::OnMouseHover(int x, int y) {
@@ -362,10 +362,10 @@ intptr_t UILapineBoxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
                 TakeFromList(row->m_item.m_index, row->m_portion);
         }
         return 0;
-    case kMsgTake:
+    case kMsgGiveBack:
         RemoveMaterial(static_cast<int>(a));
         return 0;
-    case kMsgNotice:
+    case kMsgLapineNotice:
         ShowNotice(reinterpret_cast<const char*>(a));
         return 0;
     default:

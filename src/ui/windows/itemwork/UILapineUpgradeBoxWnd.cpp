@@ -24,7 +24,7 @@ void UILapineUpgradeBox_IngredientInfoWnd::OnLBtnDown(int, int) {
 
 void UILapineUpgradeBox_IngredientInfoWnd::OnLBtnDblClk(int, int) {
     if (HasItem() && m_parent)
-        m_parent->SendMsg(this, kMsgTake, m_item.m_index, 0, 0, 0);
+        m_parent->SendMsg(this, kMsgGiveBack, m_item.m_index, 0, 0, 0);
 }
 
 void UILapineUpgradeBox_IngredientInfoWnd::OnLBtnUp(int, int) { Select(); }
@@ -55,7 +55,7 @@ bool UILapineUpgradeBox_IngredientListWnd::AddStackRow(int index) {
     row->Create(kRowWidth, kRowHeight);
     row->SetItem(index);
     AppendRow(row);
-    SendMsg(this, kMsgLayout, 0, 0, 0, 0);
+    SendMsg(this, kMsgLapineLayout, 0, 0, 0, 0);
     return true;
 }
 
@@ -64,7 +64,7 @@ bool UILapineUpgradeBox_IngredientListWnd::TakeRow(int index) {
     if (!row || !IsCandidate(row->m_item.GetItemId()) || !Qualifies(row->m_item))
         return false;
     row->SetShow(0);
-    SendMsg(this, kMsgLayout, 0, 0, 0, 0);
+    SendMsg(this, kMsgLapineLayout, 0, 0, 0, 0);
     return true;
 }
 
@@ -86,9 +86,9 @@ intptr_t UILapineUpgradeBox_IngredientListWnd::SendMsg(UIWindow* sender, int msg
     case kMsgPutIn:
         // Here 31 takes the equipment out of the box's slot and 104 puts a row's item in.
         if (m_parent)
-            m_parent->SendMsg(this, kMsgTake, a, 0, 0, 0);
+            m_parent->SendMsg(this, kMsgGiveBack, a, 0, 0, 0);
         break;
-    case kMsgTake:
+    case kMsgGiveBack:
         if (m_parent)
             m_parent->SendMsg(this, kMsgPutIn, a, 0, 0, 0);
         break;
@@ -195,7 +195,7 @@ void UILapineUpgradeBoxWnd::OnLBtnDown(int x, int y) {
 
 void UILapineUpgradeBoxWnd::OnLBtnDblClk(int x, int y) {
     if (InSlot(x, y) && HoldsEquipment())
-        SendMsg(this, kMsgTake, m_equipment.m_index, 0, 0, 0);
+        SendMsg(this, kMsgGiveBack, m_equipment.m_index, 0, 0, 0);
 }
 
 void UILapineUpgradeBoxWnd::OnMouseHover(int x, int y) {
@@ -233,11 +233,11 @@ intptr_t UILapineUpgradeBoxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
         if (!HoldsEquipment() && m_list && m_list->TakeRow(index))
             SetEquipment(index);
         return 0;
-    case kMsgTake:
+    case kMsgGiveBack:
         if (HoldsEquipment() && ClearEquipment(index) && m_list)
             m_list->AddStackRow(index);
         return 0;
-    case kMsgNotice:
+    case kMsgLapineNotice:
         ShowNotice(reinterpret_cast<const char*>(a));
         return 0;
     default:

@@ -2,6 +2,8 @@
 /// What the login and replay dialogs share: their bitmap buttons, the current mode's messages,
 /// the button sound, the OK and OK/Cancel boxes, and the values they remember under the
 /// service's setup key.
+#include "ui/WindowMessages.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,18 +13,6 @@ class UIBitmapButton;
 
 namespace login_wnd {
 
-enum {
-    kMsgEnter = 0,
-    kMsgControl = 6,
-    kMsgUp = 18,
-    kMsgDown = 19,
-    kMsgLayout = 34,
-    kMsgSelect = 40,
-    kMsgRefresh = 60,
-    kMsgSetup = 80,
-    kMsgLoginLayout = 88,
-    kMsgAccountLayout = 89,
-};
 enum { kCtlOk = 161, kCtlCancel = 162, kCtlConnect = 163, kCtlAnswerOk = 164, kCtlCheckBox = 190, kCtlExit = 198 };
 /// The quit message every mode answers.
 constexpr int kModeQuit = 2;

@@ -13,6 +13,7 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditVariants.h"
@@ -30,9 +31,6 @@ static_assert(UIMakeCharWnd::kRecordSize == CHARACTER_INFO::kSize);
 
 namespace {
 enum {
-    kMsgStepBy = 8,
-    kMsgStepBack = 11,
-    kMsgStepOn = 12,
     kCtlTurnRight = 203,
     kCtlTurnLeft = 204,
     kModeCreate = 10005,

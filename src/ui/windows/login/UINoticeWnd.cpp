@@ -3,6 +3,8 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
@@ -16,7 +18,7 @@
 using namespace login_wnd;
 
 namespace {
-enum { kMsgStep = 7, kMsgOneUp = 9, kMsgOneDown = 10, kCtlNext = 195, kCtlBack = 223, kWndNotice = 93 };
+enum { kCtlNext = 195, kCtlBack = 223 };
 constexpr int kWheelLines = 6;
 /// Only the start of the text decides whether it changed since the last opening.
 constexpr size_t kComparedBytes = 1000;
@@ -226,14 +228,16 @@ void UINoticeWnd::OnDraw() {
     DrawButtonBar(2, 0, 1);
 }
 
-void UINoticeWnd::OnWheel(int delta) { SendMsg(this, kMsgStep, delta < 0 ? kWheelLines : -kWheelLines, 0, 0, 0); }
+void UINoticeWnd::OnWheel(int delta) {
+    SendMsg(this, kMsgScroll, delta < 0 ? kWheelLines : -kWheelLines, 0, 0, 0);
+}
 
 intptr_t UINoticeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
     case kMsgEnter:
         SendMsg(this, kMsgControl, kCtlOk, 0, 0, 0);
         return 0;
-    case kMsgStep:
+    case kMsgScroll:
         return Scroll(static_cast<int64_t>(m_position) + a);
     case kMsgOneUp:
         return Scroll(m_position - 1);

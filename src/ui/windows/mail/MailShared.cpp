@@ -7,6 +7,7 @@
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -15,7 +16,6 @@
 namespace mailui {
 
 namespace {
-constexpr int kMsgChatLine = 1;
 constexpr int kMsgWithOptions = 2600;
 constexpr int kMsgMinutes = 2850, kMsgHours = 2851, kMsgDays = 2852;
 constexpr int kSlotPitch = 34, kIconX = 30, kIconY = 309, kFrameX = 26, kFrameY = 319, kBalloonY = 290;

@@ -2,6 +2,8 @@
 /// What the mail windows share: their bitmap folder, their chat lines and questions, and the five
 /// attachment slots they draw and hit-test alike.
 #include "data/tables/ItemRecord.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -12,22 +14,6 @@ class UIFrameWnd;
 
 namespace mailui {
 
-enum : int {
-    kMsgEnter = 0,
-    kMsgControl = 6,
-    kMsgCheck = 13,
-    kMsgRefresh = 23,
-    kMsgRedraw = 60,
-    kMsgLink = 98,
-    kMsgNoReplyLook = 106,
-};
-enum : int {
-    kInboxWnd = 263,
-    kComposeWnd = 264,
-    kContentsWnd = 265,
-    kRefiningWnd = 295,
-    kDescriptionWnd = 12
-};
 enum : int { kCtlClose = 178, kCtlRadio = 192, kAnswerYes = 164 };
 constexpr uint32_t kMailYellow = 0x64FFFF;
 

@@ -10,6 +10,8 @@
 #include "net/Connection.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditVariants.h"
@@ -28,8 +30,7 @@ using namespace mailui;
 
 namespace {
 constexpr int kDragInventory = 1, kDragMail = 15;
-constexpr int kWndAmount = 15, kPurposeMail = 13, kWndCompare = 234;
-constexpr int kMsgTake = 38, kMsgGiveBack = 104, kMsgShowItem = 24;
+constexpr int kPurposeMail = 13;
 constexpr uint32_t kBodyCountColour = 0xD66E44, kGrey = 0x737373, kOverColour = 0x4E71CF;
 constexpr uint32_t kRedChat = 0x0000FF;
 
@@ -197,7 +198,7 @@ void UIZizozComposeWnd::OnRBtnDown(int x, int y) {
     const CItemRecord item = GetAttachmentAt(x, y);
     if (item.GetItemId() == 0)
         return;
-    if (UIWindow* w = g_windowMgr.MakeWindow(kDescriptionWnd))
+    if (UIWindow* w = g_windowMgr.MakeWindow(kWndItemCollection))
         w->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 
@@ -214,8 +215,8 @@ void UIZizozComposeWnd::OnDrop(int x, int y, const CDragInfo* info) {
         SendMsg(this, kMsgTake, 0, 0, 0, 0);
         return;
     }
-    g_windowMgr.ShowWindow(kWndAmount, true);
-    if (UIWindow* prompt = g_windowMgr.GetWindow(kWndAmount))
+    g_windowMgr.ShowWindow(kWndItemDropCnt, true);
+    if (UIWindow* prompt = g_windowMgr.GetWindow(kWndItemDropCnt))
         prompt->SendMsg(this, kMsgCheck, kPurposeMail, 0, 0, 0);
 }
 
@@ -322,7 +323,7 @@ intptr_t UIZizozComposeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         else if (a == kCtlSend)
             Send();
         return 0;
-    case kMsgRefresh:
+    case kMsgRebuild:
         m_attachments = CurrentAttachments();
         Invalidate();
         return 0;
@@ -339,16 +340,17 @@ intptr_t UIZizozComposeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         const auto* item = reinterpret_cast<const CItemRecord*>(c);
         if (!item)
             return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
-        if (UIWindow* w = g_windowMgr.MakeWindow(kDescriptionWnd))
+        if (UIWindow* w = g_windowMgr.MakeWindow(kWndItemCollection))
             w->SendMsg(nullptr, kMsgShowItem, c, 0, 0, 0);
         // With the comparison switch on, the worn item of the same place shows beside it.
         const CItemRecord* worn = g_gameState.FindEquippedItem(*item);
-        UIWindow* compare =
-            g_gameState.m_itemCompareOn && worn && d == 0 ? g_windowMgr.MakeWindow(kWndCompare) : nullptr;
+        UIWindow* compare = g_gameState.m_itemCompareOn && worn && d == 0
+                                ? g_windowMgr.MakeWindow(kWndItemCollection_Comparison)
+                                : nullptr;
         if (compare)
             compare->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(worn), 1, 0, 0);
         else
-            g_windowMgr.DeleteWindow(kWndCompare);
+            g_windowMgr.DeleteWindow(kWndItemCollection_Comparison);
         return 0;
     }
     case kMsgGiveBack: {

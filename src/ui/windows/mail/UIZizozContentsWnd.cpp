@@ -5,6 +5,7 @@
 #include "mode/game/ModeMessages.h"
 #include "net/Connection.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int kMsgTitle = 2727, kMsgAskDelete = 356, kMsgAttachmentsFirst = 2612;
 constexpr uint32_t kSenderColour = 0x95330F, kTitleColour = 0x313131, kDiruColour = 0x737373;
 constexpr uint32_t kLinkColour = 0xD630A9;
-constexpr int kMsgShowItem = 24;
 
 CZizozSystemMgr* Mgr() { return CZizozSystemMgr::GetInstance(); }
 
@@ -32,7 +32,7 @@ CZizozMailInfo* OpenMail() {
 }
 
 void ShowItem(const CItemRecord& item) {
-    if (UIWindow* w = g_windowMgr.MakeWindow(kDescriptionWnd))
+    if (UIWindow* w = g_windowMgr.MakeWindow(kWndItemCollection))
         w->SendMsg(nullptr, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 } // namespace
@@ -207,7 +207,7 @@ intptr_t UIZizozContentsWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
             g_windowMgr.DeleteWindow(kWindowId);
             if (CZizozSystemMgr* mgr = Mgr())
                 mgr->m_openMailId = 0;
-            if (UIWindow* inbox = g_windowMgr.GetWindow(kInboxWnd))
+            if (UIWindow* inbox = g_windowMgr.GetWindow(kWndZizozInbox))
                 inbox->SendMsg(nullptr, kMsgRedraw, 0, 0, 0, 0);
             break;
         case kCtlDelete:
@@ -222,7 +222,7 @@ intptr_t UIZizozContentsWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
             break;
         }
         return 0;
-    case kMsgRefresh:
+    case kMsgRebuild:
         m_attachments = CurrentAttachments();
         Invalidate();
         return 0;

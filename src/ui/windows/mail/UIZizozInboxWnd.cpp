@@ -345,7 +345,7 @@ void UIZizozInboxWnd::SetButtonsDisabled(int disabled) {
 // ---------------------------------------------------------------- messages
 
 intptr_t UIZizozInboxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    if (g_windowMgr.GetWindow(kComposeWnd) || g_windowMgr.GetWindow(kContentsWnd))
+    if (g_windowMgr.GetWindow(kWndZizozCompose) || g_windowMgr.GetWindow(kWndZizozContents))
         return 0;
     CZizozSystemMgr* mgr = Mgr();
     const bool complete = mgr && mgr->m_isListComplete;
@@ -358,7 +358,7 @@ intptr_t UIZizozInboxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
         if (sender && sender == m_searchEdit)
             SendMsg(this, kMsgControl, kCtlSearch, 0, 0, 0);
         return 0;
-    case kMsgRefresh:
+    case kMsgRebuild:
         ResetPage();
         SetButtonsDisabled(0);
         return 0;
@@ -494,7 +494,7 @@ void UIZizozInboxWnd::DeleteMail(int tab, int64_t id) {
         return;
     }
     ModeMsg(modemsg::kMailRequest09F5, static_cast<intptr_t>(id), tab);
-    g_windowMgr.DeleteWindow(kContentsWnd);
+    g_windowMgr.DeleteWindow(kWndZizozContents);
 }
 
 // ---------------------------------------------------------------- search

@@ -1,11 +1,8 @@
 #include "ui/windows/menu/UIComboBoxWnd.h"
 
 #include "3dlib/DC.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIComboBox.h"
-
-namespace {
-enum { kMsgChoice = 39 };
-}
 
 template <class List> void UIComboHostWnd<List>::OnCreate(int cx, int cy) {
     m_list = new List();

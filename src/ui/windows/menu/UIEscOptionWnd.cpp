@@ -8,6 +8,7 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-enum { kMsgControl = 6 };
 constexpr int kEscWindow = 155, kRebirthWindow = 129, kBookingWindow = 164, kRouletteWindow = 269;
 constexpr int kGraphicsWindow = 305, kKeysWindow = 156;
 constexpr int kYes = 164;

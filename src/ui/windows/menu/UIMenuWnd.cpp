@@ -6,6 +6,7 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -15,14 +16,6 @@
 
 namespace {
 
-enum {
-    kMsgFit = 30,
-    kMsgAddItem = 31,
-    kMsgMenuChoice = 48,
-    kMsgSeparator = 72,
-    kMsgClear = 75,
-    kMsgAnswerTo = 83
-};
 
 uint32_t Chip(int x, int y) {
     int r = 0, g = 0, b = 0;

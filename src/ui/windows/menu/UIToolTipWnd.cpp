@@ -1,5 +1,6 @@
 #include "ui/windows/menu/UIToolTipWnd.h"
 
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/login/LoginShared.h"
@@ -7,7 +8,7 @@
 #include <algorithm>
 
 namespace {
-enum : int { kMsgControl = 6, kCtlOk = 161, kCtlCancel = 162 };
+enum : int { kCtlOk = 161, kCtlCancel = 162 };
 }
 
 void UIToolTipWnd::OnCreate(int cx, int cy) {

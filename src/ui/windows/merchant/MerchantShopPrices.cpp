@@ -7,6 +7,7 @@
 #include "data/tables/WordFilter.h"
 #include "mode/game/ModeMessages.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -23,8 +24,6 @@ using namespace shopmake;
 namespace {
 
 enum : int {
-    kChatRoomWnd = 28,
-    kChatRoomSetupWnd = 27,
     kMsgEnterName = 225,
     kMsgBadWord = 14,
     kMsgShopAndChat = 587,
@@ -328,7 +327,7 @@ void UIMerchantShopMakeWnd::StoreRowValues(const std::vector<std::pair<int32_t, 
 }
 
 void UIMerchantShopMakeWnd::OnOk() {
-    if (g_windowMgr.GetWindow(kChatRoomWnd) || g_windowMgr.GetWindow(kChatRoomSetupWnd)) {
+    if (g_windowMgr.GetWindow(kWndChatRoom) || g_windowMgr.GetWindow(kWndChatRoomMake)) {
         Box(kMsgShopAndChat);
         if (m_placeMode)
             shop::ModeMsg(m_kind == 1 ? modemsg::kStoreRequest0A94 : modemsg::kStoreRequest0A8C);

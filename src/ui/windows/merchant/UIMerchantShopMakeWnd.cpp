@@ -10,6 +10,8 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -33,20 +35,7 @@ using namespace shopmake;
 
 namespace {
 
-enum : int {
-    kMsgControl = 6,
-    kMsgRows = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgPurpose = 13,
-    kMsgListChanged = 23,
-    kMsgShowItem = 24,
-    kMsgLayout = 34,
-    kMsgTakeDragged = 38,
-    kMsgRestore = 123,
-};
 enum : int { kCtlSafety = 190, kCtlShopInfo = 320 };
-enum : int { kWndDescription = 12, kWndCount = 15, kWndExchange = 31 };
 enum : int { kDragVendingSetup = 10, kDragVendingList = 11, kDragBuyingSetup = 19, kDragBuyingList = 20 };
 enum : int { kPurposeIntoSetup = 9 };
 enum : int {
@@ -296,8 +285,8 @@ void UIMerchantShopMakeWnd::OnDrop(int x, int y, const CDragInfo* info) {
     }
     const int kind = info ? info->m_kind : 0;
     if (kind == kDragVendingList && info->m_amount != 1) {
-        g_windowMgr.ShowWindow(kWndCount, true);
-        if (UIWindow* prompt = g_windowMgr.GetWindow(kWndCount))
+        g_windowMgr.ShowWindow(kWndItemDropCnt, true);
+        if (UIWindow* prompt = g_windowMgr.GetWindow(kWndItemDropCnt))
             prompt->SendMsg(this, kMsgPurpose, kPurposeIntoSetup, 0, 0, 0);
     } else if (kind == kDragVendingList || kind == kDragBuyingList) {
         SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);

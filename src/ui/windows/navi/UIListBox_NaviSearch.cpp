@@ -1,6 +1,7 @@
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
 
 #include "3dlib/DC.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/navi/UIScrollBar_Navi.h"
@@ -9,7 +10,6 @@
 #include <string>
 
 namespace {
-enum { kMsgControl = 6, kMsgScroll = 7 };
 constexpr int kIconWidth = 11;
 constexpr int kWheelLines = 6;
 constexpr uint32_t kOpaque = 0xFF000000u;

@@ -1,13 +1,13 @@
 #include "ui/windows/navi/UINavigationHelpWnd.h"
 
 #include "data/tables/MsgString.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIWindowMgr.h"
 
 namespace {
-enum { kMsgControl = 6, kMsgAddText = 29 };
 constexpr int kCtlClose = 178;
-constexpr int kWndHelp = 229;
 constexpr int kWrapWidth = 48;
 /// The help's lines by message id; 0 is a blank line.
 constexpr int kLines[] = {2241, 0, 2242, 2243, 2244, 0,    2245, 2246, 2247, 0, 2248, 0, 2249, 0,   2250, 0,
@@ -33,6 +33,6 @@ void UINavigationHelpWnd::OnDraw() {
 
 intptr_t UINavigationHelpWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {
     if (msg == kMsgControl && a == kCtlClose)
-        g_windowMgr.DeleteWindow(kWndHelp);
+        g_windowMgr.DeleteWindow(kWndNavigationHelp);
     return 0;
 }

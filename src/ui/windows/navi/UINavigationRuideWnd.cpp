@@ -2,14 +2,15 @@
 
 #include "data/tables/MsgString.h"
 #include "navi/NavigationMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
 
 #include <string>
 
 namespace {
-enum { kMsgControl = 6, kMsgRefresh = 60 };
-constexpr int kCtlClose = 178, kCtlList = 313, kWndRouteList = 314;
+constexpr int kCtlClose = 178, kCtlList = 313;
 enum { kKeyStart = 100, kKeyStep = 200, kKeyDestination = 300 };
 
 std::string MapCell(const std::string& name, int x, int y) {
@@ -61,7 +62,7 @@ void UINavigationRuideWnd::OnDraw() {
 
 intptr_t UINavigationRuideWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {
     if (msg == kMsgControl && a == kCtlClose) {
-        g_windowMgr.DeleteWindow(kWndRouteList);
+        g_windowMgr.DeleteWindow(kWndNavigationRuide);
         return 0;
     }
     if (msg == kMsgControl || msg == kMsgRefresh) {

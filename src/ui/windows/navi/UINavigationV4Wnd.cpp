@@ -1,21 +1,21 @@
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 
 #include "3dlib/Renderer.h"
-#include "app/FileHelpers.h"
 #include "Contents/PrivateAirplane/PrivateAirplaneMgr.h"
 #include "actor/GameActor.h"
 #include "actor/Player.h"
+#include "app/FileHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/WorldViewData.h"
 #include "mode/game/GameMode.h"
-#include "world/World.h"
 #include "navi/NavigationMgr.h"
-#include "ui/windows/chat/UINewChatWnd.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -25,36 +25,18 @@
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/markup/TagCodec.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "ui/windows/navi/NaviRouteFile.h"
 #include "ui/windows/navi/UIListBox_NaviSearch.h"
 #include "ui/windows/navi/UIPrivateAirplaneWnd.h"
 #include "ui/windows/worldmap/UIVmMapWnd.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
-enum {
-    kMsgEnter = 0,
-    kMsgControl = 6,
-    kMsgAddLine = 31,
-    kMsgLayout = 34,
-    kMsgChoice = 39,
-    kMsgStyle = 40,
-    kMsgShowLine = 57,
-    kMsgRefresh = 60,
-    kMsgSetTarget = 83,
-    kMsgInsertText = 153,
-};
-enum {
-    kWndDropDown = 26,
-    kWndWorldMap = 140,
-    kWndHelp = 229,
-    kWndRoadIcon = 306,
-    kWndRouteList = 314,
-    kWndNavigation = 203,
-};
 constexpr int kAnswerYes = 164;
 constexpr int kHidden = -1000;
 /// Group lines were built in a 50-byte buffer; longer ones are cut at a whole character.
@@ -65,7 +47,7 @@ constexpr float kPickSide = 265.0f;
 
 CNavigationMgr& Nav() { return g_navigationMgr; }
 
-UIVmMapWnd* WorldMap() { return dynamic_cast<UIVmMapWnd*>(g_windowMgr.GetWindow(kWndWorldMap)); }
+UIVmMapWnd* WorldMap() { return dynamic_cast<UIVmMapWnd*>(g_windowMgr.GetWindow(kWndVmMap)); }
 
 std::string Navi3(const char* file) { return UiFolderPrefix() + "navigation_interface3\\" + file; }
 std::string Ui(const char* path) { return UiFolderPrefix() + path; }
@@ -420,20 +402,20 @@ void UINavigationV4Wnd::ShareLocation(const std::string& mapName, int x, int y) 
 bool UINavigationV4Wnd::IsResultPanelOpen() const { return !Nav().m_compactView && Nav().m_listView == 0; }
 
 void UINavigationV4Wnd::ListRouteFiles() {
-    if (g_windowMgr.GetWindow(kWndDropDown))
-        g_windowMgr.DeleteWindow(kWndDropDown);
+    if (g_windowMgr.GetWindow(kWndComboBox))
+        g_windowMgr.DeleteWindow(kWndComboBox);
     ClearRouteFileNames();
     ListFilesToVector(m_routeFileNames, NaviRouteFile::kFolder, NaviRouteFile::kPattern);
     if (m_routeFileNames.empty())
         return;
-    UIWindow* list = g_windowMgr.MakeWindow(kWndDropDown);
+    UIWindow* list = g_windowMgr.MakeWindow(kWndComboBox);
     if (!list)
         return;
     for (const std::string& name : m_routeFileNames)
         list->SendMsg(this, kMsgAddLine, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
     list->SendMsg(this, kMsgStyle, 0, 0, 0, 0);
     list->Resize(160, std::min(16 * static_cast<int>(m_routeFileNames.size()), 160));
-    list->SendMsg(this, kMsgSetTarget, kWndNavigation, 0, 0, 0);
+    list->SendMsg(this, kMsgSetTarget, kWndNavigationV4, 0, 0, 0);
     int x = m_w - 165, y = 36;
     LocalToScreen(&x, &y);
     list->Move(x, y);
@@ -494,8 +476,8 @@ void UINavigationV4Wnd::OnControl(int id, intptr_t b, intptr_t c, intptr_t d) {
     CNavigationMgr& nav = Nav();
     switch (id) {
     case kCtlRoadIcon:
-        if (!g_windowMgr.DeleteWindow(kWndRoadIcon))
-            g_windowMgr.MakeWindow(kWndRoadIcon);
+        if (!g_windowMgr.DeleteWindow(kWndNavigationroadicon))
+            g_windowMgr.MakeWindow(kWndNavigationroadicon);
         break;
     case kCtlRouteFile:
         ListRouteFiles();
@@ -531,8 +513,8 @@ void UINavigationV4Wnd::OnControl(int id, intptr_t b, intptr_t c, intptr_t d) {
         OnResultListClick(static_cast<int>(b), c, d);
         break;
     case kCtlHelp:
-        if (!g_windowMgr.DeleteWindow(kWndHelp))
-            g_windowMgr.MakeWindow(kWndHelp);
+        if (!g_windowMgr.DeleteWindow(kWndNavigationHelp))
+            g_windowMgr.MakeWindow(kWndNavigationHelp);
         break;
     case kCtlShare:
         OnShare();
@@ -551,8 +533,8 @@ void UINavigationV4Wnd::OnControl(int id, intptr_t b, intptr_t c, intptr_t d) {
         OnEntryListClick(static_cast<int>(b), c, d);
         break;
     case kCtlRouteList:
-        if (!g_windowMgr.DeleteWindow(kWndRouteList) && nav.GetRouteLinkCount() != 0)
-            g_windowMgr.MakeWindow(kWndRouteList);
+        if (!g_windowMgr.DeleteWindow(kWndNavigationRuide) && nav.GetRouteLinkCount() != 0)
+            g_windowMgr.MakeWindow(kWndNavigationRuide);
         break;
     default:
         break;
@@ -569,12 +551,12 @@ void UINavigationV4Wnd::OnClose() {
         nav.SetState(1);
         nav.m_listView = 0;
         nav.StopGuidance();
-        g_windowMgr.DeleteWindow(kWndRouteList);
+        g_windowMgr.DeleteWindow(kWndNavigationRuide);
         Relayout();
         g_worldViewData.ClearSearchList();
         return;
     }
-    if (g_windowMgr.GetWindow(kWndWorldMap))
+    if (g_windowMgr.GetWindow(kWndVmMap))
         SendMsg(nullptr, kMsgControl, kCtlMinimise, 0, 0, 0);
     nav.m_listView = 0;
     nav.m_compactView = false;
@@ -582,8 +564,8 @@ void UINavigationV4Wnd::OnClose() {
     g_worldViewData.ClearSearchList();
     g_worldViewData.ClearSearchList2();
     g_worldViewData.ClearCurrentMap();
-    g_windowMgr.DeleteWindow(kWndRouteList);
-    g_windowMgr.DeleteWindow(kWndNavigation);
+    g_windowMgr.DeleteWindow(kWndNavigationRuide);
+    g_windowMgr.DeleteWindow(kWndNavigationV4);
 }
 
 void UINavigationV4Wnd::OnBack() {
@@ -631,7 +613,7 @@ void UINavigationV4Wnd::OnGuide() {
     }
     nav.ShowResultMessage(code, 1);
     Relayout();
-    if (UIWindow* routeList = g_windowMgr.GetWindow(kWndRouteList))
+    if (UIWindow* routeList = g_windowMgr.GetWindow(kWndNavigationRuide))
         routeList->SendMsg(this, kMsgRefresh, 0, 0, 0, 0);
 }
 
@@ -644,10 +626,9 @@ UIPrivateAirplaneWnd* UINavigationV4Wnd::OpenPrivateAirplane() {
               static_cast<int>((screenH - UIPrivateAirplaneWnd::kHeight) * 0.5));
     g_windowMgr.AddWindow(pay);
     const auto notice = [pay](int msg, bool refuse) {
-        pay->SendMsg(nullptr, UIPrivateAirplaneWnd::kMsgNotice, reinterpret_cast<intptr_t>(GetMsgString(msg)), 0, 0,
-                     0);
+        pay->SendMsg(nullptr, kMsgAirplaneNotice, reinterpret_cast<intptr_t>(GetMsgString(msg)), 0, 0, 0);
         if (refuse)
-            pay->SendMsg(nullptr, UIPrivateAirplaneWnd::kMsgDisable, 0, 0, 0, 0);
+            pay->SendMsg(nullptr, kMsgDisable, 0, 0, 0, 0);
     };
     const CNavigationMgr& nav = Nav();
     if (nav.GetRouteTargetKind() == 2)

@@ -3,14 +3,15 @@
 #include "data/tables/MsgString.h"
 #include "navi/NavigationMgr.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
 
 namespace {
-enum { kMsgControl = 6, kMsgStyle = 40 };
-constexpr int kCtlClose = 178, kWndRoadIcon = 306, kWndNavigation = 203;
+constexpr int kCtlClose = 178;
 
 std::string Navi3(const char* file) { return UiFolderPrefix() + "navigation_interface3\\" + file; }
 
@@ -66,7 +67,7 @@ void UINavigationroadiconWnd::OnDraw() {
 
 void UINavigationroadiconWnd::OnLBtnUp(int x, int y) {
     if (const int style = HitTestStyle(x, y)) {
-        if (UIWindow* nav = g_windowMgr.GetWindow(kWndNavigation))
+        if (UIWindow* nav = g_windowMgr.GetWindow(kWndNavigationV4))
             nav->SendMsg(this, kMsgStyle, style, 0, 0, 0);
         PlaceSelection(style);
     }
@@ -76,6 +77,6 @@ void UINavigationroadiconWnd::OnLBtnUp(int x, int y) {
 
 intptr_t UINavigationroadiconWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {
     if (msg == kMsgControl && a == kCtlClose)
-        g_windowMgr.DeleteWindow(kWndRoadIcon);
+        g_windowMgr.DeleteWindow(kWndNavigationroadicon);
     return 0;
 }

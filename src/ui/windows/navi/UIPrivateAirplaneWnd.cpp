@@ -96,7 +96,7 @@ intptr_t UIPrivateAirplaneWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
         }
         Invalidate();
         break;
-    case kMsgNotice:
+    case kMsgAirplaneNotice:
         noticeText = a ? reinterpret_cast<const char*>(a) : "";
         Invalidate();
         break;
@@ -117,5 +117,6 @@ void UIPrivateAirplaneWnd::OnFlightAnswer(int result) {
     }
     if (result < 1 || result >= static_cast<int>(std::size(kRefusalMsg)))
         return;
-    wnd->SendMsg(nullptr, kMsgNotice, reinterpret_cast<intptr_t>(GetMsgString(kRefusalMsg[result])), 0, 0, 0);
+    wnd->SendMsg(nullptr, kMsgAirplaneNotice, reinterpret_cast<intptr_t>(GetMsgString(kRefusalMsg[result])),
+                 0, 0, 0);
 }

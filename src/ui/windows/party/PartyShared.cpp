@@ -9,6 +9,8 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -21,9 +23,6 @@ uint8_t g_partyWndLocked = 0;
 namespace partyui {
 
 namespace {
-constexpr int kWndMenu = 18;
-constexpr int kMsgAddLine = 31, kMsgFitMenu = 30, kMsgAnswerTo = 83, kMsgClearMenu = 75;
-constexpr int kMsgOpenChat = 3, kMsgChatLine = 1, kMsgWhisper = 14;
 constexpr int kMsgLeaderOffline = 1534, kMsgAskLeader = 1533, kMsgFriendTag = 102;
 } // namespace
 

@@ -3,6 +3,7 @@
 /// folder's bitmaps, the job icon names, the member's HP as the world knows it, the questions and
 /// the pop-up menu of a member's actions.
 #include "state/StateTypes.h"
+#include "ui/WindowMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -16,18 +17,6 @@ extern uint8_t g_partyWndLocked;
 
 namespace partyui {
 
-enum : int {
-    kMsgControl = 6,
-    kMsgScrollRows = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgCheck = 13,
-    kMsgResize = 14,
-    kMsgRefresh = 23,
-    kMsgLayout = 34,
-    kMsgMenuChoice = 48,
-    kMsgOpenMenu = 49,
-};
 enum : int {
     kCtlHp = 34,
     kCtlClose = 178,

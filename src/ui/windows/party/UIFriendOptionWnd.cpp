@@ -62,7 +62,7 @@ void UIFriendOptionWnd::OnDraw() {
 
 intptr_t UIFriendOptionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                     intptr_t d) {
-    if (msg == partyui::kMsgLayout) {
+    if (msg == kMsgLayout) {
         auto* record = reinterpret_cast<UIRectInfo*>(a);
         if (!record)
             return 0;
@@ -74,11 +74,11 @@ intptr_t UIFriendOptionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         Move(record->x, record->y);
         return 0;
     }
-    if (msg == partyui::kMsgControl && a == partyui::kCtlClose) {
+    if (msg == kMsgControl && a == partyui::kCtlClose) {
         g_windowMgr.DeleteWindow(kWindowId);
         return 0;
     }
-    if (msg == partyui::kMsgControl && a == kCheckId) {
+    if (msg == kMsgControl && a == kCheckId) {
         const int value = b != 0 ? 1 : 0;
         if (sender && sender == m_strangerCheck)
             g_gameState.m_isShowWhisperWnd = value;

@@ -9,6 +9,8 @@
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIGage.h"
@@ -30,9 +32,6 @@ constexpr int kNormalW = 273, kNormalH = 326, kCompactW = 243, kCompactH = 179;
 constexpr int kMaxVisible = 12;
 /// The mode's drag kind of a member carried out of the list.
 constexpr int kDragMessengerMember = 29;
-constexpr int kWndFriendOption = 68, kWndPartySetting = 53, kWndPartyInvite = 208, kWndPartyCreate = 207;
-constexpr int kWndWorldMap = 50, kWndMenuIcon = 307, kWndMenu = 18;
-constexpr int kMsgRedraw = 60;
 constexpr int kMsgFriends = 102, kMsgParty = 103;
 constexpr int kPanelCellW = 151, kPanelPitchH = 40;
 constexpr uint32_t kPanelRowColour = 0xFFE8DD, kOnlineLevel = 0x493A37, kOffline = 0xA38A86;
@@ -238,7 +237,7 @@ void UIMessengerGroupWnd::OnCreate(int cx, int cy) {
     m_resizer->SetColors(static_cast<int>(0xFFFF00FF), static_cast<int>(0xFFFF00FF));
     m_resizer->Move(cx - 15, cy - 15);
     AddChild(m_resizer);
-    SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+    SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
 }
 
 // ---------------------------------------------------------------- layout
@@ -339,7 +338,7 @@ void UIMessengerGroupWnd::ChangeTab(UIWindow* sender, int value) {
         m_bottomButtons[4]->SetToolTip(GetMsgString(kTooltips[4][m_currentTab]));
     }
     if (changed)
-        SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+        SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
     SendMsg(nullptr, kMsgResize, 7, m_w, m_h, 0);
 }
 
@@ -394,7 +393,7 @@ void UIMessengerGroupWnd::RebuildList() {
     UpdateScroll();
     Invalidate();
     SetTitle();
-    if (UIWindow* map = g_windowMgr.GetWindow(kWndWorldMap))
+    if (UIWindow* map = g_windowMgr.GetWindow(kWndItemParamChangeDisplay))
         map->SendMsg(this, kMsgRedraw, 0, 0, 0, 0);
 }
 
@@ -664,7 +663,7 @@ UIWindow* UIMessengerGroupWnd::SideWindow() const {
         return g_windowMgr.GetWindow(kWndFriendOption);
     if (UIWindow* w = g_windowMgr.GetWindow(kWndPartySetting))
         return w;
-    return g_windowMgr.GetWindow(kWndPartyInvite);
+    return g_windowMgr.GetWindow(kWndPartyInvitationTo);
 }
 
 void UIMessengerGroupWnd::PlaceSideWindow() {
@@ -777,7 +776,7 @@ void UIMessengerGroupWnd::OpenMiniPartyWnd(int slot, const CPartyMemberInfo& mem
     panel->Create(174, 52);
     panel->m_slot = slot;
     g_windowMgr.AddMiniPartyWindow(panel);
-    panel->SendMsg(this, kMsgRefresh, reinterpret_cast<intptr_t>(&member), 0, 0, 0);
+    panel->SendMsg(this, kMsgRebuild, reinterpret_cast<intptr_t>(&member), 0, 0, 0);
     g_gameState.AddMiniPartySlot(member.m_accountId, slot);
     Invalidate();
 }
@@ -809,7 +808,7 @@ intptr_t UIMessengerGroupWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
         Move(record->x, record->y);
         return 0;
     }
-    case kMsgRefresh:
+    case kMsgRebuild:
         RebuildList();
         return 0;
     case kMsgResize:
@@ -866,7 +865,7 @@ void UIMessengerGroupWnd::OnControl(UIWindow* sender, int id) {
     case kCtlOptions:
         if (g_partyWndLocked)
             return;
-        g_windowMgr.DeleteWindow(kWndPartyInvite);
+        g_windowMgr.DeleteWindow(kWndPartyInvitationTo);
         if (m_currentTab == kFriendTab) {
             if (!g_windowMgr.DeleteWindow(kWndFriendOption))
                 g_windowMgr.MakeWindow(kWndFriendOption);
@@ -918,7 +917,7 @@ void UIMessengerGroupWnd::OnControl(UIWindow* sender, int id) {
     case kCtlLeaveParty:
         if (!g_partyWndLocked && Ask(357)) {
             ModeMsg(modemsg::kLeaveParty);
-            g_windowMgr.DeleteWindow(kWndPartyInvite);
+            g_windowMgr.DeleteWindow(kWndPartyInvitationTo);
         }
         return;
     case kCtlInvite:
@@ -926,9 +925,9 @@ void UIMessengerGroupWnd::OnControl(UIWindow* sender, int id) {
             return;
         g_windowMgr.DeleteWindow(kWndFriendOption);
         g_windowMgr.DeleteWindow(kWndPartySetting);
-        if (!g_windowMgr.DeleteWindow(kWndPartyInvite)) {
+        if (!g_windowMgr.DeleteWindow(kWndPartyInvitationTo)) {
             if (g_gameState.m_isPartyLeader)
-                g_windowMgr.MakeWindow(kWndPartyInvite);
+                g_windowMgr.MakeWindow(kWndPartyInvitationTo);
             else
                 g_windowMgr.ShowMessageBox(GetMsgString(2070), 4, 1, 0, 0, "", 280, 120, 0);
         }

@@ -6,6 +6,7 @@
 #include "mode/game/ModeMessages.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIGage.h"
@@ -18,7 +19,6 @@ using namespace partyui;
 
 namespace {
 constexpr int kPitchW = 154, kPitchH = 40, kCellW = 151;
-constexpr int kWndMenu = 18, kWndMenuIcon = 307;
 constexpr int kMsgLastSlotTaken = 3145, kMsgNoMenu = 3236;
 /// The gauge keeps the place the HP refreshes give it (the full panel's drawing place differs).
 constexpr int kGaugeX = 52, kGaugeY = 32;
@@ -110,13 +110,13 @@ void UIMiniPartyWnd::OnLBtnUp(int x, int y) {
 
 intptr_t UIMiniPartyWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
-    case kMsgRefresh: {
+    case kMsgRebuild: {
         const auto* record = reinterpret_cast<const CPartyMemberInfo*>(a);
         if (!record || !record->m_bValid)
             return 0;
         m_member = *record;
         if (m_entry)
-            m_entry->SendMsg(this, kMsgRefresh, 0, 0, 0, 0);
+            m_entry->SendMsg(this, kMsgRebuild, 0, 0, 0, 0);
         InvalidateAll();
         return 0;
     }
@@ -189,7 +189,7 @@ void UIMiniPartyInfoWnd::OnDraw() {
     if (m_gauge && mode != 0)
         m_gauge->Move(-1000, -1000);
     else if (m_gauge && m_gauge->m_x == -1000)
-        SendMsg(this, kMsgRefresh, 0, 0, 0, 0); // back from a smaller mode: the HP refresh places it
+        SendMsg(this, kMsgRebuild, 0, 0, 0, 0); // back from a smaller mode: the HP refresh places it
     if (mode == 2)
         return;
     std::string cut;
@@ -300,7 +300,7 @@ intptr_t UIMiniPartyInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
                                      intptr_t d) {
     const CPartyMemberInfo m = m_owner ? m_owner->GetMemberInfo() : CPartyMemberInfo();
     switch (msg) {
-    case kMsgRefresh: {
+    case kMsgRebuild: {
         int hp = 0, maxHp = 0;
         if (m_gauge) {
             if (m.m_bValid && !m.m_bOffline && MemberHp(m, &hp, &maxHp)) {

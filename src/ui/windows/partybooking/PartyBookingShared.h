@@ -3,6 +3,8 @@
 /// level), their labels, combo boxes, buttons and notice boxes, the map combo filled from a region
 /// table, the level check, and the saved layout every one of them takes with message 34.
 #include "data/tables/PartyBookingJobs.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIRectInfo.h"
 
 #include <cstdint>
@@ -23,17 +25,6 @@ extern int32_t g_bookingLevel;
 
 namespace party_booking_wnd {
 
-enum {
-    kMsgControl = 6,
-    kMsgScroll = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgAddText = 29,
-    kMsgLayout = 34,
-    kMsgChoice = 39,
-    kMsgTextButton = 98,
-};
-enum { kOwnAdWnd = 164, kRegisterWnd = 168, kListWnd = 169, kJobListWnd = 170, kHelpWnd = 173 };
 enum {
     kOk = 161,
     kCancel = 162,

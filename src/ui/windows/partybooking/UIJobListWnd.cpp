@@ -68,7 +68,7 @@ void UIJobListWnd::SendWantedJobs() {
         return;
     }
     SendPacket(WantedJobsPacket(codes));
-    g_windowMgr.DeleteWindow(kJobListWnd);
+    g_windowMgr.DeleteWindow(kWndJobList);
 }
 
 intptr_t UIJobListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
@@ -77,7 +77,7 @@ intptr_t UIJobListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         if (a == kOk)
             SendWantedJobs();
         else if (a == kClose)
-            g_windowMgr.DeleteWindow(kJobListWnd);
+            g_windowMgr.DeleteWindow(kWndJobList);
         return 0;
     case kMsgLayout:
         m_layout = TakeLayout(this, a, UIRectInfo::BOOKINGMBCHECK);

@@ -33,7 +33,7 @@ void UIPartyBookingHelpWnd::OnDraw() {
 intptr_t UIPartyBookingHelpWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                         intptr_t d) {
     if (msg == kMsgControl && a == kClose) {
-        g_windowMgr.DeleteWindow(kHelpWnd);
+        g_windowMgr.DeleteWindow(kWndPartyBookingHelp);
         return 0;
     }
     return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

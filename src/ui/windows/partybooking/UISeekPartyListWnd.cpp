@@ -6,6 +6,7 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/NumberFormat.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -24,8 +25,6 @@
 using namespace party_booking_wnd;
 
 namespace {
-constexpr int kMsgManagerWhisper = 14;
-constexpr int kMsgManagerChatLine = 1;
 constexpr int kRowsDrawn = 5;
 constexpr uint32_t kOpaque = 0xFF000000u;
 
@@ -326,13 +325,13 @@ intptr_t UISeekPartyListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
         switch (a) {
         case kClose:
             Store().m_alarmEnabled = m_alarmCheckBox && m_alarmCheckBox->m_state == 1 ? 1 : 0;
-            g_windowMgr.DeleteWindow(kListWnd);
+            g_windowMgr.DeleteWindow(kWndSeekPartyList);
             return 0;
         case kMinimise:
             FoldTo(this, &m_savedHeight, &m_minimised, 17);
             return 0;
         case kHelp:
-            g_windowMgr.MakeWindow(kHelpWnd);
+            g_windowMgr.MakeWindow(kWndPartyBookingHelp);
             return 0;
         case kFind:
             Search(false);
@@ -360,8 +359,8 @@ intptr_t UISeekPartyListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
         return 0;
     case kMsgTextButton:
         if (a == kRecruit) {
-            if (!g_windowMgr.DeleteWindow(kRegisterWnd))
-                g_windowMgr.MakeWindow(kRegisterWnd);
+            if (!g_windowMgr.DeleteWindow(kWndSeekPartyMB))
+                g_windowMgr.MakeWindow(kWndSeekPartyMB);
             return 0;
         }
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

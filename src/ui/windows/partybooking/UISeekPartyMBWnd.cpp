@@ -136,7 +136,7 @@ void UISeekPartyMBWnd::Register() {
     }
     Put16(m_requestBody + 2, (m_regionChoice + 1) * 256 + m_mapChoice);
     // A registration while the own advertisement stands only closes its window.
-    if (g_windowMgr.DeleteWindow(kOwnAdWnd))
+    if (g_windowMgr.DeleteWindow(kWndSeekParty))
         return;
     SendPacket(RegisterPacket(m_requestBody));
 }
@@ -151,8 +151,8 @@ intptr_t UISeekPartyMBWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
             return 0;
         case kCancel:
         case kClose:
-            g_windowMgr.DeleteWindow(kRegisterWnd);
-            g_windowMgr.DeleteWindow(kJobListWnd);
+            g_windowMgr.DeleteWindow(kWndSeekPartyMB);
+            g_windowMgr.DeleteWindow(kWndJobList);
             return 0;
         case kMinimise:
             FoldTo(this, &m_savedHeight, &m_minimised, 17);

@@ -105,7 +105,7 @@ intptr_t UISeekPartyWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
         case kClose:
             // The window stays until the server's answer closes it.
             SendPacket(WithdrawPacket());
-            g_windowMgr.DeleteWindow(kJobListWnd);
+            g_windowMgr.DeleteWindow(kWndJobList);
             return 0;
         case kMinimise:
             FoldTo(this, &m_savedHeight, &m_minimised, kFoldedHeight);
@@ -116,8 +116,8 @@ intptr_t UISeekPartyWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
             InvalidateAll();
             return 0;
         case kRewrite:
-            g_windowMgr.MakeWindow(kJobListWnd);
-            if (auto* jobs = dynamic_cast<UIJobListWnd*>(g_windowMgr.GetWindow(kJobListWnd)))
+            g_windowMgr.MakeWindow(kWndJobList);
+            if (auto* jobs = dynamic_cast<UIJobListWnd*>(g_windowMgr.GetWindow(kWndJobList)))
                 jobs->BuildJobBoxes();
             return 0;
         default:

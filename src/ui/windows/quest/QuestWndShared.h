@@ -1,6 +1,8 @@
 #pragma once
 /// What the quest and achievement windows share: the window messages they exchange, the reading
 /// of the scroll messages, and the close button of the quest windows.
+#include "ui/WindowMessages.h"
+
 #include <cstdint>
 
 class UIWindow;
@@ -8,21 +10,6 @@ class UIBitmapButton;
 
 namespace questwnd {
 
-enum {
-    kMsgControl = 6,
-    kMsgScrollBy = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgCheck = 13,
-    kMsgTab = 22,
-    kMsgRefreshData = 23,
-    kMsgAddText = 29,
-    kMsgLayout = 34,
-    kMsgRefresh = 60,
-    kMsgLink = 98,
-    kMsgSelected = 135,
-    kMsgLineClick = 145,
-};
 inline constexpr int kCloseId = 178;
 
 /// The first row a scroll message asks for: `first` moved by a (message 7) or by a page of `page`

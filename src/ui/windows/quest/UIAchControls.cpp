@@ -6,6 +6,8 @@
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/quest/QuestWndShared.h"
@@ -14,8 +16,6 @@
 #include <cstdio>
 
 namespace {
-constexpr int kItemDescWnd = 12;
-constexpr int kMsgItemRecord = 24;
 constexpr int kIconSize = 24;
 
 int Len(const std::string& s) { return static_cast<int>(s.size()); }
@@ -125,7 +125,7 @@ void UIAchTV::OnDraw() {
 void UIAchTV::OnLBtnDown(int, int) {
     if (m_noClick == 1 || m_id == -1 || !m_parent)
         return;
-    m_parent->SendMsg(this, questwnd::kMsgLineClick, m_id, 0, 0, 0);
+    m_parent->SendMsg(this, kMsgLineClick, m_id, 0, 0, 0);
 }
 
 void UIAchTV::ClearItems() {
@@ -172,6 +172,6 @@ void UIToolTipBitmapWnd::OnRBtnDown(int x, int y) {
     CItemRecord item;
     item.SetItemId(m_itemId);
     item.m_isIdentified = 1;
-    if (UIWindow* desc = g_windowMgr.MakeWindow(kItemDescWnd))
+    if (UIWindow* desc = g_windowMgr.MakeWindow(kWndItemCollection))
         desc->SendMsg(this, kMsgItemRecord, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }

@@ -3,6 +3,7 @@
 #include "net/Connection.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/quest/QuestWndShared.h"
@@ -15,7 +16,6 @@
 namespace {
 
 using namespace questwnd;
-constexpr int kTracingWnd = 271;
 constexpr int kReceiveId = 451;
 constexpr uint16_t kPacketClaimReward = 0x0a25;
 constexpr uint32_t kRed = 0xA55239, kPurple = 0x635AA5;
@@ -212,7 +212,7 @@ intptr_t UIAchListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t, 
                 const int id = IdAt(m_first + i);
                 if (id != -1)
                     g_gameState.ToggleTrackedAchievement(id);
-                if (UIWindow* tracer = g_windowMgr.MakeWindow(kTracingWnd))
+                if (UIWindow* tracer = g_windowMgr.MakeWindow(kWndAchTracing))
                     tracer->Invalidate();
             }
         Invalidate();

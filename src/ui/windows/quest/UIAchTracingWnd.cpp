@@ -3,6 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -13,7 +14,6 @@
 
 namespace {
 using namespace questwnd;
-constexpr int kAchievementWnd = 270;
 constexpr int kTitleId = 455, kOpenId = 456;
 constexpr int kWidth = 300, kHeight = 150;
 constexpr uint32_t kWhite = 0xFFFFFF, kDoneGreen = 0x0DFF6F;
@@ -112,7 +112,7 @@ intptr_t UIAchTracingWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
             if (TrackedAchievement* t = FindEntry(id))
                 t->m_bUnfolded = t->m_bUnfolded ? 0 : 1;
         } else if (a == kOpenId) {
-            if (auto* book = dynamic_cast<UIAchievementWnd*>(g_windowMgr.MakeWindow(kAchievementWnd)))
+            if (auto* book = dynamic_cast<UIAchievementWnd*>(g_windowMgr.MakeWindow(kWndAchievement)))
                 book->ShowAchievement(id);
         }
         Invalidate();

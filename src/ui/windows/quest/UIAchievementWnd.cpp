@@ -2,6 +2,7 @@
 
 #include "data/tables/MsgString.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -15,7 +16,6 @@
 namespace {
 
 using namespace questwnd;
-constexpr int kAchievementWnd = 270;
 constexpr int kRadioId = 192;
 constexpr int kMsgTitle = 2646, kMsgSummary = 2679, kMsgRecent = 2651, kMsgExpLabel = 3105;
 constexpr int kMsgFilterAll = 3106, kMsgFilterOpen = 3107;
@@ -534,7 +534,7 @@ intptr_t UIAchievementWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
     switch (msg) {
     case kMsgControl:
         if (a == kCloseId)
-            g_windowMgr.DeleteWindow(kAchievementWnd);
+            g_windowMgr.DeleteWindow(kWndAchievement);
         Invalidate();
         return 0;
     case kMsgTab:

@@ -9,6 +9,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kPictureW = 220, kPictureH = 90;
-constexpr int kMsgEnter = 0, kMsgControl = 6, kMsgChoice = 39;
 constexpr int kOneButton = 0, kTwoButtons = 2;
 constexpr uint32_t kChatRed = 0x0000FF;
 constexpr int kAnswerBytes = 16;

@@ -11,6 +11,8 @@
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -23,8 +25,6 @@ namespace {
 constexpr int kGridX = 26, kGridY = 95;
 constexpr int kCellW = 62, kCellH = 64;
 constexpr int kSlotW = 58, kSlotH = 60;
-constexpr int kMsgControl = 6, kMsgValue = 34;
-constexpr int kWndDescribe = 12, kMsgDescribe = 24;
 constexpr int kBold = 700;
 constexpr int kRewardX = 343, kRewardW = 112;
 
@@ -223,6 +223,6 @@ void UICheckAttendanceWnd::OnRBtnDown(int x, int y) {
         return;
     CItemRecord item = RewardOfDay(slot + 1);
     item.m_isIdentified = 1;
-    if (UIWindow* describe = g_windowMgr.MakeWindow(kWndDescribe))
+    if (UIWindow* describe = g_windowMgr.MakeWindow(kWndItemCollection))
         describe->SendMsg(this, kMsgDescribe, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }

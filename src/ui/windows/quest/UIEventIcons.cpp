@@ -7,6 +7,8 @@
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -16,8 +18,6 @@
 
 namespace {
 
-constexpr int kMsgControl = 6, kMsgValues = 34;
-constexpr int kWndInbox = 263, kWndRoulette = 269, kWndRefining = 295;
 constexpr uint32_t kColourKey = 0xFFFF00FF;
 constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 
@@ -134,14 +134,14 @@ void UIOpenMailBoxWnd::OnIconClick() {
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(2992)), 0x0000FF, 0, 0);
         return;
     }
-    if (!g_windowMgr.DeleteWindow(kWndInbox))
-        g_windowMgr.MakeWindow(kWndInbox);
+    if (!g_windowMgr.DeleteWindow(kWndZizozInbox))
+        g_windowMgr.MakeWindow(kWndZizozInbox);
 }
 
 UIOpenRoulletteWnd::UIOpenRoulletteWnd() : UIEventIconWnd("basic_interface\\roullette\\RoulletteIcon.bmp") {}
 
 void UIOpenRoulletteWnd::OnIconClick() {
-    if (g_windowMgr.GetWindow(kWndRoulette))
+    if (g_windowMgr.GetWindow(kWndRoullette))
         return;
     uint8_t packet[2] = {0x19, 0x0a};
     SendFixed(packet);

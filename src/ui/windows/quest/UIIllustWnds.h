@@ -2,6 +2,7 @@
 /// Two windows without controls of their own: the camera numbers printed over the scene (289),
 /// and the illustration the game mode places on the screen (78), a bare picture the mouse passes
 /// through or, for the framed types, a draggable picture with a close button.
+#include "ui/WindowMessages.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <string>
@@ -17,7 +18,7 @@ class UIViewCameraInfoWnd : public UIFrameWnd {
 
 class UIIllustWnd : public UIFrameWnd {
   public:
-    enum : int { kWindowId = 78, kClose = 178, kMsgPicture = 78, kMsgFrame = 34 };
+    enum : int { kWindowId = 78, kClose = 178 };
     bool IsHitTestable() override { return m_titleBar || m_movable; }
     void OnCreate(int, int) override {}
     void OnDestroy() override;

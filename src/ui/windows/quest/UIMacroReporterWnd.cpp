@@ -9,6 +9,7 @@
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "ui/NumberFormat.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SnapMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kMsgEnter = 0, kMsgControl = 6, kMsgScroll = 7, kMsgPageUp = 9, kMsgPageDown = 10,
-              kMsgSelectRadio = 13, kMsgLayout = 34, kMsgLink = 98;
 constexpr int kDefaultW = 209, kDefaultH = 308;
 constexpr int kNameWidth = 142, kNameFont = 13;
 constexpr int kPickAlpha = 128;

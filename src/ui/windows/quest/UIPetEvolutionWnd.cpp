@@ -6,6 +6,8 @@
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-constexpr int kMsgControl = 6, kMsgItemLink = 98, kMsgDescribe = 24;
-constexpr int kWndItemDescription = 12;
 constexpr uint32_t kChatRed = 0x0000FF;
 constexpr uint32_t kShadow = 0xFF9B9B9B;
 constexpr uint16_t kRequestId = 0x09fb;
@@ -177,7 +177,7 @@ intptr_t UIPetEvolutionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         item.Clear();
         item.SetItemId(static_cast<int>(a));
         item.m_isIdentified = 1;
-        if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemDescription))
+        if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
             description->SendMsg(nullptr, kMsgDescribe, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
         Invalidate();
         return 0;

@@ -5,6 +5,7 @@
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include "Contents/PetEvolution/PetEvolutionMgr.h"
+#include "ui/WindowMessages.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,7 +15,7 @@ class UITextButton;
 
 class UIPetEvolutionWnd : public UIFrameWnd {
   public:
-    enum : int { kWindowId = 261, kClose = 178, kOk = 161, kCancel = 162, kMsgPets = 142 };
+    enum : int { kWindowId = 261, kClose = 178, kOk = 161, kCancel = 162 };
 
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;

@@ -6,6 +6,8 @@
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "ui/TextLayout.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/markup/ItemLinkText.h"
@@ -19,9 +21,6 @@
 
 namespace {
 
-enum { kMsgMenuFit = 30, kMsgMenuAdd = 31, kMsgLayout = 34, kMsgMenuChoice = 48, kMsgOfferMenu = 49 };
-enum { kMsgMenuOwner = 83 };
-constexpr int kQuestDisplayWnd = 204, kMenuWnd = 18, kDetailWnd = 322;
 constexpr int kMsgDetail = 1622, kMsgToggle = 351, kMsgDone = 2030;
 constexpr int kTitleLine = 10, kSummaryBytes = 30;
 
@@ -128,8 +127,8 @@ void UIQuestDisplay::OnRBtnUp(int, int y) {
 }
 
 void UIQuestDisplay::OfferMenu() {
-    if (g_windowMgr.GetWindow(kMenuWnd))
-        g_windowMgr.DeleteWindow(kMenuWnd);
+    if (g_windowMgr.GetWindow(kWndMenu))
+        g_windowMgr.DeleteWindow(kWndMenu);
     m_menu.clear();
     if (m_clickedIndex != -1) {
         m_menu.push_back({GetMsgString(kMsgDetail), kCmdDetail});
@@ -137,14 +136,14 @@ void UIQuestDisplay::OfferMenu() {
     }
     if (m_menu.empty())
         return;
-    UIWindow* menu = g_windowMgr.MakeWindow(kMenuWnd);
+    UIWindow* menu = g_windowMgr.MakeWindow(kWndMenu);
     if (!menu)
         return;
     for (const MenuEntry& e : m_menu)
         menu->SendMsg(this, kMsgMenuAdd, reinterpret_cast<intptr_t>(e.text.c_str()), 0, 0, 0);
-    menu->SendMsg(this, kMsgMenuOwner, kQuestDisplayWnd, 0, 0, 0);
+    menu->SendMsg(this, kMsgMenuOwner, kWndQuestDisplay, 0, 0, 0);
     if (auto* list = dynamic_cast<UIMenuWnd*>(menu))
-        list->m_targetId = kQuestDisplayWnd;
+        list->m_targetId = kWndQuestDisplay;
     menu->SendMsg(this, kMsgMenuFit, 0, 0, 0, 0);
     const int W = g_renderer ? g_renderer->GetWidth() : g_windowMgr.m_screenWidth;
     const int H = g_renderer ? g_renderer->GetHeight() : g_windowMgr.m_screenHeight;
@@ -161,7 +160,8 @@ void UIQuestDisplay::RunCommand(int entry) {
     const auto it = std::next(mgr->ongoing.begin(), m_clickedIndex);
     const uint32_t id = it->first;
     if (m_menu[static_cast<size_t>(entry)].command == kCmdDetail) {
-        if (auto* detail = dynamic_cast<UIRenewDetailQuestInfoWnd*>(g_windowMgr.MakeWindow(kDetailWnd)))
+        if (auto* detail =
+                dynamic_cast<UIRenewDetailQuestInfoWnd*>(g_windowMgr.MakeWindow(kWndRenewDetailQuestInfo)))
             detail->ShowQuest(id, false);
     } else {
         SendQuestActiveFlag(id, !it->second.active);

@@ -15,6 +15,7 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
@@ -29,7 +30,6 @@
 namespace {
 
 using namespace questwnd;
-constexpr int kDetailWnd = 322;
 constexpr int kMsgDeadline = 2195, kMsgDone = 2030, kMsgTitle = 3400;
 constexpr int kMsgDescription = 3401, kMsgObjectives = 3402, kMsgRewards = 3403;
 constexpr int kMsgRewardExp = 3404, kMsgRewardJobExp = 3405, kMsgRewardItems = 3406;
@@ -214,7 +214,7 @@ void UIQuestScrollPage::OnWheel(int delta) {
 intptr_t UIQuestScrollPage::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                     intptr_t d) {
     if (msg == kMsgControl && a == kCloseId)
-        g_windowMgr.DeleteWindow(kDetailWnd);
+        g_windowMgr.DeleteWindow(kWndRenewDetailQuestInfo);
     return UIScrollWnd::SendMsg(sender, msg, a, b, c, d);
 }
 
@@ -437,7 +437,7 @@ intptr_t UIRenewDetailQuestInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t 
                                             intptr_t d) {
     if (msg == kMsgControl) {
         if (a == kCloseId)
-            g_windowMgr.DeleteWindow(kDetailWnd);
+            g_windowMgr.DeleteWindow(kWndRenewDetailQuestInfo);
         return 0;
     }
     if (msg == kMsgRefreshData) {

@@ -5,6 +5,7 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
@@ -21,7 +22,6 @@ bool g_recommendedTextsUnfitted = true;
 namespace {
 
 using namespace questwnd;
-constexpr int kQuestWnd = 321, kDetailWnd = 322, kDisplayWnd = 204;
 constexpr int kDisplayCheckId = 190, kRowCheckId = 366;
 constexpr int kMsgDisplayCheck = 2019, kMsgTitle = 3400;
 constexpr int kMsgTipLockOngoing = 3407, kMsgTipLockRecommended = 3408, kMsgTipView = 3409;
@@ -37,7 +37,7 @@ std::string QuestUi(const std::string& rest) {
 CRenewQuestMgr* Mgr() { return CRenewQuestMgr::GetInstance(); }
 
 UIRenewDetailQuestInfoWnd* DetailWindow() {
-    return dynamic_cast<UIRenewDetailQuestInfoWnd*>(g_windowMgr.MakeWindow(kDetailWnd));
+    return dynamic_cast<UIRenewDetailQuestInfoWnd*>(g_windowMgr.MakeWindow(kWndRenewDetailQuestInfo));
 }
 
 int Len(const std::string& s) { return static_cast<int>(s.size()); }
@@ -76,7 +76,7 @@ void UIRenewQuestScrollBar::OnDraw() {
 
 // ---------------------------------------------------------------- UIRenewQuestWnd
 
-UIRenewQuestWnd::~UIRenewQuestWnd() { g_windowMgr.DeleteWindow(kDetailWnd); }
+UIRenewQuestWnd::~UIRenewQuestWnd() { g_windowMgr.DeleteWindow(kWndRenewDetailQuestInfo); }
 
 void UIRenewQuestWnd::OnCreate(int, int) {
     m_tab = new UITab();
@@ -87,10 +87,10 @@ void UIRenewQuestWnd::OnCreate(int, int) {
     AddChild(m_tab);
     m_tab->SendMsg(this, kMsgCheck, m_curTab, 0, 0, 0);
 
-    UIWindow* display = g_windowMgr.GetWindow(kDisplayWnd);
+    UIWindow* display = g_windowMgr.GetWindow(kWndQuestDisplay);
     if (!display) {
-        g_windowMgr.MakeWindow(kDisplayWnd);
-        display = g_windowMgr.GetWindow(kDisplayWnd);
+        g_windowMgr.MakeWindow(kWndQuestDisplay);
+        display = g_windowMgr.GetWindow(kWndQuestDisplay);
     }
     m_displayCheck = new UICheckBox();
     m_displayCheck->Create(14, 14);
@@ -289,7 +289,7 @@ void UIRenewQuestWnd::OnRowCheck(UIRenewQuestCheckBox* box, int row, int state) 
     } else if (box->m_kind == UIRenewQuestCheckBox::kView) {
         mgr->SetOngoingSimpleView(quest, state != 0);
         mgr->SaveOngoingSimpleViewList();
-        if (UIWindow* display = g_windowMgr.GetWindow(kDisplayWnd))
+        if (UIWindow* display = g_windowMgr.GetWindow(kWndQuestDisplay))
             display->Invalidate();
     } else {
         // The list changes when the server's answer reaches the quest manager.
@@ -304,11 +304,11 @@ intptr_t UIRenewQuestWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
     switch (msg) {
     case kMsgControl:
         if (a == kCloseId) {
-            g_windowMgr.DeleteWindow(kQuestWnd);
+            g_windowMgr.DeleteWindow(kWndRenewQuest);
             return 0;
         }
         if (a == kDisplayCheckId) {
-            if (UIWindow* display = g_windowMgr.GetWindow(kDisplayWnd))
+            if (UIWindow* display = g_windowMgr.GetWindow(kWndQuestDisplay))
                 display->SetShow(b != 0);
             return 0;
         }

@@ -7,6 +7,8 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -21,10 +23,6 @@ constexpr int kButtonY = 398;
 constexpr int kStartX = 339;
 constexpr int kPrizeX = 203;
 constexpr int kTopRow = 6;
-constexpr int kMsgRefresh = 60;
-constexpr int kMsgControl = 6;
-constexpr int kWndDescribe = 12;
-constexpr int kMsgDescribe = 24;
 constexpr uint32_t kRefusedColour = 0x6464FF;
 constexpr int kHover = 1, kPressed = 2, kSpent = 3;
 
@@ -304,6 +302,6 @@ void UIRoulletteWnd::OnRBtnDown(int x, int y) {
     const CItemRecord item = ItemAt(x, y, &bx, &by);
     if (item.m_count == 0)
         return;
-    if (UIWindow* describe = g_windowMgr.MakeWindow(kWndDescribe))
+    if (UIWindow* describe = g_windowMgr.MakeWindow(kWndItemCollection))
         describe->SendMsg(this, kMsgDescribe, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }

@@ -14,6 +14,7 @@
 #include "res/SprRes.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIListBoxVariants.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kMsgControl = 6, kMsgChoice = 39;
 constexpr int kDirections = 8;
 
 /// The hair layer's attach offset, kept for the headgears drawn after it.

@@ -11,6 +11,8 @@
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/itemwork/ItemWorkShared.h"
 
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr int kMsgControl = 6;
 enum : int { kWait, kReady, kProcess, kSuccess, kDestroyed, kLowered, kFailed };
 constexpr int kFramesPerState[7] = {4, 3, 14, 17, 20, 20, 20};
 constexpr int kMaterialSlots = 5;
@@ -34,8 +35,9 @@ constexpr const char* kShortCode = "^CA152E";
 std::string Picture(const char* rest) { return UiName((std::string("refining_renewal\\") + rest).c_str()); }
 
 bool InItemBox(int x, int y) { return x >= 109 && x <= 155 && y >= 201 && y <= 247; }
-bool InBox(int x, int y, int left, int top) { return x >= left && x <= left + 24 && y >= top && y <= top + 24; }
-constexpr int kItemDescWnd = 12;
+bool InBox(int x, int y, int left, int top) {
+    return x >= left && x <= left + 24 && y >= top && y <= top + 24;
+}
 
 int HeldCount(int itemId) {
     CItemRecord held;
@@ -531,7 +533,7 @@ void UIRefiningWnd::OnRBtnUp(int x, int y) {
         shown = m_item;
     if (shown.m_itemName.empty())
         return;
-    if (UIWindow* desc = g_windowMgr.MakeWindow(kItemDescWnd))
+    if (UIWindow* desc = g_windowMgr.MakeWindow(kWndItemCollection))
         desc->SendMsg(this, 24, reinterpret_cast<intptr_t>(&shown), 0, 0, 0);
 }
 

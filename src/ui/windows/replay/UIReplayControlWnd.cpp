@@ -7,6 +7,7 @@
 #include "placeholders/SceneObjects.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIStaticText.h"
@@ -18,8 +19,6 @@ using namespace login_wnd;
 
 namespace {
 enum {
-    kMsgFaceToggle = 35,
-    kMsgIgnored = 228,
     kCtlPlay = 378,
     kCtlPause = 379,
     kCtlStop = 380,

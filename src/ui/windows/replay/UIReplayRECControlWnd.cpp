@@ -4,6 +4,8 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -20,17 +22,12 @@ using namespace login_wnd;
 
 namespace {
 enum {
-    kMsgStorePosition = 87,
-    kMsgRecordingTick = 116,
-    kMsgMapChanged = 123,
-    kMsgIgnored = 228,
     kCtlRecord = 397,
     kCtlStop = 398,
     kCtlNamedStart = 399,
     kCtlOpenOptions = 400,
     kCtlCloseOptions = 401,
     kCtlEnd = 402,
-    kWndRecordControl = 198,
 };
 constexpr int kStateIdle = 1;
 constexpr int kWidth = 194, kBarHeight = 34, kOptionsHeight = 200;
@@ -339,7 +336,7 @@ intptr_t UIReplayRECControlWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
             return 0;
         case kCtlEnd:
             m_layout = kIdle;
-            g_windowMgr.DeleteWindow(kWndRecordControl);
+            g_windowMgr.DeleteWindow(kWndReplayRECControl);
             return 0;
         case kCtlCheckBox:
             OnCheckBox(sender, static_cast<int>(b));

@@ -5,6 +5,7 @@
 #include "data/tables/MsgString.h"
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayMgr.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -15,7 +16,7 @@
 using namespace login_wnd;
 
 namespace {
-enum { kMsgListClicked = 80, kCtlSelectServer = 377, kModeBackToServers = 10025, kModeStartPlayback = 10027 };
+enum { kCtlSelectServer = 377, kModeBackToServers = 10025, kModeStartPlayback = 10027 };
 constexpr int kStateIdle = 1;
 
 /// A zero-terminated field read within its size.

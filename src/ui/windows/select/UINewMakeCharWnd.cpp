@@ -7,6 +7,7 @@
 #include "mode/LoginMode.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextButton.h"
@@ -17,8 +18,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr int kMsgSelectLook = 13, kMsgPicture = 40;
 
 std::string Bmp(const char* name) {
     return plat::codepage::K("유저인터페이스\\make_character_ver2\\") + name;
@@ -88,7 +87,7 @@ void UIHairStyleButton::OnCreate(int, int) {
     m_picture = new UIHairBitmap();
     m_picture->Create(36, 37);
     AddChild(m_picture);
-    SendMsg(nullptr, kMsgPicture, 0, 0, 0, 0);
+    SendMsg(nullptr, kMsgMakeCharPicture, 0, 0, 0, 0);
 }
 
 intptr_t UIHairStyleButton::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
@@ -109,7 +108,7 @@ intptr_t UIHairStyleButton::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         }
         return 0;
     }
-    if (msg == kMsgPicture) {
+    if (msg == kMsgMakeCharPicture) {
         if (!m_picture)
             return 0;
         const char* pattern =
@@ -412,7 +411,7 @@ intptr_t UINewMakeCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
             auto* style = static_cast<UIHairStyleButton*>(m_buttons[static_cast<size_t>(2 + k)]);
             style->SendMsg(nullptr, kMsgSelectLook, k == 0 ? 1 : 0, 0, 0, 0);
             style->m_race = m_race;
-            style->SendMsg(nullptr, kMsgPicture, 0, 0, 0, 0);
+            style->SendMsg(nullptr, kMsgMakeCharPicture, 0, 0, 0, 0);
         }
         m_newChar.Set(F::JOB, m_race == 0 ? 0 : 4218);
         RefreshLook();
@@ -466,7 +465,7 @@ intptr_t UINewMakeCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         for (int k = 0; k < kStyleButtons; ++k) {
             auto* style = static_cast<UIHairStyleButton*>(m_buttons[static_cast<size_t>(2 + k)]);
             style->m_male = sex;
-            style->SendMsg(nullptr, kMsgPicture, 0, 0, 0, 0);
+            style->SendMsg(nullptr, kMsgMakeCharPicture, 0, 0, 0, 0);
         }
         RefreshLook();
         return 0;

@@ -15,6 +15,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextButton.h"
@@ -24,8 +25,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kMsgSelectLook = 13, kMsgSlotKind = 408;
 
 std::string Bmp(const char* name) {
     return plat::codepage::K("유저인터페이스\\select_character_ver3\\") + name;

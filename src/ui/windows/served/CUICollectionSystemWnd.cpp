@@ -6,12 +6,12 @@
 #include "res/ActRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/item/SpriteClipDraw.h"
 #include "ui/windows/item/UIItemBaseWnd.h"
 
 namespace {
-enum { kMsgAnswer = 80 };
 constexpr int kAnsweredInterval = 200;
 } // namespace
 

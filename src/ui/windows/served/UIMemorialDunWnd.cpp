@@ -6,6 +6,7 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/item/UIItemBaseWnd.h"
@@ -14,7 +15,6 @@
 #include <vector>
 
 namespace {
-enum { kMsgControl = 6, kMsgRefresh = 60 };
 enum { kCtlClose = 178, kCtlDestroy = 188 };
 constexpr int kTitleHeight = 17;
 constexpr uint32_t kBorder = 0x8E8E8E, kWhite = 0xFFFFFF;

@@ -8,10 +8,12 @@
 #include "net/Connection.h"
 #include "state/GameState.h"
 #include "ui/NumberFormat.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
+#include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
-#include "ui/controls/SkinMgr.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/login/LoginShared.h"
@@ -21,10 +23,15 @@
 #include <limits>
 
 namespace {
-enum { kMsgControl = 6, kMsgSelect = 13, kMsgDescribeItem = 24, kMsgRefresh = 60, kMsgTextButton = 98 };
 enum { kCtlClose = 178, kCtlCheck = 190, kCtlRadio = 192, kCtlFind = 342, kCtlPrev = 293, kCtlNext = 294 };
-enum { kCodeNone = 0, kCodeTooMany = 1, kCodeNoMore = 2, kCodeNotYet = 3, kCodeNoSale = 4, kCodeFirstBatch = 364 };
-enum { kWndItemDescription = 12 };
+enum {
+    kCodeNone = 0,
+    kCodeTooMany = 1,
+    kCodeNoMore = 2,
+    kCodeNotYet = 3,
+    kCodeNoSale = 4,
+    kCodeFirstBatch = 364
+};
 constexpr int kListTop = 100;
 constexpr uint32_t kLine = 0xC0C0C0, kLabel = 0x7F3CFF, kHeader = 0xDFFFFE, kSelected = 0xFBDFCA;
 
@@ -114,7 +121,7 @@ void UISerachStoreInfoWnd::OnCreate(int cx, int cy) {
         m_radio[i]->m_value = i;
         AddChild(m_radio[i]);
     }
-    m_radio[m_searchType]->SendMsg(this, kMsgSelect, 1, 0, 0, 0);
+    m_radio[m_searchType]->SendMsg(this, kMsgSetState, 1, 0, 0, 0);
 
     m_itemEdit = MakeEdit(this, 100, 36, false);
     m_cardEdit = new CardEdit();
@@ -277,7 +284,7 @@ void UISerachStoreInfoWnd::OnRBtnDown(int x, int y) {
     if (!row || !((x > 5 && x < 50) || (x > 160 && x < 330)))
         return;
     CItemRecord item = row->m_item;
-    if (UIWindow* d = g_windowMgr.MakeWindow(kWndItemDescription))
+    if (UIWindow* d = g_windowMgr.MakeWindow(kWndItemCollection))
         d->SendMsg(this, kMsgDescribeItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 
@@ -418,7 +425,7 @@ intptr_t UISerachStoreInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
             for (int i = 0; i < 2; ++i)
                 if (m_radio[i]) {
                     m_radio[i]->Invalidate();
-                    m_radio[i]->SendMsg(this, kMsgSelect, i == chosen ? 1 : 0, 0, 0, 0);
+                    m_radio[i]->SendMsg(this, kMsgSetState, i == chosen ? 1 : 0, 0, 0, 0);
                 }
         } else if (a == kCtlFind) {
             Find();

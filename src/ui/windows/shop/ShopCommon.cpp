@@ -13,6 +13,8 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
@@ -211,7 +213,7 @@ void DrawGoodsCells(UIItemBaseWnd& w, int selectedIndex, bool withCount,
 }
 
 void PressGoods(UIItemBaseWnd& w, int& selectedIndex, int x, int y) {
-    enum { kWndDescription = 12, kMsgShowItem = 24, kDragShopList = 3 };
+    enum { kDragShopList = 3 };
     if (y < itemgrid::kTitle)
         w.UIFrameWnd::OnLBtnDown(x, y);
     const int selected = w.GetItemIndexAt(x, y);
@@ -225,7 +227,7 @@ void PressGoods(UIItemBaseWnd& w, int& selectedIndex, int x, int y) {
     if (item.m_index == 0) {
         item = w.GetItemAt(selectedIndex);
         if (item.m_index != 0)
-            if (UIWindow* description = g_windowMgr.GetWindow(kWndDescription))
+            if (UIWindow* description = g_windowMgr.GetWindow(kWndItemCollection))
                 description->SendMsg(&w, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
     }
     if (item.m_index == 0)
@@ -236,11 +238,10 @@ void PressGoods(UIItemBaseWnd& w, int& selectedIndex, int x, int y) {
 }
 
 void DescribeGoodsAt(UIItemBaseWnd& w, int x, int y) {
-    enum { kWndDescription = 12, kMsgShowItem = 24 };
     const CItemRecord item = w.GetItemAtPoint(x, y);
     if (item.m_index == 0)
         return;
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
         description->SendMsg(&w, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 

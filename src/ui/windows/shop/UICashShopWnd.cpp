@@ -19,6 +19,7 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/NumberFormat.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -34,25 +35,6 @@
 
 namespace {
 
-enum : int {
-    kMsgEnter = 0,
-    kMsgControl = 6,
-    kMsgScroll = 7,
-    kMsgScroll9 = 9,
-    kMsgScroll10 = 10,
-    kMsgCheck = 13,
-    kMsgEndDrag = 18,
-    kMsgCountMode = 13,
-    kMsgShow = 23,
-    kMsgDescribe = 24,
-    kMsgAdd = 31,
-    kMsgBanner = 34,
-    kMsgFinishDrop = 38,
-    kMsgRemove = 104,
-    kMsgOpen = 120,
-    kMsgBalance = 122,
-    kMsgTotal = 155,
-};
 enum : int {
     kIdClose = 178,
     kIdTab = 192,
@@ -220,7 +202,7 @@ void UICashShopWnd_Item::OnRBtnUp(int x, int y) {
 }
 
 intptr_t UICashShopWnd_Item::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
-    if (msg == kMsgShow) {
+    if (msg == kMsgCashShopShow) {
         const auto* record = reinterpret_cast<const CItemRecord*>(a);
         if (record)
             m_record.Assign(*record);
@@ -300,7 +282,7 @@ void UICashShopWnd_CartItem::OnWheel(int delta) {
 
 intptr_t UICashShopWnd_CartItem::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                          intptr_t d) {
-    if (msg == kMsgShow) {
+    if (msg == kMsgCashShopShow) {
         if (const auto* record = reinterpret_cast<const CItemRecord*>(a))
             m_record.Assign(*record);
         m_show = 1;
@@ -347,7 +329,7 @@ void UICashShopWnd_Cart::OnDraw() {
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const size_t at = static_cast<size_t>(m_scrollPos) + i;
         if (at < m_records.size())
-            m_rows[i]->SendMsg(this, kMsgShow, reinterpret_cast<intptr_t>(&m_records[at]), 0, 0, 0);
+            m_rows[i]->SendMsg(this, kMsgCashShopShow, reinterpret_cast<intptr_t>(&m_records[at]), 0, 0, 0);
         else
             m_rows[i]->m_show = 0;
     }
@@ -616,7 +598,7 @@ void UICashShopWnd::OnCreate(int, int) {
     AddChild(m_cart);
 
     SelectCategory(m_tabs[m_category], false);
-    SendMsg(this, kMsgShow, 0, 0, 0, 0);
+    SendMsg(this, kMsgCashShopShow, 0, 0, 0, 0);
 }
 
 void UICashShopWnd::SelectCategory(UIWindow* tab, bool remember) {
@@ -664,7 +646,8 @@ void UICashShopWnd::RefreshPage() {
         cell->m_show = 0;
     const size_t first = static_cast<size_t>(std::max(m_page, 0)) * 9;
     for (size_t k = 0; k < m_cells.size() && first + k < m_goods.size(); ++k)
-        m_cells[k]->SendMsg(this, kMsgShow, reinterpret_cast<intptr_t>(&m_goods[first + k]), m_category, 0, 0);
+        m_cells[k]->SendMsg(this, kMsgCashShopShow, reinterpret_cast<intptr_t>(&m_goods[first + k]),
+                            m_category, 0, 0);
     Invalidate();
 }
 
@@ -926,7 +909,7 @@ intptr_t UICashShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             break;
         }
         break;
-    case kMsgShow:
+    case kMsgCashShopShow:
         Refill();
         return 0;
     case kMsgAdd:

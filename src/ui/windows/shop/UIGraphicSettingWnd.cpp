@@ -14,6 +14,7 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -29,20 +30,6 @@
 
 namespace {
 
-enum {
-    kMsgControl = 6,
-    kMsgStep = 8,
-    kMsgStepLeft = 11,
-    kMsgStepRight = 12,
-    kMsgTab = 22,
-    kMsgRefresh = 23,
-    kMsgLayout = 34,
-    kMsgChoice = 39,
-    kMsgRedraw = 60,
-    kMsgAddLine = 31,
-    kMsgSelect = 40,
-    kMsgSetTarget = 83,
-};
 enum : int {
     kCancel = 162,
     kClose = 178,
@@ -576,7 +563,7 @@ intptr_t UIGraphicSettingWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
         default:
             return 0;
         }
-    case kMsgStep:
+    case kMsgHorizontalStep:
         return sender ? OnSlider(sender, static_cast<int>(a)) : 0;
     case kMsgStepLeft:
         return sender ? OnSlider(sender, -1) : 0;
@@ -588,7 +575,7 @@ intptr_t UIGraphicSettingWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
             LayoutPage();
         }
         return 0;
-    case kMsgRefresh:
+    case kMsgRebuild:
         RefreshOptions();
         return 0;
     case kMsgLayout:

@@ -4,6 +4,7 @@
 #include "data/tables/MsgString.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-enum { kMsgControl = 6, kMsgPage = 22 };
 constexpr int kThisWindow = 303, kKeyBindingWindow = 156;
 constexpr int kPressed = 2;
 constexpr uint32_t kKeyColour = 0x2B2625, kActionColour = 0xA55139;

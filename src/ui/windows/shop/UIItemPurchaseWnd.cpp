@@ -8,6 +8,8 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIScrollBar.h"
@@ -24,10 +26,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kMsgControl = 6, kMsgGrip = 14, kMsgListChanged = 23, kMsgShowItem = 24, kMsgLayout = 34 };
-enum { kMsgMode = 36, kMsgTakeDragged = 38, kMsgRestore = 123 };
 enum { kCtlBuy = 161, kCtlCancel = 162, kCtlEnter = 248, kGripBottom = 3, kYes = 164 };
-enum { kWndShop = 22, kWndDescription = 12, kWndExchange = 31 };
 enum { kDragShopList = 3, kDragPurchaseList = 4, kPurposeBuy = 1 };
 enum {
     kMsgTitle = 166,
@@ -131,7 +130,7 @@ void UIItemPurchaseWnd::OnLBtnDown(int x, int y) {
     if (item.m_index == 0) {
         item = GetItemAt(m_selectedIndex);
         if (item.m_index != 0)
-            if (UIWindow* description = g_windowMgr.GetWindow(kWndDescription))
+            if (UIWindow* description = g_windowMgr.GetWindow(kWndItemCollection))
                 description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
     }
     if (item.m_index == 0)
@@ -162,7 +161,7 @@ void UIItemPurchaseWnd::OnRBtnDown(int x, int y) {
     const CItemRecord item = GetItemAtPoint(x, y);
     if (item.m_index == 0)
         return;
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
         description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 
@@ -321,7 +320,7 @@ intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         if (a == kCtlBuy) {
             Buy();
         } else if (a == kCtlCancel) {
-            g_windowMgr.DeleteWindow(kWndShop);
+            g_windowMgr.DeleteWindow(kWndItemShop);
             g_windowMgr.DeleteWindow(kWindowId);
             shop::ModeMsg(modemsg::kCloseNpcShopWindows);
             g_gameState.ClearShopLists();
@@ -363,7 +362,7 @@ intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
             return 0;
         while (reader.Next(header, payload))
             if (header.type == kRecordEnd) {
-                if (UIWindow* goods = g_windowMgr.MakeWindow(kWndShop)) {
+                if (UIWindow* goods = g_windowMgr.MakeWindow(kWndItemShop)) {
                     goods->SendMsg(this, kMsgMode, 0, 0, 0, 0);
                     goods->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
                 }

@@ -7,6 +7,8 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
@@ -22,10 +24,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kMsgControl = 6, kMsgGrip = 14, kMsgListChanged = 23, kMsgShowItem = 24, kMsgLayout = 34 };
-enum { kMsgMode = 36, kMsgTakeDragged = 38, kMsgRestore = 123 };
 enum { kCtlSell = 161, kCtlCancel = 162, kGripBottom = 3, kYes = 164 };
-enum { kWndDescription = 12, kWndExchange = 31 };
 enum { kDragShopList = 3, kDragSellList = 5 };
 enum { kMsgPieces = 588, kMsgConsumed = 1584 };
 
@@ -120,7 +119,7 @@ void UIItemSellWnd::OnLBtnDown(int x, int y) {
     if (item.m_index == 0) {
         item = GetItemAt(m_selectedIndex);
         if (item.m_index != 0)
-            if (UIWindow* description = g_windowMgr.GetWindow(kWndDescription))
+            if (UIWindow* description = g_windowMgr.GetWindow(kWndItemCollection))
                 description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
     }
     if (item.m_index == 0)
@@ -171,7 +170,7 @@ void UIItemSellWnd::OnRBtnDown(int x, int y) {
     const CItemRecord item = GetItemAtPoint(x, y);
     if (item.m_index == 0)
         return;
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
         description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 

@@ -8,6 +8,8 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIScrollBar.h"
@@ -21,10 +23,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kMsgControl = 6, kMsgGrip = 14, kMsgListChanged = 23, kMsgShowItem = 24, kMsgLayout = 34 };
-enum { kMsgMode = 36, kMsgTakeDragged = 38 };
 enum { kCtlNoCount = 190, kGripCorner = 7 };
-enum { kWndDescription = 12, kWndExchange = 31 };
 enum { kDragShopList = 3, kDragPurchaseList = 4, kDragSellList = 5 };
 enum { kPurposeBackFromPurchase = 3, kPurposeBackFromSell = 4, kPurposeBackFromConversion = 15 };
 enum { kMsgTitle = 167, kMsgSellTitle = 185, kMsgBuyTitle = 186, kMsgConversionTitle = 1568 };

@@ -9,6 +9,7 @@
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/sns/ConnectSnsMgr.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-enum { kMsgControl = 6, kMsgFold = 60, kMsgChatLine = 1 };
 constexpr int kReplayIdle = 1;
 constexpr uint16_t kPacketBank = 0x09AB, kPacketCashShop = 0x0844, kPacketAttendance = 0x0A68;
 
@@ -289,7 +289,7 @@ void UIMenuIconWnd::OnIcon(int id) {
     case 495:
         // A second click closes the open posting window.
         if (g_connectSnsMgr && !g_connectSnsMgr->OpenPostWindow(0))
-            if (UIWindow* posting = g_windowMgr.GetWindow(CConnectSnsMgr::kPostingWnd))
+            if (UIWindow* posting = g_windowMgr.GetWindow(kWndConnectTwitter))
                 posting->SendMsg(nullptr, 6, 178, 0, 0, 0);
         break;
     case 517:

@@ -14,6 +14,7 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -33,7 +34,6 @@ int g_memoPendingY = 0;
 
 namespace {
 
-enum { kMsgControl = 6, kMsgLayout = 34 };
 enum : int {
     kQuestCheck = 338,
     kTownCheck = 171,
@@ -43,14 +43,6 @@ enum : int {
     kBossMark = 182,
     kPlayerMark = 177,
     kOk = 161,
-};
-enum : int {
-    kMsgPlayerCell = 458,
-    kMsgBossCell = 459,
-    kMsgMarkCell = 460,
-    kMsgMarkCount = 461,
-    kMsgQuestMark = 462,
-    kMsgClearQuestMarks = 463,
 };
 constexpr int kMiniMapWindow = 273, kMemoPromptWindow = 274;
 constexpr int kParked = -100;

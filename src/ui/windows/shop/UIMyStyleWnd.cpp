@@ -8,6 +8,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgDoubleClick = 121 };
 enum : int { kIdDelete = 178, kIdSelect = 181, kIdTurnRight = 203, kIdTurnLeft = 204 };
 constexpr size_t kNameMax = 23;
 

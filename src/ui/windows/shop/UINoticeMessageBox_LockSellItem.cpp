@@ -3,6 +3,7 @@
 #include "data/tables/MsgString.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 
@@ -10,7 +11,6 @@
 #include <string>
 
 namespace {
-enum { kMsgControl = 6 };
 enum { kCtlClose = 178 };
 std::string Inv(const char* name) { return UiFolderPrefix() + "inventory\\" + name; }
 } // namespace

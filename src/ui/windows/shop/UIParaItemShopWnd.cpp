@@ -7,6 +7,8 @@
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/shop/ShopCommon.h"
@@ -14,8 +16,7 @@
 #include <algorithm>
 
 namespace {
-enum { kMsgControl = 6, kMsgListChanged = 23, kMsgMode = 36, kMsgTakeDragged = 38 };
-enum { kCtlBuy = 161, kCtlCancel = 162, kWndExchange = 31, kWndShop = 254, kWndPurchase = 255 };
+enum { kCtlBuy = 161, kCtlCancel = 162 };
 enum { kDragShopList = 3, kDragPurchaseList = 4, kPurposeOrder = 21, kPurposeBack = 22 };
 enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgSameItemLimit = 1704, kMsgAboveStock = 2531 };
 enum { kMsgTooHeavy = 2536 };
@@ -68,7 +69,7 @@ intptr_t UIParaItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
                     item.m_listed = goods->m_listed;
                 state::Subtract(g_gameState.m_purchaseList, item, item.m_count, Key::IndexOrText);
                 state::Merge(g_gameState.m_npcShopList, item, Key::IndexOrText);
-                if (UIWindow* purchase = g_windowMgr.GetWindow(kWndPurchase))
+                if (UIWindow* purchase = g_windowMgr.GetWindow(kWndParaItemPurchase))
                     purchase->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
                 SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
             }
@@ -145,7 +146,7 @@ void UIParaItemPurchaseWnd::Order(int typed) {
             state::Subtract(g_gameState.m_npcShopList, item, count, Key::IndexOrText);
             state::Merge(g_gameState.m_purchaseList, item, Key::IndexOrText);
             SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
-            if (UIWindow* shopWnd = g_windowMgr.GetWindow(kWndShop))
+            if (UIWindow* shopWnd = g_windowMgr.GetWindow(kWndParaItemShop))
                 shopWnd->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
         }
     }

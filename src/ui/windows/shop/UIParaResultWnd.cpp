@@ -4,6 +4,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
@@ -16,8 +17,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kMsgControl = 6, kMsgGrip = 14, kMsgListChanged = 23, kMsgShowItem = 24, kMsgZeroTotal = 34 };
-enum { kMsgOpen = 36, kCtlOk = 161, kGripCorner = 7, kMsgTitle = 2530 };
+enum { kCtlOk = 161, kGripCorner = 7, kMsgTitle = 2530 };
 } // namespace
 
 UIParaResultWnd::UIParaResultWnd() {
@@ -127,7 +127,7 @@ intptr_t UIParaResultWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
     case kMsgZeroTotal:
         ShowTotal(0);
         return 0;
-    case kMsgOpen:
+    case kMsgOpenResult:
         m_showCount = 0;
         if (m_title)
             m_title->SetTextAutoWidth(GetMsgString(kMsgTitle));

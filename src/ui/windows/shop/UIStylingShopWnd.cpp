@@ -6,8 +6,8 @@
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
 #include "app/Mode.h"
-#include "app/StringHelpers.h"
 #include "app/ModeMgr.h"
+#include "app/StringHelpers.h"
 #include "base/MsgFormat.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -24,12 +24,13 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
-#include "ui/windows/shop/SpriteLookups.h"
 #include "ui/NumberFormat.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/shop/SpriteLookups.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +40,6 @@ using namespace shoplook;
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgDescribe = 24, kMsgRightClick = 101, kMsgDoubleClick = 121 };
 enum : int {
     kIdRefreshLook = 162,
     kIdIcon = 166,

@@ -9,6 +9,8 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 
 namespace shortcut {
@@ -107,10 +109,8 @@ CItemRecord SlotItem(int itemId) {
 }
 
 void ShowSlotDescription(UIWindow* from, int kind, int id, int x, int y) {
-    constexpr int kSkillDescriptionWnd = 46, kItemDescriptionWnd = 12;
-    constexpr int kMsgSkillDescription = 61, kMsgItemDescription = 24;
     if (kind == 1) {
-        if (UIWindow* w = g_windowMgr.MakeWindow(kSkillDescriptionWnd)) {
+        if (UIWindow* w = g_windowMgr.MakeWindow(kWndSkillDescribe)) {
             w->SendMsg(from, kMsgSkillDescription, id, 0, 0, 0);
             w->Move(x, y);
         }
@@ -119,7 +119,7 @@ void ShowSlotDescription(UIWindow* from, int kind, int id, int x, int y) {
     CItemRecord item = SlotItem(id);
     if (item.m_index == 0)
         return;
-    if (UIWindow* w = g_windowMgr.MakeWindow(kItemDescriptionWnd))
+    if (UIWindow* w = g_windowMgr.MakeWindow(kWndItemCollection))
         w->SendMsg(from, kMsgItemDescription, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -26,7 +27,6 @@ using shortcut::SlotItem;
 
 namespace {
 
-enum { kMsgRefresh = 23, kMsgLayout = 34, kMsgUseSlot = 41 };
 constexpr int kQuickSource = 16, kShopListSource = 6;
 constexpr int kFirstQuickSlot = 36;
 constexpr uint32_t kHoverBox = 0xFFB4FFB4;
@@ -267,7 +267,7 @@ void UIQuikSlotWnd::OnDrop(int x, int y, const CDragInfo* info) {
 
 intptr_t UIQuikSlotWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
-    case kMsgRefresh:
+    case kMsgRebuild:
         Refresh();
         return 0;
     case kMsgLayout:

@@ -13,6 +13,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -29,8 +30,6 @@ using shortcut::SlotItem;
 
 namespace {
 
-enum { kMsgControl = 6, kMsgRelayout = 14, kMsgRefresh = 23, kMsgLayout = 34, kMsgUseSlot = 41 };
-enum { kMsgRotate = 143 };
 constexpr int kBarSource = 7, kShopListSource = 6;
 constexpr int kSlots = 36;
 constexpr uint32_t kHoverBox = 0xFFB4FFB4;
@@ -93,7 +92,7 @@ void UIShortCutWnd::StoreInfo() {
 void UIShortCutWnd::SetShow(int flag) {
     UIFrameWnd::SetShow(flag);
     if (flag) {
-        SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+        SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
         Invalidate();
         g_windowMgr.UpdateSnapRect(this);
     } else {
@@ -112,7 +111,7 @@ void UIShortCutWnd::OnCreate(int, int) {
     m_plus = MakeButton(1, kPlusButton);
     m_plus->Move(276, 19);
     AddChild(m_plus);
-    SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+    SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
 }
 
 void UIShortCutWnd::OnProcess() {
@@ -148,7 +147,7 @@ void UIShortCutWnd::FirstLayout(UIRectInfo* record) {
     Resize(m_w, h);
     m_shownRows = std::clamp(h / kRowHeight, 1, kMaxRows);
     PlaceButtons();
-    SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+    SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
     if (record)
         Move(record->x, record->y);
 }
@@ -233,7 +232,7 @@ void UIShortCutWnd::Rotate(int rows) {
     CGameState& gs = g_gameState;
     gs.m_nShortcutRowOffset = (gs.m_nShortcutRowOffset + rows) % kMaxRows;
     shortcut::RotateBarWipes(rows);
-    SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+    SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
 }
 
 void UIShortCutWnd::OnDraw() {
@@ -385,7 +384,7 @@ void UIShortCutWnd::DropSkill(int x, int y, const CDragInfo& drag) {
             if (RunningCooldown* entry = shortcut::FindCoolingEntry(drag.m_index))
                 shortcut::RemoveWipeAt(shortcut::SlotWindow::Bar, source, entry);
             gs.SetShortcut(1, 0, 0, source);
-            SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+            SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
             Invalidate();
         }
         return;
@@ -398,7 +397,7 @@ void UIShortCutWnd::DropSkill(int x, int y, const CDragInfo& drag) {
     gs.SetShortcut(1, drag.m_index, drag.m_skillLevel, target);
     shortcut::MoveBarWipeOnDrop(drag.m_index, drag.m_kind == kBarSource ? source : -1, target, SlotX(c),
                                 SlotY(row));
-    SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+    SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
     Invalidate();
 }
 
@@ -417,7 +416,7 @@ void UIShortCutWnd::DropItem(int x, int y, const CDragInfo& drag) {
     gs.SetShortcut(0, item.GetItemId(), 0, target);
     if (target != drag.m_extra)
         shortcut::RemoveWipeAt(shortcut::SlotWindow::Bar, target);
-    SendMsg(nullptr, kMsgRefresh, 0, 0, 0, 0);
+    SendMsg(nullptr, kMsgRebuild, 0, 0, 0, 0);
     Invalidate();
 }
 
@@ -438,10 +437,10 @@ intptr_t UIShortCutWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             return 0;
         }
         break;
-    case kMsgRelayout:
+    case kMsgResize:
         Relayout();
         return 0;
-    case kMsgRefresh:
+    case kMsgRebuild:
         Refresh();
         return 0;
     case kMsgLayout:

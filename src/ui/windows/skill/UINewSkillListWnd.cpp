@@ -11,6 +11,8 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -32,19 +34,6 @@ using namespace skilltree;
 namespace {
 
 enum {
-    kMsgControl = 6,
-    kMsgScrollBy = 7,
-    kMsgPageUp = 9,
-    kMsgPageDown = 10,
-    kMsgResize = 14,
-    kMsgTab = 22,
-    kMsgRebuild = 23,
-    kMsgLayout = 34,
-    kMsgUseSkill = 58,
-    kMsgDescribe = 61,
-    kMsgJobChanged = 60,
-};
-enum {
     kCtlLowerFirst = 0,
     kCtlRaiseFirst = 42,
     kCtlUseLevelEnd = 84,
@@ -56,7 +45,7 @@ enum {
     kCtlApply = 248,
     kCtlReset = 340,
 };
-enum { kWndDescription = 46, kDragFromSkillTree = 8, kGripBottom = 3 };
+enum { kDragFromSkillTree = 8, kGripBottom = 3 };
 constexpr int kCellW = 68, kCellH = 56, kRowH = 32;
 constexpr uint32_t kChatRed = 0xFF;
 constexpr uint32_t kNoHighlight = 0xFFFFFFFFu, kPrerequisiteTab = 0xE1E7FC;
@@ -804,8 +793,8 @@ void UINewSkillListWnd::OnWheel(int delta) {
 }
 
 void UINewSkillListWnd::HideDescription() {
-    if (UIWindow* d = g_windowMgr.GetWindow(kWndDescription); d && d->m_show)
-        g_windowMgr.ShowWindow(kWndDescription, false);
+    if (UIWindow* d = g_windowMgr.GetWindow(kWndSkillDescribe); d && d->m_show)
+        g_windowMgr.ShowWindow(kWndSkillDescribe, false);
 }
 
 void UINewSkillListWnd::OnMouseHover(int x, int y) { Hover(x, y); }
@@ -834,10 +823,10 @@ void UINewSkillListWnd::Hover(int x, int y) {
         HideDescription();
         return;
     }
-    UIWindow* d = g_windowMgr.MakeWindow(kWndDescription);
+    UIWindow* d = g_windowMgr.MakeWindow(kWndSkillDescribe);
     if (!d)
         return;
-    d->SendMsg(this, kMsgDescribe, e.m_nId, e.m_bUpgradable, e.m_nLevel, 1);
+    d->SendMsg(this, kMsgDescribeSkill, e.m_nId, e.m_bUpgradable, e.m_nLevel, 1);
     int sx = 0, sy = 0;
     LocalToScreen(&sx, &sy);
     int px = x + 24 + sx, py = y + sy;
@@ -848,5 +837,5 @@ void UINewSkillListWnd::Hover(int x, int y) {
         py -= d->m_h;
     py = std::max(py, 0);
     d->Move(px, py);
-    g_windowMgr.ShowWindow(kWndDescription, true);
+    g_windowMgr.ShowWindow(kWndSkillDescribe, true);
 }

@@ -5,6 +5,7 @@
 #include "data/tables/MsgString.h"
 #include "platform/registry/Registry.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-enum { kMsgEnter = 0, kMsgControl = 6, kMsgLayout = 34 };
 constexpr int kCloseButton = 178, kViewButton = 260;
 constexpr int kEmotionWindow = 86, kEmotionList = 87;
 

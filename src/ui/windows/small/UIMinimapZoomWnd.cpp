@@ -5,6 +5,7 @@
 #include "data/tables/TownInfoMgr.h"
 #include "navi/NavigationMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-enum { kMsgControl = 6 };
 enum : int {
     kZoomIn = 193,
     kZoomOut = 194,

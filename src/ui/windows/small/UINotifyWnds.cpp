@@ -2,6 +2,7 @@
 #include "ui/windows/small/UINotifyWnds.h"
 
 #include "net/Connection.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-enum { kMsgControl = 6 };
 constexpr int kNoticeButton = 169;
 constexpr int kStatusWindow = 11, kStatusMinimise = 179, kSkillTree = 37, kQuestWindow = 321;
 constexpr int kShopGoods = 22, kCashShop = 184;

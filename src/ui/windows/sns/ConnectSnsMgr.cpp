@@ -33,11 +33,11 @@ plat::gfx::Rect CConnectSnsMgr::DefaultRect(int screenWidth, int screenHeight) {
 }
 
 int CConnectSnsMgr::OpenPostWindow(int flag) {
-    if (g_windowMgr.GetWindow(kPostingWnd))
+    if (g_windowMgr.GetWindow(kWndConnectTwitter))
         return 0;
     if (flag != 0)
         return 1;
-    g_windowMgr.MakeWindow(kPostingWnd);
+    g_windowMgr.MakeWindow(kWndConnectTwitter);
     const int suppress = 0;
     SetCaptureRect(&suppress, DefaultRect(partyui::ScreenWidth(), partyui::ScreenHeight()));
     return 1;
@@ -46,11 +46,11 @@ int CConnectSnsMgr::OpenPostWindow(int flag) {
 void CConnectSnsMgr::SetCaptureRect(const int* suppress, const plat::gfx::Rect& rect) {
     if (!suppress || *suppress != 0)
         return;
-    auto* posting = dynamic_cast<UIConnectSnsWnd*>(g_windowMgr.GetWindow(kPostingWnd));
+    auto* posting = dynamic_cast<UIConnectSnsWnd*>(g_windowMgr.GetWindow(kWndConnectTwitter));
     if (!posting)
         return;
-    if (g_windowMgr.GetWindow(kSelectorWnd))
-        g_windowMgr.DeleteWindow(kSelectorWnd);
+    if (g_windowMgr.GetWindow(kWndControlRect))
+        g_windowMgr.DeleteWindow(kWndControlRect);
     posting->m_captureRect = rect;
     posting->CaptureScreen();
 }

@@ -2,14 +2,12 @@
 /// Opens the social-network posting window (282) and hands it the part of the screen to capture:
 /// at first a box around the screen centre, later what the area selector (283) chose.
 #include "platform/gfx/Gfx.h"
+#include "ui/WindowIds.h"
 
 #include <cstdint>
 
 class CConnectSnsMgr {
   public:
-    static constexpr int kPostingWnd = 282;
-    static constexpr int kSelectorWnd = 283;
-
     /// Destroys the one manager and clears `g_connectSnsMgr`.
     static void DestroyInstance();
 

@@ -9,6 +9,7 @@
 #include "platform/fs/Fs.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgChatLine = 1 };
 enum : int {
     kMsgTwitter = 2845,
     kMsgNoScreenshot = 2844,

@@ -14,6 +14,8 @@
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -35,25 +37,7 @@ using itemlist::GameMode;
 using itemlist::ModeMsg;
 
 namespace {
-enum {
-    kMsgControl = 6,
-    kMsgCount = 13,
-    kMsgSelectTab = 13,
-    kMsgGrip = 14,
-    kMsgTab = 22,
-    kMsgListChanged = 23
-};
-enum { kMsgShowItem = 24, kMsgLayout = 34, kMsgTakeDragged = 38, kMsgSortChoice = 39, kMsgStoreCount = 55 };
-enum { kMsgRestore = 123, kMsgStorageOrder = 223, kMsgResort = 341, kMsgSearch = 342 };
 enum { kCtlClose = 178, kCtlSearch = 342 };
-enum {
-    kWndDescription = 12,
-    kWndCount = 15,
-    kWndInventory = 8,
-    kWndExchange = 31,
-    kWndCart = 40,
-    kWndFind = 153
-};
 enum { kDragInventory = 1, kDragStorage = 6, kDragCart = 9 };
 enum { kPurposeIntoStorage = 7 };
 constexpr uint16_t kRecordBegin = 20900, kRecordEnd = 20901;
@@ -125,9 +109,9 @@ void RightClick(const CItemRecord& item) {
         return;
     }
     CGameMode* mode = GameMode();
-    const int message = itemlist::IsOpen(kWndInventory) ? modemsg::kOutOfStorage
-                        : itemlist::IsOpen(kWndCart)    ? modemsg::kStorageToCart
-                                                        : 0;
+    const int message = itemlist::IsOpen(kWndItem)           ? modemsg::kOutOfStorage
+                        : itemlist::IsOpen(kWndMerchantItem) ? modemsg::kStorageToCart
+                                                             : 0;
     // One Alt move at a time: the server's removal sets the flag again.
     if (!mode || message == 0 || !mode->m_isStoreQueryReady)
         return;
@@ -392,7 +376,7 @@ void UIItemStoreWnd::Rebuild(bool searching) {
     for (int i = 0; i < storagelist::kCategories; ++i)
         if (UIWindow* sub = g_windowMgr.GetWindow(kCategoryRows[i].windowId))
             sub->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
-    if (UIWindow* find = g_windowMgr.GetWindow(kWndFind))
+    if (UIWindow* find = g_windowMgr.GetWindow(kWndItemStoreFind))
         find->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
     Invalidate();
     UpdateScrollBar();
@@ -419,7 +403,7 @@ void UIItemStoreWnd::Search() {
     const std::string text = m_searchEdit ? m_searchEdit->GetText() : "";
     if (text.empty())
         return;
-    m_findWnd = g_windowMgr.MakeWindow(kWndFind);
+    m_findWnd = g_windowMgr.MakeWindow(kWndItemStoreFind);
     if (auto* find = dynamic_cast<UIItemStoreFindWnd*>(m_findWnd)) {
         find->m_searchText = text;
         find->SendMsg(this, kMsgListChanged, kMsgSearch, 0, 0, 0);
@@ -460,7 +444,7 @@ void UIItemStoreWnd::CloseAll() {
         m_subWnds[i] = nullptr;
         g_windowMgr.DeleteWindow(kCategoryRows[i].windowId);
     }
-    g_windowMgr.DeleteWindow(kWndFind);
+    g_windowMgr.DeleteWindow(kWndItemStoreFind);
     m_findWnd = nullptr;
     ModeMsg(modemsg::kCloseStorage);
 }
@@ -751,7 +735,7 @@ intptr_t UIItemStoreFindWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
     switch (msg) {
     case kMsgControl:
         if (a == kCtlClose) {
-            g_windowMgr.DeleteWindow(kWndFind);
+            g_windowMgr.DeleteWindow(kWndItemStoreFind);
             if (auto* store = dynamic_cast<UIItemStoreWnd*>(g_windowMgr.GetWindow(UIItemStoreWnd::kWindowId)))
                 store->m_findWnd = nullptr;
             return 0;

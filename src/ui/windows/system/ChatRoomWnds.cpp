@@ -5,6 +5,8 @@
 #include "data/tables/WordFilter.h"
 #include "mode/game/GameMode.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -18,15 +20,7 @@ using namespace syswnd;
 
 namespace {
 
-enum : int { kListWnd = 26, kPasswordWnd = 29, kMakeWnd = 27 };
-enum : int {
-    kMsgSelectRadio = 13,
-    kMsgFillFromRoom = 34,
-    kMsgChoice = 39,
-    kMsgListAdd = 31,
-    kMsgListSelect = 40
-};
-enum : int { kMsgListTarget = 83, kMsgRoomId = 47, kModeJoinRoom = 45 };
+enum : int { kModeJoinRoom = 45 };
 constexpr int kMsgMakeTitle = 125, kMsgChangeTitle = 126, kMsgTypeRoom = 130, kMsgPeople = 131;
 constexpr int kMsgPublic = 201, kMsgPrivate = 200, kMsgNoRoom = 661, kMsgAskPassword = 15;
 constexpr int kRoomForbiddenStatus = 29;
@@ -73,7 +67,7 @@ void UIChatRoomMakeWnd::OnCreate(int, int) {
     // A player who may not open a room hears why, and the window goes on the next pass.
     if (g_gameState.HasStatus(kRoomForbiddenStatus)) {
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(kMsgNoRoom)), kRed, 0, 0);
-        g_windowMgr.DeleteWindow(kMakeWnd);
+        g_windowMgr.DeleteWindow(kWndChatRoomMake);
     }
     m_closeButton = AddCloseButton("Alt+C", 0);
     if (m_closeButton)
@@ -137,9 +131,9 @@ void UIChatRoomMakeWnd::SetVisibility(int visibility) {
 }
 
 void UIChatRoomMakeWnd::OpenList(int list) {
-    if (g_windowMgr.GetWindow(kListWnd))
-        g_windowMgr.DeleteWindow(kListWnd);
-    UIWindow* host = g_windowMgr.MakeWindow(kListWnd);
+    if (g_windowMgr.GetWindow(kWndComboBox))
+        g_windowMgr.DeleteWindow(kWndComboBox);
+    UIWindow* host = g_windowMgr.MakeWindow(kWndComboBox);
     if (!host)
         return;
     m_openList = list;
@@ -247,7 +241,7 @@ intptr_t UIPasswordWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
     if (msg == kMsgControl && a == kCtlOk) {
         const std::string password = m_countEdit ? m_countEdit->GetText() : "";
         ModeMsg(kModeJoinRoom, m_value, reinterpret_cast<intptr_t>(password.c_str()));
-        g_windowMgr.DeleteWindow(kPasswordWnd);
+        g_windowMgr.DeleteWindow(kWndPassword);
         return 0;
     }
     return UIItemDropCntWnd::SendMsg(sender, msg, a, b, c, d);

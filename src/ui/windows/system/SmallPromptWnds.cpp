@@ -7,6 +7,8 @@
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -21,9 +23,7 @@ using namespace syswnd;
 
 namespace {
 
-enum : int { kGraffitiWnd = 101, kProhibitWnd = 103, kAutoMessageWnd = 116, kListWnd = 26 };
-enum : int { kMsgRequest = 68, kMsgAccount = 34, kMsgChoice = 39, kMsgListAdd = 31, kMsgListSelect = 40 };
-enum : int { kMsgListTarget = 83, kModeGraffiti = 131, kModeEmail = 10012, kModeEmailOpened = 10013 };
+enum : int { kModeGraffiti = 131, kModeEmail = 10012, kModeEmailOpened = 10013 };
 constexpr int kMsgGraffitiPrompt = 436, kMsgAutoPrompt = 944, kMsgAutoOn = 942, kMsgBirthDate = 1815;
 constexpr int kMsgEmail = 299, kMsgBanTitle = 714, kMsgBanGive = 719, kMsgBanLift = 720, kMsgBanShorten = 721;
 constexpr int kMsgAskLonger = 390, kMsgAskShorter = 389;
@@ -128,7 +128,7 @@ intptr_t UIAutoMessageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         g_gameState.m_account.awayMessage = m_edit ? m_edit->GetText() : "";
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(kMsgAutoOn)), kChatCyan, 0, 0);
         g_windowMgr.RestoreEditFocus();
-        g_windowMgr.DeleteWindow(kAutoMessageWnd);
+        g_windowMgr.DeleteWindow(kWndAutoMessage);
     }
     return 0;
 }
@@ -238,18 +238,18 @@ intptr_t UIProhibitListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
     }
     case kMsgControl:
         if (a == kCtlClose) {
-            g_windowMgr.DeleteWindow(kProhibitWnd);
+            g_windowMgr.DeleteWindow(kWndProhibitList);
             return 0;
         }
         if (a == kCtlCommands) {
-            UIWindow* host = g_windowMgr.MakeWindow(kListWnd);
+            UIWindow* host = g_windowMgr.MakeWindow(kWndComboBox);
             if (!host)
                 return 0;
             for (int id : {kMsgBanGive, kMsgBanLift, kMsgBanShorten})
                 host->SendMsg(this, kMsgListAdd, reinterpret_cast<intptr_t>(GetMsgString(id)), 0, 0, 0);
             host->SendMsg(this, kMsgListSelect, 0, 0, 0, 0);
             host->Resize(130, 48);
-            host->SendMsg(this, kMsgListTarget, kProhibitWnd, 0, 0, 0);
+            host->SendMsg(this, kMsgListTarget, kWndProhibitList, 0, 0, 0);
             int x = 160, y = 44;
             LocalToScreen(&x, &y);
             host->Move(x, y);

@@ -7,6 +7,7 @@
 #include "platform/time/Random.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIBarGraph.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -16,7 +17,6 @@ using namespace syswnd;
 
 namespace {
 
-enum : int { kLoadingWnd = 7, kRestartWnd = 19, kQuitWnd = 48, kRouletteWnd = 269 };
 enum : int { kCtlRestart = 197, kCtlQuit = 198, kCtlCharSelect = 228, kCtlSaveRestart = 229 };
 /// Mode messages: 25 restarts (a = the restart kind), 88 quits.
 enum : int { kModeRestart = 25, kModeQuit = 88 };
@@ -27,10 +27,10 @@ struct MenuButton {
     int id, x, y;
 };
 constexpr MenuButton kMenuButtons[] = {
-    {kQuitWnd, "esc_01", kCtlRestart, 29, 30},        {kQuitWnd, "esc_03", kCtlQuit, 29, 61},
-    {kQuitWnd, "esc_02", kCtlCancel, 29, 96},         {kRestartWnd, "esc_04", kCtlRestart, 29, 22},
-    {kRestartWnd, "esc_01", kCtlSaveRestart, 29, 45}, {kRestartWnd, "esc_03", kCtlCharSelect, 29, 68},
-    {kRestartWnd, "esc_02", kCtlCancel, 29, 96},
+    {kWndQuit, "esc_01", kCtlRestart, 29, 30},        {kWndQuit, "esc_03", kCtlQuit, 29, 61},
+    {kWndQuit, "esc_02", kCtlCancel, 29, 96},         {kWndRestart, "esc_04", kCtlRestart, 29, 22},
+    {kWndRestart, "esc_01", kCtlSaveRestart, 29, 45}, {kWndRestart, "esc_03", kCtlCharSelect, 29, 68},
+    {kWndRestart, "esc_02", kCtlCancel, 29, 96},
 };
 
 void AddMenuButtons(UIWindow* w, int window) {
@@ -91,7 +91,7 @@ intptr_t UILoadingWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intptr_
 // ---------------------------------------------------------------- quit and restart menus
 
 void UIQuitWnd::OnCreate(int, int) {
-    AddMenuButtons(this, kQuitWnd);
+    AddMenuButtons(this, kWndQuit);
     m_enterControlId = kCtlQuit;
 }
 
@@ -103,14 +103,14 @@ intptr_t UIQuitWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
     switch (static_cast<int>(a)) {
     case kCtlRestart:
         ModeMsg(kModeRestart, 1);
-        g_windowMgr.DeleteWindow(kQuitWnd);
+        g_windowMgr.DeleteWindow(kWndQuit);
         return 0;
     case kCtlQuit:
         ModeMsg(kModeQuit, 0);
-        g_windowMgr.DeleteWindow(kQuitWnd);
+        g_windowMgr.DeleteWindow(kWndQuit);
         return 0;
     case kCtlCancel:
-        g_windowMgr.DeleteWindow(kQuitWnd);
+        g_windowMgr.DeleteWindow(kWndQuit);
         return 0;
     default:
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
@@ -118,7 +118,7 @@ intptr_t UIQuitWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, i
 }
 
 void UIRestartWnd::OnCreate(int, int) {
-    AddMenuButtons(this, kRestartWnd);
+    AddMenuButtons(this, kWndRestart);
     m_enterControlId = kCtlSaveRestart;
 }
 
@@ -130,19 +130,19 @@ intptr_t UIRestartWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
     switch (static_cast<int>(a)) {
     case kCtlRestart:
         ModeMsg(kModeRestart, 0);
-        g_windowMgr.DeleteWindow(kRestartWnd);
+        g_windowMgr.DeleteWindow(kWndRestart);
         return 0;
     case kCtlSaveRestart:
         ModeMsg(kModeRestart, 1);
-        g_windowMgr.DeleteWindow(kRestartWnd);
-        g_windowMgr.DeleteWindow(kRouletteWnd);
+        g_windowMgr.DeleteWindow(kWndRestart);
+        g_windowMgr.DeleteWindow(kWndRoullette);
         return 0;
     case kCtlCharSelect:
-        g_windowMgr.DeleteWindow(kRestartWnd);
+        g_windowMgr.DeleteWindow(kWndRestart);
         ModeMsg(kModeQuit, 0);
         return 0;
     case kCtlCancel:
-        g_windowMgr.DeleteWindow(kRestartWnd);
+        g_windowMgr.DeleteWindow(kWndRestart);
         return 0;
     default:
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

@@ -2,6 +2,8 @@
 /// What the system windows share: colour-chip colours, buttons of named bitmaps, the skin's text
 /// viewer, the OK box of a message string, and the show-tips-at-start-up value both tip windows
 /// write.
+#include "ui/WindowMessages.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,8 +14,6 @@ class UITextViewer;
 namespace syswnd {
 
 enum : int {
-    kMsgControl = 6,
-    kMsgAddText = 29,
     kCtlOk = 161,
     kCtlCancel = 162,
     kCtlYes = 164,

@@ -8,6 +8,8 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
@@ -21,9 +23,8 @@ using namespace syswnd;
 
 namespace {
 
-enum : int { kWindowId = 112, kGraphicSettingsWnd = 305 };
-enum : int { kMsgScroll = 7, kMsgPageUp = 9, kMsgPageDown = 10, kMsgSelectTab = 13, kMsgTabChanged = 22 };
-enum : int { kMsgRefresh = 60, kModeRunCommand = 42 };
+enum : int { kWindowId = 112 };
+enum : int { kModeRunCommand = 42 };
 constexpr int kRowHeight = 20, kHelpValueCode = 108;
 
 /// What the second tab lists: commands without a switch of their own.
@@ -166,7 +167,7 @@ void UICommandListWnd::OnLBtnDown(int x, int y) {
         return;
     ModeMsg(kModeRunCommand, code, reinterpret_cast<intptr_t>(text.c_str()));
     Invalidate();
-    if (UIWindow* settings = g_windowMgr.GetWindow(kGraphicSettingsWnd))
+    if (UIWindow* settings = g_windowMgr.GetWindow(kWndGraphicSetting))
         settings->SendMsg(this, kMsgRefresh, 0, 0, 0, 0);
 }
 

@@ -15,7 +15,7 @@ using namespace syswnd;
 
 namespace {
 constexpr int kWindowId = 38;
-constexpr int kMsgHeading = 175, kMsgCheck = 176, kMsgTitle = 174;
+constexpr int kMsgHeading = 175, kMsgCheckLabel = 176, kMsgTitle = 174;
 constexpr int kBytesPerLine = 38;
 } // namespace
 
@@ -27,7 +27,7 @@ void UITipOfTheDayWnd::OnCreate(int cx, int cy) {
               Ui("btn_close_b.bmp"))
         ->SetToolTip("/tip");
     m_viewer = AddViewer(this, 10, 22, cx - 20, cy - 55);
-    const char* caption = GetMsgString(kMsgCheck);
+    const char* caption = GetMsgString(kMsgCheckLabel);
     AddCheckBox(kCtlCheckBox, GetTextWidth(caption, 0, 0, 12, 0) + 12, 12, caption, 10, cy - 20,
                 static_cast<uint8_t>(m_showAtStartup), nullptr, 12, 0, Ui("checkbox_1.bmp").c_str(),
                 Ui("checkbox_0.bmp").c_str());

@@ -12,6 +12,7 @@
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UITextViewer.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-enum : int { kMsgControl = 6, kMsgNpcId = 28, kMsgAddText = 29, kMsgLayout = 34, kMsgRestore = 123 };
 enum : int { kCtlOk = 161, kCtlCancel = 162, kCtlSell = 200, kCtlBuy = 201 };
 enum : int { kModeSell = 37, kModeBuy = 38, kModeEndTalk = 40 };
 constexpr int kTradeAccept = 3, kTradeRefuse = 4;

@@ -11,6 +11,8 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/controls/UIStaticText.h"
@@ -28,26 +30,6 @@
 
 namespace {
 
-enum : int {
-    kMsgChatLine = 1,
-    kMsgControl = 6,
-    kMsgUp = 18,
-    kMsgDown = 19,
-    kMsgNext = 25,
-    kMsgText = 26,
-    kMsgEntry = 27,
-    kMsgNpcId = 28,
-    kMsgAddViewerText = 29,
-    kMsgDropButton = 32,
-    kMsgLayout = 34,
-    kMsgSkillId = 59,
-    kMsgClose = 63,
-    kMsgClearText = 75,
-    kMsgAnswer = 80,
-    kMsgAddButton = 85,
-    kMsgRemoveButton = 86,
-    kMsgRestore = 123,
-};
 enum : int { kCtlOk = 161, kCtlCancel = 162, kCtlClose = 178, kCtlNext = 195, kCtlNone = 522 };
 enum : int {
     kModeNext = 22,
@@ -58,7 +40,6 @@ enum : int {
     kModeNumber = 99,
     kModeText = 165,
 };
-constexpr int kWndMailCompose = 264;
 constexpr uint32_t kGuardMs = 300;
 constexpr uint32_t kMailChatColour = 0x0064FFFF, kRed = 0x0000FF;
 constexpr int kServicePortuguese = 12, kServiceMessageTitle = 15;
@@ -140,7 +121,7 @@ bool AcceptDialogueButtonPress() {
 void ResetDialogueButtonGuard() { g_guardSet = false; }
 
 bool RefusedWhileComposingMail() {
-    if (!g_windowMgr.GetWindow(kWndMailCompose))
+    if (!g_windowMgr.GetWindow(kWndZizozCompose))
         return false;
     g_windowMgr.SendMsg(kMsgChatLine, reinterpret_cast<intptr_t>(GetMsgString(2730)), kMailChatColour, 0, 0);
     return true;
@@ -265,7 +246,7 @@ intptr_t UISayDialogWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
         Invalidate();
         return 0;
     case kMsgNext:
-    case kMsgClose:
+    case kMsgNpcClose:
         m_enterControlId = msg == kMsgNext ? kCtlNext : kCtlClose;
         m_buttonMsg = msg == kMsgNext ? kModeNext : kModeClose;
         SendMsg(this, kMsgAddButton, kCtlNext,

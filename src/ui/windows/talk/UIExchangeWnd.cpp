@@ -10,6 +10,8 @@
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -26,19 +28,6 @@
 namespace {
 
 enum : int {
-    kMsgControl = 6,
-    kMsgWheel = 7,
-    kMsgCountFor = 13,
-    kMsgRefresh = 23,
-    kMsgDescribe = 24,
-    kMsgOfferDragged = 38,
-    kMsgPartner = 50,
-    kMsgSelfLocked = 51,
-    kMsgPartnerLocked = 52,
-    kMsgChatFocus = 54,
-    kMsgRestore = 123,
-};
-enum : int {
     kCtlOk = 161,
     kCtlCancel = 162,
     kCtlCheckBox = 190,
@@ -54,7 +43,6 @@ enum : int {
     kModeTrade = 54,
     kModeScreenshot = 68,
 };
-constexpr int kWndCount = 15, kWndDescribe = 12, kWndChat = 1;
 constexpr int kInventoryDrag = 1, kCountForTrade = 5;
 constexpr int kHiddenY = 120;
 constexpr int kServiceNoCode = 6;
@@ -109,7 +97,7 @@ int32_t UIExchangeWnd::OfferSum(int64_t amount) {
 }
 
 void UIExchangeWnd::OnCreate(int, int) {
-    SendMsg(this, kMsgRefresh, 0, 0, 0, 0);
+    SendMsg(this, kMsgRebuild, 0, 0, 0, 0);
     m_selfLocked = m_partnerLocked = m_okSent = m_tradeSent = m_cancelSent = 0;
     m_okButton = login_wnd::AddButton(this, "btn_ok", kCtlOk, 3, m_h - 23);
     m_tradeButton = login_wnd::AddButton(this, "btn_exchange", kCtlTrade, 260, m_h - 23);
@@ -152,7 +140,7 @@ void UIExchangeWnd::CloseMoneyField() {
         g_windowMgr.SetFocus(nullptr);
         m_moneyEdit->Move(129, 500);
         m_moneyEdit = nullptr;
-        if (UIWindow* chat = g_windowMgr.GetWindow(kWndChat))
+        if (UIWindow* chat = g_windowMgr.GetWindow(kWndNewChat))
             chat->SendMsg(this, kMsgChatFocus, 0, 0, 0, 0);
     }
     Invalidate();
@@ -280,8 +268,8 @@ void UIExchangeWnd::OnDrop(int, int, const CDragInfo* info) {
         SendMsg(this, kMsgOfferDragged, 0, 0, 0, 0);
         return;
     }
-    g_windowMgr.ShowWindow(kWndCount, true);
-    if (UIWindow* count = g_windowMgr.GetWindow(kWndCount))
+    g_windowMgr.ShowWindow(kWndItemDropCnt, true);
+    if (UIWindow* count = g_windowMgr.GetWindow(kWndItemDropCnt))
         count->SendMsg(this, kMsgCountFor, kCountForTrade, 0, 0, 0);
 }
 
@@ -307,7 +295,7 @@ void UIExchangeWnd::OnRBtnDown(int x, int y) {
     const CItemRecord item = HitTestItem(x, y);
     if (item.GetItemId() == 0)
         return;
-    if (UIWindow* describe = g_windowMgr.MakeWindow(kWndDescribe))
+    if (UIWindow* describe = g_windowMgr.MakeWindow(kWndItemCollection))
         describe->SendMsg(this, kMsgDescribe, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 
@@ -323,7 +311,7 @@ intptr_t UIExchangeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
         m_partnerLevel = static_cast<int16_t>(c);
         Invalidate();
         return 0;
-    case kMsgRefresh: {
+    case kMsgRebuild: {
         m_ownItems.clear();
         m_partnerItems.clear();
         for (size_t i = 0; i < kMaxRows; ++i) {
@@ -453,7 +441,7 @@ void UIExchangeWnd::Restore(const uint8_t* records, size_t length) {
             flag(m_cancelSent);
             break;
         case 20601:
-            SendMsg(this, kMsgRefresh, 0, 0, 0, 0);
+            SendMsg(this, kMsgRebuild, 0, 0, 0, 0);
             RepositionButtons();
             break;
         default:

@@ -6,6 +6,7 @@
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-enum : int {
-    kMsgChatLine = 1,
-    kMsgShowChat = 3,
-    kMsgControl = 6,
-    kMsgRadio = 13,
-    kMsgLayout = 34,
-    kMsgOptions = 60
-};
 enum : int { kCtlOk = 161, kCtlCancel = 162, kCtlClose = 178, kCtlRadio = 192 };
 enum : int { kModeInvite = 59, kModeCreate = 169, kModeSettings = 260, kModePartyName = 284 };
 constexpr uint32_t kRed = 0x0000FF, kLeaderOnlyColour = 0xFFFF64;

@@ -13,6 +13,8 @@
 #include "platform/fs/Fs.h"
 #include "platform/window/Window.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIChatHisBox.h"
@@ -31,26 +33,9 @@
 
 namespace {
 
-enum : int {
-    kMsgChatLine = 1,
-    kMsgPageUp = 3,
-    kMsgPageDown = 4,
-    kMsgControl = 6,
-    kMsgListPageUp = 9,
-    kMsgListPageDown = 10,
-    kMsgGrip = 14,
-    kMsgLayout = 34,
-    kMsgLine = 37,
-    kMsgMenuChoice = 48,
-    kMsgOpenMenu = 49,
-    kMsgLinkLayout = 154,
-    kMsgMenuItem = 31,
-    kMsgMenuFit = 30,
-};
 enum : int { kCtlSend = 161, kCtlClose = 178 };
 enum : int { kCmdBlock = 18, kCmdUnblock = 19, kCmdClose = 24, kCmdSaveLog = 51 };
 enum : int { kEntrySaveLog = 11, kEntryFriend = 21 };
-constexpr int kWndMenu = 18;
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kNoticeColour = 0x64FFFF;
 constexpr uint32_t kOwnLineCode = 0x7800;
 constexpr int kServiceEnglishOnly = 1, kServerNoFriends = 3;
@@ -277,10 +262,10 @@ std::string UIWhisperWnd::SaveLog() {
 
 intptr_t UIWhisperWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     switch (msg) {
-    case kMsgPageUp:
-    case kMsgPageDown:
+    case kMsgPageUpKey:
+    case kMsgPageDownKey:
         if (m_history && m_history->Count() > m_history->Visible())
-            m_history->SendMsg(this, msg == kMsgPageUp ? kMsgListPageUp : kMsgListPageDown, 0, 0, 0, 0);
+            m_history->SendMsg(this, msg == kMsgPageUpKey ? kMsgListPageUp : kMsgListPageDown, 0, 0, 0, 0);
         return 0;
     case kMsgControl:
         if (a == kCtlSend)

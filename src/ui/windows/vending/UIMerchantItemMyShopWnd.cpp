@@ -5,6 +5,7 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -22,8 +23,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kMsgControl = 6, kMsgGrip = 14, kMsgListChanged = 23, kMsgShopId = 28, kMsgLayout = 34 };
-enum { kMsgTitle = 36, kMsgLimit = 119, kMsgRestore = 123, kGripCorner = 7 };
+enum { kGripCorner = 7 };
 enum { kCtlClose = 178, kCtlSound = 190, kCtlWithdraw = 483, kYes = 164 };
 enum { kMsgMyStore = 1734, kMsgMyStall = 226, kMsgMySaleStall = 3237, kMsgLimitText = 1735 };
 enum { kMsgSoundBought = 2698, kMsgSoundSold = 2642, kMsgWithdraw = 2925, kMsgWithdrawAsk = 2926 };
@@ -235,14 +235,14 @@ intptr_t UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
             Move(m_layout->x, m_layout->y);
         }
         return 0;
-    case kMsgTitle:
+    case kMsgShopTitle:
         if (m_titleText)
             m_titleText->SetText(
                 FormatMsgText("%s : %s", {GetMsgString(m_kind == 1 ? kMsgMyStore : kMsgMyStall),
                                           g_gameState.m_myShopTitle})
                     .c_str());
         return 0;
-    case kMsgLimit:
+    case kMsgShowLimit:
         ShowLimit(static_cast<int>(a));
         return 0;
     case kMsgRestore: {
@@ -255,7 +255,7 @@ intptr_t UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
         while (reader.Next(header, payload)) {
             if (header.type == kRecords[m_kind].end) {
                 SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
-                SendMsg(this, kMsgTitle, 0, 0, 0, 0);
+                SendMsg(this, kMsgShopTitle, 0, 0, 0, 0);
             } else if (kRecords[m_kind].limit != 0 && header.type == kRecords[m_kind].limit &&
                        header.length >= sizeof(int32_t)) {
                 // A limit record too short for its four bytes is passed over.

@@ -9,6 +9,8 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
@@ -24,11 +26,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kMsgControl = 6, kMsgPurpose = 13, kMsgGrip = 14, kMsgListChanged = 23, kMsgShowItem = 24 };
-enum { kMsgOwner = 28, kMsgLayout = 34, kMsgTakeDragged = 38, kMsgLimit = 119, kMsgRestore = 123 };
 enum { kGripBottom = 3, kCtlBuy = 161, kCtlCancel = 162, kYes = 164 };
-enum { kWndDescription = 12, kWndCount = 15, kWndExchange = 31, kWndGoods = 43, kWndChosen = 44 };
-enum { kWndStoreGoods = 177, kWndStoreSale = 178, kWndStoreMirror = 179, kWndConfirm = 230 };
 enum { kDragShopGoods = 12, kDragChosen = 13, kDragSaleList = 21, kDragWanted = 22 };
 enum { kMsgLimitText = 1735, kMsgPieces = 182, kMsgTimeLeft = 2927, kMsgWithOptions = 2600 };
 enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgTooMuchMoney = 694, kMsgAboveLimit = 1740 };
@@ -43,10 +41,10 @@ struct BrowseKind {
     int availMsg, sameItemMsg, purposeBack, purposeChoose;
     uint16_t goodsBegin, goodsEnd, chosenBegin, chosenEnd;
 };
-constexpr BrowseKind kKinds[] = {
-    {kWndGoods, kWndChosen, 227, 228, kDragChosen, "btn_buy", 1706, 1704, 11, 12, 21200, 21201, 21150, 21151},
-    {kWndStoreGoods, kWndStoreSale, 1737, 168, kDragSaleList, "btn_sell", 1739, 1705, 0, 17, 21250, 21251,
-     21100, 21101}};
+constexpr BrowseKind kKinds[] = {{kWndMerchantItemShop, kWndMerchantItemPurchase, 227, 228, kDragChosen,
+                                  "btn_buy", 1706, 1704, 11, 12, 21200, 21201, 21150, 21151},
+                                 {kWndStoreGoods, kWndStorePurchase, 1737, 168, kDragSaleList, "btn_sell",
+                                  1739, 1705, 0, 17, 21250, 21251, 21100, 21101}};
 constexpr uint16_t kRecordLimit = 21253;
 
 /// Items bought one at a time in a player's shop: types 4 to 15 but 6, 7 and 10.
@@ -174,7 +172,7 @@ void UIMerchantItemShopWnd::OnLBtnDown(int x, int y) {
     if (item.m_index == 0) {
         item = GetItemAt(m_selected);
         if (item.m_index != 0)
-            if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+            if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
                 description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
     }
     if (item.m_index != 0 && !g_replayPlaying)
@@ -190,7 +188,7 @@ void UIMerchantItemShopWnd::OnRBtnDown(int x, int y) {
         itemlist::ShowDescription(item);
         return;
     }
-    UIWindow* chosen = g_windowMgr.GetWindow(kWndChosen);
+    UIWindow* chosen = g_windowMgr.GetWindow(kWndMerchantItemPurchase);
     CGameMode* mode = itemlist::GameMode();
     if (m_kind != 0 || !chosen || !mode)
         return;
@@ -286,13 +284,13 @@ intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
         if (m_kind == 0)
             if (CGameMode* mode = itemlist::GameMode()) {
                 g_gameState.RemoveShopBuyItem(shop::RecordFromDrag(mode->m_dragInfo));
-                if (UIWindow* chosen = g_windowMgr.GetWindow(kWndChosen))
+                if (UIWindow* chosen = g_windowMgr.GetWindow(kWndMerchantItemPurchase))
                     chosen->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
                 SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
             }
         shop::EndDrag();
         return 0;
-    case kMsgLimit:
+    case kMsgShowLimit:
         ShowLimit(static_cast<int>(a));
         return 0;
     case kMsgRestore: {
@@ -378,7 +376,7 @@ void UIMerchantItemPurchaseWnd::OnLBtnDown(int x, int y) {
     if (item.m_index == 0) {
         item = GetItemAt(m_selected);
         if (item.m_index != 0)
-            if (UIWindow* description = g_windowMgr.MakeWindow(kWndDescription))
+            if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
                 description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
     }
     if (item.m_index == 0)
@@ -398,7 +396,7 @@ void UIMerchantItemPurchaseWnd::OnRBtnDown(int x, int y) {
         itemlist::ShowDescription(item);
         return;
     }
-    UIWindow* goods = g_windowMgr.GetWindow(kWndGoods);
+    UIWindow* goods = g_windowMgr.GetWindow(kWndMerchantItemShop);
     CGameMode* mode = itemlist::GameMode();
     if (m_kind != 0 || !goods || !mode)
         return;
@@ -489,10 +487,10 @@ void UIMerchantItemPurchaseWnd::Choose() {
 
 void UIMerchantItemPurchaseWnd::CloseBrowsing() {
     if (m_kind == 0) {
-        g_windowMgr.DeleteWindow(kWndGoods);
-        g_windowMgr.DeleteWindow(kWndChosen);
+        g_windowMgr.DeleteWindow(kWndMerchantItemShop);
+        g_windowMgr.DeleteWindow(kWndMerchantItemPurchase);
     } else {
-        for (int id : {kWndStoreGoods, kWndStoreSale, kWndStoreMirror})
+        for (int id : {kWndStoreGoods, kWndStorePurchase, kWndStoreMirror})
             g_windowMgr.DeleteWindow(id);
     }
 }
@@ -505,8 +503,8 @@ void UIMerchantItemPurchaseWnd::BuyOrSell() {
             return;
         }
         shop::ModeMsg(modemsg::kSellToBuyingStore, m_ownerId, m_storeId);
-    } else if (auto* confirm =
-                   dynamic_cast<UIMerchantItemPurchaseMSGWnd*>(g_windowMgr.MakeWindow(kWndConfirm))) {
+    } else if (auto* confirm = dynamic_cast<UIMerchantItemPurchaseMSGWnd*>(
+                   g_windowMgr.MakeWindow(kWndMerchantItemPurchaseMSG))) {
         confirm->SetPurchase(m_ownerId, m_storeId);
     }
     shop::ModeMsg(modemsg::kCloseNpcShopWindows);
@@ -640,7 +638,7 @@ intptr_t UIMerchantItemPurchaseMSGWnd::SendMsg(UIWindow* sender, int msg, intptr
     if (msg == kMsgControl && (a == kCtlBuy || a == kCtlCancel)) {
         if (a == kCtlBuy)
             shop::ModeMsg(modemsg::kBuyFromVendingShop, m_ownerId, m_storeId);
-        g_windowMgr.DeleteWindow(kWndConfirm);
+        g_windowMgr.DeleteWindow(kWndMerchantItemPurchaseMSG);
         g_gameState.ClearVendingLists();
         return 0;
     }

@@ -12,6 +12,8 @@
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIItemTagCtrl.h"
@@ -27,11 +29,7 @@ using itemlist::GameMode;
 using itemlist::ModeMsg;
 
 namespace {
-enum { kMsgControl = 6, kMsgCount = 13, kMsgGrip = 14, kMsgListChanged = 23, kMsgShowItem = 24 };
-enum { kMsgLayout = 34, kMsgTakeDragged = 38, kMsgStatus = 55 };
 enum { kCtlClose = 178 };
-enum { kWndInventory = 8, kWndDescription = 12, kWndCount = 15, kWndSay = 16, kWndChoose = 17 };
-enum { kWndExchange = 31, kWndStore = 33, kWndVendingSetup = 41 };
 enum { kDragInventory = 1, kDragStorage = 6, kDragCart = 9 };
 enum { kPurposeIntoCart = 8 };
 constexpr uint32_t kRed = 0x0000FF, kGrey = 0x232323;
@@ -131,7 +129,7 @@ void UIMerchantItemWnd::OnLBtnDown(int x, int y) {
     if (g_replayPlaying)
         return;
     CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index != 0 && !itemlist::IsOpen(kWndVendingSetup) && state::MarkFlag(item) == 0) {
+    if (item.m_index != 0 && !itemlist::IsOpen(kWndMerchantShopMake) && state::MarkFlag(item) == 0) {
         CItemRecord current = item;
         for (const CItemRecord& r : g_gameState.m_cartList)
             if (r.m_index == item.m_index)
@@ -158,12 +156,12 @@ void UIMerchantItemWnd::OnRBtnDown(int x, int y) {
         return;
     }
     CGameMode* mode = GameMode();
-    if (!mode || itemlist::IsOpen(kWndExchange) || itemlist::IsOpen(kWndVendingSetup) ||
+    if (!mode || itemlist::IsOpen(kWndExchange) || itemlist::IsOpen(kWndMerchantShopMake) ||
         !mode->m_isStoreQueryReady)
         return;
-    const int message = itemlist::IsOpen(kWndStore)       ? modemsg::kCartToStorage
-                        : itemlist::IsOpen(kWndInventory) ? modemsg::kCartToInventory
-                                                          : 0;
+    const int message = itemlist::IsOpen(kWndItemStore) ? modemsg::kCartToStorage
+                        : itemlist::IsOpen(kWndItem)    ? modemsg::kCartToInventory
+                                                        : 0;
     if (message == 0)
         return;
     mode->m_isStoreQueryReady = 0;
@@ -172,7 +170,7 @@ void UIMerchantItemWnd::OnRBtnDown(int x, int y) {
 
 void UIMerchantItemWnd::OnDrop(int, int, const CDragInfo* info) {
     CGameMode* mode = GameMode();
-    if (!info || !mode || itemlist::IsOpen(kWndExchange) || itemlist::IsOpen(kWndSay) ||
+    if (!info || !mode || itemlist::IsOpen(kWndExchange) || itemlist::IsOpen(kWndSayDialog) ||
         itemlist::IsOpen(kWndChoose) || (info->m_kind != kDragInventory && info->m_kind != kDragStorage)) {
         ModeMsg(modemsg::kEndDrag);
         return;

@@ -7,6 +7,8 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/DragInfo.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIRectInfo.h"
@@ -19,9 +21,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kMsgControl = 6, kMsgPurpose = 13, kMsgGrip = 14, kMsgListChanged = 23, kMsgLayout = 34 };
-enum { kMsgTakeDragged = 38, kMsgRestore = 123, kGripCorner = 7 };
-enum { kWndCount = 15, kWndExchange = 31, kWndVendingSetup = 41, kWndBuyingSetup = 174, kWndSellList = 178 };
+enum { kGripCorner = 7 };
 enum { kDragVendingSetup = 10, kDragVendingList = 11, kDragBuyingSetup = 19, kDragBuyingList = 20 };
 enum { kDragSaleList = 21, kDragWantedList = 22 };
 enum : uint16_t { kRecordBegin = 21400, kRecordEnd = 21401 };
@@ -120,7 +120,7 @@ void UIMerchantMirrorItemWnd::OnRBtnDown(int x, int y) {
     g_gameState.FindShopCandidateByIndex(listed, item.m_index);
     if (!mode || listed.m_index == 0)
         return;
-    if (UIWindow* vending = g_windowMgr.GetWindow(kWndVendingSetup)) {
+    if (UIWindow* vending = g_windowMgr.GetWindow(kWndMerchantShopMake)) {
         mode->BeginDragItem(kDragVendingList, listed, listed.m_count, -1);
         vending->SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
     } else if (UIWindow* buying = g_windowMgr.GetWindow(kWndBuyingSetup)) {
@@ -136,8 +136,8 @@ void UIMerchantMirrorItemWnd::OnDrop(int x, int y, const CDragInfo* info) {
     }
     const int kind = info ? info->m_kind : 0;
     if ((kind == kDragVendingSetup || kind == kDragSaleList) && info->m_amount > 1) {
-        g_windowMgr.ShowWindow(kWndCount, true);
-        if (UIWindow* prompt = g_windowMgr.GetWindow(kWndCount))
+        g_windowMgr.ShowWindow(kWndItemDropCnt, true);
+        if (UIWindow* prompt = g_windowMgr.GetWindow(kWndItemDropCnt))
             prompt->SendMsg(this, kMsgPurpose, kind == kDragSaleList ? 18 : 10, 0, 0, 0);
     } else if (kind == kDragVendingSetup || kind == kDragSaleList || kind == kDragBuyingSetup) {
         SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
@@ -162,7 +162,7 @@ void UIMerchantMirrorItemWnd::TakeBack() {
         } else if (drag.m_kind == kDragSaleList) {
             g_gameState.AddShopCandidate(item, 2);
             g_gameState.RemoveShopBuyItem(item);
-            if (UIWindow* sale = g_windowMgr.GetWindow(kWndSellList))
+            if (UIWindow* sale = g_windowMgr.GetWindow(kWndStorePurchase))
                 sale->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
         }
     }

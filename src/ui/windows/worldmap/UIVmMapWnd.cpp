@@ -7,6 +7,8 @@
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -19,16 +21,6 @@
 
 namespace {
 
-enum {
-    kMsgEnter = 0,
-    kMsgControl = 6,
-    kMsgAddLine = 31,
-    kMsgChoice = 39,
-    kMsgSelect = 40,
-    kMsgRefresh = 60,
-    kMsgSetTarget = 83,
-};
-enum { kWndDropDown = 26, kWndWorldMap = 140, kWndNavigation = 203 };
 constexpr int kHidden = -100;
 
 std::string Ui(const char* path) { return UiFolderPrefix() + path; }
@@ -53,7 +45,7 @@ std::string WithoutExtension(const std::string& name) {
 }
 
 UINavigationV4Wnd* NavigationWindow() {
-    return dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(kWndNavigation));
+    return dynamic_cast<UINavigationV4Wnd*>(g_windowMgr.GetWindow(kWndNavigationV4));
 }
 
 } // namespace
@@ -134,7 +126,7 @@ void UIVmMapWnd::OnCreate(int w, int) {
 
 void UIVmMapWnd::LayoutSearchControls() {
     CNavigationMgr& nav = g_navigationMgr;
-    if (!g_windowMgr.GetWindow(kWndNavigation) || nav.m_compactView) {
+    if (!g_windowMgr.GetWindow(kWndNavigationV4) || nav.m_compactView) {
         m_searchButton->Move(335, 0);
         m_undockButton->Move(375, 3);
         m_searchEdit->Move(131, 0);
@@ -220,13 +212,13 @@ intptr_t UIVmMapWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
             Invalidate();
             break;
         case kCtlUndock:
-            g_windowMgr.MakeWindow(kWndNavigation);
-            if (UIWindow* navigation = g_windowMgr.GetWindow(kWndNavigation))
+            g_windowMgr.MakeWindow(kWndNavigationV4);
+            if (UIWindow* navigation = g_windowMgr.GetWindow(kWndNavigationV4))
                 navigation->SendMsg(nullptr, kMsgControl, UINavigationV4Wnd::kCtlMaximise, 0, 0, 0);
             LayoutSearchControls();
             break;
         case kCtlClose:
-            g_windowMgr.DeleteWindow(kWndWorldMap);
+            g_windowMgr.DeleteWindow(kWndVmMap);
             break;
         case kCtlSearch:
             if (m_searchEdit->GetTextLength() != 0) {
@@ -314,9 +306,9 @@ void UIVmMapWnd::OnLBtnUp(int x, int y) {
             m_popupNames.push_back(map->text1);
     }
     if (!m_popupNames.empty()) {
-        if (g_windowMgr.GetWindow(kWndDropDown))
-            g_windowMgr.DeleteWindow(kWndDropDown);
-        UIWindow* popup = g_windowMgr.MakeWindow(kWndDropDown);
+        if (g_windowMgr.GetWindow(kWndComboBox))
+            g_windowMgr.DeleteWindow(kWndComboBox);
+        UIWindow* popup = g_windowMgr.MakeWindow(kWndComboBox);
         if (!popup)
             return;
         int widest = 0;
@@ -327,7 +319,7 @@ void UIVmMapWnd::OnLBtnUp(int x, int y) {
         popup->SendMsg(nullptr, kMsgSelect, 0, 0, 0, 0);
         const int height = std::min(16 * static_cast<int>(m_popupNames.size()), 160);
         popup->Resize(widest, height);
-        popup->SendMsg(nullptr, kMsgSetTarget, kWndWorldMap, 0, 0, 0);
+        popup->SendMsg(nullptr, kMsgSetTarget, kWndVmMap, 0, 0, 0);
         int px = x + 2, py = y + 1;
         if (m_w - (x + 2) - widest < 0)
             px = m_w - widest;
@@ -357,8 +349,8 @@ void UIVmMapWnd::PickPopupEntry(int index) {
 }
 
 void UIVmMapWnd::OnRBtnUp(int, int) {
-    if (g_windowMgr.GetWindow(kWndDropDown))
-        g_windowMgr.DeleteWindow(kWndDropDown);
+    if (g_windowMgr.GetWindow(kWndComboBox))
+        g_windowMgr.DeleteWindow(kWndComboBox);
     m_clickedField = 0;
 }
 

@@ -30,6 +30,7 @@
 #include "res/ResMgr.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIRectInfo.h"
@@ -54,7 +55,6 @@ using Bytes = std::vector<uint8_t>;
 using plat::codepage::K;
 using namespace vel::test;
 
-enum { kQueueWnd = 157, kStandByWnd = 209, kRequestWnd = 210, kHelpWnd = 211 };
 constexpr int kYes = 164, kNo = 165;
 
 /// A message text as the client holds it (code page bytes).
@@ -104,7 +104,7 @@ class EntryQueueWnds : public ::testing::Test {
         // The queue windows are the client's own; every other window a recording spy.
         windows.Install();
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
-            if (id != kQueueWnd && (id < kStandByWnd || id > kHelpWnd))
+            if (id != kWndEntryQueue && (id < kWndEntryQueueStandBy || id > kWndEntryQueueHelp))
                 return nullptr;
             return std::unique_ptr<UIWindow>(FindWindowClass(FindWindowIdRow(id)->className)(0));
         };
@@ -157,7 +157,7 @@ class EntryQueueWnds : public ::testing::Test {
         return w && std::find(dead.begin(), dead.end(), w) == dead.end();
     }
     static UIEntryQueueWnd* OpenQueueWnd() {
-        return dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.MakeWindow(kQueueWnd));
+        return dynamic_cast<UIEntryQueueWnd*>(g_windowMgr.MakeWindow(kWndEntryQueue));
     }
     static ::testing::AssertionResult Matches(const char* name, UIWindow* w) {
         return golden::MatchesGolden(std::string("ui/windows/entryqueue/golden/") + name + ".png",
@@ -210,17 +210,17 @@ TEST_F(EntryQueueWnds, GoldenImages) {
     queues->m_listBox->OnLBtnUp(1, 1);
     EXPECT_TRUE(Matches("queue_second", queues));
 
-    auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(g_windowMgr.MakeWindow(kStandByWnd));
+    auto* standBy = dynamic_cast<UIEntryQueueStandByWnd*>(g_windowMgr.MakeWindow(kWndEntryQueueStandBy));
     ASSERT_NE(standBy, nullptr);
     standBy->SetQueueInfo("ashgrove_field", 20, 7);
     EXPECT_TRUE(Matches("standby", standBy));
 
-    auto* request = dynamic_cast<UIEntryQueueRequestWnd*>(g_windowMgr.MakeWindow(kRequestWnd));
+    auto* request = dynamic_cast<UIEntryQueueRequestWnd*>(g_windowMgr.MakeWindow(kWndEntryQueueRequest));
     ASSERT_NE(request, nullptr);
     request->OnProcess();
     EXPECT_TRUE(Matches("request", request));
 
-    UIWindow* help = g_windowMgr.MakeWindow(kHelpWnd);
+    UIWindow* help = g_windowMgr.MakeWindow(kWndEntryQueueHelp);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(Matches("help", help));
 }
@@ -285,7 +285,7 @@ TEST_F(EntryQueueWnds, TheQueueWindowListsTheQueuesAndShowsThePickedLine) {
     EXPECT_EQ(mgr->selectedQueue->id, 5);
 
     // Opened again, the window starts from the first queue.
-    ASSERT_TRUE(g_windowMgr.DeleteWindow(kQueueWnd));
+    ASSERT_TRUE(g_windowMgr.DeleteWindow(kWndEntryQueue));
     g_windowMgr.ProcessDeadWindows();
     w = OpenQueueWnd();
     ASSERT_NE(w, nullptr);
@@ -398,8 +398,8 @@ TEST_F(EntryQueueWnds, HelpAndCloseButtons) {
     UIEntryQueueWnd* w = OpenQueueWnd();
     ASSERT_NE(w, nullptr);
     w->SendMsg(nullptr, 6, UIEntryQueueWnd::kHelp, 0, 0, 0);
-    ASSERT_TRUE(IsOpen(kHelpWnd));
-    auto* help = dynamic_cast<UIEntryQueueHelpWnd*>(g_windowMgr.GetWindow(kHelpWnd));
+    ASSERT_TRUE(IsOpen(kWndEntryQueueHelp));
+    auto* help = dynamic_cast<UIEntryQueueHelpWnd*>(g_windowMgr.GetWindow(kWndEntryQueueHelp));
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->m_w, 280);
     EXPECT_EQ(help->m_h, 280);
@@ -409,18 +409,18 @@ TEST_F(EntryQueueWnds, HelpAndCloseButtons) {
     for (int msg : {0, 1, 34})
         help->SendMsg(nullptr, msg, 0, 0, 0, 0);
     help->SendMsg(nullptr, 6, 1, 0, 0, 0);
-    EXPECT_TRUE(IsOpen(kHelpWnd)) << "only its own button closes it";
+    EXPECT_TRUE(IsOpen(kWndEntryQueueHelp)) << "only its own button closes it";
     w->SendMsg(nullptr, 6, UIEntryQueueWnd::kHelp, 0, 0, 0);
-    EXPECT_FALSE(IsOpen(kHelpWnd)) << "the help button toggles";
+    EXPECT_FALSE(IsOpen(kWndEntryQueueHelp)) << "the help button toggles";
     g_windowMgr.ProcessDeadWindows();
     w->SendMsg(nullptr, 6, UIEntryQueueWnd::kHelp, 0, 0, 0);
-    help = dynamic_cast<UIEntryQueueHelpWnd*>(g_windowMgr.GetWindow(kHelpWnd));
+    help = dynamic_cast<UIEntryQueueHelpWnd*>(g_windowMgr.GetWindow(kWndEntryQueueHelp));
     ASSERT_NE(help, nullptr);
     help->SendMsg(nullptr, 6, UIEntryQueueHelpWnd::kClose, 0, 0, 0);
-    EXPECT_FALSE(IsOpen(kHelpWnd));
+    EXPECT_FALSE(IsOpen(kWndEntryQueueHelp));
 
     w->SendMsg(nullptr, 6, 178, 0, 0, 0);
-    EXPECT_FALSE(IsOpen(kQueueWnd)) << "the close button";
+    EXPECT_FALSE(IsOpen(kWndEntryQueue)) << "the close button";
 }
 
 TEST_F(EntryQueueWnds, TheSavedPlaceIsKeptOnlyWhenItLiesOnTheScreen) {
@@ -454,7 +454,7 @@ TEST_F(EntryQueueWnds, TheWaitingWindowShowsTheLineAndCancels) {
     mgr->selectedQueue = g_entryQueueList.at(2).get();
     // The manager's place-in-line notice opens the window and fills it.
     mgr->HandlePacket(Cat({{0xd9, 0x08}, Name("ashgrove_field"), {7, 0, 0, 0}}));
-    auto* w = dynamic_cast<UIEntryQueueStandByWnd*>(g_windowMgr.GetWindow(kStandByWnd));
+    auto* w = dynamic_cast<UIEntryQueueStandByWnd*>(g_windowMgr.GetWindow(kWndEntryQueueStandBy));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ((std::vector<int>{w->m_x, w->m_y, w->m_w, w->m_h}), (std::vector<int>{377, 324, 280, 120}))
         << "185 and 180 plus half the screen beyond 640 x 480";
@@ -474,9 +474,9 @@ TEST_F(EntryQueueWnds, TheWaitingWindowShowsTheLineAndCancels) {
 
     w->SendMsg(nullptr, 6, UIEntryQueueStandByWnd::kCancelApplication, 0, 0, 0);
     EXPECT_EQ(Sent(), Cat({{0xda, 0x08}, Name("ashgrove_field")}));
-    EXPECT_TRUE(IsOpen(kStandByWnd)) << "the server's answer closes it";
+    EXPECT_TRUE(IsOpen(kWndEntryQueueStandBy)) << "the server's answer closes it";
     w->SendMsg(nullptr, 6, UIEntryQueueStandByWnd::kClose, 0, 0, 0);
-    EXPECT_FALSE(IsOpen(kStandByWnd));
+    EXPECT_FALSE(IsOpen(kWndEntryQueueStandBy));
     EXPECT_TRUE(Sent().empty());
     EXPECT_TRUE(mgr->isApplied) << "closing the window leaves the application";
 }
@@ -485,9 +485,9 @@ TEST_F(EntryQueueWnds, TheCallToEnterIsAnsweredOnce) {
     Connect();
     mgr->selectedQueue = g_entryQueueList.at(1).get();
     mgr->isApplied = true;
-    g_windowMgr.MakeWindow(kStandByWnd);
+    g_windowMgr.MakeWindow(kWndEntryQueueStandBy);
     mgr->HandlePacket(Cat({{0xdf, 0x08}, Name("velmor_arena"), Name("Mira's Team")}));
-    auto* w = dynamic_cast<UIEntryQueueRequestWnd*>(g_windowMgr.GetWindow(kRequestWnd));
+    auto* w = dynamic_cast<UIEntryQueueRequestWnd*>(g_windowMgr.GetWindow(kWndEntryQueueRequest));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ((std::vector<int>{w->m_x, w->m_y, w->m_w, w->m_h}), (std::vector<int>{377, 324, 300, 250}));
     const std::vector<std::string> lines = Lines(w->m_textViewer);
@@ -498,14 +498,14 @@ TEST_F(EntryQueueWnds, TheCallToEnterIsAnsweredOnce) {
     EXPECT_EQ(lines[3], Msg(2128));
 
     w->SendMsg(nullptr, 6, 178, 0, 0, 0);
-    EXPECT_TRUE(IsOpen(kRequestWnd)) << "its close button answers nothing";
+    EXPECT_TRUE(IsOpen(kWndEntryQueueRequest)) << "its close button answers nothing";
     EXPECT_TRUE(Sent().empty());
     windows.m_chatLines.clear();
     w->SendMsg(nullptr, 6, UIEntryQueueRequestWnd::kAccept, 0, 0, 0);
     w->SendMsg(nullptr, 6, UIEntryQueueRequestWnd::kDecline, 0, 0, 0);
     EXPECT_EQ(Sent(), Cat({{0xe0, 0x08, 1}, Name("velmor_arena"), Name("Mira's Team")})) << "one answer";
-    EXPECT_FALSE(IsOpen(kRequestWnd));
-    EXPECT_FALSE(IsOpen(kStandByWnd));
+    EXPECT_FALSE(IsOpen(kWndEntryQueueRequest));
+    EXPECT_FALSE(IsOpen(kWndEntryQueueStandBy));
     EXPECT_TRUE(mgr->isApplied);
     EXPECT_EQ(windows.m_chatLines, std::vector<std::string>{Msg(2132)});
     bool coloured = false;
@@ -520,7 +520,7 @@ TEST_F(EntryQueueWnds, TheCountDownDeclinesByItself) {
     Connect();
     mgr->selectedQueue = g_entryQueueList.at(1).get();
     mgr->isApplied = true;
-    auto* w = dynamic_cast<UIEntryQueueRequestWnd*>(g_windowMgr.MakeWindow(kRequestWnd));
+    auto* w = dynamic_cast<UIEntryQueueRequestWnd*>(g_windowMgr.MakeWindow(kWndEntryQueueRequest));
     ASSERT_NE(w, nullptr);
     const uint32_t opened = plat::TimeMs();
     std::vector<std::string> shown;
@@ -543,5 +543,5 @@ TEST_F(EntryQueueWnds, TheCountDownDeclinesByItself) {
     EXPECT_EQ(shown.front(), FormatMsgText(Msg(2134), {19})) << "the first frame counts a step";
     EXPECT_TRUE(Sent().empty()) << "no second answer";
     EXPECT_FALSE(mgr->isApplied);
-    EXPECT_FALSE(IsOpen(kRequestWnd));
+    EXPECT_FALSE(IsOpen(kWndEntryQueueRequest));
 }

@@ -190,9 +190,9 @@ TEST_F(HudTest, TheBattleFieldButtonAsksAboutAnApplication) {
     ASSERT_TRUE(CEntryQueueMgr::CreateInstance() || g_entryQueueMgr);
     g_entryQueueMgr->isApplied = true;
     m_row->SendMsg(nullptr, 6, 353, 0, 0, 0);
-    EXPECT_FALSE(Open(CEntryQueueMgr::kQueueWnd)) << "the server is asked instead";
+    EXPECT_FALSE(Open(kWndEntryQueue)) << "the server is asked instead";
     g_entryQueueMgr->isApplied = false;
     m_row->SendMsg(nullptr, 6, 353, 0, 0, 0);
-    EXPECT_TRUE(Open(CEntryQueueMgr::kQueueWnd));
+    EXPECT_TRUE(Open(kWndEntryQueue));
     CEntryQueueMgr::DestroyInstance();
 }

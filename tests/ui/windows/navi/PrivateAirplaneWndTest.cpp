@@ -101,10 +101,11 @@ TEST_F(PrivateAirplane, ItemsGetARowEachAndAnUnnamedItemLeavesItsRowEmpty) {
     EXPECT_EQ(w->itemButtons[0]->m_id, UIPrivateAirplaneWnd::kCtlItem);
     EXPECT_TRUE(Matches("airplane_items", w));
     // Three lines of notice sit at 76, 88 and 100.
-    w->SendMsg(nullptr, UIPrivateAirplaneWnd::kMsgNotice,
-               reinterpret_cast<intptr_t>("The airship waits at the Velmor tower until the wind from Eastreach "
-                                          "turns, then leaves for the fields"),
-               0, 0, 0);
+    w->SendMsg(
+        nullptr, kMsgAirplaneNotice,
+        reinterpret_cast<intptr_t>("The airship waits at the Velmor tower until the wind from Eastreach "
+                                   "turns, then leaves for the fields"),
+        0, 0, 0);
     EXPECT_TRUE(Matches("airplane_notice", w));
 }
 
@@ -130,11 +131,11 @@ TEST_F(PrivateAirplane, AnItemButtonAsksToFlyToTheTargetMapWithThatItem) {
     EXPECT_TRUE(w->noticeText.empty());
 
     // Disabled buttons send nothing; a later notice still shows.
-    w->SendMsg(nullptr, UIPrivateAirplaneWnd::kMsgDisable, 0, 0, 0, 0);
+    w->SendMsg(nullptr, kMsgDisable, 0, 0, 0, 0);
     Click(w->itemButtons[0]);
     conn.Poll();
     EXPECT_TRUE(peer.Read(1, 100).empty());
-    w->SendMsg(nullptr, UIPrivateAirplaneWnd::kMsgNotice, reinterpret_cast<intptr_t>("later"), 0, 0, 0);
+    w->SendMsg(nullptr, kMsgAirplaneNotice, reinterpret_cast<intptr_t>("later"), 0, 0, 0);
     EXPECT_EQ(w->noticeText, "later");
 }
 

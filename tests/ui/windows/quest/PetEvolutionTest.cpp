@@ -42,7 +42,7 @@ class PetEvolution : public QuestWndFixture {
     static UIPetEvolutionWnd* Open(int evolved) {
         auto* w = dynamic_cast<UIPetEvolutionWnd*>(g_windowMgr.MakeWindow(261));
         if (w)
-            w->SendMsg(nullptr, UIPetEvolutionWnd::kMsgPets, kEgg, evolved, 0, 0);
+            w->SendMsg(nullptr, kMsgPets, kEgg, evolved, 0, 0);
         return w;
     }
     static Bytes U16s(std::initializer_list<int> values) {
@@ -84,7 +84,7 @@ TEST_F(PetEvolution, SeventyMaterialsAreAllSentAndAShortStackOrAnAccessoryStopsT
     EXPECT_EQ(chat.lines.back(), Msg(2607));
     g_gameState.m_petAccessory = 0;
     // Back to the two-material recipe, of which nothing is carried.
-    w->SendMsg(nullptr, UIPetEvolutionWnd::kMsgPets, kEgg, kEvolved, 0, 0);
+    w->SendMsg(nullptr, kMsgPets, kEgg, kEvolved, 0, 0);
     w->SendMsg(nullptr, 6, UIPetEvolutionWnd::kOk, 0, 0, 0);
     EXPECT_EQ(chat.lines.back(), Msg(2574));
     EXPECT_TRUE(Sent().empty());
@@ -95,9 +95,9 @@ TEST_F(PetEvolution, OtherPetsReplaceTheMaterialButtons) {
     UIPetEvolutionWnd* w = Open(kLongEvolved);
     ASSERT_NE(w, nullptr);
     const size_t base = w->m_children.size() - w->m_itemButtons.size() - w->m_petButtons.size();
-    w->SendMsg(nullptr, UIPetEvolutionWnd::kMsgPets, kEgg, kEvolved, 0, 0);
+    w->SendMsg(nullptr, kMsgPets, kEgg, kEvolved, 0, 0);
     EXPECT_EQ(w->m_children.size(), base + 2 + w->m_petButtons.size());
-    w->SendMsg(nullptr, UIPetEvolutionWnd::kMsgPets, kEgg, 4242, 0, 0);
+    w->SendMsg(nullptr, kMsgPets, kEgg, 4242, 0, 0);
     EXPECT_TRUE(w->m_materials.empty()) << "no recipe for the pair";
     EXPECT_EQ(w->m_children.size(), base + w->m_petButtons.size());
     EXPECT_EQ(w->BuildRequest(), U16s({0x09fb, 6, 4242}));
