@@ -2,6 +2,7 @@
 // the map marks.
 #include "Contents/TimeScheduler/Schedules.h"
 #include "Contents/TimeScheduler/TimeScheduler.h"
+#include "PetWindowSpies.h"
 #include "ZonePacketFixture.h"
 #include "app/ModeMgr.h"
 #include "platform/fs/Fs.h"
@@ -53,6 +54,33 @@ TEST_F(MapArrivalPacketsTest, CharacterNameResultsNameRetryOrForget) {
         EXPECT_EQ(Retrying(150077), c.retrying) << c.what;
         EXPECT_EQ(!g_gameState.m_friendList.empty(), c.isFriend) << c.what;
     }
+}
+
+// Both name replies that can name the player's pet put the name into the pet window's field.
+TEST_F(MapArrivalPacketsTest, ThePetsNameReachesThePetWindowByEitherReply) {
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        if (id == 88)
+            return std::make_unique<vel::test::PetNameWnd>();
+        return nullptr;
+    };
+    auto* pet = dynamic_cast<vel::test::PetNameWnd*>(g_windowMgr.MakeWindow(88));
+    ASSERT_NE(pet, nullptr);
+    g_gameState.m_petActorId = 7001;
+    struct Case {
+        const char* what;
+        Bytes packet;
+        std::string shown;
+    } cases[] = {
+        {"0x0095", ActorName(7001, "Mossling"), "Mossling"},
+        {"0x0adf", ActorNameTitle(7001, 3, "Brindle", "Keeper"), "Brindle"},
+        {"another actor's name", ActorNameTitle(7002, 3, "Tamsin", ""), "Brindle"},
+    };
+    for (const Case& c : cases) {
+        Receive({c.packet});
+        EXPECT_EQ(pet->ShownName(), c.shown) << c.what;
+        EXPECT_EQ(g_gameState.m_szPetName, c.shown) << c.what;
+    }
+    g_gameState.m_petActorId = -1;
 }
 
 TEST_F(MapArrivalPacketsTest, TheUnknownNameTextIsCutToTheFieldAtACharacterBoundary) {

@@ -1,6 +1,9 @@
 // The player's statistics, the screen timer and the companions' status packets.
+#include "PetWindowSpies.h"
 #include "ZonePacketFixture.h"
 #include "platform/time/Time.h"
+
+#include <memory>
 
 namespace {
 
@@ -81,11 +84,24 @@ TEST_F(PlayerStatusPacketsTest, HomunculusHungerWarnsOncePerLevelAndTheRangeIsKe
 }
 
 TEST_F(PlayerStatusPacketsTest, PetInformationOrAnItemDescription) {
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        if (id == 12)
+            return std::make_unique<vel::test::PetBlockWnd>();
+        if (id == 88)
+            return std::make_unique<vel::test::PetNameWnd>();
+        return nullptr;
+    };
+    auto* pet = dynamic_cast<vel::test::PetNameWnd*>(g_windowMgr.MakeWindow(88));
+    ASSERT_NE(pet, nullptr);
     g_gameState.m_petHunger = 40;
-    Receive({PetInfo("Tova", 10501, 20, 900, 1002)});
+    Receive({PetInfo("Tova", 10501, 20, 900, 1002, 7)});
     EXPECT_EQ(g_gameState.m_petHunger, 40) << "an item leaves the pet as it is";
-    EXPECT_NE(g_windowMgr.GetWindow(12), nullptr);
+    auto* item = dynamic_cast<vel::test::PetBlockWnd*>(g_windowMgr.GetWindow(12));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shown, (std::vector<vel::test::PetBlockWnd::Block>{{501, 20, 900, 7, 1, "Tova"}}));
+    EXPECT_EQ(pet->ShownName(), "");
     Receive({PetInfo("Tova", 12, 20, 900, 1002)});
+    EXPECT_EQ(pet->ShownName(), "Tova");
     EXPECT_EQ(g_gameState.m_petHunger, 20);
     EXPECT_EQ(g_gameState.m_petPrevHunger, 40);
     EXPECT_EQ(g_gameState.m_petIntimacy, 900);

@@ -124,6 +124,13 @@ inline Bytes CharNameResult(int16_t result, uint32_t id, const std::string& name
     return Wire().U16(0x0af7).U16(static_cast<uint16_t>(result)).U32(id).Text(name, 24).bytes;
 }
 /// 0x09c1: id, x, y.
+/// 0x0095: actor id, name; 0x0adf: actor id, value, name, second name.
+inline Bytes ActorName(uint32_t id, const std::string& name) {
+    return Wire().U16(0x0095).U32(id).Text(name, 24).bytes;
+}
+inline Bytes ActorNameTitle(uint32_t id, uint32_t value, const std::string& name, const std::string& second) {
+    return Wire().U16(0x0adf).U32(id).U32(value).Text(name, 24).Text(second, 24).bytes;
+}
 inline Bytes MapMark(uint32_t id, uint16_t x, uint16_t y) {
     return Wire().U16(0x09c1).U32(id).U16(x).U16(y).bytes;
 }
@@ -135,6 +142,13 @@ inline Bytes BossInfo(uint8_t kind, uint32_t x, uint32_t y, uint16_t hours, uint
 /// 0x00b0 and 0x00b1: code, 32-bit value.
 inline Bytes StatusValue(uint16_t code, int32_t value) {
     return Wire().U16(0x00b0).U16(code).U32(static_cast<uint32_t>(value)).bytes;
+}
+/// 0x080e: account id, HP, max HP (32 bits each); 0x0106: the same with 16-bit values.
+inline Bytes MemberHp(uint32_t id, int32_t hp, int32_t maxHp) {
+    return Wire().U16(0x080e).U32(id).U32(static_cast<uint32_t>(hp)).U32(static_cast<uint32_t>(maxHp)).bytes;
+}
+inline Bytes MemberHpShort(uint32_t id, int16_t hp, int16_t maxHp) {
+    return Wire().U16(0x0106).U32(id).U16(static_cast<uint16_t>(hp)).U16(static_cast<uint16_t>(maxHp)).bytes;
 }
 inline Bytes LongValue(uint16_t code, int32_t value) {
     return Wire().U16(0x00b1).U16(code).U32(static_cast<uint32_t>(value)).bytes;
@@ -171,7 +185,8 @@ inline Bytes HomunInfo(const std::string& name, int16_t hunger, int16_t range) {
     return w.U16(80).U16(100).U16(20).U16(30).U32(50).U32(900).U16(2).U16(static_cast<uint16_t>(range)).bytes;
 }
 /// 0x01a2: name, rename flag, level (or item id + 10000), hunger, intimacy, accessory, pet job.
-inline Bytes PetInfo(const std::string& name, int16_t level, int16_t hunger, int16_t intimacy, uint16_t job) {
+inline Bytes PetInfo(const std::string& name, int16_t level, int16_t hunger, int16_t intimacy, uint16_t job,
+                     uint16_t accessory = 0) {
     return Wire()
         .U16(0x01a2)
         .Text(name, 24)
@@ -179,7 +194,7 @@ inline Bytes PetInfo(const std::string& name, int16_t level, int16_t hunger, int
         .U16(static_cast<uint16_t>(level))
         .U16(static_cast<uint16_t>(hunger))
         .U16(static_cast<uint16_t>(intimacy))
-        .U16(0)
+        .U16(accessory)
         .U16(job)
         .bytes;
 }
@@ -194,6 +209,12 @@ inline Bytes TeamScores(int16_t a, int16_t b) {
 inline std::vector<Bytes> MoreSeedPackets() {
     const uint8_t ip[4] = {127, 0, 0, 1};
     return {
+        ActorName(1, "Mossling"),
+        ActorNameTitle(1, 3, "Brindle", "Keeper"),
+        MemberHp(2000050, 70000, 90000),
+        MemberHpShort(2000050, 300, 450),
+        Wire().U16(0x0120).U32(930001).bytes,
+        Wire().U16(0x0441).U16(4242).bytes,
         DisconnectReason(15),
         ServerChange("demo2.gat", 20, 20, ip, 1, std::string(128, 'h')),
         AcceptEnter(1000, 20, 20, 4),

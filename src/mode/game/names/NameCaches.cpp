@@ -5,6 +5,7 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "mode/game/names/PetNameWindow.h"
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
@@ -118,11 +119,7 @@ bool CNameCaches::OnActorName(const uint8_t* p, size_t length) {
     // The pet's own name, which the pet window shows.
     if (g_gameState.IsMyPetId(id)) {
         g_gameState.m_szPetName = name;
-        if (UIWindow* pet = g_windowMgr.GetWindow(kWndPetInfo)) {
-            if (auto* info = dynamic_cast<UIPetInfoWnd*>(pet); info && info->m_nameEdit)
-                info->m_nameEdit->SetText(name.c_str());
-            pet->Invalidate();
-        }
+        ShowPetNameInWindow(name);
     }
     return true;
 }
@@ -180,6 +177,15 @@ int CNameCaches::WriteCharInfoSnapshot(std::vector<uint8_t>& out) const {
         return 0;
     out = modereplay::WriteCharInfoSnapshot(m_nameRecords);
     return static_cast<int>(m_nameRecords.size());
+}
+
+void ShowPetNameInWindow(const std::string& name) {
+    UIWindow* pet = g_windowMgr.GetWindow(kPetWnd);
+    if (!pet)
+        return;
+    if (auto* info = dynamic_cast<UIPetInfoWnd*>(pet); info && info->m_nameEdit)
+        info->m_nameEdit->SetText(name.c_str());
+    pet->Invalidate();
 }
 
 uint32_t GetNameColor(int job, int accountId) {

@@ -5,6 +5,7 @@
 #include "mode/LoginHelpers.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/names/PetNameWindow.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
@@ -115,8 +116,7 @@ void CGameMode::OnActorNameTitle(const uint8_t* packet, uint16_t length) {
     ForgetActorNameRequest(id);
     if (g_gameState.IsMyPetId(id)) {
         g_gameState.m_szPetName = name;
-        if (UIWindow* pet = g_windowMgr.GetWindow(kWndPetInfo))
-            pet->Invalidate();
+        ShowPetNameInWindow(name);
     }
 }
 

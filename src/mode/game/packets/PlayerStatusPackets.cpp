@@ -5,14 +5,17 @@
 #include "data/tables/MsgString.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
+#include "mode/game/names/PetNameWindow.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/item/UIItemCollectionWnd.h"
 #include "world/World.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -193,11 +196,18 @@ void CGameMode::OnPetInfo(const uint8_t* packet, uint16_t length) {
     gs.m_petJob = p.I16(35);
     const int level = p.I16(27);
     if (level > 9999) {
-        // The packet describes an item: its description window shows it; the pet stays as it is.
-        if (UIWindow* w = g_windowMgr.MakeWindow(kWndItemCollection)) {
-            const std::string name = p.Text(2, 24);
-            w->SendMsg(nullptr, 29, level - 10000, reinterpret_cast<intptr_t>(name.c_str()), p.I16(29),
-                       p.I16(31));
+        // The packet describes the pet of an egg item: the item window's pet block shows it (its
+        // level is the field less 10000); the player's own pet stays as it is.
+        if (auto* w = dynamic_cast<UIItemCollectionWnd*>(g_windowMgr.MakeWindow(kWndItemCollection))) {
+            w->m_petLevel = static_cast<int16_t>(level - 10000);
+            w->m_petHunger = static_cast<int16_t>(p.I16(29));
+            w->m_petIntimacy = static_cast<int16_t>(p.I16(31));
+            w->m_petAccessory = static_cast<int16_t>(p.U16(33));
+            w->m_petRenamed = p.U8(26);
+            const std::string name = p.Text(2, sizeof w->m_petName);
+            std::memset(w->m_petName, 0, sizeof w->m_petName);
+            std::memcpy(w->m_petName, name.data(), name.size());
+            w->SendMsg(nullptr, 29, 0, 0, 0, 0);
         }
         return;
     }
@@ -206,8 +216,7 @@ void CGameMode::OnPetInfo(const uint8_t* packet, uint16_t length) {
     gs.m_petHunger = p.I16(29);
     gs.m_petIntimacy = p.I16(31);
     gs.m_petAccessory = static_cast<int>(p.U16(33));
-    if (UIWindow* pet = g_windowMgr.GetWindow(kWndPetInfo))
-        pet->Invalidate();
+    ShowPetNameInWindow(gs.m_szPetName);
     gs.m_petRenamed = static_cast<int>(p.U8(26));
     gs.m_petLevel = level;
 }
