@@ -116,6 +116,11 @@ inline Bytes PartnerNotice(const std::string& name) { return Wire().U16(0x0205).
 inline Bytes ResultNotice216(uint32_t v) { return Wire().U16(0x0216).U32(v).bytes; }
 inline Bytes ResultNotice11E(uint8_t v) { return Wire().U16(0x011e).U8(v).bytes; }
 inline Bytes ResultNoticeCD(uint8_t v) { return Wire().U16(0x00cd).U8(v).bytes; }
+/// 0x02da: the equipment-shown byte; 0x02d9: kind u32, value u32.
+inline Bytes EquipOpenState(uint8_t v) { return Wire().U16(0x02da).U8(v).bytes; }
+inline Bytes ConfigState(uint32_t kind, uint32_t value) {
+    return Wire().U16(0x02d9).U32(kind).U32(value).bytes;
+}
 
 /// A party member as the list packets carry it.
 struct Member {
@@ -427,6 +432,8 @@ inline Bytes EquipDamaged(uint16_t location, uint32_t accountId) {
 /// The packets of the chat tests, for the fuzzer's seeds.
 inline std::vector<Bytes> SeedPackets() {
     return {
+        ConfigState(1, 0x80000000u),
+        EquipOpenState(1),
         ActorChat(2000002, "Bryn : hello"),
         PartyChat(2000002, "Bryn : party"),
         OwnChat("Aldric : hi"),

@@ -77,6 +77,8 @@ TEST_F(SkillShopPacketsTest, AFailedSkillShowsItsCausesLine) {
         {"cause 78 by its parameter", 5, 14, 78, 0, {Msg(1692)}},
         {"cause 78 of another parameter", 5, 15, 78, 0, {}},
         {"a cause without a line", 5, 0, 44, 0, {}},
+        {"cause 85 without a parameter", 5, 0, 85, 0, {Msg(2552)}},
+        {"cause 85 with one, unsigned", 5, 0x80000000u, 85, 0, {Msg(2553)}},
     };
     for (const Case& c : cases) {
         g_cmdSwitches.hideSkillFail = c.skillFailSwitch;

@@ -201,11 +201,11 @@ void OnEquipOpenState(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnConfigState(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    const int32_t value = p.I32(6);
+    const uint32_t value = p.U32(6);
     const bool on = value > 0;
     switch (p.U32(2)) {
     case 0:
-        SetEquipOpen(static_cast<uint32_t>(value));
+        SetEquipOpen(value);
         break;
     case 1:
         g_gameState.m_configFlags[3] = on;

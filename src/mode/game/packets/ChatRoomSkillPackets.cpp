@@ -216,8 +216,8 @@ std::vector<std::string> SkillFailLines(CGameMode& mode, int skill, uint32_t par
             return {GetMsgString(msg)};
         return {};
     case 85:
-        return {value > 0 ? BoundPacketText(FormatServerMsg(2553, {value}), 255)
-                          : std::string(GetMsgString(2552))};
+        return {parameter > 0 ? BoundPacketText(FormatServerMsg(2553, {value}), 255)
+                              : std::string(GetMsgString(2552))};
     case 86:
         return {GetMsgString(value)};
     default:
