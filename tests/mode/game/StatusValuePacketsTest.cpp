@@ -1,13 +1,22 @@
 // The player's status values, the map's type and zone flags and the map changes.
+#include "SoundFiles.h"
+#include "TestActor.h"
 #include "ZonePacketFixture.h"
+#include "app/DeviceSettings.h"
 #include "app/ModeMgr.h"
+#include "app/SoundMgr.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/chat/CmdSwitches.h"
+#include "platform/audio/Audio.h"
 #include "replay/ReplayFileList.h"
 #include "replay/ReplayMgr.h"
+#include "res/ResMgr.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
 #include "world/World.h"
 
+#include <array>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -40,6 +49,77 @@ TEST_F(StatusValuePacketsTest, HpSpAndLevelsGoToTheGameState) {
     EXPECT_NE(g_windowMgr.GetWindow(21), nullptr) << "a level-up shows its window";
     EXPECT_NE(g_windowMgr.GetWindow(49), nullptr) << "a job level-up shows its window";
     EXPECT_EQ(mode->m_world->m_player->m_moveSpeed, 120);
+}
+
+/// A member's panel that keeps what it is told.
+class MemberPanel : public UIMiniPartyWnd {
+  public:
+    intptr_t SendMsg(UIWindow*, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        got.push_back({msg, a, b, c, d});
+        return 0;
+    }
+    std::vector<std::array<intptr_t, 5>> got;
+};
+
+TEST_F(StatusValuePacketsTest, AMembersHpGoesToItsActorTheFriendWindowAndItsPanel) {
+    auto* actor = new vel::test::TestActor;
+    actor->m_gid = 2000050;
+    mode->m_world->m_actorList.push_back(actor);
+    mode->m_world->m_objectList.push_back(actor);
+    g_windowMgr.MakeWindow(34);
+    MemberPanel panel;
+    panel.m_member.m_accountId = 2000050;
+    g_windowMgr.m_miniPartyWnds.push_back(&panel);
+    struct Case {
+        const char* what;
+        Bytes packet;
+        bool shown;
+        intptr_t hp, maxHp;
+    } cases[] = {
+        {"32-bit values", MemberHp(2000050, 70000, 90000), true, 70000, 90000},
+        {"16-bit values", MemberHpShort(2000050, 300, 450), true, 300, 450},
+        {"the player's homunculus", MemberHp(2000060, 1, 2), false, 0, 0},
+        {"the player's mercenary", MemberHpShort(2000070, 1, 2), false, 0, 0},
+    };
+    g_gameState.m_homunId = 2000060;
+    g_gameState.m_mercId = 2000070;
+    for (const Case& c : cases) {
+        panel.got.clear();
+        WindowMgrSpy::Window(34)->m_msgs.clear();
+        actor->received.clear();
+        Receive({c.packet});
+        const std::vector<std::array<intptr_t, 5>> expected =
+            c.shown ? std::vector<std::array<intptr_t, 5>>{{6, 34, 2000050, c.hp, c.maxHp}}
+                    : std::vector<std::array<intptr_t, 5>>{};
+        EXPECT_EQ(panel.got, expected) << c.what;
+        EXPECT_EQ(WindowMgrSpy::Window(34)->m_msgs.size(), c.shown ? 1u : 0u) << c.what;
+        ASSERT_EQ(actor->received.size(), c.shown ? 1u : 0u) << c.what;
+        if (c.shown)
+            EXPECT_EQ(
+                std::make_tuple(actor->received[0].message, actor->received[0].p1, actor->received[0].p2),
+                std::make_tuple(34, c.hp, c.maxHp))
+                << c.what;
+    }
+    g_windowMgr.m_miniPartyWnds.remove(&panel);
+}
+
+// A sound's position is taken from the listener, who stands where the player does: the player's
+// own map position would put the sound out of hearing anywhere but near the map's centre.
+TEST_F(StatusValuePacketsTest, TheLevelUpSoundIsHeardWhereverThePlayerStands) {
+    folder.Write("data/wav/levelup.wav", vel::test::PcmWave(1234, 1, 22050));
+    g_soundMode = 1;
+    plat::audio::UseNullOutput({});
+    ASSERT_TRUE(CSoundMgr::CreateInstance());
+    mode->m_world->m_player->m_pos = {900.0f, 0.0f, -700.0f};
+    Receive({StatusValue(11, 13)});
+    std::vector<uint32_t> heard;
+    for (const auto& v : plat::audio::Voices())
+        if (v.playing)
+            heard.push_back(v.frames);
+    EXPECT_EQ(heard, std::vector<uint32_t>{1234});
+    CSoundMgr::DestroyInstance();
+    InstanceCResMgr().UnloadAll();
+    g_soundMode = 0;
 }
 
 TEST_F(StatusValuePacketsTest, AVeryLowHpOnAHugeMaximumIsNotAnOverflow) {

@@ -23,6 +23,7 @@
 #include "state/GuildInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 #include "world/View.h"
 #include "world/Weather.h"
@@ -67,12 +68,10 @@ void SendTo(int wnd, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, in
         w->SendMsg(nullptr, msg, a, b, c, d);
 }
 
-void PlayLevelSound(CGameMode& mode, const char* wave) {
-    CSoundMgr* sound = CSoundMgr::GetInstance();
-    CGameActor* player = PlayerActor(mode);
-    if (!sound || !player)
-        return;
-    sound->PlayWave(wave, player->m_pos.x, player->m_pos.y, player->m_pos.z, 250, 40, 1.0f);
+/// A sound of the player's own: positions are the listener's, who stands where the player does.
+void PlayPlayerSound(const char* wave) {
+    if (CSoundMgr* sound = CSoundMgr::GetInstance())
+        sound->PlayWave(wave, 0, 0, 0, 250, 40, 1.0f);
 }
 
 bool PlaybackRunning() { return g_replayPlaying != 0; }
@@ -172,7 +171,7 @@ void CGameMode::OnStatusValue(const uint8_t* packet, uint16_t length) {
         gs.m_baseLevel = value;
         if (player)
             player->m_level = static_cast<int16_t>(value);
-        PlayLevelSound(*this, "levelup.wav");
+        PlayPlayerSound("levelup.wav");
         const int job = gs.GetDisplayJob();
         int effect = 371;
         if (CGameState::IsAnySuperNoviceJob(job) || (job >= 4050 && job <= 4052))
@@ -355,6 +354,9 @@ void MemberHpTo(CGameMode& mode, uint32_t id, int hp, int maxHp) {
         if (CGameActor* actor = mode.m_world->FindActor(static_cast<int>(id)))
             actor->SendMsg(nullptr, 34, hp, maxHp, 0, 0);
     SendTo(kWndMessengerGroup, 6, kWndMessengerGroup, static_cast<intptr_t>(id), hp, maxHp);
+    // The member's own panel, when the player keeps one, shows the gauge too.
+    if (UIMiniPartyWnd* panel = g_windowMgr.FindMiniPartyWindowByMember(static_cast<int>(id)))
+        panel->SendMsg(nullptr, 6, kWndMessengerGroup, static_cast<intptr_t>(id), hp, maxHp);
 }
 } // namespace
 
@@ -465,7 +467,7 @@ void CGameMode::OnRankChange(const uint8_t* packet, uint16_t length) {
                 msg = 583;
             if (msg)
                 ShowPacketChatMsg(msg, {gs.GetCharName(), rank}, kChatYellow);
-            PlayLevelSound(*this, "effect\\number_change.wav");
+            PlayPlayerSound("effect\\number_change.wav");
         }
         gs.m_pkRank[1] = points;
         gs.m_pkRank[0] = rank;
