@@ -319,6 +319,47 @@ TEST_F(ActorPacketsTest, TheHomunculusStateSetsItsIdValuesAndSprite) {
     EXPECT_EQ(g_gameState.m_homunId, 4243);
 }
 
+TEST_F(ActorPacketsTest, ThePetsValuesGoToTheGameStateAndItsActor) {
+    ActingActor* pet = Place(110950, 1002);
+    Receive({PetValue(0, 110950, 0)});
+    EXPECT_EQ(g_gameState.m_petActorId, 110950);
+    EXPECT_EQ(g_gameState.m_petJob, pet->GetDisplayJob());
+    EXPECT_EQ(pet->m_actorKind, 7);
+    g_gameState.m_petHunger = 20;
+    Receive({PetValue(2, 110950, 55), PetValue(1, 110950, 300)});
+    EXPECT_EQ(
+        std::make_tuple(g_gameState.m_petPrevHunger, g_gameState.m_petHunger, g_gameState.m_petIntimacy),
+        std::make_tuple(20, 55, 300));
+    g_gameState.m_petAccessory = 5;
+    Receive({PetValue(3, 4242, 7)});
+    EXPECT_EQ(g_gameState.m_petAccessory, 5) << "without its actor";
+    Receive({PetValue(3, 110950, 0)});
+    EXPECT_EQ(g_gameState.m_petAccessory, 0);
+    // A hungry pet of low intimacy complains to a player of the pet-raising jobs.
+    TakeChat();
+    mode->m_world->m_player->SetJob(4051);
+    g_gameState.m_petHunger = 10;
+    Receive({PetValue(1, 110950, 99), PetValue(1, 110950, 100)});
+    EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{Msg(1188), 0x3232FF}}));
+}
+
+/// Keeps the values the server sets on it.
+class ValuedActor : public ActingActor {
+  public:
+    void SetStatusValue(int value) override { values.push_back(value); }
+    std::vector<int> values;
+};
+
+TEST_F(ActorPacketsTest, ASpriteChangeGivesItsJobLookAndAStateValueOfKind4ItsValue) {
+    auto* actor = Place<ValuedActor>(110970, 1002);
+    Receive({SpriteChange(110970, 1031), SpriteChange(4242, 1050)});
+    EXPECT_EQ(actor->GetDisplayJob(), 1031);
+    Receive({StateValue(110970, 3, 5), StateValue(110970, 4, 77), StateValue(4242, 4, 9),
+             StateValue(110970, -4, 6)});
+    EXPECT_EQ(actor->values, std::vector<int>{77});
+    EXPECT_TRUE(mode->m_unhandledPackets.empty());
+}
+
 TEST_F(ActorPacketsTest, DevotionLinksTheSourceToEachTargetAnew) {
     ActingActor* source = Place(2000002, 1);
     source->received.clear();

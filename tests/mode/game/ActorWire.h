@@ -83,6 +83,18 @@ inline Bytes SiegeMarkValue(uint16_t kind, uint32_t value) {
     return Wire().U16(0x081e).U16(kind).U32(value).bytes;
 }
 
+/// 0x01b0: the id, a byte not read, the value.
+inline Bytes SpriteChange(uint32_t id, uint32_t value) {
+    return Wire().U16(0x01b0).U32(id).U8(0).U32(value).bytes;
+}
+/// 0x01ab: the id, the kind (s16), the value.
+inline Bytes StateValue(uint32_t id, int16_t kind, uint32_t value) {
+    return Wire().U16(0x01ab).U32(id).U16(static_cast<uint16_t>(kind)).U32(value).bytes;
+}
+/// 0x01a4: the kind, the id, the value.
+inline Bytes PetValue(uint8_t kind, uint32_t id, uint32_t value) {
+    return Wire().U16(0x01a4).U8(kind).U32(id).U32(value).bytes;
+}
 /// 0x0230: a byte not read, the kind, the id, the value.
 inline Bytes HomunState(uint8_t kind, uint32_t id, uint32_t value) {
     return Wire().U16(0x0230).U8(0).U8(kind).U32(id).U32(value).bytes;
@@ -140,7 +152,10 @@ inline std::vector<Bytes> SeedPackets() {
             HomunState(3, 1, 8),
             NameText("Velmor Guide"),
             GroundItem(300001, 8, 5),
-            NpcEntryOld(6, 1, 46, 12, 13, 33)};
+            NpcEntryOld(6, 1, 46, 12, 13, 33),
+            PetValue(4, 1, 2),
+            SpriteChange(1, 1031),
+            StateValue(1, 4, 77)};
 }
 
 } // namespace actorwire

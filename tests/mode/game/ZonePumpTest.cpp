@@ -1,9 +1,14 @@
 // The zone pump's dispatch: ignored ids are consumed, unknown ones empty the connection, and the
 // small packets it takes itself set their fields; the newer servers' echo is answered.
 #include "ZonePacketFixture.h"
+#include "actor/Skill.h"
+#include "mode/LoginMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/PacketLengthTable.h"
 #include "state/GuildInfo.h"
+#include "world/World.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +51,49 @@ TEST_F(ZonePumpTest, ThePumpsOwnPacketsSetTheirFields) {
     Receive({Wire().U16(0x01c7).bytes});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "No Packet Encryption !!!");
+}
+
+// While the character server's four raw bytes are awaited, a call reads them all or nothing and
+// handles no packet, even one already queued behind them.
+TEST_F(ZonePumpTest, FourRawBytesAreTakenWholeBeforeAnyPacket) {
+    CConnection& conn = CVelConnection::GetInstance();
+    const auto waitFor = [&](int bytes) {
+        ASSERT_TRUE(nettest::PollUntil(conn, [&] { return conn.RecvQueue().Size() >= bytes; }));
+    };
+    SetLoginRawRead(true);
+    mode->m_isMoveBlocked = 1;
+    ASSERT_TRUE(peer.Send({1, 2, 3}));
+    waitFor(3);
+    mode->PollZonePackets();
+    EXPECT_TRUE(LoginRawReadPending()) << "three bytes are not enough";
+    EXPECT_EQ(conn.RecvQueue().Size(), 3);
+    Bytes rest{4};
+    const Bytes packet = MoveUnblocked();
+    rest.insert(rest.end(), packet.begin(), packet.end());
+    ASSERT_TRUE(peer.Send(rest));
+    waitFor(3 + static_cast<int>(rest.size()));
+    mode->PollZonePackets();
+    EXPECT_FALSE(LoginRawReadPending());
+    EXPECT_EQ(mode->m_isMoveBlocked, 1) << "no packet in the call that read the bytes";
+    mode->PollZonePackets();
+    EXPECT_EQ(mode->m_isMoveBlocked, 0);
+    SetLoginRawRead(false);
+}
+
+TEST_F(ZonePumpTest, ASkillUnitLeavesTheWorldAndASkillThePlayersLists) {
+    auto* unit = new CSkill(930001);
+    mode->m_world->m_objectList.push_back(unit);
+    mode->m_world->m_skillList.push_back(unit);
+    CSkillInfo skill;
+    skill.m_bValid = 1;
+    skill.m_nId = 4242;
+    skill.m_nLevel = 3;
+    g_gameState.m_skillList.push_back(skill);
+    Receive({Wire().U16(0x0120).U32(930001).bytes, Wire().U16(0x0441).U16(4242).bytes});
+    EXPECT_EQ(mode->m_world->FindSkill(930001), nullptr);
+    EXPECT_TRUE(std::none_of(g_gameState.m_skillList.begin(), g_gameState.m_skillList.end(),
+                             [](const CSkillInfo& s) { return s.m_nId == 4242; }));
+    EXPECT_TRUE(mode->m_unhandledPackets.empty());
 }
 
 TEST_F(ZonePumpTest, TheEchoRequestIsAnsweredWithItsValue) {

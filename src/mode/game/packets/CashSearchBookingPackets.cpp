@@ -272,6 +272,22 @@ void OnMvpEffect(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         actor->SendMsg(nullptr, 36, 0, 0, 0, 0);
 }
 
+/// 0x01b0: the actor takes a new job to look like (its job look, sex 0).
+void OnActorSpriteChange(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    if (CGameActor* actor = mode.m_world ? mode.m_world->FindActor(static_cast<int>(p.U32(2))) : nullptr)
+        actor->SetJobLook(static_cast<int>(p.U32(7)), 0, 0);
+}
+
+/// 0x01ab: a value of the actor's, of kind 4 only.
+void OnActorStateValue(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const PacketView p(packet, length);
+    if (p.I16(6) != 4)
+        return;
+    if (CGameActor* actor = mode.m_world ? mode.m_world->FindActor(static_cast<int>(p.U32(2))) : nullptr)
+        actor->SetStatusValue(static_cast<int>(p.U32(8)));
+}
+
 } // namespace
 
 void RegisterCashSearchBookingPacketHandlers(ZonePacketTable& table) {
@@ -292,4 +308,6 @@ void RegisterCashSearchBookingPacketHandlers(ZonePacketTable& table) {
     table.Set(0x080a, OnBookingUpdated);
     table.Set(0x080b, OnBookingDeleted);
     table.Set(0x010c, OnMvpEffect);
+    table.Set(0x01b0, OnActorSpriteChange);
+    table.Set(0x01ab, OnActorStateValue);
 }

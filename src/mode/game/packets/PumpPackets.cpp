@@ -5,6 +5,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "world/World.h"
 
 namespace {
 
@@ -26,6 +27,17 @@ void TeamScores(CGameMode&, const uint8_t* packet, uint16_t length) {
     g_gameState.m_pumpValues = {p.I16(2), p.I16(4)};
 }
 
+/// A skill unit on the ground gone.
+void RemoveSkillUnit(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    if (mode.m_world)
+        mode.m_world->RemoveSkill(PacketView(packet, length).U32(2));
+}
+
+/// A skill the player no longer has (a tree skill goes back to what its table gives).
+void DeleteSkill(CGameMode&, const uint8_t* packet, uint16_t length) {
+    g_gameState.RemoveSkill(static_cast<int>(PacketView(packet, length).U16(2)));
+}
+
 void StoreSearchMark(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     g_gameState.m_storeSearchMarkX = p.I16(2);
@@ -41,4 +53,6 @@ void RegisterPumpPacketHandlers(ZonePacketTable& table) {
     table.Set(0x01c7, NoEncryption);
     table.Set(0x02de, TeamScores);
     table.Set(0x083d, StoreSearchMark);
+    table.Set(0x0120, RemoveSkillUnit);
+    table.Set(0x0441, DeleteSkill);
 }
