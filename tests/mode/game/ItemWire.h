@@ -340,6 +340,10 @@ inline Bytes CashShopTab(int16_t count, uint16_t tab,
 inline Bytes VendingSale(uint16_t index, uint16_t count) {
     return Wire().U16(0x09e5).U16(index).U16(count).U32(150900).U32(1700000000).U32(7).bytes;
 }
+/// 0x0137: index, count (the older sale, without buyer or time).
+inline Bytes VendingSaleLog(uint16_t index, uint16_t count) {
+    return Wire().U16(0x0137).U16(index).U16(count).bytes;
+}
 /// 0x09E6: item id, count sold, the item's value, the store's value, seller, sale time.
 inline Bytes BuyingSale(uint16_t itemId, int16_t count, uint32_t storeValue) {
     return Wire()
@@ -418,6 +422,7 @@ inline Entry Distinct() {
 inline std::vector<Bytes> SeedPackets() {
     const Entry e = Distinct();
     return {
+        VendingSaleLog(3, 1),
         List(0x00a3, {E10(e)}),
         List(0x01ee, {E18(e)}),
         List(0x02e8, {E22b(e)}),

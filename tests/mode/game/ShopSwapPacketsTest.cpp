@@ -2,12 +2,58 @@
 // the loopback map server in the protocol's layouts.
 #include "ItemPacketFixture.h"
 #include "ItemWire.h"
+#include "platform/time/Time.h"
+
+#include <memory>
 
 namespace {
 
 using namespace itemwire;
 
 class ShopSwapPacketsTest : public ItemPacketTest {};
+
+/// A sales log (windows 257 and 258) that keeps each sale it is told of (message 23: the item,
+/// the other side's character id, the sale time).
+class SaleLog : public SpyWindow {
+  public:
+    struct Sale {
+        int itemId, count, price;
+        intptr_t who, time;
+        bool operator==(const Sale&) const = default;
+    };
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override {
+        if (msg == 23 && a) {
+            const auto& item = *reinterpret_cast<const CItemRecord*>(a);
+            sales.push_back({item.GetItemId(), item.m_count, item.m_price, b, c});
+        }
+        return SpyWindow::SendMsg(sender, msg, a, b, c, d);
+    }
+    std::vector<Sale> sales;
+};
+
+TEST_F(ShopSwapPacketsTest, TheSalesLogsGetTheItemTheOtherSideAndTheSaleTime) {
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        if (id == 257 || id == 258)
+            return std::make_unique<SaleLog>();
+        return nullptr;
+    };
+    Receive({VendingGoods(1, {{3, 5}})});
+    CItemRecord listed;
+    g_gameState.FindMyShopItemByIndex(listed, 3);
+    Receive({VendingSale(3, 2)});
+    // The older sale packet carries no time: the wall clock's is taken.
+    plat::SetManualWallClock(1700000123);
+    Receive({VendingSaleLog(3, 1)});
+    plat::SetManualWallClock(0);
+    auto* vending = dynamic_cast<SaleLog*>(g_windowMgr.GetWindow(257));
+    ASSERT_NE(vending, nullptr);
+    EXPECT_EQ(vending->sales, (std::vector<SaleLog::Sale>{{listed.GetItemId(), 2, 7, 150900, 1700000000},
+                                                          {listed.GetItemId(), 1, 0, 0, 1700000123}}));
+    Receive({BuyingGoods(1, {{501, 3}}), BuyingSale(501, 1, 900)});
+    auto* buying = dynamic_cast<SaleLog*>(g_windowMgr.GetWindow(258));
+    ASSERT_NE(buying, nullptr);
+    EXPECT_EQ(buying->sales, (std::vector<SaleLog::Sale>{{501, 1, 0, 150900, 1700000000}}));
+}
 
 TEST_F(ShopSwapPacketsTest, SellingTheLastItemClosesTheShopAndAnUnknownEntrySellsNothing) {
     Receive({VendingGoods(1, {{3, 2}, {3, 1}})});

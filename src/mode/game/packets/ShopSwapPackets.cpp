@@ -19,7 +19,6 @@
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -121,7 +120,8 @@ void ShowBuyingStoreSale(uint32_t saleTime, int itemId, int count, uint32_t item
 
 namespace {
 
-uint32_t Now32() { return static_cast<uint32_t>(static_cast<int64_t>(std::time(nullptr))); }
+/// The seconds of the wall clock as the 32-bit sale time of the newer packets.
+uint32_t Now32() { return static_cast<uint32_t>(static_cast<int64_t>(plat::WallClock())); }
 
 void OnVendingSale(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
