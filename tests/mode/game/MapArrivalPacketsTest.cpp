@@ -63,9 +63,10 @@ TEST_F(MapArrivalPacketsTest, ThePetsNameReachesThePetWindowByEitherReply) {
             return std::make_unique<vel::test::PetNameWnd>();
         return nullptr;
     };
+    // The pet window is made only while the player has a pet.
+    g_gameState.m_petActorId = 7001;
     auto* pet = dynamic_cast<vel::test::PetNameWnd*>(g_windowMgr.MakeWindow(88));
     ASSERT_NE(pet, nullptr);
-    g_gameState.m_petActorId = 7001;
     struct Case {
         const char* what;
         Bytes packet;

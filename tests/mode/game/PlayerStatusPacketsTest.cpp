@@ -91,6 +91,7 @@ TEST_F(PlayerStatusPacketsTest, PetInformationOrAnItemDescription) {
             return std::make_unique<vel::test::PetNameWnd>();
         return nullptr;
     };
+    g_gameState.m_petActorId = 7001;
     auto* pet = dynamic_cast<vel::test::PetNameWnd*>(g_windowMgr.MakeWindow(88));
     ASSERT_NE(pet, nullptr);
     g_gameState.m_petHunger = 40;
@@ -107,6 +108,7 @@ TEST_F(PlayerStatusPacketsTest, PetInformationOrAnItemDescription) {
     EXPECT_EQ(g_gameState.m_petIntimacy, 900);
     EXPECT_EQ(g_gameState.m_petLevel, 12);
     EXPECT_EQ(g_gameState.m_szPetName, "Tova");
+    g_gameState.m_petActorId = -1;
 }
 
 } // namespace
