@@ -2,11 +2,14 @@
 /// The two windows that show a pet's name and state, made without their pictures for packet tests:
 /// the pet window with a bare name field, and the item window that keeps each pet block it was
 /// asked to show.
+#include "StandInSpies.h"
+#include "state/GameState.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/dialogs/CompanionInfoWnds.h"
 #include "ui/windows/item/UIItemCollectionWnd.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,5 +43,22 @@ class PetBlockWnd : public UIItemCollectionWnd {
     }
     std::vector<Block> shown;
 };
+
+/// The window manager makes these two for the pet window (88) and the item window (12).
+inline void MakePetWindows(WindowMgrSpy& windows) {
+    windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        if (id == 12)
+            return std::make_unique<PetBlockWnd>();
+        if (id == 88)
+            return std::make_unique<PetNameWnd>();
+        return nullptr;
+    };
+}
+
+/// The pet window opened for the player's pet of the id: it is made only while there is a pet.
+inline PetNameWnd* OpenPetWindow(int petId) {
+    g_gameState.m_petActorId = petId;
+    return dynamic_cast<PetNameWnd*>(g_windowMgr.MakeWindow(88));
+}
 
 } // namespace vel::test

@@ -58,14 +58,8 @@ TEST_F(MapArrivalPacketsTest, CharacterNameResultsNameRetryOrForget) {
 
 // Both name replies that can name the player's pet put the name into the pet window's field.
 TEST_F(MapArrivalPacketsTest, ThePetsNameReachesThePetWindowByEitherReply) {
-    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
-        if (id == 88)
-            return std::make_unique<vel::test::PetNameWnd>();
-        return nullptr;
-    };
-    // The pet window is made only while the player has a pet.
-    g_gameState.m_petActorId = 7001;
-    auto* pet = dynamic_cast<vel::test::PetNameWnd*>(g_windowMgr.MakeWindow(88));
+    vel::test::MakePetWindows(windowMgr);
+    vel::test::PetNameWnd* pet = vel::test::OpenPetWindow(7001);
     ASSERT_NE(pet, nullptr);
     struct Case {
         const char* what;

@@ -3,8 +3,6 @@
 #include "ZonePacketFixture.h"
 #include "platform/time/Time.h"
 
-#include <memory>
-
 namespace {
 
 using namespace zonewire;
@@ -84,15 +82,8 @@ TEST_F(PlayerStatusPacketsTest, HomunculusHungerWarnsOncePerLevelAndTheRangeIsKe
 }
 
 TEST_F(PlayerStatusPacketsTest, PetInformationOrAnItemDescription) {
-    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
-        if (id == 12)
-            return std::make_unique<vel::test::PetBlockWnd>();
-        if (id == 88)
-            return std::make_unique<vel::test::PetNameWnd>();
-        return nullptr;
-    };
-    g_gameState.m_petActorId = 7001;
-    auto* pet = dynamic_cast<vel::test::PetNameWnd*>(g_windowMgr.MakeWindow(88));
+    vel::test::MakePetWindows(windowMgr);
+    vel::test::PetNameWnd* pet = vel::test::OpenPetWindow(7001);
     ASSERT_NE(pet, nullptr);
     g_gameState.m_petHunger = 40;
     Receive({PetInfo("Tova", 10501, 20, 900, 1002, 7)});
