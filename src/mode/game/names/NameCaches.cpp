@@ -180,7 +180,7 @@ int CNameCaches::WriteCharInfoSnapshot(std::vector<uint8_t>& out) const {
 }
 
 void ShowPetNameInWindow(const std::string& name) {
-    UIWindow* pet = g_windowMgr.GetWindow(kPetWnd);
+    UIWindow* pet = g_windowMgr.GetWindow(kWndPetInfo);
     if (!pet)
         return;
     if (auto* info = dynamic_cast<UIPetInfoWnd*>(pet); info && info->m_nameEdit)
