@@ -37,6 +37,10 @@ int UIQuikSlotWnd::HitColumn(int x, int y) const {
     if (y > 23 || y < 0 || (x > 58 && x < m_w))
         return -1;
     const int c = (x - 4) / 29;
+    // A point left of the window or right of its edge would name a third column (or a negative
+    // one) that the callers index the two copies with.
+    if (c < 0 || c > 1)
+        return -1;
     return x <= 29 * c + 30 ? c : -1;
 }
 

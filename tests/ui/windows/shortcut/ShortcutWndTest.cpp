@@ -43,9 +43,11 @@ TEST_F(ShortcutTest, QuickSlotsHitTwoColumnsWithAGapBetween) {
     UIQuikSlotWnd* quick = MakeQuick();
     ASSERT_NE(quick, nullptr);
     ASSERT_EQ(quick->m_w, 77);
+    // The last four lie outside the window (a drop or a captured press): no third or negative column.
     const std::tuple<int, int, int> cases[] = {
-        {0, 5, 0},   {30, 5, 0},  {31, 5, -1},  {32, 5, -1},  {33, 5, 1},  {58, 5, 1},
-        {59, 5, -1}, {76, 5, -1}, {10, 24, -1}, {10, -1, -1}, {10, 23, 0},
+        {0, 5, 0},   {30, 5, 0},  {31, 5, -1}, {32, 5, -1},  {33, 5, 1},
+        {58, 5, 1},  {59, 5, -1}, {76, 5, -1}, {10, 24, -1}, {10, -1, -1},
+        {10, 23, 0}, {77, 5, -1}, {88, 5, -1}, {-3, 5, 0},   {-60, 5, -1},
     };
     for (const auto& [x, y, column] : cases)
         EXPECT_EQ(quick->HitColumn(x, y), column) << x << "," << y;
