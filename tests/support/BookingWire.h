@@ -99,6 +99,7 @@ inline std::vector<Bytes> SeedPackets() {
             SearchResults(false, {}),
             WithdrawResult(3),
             NewAd(a),
+            NewAd({9, "Hilde", 1700000120, 30, 0x8101, {63, -1, -1, -1, -1, -1}}),
             JobsChanged(7, {3, -1, 4, -1, -1, -1}),
             AdDeleted(8)};
 }

@@ -603,6 +603,65 @@ TEST_F(PartyBookingWnds, TheOwnAdvertisementTakesTheJobsTheListChangesThem) {
     EXPECT_EQ(Store().m_windowFlag, 0);
 }
 
+// The server's answers to a registration and a withdrawal: which box, and which windows stay.
+TEST_F(PartyBookingWnds, AnswersToRegistrationAndWithdrawalOpenCloseOrSayWhy) {
+    const struct Case {
+        Bytes answer;
+        bool ownOpenBefore;
+        std::vector<std::string> boxes;
+        bool ownOpenAfter, formOpenAfter;
+    } cases[] = {
+        {bookingwire::RegisterResult(0), false, {}, true, false},
+        {bookingwire::RegisterResult(2), false, {Msg(1941)}, false, true},
+        {bookingwire::RegisterResult(1), false, {Msg(1826)}, false, true},
+        {bookingwire::RegisterResult(-1), false, {Msg(1826)}, false, true},
+        {bookingwire::WithdrawResult(0), true, {}, false, true},
+        {bookingwire::WithdrawResult(1), true, {}, false, true},
+        {bookingwire::WithdrawResult(2), true, {Msg(1828)}, true, true},
+        {bookingwire::WithdrawResult(3), true, {Msg(1829)}, false, true},
+        {bookingwire::WithdrawResult(4), true, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.answer[0] | c.answer[1] << 8) + " result " +
+                     std::to_string(static_cast<int16_t>(c.answer[2] | c.answer[3] << 8)));
+        g_windowMgr.MakeWindow(kForm);
+        if (c.ownOpenBefore)
+            g_windowMgr.MakeWindow(kOwnAd);
+        ASSERT_TRUE(IsOpen(kForm));
+        Receive(c.answer);
+        EXPECT_EQ(Boxes(), c.boxes);
+        EXPECT_EQ(IsOpen(kOwnAd), c.ownOpenAfter);
+        EXPECT_EQ(IsOpen(kForm), c.formOpenAfter);
+        Close(kOwnAd);
+        Close(kForm);
+    }
+}
+
+// Changed jobs and deleted advertisements reach the rows the list draws, listed or held back.
+TEST_F(PartyBookingWnds, ChangedAndDeletedAdvertisementsUpdateTheirRows) {
+    Open<UISeekPartyListWnd>(kList);
+    Receive(bookingwire::SearchResults(true, {AdOf(1, "Brisa"), AdOf(2, "Mira"), AdOf(3, "Corvin")}));
+    Receive(bookingwire::NewAd(AdOf(20, "Hilde")));
+    ASSERT_EQ(Keys(Store().m_list), (std::vector<int32_t>{1, 2, 3, 4}));
+    ASSERT_EQ(Keys(Store().m_pending), std::vector<int32_t>{20});
+
+    Receive(bookingwire::JobsChanged(2, {11, -1, 3, -1, -1, -1}));
+    EXPECT_EQ(Store().m_list.at(2).jobs, Msg(1635) + "," + Msg(1714));
+    EXPECT_EQ(Store().m_list.at(2).name, "Mira");
+    EXPECT_EQ(Store().m_list.at(1).jobs, Msg(1712) + "," + Msg(1629));
+    Receive(bookingwire::JobsChanged(20, {63, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(Store().m_pending.at(20).jobs, Msg(1687));
+    Receive(bookingwire::JobsChanged(99, {5, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(Store().m_list.size(), 4u);
+
+    Receive(bookingwire::AdDeleted(2));
+    Receive(bookingwire::AdDeleted(20));
+    Receive(bookingwire::AdDeleted(99));
+    EXPECT_EQ(Keys(Store().m_list), (std::vector<int32_t>{1, 3, 4}));
+    EXPECT_TRUE(Store().m_pending.empty());
+    EXPECT_EQ(Store().m_list.at(3).name, "Corvin");
+}
+
 TEST_F(PartyBookingWnds, TheClockShowsTheTimeSinceTheRegistration) {
     EXPECT_EQ(UISeekPartyWnd::ElapsedText(0), "00:00:00");
     EXPECT_EQ(UISeekPartyWnd::ElapsedText((3 * 3600 + 5) * 1000u), "03:00:05");
