@@ -171,7 +171,7 @@ void UISerachStoreInfoWnd::OnDraw() {
         if (e)
             e->SetDisabled(noItem);
     if (m_findButton)
-        m_findButton->Activate(!noItem && !m_busy);
+        m_findButton->Activate(!noItem);
 
     DrawBackground(0, 0, "");
     DrawTitleBar(0, GetMsgString(1780), 0);
@@ -264,6 +264,8 @@ void UISerachStoreInfoWnd::OnMouseHover(int x, int y) {
     const CStoreSearchResult* row = HitRow(x, y);
     if (!row)
         return;
+    // The hit moved the highlight to this row, whichever column the mouse is over.
+    Invalidate();
     const bool shopColumn = x > 50 && x < 160;
     if ((x > 5 && x < 50) || shopColumn || (x > 160 && x < 330)) {
         CMode* mode = g_modeMgr.m_mode;
@@ -275,7 +277,6 @@ void UISerachStoreInfoWnd::OnMouseHover(int x, int y) {
             LocalToScreen(&bx, &by);
             mode->ShowHelpBalloon(text.c_str(), bx, by, CGameState::GetItemNameColor(row->m_item), 0);
         }
-        Invalidate();
     }
 }
 

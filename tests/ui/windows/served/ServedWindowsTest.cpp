@@ -154,6 +154,49 @@ TEST_F(ServedTest, SearchRulesDecideWhatIsSent) {
     EXPECT_EQ(Sent(17), search(1, 0, 0, {1201}, {}));
 }
 
+// The find button follows the item field on every draw, also while a search waits for its
+// answer: a search the server never answers does not lock the window.
+TEST_F(ServedTest, TheFindButtonFollowsTheItemFieldOnEveryDraw) {
+    ConnectTree();
+    UISerachStoreInfoWnd* w = OpenSearch();
+    ASSERT_NE(w, nullptr);
+    w->OnDraw();
+    EXPECT_EQ(w->m_findButton->m_disabled, 1);
+    EXPECT_EQ(w->m_cardEdit->m_disabled, 1);
+    Type(w->m_itemEdit, "Knife");
+    w->OnDraw();
+    EXPECT_EQ(w->m_findButton->m_disabled, 0);
+    EXPECT_EQ(w->m_cardEdit->m_disabled, 0);
+    w->SendMsg(nullptr, 6, 342, 0, 0, 0);
+    EXPECT_EQ(Sent(17).size(), 17u);
+    EXPECT_EQ(w->m_busy, 1);
+    EXPECT_EQ(w->m_findButton->m_disabled, 1);
+    w->OnDraw();
+    EXPECT_EQ(w->m_busy, 1);
+    EXPECT_EQ(w->m_findButton->m_disabled, 0);
+    EXPECT_EQ(w->m_findButton->m_show, 1);
+}
+
+// A hover on a row moves the highlight there and redraws, over the count and price columns too.
+TEST_F(ServedTest, AHoverOnARowRedrawsTheHighlight) {
+    ConnectTree();
+    UISerachStoreInfoWnd* w = OpenSearch();
+    ASSERT_NE(w, nullptr);
+    Feed(Results(true, false, 3, 0, 3));
+    for (const int x : {30, 100, 200, 345, 400}) {
+        SCOPED_TRACE(x);
+        w->m_selectedRow = -1;
+        w->m_isDirty = 0;
+        w->OnMouseHover(x, 100 + 25 + 10);
+        EXPECT_EQ(w->m_selectedRow, 1);
+        EXPECT_EQ(w->m_isDirty, 1);
+    }
+    // Past the last result nothing is hit and nothing is redrawn.
+    w->m_isDirty = 0;
+    w->OnMouseHover(400, 100 + 25 * 7 + 10);
+    EXPECT_EQ(w->m_isDirty, 0);
+}
+
 TEST_F(ServedTest, ResultsPageByTenAndAskForMoreAfterTheLast) {
     ConnectTree();
     UISerachStoreInfoWnd* w = OpenSearch();
