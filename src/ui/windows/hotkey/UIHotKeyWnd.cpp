@@ -129,6 +129,9 @@ void UIHotKeyWnd::OnTab(int list) {
     m_selectedRow = -1;
     m_currentList = list;
     m_paging = false;
+    // A short list has one page: a page left over from a long list would put every selected row
+    // past the list's end, where no key can be bound.
+    m_page = 1;
     const int n = g_gameState.GetHotKeyListSize(list);
     if (n > kRowsPerPage) {
         m_paging = true;

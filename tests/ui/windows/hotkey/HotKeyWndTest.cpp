@@ -271,6 +271,14 @@ TEST_F(HotKeyTest, FortyInterfaceKeysTakeTwoPages) {
     EXPECT_FALSE(w->m_prevArrow->m_show);
     EXPECT_FALSE(w->m_nextArrow->m_show);
     EXPECT_EQ(w->m_selectedRow, -1);
+
+    // The short emotion list starts on its one page, so its rows take keys again.
+    EXPECT_EQ(w->m_page, 1);
+    w->OnLBtnDown(30, w->m_titleHeight + 3 + 20 + 5);
+    EXPECT_EQ(w->m_selectedRow, 0);
+    EXPECT_TRUE(Press(w, 27, 0, 0));
+    ASSERT_EQ(w->m_pending[2].size(), 1u);
+    EXPECT_EQ(w->m_pending[2].begin()->second.key, 0);
 }
 
 } // namespace
