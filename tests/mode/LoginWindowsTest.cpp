@@ -2,6 +2,7 @@
 // entries lead to (slot moves and the rename window), the unified-server character choice; the
 // language switch of the connection list and the start of a replay.
 #include "LoginFixture.h"
+#include "WindowPicture.h"
 
 #include "app/ClientInfo.h"
 #include "replay/ReplayMgr.h"
@@ -304,6 +305,12 @@ TEST_F(LoginWindows, TheUnifiedListShowsAFigurePerCharacterAndABalloonUnderTheMo
     EXPECT_EQ(w->m_slotsPerRow, 9);
     EXPECT_EQ(std::count(w->m_empty.begin(), w->m_empty.end(), 0), 13);
     EXPECT_EQ(std::make_pair(w->m_figures[12].x, w->m_figures[12].y), std::make_pair(68 + 81 * 3, 191 + 149));
+    // The window paints its background and the figures only (this folder has neither): the
+    // names are the balloon's, never written under the figures.
+    w->OnDraw();
+    const vel::test::golden::Image own = vel::test::golden::WindowPixels(*w);
+    EXPECT_EQ(std::count(own.pixels.begin(), own.pixels.end(), own.pixels.front()),
+              static_cast<std::ptrdiff_t>(own.pixels.size()));
 
     // Over the first figure: the table of its values, 140 wide, right of the pointer.
     w->Move(0, 0);

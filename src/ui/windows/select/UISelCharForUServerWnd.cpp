@@ -116,11 +116,6 @@ void UISelCharForUServerWnd::OnDraw() {
         if (look.robe > 0)
             DrawSpriteLayer(look.job, look.sex, look.robe, look.x, look.y, 1, 0, 0);
         DrawCharLook(*this, look, paint);
-        if (const CHARACTER_INFO* r = RecordAt(static_cast<int>(j))) {
-            const std::string name = r->GetName();
-            const int width = GetTextWidth(name.c_str(), 0, 0, 12, 0);
-            TextOut(look.x - width / 2, look.y + 4, name.c_str(), 0, 0, 12, 0, 0);
-        }
     }
 }
 
