@@ -11,6 +11,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/fs/Fs.h"
+#include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
@@ -254,7 +255,8 @@ void UINewChatWnd::NewTab() {
     const int attached = static_cast<int>(chat::AttachedTabs().size());
     const int total = chat::TabCount();
     if (total >= m_maxTabs) {
-        g_windowMgr.ShowMessageBox(GetMsgString(kMsgTooMany), 0, 1, 0, 0, nullptr, 280, 120, 0);
+        g_windowMgr.ShowMessageBox(GetMsgString(kMsgTooMany), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(),
+                                   280, 120, 0);
         return;
     }
     ChatTabInfo tab;

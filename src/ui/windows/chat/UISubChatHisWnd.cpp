@@ -4,6 +4,7 @@
 #include "3dlib/DC.h"
 #include "3dlib/ScreenQuad.h"
 #include "data/tables/MsgString.h"
+#include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "ui/WindowMessages.h"
@@ -204,7 +205,8 @@ void UISubChatHisWnd::FinishRename() {
                 tab->name = text;
             newWidth = m_tabWidth = std::max(25, width + 10);
         } else {
-            g_windowMgr.ShowMessageBox(GetMsgString(kMsgNameTooLong), 0, 1, 0, 0, nullptr, 280, 120, 0);
+            g_windowMgr.ShowMessageBox(GetMsgString(kMsgNameTooLong), 0, 1, 0, 0,
+                                       plat::codepage::K("메시지").c_str(), 280, 120, 0);
         }
     }
     m_renameEdit->SetText("");

@@ -6,6 +6,7 @@
 #include "data/tables/ItemTables.h"
 #include "data/tables/MsgString.h"
 #include "net/Connection.h"
+#include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "ui/NumberFormat.h"
 #include "ui/WindowIds.h"
@@ -36,6 +37,12 @@ constexpr int kListTop = 100;
 constexpr uint32_t kLine = 0xC0C0C0, kLabel = 0x7F3CFF, kHeader = 0xDFFFFE, kSelected = 0xFBDFCA;
 
 std::vector<CStoreSearchResult>& Results() { return g_gameState.m_storeSearchResults; }
+
+/// The title of the window's boxes.
+const char* Caption() {
+    static const std::string title = plat::codepage::K("메시지");
+    return title.c_str();
+}
 
 void Send(std::vector<uint8_t> packet) {
     CVelConnection::GetInstance().SendPacket(static_cast<int>(packet.size()), packet.data());
@@ -239,7 +246,7 @@ void UISerachStoreInfoWnd::OpenShop(const CStoreSearchResult& row) {
     const uint32_t account = row.m_accountId, store = row.m_storeId;
     const uint16_t item = static_cast<uint16_t>(std::atoi(row.m_item.m_itemName.c_str()));
     if (gs.m_storeSearchConfirmOpen != 0 &&
-        g_windowMgr.ShowMessageBox(GetMsgString(1785), 2, 1, 0, 0, nullptr, 280, 120, 0) != MB_RESULT_YES)
+        g_windowMgr.ShowMessageBox(GetMsgString(1785), 2, 1, 0, 0, Caption(), 280, 120, 0) != MB_RESULT_YES)
         return;
     gs.ClearSearchedShop();
     std::vector<uint8_t> p;
@@ -377,11 +384,11 @@ void UISerachStoreInfoWnd::Report(int code) {
         SetStatus(1798);
         break;
     case kCodeNotYet:
-        g_windowMgr.ShowMessageBox(GetMsgString(1800), 0, 1, 0, 0, nullptr, 280, 120, 0);
+        g_windowMgr.ShowMessageBox(GetMsgString(1800), 0, 1, 0, 0, Caption(), 280, 120, 0);
         return;
     case kCodeNoSale:
         gs.ClearSearchedShop();
-        g_windowMgr.ShowMessageBox(GetMsgString(1797), 0, 1, 0, 0, nullptr, 280, 120, 0);
+        g_windowMgr.ShowMessageBox(GetMsgString(1797), 0, 1, 0, 0, Caption(), 280, 120, 0);
         return;
     case kCodeFirstBatch:
         m_page = 1;

@@ -134,6 +134,7 @@ TEST_F(ChatWndTest, TabOperationsKeepListsStripBoxesAndWindowsTogether) {
         EXPECT_EQ(State(*w), c.state);
     }
     EXPECT_EQ(m_mode.boxes, std::vector<std::string>{"m1578"}) << "the eleventh tab's refusal";
+    EXPECT_EQ(m_mode.titles, std::vector<std::string>{plat::codepage::K("메시지")});
 }
 
 TEST_F(ChatWndTest, TheDragLockRefusesTearingOffAndPuttingBack) {
@@ -247,6 +248,7 @@ TEST_F(ChatWndTest, RenamingChangesTheRecordOrIsRefusedWhenTooWide) {
         EXPECT_EQ(m_mode.boxes.size(), c.boxes) << c.typed;
     }
     EXPECT_EQ(m_mode.boxes, std::vector<std::string>{"m1577"});
+    EXPECT_EQ(m_mode.titles, std::vector<std::string>{plat::codepage::K("메시지")});
     // With the drag lock off a double click starts nothing.
     g_gameState.m_bCanDragWnd = 0;
     g_windowMgr.SetFocus(nullptr);

@@ -72,11 +72,12 @@ class RecordingMode : public CMode {
         if (UIWindow* modal = g_windowMgr.m_modal) {
             auto* box = dynamic_cast<UIMessageBox*>(modal);
             boxes.push_back(box ? box->m_textFormat : "(not a message box)");
+            titles.push_back(box ? box->m_title : "");
             modal->SendMsg(nullptr, 6, 161, 0, 0, 0);
         }
     }
     std::vector<Call> calls;
-    std::vector<std::string> boxes;
+    std::vector<std::string> boxes, titles;
 };
 
 class ChatWndTest : public ::testing::Test {

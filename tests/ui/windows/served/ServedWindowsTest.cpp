@@ -5,6 +5,7 @@
 
 #include "data/tables/ItemTables.h"
 #include "mode/game/packets/ZonePacketTable.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -287,6 +288,8 @@ TEST_F(ServedTest, ResultCodesShowTheirMessagesAndEndTheSearch) {
         w->SendMsg(nullptr, 60, 1, c.code, 0, 0);
         EXPECT_EQ(w->m_status, c.status);
         EXPECT_EQ(tree->m_boxes.size(), c.box ? 1u : 0u);
+        for (const std::string& box : tree->m_boxes)
+            EXPECT_NE(box.find("|" + plat::codepage::K("메시지") + "|"), std::string::npos) << box;
         EXPECT_EQ(w->m_busy, c.busyAfter);
         EXPECT_EQ(g_gameState.m_storeSearchResults.size(), c.results);
         EXPECT_EQ(w->m_page, c.page);
@@ -304,6 +307,8 @@ TEST_F(ServedTest, ADoubleClickOnAShopAsksThenOpensItAndCloseEndsTheSearch) {
     tree->m_answer = 165;
     w->OnLBtnDblClk(100, rowY);
     EXPECT_TRUE(Sent(1).empty());
+    ASSERT_EQ(tree->m_boxes.size(), 1u);
+    EXPECT_NE(tree->m_boxes[0].find("|" + plat::codepage::K("메시지") + "|"), std::string::npos);
     w->OnLBtnDblClk(200, rowY); // the item's column opens nothing
     tree->m_answer = 164;
     w->OnLBtnDblClk(200, rowY);
