@@ -181,8 +181,10 @@ void OnPetEvolutionResult(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 // ---- the party booking board
 
+/// The recruitment notices are the windows' own boxes: one arriving while another box is open does not
+/// take over that box's text.
 void ShowBookingBox(int msgId) {
-    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 1, 0, plat::codepage::K("메시지").c_str(), 280, 120,
+    g_windowMgr.ShowMessageBox(GetMsgString(msgId), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280, 120,
                                0);
 }
 void InvalidateBookingList() {

@@ -47,6 +47,7 @@
 #include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/frame/UIMessageBox.h"
 #include "ui/windows/partybooking/PartyBookingShared.h"
 #include "ui/windows/partybooking/UIJobListWnd.h"
 #include "ui/windows/partybooking/UIPartyBookingHelpWnd.h"
@@ -635,6 +636,27 @@ TEST_F(PartyBookingWnds, AnswersToRegistrationAndWithdrawalOpenCloseOrSayWhy) {
         Close(kOwnAd);
         Close(kForm);
     }
+}
+
+// A recruitment notice that arrives while another box is open leaves that box's text alone.
+TEST_F(PartyBookingWnds, ANoticeWhileABoxIsOpenLeavesThatBoxsText) {
+    g_windowMgr.MakeWindow(kOwnAd);
+    std::vector<std::string> shown;
+    bool sent = false;
+    mode.m_onPass = [&](UIWindow* modal) {
+        auto* box = dynamic_cast<UIMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        if (!sent) {
+            sent = true;
+            Receive(bookingwire::WithdrawResult(2));
+            shown = box->m_textViewer->m_items;
+        }
+        modal->SendMsg(nullptr, 6, kOk, 0, 0, 0);
+    };
+    party_booking_wnd::ShowNotice("Velmor Gate is full.");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(shown, std::vector<std::string>{"Velmor Gate is full."});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Velmor Gate is full."});
 }
 
 // Changed jobs and deleted advertisements reach the rows the list draws, listed or held back.
