@@ -253,8 +253,10 @@ void AddOrders(std::vector<BlockField>& f, uint16_t first, CompanionOrders& o) {
               IntField(uint16_t(first + 4), o.orderPending), IntField(uint16_t(first + 5), o.attackOrder)});
 }
 
-/// Block 9: the homunculus (5101-5129), the mercenary (5202-5228), the pet (5301-5310) and the
-/// summoned spirit (5401-5405).
+/// Block 9: the homunculus (5101-5134), the mercenary (5202-5228), the pet (5301-5310) and the
+/// summoned spirit (5401-5405). The homunculus's and the pet's records carry what their status
+/// packets set, which their windows show: a played replay begins with the recorded figure, skill
+/// points, fullness, intimacy, accessory and level, not with the values of a fresh start.
 std::vector<BlockField> CompanionFields(CGameState& g) {
     std::vector<BlockField> f = {IntField(5101, g.m_homunId),
                                  FixedTextField(5102, g.m_homunName, kCompanionNameSize)};
@@ -266,6 +268,9 @@ std::vector<BlockField> CompanionFields(CGameState& g) {
               IntField(5118, h.value2), IntField(5119, h.exp), IntField(5120, h.nextExp),
               IntField(5121, h.fullness), IntField(5122, h.value3), IntField(5123, h.flags)});
     AddOrders(f, 5124, g.m_homunOrders);
+    f.insert(f.end(), {IntField(5130, g.m_homunJob), IntField(5131, g.m_homunSkillPoints),
+                       IntField(5132, g.m_homunAttackRange), IntField(5133, g.m_homunFullness),
+                       IntField(5134, g.m_homunFeedState)});
 
     f.push_back(FixedTextField(5202, g.m_mercName, kCompanionNameSize));
     MercStatus& m = g.m_mercStatus;
@@ -278,11 +283,11 @@ std::vector<BlockField> CompanionFields(CGameState& g) {
     f.push_back(IntField(5228, g.m_mercId));
 
     f.insert(f.end(),
-             {IntField(5301, g.m_petJob), IntField(5302, g.m_petFlag),
-              FixedTextField(5303, g.m_szPetName, kCompanionNameSize), IntField(5304, g.m_petActorId)});
-    AddInts(f, 5305, g.m_petRates);
-    f.insert(f.end(), {IntField(5309, g.m_petEggIndex), IntField(5310, g.m_petSecondValue),
-                       IntField(5401, g.m_spiritId)});
+             {IntField(5301, g.m_petJob), IntField(5302, g.m_petRenamed),
+              FixedTextField(5303, g.m_szPetName, kCompanionNameSize), IntField(5304, g.m_petActorId),
+              IntField(5305, g.m_petHunger), IntField(5306, g.m_petIntimacy), IntField(5307, g.m_petAccessory),
+              IntField(5308, g.m_petLevel), IntField(5309, g.m_petEggIndex), IntField(5310, g.m_petPrevHunger),
+              IntField(5401, g.m_spiritId)});
     AddInts(f, 5402, g.m_spiritValues);
     return f;
 }

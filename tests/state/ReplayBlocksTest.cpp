@@ -167,7 +167,12 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              g.m_homunId = 70001, g.m_homunStatus.values[7] = 500, g.m_homunStatus.flags = 1;
              g.m_homunStatus.fullness = 90, g.m_homunOrders.attackOrder = 1;
              g.m_mercName = "Tamsin", g.m_mercId = 70002, g.m_mercStatus.contractEnd = 1800000000;
-             g.m_mercOrders.cellY = 44, g.m_petActorId = 70003, g.m_petEggIndex = 5, g.m_petRates[3] = 80;
+             g.m_mercOrders.cellY = 44, g.m_petActorId = 70003, g.m_petEggIndex = 5;
+             // What the status packets set and the windows show: the homunculus's figure and skill
+             // points, the pet's fullness, intimacy, accessory, level and renamed flag.
+             g.m_homunJob = 6002, g.m_homunSkillPoints = 4, g.m_homunFeedState = 29;
+             g.m_petHunger = 12, g.m_petPrevHunger = 30, g.m_petIntimacy = 910, g.m_petAccessory = 10013;
+             g.m_petLevel = 41, g.m_petRenamed = 1;
          },
          [&] { return g.MakeCompanionBlock(); }, [&](const Bytes& b) { return g.ReadCompanionBlock(b); },
          [&] {
@@ -186,7 +191,15 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              EXPECT_EQ(g.m_mercOrders.cellY, 44);
              EXPECT_EQ(g.m_petActorId, 70003);
              EXPECT_EQ(g.m_petEggIndex, 5);
-             EXPECT_EQ(g.m_petRates[3], 80);
+             EXPECT_EQ(g.m_homunJob, 6002);
+             EXPECT_EQ(g.m_homunSkillPoints, 4);
+             EXPECT_EQ(g.m_homunFeedState, 29);
+             EXPECT_EQ(g.m_petHunger, 12);
+             EXPECT_EQ(g.m_petPrevHunger, 30);
+             EXPECT_EQ(g.m_petIntimacy, 910);
+             EXPECT_EQ(g.m_petAccessory, 10013);
+             EXPECT_EQ(g.m_petLevel, 41);
+             EXPECT_EQ(g.m_petRenamed, 1);
          }},
         {"shortcuts", [&] { g.SetShortcut(1, 5004, 3, 35), g.SetExtraShortcut(0, 501, 2, 1); },
          [&] { return g.MakeShortcutBlock(); }, [&](const Bytes& b) { return g.ReadShortcutBlock(b); },
