@@ -253,7 +253,7 @@ void AddOrders(std::vector<BlockField>& f, uint16_t first, CompanionOrders& o) {
               IntField(uint16_t(first + 4), o.orderPending), IntField(uint16_t(first + 5), o.attackOrder)});
 }
 
-/// Block 9: the homunculus (5101-5134), the mercenary (5202-5228), the pet (5301-5310) and the
+/// Block 9: the homunculus (5101-5134), the mercenary (5201-5228), the pet (5301-5310) and the
 /// summoned spirit (5401-5405). The homunculus's and the pet's records carry what their status
 /// packets set, which their windows show: a played replay begins with the recorded figure, skill
 /// points, fullness, intimacy, accessory and level, not with the values of a fresh start.
@@ -272,7 +272,9 @@ std::vector<BlockField> CompanionFields(CGameState& g) {
                        IntField(5132, g.m_homunAttackRange), IntField(5133, g.m_homunFullness),
                        IntField(5134, g.m_homunFeedState)});
 
-    f.push_back(FixedTextField(5202, g.m_mercName, kCompanionNameSize));
+    // Whether a mercenary is summoned: without it the mercenary's value packets of the replay
+    // would be passed over.
+    f.insert(f.end(), {IntField(5201, g.m_hasMerc), FixedTextField(5202, g.m_mercName, kCompanionNameSize)});
     MercStatus& m = g.m_mercStatus;
     AddInts(f, 5203, m.values);
     f.insert(f.end(), {IntField(5211, m.hp), IntField(5212, m.maxHp), IntField(5213, m.job),
@@ -285,9 +287,9 @@ std::vector<BlockField> CompanionFields(CGameState& g) {
     f.insert(f.end(),
              {IntField(5301, g.m_petJob), IntField(5302, g.m_petRenamed),
               FixedTextField(5303, g.m_szPetName, kCompanionNameSize), IntField(5304, g.m_petActorId),
-              IntField(5305, g.m_petHunger), IntField(5306, g.m_petIntimacy), IntField(5307, g.m_petAccessory),
-              IntField(5308, g.m_petLevel), IntField(5309, g.m_petEggIndex), IntField(5310, g.m_petPrevHunger),
-              IntField(5401, g.m_spiritId)});
+              IntField(5305, g.m_petHunger), IntField(5306, g.m_petIntimacy),
+              IntField(5307, g.m_petAccessory), IntField(5308, g.m_petLevel), IntField(5309, g.m_petEggIndex),
+              IntField(5310, g.m_petPrevHunger), IntField(5401, g.m_spiritId)});
     AddInts(f, 5402, g.m_spiritValues);
     return f;
 }

@@ -169,8 +169,9 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              g.m_mercName = "Tamsin", g.m_mercId = 70002, g.m_mercStatus.contractEnd = 1800000000;
              g.m_mercOrders.cellY = 44, g.m_petActorId = 70003, g.m_petEggIndex = 5;
              // What the status packets set and the windows show: the homunculus's figure and skill
-             // points, the pet's fullness, intimacy, accessory, level and renamed flag.
-             g.m_homunJob = 6002, g.m_homunSkillPoints = 4, g.m_homunFeedState = 29;
+             // points, the pet's fullness, intimacy, accessory, level and renamed flag, and that a
+             // mercenary is summoned.
+             g.m_homunJob = 6002, g.m_homunSkillPoints = 4, g.m_homunFeedState = 29, g.m_hasMerc = 1;
              g.m_petHunger = 12, g.m_petPrevHunger = 30, g.m_petIntimacy = 910, g.m_petAccessory = 10013;
              g.m_petLevel = 41, g.m_petRenamed = 1;
          },
@@ -194,6 +195,7 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              EXPECT_EQ(g.m_homunJob, 6002);
              EXPECT_EQ(g.m_homunSkillPoints, 4);
              EXPECT_EQ(g.m_homunFeedState, 29);
+             EXPECT_EQ(g.m_hasMerc, 1) << "the mercenary's value packets are taken";
              EXPECT_EQ(g.m_petHunger, 12);
              EXPECT_EQ(g.m_petPrevHunger, 30);
              EXPECT_EQ(g.m_petIntimacy, 910);
