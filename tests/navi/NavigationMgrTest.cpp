@@ -282,7 +282,8 @@ TEST_F(NavigationMgrTest, TheRouteTargetsMapByKind) {
     for (const Case& c : cases) {
         g_navigationMgr.m_routeTarget = c.target;
         EXPECT_EQ(g_navigationMgr.GetRouteTargetMapName(), c.map) << c.what;
-        EXPECT_EQ(g_navigationMgr.IsRouteTargetOnMap("eastreach"), std::string(c.map) == "eastreach") << c.what;
+        EXPECT_EQ(g_navigationMgr.IsRouteTargetOnMap("eastreach"), std::string(c.map) == "eastreach")
+            << c.what;
     }
 }
 

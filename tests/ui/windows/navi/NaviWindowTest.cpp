@@ -432,7 +432,7 @@ TEST_F(NaviWindow, TheGuideButtonGuidesOnlyToAnAdoptedDestination) {
     struct Case {
         const char* what;
         NaviSearchResult target;
-        const char* stand; // the map the player is on
+        const char* stand;   // the map the player is on
         const void* current; // the current target's record afterwards
         int listView;
     } cases[] = {
