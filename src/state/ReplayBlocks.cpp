@@ -191,7 +191,8 @@ constexpr uint32_t kCompanionNameSize = 32;
 /// Block 3. The ids the files leave to no member (1012, 1013, 1023, 1050, 1057-1059, 1093) are
 /// skipped when read. The status packet's variables that have a member of their own (the base
 /// and job level here, the weight and its limit in block 4) are kept in that member, which the
-/// windows read.
+/// windows read; so are the values other packets set: the player's group (0x2dd) and chat font
+/// (0x2ef), the vending and buying-store slots, the party's options and the skill-336 switch.
 std::vector<BlockField> StatusFields(CGameState& g) {
     auto var = [&](uint16_t id, int variable) { return IntField(id, g.m_statusVars[size_t(variable)]); };
     std::vector<BlockField> f = {IntField(1010, g.m_accountId),
@@ -218,25 +219,26 @@ std::vector<BlockField> StatusFields(CGameState& g) {
     AddInts(f, 1068, g.m_bodyStates);
     f.push_back(IntField(1071, g.m_lookValues[8]));
     AddInts(f, 1072, g.m_viewedCharValues);
-    f.insert(f.end(), {FixedTextField(1081, g.m_viewedCharName, 24), IntField(1082, g.m_switch2dd)});
+    f.insert(f.end(), {FixedTextField(1081, g.m_viewedCharName, 24), IntField(1082, g.m_playerGroup)});
     AddInts(f, 1083, g.m_pumpValues);
-    f.push_back(IntField(1085, g.m_switch2eb));
+    f.push_back(IntField(1085, g.m_playerChatFont));
     AddInts(f, 1086, g.m_cartValues);
-    f.insert(f.end(),
-             {IntField(1090, g.m_value12d), IntField(1091, g.m_value810), IntField(1092, g.m_chatWndValue)});
-    AddInts(f, 1094, g.m_values7d8);
+    f.insert(f.end(), {IntField(1090, g.m_vendingSlots), IntField(1091, g.m_buyingSlots),
+                       IntField(1092, g.m_chatWndValue), IntField(1094, g.m_partyOption)});
+    AddInts(f, 1095, g.m_partyOptionFlags);
     f.insert(f.end(), {TextField(1097, g.m_statusText, 0), IntField(1098, g.m_gameModeSwitch),
-                       IntField(1099, g.m_value111), IntField(1100, g.m_lookValues[9])});
+                       IntField(1099, g.m_hasSkill336), IntField(1100, g.m_lookValues[9])});
     return f;
 }
 
-/// Block 4; 2030 and 2032-2037 are left to no member.
+/// Block 4, with the attack range 0x139 sets and the HP and SP the recovery packets set; 2030 and
+/// 2032-2037 are left to no member.
 std::vector<BlockField> ExtraStatusFields(CGameState& g) {
     std::vector<BlockField> f;
     AddInts(f, 2010, g.m_statBonuses);
-    f.insert(f.end(), {IntField(2016, g.m_value139), IntField(2017, g.m_weight),
-                       IntField(2018, g.m_maxWeight), IntField(2029, g.m_values284[0]),
-                       IntField(2031, g.m_values284[1]), TextField(2038, g.m_extraStatusText, 0)});
+    f.insert(f.end(),
+             {IntField(2016, g.m_attackRange), IntField(2017, g.m_weight), IntField(2018, g.m_maxWeight),
+              IntField(2029, g.m_hp), IntField(2031, g.m_sp), TextField(2038, g.m_extraStatusText, 0)});
     return f;
 }
 

@@ -62,8 +62,12 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              g.m_baseExp = 0x123456789A, g.m_jobExpNext = -2;
              g.m_baseLevel = 99, g.m_jobLevel = 45, g.m_statusVars[51] = 7, g.m_statusVars[0] = 150;
              g.m_statusPointValues[5] = 12, g.m_lookValues[9] = 31, g.m_bodyStates[2] = 4;
-             g.m_viewedCharName = std::string(30, 'v'), g.m_switch2eb = 1, g.m_cartValues[3] = 8000;
-             g.m_statusText = std::string(300, 't'), g.m_gameModeSwitch = 1, g.m_value111 = 6;
+             g.m_viewedCharName = std::string(30, 'v'), g.m_cartValues[3] = 8000;
+             g.m_statusText = std::string(300, 't'), g.m_gameModeSwitch = 1;
+             // What other packets set and the windows show: the player's group and chat font, the
+             // vending and buying-store slots, the party's options, the skill-336 switch.
+             g.m_playerGroup = 2, g.m_playerChatFont = 3, g.m_vendingSlots = 7, g.m_buyingSlots = 4;
+             g.m_partyOption = 1, g.m_partyOptionFlags = {1, 0}, g.m_hasSkill336 = 1;
          },
          [&] { return g.MakeStatusBlock(); }, [&](const Bytes& b) { return g.ReadStatusBlock(b); },
          [&] {
@@ -81,24 +85,30 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              EXPECT_EQ(g.m_lookValues[9], 31);
              EXPECT_EQ(g.m_bodyStates[2], 4);
              EXPECT_EQ(g.m_viewedCharName, std::string(23, 'v')) << "a 24-byte field with its zero";
-             EXPECT_EQ(g.m_switch2eb, 1);
              EXPECT_EQ(g.m_cartValues[3], 8000);
              EXPECT_EQ(g.m_statusText, std::string(300, 't')) << "restored at its own length";
              EXPECT_EQ(g.m_gameModeSwitch, 1);
-             EXPECT_EQ(g.m_value111, 6);
+             EXPECT_EQ(g.m_playerGroup, 2);
+             EXPECT_EQ(g.m_playerChatFont, 3);
+             EXPECT_EQ(g.m_vendingSlots, 7);
+             EXPECT_EQ(g.m_buyingSlots, 4);
+             EXPECT_EQ(g.m_partyOption, 1);
+             EXPECT_EQ(g.m_partyOptionFlags, (std::array<int, 2>{1, 0}));
+             EXPECT_EQ(g.m_hasSkill336, 1);
          }},
         {"extra status",
          [&] {
-             g.m_statBonuses = {1, 2, 3, 4, 5, 6}, g.m_value139 = 7, g.m_weight = 310, g.m_maxWeight = 8;
-             g.m_values284 = {9, 10}, g.m_extraStatusText = "Velmor";
+             g.m_statBonuses = {1, 2, 3, 4, 5, 6}, g.m_attackRange = 7, g.m_weight = 310, g.m_maxWeight = 8;
+             g.m_hp = 9, g.m_sp = 10, g.m_extraStatusText = "Velmor";
          },
          [&] { return g.MakeExtraStatusBlock(); }, [&](const Bytes& b) { return g.ReadExtraStatusBlock(b); },
          [&] {
              EXPECT_EQ(g.m_statBonuses, (std::array<int, 6>{1, 2, 3, 4, 5, 6}));
-             EXPECT_EQ(g.m_value139, 7);
+             EXPECT_EQ(g.m_attackRange, 7);
              EXPECT_EQ(g.m_weight, 310);
              EXPECT_EQ(g.m_maxWeight, 8);
-             EXPECT_EQ(g.m_values284, (std::array<int, 2>{9, 10}));
+             EXPECT_EQ(g.m_hp, 9) << "the HP the basic-information window shows";
+             EXPECT_EQ(g.m_sp, 10);
              EXPECT_EQ(g.m_extraStatusText, "Velmor");
          }},
         {"instance",
@@ -235,7 +245,7 @@ TEST_F(ReplayBlocks, RecordsHaveTheWidthsOfTheirMembers) {
     EXPECT_EQ(uint64_t(g.m_jobExp), 0x8007060504030201u) << "an 8-byte 1055 restores all 64 bits";
     EXPECT_EQ(g.m_statusVars[53], 53) << "1036 is the status packet's variable 53";
     EXPECT_EQ(g.m_statusVars[51], 51) << "1049 is its variable 51";
-    EXPECT_EQ(g.m_switch2dd, 1);
+    EXPECT_EQ(g.m_playerGroup, 1) << "1082 is the group 0x2dd gives the player";
     EXPECT_EQ(g.m_viewedCharName, std::string(23, 'w')) << "the name keeps its zero";
     EXPECT_EQ(g.m_accountId, 0u) << "nothing after the end record";
 
@@ -272,7 +282,7 @@ TEST_F(ReplayBlocks, TheExtraStatusAndInstanceReadersActOnTheWindows) {
     EXPECT_EQ(g.ReadExtraStatusBlock(Rec(1000)), -1);
     EXPECT_FALSE(g_windowMgr.m_dataRefreshDone) << "another block's records change nothing";
     EXPECT_EQ(g.ReadExtraStatusBlock(Join({Rec(2000), Rec(2016, {7, 0, 0, 0})})), 16);
-    EXPECT_EQ(g.m_value139, 7);
+    EXPECT_EQ(g.m_attackRange, 7);
     EXPECT_TRUE(g_windowMgr.m_dataRefreshDone);
 
     g.m_instanceName = "Velmor Crypt";
