@@ -3,6 +3,7 @@
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "state/GameState.h"
+#include "state/GuildInfo.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueWnd.h"
@@ -192,7 +193,8 @@ constexpr uint32_t kCompanionNameSize = 32;
 /// skipped when read. The status packet's variables that have a member of their own (the base
 /// and job level here, the weight and its limit in block 4) are kept in that member, which the
 /// windows read; so are the values other packets set: the player's group (0x2dd) and chat font
-/// (0x2ef), the vending and buying-store slots, the party's options and the skill-336 switch.
+/// (0x2ef), the vending and buying-store slots, the party's options and the skill-336 switch, and
+/// the guild's skill points (0x162), which the guild keeps.
 std::vector<BlockField> StatusFields(CGameState& g) {
     auto var = [&](uint16_t id, int variable) { return IntField(id, g.m_statusVars[size_t(variable)]); };
     std::vector<BlockField> f = {IntField(1010, g.m_accountId),
@@ -204,7 +206,7 @@ std::vector<BlockField> StatusFields(CGameState& g) {
                                  IntField(1018, g.m_baseExpNext),
                                  IntField(1019, g.m_jobLevel),
                                  var(1020, 12),
-                                 IntField(1021, g.m_value162),
+                                 IntField(1021, g_guildInfo.m_guildSkillPoints),
                                  IntField(1022, g.m_value22e)};
     for (int i = 0; i < 6; ++i)
         f.push_back(var(static_cast<uint16_t>(1024 + i), 13 + i));

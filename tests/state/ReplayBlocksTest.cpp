@@ -2,6 +2,7 @@
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "StateFixture.h"
+#include "state/GuildInfo.h"
 #include "ui/windows/entryqueue/UIEntryQueueListBox.h"
 #include "ui/windows/entryqueue/UIEntryQueueStandByWnd.h"
 #include "ui/windows/entryqueue/UIEntryQueueWnd.h"
@@ -65,9 +66,11 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              g.m_viewedCharName = std::string(30, 'v'), g.m_cartValues[3] = 8000;
              g.m_statusText = std::string(300, 't'), g.m_gameModeSwitch = 1;
              // What other packets set and the windows show: the player's group and chat font, the
-             // vending and buying-store slots, the party's options, the skill-336 switch.
+             // vending and buying-store slots, the party's options, the skill-336 switch, the guild's
+             // skill points.
              g.m_playerGroup = 2, g.m_playerChatFont = 3, g.m_vendingSlots = 7, g.m_buyingSlots = 4;
              g.m_partyOption = 1, g.m_partyOptionFlags = {1, 0}, g.m_hasSkill336 = 1;
+             g_guildInfo.m_guildSkillPoints = 5;
          },
          [&] { return g.MakeStatusBlock(); }, [&](const Bytes& b) { return g.ReadStatusBlock(b); },
          [&] {
@@ -95,6 +98,7 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
              EXPECT_EQ(g.m_partyOption, 1);
              EXPECT_EQ(g.m_partyOptionFlags, (std::array<int, 2>{1, 0}));
              EXPECT_EQ(g.m_hasSkill336, 1);
+             EXPECT_EQ(g_guildInfo.m_guildSkillPoints, 5) << "the guild skill window's points";
          }},
         {"extra status",
          [&] {
@@ -225,12 +229,13 @@ TEST_F(ReplayBlocks, EveryBlockReadsBackWhatWasWritten) {
         c.fill();
         const Bytes block = c.write();
         vel::test::ResetGameState();
-        g.m_partyList.clear(), g.m_friendList.clear();
+        g.m_partyList.clear(), g.m_friendList.clear(), g_guildInfo.m_guildSkillPoints = 0;
         EXPECT_EQ(c.read(block), int(block.size())) << c.what;
         c.check();
         EXPECT_EQ(c.read({}), -1) << c.what;
         EXPECT_EQ(c.read(Rec(999)), -1) << c.what << ": another begin id";
     }
+    g_guildInfo.m_guildSkillPoints = 0;
     EXPECT_TRUE(g.MakeReservedBlock().empty());
 }
 
