@@ -2,6 +2,7 @@
 // character is made, chosen and taken to the map server.
 #include "LoginFixture.h"
 
+#include "CommandHelp.h"
 #include "GameServers.h"
 #include "LoginService.h"
 #include "net/PacketLengthTable.h"
@@ -9,6 +10,7 @@
 #include "ui/windows/select/UINewSelectCharWnd.h"
 
 #include <algorithm>
+#include <set>
 
 TEST_F(LoginTest, TheTestServerTakesANewCharacterToTheMapServer) {
     veltest::GameServers servers;
@@ -144,8 +146,8 @@ TEST(TestServerBattlefield, TheEntryAnswerCarriesTheQueueNotice) {
 }
 
 // Public chat lines starting with "~" are commands to the map server: each is logged and answered
-// with the packet it asks for; other lines come back as the player's own (0x008e), unknown commands
-// get nothing.
+// with the packet it asks for; other lines come back as the player's own (0x008e), and an unknown
+// command is told so in a line of the player's own.
 TEST(TestServerCommands, TildeLinesAreLoggedAndAnswered) {
     using nettest::Wire;
     using Bytes = std::vector<uint8_t>;
@@ -176,7 +178,11 @@ TEST(TestServerCommands, TildeLinesAreLoggedAndAnswered) {
         {"~warp", {}},
         {"~warplist",
          Wire().U16(0xabf).U16(68).Text("demo", 16).Text("demo2", 16).Text("Random", 16).Text("cancel", 16).bytes},
-        {"~dance", {}},
+        {"~dance", Wire()
+                       .U16(0x8e)
+                       .U16(65)
+                       .Text("~dance is not a command of the test server; ~help lists them", 61)
+                       .bytes},
         {"hello ~level", Wire().U16(0x8e).U16(24).Text("Mira : hello ~level", 20).bytes},
     };
     veltest::LoginService service({6121, 5121, 5122});
@@ -216,4 +222,41 @@ TEST(TestServerCommands, TheEntryCarriesTheStatusValuesWhenAsked) {
         at += n;
     }
     EXPECT_EQ(at, answer.size());
+}
+
+// "~help" lists every command the server knows in the chat, one line each, and every word it lists
+// is one the server acts on.
+TEST(TestServerCommands, HelpListsTheCommandsTheServerKnows) {
+    using nettest::Wire;
+    auto chat = [](const std::string& text) {
+        return Wire().U16(0xf3).U16(0).Text("Mira : " + text, 7 + text.size()).WithLength();
+    };
+    veltest::LoginService service({6121, 5121, 5122});
+    const std::vector<uint8_t> help = service.OnBytes(veltest::ServerKind::Map, 2, chat("~help"));
+    // The answer is a run of 0x008e lines: id, length, text with its terminating zero.
+    std::vector<std::string> lines;
+    for (size_t at = 0; at + 4 <= help.size();) {
+        ASSERT_EQ(help[at] | help[at + 1] << 8, 0x8e);
+        const size_t length = help[at + 2] | help[at + 3] << 8;
+        ASSERT_GT(length, 4u);
+        ASSERT_LE(at + length, help.size());
+        ASSERT_EQ(help[at + length - 1], 0) << "each line ends with its zero";
+        lines.emplace_back(reinterpret_cast<const char*>(help.data() + at + 4));
+        at += length;
+    }
+    const auto& known = veltest::KnownCommands();
+    ASSERT_EQ(lines.size(), known.size() + 1) << "a heading, then a line a command";
+    for (size_t i = 0; i < known.size(); ++i) {
+        EXPECT_EQ(lines[i + 1], std::string(known[i].command) + ": " + known[i].effect);
+        EXPECT_LE(lines[i + 1].size(), 90u) << "one line of the chat window: " << lines[i + 1];
+    }
+    std::set<std::string> words;
+    for (const auto& c : known) {
+        const std::string word = veltest::CommandWord(c);
+        EXPECT_TRUE(words.insert(word).second) << word << " listed twice";
+        if (word == "~kick")
+            continue; // it would end the connection
+        service.OnBytes(veltest::ServerKind::Map, 2, chat(word));
+        EXPECT_NE(service.Log().back(), "map command not known: " + word);
+    }
 }

@@ -1,6 +1,7 @@
 #include "LoginService.h"
 
 #include "CashShopCommands.h"
+#include "CommandHelp.h"
 #include "MarketCommands.h"
 #include "FeatureCommands.h"
 #include "MailCommands.h"
@@ -181,6 +182,8 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
     std::istringstream in(command);
     std::string word;
     in >> word;
+    if (word == "~help")
+        return HelpAnswer();
     if (word == "~warp") {
         // ~warp MAP X Y: to another map of this server.
         std::string map;
@@ -467,7 +470,7 @@ std::vector<uint8_t> LoginService::ChatCommand(const std::string& command) {
     if (std::vector<uint8_t> work; ItemWorkCommand(word, &work))
         return work;
     m_log.push_back("map command not known: " + word);
-    return {};
+    return UnknownCommandAnswer(word);
 }
 
 std::vector<uint8_t> LoginService::EntryActors() const {

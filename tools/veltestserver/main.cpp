@@ -20,7 +20,8 @@
 //   --unified   the character server answers the entry with N characters of a unified server
 //               to choose from (window 127) and logs the choice
 //
-// Public chat lines that start with "~" are commands, logged as "map command ...":
+// Public chat lines that start with "~" are commands, logged as "map command ...". "~help" lists
+// them in the client's chat (CommandHelp.cpp); an unknown one is told so there.
 //   ~warp MAP X Y   to another map of the same server (0x0091)
 //   ~server [MAP X Y]  to the second map server, demo2 on (20, 20) unless named (0x0ac7)
 //   ~kick N         the connection ends with reason N (0x0081)
@@ -69,6 +70,7 @@
 //   ~merge          a second stack of draughts (0x0a37), then both offered for a merge (0x096d); the
 //                   merge (0x096e) succeeds (0x096f 0) and the second stack goes (0x07fa)
 // At a character's entry the guide (job 46) and Bryn, a guild member, stand beside it (0x09ff).
+#include "CommandHelp.h"
 #include "GameServers.h"
 #include "WebService.h"
 #include "platform/fs/Fs.h"
@@ -177,12 +179,19 @@ int main(int argc, char** argv) {
     const char* const usage =
         "usage: veltestserver [--port N] [--account-port N] [--char-port N] [--map-port N] "
         "[--map2-port N] [--seed AID WORLD JSON]... [--requests N] [--walk-grid GAT] [--start X Y] "
-        "[--battlefield waiting|called] [--second-password] [--unified N]\n";
-    for (int i = 1; i < argc; ++i)
+        "[--battlefield waiting|called] [--second-password] [--unified N]\n"
+        "       veltestserver --commands   lists the map server's \"~\" chat commands\n";
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::printf("%s", usage);
             return 0;
         }
+        if (std::strcmp(argv[i], "--commands") == 0) {
+            for (const veltest::CommandHelp& c : veltest::KnownCommands())
+                std::printf("%s: %s\n", c.command, c.effect);
+            return 0;
+        }
+    }
     uint16_t port = 6980, accountPort = 6900, charPort = 6121, mapPort = 5121, mapPort2 = 5122;
     long requests = -1;
     const char* walkGridPath = nullptr;
