@@ -2,6 +2,7 @@
 #include "platform/text/Hex.h"
 
 #include "platform/text/Codepage.h"
+#include "platform/window/DrawnTextLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -183,6 +184,7 @@ void CTextDC::SetBkMode(int mode) {
 void CTextDC::TextOutWide(int x, int y, const char* text, int count, uint32_t charset) {
     if (!text || count <= 0 || !m_hdc)
         return;
+    plat::LogDrawnText(std::string_view(text, static_cast<size_t>(count)));
     const std::u16string wide = plat::codepage::ToUtf16(std::string_view(text, static_cast<size_t>(count)),
                                                         CharsetToCodePage(charset));
     m_hdc->SelectFont(g_fontMgr.GetFont(m_fontSlot, m_height, charset, m_bold));

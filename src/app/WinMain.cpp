@@ -476,6 +476,7 @@ int WinMain(const char* commandLine) {
     RegisterWindowClasses();
     // Failed resource loads are told in the chat window from now on.
     ResourceErrorOutput().SetSink([](const char* text, uint32_t colour) {
+        plat::DebugOutput(text);
         g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(text), colour, 0, 0);
     });
     g_windowMgr.LoadUIRectInfo();

@@ -1,11 +1,13 @@
 #include "ui/manager/WindowIdTable.h"
 
 #include "3dlib/Renderer.h"
+#include "platform/window/MessageBox.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -476,4 +478,8 @@ void UIPlaceholderFrameWnd::OnDraw() {
     DrawBox(0, 0, m_w, m_h, 0xFFC0C0C0);
     const std::string label = std::to_string(m_placeholderId) + " " + m_className;
     TextOut(6, 5, label.c_str(), 0, 0, 12, 0x00FFFFFF, 0);
+    // Told once per kind: a window that stands in for one not built yet is worth a log line.
+    static std::set<std::string> told;
+    if (told.insert(label).second)
+        plat::DebugOutput("placeholder frame shown: " + label);
 }
