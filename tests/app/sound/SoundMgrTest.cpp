@@ -2,6 +2,8 @@
 
 #include "3dlib/Geometry.h"
 #include "app/ClientInfo.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/ModeMessages.h"
 #include "platform/registry/Registry.h"
 
 #include <filesystem>
@@ -272,6 +274,27 @@ TEST_F(SoundTest, MapMusicAndTheOneTimeTrackCycle) {
     s.m_isBGMOn = 1;
     s.PlayBGM(nullptr, 0);
     EXPECT_EQ(audio::Music().path, "bgm\\02.wav");
+}
+
+TEST_F(SoundTest, TheModesMusicSwitchStopsSoundingMusicAndStartsItAgain) {
+    ASSERT_TRUE(Create());
+    CSoundMgr& s = *g_soundMgr;
+    CGameMode mode;
+    s.SetMapBGM("bgm\\01.wav");
+    ASSERT_TRUE(audio::Music().playing);
+    mode.SendMsg(modemsg::kToggleBackgroundMusic, 0, 0, 0);
+    EXPECT_FALSE(audio::Music().open) << "sounding music stops";
+    mode.SendMsg(modemsg::kToggleBackgroundMusic, 0, 0, 0);
+    EXPECT_TRUE(audio::Music().playing);
+    EXPECT_EQ(audio::Music().path, "bgm\\01.wav") << "the map's music after a stop";
+    // A one-time track that has played out is not sounding: the switch plays it again.
+    s.PlayBGM("bgm\\02.wav", 1);
+    plat::AdvanceTime(500);
+    ASSERT_TRUE(s.IsBGMDone());
+    mode.SendMsg(modemsg::kToggleBackgroundMusic, 0, 0, 0);
+    EXPECT_TRUE(audio::Music().playing);
+    EXPECT_EQ(audio::Music().path, "bgm\\02.wav");
+    EXPECT_TRUE(mode.m_sentMsgs.empty()) << "the message has its case";
 }
 
 TEST_F(SoundTest, FadeInAtTheTargetEndsAtOnce) {

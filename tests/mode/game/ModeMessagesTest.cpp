@@ -42,6 +42,19 @@ TEST_F(ModeMessagesTest, TheBaseSetAndNumbersOutsideReachTheBaseHandler) {
     EXPECT_EQ(kBaseSet.size() + kNothingSet.size() + 230, 305u) << "the index's own count";
 }
 
+TEST_F(ModeMessagesTest, EveryOtherMessageHasACaseOfItsOwn) {
+    const ModeMsgTable& table = ModeMsgTable::Get();
+    int cases = 0;
+    for (int m = 1; m <= 305; ++m) {
+        if (kBaseSet.count(m) || kNothingSet.count(m))
+            continue;
+        EXPECT_EQ(table.KindOf(m), ModeMsgTable::Kind::Case) << m;
+        EXPECT_NE(table.CaseOf(m), nullptr) << m;
+        ++cases;
+    }
+    EXPECT_EQ(cases, 230);
+}
+
 TEST_F(ModeMessagesTest, QuitThroughTheBaseEndsTheLoops) {
     m_mode.m_isLooping = 1;
     EXPECT_EQ(m_mode.SendMsg(modemsg::kQuit, 0, 0, 0), 0);

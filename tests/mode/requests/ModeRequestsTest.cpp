@@ -109,6 +109,7 @@ TEST_F(ModeRequestsTest, SinglePacketMessagesSendTheirPacket) {
         {15, 0, 0, 0, Wire().U16(0x00ce).bytes},
         {23, 3, 150001, 0, Wire().U16(0x00b8).U32(150001).U8(3).bytes},
         {47, P("Mira"), 0, 0, Wire().U16(0x00e2).Text("Mira", 24).bytes},
+        {88, 0, 0, 0, Wire().U16(0x018a).U16(0).bytes}, // the quit request goes on as 128
         {119, 7, 0, 0, Wire().U16(0x0170).U32(7).U32(2000001).U32(150001).bytes},
         {305, 0, 0, 0, Wire().U16(0x02cf).U32(3).bytes},
     };

@@ -1,6 +1,6 @@
 // The mode's own state: the map name, where actors stand, member marks, the ground marker, the
-// target lock, the player gauge, the map mark, camera shakes, the pending skill, walking and
-// acting on targets, guild pages and emblems.
+// target lock, the player gauge, camera shakes, the pending skill, walking and acting on targets,
+// guild pages and emblems.
 #include "3dlib/Renderer.h"
 #include "actor/Player.h"
 #include "actor/RenderObject.h"
@@ -38,8 +38,6 @@ void SendU32(uint16_t id, uint32_t value) {
     CVelConnection::GetInstance().SendPacket(sizeof p, p);
 }
 
-const char* Text(intptr_t a) { return a ? reinterpret_cast<const char*>(a) : ""; }
-
 intptr_t PlaceMousePointerMark(CGameMode& mode, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
     if (mode.m_mousePointer) {
         const float point[2] = {ArgFloat(a), ArgFloat(b)};
@@ -65,20 +63,6 @@ intptr_t RememberActorCell(CGameMode& mode, intptr_t id, intptr_t x, intptr_t y,
 
 intptr_t ForgetActorCell(CGameMode& mode, intptr_t id, intptr_t, intptr_t, intptr_t) {
     mode.m_standingActorCells.erase(static_cast<int>(id));
-    return 0;
-}
-
-// With nothing dragged, releasing and ending a drag have nothing to drop: the drag state is
-// reset unless it is to be kept.
-intptr_t ReleaseDraggedThing(CGameMode& mode, intptr_t, intptr_t, intptr_t, intptr_t) {
-    if (!mode.m_keepDragInfo)
-        mode.m_dragInfo = CDragInfo{};
-    return 0;
-}
-
-intptr_t EndDrag(CGameMode& mode, intptr_t, intptr_t, intptr_t, intptr_t) {
-    if (!mode.m_keepDragInfo)
-        mode.m_dragInfo = CDragInfo{};
     return 0;
 }
 
@@ -191,15 +175,6 @@ intptr_t PendingSkillLevel(CGameMode& mode, intptr_t, intptr_t, intptr_t, intptr
     return mode.m_targetSkillLevel;
 }
 
-intptr_t SetMapMark(CGameMode& mode, intptr_t a, intptr_t b, intptr_t, intptr_t) {
-    std::string name = Text(a);
-    if (!name.empty() && name.find(".bmp") == std::string::npos && name.find(".BMP") == std::string::npos)
-        name += ".bmp";
-    mode.m_mapMark.kind = static_cast<int32_t>(b);
-    mode.m_mapMark.text = name;
-    return 0;
-}
-
 intptr_t GuildPage(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     SendU32(0x014f, static_cast<uint32_t>(a));
     return 0;
@@ -263,8 +238,6 @@ void RegisterCoreMessages(ModeMsgTable& table) {
     table.Set(kCurrentMapName, CurrentMapName);
     table.Set(kRememberActorCell, RememberActorCell);
     table.Set(kForgetActorCell, ForgetActorCell);
-    table.Set(kReleaseDraggedThing, ReleaseDraggedThing);
-    table.Set(kEndDrag, EndDrag);
     table.Set(kSetHoldFlag, SetHoldFlag);
     table.Set(kTogglePlayerGauge, TogglePlayerGauge);
     table.Set(kRememberPartyMemberMark, RememberPartyMemberMark);
@@ -276,7 +249,6 @@ void RegisterCoreMessages(ModeMsgTable& table) {
     table.Set(kLowerPendingSkillLevel, LowerPendingSkillLevel);
     table.Set(kPendingSkillMode, PendingSkillMode);
     table.Set(kPendingSkillLevel, PendingSkillLevel);
-    table.Set(kSetMapMark, SetMapMark);
     table.Set(kGuildPage, GuildPage);
     table.Set(kGuildEmblemRequest, GuildEmblemRequest);
     table.Set(kCameraShake, CameraShake);

@@ -1,6 +1,7 @@
 // Connection loss, mode switches and replay control.
 #include "actor/Player.h"
 #include "app/ClientInfo.h"
+#include "app/SoundMgr.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/messages/ModeMsgTable.h"
 #include "mode/game/replay/ActorEntryPacket.h"
@@ -54,6 +55,29 @@ intptr_t BackToLogin(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
     CModeControl::ReturnToLogin(kLoginAfterDisconnect);
     return 0;
 }
+/// 88: the quit request goes out as request 0x018a.
+intptr_t QuitRequest(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
+    m.SendMsg(modemsg::kRequest018A, 0, 0, 0);
+    return 0;
+}
+
+/// 90: music that sounds stops; music that does not (stopped, or played out) starts again: the
+/// track that was last asked for, or the map's own after a stop.
+intptr_t ToggleBackgroundMusic(CGameMode&, intptr_t, intptr_t, intptr_t, intptr_t) {
+    if (!g_soundMgr)
+        return 0;
+    // A track is asked for and has not played out: it sounds.
+    if (!g_soundMgr->GetCurrentBGM().empty() && !g_soundMgr->IsBGMDone()) {
+        g_soundMgr->StopBGM();
+        return 0;
+    }
+    // A played-out track is still the current one, which a plain play would take as sounding.
+    const std::string track = g_soundMgr->GetCurrentBGM();
+    g_soundMgr->StopBGM();
+    g_soundMgr->PlayBGM(track.empty() ? nullptr : track.c_str(), 0);
+    return 0;
+}
+
 intptr_t SetMapMark(CGameMode& m, intptr_t a, intptr_t b, intptr_t, intptr_t) {
     const char* picture = reinterpret_cast<const char*>(a);
     return WithControl(m, [&](CModeControl& c) { c.SetMapMark(picture, static_cast<int>(b)); });
@@ -218,6 +242,8 @@ void RegisterRequestModeMessages(ModeMsgTable& table) {
     table.Set(modemsg::kConnectionLost, ConnectionLost);
     table.Set(modemsg::kBackToLoginMode, BackToLogin);
     table.Set(modemsg::kSetMapMark, SetMapMark);
+    table.Set(modemsg::kQuitRequest, QuitRequest);
+    table.Set(modemsg::kToggleBackgroundMusic, ToggleBackgroundMusic);
     table.Set(modemsg::kStartReplayRecording, StartRecordingMsg);
     table.Set(modemsg::kStopReplayRecording, StopRecordingMsg);
     table.Set(modemsg::kResumeReplay, Resume);
