@@ -6,6 +6,7 @@
 #include "data/tables/ClanInfoMgr.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/WordFilter.h"
+#include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "state/GuildInfo.h"
 #include "world/World.h"
@@ -201,6 +202,9 @@ TEST_F(GuildRequestsTest, InvitationsNeedTheActorOrTheRightAndANameThatFits) {
     EXPECT_TRUE(Sent().empty()) << "no such actor";
     mode.SendMsg(modemsg::kGuildInvitation, 2000005, 0, 0);
     EXPECT_EQ(Sent(14), Wire().U16(0x0168).U32(2000005).U32(2000001).U32(150001).bytes);
+    actor.SetClanInfo(3, 0);
+    mode.SendMsg(modemsg::kGuildInvitation, 2000005, 0, 0);
+    EXPECT_TRUE(Sent().empty()) << "a clan member is not invited";
     mode.m_world->m_actorList.clear();
 
     struct Case {
@@ -251,8 +255,11 @@ TEST_F(GuildRequestsTest, MembersLoggingInAndOutAreAnnouncedWhileTheNoticeIsOn) 
         {0, 1, {}},
         {2, 1, {}},
     };
+    // The notice is the "/loginout" switch (guild and friend log-ins).
+    int* notice = GetCmdOnOffVariable(165);
+    ASSERT_NE(notice, nullptr);
     for (const Case& k : cases) {
-        g_gameState.m_guildLoginNotice = k.notice;
+        *notice = k.notice;
         spy.m_sent.clear();
         spy.m_chatLines.clear();
         mode.SendMsg(modemsg::kGuildMemberLoginNotice, P("Tomas"), k.loggedIn, 0);
@@ -263,6 +270,7 @@ TEST_F(GuildRequestsTest, MembersLoggingInAndOutAreAnnouncedWhileTheNoticeIsOn) 
             EXPECT_EQ(TakeChat(), k.chat);
         }
     }
+    *notice = 1;
 }
 
 TEST_F(GuildRequestsTest, AMailWithABannedWordStaysWithItsWindowAndAttachments) {

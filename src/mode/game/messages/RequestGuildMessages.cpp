@@ -1,4 +1,5 @@
 // Guild and mail requests.
+#include "actor/GameActor.h"
 #include "app/ClientInfo.h"
 #include "data/tables/ClanInfoMgr.h"
 #include "data/tables/MsgString.h"
@@ -154,9 +155,10 @@ intptr_t CreateGuild(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_t) {
     return 0;
 }
 
-/// 115: a = the actor invited.
+/// 115: a = the actor invited; one who belongs to a clan is not asked.
 intptr_t GuildInvitation(CGameMode& m, intptr_t a, intptr_t, intptr_t, intptr_t) {
-    if (!m.m_world || !m.m_world->FindActor(static_cast<int>(a)))
+    const CGameActor* actor = m.m_world ? m.m_world->FindActor(static_cast<int>(a)) : nullptr;
+    if (!actor || actor->m_clanId != 0)
         return 0;
     gamereq::SendRequest(gamereq::ThreeU32(0x0168, static_cast<uint32_t>(a), g_gameState.GetAccountId(),
                                            static_cast<uint32_t>(g_gameState.m_charId)));
@@ -171,7 +173,8 @@ intptr_t GuildNotice(CGameMode&, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
 
 /// 140: a = member name, b = 1 logged in, 0 logged out.
 intptr_t GuildMemberLoginNotice(CGameMode&, intptr_t a, intptr_t b, intptr_t, intptr_t) {
-    if (g_gameState.m_guildLoginNotice != 1)
+    // The "/loginout" switch covers the guild's log-ins as well as the friends'.
+    if (g_gameState.m_friendLoginNotice != 1)
         return 0;
     ChatLine(SubstituteOnce(GetMsgString(b == 1 ? 485 : 486), Text(a)), kYellow, kGuildChatChannel);
     return 0;
