@@ -4,9 +4,11 @@
 #include "mode/game/chat/ChatCommands.h"
 #include "ChatFixture.h"
 #include "actor/Player.h"
+#include "app/ClientInfo.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "navi/NavigationMgr.h"
 #include "platform/fs/Fs.h"
+#include "ui/input/Language.h"
 
 #include <array>
 #include <functional>
@@ -336,6 +338,29 @@ TEST_F(ChatCommandsTest, SixHeadShakesWhileSitting) {
     Enter("/bangbang");
     EXPECT_FLOAT_EQ(player->m_rotation, 325);
     player.reset();
+}
+
+// The greeting line shows the typed text; outside the first service it carries the input
+// language's charset tag in front, as the whispers to the friends do.
+TEST_F(ChatCommandsTest, HiGreetsTheFriendsAndSaysSo) {
+    const std::string greeting = "|" + std::to_string(0x1EFFFF);
+    Enter("/hi");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"[ To Friends ] : (Hi) *^_^*" + greeting});
+    ClearLines();
+    Enter("/hi well met");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"[ To Friends ] : (Hi) well met" + greeting});
+    ClearLines();
+    CLanguage language;
+    g_language = &language;
+    g_charsetTagsOn = true;
+    g_serviceType = 1;
+    const std::string tag = language.GetCharsetTag(false);
+    ASSERT_FALSE(tag.empty());
+    Enter("/hi well met");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"[ To Friends ] : (Hi) " + tag + "well met" + greeting});
+    g_serviceType = 0;
+    g_charsetTagsOn = false;
+    g_language = nullptr;
 }
 
 TEST_F(ChatCommandsTest, UnknownAndAdministratorCommands) {

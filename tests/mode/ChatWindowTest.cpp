@@ -4,6 +4,7 @@
 #include "ChatFixture.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
+#include "mode/game/chat/ChatCommands.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/windows/chat/UINewChatWnd.h"
@@ -68,6 +69,21 @@ TEST_F(ChatWindow, ManagerLinesReachTheHistory) {
     chat->SetShow(0);
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
     EXPECT_TRUE(chat->m_show);
+}
+
+// Without the battle mode Enter cannot close the input line, so turning it off opens a closed one;
+// turning it on again leaves the line as it is.
+TEST_F(ChatWindow, BattleModeOffOpensAClosedInputLine) {
+    CChatCommands commands{*this};
+    const std::string none[3];
+    g_windowMgr.m_bCanSetChatMode = 1;
+    ASSERT_EQ(g_windowMgr.m_chatMode, 0);
+    commands.ProcessChatCommand(135, none);
+    EXPECT_EQ(g_windowMgr.m_bCanSetChatMode, 0);
+    EXPECT_EQ(g_windowMgr.m_chatMode, 1) << "the input line opened";
+    commands.ProcessChatCommand(135, none);
+    EXPECT_EQ(g_windowMgr.m_bCanSetChatMode, 1);
+    EXPECT_EQ(g_windowMgr.m_chatMode, 1);
 }
 
 } // namespace

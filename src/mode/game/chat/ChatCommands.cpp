@@ -22,7 +22,9 @@
 #include "state/GameState.h"
 #include "ui/TextLayout.h"
 #include "ui/WindowIds.h"
+#include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/chat/UINewChatWnd.h"
 #include "world/View.h"
 #include "world/Weather.h"
 
@@ -511,6 +513,10 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         can = can ? 0 : 1;
         OpenChat();
         PrintMsg(can ? 785 : 786, kPaleYellow);
+        // Without the battle mode the input line cannot be closed: a closed one opens.
+        if (!can && g_windowMgr.m_chatMode == 0)
+            if (auto* chat = dynamic_cast<UINewChatWnd*>(g_windowMgr.GetWindow(WID_CHAT)))
+                chat->ToggleInput();
         return;
     }
     case 145: {
@@ -533,7 +539,9 @@ void CChatCommands::RunOther(int code, const std::string args[3]) {
         if (!args[0].empty()) {
             const std::string text = g_windowMgr.GetLastChatInput();
             g_gameState.GreetFriends(text.c_str());
-            Print("[ To Friends ] : (Hi) " + text, kGreeting);
+            // Outside the first service the greeting carries the input language's charset tag.
+            const std::string tag = g_serviceType != 0 && g_language ? g_language->GetCharsetTag(false) : "";
+            Print("[ To Friends ] : (Hi) " + tag + text, kGreeting);
         } else {
             g_gameState.GreetFriends(nullptr);
             Print("[ To Friends ] : (Hi) *^_^*", kGreeting);
