@@ -2,9 +2,12 @@
 // place of the network; and recordings that were never closed.
 #include "Packets.h"
 #include "ReplayFixture.h"
+#include "app/WinMain.h"
+#include "mode/game/GameMode.h"
+#include "mode/game/replay/ModeReplayBlocks.h"
+#include "mode/game/replay/ModeReplayPlayback.h"
 #include "mode/game/replay/ModeReplayRecorders.h"
 #include "mode/game/replay/ReplayUiEvents.h"
-#include "app/WinMain.h"
 #include "navi/NavigationMgr.h"
 #include "net/Connection.h"
 #include "replay/ReplayFileList.h"
@@ -13,6 +16,7 @@
 #include "state/GameState.h"
 #include "ui/UIWindow.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/shop/CooltimerMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +337,48 @@ TEST_F(ReplayRoundTrip, TheGuidesStateTravelsInBlock23) {
     g_navigationMgr.ResetRoute(true);
     g_navigationMgr.ClearTables();
     g_navigationMgr.SetRouteOptionBits(0);
+}
+
+// The player's status icons come back from block 17 as the map of a replay starts, each one with
+// a time limit with its cool-down timer, as the status packet that made it gave one.
+TEST_F(ReplayRoundTrip, StatusIconsComeBackWithTheirTimers) {
+    const auto row = std::find_if(ReplayBlocks().begin(), ReplayBlocks().end(), [](const SReplayBlock& b) {
+        return b.type == modereplay::kStatusIconBlock;
+    });
+    ASSERT_NE(row, ReplayBlocks().end());
+    SReplayBlock block = *row;
+    const uint32_t now = plat::TimeMs();
+    block.write = [now] {
+        const modereplay::SStatusIconEntry icons[] = {
+            {12, 999999, {0, 0, 0}}, // no time limit
+            {46,
+             static_cast<int32_t>(now + 60000),
+             {1, 90000, 60000}}, // a minute of a minute and a half left
+        };
+        return modereplay::WriteStatusIconBlock(icons, now);
+    };
+    ASSERT_TRUE(list.SetUserFileName("icons"));
+    ASSERT_EQ(StartRecording(*mgr, list, Info(), std::span(&block, 1)), 1);
+    StopRecording(*mgr);
+    ASSERT_TRUE(list.Scan());
+    list.Select(0);
+    ASSERT_EQ(list.OpenSelected(replay::kOpenPlay, 0, 0), 1);
+    mgr->SetState(6);
+    ASSERT_TRUE(CCooltimerMgr::CreateInstance());
+    CGameMode mode;
+    ReadReplayStatusIcons(mode, *mgr);
+    ASSERT_EQ(CGameMode::s_statusRecords.size(), 2u);
+    EXPECT_EQ(CGameMode::s_statusRecords[1].type, 46);
+    EXPECT_EQ(g_cooltimerMgr->FindTimer(12), nullptr) << "no limit, no timer";
+    const CCooltimer* timer = g_cooltimerMgr->FindTimer(46);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->m_duration, 90000u);
+    EXPECT_EQ(timer->m_startTime, 0u) << "the recorded time less the recorded remainder";
+    EXPECT_EQ(timer->m_elapsedOffset, 30000u);
+    CCooltimerMgr::DestroyInstance();
+    CGameMode::s_statusRecords.clear();
+    CGameMode::s_statusIds.clear();
+    mgr->Close();
 }
 
 } // namespace

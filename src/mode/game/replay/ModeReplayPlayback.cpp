@@ -8,6 +8,7 @@
 #include "replay/ReplayRecording.h"
 #include "state/GuildInfo.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/shop/CooltimerMgr.h"
 #include "world/World.h"
 
 #include <vector>
@@ -39,7 +40,14 @@ void ReadReplayStatusIcons(CGameMode& mode, CReplayMgr& replay) {
     if (replay.GetState() != kPausedPlayback)
         return;
     std::vector<modereplay::SStatusIconEntry> icons;
-    if (modereplay::ReadStatusIconBlock(replay.ReadStateBlock(modereplay::kStatusIconBlock), icons, {}) < 0)
+    // Each timed icon gets its cool-down timer back, as the status packet that made it gave one.
+    const auto addTimer = [](int id, int duration, int start, int elapsed) {
+        if (g_cooltimerMgr)
+            g_cooltimerMgr->AddTimer(static_cast<uint32_t>(id), static_cast<uint32_t>(duration),
+                                     static_cast<uint32_t>(start), static_cast<uint32_t>(elapsed));
+    };
+    if (modereplay::ReadStatusIconBlock(replay.ReadStateBlock(modereplay::kStatusIconBlock), icons,
+                                        addTimer) < 0)
         return;
     CGameMode::s_statusRecords.clear();
     CGameMode::s_statusIds.clear();
