@@ -6,6 +6,7 @@
 #include "3dlib/Texture.h"
 #include "actor/Player.h"
 #include "app/Mouse.h"
+#include "data/tables/TownInfoMgr.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
@@ -42,6 +43,19 @@ void Quad(float l, float t, float r, float b, uint32_t colour, CTexture* texture
 void SendTo(int windowId, int message, intptr_t a, intptr_t b, intptr_t c = 0, intptr_t d = 0) {
     if (UIWindow* w = g_windowMgr.GetWindow(windowId))
         w->SendMsg(nullptr, message, a, b, c, d);
+}
+
+/// The town's marks of the map while the zoom window shows them: its buttons placed or hidden.
+/// The list ends at its first empty entry or at the first warp (types 8 and 9).
+void DrawTownMarks(CGameMode& mode, const float window[4]) {
+    if (!g_townInfoMgr || !g_windowMgr.m_settings.minimapObjectFlag)
+        return;
+    for (unsigned i = 0;; ++i) {
+        const STownInfo entry = g_townInfoMgr->GetTownInfoList(mode.m_mapName, i);
+        if ((entry.type < 0 && entry.name.empty()) || entry.type == 8 || entry.type == 9)
+            break;
+        mode.DrawMiniMapMark(window, entry.x, entry.y, 6, std::string(), 6, i, true);
+    }
 }
 
 } // namespace
@@ -148,6 +162,18 @@ void CGameMode::DrawMiniMapMark(const float window[4], int cellX, int cellY, int
             SendTo(kWndMiniMap, 459, cellX, cellY);
         }
         break;
+    case 6:
+        // A town mark is a button of the zoom window: placed where it stands, or hidden while an
+        // arrow at the edge points the way.
+        if (pic.empty()) {
+            SendTo(kWndMinimapZoom, 6, 430, static_cast<intptr_t>(colourOrValue), static_cast<intptr_t>(x1),
+                   static_cast<intptr_t>(y1));
+        } else {
+            SendTo(kWndMinimapZoom, 6, 432, static_cast<intptr_t>(colourOrValue), static_cast<intptr_t>(x1),
+                   static_cast<intptr_t>(y1));
+            Quad(x1, y1, x2, y2, 0xFFFFFFFF, Texture(pic), 1.0f);
+        }
+        break;
     default:
         break;
     }
@@ -188,6 +214,7 @@ void CGameMode::DrawMiniMap() {
     if (m_showBossMark)
         DrawMiniMapMark(win, m_bossPos[0], m_bossPos[1], 6, "유저인터페이스\\map\\bossmonster.bmp", 5,
                         0xFFFFFFFF, true);
+    DrawTownMarks(*this, win);
     DrawMiniMapQuestMarks(win);
     DrawMiniMapBlinkMarks(win);
     DrawMapMarks(win);

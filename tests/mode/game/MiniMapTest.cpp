@@ -3,8 +3,11 @@
 #include "../../actor/GameActorFixture.h"
 
 #include "Golden.h"
+#include "PlaceWindow.h"
 #include "Sprites.h"
+#include "StandInSpies.h"
 #include "app/Mouse.h"
+#include "data/tables/TownInfoMgr.h"
 
 namespace {
 
@@ -41,6 +44,35 @@ TEST_F(GameActorTest, TheMiniMapDrawsEachMarkKind) {
     EXPECT_EQ(mode->m_miniMapMarks.size(), 2u) << "an unpinned mark goes after 15000 ms";
     EXPECT_EQ(mode->m_lastPlayerMarkCell[0], 8);
     EXPECT_EQ(mode->m_lastBossMarkCell[0], 40);
+}
+
+// The town's marks place the zoom window's buttons where they stand (430) or hide them behind an
+// arrow at the edge (432), up to the first warp of the list, and only while the window shows them.
+TEST_F(GameActorTest, TownMarksPlaceOrHideTheZoomWindowsButtons) {
+    ASSERT_NE(g_windowMgr.MakeWindow(273), nullptr);
+    auto* zoom = new SpyWindow;
+    PlaceWindowUnderId(14, zoom);
+    ASSERT_TRUE(CTownInfoMgr::CreateInstance());
+    g_townInfoMgr->AddTownInfo("none", "Smithy", 8, 8, 1);
+    g_townInfoMgr->AddTownInfo("none", "Far inn", 40, 8, 2); // east of the map: held at the edge
+    g_townInfoMgr->AddTownInfo("none", "Gate", 5, 5, 8);     // the first warp ends the list
+    g_townInfoMgr->AddTownInfo("none", "Stall", 6, 6, 1);
+    g_windowMgr.m_settings.minimapZoom = 1.0f;
+    const auto drawn = [&] {
+        zoom->m_msgs.clear();
+        mode->DrawMiniMap();
+        std::vector<std::pair<intptr_t, intptr_t>> out;
+        for (const SpyWindow::Msg& m : zoom->m_msgs)
+            if (m.msg == 6)
+                out.emplace_back(m.a, m.b);
+        return out;
+    };
+    g_windowMgr.m_settings.minimapObjectFlag = 1;
+    EXPECT_EQ(drawn(), (std::vector<std::pair<intptr_t, intptr_t>>{{430, 0}, {432, 1}}));
+    g_windowMgr.m_settings.minimapObjectFlag = 0;
+    EXPECT_TRUE(drawn().empty());
+    CTownInfoMgr::DestroyInstance();
+    g_windowMgr.m_settings.minimapObjectFlag = 1;
 }
 
 TEST_F(GameActorTest, AWaitingSkillShowsItsLevelBesideThePointer) {
