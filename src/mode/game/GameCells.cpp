@@ -82,7 +82,8 @@ int CGameMode::GetMapHeight() const { return m_world && m_world->m_attr ? m_worl
 int CGameMode::GetCellType(int cellX, int cellY) const {
     const C3dAttr* attr = m_world ? m_world->m_attr : nullptr;
     const CAttrCell* cell = attr ? attr->GetCell(cellX, cellY) : nullptr;
-    return cell ? cell->type : -1;
+    // Off the grid is as good as a wall.
+    return cell ? cell->type : 1;
 }
 
 bool CGameMode::IsBlockedCell(int cellX, int cellY) const {

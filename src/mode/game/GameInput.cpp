@@ -88,6 +88,11 @@ bool CGameMode::IsCharacterAttackable(const CGameActor& actor, int force) const 
     const bool inParty = g_gameState.IsPartyMemberOnline(actor.m_gid, true);
     if (battle)
         return !inParty;
+    // In a guild war everyone of another guild is a foe.
+    if (g_gameState.IsGuildWarMap()) {
+        const int ownGuild = m_world && m_world->m_player ? m_world->m_player->m_guildId : 0;
+        return actor.m_guildId != ownGuild;
+    }
     return g_gameState.GetMapProperty7() && !inParty;
 }
 
@@ -487,6 +492,11 @@ int CGameMode::ProcessGroundClick(int r) {
         return 1;
     if (KeyHeld(plat::VK_CONTROL) || m_isMoveBlocked || (r != 0 && r != 2) || m_dragInfo.m_kind != 0)
         return r;
+    // The cell marker shows by its colour whether the cell under the pointer can be entered.
+    if (g_cellMarkerSwitch) {
+        const int type = GetCellType(x, y);
+        m_mouseCellColour = type == 1 ? 0xFEFF0000u : type == 5 ? 0xFEFFFF00u : 0x6600FFAAu;
+    }
     CPlayer* player = m_world ? m_world->m_player : nullptr;
     if (!player)
         return r;

@@ -316,7 +316,7 @@ class CGameMode : public CMode, public CNameCaches {
     /// The grid's size in cells; 0 without a loaded grid.
     int GetMapWidth() const;
     int GetMapHeight() const;
-    /// The cell's type; -1 off the grid.
+    /// The cell's type; 1 (blocking) off the grid.
     int GetCellType(int cellX, int cellY) const;
     /// Off the grid, or a blocking type.
     bool IsBlockedCell(int cellX, int cellY) const;

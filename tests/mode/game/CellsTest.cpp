@@ -90,6 +90,12 @@ TEST_F(CellsTest, BlockedCellsAndSizes) {
                  {0, 1, true},  {1, 1, false}, {0, 0, false}};
     for (const auto& c : cases)
         EXPECT_EQ(mode->IsBlockedCell(c.x, c.y), c.blocked) << c.x << "," << c.y;
+    // A cell's type; off the grid counts as a wall (type 1).
+    EXPECT_EQ(mode->GetCellType(1, 1), 0);
+    EXPECT_EQ(mode->GetCellType(0, 1), 5);
+    EXPECT_EQ(mode->GetCellType(2, 0), 1);
+    EXPECT_EQ(mode->GetCellType(-1, 0), 1);
+    EXPECT_EQ(mode->GetCellType(0, 2), 1);
     world->m_attr = nullptr;
     EXPECT_EQ(mode->GetMapWidth(), 0) << "no grid";
     world->m_attr = attr.get();

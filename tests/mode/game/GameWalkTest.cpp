@@ -116,6 +116,8 @@ TEST_F(GameWalkTest, AClickWalksThePlayerThereAlongTheServersPath) {
     int x, y;
     PlayerCell(&x, &y);
     ASSERT_EQ(std::make_pair(x, y), std::make_pair(4, 12));
+    // The cell marker takes the colour of an open cell for the cell clicked.
+    g_cellMarkerSwitch = 1;
     PointAt(8, 14);
     g_mouse.m_isDown[0] = 1;
     ASSERT_TRUE(RunUntil([&] {
@@ -124,6 +126,8 @@ TEST_F(GameWalkTest, AClickWalksThePlayerThereAlongTheServersPath) {
         PlayerCell(&px, &py);
         return px == 8 && py == 14;
     }));
+    EXPECT_EQ(mode->m_mouseCellColour, 0x6600FFAAu);
+    g_cellMarkerSwitch = 0;
 }
 
 TEST_F(GameWalkTest, TheHomunculusFollowsThePlayerAlongTheServersPaths) {

@@ -32,6 +32,26 @@ TEST_F(GameActorTest, HoverRowsChooseCursorAndAnswer) {
     }
 }
 
+// In a guild war a player of another guild may be attacked; one of the player's own guild not.
+TEST_F(GameActorTest, OnAGuildWarMapAnotherGuildsPlayerIsAFoe) {
+    g_mouse.m_button[0] = g_mouse.m_button[1] = CMouse::BUTTON_UP;
+    world->m_isGuildWarMap = 1;
+    world->m_player->m_guildId = 3;
+    auto* other = Spawn(5001, 0, 4, 4);
+    const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, 5001, 0, 0, 0};
+    const struct { int guild, cursor, result; } cases[] = {{7, 5, 1}, {0, 5, 1}, {3, 0, 0}};
+    for (const auto& c : cases) {
+        other->m_guildId = c.guild;
+        mode->SetCursorAction(99);
+        EXPECT_EQ(mode->ProcessHover(&pick, 0), c.result) << c.guild;
+        EXPECT_EQ(mode->m_cursorAction, c.cursor) << c.guild;
+    }
+    world->m_isGuildWarMap = 0;
+    other->m_guildId = 7;
+    mode->SetCursorAction(99);
+    EXPECT_EQ(mode->ProcessHover(&pick, 0), 0) << "off the war, the map's own rules";
+}
+
 TEST_F(GameActorTest, HoveringAMonsterWithoutAPressRemembersIt) {
     g_mouse.m_button[0] = g_mouse.m_button[1] = CMouse::BUTTON_UP;
     const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, 4243, 1002, 0, 0};
