@@ -4,7 +4,10 @@
 
 #include "actor/MsgEffect.h"
 #include "mode/game/GameMode.h"
+#include "platform/text/Codepage.h"
 #include "res/ActRes.h"
+#include "res/ResMgr.h"
+#include "res/SprRes.h"
 #include "ui/controls/UIBalloonText.h"
 
 namespace actor_test {
@@ -66,9 +69,9 @@ TEST_F(OverheadTest, SpeechBalloonGaugeAndEmotions) {
 
     a->SendMsg(nullptr, 21, 34, 0, 0, 0);
     a->SendMsg(nullptr, 21, 34, 0, 0, 0);
-    EXPECT_EQ(CountKind(*a, 2), 1) << "one emotion 34";
+    EXPECT_EQ(CountKind(*a, 1), 1) << "one emotion 34";
     a->SendMsg(nullptr, 21, 93, 0, 0, 0);
-    EXPECT_EQ(CountKind(*a, 2), 1) << "emotion 93 goes to the game mode";
+    EXPECT_EQ(CountKind(*a, 1), 1) << "emotion 93 goes to the game mode";
 }
 
 TEST_F(OverheadTest, SlottedSpritesComeAndGoAndForgetTheirSlotWhenTheyEnd) {
@@ -125,6 +128,50 @@ TEST_F(OverheadTest, AMarkedKindOneMarkDoesNotChangeTheSharedAct) {
     EXPECT_EQ(e->m_mirrorOverride, 0);
     EXPECT_EQ(e->GetAct()->GetMotion(10, 15).m_sprClips[0].flags & 1u, 1u)
         << "the shared act keeps its mirror";
+}
+
+// The game mode's marks take their sprite, act, action and effect kind from the mark table: the
+// status marks, the carts (a baby's with its own act), the falcon, the blue message, and the
+// message sprite for kind 15 and any kind past the table.
+TEST_F(OverheadTest, TheMarksTakeTheirSpritesActionsAndKindsFromTheTable) {
+    vel::test::ActFile act;
+    for (int a = 0; a < 4; ++a) {
+        vel::test::ActMotionDef motion;
+        motion.clips.push_back({});
+        act.actions.push_back({motion});
+    }
+    vel::test::SprFile spr;
+    spr.indexed.push_back(vel::test::PatternImage(8, 12));
+    for (const char* name : {"Status-curse", "손수레1", "손수레", "베이비손수레", "bluemsg", "msg", "매"}) {
+        folder.Write(std::string("data/sprite/이팩트/") + name + ".spr", spr.Bytes());
+        folder.Write(std::string("data/sprite/이팩트/") + name + ".act", act.Bytes());
+    }
+    const struct {
+        int request;
+        const char *spr, *act;
+        int action, kind;
+    } cases[] = {
+        {6, "Status-curse", "Status-curse", 0, 7},
+        {16, "손수레1", "손수레1", 0, 3},
+        {25, "손수레", "베이비손수레", 0, 3},
+        {22, "bluemsg", "msg", 2, 25},
+        {14, "매", "매", 0, 18},
+        {15, "msg", "msg", 0, 0},
+        {65, "msg", "msg", 0, 0},
+    };
+    const auto res = [](const char* name, const char* ext) {
+        return InstanceCResMgr().Get(plat::codepage::K(std::string("이팩트\\") + name + ext).c_str());
+    };
+    TestActor* a = Spawn(9505, 1002, 4, 4);
+    for (const auto& c : cases) {
+        auto* e = dynamic_cast<CMsgEffect*>(mode->MakeMsgEffect(c.request, a->m_pos, a->m_gid, 1));
+        ASSERT_NE(e, nullptr) << c.request;
+        EXPECT_EQ(e->m_kind, c.kind) << c.request;
+        ASSERT_NE(e->GetSpr(), nullptr) << c.request;
+        EXPECT_EQ(static_cast<CRes*>(e->GetSpr()), res(c.spr, ".spr")) << c.request;
+        EXPECT_EQ(static_cast<CRes*>(e->GetAct()), res(c.act, ".act")) << c.request;
+        EXPECT_EQ(e->m_baseAction, c.action) << c.request;
+    }
 }
 
 } // namespace

@@ -106,9 +106,9 @@ inline SpritePair Emotions() {
     return p;
 }
 
-/// A cart for each cart request number, in eight directions.
-inline SpritePair Cart(int number) {
-    SpritePair p{"data/sprite/이팩트/cart" + std::to_string(number), {}, {}};
+/// A cart in eight directions under one of the names the game mode's mark table gives carts.
+inline SpritePair Cart(const std::string& name) {
+    SpritePair p{"data/sprite/이팩트/" + name, {}, {}};
     p.spr.trueColour.push_back(Picture(20, 14, [](int x, int y) {
         if (y >= 10)
             return Blob(x % 8, y - 10, 6, 4, 0x303030) ? 0xFF303030u : 0u;
@@ -233,10 +233,17 @@ inline std::vector<UiFile> ActorFiles() {
     }
     pairs.push_back(Emotions());
     pairs.push_back(TimeFont());
-    for (int n : {1, 16, 17, 18, 19, 21, 25, 26, 27, 28, 29, 30})
-        pairs.push_back(Cart(n));
-    for (int n = 45; n <= 59; ++n)
-        pairs.push_back(Cart(n));
+    // A baby's cart reads its own act beside the grown-up's sprite: both names exist whole.
+    for (const std::string base : {"손수레", "베이비손수레"})
+        for (const char* n : {"", "1", "2", "3", "4"})
+            pairs.push_back(Cart(base + n));
+    for (const char* name : {"슈노손수레", "베이비슈노손수레", "선물상자카트", "선물상자카트_미니",
+                             "포링싣은카트", "포링싣은카트_미니", "포링카트", "포링카트_미니"})
+        pairs.push_back(Cart(name));
+    for (int n = 5; n <= 8; ++n) {
+        pairs.push_back(Cart("손수레" + std::to_string(n)));
+        pairs.push_back(Cart("손수레" + std::to_string(n) + "베이비"));
+    }
     pairs.push_back(Monster("data/sprite/몬스터/VELMOR_SLIME", 0x4CB450));
     pairs.push_back(Monster("data/sprite/몬스터/MARSH_TOAD", 0x7C8C3C));
     // The homunculus of job 6001 (its name in the companion job-name table).
