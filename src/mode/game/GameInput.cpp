@@ -168,11 +168,29 @@ int CGameMode::ProcessHover(const CPickArea* pick, int r) {
         return leftHeld ? 2 : 1;
     }
     case kPickCompanion: {
+        if (CGameState::IsHomunJob(pick->job)) {
+            // A homunculus is a target for the skill aimed at it (231), or a foe's on a battle map.
+            const bool battle = m_world->m_isBattleMap != 0;
+            const bool own = g_gameState.IsMyHomunId(pick->gameId);
+            const bool targetable = (aiming && m_targetSkillId == 231) || (battle && !own);
+            SetCursorAction(targetable ? (aiming ? 11 : 5) : 0);
+            if (!targetable)
+                return 0;
+            m_hoverMonsterId = pick->gameId;
+            if (left == CMouse::BUTTON_PRESSED) {
+                RequestAttack(pick->gameId, 1);
+                m_isRepeatAttack = 0;
+                return 0;
+            }
+            return 1;
+        }
         const bool attackable = actor && IsCharacterAttackable(*actor, pick->extra);
-        SetCursorAction(attackable ? (aiming ? 11 : 5) : 0);
+        SetCursorAction(attackable ? (aiming ? 11 : 5) : aiming ? 10 : 0);
         if (attackable) {
             m_hoverCharId = pick->gameId;
-            if (left == CMouse::BUTTON_PRESSED) {
+            // The player's own mercenary is not attacked, save by the special aiming of mode 4.
+            if (left == CMouse::BUTTON_PRESSED &&
+                (!g_gameState.IsMyMercId(pick->gameId) || m_targetMode == 4)) {
                 RequestAttack(pick->gameId, 1);
                 m_isRepeatAttack = 0;
             }

@@ -52,6 +52,33 @@ TEST_F(GameActorTest, OnAGuildWarMapAnotherGuildsPlayerIsAFoe) {
     EXPECT_EQ(mode->ProcessHover(&pick, 0), 0) << "off the war, the map's own rules";
 }
 
+// A homunculus takes the pointer only as the target of the skill aimed at it (231) or as a foe's
+// on a battle map; it is remembered as a monster. Another companion that is no foe shows the
+// aiming cursor 10 while a skill is aimed.
+TEST_F(GameActorTest, CompanionsUnderThePointer) {
+    g_mouse.m_button[0] = g_mouse.m_button[1] = CMouse::BUTTON_UP;
+    g_gameState.m_homunId = 6101;
+    const CPickArea homun{0, 0, 0.5f, 10, 10, 0.5f, 6101, 6001, 4, 0};
+    mode->SetCursorAction(99);
+    EXPECT_EQ(mode->ProcessHover(&homun, 0), 0);
+    EXPECT_EQ(mode->m_cursorAction, 0);
+    mode->m_targetMode = 2;
+    mode->m_targetSkillId = 231;
+    EXPECT_EQ(mode->ProcessHover(&homun, 0), 1);
+    EXPECT_EQ(mode->m_cursorAction, 11);
+    EXPECT_EQ(mode->m_hoverMonsterId, 6101);
+    mode->m_targetSkillId = 28;
+    EXPECT_EQ(mode->ProcessHover(&homun, 0), 0) << "another skill passes the own homunculus by";
+    EXPECT_EQ(mode->m_cursorAction, 0);
+    Spawn(6102, 6020, 4, 4);
+    const CPickArea other{0, 0, 0.5f, 10, 10, 0.5f, 6102, 6020, 4, 0};
+    EXPECT_EQ(mode->ProcessHover(&other, 0), 0);
+    EXPECT_EQ(mode->m_cursorAction, 10);
+    mode->m_targetMode = 0;
+    mode->m_targetSkillId = 0;
+    g_gameState.m_homunId = -1;
+}
+
 TEST_F(GameActorTest, HoveringAMonsterWithoutAPressRemembersIt) {
     g_mouse.m_button[0] = g_mouse.m_button[1] = CMouse::BUTTON_UP;
     const CPickArea pick{0, 0, 0.5f, 10, 10, 0.5f, 4243, 1002, 0, 0};
