@@ -49,7 +49,8 @@ TEST_F(GameActorTest, TheMiniMapDrawsEachMarkKind) {
 // The town's marks place the zoom window's buttons where they stand (430) or hide them behind an
 // arrow at the edge (432), up to the first warp of the list, and only while the window shows them.
 TEST_F(GameActorTest, TownMarksPlaceOrHideTheZoomWindowsButtons) {
-    ASSERT_NE(g_windowMgr.MakeWindow(273), nullptr);
+    // The mini map kept from an earlier test serves as well.
+    ASSERT_TRUE(g_windowMgr.GetWindow(273) || g_windowMgr.MakeWindow(273));
     auto* zoom = new SpyWindow;
     PlaceWindowUnderId(14, zoom);
     ASSERT_TRUE(CTownInfoMgr::CreateInstance());
