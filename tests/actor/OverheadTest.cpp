@@ -76,10 +76,11 @@ TEST_F(OverheadTest, SpeechBalloonGaugeAndEmotions) {
 
 TEST_F(OverheadTest, SlottedSpritesComeAndGoAndForgetTheirSlotWhenTheyEnd) {
     TestActor* a = Spawn(9503, 1002, 4, 4);
+    // The mark requests 2, 3, 6, 8 and 11 make effects of the kinds the mark table gives them.
     struct Row {
         int attach, remove, kind;
     };
-    for (const Row& r : {Row{56, 57, 2}, Row{58, 107, 3}, Row{67, 68, 6}, Row{71, 72, 8}, Row{78, 79, 11}}) {
+    for (const Row& r : {Row{56, 57, 4}, Row{58, 107, 5}, Row{67, 68, 7}, Row{71, 72, 9}, Row{78, 79, 12}}) {
         a->SendMsg(nullptr, r.attach, 0, 0, 0, 0);
         a->SendMsg(nullptr, r.attach, 0, 0, 0, 0);
         EXPECT_EQ(CountKind(*a, r.kind), 1) << "kind " << r.kind;
