@@ -200,6 +200,8 @@ inline std::vector<UiFile> EffectClassFiles() {
         [](float x, float y) { return Shade(0xFFFFFF, std::fmax(std::fabs(x), std::fabs(y))); });
 
     std::vector<SpritePair> sprites = {
+        // The grey puff a mark of the overhead table plays.
+        Animated("이팩트/smoke", 6, 0xA0A0A0),
         Animated("이팩트/particle3", 4, 0x80D060),
         Animated("이팩트/particle2", 4, 0xC0FFC0, 8),
         Animated("이팩트/su_cn_meteor/su_cn_meteor", 16, 0xFF8030, 48),
