@@ -21,7 +21,8 @@ using vel::test::ActAttach;
 constexpr int kPcActions = 104;
 
 /// One picture for every action and motion of a character layer: four motions per action so
-/// that the layer follows the body's motion count; `anchored` puts the head's anchor on it.
+/// that the layer follows the body's motion count; `anchored` puts the head's anchor on it. (x, y)
+/// is the picture's top-left corner.
 inline SpritePair Layer(const std::string& base, SprTrueImage image, int x, int y, bool anchored) {
     SpritePair p{base, {}, {}};
     const int w = image.width, h = image.height;
@@ -31,8 +32,8 @@ inline SpritePair Layer(const std::string& base, SprTrueImage image, int x, int 
         for (int m = 0; m < 4; ++m) {
             ActMotionDef motion;
             ActClip c;
-            c.x = x;
-            c.y = y;
+            c.x = StoredOffset(x, w);
+            c.y = StoredOffset(y, h);
             c.type = 1;
             c.width = w;
             c.height = h;

@@ -3,6 +3,7 @@
 // slots and item pictures, a card illustration, the book reader's buttons, the cart designs, the
 // taming slot machine and the cash shop.
 #include "ItemWinTexts.h"
+#include "LoginData.h"
 #include "SceneData.h"
 #include "UiData.h"
 
@@ -90,11 +91,12 @@ inline std::vector<UiFile> ItemWinPictureFiles() {
     }
     for (const char* p : {"OC_FirstPage", "OC_PrevPage", "OC_NextPage", "OC_LastPage"})
         add(std::string("basic_interface/") + p + ".bmp", 12, 12, Box(12, 12, 0xB8C4DC, 0x405070));
-    for (const char* b : {"btn_buy", "btn_find", "btn_refresh", "btn_close"}) {
-        add(std::string(b) + ".bmp", 42, 20, Box(42, 20, 0xB8C4DC, 0x405070));
-        add(std::string(b) + "_a.bmp", 42, 20, Box(42, 20, 0xE0E8F8, 0x405070));
-        add(std::string(b) + "_b.bmp", 42, 20, Box(42, 20, 0x90A0C0, 0x405070));
-    }
+    // The buttons of the shop and search windows (the NPC shop's choice of buying or selling
+    // among them), each with its word.
+    const std::pair<const char*, const char*> buttons[] = {
+        {"btn_buy", "Buy"}, {"btn_sell", "Sell"}, {"btn_find", "Find"}, {"btn_refresh", "Refresh"}, {"btn_close", "Close"}};
+    for (const auto& [name, word] : buttons)
+        AddWordButton(f, name, word, kPlainControls);
     return f;
 }
 
@@ -138,11 +140,7 @@ inline std::vector<UiFile> ItemWinSpriteFiles() {
             return 0xFF000000u | (edge ? 0x302010u : symbol ? colours[(k + reel) % 8] : 0xF0E8D0u);
         }));
     // The reels' centre is the sprite's origin, which the taming window puts at its own centre.
-    const auto reels = [](int k) {
-        ActMotionDef m = Centred(k, 120, 60, 60);
-        m.clips[0].x = 0;
-        return m;
-    };
+    const auto reels = [](int k) { return Centred(k, 120, 60, 30); };
     std::vector<ActMotionDef> spin, stop;
     for (int k = 0; k < 8; ++k)
         spin.push_back(reels(k));

@@ -32,12 +32,17 @@ template <class F> SprTrueImage Picture(int w, int h, F f) {
     return img;
 }
 
-/// One motion showing one true-colour image centred on the object's point, lifted by `lift`.
+/// A clip offset as an action file stores it: the place of the image's centre, which the client
+/// turns back into its top-left corner (half the size, rounded up, to the left and above).
+inline int StoredOffset(int topLeft, int size) { return topLeft + size / 2 + size % 2; }
+
+/// One motion showing one true-colour image centred on the object's point, lifted by `lift`:
+/// its bottom edge `lift` pixels above the point.
 inline ActMotionDef Centred(int index, int w, int h, int lift, uint8_t alpha = 255) {
     ActMotionDef m;
     ActClip c;
-    c.x = -w / 2;
-    c.y = -h + lift;
+    c.x = StoredOffset(-w / 2, w);
+    c.y = StoredOffset(-h + lift, h);
     c.sprIndex = index;
     c.type = 1;
     c.width = w;
