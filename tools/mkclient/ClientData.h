@@ -32,6 +32,12 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
          "  {7001, 'Airship Ticket', 'airship_ticket', 'Airship Ticket', 'airship_ticket', 0, 0},\n"
          "  {7621, 'Ember Feather', 'ember_feather', 'Ember Feather', 'ember_feather', 0, 0},\n"
          "  {1, 'Book', 'book', 'Velmor Chronicle', 'book', 0, 0},\n"
+         // The pet eggs and the food of the pet evolution table.
+         "  {502, 'Honey Draught', 'honey_draught', 'Honey Draught', 'honey_draught', 0, 0},\n"
+         "  {9001, 'Egg', 'mossling_egg', 'Mossling Egg', 'mossling_egg', 0, 0},\n"
+         "  {9002, 'Egg', 'mossling_egg', 'Grown Mossling Egg', 'grown_mossling_egg', 0, 0},\n"
+         "  {9003, 'Egg', 'emberling_egg', 'Emberling Egg', 'emberling_egg', 0, 0},\n"
+         "  {9004, 'Egg', 'emberling_egg', 'Grown Emberling Egg', 'grown_emberling_egg', 0, 0},\n"
          "}\n"
          "function main()\n"
          "  for _, i in ipairs(items) do\n"
@@ -119,6 +125,8 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
     files.push_back({"data/book/1.txt", DemoBookText()});
     files.push_back({"data/BookItemNameTable.txt", "// books by item id\r\n1#\r\n"});
     for (auto& [path, content] : FeatureFiles())
+        files.push_back({path, content});
+    for (auto& [path, content] : HitSoundFiles())
         files.push_back({path, content});
     for (auto& [path, content] : BookingFiles())
         files.push_back({path, content});

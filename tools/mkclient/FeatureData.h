@@ -198,4 +198,20 @@ inline std::vector<std::pair<std::string, std::string>> FeatureFiles() {
     };
 }
 
+/// The sounds of blows the client picks among at random, and the one of any weapon class the
+/// scripts give no sound of its own: bare fists, plain, fire and wind hits on a monster. (The
+/// first wind hit is an owner effect's wave and written with those.)
+inline std::vector<std::pair<std::string, std::string>> HitSoundFiles() {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 1; i <= 4; ++i) {
+        files.push_back({"data/wav/_hit_fist" + std::to_string(i) + ".wav", BeepWave(1, 70 + 6 * i)});
+        files.push_back({"data/wav/_enemy_hit_normal" + std::to_string(i) + ".wav", BeepWave(1, 40 + 6 * i)});
+    }
+    for (int i = 1; i <= 2; ++i)
+        files.push_back({"data/wav/_enemy_hit_fire" + std::to_string(i) + ".wav", BeepWave(1, 24 + 4 * i)});
+    files.push_back({"data/wav/_enemy_hit_wind2.wav", BeepWave(1, 20)});
+    files.push_back({"data/wav/_hit_mace.wav", BeepWave(1, 60)});
+    return files;
+}
+
 } // namespace mkclient

@@ -200,9 +200,10 @@ inline std::vector<UiFile> SystemWndFiles() {
     for (int s = 0; s < 3; ++s)
         f.push_back({std::string("basic_interface/reset-") + static_cast<char>('a' + s) + ".bmp",
                      WordButton(56, 56, "RESET", s)});
-    static const char* const kBig[5][2] = {{"btn_big_ok", "OK"},
+    static const char* const kBig[6][2] = {{"btn_big_ok", "OK"},
                                            {"btn_big_change", "CHANGE"},
                                            {"btn_big_unused", "UNUSED"},
+                                           {"btn_big_used", "USED"},
                                            {"btn_big_next", "NEXT"},
                                            {"btn_big_cancel", "CANCEL"}};
     static const char* const kSuffix[4] = {"", "_a", "_b", "_c"};

@@ -94,7 +94,7 @@ inline std::string ColorChip(const SysBoxLook& look) {
     return Bmp24(w, h, px);
 }
 
-/// A 24 × 24 item icon on magenta: a disc, a tunic or a blade.
+/// A 24 × 24 item icon on magenta: a disc, a tunic, a blade (2) or an egg (3).
 inline std::string ItemIcon(int shape, uint32_t colour) {
     std::vector<uint32_t> px(24 * 24, 0xFF00FF);
     for (int y = 0; y < 24; ++y)
@@ -105,8 +105,10 @@ inline std::string ItemIcon(int shape, uint32_t colour) {
                      (x >= 10 && x <= 13 && y >= 2 && y < 6);
             else if (shape == 1)
                 in = (y >= 4 && y < 9 && x >= 3 && x < 21) || (y >= 9 && y < 21 && x >= 7 && x < 17);
-            else
+            else if (shape == 2)
                 in = x + y >= 20 && x + y <= 24 && x > 4 && x < 21;
+            else
+                in = 81 * (x - 12) * (x - 12) + 49 * (y - 13) * (y - 13) <= 81 * 49;
             if (in)
                 px[static_cast<size_t>(y * 24 + x)] = colour;
         }
@@ -222,6 +224,11 @@ inline std::vector<UiFile> UiFiles() {
     files.push_back({std::string(UiFolder()) + "item/ember_feather.bmp", ItemIcon(0, 0xE08030)});
     files.push_back({std::string(UiFolder()) + "item/airship_ticket.bmp", ItemIcon(1, 0x6A9AD0)});
     files.push_back({std::string(UiFolder()) + "item/clothes.bmp", ItemIcon(1, 0x8C8C8C)});
+    files.push_back({std::string(UiFolder()) + "item/honey_draught.bmp", ItemIcon(0, 0xE0B030)});
+    for (const char* egg : {"mossling_egg", "grown_mossling_egg"})
+        files.push_back({std::string(UiFolder()) + "item/" + egg + ".bmp", ItemIcon(3, 0x6CC070)});
+    for (const char* egg : {"emberling_egg", "grown_emberling_egg"})
+        files.push_back({std::string(UiFolder()) + "item/" + egg + ".bmp", ItemIcon(3, 0xE0A030)});
     for (UiFile& f : RatingPanelFiles())
         files.push_back({UiFolder() + f.path, std::move(f.content)});
     files.push_back({std::string(UiFolder()) + "login_interface/warning2.bmp", LoginBackground()});
