@@ -66,9 +66,9 @@ void UIMinimapZoomWnd::OnCreate(int, int) {
         if (entry.type < 0 && entry.name.empty())
             break;
         auto* b = new UIBitmapButton();
-        const std::string icon = UiFolderPrefix() + entry.iconName;
+        // The kind's icon path already starts in the interface folder.
         for (int state = 0; state < 3; ++state)
-            b->SetBitmapName(icon.c_str(), state);
+            b->SetBitmapName(entry.iconName.c_str(), state);
         b->Create(b->m_bitmapWidth ? b->m_bitmapWidth : 12, b->m_bitmapHeight ? b->m_bitmapHeight : 12);
         b->Move(0, 0);
         // Inactive until the mini map places it: hidden and deaf to the mouse.

@@ -94,10 +94,16 @@ TEST_F(SmallWindows, ATownObjectButtonRoutesToItsObjectOnlyWithinTheList) {
     ASSERT_TRUE(CTownInfoMgr::CreateInstance());
     ASSERT_TRUE(g_townInfoMgr->AddTownInfo("velmor", "Healer", 50, 60, 0));
     ASSERT_TRUE(g_townInfoMgr->AddTownInfo("velmor", "Smith", 70, 80, 1));
+    // The smith's mark shows its kind's icon, a picture of the interface folder.
+    UiBitmap("Information/Weaponshop.bmp", 14, 12, 0x808080);
     g_gameState.m_curMapName = "velmor";
     auto* strip = dynamic_cast<UIMinimapZoomWnd*>(g_windowMgr.MakeWindow(14));
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->m_townButtons.size(), 2u);
+    auto* smithMark = dynamic_cast<UIBitmapButton*>(strip->m_townButtons[1001]);
+    ASSERT_NE(smithMark, nullptr);
+    EXPECT_EQ(smithMark->m_bitmapNames[0], CTownInfoMgr::IconOfKind(1));
+    EXPECT_EQ(smithMark->m_w, 14) << "the button takes the icon's size";
     CNavigationMgr& navi = g_navigationMgr;
     navi.ResetRoute(true);
     navi.ClearTables();
