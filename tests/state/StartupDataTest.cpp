@@ -5,6 +5,7 @@
 
 #include "NaviTables.h"
 #include "data/tables/MapPropertyMgr.h"
+#include "data/tables/MsgString.h"
 #include "mkclient/ClientData.h"
 #include "mkclient/PcData.h"
 #include "mkclient/TableScripts.h"
@@ -183,6 +184,22 @@ TEST_F(StartupData, TheGeneratedFolderLoadsEveryTableWithoutABox) {
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     g_serverType = 0;
+}
+
+// The generated message table read as the client reads it: a text of two lines keeps both (the
+// line break written as a backslash and an "n"), and the texts the tour's windows ask for are there.
+TEST_F(StartupData, TheGeneratedMessageTableKeepsTextsOfTwoLinesWhole) {
+    for (const auto& f : mkclient::DataTableFiles())
+        WriteAll(f.path, f.content);
+    LoadMsgStringTable();
+    const std::string priceRight = GetMsgString(2478);
+    EXPECT_NE(priceRight.find("Diru or more"), std::string::npos) << priceRight;
+    EXPECT_NE(priceRight.find("\\nIs the price right?"), std::string::npos) << priceRight;
+    EXPECT_STREQ(GetMsgString(2479), "Confirm prices of 10 million or more")
+        << "the rows after it keep their ids";
+    for (int id : {3143, 3144, 3288, 3289, 3302})
+        EXPECT_STRNE(GetMsgString(id), "NO MSG") << id;
+    ResetMsgStringTable();
 }
 
 // The navigation window's preview draws an NPC's stored look: the head and its hair palette,

@@ -1,6 +1,7 @@
 #pragma once
 // The shop windows of the demo client: their texts (NPC shop lists, the vending set-up, the own
-// shop and its sales log) and the set-up window's shop-information button.
+// shop and its sales log, the cash shop, the equipment swap set's notices) and the set-up
+// window's shop-information button.
 #include "ItemWinData.h"
 #include "UiData.h"
 
@@ -59,6 +60,60 @@ inline std::map<int, std::string> ShopMessages() {
         {3223, "* On a sale you receive the real price."},
         {3043, "The purchase failed."},
         {3237, "My sale stall"},
+        // the equipment swap set's notices
+        {3009, "That item cannot go into the swap set."},
+        {3033, "The swap set could not take the item."},
+        {3040, "The equipment could not be swapped."},
+        {3143, " was put into the swap set."},
+        {3144, " was taken out of the swap set."},
+        // the cash shop: its titles, the top-up page, the search hint, the cart's notes and limit
+        {3288, "Cash Shop"},
+        {3289, "Cart"},
+        {3301, "http://127.0.0.1:6980/cash/topup"},
+        {3302, "Search goods"},
+        {3303, "Goods go into the cart with a click."},
+        {3304, "Drag goods out of the cart to remove them."},
+        {3305, "Buy pays for everything in the cart."},
+        {3312, "The cart holds at most %d kinds of goods."},
+        {3290, "New goods"},
+        {3291, "Popular goods"},
+        {3292, "Goods for a short time only"},
+        {3293, "Equipment to rent"},
+        {3294, "Equipment to keep"},
+        {3295, "Blessings"},
+        {3296, "Recovery"},
+        {3297, "Other goods"},
+        {3298, "Special offers"},
+        {1307, "Cash"},
+        // the NPC shop's list of convertible items and a vendor's purchase confirmation
+        {1568, "Convertible items"},
+        {2925, "Withdraw"},
+        {2326, "Purchase confirmation"},
+        {2327, "The total price of the items is"},
+        {2328, " Diru."},
+        {2329, "Buy them?"},
+        // the buying-store set-up (a stall that buys)
+        {1721, "Buying price :"},
+        {1722, "Money held : "},
+        {1723, "Buying limit"},
+        {1724, "There are no items to buy."},
+        {1725, "Enter the price of %s."},
+        {1726, "Enter a price of %s of at most 99,990,000 Diru."},
+        {1727, "Enter how many of %s to buy."},
+        {1728, "You already hold too many of that item."},
+        {1730, "Enter the buying limit."},
+        {1731, "The buying limit is more than the money you hold. Set it again."},
+        {1732, "%s  :  %s  Diru => %s EA"},
+        {1870, "The total price is too high."},
+        {2930, "Choose where to set up the stall."},
+        // the card book
+        {2331, "Card Book"},
+        // the styling shop
+        {2813, "Styling Shop"},
+        {2814, "You do not have the item this look is paid with."},
+        {2815, "Paid with the other item you hold."},
+        {2817, "All three favourite slots are taken."},
+        {2835, "There is nothing here to try on."},
     };
 }
 

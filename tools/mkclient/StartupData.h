@@ -38,11 +38,25 @@ struct StartupFile {
     std::string content;
 };
 
+/// A message text as the table holds it: a line break inside it written as a backslash and an
+/// "n", where the windows break the line (a real one would end the field's line, and the table
+/// reader would keep only what follows it).
+inline std::string OneLine(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out;
+}
+
 /// The message table: one '#'-ended field per id, the ids the client asks for by name filled.
 inline std::string MessageTable() {
     using plat::codepage::K;
     const std::map<int, std::string> known = {
         {187, K("알 수 없는곳")},
+        // the character selection's and creation's boxes and title
+        {823, "This character is blocked until %s."},
+        {2368, "Make a Character"},
+        {2420, "The character in slot %d cannot be played (error %d)."},
         {544, "/!"},
         {545, "/?"},
         {546, K("/기쁨")},
@@ -238,7 +252,7 @@ inline std::string MessageTable() {
     std::string table = "// message texts by id, one field each\r\n";
     for (int id = 0; id < 3534; ++id) {
         auto it = all.find(id);
-        table += (it == all.end() ? std::string("NO MSG") : it->second) + "#\r\n";
+        table += (it == all.end() ? std::string("NO MSG") : OneLine(it->second)) + "#\r\n";
     }
     return table;
 }
