@@ -134,6 +134,12 @@ const char* LangOf(int charset) {
     }
 }
 
+/// The installed family that stands for the Latin faces of the original system. Their digits are
+/// narrow (about 0.55 of the height): the windows give numbers fixed columns of that width, which
+/// the wider plain DejaVu face overruns ("99+5" runs together). fontconfig falls back to the plain
+/// face where the condensed one is not installed.
+const char* const kLatinFace = "DejaVu Sans Condensed";
+
 /// Faces of the original system and the installed families that stand for them.
 std::string MapFace(const std::string& face) {
     static const std::map<std::string, std::string> aliases = {
@@ -142,9 +148,9 @@ std::string MapFace(const std::string& face) {
         {"dotum", "NanumGothic"},
         {"\xeb\x8f\x8b\xec\x9b\x80", "NanumGothic"}, // 돋움
         {"batang", "NanumMyeongjo"},
-        {"arial", "DejaVu Sans"},
-        {"tahoma", "DejaVu Sans"},
-        {"verdana", "DejaVu Sans"},
+        {"arial", kLatinFace},
+        {"tahoma", kLatinFace},
+        {"verdana", kLatinFace},
         {"ms gothic", ""},
         {"simsun", ""},
         {"mingliu", ""},
@@ -159,9 +165,13 @@ bool MatchFile(const std::string& family, const char* lang, bool bold, std::stri
     FcPattern* pat = FcPatternCreate();
     if (!family.empty())
         FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddString(
-        pat, FC_FAMILY,
-        reinterpret_cast<const FcChar8*>(std::strcmp(lang, "en") == 0 ? "DejaVu Sans" : "sans-serif"));
+    // A Latin text without an installed face of its own (the original's Latin faces are not
+    // installed here) takes the stand-in of those faces.
+    const bool latin = std::strcmp(lang, "en") == 0;
+    if (latin)
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(kLatinFace));
+    FcPatternAddString(pat, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(latin ? "DejaVu Sans" : "sans-serif"));
     FcLangSet* ls = FcLangSetCreate();
     FcLangSetAdd(ls, reinterpret_cast<const FcChar8*>(lang));
     FcPatternAddLangSet(pat, FC_LANG, ls);
