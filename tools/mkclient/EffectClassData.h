@@ -43,6 +43,27 @@ inline uint32_t Premultiplied(uint32_t argb) {
     return 0xFF000000u | c(16) | c(8) | c(0);
 }
 
+/// A picture for a texture without an alpha channel that effects draw alpha-blended as well as
+/// added: where the painter's strength is faint the colour key (clear once loaded), elsewhere its
+/// colour at full brightness, lighter where it is strong. A soft fade darkened into the colour
+/// (`Premultiplied`) adds no light, but blended it draws a black rim round the picture.
+inline Painter Keyed(const Painter& f) {
+    return [f](float x, float y) {
+        const uint32_t argb = f(x, y);
+        const float strength = static_cast<float>(argb >> 24) / 255.0f;
+        if (strength < 0.2f)
+            return 0xFFFF00FFu;
+        const float toWhite = 0.6f * strength * strength;
+        auto c = [&](int s) {
+            const float v = static_cast<float>((argb >> s) & 0xFF);
+            return static_cast<uint32_t>(v + (255.0f - v) * toWhite) << s;
+        };
+        const uint32_t rgb = c(16) | c(8) | c(0);
+        // A colour that is the key itself would turn clear: one step off it.
+        return 0xFF000000u | (rgb == 0xFF00FFu ? 0xFE00FFu : rgb);
+    };
+}
+
 /// A star of `points` rays, for the floor's glyph layers.
 inline Painter Star(uint32_t rgb, int points) {
     return [=](float x, float y) {
@@ -174,10 +195,11 @@ inline std::vector<UiFile> EffectClassFiles() {
     add("effect/ring_yellow.tga", Fade(0xFFE060));
     add("effect/pok1.tga", Glow(0xFFFFC0), 16);
     add("effect/pok3.tga", Glow(0xFFFFFF), 16);
+    // The energy orbs draw their core blended, the light spheres and the auras add these.
     for (const char* n : {"FireOrb", "LightningOrb", "WaterOrb", "StoneOrb", "thunder_center", "pikapika2"})
-        add(std::string("effect/") + n + ".bmp", Glow(n[0] == 'F'   ? 0xFF6020
-                                                      : n[0] == 'W' ? 0x3080FF
-                                                                    : 0xFFF080));
+        add(std::string("effect/") + n + ".bmp", Keyed(Glow(n[0] == 'F'   ? 0xFF6020
+                                                            : n[0] == 'W' ? 0x3080FF
+                                                                          : 0xFFF080)));
     add("effect/번개3.bmp", Glow(0xC0C0FF));
     add("effect/pocket.bmp", Glow(0xC09040));
     add("effect/rl_richs_coin_b/light.bmp", Glow(0xFFF0A0), 16);

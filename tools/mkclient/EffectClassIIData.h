@@ -48,8 +48,9 @@ inline std::vector<UiFile> EffectClassIIFiles() {
     add("effect/SquareRange.tga", [](float x, float y) {
         return Shade(0xFFFFFF, std::fmax(std::fabs(x), std::fabs(y)) > 0.9f ? 1.0f : 0.35f);
     });
-    add("effect/torch_violet08.bmp", Glow(0xA040FF));
-    add("effect/makibishi.bmp", Star(0xC0C0C0, 4));
+    // The cells of a ground skill's area face the camera, drawn blended.
+    add("effect/torch_violet08.bmp", Keyed(Glow(0xA040FF)));
+    add("effect/makibishi.bmp", Keyed(Star(0xC0C0C0, 4)));
     add("effect/cherry_circle.bmp", Glow(0xFFA0C0), 16);
     add("effect/white02.bmp", Streak(0xFFFFFF));
     for (int i = 1; i <= 27; ++i) {

@@ -6,6 +6,7 @@
 #include "file/FileMgr.h"
 #include "file/GPak.h"
 #include "file/GPakWriter.h"
+#include "mkclient/EffectClassIIData.h"
 #include "mkclient/Packing.h"
 #include "mkclient/UiData.h"
 #include "platform/process/Process.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -212,6 +214,35 @@ TEST_F(MkClient, EveryPictureOfTheFolderReads) {
     }
     EXPECT_GT(loose, 20);
     EXPECT_GT(archived, 500);
+}
+
+// Pictures without an alpha channel that effects draw blended (the energy orbs' cores, the cells
+// of a ground skill's area) have clear edges: the colour key around them and no dark rim, which
+// blending would draw as a black box.
+TEST(MkClientPictures, BlendedEffectPicturesHaveClearEdges) {
+    const std::set<std::string> blended = {"FireOrb.bmp",        "LightningOrb.bmp",   "WaterOrb.bmp",
+                                           "StoneOrb.bmp",       "thunder_center.bmp", "pikapika2.bmp",
+                                           "torch_violet08.bmp", "makibishi.bmp"};
+    std::vector<mkclient::UiFile> files = mkclient::EffectClassFiles();
+    for (mkclient::UiFile& f : mkclient::EffectClassIIFiles())
+        files.push_back(std::move(f));
+    size_t seen = 0;
+    for (const mkclient::UiFile& f : files) {
+        const std::string name = f.path.substr(f.path.rfind('/') + 1);
+        if (!blended.count(name))
+            continue;
+        ++seen;
+        const std::vector<uint32_t> px = Pixels(name, f.content);
+        ASSERT_FALSE(px.empty()) << name;
+        const auto key = [](uint32_t p) { return (p & 0xFFFFFF) == 0xFF00FF; };
+        EXPECT_TRUE(key(px.front()) && key(px.back())) << name << ": the corners are clear";
+        int dark = 0;
+        for (uint32_t p : px)
+            if (!key(p) && std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}) < 0x80)
+                ++dark;
+        EXPECT_EQ(dark, 0) << name << ": pixels of a dark rim";
+    }
+    EXPECT_EQ(seen, blended.size());
 }
 
 // A folder whose archive is kept keeps the pictures the archive holds and gains the others as
