@@ -38,6 +38,9 @@ inline std::vector<ClientFile> BaseDataTableFiles() {
          "  {9002, 'Egg', 'mossling_egg', 'Grown Mossling Egg', 'grown_mossling_egg', 0, 0},\n"
          "  {9003, 'Egg', 'emberling_egg', 'Emberling Egg', 'emberling_egg', 0, 0},\n"
          "  {9004, 'Egg', 'emberling_egg', 'Grown Emberling Egg', 'grown_emberling_egg', 0, 0},\n"
+         // The boxes the synthesis and upgrade windows open on.
+         "  {12600, 'Box', 'mixing_box', 'Velmor Mixing Box', 'mixing_box', 0, 0},\n"
+         "  {12601, 'Box', 'tempering_box', 'Velmor Tempering Box', 'tempering_box', 0, 0},\n"
          "}\n"
          "function main()\n"
          "  for _, i in ipairs(items) do\n"

@@ -135,6 +135,9 @@ inline std::vector<UiFile> PcFiles() {
         }
         pairs.push_back(Head(
             std::string("data/sprite/인간족/머리통/") + s.folder + "/" + s.hair + "_" + s.folder, s.colour));
+        // The dress room's hair layer starts at hair style 1.
+        pairs.push_back(
+            Head(std::string("data/sprite/인간족/머리통/") + s.folder + "/1_" + s.folder, 0x282018));
     }
     // The demo NPC of the navigation preview (Aldric of Velmor) wears head 4 with hair colour 2.
     pairs.push_back(Head("data/sprite/인간족/머리통/남/4_남", 0x705828));

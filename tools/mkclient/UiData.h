@@ -94,7 +94,7 @@ inline std::string ColorChip(const SysBoxLook& look) {
     return Bmp24(w, h, px);
 }
 
-/// A 24 × 24 item icon on magenta: a disc, a tunic, a blade (2) or an egg (3).
+/// A 24 × 24 item icon on magenta: a disc, a tunic, a blade (2), an egg (3) or a box (4).
 inline std::string ItemIcon(int shape, uint32_t colour) {
     std::vector<uint32_t> px(24 * 24, 0xFF00FF);
     for (int y = 0; y < 24; ++y)
@@ -107,8 +107,10 @@ inline std::string ItemIcon(int shape, uint32_t colour) {
                 in = (y >= 4 && y < 9 && x >= 3 && x < 21) || (y >= 9 && y < 21 && x >= 7 && x < 17);
             else if (shape == 2)
                 in = x + y >= 20 && x + y <= 24 && x > 4 && x < 21;
-            else
+            else if (shape == 3)
                 in = 81 * (x - 12) * (x - 12) + 49 * (y - 13) * (y - 13) <= 81 * 49;
+            else
+                in = x >= 3 && x < 21 && y >= 6 && y < 21 && y != 10;
             if (in)
                 px[static_cast<size_t>(y * 24 + x)] = colour;
         }
@@ -229,6 +231,8 @@ inline std::vector<UiFile> UiFiles() {
         files.push_back({std::string(UiFolder()) + "item/" + egg + ".bmp", ItemIcon(3, 0x6CC070)});
     for (const char* egg : {"emberling_egg", "grown_emberling_egg"})
         files.push_back({std::string(UiFolder()) + "item/" + egg + ".bmp", ItemIcon(3, 0xE0A030)});
+    files.push_back({std::string(UiFolder()) + "item/mixing_box.bmp", ItemIcon(4, 0xC07040)});
+    files.push_back({std::string(UiFolder()) + "item/tempering_box.bmp", ItemIcon(4, 0x7080C0)});
     for (UiFile& f : RatingPanelFiles())
         files.push_back({UiFolder() + f.path, std::move(f.content)});
     files.push_back({std::string(UiFolder()) + "login_interface/warning2.bmp", LoginBackground()});

@@ -33,6 +33,7 @@
 #include "LoginData.h"
 #include "MailData.h"
 #include "SnsData.h"
+#include "StatusIconData.h"
 #include "Maps.h"
 #include "NaviData.h"
 #include "NaviGroundData.h"
@@ -428,6 +429,9 @@ bool SceneFiles() {
         files.push_back(std::move(f));
     for (mkclient::UiFile& f : mkclient::CollectionSpriteFiles())
         files.push_back(std::move(f));
+    // Last: a status icon whose name an effect's picture has already keeps that picture.
+    for (mkclient::UiFile& f : mkclient::StatusIconFiles())
+        files.push_back(std::move(f));
     // A name two families share is written once, as the first gives it: with --force a later one
     // would otherwise replace it, without it the first would stay.
     std::set<std::string> written;
@@ -509,7 +513,11 @@ bool Demo2Map() {
     spec.waterFrames = 0;
     spec.lightmaps = 32 * 32;
     spec.modelDistances = {30, 45, 60, 75};
-    return WriteSceneFiles(maps::BuildScene(spec));
+    if (!WriteSceneFiles(maps::BuildScene(spec)))
+        return false;
+    // The map's sound source plays the brook's wave.
+    const char brook[] = "data/wav/brook.wav";
+    return !spec.sound || (FoldersOf(brook) && WriteText(brook, mkclient::BeepWave(2, 120)));
 }
 
 // The home service's nine embedded font files, each an installed face wrapped as such a file:
