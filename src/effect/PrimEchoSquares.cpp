@@ -232,7 +232,9 @@ void CEffectPrim::RenderAnimatedSquares(const CMatrix& view) {
             const int a = slot.startAngle + 45 + 90 * k;
             p[k] = {at.x + CosOf(a) * slot.radius, at.y, at.z + SinOf(a) * slot.radius};
         }
-        const int frame = slot.tick > 0 ? (slot.tick / 6) % 4 : 0;
+        // The animation runs over four frames; a launcher that gives fewer pictures (the slash,
+        // the single sonic wave) repeats them rather than reading past its list.
+        const int frame = WrapTexture(slot.tick > 0 ? (slot.tick / 6) % 4 : 0);
         AddQuad(&quads, slot.alpha, p[0], p[1], p[2], p[3], view, kAlphaBlend, static_cast<int8_t>(frame), 1,
                 205, 205, 255, 0, 1, 0, 1, 0);
     }

@@ -186,6 +186,27 @@ TEST_F(PrimEchoSquareTest, AnimatedSquaresStepTheirFrameEverySixTicks) {
     }
 }
 
+TEST_F(PrimEchoSquareTest, AnimatedSquaresOfFewerPicturesRepeatThemInsteadOfTheBlankTexture) {
+    // (pictures given, tick, picture drawn): the slash gives one, a launcher might give two.
+    struct Case {
+        int pictures, tick, drawn;
+    } cases[] = {{1, 1, 0}, {1, 6, 0}, {1, 18, 0}, {2, 6, 1}, {2, 12, 0}, {2, 18, 1}};
+    for (const Case& c : cases) {
+        CEffectPrim* p = Bare(c.pictures == 1 ? 92 : 86);
+        for (int k = 0; k < c.pictures; ++k)
+            p->m_textures.push_back(
+                g_texMgr.GetTexture(("effect\\prim_few" + std::to_string(k) + ".bmp").c_str(), false));
+        RingSlot& s = On(p, 0, 100);
+        s.radius = 2;
+        s.tick = c.tick;
+        DrawCount(*p);
+        ASSERT_FALSE(p->m_tris.empty());
+        EXPECT_EQ(p->m_tris[0].tex, p->m_textures[static_cast<size_t>(c.drawn)])
+            << c.pictures << "@" << c.tick;
+        EXPECT_NE(p->m_tris[0].tex, g_texMgr.GetDefaultTexture()) << c.pictures << "@" << c.tick;
+    }
+}
+
 TEST_F(PrimEchoSquareTest, AnimatedSquaresAimWithAJitterFadeAndEnd) {
     for (auto [narrow, spread] : {std::pair{1, 5}, std::pair{0, 15}}) {
         CEffectPrim* p = Flyer(86);

@@ -404,7 +404,8 @@ TEST_F(PrimFlatShapeTest, TextureIndicesPastTheListDrawTheEmptyTexture) {
         s.pointHeight[1] = c.frame;
         s.tick = c.tick;
         ASSERT_GT(DrawCount(*p), 0) << c.kind;
-        const CTexture* want = c.kind == 86 ? p->m_textures[0] : g_texMgr.GetDefaultTexture();
+        // The animated squares repeat a short list instead (frame 2 of kind 92 is its one picture).
+        const CTexture* want = c.kind == 86 || c.kind == 92 ? p->m_textures[0] : g_texMgr.GetDefaultTexture();
         EXPECT_EQ(p->m_tris[static_cast<size_t>(2 * c.quad)].tex, want) << c.kind;
     }
 }
