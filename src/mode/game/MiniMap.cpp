@@ -208,8 +208,10 @@ void CGameMode::DrawMiniMap() {
         }
     }
     const float texRect[4] = {win[0], win[1], win[2], win[3]};
-    Quad(W - 144.0f, 16.0f, W - 16.0f, 144.0f, g_windowMgr.m_settings.minimapArgb, Texture(m_minimapName),
-         1.0f, 0.0f, texRect);
+    // The map's picture name is kept in the code page already (the marks' names are UTF-8).
+    CTexture* picture = m_minimapName[0] ? g_texMgr.GetTexture(m_minimapName, false) : nullptr;
+    Quad(W - 144.0f, 16.0f, W - 16.0f, 144.0f, g_windowMgr.m_settings.minimapArgb, picture, 1.0f, 0.0f,
+         texRect);
     DrawMiniMapMark(win, cx, cy, 5, "유저인터페이스\\map\\map_arrow.bmp", 4, 0xFFFFFFFF, false);
     if (m_showBossMark)
         DrawMiniMapMark(win, m_bossPos[0], m_bossPos[1], 6, "유저인터페이스\\map\\bossmonster.bmp", 5,

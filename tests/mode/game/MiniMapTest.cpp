@@ -3,11 +3,13 @@
 #include "../../actor/GameActorFixture.h"
 
 #include "Golden.h"
+#include "ImageFiles.h"
 #include "PlaceWindow.h"
 #include "Sprites.h"
 #include "StandInSpies.h"
 #include "app/Mouse.h"
 #include "data/tables/TownInfoMgr.h"
+#include "platform/text/Codepage.h"
 
 namespace {
 
@@ -74,6 +76,29 @@ TEST_F(GameActorTest, TownMarksPlaceOrHideTheZoomWindowsButtons) {
     EXPECT_TRUE(drawn().empty());
     CTownInfoMgr::DestroyInstance();
     g_windowMgr.m_settings.minimapObjectFlag = 1;
+}
+
+TEST_F(GameActorTest, TheMiniMapShowsTheMapsPictureFromTheInterfaceFolder) {
+    // The map's picture lies in the interface folder's Korean-named map folder (a name of its own:
+    // the texture cache keeps the missing picture of the map the other tests draw).
+    const std::vector<uint32_t> red(16 * 16, 0xFF0000);
+    const auto bmp = imagefiles::Bmp24(16, 16, red);
+    folder.Write("data/texture/유저인터페이스/map/redfield.bmp", std::string(bmp.begin(), bmp.end()));
+    // The name as entering the map leaves it: in the code page.
+    std::snprintf(mode->m_minimapName, sizeof mode->m_minimapName, "%s",
+                  plat::codepage::K("유저인터페이스\\map\\redfield.bmp").c_str());
+    // The corner map draws while its window is open (an earlier test may have left it open).
+    g_windowMgr.MakeWindow(273);
+    ASSERT_NE(g_windowMgr.GetWindow(273), nullptr);
+    g_windowMgr.m_settings.minimapArgb = 0xFFFFFFFF;
+    g_renderer->ClearToBackground();
+    mode->DrawMiniMap();
+    g_renderer->DrawScene();
+    g_renderer->Flip(false);
+    // Inside the corner square, away from the player's arrow in its middle.
+    const uint32_t inside = output.At(g_renderer->GetWidth() - 140, 20);
+    EXPECT_GE(inside >> 16 & 0xFF, 0xE0u) << std::hex << inside;
+    EXPECT_LE(inside >> 8 & 0xFF, 0x20u) << std::hex << inside;
 }
 
 TEST_F(GameActorTest, AWaitingSkillShowsItsLevelBesideThePointer) {
