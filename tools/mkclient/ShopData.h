@@ -84,6 +84,9 @@ inline std::map<int, std::string> ShopMessages() {
         {3296, "Recovery"},
         {3297, "Other goods"},
         {3298, "Special offers"},
+        {3299, "Top up"},
+        {3300, "Buy"},
+        {3306, "Refresh"},
         {1307, "Cash"},
         // the NPC shop's list of convertible items and a vendor's purchase confirmation
         {1568, "Convertible items"},

@@ -13,13 +13,29 @@ uint32_t U16At(const std::vector<uint8_t>& p, size_t at) {
 constexpr uint16_t kHealingDraught = 501, kPlainTunic = 2301;
 /// The entry inventory's draughts and a second stack of them that "~merge" hands over.
 constexpr int kDraughtIndex = 2, kSecondDraughtIndex = 90, kEntryDraughts = 5, kSecondDraughts = 3;
+/// The inventory indexes of the demo boxes, which the box windows name themselves after.
+constexpr int kLapineBoxIndex = 91, kLapineUpgradeIndex = 92;
 
-/// 0x0A37: a new stack of draughts at its own index (the merge's second stack).
-std::vector<uint8_t> SecondDraughtStack() {
+/// 0x0A37: `count` items of an id come into the inventory at an index of their own.
+std::vector<uint8_t> NewStack(int index, int count, uint16_t itemId) {
     Out o;
-    o.U16(0xa37).U16(kSecondDraughtIndex).U16(kSecondDraughts).U16(kHealingDraught).U8(1).U8(0).U8(0);
+    o.U16(0xa37)
+        .U16(static_cast<uint32_t>(index))
+        .U16(static_cast<uint32_t>(count))
+        .U16(itemId)
+        .U8(1)
+        .U8(0)
+        .U8(0);
     o.Zeros(8).U32(0).U8(0).U8(0).U32(0).U16(0).Zeros(25).U8(0).U16(0);
     return o.b;
+}
+
+/// The box comes into the inventory, then its window opens on it.
+std::vector<uint8_t> OpenBox(int index, uint16_t itemId, uint32_t openPacket) {
+    std::vector<uint8_t> out = NewStack(index, 1, itemId);
+    const std::vector<uint8_t> open = Out().U16(openPacket).U16(itemId).b;
+    out.insert(out.end(), open.begin(), open.end());
+    return out;
 }
 
 } // namespace
@@ -36,17 +52,17 @@ std::vector<uint8_t> RefineMaterials(int index) {
 bool ItemWorkCommand(const std::string& word, std::vector<uint8_t>* out) {
     if (word == "~lapine") {
         // The synthesis box opens on the demo box item (0x0A4E).
-        *out = Out().U16(0xa4e).U16(kLapineBoxItem).b;
+        *out = OpenBox(kLapineBoxIndex, kLapineBoxItem, 0xa4e);
         return true;
     }
     if (word == "~upgrade") {
         // The upgrade box opens on the demo box item (0x0AB4).
-        *out = Out().U16(0xab4).U16(kLapineUpgradeItem).b;
+        *out = OpenBox(kLapineUpgradeIndex, kLapineUpgradeItem, 0xab4);
         return true;
     }
     if (word == "~merge") {
         // A second stack of draughts comes in, then both stacks are offered for a merge (0x096D).
-        *out = SecondDraughtStack();
+        *out = NewStack(kSecondDraughtIndex, kSecondDraughts, kHealingDraught);
         const std::vector<uint8_t> list =
             Out().U16(0x96d).U16(0).U16(kDraughtIndex).U16(kSecondDraughtIndex).Variable();
         out->insert(out->end(), list.begin(), list.end());
@@ -77,7 +93,8 @@ bool ItemWorkRequest(const std::vector<uint8_t>& p, std::vector<uint8_t>* out, s
         *logLine = "map lapine box closed";
         return true;
     case 0x0ab6:
-        *logLine = "map lapine upgrade box " + std::to_string(U16At(p, 2)) + ": item " + std::to_string(U16At(p, 4));
+        *logLine =
+            "map lapine upgrade box " + std::to_string(U16At(p, 2)) + ": item " + std::to_string(U16At(p, 4));
         *out = Out().U16(0xab7).U16(0).b;
         return true;
     case 0x0ab5:
