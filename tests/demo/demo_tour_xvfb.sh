@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# The demo tour: the real client under a virtual X display, in a client folder that mkclient made,
+# against the local test server on ports the system picks. A bare click (no hold) answers the
+# notice's OK; Enter takes the account and server lists, a character is made and played; then the
+# steps of the steps file run on the map: every "~" command the server knows and every window of
+# the demo's keys. The server's "~kick" ends the connection and the client ends at the login gate.
+# The client's output (with each text it drew) must hold no line of the faults file; each that
+# shows is listed with the step that showed it. A screenshot per step goes to the shots folder.
+# Usage: demo_tour_xvfb.sh <client> <mkclient> <veltestserver> <steps> <faults> [shots folder]
+set -u
+client=$1
+mkclient=$2
+server=$3
+steps=$4
+faults=$5
+shots=${6:-}
+for tool in xvfb-run xdotool import compare; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
+done
+# Every command the server lists is said by a step.
+missing=$("$server" --commands | sed -n 's/^\(~[a-z]*\).*/\1/p' | while read -r word; do
+  grep -Eq "^(say|ask) $word( |$)" "$steps" || echo "$word"
+done)
+[ -z "$missing" ] || { echo "the tour's steps do not run these commands:" $missing; exit 1; }
+work=$(mktemp -d)
+serverPid=
+trap '[ -n "$serverPid" ] && kill "$serverPid" 2>/dev/null; rm -rf "$work"' EXIT
+if [ -n "$shots" ]; then
+  mkdir -p "$shots" && rm -f "$shots"/*.png
+fi
+cd "$work"
+"$mkclient" client > /dev/null || { echo "mkclient failed"; exit 1; }
+"$server" --port 0 --account-port 0 --char-port 0 --map-port 0 --map2-port 0 --walk-grid client/data/demo.gat \
+  --start 96 96 > server.log 2>&1 &
+serverPid=$!
+for i in $(seq 1 50); do
+  grep -q "^veltestserver: account" server.log && break
+  sleep 0.1
+done
+port=$(sed -n 's/^veltestserver: account 127\.0\.0\.1:\([0-9]*\),.*/\1/p' server.log)
+[ -n "$port" ] || { cat server.log; echo "the test server did not start"; exit 1; }
+sed -i "s|<port>[0-9]*</port>|<port>$port</port>|" client/data/clientinfo.xml
+grep -q "<port>$port</port>" client/data/clientinfo.xml || { echo "no port in clientinfo.xml"; exit 1; }
+export VELMERIA_HOME=$work/home VELMERIA_DEBUG=1 VELMERIA_TEXT_LOG=1
+unset SDL_VIDEODRIVER VELMERIA_HEADLESS VELMERIA_CLOSE_AFTER_FRAMES
+cat > drive.sh <<'DRIVE'
+cd client
+"$1" "-t:local-token wanderer 1 Dev" > ../out.txt 2>&1 &
+pid=$!
+cd ..
+steps=$2
+shots=$3
+n=0
+heard() { grep -q "$1" server.log; }
+window() { wid=$(xdotool search --onlyvisible --name Velmeria 2>/dev/null | tail -n 1); [ -n "$wid" ]; }
+# Focus is asked for only when the window lacks it: waiting for it each time costs seconds.
+focus() {
+  window || return 1
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || timeout 5 xdotool windowfocus --sync "$wid" 2>/dev/null
+  return 0
+}
+key() { focus || return 1; xdotool key --delay 60 "$@"; }
+# A step's screenshot, and the output line it starts at (the faults are told by step).
+step() {
+  n=$((n + 1))
+  name=$(printf '%03d-%s' "$n" "$1")
+  echo "$(wc -l < out.txt) $name" >> steps.log
+}
+shot() { [ -n "$shots" ] && command -v import >/dev/null && window && import -window "$wid" "$shots/$name.png"; }
+await() {
+  for attempt in $(seq 1 "$2"); do
+    heard "$1" && return 0
+    kill -0 $pid 2>/dev/null || return 1
+    [ -n "${3:-}" ] && key Return
+    sleep 1
+  done
+  heard "$1"
+}
+# A line typed into the chat: Enter opens the chat line, Enter sends it.
+say() {
+  key Return
+  sleep 0.3
+  focus && xdotool type --delay 25 "$1"
+  sleep 0.2
+  key Return
+}
+timeout 30 xdotool search --sync --onlyvisible --name Velmeria > /dev/null || { echo "no window"; kill $pid; exit 1; }
+# The agreement box opens first: one bare click on its OK (press and release inside one frame)
+# closes it. In the 1024 x 768 window of the generated settings its OK lies at (586, 585), and the
+# box's light face covers (380..650, 500..570) while it shows.
+step agreement
+for attempt in $(seq 1 30); do
+  window && eval "$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null)" && [ "${WIDTH:-0}" -ge 1024 ] && break
+  sleep 1
+done
+[ "${WIDTH:-0}" = 1024 ] && [ "${HEIGHT:-0}" = 768 ] || { echo "the window is ${WIDTH:-?} x ${HEIGHT:-?}, not 1024 x 768"; kill $pid; exit 1; }
+boxShown() {
+  import -window "$wid" face.png 2>/dev/null || return 1
+  awk -v m="$(convert face.png -crop 270x70+380+500 -colorspace Gray -format "%[fx:mean]" info:)" \
+    'BEGIN { exit !(m > 0.8) }'
+}
+for attempt in $(seq 1 60); do
+  boxShown && break
+  sleep 0.5
+done
+boxShown || { echo "no agreement box"; shot; kill $pid; exit 1; }
+sleep 1
+shot
+xdotool mousemove --window "$wid" 586 585
+sleep 0.5
+xdotool click 1
+for attempt in $(seq 1 20); do
+  sleep 0.5
+  boxShown || break
+done
+boxShown && { echo "the click on the agreement box's OK was not seen"; kill $pid; exit 1; }
+touch clicked
+# Keys sent while the start-up still loads are lost: Enter until the character server has the
+# account (account list, server list).
+await "char 0x0065" 30 enter || { echo "no character list"; kill $pid; exit 1; }
+sleep 2
+step selection-empty; shot
+key Return
+sleep 2
+step creation; shot
+xdotool type --delay 100 "Mira"
+key Return
+await "char 0x0a39" 10 || { echo "no creation request"; kill $pid; exit 1; }
+sleep 2
+step selection; shot
+key Return
+await "map 0x0436" 10 || { echo "no map server entry"; kill $pid; exit 1; }
+# The map loads (slowly in a sanitized client): the ground left of the tip box lights up.
+if command -v import >/dev/null && command -v convert >/dev/null && window; then
+  for attempt in $(seq 1 40); do
+    import -window "$wid" scene.png
+    mean=$(convert scene.png -crop 300x100+0+560 -colorspace Gray -format "%[fx:mean]" info:)
+    awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' && break
+    sleep 1
+  done
+fi
+sleep 2
+step map; shot
+key Escape
+while IFS= read -r line; do
+  case "$line" in ''|'#'*) continue ;; esac
+  kind=${line%% *}
+  rest=${line#* }
+  what=${rest%|*}
+  what=${what% }
+  name=${rest##*| }
+  kill -0 $pid 2>/dev/null || { echo "the client ended before step $name"; exit 1; }
+  step "$name"
+  case "$kind" in
+    say) say "$what"; sleep 1; shot ;;
+    ask) say "$what"; sleep 1; shot; key Escape ;;
+    key) key $what; sleep 0.8; shot ;;
+    window) key $what; sleep 0.8; shot; key $what ;;
+    *) echo "unknown step: $line"; kill $pid; exit 1 ;;
+  esac
+done < "$steps"
+touch toured
+# The connection is gone: Enter answers the box every few seconds until the client has ended
+# (a sanitized client frees and checks all it held on its way out).
+for attempt in $(seq 1 60); do
+  kill -0 $pid 2>/dev/null || break
+  [ $((attempt % 3)) -eq 1 ] && key Return
+  sleep 1
+done
+kill -0 $pid 2>/dev/null && { echo "the client did not end after the connection ended"; kill $pid; exit 1; }
+wait $pid
+code=$?
+[ $code -eq 0 ] || { echo "the client ended with exit code $code"; exit 1; }
+touch ended
+DRIVE
+start=$SECONDS
+xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$steps" "$shots"
+rc=$?
+echo "the tour took $((SECONDS - start)) s"
+# Each fault line, with the step whose output holds it (the first time it shows).
+patterns=$(grep -v '^#' "$faults" | grep -v '^$')
+found=$(grep -n -i -F "$patterns" out.txt server.log 2>/dev/null | grep -v '^server.log:.*map command' || true)
+if [ -n "$found" ]; then
+  echo "the tour found:"
+  echo "$found" | while IFS= read -r hit; do
+    file=${hit%%:*} rest=${hit#*:} lineNo=${rest%%:*} text=${rest#*:}
+    at=-
+    [ "$file" = out.txt ] && at=$(awk -v l="$lineNo" '$1 < l { s = $2 } END { print s }' steps.log 2>/dev/null)
+    echo "  [$at] $text"
+  done | awk -F'] ' '!seen[$2]++'
+fi
+[ -f clicked ] || { echo "exit code $rc"; tail -n 50 out.txt; exit 1; }
+[ $rc -eq 0 ] || { echo "exit code $rc"; tail -n 50 out.txt; tail -n 30 server.log; exit 1; }
+[ -f toured ] || { echo "the tour did not reach its end"; exit 1; }
+[ -f ended ] || { echo "the client did not end"; exit 1; }
+grep -q "shutdown complete" out.txt || { echo "no complete shutdown"; exit 1; }
+[ -z "$found" ] || exit 1
+echo "demo tour passed ($n steps)"
