@@ -19,9 +19,10 @@ for tool in xvfb-run xdotool import compare; do
 done
 # Every command the server lists is said by a step.
 missing=$("$server" --commands | sed -n 's/^\(~[a-z]*\).*/\1/p' | while read -r word; do
-  grep -Eq "^(say|ask) $word( |$)" "$steps" || echo "$word"
+  grep -Eq "^say $word( |$)" "$steps" || echo "$word"
 done)
 [ -z "$missing" ] || { echo "the tour's steps do not run these commands:" $missing; exit 1; }
+. "$(cd "$(dirname "$0")" && pwd)/../support/client_and_server.sh"
 work=$(mktemp -d)
 serverPid=
 trap '[ -n "$serverPid" ] && kill "$serverPid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -29,18 +30,7 @@ if [ -n "$shots" ]; then
   mkdir -p "$shots" && rm -f "$shots"/*.png
 fi
 cd "$work"
-"$mkclient" client > /dev/null || { echo "mkclient failed"; exit 1; }
-"$server" --port 0 --account-port 0 --char-port 0 --map-port 0 --map2-port 0 --walk-grid client/data/demo.gat \
-  --start 96 96 > server.log 2>&1 &
-serverPid=$!
-for i in $(seq 1 50); do
-  grep -q "^veltestserver: account" server.log && break
-  sleep 0.1
-done
-port=$(sed -n 's/^veltestserver: account 127\.0\.0\.1:\([0-9]*\),.*/\1/p' server.log)
-[ -n "$port" ] || { cat server.log; echo "the test server did not start"; exit 1; }
-sed -i "s|<port>[0-9]*</port>|<port>$port</port>|" client/data/clientinfo.xml
-grep -q "<port>$port</port>" client/data/clientinfo.xml || { echo "no port in clientinfo.xml"; exit 1; }
+start_client_and_server "$mkclient" "$server" || exit 1
 export VELMERIA_HOME=$work/home VELMERIA_DEBUG=1 VELMERIA_TEXT_LOG=1
 unset SDL_VIDEODRIVER VELMERIA_HEADLESS VELMERIA_CLOSE_AFTER_FRAMES
 cat > drive.sh <<'DRIVE'
@@ -66,7 +56,7 @@ step() {
   name=$(printf '%03d-%s' "$n" "$1")
   echo "$(wc -l < out.txt) $name" >> steps.log
 }
-shot() { [ -n "$shots" ] && command -v import >/dev/null && window && import -window "$wid" "$shots/$name.png"; }
+shot() { [ -n "$shots" ] && command -v import >/dev/null && window && timeout 5 import -window "$wid" "$shots/$name.png"; }
 await() {
   for attempt in $(seq 1 "$2"); do
     heard "$1" && return 0
@@ -76,10 +66,9 @@ await() {
   done
   heard "$1"
 }
-# A line typed into the chat: Enter opens the chat line, Enter sends it.
+# A line typed into the chat line, which Enter sends; the chat line stays open after a line is sent
+# (Enter on an empty one would close it), so the tour opens it once.
 say() {
-  key Return
-  sleep 0.3
   focus && xdotool type --delay 25 "$1"
   sleep 0.2
   key Return
@@ -87,15 +76,17 @@ say() {
 timeout 30 xdotool search --sync --onlyvisible --name Velmeria > /dev/null || { echo "no window"; kill $pid; exit 1; }
 # The agreement box opens first: one bare click on its OK (press and release inside one frame)
 # closes it. In the 1024 x 768 window of the generated settings its OK lies at (586, 585), and the
-# box's light face covers (380..650, 500..570) while it shows.
+# box's light face covers (380..650, 500..570) while it shows; the login window that follows
+# stands elsewhere, so the area below the box changes.
 step agreement
 for attempt in $(seq 1 30); do
   window && eval "$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null)" && [ "${WIDTH:-0}" -ge 1024 ] && break
   sleep 1
 done
 [ "${WIDTH:-0}" = 1024 ] && [ "${HEIGHT:-0}" = 768 ] || { echo "the window is ${WIDTH:-?} x ${HEIGHT:-?}, not 1024 x 768"; kill $pid; exit 1; }
+face() { window && timeout 5 import -window "$wid" "$1" 2>/dev/null; }
 boxShown() {
-  import -window "$wid" face.png 2>/dev/null || return 1
+  face face.png || return 1
   awk -v m="$(convert face.png -crop 270x70+380+500 -colorspace Gray -format "%[fx:mean]" info:)" \
     'BEGIN { exit !(m > 0.8) }'
 }
@@ -106,14 +97,20 @@ done
 boxShown || { echo "no agreement box"; shot; kill $pid; exit 1; }
 sleep 1
 shot
-xdotool mousemove --window "$wid" 586 585
-sleep 0.5
+window && xdotool mousemove --window "$wid" 586 585
+sleep 1
+face before.png
 xdotool click 1
+changed=
 for attempt in $(seq 1 20); do
   sleep 0.5
-  boxShown || break
+  face after.png || continue
+  convert before.png -crop 300x160+370+470 +repage b.png && convert after.png -crop 300x160+370+470 +repage a.png
+  diff=$(compare -metric AE -fuzz 10% b.png a.png null: 2>&1 | cut -d' ' -f1)
+  [ "${diff%.*}" -gt 3000 ] 2>/dev/null && { changed=1; break; }
 done
-boxShown && { echo "the click on the agreement box's OK was not seen"; kill $pid; exit 1; }
+step agreement-clicked; shot
+[ -n "$changed" ] || { echo "the click on the agreement box's OK was not seen"; kill $pid; exit 1; }
 touch clicked
 # Keys sent while the start-up still loads are lost: Enter until the character server has the
 # account (account list, server list).
@@ -133,7 +130,7 @@ await "map 0x0436" 10 || { echo "no map server entry"; kill $pid; exit 1; }
 # The map loads (slowly in a sanitized client): the ground left of the tip box lights up.
 if command -v import >/dev/null && command -v convert >/dev/null && window; then
   for attempt in $(seq 1 40); do
-    import -window "$wid" scene.png
+    timeout 5 import -window "$wid" scene.png
     mean=$(convert scene.png -crop 300x100+0+560 -colorspace Gray -format "%[fx:mean]" info:)
     awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' && break
     sleep 1
@@ -142,6 +139,8 @@ fi
 sleep 2
 step map; shot
 key Escape
+sleep 0.3
+key Return
 while IFS= read -r line; do
   case "$line" in ''|'#'*) continue ;; esac
   kind=${line%% *}
@@ -153,7 +152,6 @@ while IFS= read -r line; do
   step "$name"
   case "$kind" in
     say) say "$what"; sleep 1; shot ;;
-    ask) say "$what"; sleep 1; shot; key Escape ;;
     key) key $what; sleep 0.8; shot ;;
     window) key $what; sleep 0.8; shot; key $what ;;
     *) echo "unknown step: $line"; kill $pid; exit 1 ;;
@@ -177,18 +175,26 @@ start=$SECONDS
 xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$steps" "$shots"
 rc=$?
 echo "the tour took $((SECONDS - start)) s"
-# Each fault line, with the step whose output holds it (the first time it shows).
-patterns=$(grep -v '^#' "$faults" | grep -v '^$')
-found=$(grep -n -i -F "$patterns" out.txt server.log 2>/dev/null | grep -v '^server.log:.*map command' || true)
-if [ -n "$found" ]; then
-  echo "the tour found:"
-  echo "$found" | while IFS= read -r hit; do
-    file=${hit%%:*} rest=${hit#*:} lineNo=${rest%%:*} text=${rest#*:}
-    at=-
-    [ "$file" = out.txt ] && at=$(awk -v l="$lineNo" '$1 < l { s = $2 } END { print s }' steps.log 2>/dev/null)
-    echo "  [$at] $text"
-  done | awk -F'] ' '!seen[$2]++'
-fi
+# Each fault line, with the step whose output holds it (the first time it shows); a failed load is
+# followed by the file's resolved and requested names.
+found=$(grep -v '^#' "$faults" | grep -v '^$' | awk -v stepsLog=steps.log '
+  BEGIN {
+    while ((getline line < stepsLog) > 0) { split(line, f, " "); at[++n] = f[1]; name[n] = f[2] }
+  }
+  FNR == NR { pattern[tolower($0)] = 1; next }
+  {
+    lower = tolower($0)
+    if (more > 0) { hit = hit " | " $0; if (--more == 0) report(hit); next }
+    for (p in pattern) if (index(lower, p)) {
+      s = "-"; for (k = 1; k <= n; ++k) if (at[k] < FNR) s = name[k]
+      hit = "  [" s "] " $0
+      if (index(lower, "resource file loading fail") && $0 !~ /^text: /) more = 2; else report(hit)
+      break
+    }
+  }
+  function report(h,   key) { key = h; sub(/^  \[[^]]*\] /, "", key); if (!seen[key]++) print h }
+' - out.txt)
+[ -n "$found" ] && { echo "the tour found:"; echo "$found"; }
 [ -f clicked ] || { echo "exit code $rc"; tail -n 50 out.txt; exit 1; }
 [ $rc -eq 0 ] || { echo "exit code $rc"; tail -n 50 out.txt; tail -n 30 server.log; exit 1; }
 [ -f toured ] || { echo "the tour did not reach its end"; exit 1; }

@@ -17,22 +17,12 @@ shots=${4:-}
 for tool in xvfb-run xdotool; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
+. "$(cd "$(dirname "$0")" && pwd)/../support/client_and_server.sh"
 work=$(mktemp -d)
 serverPid=
 trap '[ -n "$serverPid" ] && kill "$serverPid" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
-"$mkclient" client > /dev/null || { echo "mkclient failed"; exit 1; }
-"$server" --port 0 --account-port 0 --char-port 0 --map-port 0 --map2-port 0 --walk-grid client/data/demo.gat \
-  --start 96 96 > server.log 2>&1 &
-serverPid=$!
-for i in $(seq 1 50); do
-  grep -q "^veltestserver: account" server.log && break
-  sleep 0.1
-done
-port=$(sed -n 's/^veltestserver: account 127\.0\.0\.1:\([0-9]*\),.*/\1/p' server.log)
-[ -n "$port" ] || { cat server.log; echo "the test server did not start"; exit 1; }
-sed -i "s|<port>[0-9]*</port>|<port>$port</port>|" client/data/clientinfo.xml
-grep -q "<port>$port</port>" client/data/clientinfo.xml || { echo "no port in clientinfo.xml"; exit 1; }
+start_client_and_server "$mkclient" "$server" || exit 1
 export VELMERIA_HOME=$work/home VELMERIA_DEBUG=1
 unset SDL_VIDEODRIVER VELMERIA_HEADLESS VELMERIA_CLOSE_AFTER_FRAMES
 cat > drive.sh <<'DRIVE'
