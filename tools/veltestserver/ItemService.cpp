@@ -2,20 +2,12 @@
 
 #include "ItemWorkCommands.h"
 #include "Out.h"
+#include "ServerBytes.h"
 
 #include <algorithm>
 
 namespace veltest {
 namespace {
-
-uint32_t U16At(const std::vector<uint8_t>& p, size_t at) {
-    return at + 1 < p.size() ? static_cast<uint32_t>(p[at] | (p[at + 1] << 8)) : 0;
-}
-uint32_t U32At(const std::vector<uint8_t>& p, size_t at) { return U16At(p, at) | (U16At(p, at + 2) << 16); }
-
-void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& more) {
-    to.insert(to.end(), more.begin(), more.end());
-}
 
 constexpr uint16_t kHealingDraught = 501, kKnife = 1201, kPlainTunic = 2301;
 
@@ -84,18 +76,7 @@ std::vector<uint8_t> ItemService::Gain(uint16_t itemId, int count) {
         m_items[index] = {itemId, TypeOf(itemId), 0, location, 0};
     }
     m_items[index].count += count;
-    // 0x0A37: index, count, id, identified, damaged, refine, cards, location, type, result 0,
-    // expiry, bind type, options, extra flag, sprite number.
-    Out o;
-    o.U16(0xa37)
-        .U16(static_cast<uint32_t>(index))
-        .U16(static_cast<uint32_t>(count))
-        .U16(itemId)
-        .U8(1)
-        .U8(0)
-        .U8(0);
-    o.Zeros(8).U32(location).U8(TypeOf(itemId)).U8(0).U32(0).U16(0).Zeros(25).U8(0).U16(0);
-    return o.b;
+    return ItemGainPacket(index, count, itemId, location, TypeOf(itemId));
 }
 
 std::vector<uint8_t> ItemService::DropBeside(uint16_t itemId, int count, int x, int y) {

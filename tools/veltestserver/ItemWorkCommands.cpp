@@ -1,14 +1,11 @@
 #include "ItemWorkCommands.h"
 
 #include "Out.h"
+#include "ServerBytes.h"
 
 namespace veltest {
 
 namespace {
-
-uint32_t U16At(const std::vector<uint8_t>& p, size_t at) {
-    return at + 1 < p.size() ? static_cast<uint32_t>(p[at] | (p[at + 1] << 8)) : 0;
-}
 
 constexpr uint16_t kHealingDraught = 501, kPlainTunic = 2301;
 /// The entry inventory's draughts and a second stack of them that "~merge" hands over.
@@ -16,23 +13,9 @@ constexpr int kDraughtIndex = 2, kSecondDraughtIndex = 90, kEntryDraughts = 5, k
 /// The inventory indexes of the demo boxes, which the box windows name themselves after.
 constexpr int kLapineBoxIndex = 91, kLapineUpgradeIndex = 92;
 
-/// 0x0A37: `count` items of an id come into the inventory at an index of their own.
-std::vector<uint8_t> NewStack(int index, int count, uint16_t itemId) {
-    Out o;
-    o.U16(0xa37)
-        .U16(static_cast<uint32_t>(index))
-        .U16(static_cast<uint32_t>(count))
-        .U16(itemId)
-        .U8(1)
-        .U8(0)
-        .U8(0);
-    o.Zeros(8).U32(0).U8(0).U8(0).U32(0).U16(0).Zeros(25).U8(0).U16(0);
-    return o.b;
-}
-
 /// The box comes into the inventory, then its window opens on it.
 std::vector<uint8_t> OpenBox(int index, uint16_t itemId, uint32_t openPacket) {
-    std::vector<uint8_t> out = NewStack(index, 1, itemId);
+    std::vector<uint8_t> out = ItemGainPacket(index, 1, itemId, 0, 0);
     const std::vector<uint8_t> open = Out().U16(openPacket).U16(itemId).b;
     out.insert(out.end(), open.begin(), open.end());
     return out;
@@ -62,7 +45,7 @@ bool ItemWorkCommand(const std::string& word, std::vector<uint8_t>* out) {
     }
     if (word == "~merge") {
         // A second stack of draughts comes in, then both stacks are offered for a merge (0x096D).
-        *out = NewStack(kSecondDraughtIndex, kSecondDraughts, kHealingDraught);
+        *out = ItemGainPacket(kSecondDraughtIndex, kSecondDraughts, kHealingDraught, 0, 0);
         const std::vector<uint8_t> list =
             Out().U16(0x96d).U16(0).U16(kDraughtIndex).U16(kSecondDraughtIndex).Variable();
         out->insert(out->end(), list.begin(), list.end());

@@ -27,5 +27,20 @@ inline std::string TextAt(const std::vector<uint8_t>& p, size_t at, size_t n) {
 inline void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
+/// 0x0A37, items coming into the inventory: index, count, id, identified, damaged, refine, cards,
+/// location, type, result 0, expiry, bind type, options, extra flag, sprite number.
+inline std::vector<uint8_t> ItemGainPacket(int index, int count, uint16_t itemId, uint32_t location,
+                                           uint32_t type) {
+    Out o;
+    o.U16(0xa37)
+        .U16(static_cast<uint32_t>(index))
+        .U16(static_cast<uint32_t>(count))
+        .U16(itemId)
+        .U8(1)
+        .U8(0)
+        .U8(0);
+    o.Zeros(8).U32(location).U8(type).U8(0).U32(0).U16(0).Zeros(25).U8(0).U16(0);
+    return o.b;
+}
 
 } // namespace veltest
