@@ -1,12 +1,12 @@
 #include "actor/AbleToMakeEffect.h"
 
 #include "3dlib/Geometry.h"
+#include "actor/GameActor.h"
 #include "app/CrashReport.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "actor/Corpse.h"
 
+#include "actor/Player.h"
 #include "app/SoundMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "res/ActRes.h"
 #include "res/World.h"

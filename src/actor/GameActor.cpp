@@ -3,14 +3,13 @@
 #include "3dlib/Renderer.h"
 #include "actor/ActorJobs.h"
 #include "actor/GameActorInternal.h"
+#include "actor/Player.h"
 #include "app/SoundMgr.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "res/ActRes.h"
@@ -413,7 +412,7 @@ void CGameActor::UpdateHpGauge() {
     UIWindow* gauge = m_hpGauge;
     if (!gauge)
         return;
-    if (!g_actorStateValues.hpGaugeOption || (m_option & ((1u << 1) | (1u << 2) | (1u << 6)))) {
+    if (!g_gameState.m_scene.hpGaugeOption || (m_option & ((1u << 1) | (1u << 2) | (1u << 6)))) {
         gauge->SetShow(0);
         return;
     }
@@ -523,22 +522,22 @@ void CGameActor::RefreshJobStateEffect() {
         return;
     const int j = GetDisplayJob();
     const int level = m_level;
-    const auto& v = g_actorStateValues;
+    const auto max = [](CGameState::MaxLevelKey key) { return g_gameState.m_maxLevelTable[key]; };
     int message = 0;
     if (CGameState::IsThirdJob(j))
-        message = level == v.thirdJobMaxLevel ? 146 : 0;
+        message = level == max(CGameState::kBaseLevel3rd) ? 146 : 0;
     else if (CGameState::IsExpandedSuperNoviceJob(j))
-        message = level == v.expandedSuperNoviceMaxLevel ? 146 : 0;
+        message = level == max(CGameState::kBaseLevelExtend2) ? 146 : 0;
     else if (CGameState::IsExpandedClassJob(j))
-        message = level == v.expandedClassMaxLevel ? 146 : 0;
+        message = level == max(CGameState::kBaseLevelUpperJob) ? 146 : 0;
     else if (CGameState::IsHomunJob(j))
-        message = level == v.homunMaxLevel                             ? 147
-                  : (!(j >= 6048 && j <= 6052) && level == v.maxLevel) ? 125
-                                                                       : 0;
+        message = level == max(CGameState::kBaseLevelHomun)                             ? 147
+                  : (!(j >= 6048 && j <= 6052) && level == max(CGameState::kBaseLevel)) ? 125
+                                                                                        : 0;
     else if (CGameState::IsDoramJob(j))
-        message = level == v.doramMaxLevel ? 146 : 0;
+        message = level == max(CGameState::kBaseLevelDoram) ? 146 : 0;
     else
-        message = level == v.maxLevel ? 125 : 0;
+        message = level == max(CGameState::kBaseLevel) ? 125 : 0;
     if (message)
         SendMsg(nullptr, message, 0, 0, 0, 0);
     else

@@ -4,9 +4,9 @@
 
 #include "actor/GameActorInternal.h"
 #include "actor/MsgEffect.h"
+#include "actor/Player.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"

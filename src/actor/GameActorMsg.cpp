@@ -3,8 +3,6 @@
 #include "effect/EffectMgr.h"
 #include "effect/classes/PlaneEffects.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "replay/ReplayMgr.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
@@ -224,9 +222,9 @@ void CGameActor::OnPlaceMsg(int message, intptr_t p1, intptr_t p2, intptr_t p3, 
         const int speed = p3 ? static_cast<int>(p3) : (m_keepActionOnMove ? 55 : 2);
         const int flag = p4 == 0 ? 1 : 0;
         if (!SetupPath(cx, cy, sx, sy, static_cast<int>(p1), static_cast<int>(p2), speed)) {
-            for (stand_in::CellMarker& m : g_actorStateValues.destMarkers)
+            for (DestCellMarker& m : g_gameState.m_scene.destMarkers)
                 if (m.shown)
-                    m = stand_in::CellMarker{};
+                    m = DestCellMarker{};
             SetState(ACTOR_STAND, flag);
             return;
         }

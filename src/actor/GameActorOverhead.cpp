@@ -6,10 +6,9 @@
 #include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
 #include "actor/MsgEffect.h"
+#include "actor/Player.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/controls/UIBalloonText.h"
@@ -286,10 +285,10 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
         if (m_overheadWnds[3])
             g_windowMgr.PostDestroyWindow(m_overheadWnds[3]);
         m_overheadWnds[3] = nullptr;
-        if (IsLocalPlayer() && g_actorStateValues.castFlag == 1) {
+        if (IsLocalPlayer() && g_gameState.m_scene.castFlag == 1) {
             uint8_t packet[2] = {0xF1, 0x02};
             CVelConnection::GetInstance().SendPacket(2, packet);
-            g_actorStateValues.castFlag = 0;
+            g_gameState.m_scene.castFlag = 0;
         }
         return;
     case 145: {

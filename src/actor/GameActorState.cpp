@@ -1,12 +1,11 @@
 #include "actor/ActorPoses.h"
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "actor/Player.h"
 #include "base/MsgFormat.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
@@ -43,8 +42,8 @@ bool IsPastOrNow(uint32_t now, uint32_t t) { return static_cast<int32_t>(now - t
 // ---------------------------------------------------------------- entering a state
 
 void CGameActor::SetState(int state, int flag) {
-    g_actorStateValues.homunReaction = 0;
-    g_actorStateValues.mercReaction = 0;
+    g_gameState.m_scene.homunReaction = 0;
+    g_gameState.m_scene.mercReaction = 0;
     if (m_stateId == ACTOR_DEAD || m_isStateLocked || state == -1)
         return;
     if (m_stateId == ACTOR_HIT && flag == 1) {

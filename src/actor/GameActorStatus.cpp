@@ -1,9 +1,8 @@
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "actor/Player.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "state/GameState.h"
 #include "world/Weather.h"
 #include "world/World.h"
@@ -57,7 +56,7 @@ constexpr OptionMsgRow kOptionMsgs[] = {
 
 bool Changed(uint32_t a, uint32_t b, int bit) { return Bit(a, bit) != Bit(b, bit); }
 
-bool IsHidingAdmin() { return g_actorStateValues.IsAdminAccount(7); }
+bool IsHidingAdmin() { return g_gameState.IsAdminAccount(7); }
 
 void ClearRequestWait() {
     if (CGameMode* mode = Mode())

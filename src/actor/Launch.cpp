@@ -5,11 +5,12 @@
 
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "actor/Player.h"
 #include "actor/Skill.h"
+#include "data/tables/SkillQuery.h"
+#include "effect/EffectDuration.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -308,7 +309,7 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
     SetAttackMotionSpeed(r.attackDelay);
     if (!IsWithoutCastState(skill))
         SetState(castState, 1);
-    if (g_actorStateValues.ShowsSkillBeginEffect(skill) && r.level != -2)
+    if (ShowsSkillBeginEffect(skill) && r.level != -2)
         if (CVelEffect* e = LaunchEffect(beginEffect, 0, 0, 0, 0))
             e->SendMsg(nullptr, 44, count, 0, 0, 0);
     if (type != 5)
@@ -322,13 +323,13 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
     if (!target)
         return;
 
-    const int attackEffectId = g_actorStateValues.GetSkillAttackEffect(skill);
+    const int attackEffectId = g_gameState.GetSkillAttackEffect(skill);
     if (attackEffectId > 0)
         if (CVelEffect* e = LaunchEffect(attackEffectId, 0, 0, 0, 0)) {
             e->SendMsg(nullptr, 44, count, 0, 0, 0);
             e->SendMsg(nullptr, 14, reinterpret_cast<intptr_t>(&target->m_pos), 0, 0, 0);
         }
-    int attackEffect = g_actorStateValues.GetSkillHitEffect(skill);
+    int attackEffect = g_gameState.GetSkillHitEffect(skill);
     if (attackEffect == 186 && r.level >= 2 && r.level <= 5)
         attackEffect = 185 + r.level;
 
@@ -391,7 +392,7 @@ void CGameActor::LaunchSkill(const ACTOR_SKILL_RECORD& r) {
 
     if (const FlourishRow* f = FindFlourish(skill)) {
         int action = f->action, first = f->first, last = f->last;
-        int duration = f->duration == -1 ? g_actorStateValues.GetPoseDuration(m_gid) : f->duration;
+        int duration = f->duration == -1 ? g_gameState.GetPoseDuration(m_gid) : f->duration;
         uint8_t ticks = f->ticksPerStep;
         if (In(skill, {266, 267, 2518})) {
             ticks = 10;
@@ -472,14 +473,13 @@ void CGameActor::LaunchGroundSkill(const ACTOR_GROUND_SKILL_RECORD& r) {
         return;
     const auto launcher = [mode, &pos](int id, int durationOf = 0) {
         if (mode)
-            mode->SpawnEffectLauncher(
-                pos, id, g_actorStateValues.GetEffectDuration(durationOf ? durationOf : id) + 10, 0);
+            mode->SpawnEffectLauncher(pos, id, GetEffectDurationOf(durationOf ? durationOf : id) + 10, 0);
     };
     const auto wave = [](const char* name) {
         if (g_actorWavePlayer)
             g_actorWavePlayer(plat::codepage::K(name).c_str(), 0, 0, 0);
     };
-    const bool newer = g_actorStateValues.newerEffects != 0;
+    const bool newer = g_gameState.m_scene.newerEffects != 0;
     const auto manager = [this, &pos](int id) {
         if (g_effectMgr)
             g_effectMgr->LaunchEffect(m_gid, id, pos.x, pos.y, pos.z, 0, -1, false);

@@ -9,7 +9,6 @@
 #include "data/tables/SkillQuery.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
-#include "placeholders/ActorStateValues.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
@@ -595,7 +594,7 @@ int CMercenaryAI::Process(int companionId) {
             return 0;
         actor->SetState(ACTOR_STAND, 1);
     }
-    int& reaction = m_mode == 0 ? g_actorStateValues.homunReaction : g_actorStateValues.mercReaction;
+    int& reaction = m_mode == 0 ? g_gameState.m_scene.homunReaction : g_gameState.m_scene.mercReaction;
     if (m_pauseStart) {
         if (now - m_pauseStart > m_pauseLength) {
             actor->SetState(ACTOR_STAND, 1);

@@ -5,7 +5,6 @@
 #include "actor/MercenaryAI.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/CmdSwitches.h"
-#include "placeholders/ActorStateValues.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
@@ -271,7 +270,7 @@ void CNpc::PlaceGauges() {
 }
 
 void CNpc::ProcessRelationMarker() {
-    const auto& v = g_actorStateValues;
+    const SceneValues& v = g_gameState.m_scene;
     CWorld* world = World();
     const bool marked =
         (v.markingSwitch1 && world && world->IsInIdList(m_gid)) || (v.markingSwitch2 && v.markedId == m_gid);
@@ -343,7 +342,7 @@ void CNpc::Render(const CMatrix& view) {
             return;
         }
         RegisterArea(view, 50.0f, 50.0f, 50.0f);
-        if (!g_actorStateValues.effectsOn)
+        if (!g_gameState.m_isEffectOn)
             RenderShadow(view, 3.0f * m_zoom);
         return;
     case NPC_JOB_EFFECT_SPOT:
@@ -456,8 +455,8 @@ void CNpc::SetState(int state, int /*flag*/) {
                 if (m_stateId != ACTOR_STAND)
                     m_petTalkTime = now;
                 for (int i : {0, 1})
-                    if (g_actorStateValues.followTargetFlags[i])
-                        g_actorStateValues.followTargets[i] = 0;
+                    if (g_gameState.m_scene.followTargetFlags[i])
+                        g_gameState.m_scene.followTargets[i] = 0;
                 NotifyStopped();
             }
             break;

@@ -4,11 +4,11 @@
 
 #include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
+#include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/GameCamera.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"

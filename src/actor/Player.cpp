@@ -10,11 +10,10 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "navi/NavigationMgr.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
+#include "state/GuildInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/PathFinder.h"
@@ -25,8 +24,6 @@
 #include <initializer_list>
 
 using namespace actor_detail;
-using stand_in::g_playerValues;
-using stand_in::PlayerValues;
 
 namespace {
 
@@ -47,7 +44,6 @@ int Angle360(float a) {
 CPlayer::CPlayer() {
     const uint32_t now = plat::TimeMs();
     CGameMode* mode = Mode();
-    const PlayerValues& v = g_playerValues;
     if (mode) {
         mode->CellToWorld(g_gameState.m_playerPosX, g_gameState.m_playerPosY, &m_pos.x, &m_pos.z);
         m_pos.y = GroundHeight(m_pos.x, m_pos.z);
@@ -55,8 +51,8 @@ CPlayer::CPlayer() {
     }
     m_rotation = static_cast<float>((g_gameState.m_playerDir * 45 + 180) % 360);
     m_gid = static_cast<int32_t>(g_gameState.m_accountId);
-    m_guildId = v.guildId;
-    m_emblemVersion = v.emblemVersion;
+    m_guildId = g_guildInfo.m_nGuildId;
+    m_emblemVersion = g_guildInfo.m_nEmblemVersion;
     m_pendingTarget = -1;
     m_isPickable = 1;
     m_lastAttackTime = m_lastApproachTime = m_lastWalkTime = now - kAttackThrottle;
@@ -154,7 +150,7 @@ void CPlayer::SetState(int state, int parameter) {
         ModeMsg(modemsg::kMousePointerMarkState, 0, 0, 0);
         if (CGameMode* mode = Mode())
             mode->SpawnEffectLauncher(m_pos, 372, 300, 0);
-        g_playerValues.deathFlag = 0;
+        g_playerDeathFlag = 0;
     }
     CPc::SetState(state, parameter);
 }
@@ -571,7 +567,7 @@ void CPlayer::SendMsg(CGameObject* sender, int message, intptr_t p1, intptr_t p2
         m_skillLevel = x;
         return;
     case 91:
-        g_playerValues.walkClickFlag = 0;
+        g_walkClickFlag = 0;
         if (plat::TimeMs() - m_lastWalkTime <= kWalkThrottle)
             return;
         m_lastWalkTime = plat::TimeMs();

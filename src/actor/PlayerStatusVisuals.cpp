@@ -6,8 +6,6 @@
 #include "actor/GameActorInternal.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "world/Weather.h"
@@ -228,7 +226,7 @@ bool CPlayer::RestoreStatus(const PlayerRestoreRow& row, int s, int v, bool danc
         SendMsg(this, 110, s, 1, 0, 0);
         return true;
     case RS_MSG110_CART:
-        SendMsg(this, 110, s, 1, stand_in::g_playerValues.cartType, 0);
+        SendMsg(this, 110, s, 1, g_gameState.m_cartType, 0);
         return true;
     case RS_DARKEN:
         g_weather.SetDark();

@@ -1,10 +1,10 @@
 #include "actor/Projectiles.h"
 
 #include "3dlib/Texture.h"
+#include "actor/Player.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"

@@ -1,8 +1,8 @@
 #include "actor/RenderObject.h"
 
+#include "actor/Player.h"
 #include "app/SoundMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"

@@ -3,11 +3,11 @@
 #include "actor/Skill.h"
 
 #include "3dlib/Renderer.h"
+#include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "effect/EffectDuration.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -145,8 +145,7 @@ const TickRow* FindTickRow(int job) {
 
 /// The repeat period of a row: the effect's duration less the row's amount, at least one tick.
 int64_t Period(const TickRow& row) {
-    return std::max<int64_t>(1, static_cast<int64_t>(g_actorStateValues.GetEffectDuration(row.effect)) -
-                                    row.less);
+    return std::max<int64_t>(1, static_cast<int64_t>(GetEffectDurationOf(row.effect)) - row.less);
 }
 
 struct TrapModelRow {
@@ -461,7 +460,7 @@ bool CSkill::OnProcess() {
         return true;
     case TICK_EVERY_MAP:
         repeat([this, row]() {
-            if (g_actorStateValues.mapModeSwitch && g_effectMgr)
+            if (g_gameState.m_scene.mapModeSwitch && g_effectMgr)
                 g_effectMgr->LaunchEffect(0, 1161, m_pos.x, m_pos.y, m_pos.z, 0, -1, false);
             else
                 LaunchEffect(row->effect, 0, 0, 0, 0);
@@ -492,8 +491,7 @@ bool CSkill::OnProcess() {
 void CSkill::ScatterField(int effectId) {
     if (g_effectMgr && g_effectMgr->HasEffectClass(effectId))
         g_effectMgr->LaunchEffect(m_gid, effectId, m_pos.x, m_pos.y, m_pos.z, 0, -1, true);
-    const int64_t n =
-        std::max<int64_t>(1, static_cast<int64_t>(g_actorStateValues.GetEffectDuration(effectId)) - 20);
+    const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(GetEffectDurationOf(effectId)) - 20);
     if (static_cast<int64_t>(m_tickCount) < n) {
         ++m_tickCount;
         return;
@@ -502,7 +500,7 @@ void CSkill::ScatterField(int effectId) {
     CGameMode* mode = Mode();
     // The radius comes from the server: a field of (2r + 1)² launchers is kept to a bounded size.
     const int r = std::clamp(m_range, 0, kMaxScatterRange);
-    const int lifetime = g_actorStateValues.GetEffectDuration(effectId);
+    const int lifetime = GetEffectDurationOf(effectId);
     for (int i = -r; i <= r; ++i)
         for (int k = -r; k <= r; ++k) {
             vector3d p;

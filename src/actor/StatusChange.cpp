@@ -5,11 +5,10 @@
 
 #include "3dlib/Renderer.h"
 #include "actor/GameActorInternal.h"
+#include "actor/Player.h"
 #include "actor/StatusChange.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "ui/controls/UIGage.h"
@@ -503,7 +502,7 @@ void CGameActor::OnStatusRule(const StatusRow& row, int status, intptr_t onValue
         SendMsg(this, EOM_REMOVE_ONE, e0, 0, 0, 0);
         if (!on)
             return;
-        if (g_actorStateValues.IsInSpecialGroup(m_gid) && HasManagerEffectClass(e1))
+        if (g_gameState.IsInSpecialGroup(m_gid) && HasManagerEffectClass(e1))
             LaunchManagerEffect(e1, true, m_gid);
         if (HasManagerEffectClass(e0))
             LaunchManagerEffect(e0, true, m_gid);
@@ -646,30 +645,33 @@ void CGameActor::OnStatusRule(const StatusRow& row, int status, intptr_t onValue
 
 void CGameActor::ShowAura(int message) {
     m_auraShown = 1;
-    const auto& v = g_actorStateValues;
+    const SceneValues& v = g_gameState.m_scene;
     if (v.auraOption == m_auraLevel)
         return;
     if (m_option & ((1u << 6) | (1u << 1) | (1u << 2)))
         return;
     const int job = GetDisplayJob();
+    // The scripts' aura pairs: a member above 0 replaces the built-in effect.
+    const auto& auras = g_gameState.m_levelAuraTable;
     int pair[2] = {0, 0};
-    const auto replace = [&pair](const int(&with)[2]) {
+    const auto replace = [&pair, &auras](CGameState::LevelAuraKey first) {
         for (int i : {0, 1})
-            if (with[i] > 0)
-                pair[i] = with[i];
+            if (const int with = auras[static_cast<size_t>(first + i)]; with > 0)
+                pair[i] = with;
     };
     if (message == 125) {
         if (IsMonster(job) || (job >= 1324 && job <= 1363) || (job >= 1938 && job <= 1955) || job == 1732)
             return;
         m_auraLevel = static_cast<uint8_t>(v.auraOption);
-        pair[0] = v.auraGeneral[0] > 0 ? v.auraGeneral[0] : 200;
-        pair[1] = v.auraGeneral[1] > 0 ? v.auraGeneral[1] : 976;
+        pair[0] = 200;
+        pair[1] = 976;
+        replace(CGameState::kDefault99LvAura);
         if (CGameState::IsBabyJob(job))
-            replace(v.auraBaby);
+            replace(CGameState::kBaby99LvAura);
         else if (job > 4000 || CGameState::IsSuperNoviceJob(job))
-            replace(v.auraAdvanced);
+            replace(CGameState::kSecondHigh99LvAura);
         else if (CGameState::IsHomunJob(job))
-            replace(v.auraHomun);
+            replace(CGameState::kHomun99LvAura);
         else if (job >= 1638)
             return;
     } else {
@@ -677,15 +679,15 @@ void CGameActor::ShowAura(int message) {
         if (CGameState::IsHomunJob(job)) {
             pair[0] = 978;
             pair[1] = 979;
-            replace(v.auraHomun);
+            replace(CGameState::kHomun99LvAura);
         } else if (message == 146) {
             pair[0] = 1022;
             pair[1] = 1023;
-            replace(v.aura146);
+            replace(CGameState::kDefault150LvAura);
         } else {
             pair[0] = 978;
             pair[1] = 979;
-            replace(v.aura147);
+            replace(CGameState::kHomunMaxLvAura);
         }
     }
     if (v.effectOption == 1)

@@ -1,11 +1,11 @@
 #include "effect/EffectMgr.h"
 
 #include "3dlib/Renderer.h"
+#include "actor/GameActor.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "effect/EffectLua.h"
 #include "effect/EffectRegistry.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 
 #include <algorithm>

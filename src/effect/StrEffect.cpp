@@ -1,10 +1,10 @@
 #include "effect/StrEffect.h"
 
+#include "actor/GameActor.h"
 #include "data/lua/LuaScript.h"
 #include "effect/EffectLua.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/StrParticle.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "state/GameState.h"

@@ -4,12 +4,12 @@
 // item-type groups of the list filters.
 #include "state/GameState.h"
 
+#include "actor/Player.h"
 #include "app/ClientInfo.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/chat/ModeChat.h"
 #include "mode/game/packets/ItemEntryForms.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "res/UIResourceMgr.h"
 #include "state/ItemListOps.h"

@@ -1,8 +1,8 @@
 // Worn items: location masks to slots, the setters, readers and clears of the six slot arrays, the
 // ammunition index and the equipped counterpart of an item.
+#include "actor/Player.h"
 #include "data/tables/ItemTables.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
 #include "ui/WindowIds.h"

@@ -7,6 +7,7 @@
 #include "data/tables/PartyBookingData.h"
 #include "data/tables/TextTable.h"
 #include "state/AccountValues.h"
+#include "state/SceneValues.h"
 #include "state/StateTypes.h"
 
 #include <array>
@@ -595,6 +596,13 @@ class CGameState {
     bool GetSkillGroundEffectInfo(int skillId, float x, float y, float z);
     void GetSkillCastEffect(int skillId, int& effectId, int& motion, int element, int casterJob);
     void GetSkillBeginEffect(int skillId, int& effectId, int& motion);
+    // The skill tables below are not read yet: no attack or hit effect, no scripted pose, and no
+    // actor in the special group that status 755 asks about.
+    int GetSkillAttackEffect(int /*skillId*/) const { return -1; }
+    int GetSkillHitEffect(int /*skillId*/) const { return -1; }
+    /// A scripted pose's duration in ms for an actor id, -1 when none is kept.
+    int GetPoseDuration(int /*gameId*/) const { return -1; }
+    bool IsInSpecialGroup(int /*gameId*/) const { return false; }
     float GetNpcLocationRadius(int job, bool riding);
     void OnJobChanged();
     void ReloadTextTables();
@@ -1276,11 +1284,44 @@ class CGameState {
     std::string m_curMapName; ///< without extension
     int m_bCanDragWnd = 0;
     int m_isLowMemory = 0;
+    /// Indices of m_maxLevelTable, by their keys in the scripts' "MaxLevelTable".
+    enum MaxLevelKey : int {
+        kBaseLevel,
+        kBaseLevel3rd,
+        kBaseLevelExtend2,
+        kBaseLevelUpperJob,
+        kBaseLevelHomun,
+        kJobLevelNovice,
+        kJobLevelSuperNovice,
+        kJobLevelBase,
+        kJobLevel2nd,
+        kJobLevel3rd,
+        kJobLevelExtend2,
+        kJobLevelUpperJob,
+        kBaseLevelDoram,
+        kJobLevelDoram,
+    };
     std::array<int, 14> m_maxLevelTable{};
+    /// Indices of m_levelAuraTable where an aura's effect pair (first, second) starts, by the
+    /// scripts' key of its first member.
+    enum LevelAuraKey : int {
+        kDefault99LvAura = 0,
+        kBaby99LvAura = 2,
+        kSecondHigh99LvAura = 4,
+        kHomun99LvAura = 6,
+        kBoss99LvAuraSub = 8,
+        kDefault150LvAura = 9,
+        kDefault160LvAura = 11,
+        kHomunMaxLvAura = 13,
+    };
     std::array<int, 15> m_levelAuraTable{};
     bool m_isDoramMakeable = true;
     /// What the login servers told about the account (the login mode fills it).
     AccountValues m_account;
+    /// Markers, switches and pending reactions the scene and the actors read.
+    SceneValues m_scene;
+    /// The cart the player pulls as the cart status last gave it (below 1: none).
+    int m_cartType = 0;
 
   private:
     bool m_inited = false; // Init ran: the item information and tip box are the record's

@@ -1,8 +1,8 @@
 // Small helpers: the display code of a character id, text clean-ups, date parts, status and map
 // property tests, reserved hot keys, motion bases and the offer test between two characters.
+#include "actor/GameActor.h"
 #include "data/tables/MapPropertyMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"

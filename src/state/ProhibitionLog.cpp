@@ -2,10 +2,10 @@
 // "ProhibitionLog.gd", shortened in memory by a reduction, and exported whole on request.
 #include "state/GameState.h"
 
+#include "actor/GameActor.h"
 #include "data/tables/MsgString.h"
 #include "file/LineFile.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"

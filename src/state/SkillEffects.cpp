@@ -2,11 +2,11 @@
 // target that the scripts leave out, the built-in rows run by one interpreter.
 #include "state/GameState.h"
 
+#include "actor/Player.h"
 #include "app/SoundMgr.h"
 #include "effect/EffectDuration.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
 #include "state/tables/ScriptAsk.h"

@@ -1,11 +1,11 @@
 #include "world/SignBoard.h"
 
 #include "3dlib/Renderer.h"
+#include "actor/Player.h"
 #include "app/StringHelpers.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "res/ActRes.h"

@@ -1,8 +1,8 @@
 #include "world/Weather.h"
 
 #include "3dlib/Geometry.h"
+#include "actor/Player.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "res/WorldScene.h"
 #include "state/GameState.h"
 #include "world/World.h"

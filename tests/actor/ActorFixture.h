@@ -5,8 +5,8 @@
 // and a true-colour image, the shadow, the cursor and a monster sprite.
 #include "../world/WorldFixture.h"
 #include "Sprites.h"
+#include "actor/Player.h"
 #include "actor/RenderObject.h"
-#include "placeholders/SceneObjects.h"
 #include "res/Attr.h"
 #include "world/View.h"
 

@@ -28,7 +28,9 @@ TEST_F(GameActorTest, AuraRemovalClearsTheLevelAndSendsItsSeventeenRemovals) {
 }
 
 TEST_F(GameActorTest, TheMaximumLevelAuraByJobGroup) {
-    // Maximum levels of the stand-in: 99 in general, 175 for the others.
+    // The scripts' maximum levels: 99 in general, 175 for the others.
+    g_gameState.m_maxLevelTable.fill(175);
+    g_gameState.m_maxLevelTable[CGameState::kBaseLevel] = 99;
     struct Case {
         int job, level, message; // 0: no message, the aura flag is cleared
     } cases[] = {

@@ -245,7 +245,7 @@ TEST_F(GameActorTest, TheHpGaugeHidesWithTheActor) {
         EXPECT_EQ(gauge->m_show, 0) << option;
     }
     a->m_option = 0;
-    g_actorStateValues.hpGaugeOption = 0;
+    g_gameState.m_scene.hpGaugeOption = 0;
     gauge->m_show = 1;
     a->UpdateHpGauge();
     EXPECT_EQ(gauge->m_show, 0);

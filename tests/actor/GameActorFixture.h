@@ -7,10 +7,10 @@
 #include "Sprites.h"
 #include "TestActor.h"
 #include "actor/GameActor.h"
+#include "actor/Player.h"
 #include "effect/Effect.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "res/Attr.h"
+#include "state/GameState.h"
 #include "world/PathFinder.h"
 
 #include <memory>
@@ -75,7 +75,8 @@ class GameActorTest : public WorldTest {
         s_waves = nullptr;
         world->m_attr = nullptr;
         g_pathFinder.SetAttr(nullptr);
-        g_actorStateValues = stand_in::ActorStateValues{};
+        g_gameState.m_scene = SceneValues{};
+        g_gameState.m_maxLevelTable = {};
         // The game state's values actors read go back to their start values.
         g_gameState.m_petHunger = 50;
         g_gameState.m_petIntimacy = 250;

@@ -144,12 +144,12 @@ TEST_F(ActorMsgTest, SlideJumpsToTheCellAndWalksWithoutTurningOrHoldsItsMotion) 
         EXPECT_EQ(mode->m_standingActorCells.count(a->m_gid), 0u);
     }
     Wall();
-    g_actorStateValues.destMarkers[0] = {3, 4, 1};
+    g_gameState.m_scene.destMarkers[0] = {3, 4, 1};
     TestActor* b = Spawn(700, 1002, 2, 2);
     b->SetState(12, 1);
     b->SendMsg(nullptr, 19, 2, 12, 0, 0);
     EXPECT_EQ(b->m_stateId, 0);
-    EXPECT_EQ(g_actorStateValues.destMarkers[0].shown, 0) << "the marker is cleared";
+    EXPECT_EQ(g_gameState.m_scene.destMarkers[0].shown, 0) << "the marker is cleared";
 }
 
 TEST_F(ActorMsgTest, DashSlidesThroughMessageNineteenAndHoldsMotionSeven) {

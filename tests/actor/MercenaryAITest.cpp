@@ -130,16 +130,16 @@ TEST_F(MercenaryAITest, ScriptErrorsAreShownAndTheScriptIsReleased) {
 TEST_F(MercenaryAITest, FeedingPausesTheHomunculusForThreeSeconds) {
     CMercenaryAI ai(0);
     Load(ai, "n = 0\nfunction AI(id) n = n + 1 end\n");
-    g_actorStateValues.homunReaction = 29;
+    g_gameState.m_scene.homunReaction = 29;
     EXPECT_EQ(ai.Process(kHomun), 0);
     EXPECT_EQ(homun->m_baseAction, 56);
     EXPECT_EQ(ai.m_pauseLength, 3000u);
     Advance(3000);
     ai.Process(kHomun);
-    EXPECT_EQ(g_actorStateValues.homunReaction, 29) << "not yet past the pause";
+    EXPECT_EQ(g_gameState.m_scene.homunReaction, 29) << "not yet past the pause";
     Advance(1);
     ai.Process(kHomun);
-    EXPECT_EQ(g_actorStateValues.homunReaction, 0);
+    EXPECT_EQ(g_gameState.m_scene.homunReaction, 0);
     EXPECT_EQ(ai.m_pauseStart, 0u);
     EXPECT_EQ(Eval(ai, "r = n"), "1") << "the script runs through the pause at its own pace";
 }

@@ -29,7 +29,7 @@ class PlayerStatusTest : public GameActorTest {
     void TearDown() override {
         CGameMode::s_statusRecords.clear();
         g_gameState.m_skillList.clear();
-        stand_in::g_playerValues = stand_in::PlayerValues{};
+        g_gameState.m_cartType = 0;
         g_weather.ClearDark();
         CEffectMgr::DestroyInstance();
         GameActorTest::TearDown();
@@ -182,7 +182,7 @@ TEST_F(PlayerStatusTest, ManagerRowsAndStatusMessages) {
     EXPECT_EQ(waves.size(), 1u) << "the casting sound plays without a class for its effect";
 
     // Statuses restored through the actor's own status message.
-    stand_in::g_playerValues.cartType = 3;
+    g_gameState.m_cartType = 3;
     player->RestoreStatusEffects(List({{673, 0}, {613, 0}, {933, 0}, {982, 0}}));
     EXPECT_EQ(player->m_cartType, 3);
     EXPECT_EQ(player->m_specialBodyState, 1);

@@ -5,10 +5,10 @@
 #include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
+#include "mode/game/GameCamera.h"
 #include "mode/game/GameMode.h"
 #include "navi/NavigationMgr.h"
-#include "placeholders/ActorStateValues.h"
-#include "mode/game/GameCamera.h"
+#include "state/GameState.h"
 #include "world/View.h"
 
 extern "C" {
@@ -37,7 +37,6 @@ class PlayerTest : public GameActorTest {
     }
     void TearDown() override {
         CGameMode::s_onMsg = nullptr;
-        stand_in::g_playerValues = stand_in::PlayerValues{};
         GameActorTest::TearDown();
     }
     std::vector<int> SentIds() const {

@@ -263,8 +263,8 @@ TEST_F(StatusChangeTest, TintMessagesSaveAndRestoreTheColour) {
 }
 
 TEST_F(StatusChangeTest, AurasLaunchTheirPairOncePerLevel) {
-    g_actorStateValues.auraOption = 1;
-    g_actorStateValues.effectOption = 1;
+    g_gameState.m_scene.auraOption = 1;
+    g_gameState.m_scene.effectOption = 1;
     struct Case {
         int message, job;
         int effects[2];

@@ -28,7 +28,6 @@
 #include "mode/LoginMode.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
-#include "placeholders/StandIn.h"
 #include "platform/audio/Audio.h"
 #include "platform/fs/Fs.h"
 #include "platform/process/Process.h"
@@ -138,9 +137,6 @@ class AppTest : public ::testing::Test {
         s_language.m_realKeys.clear();
         s_language.Init();
         g_language = &s_language;
-        s_standIns.reset();
-        s_standIns = std::make_unique<StandInLogSpy>();
-        stand_in::Failing().clear();
         nfail::Arm("jobpool", 0);
         nfail::Arm("thread", 0);
         CLoginMode::s_onFrame = nullptr;
@@ -191,7 +187,6 @@ class AppTest : public ::testing::Test {
     int boxAnswer = plat::IDOK;
     /// The text-input object the tests type into (the configuration's own one is a plain base).
     inline static LanguageSpy s_language;
-    /// What the client told the stand-in window manager, back-buffer text and singletons.
+    /// What the client told the window manager.
     inline static std::unique_ptr<WindowMgrSpy> s_windows;
-    inline static std::unique_ptr<StandInLogSpy> s_standIns;
 };

@@ -28,7 +28,6 @@ TEST_F(StartupOrder, SingletonsAreMadeAndDestroyedInOrder) {
     auto [ok, text] = CreateSingletons();
     EXPECT_TRUE(ok);
     EXPECT_EQ(text, "good");
-    EXPECT_TRUE(s_standIns->m_lifecycle.empty()) << "no stand-in singleton is left";
     EXPECT_NE(g_zizozSystemMgr, nullptr);
     EXPECT_NE(CReassemblyPacketMgr::GetInstance(), nullptr);
     EXPECT_NE(g_effectMgr, nullptr);
@@ -88,7 +87,6 @@ TEST_F(StartupOrder, TheFirstFailingStepIsNamed) {
         EXPECT_EQ(text, c.text);
         DestroySingletons();
     }
-    stand_in::Failing().clear();
     // The last step: a whisper list that exists already.
     ASSERT_TRUE(CWhisperBlockMgr::CreateInstance());
     auto [okList, textList] = CreateSingletons();
@@ -104,7 +102,6 @@ TEST_F(StartupOrder, TheFirstFailingStepIsNamed) {
     DestroySingletons();
     GetDataHooks().mainScript = [this] { return &m_scripts; };
     // A job pool that cannot be made fails the work manager's step.
-    stand_in::Failing().clear();
     nfail::Arm("jobpool", 1);
     auto [okWork, textWork] = CreateSingletons();
     EXPECT_FALSE(okWork);
@@ -116,7 +113,6 @@ TEST_F(StartupOrder, TheFirstFailingStepIsNamed) {
     EXPECT_FALSE(okMap);
     EXPECT_EQ(textMap, "CMapPropertyMgr::CreateInstance()");
     DestroySingletons();
-    stand_in::Failing().clear();
     nfail::Arm("thread", 1, 1); // the second worker does not start
     auto [ok, text] = CreateSingletons();
     EXPECT_FALSE(ok);

@@ -2,7 +2,7 @@
 
 #include "data/lua/LuaScript.h"
 #include "mode/game/FrameTicks.h"
-#include "placeholders/EditCtrl.h"
+#include "ui/controls/UIEditCtrl.h"
 
 #include <lauxlib.h>
 

@@ -3,12 +3,12 @@
 // random source, both effect managers made, and a main script the test writes; plus a recording
 // effect class that logs every slot the manager calls.
 #include "../world/WorldFixture.h"
+#include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
 #include "effect/EffectTool.h"
-#include "placeholders/SceneObjects.h"
 #include "world/View.h"
 
 #include <algorithm>

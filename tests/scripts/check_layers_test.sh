@@ -74,7 +74,7 @@ fi
 # what the compiler must say (a pattern) ;; the code
 compile_cases=(
   'No such file|file not found ;; #include "app/MainWnd.h"'
-  'No such file|file not found ;; #include "placeholders/WindowMgr.h"'
+  'No such file|file not found ;; #include "ui/manager/UIWindowMgrObserver.h"'
   'only src/platform ;; #include <SDL2/SDL.h>'
   'only src/platform ;; #include <jpeglib.h>'
   'only src/platform ;; #include <libavcodec/avcodec.h>'

@@ -3,9 +3,9 @@
 // item-type groups.
 #include "SocialFixture.h"
 
-#include "app/ClientInfo.h"
+#include "actor/Player.h"
 #include "actor/Skill.h"
-#include "placeholders/SceneObjects.h"
+#include "app/ClientInfo.h"
 #include "world/World.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "SocialFixture.h"
 
 #include "ModalAnswer.h"
+#include "actor/GameActor.h"
 #include "actor/Skill.h"
-#include "placeholders/SceneObjects.h"
 #include "world/World.h"
 
 namespace {

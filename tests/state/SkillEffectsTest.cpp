@@ -2,9 +2,9 @@
 // seen on the actors' effect lists and through a recording game mode.
 #include "TablesFixture.h"
 #include "TestActor.h"
+#include "actor/GameActor.h"
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "world/World.h"
 
 #include <memory>

@@ -3,9 +3,9 @@
 // records built from the few fields a case names.
 #include "GameStateFixture.h"
 #include "StandInSpies.h"
+#include "actor/GameActor.h"
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"

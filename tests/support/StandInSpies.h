@@ -1,10 +1,10 @@
 #pragma once
-/// Spies on the game layer's stand-ins: installed by a test, they keep what the client told the
-/// window manager's stand-in half, the text object and singletons, and script the answers.
-#include "placeholders/StandIn.h"
-#include "ui/windows/system/UITipboxWnd.h"
-#include "placeholders/WindowMgr.h"
+/// Spies on the game layer: installed by a test, they keep what the client told the window
+/// manager, the text object and the tip box, and script the answers.
 #include "ui/input/Language.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/UIWindowMgrObserver.h"
+#include "ui/windows/system/UITipboxWnd.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,7 +36,7 @@ class SpyWindow : public UIWindow {
 };
 
 /// Installs itself on g_windowMgr for its lifetime. Windows made by id are SpyWindows.
-class WindowMgrSpy : public stand_in::UIWindowMgrObserver {
+class WindowMgrSpy : public UIWindowMgrObserver {
   public:
     struct Sent {
         int msg;
@@ -95,18 +95,6 @@ class LanguageSpy : public CLanguage {
   public:
     void OnChar(int key) override { m_realKeys.push_back(key); }
     std::vector<int> m_realKeys;
-};
-
-/// Keeps the singletons' "+Name"/"-Name" events while it lives.
-class StandInLogSpy {
-  public:
-    StandInLogSpy() {
-        stand_in::LifecycleHook() = [this](const std::string& e) { m_lifecycle.push_back(e); };
-    }
-    ~StandInLogSpy() { stand_in::LifecycleHook() = nullptr; }
-    StandInLogSpy(const StandInLogSpy&) = delete;
-    StandInLogSpy& operator=(const StandInLogSpy&) = delete;
-    std::vector<std::string> m_lifecycle;
 };
 
 /// A tip box that keeps the tips it was asked to show.

@@ -1,6 +1,6 @@
 #include "WorldFixture.h"
 
-#include "placeholders/SceneObjects.h"
+#include "actor/Player.h"
 #include "res/Attr.h"
 #include "world/Ground.h"
 #include "world/View.h"

@@ -1,9 +1,9 @@
 #include "WorldFixture.h"
 
-#include "base/FailPoint.h"
 #include "actor/Corpse.h"
+#include "actor/Player.h"
 #include "actor/Projectiles.h"
-#include "placeholders/SceneObjects.h"
+#include "base/FailPoint.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
 #include "world/Ground.h"

@@ -1,9 +1,9 @@
 #include "WorldFixture.h"
 
 #include "actor/Item.h"
+#include "actor/Player.h"
 #include "actor/Projectiles.h"
 #include "actor/Skill.h"
-#include "placeholders/SceneObjects.h"
 #include "res/World.h"
 #include "world/GameObject.h"
 

@@ -1,7 +1,7 @@
 #include "WorldFixture.h"
 
+#include "actor/Player.h"
 #include "mode/game/FrameTicks.h"
-#include "placeholders/SceneObjects.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // again whenever they end), the list of effect ids with their classes, and a screenshot after a
 // number of ticks on the manual clock with the random source seeded.
 #include "3dlib/Renderer.h"
+#include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "effect/EffectDispatch.h"
@@ -15,7 +16,6 @@
 #include "effect/classes/OrbitEffects.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"

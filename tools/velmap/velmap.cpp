@@ -31,7 +31,6 @@
 #include "net/Connection.h"
 #include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/ActorStateValues.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"

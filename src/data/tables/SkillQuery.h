@@ -16,3 +16,6 @@ extern const char* const kUnknownSkillName;
 bool IsSkillInTargetSet(int skillId);
 bool IsSkillInShiftTargetSet(int skillId);
 bool IsSkillOutsideExclusionSet(int skillId);
+/// Whether a skill used on a target shows its begin (cast) effect; the skills that do are not
+/// known yet, so none does.
+bool ShowsSkillBeginEffect(int skillId);

@@ -1,9 +1,10 @@
 #include "effect/classes/LightRingEffects.h"
 
+#include "effect/EffectDuration.h"
 #include "effect/classes/ClassCommon.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/ActorStateValues.h"
 #include "platform/text/Codepage.h"
+#include "state/GameState.h"
 
 #include <algorithm>
 
@@ -47,7 +48,7 @@ const SparkleLook& SparkleLookOf(int kind) {
 // ---------------------------------------------------------------- CFriggSongEffect
 
 void CFriggSongEffect::Init() {
-    m_duration = g_actorStateValues.GetEffectDuration(1059);
+    m_duration = GetEffectDurationOf(1059);
     AddStandingRing(segments, band, m_pos, m_effectId, 0,
                     {"effect\\ring_blue.tga", 50, 50, 200, 50, 360, 90, 120.0f, 0, 2.5f, 0});
 }

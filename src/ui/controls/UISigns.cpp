@@ -1,11 +1,11 @@
 #include "ui/controls/UISigns.h"
 
 #include "3dlib/Renderer.h"
+#include "actor/Player.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "data/tables/WordFilter.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"

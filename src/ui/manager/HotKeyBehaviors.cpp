@@ -1,4 +1,5 @@
 // What each hot-key behaviour does, as one table, the emotion keys by service and the chat macros.
+#include "actor/GameActor.h"
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
@@ -6,7 +7,6 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
-#include "placeholders/SceneObjects.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"

@@ -1,17 +1,17 @@
 // Where a key press goes: the key-binding capture, a hot key, the Enter default, or the keys with
 // a fixed meaning (Tab, Enter, Escape, the arrows, pages, screenshots); focus traversal, the
 // hide-interface toggle and the chat line's reset after a key that was not typed.
+#include "actor/Player.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
-#include "placeholders/EditCtrl.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/WindowMessages.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "world/World.h"
@@ -56,7 +56,7 @@ bool IsModeOverlay(const UIWindow* w) {
     return false;
 }
 
-stand_in::CPlayer* Player() {
+CPlayer* Player() {
     CGameMode* mode = CurrentGameMode();
     return mode && mode->m_world ? mode->m_world->m_player : nullptr;
 }
@@ -357,7 +357,7 @@ void UIWindowMgr::ToggleHideWindows() {
             if (!IsModeOverlay(w))
                 w->SetShow(0);
         DeleteWindow(14);
-        if (stand_in::CPlayer* player = Player())
+        if (CPlayer* player = Player())
             player->SendMsg(nullptr, kMsgInterfaceEffect, kInterfaceEffect, 0, 0, 0);
         m_hideState = 2;
         return;
@@ -380,7 +380,7 @@ void UIWindowMgr::ToggleHideWindows() {
             if (UIWindow* w = topLevelBySerial(serial))
                 w->SetShow(1);
         MakeWindow(14);
-        if (stand_in::CPlayer* player = Player())
+        if (CPlayer* player = Player())
             player->LaunchStatusIconEffect();
         m_hideState = 1;
         return;

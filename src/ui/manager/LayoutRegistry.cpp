@@ -3,11 +3,11 @@
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/SkillQuery.h"
-#include "placeholders/WindowMgr.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/UIWindowMgrObserver.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,12 +1,12 @@
 // The manager's message interface: chat lines, whisper windows, message boxes, and the
 // interface state written into replays and read back from them.
-#include "placeholders/WindowMgr.h"
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/UIWindowMgrObserver.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/chat/ChatTabs.h"
 #include "ui/windows/chat/UINewChatWnd.h"

@@ -27,9 +27,7 @@ class CWebBrowser;
 namespace plat::browser {
 class Frame;
 }
-namespace stand_in {
 class UIWindowMgrObserver;
-}
 
 /// The key-binding window's capture: while it is installed every key combination goes to it.
 class UIKeyCapture {
@@ -169,8 +167,8 @@ struct UIWindowMgrData {
     UIWindow* m_macroDetectorChild = nullptr;
     /// Where the memo editor (id 274) opens.
     int m_memoEditorX = 0, m_memoEditorY = 0;
-    /// Stand-in of the other half (MakeWindow, keys, messages, layout files): not owned.
-    stand_in::UIWindowMgrObserver* m_observer = nullptr;
+    /// A test's observer of what the manager is told (UIWindowMgrObserver.h): not owned.
+    UIWindowMgrObserver* m_observer = nullptr;
     /// The chat window's whisper partner names and current index (kept here until the chat
     /// window is built).
     std::vector<std::string> m_whisperNames;

@@ -15,7 +15,6 @@
 #include "effect/EffectMgr.h"
 #include "effect/Particle.h"
 #include "effect/classes/PlaneEffects.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
 #include "world/World.h"

@@ -3,7 +3,7 @@
 #include "SkillPacketFixture.h"
 #include "SkillWire.h"
 #include "effect/classes/OrbitEffects.h"
-#include "placeholders/ActorStateValues.h"
+#include "state/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ size_t OwnerCount(int32_t owner, int32_t effectId) {
 }
 
 TEST_F(EffectPacketsTest, TheVariantSwitchTakesTheNewerEffectWhenItHasAClass) {
-    g_actorStateValues.newerEffects = 1;
+    g_gameState.m_scene.newerEffects = 1;
     Receive({ShowEffect(kMonster, 92)});
     EXPECT_EQ(OwnerCount(static_cast<int32_t>(kMonster), 1163), 1u);
     EXPECT_TRUE(Effects(monster).empty()) << "no older launch besides";
@@ -37,7 +37,7 @@ TEST_F(EffectPacketsTest, TheVariantSwitchTakesTheNewerEffectWhenItHasAClass) {
     Receive({ShowEffect(kMonster, 92)});
     EXPECT_EQ(Effects(monster), std::vector<int>{92});
     ASSERT_TRUE(CEffectMgr::CreateInstance());
-    g_actorStateValues.newerEffects = 0;
+    g_gameState.m_scene.newerEffects = 0;
 }
 
 TEST_F(EffectPacketsTest, NumbersByEffectAndThePlayersHpHeldWithinInt) {

@@ -3,11 +3,11 @@
 // would overflow.
 #include "SkillPacketFixture.h"
 #include "SkillWire.h"
+#include "actor/GameActor.h"
 #include "actor/Player.h"
 #include "actor/Projectiles.h"
 #include "effect/EffectMgr.h"
 #include "mode/game/packets/SkillUseDispatch.h"
-#include "placeholders/SceneObjects.h"
 #include "res/Attr.h"
 #include "world/World.h"
 

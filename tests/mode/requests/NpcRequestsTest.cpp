@@ -10,7 +10,6 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/requests/ItemIdSets.h"
 #include "net/Connection.h"
-#include "placeholders/ActorStateValues.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"

@@ -4,8 +4,8 @@
 
 #include "ControlsFixture.h"
 #include "TestActor.h"
+#include "actor/GameActor.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "ui/controls/UIStaticText.h"
 #include "world/World.h"
 

@@ -5,16 +5,16 @@
 #include "Packets.h"
 
 #include "Contents/Twitter/TwitterDataMgr.h"
+#include "actor/Player.h"
 #include "app/ClientInfo.h"
 #include "data/tables/ClanInfoMgr.h"
 #include "mode/game/GameMode.h"
 #include "net/Connection.h"
-#include "placeholders/EditCtrl.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/window/Input.h"
 #include "platform/window/WindowImpl.h"
 #include "replay/ReplayMgr.h"
 #include "state/GuildInfo.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/chat/UINewChatWnd.h"
 #include "world/World.h"
 

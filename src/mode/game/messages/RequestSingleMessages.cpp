@@ -7,7 +7,6 @@
 #include "mode/game/messages/RequestHelpers.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "mode/game/requests/RequestTable.h"
-#include "placeholders/ActorStateValues.h"
 #include "state/GameState.h"
 
 #include <array>

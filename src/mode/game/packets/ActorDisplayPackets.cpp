@@ -15,8 +15,6 @@
 #include "mode/game/ModeMessages.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/ActorStateValues.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
@@ -76,7 +74,7 @@ void OnActorLock(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 void OnActorEffect347(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t id = p.U32(2);
-    if (!g_actorStateValues.effectsOn || id == 0)
+    if (!g_gameState.m_isEffectOn || id == 0)
         return;
     if (CGameActor* a = ActorOrPlayer(mode, id))
         a->LaunchEffect(347, 0, 0, 0, 0);
@@ -84,7 +82,7 @@ void OnActorEffect347(CGameMode& mode, const uint8_t* packet, uint16_t length) {
 
 void OnActorEffect228(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    if (!g_actorStateValues.effectsOn)
+    if (!g_gameState.m_isEffectOn)
         return;
     CGameActor* a = ActorOrPlayer(mode, p.U32(2));
     if (!a)

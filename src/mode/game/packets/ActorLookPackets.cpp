@@ -8,7 +8,6 @@
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/ActorStateValues.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "ui/WindowIds.h"
@@ -212,7 +211,7 @@ void ActorState(CGameMode& mode, uint32_t id, int body, int health, uint32_t eff
         g_gameState.m_bodyStates = {body, health, static_cast<int>(effect)};
         if (UIWindow* equipment = g_windowMgr.GetWindow(kWndEquip))
             equipment->SendMsg(nullptr, 60, 0, 0, 0, 0);
-        if (stand_in::g_playerValues.cartType < 1) {
+        if (g_gameState.m_cartType < 1) {
             g_gameState.ClearCart();
             g_windowMgr.DeleteWindow(kWndMerchantItem);
         }

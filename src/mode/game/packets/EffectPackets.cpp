@@ -10,7 +10,6 @@
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/ActorStateValues.h"
 #include "state/GameState.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -71,7 +70,7 @@ void OnShowEffect(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     if (id == 1021)
         LaunchSmoke(*a);
     int shown = id;
-    if (g_actorStateValues.newerEffects) {
+    if (g_gameState.m_scene.newerEffects) {
         if (id == 90)
             shown = 1162;
         else if (id == 92)

@@ -4,7 +4,6 @@
 #include "actor/GameActor.h"
 #include "actor/Player.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "state/GameState.h"
 #include "world/World.h"
 

@@ -14,7 +14,6 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "world/World.h"

@@ -11,7 +11,6 @@
 #include "effect/EffectMgr.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/PacketChat.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "res/Attr.h"

@@ -15,7 +15,6 @@
 #include "mode/game/packets/NoticeStatePackets.h"
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
-#include "placeholders/SceneObjects.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"

@@ -41,21 +41,7 @@ enum {
 constexpr int kTitleStrip = 17;
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF;
 
-// Indices of the level limits in the game state's "MaxLevelTable" values.
-enum {
-    kBaseLevel = 0,
-    kBaseLevel3rd = 1,
-    kBaseLevelExtend2 = 2,
-    kBaseLevelUpperJob = 3,
-    kJobLevelNovice = 5,
-    kJobLevelSuperNovice = 6,
-    kJobLevelBase = 7,
-    kJobLevel2nd = 8,
-    kJobLevel3rd = 9,
-    kJobLevelUpperJob = 11,
-    kBaseLevelDoram = 12,
-    kJobLevelDoram = 13,
-};
+using enum CGameState::MaxLevelKey;
 
 int Limit(int index) { return g_gameState.m_maxLevelTable[static_cast<size_t>(index)]; }
 

@@ -1,10 +1,10 @@
 #include "ui/windows/replay/UIReplayControlWnd.h"
 
+#include "actor/Player.h"
 #include "app/ModeMgr.h"
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
-#include "placeholders/SceneObjects.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/WindowMessages.h"

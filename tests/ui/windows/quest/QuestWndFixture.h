@@ -23,7 +23,6 @@
 #include "mkclient/QuestUiData.h"
 #include "mkclient/UiData.h"
 #include "net/Connection.h"
-#include "placeholders/WindowMgr.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -31,6 +30,7 @@
 #include "res/ResMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/UIWindowMgrObserver.h"
 #include "ui/manager/WindowIdTable.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@
 #include <vector>
 
 /// Keeps the chat lines the window manager is asked to add.
-class ChatLineSpy : public stand_in::UIWindowMgrObserver {
+class ChatLineSpy : public UIWindowMgrObserver {
   public:
     intptr_t OnSendMsg(int msg, intptr_t a, intptr_t) override {
         if (msg == 1 && a)

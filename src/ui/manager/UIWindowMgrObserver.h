@@ -2,15 +2,13 @@
 /// The seam through which a test sees what the window manager is told: making windows by id,
 /// manager messages, non-modal boxes and the layout files. The manager keeps no record of these
 /// calls; a test installs an observer (tests/support) to see them and script the answers.
-#include "ui/manager/UIWindowMgr.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 
-namespace stand_in {
+class UIWindow;
 
-/// What a test sees of the other half. Without an observer it answers as an empty interface.
+/// What a test sees of the manager. Without an observer the manager answers as it always does.
 class UIWindowMgrObserver {
   public:
     virtual ~UIWindowMgrObserver() = default;
@@ -24,5 +22,3 @@ class UIWindowMgrObserver {
     /// The window a test wants for an id (a spy), or null for a plain window.
     virtual std::unique_ptr<UIWindow> MakeWindow(int /*id*/) { return nullptr; }
 };
-
-} // namespace stand_in

@@ -1,0 +1,34 @@
+#pragma once
+/// Values the scene and the actors read from the game state and that the companions' AI, the
+/// camera and the chat commands set: markers, switches and pending reactions. Kept by the game
+/// state as one record, so that a new map or test starts them afresh in one step.
+
+/// A destination cell the camera marks: cell x and y, and whether the mark is shown.
+struct DestCellMarker {
+    int x = 0, y = 0, shown = 0;
+};
+
+struct SceneValues {
+    /// The two destination markers; an actor whose slide finds no path clears the shown ones.
+    DestCellMarker destMarkers[2];
+    /// The companions' pending reactions (homunculus, mercenary), set and cleared by their AI.
+    int homunReaction = 0, mercReaction = 0;
+    /// The HP gauge over actors is shown.
+    int hpGaugeOption = 1;
+    /// The relation-marker switches and the marked id.
+    int markingSwitch1 = 0, markingSwitch2 = 0;
+    int markedId = 0;
+    /// Two pending follow-target values with their flags; an NPC that stops clears them.
+    int followTargets[2] = {};
+    int followTargetFlags[2] = {};
+    /// The aura option byte, and the effect option (1: the first effect of an aura pair is
+    /// launched too).
+    int auraOption = 0;
+    int effectOption = 0;
+    /// Manager effects instead of launchers for a few ground skills.
+    int newerEffects = 0;
+    /// The map-mode switch read by skill-unit job 142.
+    int mapModeSwitch = 0;
+    /// The player's cast bar runs: its end tells the server once, then the flag clears.
+    int castFlag = 0;
+};
