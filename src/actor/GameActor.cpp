@@ -522,22 +522,27 @@ void CGameActor::RefreshJobStateEffect() {
         return;
     const int j = GetDisplayJob();
     const int level = m_level;
-    const auto max = [](CGameState::MaxLevelKey key) { return g_gameState.m_maxLevelTable[key]; };
+    // The scripts' maximum levels; one they have not set (0, or -1 for a missing key) is no
+    // maximum, or every actor of level 0 would show the aura.
+    const auto atMax = [level](CGameState::MaxLevelKey key) {
+        const int max = g_gameState.m_maxLevelTable[key];
+        return max > 0 && level == max;
+    };
     int message = 0;
     if (CGameState::IsThirdJob(j))
-        message = level == max(CGameState::kBaseLevel3rd) ? 146 : 0;
+        message = atMax(CGameState::kBaseLevel3rd) ? 146 : 0;
     else if (CGameState::IsExpandedSuperNoviceJob(j))
-        message = level == max(CGameState::kBaseLevelExtend2) ? 146 : 0;
+        message = atMax(CGameState::kBaseLevelExtend2) ? 146 : 0;
     else if (CGameState::IsExpandedClassJob(j))
-        message = level == max(CGameState::kBaseLevelUpperJob) ? 146 : 0;
+        message = atMax(CGameState::kBaseLevelUpperJob) ? 146 : 0;
     else if (CGameState::IsHomunJob(j))
-        message = level == max(CGameState::kBaseLevelHomun)                             ? 147
-                  : (!(j >= 6048 && j <= 6052) && level == max(CGameState::kBaseLevel)) ? 125
-                                                                                        : 0;
+        message = atMax(CGameState::kBaseLevelHomun)                             ? 147
+                  : (!(j >= 6048 && j <= 6052) && atMax(CGameState::kBaseLevel)) ? 125
+                                                                                 : 0;
     else if (CGameState::IsDoramJob(j))
-        message = level == max(CGameState::kBaseLevelDoram) ? 146 : 0;
+        message = atMax(CGameState::kBaseLevelDoram) ? 146 : 0;
     else
-        message = level == max(CGameState::kBaseLevel) ? 125 : 0;
+        message = atMax(CGameState::kBaseLevel) ? 125 : 0;
     if (message)
         SendMsg(nullptr, message, 0, 0, 0, 0);
     else

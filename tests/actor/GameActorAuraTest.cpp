@@ -31,6 +31,13 @@ TEST_F(GameActorTest, TheMaximumLevelAuraByJobGroup) {
     // The scripts' maximum levels: 99 in general, 175 for the others.
     g_gameState.m_maxLevelTable.fill(175);
     g_gameState.m_maxLevelTable[CGameState::kBaseLevel] = 99;
+    TestActor* unset = Spawn(7003, 4, 4, 4);
+    g_gameState.m_maxLevelTable[CGameState::kBaseLevel] = 0;
+    unset->m_level = 0;
+    unset->m_auraShown = 1;
+    unset->RefreshJobStateEffect();
+    EXPECT_TRUE(unset->Messages().empty()) << "a maximum the scripts left unset is none";
+    g_gameState.m_maxLevelTable[CGameState::kBaseLevel] = 99;
     struct Case {
         int job, level, message; // 0: no message, the aura flag is cleared
     } cases[] = {
