@@ -3,7 +3,7 @@
 // records built from the few fields a case names.
 #include "GameStateFixture.h"
 #include "StandInSpies.h"
-#include "actor/GameActor.h"
+#include "actor/Player.h"
 #include "app/ModeMgr.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
