@@ -91,11 +91,10 @@ endfunction()
 # batch again for a change to one file.
 option(VEL_UNITY_LAYERS "Compile the layers' own files in batches of one folder (builds made once)" OFF)
 set(VEL_UNITY_BATCH 8 CACHE STRING "Most files of one folder in a batch of a layer")
-# Folders (and the folders below them) whose files compile one by one all the same: each window
-# file and each packet or message handler file names the window messages, window ids, controls and
-# colours it uses in constants of its own, each effect class names its particles' work slots, and
-# the skill effects' files, written by many hands at once, each carry the same small helpers.
-set(VEL_UNITY_APART src/ui src/mode/game/packets src/mode/game/messages src/effect/classes src/effect/skill)
+# Folders (and the folders below them) whose files compile one by one all the same. None: window
+# messages, window ids, control ids and colours come from shared headers, and a helper that two
+# files of a folder need lives in a header of the folder.
+set(VEL_UNITY_APART)
 function(vel_unity_by_folder target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   set(srcs ${ARGN})

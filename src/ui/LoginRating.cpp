@@ -5,8 +5,9 @@
 #include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/Mouse.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "platform/text/Codepage.h"
+#include "ui/Colours.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +16,6 @@
 
 namespace {
 constexpr float kDepth = 0.0999f;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr char kCornerCode[] = "XXXXXXX-XXXXXXX-XXXXXXX-XXXXXXX-XXXXXXX";
 
 /// The product truncated toward zero.
@@ -38,7 +38,7 @@ CTexture* Picture(const std::string& name) { return g_texMgr.GetTexture((UiFolde
 
 void Quad(int left, int top, int right, int bottom, CTexture* texture) {
     static const float kWhole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    DrawRotatedTexture(plat::gfx::Rect{left, top, right, bottom}, 0.0f, kDepth, kWhite, texture, kWhole);
+    DrawRotatedTexture(plat::gfx::Rect{left, top, right, bottom}, 0.0f, kDepth, kArgbWhite, texture, kWhole);
 }
 } // namespace
 

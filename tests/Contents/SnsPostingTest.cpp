@@ -234,7 +234,7 @@ TEST_F(SnsPosting, TheSelectorHandsOverWholeStepsOfTheDrag) {
         sel->OnMouseMove(c.releaseX, c.releaseY);
         const uint32_t* px = sel->m_dc->GetPixels();
         const int inX = (c.handed.left + c.handed.right) / 2, inY = (c.handed.top + c.handed.bottom) / 2;
-        EXPECT_EQ(px[inY * 640 + inX], c.cutOut ? UIControlRectWnd::kColourKey : UIControlRectWnd::kShade);
+        EXPECT_EQ(px[inY * 640 + inX], c.cutOut ? kColourKey : UIControlRectWnd::kShade);
         EXPECT_EQ(px[inY * 640 + c.handed.right + 1], UIControlRectWnd::kShade) << "beyond the cut";
         sel->OnLBtnUp(c.releaseX, c.releaseY);
         EXPECT_EQ(w->m_captureRect, c.handed);

@@ -8,6 +8,7 @@
 #include "mode/game/chat/CmdSwitches.h"
 #include "navi/NavigationMgr.h"
 #include "platform/fs/Fs.h"
+#include "ui/Colours.h"
 #include "ui/input/Language.h"
 
 #include <array>
@@ -85,8 +86,6 @@ class ChatCommandsTest : public ChatTest {
     std::unique_ptr<CPlayer> player;
     std::string mapName = "velmor.rsw";
 };
-
-constexpr int kPaleYellow = 0x64FFFF;
 
 TEST_F(ChatCommandsTest, LinesToModeMessages) {
     struct Case {

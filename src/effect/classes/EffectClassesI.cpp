@@ -14,7 +14,7 @@
 namespace {
 template <class T> CAllocator* Make() { return new (std::nothrow) CEffectAllocator<T>; }
 
-constexpr EffectClassFactory kClasses[] = {
+constexpr EffectClassFactory kClassesI[] = {
     {"CBindTrapEffect", &Make<CBindTrapEffect>},
     {"CCommonFloorEffect", &Make<CCommonFloorEffect>},
     {"CEvilsPawEffect", &Make<CEvilsPawEffect>},
@@ -51,4 +51,4 @@ constexpr EffectClassFactory kClasses[] = {
 };
 } // namespace
 
-std::span<const EffectClassFactory> EffectClassesI() { return kClasses; }
+std::span<const EffectClassFactory> EffectClassesI() { return kClassesI; }

@@ -12,49 +12,49 @@
 #include "effect/classes/WhirlwindEffects.h"
 
 namespace {
-template <class T> CAllocator* Make() { return new (std::nothrow) CEffectAllocator<T>; }
+template <class T> CAllocator* MakeClass() { return new (std::nothrow) CEffectAllocator<T>; }
 
-constexpr EffectClassFactory kClasses[] = {
-    {"CSquareRangeEffect", &Make<CSquareRangeEffect>},
-    {"CCellRangeEffect", &Make<CCellRangeEffect>},
-    {"CCherryBlossomEffect", &Make<CCherryBlossomEffect>},
-    {"CLightSphereEffect", &Make<CLightSphereEffect>},
-    {"CStormKickEffect", &Make<CStormKickEffect>},
-    {"CRotateLineEffect", &Make<CRotateLineEffect>},
-    {"CLevel150Effect", &Make<CLevel150Effect>},
-    {"CLevel150SubEffect", &Make<CLevel150SubEffect>},
-    {"CThrowItemEffect", &Make<CThrowItemEffect>},
-    {"CRotateItemEffect", &Make<CRotateItemEffect>},
-    {"CSpriteEffect", &Make<CSpriteEffect>},
-    {"CSmokeEffect", &Make<CSmokeEffect>},
-    {"CScatterEffect", &Make<CScatterEffect>},
+constexpr EffectClassFactory kClassesII[] = {
+    {"CSquareRangeEffect", &MakeClass<CSquareRangeEffect>},
+    {"CCellRangeEffect", &MakeClass<CCellRangeEffect>},
+    {"CCherryBlossomEffect", &MakeClass<CCherryBlossomEffect>},
+    {"CLightSphereEffect", &MakeClass<CLightSphereEffect>},
+    {"CStormKickEffect", &MakeClass<CStormKickEffect>},
+    {"CRotateLineEffect", &MakeClass<CRotateLineEffect>},
+    {"CLevel150Effect", &MakeClass<CLevel150Effect>},
+    {"CLevel150SubEffect", &MakeClass<CLevel150SubEffect>},
+    {"CThrowItemEffect", &MakeClass<CThrowItemEffect>},
+    {"CRotateItemEffect", &MakeClass<CRotateItemEffect>},
+    {"CSpriteEffect", &MakeClass<CSpriteEffect>},
+    {"CSmokeEffect", &MakeClass<CSmokeEffect>},
+    {"CScatterEffect", &MakeClass<CScatterEffect>},
 };
 
 constexpr EffectClassFactory kUnbound[] = {
-    {"CFortuneKiss", &Make<CFortuneKiss>},
-    {"CHitLineEffect", &Make<CHitLineEffect>},
-    {"CElectricEffect", &Make<CElectricEffect>},
-    {"CFlowerCastingEffect", &Make<CFlowerCastingEffect>},
-    {"CBash", &Make<CBash>},
-    {"CMagnumBreak", &Make<CMagnumBreak>},
-    {"CHealSp", &Make<CHealSp>},
-    {"CSteal", &Make<CSteal>},
-    {"CGlassWall", &Make<CGlassWall>},
-    {"CMappillarEffect", &Make<CMappillarEffect>},
-    {"CMapMagicZoneEffect", &Make<CMapMagicZoneEffect>},
-    {"CRedLineEffect", &Make<CRedLineEffect>},
-    {"CRotateBgEffect", &Make<CRotateBgEffect>},
-    {"CSaintCastingEffect", &Make<CSaintCastingEffect>},
-    {"CVolcanoEffect", &Make<CVolcanoEffect>},
-    {"CSphereWindEffect", &Make<CSphereWindEffect>},
-    {"CSphereWind2Effect", &Make<CSphereWind2Effect>},
-    {"CStormGustEffect", &Make<CStormGustEffect>},
-    {"CPokJukEffect", &Make<CPokJukEffect>},
-    {"CRainbowEffect", &Make<CRainbowEffect>},
-    {"CStarEffect", &Make<CStarEffect>},
-    {"CRichManKim", &Make<CRichManKim>},
+    {"CFortuneKiss", &MakeClass<CFortuneKiss>},
+    {"CHitLineEffect", &MakeClass<CHitLineEffect>},
+    {"CElectricEffect", &MakeClass<CElectricEffect>},
+    {"CFlowerCastingEffect", &MakeClass<CFlowerCastingEffect>},
+    {"CBash", &MakeClass<CBash>},
+    {"CMagnumBreak", &MakeClass<CMagnumBreak>},
+    {"CHealSp", &MakeClass<CHealSp>},
+    {"CSteal", &MakeClass<CSteal>},
+    {"CGlassWall", &MakeClass<CGlassWall>},
+    {"CMappillarEffect", &MakeClass<CMappillarEffect>},
+    {"CMapMagicZoneEffect", &MakeClass<CMapMagicZoneEffect>},
+    {"CRedLineEffect", &MakeClass<CRedLineEffect>},
+    {"CRotateBgEffect", &MakeClass<CRotateBgEffect>},
+    {"CSaintCastingEffect", &MakeClass<CSaintCastingEffect>},
+    {"CVolcanoEffect", &MakeClass<CVolcanoEffect>},
+    {"CSphereWindEffect", &MakeClass<CSphereWindEffect>},
+    {"CSphereWind2Effect", &MakeClass<CSphereWind2Effect>},
+    {"CStormGustEffect", &MakeClass<CStormGustEffect>},
+    {"CPokJukEffect", &MakeClass<CPokJukEffect>},
+    {"CRainbowEffect", &MakeClass<CRainbowEffect>},
+    {"CStarEffect", &MakeClass<CStarEffect>},
+    {"CRichManKim", &MakeClass<CRichManKim>},
 };
 } // namespace
 
-std::span<const EffectClassFactory> EffectClassesII() { return kClasses; }
+std::span<const EffectClassFactory> EffectClassesII() { return kClassesII; }
 std::span<const EffectClassFactory> UnboundEffectClasses() { return kUnbound; }

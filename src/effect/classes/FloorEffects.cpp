@@ -8,7 +8,7 @@ using namespace fx;
 
 namespace {
 // Slots of a cloud band point: tilt, angle span, band width (its height is `m_speed`).
-constexpr size_t kTilt = 1, kSpan = 2, kWidth = 3;
+constexpr size_t kFloorTilt = 1, kSpan = 2, kWidth = 3;
 // Slots of a chain point: hoop heading, angle span, centre offset, travel speed (its half width
 // is `m_speed`, its travel angle `m_angle`).
 constexpr size_t kHeading = 1, kCentre = 3, kTravel = 4;
@@ -52,7 +52,7 @@ void CMagicFloorEffect::CloudRings(int set) {
             p->m_alpha = 200;
             p->SetWorkInt(kSpan, 30);
             p->m_angle = static_cast<float>(turn);
-            p->SetWorkInt(kTilt, 80 + Rand() % 21);
+            p->SetWorkInt(kFloorTilt, 80 + Rand() % 21);
             p->SetWorkFloat(kWidth, 1.0f);
             p->SetColor(255, 100, 100);
             p->m_speed = static_cast<float>((set == 0 ? 48 : 28) - 5 * i);
@@ -87,7 +87,7 @@ void CMagicFloorEffect::Process() {
         const int k = (span / 20 * p->m_index + turn) % 360;
         p->m_matLocal = CMatrix::Identity();
         m_band.Join(p, p->m_index,
-                    RingEdge(k, p->m_size, p->WorkInt(kTilt), p->WorkFloat(kWidth), -p->m_speed));
+                    RingEdge(k, p->m_size, p->WorkInt(kFloorTilt), p->WorkFloat(kWidth), -p->m_speed));
         ++p->m_age;
     }
 }

@@ -184,8 +184,8 @@ constexpr const char* kCloudAtlas = "effect\\new_cloud_kill\\ef_cloud_kill.tga";
 constexpr uint32_t kRestartMs = 5000;
 // The state byte and the atlas cell byte lie at the start of one working slot.
 constexpr size_t kBytes = 24;
-uint8_t State(const CParticle* p) { return p->WorkByte(kBytes, 0); }
-void SetState(CParticle* p, int v) { p->SetWorkByte(kBytes, 0, static_cast<uint8_t>(v)); }
+uint8_t StarState(const CParticle* p) { return p->WorkByte(kBytes, 0); }
+void SetStarState(CParticle* p, int v) { p->SetWorkByte(kBytes, 0, static_cast<uint8_t>(v)); }
 uint8_t Cell(const CParticle* p) { return p->WorkByte(kBytes, 1); }
 void SetCell(CParticle* p, int v) { p->SetWorkByte(kBytes, 1, static_cast<uint8_t>(v)); }
 CParticle* NewCloudPart(const vector3d& at, int32_t effectId, int32_t index, const char* texture) {
@@ -196,7 +196,7 @@ void ResetRing(CParticle* p) {
     p->m_alpha = 255;
     p->m_angle = 0;
     p->m_age = 60;
-    SetState(p, 0);
+    SetStarState(p, 0);
     CParticle::SetDefaultCorners(p->m_corner);
 }
 
@@ -206,14 +206,14 @@ void ResetGroundCloud(CParticle* p) {
     p->m_offset = {Cos(a) * 18.0f, 0, Sin(a) * 18.0f};
     p->m_alpha = 255;
     p->m_size = static_cast<float>(Rand() % 31) * 0.1f + 2.0f;
-    SetState(p, 0);
+    SetStarState(p, 0);
     p->m_speed = static_cast<float>(Rand() % 31) * 0.01f + 0.05f;
     CParticle::SetDefaultCorners(p->m_corner);
 }
 
 void ResetRisingCloud(CParticle* p) {
     p->m_alpha = 0;
-    SetState(p, 0);
+    SetStarState(p, 0);
     p->m_age = 0;
     CParticle::SetDefaultCorners(p->m_corner);
     p->m_size = static_cast<float>(Rand() % 51) * 0.1f + 7.0f;
@@ -227,7 +227,7 @@ void ResetRisingCloud(CParticle* p) {
 
 void ResetLightning(CParticle* p) {
     p->m_size = static_cast<float>(Rand() % 5 + 10);
-    SetState(p, 10);
+    SetStarState(p, 10);
     SetCell(p, Rand() % 4);
     p->SetWorkInt(1, Rand() % 50 + 10);
     p->m_angle = static_cast<float>(Rand() % 360);
@@ -241,7 +241,7 @@ void ResetLightning(CParticle* p) {
 void ResetPuff(CParticle* p) {
     p->m_alpha = 0;
     p->SetWorkInt(0, Rand() % 50 + 150);
-    SetState(p, 0);
+    SetStarState(p, 0);
     p->m_age = 0;
     CParticle::SetDefaultCorners(p->m_corner);
     const float r = static_cast<float>(Rand() % 15 + 2);
@@ -305,7 +305,7 @@ void CNewCloudKillEffect::Process() {
         if (ringDue)
             ResetRing(p);
         if (p->m_age == 0) {
-            SetState(p, 1);
+            SetStarState(p, 1);
         } else {
             p->m_angle = static_cast<float>(static_cast<int>(p->m_angle + 1) % 360);
             p->m_alpha = static_cast<int32_t>(static_cast<float>(p->m_age) * 4.25f);
@@ -322,7 +322,7 @@ void CNewCloudKillEffect::Process() {
             ResetGroundCloud(p);
         p->m_alpha = std::max(0, p->m_alpha - 3);
         if (p->m_alpha == 0) {
-            SetState(p, 1);
+            SetStarState(p, 1);
             continue;
         }
         p->m_size -= p->m_size / static_cast<float>(p->m_alpha);
@@ -338,11 +338,11 @@ void CNewCloudKillEffect::Process() {
         if (++p->m_age <= 0)
             continue;
         const int peak = p->WorkInt(0);
-        if (State(p) == 0) {
+        if (StarState(p) == 0) {
             p->m_alpha = std::min(p->m_alpha + 2, peak);
             if (p->m_alpha >= peak)
-                SetState(p, 1);
-        } else if (State(p) == 1) {
+                SetStarState(p, 1);
+        } else if (StarState(p) == 1) {
             p->m_alpha = std::max(0, p->m_alpha - 1);
             if (p->m_alpha == 0) {
                 ResetRisingCloud(p);
@@ -360,9 +360,9 @@ void CNewCloudKillEffect::Process() {
             ResetLightning(p);
             continue;
         }
-        const int b = std::max(0, State(p) - 1);
+        const int b = std::max(0, StarState(p) - 1);
         p->m_alpha = b * 25;
-        SetState(p, b);
+        SetStarState(p, b);
         p->m_matLocal = TurnedFlat(p->m_size, p->m_angle, latitude);
         CMatrix turn;
         turn.MakeYRotation(Rad(EffectCameraRotation()));
@@ -374,11 +374,11 @@ void CNewCloudKillEffect::Process() {
         if (++p->m_age <= 0)
             continue;
         const int peak = p->WorkInt(0);
-        if (State(p) == 0) {
+        if (StarState(p) == 0) {
             p->m_alpha = std::min(p->m_alpha + 5, peak);
             if (p->m_alpha >= peak)
-                SetState(p, 1);
-        } else if (State(p) == 1) {
+                SetStarState(p, 1);
+        } else if (StarState(p) == 1) {
             p->m_alpha = std::max(0, p->m_alpha - 2);
             if (p->m_alpha == 0) {
                 ResetPuff(p);
@@ -395,10 +395,10 @@ void CNewCloudKillEffect::Process() {
 
 void CNewCloudKillEffect::Render() {
     for (CParticle* p : circle)
-        if (State(p) == 0)
+        if (StarState(p) == 0)
             DrawFullQuad(p);
     for (CParticle* p : groundClouds)
-        if (State(p) == 0) {
+        if (StarState(p) == 0) {
             const float c = static_cast<float>(Cell(p));
             p->Draw(false, 0.5f, 0.75f, (c + 1) * 0.25f, (c + 2) * 0.25f, 0, true);
         }
@@ -408,7 +408,7 @@ void CNewCloudKillEffect::Render() {
             p->Draw(false, 0, 0.25f, c * 0.25f, (c + 1) * 0.25f, 0, true);
         }
     for (CParticle* p : lightning)
-        if (State(p) > 0) {
+        if (StarState(p) > 0) {
             const float u = static_cast<float>(Cell(p) % 2) * 0.5f,
                         v = static_cast<float>(Cell(p) / 2) * 0.5f;
             p->Draw(false, v, v + 0.5f, u, u + 0.5f, 0, true);

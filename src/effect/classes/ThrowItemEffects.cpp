@@ -49,7 +49,7 @@ const char* TextureOf(int32_t id) {
     }
 }
 
-ThrowRow RowOf(int32_t id) {
+ThrowRow ThrowRowOf(int32_t id) {
     ThrowRow r = kBottle;
     r.texture = TextureOf(id);
     switch (id) {
@@ -169,7 +169,7 @@ void CThrowItemEffect::SetUp(CParticle* p, int variant) {
         Aim(p);
         return;
     }
-    const ThrowRow row = RowOf(m_effectId);
+    const ThrowRow row = ThrowRowOf(m_effectId);
     if (row.texture)
         p->SetTexture(plat::codepage::K(row.texture));
     m_duration = row.duration;
@@ -213,7 +213,7 @@ void CThrowItemEffect::Aim(CParticle* p) {
     if (m_effectId == 981 && m_groupCount > 0)
         degrees += p->m_serial * (360 / m_groupCount);
     const auto low = static_cast<int16_t>(static_cast<int32_t>(degrees));
-    p->SetWorkInt(kDirection, low % 360);
+    p->SetWorkInt(throw_slot::kDirection, low % 360);
     p->SetWorkFloat(kDistance, distance);
     // A target no step below 100 reaches is reached at the last one.
     m_flightFrames = kMaxFlightFrames;
@@ -238,7 +238,7 @@ void CThrowItemEffect::StepParticle(CParticle* p) {
     if (progress > 1.05f) {
         p->m_alpha = std::max(0, p->m_alpha - 20);
     } else {
-        const int direction = p->WorkInt(kDirection);
+        const int direction = p->WorkInt(throw_slot::kDirection);
         const float distance = p->WorkFloat(kDistance);
         if (distance > 0) {
             p->m_offset.x += Cos(Wrap(direction)) * p->m_speed;

@@ -358,8 +358,6 @@ bool CVolcanoEffect::IsAlive() {
 // ---------------------------------------------------------------- sphere winds
 
 namespace {
-using sphere_slot::kHeight;
-using sphere_slot::kSpin;
 
 struct SphereRing {
     int angle, sweep, spin;
@@ -382,7 +380,7 @@ template <class Make> void BuildSphere(const vector3d& at, int32_t effectId, Mak
                 p->SetWorkInt(sphere_slot::kTilt, base + 45 * band);
                 p->m_angle = static_cast<float>(ring.angle);
                 p->SetWorkInt(sphere_slot::kSweep, ring.sweep);
-                p->SetWorkInt(kSpin, ring.spin);
+                p->SetWorkInt(sphere_slot::kSpin, ring.spin);
                 make.Apply(p, extra);
             }
         }
@@ -393,7 +391,7 @@ void BuildSphereSegment(CRibbonBand& band, CParticle* p) {
     const int i = p->m_index;
     const int q = BandAngle(p->WorkInt(sphere_slot::kSweep), i, p->m_angle);
     const int t = p->WorkInt(sphere_slot::kTilt);
-    const float R = p->m_size, w = p->m_speed, h = p->WorkFloat(kHeight);
+    const float R = p->m_size, w = p->m_speed, h = p->WorkFloat(sphere_slot::kHeight);
     const vector3d P{R * Cos(t) * Cos(q), R * Sin(t) * Cos(q) + h, R * Sin(q)};
     const vector3d across{w * Sin(t), -w * Cos(t), 0};
     RibbonEdge edge;
@@ -403,7 +401,7 @@ void BuildSphereSegment(CRibbonBand& band, CParticle* p) {
 }
 
 void SpinRing(CParticle* p) {
-    p->m_angle += static_cast<float>(p->WorkInt(kSpin));
+    p->m_angle += static_cast<float>(p->WorkInt(sphere_slot::kSpin));
     if (p->m_angle >= 360)
         p->m_angle -= 360;
 }
@@ -416,7 +414,7 @@ void CSphereWindEffect::Init() {
         void Apply(CParticle* p, float width) {
             p->m_speed = width;
             p->m_size = 14;
-            p->SetWorkFloat(kHeight, -14);
+            p->SetWorkFloat(sphere_slot::kHeight, -14);
             p->m_alpha = 100;
             if (e->m_effectId == 346) {
                 p->SetTexture("effect\\blue_ivy.bmp");
@@ -457,7 +455,7 @@ void CSphereWind2Effect::Init() {
         void Apply(CParticle* p, std::pair<float, int> ring) {
             p->m_speed = ring.first;
             p->m_size = 5;
-            p->SetWorkFloat(kHeight, -10);
+            p->SetWorkFloat(sphere_slot::kHeight, -10);
             p->m_alpha = 0;
             p->m_age = ring.second;
             p->SetTexture("effect\\fire_ivy.bmp");

@@ -88,11 +88,11 @@ void CLevel150Effect::AddRibbons(int alpha) {
             p->SetWorkInt(kSpan, 360);
             p->m_speed = static_cast<float>(30 - r);
             p->m_size = 3.5f;
-            p->SetWorkInt(kTilt, 80);
+            p->SetWorkInt(vortex_slot::kTilt, 80);
             p->m_age = 0;
             m_band.Join(p, i,
-                        RingEdge(BandAngle(p->WorkInt(kSpan), i, p->m_angle), p->m_size, p->WorkInt(kTilt),
-                                 RibbonWidth(i, p->m_speed), 5.0f));
+                        RingEdge(BandAngle(p->WorkInt(kSpan), i, p->m_angle), p->m_size,
+                                 p->WorkInt(vortex_slot::kTilt), RibbonWidth(i, p->m_speed), 5.0f));
             m_ribbons.push_back(p);
         }
     }
@@ -109,7 +109,7 @@ void CLevel150Effect::AddRings(bool shock) {
         p->m_alpha = 200;
         p->m_age = 0;
         p->SetTexture(shock ? "effect\\emp shock.tga" : "effect\\cir0002.tga");
-        p->SetWorkFloat(kBaseSize, shock ? 11.0f : 18.0f);
+        p->SetWorkFloat(vortex_slot::kBaseSize, shock ? 11.0f : 18.0f);
         if (coloured)
             p->SetColor(colour.r, colour.g, colour.b);
         m_rings.push_back(p);
@@ -119,7 +119,7 @@ void CLevel150Effect::AddRings(bool shock) {
 void CLevel150Effect::Process() {
     for (CParticle* p : m_ribbons) {
         p->m_pos = m_pos;
-        int tilt = p->WorkInt(kTilt) - 1;
+        int tilt = p->WorkInt(vortex_slot::kTilt) - 1;
         if (tilt < 10) {
             tilt = 10;
             p->m_alpha = 0;
@@ -135,7 +135,7 @@ void CLevel150Effect::Process() {
                 tilt = 74;
             }
         }
-        p->SetWorkInt(kTilt, tilt);
+        p->SetWorkInt(vortex_slot::kTilt, tilt);
         p->m_size = s;
         const float radius = p->m_speed;
         p->m_matLocal = ScaleMatrix(s * 0.5f, Sin(tilt) * radius / RibbonWidth(p->m_index, radius), s * 0.5f);
@@ -147,7 +147,7 @@ void CLevel150Effect::Process() {
         if (phase > 359)
             phase -= 360;
         p->SetWorkInt(kRingPhase, phase);
-        const float b = p->WorkFloat(kBaseSize);
+        const float b = p->WorkFloat(vortex_slot::kBaseSize);
         const float size = b * 0.1f * Sin(phase) + 1 + b * 0.8f;
         CMatrix m = ScaleMatrix(size, size, 1);
         m.RotateX(Rad(90));

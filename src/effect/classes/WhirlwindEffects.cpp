@@ -28,7 +28,7 @@ SpiralSize SpiralOf(int32_t id, int variant) {
 bool CSharedBandStep::Step(CParticle* p) {
     if (p->m_index == 0) {
         m_sharedAngle = static_cast<int32_t>(p->m_angle);
-        m_sharedSweep = p->WorkInt(kSweep);
+        m_sharedSweep = p->WorkInt(spiral_slot::kSweep);
         m_sharedAlpha = p->m_alpha;
         m_sharedSize = p->m_size;
         m_started = 1;
@@ -38,7 +38,7 @@ bool CSharedBandStep::Step(CParticle* p) {
     m_sharedAngle += 5;
     p->m_angle = static_cast<float>(m_sharedAngle % 360);
     m_sharedSweep = std::min(m_sharedSweep + 3, 180);
-    p->SetWorkInt(kSweep, m_sharedSweep);
+    p->SetWorkInt(spiral_slot::kSweep, m_sharedSweep);
     if (p->m_age > 12) {
         m_sharedSize += 0.1f;
         p->m_size = m_sharedSize;
@@ -55,8 +55,10 @@ bool CSharedBandStep::Step(CParticle* p) {
 
 void CSpiralBand::Build(CParticle* p, int32_t divisor, float width, float lift) {
     const int j = p->m_index;
-    const int q = static_cast<int>(static_cast<float>(j * (p->WorkInt(kSweep) / divisor)) + p->m_angle) % 360;
-    const int t = p->WorkInt(kTilt);
+    const int q =
+        static_cast<int>(static_cast<float>(j * (p->WorkInt(spiral_slot::kSweep) / divisor)) + p->m_angle) %
+        360;
+    const int t = p->WorkInt(spiral_slot::kTilt);
     const float r = p->m_size, h = p->m_speed;
     const vector3d inner{Cos(q) * r, -h, Sin(q) * r};
     const float reach = r + Cos(t) * width;
@@ -122,9 +124,9 @@ void CStormKickEffect::AddSpiral(int variant) {
                 continue;
             p->SetTexture("effect\\cloud11.tga");
             p->m_alpha = 0;
-            p->SetWorkInt(kSweep, 30);
+            p->SetWorkInt(spiral_slot::kSweep, 30);
             p->m_angle = static_cast<float>(90 * g);
-            p->SetWorkInt(kTilt, 80 + Rand() % 21);
+            p->SetWorkInt(spiral_slot::kTilt, 80 + Rand() % 21);
             p->SetWorkFloat(kWidth, 1);
             p->SetWorkFloat(kLift, 0);
             p->SetColor(255, 255, 255);
@@ -148,7 +150,7 @@ void CStormKickEffect::Process() {
     }
     for (CParticle* p : m_spiralParticles) {
         p->m_pos = m_pos;
-        p->SetWorkInt(kSweep, std::min(p->WorkInt(kSweep) + 3, 180));
+        p->SetWorkInt(spiral_slot::kSweep, std::min(p->WorkInt(spiral_slot::kSweep) + 3, 180));
         p->m_angle = static_cast<float>(static_cast<int>(p->m_angle + 5) % 360);
         if (m_effectId == 1223) {
             p->m_alpha = p->m_age <= 30 ? p->m_alpha + 3 : std::max(0, p->m_alpha - 3);
@@ -194,10 +196,10 @@ void CRotateLineEffect::Init() {
             if (!p)
                 continue;
             p->SetTexture("effect\\cloud11.tga");
-            p->SetWorkInt(kSweep, 30);
+            p->SetWorkInt(spiral_slot::kSweep, 30);
             p->m_angle = static_cast<float>(90 * g);
             p->m_alpha = 50;
-            p->SetWorkInt(kTilt, tilt);
+            p->SetWorkInt(spiral_slot::kTilt, tilt);
             p->m_size = static_cast<float>(7 - g);
             p->m_speed = static_cast<float>(28 - 5 * g);
             p->SetWorkFloat(kLift, 3);

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kMostSpheres = 5;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// Eight arms of light every 45 degrees round the effect: one primitive of four layers, launched
 /// on each frame of the method's window.

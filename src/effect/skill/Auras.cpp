@@ -11,7 +11,7 @@ namespace skill_fx {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A particle standing `r` out from the centre in its own direction, moved up or down by its
 /// second speed.

@@ -14,7 +14,7 @@ namespace skill_fx {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 int16_t RandomDegrees() { return static_cast<int16_t>(Rand() % 360); }
 
 /// The band primitive of an acting frame at the owner's place, with its texture and tint kind.

@@ -15,7 +15,7 @@ namespace skill_fx {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// The ground angle from one point to another in degrees, 0 to below 360.
 float GroundAngle(float x1, float z1, float x2, float z2) {

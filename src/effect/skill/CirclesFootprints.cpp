@@ -17,7 +17,7 @@ using skill_fx::FillBandLayer;
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// The start of every method here: the owner's place, and nothing but on frame 0.
 bool FirstFrame(CVelEffect& e) {

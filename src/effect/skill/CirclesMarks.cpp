@@ -15,7 +15,7 @@ namespace {
 
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// The owner's position copied on every call; the primitive with the row's texture at tick 0 only.
 CEffectPrim* FirstTickPrim(CVelEffect& e, int kind, const std::string& texture) {

@@ -12,7 +12,7 @@ namespace skill_fx {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 void PutExtra(RingSlot& s, int first, const vector3d& v) {
     s.extra[first] = v.x;

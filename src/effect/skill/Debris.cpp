@@ -14,7 +14,7 @@ namespace skill_fx {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A piece of debris with the settings every piece shares: it moves along its turn, slowing,
 /// and stops on its period's tick.

@@ -14,7 +14,7 @@ namespace skill_fx {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 void LoadSprite(CEffectPrim& p, const char* base) {
     const std::string name = plat::codepage::K(base);

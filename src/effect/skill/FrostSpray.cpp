@@ -18,7 +18,7 @@ namespace {
 
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// Spheres a launch may ask for: more would crowd the circle and the scene.
 constexpr int kMostSpheres = 5;

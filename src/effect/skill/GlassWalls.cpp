@@ -14,7 +14,7 @@ namespace skill_fx {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// One stage of a wall: height, foot radius and slant of its three layers.
 struct WallLayer {

@@ -13,7 +13,7 @@ namespace {
 
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A mote near the owner, lifted by `lift`, moving along the vertical with the acceleration; the
 /// colour is left to the caller. None on odd ticks.

@@ -15,7 +15,7 @@ using skill_fx::BandLayer;
 using skill_fx::FillBandLayer;
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A wall ring (kind 60) at the effect with one texture and its band tint.
 CEffectPrim* WallRing(CVelEffect& e, const std::string& texture, float tint) {

@@ -13,7 +13,7 @@ namespace skill_fx {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// How the sparks of a hit differ.
 struct SparkStyle {

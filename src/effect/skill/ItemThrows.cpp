@@ -20,7 +20,7 @@ namespace {
 
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// How a thrown item flies, by the variant its row passes.
 struct ThrowVariant {

@@ -13,7 +13,7 @@ namespace {
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// The height factor and the trail length of an arc layer.
 void ArcShape(RingSlot& s, float rise, float trail) {

@@ -19,7 +19,7 @@ namespace {
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A primitive of the kind with the row's texture, size 0 and every layer off.
 CEffectPrim* LaunchBare(CVelEffect& e, int kind, const std::string& texture) {

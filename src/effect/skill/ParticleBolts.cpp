@@ -10,7 +10,7 @@ namespace skill_fx {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A spark thrown from the owner, forward (kind 5) or back and up (kind 6), round the heading.
 void ConeSpark(CVelEffect& e, int h, bool back) {

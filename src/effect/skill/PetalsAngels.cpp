@@ -21,7 +21,7 @@ using skill_fx::Rand;
 constexpr int kLoop = 0;
 constexpr int kOnce = 1;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// Where the sprite kinds 40, 124 and 51 stand.
 void PutSpritePos(RingSlot& s, float x, float y, float z) {

@@ -16,7 +16,7 @@ using skill_fx::FillBandLayer;
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 CEffectPrim* LaunchWall(CVelEffect& e, int kind, const std::string& texture, float tint) {
     CEffectPrim* p = LaunchOwned(e, kind, 5);

@@ -16,7 +16,7 @@ using skill_fx::FillBandLayer;
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// The ripple's height word: the wall drawing takes exactly this value for a flat band.
 constexpr float kFlatBand = 6.001f;

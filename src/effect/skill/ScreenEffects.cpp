@@ -75,7 +75,7 @@ void StatusIconColumn::Next(int* x, int* y) {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A flash ring round the owner's screen point.
 struct FlashRing {

@@ -15,7 +15,7 @@ namespace {
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// The heading from the effect to its target point, whole degrees 0..359.
 int16_t HeadingToTarget(const CVelEffect& e) {

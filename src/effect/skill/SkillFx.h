@@ -49,6 +49,8 @@ CMatrix Yaw(int yaw);
 int Whole(float v);
 /// One random number of the shared source (0 to 32767).
 int Rand();
+/// An int as a float, for the many int-to-float conversions of the effect formulas.
+inline float Fl(int v) { return static_cast<float>(v); }
 /// The wave at the effect.
 void Wave(CVelEffect& e, const char* name, float height = 0);
 /// Turns the primitive toward the effect's point and sends it there over its life.

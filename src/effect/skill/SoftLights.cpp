@@ -19,7 +19,7 @@ using skill_fx::BandLayer;
 using skill_fx::FillBandLayer;
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A glow layer: its opening arc, its turn, its size and the height of every segment. The
 /// narrower layers stand wider and lower, so the glow thins toward its edge.

@@ -14,7 +14,7 @@ namespace {
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 } // namespace
 

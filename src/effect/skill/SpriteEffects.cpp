@@ -13,7 +13,7 @@ namespace skill_fx {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A sprite that lives as long as its effect.
 CEffectPrim* LastingSprite(CVelEffect& e, int kind = 5) {

@@ -17,7 +17,7 @@ namespace {
 
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// One builder's streaks: the last tick that launches, the texture and how each layer's random
 /// words are drawn.

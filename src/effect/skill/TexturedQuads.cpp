@@ -14,7 +14,7 @@ namespace skill_fx {
 
 namespace {
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A quad thrown at the effect's point, a little above the ground.
 void ThrowQuad(CVelEffect& e, CEffectPrim& p) {

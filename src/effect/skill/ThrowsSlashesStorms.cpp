@@ -19,7 +19,7 @@ namespace {
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A whole-degree argument of a row as the 16-bit angle word it becomes.
 int16_t Degrees(int v) { return static_cast<int16_t>(skill_fx::Clamped(Fl(v), -32768, 32767)); }

@@ -19,7 +19,7 @@ namespace {
 
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A row's small number (orientation, size, colour set, variant) as the byte the kinds read.
 uint8_t Byte(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }

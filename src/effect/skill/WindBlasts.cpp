@@ -18,7 +18,7 @@ namespace {
 using skill_fx::Follow;
 using skill_fx::Rand;
 
-float Fl(int v) { return static_cast<float>(v); }
+using skill_fx::Fl;
 
 /// A blast primitive of the kind aimed at the target point: size 0, placed at the effect; then
 /// each layer in turn is switched on with alpha 0 and its start point 10 units above the effect

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr uint32_t Opaque(uint32_t colour) { return 0xFF000000u | colour; }
+constexpr uint32_t BarOpaque(uint32_t colour) { return 0xFF000000u | colour; }
 
 constexpr uint32_t Rgb(int r, int g, int b) {
-    return Opaque(static_cast<uint32_t>(r & 0xFF) | static_cast<uint32_t>(g & 0xFF) << 8 |
-                  static_cast<uint32_t>(b & 0xFF) << 16);
+    return BarOpaque(static_cast<uint32_t>(r & 0xFF) | static_cast<uint32_t>(g & 0xFF) << 8 |
+                     static_cast<uint32_t>(b & 0xFF) << 16);
 }
 
 uint32_t Chip(int column, int row) {
@@ -91,7 +91,7 @@ void UIBarGraph2::OnDraw() {
         }
         return;
     }
-    FillBox(0, 0, w, h, Opaque(0xFFFF00));
+    FillBox(0, 0, w, h, BarOpaque(0xFFFF00));
     FillBox(1, 1, w - 2, h - 2, back);
     if (p != 0)
         FillBox(1, 1, static_cast<int>(static_cast<float>(w - 2) * p / 100.0f), h - 2, bar);

@@ -21,7 +21,7 @@ constexpr int kPlaceholderNameMsg = 581;
 /// A message is kept whole only up to this many lines.
 constexpr size_t kMaxMessageLines = 23;
 
-int Len(const std::string& s) { return static_cast<int>(s.size()); }
+int HisLen(const std::string& s) { return static_cast<int>(s.size()); }
 } // namespace
 
 UIChatHisBox::UIChatHisBox() {
@@ -241,7 +241,7 @@ std::vector<std::string> UIChatHisBox::WrapLinkText(const std::string& text) {
 void UIChatHisBox::KeepLinksWhole(std::vector<std::string>& lines) {
     const int width = m_w - 16;
     for (size_t i = 0; i < lines.size() && lines.size() <= kMaxMessageLines; ++i) {
-        if (GetTextWidth(lines[i].c_str(), Len(lines[i]), 0, 12, 0) > width) {
+        if (GetTextWidth(lines[i].c_str(), HisLen(lines[i]), 0, 12, 0) > width) {
             std::vector<std::string> pieces;
             WrapTextToWidth(lines[i].c_str(), pieces, width);
             if (pieces.size() > 1) {
@@ -312,7 +312,7 @@ void UIChatHisBox::AddItemLinkLine(const std::string& text, uint32_t colour) {
             b->SetToolTip(name.c_str());
             b->m_id = UIItemTagCtrl::kTagButtonId;
             b->m_item.Assign(item);
-            b->FitWidth(GetTextWidth(caption.c_str(), Len(caption), 0, 12, 0) + 1, 14);
+            b->FitWidth(GetTextWidth(caption.c_str(), HisLen(caption), 0, 12, 0) + 1, 14);
             b->m_lineIndex = base + static_cast<int32_t>(line);
             b->m_xOffset =
                 (at ? GetTextWidth(lines[line].c_str(), static_cast<int>(at), 0, 12, 0) : 0) - m_horzOffset;
@@ -354,7 +354,7 @@ void UIChatHisBox::AddNaviLinkLine(const std::string& text, uint32_t colour) {
                 b->SetToolTip(plain.c_str());
             b->m_id = kNaviLinkId;
             b->m_linkText = span;
-            b->FitWidth(GetTextWidth(caption.c_str(), Len(caption), 0, 12, 0) + 1, 14);
+            b->FitWidth(GetTextWidth(caption.c_str(), HisLen(caption), 0, 12, 0) + 1, 14);
             b->m_lineIndex = Count() + static_cast<int32_t>(line);
             b->m_xOffset =
                 (at ? GetTextWidth(lines[line].c_str(), static_cast<int>(at), 0, 12, 0) : 0) - m_horzOffset;
@@ -411,10 +411,10 @@ void UIChatHisBox::DrawLines(bool shadow) {
         if (!text.empty()) {
             int x = 2;
             if (rightAligned)
-                x = m_w - GetTextWidth(text.c_str(), Len(text), 0, 12, 0) - 19;
+                x = m_w - GetTextWidth(text.c_str(), HisLen(text), 0, 12, 0) - 19;
             if (shadow)
-                TextOut(x + 1, r * m_lineHeight + 4, text.c_str(), Len(text), 0, 12, 0, 0);
-            TextOut(x, r * m_lineHeight + 3, text.c_str(), Len(text), 0, 12, colour, 0);
+                TextOut(x + 1, r * m_lineHeight + 4, text.c_str(), HisLen(text), 0, 12, 0, 0);
+            TextOut(x, r * m_lineHeight + 3, text.c_str(), HisLen(text), 0, 12, colour, 0);
         }
         PlaceNaviLinkButtons(i, r);
         PlaceItemLinkButtons(i, r);

@@ -20,10 +20,10 @@
 #include <cstring>
 
 namespace {
-constexpr int kNaviLinkId = 415;
+constexpr int kEdit3NaviLinkId = 415;
 constexpr int kBarOffset = 10;
 
-uint32_t Opaque(int r, int g, int b) {
+uint32_t Edit3Opaque(int r, int g, int b) {
     return 0xFF000000u | static_cast<uint32_t>(b & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
            static_cast<uint32_t>(r & 0xFF);
 }
@@ -292,7 +292,7 @@ int UIEditCtrl3::WalkToX(const std::string& line, int x) {
 // ---- drawing -----------------------------------------------------------------------------------
 
 void UIEditCtrl3::OnDraw() {
-    ClearBitmap(Opaque(m_backRed, m_backGreen, m_backBlue));
+    ClearBitmap(Edit3Opaque(m_backRed, m_backGreen, m_backBlue));
     DrawText();
     if (m_parent)
         m_parent->Invalidate();
@@ -339,7 +339,7 @@ void UIEditCtrl3::DrawText() {
                 x = 3;
             }
             if (w > 0 && x < m_w)
-                FillBox(x, y, std::min(w, m_w - x), m_lineHeight, Opaque(r, g, b));
+                FillBox(x, y, std::min(w, m_w - x), m_lineHeight, Edit3Opaque(r, g, b));
         }
         if (static_cast<int>(m_drawnLines.size()) <= i)
             m_drawnLines.resize(static_cast<size_t>(i) + 1);
@@ -417,14 +417,14 @@ void UIEditCtrl3::PlaceLineItemButtons(int line, int left, int y) {
 void UIEditCtrl3::UpdateLineLinks(int line, int left, int y) {
     const int last = m_firstVisibleLine + Visible();
     for (UINaviLinkButton* link : m_links)
-        if (link->m_id == kNaviLinkId &&
+        if (link->m_id == kEdit3NaviLinkId &&
             (link->m_lineIndex < m_firstVisibleLine || link->m_lineIndex >= last))
             link->Move(-1000, -1000);
     std::string& drawn = m_drawnLines[static_cast<size_t>(line)];
     if (drawn.find('<') == std::string::npos && drawn.find('>') == std::string::npos)
         return;
     for (UINaviLinkButton* link : std::list<UINaviLinkButton*>(m_links)) {
-        if (link->m_id != kNaviLinkId)
+        if (link->m_id != kEdit3NaviLinkId)
             continue;
         if (CheckLink(link))
             break;

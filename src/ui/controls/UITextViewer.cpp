@@ -17,15 +17,15 @@
 
 namespace {
 constexpr int kDefaultLineBytes = 35;
-constexpr int kPlainMode = 138;
-constexpr int kPlainLineBytes = 38;
+constexpr int kViewerPlainMode = 138;
+constexpr int kViewerPlainLineBytes = 38;
 constexpr int kLinkFontHeight = 12;
 /// Tip links are cut into pieces of this many bytes when the viewer asks for it.
 constexpr int kTipPieceBytes = 32;
 /// A button waits here until the viewer places it on its line.
-constexpr int kUnplacedY = -100;
+constexpr int kViewerUnplacedY = -100;
 
-int Len(const std::string& s) { return static_cast<int>(s.size()); }
+int ViewerLen(const std::string& s) { return static_cast<int>(s.size()); }
 
 /// The tag pairs whose markers the shown text drops, in the order the viewer drops them.
 constexpr const char* kMarkerPairs[][2] = {
@@ -130,7 +130,7 @@ bool UITextViewer::CopyAllText(char* dst, int len) const {
     for (const std::string& line : m_items) {
         if (left <= 0)
             break;
-        const int n = std::min(left, Len(line));
+        const int n = std::min(left, ViewerLen(line));
         std::memcpy(dst, line.data(), static_cast<size_t>(n));
         dst += n;
         left -= n;
@@ -183,8 +183,8 @@ void UITextViewer::AddText(std::string_view text, int maxBytes, int reserve, int
             AddItem(line.c_str());
     };
 
-    if (maxBytes == kPlainMode) {
-        WrapTextToLines(std::string(text).c_str(), lines, kPlainLineBytes);
+    if (maxBytes == kViewerPlainMode) {
+        WrapTextToLines(std::string(text).c_str(), lines, kViewerPlainLineBytes);
         for (const std::string& line : lines)
             AddItem(line.c_str());
         m_bPlainMode = 1;
@@ -232,10 +232,11 @@ UITextButton* UITextViewer::MakeLinkButton(const LinkKind& kind, const std::stri
     button->SetText(caption.c_str(), kind.colour, 0, kLinkFontHeight, 0, 1);
     button->m_hoverColor = kind.hover;
     button->m_id = kind.id;
-    button->FitWidth(GetTextWidth(caption.c_str(), Len(caption), 0, kLinkFontHeight, 0) + 1, button->m_h);
+    button->FitWidth(GetTextWidth(caption.c_str(), ViewerLen(caption), 0, kLinkFontHeight, 0) + 1,
+                     button->m_h);
     button->m_linkParams = SplitLinkPayload(payload);
     button->m_data = line;
-    button->Move(x, kUnplacedY);
+    button->Move(x, kViewerUnplacedY);
     AddChild(button);
     m_linkButtons.push_back(button);
     return button;
@@ -267,7 +268,7 @@ void UITextViewer::AddLinks(const LinkKind& kind, const std::string& text, int l
             break;
         case LinkKind::LastLine: {
             const std::string plain = StripUrlTags(RemoveInfoBlocks(copy));
-            const int n = std::clamp(span.position, 0, Len(plain));
+            const int n = std::clamp(span.position, 0, ViewerLen(plain));
             line = std::max(Count() - 1, 0);
             x = (n > 0 ? GetTextWidth(plain.c_str(), n, 0, kLinkFontHeight, 0) : 0) + 2 - m_horzOffset;
             MakeLinkButton(kind, span.display, span.payload, line, x);
@@ -301,9 +302,10 @@ void UITextViewer::LocateTextOffset(int offset, int lineCount, int* line, int* x
     int64_t total = 0;
     for (int i = std::max(Count() - lineCount, 0); i < Count(); ++i) {
         const std::string plain = StripColorCodes(m_items[static_cast<size_t>(i)]);
-        total += Len(plain);
+        total += ViewerLen(plain);
         if (total > offset) {
-            const int within = std::clamp(static_cast<int>(offset - (total - Len(plain))), 0, Len(plain));
+            const int within =
+                std::clamp(static_cast<int>(offset - (total - ViewerLen(plain))), 0, ViewerLen(plain));
             *line = i;
             *x = (within > 0 ? GetTextWidth(plain.c_str(), within, 0, kLinkFontHeight, 0) : 0) + 2;
             return;
@@ -353,10 +355,11 @@ void UITextViewer::OnDraw() {
         if (line.empty())
             continue;
         if (m_bPlainMode)
-            TextOutOutlined(3, y, line.c_str(), Len(line), 0x000000, 0xFFFFFF, 0, 12, 0);
+            TextOutOutlined(3, y, line.c_str(), ViewerLen(line), 0x000000, 0xFFFFFF, 0, 12, 0);
         else if (m_bOutlineText)
-            TextOutColoredOutlined(3, y, line.c_str(), Len(line), &colour, m_backColor, 0, 12, m_bBoldText);
+            TextOutColoredOutlined(3, y, line.c_str(), ViewerLen(line), &colour, m_backColor, 0, 12,
+                                   m_bBoldText);
         else
-            TextOutColored(3, y, line.c_str(), Len(line), &colour, 0, 12, false);
+            TextOutColored(3, y, line.c_str(), ViewerLen(line), &colour, 0, 12, false);
     }
 }

@@ -67,10 +67,10 @@ enum {
     kMsgMenuIconControl = 263,
 };
 
-CMode* CurrentMode() { return g_modeMgr.m_mode; }
+CMode* ManagerMode() { return g_modeMgr.m_mode; }
 
 void SendModeMsg(int msg, intptr_t a = 0) {
-    if (CMode* mode = CurrentMode())
+    if (CMode* mode = ManagerMode())
         mode->SendMsg(msg, a, 0, 0);
 }
 

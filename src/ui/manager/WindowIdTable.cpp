@@ -329,7 +329,7 @@ bool InRanges(int id, std::initializer_list<std::pair<int, int>> ranges) {
     return false;
 }
 
-int ScreenW() { return g_renderer ? g_renderer->GetWidth() : 640; }
+int TableScreenW() { return g_renderer ? g_renderer->GetWidth() : 640; }
 
 std::map<std::string, WindowCreator>& Classes() {
     static std::map<std::string, WindowCreator> classes;
@@ -380,7 +380,7 @@ WndExist ExistenceTestOf(int id) {
     return WndExist::KindPointer;
 }
 
-int ScaleByViewWidth(int v) { return v * ScreenW() / 640; }
+int ScaleByViewWidth(int v) { return v * TableScreenW() / 640; }
 
 bool PlaceByRule(const SWindowIdRow& row, int w, int h, int W, int H, int* x, int* y) {
     const int sx = row.x + (W - 640) / 2;

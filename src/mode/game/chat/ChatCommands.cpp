@@ -20,6 +20,7 @@
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/TextLayout.h"
 #include "ui/WindowIds.h"
 #include "ui/input/Language.h"
@@ -37,8 +38,6 @@
 
 namespace {
 
-constexpr uint32_t kYellow = 0x00FFFF;
-constexpr uint32_t kPaleYellow = 0x64FFFF;
 constexpr uint32_t kPaleCyan = 0xFFFF64;
 constexpr uint32_t kGreeting = 0x1EFFFF;
 constexpr uint32_t kOrange = 0x6E96FF;

@@ -11,6 +11,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/TextLayout.h"
 #include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kChatProhibited = 107;
-constexpr uint32_t kRed = 255;
 constexpr uint32_t kTooFastColour = 0x6E96FF;
 /// Buffers of the texts, terminator included.
 constexpr size_t kChatBuffer = 247;

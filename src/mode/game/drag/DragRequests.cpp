@@ -7,6 +7,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kRed = 255;
 constexpr uint32_t kEquipInterval = 2000;
 constexpr uint32_t kSwapInterval = 10000;
 

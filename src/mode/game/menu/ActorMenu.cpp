@@ -15,6 +15,7 @@
 #include "platform/window/Window.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/TextLayout.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -31,7 +32,6 @@ constexpr int kOkButton = 164;
 enum { kMenuEnd = 30, kMenuEntry = 31, kMenuSeparator = 72 };
 /// The formatted entries hold at most 127 bytes.
 constexpr int kEntryBytes = 127;
-constexpr uint32_t kPaleYellow = 0x64FFFF;
 
 void SendTargetPacket(uint16_t id, uint32_t target) {
     uint8_t p[6] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8)};

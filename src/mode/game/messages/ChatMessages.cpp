@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* Text(intptr_t a) { return reinterpret_cast<const char*>(a); }
+const char* RawText(intptr_t a) { return reinterpret_cast<const char*>(a); }
 
 intptr_t PublicChat(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
     m.Chat().sender.SendPublicChat();
@@ -18,7 +18,7 @@ intptr_t Notice(CGameMode& m, intptr_t form, intptr_t, intptr_t, intptr_t) {
     return 0;
 }
 intptr_t Whisper(CGameMode& m, intptr_t target, intptr_t, intptr_t, intptr_t) {
-    m.Chat().sender.SendWhisper(Text(target));
+    m.Chat().sender.SendWhisper(RawText(target));
     return 0;
 }
 intptr_t Emotion(CGameMode& m, intptr_t emotion, intptr_t, intptr_t, intptr_t) {
@@ -43,7 +43,7 @@ intptr_t PartyChat(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
     return 0;
 }
 intptr_t TextCommand(CGameMode& m, intptr_t text, intptr_t, intptr_t, intptr_t) {
-    m.Chat().sender.SendTextCommand(Text(text));
+    m.Chat().sender.SendTextCommand(RawText(text));
     return 0;
 }
 intptr_t EmptyChatHeader(CGameMode& m, intptr_t, intptr_t, intptr_t, intptr_t) {
@@ -71,7 +71,7 @@ intptr_t ActorMenuCommand(CGameMode& m, intptr_t index, intptr_t, intptr_t, intp
     return 0;
 }
 intptr_t WhisperWindowMenu(CGameMode& m, intptr_t name, intptr_t, intptr_t, intptr_t) {
-    m.Chat().menu.OpenWhisperMenu(Text(name));
+    m.Chat().menu.OpenWhisperMenu(RawText(name));
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -30,7 +31,6 @@ using modereq::SendBare;
 using modereq::Text;
 
 constexpr uint32_t kGuildRefusalColour = 0x6E96FF;
-constexpr uint32_t kYellow = 0xFFFF00;
 constexpr int kGuildChatChannel = 4;
 /// The service whose guild names may not hold a '#'.
 constexpr int kNoHashGuildService = 12;
@@ -176,7 +176,7 @@ intptr_t GuildMemberLoginNotice(CGameMode&, intptr_t a, intptr_t b, intptr_t, in
     // The "/loginout" switch covers the guild's log-ins as well as the friends'.
     if (g_gameState.m_friendLoginNotice != 1)
         return 0;
-    ChatLine(SubstituteOnce(GetMsgString(b == 1 ? 485 : 486), Text(a)), kYellow, kGuildChatChannel);
+    ChatLine(SubstituteOnce(GetMsgString(b == 1 ? 485 : 486), Text(a)), kCyan, kGuildChatChannel);
     return 0;
 }
 
@@ -188,7 +188,7 @@ intptr_t GuildInvitationByName(CGameMode&, intptr_t a, intptr_t, intptr_t, intpt
     if (RefuseLongName(name))
         return 0;
     gamereq::SendRequest(gamereq::NameRequest(0x0916, name));
-    ChatLine(SubstituteOnce(GetMsgString(382), name), kYellow);
+    ChatLine(SubstituteOnce(GetMsgString(382), name), kCyan);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -36,7 +37,6 @@ enum : int {
 enum : int { kChangeCartSkill = 154, kVendingSkill = 41 };
 /// Skills whose use the game state keeps a note of.
 enum : int { kTakeSecondValueSkill = 2036, kRememberTargetSkill = 93 };
-constexpr uint32_t kRed = 0xFF;
 constexpr int kSkillChannel = 10;
 constexpr uint32_t kMachineRidingBit = 1u << 22;
 constexpr uint32_t kNoFoodColour = 0x1E1EF5;

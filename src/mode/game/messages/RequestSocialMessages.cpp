@@ -12,6 +12,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -27,9 +28,7 @@ using modereq::RefuseLongName;
 using modereq::SendBare;
 using modereq::Text;
 
-constexpr uint32_t kRed = 0xFF;
 constexpr uint32_t kPartyRefusalColour = 0x6E96FF;
-constexpr uint32_t kYellow = 0xFFFF00;
 constexpr uint32_t kFriendColour = 0x6EFA9B;
 constexpr uint32_t kChatRoomJoinWaitMs = 1000;
 /// The server type whose chat bans go another way.
@@ -125,7 +124,7 @@ intptr_t InviteToPartyByName(CGameMode&, intptr_t a, intptr_t, intptr_t, intptr_
     gamereq::SendRequest(gamereq::NameRequest(0x02c4, name));
     if (g_gameState.m_isPartyLeader) {
         const std::string line = name + GetMsgString(2059);
-        ChatLine(line, kYellow);
+        ChatLine(line, kCyan);
     }
     return 0;
 }

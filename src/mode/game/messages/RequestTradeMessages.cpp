@@ -10,6 +10,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/UIWindow.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -24,7 +25,6 @@ namespace {
 
 using modereq::Text;
 
-constexpr uint32_t kRed = 0xFF;
 constexpr int kExchangeKinds = 10;
 constexpr uint32_t kShopOpenIntervalMs = 1000;
 /// The service whose trade-request box stays while another trade is asked for.

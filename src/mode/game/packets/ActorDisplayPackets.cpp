@@ -25,10 +25,6 @@
 
 namespace {
 
-CGameActor* ActorOrPlayer(CGameMode& mode, uint32_t id) {
-    return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(id)) : nullptr;
-}
-
 bool Hidden(const CGameActor& a) { return (a.m_option & 0x6) != 0; }
 
 void OnActorHp(CGameMode& mode, const uint8_t* packet, uint16_t length) {

@@ -26,10 +26,6 @@
 
 namespace {
 
-CGameActor* ActorOrPlayer(CGameMode& mode, uint32_t id) {
-    return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(id)) : nullptr;
-}
-
 /// The windows a player's death closes.
 constexpr int kClosedAtDeath[] = {48, 16, 17, 25, 22, 23, 24};
 

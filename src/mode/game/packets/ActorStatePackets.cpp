@@ -16,9 +16,6 @@
 
 namespace {
 
-CGameActor* ActorOrPlayer(CGameMode& mode, uint32_t id) {
-    return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(id)) : nullptr;
-}
 CGameActor* Actor(CGameMode& mode, uint32_t id) {
     return mode.m_world ? mode.m_world->FindActor(static_cast<int>(id)) : nullptr;
 }

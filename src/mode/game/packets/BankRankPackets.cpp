@@ -9,6 +9,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "mode/game/requests/RequestPackets.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 
 #include <cstdio>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0x0000FF;
 /// A bank notice is formatted into a 250-byte buffer.
 constexpr size_t kBankNoticeBytes = 249;
 

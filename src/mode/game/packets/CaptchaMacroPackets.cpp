@@ -11,6 +11,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
@@ -20,8 +21,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t kRed = 0xFF;
 
 using Key = std::array<uint8_t, 4>;
 

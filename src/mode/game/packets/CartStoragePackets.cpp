@@ -8,6 +8,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kStoreCloseButton = 178;
-constexpr uint32_t kRed = 0x0000FF;
 
 enum class Into : uint8_t { Cart, Storage };
 

@@ -15,6 +15,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/windows/partybooking/UISeekPartyMBWnd.h"
 #include "ui/windows/partybooking/UISeekPartyWnd.h"
@@ -24,8 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kRed = 0x0000FF;
 
 void OnCashShopOpen(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (g_windowMgr.DeleteWindow(kWndCashShop))

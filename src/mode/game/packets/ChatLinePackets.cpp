@@ -29,10 +29,6 @@ constexpr int kChannelParty = 3;
 
 bool TalkHidden() { return g_cmdSwitches.hideTalkMsg || g_cmdSwitches.hideTalkMsg2; }
 
-CGameActor* ActorOrPlayer(CGameMode& mode, uint32_t id) {
-    return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(id)) : nullptr;
-}
-
 void Say(CGameActor* actor, const std::string& text, intptr_t colour = 0) {
     if (actor)
         actor->SendMsg(nullptr, 7, reinterpret_cast<intptr_t>(text.c_str()), colour, 0, 0);

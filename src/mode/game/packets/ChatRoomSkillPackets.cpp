@@ -14,6 +14,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UISigns.h"
 #include "world/World.h"
@@ -24,19 +25,18 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0x0000FF;
 constexpr int kSkillFailChannel = 10;
 /// The room values as the chat-room window keeps them: type, member count, member limit, room id.
 enum { kRoomType, kRoomMembers, kRoomLimit, kRoomId };
 
-CGameActor* ActorOf(const CGameMode& mode, int id) {
+CGameActor* ActorById(const CGameMode& mode, int id) {
     return mode.m_world ? mode.m_world->FindActor(id) : nullptr;
 }
 
 /// The owner actor of a room the mode has seen announced, null when it is not in sight.
 CGameActor* RoomOwner(const CGameMode& mode, int roomId) {
     const auto it = mode.m_chatRoomOwners.find(roomId);
-    return it == mode.m_chatRoomOwners.end() ? nullptr : ActorOf(mode, it->second);
+    return it == mode.m_chatRoomOwners.end() ? nullptr : ActorById(mode, it->second);
 }
 
 void OnChatRoomCreateResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
@@ -299,7 +299,7 @@ void OnFeedResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         const std::string line = FormatServerMsg(591, {ItemName(itemId, false, 1)});
         SendPacketChatLine(line, 0x1E1EF5, {.detached = true});
         if (!pet)
-            if (CGameActor* homun = ActorOf(mode, gs.m_homunId))
+            if (CGameActor* homun = ActorById(mode, gs.m_homunId))
                 homun->SendMsg(nullptr, 21, 4, 0, 0, 0);
         return;
     }

@@ -10,6 +10,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kWndBrowsedStore[] = {177, 178, 179};
 /// The mode's answer to a trade request, and its refusal.
 constexpr int kTradeAnswer = 50, kTradeRefused = 4;
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kYellow = 0xFFFF00;
 
 void RedLine(int msg) {
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
@@ -144,7 +143,7 @@ void OnExchangeLocked(CGameMode&, const uint8_t* packet, uint16_t length) {
         w->SendMsg(nullptr, side == 0 ? 51 : 52, 0, 0, 0, 0);
 }
 
-void OnExchangeCancelled(CGameMode& mode, const uint8_t*, uint16_t) {
+void OnExchangeCancelled_00ee(CGameMode& mode, const uint8_t*, uint16_t) {
     mode.m_isExchangeAddPending = 0;
     mode.SendMsg(modemsg::kEndDrag, 0, 0, 0, 0);
     g_windowMgr.DeleteWindow(kWndExchange);
@@ -160,7 +159,7 @@ void OnExchangeDone(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     g_windowMgr.DeleteWindow(kWndExchange);
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
     if (result == 0) {
-        ShowPacketChatMsg(75, {}, kYellow);
+        ShowPacketChatMsg(75, {}, kCyan);
     } else if (result == 1) {
         mode.m_isExchanging = 0;
         g_gameState.EndExchange();
@@ -311,7 +310,7 @@ void RegisterExchangeShopPacketHandlers(ZonePacketTable& table) {
     table.Set(0x080f, OnExchangeItemAdded);
     table.Set(0x0a09, OnExchangeItemAdded);
     table.Set(0x00ec, OnExchangeLocked);
-    table.Set(0x00ee, OnExchangeCancelled);
+    table.Set(0x00ee, OnExchangeCancelled_00ee);
     table.Set(0x00f0, OnExchangeDone);
     table.Set(0x0a28, OnVendingOpenResult);
     table.Set(0x0812, OnBuyingStoreOpenResult);

@@ -10,6 +10,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-CGameActor* Player(CGameMode& mode) {
+CGameActor* PlayerActor(CGameMode& mode) {
     return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(g_gameState.m_accountId))
                         : nullptr;
 }
@@ -42,7 +43,7 @@ void OnGuildBasicInfo(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     g_guildInfo.m_bCanInvite = (rights & 0x01) != 0;
     g_guildInfo.m_bCanExpel = (rights & 0x10) != 0;
     g_guildInfo.m_bIsMaster = static_cast<int>(p.U8(14));
-    if (CGameActor* player = Player(mode))
+    if (CGameActor* player = PlayerActor(mode))
         player->SetGuildEmblem(static_cast<int>(p.U32(2)), static_cast<int>(p.U32(6)));
 }
 
@@ -333,7 +334,7 @@ void OnGuildEmblem(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     g_gameState.CacheEmblem(packet + 12, length - 12u, guildId, version);
     if (guildId != g_guildInfo.m_nGuildId)
         return;
-    if (CGameActor* player = Player(mode))
+    if (CGameActor* player = PlayerActor(mode))
         player->SetGuildEmblem(guildId, version);
     if (UIWindow* info = g_windowMgr.GetWindow(kWndGuildInfoManage))
         info->SendMsg(nullptr, kMsgGuildRefresh, 0, 0, 0, 0);
@@ -401,7 +402,7 @@ void MemberGone(CGameMode& mode, const GoneMember& gone, bool expelled) {
         g_windowMgr.DeleteWindow(kWndGuild);
         ShowPacketChatMsg(expelled ? 490 : 489, {}, 0x0000FF);
         if (!expelled)
-            if (CGameActor* player = Player(mode))
+            if (CGameActor* player = PlayerActor(mode))
                 player->SetGuildEmblem(0, 0);
         mode.SendMsg(modemsg::kForgetAllGuildMemberMarks, 0, 0, 0);
         return;
@@ -455,23 +456,22 @@ void OnGuildExpelled2(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     MemberGone(mode, GoneById(mode, static_cast<int>(p.U32(42)), p.Text(2, 40)), true);
 }
 
-constexpr uint32_t kYellow = 0xFFFF00, kCyan = 0x00FFFF, kRed = 0x0000FF;
 constexpr ChatLineWay kGuildChannel{.channel = 4};
 
 /// The answers to the player's guild requests.
 const ResultNotice kGuildResults[] = {
-    {0x0167, 0, 374, kYellow, kGuildChannel}, {0x0167, 1, 375, kCyan, kGuildChannel},
-    {0x0167, 2, 376, kCyan, kGuildChannel},   {0x0167, 3, 405, kCyan, kGuildChannel},
-    {0x0167, 4, 2687, kCyan, kGuildChannel},  {0x0169, 0, 378, kRed, kGuildChannel},
-    {0x0169, 1, 379, kRed, kGuildChannel},    {0x0169, 2, 380, kYellow, kGuildChannel},
-    {0x0169, 3, 381, kRed, kGuildChannel},    {0x0169, 4, 2090, kRed, kGuildChannel},
-    {0x0173, 0, 394, kCyan, kGuildChannel},   {0x0173, 1, 395, kCyan, kGuildChannel},
-    {0x0173, 2, 396, kYellow, kGuildChannel}, {0x0173, 3, 397, kCyan, kGuildChannel},
-    {0x0173, 4, 398, kCyan, kGuildChannel},   {0x0173, 5, 1717, kCyan, kGuildChannel},
-    {0x0181, 0, 495, kYellow, kGuildChannel}, {0x0181, 1, 496, kRed, kGuildChannel},
-    {0x0181, 2, 497, kRed, kGuildChannel},    {0x0181, 3, 1718, kRed, kGuildChannel},
-    {0x015e, 0, 400, kCyan, kGuildChannel},   {0x015e, 1, 401, kCyan, {}},
-    {0x015e, 2, 402, kCyan, kGuildChannel},
+    {0x0167, 0, 374, kCyan, kGuildChannel},    {0x0167, 1, 375, kYellow, kGuildChannel},
+    {0x0167, 2, 376, kYellow, kGuildChannel},  {0x0167, 3, 405, kYellow, kGuildChannel},
+    {0x0167, 4, 2687, kYellow, kGuildChannel}, {0x0169, 0, 378, kRed, kGuildChannel},
+    {0x0169, 1, 379, kRed, kGuildChannel},     {0x0169, 2, 380, kCyan, kGuildChannel},
+    {0x0169, 3, 381, kRed, kGuildChannel},     {0x0169, 4, 2090, kRed, kGuildChannel},
+    {0x0173, 0, 394, kYellow, kGuildChannel},  {0x0173, 1, 395, kYellow, kGuildChannel},
+    {0x0173, 2, 396, kCyan, kGuildChannel},    {0x0173, 3, 397, kYellow, kGuildChannel},
+    {0x0173, 4, 398, kYellow, kGuildChannel},  {0x0173, 5, 1717, kYellow, kGuildChannel},
+    {0x0181, 0, 495, kCyan, kGuildChannel},    {0x0181, 1, 496, kRed, kGuildChannel},
+    {0x0181, 2, 497, kRed, kGuildChannel},     {0x0181, 3, 1718, kRed, kGuildChannel},
+    {0x015e, 0, 400, kYellow, kGuildChannel},  {0x015e, 1, 401, kYellow, {}},
+    {0x015e, 2, 402, kYellow, kGuildChannel},
 };
 
 void OnGuildCreateResult(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -506,7 +506,7 @@ void OnGuildBreakResult(CGameMode&, const uint8_t* packet, uint16_t length) {
 
 void OnGuildDisbandReason(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
-    SendPacketChatLine(FormatPacketMsg(367, {p.Text(2, 40)}), kCyan, kGuildChannel);
+    SendPacketChatLine(FormatPacketMsg(367, {p.Text(2, 40)}), kYellow, kGuildChannel);
 }
 
 /// Another player's invitation (window 70, message 73) or alliance request (72, 74): the id and

@@ -6,6 +6,7 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GuildStorageLog.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr size_t kHeader = 8, kEntryBytes = 83;
-constexpr uint32_t kRed = 0x0000FF;
 
 GuildStorageLogEntry ReadEntry(const PacketView& p, size_t at) {
     GuildStorageLogEntry e;

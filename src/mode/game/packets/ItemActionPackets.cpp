@@ -12,6 +12,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/refining/UIRefiningWnd.h"
@@ -21,9 +22,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kYellow = 0xFFFF00;
 
 CItemRecord Held(int index) {
     CItemRecord r;
@@ -168,7 +166,7 @@ void OnIdentifyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
         return ShowPacketChatMsg(492, {}, kRed);
     if (result != 0)
         return;
-    ShowPacketChatMsg(491, {}, kYellow);
+    ShowPacketChatMsg(491, {}, kCyan);
     CItemRecord r = Held(static_cast<int>(p.U16(2)));
     if (!Found(r))
         return;
@@ -183,7 +181,7 @@ void OnCardInsertResult(CGameMode&, const uint8_t* packet, uint16_t length) {
         return ShowPacketChatMsg(494, {}, kRed);
     if (result != 0)
         return;
-    ShowPacketChatMsg(493, {}, kYellow);
+    ShowPacketChatMsg(493, {}, kCyan);
     CItemRecord equip = Held(static_cast<int>(p.U16(2)));
     const CItemRecord card = Held(static_cast<int>(p.U16(4)));
     if (!Found(equip) || !Found(card))
@@ -215,7 +213,7 @@ void OnRefineResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
         return;
     if (CPlayer* player = Player(mode))
         player->LaunchEffect(kNotices[result].first, 0, 0, 0, 0);
-    ShowPacketChatMsg(kNotices[result].second, {}, kYellow);
+    ShowPacketChatMsg(kNotices[result].second, {}, kCyan);
 }
 
 void OnUpgradeList(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -266,7 +264,7 @@ void OnRepairResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     const uint32_t result = p.U8(4);
     if (result == 0)
-        ShowPacketChatMsg(813, {}, kYellow);
+        ShowPacketChatMsg(813, {}, kCyan);
     else if (result == 1)
         ShowPacketChatMsg(814, {}, kRed);
 }
@@ -305,7 +303,7 @@ void OnMvpItemOverweight(CGameMode&, const uint8_t*, uint16_t) {
 
 // ---- the pump's own small cases
 
-void OnExchangeCancelled(CGameMode& mode, const uint8_t*, uint16_t) {
+void OnExchangeCancelled_00f1(CGameMode& mode, const uint8_t*, uint16_t) {
     mode.m_isExchanging = 0;
     g_gameState.CancelExchange();
 }
@@ -336,7 +334,7 @@ void RegisterItemActionPacketHandlers(ZonePacketTable& table) {
     table.Set(0x018d, OnProduceList);
     table.Set(0x018f, OnProduceResult);
     table.Set(0x010d, OnMvpItemOverweight);
-    table.Set(0x00f1, OnExchangeCancelled);
+    table.Set(0x00f1, OnExchangeCancelled_00f1);
     table.Set(0x09bd, OnBargainSaleToolClose);
     table.Set(0x0aa0, OnRefiningOpen);
 }

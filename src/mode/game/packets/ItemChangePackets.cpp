@@ -14,6 +14,7 @@
 #include "platform/time/Time.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr uint32_t kMailColour = 0x64FFFF;
 constexpr uint32_t kAnnounceColour = 0x62B0FF;
 
 using F = ItemField;
@@ -109,9 +109,9 @@ void OnMailItemAttached(CGameMode&, const uint8_t* packet, uint16_t length) {
         g_gameState.AddAttachment(item);
         g_gameState.RemoveInventoryItem(item.m_index, item.m_count);
         g_gameState.m_weight = static_cast<int>(p.U16(46));
-        ShowPacketChatMsg(2594, {}, kMailColour);
+        ShowPacketChatMsg(2594, {}, kPaleYellow);
     } else if (result <= 4) {
-        ShowPacketChatMsg(kFailMsgs[result - 1], {}, kMailColour);
+        ShowPacketChatMsg(kFailMsgs[result - 1], {}, kPaleYellow);
     }
 }
 

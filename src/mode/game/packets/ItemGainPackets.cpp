@@ -10,6 +10,7 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr uint32_t kGainColour = 0xFFFF00;
-constexpr uint32_t kRed = 0x0000FF;
 /// What arrows and the other ammunition types are worn at.
 constexpr int kAmmoWearState = 0x8000;
 /// The untradable-items line is built in a buffer of this size.

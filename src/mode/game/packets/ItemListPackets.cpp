@@ -12,6 +12,7 @@
 #include "mode/game/requests/RequestPackets.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kWndItemStore = UIItemStoreWnd::kWindowId;
 constexpr uint8_t kTitledHeader = 28;
-constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kYellowText = 0x00FFFF;
 
 enum class ListKind : uint8_t { Normal, Equip, Storage, Cart, View };

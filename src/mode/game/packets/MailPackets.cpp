@@ -11,6 +11,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/mail/UIZizozComposeWnd.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kMailColour = 0x64FFFF;
 constexpr uint8_t kMoneyAttached = 2, kItemsAttached = 4;
 constexpr size_t kAttachmentSize = 49;
 constexpr size_t kMaxAttachments = 5;
@@ -41,7 +41,7 @@ CZizozSystemMgr* Mail() { return CZizozSystemMgr::GetInstance(); }
 
 template <class W> W* Open(int id) { return dynamic_cast<W*>(g_windowMgr.GetWindow(id)); }
 
-void MailLine(int msgId, uint32_t colour = kMailColour) { ShowPacketChatMsg(msgId, {}, colour); }
+void MailLine(int msgId, uint32_t colour = kPaleYellow) { ShowPacketChatMsg(msgId, {}, colour); }
 
 /// One list entry's fields, wherever its layout puts them.
 struct ListEntryLayout {

@@ -15,6 +15,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/input/Language.h"
 #include "world/World.h"
@@ -31,7 +32,6 @@ constexpr size_t kDialogTextBytes = 2050;
 /// The choice menu's text: a longer one is refused.
 constexpr size_t kMenuTextBytes = 2047;
 constexpr int kServiceWithCharsetTag = 10;
-constexpr uint32_t kRed = 0x0000FF, kYellow = 0xFFFF00;
 
 /// The packet's text from `at` to its end.
 std::string_view TailText(const uint8_t* packet, uint16_t length, size_t at) {
@@ -223,9 +223,9 @@ struct ShopResultRow {
     int result, msgId;
     uint32_t colour;
 };
-constexpr ShopResultRow kBuyResults[] = {{0, 54, kYellow}, {1, 55, kRed},   {2, 56, kRed},
-                                         {3, 221, kRed},   {9, 1940, kRed}, {10, 2917, kYellow}};
-constexpr ShopResultRow kSellResults[] = {{0, 54, kYellow}, {1, 57, kRed}};
+constexpr ShopResultRow kBuyResults[] = {{0, 54, kCyan}, {1, 55, kRed},   {2, 56, kRed},
+                                         {3, 221, kRed}, {9, 1940, kRed}, {10, 2917, kCyan}};
+constexpr ShopResultRow kSellResults[] = {{0, 54, kCyan}, {1, 57, kRed}};
 
 void ShowShopResult(std::span<const ShopResultRow> rows, int result) {
     for (const ShopResultRow& r : rows)

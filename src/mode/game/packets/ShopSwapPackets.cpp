@@ -12,6 +12,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
@@ -28,7 +29,6 @@ constexpr int kWndVendingList = UIMerchantShopMakeWnd::kVendingListWindowId;
 constexpr int kWndBuyingSetup = UIMerchantShopMakeWnd::kBuyingWindowId;
 constexpr int kWndBuyingSetupList = UIMerchantShopMakeWnd::kBuyingListWindowId;
 constexpr int kCloseButton = 178;
-constexpr uint32_t kRed = 0x0000FF;
 
 void SendTo(int windowId, int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
     if (UIWindow* w = g_windowMgr.GetWindow(windowId))

@@ -9,6 +9,7 @@
 #include "mode/game/packets/PacketChat.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kCyan = 0x00FFFF, kYellow = 0xFFFF00;
 constexpr int kPartyChannel = 11;
 
 /// Makes the question box and fills it with one message.
@@ -41,7 +41,7 @@ void ShowOptionLine(int option, int value, std::optional<int> note = std::nullop
                                                   FormatPacketMsg(value, {}), FormatPacketMsg(*note, {})})
              : FormatMsgText("%s - %s : %s", {FormatPacketMsg(291, {}), FormatPacketMsg(option, {}),
                                               FormatPacketMsg(value, {})});
-    ShowPacketChatLine(text, kCyan, kPartyChannel);
+    ShowPacketChatLine(text, kYellow, kPartyChannel);
 }
 
 /// The settings window redrawn and the chat window brought up for the lines that follow.
@@ -74,7 +74,7 @@ void OnPartyExpOption(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (exp <= 1)
         ShowOptionLine(292, exp == 0 ? 287 : 288);
     else if (exp == 2)
-        ShowPacketChatMsg(373, {}, kCyan, kPartyChannel);
+        ShowPacketChatMsg(373, {}, kYellow, kPartyChannel);
 }
 
 // ---------------------------------------------------------------- friends, family, star places
@@ -119,9 +119,9 @@ void OnStarPlaceRequest(CGameMode&, const uint8_t* packet, uint16_t length) {
 // ---------------------------------------------------------------- manner points
 
 const ResultNotice kMannerResults[] = {
-    {0x014a, 0, 854, kYellow, {}},
-    {0x014a, 3, 830, kCyan, {}},
-    {0x014a, 4, 833, kCyan, {}},
+    {0x014a, 0, 854, kCyan, {}},
+    {0x014a, 3, 830, kYellow, {}},
+    {0x014a, 4, 833, kYellow, {}},
 };
 
 void OnMannerPointResult(CGameMode&, const uint8_t* packet, uint16_t length) {
@@ -131,7 +131,7 @@ void OnMannerPointResult(CGameMode&, const uint8_t* packet, uint16_t length) {
 void OnMannerPointReceived(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (p.U8(2) == 0)
-        ShowPacketChatMsg(387, {p.Text(3, 24)}, kYellow);
+        ShowPacketChatMsg(387, {p.Text(3, 24)}, kCyan);
 }
 
 } // namespace

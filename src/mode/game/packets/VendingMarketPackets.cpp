@@ -18,6 +18,7 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int kWndVendingSetup = UIMerchantShopMakeWnd::kVendingWindowId;
 constexpr int kWndBuyingSetup = UIMerchantShopMakeWnd::kBuyingWindowId;
 constexpr int kWndBuyingSetupList = UIMerchantShopMakeWnd::kBuyingListWindowId;
-constexpr uint32_t kRed = 0x0000FF, kYellow = 0xFFFF00;
 constexpr int kSpecialCashTab = 8;
 
 bool ShopSetUpBlocked() {
@@ -183,9 +183,9 @@ struct ResultRow {
     int result, msgId;
     uint32_t colour;
 };
-constexpr ResultRow kCashBuyRows[] = {{0, 54, kYellow}, {8, 1814, kRed}, {1, 1227, kRed}, {2, 1228, kRed},
-                                      {3, 56, kRed},    {4, 1229, kRed}, {5, 1230, kRed}, {6, 1254, kRed},
-                                      {7, 1813, kRed},  {9, 1572, kRed}};
+constexpr ResultRow kCashBuyRows[] = {{0, 54, kCyan},  {8, 1814, kRed}, {1, 1227, kRed}, {2, 1228, kRed},
+                                      {3, 56, kRed},   {4, 1229, kRed}, {5, 1230, kRed}, {6, 1254, kRed},
+                                      {7, 1813, kRed}, {9, 1572, kRed}};
 
 void OnCashBuyResult(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);

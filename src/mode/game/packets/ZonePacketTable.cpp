@@ -1,7 +1,9 @@
 #include "mode/game/packets/ZonePacketTable.h"
 
+#include "mode/game/GameMode.h"
 #include "mode/game/replay/ReplayUiPlayback.h"
 #include "net/PacketLengthTable.h"
+#include "world/World.h"
 
 namespace {
 
@@ -99,4 +101,8 @@ const ZonePacketTable& ZonePacketTable::Get() {
         return t;
     }();
     return table;
+}
+
+CGameActor* ActorOrPlayer(CGameMode& mode, uint32_t id) {
+    return mode.m_world ? mode.m_world->FindActorOrPlayer(static_cast<int>(id)) : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+class CGameActor;
 class CGameMode;
 
 /// One handler: the mode and the packet in place (id first); it copies what it keeps.
@@ -148,3 +149,6 @@ void RegisterItemBoxPacketHandlers(ZonePacketTable& table);
 void RegisterCaptchaMacroPacketHandlers(ZonePacketTable& table);
 /// The roulette.
 void RegisterRoulettePacketHandlers(ZonePacketTable& table);
+
+/// The actor or the player of an id on the current map; null without a map or such an actor.
+CGameActor* ActorOrPlayer(CGameMode& mode, uint32_t id);

@@ -2,6 +2,7 @@
 
 #include "file/LineFile.h"
 #include "platform/fs/Fs.h"
+#include "ui/Colours.h"
 #include "ui/controls/UIChatHisBox.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/chat/ChatTabs.h"
@@ -15,7 +16,6 @@ namespace chat {
 namespace {
 constexpr const char* kFolder = "Chat";
 constexpr int kLastNumber = 999;
-constexpr uint32_t kGreen = 0x00FF00;
 
 void WriteLog(const std::string& name, const UIChatHisBox* box) {
     if (!box)

@@ -1,8 +1,10 @@
 #pragma once
-#include "ui/WindowIds.h"
-#include "ui/WindowMessages.h"
 /// What the main and the detached chat windows share: the window messages both answer, their
 /// bitmap buttons and the paging of a history box.
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include <cstdint>
 #include <string>
 
@@ -12,9 +14,9 @@ class CBitmapRes;
 
 namespace chatwnd {
 
-enum : int { kCtlOption = 170, kCtlClose = 179, kCtlNamePicked = 324 };
+enum : int { kCtlOption = 170, kCtlNamePicked = 324 };
 inline inline constexpr int kParked = -100;
-inline constexpr uint32_t kGrey = 0x8E8E8E, kWhite = 0xFFFFFF;
+inline constexpr uint32_t kGrey = 0x8E8E8E;
 
 /// The chat-mode option: Enter opens and closes the input bar (off: the input stays open).
 bool ChatModeOption();

@@ -3,6 +3,7 @@
 
 #include "data/tables/MsgString.h"
 #include "res/BitmapRes.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UICheckBox.h"
@@ -14,7 +15,7 @@
 #include <algorithm>
 
 namespace {
-enum : int { kCtlTab = 170, kCtlClose = 178, kCtlAllOn = 190 };
+enum : int { kCtlTab = 170, kCtlAllOn = 190 };
 constexpr int kWindowId = 132;
 constexpr int kRowHeight = 20, kFirstRowY = 22;
 constexpr int kTitleMsg = 1289, kTabTitleMsg = 1777;
@@ -195,7 +196,7 @@ intptr_t UIBattleMsgOptionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, in
             ShowTab(static_cast<int>(b), c != 0, static_cast<int>(d));
             return 0;
         }
-        if (a == kCtlClose) {
+        if (a == kCtlMinimise) {
             g_windowMgr.DeleteWindow(kWindowId);
             return 0;
         }

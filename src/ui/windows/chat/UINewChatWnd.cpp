@@ -15,6 +15,7 @@
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/TextLayout.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -44,7 +45,7 @@ using namespace chatwnd;
 
 enum : int {
     kCtlSend = 161,
-    kCtlCloseTab = kCtlClose,
+    kCtlCloseTab = kCtlMinimise,
     kCtlSizeStep = 189,
     kCtlWhisperList = 202,
     kCtlTarget = 215,
@@ -54,7 +55,6 @@ enum : int {
 };
 constexpr int kMsgTooMany = 1578, kMsgTabTooWide = 1776, kMsgRefused = 3042, kMsgEnglishOnly = 190,
               kMsgNoTagInName = 2812, kMsgNoPartners = 192;
-constexpr uint32_t kRed = 0x0000FF;
 constexpr size_t kMaxSendBytes = 255, kMaxSpeakerBytes = 24;
 constexpr int kMaxLevel = 15;
 

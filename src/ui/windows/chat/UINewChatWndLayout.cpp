@@ -20,7 +20,7 @@
 namespace {
 using namespace chatwnd;
 enum : int { kCtlMiniMove = 174 };
-constexpr int kMaxLevel = 15;
+constexpr int kLayoutMaxLevel = 15;
 } // namespace
 
 // ---------------------------------------------------------------- size levels and layout
@@ -66,7 +66,7 @@ void UINewChatWnd::SetSizeLevel(int n) {
     if (n >= 16)
         n = 0;
     if (n < 0)
-        n = kMaxLevel;
+        n = kLayoutMaxLevel;
     m_state = n;
     Invalidate();
     const int oldH = m_h;

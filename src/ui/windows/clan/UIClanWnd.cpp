@@ -7,6 +7,7 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-enum : int { kCtlClose = 178 };
 constexpr int kWidth = 400, kHeight = 317;
 
 uint32_t Chip(int column, int row) {

@@ -5,6 +5,7 @@
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
 #include "res/BitmapRes.h"
+#include "ui/Colours.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -15,7 +16,6 @@
 #include <string>
 
 namespace {
-constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 constexpr int kMsgObtainedCount = 696;
 
 CBitmapRes* BasicPiece(const std::string& name) {

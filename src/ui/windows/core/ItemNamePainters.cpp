@@ -3,6 +3,7 @@
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
+#include "ui/Colours.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/core/ItemNamePieces.h"
 #include "ui/windows/frame/UIFrameWnd.h"
@@ -10,7 +11,7 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t kPieceShadow = 0xE0E0E0, kDamagedShadow = 0x5050FA, kWhite = 0xFFFFFF;
+constexpr uint32_t kPieceShadow = 0xE0E0E0, kDamagedShadow = 0x5050FA;
 constexpr uint32_t kUnreadableGreen = 0xADFF2F, kReadableGreen = 0x669900;
 constexpr int kMsgUnknownCreator = 581;
 

@@ -13,6 +13,8 @@
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -32,7 +34,6 @@ int32_t g_equipSetPanelOpen = 0;
 
 namespace {
 enum {
-    kCtlClose = 178,
     kCtlFold = 179,
     kCtlShowEquip = 190,
     kCtlRelease = 225,
@@ -63,7 +64,6 @@ constexpr int kTitleStrip = kFoldedHeight;
 /// The height the window manager makes both windows; the own window adds its bottom margin.
 constexpr int kMadeHeight = 167;
 constexpr int kAmmoSlot = 15;
-constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF;
 
 bool HasCart() { return g_gameState.m_cartValues[1] > 0; }
 

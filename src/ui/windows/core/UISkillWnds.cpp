@@ -8,6 +8,7 @@
 #include "data/tables/SkillQuery.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -21,7 +22,6 @@
 #include <string>
 
 namespace {
-enum { kCtlOk = 161, kCtlClose = 178 };
 enum { kModeRenameSkill = 98 };
 constexpr int kLineHeight = 18;
 

@@ -6,6 +6,8 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -17,10 +19,9 @@
 #include <string>
 
 namespace {
-enum { kCtlClose = 178, kCtlFold = 179, kCtlFirstPlus = 182 };
+enum { kCtlStatusFold = 179, kCtlFirstPlus = 182 };
 enum { kModeRaiseStat = 30 };
 constexpr int kFirstStatCode = 13;
-constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 
 // The status packet's values by their variable numbers.
 enum : size_t {
@@ -132,7 +133,7 @@ void UIStatusWnd::OnLBtnDown(int x, int y) {
 
 void UIStatusWnd::OnLBtnDblClk(int /*x*/, int y) {
     if (y < 17)
-        SendMsg(this, kMsgControl, kCtlFold, 0, 0, 0);
+        SendMsg(this, kMsgControl, kCtlStatusFold, 0, 0, 0);
 }
 
 void UIStatusWnd::OnMouseHover(int x, int y) {
@@ -175,7 +176,7 @@ intptr_t UIStatusWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
         m_fullHeight = record->extra[UIRectInfo::ORGHEIGHT];
         Resize(m_w, m_fullHeight);
         if (record->h != m_fullHeight)
-            SendMsg(this, kMsgControl, kCtlFold, 0, 0, 0);
+            SendMsg(this, kMsgControl, kCtlStatusFold, 0, 0, 0);
         SendMsg(this, kMsgPlaceButtons, 0, 0, 0, 0);
         Move(record->x, record->y);
         return 0;
@@ -191,7 +192,7 @@ intptr_t UIStatusWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
     }
     if (a == kCtlClose) {
         g_windowMgr.DeleteWindow(kWndStatus);
-    } else if (a == kCtlFold) {
+    } else if (a == kCtlStatusFold) {
         ToggleFold(*this, m_fullHeight);
     } else if (a >= kCtlFirstPlus && a < kCtlFirstPlus + 6) {
         const int i = static_cast<int>(a - kCtlFirstPlus);

@@ -15,6 +15,8 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -32,8 +34,7 @@
 
 namespace {
 
-enum : int { kCtlOk = 164, kCtlCancel = 165, kCtlClose = 178, kCtlBoxAnswer = 465 };
-constexpr uint32_t kRed = 0x0000FF;
+enum : int { kAnswerYes = 164, kAnswerNo = 165, kCtlBoxAnswer = 465 };
 constexpr int kUnknownMsg = 676;
 constexpr int kNameBytes = 24;
 
@@ -220,7 +221,7 @@ void UICompanionFrameWnd::Rename(std::string& storedName, int tooLongMsg, int qu
     const int answer = OkCancelBox(FormatMsgText(GetMsgString(questionMsg), {t}));
     if (g_windowMgr.FindWindowBySerial(serial) != this)
         return;
-    if (answer == kCtlCancel) {
+    if (answer == kAnswerNo) {
         m_nameEdit->SetText(storedName.c_str());
         return;
     }
@@ -400,7 +401,7 @@ intptr_t UIPetInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         } else if (a == kCommandId) {
             OpenCommandList();
         } else if (a == kCtlBoxAnswer && sender && sender == PendingFeedBox()) {
-            if (b == kCtlOk)
+            if (b == kAnswerYes)
                 ModeMsg(modemsg::kPetCommand, 1);
             m_feedBoxSerial = 0;
         }
@@ -501,7 +502,8 @@ intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
             break;
         case kDeleteId: {
             const int serial = m_serial;
-            if (OkCancelBox(GetMsgString(955)) == kCtlOk && g_windowMgr.FindWindowBySerial(serial) == this) {
+            if (OkCancelBox(GetMsgString(955)) == kAnswerYes &&
+                g_windowMgr.FindWindowBySerial(serial) == this) {
                 ModeMsg(modemsg::kHomunculusCommand, 2);
                 g_windowMgr.DeleteWindow(kWndSkillList);
                 gs.ClearHomunStatus();
@@ -512,7 +514,7 @@ intptr_t UIHomunInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
         }
         case kCtlBoxAnswer:
             if (UIWindow* box = PendingFeedBox(); box && sender == box) {
-                if (b == kCtlOk)
+                if (b == kAnswerYes)
                     ModeMsg(modemsg::kHomunculusCommand, 1);
                 g_windowMgr.PostDestroyWindow(box);
                 m_feedBoxSerial = 0;
@@ -594,7 +596,8 @@ intptr_t UIMerInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
                 g_windowMgr.MakeWindow(kWndMercSkill);
         } else if (a == kDismissId) {
             const int serial = m_serial;
-            if (OkCancelBox(GetMsgString(1370)) == kCtlOk && g_windowMgr.FindWindowBySerial(serial) == this) {
+            if (OkCancelBox(GetMsgString(1370)) == kAnswerYes &&
+                g_windowMgr.FindWindowBySerial(serial) == this) {
                 ModeMsg(modemsg::kMercenaryCommand, 2);
                 g_windowMgr.DeleteWindow(kWndMercSkill);
                 gs.ClearMercStatus();

@@ -5,6 +5,7 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -18,7 +19,6 @@ namespace {
 
 enum : int { kCloseButton = 178, kNothing = 522 };
 constexpr int kBankWindow = 275;
-constexpr uint32_t kRed = 0x0000FF;
 constexpr int kMaxMsg = 2778;
 
 struct ButtonRow {

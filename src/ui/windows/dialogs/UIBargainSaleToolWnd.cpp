@@ -7,6 +7,7 @@
 #include "platform/time/LocalClock.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-enum : int { kCtlClose = 178, kNothing = 522 };
+enum : int { kBargainNothing = 522 };
 constexpr uint32_t kSeparator = 0xFF99938A;
 constexpr int kEditMax = 24;
 
@@ -76,7 +77,7 @@ void UIBargainSaleToolWnd::OnCreate(int, int) {
         syswnd::AddViewer(this, 10, 156 + m_addButton->m_h, m_w - 20, m_h - 10 - (156 + m_addButton->m_h));
     m_log->m_backColor = 0xFF969696;
     m_enterControlId = kAddId;
-    m_escapeControlId = kNothing;
+    m_escapeControlId = kBargainNothing;
 }
 
 void UIBargainSaleToolWnd::OnDraw() {

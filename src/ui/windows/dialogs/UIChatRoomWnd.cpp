@@ -12,6 +12,8 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/TextLayout.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -37,10 +39,10 @@
 
 namespace {
 
-enum : int { kCtlSend = 161, kCtlClose = 178, kCtlNameClick = 324 };
+enum : int { kCtlSend = 161, kCtlNameClick = 324 };
 /// The window manager's messages: a chat line, and opening the chat window.
 enum : int { kMgrChatLine = 1, kMgrOpenChat = 3 };
-constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kYellow = 0xFFFF00, kOwnerColour = 0x808000;
+constexpr uint32_t kOwnerColour = 0x808000;
 constexpr int kServiceEnglishOnly = 1, kServerNoFriends = 3;
 constexpr size_t kSendBytes = 255;
 constexpr size_t kSpeakerBytes = 23;
@@ -415,7 +417,7 @@ void UIChatRoomWnd::Restore(const uint8_t* data, size_t size) {
     if (!reader.Next(header, payload) || header.type != kRecStart)
         return;
     g_windowMgr.SendMsg(kMgrOpenChat, 0, 0, 0, 0);
-    ChatLine(GetMsgString(64), kYellow);
+    ChatLine(GetMsgString(64), kCyan);
     ModeChatRoomInfo* room = ModeRoom();
     auto setValue = [&](int index, int32_t v) {
         m_info.values[index] = v;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kCloseButton = 178;
+constexpr int kEmotionCloseButton = 178;
 constexpr int kEmotionList = 87, kEmotionShortcuts = 86, kChatWindow = 1;
 constexpr uint32_t kPageColour = 0x9A9AFF;
 constexpr int kOffScreen = -100;
@@ -190,7 +190,7 @@ intptr_t UIEmotionListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
                                    intptr_t d) {
     switch (msg) {
     case kMsgControl:
-        if (a == kCloseButton) {
+        if (a == kEmotionCloseButton) {
             g_windowMgr.DeleteWindow(kEmotionList);
             return 0;
         }

@@ -9,6 +9,7 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-enum : int { kCtlOk = 161 };
 /// The skill whose last target is the monster the server describes.
 constexpr int kSenseSkill = 93;
 constexpr int kNameWidth = 100;
@@ -33,7 +33,7 @@ struct ElementBox {
 constexpr ElementBox kElementBoxes[9] = {{120, 110}, {120, 128}, {120, 146}, {200, 110}, {200, 128},
                                          {200, 146}, {280, 110}, {280, 128}, {280, 146}};
 
-void Text(UIWindow* w, int x, int y, const std::string& text, uint32_t colour = 0) {
+void MonsterText(UIWindow* w, int x, int y, const std::string& text, uint32_t colour = 0) {
     w->TextOut(x, y, text.c_str(), static_cast<int>(text.size()), 0, 12, colour);
 }
 
@@ -89,8 +89,8 @@ void UIMonsterInfoWnd::OnDraw() {
     const int top = DrawTitleBar(0, "", 0);
     DrawBackground(top, 0, "");
     DrawButtonBar(2, 0, 1);
-    Text(this, 17, 3, GetMsgString(406), 0xFFFFFF);
-    Text(this, 16, 2, GetMsgString(406));
+    MonsterText(this, 17, 3, GetMsgString(406), 0xFFFFFF);
+    MonsterText(this, 16, 2, GetMsgString(406));
 
     std::string name;
     const std::string whole = ShownName();
@@ -109,8 +109,8 @@ void UIMonsterInfoWnd::OnDraw() {
         {413, 260, 90, ElementText(Element())},
     };
     for (const auto& r : rows) {
-        Text(this, r.x, r.y, GetMsgString(r.msg));
-        Text(this, r.x + 40, r.y, r.value);
+        MonsterText(this, r.x, r.y, GetMsgString(r.msg));
+        MonsterText(this, r.x + 40, r.y, r.value);
     }
 
     const uint32_t edge = ColorChipColour(22, 2), body = ColorChipColour(2, 2);
@@ -120,7 +120,7 @@ void UIMonsterInfoWnd::OnDraw() {
         FillBox(box.x + 1, box.y + 1, 68, 14, body);
         const std::string text = std::string(GetMsgString(415 + e)) + ":" + std::to_string(DamagePercent(e));
         const int w = GetTextWidth(text.c_str(), static_cast<int>(text.size()), 0, 12);
-        Text(this, box.x + (70 - w) / 2, box.y + 2, text, edge & 0xFFFFFF);
+        MonsterText(this, box.x + (70 - w) / 2, box.y + 2, text, edge & 0xFFFFFF);
     }
 
     const std::string base = SpriteBase(Class());

@@ -1,6 +1,8 @@
 #include "ui/windows/dialogs/UINoteWnd.h"
 
 #include "data/tables/MsgString.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
@@ -9,8 +11,6 @@
 #include <vector>
 
 namespace {
-constexpr uint32_t kColourKey = 0xFFFF00FF;
-constexpr int kCtlClose = 178;
 constexpr int kWheelPixels = 12;
 /// Where a press on the text lands on the note: past its frame, so that the frame's drag starts.
 constexpr int kDragDx = 23, kDragDy = 27;

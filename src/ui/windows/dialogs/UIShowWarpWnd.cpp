@@ -1,5 +1,6 @@
 #include "ui/windows/dialogs/UIShowWarpWnd.h"
 
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIListBox.h"
@@ -12,7 +13,6 @@
 namespace {
 using syswnd::AddButton;
 using syswnd::Ui;
-constexpr int kCtlClose = 178;
 } // namespace
 
 void UIShowWarpWnd::OnCreate(int cx, int cy) {

@@ -5,6 +5,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/requests/RequestPackets.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -15,7 +16,7 @@
 #include <string>
 
 namespace {
-enum : int { kCtlOk = 161, kCtlCancel = 162, kNothing = 522 };
+enum : int { kNothing = 522 };
 }
 
 void UITalkboxTrapInputWnd::OnCreate(int, int) {

@@ -1,11 +1,11 @@
 #include "ui/windows/dialogs/UITransMenuWnd.h"
+#include "ui/Colours.h"
 #include "ui/WindowMessages.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-constexpr uint32_t kColourKey = 0xFFFF00FF;
 constexpr uint32_t kHoverBack = 0xC8C8C8, kHoverText = 0x282828, kText = 0xFFFFFF, kDisabledText = 0x646464;
 constexpr size_t kTextBytes = 24;
 } // namespace

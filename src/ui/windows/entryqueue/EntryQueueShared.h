@@ -1,8 +1,8 @@
 #pragma once
-#include "ui/WindowIds.h"
-#include "ui/WindowMessages.h"
 /// What the battlefield queue windows share: their text viewers and lines, their bitmap buttons,
 /// the window toggle and the boxes they show.
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
 #include <string>
 
 class UIWindow;

@@ -2,6 +2,7 @@
 /// The equipment preview: the player's own character, rendered into the window's texture, wearing
 /// one chosen headgear or garment before it is put on; two arrows turn it through the eight
 /// directions and a button brings back the current look.
+#include "ui/ControlIds.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class UIPreviewEquipWnd : public UIFrameWnd {
   public:
     static constexpr int kWindowId = 294;
     static constexpr int kWidth = 280, kHeight = 260;
-    enum : int { kCtlClose = 178, kCtlRestore = 340, kCtlRotateLeft = 361, kCtlRotateRight = 362 };
+    enum : int { kCtlRestore = 340, kCtlRotateLeft = 361, kCtlRotateRight = 362 };
 
     UIPreviewEquipWnd();
     ~UIPreviewEquipWnd() override;

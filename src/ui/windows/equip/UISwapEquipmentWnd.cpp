@@ -21,6 +21,7 @@
 #include "res/SprRes.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -45,7 +46,7 @@ enum : int {
 };
 constexpr int kAmmoSlot = 15;
 constexpr uint32_t kSwapWaitMs = 10000;
-constexpr uint32_t kReady = 0x172842, kWaiting = 0x969696, kRed = 0x0000FF;
+constexpr uint32_t kReady = 0x172842, kWaiting = 0x969696;
 
 /// Where each of the ten slots shows its item: the left column holds slots 8, 0-3, the right one
 /// slots 9, 4-7, row by row.
@@ -75,7 +76,7 @@ bool AnyWindow(std::initializer_list<int> ids) {
             return true;
     return false;
 }
-CPlayer* ThePlayer() {
+CPlayer* SwapPlayer() {
     CGameMode* mode = CurrentGameMode();
     return mode && mode->m_world ? mode->m_world->m_player : nullptr;
 }
@@ -92,7 +93,7 @@ constexpr SwapRefusal kSwapRefusals[] = {
      }},
     {3000,
      [] {
-         CPlayer* p = ThePlayer();
+         CPlayer* p = SwapPlayer();
          return p && p->m_isCasting != 0;
      }},
     {3003,

@@ -5,6 +5,7 @@
 /// Items enter by drops and leave by double clicks; the worn item shows greyed where the set
 /// leaves a slot empty.
 #include "data/tables/ItemRecord.h"
+#include "ui/ControlIds.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
@@ -24,7 +25,7 @@ class UISwapBitmapButton : public UIBitmapButton {
 class UISwapEquipmentWnd : public UIFrameWnd {
   public:
     static constexpr int kWidth = 280, kHeight = 179;
-    enum : int { kCtlChange = 485, kCtlCancel = 162 };
+    enum : int { kCtlChange = 485 };
     /// Rows of slots in each column, 26 pixels apart from y 22.
     static constexpr int kRows = 5;
 

@@ -1,6 +1,7 @@
 #include "data/tables/ItemRecord.h"
-#include "state/GameState.h"
 #include "res/BitmapRes.h"
+#include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
@@ -9,8 +10,6 @@
 
 namespace {
 constexpr int kTile = 14;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kBlack = 0x000000;
 constexpr int kCountFontSize = 11;
 
 const std::string& DefaultSysBoxPrefix() {

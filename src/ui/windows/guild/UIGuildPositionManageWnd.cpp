@@ -23,9 +23,9 @@ namespace {
 constexpr int kColumnStart[6] = {5, 56, 157, 218, 279, 340};
 constexpr int kColumnWidth[6] = {50, 100, 60, 60, 60, 60};
 constexpr int kColumnTitle[6] = {510, 511, 512, 513, 2499, 514};
-constexpr int kRowHeight = 19;
+constexpr int kPositionRowHeight = 19;
 
-int RowY(int row) { return row * kRowHeight + 68; }
+int PositionRowY(int row) { return row * kPositionRowHeight + 68; }
 
 template <class T, size_t N> int RowOf(T* const (&controls)[N], const UIWindow* sender) {
     for (size_t i = 0; i < N; ++i)
@@ -80,7 +80,7 @@ void UIGuildPositionManageWnd::OnCreate(int, int) {
         return t;
     };
     for (int row = 0; row < kRows; ++row) {
-        const int y = 66 + kRowHeight * row;
+        const int y = 66 + kPositionRowHeight * row;
         if (master) {
             m_joinRightBox[row] = box(m_w - 148, y);
             m_punishRightBox[row] = box(m_w - 48, y);
@@ -141,7 +141,7 @@ void UIGuildPositionManageWnd::OnDraw() {
     FillBox(4, 45, m_w - 22, m_h - 19 - 69, Chip(14, 6));
     for (int row = 0; row < 12; ++row)
         for (int k = 0; k < 6; ++k)
-            FillBox(kColumnStart[k], row * kRowHeight + 46, kColumnWidth[k], 18, Chip(2, 2));
+            FillBox(kColumnStart[k], row * kPositionRowHeight + 46, kColumnWidth[k], 18, Chip(2, 2));
     for (int k = 0; k < 6; ++k)
         TextOut(kColumnStart[k] + 3, 49, Msg(kColumnTitle[k]), 0, 0, 12, 0, 0);
     CBitmapRes* checked = GetUiBitmap(UiName("checkbox_1.bmp"));
@@ -152,7 +152,7 @@ void UIGuildPositionManageWnd::OnDraw() {
         const CGuildPositionInfo p = GetPositionAt(index, &found);
         if (!found)
             break;
-        const int y = RowY(row);
+        const int y = PositionRowY(row);
         if (index == m_paging.selected)
             FillBox(5, y - 3, m_w - 24, 18, Chip(6, 2));
         const std::string ranking = FormatMsgText("%d", {p.m_nRanking});
@@ -190,9 +190,9 @@ void UIGuildPositionManageWnd::OnDraw() {
 }
 
 int UIGuildPositionManageWnd::RowAt(int x, int y) const {
-    if (x <= 3 || x > m_w - 14 || y < 65 || y >= kRowHeight * 12 + 46)
+    if (x <= 3 || x > m_w - 14 || y < 65 || y >= kPositionRowHeight * 12 + 46)
         return -1;
-    return m_paging.EntryAtRow((y - 65) / kRowHeight, Count());
+    return m_paging.EntryAtRow((y - 65) / kPositionRowHeight, Count());
 }
 
 void UIGuildPositionManageWnd::OnLBtnDown(int x, int y) {

@@ -37,8 +37,8 @@ void RedChatLine(const std::string& text) {
 }
 
 namespace {
-int ScreenW() { return g_renderer ? g_renderer->GetWidth() : 640; }
-int ScreenH() { return g_renderer ? g_renderer->GetHeight() : 480; }
+int GuildScreenW() { return g_renderer ? g_renderer->GetWidth() : 640; }
+int GuildScreenH() { return g_renderer ? g_renderer->GetHeight() : 480; }
 } // namespace
 
 void OpenMenu(const std::vector<MenuEntry>& entries, int answerId) {
@@ -53,8 +53,8 @@ void OpenMenu(const std::vector<MenuEntry>& entries, int answerId) {
         menu->SendMsg(nullptr, kMsgAddLine, reinterpret_cast<intptr_t>(e.text.c_str()), 0, 0, 0);
     menu->SendMsg(nullptr, kMsgAnswerTo, answerId, 0, 0, 0);
     menu->SendMsg(nullptr, kMsgFitMenu, 0, 0, 0, 0);
-    const int x = std::min(ScreenW() - menu->m_w, std::max(1, g_mouse.GetX() + 1));
-    const int y = std::min(ScreenH() - menu->m_h, std::max(1, g_mouse.GetY() + 1));
+    const int x = std::min(GuildScreenW() - menu->m_w, std::max(1, g_mouse.GetX() + 1));
+    const int y = std::min(GuildScreenH() - menu->m_h, std::max(1, g_mouse.GetY() + 1));
     menu->Move(x, y);
 }
 

@@ -4,6 +4,8 @@
 /// paging of a list of rows, the job names some services show, the nameless-member tag, the
 /// member sort and the pop-up menu.
 #include "state/GuildInfo.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/windows/frame/UIFrameWnd.h"
@@ -18,8 +20,6 @@ struct UIRectInfo;
 
 namespace guildwnd {
 
-enum : int { kCtlOk = 161, kCtlCancel = 162, kCtlClose = 178, kCtlCheckBox = 190 };
-constexpr uint32_t kRed = 0x0000FF;
 /// The guild window's size, which a saved record must have to be used.
 constexpr int kWidth = 400, kHeight = 317;
 

@@ -9,6 +9,7 @@
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/Colours.h"
 #include "ui/controls/UIBalloonText.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@ enum { kCodeEscape = 0, kCodeModal = 1, kCodeAlone = 2, kCodeRefused = 3, kCodeU
 /// The chat-mode key of the interface list, held to stricter rules.
 constexpr int kInterfaceList = 1, kChatModeKey = 31;
 constexpr int kYes = 164;
-constexpr uint32_t kWhite = 0xFFFFFF, kYellow = 0x00FFFF;
 constexpr int kBalloonWrap = 60;
 const char kUserKeysFile[] = "SaveData\\UserKeys";
 

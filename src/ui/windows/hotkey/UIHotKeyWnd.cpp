@@ -4,6 +4,7 @@
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kThisWindow = 156, kChatWindow = 1;
 constexpr uint32_t kKeyCell = 0xFFDFFFFE, kSelected = 0xFFE1E1FF, kGrey = 0xFFC0C0C0;
-constexpr uint32_t kPageNumber = 0x7F3CFF, kPageCount = 0x666666, kWhite = 0xFFFFFF;
+constexpr uint32_t kPageNumber = 0x7F3CFF, kPageCount = 0x666666;
 
 UIBitmapButton* MakeButton(const std::string& normal, const std::string& hover, const std::string& pressed,
                            int id) {

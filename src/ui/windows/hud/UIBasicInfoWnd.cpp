@@ -8,6 +8,8 @@
 #include "platform/text/Codepage.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -30,7 +32,6 @@ enum {
     kCtlEquipment = 172,
     kCtlSkills = 173,
     kCtlMessenger = 176,
-    kCtlMinimise = 179,
     kCtlChatRoom = 191,
     kCtlWorldMap = 196,
     kCtlCloseAll = 199,
@@ -39,7 +40,6 @@ enum {
     kCtlGuild = 350,
 };
 constexpr int kTitleStrip = 17;
-constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF;
 
 using enum CGameState::MaxLevelKey;
 

@@ -7,6 +7,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -17,7 +18,6 @@
 #include <vector>
 
 namespace {
-enum { kCtlClose = 178 };
 constexpr uint16_t kPacketBank = 0x09AB;
 constexpr int kReplayIdle = 1;
 constexpr int kFadeAlpha = 128;
@@ -69,7 +69,7 @@ constexpr B::Button kFlow[] = {B::kInfo,   B::kSkill,       B::kItem,  B::kBooki
 
 bool ShowsBattleField() { return g_gameState.m_bShowBattleFieldIcon != 0; }
 
-void Toggle(int id) {
+void ToggleWindow(int id) {
     if (!g_windowMgr.DeleteWindow(id))
         g_windowMgr.MakeWindow(id);
 }
@@ -184,35 +184,35 @@ intptr_t UIButtonsOfBasicWnd::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, 
 void UIButtonsOfBasicWnd::OnButton(int controlId) {
     switch (controlId) {
     case 172:
-        Toggle(10);
+        ToggleWindow(10);
         break;
     case 173:
-        Toggle(37);
+        ToggleWindow(37);
         break;
     case 171:
-        Toggle(8);
+        ToggleWindow(8);
         break;
     case 196:
-        Toggle(140);
+        ToggleWindow(140);
         break;
     case 176:
-        Toggle(69);
+        ToggleWindow(69);
         break;
     case 350:
-        Toggle(g_guildInfo.m_nGuildId >= 1 ? 59 : 212);
+        ToggleWindow(g_guildInfo.m_nGuildId >= 1 ? 59 : 212);
         break;
     case 338:
-        Toggle(321);
+        ToggleWindow(321);
         break;
     case 170:
-        Toggle(155);
+        ToggleWindow(155);
         break;
     case 356:
-        Toggle(169);
+        ToggleWindow(169);
         break;
     case 376:
         if (CReplayMgr::GetInstance()->state == kReplayIdle)
-            Toggle(kWndReplayRECControl);
+            ToggleWindow(kWndReplayRECControl);
         else
             g_windowMgr.ShowMessageBox("REC End please", 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280,
                                        120, 0);
@@ -221,7 +221,7 @@ void UIButtonsOfBasicWnd::OnButton(int controlId) {
         if (g_entryQueueMgr && g_entryQueueMgr->isApplied)
             g_entryQueueMgr->RequestAppliedQueueInfo();
         else
-            Toggle(kWndEntryQueue);
+            ToggleWindow(kWndEntryQueue);
         break;
     case 407:
         if (UIWindow* navigation = g_windowMgr.GetWindow(WID_NAVIGATION))
@@ -233,16 +233,16 @@ void UIButtonsOfBasicWnd::OnButton(int controlId) {
         SendBankRequest();
         break;
     case 169:
-        Toggle(11);
+        ToggleWindow(11);
         break;
     case 453:
         if (g_windowMgr.GetWindow(295))
             g_windowMgr.SendMsg(kMsgChatLine, reinterpret_cast<intptr_t>(GetMsgString(2992)), 0xFF, 0, 0);
         else
-            Toggle(263);
+            ToggleWindow(263);
         break;
     case 450:
-        Toggle(270);
+        ToggleWindow(270);
         break;
     default:
         break;

@@ -10,6 +10,7 @@
 #include "platform/text/Hex.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -25,7 +26,7 @@
 #include <cstring>
 
 namespace {
-enum { kCtlPrev = 331, kCtlNext = 332, kCtlMark = 333, kCtlClose = 178, kModeRead = 264 };
+enum { kCtlPrev = 331, kCtlNext = 332, kCtlMark = 333, kModeRead = 264 };
 constexpr uint32_t kReadColour = 0xE1E4FF;
 
 /// A key part from server or character data: its separators must not open another key.

@@ -11,6 +11,7 @@
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -21,7 +22,6 @@
 #include <algorithm>
 
 namespace {
-enum { kCtlClose = 178 };
 enum { kModeCart = 154, kModeTame = 149 };
 constexpr int kRowPitch = 98;
 } // namespace

@@ -14,6 +14,8 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -31,7 +33,6 @@
 namespace {
 
 enum {
-    kCtlClose = 178,
     kCtlIllust = 227,
     kCtlRead = 264,
     kCtlReadAloud = 265,
@@ -41,7 +42,6 @@ constexpr int kCardPitch = 25;
 constexpr int kCardRow = 29;
 constexpr int kLineStep = 15;
 constexpr int kBoxPadding = 14;
-constexpr uint32_t kRed = 0x0000FF;
 
 uint32_t Chip(int column, int row) {
     int r = 0, g = 0, b = 0;

@@ -9,6 +9,8 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -23,10 +25,9 @@
 #include <string>
 
 namespace {
-enum { kCtlOk = 161, kReplayOk = 100 };
-enum { kDragInventory = 1, kDragStorage = 6, kDragCart = 9, kDragMail = 15 };
+enum { kReplayOk = 100 };
+enum { kDropCntDragInventory = 1, kDragStorage = 6, kDragCart = 9, kDragMail = 15 };
 constexpr int kLimitMsg = 1704;
-constexpr uint32_t kRed = 0x0000FF;
 
 using L = SDropCntPurpose::Limit;
 // clang-format off
@@ -65,7 +66,7 @@ int InventoryCount(int index, bool* found) {
 
 CGameMode* GameMode() { return dynamic_cast<CGameMode*>(g_modeMgr.m_mode); }
 
-void EndDrag() {
+void EndDropCntDrag() {
     if (CMode* mode = g_modeMgr.m_mode)
         mode->SendMsg(modemsg::kEndDrag, 0, 0, 0);
 }
@@ -114,14 +115,14 @@ int DropCntHeld(const SDropCntPurpose& p, const CDragInfo& d, bool* refused) {
         int n = 0;
         if (d.m_kind == kDragCart)
             n = g_gameState.GetCartItemCount(d.m_index);
-        else if (d.m_kind == kDragInventory)
+        else if (d.m_kind == kDropCntDragInventory)
             n = InventoryCount(d.m_index, &found);
         *refused = n <= 0;
         return n;
     }
     case L::IntoCart: {
         int n = 0;
-        if (d.m_kind == kDragInventory)
+        if (d.m_kind == kDropCntDragInventory)
             n = InventoryCount(d.m_index, &found);
         else if (d.m_kind == kDragStorage)
             n = g_gameState.GetStorageItemCount(d.m_index);
@@ -280,7 +281,7 @@ void UIItemDropCntWnd::Confirm() {
             }
         }
     }
-    EndDrag();
+    EndDropCntDrag();
     g_windowMgr.ShowWindow(kWindowId, false);
 }
 

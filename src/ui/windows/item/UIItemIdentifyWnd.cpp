@@ -8,6 +8,7 @@
 #include "mode/game/packets/ZonePacketTable.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -21,7 +22,6 @@
 #include <cstring>
 
 namespace {
-enum { kCtlOk = 161, kCtlCancel = 162 };
 enum {
     kModeIdentify = 121,
     kModeCompose = 124,
@@ -70,7 +70,7 @@ UIBitmapButton* AddButton(UIWindow* parent, const char* name, int x, int y, int 
     return b;
 }
 
-uint32_t Chip(int column, int row) {
+uint32_t IdentifyChip(int column, int row) {
     int r = 0, g = 0, b = 0;
     GetColorChipRGB(column, row, &r, &g, &b);
     return 0xFF000000u | static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
@@ -110,7 +110,7 @@ void UIItemIdentifyWnd::DrawRows() {
             break;
         const int row = k / m_columns, y = 34 + kRowHeight * row;
         if (listIndex == m_selected)
-            FillBox(5, 31 + kRowHeight * row, m_w - 24, 30, Chip(6, 2));
+            FillBox(5, 31 + kRowHeight * row, m_w - 24, 30, IdentifyChip(6, 2));
         DrawItemIcon(8, y, r, 0);
         DrawItemName(40, y, r, 0, 0, 12, 0);
         ++k;
@@ -534,7 +534,7 @@ void UISpellListWnd::OnDraw() {
     for (int i = skip; i < static_cast<int>(m_skillIds.size()) && k < m_visibleRows * m_columns; ++i, ++k) {
         const int row = k / m_columns, y = 34 + kRowHeight * row;
         if (i == m_selected)
-            FillBox(5, y - 3, m_w - 24, 30, Chip(6, 2));
+            FillBox(5, y - 3, m_w - 24, 30, IdentifyChip(6, 2));
         const int skill = m_skillIds[static_cast<size_t>(i)];
         const char* idName = GetSkillIdName(skill);
         DrawBitmap(8, y, GetUiBitmap(UiFolderPrefix() + "item\\" + (idName ? idName : "") + ".bmp"), true);

@@ -16,6 +16,8 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -41,7 +43,7 @@ using itemlist::GameMode;
 using itemlist::ModeMsg;
 
 namespace {
-enum { kCtlClose = 178, kCtlMinimise = 179, kCtlDropLock = 190, kCtlSort = 341, kCtlCompare = 433 };
+enum { kCtlDropLock = 190, kCtlSort = 341, kCtlCompare = 433 };
 enum { kCtlSellLock = 484 };
 enum { kAnswerYes = 164 };
 enum {
@@ -60,7 +62,6 @@ enum { kPurposeIntoInventory = 6 };
 constexpr int kMagnifiers[] = {611, 12325};
 constexpr int kSealedBox = 12802;
 constexpr uint16_t kPacketPersonalTab = 0x0907, kPacketIdentify = 0x0A35;
-constexpr uint32_t kRed = 0x0000FF;
 constexpr int kKindLimit = 100;
 
 std::string Inv(const char* name) { return UiFolderPrefix() + "inventory\\" + name; }

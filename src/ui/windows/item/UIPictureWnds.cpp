@@ -6,6 +6,7 @@
 #include "res/ActRes.h"
 #include "res/ResMgr.h"
 #include "res/SprRes.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -16,7 +17,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kCtlClose = 178;
 
 uint32_t Chip22() {
     int r = 0, g = 0, b = 0;

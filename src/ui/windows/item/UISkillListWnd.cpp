@@ -9,6 +9,8 @@
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -31,13 +33,13 @@ using guildwnd::ToMode;
 UISkillListWnd::SharedState UISkillListWnd::s_shared;
 
 namespace {
-enum { kCtlUse = 161, kCtlClose = 178, kCtlRaise = 216, kCtlLevelDown = 230, kCtlLevelUp = 237 };
+enum { kCtlUse = 161, kCtlRaise = 216, kCtlLevelDown = 230, kCtlLevelUp = 237 };
 enum { kDragSkillList = 8, kCmdDescribe = 3, kGripBottom = 3 };
 constexpr int kRow = 32, kIconLeft = 40, kIconRight = 71;
 constexpr int kBaseHeight = 120, kMaxHeight = 288;
 constexpr int kServiceNv = 12;
 constexpr uint32_t kFlashMs = 1000;
-constexpr uint32_t kRed = 0x0000FF, kGreyName = 0x787878, kWhite = 0xFFFFFF;
+constexpr uint32_t kGreyName = 0x787878;
 
 std::string Ui(const std::string& rest) { return UiFolderPrefix() + rest; }
 CBitmapRes* UiBitmap(const std::string& rest) {

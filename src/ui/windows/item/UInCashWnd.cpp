@@ -13,6 +13,8 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -30,7 +32,6 @@
 
 namespace {
 enum {
-    kCtlClose = 178,
     kCtlBuy = 201,
     kCtlPrev = 293,
     kCtlNext = 294,
@@ -42,10 +43,9 @@ enum {
     kCtlRefresh = 392,
 };
 enum { kModeDrop = 18 };
-enum { kDragCart = 4, kDragGrid = 6, kCountFromCart = 20, kCountToCart = 19 };
+enum { kCashDragCart = 4, kDragGrid = 6, kCountFromCart = 20, kCountToCart = 19 };
 constexpr uint16_t kPacketClose = 0x084A, kPacketBuy = 0x0848, kPacketStock = 0x09C3;
 constexpr size_t kBuyMax = 2048;
-constexpr uint32_t kRed = 0x0000FF;
 
 struct ButtonRow {
     const char* names[3];
@@ -87,15 +87,15 @@ std::string Commas(int64_t v) {
     return FormatIntWithCommas(clamped, digits);
 }
 
-void Put16(std::vector<uint8_t>& v, uint32_t x) {
+void CashPut16(std::vector<uint8_t>& v, uint32_t x) {
     v.push_back(static_cast<uint8_t>(x));
     v.push_back(static_cast<uint8_t>(x >> 8));
 }
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-    Put16(v, x & 0xFFFF);
-    Put16(v, x >> 16);
+void CashPut32(std::vector<uint8_t>& v, uint32_t x) {
+    CashPut16(v, x & 0xFFFF);
+    CashPut16(v, x >> 16);
 }
-void SendBytes(std::vector<uint8_t> bytes) {
+void CashSendBytes(std::vector<uint8_t> bytes) {
     CVelConnection::GetInstance().SendPacket(static_cast<int>(bytes.size()), bytes.data());
 }
 
@@ -305,7 +305,7 @@ void UInCashWnd::OnLBtnDown(int x, int y) {
     if (m_selection < 0) {
         m_selection = -1 - m_selection;
         if (mode)
-            mode->BeginDragItem(kDragCart, r, 1, -1);
+            mode->BeginDragItem(kCashDragCart, r, 1, -1);
     } else {
         m_dragValue = itemfield::BindType(r);
         if (mode)
@@ -319,7 +319,7 @@ void UInCashWnd::OnDrop(int x, int y, const CDragInfo* info) {
         return;
     }
     const int kind = info ? info->m_kind : 0;
-    if (kind == kDragCart && x <= 444) {
+    if (kind == kCashDragCart && x <= 444) {
         const int held = g_gameState.GetPurchaseItemCount(info->m_name);
         if (held <= 1) {
             SendMsg(this, kMsgDragEnd, 0, 0, 0, 0);
@@ -498,16 +498,16 @@ std::vector<uint8_t> UInCashWnd::BuildBuyPacket(int32_t freeCash) const {
     if (entries <= 0 || length > kBuyMax)
         return {};
     std::vector<uint8_t> p;
-    Put16(p, kPacketBuy);
-    Put16(p, static_cast<uint32_t>(length));
-    Put16(p, static_cast<uint32_t>(entries));
-    Put32(p, static_cast<uint32_t>(freeCash));
+    CashPut16(p, kPacketBuy);
+    CashPut16(p, static_cast<uint32_t>(length));
+    CashPut16(p, static_cast<uint32_t>(entries));
+    CashPut32(p, static_cast<uint32_t>(freeCash));
     for (int i = 0; i < entries; ++i) {
         CItemRecord r;
         g_gameState.GetPurchaseItemAt(r, i);
-        Put32(p, static_cast<uint32_t>(r.GetItemId()));
-        Put32(p, static_cast<uint32_t>(r.m_count));
-        Put16(p, 0);
+        CashPut32(p, static_cast<uint32_t>(r.GetItemId()));
+        CashPut32(p, static_cast<uint32_t>(r.m_count));
+        CashPut16(p, 0);
     }
     return p;
 }
@@ -532,7 +532,7 @@ void UInCashWnd::Buy() {
         return;
     std::vector<uint8_t> packet = BuildBuyPacket(static_cast<int32_t>(f));
     if (!packet.empty())
-        SendBytes(std::move(packet));
+        CashSendBytes(std::move(packet));
 }
 
 void UInCashWnd::EndDrag() {
@@ -543,7 +543,7 @@ void UInCashWnd::EndDrag() {
     }
     const CDragInfo& drag = mode->m_dragInfo;
     const int entries = CartCount();
-    if (drag.m_kind == kDragCart) {
+    if (drag.m_kind == kCashDragCart) {
         CItemRecord r;
         g_gameState.FindPurchaseItem(r, drag.m_name);
         const int count = std::min(std::max(drag.m_amount, 0), r.m_count);
@@ -616,8 +616,8 @@ intptr_t UInCashWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
         switch (a) {
         case kCtlClose: {
             std::vector<uint8_t> p;
-            Put16(p, kPacketClose);
-            SendBytes(std::move(p));
+            CashPut16(p, kPacketClose);
+            CashSendBytes(std::move(p));
             g_windowMgr.DeleteWindow(kWndnCash);
             return 0;
         }
@@ -647,10 +647,10 @@ intptr_t UInCashWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, 
         case kCtlRefresh:
             for (const CItemRecord& r : m_itemList) {
                 std::vector<uint8_t> p;
-                Put16(p, kPacketStock);
-                Put32(p, g_gameState.GetAccountId());
-                Put16(p, static_cast<uint32_t>(r.GetItemId()));
-                SendBytes(std::move(p));
+                CashPut16(p, kPacketStock);
+                CashPut32(p, g_gameState.GetAccountId());
+                CashPut16(p, static_cast<uint32_t>(r.GetItemId()));
+                CashSendBytes(std::move(p));
             }
             return 0;
         default:

@@ -4,6 +4,7 @@
 #include "data/tables/MsgString.h"
 #include "platform/window/Input.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr int kTitleBand = 17;
 constexpr int kGridLeft = 10, kGridTop = 20;
 constexpr int kGripBottomRight = 7;
-constexpr uint32_t kRed = 0x0000FF;
 constexpr int kMsgTitle = 2169, kMsgTooFew = 2170, kMsgCountBalloon = 183;
 
 void RedChatLine(int msg) { g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(msg)), kRed, 0, 0); }

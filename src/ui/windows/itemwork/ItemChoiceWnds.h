@@ -2,6 +2,7 @@
 /// The small choice lists the server offers for one item: the items a smith can repair (107) and
 /// the weapons that can be refined (111). Both share a layout with the crafting list (79): a list
 /// of names, OK and Cancel; the choice or the cancellation goes back through the game mode.
+#include "ui/ControlIds.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <array>
@@ -15,7 +16,7 @@ class UIListBox;
 
 namespace itemchoice {
 
-enum : int { kCtlList = 161, kCtlOk = 161, kCtlCancel = 162 };
+enum : int { kCtlList = 161 };
 
 /// The list (12, 22) of (w - 24) x (h - 55) on a light grey, with OK and Cancel along the bottom;
 /// Enter acts as OK. Returns the list.

@@ -8,6 +8,7 @@
 #include "mode/game/ModeMessages.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -40,9 +41,8 @@ enum : int {
     kMakeSucceededLine = 431,
 };
 constexpr int kDragInventory = 1;
-constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 
-int32_t Le32(const uint8_t* p) {
+int32_t MakeLe32(const uint8_t* p) {
     uint32_t v = 0;
     std::memcpy(&v, p, 4);
     return static_cast<int32_t>(v);
@@ -125,7 +125,7 @@ std::vector<uint8_t> UIMakeTargetListWnd::GetStateRecords() {
 void UIMakeTargetListWnd::Restore(const uint8_t* data, size_t size) {
     itemchoice::WalkStateBlock(
         data, size, kListBegin, kListLine, kListEnd, 4,
-        [this](const uint8_t* payload) { SendMsg(this, kMsgAddLine, Le32(payload), 0, 0, 0); });
+        [this](const uint8_t* payload) { SendMsg(this, kMsgAddLine, MakeLe32(payload), 0, 0, 0); });
 }
 
 intptr_t UIMakeTargetListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
@@ -142,12 +142,12 @@ intptr_t UIMakeTargetListWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, int
         return 0;
     case kMsgControl:
         itemchoice::RecordControl(*this, m_listBox, a, b, c);
-        if (a == itemchoice::kCtlOk) {
+        if (a == kCtlOk) {
             if (itemchoice::TakeRecordedSelection(m_listBox, d))
                 Choose();
             return 0;
         }
-        if (a == itemchoice::kCtlCancel) {
+        if (a == kCtlCancel) {
             const CItemRecord none[UIMakeTargetProcessWnd::kSlots]{};
             SendMakeRequest(0, none);
             g_windowMgr.DeleteWindow(kWindowId);
@@ -262,7 +262,7 @@ std::vector<uint8_t> UIMakeTargetProcessWnd::GetStateRecords() {
 void UIMakeTargetProcessWnd::Restore(const uint8_t* data, size_t size) {
     itemchoice::WalkStateBlock(data, size, kProcessBegin, kProcessTarget, kProcessEnd, 4,
                                [this](const uint8_t* payload) {
-                                   m_targetItemId = Le32(payload);
+                                   m_targetItemId = MakeLe32(payload);
                                    SendMsg(this, kMsgTarget, m_targetItemId, 0, 0, 0);
                                });
 }
@@ -296,14 +296,14 @@ intptr_t UIMakeTargetProcessWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, 
     case kMsgControl:
         RecordReplayEvent(static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
                           static_cast<int32_t>(d));
-        if (a == itemchoice::kCtlOk) {
+        if (a == kCtlOk) {
             // The slots' items stay taken: the server's inventory update follows.
             Send(m_targetItemId);
             m_settled = true;
             g_windowMgr.DeleteWindow(kWindowId);
             return 0;
         }
-        if (a == itemchoice::kCtlCancel) {
+        if (a == kCtlCancel) {
             Send(0);
             if (ReturnMaterials(false))
                 g_windowMgr.NotifyItemListChanged();

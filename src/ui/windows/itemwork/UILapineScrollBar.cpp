@@ -1,13 +1,13 @@
 #include "ui/windows/itemwork/UILapineScrollBar.h"
 
 #include "res/BitmapRes.h"
+#include "ui/Colours.h"
 #include "ui/controls/UIButton.h"
 
 #include <string>
 
 namespace {
 
-constexpr uint32_t kColourKey = 0xFFFF00FF;
 enum { kThumbNormal = 0, kThumbHover = 3, kThumbPressed = 6 };
 
 CBitmapRes* Piece(const std::string& name) { return GetUiBitmap(UiName(("lapine\\" + name).c_str())); }

@@ -2,6 +2,7 @@
 /// What the login and replay dialogs share: their bitmap buttons, the current mode's messages,
 /// the button sound, the OK and OK/Cancel boxes, and the values they remember under the
 /// service's setup key.
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class UIBitmapButton;
 
 namespace login_wnd {
 
-enum { kCtlOk = 161, kCtlCancel = 162, kCtlConnect = 163, kCtlAnswerOk = 164, kCtlCheckBox = 190, kCtlExit = 198 };
+enum { kCtlConnect = 163, kCtlAnswerOk = 164, kCtlExit = 198 };
 /// The quit message every mode answers.
 constexpr int kModeQuit = 2;
 

@@ -2,6 +2,7 @@
 /// What the mail windows share: their bitmap folder, their chat lines and questions, and the five
 /// attachment slots they draw and hit-test alike.
 #include "data/tables/ItemRecord.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 
@@ -14,7 +15,7 @@ class UIFrameWnd;
 
 namespace mailui {
 
-enum : int { kCtlClose = 178, kCtlRadio = 192, kAnswerYes = 164 };
+enum : int { kAnswerYes = 164 };
 constexpr uint32_t kMailYellow = 0x64FFFF;
 
 /// A bitmap of the mail folder ("...\basic_interface\rodexsystem\renewal\" + name), resolved to

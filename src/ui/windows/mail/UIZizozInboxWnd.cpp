@@ -24,13 +24,13 @@ using namespace mailui;
 namespace {
 constexpr int kRowPitch = 44;
 constexpr int kCaptionWidth = 140;
-constexpr uint32_t kHoverColour = 0x51417E, kSenderColour = 0x844A42, kReadColour = 0xC8C8C8;
+constexpr uint32_t kHoverColour = 0x51417E, kInboxSenderColour = 0x844A42, kReadColour = 0xC8C8C8;
 constexpr uint32_t kCountColour = 0xC89482, kReturnedColour = 0x666673, kTimeColour = 0x0A0AE9;
 constexpr int kMsgLoading = 3190, kMsgNowLoading = 3191, kMsgOfHundred = 3034, kMsgReturned = 2853;
-constexpr int kMsgDeletedMail = 2907, kMsgAskDelete = 2854, kMsgAttachmentsFirst = 2612;
+constexpr int kMsgDeletedMail = 2907, kMsgAskDeleteMails = 2854, kMsgInboxAttachmentsFirst = 2612;
 constexpr int kMsgSearchTitle = 3192, kMsgSearchSender = 3193;
 
-CZizozSystemMgr* Mgr() { return CZizozSystemMgr::GetInstance(); }
+CZizozSystemMgr* InboxMgr() { return CZizozSystemMgr::GetInstance(); }
 
 void Put64(std::vector<uint8_t>& out, size_t at, int64_t value) {
     for (int i = 0; i < 8; ++i)
@@ -41,7 +41,7 @@ void SendBytes(std::vector<uint8_t> bytes) {
     CVelConnection::GetInstance().SendPacket(static_cast<int>(bytes.size()), bytes.data());
 }
 
-intptr_t ModeMsg(int msg, intptr_t a = 0, intptr_t b = 0) { return itemlist::ModeMsg(msg, a, b); }
+intptr_t InboxModeMsg(int msg, intptr_t a = 0, intptr_t b = 0) { return itemlist::ModeMsg(msg, a, b); }
 
 /// A caption cut to the row's width, its data the row number.
 void SetCaption(UITextButton* button, const std::string& text, uint32_t colour, int height, int outlined,
@@ -65,7 +65,7 @@ std::vector<uint8_t> MakeMailboxRequest(uint16_t id) {
     std::vector<uint8_t> out(26, 0);
     out[0] = static_cast<uint8_t>(id);
     out[1] = static_cast<uint8_t>(id >> 8);
-    if (CZizozSystemMgr* mgr = Mgr()) {
+    if (CZizozSystemMgr* mgr = InboxMgr()) {
         Put64(out, 2, mgr->OldestId(0));
         Put64(out, 10, mgr->OldestId(2));
         Put64(out, 18, mgr->OldestId(1));
@@ -74,14 +74,14 @@ std::vector<uint8_t> MakeMailboxRequest(uint16_t id) {
 }
 
 UIZizozInboxWnd::UIZizozInboxWnd() {
-    if (CZizozSystemMgr* mgr = Mgr())
+    if (CZizozSystemMgr* mgr = InboxMgr())
         mgr->m_isListComplete = 0;
     SendBytes(MakeMailboxRequest(0x0ac0));
 }
 
 UIZizozInboxWnd::~UIZizozInboxWnd() = default;
 
-void UIZizozInboxWnd::OnDrop(int, int, const CDragInfo*) { ModeMsg(modemsg::kEndDrag); }
+void UIZizozInboxWnd::OnDrop(int, int, const CDragInfo*) { InboxModeMsg(modemsg::kEndDrag); }
 
 UIBmpRadioBtn* UIZizozInboxWnd::MakeTab(int x, const char* stem) {
     auto* tab = new UIBmpRadioBtn();
@@ -121,7 +121,7 @@ void UIZizozInboxWnd::OnCreate(int, int) {
         title->Activate(false);
         m_titleButtons[static_cast<size_t>(i)] = title;
         auto* sender = new UITextButton();
-        sender->SetText("", kSenderColour, 0, 11, 1, 0);
+        sender->SetText("", kInboxSenderColour, 0, 11, 1, 0);
         sender->m_hoverColor = kHoverColour;
         sender->m_id = kCtlSender;
         sender->SetToolTip(GetMsgString(2701));
@@ -155,7 +155,7 @@ void UIZizozInboxWnd::OnCreate(int, int) {
     m_searchEdit->Move(133, 65);
     AddChild(m_searchEdit);
     m_searchButton = AddTriStateButton(kCtlSearch, 264, 65, Stem("btn_search").c_str(), nullptr);
-    const int openTab = Mgr() ? Mgr()->m_openTab : 0;
+    const int openTab = InboxMgr() ? InboxMgr()->m_openTab : 0;
     UIBmpRadioBtn* tabs[4] = {m_tabNormal, m_tabAdmin, m_tabReturned, m_tabSearch};
     for (int i = 0; i < 4; ++i)
         tabs[i]->SendMsg(nullptr, kMsgCheck, i == openTab ? 1 : 0, 0, 0, 0);
@@ -175,7 +175,7 @@ void UIZizozInboxWnd::OnDraw() {
     ClearBitmap(0xFFFF00FF);
     if (CBitmapRes* bg = Bitmap("bg_zizoz_list.bmp"))
         DrawBitmap(0, 0, bg, false);
-    CZizozSystemMgr* mgr = Mgr();
+    CZizozSystemMgr* mgr = InboxMgr();
     if (!mgr || !mgr->m_isListComplete) {
         if (CBitmapRes* notice = Bitmap("img_notice.bmp"))
             DrawBitmap(31, 154, notice, true);
@@ -191,7 +191,7 @@ void UIZizozInboxWnd::OnDraw() {
 }
 
 void UIZizozInboxWnd::DrawRows() {
-    CZizozSystemMgr* mgr = Mgr();
+    CZizozSystemMgr* mgr = InboxMgr();
     if (!mgr)
         return;
     if (m_isSearchMode) {
@@ -233,7 +233,7 @@ void UIZizozInboxWnd::DrawRows() {
 }
 
 bool UIZizozInboxWnd::DrawMail(int row, int tab, int64_t id) {
-    CZizozSystemMgr* mgr = Mgr();
+    CZizozSystemMgr* mgr = InboxMgr();
     CZizozMailInfo* mail = mgr ? mgr->Find(tab, id) : nullptr;
     if (!mail)
         return false;
@@ -294,7 +294,7 @@ void UIZizozInboxWnd::FillRow(int row, int tab, int64_t id, const std::string& s
     shownTitle = CTagCodec::ExpandMsgTags(shownTitle);
     m_checkBoxes[r]->SetShow(1);
     m_rowMails[r] = {tab, id, deleted != 0};
-    SetCaption(senderButton, senderText, kSenderColour, 11, 1, row);
+    SetCaption(senderButton, senderText, kInboxSenderColour, 11, 1, row);
     SetCaption(titleButton, shownTitle, read ? kReadColour : 0, 12, 0, row);
     if (deleted) {
         senderButton->Activate(false);
@@ -347,7 +347,7 @@ void UIZizozInboxWnd::SetButtonsDisabled(int disabled) {
 intptr_t UIZizozInboxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (g_windowMgr.GetWindow(kWndZizozCompose) || g_windowMgr.GetWindow(kWndZizozContents))
         return 0;
-    CZizozSystemMgr* mgr = Mgr();
+    CZizozSystemMgr* mgr = InboxMgr();
     const bool complete = mgr && mgr->m_isListComplete;
     if (!complete && !(msg == kMsgControl && a == kCtlClose))
         return 0;
@@ -371,7 +371,7 @@ intptr_t UIZizozInboxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
         if (a == kCtlTitle) {
             const RowMail& row = m_rowMails[static_cast<size_t>(b)];
             if (row.id != 0 && !row.deleted)
-                ModeMsg(modemsg::kMailRequest09EA, static_cast<intptr_t>(row.id), row.tab);
+                InboxModeMsg(modemsg::kMailRequest09EA, static_cast<intptr_t>(row.id), row.tab);
         } else if (a == kCtlSender) {
             Reply(static_cast<int>(b));
         }
@@ -399,7 +399,7 @@ intptr_t UIZizozInboxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
         Invalidate();
         return 0;
     case kCtlWrite:
-        ModeMsg(modemsg::kCheckMailRecipient, 0);
+        InboxModeMsg(modemsg::kCheckMailRecipient, 0);
         return 0;
     case kCtlPrev:
         if (m_page > 0) {
@@ -446,7 +446,7 @@ void UIZizozInboxWnd::SelectTab(UIWindow* sender) {
         sender->SendMsg(this, kMsgCheck, 1, 0, 0, 0);
     ClearChecks();
     m_page = 0;
-    CZizozSystemMgr* mgr = Mgr();
+    CZizozSystemMgr* mgr = InboxMgr();
     for (int tab = 0; tab < 3 && mgr; ++tab)
         if (sender == tabs[tab])
             mgr->m_openTab = static_cast<uint8_t>(tab);
@@ -454,7 +454,7 @@ void UIZizozInboxWnd::SelectTab(UIWindow* sender) {
 }
 
 void UIZizozInboxWnd::Reply(int row) {
-    CZizozSystemMgr* mgr = Mgr();
+    CZizozSystemMgr* mgr = InboxMgr();
     const RowMail& r = m_rowMails[static_cast<size_t>(row)];
     if (!mgr || mgr->m_openTab != 0 || r.tab != 0 || r.id == 0)
         return;
@@ -466,7 +466,7 @@ void UIZizozInboxWnd::Reply(int row) {
     const std::string name = mail->m_senderName.c_str();
     if (name.empty())
         return;
-    ModeMsg(modemsg::kCheckMailRecipient, reinterpret_cast<intptr_t>(name.c_str()));
+    InboxModeMsg(modemsg::kCheckMailRecipient, reinterpret_cast<intptr_t>(name.c_str()));
 }
 
 void UIZizozInboxWnd::DeleteChecked() {
@@ -477,7 +477,7 @@ void UIZizozInboxWnd::DeleteChecked() {
         if (box && box->m_state == 1 && box->m_show && row.id != 0 && !row.deleted)
             chosen.push_back(row);
     }
-    if (chosen.empty() || !AskYesNo(GetMsgString(kMsgAskDelete)))
+    if (chosen.empty() || !AskYesNo(GetMsgString(kMsgAskDeleteMails)))
         return;
     ClearChecks();
     for (const RowMail& row : chosen)
@@ -485,22 +485,22 @@ void UIZizozInboxWnd::DeleteChecked() {
 }
 
 void UIZizozInboxWnd::DeleteMail(int tab, int64_t id) {
-    CZizozSystemMgr* mgr = Mgr();
+    CZizozSystemMgr* mgr = InboxMgr();
     const CZizozMailInfo* mail = mgr ? mgr->Find(tab, id) : nullptr;
     if (!mail)
         return;
     if (mail->m_flags & (CZizozSystemMgr::kDiruAttached | CZizozSystemMgr::kItemsAttached)) {
-        ChatLine(GetMsgString(kMsgAttachmentsFirst));
+        ChatLine(GetMsgString(kMsgInboxAttachmentsFirst));
         return;
     }
-    ModeMsg(modemsg::kMailRequest09F5, static_cast<intptr_t>(id), tab);
+    InboxModeMsg(modemsg::kMailRequest09F5, static_cast<intptr_t>(id), tab);
     g_windowMgr.DeleteWindow(kWndZizozContents);
 }
 
 // ---------------------------------------------------------------- search
 
 bool UIZizozInboxWnd::CompareSearchResults(const SearchResult& a, const SearchResult& b) {
-    CZizozSystemMgr* mgr = Mgr();
+    CZizozSystemMgr* mgr = InboxMgr();
     const CZizozMailInfo* ma = mgr ? mgr->Find(a.tab, a.id) : nullptr;
     const CZizozMailInfo* mb = mgr ? mgr->Find(b.tab, b.id) : nullptr;
     return ma && mb && ma->m_sortTime > mb->m_sortTime;
@@ -512,7 +512,7 @@ void UIZizozInboxWnd::SearchBySender(const std::string& text) { Search(false, te
 
 void UIZizozInboxWnd::Search(bool byTitle, const std::string& text) {
     m_searchResults.clear();
-    CZizozSystemMgr* mgr = Mgr();
+    CZizozSystemMgr* mgr = InboxMgr();
     if (!mgr)
         return;
     for (int tab = 0; tab < CZizozSystemMgr::kTabCount; ++tab)

@@ -1,5 +1,6 @@
 #include "ui/windows/menu/UIToolTipWnd.h"
 
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -7,9 +8,7 @@
 
 #include <algorithm>
 
-namespace {
-enum : int { kCtlOk = 161, kCtlCancel = 162 };
-}
+namespace {}
 
 void UIToolTipWnd::OnCreate(int cx, int cy) {
     m_list = new UIListBox();

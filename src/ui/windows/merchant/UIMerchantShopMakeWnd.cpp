@@ -9,6 +9,7 @@
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -59,7 +60,6 @@ enum : int {
 constexpr int kRowTop = 54;
 constexpr int kSameItemLimit = 30000;
 constexpr int kReplayPlaysBack = 6;
-constexpr uint32_t kRed = 0x0000FF;
 enum : uint16_t { kVendingBegin = 21300, kVendingEnd = 21301, kBuyingBegin = 21350, kBuyingEnd = 21351 };
 
 void ToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) { shop::ModeMsg(msg, a, b, c); }

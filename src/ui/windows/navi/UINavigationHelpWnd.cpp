@@ -1,13 +1,13 @@
 #include "ui/windows/navi/UINavigationHelpWnd.h"
 
 #include "data/tables/MsgString.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIWindowMgr.h"
 
 namespace {
-constexpr int kCtlClose = 178;
 constexpr int kWrapWidth = 48;
 /// The help's lines by message id; 0 is a blank line.
 constexpr int kLines[] = {2241, 0, 2242, 2243, 2244, 0,    2245, 2246, 2247, 0, 2248, 0, 2249, 0,   2250, 0,

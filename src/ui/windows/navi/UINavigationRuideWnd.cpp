@@ -2,6 +2,7 @@
 
 #include "data/tables/MsgString.h"
 #include "navi/NavigationMgr.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -10,7 +11,7 @@
 #include <string>
 
 namespace {
-constexpr int kCtlClose = 178, kCtlList = 313;
+constexpr int kCtlList = 313;
 enum { kKeyStart = 100, kKeyStep = 200, kKeyDestination = 300 };
 
 std::string MapCell(const std::string& name, int x, int y) {

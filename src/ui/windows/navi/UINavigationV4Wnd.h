@@ -5,6 +5,7 @@
 /// small translucent compact view that shows only the next step. Every result, target, text and
 /// picture lives in the navigation manager; the window reads it to lay itself out and draw, and
 /// calls the manager's operations on user actions.
+#include "ui/ControlIds.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <cstdint>
@@ -28,9 +29,6 @@ class UINavigationV4Wnd : public UIFrameWnd {
         kCtlRouteFileLoaded = 167,
         kCtlRouteFile = 168,
         kCtlMaximise = 177,
-        kCtlClose = 178,
-        kCtlMinimise = 179,
-        kCtlCheckBox = 190,
         kCtlBack = 261,
         kCtlSearch = 298,
         kCtlResultList = 313,

@@ -20,17 +20,17 @@
 #include <array>
 
 namespace {
-constexpr uint32_t kOpaque = 0xFF000000u;
-constexpr uint32_t kGrey = kOpaque | 0xCCCCCC;
+constexpr uint32_t kDrawOpaque = 0xFF000000u;
+constexpr uint32_t kGrey = kDrawOpaque | 0xCCCCCC;
 constexpr uint32_t kWhiteText = 0xFFFFFF;
 constexpr uint32_t kCrossHair = 0xFFAA2200u;
-constexpr uint32_t kPathPoint = kOpaque | 0xF0F00A;
+constexpr uint32_t kPathPoint = kDrawOpaque | 0xF0F00A;
 /// The guidance, map-pick and picture area below the top row.
 constexpr int kPictureLeft = 3, kPictureTop = 46, kPictureSide = 266;
 /// The buffers of the manager's text builders, in their order.
 enum { kStepMapName, kStepPlain, kDestination, kStepText, kDestinationShort };
 
-std::string Navi3(const char* file) { return UiFolderPrefix() + "navigation_interface3\\" + file; }
+std::string DrawNavi3(const char* file) { return UiFolderPrefix() + "navigation_interface3\\" + file; }
 
 CBitmapRes* UiBitmap(const std::string& name) { return GetUiBitmap(name); }
 
@@ -92,11 +92,11 @@ void UINavigationV4Wnd::OnDraw() {
     CNavigationMgr& nav = g_navigationMgr;
     const auto& texts = nav.m_textBuffers;
     if (nav.m_compactView) {
-        FillRoundBox(0, 0, kCompactWidth, kCompactHeight, kOpaque | 0xFFFFFF);
-        FillRoundBox(1, 17, 132, 43, kOpaque);
+        FillRoundBox(0, 0, kCompactWidth, kCompactHeight, kDrawOpaque | 0xFFFFFF);
+        FillRoundBox(1, 17, 132, 43, kDrawOpaque);
         TextOut(3, 3, GetMsgString(2221), 0, 0, 12, 0, 0);
         if (!texts[kStepPlain].empty()) {
-            DrawBitmap(2, 18, UiBitmap(Navi3("ico_destination.bmp")), true);
+            DrawBitmap(2, 18, UiBitmap(DrawNavi3("ico_destination.bmp")), true);
             TextOut(5, 21, texts[kStepText].c_str(), 0, 0, 12, kWhiteText, 1);
             TextOut(5, 40, texts[kDestinationShort].c_str(), 0, 0, 12, kWhiteText, 1);
         }
@@ -106,7 +106,7 @@ void UINavigationV4Wnd::OnDraw() {
     DrawBackground(top, 0, "");
     DrawButtonBar(0, 0, 1);
     FillBox(0, 43, kWidth, 1, kGrey);
-    DrawBitmap(0, m_h - 24, UiBitmap(Navi3("bg_down.bmp")), false);
+    DrawBitmap(0, m_h - 24, UiBitmap(DrawNavi3("bg_down.bmp")), false);
 
     if (nav.m_state == 2 && nav.m_listView == 1) {
         FillBox(1, 44, 270, 270, kGrey);
@@ -127,9 +127,9 @@ void UINavigationV4Wnd::OnDraw() {
             TextOutOutlined(9, 65, map->GetName().c_str(), 0, kWhiteText, 0, 0, 11, 0);
         }
         if (plat::TimeMs() < m_hintDeadline) {
-            DrawTexture(*this, g_texMgr.GetTexture(Navi3("back.bmp").c_str(), false), 12, 272, m_w - 24, 30,
-                        0x66FFFFFFu);
-            if (CTexture* mouse = g_texMgr.GetTexture(Navi3("icon_mouse.bmp").c_str(), false))
+            DrawTexture(*this, g_texMgr.GetTexture(DrawNavi3("back.bmp").c_str(), false), 12, 272, m_w - 24,
+                        30, 0x66FFFFFFu);
+            if (CTexture* mouse = g_texMgr.GetTexture(DrawNavi3("icon_mouse.bmp").c_str(), false))
                 DrawTexture(*this, mouse, 18, 277, UsedWidth(mouse), UsedHeight(mouse), 0xFFFFFFFFu);
             std::vector<std::string> lines;
             WrapTextToLines(GetMsgString(3215), lines, 38);
@@ -150,7 +150,7 @@ void UINavigationV4Wnd::OnDraw() {
     }
     FillBox(138, 44, 1, 270, kGrey);
     FillBox(139, 242, 132, 1, kGrey);
-    DrawBitmap(5, 46, UiBitmap(Navi3("bg_dot.bmp")), false);
+    DrawBitmap(5, 46, UiBitmap(DrawNavi3("bg_dot.bmp")), false);
     const std::string background = UiFolderPrefix() + "Anibackgraund.bmp";
     switch (nav.GetRouteTarget().kind) {
     case 2:
@@ -173,7 +173,7 @@ void UINavigationV4Wnd::DrawMapPicture(int x, int y, int size) {
     CTexture* picture = g_navigationMgr.m_previewPicture;
     if (!picture)
         return;
-    FillBox(x, y, size, size, kOpaque);
+    FillBox(x, y, size, size, kDrawOpaque);
     DrawTexture(*this, picture, x, y, size, size, 0xFFFFFFFFu);
 }
 
@@ -188,7 +188,7 @@ void UINavigationV4Wnd::DrawPathPoints(int x, int y, int size) {
     const auto [lx, ly] = points.back();
     DrawBitmap(static_cast<int>(static_cast<float>(lx) * scale + static_cast<float>(x) - 8.0f),
                static_cast<int>(static_cast<float>(ly) * scale + static_cast<float>(y) - 21.0f),
-               UiBitmap(Navi3("ico_destination.bmp")), true);
+               UiBitmap(DrawNavi3("ico_destination.bmp")), true);
 }
 
 void UINavigationV4Wnd::DrawPlayerLocation(int x, int y, int size) {
@@ -196,7 +196,7 @@ void UINavigationV4Wnd::DrawPlayerLocation(int x, int y, int size) {
     if (!g_navigationMgr.GetPlayerCell(cx, cy))
         return;
     const auto [px, py] = g_navigationMgr.MapCellToPictureByName(g_gameState.m_curMapName, cx, cy, size);
-    DrawBitmap(x + px - 9, y + py - 17, UiBitmap(Navi3("ico_location.bmp")), true);
+    DrawBitmap(x + px - 9, y + py - 17, UiBitmap(DrawNavi3("ico_location.bmp")), true);
 }
 
 void UINavigationV4Wnd::DrawLabels(int style) {

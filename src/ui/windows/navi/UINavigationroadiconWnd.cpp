@@ -3,6 +3,7 @@
 #include "data/tables/MsgString.h"
 #include "navi/NavigationMgr.h"
 #include "res/BitmapRes.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -11,9 +12,8 @@
 #include "ui/manager/UIWindowMgr.h"
 
 namespace {
-constexpr int kCtlClose = 178;
 
-std::string Navi3(const char* file) { return UiFolderPrefix() + "navigation_interface3\\" + file; }
+std::string RoadNavi3(const char* file) { return UiFolderPrefix() + "navigation_interface3\\" + file; }
 
 /// The band of a hit area a coordinate lies in (1-based), or 0 between and outside them.
 int Band(int v, std::initializer_list<std::pair<int, int>> bands) {
@@ -52,7 +52,7 @@ void UINavigationroadiconWnd::PlaceSelection(int style) {
 void UINavigationroadiconWnd::OnCreate(int, int) {
     AddCloseButton(GetMsgString(3045), 0);
     m_selection = new UIStaticBitmap();
-    m_selection->SetBitmap(Navi3("img_roadIocn_bg_select.bmp").c_str());
+    m_selection->SetBitmap(RoadNavi3("img_roadIocn_bg_select.bmp").c_str());
     m_selection->Create(m_selection->m_w > 0 ? m_selection->m_w : 32,
                         m_selection->m_h > 0 ? m_selection->m_h : 32);
     PlaceSelection(g_navigationMgr.m_pathImageStyle);
@@ -62,7 +62,7 @@ void UINavigationroadiconWnd::OnCreate(int, int) {
 
 void UINavigationroadiconWnd::OnDraw() {
     const int top = DrawTitleBar(1, GetMsgString(3203), 0);
-    DrawBitmap(0, top, GetUiBitmap(Navi3("bg_roadIocn_select.bmp")), false);
+    DrawBitmap(0, top, GetUiBitmap(RoadNavi3("bg_roadIocn_select.bmp")), false);
 }
 
 void UINavigationroadiconWnd::OnLBtnUp(int x, int y) {

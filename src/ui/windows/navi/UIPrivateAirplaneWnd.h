@@ -2,6 +2,7 @@
 /// The private airship's pay window: one button per paying item, a notice line for the reasons a
 /// flight is refused, and the close button. It runs modally over the navigation window; a click
 /// on an item asks the map server to fly to the route target's map with that item.
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
@@ -15,7 +16,6 @@ class UIPrivateAirplaneWnd : public UIFrameWnd {
     enum : int {
         kWidth = 208,
         kHeight = 110,
-        kCtlClose = 178,
         kCtlItem = 477,
         kClosedResult = 165,
     };

@@ -3,6 +3,7 @@
 /// folder's bitmaps, the job icon names, the member's HP as the world knows it, the questions and
 /// the pop-up menu of a member's actions.
 #include "state/StateTypes.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 
 #include <cstdint>
@@ -19,9 +20,6 @@ namespace partyui {
 
 enum : int {
     kCtlHp = 34,
-    kCtlClose = 178,
-    kCtlMinimise = 179,
-    kCtlRadio = 192,
     kCtlWhisper = 209,
     kCtlOptions = 211,
     kCtlRemove = 212,

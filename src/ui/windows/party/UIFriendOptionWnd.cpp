@@ -74,7 +74,7 @@ intptr_t UIFriendOptionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         Move(record->x, record->y);
         return 0;
     }
-    if (msg == kMsgControl && a == partyui::kCtlClose) {
+    if (msg == kMsgControl && a == kCtlClose) {
         g_windowMgr.DeleteWindow(kWindowId);
         return 0;
     }

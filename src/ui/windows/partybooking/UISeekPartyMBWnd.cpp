@@ -15,10 +15,10 @@
 using namespace party_booking_wnd;
 
 namespace {
-constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr uint32_t kMBOpaque = 0xFF000000u;
 constexpr int kFirstRegion = 2;
 
-void Put16(uint8_t* p, int v) {
+void MBPut16(uint8_t* p, int v) {
     p[0] = static_cast<uint8_t>(v);
     p[1] = static_cast<uint8_t>(v >> 8);
 }
@@ -100,21 +100,21 @@ void UISeekPartyMBWnd::OnDraw() {
     if (m_minimised)
         return;
     FillBody(this);
-    FillBox(50, 95, 260, 198, kOpaque);
-    FillBox(51, 96, 258, 196, kOpaque | 0xF0F0F0);
+    FillBox(50, 95, 260, 198, kMBOpaque);
+    FillBox(51, 96, 258, 196, kMBOpaque | 0xF0F0F0);
     DrawButtonBar(2, 0, 1);
 }
 
 void UISeekPartyMBWnd::Register() {
     for (int k = 0; k < 6; ++k)
-        Put16(m_requestBody + 4 + 2 * k, -1);
+        MBPut16(m_requestBody + 4 + 2 * k, -1);
     int checked = 0;
     for (const auto& boxes : m_jobBoxes)
         for (const auto& [code, box] : boxes) {
             if (box->m_state != 1)
                 continue;
             if (checked < 6)
-                Put16(m_requestBody + 4 + 2 * checked, code);
+                MBPut16(m_requestBody + 4 + 2 * checked, code);
             ++checked;
         }
     if (checked == 0) {
@@ -128,13 +128,13 @@ void UISeekPartyMBWnd::Register() {
     int level = 0;
     if (!ReadLevel(m_levelEdit, &level))
         return;
-    Put16(m_requestBody, level);
+    MBPut16(m_requestBody, level);
     g_bookingLevel = level;
     if (level < 1 || level > MaxBaseLevel()) {
         ShowLevelRangeNotice();
         return;
     }
-    Put16(m_requestBody + 2, (m_regionChoice + 1) * 256 + m_mapChoice);
+    MBPut16(m_requestBody + 2, (m_regionChoice + 1) * 256 + m_mapChoice);
     // A registration while the own advertisement stands only closes its window.
     if (g_windowMgr.DeleteWindow(kWndSeekParty))
         return;

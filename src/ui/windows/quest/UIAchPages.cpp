@@ -18,10 +18,10 @@ namespace {
 using namespace questwnd;
 constexpr int kReceiveId = 451;
 constexpr uint16_t kPacketClaimReward = 0x0a25;
-constexpr uint32_t kRed = 0xA55239, kPurple = 0x635AA5;
+constexpr uint32_t kAchTitleColour = 0xA55239, kAchPurple = 0x635AA5;
 constexpr uint32_t kDoneColour = 0xC9977D, kProgressColour = 0x4189E6, kOpenColour = 0x995736;
 
-int Len(const std::string& s) { return static_cast<int>(s.size()); }
+int PagesLen(const std::string& s) { return static_cast<int>(s.size()); }
 
 ACHIEVEMENT_DATA DataOf(int id) {
     ACHIEVEMENT_DATA d;
@@ -160,11 +160,11 @@ void UIAchListWnd::OnDraw() {
         if (g_gameState.IsTrackedAchievement(id))
             if (CBitmapRes* pin = AchBitmap("list_pin.bmp"))
                 DrawBitmap(8, y + 3, pin, true);
-        TextOut(53, y + 14, e.title.c_str(), Len(e.title), 0, 12, kRed, 1);
+        TextOut(53, y + 14, e.title.c_str(), PagesLen(e.title), 0, 12, kAchTitleColour, 1);
         char points[16];
         std::snprintf(points, sizeof points, "%3d", mgr ? mgr->GetScore(id) : e.score);
-        TextOutCentered(258, y + 14, points, 40, 0, 12, kRed, 1);
-        TextOut(10, y + 54, e.summary.c_str(), Len(e.summary), 0, 12, kRed, 0);
+        TextOutCentered(258, y + 14, points, 40, 0, 12, kAchTitleColour, 1);
+        TextOut(10, y + 54, e.summary.c_str(), PagesLen(e.summary), 0, 12, kAchTitleColour, 0);
         if (done)
             if (CBitmapRes* badge = AchBitmap("badge_complete.bmp"))
                 DrawBitmap(250, y + 5, badge, true);
@@ -174,8 +174,8 @@ void UIAchListWnd::OnDraw() {
                 DrawBitmap(263, y + 49, box, true);
         if (done) {
             const std::string date = DateText(d);
-            TextOutOutlined(276 - GetTextWidth(date.c_str(), Len(date), 0, 10, 0) / 2, y + 55, date.c_str(),
-                            Len(date), kPurple, 0xFFFFFF, 0, 10, 0);
+            TextOutOutlined(276 - GetTextWidth(date.c_str(), PagesLen(date), 0, 10, 0) / 2, y + 55,
+                            date.c_str(), PagesLen(date), kAchPurple, 0xFFFFFF, 0, 10, 0);
         }
     }
 }
@@ -358,7 +358,7 @@ void UIAchViewWnd::OnDraw() {
     if (DataOf(m_selectedId).m_bCompleted == 1)
         if (CBitmapRes* stamp = AchBitmap("detail_stamp.bmp"))
             DrawBitmap(264, 3, stamp, true);
-    TextOut(15, 14, e.title.c_str(), Len(e.title), 0, 12, kRed, 1);
+    TextOut(15, 14, e.title.c_str(), PagesLen(e.title), 0, 12, kAchTitleColour, 1);
     if (CBitmapRes* bullet = AchBitmap("detail_bullet.bmp"))
         for (int k = 0; k < ShownConditions(); ++k)
             DrawBitmap(20, e.uiType == 1 ? 111 + 36 * k : 103 + 19 * k, bullet, true);

@@ -3,6 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/controls/UITextButton.h"
 #include "ui/manager/UIRectInfo.h"
@@ -16,9 +17,9 @@ namespace {
 using namespace questwnd;
 constexpr int kTitleId = 455, kOpenId = 456;
 constexpr int kWidth = 300, kHeight = 150;
-constexpr uint32_t kWhite = 0xFFFFFF, kDoneGreen = 0x0DFF6F;
+constexpr uint32_t kDoneGreen = 0x0DFF6F;
 
-int Len(const std::string& s) { return static_cast<int>(s.size()); }
+int TracingLen(const std::string& s) { return static_cast<int>(s.size()); }
 
 UITextButton* MakeButton(UIWindow* parent, const char* caption, int id) {
     auto* b = new UITextButton();
@@ -74,15 +75,15 @@ void UIAchTracingWnd::OnDraw() {
             open->m_data = t.m_nId;
             if (!t.m_bUnfolded) {
                 const std::string count = "(+" + std::to_string(t.m_lines.size()) + ")";
-                TextOut(title->m_w + 16, y + 1, count.c_str(), Len(count), 0, 12, kWhite, 1);
-                TextOut(title->m_w + 15, y, count.c_str(), Len(count), 0, 12, 0, 1);
+                TextOut(title->m_w + 16, y + 1, count.c_str(), TracingLen(count), 0, 12, kWhite, 1);
+                TextOut(title->m_w + 15, y, count.c_str(), TracingLen(count), 0, 12, 0, 1);
             }
             y += 15;
             if (t.m_bUnfolded)
                 for (const TrackedLine& line : t.m_lines) {
-                    TextOut(21, y + 1, line.text.c_str(), Len(line.text), 0, 12, 0, 0);
-                    TextOut(20, y, line.text.c_str(), Len(line.text), 0, 12, line.done ? kDoneGreen : kWhite,
-                            0);
+                    TextOut(21, y + 1, line.text.c_str(), TracingLen(line.text), 0, 12, 0, 0);
+                    TextOut(20, y, line.text.c_str(), TracingLen(line.text), 0, 12,
+                            line.done ? kDoneGreen : kWhite, 0);
                     y += 15;
                 }
             y += 5;

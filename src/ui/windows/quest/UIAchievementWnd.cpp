@@ -19,9 +19,9 @@ using namespace questwnd;
 constexpr int kRadioId = 192;
 constexpr int kMsgTitle = 2646, kMsgSummary = 2679, kMsgRecent = 2651, kMsgExpLabel = 3105;
 constexpr int kMsgFilterAll = 3106, kMsgFilterOpen = 3107;
-constexpr uint32_t kBrown = 0x582708, kRed = 0xA55239, kPurple = 0x635AA5;
+constexpr uint32_t kBrown = 0x582708, kAchHeadingColour = 0xA55239, kAchievementPurple = 0x635AA5;
 
-int Len(const std::string& s) { return static_cast<int>(s.size()); }
+int AchLen(const std::string& s) { return static_cast<int>(s.size()); }
 
 std::string Counts(const char* pattern, int a, int b) {
     char buf[64];
@@ -151,12 +151,12 @@ void UIAchTab::DrawCategory(int k) {
     if (k != m_selCategory) {
         if (CBitmapRes* b = AchBitmap(k == m_hoverCategory ? "tab_over.bmp" : "tab_out.bmp"))
             DrawBitmap(0, y, b, false);
-        TextOut(11, nameY, c.name.c_str(), Len(c.name), 0, m_fontHeight, m_colours[1], 1);
+        TextOut(11, nameY, c.name.c_str(), AchLen(c.name), 0, m_fontHeight, m_colours[1], 1);
         return;
     }
     if (CBitmapRes* b = AchBitmap("tab_press.bmp"))
         DrawBitmap(0, y, b, false);
-    TextOut(11, nameY, c.name.c_str(), Len(c.name), 0, m_fontHeight, m_colours[0], 1);
+    TextOut(11, nameY, c.name.c_str(), AchLen(c.name), 0, m_fontHeight, m_colours[0], 1);
     int r = 0, position = 0;
     for (const auto& [sub, name] : c.subs) {
         if (position++ < m_firstSubRow)
@@ -175,7 +175,7 @@ void UIAchTab::DrawCategory(int k) {
             DrawBitmap(0, top, b, false);
         }
         const int textY = top + (m_subRowHeight - GetTextHeight(name.c_str(), 0, 0, m_fontHeight, 0)) / 2;
-        TextOut(26, textY, name.c_str(), Len(name), 0, m_fontHeight, m_colours[selected ? 2 : 3], 0);
+        TextOut(26, textY, name.c_str(), AchLen(name), 0, m_fontHeight, m_colours[selected ? 2 : 3], 0);
         ++r;
     }
 }
@@ -292,9 +292,9 @@ void UIAchUpperWnd::OnDraw() {
             DrawBitmap(575, 3, trophy, true);
         TextOut(169, 11, GetMsgString(kMsgFilterAll), 0, 0, 12, 0, 0);
         TextOut(169, 26, GetMsgString(kMsgFilterOpen), 0, 0, 12, 0, 0);
-        TextOut(614, 15, m_caption.c_str(), Len(m_caption), 0, 11, kBrown, 0);
+        TextOut(614, 15, m_caption.c_str(), AchLen(m_caption), 0, 11, kBrown, 0);
         const std::string counts = Counts("(%d/%d)", m_completed, m_total);
-        TextOutRight(737, 15, counts.c_str(), Len(counts), 0, 11, kBrown, 0);
+        TextOutRight(737, 15, counts.c_str(), AchLen(counts), 0, 11, kBrown, 0);
     }
     for (UIRadioBtn* radio : m_filterBtns)
         if (radio)
@@ -302,7 +302,7 @@ void UIAchUpperWnd::OnDraw() {
     if (m_tabGage)
         m_tabGage->SetShow(categoryPage);
     const std::string exp = Counts("%d/%d", m_exp, m_expNeeded);
-    TextOutRight(130, 13, exp.c_str(), Len(exp), 0, 11, 0, 0);
+    TextOutRight(130, 13, exp.c_str(), AchLen(exp), 0, 11, 0, 0);
     const int* counters = g_gameState.m_achievementCounters;
     const std::string points = std::to_string(counters[CGameState::kAchievementPoints]);
     TextOutCentered(353, 6, points.c_str(), 46, 0, 12, kBrown, 1);
@@ -341,7 +341,7 @@ void UIAchSummaryWnd::OnCreate(int, int) {
     for (int i = 0; i < 2; ++i) {
         auto* button = new UITextButton();
         button->SetText("", 0x997836, 0, 12, 1, 0);
-        button->m_hoverColor = kPurple;
+        button->m_hoverColor = kAchievementPurple;
         button->m_id = -1;
         button->Move(i == 0 ? 62 : 378, 325);
         AddChild(button);
@@ -378,23 +378,23 @@ void UIAchSummaryWnd::OnDraw() {
     ClearBitmap(kDCColorKey);
     if (CBitmapRes* bg = AchBitmap("bg_summary.bmp"))
         DrawBitmap(0, 0, bg, false);
-    TextOut(82, 27, GetMsgString(kMsgSummary), 0, 0, 12, kRed, 1);
+    TextOut(82, 27, GetMsgString(kMsgSummary), 0, 0, 12, kAchHeadingColour, 1);
     auto counts = [this](int k) {
         const UICustomGageBar* g = m_gages[static_cast<size_t>(k)];
         return Counts("%d/%d", g->m_value, g->m_maximum);
     };
     if (!m_gages.empty()) {
         const std::string all = counts(0);
-        TextOutRight(600, 28, all.c_str(), Len(all), 0, 11, kPurple, 0);
+        TextOutRight(600, 28, all.c_str(), AchLen(all), 0, 11, kAchievementPurple, 0);
     }
     const auto& table = AchievementCategoryTable();
     for (int c = 1; c <= 6 && c < static_cast<int>(m_gages.size()); ++c) {
         const int i = c - 1, y = 50 * (i / 2);
         const bool even = i % 2 == 0;
-        TextOut(even ? 82 : 384, 107 + y, GetMsgString(table[static_cast<size_t>(c)].nameMsg), 0, 0, 12, kRed,
-                1);
+        TextOut(even ? 82 : 384, 107 + y, GetMsgString(table[static_cast<size_t>(c)].nameMsg), 0, 0, 12,
+                kAchHeadingColour, 1);
         const std::string text = counts(c);
-        TextOutRight(even ? 296 : 600, 108 + y, text.c_str(), Len(text), 0, 11, kPurple, 0);
+        TextOutRight(even ? 296 : 600, 108 + y, text.c_str(), AchLen(text), 0, 11, kAchievementPurple, 0);
     }
     TextOut(9, 292, GetMsgString(kMsgRecent), 0, 0, 12, 0x9C6B5A, 1);
     CAchievementMgr* mgr = Mgr();
@@ -406,9 +406,9 @@ void UIAchSummaryWnd::OnDraw() {
         if (CBitmapRes* badge = AchBitmap("badge_complete.bmp"))
             DrawBitmap(b, 316, badge, true);
         const std::string points = std::to_string(mgr ? mgr->GetScore(id) : info.score);
-        TextOut(b + 23, 325, points.c_str(), Len(points), 0, 12, kRed, 1);
+        TextOut(b + 23, 325, points.c_str(), AchLen(points), 0, 12, kAchHeadingColour, 1);
         const std::string summary = mgr ? mgr->GetSummary(id) : info.summary;
-        TextOut(b - 241, 365, summary.c_str(), Len(summary), 0, 12, 0xC9977D, 0);
+        TextOut(b - 241, 365, summary.c_str(), AchLen(summary), 0, 12, 0xC9977D, 0);
         ACHIEVEMENT_DATA d;
         g_gameState.FindAchievementData(d, id);
         if (info.HasReward() && d.m_bRewarded == 0)
@@ -416,7 +416,7 @@ void UIAchSummaryWnd::OnDraw() {
                 DrawBitmap(b + 12, 360, box, true);
         char date[40];
         std::snprintf(date, sizeof date, "%4d.%2d.%2d", d.m_year, d.m_month, d.m_day);
-        TextOutOutlined(b - 3, 366, date, 0, kPurple, 0xFFFFFF, 0, 10, 0);
+        TextOutOutlined(b - 3, 366, date, 0, kAchievementPurple, 0xFFFFFF, 0, 10, 0);
     }
 }
 

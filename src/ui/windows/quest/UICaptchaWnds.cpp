@@ -9,6 +9,7 @@
 #include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
+#include "ui/Colours.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIComboBox.h"
@@ -32,7 +33,6 @@ constexpr int kOneButton = 0, kTwoButtons = 2;
 constexpr uint32_t kChatRed = 0x0000FF;
 constexpr int kAnswerBytes = 16;
 constexpr uint32_t kGrey = 0xFFC6C6C6;
-constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBarRed = 0xFF0000FF;
 
 UICaptchaImage* AddPicture(UIWindow& parent, int x, int y) {
@@ -124,7 +124,7 @@ void UICaptchaPreviewWnd::OnCreate(int, int) {
     AddCloseButton("", 0);
 }
 
-void UICaptchaPreviewWnd::OnDraw() { ClearBitmap(kWhite); }
+void UICaptchaPreviewWnd::OnDraw() { ClearBitmap(kArgbWhite); }
 
 intptr_t UICaptchaPreviewWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                       intptr_t d) {
@@ -190,7 +190,7 @@ void UIMacroDetectorWnd::OnProcess() {
 void UIMacroDetectorWnd::OnDraw() {
     DrawTitleBar(0, "", 0);
     DrawButtonBar(0, 0, 1);
-    FillBox(0, 16, m_w, m_h - 36, kWhite);
+    FillBox(0, 16, m_w, m_h - 36, kArgbWhite);
     DrawBox(0, 16, m_w, m_h - 36, kGrey);
     const int lines[] = {2883, 2884, 2885};
     for (int i = 0; i < 3; ++i)
@@ -303,7 +303,7 @@ void UICaptchaRegisterWnd::OnCreate(int, int) {
 }
 
 void UICaptchaRegisterWnd::OnDraw() {
-    FillRoundBox(0, 0, m_w, m_h, kWhite);
+    FillRoundBox(0, 0, m_w, m_h, kArgbWhite);
     DrawTitleBar(0, "", 0);
     DrawBox(34, 80, 222, 92, 0xFF000000);
 }

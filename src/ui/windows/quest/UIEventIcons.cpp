@@ -7,6 +7,7 @@
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -17,9 +18,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t kColourKey = 0xFFFF00FF;
-constexpr uint32_t kWhite = 0xFFFFFF, kBlack = 0x000000;
 
 template <size_t N> void SendFixed(uint8_t (&packet)[N]) {
     CVelConnection::GetInstance().SendPacket(static_cast<int>(N), packet);

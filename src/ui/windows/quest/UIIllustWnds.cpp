@@ -5,6 +5,7 @@
 #include "mode/game/ModeMessages.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
+#include "ui/Colours.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kColourKey = 0xFFFF00FF;
-constexpr uint32_t kRed = 0x0000FF;
 constexpr int kBold = 700;
 
 CBitmapRes* Picture(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/NumberFormat.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SnapMgr.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int kDefaultW = 209, kDefaultH = 308;
 constexpr int kNameWidth = 142, kNameFont = 13;
 constexpr int kPickAlpha = 128;
-constexpr uint32_t kWhite = 0xFFFFFFFF, kRowBack = 0xFFE6E6E6;
+constexpr uint32_t kRowBack = 0xFFE6E6E6;
 
 UIBitmapButton* NewBitmapButton(const char* normal, const char* hover, const char* pressed,
                                 const char* disabled) {
@@ -220,7 +221,7 @@ void UIMacroReporterWnd::OnDraw() {
         m_ok->m_disabled = m_targets.empty() ? 1 : 0;
         m_ok->Invalidate();
     }
-    FillRoundBox(0, 0, m_w, m_h, kWhite);
+    FillRoundBox(0, 0, m_w, m_h, kArgbWhite);
     DrawTitleBar(1, "", 0);
     DrawButtonBar(1, 0, 1);
     for (int k = 0; k < kVisibleRows; ++k)

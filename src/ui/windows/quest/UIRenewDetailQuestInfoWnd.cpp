@@ -30,19 +30,19 @@
 namespace {
 
 using namespace questwnd;
-constexpr int kMsgDeadline = 2195, kMsgDone = 2030, kMsgTitle = 3400;
+constexpr int kMsgDeadline = 2195, kMsgDetailDone = 2030, kMsgDetailTitle = 3400;
 constexpr int kMsgDescription = 3401, kMsgObjectives = 3402, kMsgRewards = 3403;
 constexpr int kMsgRewardExp = 3404, kMsgRewardJobExp = 3405, kMsgRewardItems = 3406;
-constexpr int kWheelStep = 15;
+constexpr int kDetailWheelStep = 15;
 constexpr int kNaviKindNpc = 2, kNaviFlags = 5, kNaviCaller = 1002;
 
-std::string QuestUi(const char* rest) {
+std::string DetailQuestUi(const char* rest) {
     return UiFolderPrefix() + plat::codepage::K("renew_questui\\") + rest;
 }
 
-int Len(const std::string& s) { return static_cast<int>(s.size()); }
+int DetailLen(const std::string& s) { return static_cast<int>(s.size()); }
 
-CRenewQuestMgr* Mgr() { return CRenewQuestMgr::GetInstance(); }
+CRenewQuestMgr* DetailMgr() { return CRenewQuestMgr::GetInstance(); }
 
 /// How many objectives a record holds: its count, never more than its arrays.
 int ObjectiveCount(const CQuestInfo& q) { return std::clamp<int>(q.huntCount, 0, CQuestInfo::kMaxHunts); }
@@ -51,7 +51,7 @@ int ObjectiveCount(const CQuestInfo& q) { return std::clamp<int>(q.huntCount, 0,
 UIStaticText* AddText(UIScrollWnd* page, const std::string& text, int x, int y, int r = 0, int g = 0,
                       int b = 0) {
     auto* t = new UIStaticText();
-    t->Create(page->GetTextWidth(text.c_str(), Len(text), 0, 12, 1) + 4, 12);
+    t->Create(page->GetTextWidth(text.c_str(), DetailLen(text), 0, 12, 1) + 4, 12);
     t->SetText(text.c_str());
     t->SetColor(r, g, b);
     t->Move(x, y);
@@ -208,7 +208,7 @@ void UIQuestScrollPage::OnDraw() {
 
 void UIQuestScrollPage::OnWheel(int delta) {
     if (m_vScrollBar && m_vBarNeeded)
-        SendMsg(m_vScrollBar, kMsgScrollBy, delta < 0 ? kWheelStep : -kWheelStep, 0, 0, 0);
+        SendMsg(m_vScrollBar, kMsgScrollBy, delta < 0 ? kDetailWheelStep : -kDetailWheelStep, 0, 0, 0);
 }
 
 intptr_t UIQuestScrollPage::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
@@ -228,14 +228,14 @@ intptr_t UIOngoingQuestScrollWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
 }
 
 void UIOngoingQuestScrollWnd::ShowQuest(uint32_t questId) {
-    CRenewQuestMgr* mgr = Mgr();
+    CRenewQuestMgr* mgr = DetailMgr();
     if (!mgr)
         return;
     const CQuestInfo& q = mgr->GetQuestInfo(questId, nullptr);
     ClearContent();
     m_objectives.clear();
     m_questId = questId;
-    const std::string poring = QuestUi("img_poring.bmp"), line = QuestUi("img_line.bmp");
+    const std::string poring = DetailQuestUi("img_poring.bmp"), line = DetailQuestUi("img_line.bmp");
 
     AddPicture(this, poring, 9, 9);
     AddText(this, GetMsgString(kMsgDescription), 24, 9);
@@ -273,7 +273,7 @@ void UIOngoingQuestScrollWnd::ShowQuest(uint32_t questId) {
     AddText(this, q.rewardJobExp, 109, y, 29, 85, 160);
     y += 20;
     AddText(this, GetMsgString(kMsgRewardItems), 32, y);
-    const std::string frame = QuestUi("img_questIocn.bmp");
+    const std::string frame = DetailQuestUi("img_questIocn.bmp");
     for (const CQuestRewardItem& item : q.rewardItems) {
         const int frameHeight = AddPicture(this, frame, 109, y);
         if (item.itemId == 0)
@@ -293,7 +293,7 @@ void UIOngoingQuestScrollWnd::ShowQuest(uint32_t questId) {
 }
 
 void UIOngoingQuestScrollWnd::RefreshObjectives() {
-    CRenewQuestMgr* mgr = Mgr();
+    CRenewQuestMgr* mgr = DetailMgr();
     if (!mgr)
         return;
     const CQuestInfo& q = mgr->GetQuestInfo(m_questId, nullptr);
@@ -303,10 +303,10 @@ void UIOngoingQuestScrollWnd::RefreshObjectives() {
         if (q.huntRequired[i] > 0)
             text =
                 q.huntCurrent[i] == q.huntRequired[i]
-                    ? FormatMsgText("%s ( %s )", {text, GetMsgString(kMsgDone)})
+                    ? FormatMsgText("%s ( %s )", {text, GetMsgString(kMsgDetailDone)})
                     : FormatMsgText("%s ( %d / %d )", {text, int(q.huntCurrent[i]), int(q.huntRequired[i])});
         UIStaticText* t = m_objectives[static_cast<size_t>(i)];
-        t->Resize(GetTextWidth(text.c_str(), Len(text), 0, 12, 1) + 4, 12);
+        t->Resize(GetTextWidth(text.c_str(), DetailLen(text), 0, 12, 1) + 4, 12);
         t->SetText(text.c_str());
         t->Invalidate();
     }
@@ -316,7 +316,7 @@ void UIOngoingQuestScrollWnd::RefreshObjectives() {
 // ---------------------------------------------------------------- UIRecommededQuestScrollWnd
 
 void UIRecommededQuestScrollWnd::ShowQuest(uint32_t questId) {
-    CRenewQuestMgr* mgr = Mgr();
+    CRenewQuestMgr* mgr = DetailMgr();
     if (!mgr)
         return;
     const CRecommendedQuestInfo& q = mgr->GetRecommendedQuestInfo(questId, nullptr);
@@ -359,7 +359,7 @@ void UIRenewDetailQuestInfoWnd::OnCreate(int, int) {
 }
 
 void UIRenewDetailQuestInfoWnd::ShowQuest(uint32_t questId, bool recommended) {
-    CRenewQuestMgr* mgr = Mgr();
+    CRenewQuestMgr* mgr = DetailMgr();
     if (questId == 0 || !mgr)
         return;
     if (recommended) {
@@ -370,7 +370,7 @@ void UIRenewDetailQuestInfoWnd::ShowQuest(uint32_t questId, bool recommended) {
         m_recommended->SetShow(1);
         m_recommended->ShowQuest(questId);
         const std::string& image = mgr->GetRecommendedQuestInfo(questId, nullptr).imageName;
-        m_pictureName = image.empty() ? "" : QuestUi(image.c_str());
+        m_pictureName = image.empty() ? "" : DetailQuestUi(image.c_str());
     } else {
         bool found = false;
         const CQuestInfo& q = mgr->GetQuestInfo(questId, &found);
@@ -394,7 +394,7 @@ void UIRenewDetailQuestInfoWnd::ShowQuest(uint32_t questId, bool recommended) {
 
 void UIRenewDetailQuestInfoWnd::OnDraw() {
     ClearBitmap(0xFFFFFFFF);
-    CRenewQuestMgr* mgr = Mgr();
+    CRenewQuestMgr* mgr = DetailMgr();
     if (m_isRecommended) {
         DrawBackground(0, 0, plat::codepage::K("renew_questui\\bg_questSub2.bmp").c_str());
         if (mgr) {
@@ -407,7 +407,8 @@ void UIRenewDetailQuestInfoWnd::OnDraw() {
         const char* textures[2] = {"bg_quest01.bmp", "bg_quest02.bmp"};
         const int boxes[2][4] = {{9, 70, 324, 138}, {9, 283, 208, 92}};
         for (int i = 0; i < 2; ++i) {
-            CTexture* tex = g_texMgr.GetTexture(ResolveUiPath(QuestUi(textures[i]).c_str()).c_str(), false);
+            CTexture* tex =
+                g_texMgr.GetTexture(ResolveUiPath(DetailQuestUi(textures[i]).c_str()).c_str(), false);
             if (!tex || tex->m_missingImage || !m_dc || tex->m_updateWidth <= 0 || tex->m_updateHeight <= 0)
                 continue;
             const int* box = boxes[i];
@@ -423,9 +424,9 @@ void UIRenewDetailQuestInfoWnd::OnDraw() {
             const std::string& title = mgr->GetQuestBaseInfo(m_questId, nullptr).title;
             TextOutCentered(0, 39, title.c_str(), m_w, 0, 12, 0x55321D, 1);
         }
-        TextOut(12, 393, m_deadline.c_str(), Len(m_deadline), 0, 12, 0x161BD2, 0);
+        TextOut(12, 393, m_deadline.c_str(), DetailLen(m_deadline), 0, 12, 0x161BD2, 0);
     }
-    TextOut(16, 2, GetMsgString(kMsgTitle), 0, 0, 13, 0, 0);
+    TextOut(16, 2, GetMsgString(kMsgDetailTitle), 0, 0, 13, 0, 0);
 }
 
 void UIRenewDetailQuestInfoWnd::OnLBtnDown(int x, int y) {

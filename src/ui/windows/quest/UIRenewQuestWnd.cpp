@@ -40,7 +40,7 @@ UIRenewDetailQuestInfoWnd* DetailWindow() {
     return dynamic_cast<UIRenewDetailQuestInfoWnd*>(g_windowMgr.MakeWindow(kWndRenewDetailQuestInfo));
 }
 
-int Len(const std::string& s) { return static_cast<int>(s.size()); }
+int QuestLen(const std::string& s) { return static_cast<int>(s.size()); }
 
 } // namespace
 
@@ -407,8 +407,9 @@ void UIRenewQuestWnd::OnDraw() {
             DrawBitmap(38, kRowTop + o + p, b, false);
         m_icons[i]->Move(46, 31 + o + p);
         if (!q.title.empty())
-            TextOut(80, 30 + o + p, q.title.c_str(), Len(q.title), 0, 12, selected ? 0xE47B2E : 0x955322, 1);
+            TextOut(80, 30 + o + p, q.title.c_str(), QuestLen(q.title), 0, 12, selected ? 0xE47B2E : 0x955322,
+                    1);
         if (!q.summary.empty())
-            TextOut(80, 48 + o + p, q.summary.c_str(), Len(q.summary), 0, 12, 0x38302E, 0);
+            TextOut(80, 48 + o + p, q.summary.c_str(), QuestLen(q.summary), 0, 12, 0x38302E, 0);
     }
 }

@@ -26,11 +26,11 @@ constexpr int kTopRow = 6;
 constexpr uint32_t kRefusedColour = 0x6464FF;
 constexpr int kHover = 1, kPressed = 2, kSpent = 3;
 
-std::string Picture(const char* name) { return UiName("basic_interface\\roullette\\") + name; }
+std::string RoulettePicture(const char* name) { return UiName("basic_interface\\roullette\\") + name; }
 
 std::string RouletteSprite(const char* name) { return std::string("roullette\\") + name; }
 
-CRoulletteMgr& Mgr() {
+CRoulletteMgr& RouletteMgr() {
     static CRoulletteMgr empty;
     return g_roulletteMgr ? *g_roulletteMgr : empty;
 }
@@ -44,9 +44,9 @@ void SendToServer(uint16_t id, uint8_t* bytes, int size) {
 
 UIBitmapButton* MakeBitmapButton(const char* normal, const char* pressed, int id) {
     auto* b = new UIBitmapButton();
-    b->SetBitmapName(Picture(normal).c_str(), 0);
-    b->SetBitmapName(Picture(normal).c_str(), 1);
-    b->SetBitmapName(Picture(pressed).c_str(), 2);
+    b->SetBitmapName(RoulettePicture(normal).c_str(), 0);
+    b->SetBitmapName(RoulettePicture(normal).c_str(), 1);
+    b->SetBitmapName(RoulettePicture(pressed).c_str(), 2);
     b->Create(b->m_bitmapWidth > 0 ? b->m_bitmapWidth : 1, b->m_bitmapHeight > 0 ? b->m_bitmapHeight : 1);
     b->Move(kParked, kParked);
     b->m_id = id;
@@ -103,7 +103,7 @@ intptr_t UIRoulletteWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     switch (a) {
     case kClose:
-        if (Mgr().m_spinning)
+        if (RouletteMgr().m_spinning)
             g_windowMgr.SendMsg(1, reinterpret_cast<intptr_t>(GetMsgString(2640)), kRefusedColour, 0, 0);
         else
             g_windowMgr.DeleteWindow(kWindowId);
@@ -116,7 +116,7 @@ intptr_t UIRoulletteWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
         }
         break;
     case kPrize:
-        if (Mgr().m_resultShown) {
+        if (RouletteMgr().m_resultShown) {
             uint8_t take[3] = {0x21, 0x0a, static_cast<uint8_t>(b)};
             SendToServer(0x0a21, take, sizeof take);
         }
@@ -148,12 +148,12 @@ CItemRecord UIRoulletteWnd::GetSlotItemAt(int x, int y) {
     if (column < 0)
         return CItemRecord();
     m_hoverColumn = column;
-    const CItemRecord* found = Mgr().FindSlot(row, column);
+    const CItemRecord* found = RouletteMgr().FindSlot(row, column);
     return found ? *found : CItemRecord();
 }
 
 int UIRoulletteWnd::GetNextStageOffset() const {
-    const CRoulletteMgr& m = Mgr();
+    const CRoulletteMgr& m = RouletteMgr();
     if (m.m_resultShown)
         return m.m_row + 1 < CRoulletteMgr::kRows && !m.m_stay ? 1 : 0;
     if (m.m_coins[2] > 0)
@@ -166,7 +166,7 @@ int UIRoulletteWnd::GetNextStageOffset() const {
 }
 
 void UIRoulletteWnd::UpdateButtons() {
-    const CRoulletteMgr& m = Mgr();
+    const CRoulletteMgr& m = RouletteMgr();
     if (m.m_row != kTopRow && AnyCoins(m))
         m_start->Move(kStartX, kButtonY);
     if (m.m_spinning) {
@@ -184,13 +184,13 @@ void UIRoulletteWnd::UpdateButtons() {
 }
 
 void UIRoulletteWnd::OnDraw() {
-    const CRoulletteMgr& m = Mgr();
+    const CRoulletteMgr& m = RouletteMgr();
     DrawTitleBar(0, GetMsgString(2641), 0);
     DrawBackground(17, 0, "basic_interface\\roullette\\roulletteBG.bmp");
     for (size_t i = 0; i < m_coinTexts.size(); ++i)
         m_coinTexts[i]->SetTextFit(std::to_string(m.m_coins[i]).c_str());
     if (m.m_spinning || (m.m_resultShown && !m.m_stay))
-        DrawBitmap(482, 344 - 40 * m.m_row, GetUiBitmap(Picture("stageArrow.bmp")), true);
+        DrawBitmap(482, 344 - 40 * m.m_row, GetUiBitmap(RoulettePicture("stageArrow.bmp")), true);
     UpdateButtons();
     const bool live = m.m_spinning || m.m_resultShown;
     for (const auto& [key, record] : m.m_prizes) {
@@ -207,12 +207,12 @@ void UIRoulletteWnd::OnDraw() {
 }
 
 void UIRoulletteWnd::OnProcess() {
-    const CRoulletteMgr& m = Mgr();
+    const CRoulletteMgr& m = RouletteMgr();
     const int arrowY = 337 - 40 * (m.m_row + GetNextStageOffset());
     const bool nextRowOpen = m.m_resultShown && !m.m_stay;
     if (!SpriteMode()) {
         if (m_start->m_state == kHover && m_ready) {
-            CBitmapRes* arrow = GetUiBitmap(Picture("stageArrow.bmp"));
+            CBitmapRes* arrow = GetUiBitmap(RoulettePicture("stageArrow.bmp"));
             if (!m.m_spinning)
                 DrawBitmap(480, arrowY, arrow, true);
             if (nextRowOpen)
@@ -266,7 +266,7 @@ void UIRoulletteWnd::OnProcess() {
 }
 
 CItemRecord UIRoulletteWnd::ItemAt(int x, int y, int* bx, int* by) {
-    const CRoulletteMgr& m = Mgr();
+    const CRoulletteMgr& m = RouletteMgr();
     CItemRecord item = GetSlotItemAt(x, y);
     *bx = 155 + 36 * (m_hoverColumn + m_hoverRow);
     *by = 330 - 40 * m_hoverRow;

@@ -23,16 +23,16 @@ using namespace login_wnd;
 namespace {
 enum {
     kCtlRecord = 397,
-    kCtlStop = 398,
+    kCtlRecStop = 398,
     kCtlNamedStart = 399,
     kCtlOpenOptions = 400,
     kCtlCloseOptions = 401,
-    kCtlEnd = 402,
+    kCtlRecEnd = 402,
 };
-constexpr int kStateIdle = 1;
+constexpr int kRecStateIdle = 1;
 constexpr int kWidth = 194, kBarHeight = 34, kOptionsHeight = 200;
 constexpr uint32_t kOpaque = 0xFF000000u;
-const char* const kFolder = "replay_interface\\";
+const char* const kRecFolder = "replay_interface\\";
 const char* const kOptionLabels[UIReplayRECControlWnd::kOptionCount] = {
     "Basicinfo", "Equip", "Item", "Skill", "Guild", "Party", "Chatting", "Shortcut", "Status", "ALL"};
 /// Where the options page shows each box; Guild and Status are never shown.
@@ -43,7 +43,7 @@ constexpr struct {
 
 template <class Button> Button* AddRecButton(UIWindow* parent, const char* name, int id, int tooltip) {
     auto* button = new Button();
-    const std::string prefix = UiFolderPrefix() + kFolder + name;
+    const std::string prefix = UiFolderPrefix() + kRecFolder + name;
     button->SetBitmapName((prefix + "a.bmp").c_str(), 0);
     button->SetBitmapName((prefix + "a.bmp").c_str(), 1);
     button->SetBitmapName((prefix + "b.bmp").c_str(), 2);
@@ -70,14 +70,15 @@ UICheckBox* AddCheckBox(UIWindow* parent, int width, const char* label, int stat
 
 void UIReplayRECControlWnd::OnCreate(int, int) {
     m_recordButton = AddRecButton<UIReplayButton>(this, "btn_start_", kCtlRecord, 1977);
-    m_stopButton = AddRecButton<UIReplayButton>(this, "btn_stop_", kCtlStop, 1978);
+    m_stopButton = AddRecButton<UIReplayButton>(this, "btn_stop_", kCtlRecStop, 1978);
     m_namedStartButton = AddRecButton<UIBitmapButton>(this, "btn_start_", kCtlNamedStart, 1979);
     m_openOptionsButton = AddRecButton<UIBitmapButton>(this, "btn_save_", kCtlOpenOptions, 1980);
     m_closeOptionsButton = AddRecButton<UIBitmapButton>(this, "btn_setup_", kCtlCloseOptions, 1981);
-    m_endButton = AddRecButton<UIBitmapButton>(this, "btn_close_", kCtlEnd, 1982);
+    m_endButton = AddRecButton<UIBitmapButton>(this, "btn_close_", kCtlRecEnd, 1982);
     for (int i = 0; i < 5; ++i) {
         auto* mark = new UIStaticBitmap();
-        mark->SetBitmap((UiFolderPrefix() + kFolder + "replay_recrun_" + std::to_string(i + 1) + ".bmp").c_str());
+        mark->SetBitmap(
+            (UiFolderPrefix() + kRecFolder + "replay_recrun_" + std::to_string(i + 1) + ".bmp").c_str());
         mark->Create(mark->m_w > 0 ? mark->m_w : 20, mark->m_h > 0 ? mark->m_h : 20);
         mark->Move(-100, -100);
         AddChild(mark);
@@ -251,7 +252,7 @@ void UIReplayRECControlWnd::StartNamed() {
     g_windowMgr.SetFocus(nullptr);
     m_fileNameEdit->SetText("");
     ModeMsg(replay::kMsgStartRecording);
-    if (CReplayMgr::GetInstance()->GetState() == kStateIdle)
+    if (CReplayMgr::GetInstance()->GetState() == kRecStateIdle)
         return;
     m_layout = kRecording;
     ApplyLayout();
@@ -318,7 +319,7 @@ intptr_t UIReplayRECControlWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
             }
             ApplyLayout();
             return 0;
-        case kCtlStop:
+        case kCtlRecStop:
             m_layout = kIdle;
             ApplyLayout();
             ModeMsg(replay::kMsgStopRecording);
@@ -334,7 +335,7 @@ intptr_t UIReplayRECControlWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
             m_layout = kIdle;
             ApplyLayout();
             return 0;
-        case kCtlEnd:
+        case kCtlRecEnd:
             m_layout = kIdle;
             g_windowMgr.DeleteWindow(kWndReplayRECControl);
             return 0;

@@ -26,13 +26,13 @@
 
 namespace {
 
-std::string Bmp(const char* name) {
+std::string SelectBmp(const char* name) {
     return plat::codepage::K("유저인터페이스\\select_character_ver3\\") + name;
 }
 
-CMode* Mode() { return g_modeMgr.m_mode; }
+CMode* SelectMode() { return g_modeMgr.m_mode; }
 
-int Box(const std::string& text, int buttonSet = 0) {
+int SelectBox(const std::string& text, int buttonSet = 0) {
     return g_windowMgr.ShowMessageBox(text.c_str(), buttonSet, 1, 0, 0, plat::codepage::K("메시지").c_str(),
                                       280, 120, 0);
 }
@@ -62,7 +62,7 @@ UINewSelectCharWnd::UINewSelectCharWnd() {
 UINewSelectCharWnd::~UINewSelectCharWnd() = default;
 
 CHARACTER_INFO* UINewSelectCharWnd::Record(int slot) const {
-    CMode* mode = Mode();
+    CMode* mode = SelectMode();
     return mode ? reinterpret_cast<CHARACTER_INFO*>(mode->SendMsg(CLoginMode::MSG_FIND_CHAR, slot, 0, 0))
                 : nullptr;
 }
@@ -87,7 +87,7 @@ void UINewSelectCharWnd::OnCreate(int cx, int) {
         auto* slot = new UISlotBmpButton(i);
         slot->m_id = ID_SLOT;
         slot->SendMsg(nullptr, kMsgSlotKind, 0, 0, 0, 0);
-        slot->SetBitmapName(Bmp("img_slot_lock.bmp").c_str(), 3);
+        slot->SetBitmapName(SelectBmp("img_slot_lock.bmp").c_str(), 3);
         slot->Create(157, 195);
         slot->Move((i % 5) * 157 + 10, (i / 5) * 195 + 21);
         AddChild(slot);
@@ -96,14 +96,14 @@ void UINewSelectCharWnd::OnCreate(int cx, int) {
         m_slotButtons.push_back(slot);
     }
     auto* info = new UIStaticBitmap();
-    info->SetBitmap(Bmp("img_info.bmp").c_str());
+    info->SetBitmap(SelectBmp("img_info.bmp").c_str());
     info->Create(info->m_w, info->m_h);
     info->Move(809, 26);
     AddChild(info);
     auto* close = new UIBitmapButton();
-    close->SetBitmapName(Bmp("bt_close2_normal.bmp").c_str(), 0);
-    close->SetBitmapName(Bmp("bt_close2_over.bmp").c_str(), 1);
-    close->SetBitmapName(Bmp("bt_close2_press.bmp").c_str(), 2);
+    close->SetBitmapName(SelectBmp("bt_close2_normal.bmp").c_str(), 0);
+    close->SetBitmapName(SelectBmp("bt_close2_over.bmp").c_str(), 1);
+    close->SetBitmapName(SelectBmp("bt_close2_press.bmp").c_str(), 2);
     close->m_id = ID_CLOSE;
     close->Create(std::max(close->m_bitmapWidth, 1), std::max(close->m_bitmapHeight, 1));
     close->Move(cx - 52, 5);
@@ -132,10 +132,10 @@ void UINewSelectCharWnd::OnCreate(int cx, int) {
     auto makeTextButton = [&](const char* normal, const char* over, const char* press, const char* disabled,
                               int x, int y, int id, int msg, int height, int weight, int colour) {
         auto* b = new UIBmpTextButton();
-        b->SetBitmapName(Bmp(normal).c_str(), 0);
-        b->SetBitmapName(Bmp(over).c_str(), 1);
-        b->SetBitmapName(Bmp(press).c_str(), 2);
-        b->SetBitmapName(Bmp(disabled).c_str(), 3);
+        b->SetBitmapName(SelectBmp(normal).c_str(), 0);
+        b->SetBitmapName(SelectBmp(over).c_str(), 1);
+        b->SetBitmapName(SelectBmp(press).c_str(), 2);
+        b->SetBitmapName(SelectBmp(disabled).c_str(), 3);
         b->m_id = id;
         b->Create(std::max(b->m_bitmapWidth, 1), std::max(b->m_bitmapHeight, 1));
         b->Move(x, y);
@@ -195,8 +195,8 @@ void UINewSelectCharWnd::OnCreate(int cx, int) {
         if (r->GetSex() == 99)
             r->Set(CHARACTER_INFO::SEX, gs.m_account.accountSex);
         if (IsJobWrongForSex(r->GetJob(), r->GetSex())) {
-            Box(FormatMsgText(GetMsgString(2420), {s, 40001}));
-            if (CMode* mode = Mode())
+            SelectBox(FormatMsgText(GetMsgString(2420), {s, 40001}));
+            if (CMode* mode = SelectMode())
                 mode->SendMsg(CMode::MSG_QUIT, 0, 0, 0);
             break;
         }
@@ -250,8 +250,8 @@ void UINewSelectCharWnd::SetPageArrows() {
     for (int s = 0; s < 3; ++s) {
         static const char* const kLeft[3] = {"bt_left_on.bmp", "bt_left_over.bmp", "bt_left_press.bmp"};
         static const char* const kRight[3] = {"bt_right_on.bmp", "bt_right_over.bmp", "bt_right_press.bmp"};
-        m_leftButton->SetBitmapName(Bmp(first ? "bt_left_off.bmp" : kLeft[s]).c_str(), s);
-        m_rightButton->SetBitmapName(Bmp(last ? "bt_right_off.bmp" : kRight[s]).c_str(), s);
+        m_leftButton->SetBitmapName(SelectBmp(first ? "bt_left_off.bmp" : kLeft[s]).c_str(), s);
+        m_rightButton->SetBitmapName(SelectBmp(last ? "bt_right_off.bmp" : kRight[s]).c_str(), s);
     }
 }
 
@@ -450,7 +450,7 @@ void UINewSelectCharWnd::OnSlotClick(UIWindow* sender, intptr_t b) {
 }
 
 void UINewSelectCharWnd::OpenSlotMenu() {
-    auto* login = dynamic_cast<CLoginMode*>(Mode());
+    auto* login = dynamic_cast<CLoginMode*>(SelectMode());
     if (!login)
         return;
     const int c = ChosenSlot();
@@ -520,7 +520,7 @@ intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
     if (g_windowMgr.GetWindow(199) || g_windowMgr.GetWindow(200) || g_windowMgr.GetWindow(278))
         return 0;
     CGameState& gs = g_gameState;
-    CMode* mode = Mode();
+    CMode* mode = SelectMode();
     if (msg == 18 || msg == 19 || msg == 20 || msg == 21) {
         OnKeyMove(msg);
         return 0;
@@ -547,7 +547,7 @@ intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
         m_busy = 1;
         std::string endText;
         if (IsBlocked(r->GetGID(), &endText)) {
-            Box(FormatMsgText(GetMsgString(823), {endText}));
+            SelectBox(FormatMsgText(GetMsgString(823), {endText}));
             m_busy = 0;
             return 0;
         }
@@ -556,13 +556,13 @@ intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
         if (mode)
             mode->SendMsg(CLoginMode::MSG_WINDOW_ACTION, CLoginMode::MSG_PLAY, 0, 0);
         for (int s = 0; s < 3; ++s)
-            m_startButton->SetBitmapName(Bmp("bt_gameStart_on.bmp").c_str(), s);
+            m_startButton->SetBitmapName(SelectBmp("bt_gameStart_on.bmp").c_str(), s);
         return 0;
     }
     case ID_CLOSE:
         if (auto* data = CAccountLinkedUserDataMgr::GetInstance())
             data->Save();
-        if (Box(GetMsgString(17), 2) == MB_RESULT_YES) {
+        if (SelectBox(GetMsgString(17), 2) == MB_RESULT_YES) {
             if (mode)
                 mode->SendMsg(CMode::MSG_QUIT, 0, 0, 0);
             g_windowMgr.PostDestroyWindow(this);
@@ -586,10 +586,10 @@ intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
         const CHARACTER_INFO* r = Record(chosen);
         std::string endText;
         if (r && IsBlocked(r->GetGID(), &endText)) {
-            Box(FormatMsgText(GetMsgString(823), {endText}));
+            SelectBox(FormatMsgText(GetMsgString(823), {endText}));
             return 0;
         }
-        if (Box(GetMsgString(19), 2) != MB_RESULT_YES)
+        if (SelectBox(GetMsgString(19), 2) != MB_RESULT_YES)
             return 0;
         m_busy = 1;
         if (g_windowMgr.ShowEmailAddressBox() == MB_RESULT_OK) {
@@ -637,7 +637,7 @@ intptr_t UINewSelectCharWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intp
         return 0;
     case ID_MOVE: {
         const int target = chosen;
-        if (Box(GetMsgString(2016), 2) == MB_RESULT_YES)
+        if (SelectBox(GetMsgString(2016), 2) == MB_RESULT_YES)
             if (const CHARACTER_INFO* r = Record(m_moveSource)) {
                 auto packet = loginpkt::MoveSlot(m_moveSource, target,
                                                  static_cast<int>(r->Get(CHARACTER_INFO::SLOTMOVECOUNT)));

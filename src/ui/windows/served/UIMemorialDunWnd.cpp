@@ -6,6 +6,8 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -15,9 +17,9 @@
 #include <vector>
 
 namespace {
-enum { kCtlClose = 178, kCtlDestroy = 188 };
+enum { kCtlDestroy = 188 };
 constexpr int kTitleHeight = 17;
-constexpr uint32_t kBorder = 0x8E8E8E, kWhite = 0xFFFFFF;
+constexpr uint32_t kBorder = 0x8E8E8E;
 constexpr int kRunning = 2;
 
 /// A colour code for the text drawer: a caret and six hex digits.

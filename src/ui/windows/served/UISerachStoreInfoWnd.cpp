@@ -8,6 +8,7 @@
 #include "net/Connection.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/NumberFormat.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -24,7 +25,7 @@
 #include <limits>
 
 namespace {
-enum { kCtlClose = 178, kCtlCheck = 190, kCtlRadio = 192, kCtlFind = 342, kCtlPrev = 293, kCtlNext = 294 };
+enum { kCtlCheck = 190, kCtlFind = 342, kCtlPrev = 293, kCtlNext = 294 };
 enum {
     kCodeNone = 0,
     kCodeTooMany = 1,

@@ -12,6 +12,7 @@
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -28,7 +29,6 @@ namespace shop {
 
 namespace {
 enum { kMsgCash = 1307 };
-constexpr uint32_t kRed = 0x0000FF;
 constexpr int64_t kCommissionFrom = 10000000;
 
 /// The cash points' word and mark by service: 6 "Koin", other services "Point", the home service

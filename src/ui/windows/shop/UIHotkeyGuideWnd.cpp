@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kThisWindow = 303, kKeyBindingWindow = 156;
+constexpr int kGuideWindow = 303, kKeyBindingWindow = 156;
 constexpr int kPressed = 2;
 constexpr uint32_t kKeyColour = 0x2B2625, kActionColour = 0xA55139;
 
@@ -161,11 +161,11 @@ void UIHotkeyGuideWnd::OnDraw() {
 intptr_t UIHotkeyGuideWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                    intptr_t d) {
     if (msg == kMsgControl && a == 178) {
-        g_windowMgr.DeleteWindow(kThisWindow);
+        g_windowMgr.DeleteWindow(kGuideWindow);
     } else if (msg == kMsgControl && a == kKeySettings) {
         if (UIWindow* keys = g_windowMgr.MakeWindow(kKeyBindingWindow))
             keys->SendMsg(this, kMsgPage, 1, 0, 0, 0);
-        g_windowMgr.DeleteWindow(kThisWindow);
+        g_windowMgr.DeleteWindow(kGuideWindow);
     }
     return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
 }

@@ -7,6 +7,7 @@
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -26,7 +27,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kCtlBuy = 161, kCtlCancel = 162, kCtlEnter = 248, kGripBottom = 3, kYes = 164 };
+enum { kCtlBuy = 161, kCtlEnter = 248, kGripBottom = 3, kYes = 164 };
 enum { kDragShopList = 3, kDragPurchaseList = 4, kPurposeBuy = 1 };
 enum {
     kMsgTitle = 166,
@@ -36,12 +37,12 @@ enum {
     kMsgSameItemLimit = 1704
 };
 enum { kMsgPieces = 588, kMsgConfirm = 1253, kMsgConfirmFree = 1312, kMsgEnterFree = 1329 };
-enum { kMsgUseFree = 1306, kMsgCash = 1307 };
+enum { kMsgUseFree = 1306, kMsgPurchaseCash = 1307 };
 enum : uint16_t { kRecordBegin = 20700, kRecordEnd = 20701 };
 constexpr int kSameItemLimit = 30000;
 constexpr size_t kCashLines = 10;
 
-CGameMode* Mode() { return itemlist::GameMode(); }
+CGameMode* PurchaseMode() { return itemlist::GameMode(); }
 } // namespace
 
 void UIItemPurchaseWnd::OnCreate(int cx, int cy) {
@@ -111,7 +112,7 @@ void UIItemPurchaseWnd::OnDraw() {
     }
     if (m_isCashShop) {
         TextOut(12, m_h - 48, GetMsgString(kMsgUseFree), 0, 0, 12, 0);
-        TextOut(179, m_h - 48, GetMsgString(kMsgCash), 0, 0, 12, 0);
+        TextOut(179, m_h - 48, GetMsgString(kMsgPurchaseCash), 0, 0, 12, 0);
         FillBox(109, m_h - 51, 66, 18, 0xFF8E8E8E);
     }
 }
@@ -139,7 +140,7 @@ void UIItemPurchaseWnd::OnLBtnDown(int x, int y) {
     g_gameState.FindPurchaseItem(listed, item.m_itemName);
     if (listed.m_index == 0)
         return;
-    if (CGameMode* mode = Mode())
+    if (CGameMode* mode = PurchaseMode())
         mode->BeginDragItem(kDragPurchaseList, listed, listed.m_count, -1);
 }
 
@@ -184,7 +185,7 @@ void UIItemPurchaseWnd::OnDrop(int x, int y, const CDragInfo* info) {
 }
 
 void UIItemPurchaseWnd::Commit() {
-    CGameMode* mode = Mode();
+    CGameMode* mode = PurchaseMode();
     if (!mode) {
         shop::EndDrag();
         return;

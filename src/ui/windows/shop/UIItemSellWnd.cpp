@@ -6,6 +6,7 @@
 #include "mode/game/ModeMessages.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -24,7 +25,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kCtlSell = 161, kCtlCancel = 162, kGripBottom = 3, kYes = 164 };
+enum { kCtlSell = 161, kGripBottom = 3, kYes = 164 };
 enum { kDragShopList = 3, kDragSellList = 5 };
 enum { kMsgPieces = 588, kMsgConsumed = 1584 };
 

@@ -23,13 +23,13 @@
 using namespace itemgrid;
 
 namespace {
-enum { kCtlNoCount = 190, kGripCorner = 7 };
-enum { kDragShopList = 3, kDragPurchaseList = 4, kDragSellList = 5 };
+enum { kCtlNoCount = 190, kShopGripCorner = 7 };
+enum { kShopDragShopList = 3, kShopDragPurchaseList = 4, kShopDragSellList = 5 };
 enum { kPurposeBackFromPurchase = 3, kPurposeBackFromSell = 4, kPurposeBackFromConversion = 15 };
-enum { kMsgTitle = 167, kMsgSellTitle = 185, kMsgBuyTitle = 186, kMsgConversionTitle = 1568 };
+enum { kMsgShopTitleText = 167, kMsgSellTitle = 185, kMsgBuyTitle = 186, kMsgConversionTitle = 1568 };
 enum {
     kMsgNoCount = 295,
-    kMsgPieces = 588,
+    kMsgShopPieces = 588,
     kMsgCashOwned = 1210,
     kMsgPortalOwned = 1290,
     kMsgFreeCash = 1305
@@ -40,9 +40,9 @@ struct ShopKind {
     int windowId, sellWindowId;
     bool prices; ///< drawn prices, options in the balloon and the cash mode
 };
-constexpr ShopKind kKinds[] = {{22, 24, true}, {160, 161, false}};
+constexpr ShopKind kShopKinds[] = {{22, 24, true}, {160, 161, false}};
 
-CGameMode* Mode() { return itemlist::GameMode(); }
+CGameMode* ShopMode() { return itemlist::GameMode(); }
 
 std::string Price(int value) { return shop::Commas(value); }
 } // namespace
@@ -52,12 +52,12 @@ UIItemShopWnd::UIItemShopWnd(int kind) : m_kind(std::clamp(kind, 0, 1)) {
     m_useButtonBar2 = 1;
 }
 
-int UIItemShopWnd::WindowId() const { return kKinds[m_kind].windowId; }
-int UIItemShopWnd::PartnerSellId() const { return kKinds[m_kind].sellWindowId; }
+int UIItemShopWnd::WindowId() const { return kShopKinds[m_kind].windowId; }
+int UIItemShopWnd::PartnerSellId() const { return kShopKinds[m_kind].sellWindowId; }
 
 void UIItemShopWnd::OnCreate(int cx, int cy) {
-    m_title = shop::AddText(*this, 70, 16, 2, GetMsgString(kMsgTitle), true);
-    m_resizer = shop::AddGrip(*this, kGripCorner);
+    m_title = shop::AddText(*this, 70, 16, 2, GetMsgString(kMsgShopTitleText), true);
+    m_resizer = shop::AddGrip(*this, kShopGripCorner);
     m_noCountCheck = new UICheckBox();
     m_noCountCheck->Create(200, 12);
     m_noCountCheck->SetBitmapsAndText((UiFolderPrefix() + "checkbox_1.bmp").c_str(),
@@ -115,18 +115,19 @@ void UIItemShopWnd::OnDraw() {
     if (!shop::DrawGoodsFrame(*this, m_footerHeight, m_cashLineHeight, m_isCashShop != 0))
         return;
     const shop::Currency money = shop::MoneyOf(m_isCashShop != 0);
-    shop::DrawGoodsCells(*this, m_selectedIndex, m_showCount != 0, [&](const CItemRecord& item, int x, int y) {
-        if (!kKinds[m_kind].prices) {
-            DrawItemName(x + 36, y + 12, item, 0, 0, 12, 1);
-            return;
-        }
-        DrawItemNameFitted(x + 36, y + 12, 100, item, 0, 12, 12);
-        const std::string price =
-            item.m_price == item.m_realPrice
-                ? FormatMsgText(" %s %s", {Price(item.m_realPrice), money.mark})
-                : FormatMsgText(" %d -> %s %s", {item.m_price, Price(item.m_realPrice), money.mark});
-        TextOutRight(m_w - 18, y + 12, price.c_str(), 0, 0, 12, 0, 0);
-    });
+    shop::DrawGoodsCells(
+        *this, m_selectedIndex, m_showCount != 0, [&](const CItemRecord& item, int x, int y) {
+            if (!kShopKinds[m_kind].prices) {
+                DrawItemName(x + 36, y + 12, item, 0, 0, 12, 1);
+                return;
+            }
+            DrawItemNameFitted(x + 36, y + 12, 100, item, 0, 12, 12);
+            const std::string price =
+                item.m_price == item.m_realPrice
+                    ? FormatMsgText(" %s %s", {Price(item.m_realPrice), money.mark})
+                    : FormatMsgText(" %d -> %s %s", {item.m_price, Price(item.m_realPrice), money.mark});
+            TextOutRight(m_w - 18, y + 12, price.c_str(), 0, 0, 12, 0, 0);
+        });
     if (m_kind == 0 && m_isCashShop) {
         const bool portal = g_serviceType == 0 && g_gameState.m_account.portalFlag == 1;
         const std::string name = CutTextToWidth(g_gameState.GetCharName().c_str(), 100);
@@ -145,11 +146,11 @@ void UIItemShopWnd::OnLBtnDblClk(int x, int y) {
     if (!m_isSellMode || !g_windowMgr.m_shopDropOption)
         return;
     UIWindow* partner = g_windowMgr.GetWindow(PartnerSellId());
-    CGameMode* mode = Mode();
+    CGameMode* mode = ShopMode();
     if (!partner || !mode)
         return;
     OnLBtnDown(x, y);
-    if (mode->m_dragInfo.m_kind != kDragShopList)
+    if (mode->m_dragInfo.m_kind != kShopDragShopList)
         return;
     RecordReplayItemEvent(x, y, mode->m_dragInfo, PartnerSellId());
     partner->OnDrop(x, y, &mode->m_dragInfo);
@@ -158,7 +159,7 @@ void UIItemShopWnd::OnLBtnDblClk(int x, int y) {
 std::string UIItemShopWnd::BalloonTextOf(const CItemRecord& item) const {
     const std::string name = item.GetDisplayName();
     const std::string price = Price(item.m_realPrice);
-    const char* pieces = GetMsgString(kMsgPieces);
+    const char* pieces = GetMsgString(kMsgShopPieces);
     const bool equal = item.m_price == item.m_realPrice;
     if (m_kind == 1) {
         if (m_isSellMode)
@@ -203,7 +204,7 @@ void UIItemShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
     const int kind = info ? info->m_kind : 0;
     const int amount = info ? info->m_amount : 0;
     if (m_kind == 1) {
-        if ((kind == kDragPurchaseList || kind == kDragSellList) && m_isSellMode)
+        if ((kind == kShopDragPurchaseList || kind == kShopDragSellList) && m_isSellMode)
             itemlist::TakeOrAskCount(*this, amount, kPurposeBackFromConversion);
         else
             shop::EndDrag();
@@ -211,12 +212,12 @@ void UIItemShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
     }
     // A drag from the other list of the wrong mode is refused like any other: the drag ends and
     // nothing moves.
-    if (kind == kDragPurchaseList && !m_isSellMode) {
+    if (kind == kShopDragPurchaseList && !m_isSellMode) {
         if (amount == 1)
             SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
         else
             itemlist::TakeOrAskCount(*this, amount, kPurposeBackFromPurchase);
-    } else if (kind == kDragSellList && m_isSellMode) {
+    } else if (kind == kShopDragSellList && m_isSellMode) {
         if (amount == 1 || g_windowMgr.m_shopDropOption)
             SendMsg(this, kMsgTakeDragged, 1, 0, 0, 0);
         else
@@ -227,7 +228,7 @@ void UIItemShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
 }
 
 void UIItemShopWnd::TakeBack(int fromSellList) {
-    CGameMode* mode = Mode();
+    CGameMode* mode = ShopMode();
     if (!mode) {
         shop::EndDrag();
         return;
@@ -267,7 +268,7 @@ intptr_t UIItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
         }
         return 0;
     case kMsgGrip:
-        if (a == kGripCorner)
+        if (a == kShopGripCorner)
             ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
         return 0;
     case kMsgListChanged:
@@ -277,7 +278,7 @@ intptr_t UIItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
         m_layout = reinterpret_cast<UIRectInfo*>(a);
         if (m_layout) {
             UIRectInfo::Validate(UIRectInfo::ITEMSHOP, *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, kGripCorner, m_layout->w, m_layout->h, 0);
+            SendMsg(this, kMsgGrip, kShopGripCorner, m_layout->w, m_layout->h, 0);
             Move(m_layout->x, m_layout->y);
         }
         return 0;

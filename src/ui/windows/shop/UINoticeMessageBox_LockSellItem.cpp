@@ -3,6 +3,7 @@
 #include "data/tables/MsgString.h"
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -11,7 +12,6 @@
 #include <string>
 
 namespace {
-enum { kCtlClose = 178 };
 std::string Inv(const char* name) { return UiFolderPrefix() + "inventory\\" + name; }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "mode/game/ModeMessages.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -16,8 +17,8 @@
 #include <algorithm>
 
 namespace {
-enum { kCtlBuy = 161, kCtlCancel = 162 };
-enum { kDragShopList = 3, kDragPurchaseList = 4, kPurposeOrder = 21, kPurposeBack = 22 };
+enum { kCtlBuy = 161 };
+enum { kParaDragShopList = 3, kParaDragPurchaseList = 4, kPurposeOrder = 21, kPurposeBack = 22 };
 enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgSameItemLimit = 1704, kMsgAboveStock = 2531 };
 enum { kMsgTooHeavy = 2536 };
 constexpr int kSameItemLimit = 30000;
@@ -48,7 +49,7 @@ void UIParaItemShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
         UIWindow::OnDrop(x, y, info);
         return;
     }
-    if (info && info->m_kind == kDragPurchaseList)
+    if (info && info->m_kind == kParaDragPurchaseList)
         itemlist::TakeOrAskCount(*this, info->m_amount, kPurposeBack);
     else
         shop::EndDrag();
@@ -87,7 +88,7 @@ void UIParaItemPurchaseWnd::OnDrop(int x, int y, const CDragInfo* info) {
         UIWindow::OnDrop(x, y, info);
         return;
     }
-    if (!info || info->m_kind != kDragShopList) {
+    if (!info || info->m_kind != kParaDragShopList) {
         shop::EndDrag();
         return;
     }

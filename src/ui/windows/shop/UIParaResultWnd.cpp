@@ -4,6 +4,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
@@ -17,7 +18,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kCtlOk = 161, kGripCorner = 7, kMsgTitle = 2530 };
+enum { kGripCorner = 7, kMsgTitle = 2530 };
 } // namespace
 
 UIParaResultWnd::UIParaResultWnd() {

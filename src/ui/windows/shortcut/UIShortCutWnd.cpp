@@ -12,6 +12,7 @@
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -30,11 +31,10 @@ using shortcut::SlotItem;
 
 namespace {
 
-constexpr int kBarSource = 7, kShopListSource = 6;
+constexpr int kBarSource = 7, kBarShopListSource = 6;
 constexpr int kSlots = 36;
-constexpr uint32_t kHoverBox = 0xFFB4FFB4;
+constexpr uint32_t kBarHoverBox = 0xFFB4FFB4;
 constexpr uint32_t kRowNumberColour = 0x2F4A4A;
-constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 
 const char* const kButtonPictures[2][4] = {
     {"Shortcut\\btn_minus_normal.bmp", "Shortcut\\btn_minus_over.bmp", "Shortcut\\btn_minus_press.bmp",
@@ -241,7 +241,7 @@ void UIShortCutWnd::OnDraw() {
     for (int i = 0; i < m_shownRows; ++i)
         DrawBitmap(0, kRowHeight * i, frame, false);
     if (m_hoverRow != -1 && m_hoverColumn != -1)
-        FillBox(SlotX(m_hoverColumn), 5 + kRowHeight * gs.m_nShortcutPage, 24, 24, kHoverBox);
+        FillBox(SlotX(m_hoverColumn), 5 + kRowHeight * gs.m_nShortcutPage, 24, 24, kBarHoverBox);
     gs.m_shortcutCooldownSlots.clear();
     for (int r = 0; r < m_shownRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
@@ -369,7 +369,7 @@ void UIShortCutWnd::OnDrop(int x, int y, const CDragInfo* info) {
     if (info) {
         if (info->m_isSkill)
             DropSkill(x, y, *info);
-        else if (info->m_kind != kShopListSource)
+        else if (info->m_kind != kBarShopListSource)
             DropItem(x, y, *info);
     }
     ModeMsg(modemsg::kEndDrag, 0);

@@ -9,6 +9,7 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/guild/UIGuildWnd.h"
@@ -23,7 +24,7 @@ using namespace skilltree;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF, kFrameGrey = 0xC3C3C3, kKey = 0xFFFF00FF;
+constexpr uint32_t kFrameGrey = 0xC3C3C3;
 constexpr uint32_t kDim = 0x666666, kUnlearned = 0x787878;
 constexpr uint32_t kNeedFill = 0xCCC0FF, kNeedLine = 0xC1B6FF, kRaisable = 0xF0C4AF;
 constexpr uint32_t kPlannedLevel = 0xFF3C7F, kChosenLevel = 0x7F3CFF;
@@ -64,7 +65,7 @@ void UINewSkillListWnd::OnDraw() {
         DrawCharacter();
         return;
     }
-    ClearBitmap(kKey);
+    ClearBitmap(kColourKey);
     FillBox(inset, 20, m_w - inset, m_h - 32 - 20, kWhite);
     DrawRoundBox(inset, 0, m_w - inset, m_h, kFrameGrey);
     DrawRoundBox(inset + 2, 2, m_w - inset - 4, m_h - 4, kFrameGrey);

@@ -11,6 +11,7 @@
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -38,8 +39,6 @@ enum {
     kCtlRaiseFirst = 42,
     kCtlUseLevelEnd = 84,
     kCtlNextTab = 193,
-    kCtlClose = 178,
-    kCtlMinimise = 179,
     kCtlDescription = 190,
     kCtlSkillUpFirst = 216,
     kCtlApply = 248,

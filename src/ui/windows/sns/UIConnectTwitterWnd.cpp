@@ -9,6 +9,7 @@
 #include "platform/fs/Fs.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -36,7 +37,6 @@ enum : int {
     kMsgSignInFirst = 3234,
     kMsgNoAddress = 3235,
 };
-constexpr uint32_t kRed = 0x0000FF, kYellow = 0x64FFFF, kGreen = 0x00FF00;
 constexpr uint32_t kCountColour = 0xD6673A, kNoticeColour = 0x713C28, kNoImageText = 0xB3ADAC;
 // Fills take 0xAABBGGRR: the pale grey-pink of the empty picture box.
 constexpr uint32_t kNoImageFill = 0xFFDFE0E7;
@@ -323,7 +323,7 @@ void UIConnectTwitterWnd::Send() {
     if (g_snsLinked == 0) {
         ChatLine(GetMsgString(kMsgSignInFirst), kRed);
     } else if (m_imagePath.empty()) {
-        ChatLine(GetMsgString(kMsgNoScreenshot), kYellow);
+        ChatLine(GetMsgString(kMsgNoScreenshot), kPaleYellow);
     } else if (!twitter || twitter->GetUploadUrl().empty()) {
         ChatLine(GetMsgString(kMsgNoAddress), kRed);
     } else {

@@ -4,6 +4,7 @@
 /// pictures, buttons to capture the whole screen or a part of it again, the send button and the
 /// check box that links the game account to the social network through a sign-in page.
 #include "platform/gfx/Gfx.h"
+#include "ui/ControlIds.h"
 #include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/windows/frame/UIFrameWnd.h"
@@ -65,7 +66,6 @@ class UIConnectTwitterWnd : public UIConnectSnsWnd {
     enum : int {
         kCtlCaptureWhole = 166,
         kCtlCapturePart = 167,
-        kCtlClose = 178,
         kCtlLink = 190,
         kCtlSend = 322,
     };

@@ -3,6 +3,7 @@
 /// out the part of the screen a post shows (mode 1), or which takes the whole client area at its
 /// first mouse move (mode 2). It darkens the screen and cuts the chosen box out of the shade.
 #include "platform/gfx/Gfx.h"
+#include "ui/Colours.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <cstdint>
@@ -13,7 +14,6 @@ class UIControlRectWnd : public UIFrameWnd {
     /// Widths of a drag selection are whole multiples of this many pixels.
     static constexpr int kWidthStep = 12;
     static constexpr uint32_t kShade = 0x80000000u;
-    static constexpr uint32_t kColourKey = 0xFFFF00FFu;
 
     UIControlRectWnd() : UIFrameWnd(false) {}
     ~UIControlRectWnd() override = default;

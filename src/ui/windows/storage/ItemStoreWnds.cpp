@@ -13,6 +13,8 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -37,12 +39,11 @@ using itemlist::GameMode;
 using itemlist::ModeMsg;
 
 namespace {
-enum { kCtlClose = 178, kCtlSearch = 342 };
+enum { kCtlSearch = 342 };
 enum { kDragInventory = 1, kDragStorage = 6, kDragCart = 9 };
 enum { kPurposeIntoStorage = 7 };
 constexpr uint16_t kRecordBegin = 20900, kRecordEnd = 20901;
 constexpr int kStoreHeight = 458, kRowsFrame = 74;
-constexpr uint32_t kRed = 0x0000FF;
 
 struct Category {
     int tip;

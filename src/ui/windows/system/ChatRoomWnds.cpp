@@ -5,6 +5,7 @@
 #include "data/tables/WordFilter.h"
 #include "mode/game/GameMode.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -25,7 +26,6 @@ constexpr int kMsgMakeTitle = 125, kMsgChangeTitle = 126, kMsgTypeRoom = 130, kM
 constexpr int kMsgPublic = 201, kMsgPrivate = 200, kMsgNoRoom = 661, kMsgAskPassword = 15;
 constexpr int kRoomForbiddenStatus = 29;
 constexpr int kSizes[] = {2, 3, 5, 10, 15, 20};
-constexpr uint32_t kRed = 0x0000FF;
 
 UIEditCtrl* AddEdit(UIWindow* parent, int w, int h, int x, int y, int maxBytes, int grey) {
     auto* edit = new UIEditCtrl();

@@ -2,6 +2,7 @@
 /// The chat-room set-up windows: making a room (window 27) and changing the room the player owns
 /// (30) with title, size, room type, public or private and a password, and the password prompt
 /// of a private room (29), which stands on the least quantity prompt.
+#include "ui/ControlIds.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/item/UIItemDropCntWnd.h"
 
@@ -19,7 +20,7 @@ struct ModeChatRoomInfo;
 
 class UIChatRoomMakeWnd : public UIFrameWnd {
   public:
-    enum : int { kCtlSizeList = 205, kCtlTypeList = 206, kCtlRadio = 192 };
+    enum : int { kCtlSizeList = 205, kCtlTypeList = 206 };
     enum : int { kListSizes = 0, kListTypes = 1 };
 
     UIChatRoomMakeWnd();

@@ -30,7 +30,7 @@ constexpr int kMsgAskLonger = 390, kMsgAskShorter = 389;
 enum : int { kModeBanLift = 151, kModeBanShorten = 151, kModeBanGive = 152 };
 constexpr uint32_t kChatCyan = 0x64FFFF;
 
-UIEditCtrl* AddEdit(UIWindow* parent, int w, int x, int y, int maxBytes, int grey) {
+UIEditCtrl* PromptAddEdit(UIWindow* parent, int w, int x, int y, int maxBytes, int grey) {
     auto* edit = new UIEditCtrl();
     edit->Create(w, 16);
     edit->Move(x, y);
@@ -65,7 +65,7 @@ bool InList(const std::vector<uint32_t>& list, uint32_t aid) {
 // ---------------------------------------------------------------- graffiti
 
 void UIGraffiStrboxWnd::OnCreate(int, int) {
-    m_edit = AddEdit(this, 240, 22, 50, 78, 242);
+    m_edit = PromptAddEdit(this, 240, 22, 50, 78, 242);
     g_windowMgr.SetFocus(m_edit);
     AddOk(this, 189, 96);
     AddButton(this, kCtlCancel, 234, 96, Ui("btn_cancel.bmp"), Ui("btn_cancel_a.bmp"),
@@ -108,7 +108,7 @@ intptr_t UIGraffiStrboxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
 // ---------------------------------------------------------------- automatic reply
 
 void UIAutoMessageWnd::OnCreate(int cx, int cy) {
-    m_edit = AddEdit(this, cx - 77, 15, 22, 100, 232);
+    m_edit = PromptAddEdit(this, cx - 77, 15, 22, 100, 232);
     m_edit->SetText(g_gameState.m_account.awayMessage.c_str());
     m_edit->SelectAll();
     AddOk(this, cx - 55, cy - 32);
@@ -137,7 +137,7 @@ intptr_t UIAutoMessageWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
 
 void UIEmailAddressWnd::OnCreate(int cx, int cy) {
     ModeMsg(kModeEmailOpened);
-    m_edit = AddEdit(this, cx - 77, 15, 22, 49, 232);
+    m_edit = PromptAddEdit(this, cx - 77, 15, 22, 49, 232);
     m_edit->SetText("");
     m_edit->SetMaskChar('*');
     g_windowMgr.SetFocus(m_edit);

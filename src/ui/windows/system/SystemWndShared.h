@@ -2,6 +2,7 @@
 /// What the system windows share: colour-chip colours, buttons of named bitmaps, the skin's text
 /// viewer, the OK box of a message string, and the show-tips-at-start-up value both tip windows
 /// write.
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 
 #include <cstdint>
@@ -14,11 +15,7 @@ class UITextViewer;
 namespace syswnd {
 
 enum : int {
-    kCtlOk = 161,
-    kCtlCancel = 162,
     kCtlYes = 164,
-    kCtlClose = 178,
-    kCtlCheckBox = 190,
     kCtlNext = 195,
     kCtlBack = 223,
 };

@@ -4,6 +4,7 @@
 #include "net/Connection.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -21,9 +22,9 @@ enum { kBigOk, kBigChange, kBigUnused, kBigNext, kBigCancel };
 constexpr int kMsgWrongLength = 1887, kMsgMismatch = 1016, kMsgAskQuit = 17, kMsgTitle = 1899;
 constexpr int kMsgHeading = 1905, kMsgClickKeys = 1906, kMsgLogin = 2566;
 constexpr int kMsgPassword = 1012, kMsgNew = 1013, kMsgConfirm = 1014;
-constexpr int kModeQuit = 2;
+constexpr int kPasswordModeQuit = 2;
 constexpr uint16_t kEnterRequest = 0x08B8, kSetRequest = 0x08BA, kChangeRequest = 0x08BE;
-constexpr uint32_t kWhite = 0xFFFFFF, kGrey = 0xE6E6E6, kLight = 0xF0F0F0, kBlack = 0;
+constexpr uint32_t kGrey = 0xE6E6E6, kLight = 0xF0F0F0;
 
 struct BigButton {
     const char* name;
@@ -49,7 +50,7 @@ void Append(char* buffer, char c) {
     }
 }
 
-UIStaticText* AddText(UIWindow* parent, int w, int x, int y, const char* text) {
+UIStaticText* PasswordAddText(UIWindow* parent, int w, int x, int y, const char* text) {
     auto* t = new UIStaticText();
     t->Create(w, 15);
     t->Move(x, y);
@@ -127,8 +128,8 @@ void UISecondPasswordInputWnd::BuildKeypad(uint32_t seed) {
         }
     }
     m_bigButtons[kBigUnused]->SetShow(0);
-    m_firstText = AddText(this, 300, 200, 30, GetMsgString(kMsgHeading));
-    AddText(this, 320, 200, 50, GetMsgString(kMsgClickKeys));
+    m_firstText = PasswordAddText(this, 300, 200, 30, GetMsgString(kMsgHeading));
+    PasswordAddText(this, 320, 200, 50, GetMsgString(kMsgClickKeys));
     Invalidate();
 }
 
@@ -315,7 +316,7 @@ intptr_t UISecondPasswordInputWnd::SendMsg(UIWindow* sender, int msg, intptr_t a
             case kCtlCancel:
                 if (g_windowMgr.ShowMessageBox(GetMsgString(kMsgAskQuit), 2, 1, 0, 0, nullptr, 280, 120, 0) ==
                     kCtlYes) {
-                    ModeMsg(kModeQuit);
+                    ModeMsg(kPasswordModeQuit);
                     g_windowMgr.PostDestroyWindow(this);
                 }
                 break;

@@ -14,8 +14,8 @@
 using namespace syswnd;
 
 namespace {
-constexpr int kWindowId = 38;
-constexpr int kMsgHeading = 175, kMsgCheckLabel = 176, kMsgTitle = 174;
+constexpr int kTipWindowId = 38;
+constexpr int kMsgTipHeading = 175, kMsgCheckLabel = 176, kMsgTipTitle = 174;
 constexpr int kBytesPerLine = 38;
 } // namespace
 
@@ -41,7 +41,7 @@ void UITipOfTheDayWnd::OnCreate(int cx, int cy) {
 
 void UITipOfTheDayWnd::OnDraw() {
     const uint32_t c = Chip(2, 2);
-    DrawTitleBar(1, GetMsgString(kMsgTitle), 0);
+    DrawTitleBar(1, GetMsgString(kMsgTipTitle), 0);
     if (m_h == 17)
         return;
     CBitmapRes* left = GetUiBitmap(Ui("basic_interface\\itemwin_left.bmp"));
@@ -65,7 +65,7 @@ intptr_t UITipOfTheDayWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
     if (msg == kMsgAddText) {
         m_viewer->ClearItems();
         if (const auto* lines = reinterpret_cast<const TipLines*>(a)) {
-            AddViewerText(m_viewer, this, GetMsgString(kMsgHeading), kBytesPerLine);
+            AddViewerText(m_viewer, this, GetMsgString(kMsgTipHeading), kBytesPerLine);
             for (const std::string& line : *lines)
                 AddViewerText(m_viewer, this, line, kBytesPerLine);
         }
@@ -88,7 +88,7 @@ intptr_t UITipOfTheDayWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
         StoreShowTipsAtStartup(m_showAtStartup);
         return 0;
     case kCtlClose:
-        g_windowMgr.DeleteWindow(kWindowId);
+        g_windowMgr.DeleteWindow(kTipWindowId);
         return 0;
     default:
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

@@ -27,8 +27,8 @@ using namespace syswnd;
 
 namespace {
 
-constexpr int kWindowId = 315;
-constexpr int kMsgTitle = 3238, kMsgSearchHint = 3253;
+constexpr int kTipboxWindowId = 315;
+constexpr int kMsgTipboxTitle = 3238, kMsgSearchHint = 3253;
 constexpr int kTitleBytes = 30, kPageLineBytes = 1000, kViewerWrap = 32;
 constexpr int kDotMark = 6;
 constexpr uint32_t kBlinkShowMs = 500, kBlinkHideMs = 1000;
@@ -367,7 +367,7 @@ void UITipboxWnd::DrawMarks() {
 
 void UITipboxWnd::OnDraw() {
     ClearBitmap(0xFFFF00FF);
-    DrawTitleBar(1, GetMsgString(kMsgTitle), 0);
+    DrawTitleBar(1, GetMsgString(kMsgTipboxTitle), 0);
     DrawBitmap(0, 17, Bitmap(Tip("TipboxBG.bmp")), false);
     CTipBoxMgr* mgr = Mgr();
     if (m_resultList->m_show) {
@@ -457,7 +457,7 @@ intptr_t UITipboxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
         StoreShowTipsAtStartup(m_showAtStartup);
         return 0;
     case kCtlClose:
-        g_windowMgr.DeleteWindow(kWindowId);
+        g_windowMgr.DeleteWindow(kTipboxWindowId);
         return 0;
     default:
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);

@@ -12,6 +12,7 @@
 #include "platform/text/Codepage.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-enum : int { kCtlOk = 161, kCtlCancel = 162, kCtlSell = 200, kCtlBuy = 201 };
+enum : int { kCtlSell = 200, kCtlBuy = 201 };
 enum : int { kModeSell = 37, kModeBuy = 38, kModeEndTalk = 40 };
 constexpr int kTradeAccept = 3, kTradeRefuse = 4;
 /// State-record texts are read up to this many bytes, as the window's 260-byte buffer held them.

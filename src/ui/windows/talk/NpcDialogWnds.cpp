@@ -11,6 +11,8 @@
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
@@ -30,18 +32,18 @@
 
 namespace {
 
-enum : int { kCtlOk = 161, kCtlCancel = 162, kCtlClose = 178, kCtlNext = 195, kCtlNone = 522 };
+enum : int { kCtlNext = 195, kNpcCtlNone = 522 };
 enum : int {
     kModeNext = 22,
     kModeMenuChoice = 23,
-    kModeEndTalk = 40,
+    kNpcModeEndTalk = 40,
     kModeWarp = 74,
     kModeClose = 89,
     kModeNumber = 99,
     kModeText = 165,
 };
 constexpr uint32_t kGuardMs = 300;
-constexpr uint32_t kMailChatColour = 0x0064FFFF, kRed = 0x0000FF;
+constexpr uint32_t kMailChatColour = 0x0064FFFF;
 constexpr int kServicePortuguese = 12, kServiceMessageTitle = 15;
 
 bool g_guardSet = false;
@@ -178,7 +180,7 @@ void UISayDialogWnd::OnCreate(int cx, int cy) {
     m_textViewer->Create(10, 10, cx - 20, cy - 40, 0);
     AddChild(m_textViewer);
     m_npcId = 0;
-    m_enterControlId = kCtlNone;
+    m_enterControlId = kNpcCtlNone;
     m_clearOnText = 0;
 }
 
@@ -254,7 +256,7 @@ intptr_t UISayDialogWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
         Invalidate();
         return 0;
     case kMsgDropButton:
-        m_enterControlId = kCtlNone;
+        m_enterControlId = kNpcCtlNone;
         SendMsg(this, kMsgRemoveButton, kCtlNext, 0, 0, 0);
         Invalidate();
         return 0;
@@ -288,7 +290,7 @@ intptr_t UISayDialogWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t
             ToMode(m_buttonMsg, m_npcId, kCtlNext);
             m_clearOnText = 1;
             SendMsg(this, kMsgDropButton, 0, 0, 0, 0);
-        } else if (a != kCtlNone) {
+        } else if (a != kNpcCtlNone) {
             ToMode(m_buttonMsg, m_npcId, a);
         }
         return 0;
@@ -370,7 +372,7 @@ intptr_t UIChooseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
             g_windowMgr.DeleteWindow(kWindowId);
         } else if (a == kCtlCancel) {
             ToMode(kModeMenuChoice, -1, m_npcId);
-            ToMode(kModeEndTalk);
+            ToMode(kNpcModeEndTalk);
         }
         return 0;
     case kMsgUp:

@@ -15,7 +15,7 @@
 namespace talk {
 
 namespace {
-constexpr size_t kRecordTextBytes = 259;
+constexpr size_t kSharedRecordTextBytes = 259;
 }
 
 intptr_t ToMode(int msg, intptr_t a, intptr_t b, intptr_t c) {
@@ -57,7 +57,7 @@ void AppendRecord(std::vector<uint8_t>& out, uint16_t type, const void* data, si
 }
 
 std::string RecordText(const uint8_t* payload, uint32_t length) {
-    const size_t n = std::min<size_t>(length, kRecordTextBytes);
+    const size_t n = std::min<size_t>(length, kSharedRecordTextBytes);
     const auto* p = reinterpret_cast<const char*>(payload);
     return p ? std::string(p, strnlen(p, n)) : std::string();
 }

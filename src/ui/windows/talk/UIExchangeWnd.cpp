@@ -9,6 +9,7 @@
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -27,14 +28,7 @@
 
 namespace {
 
-enum : int {
-    kCtlOk = 161,
-    kCtlCancel = 162,
-    kCtlCheckBox = 190,
-    kCtlMoney = 203,
-    kCtlTrade = 207,
-    kCtlNone = 522
-};
+enum : int { kCtlMoney = 203, kCtlTrade = 207, kCtlNone = 522 };
 enum : int {
     kModeEndDrag = 18,
     kModeOffer = 51,
@@ -45,7 +39,7 @@ enum : int {
 };
 constexpr int kInventoryDrag = 1, kCountForTrade = 5;
 constexpr int kHiddenY = 120;
-constexpr int kServiceNoCode = 6;
+constexpr int kExchangeServiceNoCode = 6;
 constexpr int64_t kMaxOffer = 0x7FFFFFFF;
 
 using talk::AppendRecord;
@@ -180,7 +174,7 @@ void UIExchangeWnd::OnDraw() {
     std::string partner = m_partnerName;
     if (m_partnerId > 0) {
         partner += "  Lv" + std::to_string(m_partnerLevel);
-        if (g_serviceType != kServiceNoCode)
+        if (g_serviceType != kExchangeServiceNoCode)
             partner += " (" + CGameState::FormatIdCode(static_cast<uint32_t>(m_partnerId)) + ")";
     }
     TextOut(63, 4, partner.c_str(), 0, 0, 12, 0xB4B4B4, 0);

@@ -6,6 +6,8 @@
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
@@ -19,9 +21,8 @@
 
 namespace {
 
-enum : int { kCtlOk = 161, kCtlCancel = 162, kCtlClose = 178, kCtlRadio = 192 };
 enum : int { kModeInvite = 59, kModeCreate = 169, kModeSettings = 260, kModePartyName = 284 };
-constexpr uint32_t kRed = 0x0000FF, kLeaderOnlyColour = 0xFFFF64;
+constexpr uint32_t kLeaderOnlyColour = 0xFFFF64;
 constexpr int kLeaderOnlyChannel = 9;
 constexpr int kServiceTallRadios = 12;
 constexpr int kDefaultX = 280, kDefaultY = 246;

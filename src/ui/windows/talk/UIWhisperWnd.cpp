@@ -13,6 +13,8 @@
 #include "platform/fs/Fs.h"
 #include "platform/window/Window.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
@@ -33,21 +35,21 @@
 
 namespace {
 
-enum : int { kCtlSend = 161, kCtlClose = 178 };
+enum : int { kCtlSend = 161 };
 enum : int { kCmdBlock = 18, kCmdUnblock = 19, kCmdClose = 24, kCmdSaveLog = 51 };
 enum : int { kEntrySaveLog = 11, kEntryFriend = 21 };
-constexpr uint32_t kRed = 0x0000FF, kGreen = 0x00FF00, kNoticeColour = 0x64FFFF;
+constexpr uint32_t kNoticeColour = 0x64FFFF;
 constexpr uint32_t kOwnLineCode = 0x7800;
 constexpr int kServiceEnglishOnly = 1, kServerNoFriends = 3;
 constexpr const char* kLogFolder = "Whisper";
 constexpr size_t kTitleBytes = 127;
 
-intptr_t ToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
+intptr_t WhisperToMode(int msg, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0) {
     CMode* mode = g_modeMgr.GetGameMode();
     return mode ? mode->SendMsg(msg, a, b, c) : 0;
 }
 
-void ChatLine(const char* text, uint32_t colour) {
+void WhisperChatLine(const char* text, uint32_t colour) {
     g_windowMgr.SendMsg(kMsgChatLine, reinterpret_cast<intptr_t>(text), colour, 0, 0);
 }
 
@@ -132,7 +134,7 @@ void UIWhisperWnd::OnLBtnDblClk(int, int y) {
         return;
     plat::SetClipboardText(m_code);
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-    ChatLine("C-Code copied to clipboard", kNoticeColour);
+    WhisperChatLine("C-Code copied to clipboard", kNoticeColour);
 }
 
 void UIWhisperWnd::OnRBtnUp(int, int) { SendMsg(this, kMsgOpenMenu, 0, 0, 0, 0); }
@@ -160,7 +162,7 @@ void UIWhisperWnd::SendLine() {
     const std::string text = m_edit->GetText();
     if (HasItemLinkTag(text)) {
         m_edit->SetText("");
-        ChatLine(GetMsgString(3042), kRed);
+        WhisperChatLine(GetMsgString(3042), kRed);
         return;
     }
     const std::string sendText = m_edit->GetSendText();
@@ -170,13 +172,13 @@ void UIWhisperWnd::SendLine() {
     if (text.empty())
         return;
     if (g_serviceType == kServiceEnglishOnly && !CGameState::IsAsciiText(text.c_str())) {
-        ChatLine(GetMsgString(190), kRed);
+        WhisperChatLine(GetMsgString(190), kRed);
         return;
     }
     if (!m_partnerName.empty() && text[0] != '/') {
         g_windowMgr.SetLastChatInput(!sendText.empty() ? sendText : !tagText.empty() ? tagText : text);
         const std::string name = m_partnerName;
-        ToMode(modemsg::kWhisper, reinterpret_cast<intptr_t>(name.c_str()));
+        WhisperToMode(modemsg::kWhisper, reinterpret_cast<intptr_t>(name.c_str()));
         return;
     }
     RunCommand(text);
@@ -209,7 +211,7 @@ void UIWhisperWnd::RunCommand(const std::string& line) {
     default:
         break;
     }
-    ToMode(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(texts.data()));
+    WhisperToMode(modemsg::kRunChatCommand, code, reinterpret_cast<intptr_t>(texts.data()));
 }
 
 void UIWhisperWnd::AddLine(const char* text, uint32_t colourCode) {
@@ -234,7 +236,7 @@ void UIWhisperWnd::OpenMenu() {
     if (!g_gameState.IsFriendNameExact(m_partnerName) && g_serverType != kServerNoFriends)
         m_menuEntries.push_back({GetMsgString(358), kEntryFriend});
     const std::string name = m_partnerName;
-    ToMode(modemsg::kWhisperWindowMenu, reinterpret_cast<intptr_t>(name.c_str()));
+    WhisperToMode(modemsg::kWhisperWindowMenu, reinterpret_cast<intptr_t>(name.c_str()));
     UIWindow* menu = g_windowMgr.MakeWindow(kWndMenu);
     if (!menu)
         return;
@@ -256,7 +258,7 @@ std::string UIWhisperWnd::SaveLog() {
     if (path.empty() || !m_history->WriteLinesToFile(path))
         return {};
     g_windowMgr.SendMsg(3, 0, 0, 0, 0);
-    ChatLine((path + " is Saved.").c_str(), kGreen);
+    WhisperChatLine((path + " is Saved.").c_str(), kGreen);
     return path;
 }
 

@@ -4,6 +4,7 @@
 #include "base/MsgFormat.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
@@ -16,7 +17,7 @@
 using namespace itemgrid;
 
 namespace {
-enum { kGripBottom = 3, kCtlClose = 178 };
+enum { kGripBottom = 3 };
 enum { kMsgSalesTitle = 2559 };
 constexpr size_t kNameShown = 25;
 } // namespace

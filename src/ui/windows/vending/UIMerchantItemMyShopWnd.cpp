@@ -5,6 +5,8 @@
 #include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -24,11 +26,10 @@ using namespace itemgrid;
 
 namespace {
 enum { kGripCorner = 7 };
-enum { kCtlClose = 178, kCtlSound = 190, kCtlWithdraw = 483, kYes = 164 };
+enum { kCtlSound = 190, kCtlWithdraw = 483, kYes = 164 };
 enum { kMsgMyStore = 1734, kMsgMyStall = 226, kMsgMySaleStall = 3237, kMsgLimitText = 1735 };
 enum { kMsgSoundBought = 2698, kMsgSoundSold = 2642, kMsgWithdraw = 2925, kMsgWithdrawAsk = 2926 };
 enum { kMsgTimeLeft = 2927 };
-constexpr uint32_t kRed = 0x0000FF;
 constexpr int kRedFrom = 60000;
 
 struct ShopRecords {

@@ -8,6 +8,8 @@
 #include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -26,11 +28,10 @@
 using namespace itemgrid;
 
 namespace {
-enum { kGripBottom = 3, kCtlBuy = 161, kCtlCancel = 162, kYes = 164 };
+enum { kShopGripBottom = 3, kCtlBuy = 161, kShopYes = 164 };
 enum { kDragShopGoods = 12, kDragChosen = 13, kDragSaleList = 21, kDragWanted = 22 };
-enum { kMsgLimitText = 1735, kMsgPieces = 182, kMsgTimeLeft = 2927, kMsgWithOptions = 2600 };
+enum { kMsgShopLimitText = 1735, kMsgPieces = 182, kMsgShopTimeLeft = 2927, kMsgWithOptions = 2600 };
 enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgTooMuchMoney = 694, kMsgAboveLimit = 1740 };
-constexpr uint32_t kRed = 0x0000FF;
 constexpr int kSameItemLimit = 30000;
 constexpr int64_t kMoneyMax = 2147483647;
 
@@ -72,7 +73,7 @@ UIMerchantItemShopWnd::UIMerchantItemShopWnd(int kind) : m_kind(std::clamp(kind,
 void UIMerchantItemShopWnd::OnCreate(int cx, int cy) {
     if (m_kind == 1)
         m_limitText = shop::AddText(*this, 160, 12, m_h - 21,
-                                    FormatMsgText(GetMsgString(kMsgLimitText), {"0"}).c_str());
+                                    FormatMsgText(GetMsgString(kMsgShopLimitText), {"0"}).c_str());
     m_visibleRows = std::max(0, (cy - kFrame) / kCell);
     m_columns = 1;
     m_extraHeight = m_h - m_visibleRows * kCell;
@@ -149,9 +150,10 @@ void UIMerchantItemShopWnd::OnDraw() {
 
     const int64_t r = RemainingMs();
     if (r > 0) {
-        const std::string text = FormatMsgText(
-            GetMsgString(kMsgTimeLeft), {static_cast<int>(r / 86400000), static_cast<int>(r / 3600000 % 24),
-                                         static_cast<int>(r / 60000 % 60), static_cast<int>(r / 1000 % 60)});
+        const std::string text =
+            FormatMsgText(GetMsgString(kMsgShopTimeLeft),
+                          {static_cast<int>(r / 86400000), static_cast<int>(r / 3600000 % 24),
+                           static_cast<int>(r / 60000 % 60), static_cast<int>(r / 1000 % 60)});
         TextOut(20, m_h - 20, text.c_str(), 0, 0, 12, r > 60000 ? 0 : kRed);
         if (m_kind == 1 && m_limitText)
             m_limitText->Move(170, m_h - 20);
@@ -227,7 +229,7 @@ void UIMerchantItemShopWnd::OnMouseHover(int x, int y) {
 void UIMerchantItemShopWnd::ShowLimit(int limit) {
     m_limit = limit;
     if (m_limitText) {
-        m_limitText->SetText(FormatMsgText(GetMsgString(kMsgLimitText), {shop::Commas(limit)}).c_str());
+        m_limitText->SetText(FormatMsgText(GetMsgString(kMsgShopLimitText), {shop::Commas(limit)}).c_str());
         m_limitText->Move(12, m_h - 21);
     }
 }
@@ -254,7 +256,7 @@ intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
                                         intptr_t d) {
     switch (msg) {
     case kMsgGrip:
-        if (a == kGripBottom)
+        if (a == kShopGripBottom)
             ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
         return 0;
     case kMsgListChanged:
@@ -276,7 +278,7 @@ intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
         if (m_layout) {
             UIRectInfo::Validate(m_kind == 1 ? UIRectInfo::BUYINGSTOREITEMSHOP : UIRectInfo::MERCHANTITEMSHOP,
                                  *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, kGripBottom, m_layout->w, m_layout->h, 0);
+            SendMsg(this, kMsgGrip, kShopGripBottom, m_layout->w, m_layout->h, 0);
             Move(m_layout->x, m_layout->y);
         }
         return 0;
@@ -563,7 +565,7 @@ intptr_t UIMerchantItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t 
         }
         return 0;
     case kMsgGrip:
-        if (a == kGripBottom)
+        if (a == kShopGripBottom)
             ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
         return 0;
     case kMsgListChanged:
@@ -579,7 +581,7 @@ intptr_t UIMerchantItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t 
             UIRectInfo::Validate(m_kind == 1 ? UIRectInfo::BUYINGSTOREITEMSELL
                                              : UIRectInfo::MERCHANTITEMPURCHASE,
                                  *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, kGripBottom, m_layout->w, m_layout->h, 0);
+            SendMsg(this, kMsgGrip, kShopGripBottom, m_layout->w, m_layout->h, 0);
             Move(m_layout->x, m_layout->y);
         }
         return 0;

@@ -11,6 +11,8 @@
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
 #include "state/ItemListOps.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/DragInfo.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
@@ -29,10 +31,9 @@ using itemlist::GameMode;
 using itemlist::ModeMsg;
 
 namespace {
-enum { kCtlClose = 178 };
 enum { kDragInventory = 1, kDragStorage = 6, kDragCart = 9 };
 enum { kPurposeIntoCart = 8 };
-constexpr uint32_t kRed = 0x0000FF, kGrey = 0x232323;
+constexpr uint32_t kGrey = 0x232323;
 
 CBitmapRes* Inv(const char* name) {
     return GetBitmapRes(ResolveUiPath((UiFolderPrefix() + "inventory\\" + name).c_str()).c_str());

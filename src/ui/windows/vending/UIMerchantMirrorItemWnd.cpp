@@ -21,9 +21,9 @@
 using namespace itemgrid;
 
 namespace {
-enum { kGripCorner = 7 };
+enum { kMirrorGripCorner = 7 };
 enum { kDragVendingSetup = 10, kDragVendingList = 11, kDragBuyingSetup = 19, kDragBuyingList = 20 };
-enum { kDragSaleList = 21, kDragWantedList = 22 };
+enum { kMirrorDragSaleList = 21, kDragWantedList = 22 };
 enum : uint16_t { kRecordBegin = 21400, kRecordEnd = 21401 };
 constexpr int kReplayPlaysBack = 6;
 
@@ -32,9 +32,9 @@ struct MirrorKind {
     int titleMsg, dragKind, purpose;
     UIRectInfo::Kind layout;
 };
-const MirrorKind kKinds[] = {{232, kDragVendingList, 10, UIRectInfo::MERCHANTMIRRORITEM},
-                             {1733, kDragBuyingList, 0, UIRectInfo::BUYINGSTOREMIRRORITEM},
-                             {1738, kDragWantedList, 18, UIRectInfo::BUYINGSTOREMIRRORSELLLIST}};
+const MirrorKind kMirrorKinds[] = {{232, kDragVendingList, 10, UIRectInfo::MERCHANTMIRRORITEM},
+                                   {1733, kDragBuyingList, 0, UIRectInfo::BUYINGSTOREMIRRORITEM},
+                                   {1738, kDragWantedList, 18, UIRectInfo::BUYINGSTOREMIRRORSELLLIST}};
 } // namespace
 
 UIMerchantMirrorItemWnd::UIMerchantMirrorItemWnd(int kind) : m_kind(std::clamp(kind, 0, 2)) {
@@ -42,8 +42,8 @@ UIMerchantMirrorItemWnd::UIMerchantMirrorItemWnd(int kind) : m_kind(std::clamp(k
 }
 
 void UIMerchantMirrorItemWnd::OnCreate(int cx, int cy) {
-    shop::AddText(*this, 150, 16, 2, GetMsgString(kKinds[m_kind].titleMsg));
-    m_resizer = shop::AddGrip(*this, kGripCorner);
+    shop::AddText(*this, 150, 16, 2, GetMsgString(kMirrorKinds[m_kind].titleMsg));
+    m_resizer = shop::AddGrip(*this, kMirrorGripCorner);
     m_scrollBar = shop::AddScrollBar(*this, m_h - kFrame);
     m_columns = std::max(1, (cx - kLeft) / kCell);
     m_visibleRows = std::max(0, (cy - kFrame) / kCell);
@@ -98,7 +98,7 @@ void UIMerchantMirrorItemWnd::OnLBtnDown(int x, int y) {
     if (listed.m_index == 0)
         return;
     if (CGameMode* mode = itemlist::GameMode())
-        mode->BeginDragItem(kKinds[m_kind].dragKind, listed, listed.m_count, -1);
+        mode->BeginDragItem(kMirrorKinds[m_kind].dragKind, listed, listed.m_count, -1);
 }
 
 void UIMerchantMirrorItemWnd::OnMouseHover(int x, int y) {
@@ -135,11 +135,11 @@ void UIMerchantMirrorItemWnd::OnDrop(int x, int y, const CDragInfo* info) {
         return;
     }
     const int kind = info ? info->m_kind : 0;
-    if ((kind == kDragVendingSetup || kind == kDragSaleList) && info->m_amount > 1) {
+    if ((kind == kDragVendingSetup || kind == kMirrorDragSaleList) && info->m_amount > 1) {
         g_windowMgr.ShowWindow(kWndItemDropCnt, true);
         if (UIWindow* prompt = g_windowMgr.GetWindow(kWndItemDropCnt))
-            prompt->SendMsg(this, kMsgPurpose, kind == kDragSaleList ? 18 : 10, 0, 0, 0);
-    } else if (kind == kDragVendingSetup || kind == kDragSaleList || kind == kDragBuyingSetup) {
+            prompt->SendMsg(this, kMsgPurpose, kind == kMirrorDragSaleList ? 18 : 10, 0, 0, 0);
+    } else if (kind == kDragVendingSetup || kind == kMirrorDragSaleList || kind == kDragBuyingSetup) {
         SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
     } else {
         shop::EndDrag();
@@ -159,7 +159,7 @@ void UIMerchantMirrorItemWnd::TakeBack() {
         } else if (drag.m_kind == kDragBuyingSetup) {
             if (g_gameState.AddShopCandidate(item, 1))
                 g_gameState.TakeShopSetupItem(item, true);
-        } else if (drag.m_kind == kDragSaleList) {
+        } else if (drag.m_kind == kMirrorDragSaleList) {
             g_gameState.AddShopCandidate(item, 2);
             g_gameState.RemoveShopBuyItem(item);
             if (UIWindow* sale = g_windowMgr.GetWindow(kWndStorePurchase))
@@ -181,7 +181,7 @@ intptr_t UIMerchantMirrorItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
     case kMsgControl:
         return 0;
     case kMsgGrip:
-        if (a == kGripCorner)
+        if (a == kMirrorGripCorner)
             ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
         return 0;
     case kMsgListChanged:
@@ -190,8 +190,8 @@ intptr_t UIMerchantMirrorItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
     case kMsgLayout:
         m_layout = reinterpret_cast<UIRectInfo*>(a);
         if (m_layout) {
-            UIRectInfo::Validate(kKinds[m_kind].layout, *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, kGripCorner, m_layout->w, m_layout->h, 0);
+            UIRectInfo::Validate(kMirrorKinds[m_kind].layout, *m_layout, g_windowMgr.RectContext());
+            SendMsg(this, kMsgGrip, kMirrorGripCorner, m_layout->w, m_layout->h, 0);
             Move(m_layout->x, m_layout->y);
         }
         return 0;

@@ -5,6 +5,8 @@
 /// world picture and its markers go straight to the screen each frame (DrawWorldView); names,
 /// boxes and captions are painted into the window's bitmap, which is see-through elsewhere.
 #include "data/tables/WorldViewData.h"
+#include "ui/Colours.h"
+#include "ui/ControlIds.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/worldmap/FlyingShipRoute.h"
 #include "ui/windows/worldmap/WorldMapNodes.h"
@@ -22,10 +24,9 @@ class UIEditCtrl;
 
 class UIVmMapWnd : public UIFrameWnd {
   public:
-    enum Control { kCtlMonsters = 169, kCtlUndock = 177, kCtlClose = 178, kCtlSearch = 298 };
+    enum Control { kCtlMonsters = 169, kCtlUndock = 177, kCtlSearch = 298 };
     static constexpr int kTitleHeight = 17;
     static constexpr int kPreviewSide = 130;
-    static constexpr uint32_t kKey = 0xFFFF00FF;
 
     struct PopupRect {
         int x = 0, y = 0, w = 0, h = 0;

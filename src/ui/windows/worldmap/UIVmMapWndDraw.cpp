@@ -27,13 +27,13 @@ int UIVmMapWnd::CenterTextX(const char* text, int height, int weight, int left, 
 }
 
 void UIVmMapWnd::OnDraw() {
-    ClearBitmap(kKey);
+    ClearBitmap(kColourKey);
     DrawFieldNames();
     DrawPartyMarkBoxes();
     DrawMonsterInfo();
     DrawPartyPopup();
     DrawHoveredMapInfo();
-    FillRect(kKey, plat::gfx::Rect{m_spriteHole[0], m_spriteHole[1], m_spriteHole[2], m_spriteHole[3]});
+    FillRect(kColourKey, plat::gfx::Rect{m_spriteHole[0], m_spriteHole[1], m_spriteHole[2], m_spriteHole[3]});
     DrawTitleBar(0, "", m_w);
     FillBox(0, 16, m_w, 2, 0xF7DFC6);
 }
@@ -167,7 +167,7 @@ void UIVmMapWnd::DrawHoveredMapInfo() {
         py = m_h - kPreviewSide;
     m_previewRect =
         std::make_unique<WorldViewRect>(WorldViewRect{px, py, px + kPreviewSide, py + kPreviewSide, 1});
-    FillRect(kKey, plat::gfx::Rect{px, py, px + kPreviewSide, py + kPreviewSide});
+    FillRect(kColourKey, plat::gfx::Rect{px, py, px + kPreviewSide, py + kPreviewSide});
     const std::string name =
         hovered.mapName.size() > 4 ? hovered.mapName.substr(0, hovered.mapName.size() - 4) : hovered.mapName;
     TextOutOutlined(px + 3, py + 115, name.c_str(), 0, 0xFFFFFF, 0x5C5C5C, 0, 12, kBold);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kTwoPi = 6.283184f;
 constexpr float kHalfPi = 1.570796f;
-constexpr int kBold = 1;
+constexpr int kLayerBold = 1;
 /// A walk out of a rectangle ends within its size; this bounds it whatever the numbers.
 constexpr int kMaxSteps = 8192;
 
@@ -311,7 +311,7 @@ void UIVmMapWnd::DrawMapLabel(const SWorldMapNode& node, bool skipHovered) {
     DrawRoundBox(node.x1, node.y1, static_cast<int>(node.w), static_cast<int>(node.h), 0xFFFFFF);
     DrawColorRect(node.x1, node.y1, static_cast<int>(node.w), static_cast<int>(node.h), 0x66000000);
     const std::string name = g_gameState.GetMapDisplayName(node.name.c_str());
-    TextOutOutlined(node.x1 + 2, node.y1 + 5, name.c_str(), 0, 0x00D2FF, 0, 0, 12, kBold);
+    TextOutOutlined(node.x1 + 2, node.y1 + 5, name.c_str(), 0, 0x00D2FF, 0, 0, 12, kLayerBold);
 }
 
 void UIVmMapWnd::DrawAirshipLeg(float ax, float ay, float bx, float by, float e, float f, CTexture* dash,

@@ -237,7 +237,7 @@ TEST_F(EquipWnds, ArrowsTurnThroughEightDirectionsAndRestoreKeepsTheDirection) {
     w->SendMsg(nullptr, 6, UIPreviewEquipWnd::kCtlRestore, 0, 0, 0);
     EXPECT_EQ(w->m_render->m_action, 7);
     EXPECT_EQ(w->m_render->m_drawShadow, 0);
-    w->SendMsg(nullptr, 6, UIPreviewEquipWnd::kCtlClose, 0, 0, 0);
+    w->SendMsg(nullptr, 6, kCtlClose, 0, 0, 0);
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.GetWindow(UIPreviewEquipWnd::kWindowId), nullptr);
 }
@@ -345,7 +345,7 @@ TEST_F(EquipWnds, SwapPanelRequestsGoToTheGameModeAndChangeIsRefusedWhileBusy) {
         }
     }
 
-    panel->SendMsg(nullptr, 6, UISwapEquipmentWnd::kCtlCancel, 0, 0, 0);
+    panel->SendMsg(nullptr, 6, kCtlCancel, 0, 0, 0);
     EXPECT_EQ(g_equipSetPanelOpen, 0);
     EXPECT_EQ(panel->m_show, 0) << "the equipment window folds the panel away";
 }

@@ -52,7 +52,7 @@ TEST_F(NaviGolden, ResultListRouteListAndCompactView) {
 
     // The compact view while guiding: the next step and the destination.
     g_navigationMgr.m_state = 2;
-    w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlMinimise, 0, 0, 0);
+    w->SendMsg(nullptr, 6, kCtlMinimise, 0, 0, 0);
     EXPECT_TRUE(Matches("compact_view", w));
 }
 

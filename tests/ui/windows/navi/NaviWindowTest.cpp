@@ -212,7 +212,7 @@ TEST_F(NaviWindow, ClosingAsksFirstWhileGuiding) {
         g_navigationMgr.m_state = c.state;
         g_navigationMgr.m_listView = 1;
         m_mode->m_answer = c.answer;
-        w->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlClose, 0, 0, 0);
+        w->SendMsg(nullptr, 6, kCtlClose, 0, 0, 0);
         EXPECT_EQ(!Posted(w), c.stays) << "state " << c.state << " answer " << c.answer;
         EXPECT_EQ(g_navigationMgr.m_state, c.stateAfter);
         if (c.answer != 165)

@@ -200,7 +200,7 @@ TEST_F(PrivateAirplane, CloseAndAcceptanceEndOnlyAModalRun) {
     CGameMode game;
     const Bytes accepted{0x4A, 0x0A, 0, 0, 0, 0};
     const auto accept = [&] { ZonePacketTable::Get().HandlerOf(0x0A4A)(game, accepted.data(), 6); };
-    const auto close = [w] { w->SendMsg(nullptr, 6, UIPrivateAirplaneWnd::kCtlClose, 0, 0, 0); };
+    const auto close = [w] { w->SendMsg(nullptr, 6, kCtlClose, 0, 0, 0); };
     for (const auto& end : {std::function<void()>(accept), std::function<void()>(close)}) {
         g_windowMgr.m_modal = nullptr;
         g_windowMgr.m_modalResult = 0;

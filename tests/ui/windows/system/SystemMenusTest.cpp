@@ -104,7 +104,7 @@ TEST_F(SystemWndTest, ChatRoomChecksComeInTheirOrder) {
         ASSERT_NE(w, nullptr);
         w->m_titleEdit->SetText(c.title);
         w->m_passwordEdit->SetText(c.password);
-        w->SendMsg(w->m_visibilityButtons[c.visibility], 6, UIChatRoomMakeWnd::kCtlRadio, 0, 0, 0);
+        w->SendMsg(w->m_visibilityButtons[c.visibility], 6, kCtlRadio, 0, 0, 0);
         w->SendMsg(nullptr, 6, 161, 0, 0, 0);
         SCOPED_TRACE(c.title);
         if (c.refusal) {

@@ -183,7 +183,7 @@ TEST_F(WorldMapFixture, TheWorldComboAndTheMonsterCheck) {
     // Escape does not close the map; the close button does.
     map->SendMsg(nullptr, 1, 0, 0, 0, 0);
     EXPECT_FALSE(Posted(map));
-    map->SendMsg(nullptr, 6, UIVmMapWnd::kCtlClose, 0, 0, 0);
+    map->SendMsg(nullptr, 6, kCtlClose, 0, 0, 0);
     EXPECT_TRUE(Posted(map));
 }
 
@@ -204,7 +204,7 @@ TEST_F(WorldMapFixture, TheSearchControlsDockWithTheNavigationWindow) {
     EXPECT_EQ(map->m_searchButton->m_y, -100);
 
     // Minimising the navigation window docks it into the map again.
-    nav->SendMsg(nullptr, 6, UINavigationV4Wnd::kCtlMinimise, 0, 0, 0);
+    nav->SendMsg(nullptr, 6, kCtlMinimise, 0, 0, 0);
     EXPECT_TRUE(g_navigationMgr.m_compactView);
     EXPECT_EQ(map->m_searchEdit->m_x, 131);
 
