@@ -44,7 +44,7 @@ void UISubChatHisWnd::OnCreate(int w, int h) {
     AddChild(m_attachButton);
     m_optionButton = MakeTopButton(BasicInterface("battle_option") + "2", kCtlOption);
     AddChild(m_optionButton);
-    m_closeButton = MakeTopButton(BasicInterface("wnd_mini"), kCtlClose);
+    m_closeButton = MakeTopButton(BasicInterface("wnd_mini"), kCtlMinimise);
     AddChild(m_closeButton);
     m_historyBox = new UIChatHisBox();
     m_historyBox->Create(0, 0, w - 8, std::max(1, h - m_bottomMargin - m_tabBarHeight - 4), 0);
@@ -265,7 +265,7 @@ intptr_t UISubChatHisWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_
             if (UIWindow* main = g_windowMgr.GetWindow(kMainChat))
                 main->SendMsg(this, kMsgPutBack, 0, 0, 0, 0);
             return 0;
-        case kCtlClose:
+        case kCtlMinimise:
             CloseTab();
             return 0;
         default:
