@@ -3,6 +3,7 @@
 
 #include "data/tables/MsgString.h"
 #include "data/tables/TownInfoMgr.h"
+#include "mode/game/GameMode.h"
 #include "navi/NavigationMgr.h"
 #include "state/GameState.h"
 #include "ui/WindowMessages.h"
@@ -80,10 +81,17 @@ void UIMinimapZoomWnd::OnCreate(int, int) {
     }
 }
 
+std::string UIMinimapZoomWnd::CellText() {
+    // The player's live cell: the stored start position is only where the map was entered.
+    int x = 0, y = 0;
+    if (const CGameMode* mode = CurrentGameMode())
+        mode->GetPlayerCell(&x, &y);
+    return " " + std::to_string(x) + "  " + std::to_string(y);
+}
+
 void UIMinimapZoomWnd::OnDraw() {
     ClearBitmap(kDCColorKey);
-    const std::string cell =
-        " " + std::to_string(g_gameState.m_playerPosX) + "  " + std::to_string(g_gameState.m_playerPosY);
+    const std::string cell = CellText();
     TextOut(19, 128, cell.c_str(), static_cast<int>(cell.size()), 0, 12, 0x000000, 0);
     TextOut(20, 128, cell.c_str(), static_cast<int>(cell.size()), 0, 12, 0xFFFFFF, 0);
 }

@@ -5,6 +5,7 @@
 #include "ui/windows/frame/UIFrameWnd.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 class UIBitmapButton;
@@ -19,6 +20,8 @@ class UIMinimapZoomWnd : public UIFrameWnd {
     bool IsInputTransparent() override { return true; }
     void OnLBtnDown(int, int) override {}
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+    /// " x  y": the cell the player stands on now.
+    static std::string CellText();
 
     std::vector<UIBitmapButton*> m_buttons;
     /// Control id to the town-object button.

@@ -10,15 +10,19 @@
 #include "../../controls/ControlsFixture.h"
 #include "ModalAnswer.h"
 #include "Packets.h"
+#include "actor/Player.h"
 #include "app/ClientInfo.h"
+#include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/TownInfoMgr.h"
+#include "mode/game/GameMode.h"
 #include "navi/NavigationMgr.h"
 #include "net/Connection.h"
 #include "platform/registry/Registry.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/WindowIdTable.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +137,28 @@ TEST_F(SmallWindows, ATownObjectButtonRoutesToItsObjectOnlyWithinTheList) {
     strip->SendMsg(nullptr, 6, 430, 7, 0, 0); // no such mark: nothing
     g_gameState.m_curMapName.clear();
     CTownInfoMgr::DestroyInstance();
+}
+
+TEST_F(SmallWindows, TheStripShowsTheCellThePlayerStandsOnNow) {
+    CGameMode game;
+    game.m_world = new CWorld;
+    CPlayer player;
+    game.m_world->m_player = &player;
+    CMode* before = g_modeMgr.m_mode;
+    const auto type = g_modeMgr.m_modeType;
+    g_modeMgr.m_mode = &game;
+    g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+    // The map was entered at (150, 90); the player has walked on since.
+    g_gameState.m_playerPosX = 150;
+    g_gameState.m_playerPosY = 90;
+    float x = 0, z = 0;
+    game.CellToWorld(153, 88, &x, &z);
+    player.m_pos.x = x;
+    player.m_pos.z = z;
+    EXPECT_EQ(UIMinimapZoomWnd::CellText(), " 153  88");
+    game.m_world->m_player = nullptr;
+    g_modeMgr.m_mode = before;
+    g_modeMgr.m_modeType = type;
 }
 
 TEST_F(SmallWindows, EmotionTextsRoundTripThroughTheRegistry) {
