@@ -32,7 +32,7 @@ void UINotifyButtonWnd::OnCreate(int, int) {
     m_button = new UIBitmapButton();
     for (int i = 0; i < 3; ++i)
         m_button->SetBitmapName(names[i].c_str(), i);
-    m_button->Create(m_w, m_h);
+    m_button->Create(m_button->m_bitmapWidth, m_button->m_bitmapHeight);
     m_button->Move(0, 0);
     m_button->m_id = kNoticeButton;
     AddChild(m_button);

@@ -235,6 +235,37 @@ TEST_F(SmallWindows, NoticesOpenTheirWindowsAndTheCashButtonSitsByTheScreenEdge)
     EXPECT_EQ(cash->m_y, 16);
 }
 
+TEST_F(SmallWindows, TheCashButtonTakesItsPicturesSizeAndAsksForTheShopUnlessAShopIsOpen) {
+    UiBitmap("basic_interface/OC_CashShop.bmp", 30, 20, 0x40C0F0);
+    nettest::Peer peer;
+    CVelConnection& conn = CVelConnection::GetInstance();
+    ASSERT_TRUE(conn.Connect(nettest::Addr("127.0.0.1", peer.port)));
+    ASSERT_TRUE(peer.Accept());
+    g_gameState.m_cashCallIconShown = 1;
+    auto* cash = dynamic_cast<UInCash_CallWnd*>(g_windowMgr.MakeWindow(190));
+    ASSERT_NE(cash, nullptr);
+    ASSERT_NE(cash->m_button, nullptr);
+    EXPECT_EQ(cash->m_button->m_w, 30);
+    EXPECT_EQ(cash->m_button->m_h, 20);
+    const struct {
+        int openShop; // 0: none
+        std::vector<uint8_t> sent;
+    } cases[] = {{0, nettest::Wire().U16(0x0844).bytes}, {22, {}}, {184, {}}};
+    for (const auto& c : cases) {
+        if (c.openShop)
+            g_windowMgr.MakeWindow(c.openShop);
+        cash->SendMsg(nullptr, 6, 169, 0, 0, 0);
+        conn.Poll();
+        EXPECT_EQ(peer.Read(c.sent.empty() ? 1 : c.sent.size(), c.sent.empty() ? 50 : 2000), c.sent)
+            << c.openShop;
+        if (c.openShop)
+            g_windowMgr.DeleteWindow(c.openShop);
+        g_windowMgr.ProcessInput();
+    }
+    conn.Disconnect();
+    conn.ResetQueues();
+}
+
 TEST_F(SmallWindows, KeypadOrderComesFromTheSeed) {
     // Seed 0: the first value is 8917556, even, so positions 1 and 0 swap first.
     CSecondPwdRandom zero(0);
