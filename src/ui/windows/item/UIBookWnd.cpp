@@ -157,6 +157,9 @@ bool UIBookWnd::LoadBook(const std::string& itemId) {
     std::string name = "book\\" + itemId + ".txt";
     if (g_serviceType == 10 && g_language)
         name = g_language->GetLanguageFolder() + name;
+    // A language that carries its own copy of the book is read from its folder.
+    if (g_language)
+        name = g_language->GetLocalizedPath(name.c_str());
     CFile file;
     if (!file.Open(name.c_str(), CFile::MODE_READ))
         return false;

@@ -7,6 +7,7 @@
 #include "mode/game/packets/ItemEntryForms.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UITextViewer.h"
+#include "ui/input/Language.h"
 #include "ui/windows/item/UIBookWnd.h"
 #include "ui/windows/item/UIPictureWnds.h"
 #include "ui/windows/item/UInCashWnd.h"
@@ -257,6 +258,25 @@ TEST_F(Book, GoldenInRedAndAShortHeader) {
     EXPECT_EQ((std::vector<int>{w->m_textColour[0], w->m_textColour[1], w->m_textColour[2]}),
               (std::vector<int>{0xF0, 0, 0}));
     EXPECT_EQ(BookLineForChat("^ff0000Red^000000 and plain"), "Red and plain");
+}
+
+TEST_F(Book, ALanguageWithItsOwnCopyOfTheBookIsReadFromItsFolder) {
+    WriteBook(20);
+    std::string localized;
+    for (int i = 1; i <= 40; ++i)
+        localized += "Zeile " + std::to_string(i) + "\r\n";
+    folder.Write("data/lang/book/1.txt", localized);
+    CLanguage language;
+    language.SetLanguageFolder("lang\\");
+    g_language = &language;
+    g_serviceType = 1;
+    UIBookWnd* w = Open(264);
+    g_serviceType = 0;
+    g_language = nullptr;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_pageCount, 3) << "the language's forty lines, not the twenty of the plain copy";
+    ASSERT_FALSE(w->m_lines.empty());
+    EXPECT_EQ(w->m_lines[0], "Zeile 1");
 }
 
 // ---- the pictures -------------------------------------------------------------------------------
