@@ -116,8 +116,8 @@ int UICommandListWnd::EntryAt(int x, int y) const {
 }
 
 void UICommandListWnd::OnDraw() {
-    DrawTitleBar(0, "", 0);
-    DrawBackground(17, 0, "");
+    const int top = DrawTitleBar(0, "", 0);
+    DrawBackground(top > 0 ? top : 17, 0, "");
     CBitmapRes* left = GetUiBitmap(Ui("basic_interface\\itemwin_left.bmp"));
     CBitmapRes* right = GetUiBitmap(Ui("basic_interface\\itemwin_right.bmp"));
     for (int k = 0; k < (m_h - 42 + 7) / 8; ++k)

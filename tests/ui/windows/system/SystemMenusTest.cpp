@@ -2,6 +2,7 @@
 // and password windows, the command list and the small prompts, each made by id.
 #include "SystemWndFixture.h"
 
+#include "ImageFiles.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
 #include "data/tables/WordFilter.h"
@@ -78,6 +79,39 @@ TEST_F(SystemWndTest, MenuButtonsTellTheModeAndCloseTheirWindows) {
         if (c.closed.empty())
             EXPECT_NE(g_windowMgr.GetWindow(c.window), nullptr) << c.window << " stays";
         g_windowMgr.RemoveAllWindows();
+    }
+}
+
+TEST_F(SystemWndTest, TheWaitBoxCentresItsCancelAndTheNoticeSendsWhatMessage80Named) {
+    SystemMode mode;
+    UIWindow* wait = g_windowMgr.MakeWindow(6);
+    ASSERT_NE(wait, nullptr);
+    UIWindow* cancel = nullptr;
+    for (UIWindow* child : wait->Children())
+        if (child->m_id == 162)
+            cancel = child;
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->m_x, (wait->m_w - cancel->m_w) / 2);
+    EXPECT_EQ(cancel->m_y, 50);
+    wait->SendMsg(nullptr, 88, 0, 0, 0, 0);
+    EXPECT_EQ(cancel->m_x, (wait->m_w - cancel->m_w) / 2);
+    EXPECT_EQ(cancel->m_y, wait->m_h - cancel->m_h - 5);
+
+    UIWindow* notice = g_windowMgr.MakeWindow(20);
+    ASSERT_NE(notice, nullptr);
+    notice->SendMsg(nullptr, 0, 0, 0, 0, 0); // Enter presses OK
+    notice->SendMsg(nullptr, 80, 10018, 0, 0, 0);
+    notice->SendMsg(nullptr, 6, 161, 0, 0, 0);
+    EXPECT_EQ(mode.m_messages, (std::vector<std::pair<int, intptr_t>>{{28, 0}, {10018, 0}}));
+    EXPECT_NE(g_windowMgr.GetWindow(20), nullptr) << "the notice stays until its opener closes it";
+
+    // The list prompt goes on either of its buttons.
+    for (int control : {161, 162}) {
+        UIWindow* list = g_windowMgr.MakeWindow(9);
+        ASSERT_NE(list, nullptr);
+        list->SendMsg(nullptr, 6, control, 0, 0, 0);
+        g_windowMgr.ProcessInput();
+        EXPECT_EQ(g_windowMgr.GetWindow(9), nullptr) << control;
     }
 }
 
@@ -233,6 +267,19 @@ TEST_F(SystemWndTest, TheCommandListScrollsByRowsAndRunsAClickedCommand) {
     w->OnWheel(-120);
     EXPECT_EQ(w->m_firstRow, 0);
     CmdOnOffList().clear();
+}
+
+TEST_F(SystemWndTest, TheCommandListsBodyStartsUnderItsTitleBar) {
+    // A skin whose title bar is 24 pixels high: the body must not paint over its lower rows.
+    const imagefiles::Bytes bar = imagefiles::Bmp24(8, 24, std::vector<uint32_t>(8 * 24, 0x123456));
+    m_folder.Write(std::string(mkclient::UiFolder()) + "basic_interface/titlebar_mid.bmp",
+                   std::string(bar.begin(), bar.end()));
+    auto* w = dynamic_cast<UICommandListWnd*>(g_windowMgr.MakeWindow(112));
+    ASSERT_NE(w, nullptr);
+    w->OnDraw();
+    const auto pixel = [w](int x, int y) { return w->m_dc->GetPixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(pixel(150, 21), pixel(150, 5)) << "row 21 still belongs to the title bar";
+    EXPECT_NE(pixel(150, 30), pixel(150, 5)) << "the body starts below it";
 }
 
 TEST_F(SystemWndTest, OnlyTheSwitchOfCommand108PassesItsValueToTheHelpScript) {
