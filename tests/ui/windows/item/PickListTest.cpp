@@ -91,6 +91,59 @@ TEST_F(PickList, SpellKindsChooseTheAnswer) {
     }
 }
 
+TEST_F(PickList, CardMakingAndEggListsAnswerWithTheirOwnRequests) {
+    Connect();
+    Own(Item(kTunic, 5, true, 21));
+    Own(Item(kCard, 6, true, 7));
+    Own(Item(kDraught, 7, true, 30));
+    const int32_t arrows[] = {1751, 1752};
+    const struct {
+        const char* what;
+        int window;
+        int kind; // the making kind (window 94); the card's index (window 74)
+        bool cancel;
+        Bytes sent;
+    } cases[] = {
+        {"card into the tunic", 74, 7, false, Wire().U16(0x017c).U16(7).U16(21).bytes},
+        {"card cancelled", 74, 7, true, Wire().U16(0x017c).U16(0xFFFF).U16(0xFFFF).bytes},
+        {"arrows", 94, 2, false, Wire().U16(0x01ae).U16(1752).bytes},
+        {"arrows cancelled", 94, 2, true, Wire().U16(0x01ae).U16(0xFFFF).bytes},
+        {"other goods", 94, 5, false, Wire().U16(0x025b).U16(5).U16(1752).bytes},
+        {"other goods cancelled", 94, 5, true, Wire().U16(0x025b).U16(5).U16(0xFFFF).bytes},
+        // Closing the egg list always tells the server "no egg" as well (the window manager's
+        // step for window 90); the list itself answers only OK.
+        {"egg", 90, 0, false, Wire().U16(0x01a7).U16(30).U16(0x01a7).U16(0xFFFF).bytes},
+        {"egg cancelled", 90, 0, true, Wire().U16(0x01a7).U16(0xFFFF).bytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* w = Make<UIItemIdentifyWnd>(c.window);
+        ASSERT_NE(w, nullptr);
+        w->SendMsg(nullptr, 75, 0, 0, 0, 0);
+        if (c.window == 74) {
+            w->SendMsg(nullptr, 77, c.kind, 0, 0, 0);
+            w->SendMsg(nullptr, 31, 0, 21, 0, 0);
+        } else if (c.window == 94) {
+            for (const int32_t& id : arrows)
+                w->SendMsg(nullptr, 31, reinterpret_cast<intptr_t>(&id), 0, 0, 0);
+            w->SendMsg(nullptr, 34, c.kind, 0, 0, 0);
+        } else {
+            w->SendMsg(nullptr, 31, 0, 30, 0, 0);
+        }
+        if (!c.cancel)
+            Row(w, c.window == 94 ? 1 : 0);
+        w->SendMsg(nullptr, 6, c.cancel ? 162 : 161, 0, 0, 0);
+        EXPECT_EQ(Sent(c.sent.size()), c.sent);
+        g_windowMgr.ProcessInput();
+        EXPECT_EQ(g_windowMgr.GetWindow(c.window), nullptr) << "answered once and closed";
+    }
+    // The hatched egg is marked as the one whose pet is out.
+    CItemRecord egg;
+    g_gameState.FindInventoryItemByIndex(egg, 30);
+    EXPECT_EQ(egg.m_isDamaged, 1);
+    EXPECT_EQ(g_gameState.m_petEggIndex, 30);
+}
+
 TEST_F(PickList, APlaybackChoiceNamingNoRowDoesNothing) {
     Connect();
     UIItemIdentifyWnd* w = Identify(2);
