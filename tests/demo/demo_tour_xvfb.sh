@@ -56,6 +56,7 @@ step() {
   name=$(printf '%03d-%s' "$n" "$1")
   echo "$(wc -l < out.txt) $name" >> steps.log
 }
+face() { window && timeout 5 import -window "$wid" "$1" 2>/dev/null; }
 shot() { [ -n "$shots" ] && command -v import >/dev/null && window && timeout 5 import -window "$wid" "$shots/$name.png"; }
 await() {
   for attempt in $(seq 1 "$2"); do
@@ -66,12 +67,42 @@ await() {
   done
   heard "$1"
 }
-# A line typed into the chat line, which Enter sends; the chat line stays open after a line is sent
-# (Enter on an empty one would close it), so the tour opens it once.
+# A command typed into the chat line, which Enter sends; the chat line stays open after a line is
+# sent (Enter on an empty one would close it). Whether it is open shows on the screen: its white
+# field fills the bottom row. After a step that was no command the tour looks before it types, and
+# the server's log tells that the command arrived; a command it missed is typed again into an
+# emptied line, and one it never hears fails the tour (a box that holds Enter must be closed by a
+# step of its own).
+commands() { grep -c '^map command ' server.log; }
+lineOpen() {
+  face line.png || return 1
+  awk -v m="$(convert line.png -crop 400x8+130+752 -colorspace Gray -format "%[fx:mean]" info:)" \
+    'BEGIN { exit !(m > 0.85) }'
+}
+typed=
 say() {
-  focus && xdotool type --delay 25 "$1"
-  sleep 0.2
-  key Return
+  local want=$(( $(commands) + 1 ))
+  for try in 1 2 3; do
+    if [ -z "$typed" ] || [ "$try" -gt 1 ]; then
+      # A window that took the keyboard (a shop's title line) gives it back when the line is clicked.
+      if lineOpen; then
+        xdotool mousemove --window "$wid" 300 756 click 1
+        sleep 0.2
+      else
+        key Return
+        sleep 0.3
+      fi
+      [ "$try" -gt 1 ] && xdotool key --delay 8 --repeat 40 BackSpace
+    fi
+    focus && xdotool type --delay 25 "$1"
+    key Return
+    for wait in $(seq 1 30); do
+      [ "$(commands)" -ge "$want" ] && { typed=1; return 0; }
+      sleep 0.1
+    done
+    typed=
+  done
+  echo "$name: $1" >> unheard.txt
 }
 timeout 30 xdotool search --sync --onlyvisible --name Velmeria > /dev/null || { echo "no window"; kill $pid; exit 1; }
 # The agreement box opens first: one bare click on its OK (press and release inside one frame)
@@ -84,7 +115,6 @@ for attempt in $(seq 1 30); do
   sleep 1
 done
 [ "${WIDTH:-0}" = 1024 ] && [ "${HEIGHT:-0}" = 768 ] || { echo "the window is ${WIDTH:-?} x ${HEIGHT:-?}, not 1024 x 768"; kill $pid; exit 1; }
-face() { window && timeout 5 import -window "$wid" "$1" 2>/dev/null; }
 boxShown() {
   face face.png || return 1
   awk -v m="$(convert face.png -crop 270x70+380+500 -colorspace Gray -format "%[fx:mean]" info:)" \
@@ -151,9 +181,10 @@ while IFS= read -r line; do
   kill -0 $pid 2>/dev/null || { echo "the client ended before step $name"; exit 1; }
   step "$name"
   case "$kind" in
-    say) say "$what"; sleep 1; shot ;;
-    key) key $what; sleep 0.8; shot ;;
-    window) key $what; sleep 0.8; shot; key $what ;;
+    say) say "$what"; sleep 0.5; shot ;;
+    key) key $what; typed=; sleep 0.8; shot ;;
+    wait) sleep "$what"; typed=; shot ;;
+    window) key $what; typed=; sleep 0.8; shot; key $what ;;
     *) echo "unknown step: $line"; kill $pid; exit 1 ;;
   esac
 done < "$steps"
@@ -195,10 +226,11 @@ found=$(grep -v '^#' "$faults" | grep -v '^$' | awk -v stepsLog=steps.log '
   function report(h,   key) { key = h; sub(/^  \[[^]]*\] /, "", key); if (!seen[key]++) print h }
 ' - out.txt)
 [ -n "$found" ] && { echo "the tour found:"; echo "$found"; }
+[ -f unheard.txt ] && { echo "commands the server never heard:"; cat unheard.txt; }
 [ -f clicked ] || { echo "exit code $rc"; tail -n 50 out.txt; exit 1; }
 [ $rc -eq 0 ] || { echo "exit code $rc"; tail -n 50 out.txt; tail -n 30 server.log; exit 1; }
 [ -f toured ] || { echo "the tour did not reach its end"; exit 1; }
 [ -f ended ] || { echo "the client did not end"; exit 1; }
 grep -q "shutdown complete" out.txt || { echo "no complete shutdown"; exit 1; }
-[ -z "$found" ] || exit 1
-echo "demo tour passed ($n steps)"
+[ -z "$found" ] && [ ! -f unheard.txt ] || exit 1
+echo "demo tour passed ($(wc -l < steps.log) steps)"

@@ -3,6 +3,7 @@
 // message texts and the skill descriptions the description window asks the scripts for.
 #include "ControlData.h"
 #include "LoginData.h"
+#include "PixelFont.h"
 #include "UiData.h"
 
 #include <map>
@@ -78,9 +79,23 @@ inline std::vector<UiFile> CharWindowPictureFiles(const ControlLook& l = kPlainC
         std::vector<uint32_t> px = Panel(w, h, 0xF4F6FA, 0xE4E8F0, l.dark);
         for (int y = 2; y < h - 2; ++y)
             px[static_cast<size_t>(y * w + 118)] = 0xC3C3C3;
-        for (int row = 0; row < 6; ++row)
+        // The window writes only the values: the names of the stats and of the derived values
+        // belong to the picture, each row's name left of where its value goes.
+        constexpr uint32_t label = 0x404858;
+        const char* stats[] = {"Str", "Agi", "Vit", "Int", "Dex", "Luk"};
+        for (int row = 0; row < 6; ++row) {
             for (int x = 8; x < 36; ++x)
                 px[static_cast<size_t>((4 + 16 * row + 12) * w + x)] = 0xD0D6E2;
+            DrawText(px, w, 10, 8 + 16 * row, stats[row], label);
+        }
+        const char* left[] = {"Atk", "Matk", "Hit", "Critical", nullptr, "Guild"};
+        const char* right[] = {"Def", "Mdef", "Flee", "Aspd", "Points", nullptr};
+        for (int row = 0; row < 6; ++row) {
+            if (left[row])
+                DrawText(px, w, 124, 7 + 16 * row, left[row], label);
+            if (right[row])
+                DrawText(px, w, 200, 7 + 16 * row, right[row], label);
+        }
         add("basic_interface/statwin_bg.bmp", w, h, px);
     }
     add("basic_interface/arw_right.bmp", 11, 11, Disc(11, 11, 5, l.dark, 0x60B060, 3));
