@@ -183,7 +183,7 @@ void AppendPingLogArrival() {
     static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char when[64] = {};
-    std::snprintf(when, sizeof when, "%s %s %02d %02d:%02d:%02d %d\n", kDays[t.dayOfWeek % 7],
+    std::snprintf(when, sizeof when, "%s %s %2d %02d:%02d:%02d %d\n", kDays[t.dayOfWeek % 7],
                   kMonths[(t.month + 11) % 12], t.day, t.hour, t.minute, t.second, t.year);
     const std::string line = "\nserver:" + gs.m_selectedServerName + "\nip:" + g_zoneServerAddr.ip +
                              "\nmap:" + gs.m_curMapName + ".gat\ntime:" + when + "\n";

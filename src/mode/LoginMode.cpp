@@ -3,6 +3,7 @@
 #include "3dlib/Renderer.h"
 #include "Contents/AccountLinkedUserData/AccountLinkedUserDataMgr.h"
 #include "Contents/EntryQueue/EntryQueueMgr.h"
+#include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "Contents/TimeScheduler/TimeScheduler.h"
 #include "app/AsyncWorkMgr.h"
 #include "app/ClientInfo.h"
@@ -26,6 +27,7 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "state/GuildInfo.h"
 #include "ui/LoginRating.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIListBox.h"
@@ -164,6 +166,7 @@ void CLoginMode::OnInit(const char*) {
     g_loginStartState = 3;
     g_gameModeFirstEntry = 1;
     g_gameState.ClearCharacterLists();
+    g_guildInfo.Reset();
     g_gameState.PreloadCommonSprites();
     if (CSoundMgr* sound = CSoundMgr::GetInstance())
         if (sound->IsBGMOn())
@@ -576,6 +579,7 @@ void CLoginMode::OnChangeState(int state) {
         break;
     }
     case 19:
+        g_gameState.m_screenTimerValue = 0;
         g_gameState.m_petActorId = -1;
         g_gameState.m_ammoIndex = 0;
         SetBackground("");
@@ -665,8 +669,12 @@ void CLoginMode::OnChangeState(int state) {
 
 void CLoginMode::EnterCharSelect() {
     CGameState& gs = g_gameState;
+    gs.m_screenTimerValue = 0;
     gs.m_petActorId = -1;
     gs.m_ammoIndex = 0;
+    // The quests of the character that was played last are not the next one's.
+    if (CRenewQuestMgr* quests = CRenewQuestMgr::GetInstance())
+        quests->ClearOngoing();
     ClearAchievementData(gs);
     // Mails of one character never show for the next.
     if (CZizozSystemMgr* mail = CZizozSystemMgr::GetInstance())
@@ -677,6 +685,9 @@ void CLoginMode::EnterCharSelect() {
     gs.ResetLayeredValues(1, 1, 1);
     g_windowMgr.DeleteWindow(198);
     g_windowMgr.DeleteWindow(269);
+    // Items put on a mail that was never sent go back to the inventory they came from.
+    gs.ReturnAttachments();
+    gs.ClearAttachments();
     switch (gs.m_account.secondPasswordState) {
     case 2:
         gs.m_account.secondPasswordFlag = 0;

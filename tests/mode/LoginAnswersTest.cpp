@@ -3,9 +3,14 @@
 #include "LoginFixture.h"
 
 #include "Contents/EntryQueue/EntryQueueMgr.h"
+#include "Contents/RenewQuest/RenewQuestMgr.h"
 #include "mode/LoginHelpers.h"
 #include "mode/LoginPackets.h"
 #include "net/Md5.h"
+#include "platform/fs/Fs.h"
+#include "state/GuildInfo.h"
+
+#include <cstring>
 
 using nettest::Wire;
 
@@ -396,4 +401,167 @@ TEST_F(LoginTest, StartingTheModeEndsTheQueueApplication) {
     EXPECT_EQ(g_entryQueueMgr->selectedQueue, nullptr);
     EXPECT_FALSE(g_entryQueueMgr->isApplied);
     CEntryQueueMgr::DestroyInstance();
+}
+
+// What the character played last left behind is gone when the login mode starts and when the
+// selection is entered again.
+TEST_F(LoginTest, TheSelectionStartsWithoutWhatTheLastCharacterLeftBehind) {
+    g_guildInfo.m_nGuildId = 17;
+    g_guildInfo.m_strName = "Oakhollow";
+    M().OnInit("");
+    EXPECT_EQ(g_guildInfo.m_nGuildId, 0);
+    EXPECT_EQ(g_guildInfo.m_strName, "");
+
+    ASSERT_TRUE(CRenewQuestMgr::CreateInstance());
+    CRenewQuestMgr::GetInstance()->OngoingAt(4001);
+    g_gameState.m_screenTimerValue = 90;
+    CItemRecord attached;
+    attached.m_index = 5;
+    attached.m_count = 3;
+    attached.m_itemName = "501";
+    g_gameState.m_attachments[0] = attached;
+    const int before = g_gameState.GetInventoryCount();
+    M().OnChangeState(7);
+    EXPECT_EQ(g_gameState.m_screenTimerValue, 0);
+    bool found = true;
+    CRenewQuestMgr::GetInstance()->GetQuestInfo(4001, &found);
+    EXPECT_FALSE(found) << "the last character's quests are dropped";
+    EXPECT_EQ(g_gameState.m_attachments[0].m_count, 0);
+    EXPECT_EQ(g_gameState.GetInventoryCount(), before + 1) << "an unsent attachment returns to the inventory";
+    CRenewQuestMgr::DestroyInstance();
+}
+
+// The arrival lines carry the time as the C library's ctime writes it: a day below 10 is padded
+// with a blank, not a zero.
+TEST_F(LoginTest, ThePingLogDatesTheArrivalAsCtimeDoes) {
+    g_gameState.m_account.pingLogOn = 1;
+    g_gameState.m_selectedServerName = "Velmor";
+    g_gameState.m_curMapName = "harbor";
+    std::strcpy(g_zoneServerAddr.ip, "127.0.0.1");
+    plat::SetManualWallClock(1699000000); // Fri Nov  3 08:26:40 2023 UTC
+    AppendPingLogArrival();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat::fs::ReadFile("PingLog.txt", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "\nserver:Velmor\nip:127.0.0.1\nmap:harbor.gat\ntime:Fri Nov  3 08:26:40 2023\n\n");
+}
+
+// Every answer of the character server that shows a box or moves the machine, one row each: the
+// boxes in order and the state entered next (-1: none).
+TEST_F(LoginTest, CharacterServerAnswersShowTheirBoxesAndMoveOn) {
+    struct Case {
+        std::vector<uint8_t> packet;
+        std::vector<std::string> boxes;
+        int next;
+        int serviceType = 1;
+    };
+    auto code8 = [](int id, int code) {
+        return Wire().U16(static_cast<uint32_t>(id)).U8(static_cast<uint32_t>(code)).bytes;
+    };
+    auto code16 = [](int id, int code) {
+        return Wire().U16(static_cast<uint32_t>(id)).U16(static_cast<uint32_t>(code)).bytes;
+    };
+    auto result16Seed = [](int id, int result) {
+        return Wire().U16(static_cast<uint32_t>(id)).U16(static_cast<uint32_t>(result)).U32(0x5eed).bytes;
+    };
+    auto pinState = [](int state) {
+        return Wire().U16(0x8b9).U32(0x5eed).U32(42).U16(static_cast<uint32_t>(state)).bytes;
+    };
+    const std::vector<Case> cases = {
+        // Refusals of entry leave for the login gate.
+        {code8(0x6c, 1), {"m208"}, 3},
+        {code8(0x6c, 111), {"m1865"}, 3},
+        {code8(0x6c, 4), {"m9"}, 3},
+        {code8(0x74, 1), {"m9"}, 3},
+        // Slot refusals: the connection is closed here, so the login gate follows.
+        {code8(0x2ca, 0), {"m1350"}, 3},
+        {code8(0x2ca, 2), {"m1352"}, 3},
+        {code8(0x2ca, 5), {"m1364"}, 3},
+        {code8(0x2ca, 6), {}, 3},
+        // Creation refusals.
+        {code8(0x6e, 0), {"m10"}, 7},
+        {code8(0x6e, 1), {"m298"}, 7},
+        {code8(0x6e, 2), {"m1272"}, 7},
+        {code8(0x6e, 3), {"m1355"}, 7},
+        {code8(0x6e, 11), {"m1363"}, 7},
+        {code8(0x6e, 12), {"m2018"}, 7},
+        {code8(0x6e, 4), {"m11"}, 7},
+        // Deletion refusals; the first code names the password for the home service only.
+        {code8(0x70, 0), {"m303"}, 7, 0},
+        {code8(0x70, 0), {"m301"}, 7},
+        {code8(0x70, 1), {"m1356"}, 7},
+        {code8(0x70, 2), {"m1928"}, 7},
+        {code8(0x70, 9), {"m12"}, 7},
+        // Reservation answers that fail keep the state.
+        {Wire().U16(0x828).U32(5).U32(0).U32(0).bytes, {"m1816"}, -1},
+        {Wire().U16(0x828).U32(5).U32(2).U32(0).bytes, {}, -1},
+        {Wire().U16(0x828).U32(5).U32(7).U32(0).bytes, {"m3092"}, -1},
+        {Wire().U16(0x828).U32(5).U32(9).U32(0).bytes, {"m1816"}, -1},
+        {Wire().U16(0x82a).U32(5).U32(6).bytes, {"m2369"}, 7},
+        {Wire().U16(0x82a).U32(5).U32(8).bytes, {"m3044"}, 7},
+        {Wire().U16(0x82c).U32(5).U32(2).bytes, {"m1817"}, -1},
+        {Wire().U16(0x82c).U32(5).U32(0).bytes, {"m1816"}, -1},
+        // Renames.
+        {code16(0x28e, 0), {"m10"}, -1},
+        {code16(0x290, 0), {"m1214"}, -1},
+        {code16(0x290, 2), {"m1219"}, -1},
+        {code16(0x290, 4), {"m1220"}, -1},
+        {code16(0x290, 7), {}, -1},
+        {Wire().U16(0x8fd).U32(9).bytes, {"m2029"}, -1},
+        {Wire().U16(0x8fd).U32(6).bytes, {"m2023"}, -1},
+        // Second password.
+        {pinState(5), {"m1896"}, 7},
+        {pinState(6), {"m1897"}, 7},
+        {pinState(10), {"m3201(10)"}, -1},
+        {result16Seed(0x8bb, 0), {"m1889"}, -1},
+        {result16Seed(0x8bb, 4), {"m1893"}, 7},
+        {result16Seed(0x8bd, 0), {"m1891"}, -1},
+        {result16Seed(0x8bd, 1), {"m1895"}, 7},
+        {result16Seed(0x8bf, 1), {"m1894"}, 7},
+        {result16Seed(0x8c4, 1), {"m1902"}, 7},
+        {code16(0x8c6, 0), {"m1903"}, -1},
+        {code16(0x8c6, 1), {"m1904"}, 7},
+        // A failed slot move.
+        {Wire().U16(0x8d5).U16(8).U16(1).U16(0).bytes, {"m2017"}, -1},
+        {Wire().U16(0x8d5).U16(8).U16(0).U16(0).bytes, {}, -1},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        g_serviceType = c.serviceType;
+        M().m_nextSubState = -1;
+        Feed(c.packet);
+        const int id = c.packet[0] | (c.packet[1] << 8);
+        EXPECT_EQ(boxes, c.boxes) << std::hex << "packet 0x" << id << " value " << std::dec
+                                  << int(c.packet[2]);
+        EXPECT_EQ(M().m_nextSubState, c.next)
+            << std::hex << "packet 0x" << id << " value " << std::dec << int(c.packet[2]);
+    }
+}
+
+// The second-password state packet sets the account's state, seed and value by its state number.
+TEST_F(LoginTest, SecondPasswordStatesChooseTheWindowsOfTheSelection) {
+    struct Case {
+        int wire, state;
+    };
+    const Case cases[] = {{1, 2}, {2, 4}, {3, 3}, {4, 5}, {7, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        g_gameState.m_account.secondPasswordState = -5;
+        M().m_nextSubState = -1;
+        Feed(Wire()
+                 .U16(0x8b9)
+                 .U32(0xabcd0000u + static_cast<uint32_t>(c.wire))
+                 .U32(42)
+                 .U16(static_cast<uint32_t>(c.wire))
+                 .bytes);
+        EXPECT_EQ(g_gameState.m_account.secondPasswordState, c.state) << c.wire;
+        EXPECT_EQ(g_gameState.m_account.secondPasswordSeed, 0xabcd0000u + static_cast<uint32_t>(c.wire));
+        EXPECT_EQ(M().m_nextSubState, 7) << c.wire;
+    }
+    EXPECT_EQ(g_gameState.m_account.secondPasswordAccountValue, 42u);
+    // The server counts the tries with 0xae9: none left ends the program.
+    Feed(Wire().U16(0xae9).U32(1).U32(2).U16(8).U8(2).bytes);
+    EXPECT_EQ(boxes.back(), "wrong (2 left)");
+    Feed(Wire().U16(0xae9).U32(1).U32(2).U16(8).U8(0).bytes);
+    EXPECT_EQ(boxes.back(), "m3454");
+    EXPECT_EQ(g_modeMgr.m_isRunning, 0);
 }
