@@ -196,9 +196,8 @@ bool C3DCooRendering::OnProcess() {
     const CPlayer* player = mode && mode->m_world ? mode->m_world->m_player : nullptr;
     const float ratio = player ? player->m_pixelRatio : 1.0f;
     const int w = m_window->m_w, h = m_window->m_h;
-    const float y =
-        static_cast<float>(static_cast<int>(static_cast<float>(m_screenY) - static_cast<float>(h) / 2.0f)) -
-        static_cast<float>(ScaleByViewHeight(81)) * ratio;
+    // Both halves are whole pixels; only the lift by the player's size is fractional.
+    const float y = static_cast<float>(m_screenY - h / 2) - static_cast<float>(ScaleByViewHeight(81)) * ratio;
     m_window->Move(m_screenX - w / 2, static_cast<int>(y));
     return true;
 }

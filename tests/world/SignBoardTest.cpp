@@ -4,11 +4,12 @@
 
 #include "ImageFiles.h"
 #include "Sprites.h"
+#include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
-#include "ui/controls/UIStaticText.h"
 #include "platform/text/Codepage.h"
 #include "res/Attr.h"
+#include "ui/controls/UIStaticText.h"
 #include "world/SignBoard.h"
 #include "world/View.h"
 
@@ -147,6 +148,12 @@ TEST_F(SignBoardTest, TheCurrentMapGetsItsBoards) {
     picture->Render(mode->m_view ? mode->m_view->GetViewMatrix() : CMatrix{});
     picture->OnProcess();
     EXPECT_EQ(bmp->m_x, picture->m_screenX - 20);
+    // An odd height hangs the window by its whole half: 35 / 2 is 17 pixels.
+    bmp->Resize(40, 35);
+    picture->SetScreenPos(300.0f, 300.0f);
+    const float ratio = world->m_player ? world->m_player->m_pixelRatio : 1.0f;
+    picture->OnProcess();
+    EXPECT_EQ(bmp->m_y, static_cast<int>(283.0f - static_cast<float>(ScaleByViewHeight(81)) * ratio));
 }
 
 TEST_F(SignBoardTest, ColourTexts) {
