@@ -196,6 +196,13 @@ int CGameActor::GetSpecialJobKind(int job) { return actor_jobs::SpecialJobKind(j
 
 bool CGameActor::IsLocalPlayer() const { return static_cast<uint32_t>(m_gid) == g_gameState.m_accountId; }
 
+bool CGameActor::EffectsVisible() const {
+    if (IsLocalPlayer())
+        return true;
+    return !CGameState::IsOptionBit1(m_option) && !CGameState::IsOptionBit2(m_option) &&
+           !CGameState::IsOptionBit6(m_option);
+}
+
 void CGameActor::GetHpGaugeValues(int* current, int* maximum) const {
     *current = m_hpGauge ? m_hpGaugeValues[0] : -1;
     *maximum = m_hpGauge ? m_hpGaugeValues[1] : -1;
@@ -400,7 +407,8 @@ void CGameActor::UpdateOverheadWindows() {
             gauge->Move(m_screenX - 30, static_cast<int>(y0));
             if (auto* recharge = dynamic_cast<UIRechargeGage*>(gauge)) {
                 // In thousandths, so a cast longer than an int of milliseconds still fills.
-                const int64_t span = std::max<int64_t>(1, static_cast<uint32_t>(m_progressEnd - m_progressStart));
+                const int64_t span =
+                    std::max<int64_t>(1, static_cast<uint32_t>(m_progressEnd - m_progressStart));
                 const int64_t done = static_cast<uint32_t>(now - m_progressStart);
                 recharge->SetValues(static_cast<int>(std::min(done, span) * 1000 / span), 1000);
             }

@@ -164,6 +164,9 @@ class CGameActor : public CAbleToMakeEffect {
     int GetStrHeightAdjust() const;
     int GetHeadEffectOffset() const;
     bool IsLocalPlayer() const;
+    /// Whether the sprites this actor's messages attach may be seen: not for another player's
+    /// character hidden by its option word (bits 1, 2 and 6).
+    bool EffectsVisible() const;
     /// A white double of a player look (job, sex, head) at a position, put into the world; alpha
     /// −1 keeps it opaque. Null without a world (PcCopies.cpp).
     static CGameObject* MakePcPhantom(int job, int sex, int head, const vector3d& pos, int alpha);

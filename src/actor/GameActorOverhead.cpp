@@ -44,10 +44,11 @@ int KindSlot(int kind) {
 struct SlotRow {
     int kind;
     std::initializer_list<int> attach, remove;
+    bool hiddenWithActor = false; ///< made with the actor's visible-effects flag, not always shown
 };
 const SlotRow kSlotRows[] = {
-    {2, {56}, {57}}, {3, {58}, {59, 107}}, {6, {67}, {68}},  {7, {69}, {70}},    {8, {71}, {72}},
-    {9, {73}, {74}}, {10, {75}, {76}},     {11, {78}, {79}}, {31, {134}, {135}},
+    {2, {56}, {57}}, {3, {58}, {59, 107}, true}, {6, {67}, {68}},  {7, {69}, {70}},    {8, {71}, {72}},
+    {9, {73}, {74}}, {10, {75}, {76}},           {11, {78}, {79}}, {31, {134}, {135}},
 };
 
 int ScaleByViewHeight(int a) { return g_renderer ? a * g_renderer->GetHeight() / 480 : a; }
@@ -87,7 +88,7 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
         CGameObject*& slot = m_kindSprites[KindSlot(row.kind)];
         if (In(message, row.attach)) {
             if (!slot)
-                slot = attach(row.kind, 1);
+                slot = attach(row.kind, row.hiddenWithActor ? EffectsVisible() : 1);
             if (row.kind == 7)
                 SetState(10, 1);
             return;
@@ -129,7 +130,7 @@ void CGameActor::OnOverheadMsg(CGameObject* sender, int message, intptr_t p1, in
         return;
     }
     case 62:
-        attach(4, 1);
+        attach(4, EffectsVisible());
         return;
     case 63:
         attach(5, 1);

@@ -95,6 +95,36 @@ TEST_F(OverheadTest, SlottedSpritesComeAndGoAndForgetTheirSlotWhenTheyEnd) {
     EXPECT_EQ(std::count(a->m_attached.begin(), a->m_attached.end(), sprite), 0);
 }
 
+// The status mark (58) and the one-shot mark (62) of a character hidden by its option word stay
+// undrawn, unless the character is the local player; other marks show whatever the option word.
+TEST_F(OverheadTest, AHiddenCharactersStatusMarksStayUndrawn) {
+    auto drawn = [](CGameObject* o) {
+        auto* e = dynamic_cast<CMsgEffect*>(o);
+        return e ? static_cast<int>(e->m_isDrawn) : -1;
+    };
+    struct Case {
+        uint32_t option;
+        bool local;
+        int expected;
+    };
+    const uint32_t savedAccount = g_gameState.m_accountId;
+    int gid = 9510;
+    for (const Case& c : {Case{0, false, 1}, Case{1u << 1, false, 0}, Case{1u << 2, false, 0},
+                          Case{1u << 6, false, 0}, Case{1u << 3, false, 1}, Case{1u << 1, true, 1}}) {
+        TestActor* a = Spawn(gid++, 1002, 4, 4);
+        a->m_option = c.option;
+        g_gameState.m_accountId = c.local ? static_cast<uint32_t>(a->m_gid) : savedAccount;
+        a->SendMsg(nullptr, 58, 0, 0, 0, 0);
+        EXPECT_EQ(drawn(a->m_kindSprites[1]), c.expected) << "option " << c.option << " local " << c.local;
+        a->SendMsg(nullptr, 62, 0, 0, 0, 0);
+        ASSERT_FALSE(a->m_attached.empty());
+        EXPECT_EQ(drawn(a->m_attached.back()), c.expected) << "one-shot, option " << c.option;
+        a->SendMsg(nullptr, 56, 0, 0, 0, 0);
+        EXPECT_EQ(drawn(a->m_kindSprites[0]), 1) << "kind 2 shows for every actor";
+    }
+    g_gameState.m_accountId = savedAccount;
+}
+
 TEST_F(OverheadTest, AMarkedKindOneMarkDoesNotChangeTheSharedAct) {
     // Motion 15 of action 10 mirrored: the mark shows it unmirrored, every other user still mirrored.
     vel::test::ActFile act;
