@@ -15,6 +15,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/wait/UIWaitWnd.h"
 
@@ -24,8 +25,8 @@
 
 namespace {
 
-using login_detail::Conn;
 using login_detail::Box;
+using login_detail::Conn;
 
 int BoxMsg(int msg, int buttonSet = 0) { return Box(GetMsgString(msg), buttonSet); }
 
@@ -303,12 +304,19 @@ void CLoginMode::OnCharServerAnswer(const uint8_t* data, size_t length, uint16_t
         struct Row {
             int result, msg, after;
         };
-        // after: 162 or 328 to the selection window, 128 deletes the rename window.
+        // after: 162 or 328 to the selection window, or the rename window's id to delete it.
         static const Row k290[] = {{1, 1218, 162},  {2, 1219, 162}, {5, 2022, 162}, {6, 2023, 162},
                                    {10, 2024, 162}, {3, 1215, 328}, {4, 1220, 328}};
-        static const Row k8fd[] = {{1, 1218, 128},  {3, 1215, 128}, {5, 2022, 128}, {6, 2023, 128},
-                                   {10, 2024, 128}, {2, 1219, 162}, {4, 1220, 328}, {7, 2027, 328},
-                                   {8, 2028, 328},  {9, 2029, 328}};
+        static const Row k8fd[] = {{1, 1218, kWndChangeName},
+                                   {3, 1215, kWndChangeName},
+                                   {5, 2022, kWndChangeName},
+                                   {6, 2023, kWndChangeName},
+                                   {10, 2024, kWndChangeName},
+                                   {2, 1219, 162},
+                                   {4, 1220, 328},
+                                   {7, 2027, 328},
+                                   {8, 2028, 328},
+                                   {9, 2029, 328}};
         const Row* begin = id == 0x290 ? std::begin(k290) : std::begin(k8fd);
         const Row* end = id == 0x290 ? std::end(k290) : std::end(k8fd);
         const Row* row = std::find_if(begin, end, [&](const Row& r) { return r.result == result; });
@@ -316,9 +324,9 @@ void CLoginMode::OnCharServerAnswer(const uint8_t* data, size_t length, uint16_t
             break;
         if (BoxMsg(row->msg) != MB_RESULT_OK)
             break;
-        if (row->after == 128) {
-            if (g_windowMgr.GetWindow(128))
-                g_windowMgr.DeleteWindow(128);
+        if (row->after == kWndChangeName) {
+            if (g_windowMgr.GetWindow(kWndChangeName))
+                g_windowMgr.DeleteWindow(kWndChangeName);
         } else {
             SendSelectWindow(row->after);
         }
@@ -396,7 +404,7 @@ void CLoginMode::OnSecondPassword(const uint8_t* data, size_t length, uint16_t i
         const int state = static_cast<int>(p.U16(10));
         switch (state) {
         case 0:
-            g_windowMgr.DeleteWindow(199);
+            g_windowMgr.DeleteWindow(kWndSecondPasswordInput);
             acc.secondPasswordState = 0;
             m_nextSubState = 7;
             break;
@@ -411,10 +419,10 @@ void CLoginMode::OnSecondPassword(const uint8_t* data, size_t length, uint16_t i
             m_nextSubState = 7;
             break;
         case 5:
-            closeWith(199, 1896, true);
+            closeWith(kWndSecondPasswordInput, 1896, true);
             break;
         case 6:
-            closeWith(199, 1897, true);
+            closeWith(kWndSecondPasswordInput, 1897, true);
             break;
         case 7:
             acc.secondPasswordState = 1;
@@ -422,7 +430,7 @@ void CLoginMode::OnSecondPassword(const uint8_t* data, size_t length, uint16_t i
             break;
         case 8:
             if (id == 0x8b9) {
-                g_windowMgr.DeleteWindow(199);
+                g_windowMgr.DeleteWindow(kWndSecondPasswordInput);
                 ++m_pinFailCount;
                 m_nextSubState = 7;
                 if (3 - m_pinFailCount > 0) {
@@ -433,7 +441,7 @@ void CLoginMode::OnSecondPassword(const uint8_t* data, size_t length, uint16_t i
                 }
             } else {
                 const int left = static_cast<int>(p.U8(12));
-                g_windowMgr.DeleteWindow(199);
+                g_windowMgr.DeleteWindow(kWndSecondPasswordInput);
                 if (left > 0) {
                     m_nextSubState = 7;
                     Box(FormatMsgText(GetMsgString(1892), {int64_t{left}}));
@@ -457,48 +465,48 @@ void CLoginMode::OnSecondPassword(const uint8_t* data, size_t length, uint16_t i
         acc.secondPasswordSeed = p.U32(4);
         const int r = static_cast<int>(p.U16(2));
         if (r == 0)
-            closeWith(200, 1889, false);
+            closeWith(kWndSecondPasswordEdit, 1889, false);
         else if (r >= 1 && r <= 4)
-            closeWith(200, r == 1 ? 1898 : r == 2 ? 1896 : r == 3 ? 1897 : 1893, true);
+            closeWith(kWndSecondPasswordEdit, r == 1 ? 1898 : r == 2 ? 1896 : r == 3 ? 1897 : 1893, true);
         break;
     }
     case 0x8bd: {
         acc.secondPasswordSeed = p.U32(4);
         const int r = static_cast<int>(p.U16(2));
         if (r == 0)
-            closeWith(199, 1891, false);
+            closeWith(kWndSecondPasswordInput, 1891, false);
         else if (r >= 1 && r <= 3)
-            closeWith(199, r == 1 ? 1895 : r == 2 ? 1896 : 1897, true);
+            closeWith(kWndSecondPasswordInput, r == 1 ? 1895 : r == 2 ? 1896 : 1897, true);
         break;
     }
     case 0x8bf: {
         acc.secondPasswordSeed = p.U32(4);
         const int r = static_cast<int>(p.U16(2));
         if (r == 0)
-            closeWith(200, 1890, false);
+            closeWith(kWndSecondPasswordEdit, 1890, false);
         else if (r == 1)
-            closeWith(200, 1894, true);
+            closeWith(kWndSecondPasswordEdit, 1894, true);
         break;
     }
     case 0x8c4: {
         acc.secondPasswordSeed = p.U32(4);
         const int r = static_cast<int>(p.U16(2));
         if (r == 0) {
-            closeWith(199, 1901, false);
+            closeWith(kWndSecondPasswordInput, 1901, false);
             acc.secondPasswordState = 1;
             SetSelectWindowControl(395, true);
         } else if (r == 1) {
-            closeWith(199, 1902, true);
+            closeWith(kWndSecondPasswordInput, 1902, true);
         }
         break;
     }
     case 0x8c6: {
         const int r = static_cast<int>(p.U16(2));
         if (r == 0) {
-            closeWith(199, 1903, false);
+            closeWith(kWndSecondPasswordInput, 1903, false);
             SetSelectWindowControl(395, false);
         } else if (r == 1) {
-            closeWith(199, 1904, true);
+            closeWith(kWndSecondPasswordInput, 1904, true);
         }
         break;
     }
@@ -512,7 +520,7 @@ void CLoginMode::OnZoneServerAddress(int charId, const std::string& mapName, uin
     CGameState& gs = g_gameState;
     gs.m_charId = charId;
     SendMsg(MSG_SELECT_CHAR, g_curCharInfo.GetSlot(), 0, 0);
-    if (UIWindow* w = g_windowMgr.GetWindow(277))
+    if (UIWindow* w = g_windowMgr.GetWindow(kWndNewSelectChar))
         g_windowMgr.PostDestroyWindow(w);
     gs.m_curMapName = mapName.size() >= 4 ? mapName.substr(0, mapName.size() - 4) : std::string();
     // The address comes first octet in the lowest byte.

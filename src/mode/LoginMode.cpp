@@ -29,6 +29,7 @@
 #include "state/GameState.h"
 #include "state/GuildInfo.h"
 #include "ui/LoginRating.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIListBox.h"
 #include "ui/controls/UIListBoxVariants.h"
@@ -104,7 +105,7 @@ void ClearAchievementData(CGameState& gs) {
 }
 
 void SetSelectWindowControl(int id, bool on) {
-    if (auto* w = dynamic_cast<UINewSelectCharWnd*>(g_windowMgr.GetWindow(277))) {
+    if (auto* w = dynamic_cast<UINewSelectCharWnd*>(g_windowMgr.GetWindow(kWndNewSelectChar))) {
         if (on)
             w->ActivateControl(id);
         else
@@ -311,7 +312,7 @@ void CLoginMode::SetBackground(const std::string& name) {
 }
 
 void CLoginMode::ShowWaitBox(int msgId) {
-    if (auto* w = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(6)))
+    if (auto* w = dynamic_cast<UIWaitWnd*>(g_windowMgr.MakeWindow(kWndWait)))
         w->SetMessage(GetMsgString(msgId));
 }
 
@@ -402,13 +403,13 @@ void CLoginMode::OnChangeState(int state) {
     case 0: {
         SetBackground(K(g_serviceType == 0 ? "유저인터페이스\\login_interface\\warning2.bmp"
                                            : "유저인터페이스\\login_interface\\warning.bmp"));
-        if (UIWindow* w = wm.MakeWindow(20))
+        if (UIWindow* w = wm.MakeWindow(kWndNoticeConfirm))
             w->SendMsg(nullptr, 80, MSG_NOTICE_ANSWER, 0, 0, 0);
         break;
     }
     case 1: {
         SetBackground("");
-        if (UIWindow* w = wm.MakeWindow(16)) {
+        if (UIWindow* w = wm.MakeWindow(kWndSayDialog)) {
             w->Resize(400, 300);
             w->Move((ScreenW() - 640) / 2 + 120, (ScreenH() - 480) / 2 + 90);
             w->SendMsg(nullptr, 85, 178, reinterpret_cast<intptr_t>("btn_disagree"), 0, 0);
@@ -428,7 +429,7 @@ void CLoginMode::OnChangeState(int state) {
             break;
         }
         SetBackground("");
-        UIWindow* w = wm.MakeWindow(2);
+        UIWindow* w = wm.MakeWindow(kWndSelectServer);
         if (!w)
             break;
         w->SendMsg(nullptr, 80, state == 2 ? MSG_SELECT_CONNECTION : MSG_SELECT_SUBCONNECTION,
@@ -465,7 +466,7 @@ void CLoginMode::OnChangeState(int state) {
         if (g_passwordEncrypt) {
             auto packet = loginpkt::PasswordKeyRequest();
             SendLoginPacket(packet);
-            m_waitWnd = wm.MakeWindow(6);
+            m_waitWnd = wm.MakeWindow(kWndWait);
             m_waitWndSerial = m_waitWnd ? m_waitWnd->m_serial : 0;
             if (auto* wait = dynamic_cast<UIWaitWnd*>(m_waitWnd))
                 wait->SetMessage(GetMsgString(122));
@@ -512,7 +513,7 @@ void CLoginMode::OnChangeState(int state) {
         if (CReplayMgr* replay = CReplayMgr::GetInstance())
             replay->SetState(1);
         SetBackground("");
-        UIWindow* w = wm.MakeWindow(2);
+        UIWindow* w = wm.MakeWindow(kWndSelectServer);
         if (!w)
             break;
         w->SendMsg(nullptr, 80, MSG_SELECT_SERVER, reinterpret_cast<intptr_t>("NUMSERVER"), 0, 0);
@@ -526,7 +527,7 @@ void CLoginMode::OnChangeState(int state) {
         break;
     case 8:
         SetBackground("");
-        wm.MakeWindow(278);
+        wm.MakeWindow(kWndNewMakeChar);
         break;
     case 9: {
         SetBackground("");
@@ -583,7 +584,7 @@ void CLoginMode::OnChangeState(int state) {
         g_gameState.m_petActorId = -1;
         g_gameState.m_ammoIndex = 0;
         SetBackground("");
-        wm.MakeWindow(127);
+        wm.MakeWindow(kWndSelCharForUServer);
         break;
     case 25: {
         CReplayFileList* list = CReplayFileList::GetInstance();
@@ -608,7 +609,7 @@ void CLoginMode::OnChangeState(int state) {
             SendMsg(MSG_REPLAY_NOTICE, 0, 0, 0);
         }
         SetBackground("");
-        UIWindow* w = wm.MakeWindow(186);
+        UIWindow* w = wm.MakeWindow(kWndSelectReplayData);
         if (list) {
             list->Scan();
             for (int i = 0; i < static_cast<int>(list->entries.size()); ++i)
@@ -638,11 +639,11 @@ void CLoginMode::OnChangeState(int state) {
         if (CReplayFileList* list = CReplayFileList::GetInstance())
             list->SetReplayMgr(CReplayMgr::GetInstance());
         SetBackground(K("유저인터페이스\\login_interface\\warning2.bmp"));
-        if (UIWindow* w = wm.MakeWindow(20))
+        if (UIWindow* w = wm.MakeWindow(kWndNoticeConfirm))
             w->SendMsg(nullptr, 80, MSG_REPLAY_NOTICE, 0, 0, 0);
         break;
     case 30: {
-        UIWindow* w = wm.MakeWindow(2);
+        UIWindow* w = wm.MakeWindow(kWndSelectServer);
         if (!w)
             break;
         w->SendMsg(nullptr, 80, MSG_CHOOSE_MAP, reinterpret_cast<intptr_t>("NUMZONE"), 0, 0);
@@ -680,11 +681,11 @@ void CLoginMode::EnterCharSelect() {
     if (CZizozSystemMgr* mail = CZizozSystemMgr::GetInstance())
         mail->Reset();
     SetBackground("");
-    g_windowMgr.MakeWindow(277);
+    g_windowMgr.MakeWindow(kWndNewSelectChar);
     gs.m_storeSearchResults.clear();
     gs.ResetLayeredValues(1, 1, 1);
-    g_windowMgr.DeleteWindow(198);
-    g_windowMgr.DeleteWindow(269);
+    g_windowMgr.DeleteWindow(kWndReplayRECControl);
+    g_windowMgr.DeleteWindow(kWndRoullette);
     // Items put on a mail that was never sent go back to the inventory they came from.
     gs.ReturnAttachments();
     gs.ClearAttachments();
@@ -692,23 +693,23 @@ void CLoginMode::EnterCharSelect() {
     case 2:
         gs.m_account.secondPasswordFlag = 0;
         SetBackground("");
-        g_windowMgr.MakeWindow(199);
+        g_windowMgr.MakeWindow(kWndSecondPasswordInput);
         break;
     case 3:
         gs.m_account.secondPasswordFlag = 0;
-        if (UIWindow* w = g_windowMgr.MakeWindow(199))
+        if (UIWindow* w = g_windowMgr.MakeWindow(kWndSecondPasswordInput))
             w->SendMsg(nullptr, 6, 269, 0, 0, 0);
         break;
     case 4:
         gs.m_account.secondPasswordFlag = 1;
-        if (UIWindow* w = g_windowMgr.MakeWindow(200)) {
+        if (UIWindow* w = g_windowMgr.MakeWindow(kWndSecondPasswordEdit)) {
             w->SendMsg(nullptr, 6, 269, 0, 0, 0);
             w->SendMsg(nullptr, 6, 161, 1, 0, 0);
         }
         break;
     case 5:
         gs.m_account.secondPasswordFlag = 1;
-        g_windowMgr.MakeWindow(200);
+        g_windowMgr.MakeWindow(kWndSecondPasswordEdit);
         break;
     default:
         break;
@@ -747,10 +748,10 @@ bool CLoginMode::AddSlotMenuEntry(int mark, bool append) {
     UIWindow* menu = nullptr;
     if (!append) {
         m_slotMoveMarks.clear();
-        g_windowMgr.DeleteWindow(18);
-        menu = g_windowMgr.MakeWindow(18);
+        g_windowMgr.DeleteWindow(kWndMenu);
+        menu = g_windowMgr.MakeWindow(kWndMenu);
     } else {
-        menu = g_windowMgr.GetWindow(18);
+        menu = g_windowMgr.GetWindow(kWndMenu);
     }
     if (!menu)
         return false;
@@ -765,7 +766,7 @@ bool CLoginMode::AddSlotMenuEntry(int mark, bool append) {
 }
 
 void CLoginMode::SendSelectWindow(int a) {
-    if (UIWindow* w = g_windowMgr.GetWindow(277))
+    if (UIWindow* w = g_windowMgr.GetWindow(kWndNewSelectChar))
         w->SendMsg(nullptr, 6, a, 0, 0, 0);
 }
 
@@ -860,7 +861,7 @@ intptr_t CLoginMode::SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, in
         if (a < 0 || static_cast<size_t>(a) >= m_slotMoveMarks.size())
             return 0;
         const int mark = m_slotMoveMarks[static_cast<size_t>(a)];
-        if (g_windowMgr.GetWindow(277))
+        if (g_windowMgr.GetWindow(kWndNewSelectChar))
             SendSelectWindow(mark == '-' ? 409 : mark == '.' ? 410 : 328);
         return 0;
     }
