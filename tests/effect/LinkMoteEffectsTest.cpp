@@ -322,7 +322,8 @@ TEST_F(LinkMoteEffectsTest, SprayWordsReplayFromTheSeededSource) {
             EXPECT_EQ(s.height, 1.0f);
             EXPECT_EQ(s.radius, 2.5f + F(R() % 6) * 0.1f);
             EXPECT_EQ(s.tick, 0);
-            for (int first : {0, 3, 9})
+            // Sparkles A, B and C of the trio: the layer position, extra[6..8] and extra[9..11].
+            for (int first : {0, 6, 9})
                 EXPECT_EQ(PointText(Extra(s, first)), PointText({}));
             for (int i : {0, 4, 8})
                 EXPECT_EQ(s.pointHeight[i], F(R() % 360));
@@ -349,8 +350,10 @@ TEST_F(LinkMoteEffectsTest, SprayWordsReplayFromTheSeededSource) {
             EXPECT_EQ(s.height, 0.07f);
             EXPECT_EQ(s.radius, 1.0f + F(R() % 11) * 0.1f) << variant;
             EXPECT_EQ(s.tick, 0);
-            for (int first : {0, 3, 9})
+            for (int first : {0, 6, 9})
                 EXPECT_EQ(PointText(Extra(s, first)), PointText(target)) << variant;
+            // The words between A and B are no sparkle's.
+            EXPECT_EQ(PointText(Extra(s, 3)), PointText({})) << variant;
             for (int i = 0; i < 12; ++i)
                 EXPECT_EQ(s.pointHeight[i], F(R() % 360)) << variant;
             for (int i : {12, 13, 14})

@@ -99,9 +99,10 @@ void MoteLayer(RingSlot& s, float speed, float size, float radius, uint8_t style
     s.pointFlag[0] = style;
 }
 
-/// The three sparks of a spray layer all start at one point.
+/// The three sparks of a spray layer all start at one point: the trio kinds keep them in the
+/// layer position and in the second and third triples of the extra words (not the first).
 void SparksAt(RingSlot& s, const vector3d& at) {
-    for (int first : {0, 3, 9}) {
+    for (int first : {0, 6, 9}) {
         s.extra[first] = at.x;
         s.extra[first + 1] = at.y;
         s.extra[first + 2] = at.z;
