@@ -8,6 +8,7 @@
 
 #include "actor/PcCopies.h"
 #include "effect/OwnerEffects.h"
+#include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 
 #include <cmath>
@@ -455,6 +456,76 @@ TEST_F(OwnerEffectTest, GreyDoubleStandsBehindTheFacing) {
     Ticks(9);
     EXPECT_TRUE(InWorld(e));
     EXPECT_GE(CopiesInWorld(), 5);
+}
+
+TEST_F(OwnerEffectTest, AfterImagesComeOnTheirPeriodInTheirColourAndFade) {
+    const struct {
+        int id;
+        uint32_t rgb;
+        int period;
+    } cases[] = {{617, 0x9B9BFFu, 20}, {752, 0xE1E1FFu, 10}};
+    for (const auto& c : cases) {
+        CVelEffect* e = LaunchOn(OwnerKind::Player, c.id);
+        std::vector<int> copiedOn;
+        CBlurPC* first = nullptr;
+        for (int f : {0, 1, c.period - 1, c.period, 2 * c.period, 9998}) {
+            const size_t before = world->m_objectList.size();
+            e->m_frame = f;
+            RunEffectRow(*e, EffectRowOf(c.id));
+            // The colour lives in the effect's position words, and the owner wears it.
+            EXPECT_EQ(e->m_pos.x, static_cast<float>(c.rgb >> 16)) << c.id;
+            EXPECT_EQ(e->m_pos.y, static_cast<float>((c.rgb >> 8) & 0xFF)) << c.id;
+            EXPECT_EQ(e->m_pos.z, static_cast<float>(c.rgb & 0xFF)) << c.id;
+            EXPECT_EQ(Player()->m_argb & 0xFFFFFF, c.rgb) << c.id;
+            for (auto it = std::next(world->m_objectList.begin(), static_cast<long>(before));
+                 it != world->m_objectList.end(); ++it) {
+                auto* copy = dynamic_cast<CBlurPC*>(*it);
+                ASSERT_NE(copy, nullptr) << c.id;
+                EXPECT_EQ(copy->m_argb, 180u << 24 | c.rgb) << c.id << " frame " << f;
+                copiedOn.push_back(f);
+                if (!first)
+                    first = copy;
+            }
+        }
+        // Frame 9998 starts the count again at 0, so the effect never reaches its 9999.
+        EXPECT_EQ(copiedOn, (std::vector<int>{0, c.period, 2 * c.period, 9998})) << c.id;
+        EXPECT_EQ(e->m_frame, 0) << c.id;
+        ASSERT_NE(first, nullptr);
+        int alive = 0;
+        while (first->OnProcess())
+            ++alive;
+        EXPECT_EQ(alive, 22) << "180 alpha, 8 less a tick";
+        Remove(e);
+    }
+}
+
+TEST_F(OwnerEffectTest, TheFirecrackerIsSilentForThreeHundredFramesThenEveryTwoThousandAndOne) {
+    CVelEffect* e = LaunchOn(OwnerKind::Player, 301);
+    e->m_pos = PlayerPos() + vector3d{60, 0, 0};
+    for (int f = 0; f < 300; ++f) {
+        e->m_frame = f;
+        RunEffectRow(*e, EffectRowOf(301));
+    }
+    EXPECT_TRUE(waves.empty());
+    e->m_frame = 300;
+    RunEffectRow(*e, EffectRowOf(301));
+    ASSERT_EQ(WaveNames(), std::vector<std::string>{plat::codepage::K("effect\\폭죽.wav")});
+    e->m_frame = 2301;
+    RunEffectRow(*e, EffectRowOf(301));
+    EXPECT_EQ(e->m_frame, 299);
+    EXPECT_EQ(waves.size(), 1u);
+}
+
+TEST_F(OwnerEffectTest, TheMagicRodIsHeardOnceWhereItsOwnerStands) {
+    CVelEffect* e = LaunchOn(OwnerKind::Player, 244);
+    e->m_pos = PlayerPos() + vector3d{60, 0, 0};
+    for (int f = 0; f < 3; ++f) {
+        e->m_frame = f;
+        RunEffectRow(*e, EffectRowOf(244));
+    }
+    EXPECT_EQ(WaveNames(), std::vector<std::string>{"effect\\sage_magic rod.wav"});
+    EXPECT_EQ(e->m_pos.x, PlayerPos().x);
+    EXPECT_EQ(e->m_pos.z, PlayerPos().z);
 }
 
 TEST_F(OwnerEffectTest, OnlyPlayerCharactersAreCopied) {
