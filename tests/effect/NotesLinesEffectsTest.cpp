@@ -79,8 +79,10 @@ TEST_F(NotesLinesEffectsTest, NoteFlightWordsReplayWithPathsWithinATurn) {
         }
         EXPECT_EQ(s.tilt, 0);
         EXPECT_EQ(s.pointFlag[0], 1);
+        // Orb B flies from the layer position, orb A from extra[6..8]: both 5 units up.
         EXPECT_EQ(PointText(LayerPos(s)), PointText({0, -5, 0}));
-        EXPECT_EQ(PointText({s.extra[3], s.extra[4], s.extra[5]}), PointText({0, -5, 0}));
+        EXPECT_EQ(PointText({s.extra[6], s.extra[7], s.extra[8]}), PointText({0, -5, 0}));
+        EXPECT_EQ(PointText({s.extra[3], s.extra[4], s.extra[5]}), PointText({0, 0, 0}));
     }
 }
 

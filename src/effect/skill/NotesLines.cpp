@@ -51,9 +51,11 @@ template <class Pick> void NotePath(RingSlot& s, int16_t heading, uint8_t flag, 
     const float h = heading;
     s.tick = 0;
     s.tilt = heading;
-    s.extra[3] = 0;
-    s.extra[4] = -5;
-    s.extra[5] = 0;
+    // Both orbs start 5 units up: the first flies from extra[6..8], the second from the layer
+    // position.
+    s.extra[6] = 0;
+    s.extra[7] = -5;
+    s.extra[8] = 0;
     PutLayerPos(s, 0, -5, 0);
     s.pointHeight[0] = h;
     const float first = h + Fl(pick());
