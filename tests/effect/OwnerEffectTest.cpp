@@ -458,6 +458,46 @@ TEST_F(OwnerEffectTest, GreyDoubleStandsBehindTheFacing) {
     EXPECT_GE(CopiesInWorld(), 5);
 }
 
+TEST_F(OwnerEffectTest, AnimationOnlyIdsTintBlinkAndSoundAsTheirRowsSay) {
+    Player()->m_isColorLocked = 1;
+    // 392: for frames 0 to 29 the owner is drawn translucent-flagged and grey, 250 on the later
+    // half of every six frames and 100 on the first; then nothing.
+    {
+        CVelEffect* e = LaunchOn(OwnerKind::Player, 392);
+        const auto frames = RunFrames(e, Player(), 31);
+        for (int f = 0; f <= 31; ++f) {
+            if (f <= 29) {
+                EXPECT_EQ(frames.at(f).flags, 0x8u) << f;
+                EXPECT_EQ(frames.at(f).rgb, f % 6 > 2 ? 0xFAFAFAu : 0x646464u) << f;
+            } else {
+                EXPECT_EQ(frames.at(f).flags, 0u) << f;
+            }
+        }
+        EXPECT_EQ(WaveNames(), std::vector<std::string>{"effect\\kyrie_guard.wav"});
+        Remove(e);
+    }
+    // 369: every tick tints the owner (255, 255, 160); frame 0 sounds the quickening.
+    {
+        waves.clear();
+        CVelEffect* e = LaunchOn(OwnerKind::Player, 369);
+        const auto frames = RunFrames(e, Player(), 3);
+        for (int f = 0; f <= 3; ++f)
+            EXPECT_EQ(frames.at(f).rgb, 0xFFFFA0u) << f;
+        EXPECT_EQ(WaveNames(), std::vector<std::string>{"effect\\knight_twohandquicken.wav"});
+        Remove(e);
+    }
+    // 390: frame 0 moves the effect to its owner and sounds there.
+    {
+        waves.clear();
+        CVelEffect* e = LaunchOn(OwnerKind::Player, 390);
+        e->m_pos = PlayerPos() + vector3d{40, 0, 0};
+        RunFrames(e, Player(), 2);
+        EXPECT_EQ(WaveNames(), std::vector<std::string>{"effect\\black_overthrust.wav"});
+        EXPECT_EQ(e->m_pos.x, PlayerPos().x);
+        Remove(e);
+    }
+}
+
 TEST_F(OwnerEffectTest, AfterImagesComeOnTheirPeriodInTheirColourAndFade) {
     const struct {
         int id;

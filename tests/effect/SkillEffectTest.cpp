@@ -400,6 +400,35 @@ TEST_F(SkillEffectTest, StrStepsEndRestartOrReplayTheirAnimation) {
     }
 }
 
+TEST_F(SkillEffectTest, EachAnimationOnlyIdStepsAtItsOffsetWithItsRepeats) {
+    const struct {
+        int id;
+        const char* file;
+        float dy;
+        int repeats;
+    } cases[] = {
+        {23, "StoneCurse.str", -80, 0},
+        {136, "slowp.str", -80, 0},
+        {251, "devotion.str", -20, 0},
+        {391, "cart.str", -80, 0},
+        {987, "dwx2011.str", -80, 0},
+        {1040, "gc_darkcrow.str", 40, 9999},
+        {1048, "WL_TELEKINESIS_INTENSE.str", 0, 9999},
+        {1050, "NC_MAGMA_ERUPTION.str", -25, 9999},
+        {1021, "dust.str", -80, 10},
+    };
+    for (const auto& c : cases) {
+        folder.Write(std::string("data/texture/effect/") + c.file, StrOf(2, 20));
+        CVelEffect* e = LaunchOn(OwnerKind::Player, c.id);
+        ASSERT_NE(e->m_strAnim, nullptr) << c.id;
+        EXPECT_EQ(e->m_strLoopMax, c.repeats) << c.id;
+        Ticks(1);
+        EXPECT_EQ(e->m_strOffset.x, 0.0f) << c.id;
+        EXPECT_EQ(e->m_strOffset.y, c.dy) << c.id;
+        EXPECT_TRUE(InWorld(e)) << c.id;
+    }
+}
+
 TEST_F(SkillEffectTest, LayerZeroIsSteppedButNeverDrawn) {
     folder.Write("data/texture/effect/SonicBlow.str", StrOf(3, 40));
     CVelEffect* e = LaunchOn(OwnerKind::Player, 143);
