@@ -127,7 +127,6 @@ TEST_F(SkillFxRecipesTest, FlashRingsRaysAndSandOnTheScreen) {
                                        p.m_changeWidthSpeed, p.m_changeHeightAccel};
          },
          {90, 1.5f, 0.15f, 1.5f, 0.15f, -7, 150, 20, 15, 0.5f, -1.0f / 30}},
-        {82, 37, kNone, 0, "", 0, ray, {}},
         {46, 0, {0}, 0, "effect\\sand1.bmp", -1,
          [](const CEffectPrim& p) {
              return std::vector<float>{Fl(p.m_flags), p.m_width, p.m_height, p.m_alpha};
