@@ -167,6 +167,8 @@ TEST_F(QuestWnd, AnUnknownQuestIdIsReportedAndChangesNothing) {
     w->SendMsg(nullptr, 23, 1, 99, 0, 0);
     ASSERT_EQ(mode.m_boxes.size(), 1u);
     EXPECT_EQ(mode.m_boxes[0].substr(0, mode.m_boxes[0].find('|')), "not found quest info");
+    EXPECT_NE(mode.m_boxes[0].find("|" + plat::codepage::K("메시지") + "|"), std::string::npos)
+        << mode.m_boxes[0];
     EXPECT_NE(mode.m_boxes[0].find("|280x120"), std::string::npos) << mode.m_boxes[0];
     EXPECT_EQ(w->m_curTab, 0);
 }
