@@ -10,7 +10,6 @@
 #include "effect/Effect.h"
 #include "effect/EffectMemoryMgr.h"
 #include "effect/EffectMgr.h"
-#include "ui/windows/shop/UIParaResultWnd.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
@@ -19,7 +18,9 @@
 #include "ui/windows/itemwork/UILapineUpgradeBoxWnd.h"
 #include "ui/windows/quest/RoulletteMgr.h"
 #include "ui/windows/quest/UICaptchaWnds.h"
+#include "ui/windows/quest/UIEventIcons.h"
 #include "ui/windows/quest/UIMacroReporterWnd.h"
+#include "ui/windows/shop/UIParaResultWnd.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -94,6 +95,8 @@ class FeaturePacketsTest : public ZonePacketTest {
                 return std::make_unique<ResultSpy>();
             case 227:
                 return std::make_unique<MergeSpy>();
+            case 267:
+                return std::make_unique<UIMileageWnd>();
             default:
                 return nullptr;
             }
@@ -335,6 +338,40 @@ TEST_F(FeaturePacketsTest, AttendanceDayThreeGivesThirtyOne) {
     Receive({Attendance(1, 3)});
     EXPECT_EQ(g_windowMgr.GetWindow(328), nullptr);
     EXPECT_EQ(Texts(), std::vector<std::string>{Msg(3472)});
+}
+
+TEST_F(FeaturePacketsTest, TheMileageNoticeCarriesPointsGradeAndTheHoursElapsedSeconds) {
+    g_gameState.m_mileageIconShown = 1;
+    struct Case {
+        uint8_t flag;
+        int8_t grade;
+        uint32_t points, elapsed;
+        int remaining;
+    } cases[] = {
+        {1, 3, 42, 600, 3000},
+        {2, -1, 7, 0, 3600},
+        // Unsigned on the wire: a count past the hour, however large, leaves nothing of it.
+        {1, 2, 5, 0xFFFFFFF0u, 0},
+    };
+    for (const Case& c : cases) {
+        Receive({Mileage(c.flag, c.grade, c.points, c.elapsed)});
+        auto* w = Win<UIMileageWnd>(267);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->m_points, static_cast<int>(c.points)) << c.elapsed;
+        EXPECT_EQ(w->m_grade, c.grade) << c.elapsed;
+        EXPECT_EQ(w->m_remaining, c.remaining) << c.elapsed;
+        EXPECT_EQ(w->m_show, 1);
+        EXPECT_EQ(g_gameState.m_mileageActive, 1);
+    }
+    // Inactive: hidden, the values stay.
+    Receive({Mileage(0, 9, 99, 1)});
+    auto* w = Win<UIMileageWnd>(267);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->m_show, 0);
+    EXPECT_EQ(w->m_points, 5);
+    EXPECT_EQ(w->m_grade, 2);
+    EXPECT_EQ(g_gameState.m_mileageActive, 0);
+    g_gameState.m_mileageIconShown = 0;
 }
 
 // ---- item changes

@@ -439,9 +439,10 @@ TEST_F(MailNoticePacketsTest, ATimedMarkIsAddedOnceWithTheTimersOfItsSlots) {
 
 TEST_F(MailNoticePacketsTest, TheWarpListIsMadeAgainWithTheNamesThatAreThere) {
     g_windowMgr.MakeWindow(308);
-    Receive({WarpList({"Velmor", "", "Eastreach"})});
+    Receive({WarpList({"Velmor", "", "Eastreach", "SixteenLettersAB"})});
     ASSERT_NE(Win<NamesSpy>(308), nullptr);
-    EXPECT_EQ(Win<NamesSpy>(308)->m_names, (std::vector<std::string>{"Velmor", "Eastreach"}));
+    EXPECT_EQ(Win<NamesSpy>(308)->m_names,
+              (std::vector<std::string>{"Velmor", "Eastreach", "SixteenLettersA"}));
     EXPECT_EQ(std::count(m_made.begin(), m_made.end(), 308), 2);
 }
 

@@ -179,7 +179,7 @@ void OnStylingShopResult(CGameMode&, const uint8_t* packet, uint16_t length) {
 void OnMileage(CGameMode&, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (UIWindow* w = g_windowMgr.MakeWindow(kWndMileage))
-        w->SendMsg(nullptr, 34, p.U8(2) != 0, p.I32(4), p.I32(8), static_cast<int8_t>(p.U8(3)));
+        w->SendMsg(nullptr, 34, p.U8(2) != 0, p.U32(4), p.U32(8), static_cast<int8_t>(p.U8(3)));
 }
 
 void OnDressRoomOpen(CGameMode&, const uint8_t*, uint16_t) { g_windowMgr.MakeWindow(kWndSecondCostume); }
@@ -267,7 +267,8 @@ void OnShowWarpList(CGameMode&, const uint8_t* packet, uint16_t length) {
     if (!w)
         return;
     for (size_t at = 4; at + 16 <= p.Size(); at += 16) {
-        const std::string name = p.Text(at, 16);
+        // The last byte of an entry is its terminator, whatever the server put there.
+        const std::string name = p.Text(at, 15);
         if (!name.empty())
             w->SendMsg(nullptr, 34, reinterpret_cast<intptr_t>(name.c_str()), 0, 0, 0);
     }
