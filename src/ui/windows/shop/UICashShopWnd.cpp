@@ -831,7 +831,7 @@ void UICashShopWnd::OnDraw() {
     DrawTitleBar(1, GetMsgString(3288), m_w);
     const std::string indicator =
         m_pageCount > 0 ? FormatMsgText("^b%d^/b / %d", {int64_t{m_page + 1}, int64_t{m_pageCount}}) : "0 / 0";
-    TextOutMarkup(247, 494, indicator.c_str(), 43, 6, 0, 12, 0x21296B, 0);
+    TextOutMarkup(247, 494, indicator.c_str(), 43, 6, 0, 12, 0x6B2921, 0);
     const char* cartTitle = GetMsgString(3289);
     TextOutCentered(538, 27, cartTitle, 185, 0, 14, 0x000000, 1);
     TextOutCentered(537, 26, cartTitle, 185, 0, 14, 0xFFFFFF, 1);

@@ -702,7 +702,7 @@ void UIShowInfoWnd::OnDraw() {
         GetPayment(kind, diru, item, alternative);
         const bool payable = diru != 0 ? CheckDiru(running + diru, row) : CheckAffordable(row, 0, item, 0);
         if (payable) {
-            colour = 0x84 << 16 | 0x5A << 8 | 0x5A;
+            colour = 0x5A5A84;
             if (box->m_state != 0)
                 running += diru;
             box->SetCheckSilent(1);

@@ -277,6 +277,26 @@ TEST_F(CashShopTest, TheBannerTurnsEveryFiveSecondsAndOpensOnlyWebAddresses) {
                                                   "https://www.velmeria.example/a"}));
 }
 
+TEST_F(CashShopTest, ThePageIndicatorIsDrawnInItsDarkBlue) {
+    for (int i = 0; i < 12; ++i)
+        g_gameState.AddCashShopItem(0, Goods(600 + i, "Goods", 100, 0));
+    Remember(0);
+    UICashShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->m_pageCount, 2);
+    shop->OnDraw();
+    // The indicator's box: centred in 43 pixels from (247, 494), twelve pixels high.
+    int blue = 0, swapped = 0;
+    for (int y = 492; y < 510; ++y)
+        for (int x = 247; x < 290; ++x) {
+            const uint32_t rgb = shop->m_dc->GetPixels()[y * shop->m_w + x] & 0xFFFFFF;
+            blue += rgb == 0x21296B ? 1 : 0;
+            swapped += rgb == 0x6B2921 ? 1 : 0;
+        }
+    EXPECT_GT(blue, 0) << "red 0x21, green 0x29, blue 0x6B";
+    EXPECT_EQ(swapped, 0);
+}
+
 TEST_F(CashShopTest, WebAddressesAndSaleCountdowns) {
     struct Link {
         const char* link;

@@ -10,6 +10,8 @@
 #include "ui/controls/UICheckBox.h"
 #include "ui/windows/shop/UIStylingShopWnd.h"
 
+#include <algorithm>
+
 namespace {
 
 using nettest::Wire;
@@ -158,6 +160,37 @@ TEST_F(StylingShopTest, RowsArePaidInOrderUntilTheDiruRunsOut) {
     answers.m_answer = MB_RESULT_NO;
     shop->SendMsg(nullptr, 6, 201, 0, 0, 0);
     EXPECT_TRUE(held.Sent().empty()) << "answered no";
+}
+
+TEST_F(StylingShopTest, APayableRowIsWrittenInTheShopsReddishBrownAndAnUnpayableOneInGrey) {
+    UIStylingShopWnd* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    UIStylingshopTabParentWnd* hair = Page(*shop, UIStylingShopWnd::kTabHair);
+    UIDisplayCharacter& preview = *hair->m_preview;
+    UIShowInfoWnd& panel = *hair->m_panel;
+    preview.m_look.headPalette = 3;
+    preview.m_look.seq[0] = 1;
+    preview.m_look.bodyPalette = 2;
+    preview.m_look.seq[2] = 1;
+    g_gameState.m_money = 150;
+    panel.OnDraw();
+    ASSERT_EQ(panel.m_rows, (std::vector<int>{1, 3}));
+    const int rowHeight = panel.m_h / 6;
+    // The pixels of a row's text line: the colours drawn there, as red-green-blue.
+    const auto colours = [&](int row) {
+        std::vector<uint32_t> seen;
+        for (int y = panel.m_textY + row * rowHeight; y < panel.m_textY + row * rowHeight + 12; ++y)
+            for (int x = panel.m_textX; x < panel.m_w; ++x)
+                seen.push_back(panel.m_dc->GetPixels()[y * panel.m_w + x] & 0xFFFFFF);
+        return seen;
+    };
+    const auto has = [](const std::vector<uint32_t>& seen, uint32_t rgb) {
+        return std::find(seen.begin(), seen.end(), rgb) != seen.end();
+    };
+    const std::vector<uint32_t> paid = colours(0), unpaid = colours(1);
+    EXPECT_TRUE(has(paid, 0x845A5A)) << "100 of 150: red 0x84, green and blue 0x5A";
+    EXPECT_FALSE(has(paid, 0x5A5A84));
+    EXPECT_TRUE(has(unpaid, 0xBFBFBF)) << "400 of 150";
 }
 
 TEST_F(StylingShopTest, ADoramPlayerMayNotColourAStyleThatRefusesIt) {
