@@ -255,7 +255,7 @@ void UIGraphicSettingWnd::RefreshOptions() {
                                    !gs.m_isAuraSimple,
                                    !gs.m_isAuraOff,
                                    gs.m_isEffectOn,
-                                   !gs.m_isLightMapOff,
+                                   gs.m_isLightMapOff,
                                    gs.m_isNoCtrl,
                                    gs.m_isNoShift};
     for (int i = 0; i < kBoxCount; ++i)
@@ -369,11 +369,17 @@ void UIGraphicSettingWnd::OnBox(UIWindow* box, int state) {
     for (int i = 0; i < kBoxCount; ++i) {
         if (box != m_boxes[i])
             continue;
-        // The aura boxes and the light map show the feature as on: their options are "off" flags.
-        const bool negated = i == kAura || i == kAura2 || i == kLightMap;
+        // The aura boxes show the auras as shown: their options are "off" flags.
+        const bool negated = i == kAura || i == kAura2;
         *stores[i] = negated ? !state : state;
+        // The ground's light follows the light-map switch the other way round, as the chat
+        // command sets it.
+        if (i == kLightMap)
+            g_weather.m_groundLight = state ? 0 : 1;
         if (i == kFog && mode)
             mode->ApplyMapFog(gs.m_isFogOn);
+        if ((i == kAura || i == kAura2) && mode)
+            mode->ResetActorEffects(0);
         if (i == kEffect && IsSnowMap()) {
             if (state)
                 g_weather.StartSnow();

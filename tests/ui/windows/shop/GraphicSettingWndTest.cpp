@@ -5,6 +5,7 @@
 #include "3dlib/DeviceEnum.h"
 #include "ModalAnswer.h"
 #include "Packets.h"
+#include "actor/Pc.h"
 #include "app/SoundMgr.h"
 #include "app/WinMain.h"
 #include "net/Connection.h"
@@ -14,6 +15,7 @@
 #include "ui/controls/UIScrollBar.h"
 #include "ui/windows/menu/UIEscOptionWnd.h"
 #include "ui/windows/shop/UIGraphicSettingWnd.h"
+#include "world/Weather.h"
 
 #include <array>
 
@@ -220,7 +222,7 @@ TEST_F(GraphicSettingTest, BoxesWriteTheirOptionsAurasNegated) {
         {W::kAura, &gs.m_isAuraSimple, 0},
         {W::kAura2, &gs.m_isAuraOff, 0},
         {W::kEffect, &gs.m_isEffectOn, 1},
-        {W::kLightMap, &gs.m_isLightMapOff, 0},
+        {W::kLightMap, &gs.m_isLightMapOff, 1},
         {W::kNoCtrl, &gs.m_isNoCtrl, 1},
         {W::kNoShift, &gs.m_isNoShift, 1},
     };
@@ -232,6 +234,16 @@ TEST_F(GraphicSettingTest, BoxesWriteTheirOptionsAurasNegated) {
         EXPECT_EQ(*c.option, w->m_boxes[c.box]->m_state ? c.whenChecked : 1 - c.whenChecked)
             << "box " << c.box;
     }
+    // The light-map box writes the switch as it stands and the ground's light the other way.
+    w->m_boxes[W::kLightMap]->SetCheck(1);
+    EXPECT_EQ(gs.m_isLightMapOff, 1);
+    EXPECT_EQ(g_weather.m_groundLight, 0);
+    w->m_boxes[W::kLightMap]->SetCheck(0);
+    EXPECT_EQ(gs.m_isLightMapOff, 0);
+    EXPECT_EQ(g_weather.m_groundLight, 1);
+    gs.m_isLightMapOff = 1;
+    w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    EXPECT_EQ(w->m_boxes[W::kLightMap]->m_state, 1) << "shown as the switch stands";
     w->m_farCameraBox->SetCheck(1);
     EXPECT_EQ(gs.m_isZoomOn, 1);
     EXPECT_EQ(g_maxOutdoorViewDistance, 480.0f);
@@ -243,6 +255,25 @@ TEST_F(GraphicSettingTest, BoxesWriteTheirOptionsAurasNegated) {
     w->SendMsg(nullptr, 23, 0, 0, 0, 0);
     EXPECT_EQ(w->m_boxes[W::kAura]->m_state, 1);
     EXPECT_EQ(w->m_boxes[W::kAura2]->m_state, 0);
+}
+
+TEST_F(GraphicSettingTest, TheAuraBoxesRefreshTheAurasOfTheActorsAround) {
+    Stand("velmor", 10, 10, 5, 5);
+    using W = UIGraphicSettingWnd;
+    for (W::Box box : {W::kAura, W::kAura2}) {
+        // An actor below any maximum level that still shows an aura: the refresh takes it away.
+        auto* actor = new CPc();
+        actor->m_level = 1;
+        actor->m_auraShown = 1;
+        m_mode->m_world->m_actorList.push_back(actor);
+        UIGraphicSettingWnd* w = Make();
+        ASSERT_NE(w, nullptr);
+        ClickChild(w->m_boxes[box]);
+        EXPECT_EQ(actor->m_auraShown, 0) << "box " << box;
+        m_mode->m_world->m_actorList.remove(actor);
+        delete actor;
+        g_windowMgr.DeleteWindow(305);
+    }
 }
 
 TEST_F(GraphicSettingTest, ResetWithALuaAnsweringMinusOneTakesTheFallbacks) {
