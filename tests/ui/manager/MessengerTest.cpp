@@ -196,6 +196,21 @@ TEST_F(Messenger, APanelDroppedOnATakenSlotPushesTheChain) {
     EXPECT_EQ(tova->m_y, top) << "the panels snap to their slots";
 }
 
+TEST_F(Messenger, APanelMovedByTheMouseStaysOpaque) {
+    UIMessengerGroupWnd* w = Make();
+    w->SendMsg(nullptr, 23, 0, 0, 0, 0);
+    w->OpenMiniPartyWnd(0, w->GetRow(0));
+    UIMiniPartyWnd* panel = g_windowMgr.FindMiniPartyWindowByMember(w->GetRow(0).m_accountId);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->m_targetAlpha, 255);
+    panel->OnLBtnDown(5, 5);
+    EXPECT_EQ(g_windowMgr.GetCapture(), panel) << "the press starts the move";
+    EXPECT_EQ(panel->m_targetAlpha, 255);
+    panel->OnLBtnUp(5, 5);
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+    EXPECT_EQ(panel->m_targetAlpha, 255) << "no translucent panel left behind";
+}
+
 TEST(FriendOptions, TheirOwnSizeIsAUsablePlace) {
     struct Case {
         UIRectInfo record;

@@ -80,7 +80,13 @@ void UIMiniPartyWnd::SetDisplayMode(int mode) {
     Invalidate();
 }
 
-void UIMiniPartyWnd::OnLBtnDown(int x, int y) { UIFrameWnd::OnLBtnDown(x, y); }
+void UIMiniPartyWnd::OnLBtnDown(int x, int y) {
+    // A panel moves at the opacity it has: the press only restarts the fade clock (the frame's
+    // drag fade would never be undone, since the panel's release does not end a frame drag).
+    const int target = m_targetAlpha;
+    UIFrameWnd::OnLBtnDown(x, y);
+    StartFade(target);
+}
 
 void UIMiniPartyWnd::OnLBtnUp(int x, int y) {
     g_windowMgr.m_lastPressedWindowId = -1;
