@@ -248,13 +248,20 @@ void UIItemDropCntWnd::SetShow(int flag) {
 
 void UIItemDropCntWnd::OnDraw() { DrawSysBox(0, 0, 0, 0); }
 
-void UIItemDropCntWnd::Confirm() {
-    const int value = std::atoi(m_countEdit->GetText());
-    const int purpose = m_state;
+void UIItemDropCntWnd::Confirm(intptr_t marker, intptr_t recordedValue, intptr_t recordedPurpose) {
+    int value = std::atoi(m_countEdit->GetText());
+    int purpose = m_state;
     RecordReplayEvent(kCtlOk, kReplayOk, value, purpose);
     CGameMode* mode = GameMode();
-    if (g_replayPlaying && mode)
-        mode->m_keepDragInfo = 0;
+    if (g_replayPlaying) {
+        // A played-back OK answers with what was typed then, not with what the field holds now.
+        if (marker == kReplayOk) {
+            value = static_cast<int>(recordedValue);
+            purpose = static_cast<int>(recordedPurpose);
+        }
+        if (mode)
+            mode->m_keepDragInfo = 0;
+    }
     const SDropCntPurpose* p = FindDropCntPurpose(purpose);
     if (p && mode) {
         CDragInfo& d = mode->m_dragInfo;
@@ -290,7 +297,7 @@ intptr_t UIItemDropCntWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
     switch (msg) {
     case kMsgControl:
         if (a == kCtlOk && m_countEdit && m_countEdit->GetTextLength() > 0)
-            Confirm();
+            Confirm(b, c, d);
         return 0;
     case kMsgPurpose:
         m_state = static_cast<int>(a);

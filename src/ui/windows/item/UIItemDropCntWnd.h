@@ -79,6 +79,7 @@ class UIItemDropCntWnd : public UIFrameWnd {
     UIStaticText* m_nameText = nullptr;
 
   private:
-    void Confirm();
+    /// The OK steps; a played-back OK carries its marker, value and purpose in the last three.
+    void Confirm(intptr_t marker, intptr_t recordedValue, intptr_t recordedPurpose);
     void Preset();
 };

@@ -4,6 +4,7 @@
 #include "ItemListFixture.h"
 
 #include "data/tables/MapPropertyMgr.h"
+#include "replay/ReplayMgr.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -165,6 +166,28 @@ TEST_F(ItemMove, AStackDroppedOnTheStorageAsksAndSendsTheCount) {
     store->OnLBtnDown(50, 25);
     ASSERT_TRUE(g_windowMgr.DropAt(inventory->m_x + 60, inventory->m_y + 30, &mode->m_dragInfo));
     EXPECT_EQ(Sent(8), Wire().U16(0x0365).U16(0x0306).U32(1).bytes);
+}
+
+TEST_F(ItemMove, APlayedBackOkMovesTheRecordedCountNotTheTypedOne) {
+    Connect();
+    Own(Stack(kDraught, 0, 0x0203, 5));
+    UIItemWnd* inventory = Make<UIItemWnd>(8);
+    auto* store = Make<UIItemStoreWnd>(33);
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_NE(store, nullptr);
+    inventory->Move(0, 120);
+    store->Move(400, 100);
+    inventory->OnLBtnDown(50, 25);
+    ASSERT_TRUE(g_windowMgr.DropAt(store->m_x + 100, store->m_y + 60, &mode->m_dragInfo));
+    auto* prompt = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.GetWindow(UIItemDropCntWnd::kWindowId));
+    ASSERT_NE(prompt, nullptr);
+    prompt->m_countEdit->SetText("4");
+    g_replayPlaying = 1;
+    // The recording's OK: marker 100, the value typed then (2) and its purpose (7, into storage).
+    prompt->SendMsg(nullptr, 6, 161, 100, 2, 7);
+    g_replayPlaying = 0;
+    EXPECT_EQ(Sent(8), Wire().U16(0x0364).U16(0x0203).U32(2).bytes);
+    EXPECT_EQ(prompt->m_show, 0);
 }
 
 TEST_F(ItemMove, AltRightClickMovesOneStackUntilTheServerAnswers) {
