@@ -386,7 +386,7 @@ void UIMerchantShopMakeWnd::OnRBtnDown(int x, int y) {
 void UIMerchantShopMakeWnd::OnDraw() {
     ClearBitmap(0xFFFFFFFF);
     DrawTitleBar(0, "", m_w);
-    DrawBox(0, 17, m_w, m_h - 38, shop::Chip(2, 2));
+    FillBox(0, 17, m_w, m_h - 38, shop::Chip(2, 2));
     const int bar = DrawButtonBar(2, 0, m_kind == 1 ? 2 : 1);
 
     for (int i = 0; i < m_rowCount; ++i) {
