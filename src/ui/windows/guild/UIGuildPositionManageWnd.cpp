@@ -205,15 +205,18 @@ void UIGuildPositionManageWnd::OnRBtnDown(int x, int y) { SelectEntry(m_paging, 
 void UIGuildPositionManageWnd::OnWheel(int delta) { WheelRows(m_paging, delta); }
 
 template <class Edit> void UIGuildPositionManageWnd::EditRow(int row, Edit edit) {
-    bool found = false;
-    CGuildPositionInfo p = GetPositionAt(row + m_paging.scrollPos, &found);
-    if (!found)
+    const int index = row + m_paging.scrollPos;
+    if (index < 0 || index >= Count())
         return;
+    CGuildPositionInfo& shown = *std::next(m_positions.begin(), index);
+    CGuildPositionInfo p = shown;
     // A later edit of the same position starts from the copy kept of the earlier one.
     if (auto it = m_pendingPositions.find(p.m_nPositionId); it != m_pendingPositions.end())
         p = it->second;
     edit(p);
     m_pendingPositions[p.m_nPositionId] = p;
+    // The row shows what was entered (a share as clamped) until the server's list replaces it.
+    shown = p;
 }
 
 void UIGuildPositionManageWnd::OnCheck(UIWindow* sender, int state) {

@@ -69,6 +69,33 @@ TEST_F(GuildWndTest, SharesAboveFiftyOrBelowZeroAreClampedWithARedLine) {
     EXPECT_EQ(page->m_okButton->m_x, -200);
 }
 
+TEST_F(GuildWndTest, EditedPositionsStayShownUntilTheServersListReplacesThem) {
+    g_guildInfo.m_bIsMaster = 1;
+    g_guildInfo.m_listPosition = {Position(0, 0), Position(1, 5), Position(2, 10)};
+    auto* page = dynamic_cast<UIGuildPositionManageWnd*>(g_windowMgr.MakeWindow(62));
+    ASSERT_NE(page, nullptr);
+    page->m_titleEdit[1]->SetText("Scout");
+    page->SendMsg(page->m_titleEdit[1], 6, UIGuildPositionManageWnd::kTitleEdit, 0, 0, 0);
+    page->m_shareEdit[1]->SetText("75");
+    page->SendMsg(page->m_shareEdit[1], 6, UIGuildPositionManageWnd::kShareEdit, 0, 0, 0);
+    page->m_joinRightBox[2]->OnLBtnDown(1, 1);
+    page->OnDraw();
+    // Each row shows what was entered, the share as clamped, and both edits of row 1 are kept.
+    EXPECT_STREQ(page->m_titleEdit[1]->GetText(), "Scout");
+    EXPECT_STREQ(page->m_shareEdit[1]->GetText(), "50");
+    EXPECT_EQ(page->m_joinRightBox[2]->m_state, 1);
+    EXPECT_STREQ(page->m_titleEdit[2]->GetText(), "Rank 2");
+    ASSERT_EQ(page->m_pendingPositions.count(1), 1u);
+    EXPECT_EQ(page->m_pendingPositions.at(1).m_strTitle, "Scout");
+    EXPECT_EQ(page->m_pendingPositions.at(1).m_nTaxPercent, 50);
+    // The server's list is shown again after a refresh; the edits stay pending for OK.
+    page->SendMsg(nullptr, 60, 0, 0, 0, 0);
+    page->OnDraw();
+    EXPECT_STREQ(page->m_titleEdit[1]->GetText(), "Rank 1");
+    EXPECT_STREQ(page->m_shareEdit[1]->GetText(), "5");
+    EXPECT_EQ(page->m_pendingPositions.size(), 2u);
+}
+
 TEST_F(GuildWndTest, GuildNamesReachTheGameModeOnlyWithoutItemTags) {
     const std::string tagged = "Lan<ITEML>000</ITEML>";
     const struct {
