@@ -157,6 +157,21 @@ TEST_F(MailNoticePacketsTest, ATabPageAddsWhatFitsAndANewListReplacesTheTab) {
     EXPECT_EQ(Win<InboxSpy>(263)->m_calls, (std::vector<std::string>{"ResetPage", "SetButtonsDisabled 0"}));
 }
 
+TEST_F(MailNoticePacketsTest, RemainingSecondsAreSignedSoAnOverdueMailExpiresAtOnce) {
+    plat::SetManualWallClock(1700000000);
+    MailEntry overdue = Entry(20, "overdue");
+    overdue.seconds = static_cast<uint32_t>(-120);
+    MailEntry listed = Entry(21, "listed", 1);
+    listed.seconds = static_cast<uint32_t>(-1);
+    Receive({MailTabList(0x0a7d, 0, 1, 1, {overdue}), MailList(1, {listed, Entry(22, "later", 1)})});
+    plat::SetManualWallClock(0);
+    ASSERT_EQ(Ids(0), std::vector<int64_t>{20});
+    ASSERT_EQ(Ids(1), (std::vector<int64_t>{22, 21}));
+    EXPECT_EQ(Mail().m_mailLists[0].at(20).m_expireTime, 1700000000 - 120);
+    EXPECT_EQ(Mail().m_mailLists[1].at(21).m_expireTime, 1700000000 - 1);
+    EXPECT_EQ(Mail().m_mailLists[1].at(22).m_expireTime, 1700000000 + 60);
+}
+
 TEST_F(MailNoticePacketsTest, ADeleteErasesOnTabZeroAndMarksOnTheOthers) {
     Receive({MailList(0, {Entry(1, "a"), Entry(2, "b", 1)}), MailDeleted(0, 1), MailDeleted(1, 2)});
     EXPECT_TRUE(Ids(0).empty());

@@ -64,7 +64,8 @@ bool ReadListEntry(const PacketView& p, size_t at, const ListEntryLayout& l, int
     mail.m_isRead = static_cast<uint8_t>(p.U8(at + l.read));
     mail.m_flags = static_cast<uint8_t>(p.U8(at + l.flags));
     mail.m_senderName = p.Text(at + l.sender, 24);
-    mail.m_expireTime = static_cast<int64_t>(plat::WallClock()) + static_cast<int64_t>(p.U32(at + l.seconds));
+    // A mail already past its time comes with a negative count of seconds left.
+    mail.m_expireTime = static_cast<int64_t>(plat::WallClock()) + static_cast<int64_t>(p.I32(at + l.seconds));
     mail.m_title = p.Text(at + l.title, static_cast<size_t>(titleLength));
     next = at + l.title + static_cast<size_t>(titleLength);
     return true;
