@@ -597,8 +597,12 @@ intptr_t UIMerchantItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t 
             return 0;
         while (reader.Next(header, payload))
             if (header.type == kKinds[m_kind].chosenEnd) {
-                m_ownerId = 0;
-                m_storeId = 0;
+                // A restored sale to a buying store forgets whom it was for; a purchase from a
+                // vending shop keeps the owner and shop its confirmation will name.
+                if (m_kind == 1) {
+                    m_ownerId = 0;
+                    m_storeId = 0;
+                }
                 SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
                 break;
             }

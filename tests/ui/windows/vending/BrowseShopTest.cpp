@@ -77,6 +77,26 @@ TEST_F(BrowseShop, GoodsAreChosenUpToWhatTheShopOffersAndBoughtAfterTheConfirmat
     EXPECT_EQ(Sent(16), Wire().U16(0x0801).U16(16).U32(2000002).U32(77).U16(5).U16(3).bytes);
 }
 
+TEST_F(BrowseShop, RestoredChoicesKeepTheVendingShopAndForgetTheBuyingStore) {
+    const struct {
+        int kind;
+        int owner, store;
+    } cases[] = {{0, 2000002, 77}, {1, 0, 0}};
+    for (const auto& c : cases) {
+        Open(c.kind);
+        std::vector<uint8_t> records = chosen->GetStateRecords();
+        // A start and an end record, each a type and an empty payload.
+        ASSERT_EQ(records.size(), 12u) << c.kind;
+        chosen->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(records.data()),
+                        static_cast<intptr_t>(records.size()), 0, 0);
+        EXPECT_EQ(chosen->m_ownerId, c.owner) << c.kind;
+        EXPECT_EQ(chosen->m_storeId, c.store) << c.kind;
+        g_windowMgr.DeleteWindow(c.kind == 0 ? 43 : 177);
+        g_windowMgr.DeleteWindow(c.kind == 0 ? 44 : 178);
+        g_windowMgr.ProcessInput();
+    }
+}
+
 TEST_F(BrowseShop, ABuyingStoreRefusesASaleAboveItsLimit) {
     ConnectShop();
     CItemRecord wanted = Stack(kDraught, 0, 1, 20);
