@@ -2,7 +2,12 @@
 // the loopback map server in the protocol's layouts.
 #include "ItemPacketFixture.h"
 #include "ItemWire.h"
+#include "SoundFiles.h"
+#include "app/DeviceSettings.h"
+#include "app/SoundMgr.h"
+#include "platform/audio/Audio.h"
 #include "platform/time/Time.h"
+#include "res/ResMgr.h"
 
 #include <memory>
 
@@ -79,6 +84,35 @@ TEST_F(ShopSwapPacketsTest, SellingTheLastItemClosesTheShopAndAnUnknownEntrySell
     EXPECT_EQ(g_gameState.GetMyVendingCount(), 0);
     EXPECT_EQ(Msgs(45), (std::vector<int>{23, 23, 6}));
     EXPECT_EQ(Msgs(42), (std::vector<int>{23, 23}));
+}
+
+TEST_F(ShopSwapPacketsTest, TheSaleSoundFollowsTheShopWindowsBoxAndTheSoundSwitch) {
+    folder.Write("data/wav/effect/ef_steal.wav", vel::test::PcmWave(1234, 1, 22050));
+    g_soundMode = 1;
+    plat::audio::UseNullOutput({});
+    ASSERT_TRUE(CSoundMgr::CreateInstance());
+    Receive({VendingGoods(1, {{3, 9}})});
+    g_windowMgr.MakeWindow(45);
+    const struct {
+        uint8_t box;
+        int sounds;
+        bool heard;
+    } cases[] = {{1, 1, true}, {0, 1, false}, {1, 0, false}};
+    for (const auto& c : cases) {
+        g_gameState.m_bSoundEffectInItemSellWnd = c.box;
+        g_gameState.m_isSoundOn = c.sounds;
+        CSoundMgr::GetInstance()->StopAllSamples();
+        Receive({VendingSale(3, 1)});
+        bool heard = false;
+        for (const auto& v : plat::audio::Voices())
+            heard = heard || (v.playing && v.frames == 1234);
+        EXPECT_EQ(heard, c.heard) << "box " << int(c.box) << ", sounds " << c.sounds;
+    }
+    CSoundMgr::DestroyInstance();
+    InstanceCResMgr().UnloadAll();
+    g_soundMode = 0;
+    g_gameState.m_isSoundOn = 1;
+    g_gameState.m_bSoundEffectInItemSellWnd = 1;
 }
 
 TEST_F(ShopSwapPacketsTest, ASaleToTheBuyingStoreRefreshesItsWindows) {

@@ -55,7 +55,9 @@ void StoreShopTime(int windowId, int32_t time) {
 }
 
 void PlaySaleSound() {
-    if (!g_gameState.m_isSoundOn)
+    // The sound effects as a whole, and the shop window's own sale-sound box (off for a placed shop
+    // running without its owner).
+    if (!g_gameState.m_isSoundOn || !g_gameState.m_bSoundEffectInItemSellWnd)
         return;
     if (CSoundMgr* sound = CSoundMgr::GetInstance())
         sound->PlayWave("effect\\ef_steal.wav", 0, 0, 0, 250, 40, 1.0f);
