@@ -287,18 +287,18 @@ void UIItemPurchaseWnd::PlaceChildren() {
         m_buttons[1]->Move(m_w - 61, m_h - 24);
 }
 
-void UIItemPurchaseWnd::ResizeByGrip(int width, int height) {
+void UIItemPurchaseWnd::ResizeByGrip(int width, int height, int belowRows) {
     const int w = shop::SnapShopWidth(width);
     const int h = shop::SnapShopHeight(height);
     if (w != m_w || h != m_h) {
         Resize(w, h);
-        m_visibleRows = std::max(0, (h - 58) / kCell);
+        m_visibleRows = std::max(0, (h - belowRows) / kCell);
         m_columns = 1;
         if (m_resizer)
             m_resizer->Move(w - 15, h - 15);
         if (m_scrollBar) {
             m_scrollBar->Move(w - 15, 14);
-            m_scrollBar->Resize(m_scrollBar->m_w, std::max(h - 58, 0));
+            m_scrollBar->Resize(m_scrollBar->m_w, std::max(h - belowRows, 0));
         }
         UpdateScrollBar();
         Invalidate();

@@ -34,7 +34,8 @@ class UIItemPurchaseWnd : public UIItemBaseWnd {
     /// The list's total as "Total : ... <money>".
     void ShowTotal(int64_t total);
     void Rebuild();
-    void ResizeByGrip(int width, int height);
+    /// Snaps to the grip; `belowRows` is the height kept under the rows (the bar and the totals).
+    void ResizeByGrip(int width, int height, int belowRows = 58);
     /// The goods the drag holds joins the list after the money and count checks.
     void Commit();
     void Buy();

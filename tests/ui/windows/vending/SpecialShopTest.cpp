@@ -5,6 +5,7 @@
 
 #include "state/ItemListOps.h"
 #include "ui/controls/UIButton.h"
+#include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/windows/shop/UIParaItemShopWnd.h"
 #include "ui/windows/shop/UIParaResultWnd.h"
@@ -67,6 +68,17 @@ class SpecialShop : public ShopWinTest {
     UIParaItemPurchaseWnd* purchase = nullptr;
 };
 
+TEST_F(SpecialShop, ThePurchaseListsRowsReachTheBottomBar) {
+    Open();
+    const struct { int height, rows; } cases[] = {{184, 4}, {120, 2}, {312, 8}};
+    for (const auto& c : cases) {
+        purchase->SendMsg(nullptr, 14, 3, 280, c.height, 0);
+        ASSERT_EQ(purchase->m_h, c.height);
+        EXPECT_EQ(purchase->m_visibleRows, c.rows) << c.height;
+        EXPECT_EQ(purchase->m_scrollBar->m_h, c.height - 38) << c.height;
+    }
+}
+
 TEST_F(SpecialShop, OrdersAreCutToTheStockAndRefusedForMoneyOrWeight) {
     ConnectShop();
     g_gameState.m_money = 100000;
@@ -106,7 +118,8 @@ TEST_F(SpecialShop, TheReceiptListsTheGoodsBoughtSizedToThemAndCentred) {
     const Case cases[] = {
         {{{kDraught, 25, 50}}, 120, "Total : 1,250 Diru"},
         {{{kDraught, 25, 50}, {kKnife, 1, 800}, {kTunic, 30000, 100000}}, 152, "Total : 3,000,002,050 Diru"},
-        {{{kDraught, 1, 50}, {kKnife, 1, 800}, {kTunic, 1, 9}, {kCard, 2, 1}, {kHelm, 1, 1}}, 216,
+        {{{kDraught, 1, 50}, {kKnife, 1, 800}, {kTunic, 1, 9}, {kCard, 2, 1}, {kHelm, 1, 1}},
+         216,
          "Total : 862 Diru"},
     };
     for (const Case& c : cases) {
@@ -122,7 +135,8 @@ TEST_F(SpecialShop, TheReceiptListsTheGoodsBoughtSizedToThemAndCentred) {
             EXPECT_EQ(rows[i], std::make_pair(std::get<0>(c.bought[i]), std::get<1>(c.bought[i])));
         EXPECT_EQ(std::make_pair(receipt->m_w, receipt->m_h), std::make_pair(280, c.height));
         EXPECT_EQ(receipt->m_visibleRows, (c.height - 29 - 17) / 32);
-        EXPECT_EQ(std::make_pair(receipt->m_x, receipt->m_y), std::make_pair((1024 - 280) / 2, (768 - c.height) / 2));
+        EXPECT_EQ(std::make_pair(receipt->m_x, receipt->m_y),
+                  std::make_pair((1024 - 280) / 2, (768 - c.height) / 2));
         EXPECT_EQ(receipt->m_totalText->m_fullText, c.total);
         EXPECT_EQ(receipt->m_totalText->m_y, c.height - 20);
         ASSERT_NE(receipt->m_buttons[0], nullptr);
