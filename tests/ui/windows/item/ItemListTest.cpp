@@ -231,6 +231,44 @@ TEST_F(ItemList, DropsOnTheTabStripMoveToAndFromThePersonalTab) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(ItemList, DoubleClicksUseEquipOrChooseACardByType) {
+    Connect();
+    g_gameState.m_accountId = 2000001;
+    const auto with = [](CItemRecord r, int location, int worn) {
+        r.m_location = location;
+        r.m_wearLocation = worn;
+        return r;
+    };
+    const struct {
+        const char* what;
+        CItemRecord item;
+        int tab;
+        Bytes sent; // empty: nothing
+    } cases[] = {
+        {"armour", with(Item(kTunic, 4, true, 0x0201), 16, 0), 1,
+         Wire().U16(0x0998).U16(0x0201).U32(16).bytes},
+        {"unidentified armour", with(Item(kTunic, 4, false, 0x0201), 16, 0), 1, {}},
+        {"a worn weapon", with(Item(kKnife, 5, true, 0x0201), 2, 2), 1, {}},
+        {"ammunition", with(Item(kKnife, 10, true, 0x0201), 32768, 0), 2,
+         Wire().U16(0x0998).U16(0x0201).U32(32768).bytes},
+        {"worn ammunition", with(Item(kKnife, 10, true, 0x0201), 32768, 32768), 2, {}},
+        {"a book", Item(kBook, 3, true, 0x0201), 2, {}},
+        {"a card", Item(kCard, 6, true, 0x0201), 2, Wire().U16(0x017a).U16(0x0201).bytes},
+        {"a draught", Item(kDraught, 0, true, 0x0201), 0, Wire().U16(0x0439).U16(0x0201).U32(2000001).bytes},
+    };
+    UIItemWnd* w = Inventory();
+    ASSERT_NE(w, nullptr);
+    for (const auto& c : cases) {
+        // Two equip requests are at least 2000 ms apart.
+        plat::AdvanceTime(3000);
+        g_gameState.m_inventoryList = {c.item};
+        w->SendMsg(w->m_tabControl, 22, c.tab, 0, 0, 0);
+        ASSERT_EQ(Listed(*w), std::vector<int>{0x0201}) << c.what;
+        w->OnLBtnDblClk(50, 25);
+        EXPECT_EQ(Sent(c.sent.empty() ? 1 : c.sent.size()), c.sent) << c.what;
+    }
+}
+
 TEST_F(ItemList, CtrlRightClickIdentifiesOnTheEquipmentTab) {
     Connect();
     Own(Item(kKnife, 5, false, 0x0203));
