@@ -69,6 +69,12 @@ class RecordingGameMode : public CGameMode {
             s.text = reinterpret_cast<const char*>(b);
         if (msg == 102 && a && b > 0)
             s.data.assign(reinterpret_cast<const uint8_t*>(a), reinterpret_cast<const uint8_t*>(a) + b);
+        // The notice: its subject as the text, its body as the data.
+        if (msg == 118 && b && c) {
+            s.text = reinterpret_cast<const char*>(b);
+            const std::string body = reinterpret_cast<const char*>(c);
+            s.data.assign(body.begin(), body.end());
+        }
         sent.push_back(s);
         return 0;
     }

@@ -4,13 +4,16 @@
 #include "ImageFiles.h"
 
 #include "data/tables/ClanInfoMgr.h"
+#include "data/tables/WordFilter.h"
 #include "res/BitmapRes.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIEditCtrl3.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/windows/clan/UIClanWnd.h"
+#include "ui/windows/guild/UIGuildListPages.h"
 #include "ui/windows/guild/UIGuildPositionManageWnd.h"
 #include "ui/windows/guild/UIGuildPrompts.h"
 
@@ -94,6 +97,46 @@ TEST_F(GuildWndTest, EditedPositionsStayShownUntilTheServersListReplacesThem) {
     EXPECT_STREQ(page->m_titleEdit[1]->GetText(), "Rank 1");
     EXPECT_STREQ(page->m_shareEdit[1]->GetText(), "5");
     EXPECT_EQ(page->m_pendingPositions.size(), 2u);
+}
+
+TEST_F(GuildWndTest, TheMasterSendsTheNoticeUnlessAWordOfItIsBanned) {
+    folder.Write("data/manner.txt", "grumble#\r\n");
+    ASSERT_TRUE(g_wordFilter.Load("manner.txt"));
+    const struct {
+        bool master;
+        const char* subject;
+        const char* body;
+        bool sent, refused;
+    } cases[] = {
+        {true, "Lanterns lit", "We gather at the gate.", true, false},
+        {true, "Lanterns lit", "No grumble today.", false, true},
+        {true, "A grumble", "We gather at the gate.", false, true},
+        {false, "Lanterns lit", "We gather at the gate.", false, false},
+    };
+    for (const auto& c : cases) {
+        g_guildInfo.m_bIsMaster = c.master ? 1 : 0;
+        auto* page = dynamic_cast<UIGuildNoticeWnd*>(g_windowMgr.MakeWindow(65));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_sendButton->m_x, c.master ? 400 - 46 : -200) << c.body;
+        page->m_subjectEdit->SetText(c.subject);
+        page->m_bodyEdit->SetText(c.body);
+        mode.sent.clear();
+        mode.boxes.clear();
+        page->SendMsg(page->m_sendButton, 6, UIGuildNoticeWnd::kSend, 0, 0, 0);
+        const auto notices = mode.Of(118);
+        ASSERT_EQ(notices.size(), c.sent ? 1u : 0u) << c.body;
+        if (c.sent) {
+            EXPECT_EQ(notices[0].a, 77);
+            EXPECT_EQ(notices[0].text, c.subject);
+            EXPECT_EQ(std::string(notices[0].data.begin(), notices[0].data.end()), c.body);
+        }
+        ASSERT_EQ(mode.boxes.size(), c.refused ? 1u : 0u) << c.body;
+        if (c.refused)
+            EXPECT_NE(mode.boxes[0].find(GetMsgString(14)), std::string::npos);
+        g_windowMgr.DeleteWindow(59);
+        g_windowMgr.ProcessDeadWindows();
+    }
+    g_wordFilter.Clear();
 }
 
 TEST_F(GuildWndTest, GuildNamesReachTheGameModeOnlyWithoutItemTags) {
