@@ -35,6 +35,21 @@ class ItemMove : public ItemListWinTest {
         ItemListWinTest::TearDown();
     }
     static void Store(const CItemRecord& r) { g_gameState.m_storageList.push_back(r); }
+    /// The inventory at (0, 120) and the storage at (400, 100), connected, and a stack of `count`
+    /// draughts (index 0x0203) dragged from the one onto the other, where the prompt asks.
+    void DropDraughtsOnStorage(int count, UIItemWnd*& inventory, UIItemStoreWnd*& store) {
+        Connect();
+        Own(Stack(kDraught, 0, 0x0203, count));
+        inventory = Make<UIItemWnd>(8);
+        store = Make<UIItemStoreWnd>(33);
+        ASSERT_NE(inventory, nullptr);
+        ASSERT_NE(store, nullptr);
+        inventory->Move(0, 120);
+        store->Move(400, 100);
+        inventory->OnLBtnDown(50, 25);
+        ASSERT_EQ(mode->m_dragInfo.m_kind, 1);
+        ASSERT_TRUE(g_windowMgr.DropAt(store->m_x + 100, store->m_y + 60, &mode->m_dragInfo));
+    }
     /// Types a number into the prompt and presses Enter.
     static void Answer(const char* typed) {
         auto* prompt = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.GetWindow(UIItemDropCntWnd::kWindowId));
@@ -131,17 +146,9 @@ TEST_F(ItemMove, SourcesTheStateHoldsDecideTheLimit) {
 // ---------------------------------------------------------------- moves through the windows
 
 TEST_F(ItemMove, AStackDroppedOnTheStorageAsksAndSendsTheCount) {
-    Connect();
-    Own(Stack(kDraught, 0, 0x0203, 3));
-    UIItemWnd* inventory = Make<UIItemWnd>(8);
-    auto* store = Make<UIItemStoreWnd>(33);
-    ASSERT_NE(inventory, nullptr);
-    ASSERT_NE(store, nullptr);
-    inventory->Move(0, 120);
-    store->Move(400, 100);
-    inventory->OnLBtnDown(50, 25);
-    ASSERT_EQ(mode->m_dragInfo.m_kind, 1);
-    ASSERT_TRUE(g_windowMgr.DropAt(store->m_x + 100, store->m_y + 60, &mode->m_dragInfo));
+    UIItemWnd* inventory = nullptr;
+    UIItemStoreWnd* store = nullptr;
+    ASSERT_NO_FATAL_FAILURE(DropDraughtsOnStorage(3, inventory, store));
     // Frames pass with the button up while the prompt waits: the drag waits with it.
     g_mouse.m_button[0] = CMouse::BUTTON_UP;
     mode->DrawDragImage();
@@ -169,16 +176,9 @@ TEST_F(ItemMove, AStackDroppedOnTheStorageAsksAndSendsTheCount) {
 }
 
 TEST_F(ItemMove, APlayedBackOkMovesTheRecordedCountNotTheTypedOne) {
-    Connect();
-    Own(Stack(kDraught, 0, 0x0203, 5));
-    UIItemWnd* inventory = Make<UIItemWnd>(8);
-    auto* store = Make<UIItemStoreWnd>(33);
-    ASSERT_NE(inventory, nullptr);
-    ASSERT_NE(store, nullptr);
-    inventory->Move(0, 120);
-    store->Move(400, 100);
-    inventory->OnLBtnDown(50, 25);
-    ASSERT_TRUE(g_windowMgr.DropAt(store->m_x + 100, store->m_y + 60, &mode->m_dragInfo));
+    UIItemWnd* inventory = nullptr;
+    UIItemStoreWnd* store = nullptr;
+    ASSERT_NO_FATAL_FAILURE(DropDraughtsOnStorage(5, inventory, store));
     auto* prompt = dynamic_cast<UIItemDropCntWnd*>(g_windowMgr.GetWindow(UIItemDropCntWnd::kWindowId));
     ASSERT_NE(prompt, nullptr);
     prompt->m_countEdit->SetText("4");
