@@ -126,9 +126,9 @@ int HomunJob() {
     return gs.m_homunId != -1 ? gs.m_homunJob : -1;
 }
 
-/// The mail composition window's flag: no window of the interface keeps it yet, so feeding is
-/// never refused for it.
-bool MailComposeOpen() { return false; }
+/// Feeding is refused while a mail is being written: the item chosen as food could be the one
+/// attached to it.
+bool MailComposeOpen() { return g_windowMgr.GetWindow(kWndZizozCompose) != nullptr; }
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "net/Connection.h"
 #include "ui/controls/UICheckBox.h"
 #include "ui/controls/UIEditVariants.h"
+#include "ui/WindowIds.h"
 #include "ui/windows/dialogs/CompanionInfoWnds.h"
 
 #include <algorithm>
@@ -133,6 +134,34 @@ TEST_F(CompanionWnds, TheFeedBoxHoldsThePetWindowUntilItIsAnswered) {
     EXPECT_EQ(w->PendingFeedBox(), nullptr);
     w->SendMsg(nullptr, 6, 178, 0, 0, 0);
     EXPECT_FALSE(IsOpen(88));
+}
+
+TEST_F(CompanionWnds, FeedingAndEvolutionAreRefusedWithARedLineWhenTheyCannotBe) {
+    auto* w = Make<UIPetInfoWnd>(88);
+    ASSERT_NE(w, nullptr);
+    // A mail being written holds feeding back.
+    ASSERT_NE(g_windowMgr.MakeWindow(kWndZizozCompose), nullptr);
+    w->SendMsg(nullptr, 39, UIPetInfoWnd::kFeed, 0, 0, 0);
+    EXPECT_EQ(w->PendingFeedBox(), nullptr);
+    ASSERT_EQ(windows.m_chatLines.size(), 1u);
+    EXPECT_EQ(windows.m_chatLines[0], GetMsgString(2985));
+    g_windowMgr.DeleteWindow(kWndZizozCompose);
+    g_windowMgr.ProcessDeadWindows();
+    w->SendMsg(nullptr, 39, UIPetInfoWnd::kFeed, 0, 0, 0);
+    EXPECT_NE(w->PendingFeedBox(), nullptr);
+    EXPECT_EQ(windows.m_chatLines.size(), 1u);
+    w->PendingFeedBox()->SendMsg(nullptr, 6, 165, 0, 0, 0);
+
+    // Evolution needs the closest intimacy; below it only the red line comes and the list goes.
+    windows.m_chatLines.clear();
+    g_gameState.m_petIntimacy = 900;
+    ASSERT_NE(g_windowMgr.MakeWindow(kWndComboBoxID), nullptr);
+    w->SendMsg(nullptr, 39, UIPetInfoWnd::kEvolve, 5001, 0, 0);
+    ASSERT_EQ(windows.m_chatLines.size(), 1u);
+    EXPECT_EQ(windows.m_chatLines[0], GetMsgString(2576));
+    EXPECT_FALSE(IsOpen(kWndComboBoxID));
+    EXPECT_FALSE(IsOpen(kWndPetEvolution));
+    EXPECT_TRUE(IsOpen(88));
 }
 
 TEST_F(CompanionWnds, AWindowOrItsFeedBoxMayGoFirst) {
