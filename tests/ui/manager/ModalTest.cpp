@@ -257,6 +257,11 @@ TEST_F(Modal, TheAmountBoxSendsTheLeadingDigitsToTheMode) {
         box->Create(182, 46);
         g_windowMgr.AddWindow(box);
         box->SendMsg(nullptr, 80, 151, 0, 0, 0);
+        ASSERT_NE(box->m_numberField, nullptr);
+        EXPECT_EQ(box->m_numberField->m_maxLength, 6);
+        EXPECT_EQ(box->m_numberField->m_backRed, 232);
+        EXPECT_EQ(box->m_numberField->m_backGreen, 232);
+        EXPECT_EQ(box->m_numberField->m_backBlue, 232);
         box->m_numberField->SetText(c.typed);
         box->SendMsg(nullptr, 0, 0, 0, 0, 0); // Enter presses OK
         ASSERT_EQ(mode.m_messages.size(), 1u) << c.typed;

@@ -308,7 +308,8 @@ void UICntWnd::OnCreate(int cx, int cy) {
     m_numberField = new UIEditCtrl();
     m_numberField->Create(80, 16);
     m_numberField->Move(15, 22);
-    m_numberField->m_maxLength = 6;
+    m_numberField->SetMaxLength(6);
+    m_numberField->SetBackColor(232, 232, 232);
     AddChild(m_numberField);
     g_windowMgr.SetFocus(m_numberField);
     m_numberField->SelectAll();
