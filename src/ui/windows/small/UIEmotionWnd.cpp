@@ -9,6 +9,7 @@
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIRectInfo.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -43,20 +44,16 @@ void UIEmotionWnd::OnCreate(int, int) {
         label->SetText(("Alt + " + std::to_string((i + 1) % 10)).c_str());
         AddChild(label);
         m_labels[static_cast<size_t>(i)] = label;
-        auto* edit = new UIEditCtrl();
+        auto* edit = new UIEditCtrl2();
         edit->Create(270, 16);
         edit->Move(83, y - 3);
         edit->SetMaxLength(50);
-        edit->SetTextColor(232, 232, 232, 0);
+        edit->SetBackColor(232, 232, 232);
         edit->SetText(static_cast<size_t>(i) < shared.size() ? shared[static_cast<size_t>(i)].c_str() : "");
         AddChild(edit);
         m_edits[static_cast<size_t>(i)] = edit;
     }
-    for (int i = 0; i < kRows; ++i) {
-        const HOTKEY_INFO key = g_gameState.GetHotKey(2, i);
-        if (!key.texts[0].empty())
-            m_labels[static_cast<size_t>(i)]->SetText(key.texts[0].c_str());
-    }
+    AddCloseButton("Alt+M", 0);
     m_viewButton = new UIBitmapButton();
     const std::string prefix = UiFolderPrefix();
     m_viewButton->SetBitmapName((prefix + "btn_view.bmp").c_str(), 0);
@@ -69,11 +66,19 @@ void UIEmotionWnd::OnCreate(int, int) {
     AddChild(m_viewButton);
     Load();
     g_windowMgr.SetFocus(m_edits[0]);
+    m_edits[0]->SetCaretPos(255);
+    // A row bound to a key names that key; its text stays the row's own.
+    for (int i = 0; i < kRows; ++i) {
+        const HOTKEY_INFO key = g_gameState.GetHotKey(2, i);
+        if (!key.texts[1].empty())
+            m_labels[static_cast<size_t>(i)]->SetText(key.texts[0].c_str());
+    }
 }
 
 void UIEmotionWnd::OnDraw() {
-    DrawSysBox(0, 0, 0, 0);
-    DrawTitleBar(1, GetMsgString(574), 0);
+    const int top = DrawTitleBar(1, GetMsgString(574), 0);
+    DrawBackground(top, 0, "");
+    DrawButtonBar(2, 0, 1);
 }
 
 void UIEmotionWnd::OnLBtnDown(int x, int y) {

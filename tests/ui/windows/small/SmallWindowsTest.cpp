@@ -13,6 +13,7 @@
 #include "actor/Player.h"
 #include "app/ClientInfo.h"
 #include "app/ModeMgr.h"
+#include "data/lua/LuaScript.h"
 #include "data/tables/MsgString.h"
 #include "data/tables/TownInfoMgr.h"
 #include "mode/game/GameMode.h"
@@ -21,10 +22,13 @@
 #include "platform/registry/Registry.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
+#include "ui/controls/UIStaticText.h"
 #include "ui/manager/WindowIdTable.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+#include <lauxlib.h>
+#include <lua.h>
 
 #include <cmath>
 #include <set>
@@ -195,6 +199,39 @@ TEST_F(SmallWindows, EmotionTextsRoundTripThroughTheRegistry) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(key.Query("4", type, bytes));
     EXPECT_EQ(bytes.size(), 7u) << "stored with its terminator";
+}
+
+TEST_F(SmallWindows, EmotionRowsAreNamedByTheirBoundKeysAndEditedOnGrey) {
+    // Rows 0 and 2 are bound to keys; row 1 has a caption but no command, so it keeps "Alt + 2".
+    g_gameState.m_luaScript = std::make_unique<CLuaScript>();
+    g_gameState.m_luaScript->Open();
+    lua_State* L = g_gameState.m_luaScript->GetState();
+    ASSERT_EQ(luaL_dostring(L, "Rows = { [0] = {'F1', '/dance'}, {'F2', ''}, {'F3', '/nod'} }\n"
+                               "function GetHotKey(list, i)\n"
+                               "  local r = Rows[i]\n"
+                               "  if list ~= 3 or not r then return 0, 0, '', '' end\n"
+                               "  return 112 + i, 0, r[1], r[2]\n"
+                               "end\n"),
+              0);
+    auto* w = dynamic_cast<UIEmotionWnd*>(g_windowMgr.MakeWindow(86));
+    ASSERT_NE(w, nullptr);
+    const char* labels[] = {"F1", "Alt + 2", "F3", "Alt + 4", "Alt + 0"};
+    const int rows[] = {0, 1, 2, 3, 9};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w->m_labels[static_cast<size_t>(rows[i])]->m_fullText, labels[i]) << rows[i];
+    for (UIEditCtrl* edit : w->m_edits) {
+        EXPECT_EQ(edit->m_backRed, 232);
+        EXPECT_EQ(edit->m_backGreen, 232);
+        EXPECT_EQ(edit->m_backBlue, 232);
+        EXPECT_EQ(edit->m_textColor, 0u) << "the text stays black";
+    }
+    const UIWindow* close = nullptr;
+    for (UIWindow* child : w->Children())
+        if (child->m_id == 178)
+            close = child;
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->m_x, w->m_w - 14);
+    g_gameState.m_luaScript.reset();
 }
 
 TEST_F(SmallWindows, LevelUpNoticeRestoresAMinimisedStatusWindow) {
