@@ -154,5 +154,37 @@ TEST_F(BargainSaleTool, AFailedSearchClearsAndLocksAllButTheName) {
     EXPECT_TRUE(IsOpen(252));
 }
 
+TEST_F(BargainSaleTool, DeletingAsksByTheShownNumberAndADoneAnswerStartsOver) {
+    auto* w = Found();
+    ASSERT_NE(w, nullptr);
+    Fill(w, {"5", "12", "31", "23", "0", "2"});
+    w->SendMsg(nullptr, 64, 1, 0, 0, 0); // registered
+    TakeLog(w);
+    w->SendMsg(nullptr, 6, Tool::kDeleteId, 0, 0, 0);
+    EXPECT_EQ(held.Sent(), nettest::Wire().U16(0x09b0).U32(2000001).U16(501).bytes);
+
+    // A failed delete only says so.
+    w->SendMsg(nullptr, 64, 2, 1, 0, 0);
+    EXPECT_EQ(TakeText(w), GetMsgString(2518));
+    EXPECT_EQ(w->m_itemNumberText->m_fullText, "501");
+    EXPECT_EQ(w->m_deleteButton->m_disabled, 0);
+
+    // A done delete names the item and leaves only the name and the search usable.
+    w->SendMsg(nullptr, 64, 2, 0, 0, 0);
+    std::string expected = GetMsgString(2519);
+    expected.replace(expected.find("%s"), 2, "Ember Feather");
+    EXPECT_EQ(TakeText(w), expected);
+    EXPECT_STREQ(w->m_nameEdit->GetText(), "");
+    EXPECT_EQ(w->m_itemNumberText->m_fullText, "");
+    for (UIEditCtrl* edit : w->m_edits) {
+        EXPECT_STREQ(edit->GetText(), "");
+        EXPECT_EQ(edit->m_disabled, 1);
+    }
+    EXPECT_EQ((std::vector<int>{w->m_addButton->m_disabled, w->m_deleteButton->m_disabled}),
+              (std::vector<int>{1, 1}));
+    EXPECT_EQ(w->m_price, 0);
+    EXPECT_EQ(w->m_startTime, 0);
+}
+
 } // namespace
 } // namespace talktest
