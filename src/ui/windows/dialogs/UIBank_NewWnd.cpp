@@ -6,6 +6,8 @@
 #include "platform/text/Codepage.h"
 #include "state/GameState.h"
 #include "ui/Colours.h"
+#include "ui/ControlIds.h"
+#include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIEditCtrl.h"
@@ -17,8 +19,6 @@
 
 namespace {
 
-enum : int { kCloseButton = 178, kNothing = 522 };
-constexpr int kBankWindow = 275;
 constexpr int kMaxMsg = 2778;
 
 struct ButtonRow {
@@ -94,8 +94,8 @@ void UIBank_NewWnd::OnCreate(int, int) {
     m_amountEdit->SetFillFlag(0);
     AddChild(m_amountEdit);
     g_windowMgr.SetFocus(m_amountEdit);
-    m_enterControlId = kNothing;
-    m_escapeControlId = kNothing;
+    m_enterControlId = kNoWindowId;
+    m_escapeControlId = kNoWindowId;
 }
 
 void UIBank_NewWnd::OnDraw() {
@@ -227,8 +227,8 @@ intptr_t UIBank_NewWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
     if (msg != kMsgControl)
         return UIFrameWnd::SendMsg(sender, msg, a, b, c, d);
     switch (a) {
-    case kCloseButton:
-        g_windowMgr.DeleteWindow(kBankWindow);
+    case kCtlClose:
+        g_windowMgr.DeleteWindow(kWndBank_New);
         break;
     case kUpId:
         StepAmount(1);

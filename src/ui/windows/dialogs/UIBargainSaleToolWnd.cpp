@@ -20,7 +20,6 @@
 
 namespace {
 
-enum : int { kBargainNothing = 522 };
 constexpr uint32_t kSeparator = 0xFF99938A;
 constexpr int kEditMax = 24;
 
@@ -77,7 +76,7 @@ void UIBargainSaleToolWnd::OnCreate(int, int) {
         syswnd::AddViewer(this, 10, 156 + m_addButton->m_h, m_w - 20, m_h - 10 - (156 + m_addButton->m_h));
     m_log->m_backColor = 0xFF969696;
     m_enterControlId = kAddId;
-    m_escapeControlId = kBargainNothing;
+    m_escapeControlId = kNoWindowId;
 }
 
 void UIBargainSaleToolWnd::OnDraw() {

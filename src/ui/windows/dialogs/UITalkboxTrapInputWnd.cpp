@@ -15,10 +15,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-enum : int { kNothing = 522 };
-}
-
 void UITalkboxTrapInputWnd::OnCreate(int, int) {
     m_messageEdit = new UIEditCtrl();
     m_messageEdit->Create(240, 16);
@@ -32,7 +28,7 @@ void UITalkboxTrapInputWnd::OnCreate(int, int) {
                       syswnd::Ui("btn_cancel_b.bmp"));
     g_windowMgr.SetFocus(m_messageEdit);
     m_enterControlId = kCtlOk;
-    m_escapeControlId = kNothing;
+    m_escapeControlId = kNoWindowId;
 }
 
 void UITalkboxTrapInputWnd::OnDraw() {

@@ -5,6 +5,8 @@
 #include "data/tables/MsgString.h"
 #include "platform/registry/Registry.h"
 #include "state/GameState.h"
+#include "ui/ControlIds.h"
+#include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -18,8 +20,7 @@
 
 namespace {
 
-constexpr int kCloseButton = 178, kViewButton = 260;
-constexpr int kEmotionWindow = 86, kEmotionList = 87;
+constexpr int kViewButton = 260;
 
 std::string KeyPath() { return g_setupKey + "\\ShortCutList\\"; }
 
@@ -148,15 +149,15 @@ intptr_t UIEmotionWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b
         Save();
         return 0;
     case kMsgControl:
-        if (a == kCloseButton) {
-            g_windowMgr.DeleteWindow(kEmotionWindow);
+        if (a == kCtlClose) {
+            g_windowMgr.DeleteWindow(kWndEmotion);
             return 0;
         }
         if (a == kViewButton) {
-            if (g_windowMgr.GetWindow(kEmotionList))
-                g_windowMgr.DeleteWindow(kEmotionList);
+            if (g_windowMgr.GetWindow(kWndEmotionList))
+                g_windowMgr.DeleteWindow(kWndEmotionList);
             else
-                g_windowMgr.MakeWindow(kEmotionList);
+                g_windowMgr.MakeWindow(kWndEmotionList);
             return 0;
         }
         break;
