@@ -71,6 +71,7 @@ void CGameMode::OnSkillUse(uint16_t skillId, int32_t amount, uint32_t sourceId, 
             if (g_windowMgr.GetWindow(wnd))
                 g_windowMgr.DeleteWindow(wnd);
         g_gameState.ClearHomunStatus();
+        g_gameState.m_isHomunPresent = 0;
     }
     if (source) {
         if (IsGroundSkill(skillId)) {
