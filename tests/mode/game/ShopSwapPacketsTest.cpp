@@ -3,11 +3,16 @@
 #include "ItemPacketFixture.h"
 #include "ItemWire.h"
 #include "SoundFiles.h"
+#include "actor/Player.h"
 #include "app/DeviceSettings.h"
 #include "app/SoundMgr.h"
 #include "platform/audio/Audio.h"
 #include "platform/time/Time.h"
 #include "res/ResMgr.h"
+#include "ui/WindowIds.h"
+#include "ui/WindowMessages.h"
+#include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
+#include "world/World.h"
 
 #include <memory>
 
@@ -161,6 +166,18 @@ TEST_F(ShopSwapPacketsTest, SetUpSlotCountsAreClampedAndWaitWhileSomethingIsDrag
     EXPECT_NE(std::find(sent.begin(), sent.end(), 298), sent.end());
 }
 
+TEST_F(ShopSwapPacketsTest, TheServersBuyingStoreSetUpTellsItsListWindow) {
+    windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        if (id == kWndBuyingSetup)
+            return std::make_unique<UIMerchantShopMakeWnd>(1);
+        return nullptr;
+    };
+    g_windowMgr.MakeWindow(kWndBuyingStoreMakeList);
+    Receive({Wire().U16(0x0a93).U8(4).bytes});
+    ASSERT_NE(dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.GetWindow(kWndBuyingSetup)), nullptr);
+    EXPECT_EQ(Msgs(kWndBuyingStoreMakeList), std::vector<int>{kMsgListChanged});
+}
+
 TEST_F(ShopSwapPacketsTest, ShopOpenResultsSayWhyByKind) {
     struct Case {
         char kind;
@@ -207,6 +224,22 @@ TEST_F(ShopSwapPacketsTest, TheSwapSetStopsAtTheFirstItemNotOwned) {
     CGameState::GetEquipSlotIndices(16, slots);
     g_gameState.GetSwapEquipSlotItem(r, slots[0]);
     EXPECT_TRUE(r.m_itemName.empty());
+}
+
+TEST_F(ShopSwapPacketsTest, ASwitchedSetAsksToActAgainOnlyForAPlayerNotStanding) {
+    CPlayer* player = mode->m_world->m_player;
+    player->m_pendingTarget = 110007;
+    const auto result = [](uint16_t r) { return Wire().U16(0x0a9d).U16(r).bytes; };
+    player->m_stateId = 0;
+    Sent();
+    Receive({result(0)});
+    EXPECT_TRUE(Sent().empty()) << "a standing player";
+    player->m_stateId = ACTOR_SIT;
+    Receive({result(0)});
+    EXPECT_EQ(Sent(), Wire().U16(0x0437).U32(110007).U8(3).bytes);
+    Receive({result(1), result(2)});
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"m3009", "m3040"}));
 }
 
 } // namespace

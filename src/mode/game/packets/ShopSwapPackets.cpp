@@ -1,6 +1,7 @@
 // The player's shops: sales from the vending shop and to the buying store, the goods lists of a
 // shop (the player's own or one looked at), the set-up windows and the result of opening a shop;
 // and the swap equipment set.
+#include "actor/Player.h"
 #include "app/SoundMgr.h"
 #include "data/tables/MsgString.h"
 #include "mode/PacketView.h"
@@ -18,6 +19,7 @@
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "ui/windows/vending/UIMerchantItemMyShopWnd.h"
 #include "ui/windows/vending/UIMerchantItemShopWnd.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <vector>
@@ -261,7 +263,9 @@ void OnBuyingStoreSetup(CGameMode& mode, const uint8_t* packet, uint16_t length)
         mode.SendMsg(modemsg::kStoreRequest0A94, 0, 0, 0, 0);
         return;
     }
-    g_windowMgr.MakeWindow(kWndBuyingSetup);
+    // The server asked for the set-up: the window places the store, with no cart items to list.
+    if (auto* setup = dynamic_cast<UIMerchantShopMakeWnd*>(g_windowMgr.MakeWindow(kWndBuyingSetup)))
+        setup->ApplyItemList(0, nullptr);
 }
 
 void Suspend(int windowId) {
@@ -367,8 +371,11 @@ void OnSwapEquipList(CGameMode&, const uint8_t* packet, uint16_t length) {
 void OnSwapEquipResult(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const uint32_t result = PacketView(packet, length).U16(2);
     if (result == 0) {
-        // The swap ends a sitting player's rest: the mode acts on it as on a target.
-        mode.SendMsg(modemsg::kActOnTarget, 3, 0, 0, 0);
+        // A player who is not standing is told to act again on the target it keeps for this; a
+        // standing player needs nothing.
+        const CPlayer* player = mode.m_world ? mode.m_world->m_player : nullptr;
+        if (player && player->m_stateId != 0)
+            mode.SendMsg(modemsg::kActOnTarget, 3, player->m_pendingTarget, 0, 0);
         return;
     }
     ShowPacketChatMsg(result == 1 ? 3009 : 3040, {}, kRed);
