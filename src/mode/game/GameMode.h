@@ -538,6 +538,8 @@ class CGameMode : public CMode, public CNameCaches {
     uint32_t m_noticeBalloonTime = 0;
     int32_t m_isItemUseReplyPending = 0;
     int32_t m_isItemDropPending = 0;
+    /// Set when a server packet took an item's mark off the item lists.
+    int32_t m_isItemChanged = 0;
     int32_t m_isStatusUpPending = 0;
     int32_t m_lastOpenedItemIndex = 0;
     CDragInfo m_dragInfo;

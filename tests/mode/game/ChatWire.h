@@ -200,6 +200,31 @@ inline Bytes ClanInfo(uint8_t allies, uint8_t enemies, const std::vector<std::st
 inline Bytes ClanMessage(const std::string& text) {
     return WithText(Wire().U16(0x098e).U16(0).Zeros(24), text);
 }
+/// 0x0988: the online and the second member count.
+inline Bytes ClanCounts(uint16_t online, uint16_t second) {
+    return Wire().U16(0x0988).U16(online).U16(second).bytes;
+}
+/// 0x0a30: game id, name, party, guild, position (24 bytes each), title id.
+inline Bytes NameInfo(uint32_t id, const std::string& name, const std::string& party,
+                      const std::string& guild, const std::string& position, uint32_t title) {
+    return Wire()
+        .U16(0x0a30)
+        .U32(id)
+        .Text(name, 24)
+        .Text(party, 24)
+        .Text(guild, 24)
+        .Text(position, 24)
+        .U32(title)
+        .bytes;
+}
+/// 0x0a2f: result (0 success), title id.
+inline Bytes TitleChanged(uint8_t result, uint32_t title) {
+    return Wire().U16(0x0a2f).U8(result).U32(title).bytes;
+}
+/// 0x0abd: account id, the two 16-bit member values.
+inline Bytes PartyMemberValues(uint32_t accountId, uint16_t first, uint16_t second) {
+    return Wire().U16(0x0abd).U32(accountId).U16(first).U16(second).bytes;
+}
 /// 0x0152: guild id, emblem version, the compressed emblem.
 inline Bytes GuildEmblem(uint32_t guild, uint32_t version, const Bytes& data) {
     Wire w;
@@ -424,6 +449,8 @@ inline Bytes Recovery(uint16_t kind, int16_t amount) {
 inline Bytes Recovery32(uint16_t kind, int32_t amount) {
     return Wire().U16(0x0a27).U16(kind).U32(static_cast<uint32_t>(amount)).bytes;
 }
+/// 0x0aa7: the item index (six bytes, the last two unused).
+inline Bytes ItemFlagClear(uint16_t index) { return Wire().U16(0x0aa7).U16(index).U16(0).bytes; }
 /// 0x02bb: equipment location, account id.
 inline Bytes EquipDamaged(uint16_t location, uint32_t accountId) {
     return Wire().U16(0x02bb).U16(location).U32(accountId).bytes;
@@ -434,6 +461,7 @@ inline std::vector<Bytes> SeedPackets() {
     return {
         ConfigState(1, 0x80000000u),
         EquipOpenState(1),
+        ItemFlagClear(5),
         ActorChat(2000002, "Bryn : hello"),
         PartyChat(2000002, "Bryn : party"),
         OwnChat("Aldric : hi"),
@@ -471,6 +499,10 @@ inline std::vector<Bytes> SeedPackets() {
         GuildChat("Bryn : For Eastreach!"),
         ClanInfo(200, 200, {"Tova Clan", "Brann Clan"}),
         ClanMessage(std::string(220, 'c')),
+        ClanCounts(7, 65000),
+        NameInfo(110500, "Hallan", "Velmor Wanderers", "Eastreach Lanterns", "Warden", 3),
+        TitleChanged(0, 12),
+        PartyMemberValues(2000002, 3, 0xFFFF),
         GuildEmblem(77, 2, {0x78, 0x9c, 0x03, 0x00}),
         GuildMemberPositions({{2000002, 150900, 0}, {2000001, 150001, 2}}),
         GuildExpelList({{"Brann", "late"}, {"Tova", ""}}),

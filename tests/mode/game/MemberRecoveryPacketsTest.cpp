@@ -5,6 +5,7 @@
 #include "ZonePacketFixture.h"
 #include "data/tables/ItemRecord.h"
 #include "state/GuildInfo.h"
+#include "state/ItemListOps.h"
 #include "world/World.h"
 
 #include <limits>
@@ -121,6 +122,27 @@ TEST_F(MemberRecoveryPacketsTest, RecoveryRaisesHpOrSpWithinRange) {
         EXPECT_EQ(std::make_pair(g_gameState.m_hp, g_gameState.m_sp), std::make_pair(c.wantHp, c.wantSp))
             << std::hex << int{c.packet[0]} << " kind " << int{c.packet[2]};
     }
+}
+
+TEST_F(MemberRecoveryPacketsTest, AnItemsMarkLeavesTheInventoryCartAndStorage) {
+    // Each list holds index 5 and index 6 marked; the packet names 5.
+    for (ItemList* list : {&g_gameState.m_inventoryList, &g_gameState.m_cartList, &g_gameState.m_storageList})
+        for (int index : {5, 6}) {
+            CItemRecord r;
+            r.m_index = index;
+            r.SetItemId(1201);
+            state::MarkFlag(r) = 1;
+            list->push_back(r);
+        }
+    mode->m_isItemChanged = 0;
+    Receive({ItemFlagClear(5)});
+    for (ItemList* list :
+         {&g_gameState.m_inventoryList, &g_gameState.m_cartList, &g_gameState.m_storageList}) {
+        ASSERT_EQ(list->size(), 2u);
+        EXPECT_EQ(state::MarkFlag(list->front()), 0);
+        EXPECT_EQ(state::MarkFlag(list->back()), 1) << "another index keeps its mark";
+    }
+    EXPECT_EQ(mode->m_isItemChanged, 1);
 }
 
 TEST_F(MemberRecoveryPacketsTest, WornOutEquipmentIsNamedForThePlayerAndForPartyMembers) {

@@ -1,10 +1,12 @@
 // The player's own HP or SP recovery: the value raised, the amount shown above the player and
-// the recovery's effect.
+// the recovery's effect; and the mark an item index carries in the inventory, cart and storage,
+// cleared in all three.
 #include "actor/GameActor.h"
 #include "mode/PacketView.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/packets/ZonePacketTable.h"
 #include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -55,9 +57,22 @@ void OnRecovery32(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     Recover(mode, p.U16(2), p.I32(4));
 }
 
+/// 0x0aa7: the index's mark leaves the three item lists, each list's window redrawn after it.
+void OnItemFlagClear(CGameMode& mode, const uint8_t* packet, uint16_t length) {
+    const int index = PacketView(packet, length).U16(2);
+    g_gameState.UnmarkInventoryItem(index);
+    mode.m_isItemChanged = 1;
+    g_windowMgr.NotifyItemListChanged();
+    g_gameState.UnmarkCartItem(index);
+    g_gameState.RefreshCartWnd();
+    g_gameState.UnmarkStorageItem(index);
+    g_gameState.RefreshStorageWnd();
+}
+
 } // namespace
 
 void RegisterRecoveryPacketHandlers(ZonePacketTable& table) {
     table.Set(0x013d, OnRecovery);
     table.Set(0x0a27, OnRecovery32);
+    table.Set(0x0aa7, OnItemFlagClear);
 }
