@@ -435,6 +435,15 @@ TEST_F(EffectStateTest, AHiddenActorKeepsNoneOfItsStateEffects) {
     mode->ApplyEffectState(4242, 0, 1, 0x8);
 }
 
+TEST_F(EffectStateTest, ThePlayersOwnIdIsNoActorOfTheWorld) {
+    CPlayer* player = mode->m_world->m_player;
+    player->m_level = 5;
+    mode->ApplyEffectState(static_cast<int>(g_gameState.m_accountId), 0x40, 77, 0x8 | 0x10);
+    EXPECT_EQ(player->m_level, 5);
+    for (int e : {203, 254, 1132})
+        EXPECT_EQ(Count(*player, e), 0) << e;
+}
+
 } // namespace
 
 // ---- looks, states, sounds and what shows over actors
@@ -525,6 +534,10 @@ TEST_F(ActorLookPacketsTest, GaugesTextsAndTheDarkeningLockReachTheirActors) {
     Receive({Wire().U16(0x0977).U32(110700).U32(30).U32(50).bytes});
     EXPECT_EQ(std::make_tuple(a->received.back().message, a->received.back().p1, a->received.back().p2),
               std::make_tuple(145, 30, 50));
+    // Both values are unsigned, as the entry packets' HP.
+    Receive({Wire().U16(0x0977).U32(110700).U32(0x80000000u).U32(0xFFFFFFF0u).bytes});
+    EXPECT_EQ(std::make_tuple(a->received.back().p1, a->received.back().p2),
+              std::make_tuple(intptr_t{0x80000000}, intptr_t{0xFFFFFFF0}));
     Receive({Wire().U16(0x01d1).U32(110700).U32(4242).U32(1).bytes});
     EXPECT_EQ(a->m_isColorLocked, 0) << "one of the two missing changes neither";
     Receive({Wire().U16(0x01d1).U32(110700).U32(110701).U32(1).bytes});
@@ -536,6 +549,26 @@ TEST_F(ActorLookPacketsTest, GaugesTextsAndTheDarkeningLockReachTheirActors) {
     // A balloon text of 300 bytes shows its first 255.
     Receive({Wire().U16(0x08b3).U16(0).U32(110700).Text(std::string(300, 't'), 300).WithLength()});
     EXPECT_EQ(a->balloon, std::string(255, 't'));
+}
+
+TEST_F(ActorLookPacketsTest, SmallActorPacketsHandTheirSignedValuesOn) {
+    ActingActor* a = Place(110700, 1002);
+    // 0x0a36: HP in twentieths, a signed byte; 0x08d2: two signed 16-bit values for message 144.
+    Receive({Wire().U16(0x0a36).U32(110700).U8(0xFB).bytes});
+    EXPECT_EQ(std::make_tuple(a->received.back().message, a->received.back().p1, a->received.back().p2),
+              std::make_tuple(145, intptr_t{-5}, intptr_t{20}));
+    Receive({Wire().U16(0x08d2).U32(110700).U16(0xFFFD).U16(7).bytes});
+    EXPECT_EQ(std::make_tuple(a->received.back().message, a->received.back().p1, a->received.back().p2),
+              std::make_tuple(144, intptr_t{-3}, intptr_t{7}));
+    // 0x0a17: the dynamic NPC's results, three with a line, the rest silent.
+    TakeChat();
+    const auto result = [](uint32_t r) { return Wire().U16(0x0a17).U32(r).bytes; };
+    Receive({result(3), result(2), result(1), result(0), result(4)});
+    const auto chat = TakeChat();
+    EXPECT_EQ(chat, (std::vector<std::pair<std::string, uint32_t>>{
+                        {Msg(2631), 0x64FFFFu},
+                        {"dynamic npc not found ", 0x64FFFFu},
+                        {"dynamic npc create error found(unknown) ", 0x64FFFFu}}));
 }
 
 TEST_F(ActorLookPacketsTest, TheNameTextKeepsAtMostItsTwentyFourBytes) {

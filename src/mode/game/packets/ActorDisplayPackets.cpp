@@ -30,7 +30,7 @@ bool Hidden(const CGameActor& a) { return (a.m_option & 0x6) != 0; }
 void OnActorHp(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     const PacketView p(packet, length);
     if (CGameActor* a = ActorOrPlayer(mode, p.U32(2)))
-        a->SendMsg(nullptr, 145, p.I32(6), p.I32(10), 0, 0);
+        a->SendMsg(nullptr, 145, static_cast<intptr_t>(p.U32(6)), static_cast<intptr_t>(p.U32(10)), 0, 0);
 }
 
 void OnActorHpTwentieths(CGameMode& mode, const uint8_t* packet, uint16_t length) {

@@ -74,7 +74,8 @@ void Darken(CGameActor& a, bool pose) {
 } // namespace
 
 void CGameMode::ApplyEffectState(int gameId, uint32_t option, int level, uint32_t effectState) {
-    CGameActor* actor = m_world ? m_world->FindActorOrPlayer(gameId) : nullptr;
+    // Only the world's actors: the player's own state effects come through its own messages.
+    CGameActor* actor = m_world ? m_world->FindActor(gameId) : nullptr;
     if (!actor)
         return;
     CGameActor& a = *actor;
