@@ -104,6 +104,15 @@ TEST_F(EffectPacketsTest, NoticeKindFourOnlySetsTheEntryFlag) {
     EXPECT_EQ(mode->m_world->m_player->m_effectList.size(), before) << "the player is not looked for";
 }
 
+TEST_F(EffectPacketsTest, TheStatePacketHandsItsFourValuesToTheStateEffects) {
+    // Option bit 0x40 leaves the job-state refresh out; the level and the state bits still come.
+    Receive({skillwire::ActorState(kMonster, 0x40, 0x00010005, 0x2)});
+    EXPECT_EQ(monster->m_level, 5) << "the level's low 16 bits";
+    EXPECT_EQ(Effects(monster), std::vector<int>{420});
+    Receive({skillwire::ActorState(kMonster, 0x40, 5, 0)});
+    EXPECT_EQ(Effects(monster), std::vector<int>{540}) << "a cleared bit takes 420 and leaves 540";
+}
+
 TEST_F(EffectPacketsTest, TargetPickingModes) {
     const struct {
         uint16_t id;

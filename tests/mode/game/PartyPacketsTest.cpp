@@ -6,6 +6,7 @@
 #include "data/tables/ClanInfoMgr.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
+#include "mode/game/names/NameCaches.h"
 #include "state/GuildInfo.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 
@@ -162,6 +163,31 @@ TEST_F(PartyPacketsTest, ClanNamesAreOnlyThosePresentAndMessagesEndAt248Bytes) {
     EXPECT_EQ(Texts().size(), 1u);
     Receive({ClanMessage(std::string(221, 'c'))});
     EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(PartyPacketsTest, NamesTitlesMemberValuesAndClanCountsReachTheirRecords) {
+    Receive({NameInfo(110500, "Hallan", "Velmor Wanderers", "Eastreach Lanterns", "Warden", 0)});
+    EXPECT_EQ(mode->m_actorNames[110500], "Hallan");
+    const CharInfoRecord& record = mode->m_nameRecords[110500];
+    EXPECT_EQ(
+        std::vector<std::string>({record.name, record.partyName, record.guildName, record.guildPosition}),
+        (std::vector<std::string>{"Hallan", "Velmor Wanderers", "Eastreach Lanterns", "Warden"}));
+    // A title change refused leaves the title; one granted takes it.
+    g_gameState.m_titleId = 4;
+    Receive({TitleChanged(1, 9)});
+    EXPECT_EQ(g_gameState.m_titleId, 4);
+    Receive({TitleChanged(0, 12)});
+    EXPECT_EQ(g_gameState.m_titleId, 12);
+    // The member values go to the member of the account id; another id changes nothing.
+    Receive({PartyList(true, "Velmor Wanderers", {{2000002, 150900, "Bryn", "demo.gat", 1, 0}}),
+             PartyMemberValues(2000002, 3, 4), PartyMemberValues(2000077, 8, 8)});
+    ASSERT_EQ(g_gameState.m_partyList.size(), 1u);
+    EXPECT_EQ(std::make_pair(g_gameState.m_partyList.back().m_x, g_gameState.m_partyList.back().m_y),
+              std::make_pair<int16_t, int16_t>(3, 4));
+    // Both clan counts are unsigned 16-bit values.
+    Receive({ClanCounts(7, 65000)});
+    EXPECT_EQ(std::make_pair(g_clanInfoMgr->memberCount, g_clanInfoMgr->secondMemberCount),
+              std::make_pair(7, 65000));
 }
 
 TEST_F(PartyPacketsTest, TheTestServersPartyGuildAndClanReachTheirRecords) {

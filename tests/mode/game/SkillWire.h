@@ -105,6 +105,48 @@ inline Bytes SkillDamageWide(uint16_t skill, uint32_t source, uint32_t target, i
 inline Bytes StatusShort(int16_t type, uint32_t id, uint8_t state) {
     return Wire().U16(0x0196).U16(static_cast<uint16_t>(type)).U32(id).U8(state).bytes;
 }
+/// 0x0984: id, type, total, remaining, val1, val2, val3 (a status that starts).
+inline Bytes StatusEnter2(uint32_t id, int16_t type, uint32_t total, uint32_t remaining, int32_t v1) {
+    return Wire()
+        .U16(0x0984)
+        .U32(id)
+        .U16(static_cast<uint16_t>(type))
+        .U32(total)
+        .U32(remaining)
+        .U32(static_cast<uint32_t>(v1))
+        .U32(0)
+        .U32(0)
+        .bytes;
+}
+/// 0x08ff: id, type, remaining, val1, val2, val3 (a status that starts).
+inline Bytes StatusEnter(uint32_t id, int16_t type, uint32_t remaining, int32_t v1) {
+    return Wire()
+        .U16(0x08ff)
+        .U32(id)
+        .U16(static_cast<uint16_t>(type))
+        .U32(remaining)
+        .U32(static_cast<uint32_t>(v1))
+        .U32(0)
+        .U32(0)
+        .bytes;
+}
+/// 0x043f: type, id, state, remaining, val1, val2, val3.
+inline Bytes StatusChange1(int16_t type, uint32_t id, uint8_t state, uint32_t remaining, int32_t v1) {
+    return Wire()
+        .U16(0x043f)
+        .U16(static_cast<uint16_t>(type))
+        .U32(id)
+        .U8(state)
+        .U32(remaining)
+        .U32(static_cast<uint32_t>(v1))
+        .U32(0)
+        .U32(0)
+        .bytes;
+}
+/// 0x028a: actor id, option, level, effect state.
+inline Bytes ActorState(uint32_t id, uint32_t option, uint32_t level, uint32_t effectState) {
+    return Wire().U16(0x028a).U32(id).U32(option).U32(level).U32(effectState).bytes;
+}
 /// 0x01f3 and 0x0284: an effect on an actor, with a number.
 inline Bytes ShowEffect(uint32_t id, int32_t effect) {
     return Wire().U16(0x01f3).U32(id).U32(static_cast<uint32_t>(effect)).bytes;
@@ -204,6 +246,10 @@ inline std::vector<Bytes> SeedPackets() {
         SkillDamageWide(2239, 1, 0, 100000, -1),
         SkillDamageWide(749, 0, 0, 5, 1),
         StatusShort(64, 0, 0),
+        ActorState(110001, 0, 5, 0x2),
+        StatusEnter2(2000001, 895, 8000, 5000, 7),
+        StatusEnter(2000001, 895, 9999, 8),
+        StatusChange1(895, 2000001, 1, 9999, 9),
         StatusShort(2, 0, 1),
         StatusShort(893, 0, 1),
         StatusShort(893, 0, 0),

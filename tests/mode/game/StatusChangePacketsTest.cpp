@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -73,6 +74,40 @@ TEST_F(StatusChangePacketsTest, ValueListCarriesAsManyValuesAsItsLength) {
     // 0x0a3b of 15 bytes: id, state, then three 16-bit values.
     Receive({nettest::Wire().U16(0x0a3b).U16(15).U32(kPlayer).U8(1).U16(7).U16(8).U16(9).bytes});
     EXPECT_EQ(Records(), (std::vector<std::pair<int, int>>{{895, 7}, {895, 8}, {895, 9}}));
+}
+
+TEST_F(StatusChangePacketsTest, EveryFormCarriesItsTypeIdTimesAndValue) {
+    // Type 895 keeps one record per value, so each row leaves a record of its own.
+    struct Row {
+        Bytes packet;
+        PlayerStatusRecord want; // type, end (-1: now + remaining), value, total, remaining
+    } rows[] = {
+        {skillwire::StatusEnter2(kPlayer, 895, 8000, 5000, 7), {895, -1, 7, 8000, 5000}},
+        {skillwire::StatusEnter(kPlayer, 895, 9999, 8), {895, 999999, 8, 0, 9999}},
+        {skillwire::StatusChange1(895, kPlayer, 1, 9999, 9), {895, 999999, 9, 0, 9999}},
+        {Change2(895, kPlayer, 1, 6000, 4000, 10), {895, -1, 10, 6000, 4000}},
+    };
+    for (const Row& r : rows) {
+        CGameMode::s_statusRecords.clear();
+        const uint32_t before = plat::TimeMs();
+        Receive({r.packet});
+        const uint32_t after = plat::TimeMs();
+        ASSERT_EQ(CGameMode::s_statusRecords.size(), 1u) << std::hex << int{r.packet[0]};
+        const PlayerStatusRecord& got = CGameMode::s_statusRecords[0];
+        EXPECT_EQ(std::make_tuple(got.type, got.value, got.totalTime, got.remaining),
+                  std::make_tuple(r.want.type, r.want.value, r.want.totalTime, r.want.remaining))
+            << std::hex << int{r.packet[0]};
+        if (r.want.endTime != -1) {
+            EXPECT_EQ(got.endTime, r.want.endTime) << std::hex << int{r.packet[0]};
+        } else {
+            // The clock may move while the packet is handled: the end lies between the two reads.
+            EXPECT_GE(got.endTime, static_cast<int32_t>(before + r.want.remaining));
+            EXPECT_LE(got.endTime, static_cast<int32_t>(after + r.want.remaining));
+        }
+    }
+    // The older form ends a status too.
+    Receive({skillwire::StatusChange1(895, kPlayer, 0, 0, 10)});
+    EXPECT_TRUE(Records().empty());
 }
 
 TEST_F(StatusChangePacketsTest, PlayerAndPartyMemberLines) {
