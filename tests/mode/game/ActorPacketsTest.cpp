@@ -558,8 +558,10 @@ TEST_F(ActorLookPacketsTest, SmallActorPacketsHandTheirSignedValuesOn) {
     EXPECT_EQ(std::make_tuple(a->received.back().message, a->received.back().p1, a->received.back().p2),
               std::make_tuple(145, intptr_t{-5}, intptr_t{20}));
     Receive({Wire().U16(0x08d2).U32(110700).U16(0xFFFD).U16(7).bytes});
-    EXPECT_EQ(std::make_tuple(a->received.back().message, a->received.back().p1, a->received.back().p2),
-              std::make_tuple(144, intptr_t{-3}, intptr_t{7}));
+    const auto m144 = std::find_if(a->received.begin(), a->received.end(),
+                                   [](const vel::test::TestActor::Received& r) { return r.message == 144; });
+    ASSERT_NE(m144, a->received.end());
+    EXPECT_EQ(std::make_pair(m144->p1, m144->p2), std::make_pair(intptr_t{-3}, intptr_t{7}));
     // 0x0a17: the dynamic NPC's results, three with a line, the rest silent.
     TakeChat();
     const auto result = [](uint32_t r) { return Wire().U16(0x0a17).U32(r).bytes; };

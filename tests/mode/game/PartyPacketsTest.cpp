@@ -182,8 +182,8 @@ TEST_F(PartyPacketsTest, NamesTitlesMemberValuesAndClanCountsReachTheirRecords) 
     Receive({PartyList(true, "Velmor Wanderers", {{2000002, 150900, "Bryn", "demo.gat", 1, 0}}),
              PartyMemberValues(2000002, 3, 4), PartyMemberValues(2000077, 8, 8)});
     ASSERT_EQ(g_gameState.m_partyList.size(), 1u);
-    EXPECT_EQ(std::make_pair(g_gameState.m_partyList.back().m_x, g_gameState.m_partyList.back().m_y),
-              std::make_pair<int16_t, int16_t>(3, 4));
+    EXPECT_EQ(g_gameState.m_partyList.back().m_x, 3);
+    EXPECT_EQ(g_gameState.m_partyList.back().m_y, 4);
     // Both clan counts are unsigned 16-bit values.
     Receive({ClanCounts(7, 65000)});
     EXPECT_EQ(std::make_pair(g_clanInfoMgr->memberCount, g_clanInfoMgr->secondMemberCount),

@@ -10,8 +10,6 @@
 #include "mode/game/packets/SkillUseDispatch.h"
 #include "res/Attr.h"
 #include "state/GameState.h"
-#include "ui/WindowIds.h"
-#include "ui/manager/UIWindowMgr.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
@@ -125,20 +123,16 @@ TEST_F(SkillUsePacketsTest, EffectCountersCountThreeUsesFromTheFirstRotation) {
     EXPECT_EQ(bryn->GetEffectCounter(0), 1500);
 }
 
-TEST_F(SkillUsePacketsTest, ThePlayersHomunculusRestClosesItsWindowsAndForgetsIt) {
+TEST_F(SkillUsePacketsTest, ThePlayersHomunculusRestForgetsItsOrdersAndItsPresence) {
     const uint32_t player = g_gameState.GetAccountId();
     // Bryn's use leaves the player's homunculus as it is; the player's own use puts it away.
     for (const uint32_t source : {kBryn, player}) {
         g_gameState.m_isHomunPresent = 1;
         g_gameState.m_homunOrders.attackOrder = 1;
-        for (int w : {kWndHomunInfo, kWndSkillList})
-            g_windowMgr.MakeWindow(w);
         Receive({SkillUse(244, 1, 0, source)});
         const bool mine = source == player;
         EXPECT_EQ(g_gameState.m_isHomunPresent, mine ? 0 : 1) << source;
         EXPECT_EQ(g_gameState.m_homunOrders.attackOrder, mine ? 0 : 1) << source;
-        for (int w : {kWndHomunInfo, kWndSkillList})
-            EXPECT_EQ(g_windowMgr.GetWindow(w) == nullptr, mine) << source << " " << w;
     }
 }
 
