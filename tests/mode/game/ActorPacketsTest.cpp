@@ -573,6 +573,34 @@ TEST_F(ActorLookPacketsTest, SmallActorPacketsHandTheirSignedValuesOn) {
                         {"dynamic npc create error found(unknown) ", 0x64FFFFu}}));
 }
 
+TEST_F(ActorLookPacketsTest, OrbKindAndRemovalPacketsReachTheirActor) {
+    ActingActor* a = Place(110701, 1002);
+    const auto count = [a](int effect) {
+        return std::count_if(a->m_effectList.begin(), a->m_effectList.end(),
+                             [effect](const CVelEffect* e) { return e && e->m_effectId == effect; });
+    };
+    g_gameState.m_isEffectOn = 1;
+    // 0x01ea: effect 347 on the actor; id 0 names none.
+    Receive({Wire().U16(0x01ea).U32(110701).bytes, Wire().U16(0x01ea).U32(0).bytes});
+    EXPECT_EQ(count(347), 1);
+    // 0x0440: state 1 launches 228 once, state 0 starts it afresh, another state does nothing.
+    const auto orb = [](uint16_t state) { return Wire().U16(0x0440).U32(110701).U16(4).U16(state).bytes; };
+    Receive({orb(1), orb(1)});
+    EXPECT_EQ(count(228), 1);
+    Receive({orb(0), orb(7)});
+    EXPECT_EQ(count(228), 1);
+    // 0x08cf: the kind and count are kept while the count is at least 1.
+    Receive({Wire().U16(0x08cf).U32(110701).U16(2).U16(3).bytes});
+    EXPECT_EQ(std::make_pair(a->m_sphereKind, a->m_sphereCount), std::make_pair(2, 3));
+    // 0x0a8a: the actor leaves the world and the mode forgets its stopped cell.
+    std::vector<std::pair<int, intptr_t>> sent;
+    CGameMode::s_onMsg = [&sent](int m, intptr_t p1, intptr_t, intptr_t) { sent.emplace_back(m, p1); };
+    Receive({Wire().U16(0x0a8a).U32(110701).bytes});
+    CGameMode::s_onMsg = nullptr;
+    EXPECT_EQ(Find(110701), nullptr);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), std::make_pair(13, intptr_t{110701})), sent.end());
+}
+
 TEST_F(ActorLookPacketsTest, TheNameTextKeepsAtMostItsTwentyFourBytes) {
     struct Case {
         std::string sent, kept;

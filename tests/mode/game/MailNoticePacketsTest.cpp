@@ -8,6 +8,7 @@
 #include "mode/game/packets/NoticeStatePackets.h"
 #include "navi/NavigationMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/mail/UIZizozComposeWnd.h"
 #include "ui/windows/mail/UIZizozContentsWnd.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -432,6 +434,28 @@ TEST_F(MailNoticePacketsTest, SmallStateValues) {
         << "one of the two records is left";
     Receive({ByteOnly(0x0af5, 0)});
     EXPECT_EQ(std::count(CGameMode::s_statusIds.begin(), CGameMode::s_statusIds.end(), 184), 0);
+}
+
+TEST_F(MailNoticePacketsTest, SmallNoticesGoToTheChatAndTheirWindows) {
+    // 0x08ce: a failure line; 0x0a02 (two bytes unread): the dress room; 0x08d6 (four unread):
+    // message 75 to an open dialogue window.
+    TakeChat();
+    g_windowMgr.MakeWindow(kWndSayDialog);
+    Receive({Wire().U16(0x08ce).bytes, Wire().U16(0x0a02).U16(0).bytes, Wire().U16(0x08d6).U32(0).bytes});
+    EXPECT_EQ(TakeChat(), (std::vector<std::pair<std::string, uint32_t>>{{Msg(1950), 0xFFu}}));
+    EXPECT_NE(WindowMgrSpy::Window(kWndSecondCostume), nullptr);
+    ASSERT_NE(WindowMgrSpy::Window(kWndSayDialog), nullptr);
+    ASSERT_EQ(WindowMgrSpy::Window(kWndSayDialog)->m_msgs.size(), 1u);
+    EXPECT_EQ(WindowMgrSpy::Window(kWndSayDialog)->m_msgs[0].msg, 75);
+    // 0x01a0: the taming result tells the slot window which face to stop on.
+    g_windowMgr.MakeWindow(kWndPetTamingDeceive);
+    Receive({Wire().U16(0x01a0).U8(1).bytes, Wire().U16(0x01a0).U8(0).bytes});
+    const auto& taming = WindowMgrSpy::Window(kWndPetTamingDeceive)->m_msgs;
+    ASSERT_EQ(taming.size(), 2u);
+    EXPECT_EQ(std::make_tuple(taming[0].msg, taming[0].a, taming[0].b),
+              std::make_tuple(80, intptr_t{1}, intptr_t{7}));
+    EXPECT_EQ(std::make_tuple(taming[1].msg, taming[1].a, taming[1].b),
+              std::make_tuple(80, intptr_t{1}, intptr_t{3}));
 }
 
 TEST_F(MailNoticePacketsTest, ATimedMarkIsAddedOnceWithTheTimersOfItsSlots) {
