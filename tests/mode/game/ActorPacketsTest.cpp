@@ -8,6 +8,7 @@
 #include "actor/Corpse.h"
 #include "actor/Item.h"
 #include "actor/Launch.h"
+#include "actor/Pc.h"
 #include "actor/Player.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -599,6 +600,38 @@ TEST_F(ActorLookPacketsTest, OrbKindAndRemovalPacketsReachTheirActor) {
     CGameMode::s_onMsg = nullptr;
     EXPECT_EQ(Find(110701), nullptr);
     EXPECT_NE(std::find(sent.begin(), sent.end(), std::make_pair(13, intptr_t{110701})), sent.end());
+}
+
+TEST_F(ActorLookPacketsTest, ACharacterKnownByItsLooksOnlyIsMadeUnpickableAndNamedOnce) {
+    // 0x0a89: game id, job, cell, sex, head, weapon, accessories 1-3, palettes, robe, name.
+    const auto looks = [](const std::string& name) {
+        return Wire()
+            .U16(0x0a89)
+            .U32(150990)
+            .U32(7)
+            .U16(20)
+            .U16(30)
+            .U8(1)
+            .U16(5)
+            .U32(0x00020001)
+            .U16(0)
+            .U16(0)
+            .U16(0)
+            .U16(0)
+            .U16(0)
+            .U16(0)
+            .Text(name, 24)
+            .bytes;
+    };
+    Receive({looks("Tova")});
+    CGameActor* tova = Find(150990);
+    ASSERT_NE(dynamic_cast<CPc*>(tova), nullptr) << "a player character";
+    EXPECT_EQ(tova->m_noPick, 1);
+    EXPECT_EQ(tova->m_job, 7);
+    EXPECT_EQ(mode->m_actorNames[150990], "Tova");
+    Receive({looks("Brann")});
+    EXPECT_EQ(Find(150990), tova) << "the known actor takes the looks";
+    EXPECT_EQ(mode->m_actorNames[150990], "Tova") << "a known name stays";
 }
 
 TEST_F(ActorLookPacketsTest, TheNameTextKeepsAtMostItsTwentyFourBytes) {
