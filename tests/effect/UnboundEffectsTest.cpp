@@ -139,6 +139,20 @@ TEST_F(UnboundTest, MagnumBreakPartsShowTheAlphaOfTheTickBefore) {
     EXPECT_FALSE(e->IsAlive());
 }
 
+TEST_F(UnboundTest, HealingWallsKeepTheFractionsOfTheirAlpha) {
+    auto* e = Build<CHealSp>("CHealSp", 7);
+    ASSERT_EQ(e->m_walls.size(), 30u);
+    // The first walls rise by 16 / 30 a tick, the last by 64 / 30; each shows the whole part.
+    e->Tick(0);
+    e->Tick(0);
+    EXPECT_EQ(e->m_walls.front()->m_alpha, 1) << "two steps of 0.53";
+    EXPECT_EQ(e->m_walls.back()->m_alpha, 4) << "two steps of 2.13";
+    while (e->m_frame < 40)
+        e->Tick(0);
+    EXPECT_EQ(e->m_walls.front()->m_alpha, 16) << "held at the walls' maximum";
+    EXPECT_EQ(e->m_wallAlpha, 64) << "the last wall's alpha";
+}
+
 TEST_F(UnboundTest, StealSparksBounceOffTheGroundFromWhereTheyAre) {
     vector3d below = PlayerPos();
     below.y += 30; // under the ground: every spark on its way down meets it

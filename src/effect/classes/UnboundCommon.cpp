@@ -7,6 +7,7 @@
 #include "state/GameState.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fx {
@@ -40,6 +41,12 @@ int32_t FadeStep::Next(int32_t value, int32_t frame, int32_t duration, bool whol
     }
     const auto next = static_cast<int32_t>(static_cast<float>(value) + step);
     return next < 0 ? 0 : next > maximum ? maximum : next;
+}
+
+float FadeStep::NextFraction(float value, int32_t frame, int32_t duration) {
+    if (frame == fadeFrame && duration != frame)
+        step = -(value / static_cast<float>(duration - frame));
+    return std::clamp(value + step, 0.0f, static_cast<float>(maximum));
 }
 
 float GroundHeight(float x, float z) {

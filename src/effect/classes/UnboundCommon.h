@@ -24,6 +24,8 @@ struct FadeStep {
     int32_t fadeFrame;
     int32_t maximum;
     int32_t Next(int32_t value, int32_t frame, int32_t duration, bool wholeDivision = true);
+    /// The same for a value kept as a float: the step's division and the sum keep their fractions.
+    float NextFraction(float value, int32_t frame, int32_t duration);
 };
 
 /// The ground height of the current world at (x, z); 0 without one.

@@ -633,12 +633,12 @@ void CHealSp::Process() {
         p->m_pos = m_pos;
         const float s = p->WorkFloat(kSpin) + p->m_speed;
         p->m_matLocal.MakeYRotation(DegToRad(static_cast<int>(s)));
+        // The wall's alpha keeps its fractions: a step below 1 still brings the faint walls up.
         FadeStep fade{p->WorkFloat(kWallStep), p->WorkInt(kWallFadeFrame), p->WorkInt(kWallMax)};
-        const int32_t alpha =
-            fade.Next(static_cast<int32_t>(p->WorkFloat(kWallAlpha)), m_frame, m_duration, false);
+        const float alpha = fade.NextFraction(p->WorkFloat(kWallAlpha), m_frame, m_duration);
         p->SetWorkFloat(kWallStep, fade.step);
-        p->SetWorkFloat(kWallAlpha, static_cast<float>(alpha));
-        m_wallAlpha = alpha;
+        p->SetWorkFloat(kWallAlpha, alpha);
+        m_wallAlpha = static_cast<int32_t>(alpha);
         p->m_alpha = m_wallAlpha;
         p->SetWorkFloat(kSpin, s + p->m_speed);
         ++p->m_age;
