@@ -162,9 +162,13 @@ void CRayQuery::Collect(const CModelTreeNode& node, int depth) {
 }
 
 bool CRayQuery::RayMeetsBox(const CModelTreeNode& node) const {
+    return RayMeetsBox(node.m_centre, node.m_halfSize);
+}
+
+bool CRayQuery::RayMeetsBox(const vector3d& centre, const vector3d& halfSize) const {
     float tmin = -999999.0f, tmax = 999999.0f;
-    const float c[3] = {node.m_centre.x, node.m_centre.y, node.m_centre.z};
-    const float h[3] = {node.m_halfSize.x, node.m_halfSize.y, node.m_halfSize.z};
+    const float c[3] = {centre.x, centre.y, centre.z};
+    const float h[3] = {halfSize.x, halfSize.y, halfSize.z};
     const float o[3] = {m_origin.x, m_origin.y, m_origin.z};
     const float d[3] = {m_direction.x, m_direction.y, m_direction.z};
     for (int i = 0; i < 3; ++i) {

@@ -18,6 +18,8 @@ class CRayQuery {
     /// Collects the leaves the ray (origin, then direction) meets, in the order found.
     void CollectRayLeaves(const vector3d& origin, const vector3d& direction, const CModelTreeNode& root);
     bool RayMeetsBox(const CModelTreeNode& node) const;
+    /// The same slab test for any axis-aligned box (a placed model's world box).
+    bool RayMeetsBox(const vector3d& centre, const vector3d& halfSize) const;
 
     std::vector<const CModelTreeNode*> m_leaves;
     vector3d m_origin;

@@ -257,6 +257,9 @@ void C3dNode::Render(const CMatrix& parent, bool mirrored, bool clip) {
         TLVertex* store = g_renderer->BorrowVertices(faces * 3);
         const float width = static_cast<float>(g_renderer->GetWidth());
         const float height = static_cast<float>(g_renderer->GetHeight());
+        // A model between the camera and the player is drawn half transparent, as the ground's
+        // marked surfaces are; the blind screen effect keeps it solid like them.
+        const bool seeThrough = m_owner && m_owner->IsSeeThrough() && !g_playerBlindShown;
         int written = 0;
         int f = 0;
         while (f < faces) {
@@ -297,6 +300,8 @@ void C3dNode::Render(const CMatrix& parent, bool mirrored, bool clip) {
                     } else {
                         v.diffuse = ScaleColour(fd.colour[i], g_weather.m_result);
                     }
+                    if (seeThrough)
+                        v.diffuse = (v.diffuse & 0x00FFFFFFu) | 0x80000000u;
                 }
             }
             if (written == runStart)
@@ -309,7 +314,7 @@ void C3dNode::Render(const CMatrix& parent, bool mirrored, bool clip) {
             rp->primType = 4;
             rp->tex = tex;
             const bool alpha = tex && (tex->m_pf == TF_A4R4G4B4 || tex->m_pf == TF_A8R8G8B8);
-            g_renderer->AddRP(rp, alpha ? unsigned(RP_ALPHA) : 0u);
+            g_renderer->AddRP(rp, alpha || seeThrough ? unsigned(RP_ALPHA) : 0u);
         }
     }
     for (auto& c : m_children)

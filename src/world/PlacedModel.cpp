@@ -1,5 +1,6 @@
 #include "world/PlacedModel.h"
 
+#include "3dlib/Renderer.h"
 #include "res/Model.h"
 #include "world/Node.h"
 
@@ -31,6 +32,15 @@ void C3dPlacedModel::SetScale(const vector3d& s) {
 bool C3dPlacedModel::IsMirrored() const {
     const int negative = (m_scale.x < 0) + (m_scale.y < 0) + (m_scale.z < 0);
     return negative % 2 == 1;
+}
+
+void C3dPlacedModel::MarkSeeThrough() {
+    if (g_renderer)
+        m_seeThroughFrame = g_renderer->m_curFrame;
+}
+
+bool C3dPlacedModel::IsSeeThrough() const {
+    return g_renderer && m_seeThroughFrame == g_renderer->m_curFrame;
 }
 
 CMatrix C3dPlacedModel::Orientation() const {

@@ -37,6 +37,11 @@ class C3dPlacedModel {
                     const C3dGround15* ground);
     /// True when an odd number of the scale values is negative.
     bool IsMirrored() const;
+    /// Marks the model, with every node of its tree, as standing between the camera and the
+    /// player in the renderer's current frame: it draws half transparent in that frame.
+    void MarkSeeThrough();
+    /// True when the model was marked in the renderer's current frame.
+    bool IsSeeThrough() const;
 
     std::unique_ptr<C3dNode> m_root;
     std::string m_name;
@@ -57,6 +62,9 @@ class C3dPlacedModel {
     vector3d m_worldMin;
     vector3d m_worldMax;
     int32_t m_lastDrawnFrame = 0;
+    /// The renderer frame the model was last marked in; a mark lasts that one frame, so a model
+    /// the player has walked out from behind is solid again at once.
+    int32_t m_seeThroughFrame = -1;
 
   private:
     /// Scale, then the turns about Y, X and Z.

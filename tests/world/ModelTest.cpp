@@ -1,5 +1,7 @@
 #include "WorldFixture.h"
 
+#include "ImageFiles.h"
+
 #include "res/Model.h"
 #include "world/ModelTree.h"
 #include "world/Node.h"
@@ -194,4 +196,40 @@ TEST(Tree, RaysParallelToAnAxisUseSeventyPercentOfTheSlab) {
     }
     q.m_origin = {50, 0, 0}; // pointing away
     EXPECT_FALSE(q.RayMeetsBox(leaf));
+}
+
+TEST_F(ModelTest, AModelMarkedSeeThroughDrawsHalfTransparentInThatFrameOnly) {
+    maps::RsmFile f;
+    f.shadeType = 0; // white corners: the face's colour is the texture's
+    f.nodes[0].verts = {{-10, 10, 0}, {10, 10, 0}, {0, -10, 0}};
+    f.nodes[0].faces[0].attr = 1; // two-sided
+    folder.Write("data/model/m.rsm", f.Build());
+    folder.Write("data/texture/wall.bmp", imagefiles::Bmp24(8, 8, std::vector<uint32_t>(64, 0xFFC08040u)));
+    ASSERT_TRUE(res.Load("model\\m.rsm")) << res.LastError();
+    C3dPlacedModel m;
+    m.SetPosition({0, 10, 40}); // its middle straight ahead of an eye at the origin
+    m.AttachResource(res);
+    m.ApplyLight({0, 1, 0}, {1, 1, 1}, {0, 0, 0}, nullptr);
+    g_renderer->m_bgColor = 0xFF000000;
+    // The pixel in the middle of the screen, where the face stands, after one drawn frame.
+    auto draw = [&](bool mark) {
+        g_renderer->ClearToBackground();
+        if (mark)
+            m.MarkSeeThrough();
+        m.Render(CMatrix::Identity(), false);
+        g_renderer->DrawScene();
+        g_renderer->Flip(true);
+        return output.At(80, 60);
+    };
+    const uint32_t solid = draw(false);
+    ASSERT_NE(solid & 0xFFFFFF, 0u) << "the face covers the middle";
+    const uint32_t seeThrough = draw(true);
+    EXPECT_NE(seeThrough & 0xFFFFFF, solid & 0xFFFFFF);
+    EXPECT_NE(seeThrough & 0xFFFFFF, 0u) << "blended with the black behind it, not left out";
+    for (int shift : {0, 8, 16})
+        EXPECT_NEAR(static_cast<int>((seeThrough >> shift) & 0xFF),
+                    static_cast<int>((solid >> shift) & 0xFF) / 2, 2)
+            << shift;
+    EXPECT_FALSE(m.IsSeeThrough()) << "the mark lasts its frame";
+    EXPECT_EQ(draw(false), solid);
 }

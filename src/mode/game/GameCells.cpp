@@ -9,6 +9,7 @@
 #include "state/GameState.h"
 #include "world/ModelTree.h"
 #include "world/PathFinder.h"
+#include "world/PlacedModel.h"
 #include "world/View.h"
 #include "world/World.h"
 
@@ -224,4 +225,27 @@ bool CGameMode::GetCellUnderCursor(int* cellX, int* cellY) const {
     g_renderer->UnprojectRay(static_cast<float>(g_mouse.GetX()), static_cast<float>(g_mouse.GetY()),
                              m_view->m_eye, m_view->m_invViewMatrix, &ray);
     return FindCellUnderRay(ray, cellX, cellY);
+}
+
+void CGameMode::MarkModelsHidingPlayer() {
+    if (!m_world || !m_world->m_player || !g_renderer || !m_view)
+        return;
+    const CPlayer& player = *m_world->m_player;
+    // Aimed at the player's body rather than the feet, so that a low wall in front of the feet
+    // does not count.
+    const float x = static_cast<float>(player.m_screenX);
+    const float y = static_cast<float>(player.m_screenY) - 23.0f * g_renderer->GetYFactor();
+    ray3d ray;
+    g_renderer->UnprojectRay(x, y, m_view->m_eye, m_view->m_invViewMatrix, &ray);
+    CRayQuery query;
+    query.CollectRayLeaves(ray.origin, ray.dir, m_world->m_modelTree);
+    // Only what stands before the player: the ray ends short of the player.
+    query.m_maxDistance = player.m_pos.y + m_view->m_curDistance - 16.0f;
+    for (const CModelTreeNode* leaf : query.m_leaves)
+        for (C3dPlacedModel* model : leaf->m_models) {
+            const vector3d centre = (model->m_worldMin + model->m_worldMax) * 0.5f;
+            const vector3d half = (model->m_worldMax - model->m_worldMin) * 0.5f;
+            if (query.RayMeetsBox(centre, half))
+                model->MarkSeeThrough();
+        }
 }

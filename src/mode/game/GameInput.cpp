@@ -596,6 +596,7 @@ void CGameMode::ProcessInput() {
     if (!g_windowMgr.GetWindow(kWndExchange))
         Chat().OpenActorMenu(pick, r);
     UpdateCursorSnap(pick, r);
+    MarkModelsHidingPlayer();
     const bool allowed = haveWorld && !m_isPlayerDead && !m_isNpcTalking &&
                          !g_windowMgr.GetWindow(kWndExchange) && !g_windowMgr.GetWindow(kWndItemStore);
     if (allowed) {

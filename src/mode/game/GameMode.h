@@ -334,6 +334,9 @@ class CGameMode : public CMode, public CNameCaches {
     static int GetSkillAttackRange(int skillId, int level);
     /// The nearest cell the mouse ray meets; false over the sky or without a grid.
     bool GetCellUnderCursor(int* cellX, int* cellY) const;
+    /// Marks the placed models standing between the camera and the player, so that this frame
+    /// draws them half transparent.
+    void MarkModelsHidingPlayer();
 
     // ---- mouse input
     /// One input pass: windows first, then the camera, the wheel, the pick and the ground.

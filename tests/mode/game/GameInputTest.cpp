@@ -2,19 +2,20 @@
 // the keep-alive, and what presses on the ground and on an NPC send.
 #include "GameModeFixture.h"
 
+#include "PlaceWindow.h"
+#include "StandInSpies.h"
 #include "actor/Npc.h"
 #include "actor/Pc.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameCamera.h"
 #include "mode/game/chat/CmdSwitches.h"
 #include "mode/game/chat/ModeChat.h"
-#include "PlaceWindow.h"
-#include "StandInSpies.h"
 #include "platform/text/Codepage.h"
 #include "platform/window/WindowImpl.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/windows/merchant/UIMerchantShopMakeWnd.h"
 #include "world/ActorPickNode.h"
+#include "world/PlacedModel.h"
 
 #include <algorithm>
 
@@ -431,6 +432,59 @@ TEST_F(GameModeTest, TheMapMarksIllustrationComesAndGoesWithTheFrame) {
     mode->SendMsg(modemsg::kSetMapMark, reinterpret_cast<intptr_t>(""), -1, 0);
     Frame();
     EXPECT_EQ(g_windowMgr.GetWindow(78), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Four towers around the player, one along each axis: whichever stands on the camera's side of
+// the player is drawn see-through, the three others are not.
+TEST_F(GameModeTest, TheModelBetweenTheCameraAndThePlayerIsMarkedSeeThrough) {
+    maps::SceneSpec spec = Spec();
+    spec.startX = spec.startY = 6;
+    spec.modelDistances = {20, 20, 20, 20}; // +x, +z, -x, -z of the player's cell
+    Enter(spec);
+    Frame();
+    ASSERT_EQ(mode->m_world->m_models.size(), 4u);
+    // What the frame drew: the marks of a frame last until it is presented.
+    std::vector<const C3dPlacedModel*> drawnSeeThrough;
+    struct Unhook {
+        ~Unhook() { CGameMode::s_beforePresent = nullptr; }
+    } unhook;
+    CGameMode::s_beforePresent = [&](CGameMode& m) {
+        drawnSeeThrough.clear();
+        for (const C3dPlacedModel* model : m.m_world->m_models)
+            if (model->IsSeeThrough())
+                drawnSeeThrough.push_back(model);
+    };
+    // A little off the axes: a ray exactly along one runs on the leaves' edges, where the tree's
+    // narrowed slab test finds no leaf.
+    for (float longitude : {10.0f, 100.0f, 190.0f, 280.0f}) {
+        mode->m_view->m_wantLongitude = mode->m_view->m_curLongitude = longitude;
+        Frame();
+        Frame();
+        const vector3d p = mode->m_world->m_player->m_pos, eye = mode->m_view->m_eye;
+        // The tower lying towards the eye, seen from above.
+        const C3dPlacedModel* between = nullptr;
+        float best = 0;
+        for (const C3dPlacedModel* m : mode->m_world->m_models) {
+            const float along =
+                (m->m_position.x - p.x) * (eye.x - p.x) + (m->m_position.z - p.z) * (eye.z - p.z);
+            if (along > best) {
+                best = along;
+                between = m;
+            }
+        }
+        ASSERT_NE(between, nullptr) << longitude;
+        for (const C3dPlacedModel* m : mode->m_world->m_models)
+            EXPECT_EQ(std::count(drawnSeeThrough.begin(), drawnSeeThrough.end(), m), m == between ? 1 : 0)
+                << "longitude " << longitude << ", " << m->m_name << " at " << m->m_position.x - p.x << ", "
+                << m->m_position.z - p.z << "; eye at " << eye.x - p.x << ", " << eye.y - p.y << ", "
+                << eye.z - p.z;
+    }
+    for (const C3dPlacedModel* m : mode->m_world->m_models)
+        EXPECT_FALSE(m->IsSeeThrough()) << "a presented frame's marks are gone";
 }
 
 } // namespace
