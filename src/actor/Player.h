@@ -63,6 +63,9 @@ class CPlayer : public CPc {
     int32_t m_deferredWalk[2] = {-1, -1};
     /// The newest status icon column; the player's effect list and the world own it.
     CVelEffect* m_statusIconEffect = nullptr;
+    /// While set, a left button held on the ground sends no repeated walks: only a new press
+    /// walks. Nothing in the client sets it yet; the game mode's ground click reads it.
+    int32_t m_keepWalking = 0;
 
   private:
     /// One status of the list shown again; false ends the restoration at once.

@@ -521,12 +521,14 @@ int CGameMode::ProcessGroundClick(int r) {
     if (!player)
         return r;
     const uint32_t now = plat::TimeMs();
-    if (left == CMouse::BUTTON_HELD) {
+    if (player->m_keepWalking == 0 && left == CMouse::BUTTON_HELD) {
         if (!(now - m_lastMoveReqTime > 600 && m_canRepeatWalk))
             return r;
     } else if (left != CMouse::BUTTON_PRESSED || g_mouse.GetRBtn() == CMouse::BUTTON_HELD) {
         return r;
     }
+    // A walk ends whatever window drag was left pending (the drag window of the party lists).
+    g_windowMgr.ClearDragWindow();
     m_lastMoveReqTime = now;
     if (KeyHeld(plat::VK_SHIFT) || g_windowMgr.GetWindow(kWndChatRoom) || player->m_stateId == kStateSit) {
         SendToPlayer(m_world, kTurnToCell, x, y);

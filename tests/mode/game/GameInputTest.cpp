@@ -70,6 +70,46 @@ TEST_F(GameModeTest, AGroundPressWalksAndAHeldButtonRepeatsEvery600Ms) {
     Frame();
 }
 
+TEST_F(GameModeTest, WhileThePlayerKeepsWalkingOnlyANewPressWalks) {
+    Enter();
+    Frame();
+    Sent();
+    mode->m_world->m_player->m_keepWalking = 1;
+    PointAt(7, 12);
+    Left(true);
+    Frame();
+    EXPECT_EQ(Sent(), WalkRequest(7, 12));
+    PointAt(8, 13);
+    Frame(700);
+    Frame(16);
+    EXPECT_TRUE(Sent().empty()) << "held: no repeated walk";
+    Left(false);
+    Frame();
+    Left(true);
+    Frame();
+    EXPECT_EQ(Sent(), WalkRequest(8, 13));
+    Left(false);
+    Frame();
+}
+
+TEST_F(GameModeTest, AWalkDropsThePendingWindowDrag) {
+    Enter();
+    Frame();
+    Sent();
+    // A drag window left behind in a corner, away from the pointer.
+    auto* dragged = new UIWindow;
+    dragged->Create(4, 4);
+    dragged->Move(0, 0);
+    g_windowMgr.SetDragWindow(dragged);
+    PointAt(7, 12);
+    Left(true);
+    Frame();
+    EXPECT_EQ(Sent(), WalkRequest(7, 12));
+    EXPECT_EQ(g_windowMgr.m_dragWnd, nullptr);
+    Left(false);
+    Frame();
+}
+
 TEST_F(GameModeTest, NoWalkRepeatsAfterAPressThatAttackedUntilRelease) {
     Enter();
     Frame();
