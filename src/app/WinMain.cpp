@@ -501,6 +501,7 @@ int WinMain(const char* commandLine) {
         std::fflush(stdout);
         exitCode = result.ok ? 0 : 1;
     } else {
+        g_openingMovie.Play(1);
         g_modeMgr.Run(CModeMgr::MODE_LOGIN, "login.rsw");
     }
     Shutdown();

@@ -1,4 +1,6 @@
 #include "AppFixture.h"
+#include "MissingTool.h"
+#include "SoundFiles.h"
 
 #include "Contents/EntryQueue/EntryQueueMgr.h"
 #include "Contents/RenewQuest/RenewQuestMgr.h"
@@ -202,6 +204,23 @@ TEST_F(StartupOrder, FullRunStartsTheLoginModeAndShutsDownOnClose) {
               (std::vector<std::string>{"LoadUIRectInfo", "FreeBackground", "StoreInfo", "SaveUIRectInfo"}))
         << "every window is removed, storing its layout, before the layouts are saved";
     EXPECT_EQ(g_gameState.m_optionSaves, 1);
+}
+
+TEST_F(StartupOrder, TheOpeningMovieIsCheckedBeforeTheLoginMode) {
+    WriteSetupSettings();
+    if (!vel::test::RunFfmpeg("-f lavfi -i color=c=blue:size=32x32:rate=10 -frames:v 2 -c:v mpeg4 -q:v 2 "
+                              "-f avi openning.bik"))
+        VEL_SKIP_WITHOUT_TOOL("ffmpeg");
+    bool checkedFirst = false;
+    CLoginMode::s_onFrame = [&](CLoginMode&) {
+        plat::Registry key;
+        uint32_t seen = 99;
+        checkedFirst = key.Open(plat::Registry::LocalMachine, g_setupKey) &&
+                       key.QueryDword("BINKMODE", seen) && seen == 0;
+        g_mainWnd->InjectClose();
+    };
+    EXPECT_EQ(WinMain("pc"), 0);
+    EXPECT_TRUE(checkedFirst) << "the movie ran unseen and wrote BINKMODE 0 before the login mode";
 }
 
 TEST_F(StartupOrder, ReplaySkipsSocketsAndStartsInReplayState) {
