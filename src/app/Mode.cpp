@@ -11,7 +11,6 @@
 #include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "app/SoundMgr.h"
-#include "ui/windows/dialogs/ValidFileName.h"
 #include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
@@ -22,6 +21,7 @@
 #include "state/GameState.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/chat/ChatLogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -272,9 +272,12 @@ void CMode::ProcessScreenShot() {
     std::string folder = g_programFolder + "\\ScreenShot";
     if (!plat::fs::IsDirectory(folder) && !plat::fs::CreateDirectory(folder))
         return;
-    std::string base = folder + "\\" + MakeValidFileName(m_screenshotPrefix) + "screen";
+    // The server's name comes from the server: no separator, reserved or control character of
+    // it reaches the file name.
+    auto safe = [](const std::string& part) { return part.empty() ? part : chat::SafeFileName(part); };
+    std::string base = folder + "\\" + safe(m_screenshotPrefix) + "screen";
     if (g_serviceType != 15)
-        base += MakeValidFileName(g_gameState.m_selectedServerName);
+        base += safe(g_gameState.m_selectedServerName);
     std::string name;
     for (;;) {
         char num[16];

@@ -305,6 +305,11 @@ TEST_F(ModeLoop, ScreenshotNamesCountPastExistingFiles) {
     mode.SendMsg(CMode::MSG_SCREENSHOT, reinterpret_cast<intptr_t>(prefix), 0, 0);
     mode.ProcessScreenShot();
     EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\a_bscreenSv_1003.jpg"));
+    g_gameState.m_selectedServerName = "Sv\t\n1";
+    mode.SendMsg(CMode::MSG_SCREENSHOT, 0, 0, 0);
+    mode.ProcessScreenShot();
+    EXPECT_TRUE(plat::fs::Exists(g_programFolder + "\\ScreenShot\\screenSv__1004.jpg"))
+        << "no control character of the server's name reaches the file name";
     EXPECT_EQ(mode.m_screenshotPrefix, "");
     // The stamp is white with a one-pixel black outline: every white pixel's four neighbours are
     // white or black, never the background.
