@@ -13,6 +13,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/MessageBox.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/input/Language.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -31,8 +32,6 @@ int g_restorePending = 0;
 namespace {
 std::unique_ptr<plat::Window> g_mainWndOwner;
 
-enum { WND_IME_CANDIDATE = 51, WND_KEYSTROKE = 85, WND_VIDEO = 304 };
-
 intptr_t Default(plat::Window* w, uint32_t msg, uintptr_t wp, intptr_t lp) {
     return w->DefaultProc(msg, wp, lp);
 }
@@ -46,23 +45,23 @@ void ShowImeWindows() {
     std::string texts[9];
     int record[4] = {};
     if (lang->GetCandidatePage(texts, record)) {
-        UIWindow* wnd = g_windowMgr.GetWindow(WND_IME_CANDIDATE);
+        UIWindow* wnd = g_windowMgr.GetWindow(kWndCandidate);
         if (!wnd)
-            wnd = g_windowMgr.MakeWindow(WND_IME_CANDIDATE);
+            wnd = g_windowMgr.MakeWindow(kWndCandidate);
         if (wnd)
             wnd->SendMsg(nullptr, 65, reinterpret_cast<intptr_t>(texts), reinterpret_cast<intptr_t>(record),
                          0, 0);
     } else {
-        g_windowMgr.DeleteWindow(WND_IME_CANDIDATE);
+        g_windowMgr.DeleteWindow(kWndCandidate);
     }
     if (lang->GetKeyStrokeLength() != 0) {
-        UIWindow* wnd = g_windowMgr.GetWindow(WND_KEYSTROKE);
+        UIWindow* wnd = g_windowMgr.GetWindow(kWndKeyStroke);
         if (!wnd)
-            wnd = g_windowMgr.MakeWindow(WND_KEYSTROKE);
+            wnd = g_windowMgr.MakeWindow(kWndKeyStroke);
         if (wnd)
             wnd->Invalidate();
     } else {
-        g_windowMgr.DeleteWindow(WND_KEYSTROKE);
+        g_windowMgr.DeleteWindow(kWndKeyStroke);
     }
 }
 
@@ -73,7 +72,7 @@ bool LetterShortcutActive() {
 intptr_t OnKeyDown(int key, intptr_t lparam) {
     if (g_openingMovie.OnKeyDown(key) == 0)
         return 0;
-    if (UIWindow* video = g_windowMgr.GetWindow(WND_VIDEO)) {
+    if (UIWindow* video = g_windowMgr.GetWindow(kWndVideo)) {
         video->SendMsg(nullptr, 0, key, 0, 0, 0);
         return 0;
     }
@@ -303,7 +302,7 @@ intptr_t WndProc(plat::Window* w, uint32_t msg, uintptr_t wp, intptr_t lp) {
             g_windowMgr.OnKeyDown(VK_SNAPSHOT, lp, 1);
         return 0;
     case WM_CHAR:
-        if (g_windowMgr.GetWindow(WND_VIDEO) || g_windowMgr.m_textInputEnabled == 0 || !g_language)
+        if (g_windowMgr.GetWindow(kWndVideo) || g_windowMgr.m_textInputEnabled == 0 || !g_language)
             return 0;
         g_language->OnCharInput(static_cast<int>(wp), lp);
         return 0;
