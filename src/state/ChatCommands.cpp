@@ -11,6 +11,7 @@
 #include "data/tables/MsgString.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
+#include "state/tables/ScriptAsk.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -509,6 +510,20 @@ int CGameState::ParseChatCommand(const char* line, int* code, std::array<std::st
     }
     *code = GetChatCommandCode(first);
     return -1;
+}
+
+bool CGameState::IsEmotionCommand(const char* line) const {
+    if (!line)
+        return false;
+    // The same words the command parser sees, so a line is an emotion or a command alike.
+    std::vector<std::string> words = SplitWords(line);
+    if (words.empty())
+        return false;
+    ToLowerString(words[0]);
+    CLuaScript* lua = m_luaScript.get();
+    int emotion = -1;
+    return gametables::HasFunction(lua, "ReqEmotionByMsgStr") &&
+           LuaCallFunction(lua, "ReqEmotionByMsgStr", "s>d", words[0], &emotion) && emotion >= 0;
 }
 
 void CGameState::GreetFriends(const char* text) {

@@ -1,13 +1,10 @@
-// The ten emotion shortcut texts kept in the machine's settings, and the question whether a chat
-// line names an emotion, which the data scripts answer.
+// The ten emotion shortcut texts kept in the machine's settings.
 #include "state/GameState.h"
 
 #include "app/ClientInfo.h"
-#include "app/StringHelpers.h"
 #include "data/tables/MsgString.h"
 #include "platform/registry/Registry.h"
 #include "platform/text/Codepage.h"
-#include "state/tables/ScriptAsk.h"
 
 namespace {
 constexpr int kEmotionMessages[10] = {544, 545, 546, 547, 549, 550, 551, 552, 553, 554};
@@ -40,22 +37,4 @@ void CGameState::InitEmotionCommands() {
     for (int k = 0; k < 10; ++k)
         if (m_shortCutList[size_t(k)] == plat::codepage::K(kHomeWords[k]))
             m_shortCutList[size_t(k)] = GetMsgString(kEmotionMessages[k]);
-}
-
-bool CGameState::IsEmotionCommand(const char* line) const {
-    if (!line)
-        return false;
-    std::string first;
-    const char* p = line;
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
-        ++p;
-    while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
-        first.push_back(*p++);
-    if (first.empty())
-        return false;
-    ToLowerString(first);
-    CLuaScript* lua = m_luaScript.get();
-    int emotion = -1;
-    return gametables::HasFunction(lua, "ReqEmotionByMsgStr") &&
-           LuaCallFunction(lua, "ReqEmotionByMsgStr", "s>d", first, &emotion) && emotion >= 0;
 }

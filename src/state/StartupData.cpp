@@ -35,6 +35,10 @@ struct ChainStep {
 
 // The machines the chain was written for had far more memory than this.
 constexpr uint64_t kLowMemoryBytes = 163000000;
+// The status packet's variables 32 to 37: the points each of the six stats costs to raise; a
+// new character's first raise costs 2, which the status window shows until the server tells.
+constexpr size_t kFirstRaiseCostVar = 32;
+constexpr int kFirstRaiseCost = 2;
 
 const ChainStep kChain[] = {
     {1, "InitHitSoundTable", [](CGameState& g) { g.InitHitSoundTable(); }},
@@ -291,6 +295,8 @@ void CGameState::InitStatusDefaults() {
     m_hp = m_maxHp = m_sp = m_maxSp = 0;
     m_baseLevel = m_jobLevel = 0;
     ClearStatusPointValues();
+    for (size_t i = 0; i < 6; ++i)
+        m_statusVars[kFirstRaiseCostVar + i] = kFirstRaiseCost;
     m_money = 0; // until the server's value arrives
     m_charName = plat::codepage::K("잠이들었던거야");
     m_bMakeMissEffect = 1;

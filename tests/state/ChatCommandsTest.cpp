@@ -202,6 +202,8 @@ TEST_F(Emotions, EmotionWordsAreAskedInLowerCase) {
     EXPECT_FALSE(g_gameState.IsEmotionCommand("/other"));
     EXPECT_FALSE(g_gameState.IsEmotionCommand("   "));
     EXPECT_FALSE(g_gameState.IsEmotionCommand(nullptr));
+    // A "//" ends the words as it does for the command parser: the word asked is "/heart".
+    EXPECT_TRUE(g_gameState.IsEmotionCommand("/heart//a remark"));
     g_gameState.m_luaScript.reset();
     EXPECT_FALSE(g_gameState.IsEmotionCommand("/heart"));
     EXPECT_TRUE(boxes.empty());

@@ -251,6 +251,8 @@ TEST_F(StartupData, StatusDefaultsAndTheOptionSwitchesOfStartUp) {
     EXPECT_EQ(g_gameState.m_isNoCtrl, 0);
     EXPECT_EQ(g_gameState.m_bShowBattleFieldIcon, 1);
     EXPECT_EQ(g_gameState.m_money, 0);
+    for (size_t i = 32; i < 38; ++i)
+        EXPECT_EQ(g_gameState.m_statusVars[i], 2) << "raise cost of stat " << i - 32;
 }
 
 TEST_F(StartupData, MapInfoTableFillsRowsOf27WithCommentsAndTabs) {
