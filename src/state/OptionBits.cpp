@@ -1,5 +1,6 @@
 // Option word bits, and the small queries over cash-shop tabs, blocked ids, the NPC shop and exchange
 // lists, blink values, the layered action tables, round trips, skill effect ids and level-up records.
+#include "3dlib/Renderer.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Time.h"
 #include "state/GameState.h"
@@ -69,7 +70,9 @@ int CGameState::GetBlinkValue(int key) const {
     return static_cast<int>(std::clamp(value, 0.0, 255.0));
 }
 
-bool CGameState::IsScreenTimerMode2() const { return false; }
+// Mode 2 is the world turned upside down: it runs until the status that set it ends, and the
+// drawing code flips what it places on the screen while it does.
+bool CGameState::IsScreenTimerMode2() const { return g_screenEffectValue != 0 && g_screenEffectMode == 2; }
 
 void CGameState::AddPingSample(int ms) {
     m_pingSamples.push_back(ms);

@@ -1,6 +1,7 @@
 // Small helpers and queries: id codes, digit texts, reserved hot keys, motion bases, option bits,
 // blink values, round-trip averages and the index checks of the per-skill tables.
 #include "StateFixture.h"
+#include "3dlib/Renderer.h"
 #include "TestActor.h"
 
 #include <cmath>
@@ -136,6 +137,21 @@ TEST_F(Helpers, BlinkValuesRiseAndFallOverThePeriod) {
         plat::SetTime(c.time);
         EXPECT_EQ(g_gameState.GetBlinkValue(c.key), c.value) << "key " << c.key << " at " << c.time;
     }
+}
+
+TEST_F(Helpers, TheScreenTimerIsInModeTwoOnlyWhileItRuns) {
+    struct Case {
+        int value;
+        uint8_t mode;
+        bool turned;
+    } cases[] = {{10000, 2, true}, {1, 2, true}, {0, 2, false}, {10000, 1, false}, {5, 0, false}};
+    for (const Case& c : cases) {
+        g_screenEffectValue = c.value;
+        g_screenEffectMode = c.mode;
+        EXPECT_EQ(g_gameState.IsScreenTimerMode2(), c.turned) << c.value << " in mode " << int(c.mode);
+    }
+    g_screenEffectValue = 0;
+    g_screenEffectMode = 0;
 }
 
 TEST_F(Helpers, RoundTripsAverageTheLastThree) {
