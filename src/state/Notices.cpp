@@ -54,6 +54,12 @@ void TakeOff(CGameState& gs, ItemSlots& slots, int location) {
     if (s[0] < 0 || s[0] > 9)
         return;
     CItemRecord item = slots[size_t(s[0])];
+    // A report for a location that holds nothing has nothing to give back: an empty record in
+    // the inventory would show as an item of index 0.
+    if (item.m_count == 0) {
+        ClearLocation(slots, location);
+        return;
+    }
     Notice(item, 171, kTakenOffColour);
     item.m_wearLocation = 0;
     gs.AddInventoryItem(item, true);

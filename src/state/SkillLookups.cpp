@@ -13,6 +13,8 @@
 #include "state/tables/GameTableRows.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/WindowIds.h"
+#include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/hud/UIBasicInfoWnd.h"
 
 #include <set>
 
@@ -96,14 +98,17 @@ void CGameState::OnJobChanged() {
     // The new job's trees; the skill tree window adds the tabs of the lists that grew.
     InitSkillTreeView();
     state::SendToWindow(kWndNewSkillList, 60);
+    // The level limits the head-up display measures against follow the job.
+    if (auto* info = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.GetWindow(kWndBasicInfo)))
+        info->SetLayout(info->m_h);
 }
 
 void CGameState::ReloadTextTables() {
     LoadMsgStringTable();
     g_wordFilter.Load("manner.txt");
-    LoadItemTables();
     LoadXmlTables();
     LoadMapNameTable();
+    LoadItemTables();
 }
 
 const char* CGameState::GetMonsterTalkSituationName(int situation) {

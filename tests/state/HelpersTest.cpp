@@ -1,7 +1,7 @@
 // Small helpers and queries: id codes, digit texts, reserved hot keys, motion bases, option bits,
 // blink values, round-trip averages and the index checks of the per-skill tables.
-#include "StateFixture.h"
 #include "3dlib/Renderer.h"
+#include "StateFixture.h"
 #include "TestActor.h"
 
 #include <cmath>

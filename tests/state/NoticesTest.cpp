@@ -91,6 +91,16 @@ TEST_F(Notices, TakingOffATwoSlotItemPutsItBackOnce) {
     EXPECT_EQ(Told(50, 60).size(), 2u);
 }
 
+TEST_F(Notices, TakingOffAnEmptyLocationAddsNoItem) {
+    g_gameState.AddInventoryItem(Item(5, 10), false);
+    EXPECT_TRUE(g_gameState.OnItemUnequipped(0x2, 44));
+    EXPECT_TRUE(g_gameState.OnExtraItemUnequipped(0x1000));
+    EXPECT_EQ(g_gameState.GetInventoryCount(), 1);
+    EXPECT_FALSE(g_gameState.HasInventoryIndex(0));
+    EXPECT_TRUE(ChatLines().empty());
+    EXPECT_EQ(Told(50, 60).size(), 2u) << "the parameter window still refreshes";
+}
+
 TEST_F(Notices, UnequippingAmmunitionNamesItOnlyWhenHeld) {
     g_gameState.AddInventoryItem(Item(21, 30, 1750, 10), false);
     g_gameState.SetAmmoIndex(21);

@@ -142,6 +142,19 @@ TEST_F(HudTest, LayoutsPlaceTheChildrenAndTheGluedWindows) {
     EXPECT_EQ(At(basic->m_jobExpBar), std::vector<int>({-200, 88}));
 }
 
+TEST_F(HudTest, AJobChangeMeasuresTheBarsAgainstTheNewJobsLimits) {
+    UIBasicInfoWnd* basic = MakeHud();
+    ASSERT_NE(basic, nullptr);
+    g_gameState.m_baseLevel = 99;
+    basic->SetLayout(134);
+    EXPECT_EQ(At(basic->m_baseExpBar), std::vector<int>({-200, 78})) << "level 99 is the limit of job 0";
+    g_gameState.m_maxLevelTable[1] = 175; // the third jobs' base level limit
+    g_gameState.m_job = 4054;
+    g_gameState.OnJobChanged();
+    EXPECT_EQ(basic->m_h, 134);
+    EXPECT_EQ(At(basic->m_baseExpBar), std::vector<int>({85, 13 + 76}));
+}
+
 TEST_F(HudTest, TheSavedRecordDecidesLayoutPlaceAndRow) {
     UIRectInfo& record = g_windowMgr.m_rects[UIRectInfo::BASICINFO];
     struct Case {
