@@ -17,11 +17,11 @@ int SetupWnd(bool buyingStore) { return buyingStore ? kWndBuyingSetup : kWndMerc
 int CandidateWnd(int kind) {
     switch (kind) {
     case 0:
-        return 42;
+        return kWndMerchantMirrorItem;
     case 1:
-        return 175;
+        return kWndBuyingStoreMakeList;
     case 2:
-        return 179;
+        return kWndStoreMirror;
     default:
         return Refresh::kNone;
     }
