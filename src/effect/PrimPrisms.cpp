@@ -72,7 +72,7 @@ void CEffectPrim::RenderPrismBand(const CMatrix& view, bool funnel) {
             const vector3d atB = b + vector3d{r * GetCos(w), 0, r * GetSin(w)};
             if (i > 0)
                 AddQuad(&quads, slot.alpha, prevA, atA, atB, prevB, view, 0, 0, 1, blue ? 80 : 230,
-                        blue ? 80 : 255, 255, 0, 1, 0, 1, 0);
+                        blue ? 80 : 255, blue ? 255 : 230, 0, 1, 0, 1, 0);
             prevA = atA;
             prevB = atB;
         }

@@ -123,6 +123,171 @@ TEST_F(PrimFlatShapeTest, TheNeedleDrawsAHalfAlphaWhiteCoreAndABlueGlow) {
     EXPECT_EQ(s.alpha, 180 - 15);
 }
 
+TEST_F(PrimFlatShapeTest, PrismsAndFunnelsJoinTheirTwoCentresInTheirStylesGreenOrBlue) {
+    struct Case {
+        int kind, style, quads;
+        uint32_t rgb;
+        float outer;
+    } cases[] = {{66, 13, 5, 0x5050FF, 1}, {66, 12, 5, 0xE6FFE6, 1}, {129, 11, 10, 0xE6FFE6, 4}};
+    for (const Case& c : cases) {
+        CEffectPrim* p = Bare(c.kind);
+        RingSlot& s = On(p, 0, 100);
+        s.pointFlag[0] = static_cast<uint8_t>(c.style);
+        s.height = s.pointHeight[0] = 5;
+        s.startAngle = 30;
+        const vector3d a{10, -20, 0}, b{10, 0, 0};
+        s.extra[3] = a.x, s.extra[4] = a.y, s.extra[5] = a.z;
+        s.extra[9] = b.x, s.extra[10] = b.y, s.extra[11] = b.z;
+        ASSERT_EQ(DrawCount(*p), 2 * c.quads) << c.kind;
+        EXPECT_EQ(Rgb(p, 0), c.rgb) << c.kind << " style " << c.style;
+        // The first quad: previous point at A, point at A, point at B, previous point at B.
+        const int step = c.kind == 66 ? 72 : 36;
+        const float r = 5;
+        ExpectAt(Corner(p, 0, 0), Screen(a + Dir(30, c.outer * r)));
+        ExpectAt(Corner(p, 0, 1), Screen(a + Dir(30 + step, c.outer * r)));
+        ExpectAt(Corner(p, 0, 2), Screen(b + Dir(30 + step, r)));
+        ExpectAt(Corner(p, 0, 3), Screen(b + Dir(30, r)));
+    }
+}
+
+TEST_F(PrimFlatShapeTest, PrismsFadeByStyleAndBreatheInTheirOddSlots) {
+    CEffectPrim* p = Bare(66);
+    for (int k = 0; k < 4; ++k) {
+        RingSlot& s = On(p, k, 10);
+        s.pointFlag[0] = static_cast<uint8_t>(k < 2 ? 12 : k == 2 ? 13 : 9);
+        s.height = s.pointHeight[0] = 5;
+    }
+    p->m_ring[3].active = 2; // animated, not drawn
+    Ticks(180);
+    EXPECT_EQ(p->m_ring[0].alpha, 10 + 40 - 40) << "in over 40 ticks, out after tick 140";
+    EXPECT_EQ(p->m_ring[2].alpha, 50) << "style 13 never fades out";
+    EXPECT_EQ(p->m_ring[3].alpha, 10) << "styles of 10 and below keep their alpha";
+    EXPECT_EQ(p->m_ring[0].height, 5) << "even slots keep their radius";
+    EXPECT_FLOAT_EQ(p->m_ring[1].height, 5 + 0.5f * GetSin(90));
+    EXPECT_FLOAT_EQ(p->m_ring[3].height, 5 + 0.5f * GetSin(90));
+    EXPECT_EQ(DrawCount(*p), 3 * 2 * 5);
+}
+
+TEST_F(PrimFlatShapeTest, TheGrowingArchTurnsFadesAndRaisesItsSlotsBySlot) {
+    CEffectPrim* p = Bare(118);
+    for (int k : {0, 3}) {
+        RingSlot& s = On(p, k);
+        s.arc = 360;
+        s.height = 10;
+        s.radius = 5;
+    }
+    Pass();
+    const int first0 = p->m_ring[0].startAngle, first3 = p->m_ring[3].startAngle;
+    EXPECT_TRUE(first0 >= 4 && first0 <= 6) << first0;
+    EXPECT_TRUE(first3 >= 2 && first3 <= 3) << first3;
+    Ticks(9);
+    for (int k : {0, 3}) {
+        const RingSlot& s = p->m_ring[k];
+        const float h = 10 * std::pow(k < 3 ? 1.005f : 1.025f, 10.0f);
+        EXPECT_NEAR(s.height, h, 1e-3f) << k;
+        EXPECT_NEAR(s.pointHeight[10], h * GetSin(10), 1e-3f) << "point 10 at sin(90), tick 10: " << k;
+        EXPECT_EQ(s.pointHeight[0], 0) << k;
+        EXPECT_EQ(s.alpha, 50) << k;
+    }
+    Ticks(9);
+    EXPECT_EQ(p->m_ring[0].alpha, 80) << "in by 5 up to 80";
+    Ticks(21);
+    EXPECT_EQ(p->m_ring[0].alpha, 80 - 15) << "out by 15 from tick 40";
+    Ticks(50);
+    const float held = p->m_ring[0].pointHeight[10];
+    Ticks(10);
+    EXPECT_EQ(p->m_ring[0].pointHeight[10], held) << "the heights stay once tick 90 passed";
+    EXPECT_EQ(p->m_ring[0].alpha, 0);
+}
+
+TEST_F(PrimFlatShapeTest, TheOpenBoxRisesFadesAndDrawsItsFloorBothWays) {
+    CEffectPrim* p = Bare(37);
+    RingSlot& s = On(p);
+    s.height = 10;
+    s.pointHeight[0] = 4;
+    s.pointHeight[1] = 2;
+    Ticks(9);
+    EXPECT_EQ(s.alpha, 81);
+    EXPECT_FLOAT_EQ(s.pointHeight[2], GetSin(9) * 10);
+    EXPECT_NEAR(s.pointHeight[0], 4.045f, 1e-5f);
+    ASSERT_EQ(DrawCount(*p), 12) << "four walls and the floor twice";
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_EQ(QuadAlpha(p, q), 81) << q;
+        EXPECT_EQ(p->m_tris[static_cast<size_t>(2 * q)].destAlphaMode, 6u) << "walls blend by alpha " << q;
+    }
+    for (int q = 4; q < 6; ++q) {
+        EXPECT_EQ(QuadAlpha(p, q), 40) << q;
+        EXPECT_EQ(p->m_tris[static_cast<size_t>(2 * q)].destAlphaMode, 2u) << "the floor adds " << q;
+    }
+    // The floor's second pass runs the other way round.
+    ExpectAt(Corner(p, 5, 0), Corner(p, 4, 3));
+    ExpectAt(Corner(p, 5, 3), Corner(p, 4, 0));
+    Ticks(80);
+    EXPECT_EQ(s.active, 1);
+    EXPECT_EQ(s.alpha, 1);
+    Pass();
+    EXPECT_EQ(s.active, 0) << "out of alpha after tick 30 ends the slot";
+}
+
+TEST_F(PrimFlatShapeTest, TheBobbingMoteHangsOverItsMasterAndLeavesEchoesOnlyInLiveSlots) {
+    CEffectPrim* p = Bare(47);
+    RingSlot& s = On(p, 0, 200);
+    s.radius = 2;
+    On(p, 1);
+    On(p, 2, 90);
+    p->m_ring[3].alpha = 77; // off: no echo lands here
+    Ticks(6);
+    const vector3d at = p->m_pos;
+    EXPECT_EQ(s.startAngle, 6);
+    EXPECT_FLOAT_EQ(s.extra[0], at.x);
+    EXPECT_FLOAT_EQ(s.extra[2], at.z);
+    EXPECT_FLOAT_EQ(s.extra[7], at.y - 6);
+    EXPECT_FLOAT_EQ(s.extra[1], at.y - 6 + 3 * GetSin(6));
+    EXPECT_EQ(p->m_ring[1].alpha, 150);
+    EXPECT_FLOAT_EQ(p->m_ring[1].radius, 2.5f);
+    EXPECT_NEAR(p->m_ring[1].extra[1], at.y - 6 + 3 * GetSin(5), 1e-4f)
+        << "the copy is the square of the tick before";
+    EXPECT_EQ(p->m_ring[2].alpha, 0) << "slot 1's old alpha less 50, not below 0";
+    EXPECT_EQ(p->m_ring[3].alpha, 77);
+    Ticks(5);
+    EXPECT_EQ(p->m_ring[1].alpha, 150) << "echoes only every sixth tick";
+}
+
+TEST_F(PrimFlatShapeTest, AFadingGroundSquareLosesOneOnOddTicks) {
+    CEffectPrim* p = Bare(67);
+    RingSlot& s = On(p, 0, 100);
+    s.tick = -2;
+    s.radius = 4;
+    Ticks(12);
+    EXPECT_EQ(s.alpha, 95) << "ticks 1, 3, 5, 7 and 9 once above 0";
+}
+
+TEST_F(PrimFlatShapeTest, TheBlueDiamondSwellsFadesAndStandsInItsPlane) {
+    CEffectPrim* p = Bare(98);
+    RingSlot& s = On(p);
+    s.radius = 1;
+    s.tilt = 90;
+    s.extra[0] = 10, s.extra[1] = -5, s.extra[2] = 20;
+    Ticks(5);
+    EXPECT_EQ(s.alpha, 250);
+    Ticks(5);
+    EXPECT_EQ(s.alpha, 250 - 15);
+    EXPECT_NEAR(s.radius, 2.0f, 1e-5f);
+    ASSERT_EQ(DrawCount(*p), 2);
+    EXPECT_EQ(Rgb(p, 0), 0x3C3CFFu);
+    EXPECT_EQ(p->m_tris[0].destAlphaMode, 2u);
+    // Corners at 90, 180, 270 and 0 in the vertical plane through 90 degrees, in world points.
+    const vector3d c{10, -5, 20};
+    const auto at = [&](int theta) {
+        const float r = s.radius;
+        return c + vector3d{GetCos(90) * GetCos(theta) * r, GetSin(theta) * r, GetSin(90) * GetCos(theta) * r};
+    };
+    ExpectAt(Corner(p, 0, 0), Screen(at(90)));
+    ExpectAt(Corner(p, 0, 1), Screen(at(180)));
+    ExpectAt(Corner(p, 0, 2), Screen(at(270)));
+    ExpectAt(Corner(p, 0, 3), Screen(at(0)));
+}
+
 TEST_F(PrimFlatShapeTest, RaysGrowAndFadeByStyle) {
     // (style, tick, alpha, radius from 2)
     struct Case {
