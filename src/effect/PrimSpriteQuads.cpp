@@ -101,18 +101,20 @@ int16_t Heading(float x, float z) {
 
 void CEffectPrim::RenderSpriteQuads(const CMatrix& view) {
     const SpriteColour c = SpriteColourOf(m_ring[0].pointFlag[2], m_ring[0].pointFlag[3]);
-    if (!c.draws)
-        return;
     const bool capped = OnCappedMap();
     const int colour = m_ring[0].pointFlag[2];
     int index = 0;
     for (RingSlot& s : m_ring) {
         if (s.active != 1 || s.alpha <= 0)
             continue;
+        // The cap and the pulse wrap stay in the slot even when the colour draws nothing: the
+        // steps go on from the held values.
         if (capped && s.alpha > 100)
             s.alpha = 100;
         if (s.pointHeight[8] >= 360 || s.pointHeight[8] < 0)
             s.pointHeight[8] = 0;
+        if (!c.draws)
+            continue;
         const float r = s.radius * 0.05f * GetSin(PrimInt(s.pointHeight[8])) + s.radius;
         const int a0 = WrapDegrees(s.arc);
         const int angles[4] = {a0, a0 + 90, a0 + 180, a0 + 270};

@@ -69,6 +69,17 @@ TEST_F(PrimSpriteTest, TheCappedMapHoldsTheAlphaInTheSlot) {
     }
 }
 
+TEST_F(PrimSpriteTest, AColourThatDrawsNothingStillHoldsTheCapAndThePulseInTheSlot) {
+    std::strncpy(mode->m_mapName, "ecl_fild01.rsw", sizeof mode->m_mapName - 1);
+    CEffectPrim* p = Bare(58);
+    p->m_ring[0] = RingSlot{.active = 1, .alpha = 200, .radius = 3};
+    p->m_ring[0].pointFlag[2] = 5;
+    p->m_ring[0].pointHeight[8] = 365;
+    ASSERT_EQ(DrawCount(*p), 0);
+    EXPECT_EQ(p->m_ring[0].alpha, 100);
+    EXPECT_EQ(p->m_ring[0].pointHeight[8], 0);
+}
+
 TEST_F(PrimSpriteTest, OnlyTheExactShiftValueMovesTheSquare) {
     const auto corners = [&](float shift) {
         CEffectPrim* p = Bare(58);
