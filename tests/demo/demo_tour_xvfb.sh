@@ -157,15 +157,9 @@ sleep 2
 step selection; shot
 key Return
 await "map 0x0436" 10 || { echo "no map server entry"; kill $pid; exit 1; }
-# The map loads (slowly in a sanitized client): the ground left of the tip box lights up.
-if command -v import >/dev/null && command -v convert >/dev/null && window; then
-  for attempt in $(seq 1 40); do
-    timeout 5 import -window "$wid" scene.png
-    mean=$(convert scene.png -crop 300x100+0+560 -colorspace Gray -format "%[fx:mean]" info:)
-    awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' && break
-    sleep 1
-  done
-fi
+# The map loads (slowly in a sanitized client): once it has, the client tells the map server that
+# its actors may come (0x007d).
+await "map 0x007d" 90 || { echo "the map did not load"; kill $pid; exit 1; }
 sleep 2
 step map; shot
 key Escape
@@ -189,17 +183,8 @@ while IFS= read -r line; do
   esac
 done < "$steps"
 touch toured
-# The connection is gone: Enter answers the box every few seconds until the client has ended
-# (a sanitized client frees and checks all it held on its way out).
-for attempt in $(seq 1 60); do
-  kill -0 $pid 2>/dev/null || break
-  [ $((attempt % 3)) -eq 1 ] && key Return
-  sleep 1
-done
-kill -0 $pid 2>/dev/null && { echo "the client did not end after the connection ended"; kill $pid; exit 1; }
-wait $pid
-code=$?
-[ $code -eq 0 ] || { echo "the client ended with exit code $code"; exit 1; }
+. "$VEL_CLIENT_SUPPORT"
+answer_until_ended $pid "the connection ended" || exit 1
 touch ended
 DRIVE
 start=$SECONDS

@@ -95,18 +95,9 @@ exec 3<&-
 await "map: connection .* dropped" 5 || { echo "the map connection was not dropped"; kill $pid; exit 1; }
 sleep 2
 shot disconnected
-# Enter answers the box once it shows (before, it opens and closes the chat line): a sanitized
-# client's slow frames may take a while to show it, and it frees and checks all it held on its way
-# out, so Enter comes every few seconds until the client has ended.
-for attempt in $(seq 1 60); do
-  kill -0 $pid 2>/dev/null || break
-  [ $((attempt % 3)) -eq 1 ] && key Return
-  sleep 1
-done
-kill -0 $pid 2>/dev/null && { echo "the client did not end after the disconnection box"; kill $pid; exit 1; }
-wait $pid
-code=$?
-[ $code -eq 0 ] || { echo "the client ended with exit code $code"; exit 1; }
+# Enter answers the box once it shows (before, it opens and closes the chat line).
+. "$VEL_CLIENT_SUPPORT"
+answer_until_ended $pid "the disconnection box" || exit 1
 touch ended
 DRIVE
 xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$shots"

@@ -2,6 +2,9 @@
 # that mkclient makes in ./client, and the test server on ports the system picks (its log in
 # ./server.log), the folder's clientinfo.xml pointed at the server's account port.
 # Usage: . client_and_server.sh; start_client_and_server MKCLIENT VELTESTSERVER  (sets serverPid)
+# The drive scripts that run under the virtual display source it again (its path is exported as
+# VEL_CLIENT_SUPPORT) for answer_until_ended.
+export VEL_CLIENT_SUPPORT=${BASH_SOURCE[0]}
 start_client_and_server() {
   "$1" client > /dev/null || { echo "mkclient failed"; return 1; }
   "$2" --port 0 --account-port 0 --char-port 0 --map-port 0 --map2-port 0 --walk-grid client/data/demo.gat \
@@ -16,4 +19,25 @@ start_client_and_server() {
   [ -n "$port" ] || { cat server.log; echo "the test server did not start"; return 1; }
   sed -i "s|<port>[0-9]*</port>|<port>$port</port>|" client/data/clientinfo.xml
   grep -q "<port>$port</port>" client/data/clientinfo.xml || { echo "no port in clientinfo.xml"; return 1; }
+}
+
+# The connection is gone: Enter answers the box every few seconds until the client PID has ended (a
+# sanitized client may take a while to show the box, and it frees and checks all it held on its
+# way out). Fails, naming WHAT ended the connection, when the client still runs after a minute or
+# ends with an error. Called from the shell that started the client, with its key function.
+answer_until_ended() {
+  local pid=$1 what=$2 attempt code
+  for attempt in $(seq 1 60); do
+    kill -0 "$pid" 2>/dev/null || break
+    [ $((attempt % 3)) -eq 1 ] && key Return
+    sleep 1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "the client did not end after $what"
+    kill "$pid"
+    return 1
+  fi
+  wait "$pid"
+  code=$?
+  [ $code -eq 0 ] || { echo "the client ended with exit code $code"; return 1; }
 }

@@ -9,6 +9,7 @@
 #include "../../src/ui/windows/shop/HotkeyGuideKeys.h" // the guide's key table: data only
 #include "ImageFiles.h"
 #include "LoginData.h"
+#include "PixelFont.h"
 #include "UiData.h"
 
 #include <algorithm>
@@ -24,27 +25,40 @@ struct MenuIconPicture {
     const char* name;
     uint32_t colour;
     bool badged;
+    const char* label; ///< the word on the icon: a bare coloured square tells a player nothing
 };
 inline const std::vector<MenuIconPicture>& MenuIconPictures() {
     static const std::vector<MenuIconPicture> icons = {
-        {"status", 0x804830, true},      {"status_doram", 0x906040, true}, {"equip", 0x3868B0, false},
-        {"item", 0x50A070, true},        {"skill", 0x4090C8, true},        {"party", 0xA0A030, false},
-        {"guild", 0xC08030, false},      {"battle", 0x606060, false},      {"quest", 0xC05838, false},
-        {"map", 0x70B040, false},        {"navigation", 0x308080, false},  {"option", 0xB04060, false},
-        {"bank", 0x20A0C0, false},       {"rec", 0x2030D0, false},         {"mail", 0x6070A0, true},
-        {"achievement", 0x30B0B0, true}, {"tip", 0xD0A040, false},         {"shop", 0xD06090, false},
-        {"keyboard", 0x505070, false},   {"sns", 0x3090E0, false},         {"attendance", 0x40B080, false},
+        {"status", 0x804830, true, "Stat"},
+        {"status_doram", 0x906040, true, "Stat"},
+        {"equip", 0x3868B0, false, "Equip"},
+        {"item", 0x50A070, true, "Item"},
+        {"skill", 0x4090C8, true, "Skill"},
+        {"party", 0xA0A030, false, "Party"},
+        {"guild", 0xC08030, false, "Guild"},
+        {"battle", 0x606060, false, "Fight"},
+        {"quest", 0xC05838, false, "Quest"},
+        {"map", 0x70B040, false, "Map"},
+        {"navigation", 0x308080, false, "Navi"},
+        {"option", 0xB04060, false, "Opt"},
+        {"bank", 0x20A0C0, false, "Bank"},
+        {"rec", 0x2030D0, false, "Rec"},
+        {"mail", 0x6070A0, true, "Mail"},
+        {"achievement", 0x30B0B0, true, "Feat"},
+        {"tip", 0xD0A040, false, "Tip"},
+        {"shop", 0xD06090, false, "Shop"},
+        {"keyboard", 0x505070, false, "Keys"},
+        {"sns", 0x3090E0, false, "Post"},
+        {"attendance", 0x40B080, false, "Days"},
     };
     return icons;
 }
 
-/// A square icon: a coloured face with a white bar, and with a red corner dot when badged.
-inline std::vector<uint32_t> MenuIconFace(int side, uint32_t colour, bool pressed, bool badge,
+/// A square icon: a coloured face with its word in white, and with a red corner dot when badged.
+inline std::vector<uint32_t> MenuIconFace(int side, uint32_t colour, bool pressed, bool badge, const char* label,
                                           const ControlLook& l) {
     std::vector<uint32_t> px = Framed(side, side, pressed ? Lighter(colour) : colour, l);
-    for (int y = side / 2 - 2; y < side / 2 + 2; ++y)
-        for (int x = 8; x < side - 8; ++x)
-            px[static_cast<size_t>(y * side + x)] = 0xFFFFFF;
+    DrawCentredText(px, side, side, label, 0xFFFFFF, 0x202020);
     if (badge)
         for (int y = 2; y < 10; ++y)
             for (int x = side - 10; x < side - 2; ++x)
@@ -102,11 +116,11 @@ inline std::vector<UiFile> HudOptionsPictureFiles(const ControlLook& l = kPlainC
     // The menu icon bar: its icons, badged twins, toggle buttons and background.
     for (const MenuIconPicture& icon : MenuIconPictures()) {
         const std::string base = std::string("menu_icon/bt_") + icon.name;
-        add(base + ".bmp", 36, 36, MenuIconFace(36, icon.colour, false, false, l));
-        add(base + "_press.bmp", 36, 36, MenuIconFace(36, icon.colour, true, false, l));
+        add(base + ".bmp", 36, 36, MenuIconFace(36, icon.colour, false, false, icon.label, l));
+        add(base + "_press.bmp", 36, 36, MenuIconFace(36, icon.colour, true, false, icon.label, l));
         if (icon.badged) {
-            add(base + "_new.bmp", 36, 36, MenuIconFace(36, icon.colour, false, true, l));
-            add(base + "_new_press.bmp", 36, 36, MenuIconFace(36, icon.colour, true, true, l));
+            add(base + "_new.bmp", 36, 36, MenuIconFace(36, icon.colour, false, true, icon.label, l));
+            add(base + "_new_press.bmp", 36, 36, MenuIconFace(36, icon.colour, true, true, icon.label, l));
         }
     }
     three("menu_icon/bt_menu_", "normal.bmp", "over.bmp", "press.bmp", 44, 17, 0x506078);
