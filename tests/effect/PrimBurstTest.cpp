@@ -330,3 +330,141 @@ TEST_F(PrimBurstTest, PillarFramesFlowAndANegativePeriodFlowsAsZero) {
         EXPECT_EQ(p->m_tris[0].tex, p->m_textures[static_cast<size_t>(c.firstFrame)]);
     }
 }
+
+TEST_F(PrimBurstTest, FlungSquaresWaitForTheirTickButKeepTurning) {
+    CEffectPrim* p = Bare(43);
+    RingSlot& early = On(p, 0);
+    early.pointFlag[0] = 2;
+    early.tick = -3;
+    early.pointHeight[0] = 2;
+    early.startAngle = 10;
+    Pass();
+    EXPECT_EQ(early.tick, -2);
+    EXPECT_FLOAT_EQ(early.radius, 0) << "no flight before tick 1";
+    EXPECT_EQ(early.alpha, 0);
+    EXPECT_EQ(early.startAngle, 13) << "variant 2 spins even while it waits";
+    EXPECT_FLOAT_EQ(early.pointHeight[2], 3);
+
+    // From tick 0: +15 a tick (variant 0) or +25 (others) on the first ten ticks, held, then -7.
+    for (auto [variant, bright] : {std::pair{0, 150}, std::pair{1, 250}}) {
+        CEffectPrim* q = Bare(43);
+        RingSlot& s = On(q);
+        s.pointFlag[0] = static_cast<uint8_t>(variant);
+        s.pointHeight[0] = 2;
+        s.pointHeight[2] = 358;
+        Pass();
+        EXPECT_FLOAT_EQ(s.pointHeight[2], 3) << "the plane turn wraps at 360";
+        Ticks(9);
+        EXPECT_EQ(s.alpha, bright) << variant;
+        EXPECT_FLOAT_EQ(s.radius, 20) << variant;
+        Ticks(15);
+        EXPECT_EQ(s.alpha, bright) << "held through tick 25";
+        Pass();
+        EXPECT_EQ(s.alpha, bright - 7) << "tick 26";
+    }
+}
+
+TEST_F(PrimBurstTest, FlungSquaresFlyFromTheirCentreInTheColourOfTheirVariant) {
+    struct Case {
+        uint8_t variant;
+        uint32_t rgb;
+        bool screenPlane;
+    } cases[] = {{0, 0x6496FF, false}, {1, 0xFAFA9B, false}, {3, 0x3232FF, false}, {4, 0xFF3232, false},
+                 {5, 0x32FF32, false}, {6, 0xFA6464, true},  {7, 0x0505FF, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "variant " << int(c.variant));
+        CEffectPrim* p = Bare(43);
+        RingSlot& s = On(p, 0, 100);
+        s.pointFlag[0] = c.variant;
+        s.radius = 10;
+        s.pointHeight[1] = 4;
+        s.extra[0] = 1, s.extra[1] = -2, s.extra[2] = 3;
+        ASSERT_EQ(DrawCount(*p), 2);
+        // Flown 10 along the ground at azimuth and elevation 0 from the centre, absolute: the
+        // upright square's corner 0 lies 4 further out, corner 1 four units below the centre.
+        ExpectAt(p->m_tris[0].verts[0], Screen({15, -2, 3}));
+        ExpectAt(p->m_tris[0].verts[1], Screen({11, 2, 3}));
+        EXPECT_EQ(p->m_tris[0].verts[0].diffuse & 0xFFFFFF, c.rgb);
+        EXPECT_EQ(AlphaOf(p->m_tris[0]), 100);
+        EXPECT_EQ(p->m_tris[0].verts[0].rhw == 1.0f, c.screenPlane);
+    }
+    CEffectPrim* p = Bare(43);
+    RingSlot& s = On(p, 0, 100);
+    s.pointFlag[0] = 8;
+    s.pointHeight[1] = 4;
+    EXPECT_EQ(DrawCount(*p), 0) << "variant 8 has no colour";
+}
+
+TEST_F(PrimBurstTest, RaysPulseFromTheirRootInTheLowBytesOfTheirColour) {
+    CEffectPrim* p = Bare(81);
+    RingSlot& s = On(p, 0, 100);
+    s.radius = 20;
+    s.arc = 90;
+    s.pointHeight[0] = 300.7f;
+    s.pointHeight[1] = 20.2f;
+    s.pointHeight[2] = 255.9f;
+    s.pointHeight[3] = 4;
+    ASSERT_EQ(DrawCount(*p), 4);
+    // At phase 90 the ray reaches 2R along its direction and elevation 0, from 4 units up.
+    const vector3d end = p->m_pos + vector3d{40, -4, 0};
+    ExpectAt(p->m_tris[0].verts[0], Screen(p->m_pos + vector3d{0.5f, -4, 0}));
+    ExpectAt(p->m_tris[0].verts[1], Screen(end));
+    ExpectAt(p->m_tris[2].verts[0], Screen(p->m_pos + vector3d{0, -4, 0.5f}));
+    ExpectAt(p->m_tris[2].verts[1], Screen(end));
+    EXPECT_EQ(p->m_tris[0].verts[0].diffuse & 0xFFFFFF, 0x2C14FFu) << "300 keeps its low byte 44";
+
+    // A short ray grows by 2 percent, the phase wraps and the ray fades from tick 501.
+    RingSlot& t = On(p, 1, 10);
+    t.radius = 5;
+    t.arc = 350;
+    t.height = 15.7f;
+    t.tick = 500;
+    Pass();
+    EXPECT_FLOAT_EQ(t.radius, 5.1f);
+    EXPECT_EQ(t.arc, 5);
+    EXPECT_EQ(t.alpha, 9);
+    EXPECT_FLOAT_EQ(s.radius, 20) << "10 or more no longer grows";
+
+    // A signed negative active byte neither moves nor draws; 2 moves but does not draw.
+    p->m_ring[0].active = 0xFF;
+    p->m_ring[1].active = 2;
+    const int before0 = p->m_ring[0].tick, before1 = p->m_ring[1].tick;
+    Pass();
+    EXPECT_EQ(p->m_ring[0].tick, before0);
+    EXPECT_EQ(p->m_ring[1].tick, before1 + 1);
+    EXPECT_EQ(DrawCount(*p), 0);
+}
+
+TEST_F(PrimBurstTest, OutwardPlatesMirrorBySideAndTakeTheColourOfTheirVariant) {
+    struct Case {
+        uint8_t variant;
+        uint32_t rgb;
+        uint32_t dest; // 2: additive, 6: alpha blend
+        bool screenPlane;
+    } cases[] = {{0, 0xE1E150, 2, false}, {1, 0xFFFFFF, 2, false}, {2, 0x3737FF, 2, true},
+                 {9, 0xC8C8FF, 6, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "variant " << int(c.variant));
+        CEffectPrim* p = Bare(44);
+        RingSlot& s = On(p, 0, 100);
+        s.pointFlag[0] = c.variant;
+        s.pointFlag[1] = 1;
+        s.pointHeight[1] = 2;
+        s.radius = 10;
+        ASSERT_EQ(DrawCount(*p), 2);
+        EXPECT_EQ(p->m_tris[0].verts[0].diffuse & 0xFFFFFF, c.rgb);
+        EXPECT_EQ(p->m_tris[0].destAlphaMode, c.dest);
+        EXPECT_EQ(p->m_tris[0].verts[0].rhw == 1.0f, c.screenPlane);
+    }
+    // Side +1 starts on the far edge, side -1 (a signed byte) on the near one: the plate mirrors.
+    for (auto [side, firstX] : {std::pair{uint8_t{1}, 12.0f}, std::pair{uint8_t{0xFF}, 8.0f}}) {
+        CEffectPrim* p = Bare(44);
+        RingSlot& s = On(p, 0, 100);
+        s.pointFlag[1] = side;
+        s.pointHeight[1] = 2;
+        s.radius = 10;
+        ASSERT_EQ(DrawCount(*p), 2);
+        ExpectAt(p->m_tris[0].verts[0], Screen(p->m_pos + vector3d{firstX, -2, 0}));
+        ExpectAt(p->m_tris[0].verts[2], Screen(p->m_pos + vector3d{20 - firstX, 2, 0}));
+    }
+}

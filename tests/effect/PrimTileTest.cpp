@@ -1,6 +1,8 @@
-// Camera-facing tiles, sparks round the master and rising or falling motes.
+// Camera-facing tiles, sparks round the master, rising or falling motes, sparkle trios and the
+// bladed orb.
 #include "PrimFixture.h"
 
+#include "3dlib/Geometry.h"
 #include "platform/time/Random.h"
 
 using namespace effect_test;
@@ -192,4 +194,92 @@ TEST_F(PrimTileTest, CirclingOrbsMotesAndStreaks) {
     }
     EXPECT_EQ(spin, 20) << "the offset is 11 before the twentieth step";
     EXPECT_EQ(circle, 29);
+}
+
+TEST_F(PrimTileTest, SparkleTriosColourEachSparkleAndSkipThoseBelowTheGround) {
+    CEffectPrim* p = Bare(111);
+    RingSlot& s = p->m_ring[0];
+    s = RingSlot{.active = 1, .radius = 1};
+    s.pointHeight[12] = 100, s.pointHeight[13] = 50, s.pointHeight[14] = 30;
+    s.pointHeight[15] = 4;
+    for (int first : {0, 6, 9})
+        s.extra[first + 1] = -5;
+    ASSERT_EQ(DrawCount(*p), 6);
+    // B, A, C in this order, each with its own alpha and, in variant 4, its own blue.
+    const uint32_t want[3][2] = {{100, 0x2828FF}, {50, 0x0A0AFF}, {30, 0x4646FF}};
+    for (int q = 0; q < 3; ++q) {
+        const TLVertex& v = p->m_tris[static_cast<size_t>(2 * q)].verts[0];
+        EXPECT_EQ(v.diffuse >> 24, want[q][0]) << q;
+        EXPECT_EQ(v.diffuse & 0xFFFFFF, want[q][1]) << q;
+    }
+    s.extra[10] = 5;
+    EXPECT_EQ(DrawCount(*p), 4) << "C below the ground plane is skipped";
+    s.pointHeight[15] = 5;
+    EXPECT_EQ(DrawCount(*p), 0) << "a variant without a colour draws nothing";
+}
+
+TEST_F(PrimTileTest, SparkleBurstsFlyTheirDirectionsAndSlowFromTickTwentySix) {
+    CEffectPrim* p = Bare(115);
+    RingSlot& s = p->m_ring[0];
+    s = RingSlot{.active = 1, .height = 1};
+    // B flies along azimuth 0 at elevation 0 (+z), A straight up (elevation 90).
+    s.pointHeight[6] = 90;
+    for (int i = 12; i <= 14; ++i)
+        s.pointHeight[i] = 200;
+    Ticks(25);
+    EXPECT_NEAR(s.extra[8], 25, 1e-4f);
+    EXPECT_NEAR(s.extra[1], -25, 1e-4f);
+    EXPECT_FLOAT_EQ(s.pointHeight[12], 200);
+    Pass();
+    EXPECT_NEAR(s.extra[8], 26, 1e-4f) << "tick 26 still moves at the full speed";
+    EXPECT_FLOAT_EQ(s.height, 0.9f);
+    EXPECT_FLOAT_EQ(s.pointHeight[13], 194);
+    Pass();
+    EXPECT_NEAR(s.extra[8], 26.9f, 1e-4f);
+    EXPECT_NEAR(s.height, 0.81f, 1e-6f);
+    EXPECT_FLOAT_EQ(s.pointHeight[14], 188);
+}
+
+TEST_F(PrimTileTest, TheBladedOrbTurnsTheBladesOfEverySlotWhileSlotZeroLives) {
+    CEffectPrim* p = Bare(145);
+    p->m_ring[0] = RingSlot{.active = 1, .alpha = 50, .radius = 2};
+    RingSlot& blade = p->m_ring[1];
+    blade = RingSlot{.active = 0, .tilt = 100, .radius = 0};
+    blade.height = 5;
+    Pass();
+    EXPECT_EQ(p->m_ring[0].alpha, 51);
+    EXPECT_EQ(blade.tick, 1) << "a blade counts whatever its active byte";
+    EXPECT_EQ(blade.arc, 1);
+    EXPECT_FLOAT_EQ(blade.height, 5.1f);
+    EXPECT_NEAR(blade.pointHeight[12], 0.9f * 5.1f + 0.1f * 5.1f * GetSin(1), 1e-5f);
+    blade.height = 6;
+    Pass();
+    EXPECT_EQ(blade.tilt, 97) << "a blade past 6 fades by its tilt";
+    blade.height = 6;
+    blade.tilt = 2;
+    Pass();
+    EXPECT_FLOAT_EQ(blade.height, 3.0f);
+    EXPECT_EQ(blade.tilt, 200);
+    EXPECT_GE(blade.startAngle, 0);
+    EXPECT_LT(blade.startAngle, 360);
+
+    // The two squares of the orb, then one upright blade for each slot with a size.
+    p->m_textures = {g_texMgr.GetTexture("effect\\prim_none_a.bmp", false),
+                     g_texMgr.GetTexture("effect\\prim_none_b.bmp", false)};
+    for (RingSlot& r : p->m_ring)
+        r.pointHeight[12] = 0;
+    blade.pointHeight[12] = 4;
+    blade.tilt = 77;
+    ASSERT_EQ(DrawCount(*p), 6);
+    EXPECT_EQ(p->m_tris[0].verts[0].diffuse & 0xFFFFFF, 0x442AFFu);
+    EXPECT_EQ(p->m_tris[2].verts[0].diffuse & 0xFFFFFF, 0x9B9BFFu);
+    EXPECT_EQ(p->m_tris[4].verts[0].diffuse, 77u << 24 | 0x2323FFu) << "the blade's alpha is its tilt";
+    EXPECT_EQ(p->m_tris[4].tex, p->m_textures[1]);
+
+    // Once slot 0 is out nothing moves, the blades of the other slots included.
+    p->m_ring[0].active = 0;
+    const int tick = blade.tick;
+    Pass();
+    EXPECT_EQ(blade.tick, tick);
+    EXPECT_EQ(DrawCount(*p), 0);
 }
