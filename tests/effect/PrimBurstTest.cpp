@@ -468,3 +468,22 @@ TEST_F(PrimBurstTest, OutwardPlatesMirrorBySideAndTakeTheColourOfTheirVariant) {
         ExpectAt(p->m_tris[0].verts[2], Screen(p->m_pos + vector3d{20 - firstX, 2, 0}));
     }
 }
+
+TEST_F(PrimBurstTest, TheSpinningBandTurnsByItsFloatSpinAndWraps) {
+    CEffectPrim* p = Bare(77);
+    RingSlot& s = On(p, 0, 80);
+    s.startAngle = 350;
+    s.pointHeight[1] = 12.5f;
+    Pass();
+    EXPECT_EQ(s.tick, 1);
+    EXPECT_EQ(s.startAngle, 2) << "trunc(362.5) less 360";
+    EXPECT_EQ(s.alpha, 80) << "the spinning band keeps its alpha";
+    // Flat (tilt 0): the band is an upright wall of 2w round the ring at the ring's height.
+    s.arc = 360;
+    s.radius = 10;
+    s.height = 3;
+    s.pointHeight[0] = -4;
+    s.startAngle = 0;
+    ASSERT_EQ(DrawCount(*p), 40);
+    ExpectAt(p->m_tris[0].verts[0], Screen(p->m_pos + vector3d{10, -1, 0}));
+}

@@ -283,3 +283,25 @@ TEST_F(PrimTileTest, TheBladedOrbTurnsTheBladesOfEverySlotWhileSlotZeroLives) {
     EXPECT_EQ(blade.tick, tick);
     EXPECT_EQ(DrawCount(*p), 0);
 }
+
+TEST_F(PrimTileTest, TheRisingSparkleFadesInRisesAndTakesTheColourOfItsVariant) {
+    CEffectPrim* p = Bare(96);
+    RingSlot& s = p->m_ring[0];
+    s = RingSlot{.active = 1, .height = 0.5f, .radius = 1};
+    s.extra[7] = -1;
+    Pass();
+    EXPECT_EQ(s.alpha, 5);
+    EXPECT_FLOAT_EQ(s.extra[7], -1.5f);
+    Ticks(28);
+    EXPECT_EQ(s.alpha, 145) << "+5 a tick through tick 29";
+    Pass();
+    EXPECT_EQ(s.alpha, 143) << "then -2";
+    for (auto [variant, rgb] : {std::pair{uint8_t{2}, 0x6969E1u}, std::pair{uint8_t{3}, 0x373737u},
+                                std::pair{uint8_t{0}, 0xFFFFFFu}}) {
+        s.pointFlag[0] = variant;
+        ASSERT_EQ(DrawCount(*p), 2);
+        EXPECT_EQ(p->m_tris[0].verts[0].diffuse, 143u << 24 | rgb) << int(variant);
+    }
+    s.extra[7] = 2;
+    EXPECT_EQ(DrawCount(*p), 0) << "below the ground plane nothing is drawn";
+}
