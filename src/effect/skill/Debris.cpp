@@ -185,7 +185,7 @@ bool ProcessEarthSpike(CVelEffect& e, const EffectCall&) {
     for (int z = -10; z <= 10; z += 5)
         for (int x = -10; x <= 10; x += 5) {
             const int duration = e.m_duration - 10 + Rand() % 30;
-            const float height = Fl((1 + Rand() % 60) / 10 + 9);
+            const float height = Fl(1 + Rand() % 60) / 10 + 9;
             const float size = Fl(300 + Rand() % 50) / 100;
             const int yaw = Rand() % 360;
             const int pitch = 80 + Rand() % 20;
