@@ -76,6 +76,88 @@ TEST_F(SkillFxStrikesTest, TheFalconStrikesItsLevelInTubesEachStrikeCountingItsO
     EXPECT_EQ(second->m_counter, 0) << "the second has not reached frame 36";
 }
 
+TEST_F(SkillFxStrikesTest, TheCartWhirlBurstsTwiceAndLastsThreeHundredFramesWhateverItsDuration) {
+    CVelEffect* e = Start(170);
+    ASSERT_EQ(e->m_duration, 999);
+    std::map<int, std::vector<CEffectPrim*>> by;
+    std::vector<int> waveFrames;
+    int frames = 0;
+    alive = true;
+    while (alive && frames < 400) {
+        const int f = e->m_frame;
+        const size_t heard = waves.size();
+        auto launched = Frame(e);
+        if (!launched.empty())
+            by[f] = launched;
+        if (waves.size() != heard)
+            waveFrames.push_back(f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 301) << "frames 0 to 299 kept, frame 300 ends the whirl";
+    EXPECT_EQ(e->m_frame, 300);
+    EXPECT_EQ(waveFrames, (std::vector<int>{7, 20}));
+    EXPECT_EQ(WaveNames(), (std::vector<std::string>(2, "effect\\EF_MagnumBreak.wav")));
+    ASSERT_EQ(FramesOf(by), (std::vector<int>{7, 20}));
+    for (const auto& [f, prims] : by) {
+        ASSERT_EQ(KindsOf(prims), (std::vector<int>{12, 14})) << f;
+        const CEffectPrim& ring = *prims[0];
+        EXPECT_EQ(ring.m_duration, 20);
+        EXPECT_TRUE(ring.m_renderFlags & 0x200);
+        EXPECT_FLOAT_EQ(ring.m_anglePitch, 90);
+        EXPECT_FLOAT_EQ(ring.m_radiusSpeed, 1.75f);
+        EXPECT_FLOAT_EQ(ring.m_radiusAccel, 1.75f / 20 * -0.5f);
+        EXPECT_FLOAT_EQ(ring.m_maxSize, 5);
+        EXPECT_FLOAT_EQ(ring.m_maxAlpha, 180);
+        EXPECT_FLOAT_EQ(ring.m_alphaSpeed, 12);
+        EXPECT_EQ(ring.m_fadeOutFrame, 5);
+        EXPECT_EQ(TextureOf(ring), "effect\\ring_yellow.tga");
+        const CEffectPrim& sphere = *prims[1];
+        EXPECT_EQ(sphere.m_duration, 20);
+        EXPECT_FLOAT_EQ(sphere.m_radiusSpeed, 1.35f);
+        EXPECT_FLOAT_EQ(sphere.m_radiusAccel, 1.35f / 20 * -0.5f);
+        EXPECT_FLOAT_EQ(sphere.m_spinSpeed, 3);
+        EXPECT_FLOAT_EQ(sphere.m_maxAlpha, 240);
+        EXPECT_FLOAT_EQ(sphere.m_alphaSpeed, 240.0f / 7);
+        EXPECT_EQ(sphere.m_fadeOutFrame, 5);
+    }
+}
+
+TEST_F(SkillFxStrikesTest, TheEarthSpikeRaisesTwentyFiveStonesOnItsGridThatHoldTheirPlace) {
+    CVelEffect* e = Start(142);
+    ASSERT_EQ(e->m_duration, 250);
+    const auto stones = Frame(e);
+    EXPECT_EQ(e->m_duration, 300) << "the table's 250 and 50 more";
+    EXPECT_EQ(WaveNames(), std::vector<std::string>{"effect\\wizard_earthspike.wav"});
+    ASSERT_EQ(stones.size(), 25u);
+    // The draws of each stone in turn: lifetime, height, size, yaw, pitch.
+    plat::SeedRandom(1);
+    size_t i = 0;
+    for (int z = -10; z <= 10; z += 5)
+        for (int x = -10; x <= 10; x += 5, ++i) {
+            const CEffectPrim& s = *stones[i];
+            const int duration = 290 + R() % 30;
+            const float height = static_cast<float>(1 + R() % 60) / 10 + 9;
+            const float size = static_cast<float>(300 + R() % 50) / 100;
+            const int yaw = R() % 360;
+            const int pitch = 80 + R() % 20;
+            EXPECT_EQ(s.m_kind, 9);
+            EXPECT_EQ(s.m_duration, duration) << i;
+            EXPECT_FLOAT_EQ(s.m_height, height) << i;
+            EXPECT_FLOAT_EQ(s.m_size, size) << i;
+            EXPECT_FLOAT_EQ(s.m_angleYaw, static_cast<float>(yaw)) << i;
+            EXPECT_FLOAT_EQ(s.m_anglePitch, static_cast<float>(pitch)) << i;
+            EXPECT_EQ(PointText(s.m_anchorOffset), PointText({static_cast<float>(x), 10, static_cast<float>(z)}))
+                << i;
+            EXPECT_EQ(s.m_flags, 3u) << i;
+            EXPECT_EQ(s.m_fadeOutFrame, -1) << i << " holds its place to the end";
+            EXPECT_EQ(s.m_changeFrame, 11);
+            EXPECT_FLOAT_EQ(s.m_changeSpeed, -1.2f);
+            EXPECT_EQ(s.m_period, 14);
+            EXPECT_EQ(TextureOf(s), "effect\\stone.bmp");
+        }
+    EXPECT_TRUE(Frame(e).empty()) << "only the first frame raises stones";
+}
+
 TEST_F(SkillFxStrikesTest, FireBoltsFallEveryTenTicksFromTwelveAsManyAsTheLevel) {
     CVelEffect* e = Start(31, 3);
     const auto by = Frames(e, 200);
