@@ -43,11 +43,13 @@ Colour EffectColour(const CVelEffect& e) {
 /// The owner's override colour is active while the colour it holds to restore has an alpha.
 bool OverrideActive(const CRenderObject& owner) { return owner.m_savedArgb[0] != 0; }
 
-/// Each component halfway between the owner's override colour and the effect's.
+/// Each component halfway between the owner's override colour and the effect's, held to a byte:
+/// an effect colour that is still a place would otherwise wrap into some other colour.
 Colour Blended(const CRenderObject& owner, const CVelEffect& e) {
     const uint32_t o = owner.m_overrideColor;
     const auto half = [](uint32_t byte, float c) {
-        return static_cast<int>((static_cast<int>(byte) + static_cast<int>(c)) >> 1);
+        const float v = c == c ? std::clamp(c, -1.0e6f, 1.0e6f) : 0.0f;
+        return std::clamp((static_cast<int>(byte) + static_cast<int>(v)) >> 1, 0, 255);
     };
     return {half((o >> 16) & 0xFF, e.m_pos.x), half((o >> 8) & 0xFF, e.m_pos.y), half(o & 0xFF, e.m_pos.z)};
 }

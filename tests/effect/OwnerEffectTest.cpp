@@ -296,11 +296,11 @@ TEST_F(OwnerEffectTest, StandingSpinLeavesAWalkerAlone) {
 
 TEST_F(OwnerEffectTest, LastSpinOfAnActorPutsBackTheSavedRotation) {
     auto* actor = dynamic_cast<CGameActor*>(Player());
-    actor->SetEffectCounter(1, 1);
-    actor->SetEffectCounter(0, 123456);
+    actor->SetEffectValue(1, 1);
+    actor->SetEffectValue(0, 123456);
     CVelEffect* e = LaunchOn(OwnerKind::Player, 837);
     EXPECT_EQ(TicksUntilGone(e, 100), 60);
-    EXPECT_EQ(actor->GetEffectCounter(1), 0);
+    EXPECT_EQ(actor->GetEffectValue(1), 0);
     EXPECT_FLOAT_EQ(Player()->m_rotation, 123);
     // An item turns but has nothing to put back.
     CAbleToMakeEffect* item = Owner(OwnerKind::Item);
@@ -623,6 +623,39 @@ TEST_F(OwnerEffectTest, BlurTrailReadsAPlaceAsAClampedColour) {
     Ticks(1);
     EXPECT_EQ(Player()->m_argb & 0xFFFFFF, 0xFF0003u);
     (void)e;
+}
+
+TEST_F(OwnerEffectTest, UnderAnOverrideColourTheOwnerAndItsCopyTakeTheBlendHeldToAByte) {
+    // The owner holds an override colour (100, 64, 200); each component is blended halfway with the
+    // effect's. A place that message 44 never turned into a colour can push a blend past a byte.
+    const struct {
+        const char* what;
+        bool preset;
+        uint32_t rgb;
+    } cases[] = {
+        {"the preset's colour (250, 150, 150)", true, 175u << 16 | 107u << 8 | 175u},
+        {"a place (1000.5, -20, 3.7) read as a colour", false, 255u << 16 | 22u << 8 | 101u},
+    };
+    for (const auto& c : cases) {
+        CRenderObject* owner = Player();
+        owner->m_pos = {1000.5f, -20, 3.7f};
+        owner->m_overrideColor = 0xFF6440C8u;
+        owner->m_savedArgb[0] = 0xFF;
+        CVelEffect* e = LaunchOn(OwnerKind::Player, 166);
+        if (c.preset)
+            e->HandleMsg(nullptr, 44, 0xFFFF, 128, 0);
+        const size_t before = world->m_objectList.size();
+        g_frameTicks = 1;
+        ASSERT_TRUE(e->OnProcess()) << c.what;
+        EXPECT_EQ(owner->m_argb & 0xFFFFFF, c.rgb) << c.what;
+        ASSERT_EQ(world->m_objectList.size(), before + 1) << c.what << ": a copy on counter value 0";
+        const auto* copy = dynamic_cast<const CPcCopy*>(world->m_objectList.back());
+        ASSERT_NE(copy, nullptr) << c.what;
+        EXPECT_EQ(copy->m_argb & 0xFFFFFF, c.rgb) << c.what;
+        for (int f = 1; f < 5; ++f)
+            ASSERT_TRUE(e->OnProcess());
+        EXPECT_EQ(world->m_objectList.size(), before + 1) << c.what << ": none on 1 to 4";
+    }
 }
 
 TEST_F(OwnerEffectTest, DashCopiesHalveTheWayToTheOwner) {
