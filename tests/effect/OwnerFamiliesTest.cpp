@@ -6,6 +6,7 @@
 #include "Maps.h"
 
 #include "3dlib/Geometry.h"
+#include "3dlib/Texture.h"
 #include "effect/Effect.h"
 #include "effect/Particle.h"
 #include "platform/text/Codepage.h"
@@ -192,6 +193,30 @@ TEST_F(OwnerFamiliesTest, StatusImagesLaunchOnTheirFrames) {
         EXPECT_EQ(by.at(0)[0].duration, 80); // the big image lives as long as the effect
         Remove(e);
     }
+}
+
+TEST_F(OwnerFamiliesTest, TheCurseMarkIsOneSpinningImageThatGoesWithItsEffect) {
+    CVelEffect* e = Launch(196);
+    const auto by = LaunchesByFrame(e, 30);
+    ASSERT_EQ(FramesWithLaunches(by), std::vector<int>{0});
+    ASSERT_EQ(by.at(0).size(), 1u);
+    const Shot& s = by.at(0)[0];
+    EXPECT_EQ(s.kind, 15);
+    EXPECT_EQ(s.duration, 9999);
+    EXPECT_FLOAT_EQ(s.spinSpeed, 4.5f);
+    EXPECT_FLOAT_EQ(s.anchorOffset.y, -30);
+    ASSERT_EQ(e->m_primList.size(), 1u);
+    const CEffectPrim* mark = e->m_primList[0];
+    EXPECT_FLOAT_EQ(mark->m_width, 4);
+    EXPECT_FLOAT_EQ(mark->m_height, 4);
+    ASSERT_EQ(mark->m_textures.size(), 1u);
+    ASSERT_NE(mark->m_textures[0], nullptr);
+    EXPECT_EQ(mark->m_textures[0]->m_texName, plat::codepage::K("effect\\curse.bmp"));
+    EXPECT_TRUE(waves.empty()) << "the mark is silent";
+    // The mark would live 9999 ticks; it ends with the effect that launched it.
+    Remove(e);
+    Ticks(2);
+    EXPECT_FALSE(InWorld(mark));
 }
 
 TEST_F(OwnerFamiliesTest, DetectingFlashVariants) {
