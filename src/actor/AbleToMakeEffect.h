@@ -37,18 +37,18 @@ class CAbleToMakeEffect : public CRenderObject {
     bool HasEffect(int effectId) const;
     CVelEffect* FindEffect(int effectId) const;
     bool IsEffectListed(const CVelEffect* effect) const;
-    /// Counters effects and skill uses keep on their owner between launches (0 until set).
-    int64_t GetEffectCounter(int key) const {
-        const auto it = m_effectCounters.find(key);
-        return it == m_effectCounters.end() ? 0 : it->second;
+    /// Values effects and skill uses keep on their owner between launches, by key (0 until set).
+    int64_t GetEffectValue(int key) const {
+        const auto it = m_effectValues.find(key);
+        return it == m_effectValues.end() ? 0 : it->second;
     }
-    void SetEffectCounter(int key, int64_t value) { m_effectCounters[key] = value; }
+    void SetEffectValue(int key, int64_t value) { m_effectValues[key] = value; }
 
     /// Effects launched on this object in launch order (not owned); entries may be null.
     std::vector<CVelEffect*> m_effectList;
     CVelEffect* m_effectA = nullptr;
     CVelEffect* m_effectB = nullptr;
-    std::map<int, int64_t> m_effectCounters;
+    std::map<int, int64_t> m_effectValues;
 
   private:
     /// Sends message 24 to the effect and drops its entry.

@@ -64,9 +64,9 @@ bool ProcessEffect837(CVelEffect& e, const EffectCall&) {
     auto* actor = dynamic_cast<CGameActor*>(e.m_owner);
     if (!actor)
         return true;
-    actor->SetEffectCounter(1, actor->GetEffectCounter(1) - 1);
-    if (static_cast<int32_t>(actor->GetEffectCounter(1)) <= 0)
-        actor->m_rotation = static_cast<float>(static_cast<int32_t>(actor->GetEffectCounter(0)) / 1000);
+    actor->SetEffectValue(1, actor->GetEffectValue(1) - 1);
+    if (static_cast<int32_t>(actor->GetEffectValue(1)) <= 0)
+        actor->m_rotation = static_cast<float>(static_cast<int32_t>(actor->GetEffectValue(0)) / 1000);
     return true;
 }
 

@@ -112,15 +112,15 @@ TEST_F(SkillUsePacketsTest, CountIsTheAmountWithinOneToTen) {
     EXPECT_EQ(numbers[0].p1, 25) << "skill 9 keeps an amount above 10";
 }
 
-TEST_F(SkillUsePacketsTest, EffectCountersCountThreeUsesFromTheFirstRotation) {
+TEST_F(SkillUsePacketsTest, EffectValuesCountThreeUsesFromTheFirstRotation) {
     // Without a target actor Bryn does not turn: the rotation stays as set.
     bryn->m_rotation = 1.5f;
     for (int i = 1; i <= 3; ++i) {
         Receive({SkillUse(2036, 1, 999, kBryn)});
-        EXPECT_EQ(bryn->GetEffectCounter(1), i);
+        EXPECT_EQ(bryn->GetEffectValue(1), i);
         bryn->m_rotation = 2.5f;
     }
-    EXPECT_EQ(bryn->GetEffectCounter(0), 1500);
+    EXPECT_EQ(bryn->GetEffectValue(0), 1500);
 }
 
 TEST_F(SkillUsePacketsTest, ThePlayersHomunculusRestForgetsItsOrdersAndItsPresence) {

@@ -655,11 +655,11 @@ void Named(const Use& u, const std::string& name) {
     } else if (name == "2036") {
         if (!s->LaunchEffect(837, 0, 0, 0, 0))
             return;
-        if (s->GetEffectCounter(1) < 1) {
-            s->SetEffectCounter(1, 0);
-            s->SetEffectCounter(0, static_cast<int64_t>(s->m_rotation * 1000));
+        if (s->GetEffectValue(1) < 1) {
+            s->SetEffectValue(1, 0);
+            s->SetEffectValue(0, static_cast<int64_t>(s->m_rotation * 1000));
         }
-        s->SetEffectCounter(1, s->GetEffectCounter(1) + 1);
+        s->SetEffectValue(1, s->GetEffectValue(1) + 1);
     } else if (name == "2218") {
         const int e = 970 + (u.skillId - 2218);
         Aim(t->LaunchEffect(e, 0, 0, 0, 0), t->m_pos);
