@@ -186,7 +186,9 @@ void CLoginMode::OnInit(const char*) {
 void CLoginMode::OnExit() {
     if (CSoundMgr* sound = CSoundMgr::GetInstance())
         sound->StopAllSamples();
-    InstanceCResMgr().UnloadUnused();
+    // Everything the login screens loaded and nobody holds goes, however recently it was drawn:
+    // the game mode loads what it needs itself.
+    InstanceCResMgr().UnloadAllUnlocked();
     if (g_renderer) {
         g_renderer->ClearSprTextures();
         g_renderer->ResetLists();

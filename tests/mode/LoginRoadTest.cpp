@@ -3,6 +3,8 @@
 #include "LoginFixture.h"
 
 #include "mode/LoginHelpers.h"
+#include "res/PaletteRes.h"
+#include "res/ResMgr.h"
 
 namespace {
 
@@ -141,4 +143,26 @@ TEST_F(LoginTest, AnAccountServerThatNeverAnswersTimesOutAfterFifteenSeconds) {
     M().RunOnePass();
     EXPECT_EQ(boxes, std::vector<std::string>{"m1"});
     EXPECT_EQ(M().m_nextSubState, 3);
+}
+
+// Leaving the login screens drops every resource nobody holds, however recently it was used; a
+// held one stays for the game mode.
+TEST_F(LoginTest, LeavingTheLoginModeDropsEveryUnheldResource) {
+    std::filesystem::create_directories("data/palette");
+    for (const char* name : {"data/palette/held.pal", "data/palette/loose.pal"}) {
+        std::ofstream out(name, std::ios::binary);
+        out << std::string(1024, '\x11');
+    }
+    CResMgr& mgr = InstanceCResMgr();
+    mgr.UnloadAll();
+    CRes* held = mgr.Get("held.pal");
+    ASSERT_NE(held, nullptr);
+    held->Lock();
+    ASSERT_NE(mgr.Get("loose.pal"), nullptr);
+    plat::AdvanceTime(1000); // used a second ago: idle-time unloading would keep it
+    M().OnExit();
+    EXPECT_EQ(mgr.GetCachedCount(), 1u);
+    EXPECT_EQ(mgr.Get("held.pal"), held);
+    held->Unlock();
+    mgr.UnloadAll();
 }
