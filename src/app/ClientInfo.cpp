@@ -526,6 +526,8 @@ void ReadClientInfo(const char* fileName) {
     // The data layer's tables choose their files by service.
     GetDataHooks().serviceType = [] { return g_serviceType; };
     GetDataHooks().arabicInterface = [] { return g_arabicInterface; };
+    // Message texts carry the charset tag whenever text output reads tags.
+    GetDataHooks().multiLanguage = [] { return g_charsetTagsOn; };
     // Text output and the sprite cache read the service settings as they are now.
     TextSettings().serviceType = [] { return g_serviceType; };
     TextSettings().fontSet = [] { return g_fontSet; };

@@ -1,6 +1,7 @@
 #include "app/ClientInfo.h"
 #include "app/ClientInfoServices.h"
 #include "app/FileHelpers.h"
+#include "data/DataHooks.h"
 #include "file/FileMgr.h"
 #include "ui/windows/system/SystemMenus.h"
 #include "platform/text/Codepage.h"
@@ -379,6 +380,17 @@ TEST_F(ClientInfoTest, ServerTypeThreeTurnsCharsetTagsOn) {
         SelectLanguage();
         EXPECT_TRUE(g_charsetTagsOn) << service;
     }
+}
+
+TEST_F(ClientInfoTest, MessageTextsAreTaggedWhereCharsetTagsAreOn) {
+    Read();
+    EXPECT_FALSE(DataMultiLanguage());
+    Config("<clientinfo><servicetype>germany</servicetype><connection><address>10.0.0.1</address>"
+           "<port>7000</port></connection></clientinfo>");
+    ResetClientInfo();
+    Read();
+    EXPECT_EQ(g_serviceType, 10);
+    EXPECT_TRUE(DataMultiLanguage());
 }
 
 TEST_F(ClientInfoTest, SystemDefaultCodePageComesFromTheLocale) {

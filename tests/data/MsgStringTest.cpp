@@ -91,13 +91,18 @@ TEST_F(MsgStringTest, MultiLanguageTags) {
     EXPECT_STREQ(GetMsgString(1), "|00OK");
 }
 
-TEST_F(MsgStringTest, LongTextsAreNotCut) {
+TEST_F(MsgStringTest, TaggedTextsEndAt259Characters) {
     std::string longText(600, 'x');
-    Write("data\\msgStringTable.txt", longText + "#\r\n");
+    Write("data\\msgStringTable.txt", longText + "#" + std::string(256, 'y') + "#" + std::string(257, 'z') + "#\r\n");
     LoadMsgStringTable();
     GetDataHooks().multiLanguage = [] { return true; };
     GetDataHooks().charsetTag = [] { return std::string("|81"); };
-    EXPECT_EQ(std::strlen(GetMsgString(0)), 603u);
+    EXPECT_EQ(std::string(GetMsgString(0)), "|81" + std::string(256, 'x'));
+    EXPECT_EQ(std::string(GetMsgString(1)), "|81" + std::string(256, 'y'));
+    EXPECT_EQ(std::string(GetMsgString(2)), "|81" + std::string(256, 'z'));
+    // Without tags the table's text is handed out whole.
+    GetDataHooks().multiLanguage = [] { return false; };
+    EXPECT_EQ(std::strlen(GetMsgString(0)), 600u);
 }
 
 TEST_F(MsgStringTest, MirrorLetters) {

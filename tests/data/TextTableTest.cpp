@@ -183,6 +183,26 @@ TEST_F(TextTableFiles, TipFilesByService) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(TextTableFiles, AnEmptyTipFileIsReadWithNoTips) {
+    Write("tipOfTheday.txt", "");
+    Write("GuildTip.txt", "");
+    EXPECT_EQ(LoadTipOfTheDay(), 1);
+    EXPECT_EQ(GetTipOfTheDay(0), nullptr);
+    EXPECT_EQ(ReadTextLines(), 1);
+    std::vector<TipLines> guild{{"old"}};
+    EXPECT_EQ(GetGuildTips(guild), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(TextTableFiles, AnEmptyTextTableGivesNoFields) {
+    Write("data\\empty.txt", "");
+    CharArrayVector owner;
+    TextFieldList fields{"stale"};
+    EXPECT_FALSE(LoadTextTable(owner, fields, "empty.txt", 0));
+    EXPECT_TRUE(fields.empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(TextTableFiles, MissingTipFileLeavesAnEmptyList) {
     EXPECT_EQ(GetTipOfTheDay(0), nullptr);
     EXPECT_EQ(LoadTipOfTheDay(), 0);

@@ -10,6 +10,7 @@
 namespace {
 
 const char* const kNoMsg = "NO MSG";
+constexpr size_t kTaggedTextMax = 259;
 
 struct MsgTable {
     MsgTable() { texts.fill(kNoMsg); }
@@ -51,6 +52,9 @@ const char* GetMsgString(int id) {
     if (cached.empty() || DataServiceType() == 19) {
         auto& tag = GetDataHooks().charsetTag;
         cached = (tag ? tag() : std::string()) + text;
+        // The tagged text is composed in a buffer of fixed size: longer texts end at its limit.
+        if (cached.size() > kTaggedTextMax)
+            cached.resize(kTaggedTextMax);
     }
     return cached.c_str();
 }

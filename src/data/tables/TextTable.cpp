@@ -76,9 +76,11 @@ int LoadTipFile(TipList& list, bool guild) {
             name = "tipOfTheday.txt";
         else
             name = DataArabicInterface() ? "tipoftheday.txt" : "tipOfTheday_Eng.txt";
-        std::string raw;
-        if (!ReadDataFile(name, false, true, raw))
+        // The run-time library opens an empty file like any other: it is read, with no tips in it.
+        if (!DataFileExists(name, false, true))
             return 0;
+        std::string raw;
+        ReadDataFile(name, false, true, raw);
         content = TextMode(raw);
     } else {
         std::string name = LocalizedName(guild ? "GuildTip.txt" : "tipofday.txt");
