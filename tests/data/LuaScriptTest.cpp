@@ -198,6 +198,13 @@ TEST_F(LuaScriptTest, CallErrors) {
     EXPECT_NE(boxes[0].text.find("boom"), std::string::npos);
     EXPECT_EQ(Top(), 0);
 
+    // A long error text ends at 499 characters, its line feed cut with it.
+    boxes.clear();
+    Run("function longfail() error(string.rep('e', 600), 0) end");
+    EXPECT_FALSE(LuaCallFunction(&lua, "longfail", ""));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, std::string(499, 'e'));
+
     // An unknown letter is reported and takes no argument; the call goes on.
     boxes.clear();
     int d = 0;

@@ -76,6 +76,10 @@ void ScriptMessageBox(const char* caption, const char* format, ...) {
         text.resize(static_cast<size_t>(n));
     }
     va_end(ap);
+    // The box's text is composed in a buffer of fixed size: longer texts end at its limit.
+    constexpr size_t kBoxTextMax = 499;
+    if (text.size() > kBoxTextMax)
+        text.resize(kBoxTextMax);
     plat::MessageBox(caption ? caption : "", text, plat::MB_OK);
 }
 
