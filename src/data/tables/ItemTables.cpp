@@ -202,9 +202,12 @@ void LoadItemTables() {
     TextFieldList f;
     bool itemFiles = false;
     for (const char* name : {"item.txt", "eventItem.txt"}) {
-        if (!ReadIfExists(f, name, 2))
+        // A file that exists counts even when it holds nothing: the older tables then stay unread.
+        if (!DataFileExists(name, true, false))
             continue;
         itemFiles = true;
+        if (!ReadTable(f, name, 2))
+            continue;
         if (!ParseItemRecords(f))
             plat::MessageBox("Error", plat::codepage::K("item.txt 스크립트를 확인해주세요."), plat::MB_OK);
     }

@@ -62,6 +62,16 @@ TEST_F(ItemTables, ItemFileWinsOverDisplayTablesAndScript) {
     EXPECT_EQ(FindItemDesc(503).identifiedName, nullptr) << "the script's items are not copied";
 }
 
+TEST_F(ItemTables, AnEmptyItemFileStillKeepsTheDisplayTablesUnread) {
+    Table("item.txt", "");
+    Table("EventIdNum2ItemDisplayNameTable.txt", "501#From_table#\r\n");
+    WriteMoveTable();
+    LoadItemTables();
+    EXPECT_EQ(FindItemDesc(501).identifiedName, nullptr);
+    EXPECT_EQ(S(FindItemDesc(0).identifiedName), "Unknown Item");
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ItemTables, WithoutItemFilesTheDisplayTablesAndTheScriptFillTheMap) {
     GetDataHooks().serviceType = [] { return 1; }; // no letter mirroring
     Table("EventNum2ItemDisplayNameTable.txt", "501#Unknown_Draught#502#");
