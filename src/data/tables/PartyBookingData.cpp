@@ -32,7 +32,7 @@ bool PartyBookingEntry::Decode(const uint8_t* data, size_t size, PartyBookingEnt
     out.name[kNameSize] = '\0';
     out.time = static_cast<uint32_t>(Le32(data + 28));
     out.level = Le16(data + 32);
-    out.mapCode = static_cast<uint16_t>(Le16(data + 34));
+    out.mapCode = Le16(data + 34);
     for (int i = 0; i < 6; ++i)
         out.jobs[i] = Le16(data + 36 + 2 * i);
     return true;

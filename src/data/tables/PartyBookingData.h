@@ -18,7 +18,7 @@ struct PartyBookingEntry {
     char name[kNameSize + 1] = {}; // always terminated, whatever the server sent
     uint32_t time = 0;
     int16_t level = 0;
-    uint16_t mapCode = 0;
+    int16_t mapCode = 0; // region byte (high, signed) and map byte (low)
     int16_t jobs[6] = {};
 
     /// Decodes one entry; false when fewer than 48 bytes are given.

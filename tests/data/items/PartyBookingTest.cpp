@@ -215,11 +215,14 @@ TEST_F(PartyBooking, FilterAndAlarm) {
     EXPECT_TRUE(data.MatchesFilter(Entry(1, 1, 1, 1, {3, -1, -1, -1, -1, -1})));
     EXPECT_FALSE(data.MatchesFilter(Entry(1, 1, 1, 0, {3, -1, -1, -1, -1, -1})));
     EXPECT_FALSE(data.MatchesFilter(Entry(1, 1, 1, 1, {4, -1, -1, -1, -1, -1})));
-    // The map code is an unsigned field: a region past 127 is still its own region.
+    // The map code is a signed field: a region byte past 127 is negative, no region of the tables,
+    // and the code can never equal a positive filter.
     const PartyBookingEntry far = Entry(1, 1, 0x81, 0x01, {3, -1, -1, -1, -1, -1});
-    EXPECT_EQ(far.mapCode, 0x8101);
+    EXPECT_EQ(far.mapCode, -0x7EFF);
+    SPartyBookingInfo farRow;
+    EXPECT_FALSE(data.MakeBookingInfo(far, farRow));
     data.SetFilter(0, 0x8101, 0);
-    EXPECT_TRUE(data.MatchesFilter(far));
+    EXPECT_FALSE(data.MatchesFilter(far));
     EXPECT_TRUE(data.m_list.empty()) << "with the list window closed nothing is listed";
 
     // With the list window open: its own filter, held back while paged, then its alarm.
