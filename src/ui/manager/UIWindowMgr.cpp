@@ -370,11 +370,12 @@ void UIWindowMgr::DestroyDeadWindow(UIWindow* window) {
 }
 
 void UIWindowMgr::ProcessDeadWindows() {
-    if (m_modal)
-        return;
-    // A window deleted below may post others; they wait for the next pass.
+    // Posted windows wait while a modal window is open (its loop may still use them); browsers
+    // and the party's compact entries are not held back by it.
     std::list<UIWindow*> dead;
-    dead.swap(m_deadList);
+    if (!m_modal)
+        dead.swap(m_deadList);
+    // A window deleted below may post others; they wait for the next pass.
     while (!dead.empty()) {
         UIWindow* w = dead.front();
         dead.pop_front();
@@ -391,6 +392,8 @@ void UIWindowMgr::ProcessDeadWindows() {
             if ((*it)->m_member.m_accountId == member) {
                 UIWindow* w = *it;
                 it = m_miniPartyWnds.erase(it);
+                // A posted entry that waits behind a modal window must not be destroyed twice.
+                m_deadList.remove(w);
                 DestroyDeadWindow(w);
             } else {
                 ++it;

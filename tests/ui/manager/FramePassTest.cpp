@@ -5,7 +5,9 @@
 #include "app/Mouse.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
+#include "ui/windows/party/UIMiniPartyWnd.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,34 @@ TEST_F(FramePassTest, ModalWindowShutsOthersOutButKeepsTheMouse) {
     EXPECT_EQ(Pass(&result), Log{});
     EXPECT_EQ(result, 1);
     g_windowMgr.m_modal = nullptr;
+}
+
+TEST_F(FramePassTest, ModalWindowHoldsPostedWindowsButNotPartyEntryRemovals) {
+    LogWnd* box = AddLogWnd("Box", 300, 300, 100, 100);
+    LogWnd* posted = AddLogWnd("Posted", 10, 10, 50, 50);
+    g_gameState.m_partyList.clear();
+    CPartyMemberInfo member;
+    member.m_bValid = 1;
+    member.m_accountId = 4242;
+    g_gameState.m_partyList.push_back(member);
+    auto* entry = new UIMiniPartyWnd;
+    entry->m_member.m_accountId = 4242;
+    g_windowMgr.AddMiniPartyWindow(entry);
+    g_windowMgr.m_modal = box;
+    g_windowMgr.PostDestroyWindow(posted);
+    g_windowMgr.RemoveMiniPartyWindow(4242);
+    auto listed = [&] {
+        return std::find(g_windowMgr.m_topLevel.begin(), g_windowMgr.m_topLevel.end(), posted) !=
+               g_windowMgr.m_topLevel.end();
+    };
+    Pass();
+    EXPECT_EQ(g_windowMgr.FindMiniPartyWindowByMember(4242), nullptr) << "the party's entry goes at once";
+    EXPECT_TRUE(listed()) << "a posted window waits for the modal window";
+    g_windowMgr.m_modal = nullptr;
+    Pass();
+    EXPECT_FALSE(listed());
+    EXPECT_TRUE(g_windowMgr.m_deadList.empty());
+    g_gameState.m_partyList.clear();
 }
 
 TEST_F(FramePassTest, HoverMovesWithTheFinalMoveToTheOldWindow) {
