@@ -566,7 +566,9 @@ struct WindowDeleteSteps {
             {WID_CHAT,
              [](UIWindowMgr& m, int id) {
                  m.DeleteWindow(WID_COMBOLIST);
-                 m.m_settings.chatWndShow = 0;
+                 // Only a chat window that was open is remembered as closed.
+                 if (Open(m, id))
+                     m.m_settings.chatWndShow = 0;
                  return m.CloseById(id);
              }},
             {WID_ITEM,

@@ -92,6 +92,27 @@ TEST_F(Bookkeeping, DeleteWindowClosesByIdWithEachWindowsExtraWork) {
     }
 }
 
+TEST_F(Bookkeeping, ClosingTheChatWindowRemembersItHiddenOnlyWhenItWasOpen) {
+    struct Case {
+        const char* what;
+        bool open;
+        int shownAfter;
+    } cases[] = {
+        {"open chat window", true, 0},
+        {"no chat window: the remembered value stays", false, 1},
+    };
+    for (const Case& c : cases) {
+        g_windowMgr = UIWindowMgr();
+        m_spy.Install();
+        if (c.open)
+            g_windowMgr.MakeWindow(1);
+        g_windowMgr.m_settings.chatWndShow = 1;
+        EXPECT_EQ(g_windowMgr.DeleteWindow(1), c.open) << c.what;
+        EXPECT_EQ(g_windowMgr.m_settings.chatWndShow, c.shownAfter) << c.what;
+        g_windowMgr.ProcessInput();
+    }
+}
+
 TEST_F(Bookkeeping, ClosingNotifiesTheMenuIconAndClearsSharedState) {
     SpyWindow* menu = Open(307);
     Open(8);
