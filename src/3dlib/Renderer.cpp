@@ -656,10 +656,11 @@ void CRenderer::DrawBattleScores() {
         return;
     static const std::string act = plat::codepage::K("이팩트\\RankFont.act");
     static const std::string spr = plat::codepage::K("이팩트\\RankFont.spr");
-    const bool twoDigits = scores[0] % 100 >= 10 || scores[1] % 100 >= 10;
+    // A score of 100 or more shows its last two digits, a leading 0 included ("05" for 105).
+    const bool twoDigits = scores[0] >= 10 || scores[1] >= 10;
     for (int team = 0; team < 2; ++team) {
         const int s = scores[team] % 100;
-        const int digits = s >= 10 ? 2 : 1;
+        const int digits = scores[team] >= 10 ? 2 : 1;
         for (int i = 0; i < digits; ++i) {
             const int digit = i == 0 ? s % 10 : s / 10;
             const int x = m_width - 207 - 32 * i + (twoDigits ? 32 : 0);

@@ -1,8 +1,10 @@
 #include "DeviceFixture.h"
+#include "OverlaySpy.h"
 
 #include "3dlib/ScreenQuad.h"
 #include "platform/fs/Fs.h"
 #include "platform/gfx/Jpeg.h"
+#include "platform/text/Codepage.h"
 #include "platform/process/Crash.h"
 #include "res/BitmapRes.h"
 
@@ -405,6 +407,40 @@ TEST_F(DeviceTest, ScreenNoiseSmearsRowsAndUsesUpPasses) {
         renderer->DrawOverlays();
     EXPECT_EQ(g_screenEffectValue, 0);
     EXPECT_EQ(renderer->m_noiseStep, 2);
+}
+
+TEST_F(DeviceTest, BattleScoresShowEmblemsAndUpToTwoDigitsOfEach) {
+    const std::string act = plat::codepage::K("이팩트\\RankFont.act"), spr = plat::codepage::K("이팩트\\RankFont.spr");
+    const int w = g_3dDevice.GetWidth();
+    struct Case {
+        bool battleMap;
+        int first, second;
+        std::vector<OverlaySpy::Motion> motions;
+    };
+    const Case cases[] = {
+        {true, 3, 4, {{w - 207, 50, act, spr, 3}, {w - 207, 108, act, spr, 4}}},
+        // Either score with two digits moves both one place right.
+        {true, 7, 12, {{w - 175, 50, act, spr, 7}, {w - 175, 108, act, spr, 2}, {w - 207, 108, act, spr, 1}}},
+        // Above 99 the last two digits, a leading zero included.
+        {true, 105, 0, {{w - 175, 50, act, spr, 5}, {w - 207, 50, act, spr, 0}, {w - 175, 108, act, spr, 0}}},
+        {true, -1, 5, {}},
+        {false, 3, 4, {}},
+    };
+    for (const Case& c : cases) {
+        OverlaySpy spy;
+        spy.battleMap = c.battleMap;
+        spy.scores[0] = c.first;
+        spy.scores[1] = c.second;
+        renderer->DrawOverlays();
+        EXPECT_EQ(spy.motions, c.motions) << c.first << " : " << c.second;
+        if (c.motions.empty()) {
+            EXPECT_TRUE(spy.textures.empty());
+            continue;
+        }
+        ASSERT_EQ(spy.textures.size(), 2u);
+        EXPECT_EQ(spy.textures[0].rect, (Rect{w - 280, 26, w - 232, 74}));
+        EXPECT_EQ(spy.textures[1].rect, (Rect{w - 280, 84, w - 232, 132}));
+    }
 }
 
 TEST_F(DeviceTest, ResetFlushesDeletedEffectsAndDrawingSetsProgressMarks) {
