@@ -90,6 +90,9 @@ void CGameMode::OnInit(const char* worldName) {
     Chat().commands.m_copyNameOn = 0;
     Chat().sender.m_recentChatIndex = 0;
     g_gameState.ResetLayeredValues(1, 0, 0);
+    // A new world knows no battleground score until its server sends one.
+    g_gameState.m_pumpValues = {-1, -1};
+    ConnectRendererOverlays();
     m_world = new CWorld;
     m_world->m_mode = this;
     m_view = new CView;
@@ -457,6 +460,7 @@ void CGameMode::OnUpdate() {
         ProcessFadeIn();
         MarkFramePhase(FramePhase::Raster);
         g_renderer->DrawScene();
+        g_renderer->DrawOverlays();
         if (plat::DebugOutputOn())
             g_renderer->DrawStats();
         MarkFramePhase(FramePhase::Present);

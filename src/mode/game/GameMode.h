@@ -398,6 +398,10 @@ class CGameMode : public CMode, public CNameCaches {
     void UpdateMapMarkWnd();
     /// The player-kill rank and the second number of the rank display, while both are above 0.
     void DrawRankNumbers();
+    /// Gives the renderer's own overlays (the age-rating mark, the battleground scores) what they
+    /// read of the game: the service, the battle map and its scores, and the drawing of textures
+    /// and sprite motions.
+    static void ConnectRendererOverlays();
     /// The sprite that stands for the dragged thing at the pointer; a drag that outlived its
     /// release ends.
     void DrawDragImage();

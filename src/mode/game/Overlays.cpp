@@ -2,6 +2,8 @@
 // window of the map mark, the player-kill rank numbers and the sprite that stands for a dragged
 // thing under the pointer.
 #include "3dlib/Renderer.h"
+#include "app/ClientInfo.h"
+#include "app/Mode.h"
 #include "app/Mouse.h"
 #include "mode/game/GameMode.h"
 #include "platform/text/Codepage.h"
@@ -92,6 +94,28 @@ void CGameMode::UpdateMapMarkWnd() {
         break;
     }
     wnd->Move(centreX - wnd->m_w / 2, top);
+}
+
+void CGameMode::ConnectRendererOverlays() {
+    g_overlaySource.serviceType = [] { return g_serviceType; };
+    g_overlaySource.isBattleMap = [] { return g_gameState.IsBattleMap(); };
+    g_overlaySource.teamScores = [](int& first, int& second) {
+        first = g_gameState.m_pumpValues[0];
+        second = g_gameState.m_pumpValues[1];
+    };
+    g_overlaySource.drawRotatedTexture = [](const plat::gfx::Rect& rect, float angle, float rhw, uint32_t colour,
+                                            CTexture* texture, const float texRect[4]) {
+        DrawRotatedTexture(rect, angle, rhw, colour, texture, texRect);
+    };
+    g_overlaySource.drawActMotion = [](int x, int y, const char* actName, const char* sprName, int action) {
+        CResMgr& resources = InstanceCResMgr();
+        if (!resources.IsExist(actName) || !resources.IsExist(sprName))
+            return;
+        auto* act = dynamic_cast<CActRes*>(resources.Get(actName));
+        auto* spr = dynamic_cast<CSprRes*>(resources.Get(sprName));
+        if (act && spr)
+            DrawActMotion(x, y, act, spr, action, 0, 1.0f, 0, 0xFFFFFFFFu);
+    };
 }
 
 void CGameMode::DrawRankNumbers() {

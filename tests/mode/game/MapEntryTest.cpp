@@ -365,3 +365,30 @@ TEST_F(MapEntryNavigation, TheGuideReadsTheNewMapAndGoesOnFromIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MapEntryTest, ANewMapHidesTheBattlegroundScoresAndEveryFrameDrawsTheRenderersOverlays) {
+    g_gameState.m_pumpValues = {3, 4};
+    Enter();
+    EXPECT_EQ(g_gameState.m_pumpValues[0], -1) << "no score known on a new world";
+    EXPECT_EQ(g_gameState.m_pumpValues[1], -1);
+    g_gameState.m_pumpValues = {5, 12};
+    int first = 0, second = 0;
+    ASSERT_TRUE(g_overlaySource.teamScores);
+    g_overlaySource.teamScores(first, second);
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(second, 12);
+    // One pass of screen noise lasts eight frames.
+    g_screenEffectOn = 1;
+    g_screenEffectValue = 1;
+    g_screenEffectMode = 0;
+    for (int i = 0; i < 7; ++i)
+        Frame();
+    EXPECT_EQ(g_screenEffectValue, 1);
+    Frame();
+    EXPECT_EQ(g_screenEffectValue, 0);
+    g_screenEffectMode = 0;
+}
+
+} // namespace
