@@ -57,7 +57,14 @@ step() {
   echo "$(wc -l < out.txt) $name" >> steps.log
 }
 face() { window && timeout 5 import -window "$wid" "$1" 2>/dev/null; }
-shot() { [ -n "$shots" ] && command -v import >/dev/null && window && timeout 5 import -window "$wid" "$shots/$name.png"; }
+shot() { [ -n "$shots" ] && face "$shots/$name.png"; }
+# Whether an area of the window (WxH+X+Y) is brighter on average than a share of white: a light
+# box or field shows there.
+bright() {
+  face area.png || return 1
+  awk -v m="$(convert area.png -crop "$1" -colorspace Gray -format "%[fx:mean]" info:)" -v least="$2" \
+    'BEGIN { exit !(m > least) }'
+}
 await() {
   for attempt in $(seq 1 "$2"); do
     heard "$1" && return 0
@@ -74,11 +81,7 @@ await() {
 # emptied line, and one it never hears fails the tour (a box that holds Enter must be closed by a
 # step of its own).
 commands() { grep -c '^map command ' server.log; }
-lineOpen() {
-  face line.png || return 1
-  awk -v m="$(convert line.png -crop 400x8+130+752 -colorspace Gray -format "%[fx:mean]" info:)" \
-    'BEGIN { exit !(m > 0.85) }'
-}
+lineOpen() { bright 400x8+130+752 0.85; }
 typed=
 say() {
   local want=$(( $(commands) + 1 ))
@@ -115,11 +118,7 @@ for attempt in $(seq 1 30); do
   sleep 1
 done
 [ "${WIDTH:-0}" = 1024 ] && [ "${HEIGHT:-0}" = 768 ] || { echo "the window is ${WIDTH:-?} x ${HEIGHT:-?}, not 1024 x 768"; kill $pid; exit 1; }
-boxShown() {
-  face face.png || return 1
-  awk -v m="$(convert face.png -crop 270x70+380+500 -colorspace Gray -format "%[fx:mean]" info:)" \
-    'BEGIN { exit !(m > 0.8) }'
-}
+boxShown() { bright 270x70+380+500 0.8; }
 for attempt in $(seq 1 60); do
   boxShown && break
   sleep 0.5
