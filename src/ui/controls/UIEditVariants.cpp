@@ -44,18 +44,13 @@ std::string FormatCurrencyDigits(const std::string& text) {
 intptr_t UIEditCtrl2::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
     if (msg != kMsgEnter)
         return UIEditCtrl::SendMsg(sender, msg, a, b, c, d);
-    // The focus moves on among the focusable siblings, from the last back to the first.
-    UIWindow* focus = g_windowMgr.GetFocus();
-    if (focus && focus->m_parent) {
-        UIWindow* next = focus->m_parent->GetNextFocusable(focus);
-        if (!next)
-            for (UIWindow* c : focus->m_parent->Children())
-                if (c->m_show && c->CanTakeFocus()) {
-                    next = c;
-                    break;
-                }
-        if (next && next != focus)
-            g_windowMgr.SetFocus(next);
+    // The focus moves on as Tab moves it: from the last field back to the first, which may be
+    // this one again (it then loses and takes the focus, so its whole text is selected anew).
+    if (UIWindow* focus = g_windowMgr.GetFocus(); focus && focus->m_parent) {
+        if (focus->m_parent->GetNextFocusable(focus))
+            g_windowMgr.FocusNextControl();
+        else
+            g_windowMgr.FocusFirstControl();
     }
     return UIWindow::SendMsg(sender, msg, a, b, c, d);
 }

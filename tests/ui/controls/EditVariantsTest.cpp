@@ -21,6 +21,21 @@ TEST_F(Variants, EnterInTheLastFieldOfAFormGoesBackToTheFirst) {
     EXPECT_EQ(parent.Count(0), 2);
 }
 
+TEST_F(Variants, EnterInTheOnlyFieldOfAFormFocusesItAgainWithItsTextSelected) {
+    auto* only = Add<UIEditCtrl2>(80, 16);
+    Focus(only);
+    Type("abc");
+    ASSERT_EQ(Caret(), 3);
+    only->SendMsg(nullptr, 0, 0, 0, 0, 0);
+    EXPECT_EQ(g_windowMgr.GetFocus(), only);
+    int anchor = -1, caret = -1;
+    lang->GetSelection(&anchor, &caret);
+    EXPECT_EQ(anchor, 0);
+    EXPECT_EQ(caret, 3);
+    EXPECT_EQ(LangText(), "abc");
+    EXPECT_EQ(parent.Count(0), 1);
+}
+
 TEST_F(Variants, AHintShowsWhileEmptyAndEveryFocusStartsEmpty) {
     auto* hint = Add<UIEditCtrl4>(100, 16);
     hint->SetHintText("Search");
