@@ -190,7 +190,8 @@ void UIServerListBox::OnMouseHover(int x, int y) {
         return;
     }
     DropBalloon();
-    auto* balloon = new UITransBalloonText();
+    // Server tool tips may carry colour codes: the colour-coded balloon draws them.
+    auto* balloon = new UIColorTransBalloonText();
     balloon->Create(8, 8);
     int sx = 0, sy = 0;
     LocalToScreen(&sx, &sy);

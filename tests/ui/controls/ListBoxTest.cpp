@@ -224,7 +224,7 @@ TEST_F(ListBox, AServerLineShowsItsToolTipInABalloon) {
     EXPECT_EQ(servers->m_balloon, nullptr); // no tool tips at all
     servers->m_toolTips = {"Busy", ""};
     servers->OnMouseHover(5, 2);
-    auto* balloon = dynamic_cast<UITransBalloonText*>(servers->m_balloon);
+    auto* balloon = dynamic_cast<UIColorTransBalloonText*>(servers->m_balloon);
     ASSERT_NE(balloon, nullptr);
     EXPECT_EQ(balloon->m_lines, std::vector<std::string>{"Busy"});
     EXPECT_EQ(balloon->m_x, 80);
