@@ -3,8 +3,12 @@
 // (own colours, keys, marks, member list).
 #include "EditFixture.h"
 
+#include "StandInSpies.h"
+
 #include "3dlib/DC.h"
 #include "ui/controls/UIBalloonText.h"
+#include "ui/controls/UIChatHisBox.h"
+#include "ui/controls/UIEditCtrl3.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
 #include "ui/controls/UIListBox.h"
@@ -231,6 +235,59 @@ TEST_F(ListBox, AServerLineShowsItsToolTipInABalloon) {
     servers->OnMouseHover(5, 16 + 2); // an empty tool tip takes the balloon away
     EXPECT_EQ(servers->m_balloon, nullptr);
     g_windowMgr.RemoveAllWindows();
+}
+
+TEST_F(ListBox, AnItemLinkClickedInsideAListOrAnEditOpensTheDescriptionAndTheComparison) {
+    WindowMgrSpy spy;
+    CItemRecord linked = Item(1201);
+    linked.m_location = 0x10;
+    CItemRecord worn = Item(1201);
+    worn.m_wearLocation = 0x10;
+    worn.m_count = 1;
+    g_gameState.m_itemCompareOn = 1;
+    g_gameState.SetEquipItem(worn);
+    auto* list = new UIListBox();
+    list->Create(0, 0, 100, 160, 0);
+    parent.AddChild(list);
+    auto* history = new UIChatHisBox();
+    history->Create(0, 0, 100, 160, 0);
+    parent.AddChild(history);
+    const struct {
+        const char* what;
+        UIWindow* receiver;
+    } receivers[] = {
+        {"list box", list},
+        {"chat history", history},
+        {"edit", Add<UIEditCtrl>(100, 16)},
+        {"multi-line edit", Add<UIEditCtrl3>(100, 48)},
+    };
+    for (const auto& r : receivers) {
+        g_windowMgr.RemoveAllWindows();
+        EXPECT_EQ(r.receiver->SendMsg(nullptr, 98, 0, 0, reinterpret_cast<intptr_t>(&linked), 0), 0) << r.what;
+        SpyWindow* description = WindowMgrSpy::Window(12);
+        ASSERT_NE(description, nullptr) << r.what;
+        ASSERT_EQ(description->m_msgs.size(), 1u) << r.what;
+        EXPECT_EQ(description->m_msgs[0].msg, 24);
+        EXPECT_EQ(description->m_msgs[0].a, reinterpret_cast<intptr_t>(&linked));
+        SpyWindow* comparison = WindowMgrSpy::Window(234);
+        ASSERT_NE(comparison, nullptr) << r.what;
+        ASSERT_EQ(comparison->m_msgs.size(), 1u) << r.what;
+        EXPECT_EQ(comparison->m_msgs[0].msg, 24);
+        EXPECT_EQ(comparison->m_msgs[0].b, 1);
+        EXPECT_NE(comparison->m_msgs[0].a, 0);
+        // The no-comparison flag keeps the comparison closed; without an item nothing opens.
+        g_windowMgr.RemoveAllWindows();
+        r.receiver->SendMsg(nullptr, 98, 0, 0, reinterpret_cast<intptr_t>(&linked), 1);
+        EXPECT_NE(WindowMgrSpy::Window(12), nullptr) << r.what;
+        EXPECT_EQ(WindowMgrSpy::Window(234), nullptr) << r.what;
+        g_windowMgr.RemoveAllWindows();
+        r.receiver->SendMsg(nullptr, 98, 0, 0, 0, 0);
+        EXPECT_EQ(WindowMgrSpy::Window(12), nullptr) << r.what;
+        EXPECT_EQ(parent.Count(98), 0) << r.what; // handled, not passed up
+    }
+    g_windowMgr.RemoveAllWindows();
+    g_gameState.m_itemCompareOn = 0;
+    g_gameState.ClearEquipment();
 }
 
 } // namespace
