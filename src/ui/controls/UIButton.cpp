@@ -13,6 +13,8 @@
 #include "res/SprRes.h"
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
+#include "ui/ControlIds.h"
+#include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -23,13 +25,7 @@
 namespace {
 enum {
     kHoverReport = 248,
-    kIdOk = 161,
     kIdRecordsEdits = 298,
-    kIdClose = 178,
-    kIdMinimise = 179,
-    kWindowNoCloseTip = 203,
-    kWindowBasicInfo = 0,
-    kWindowHoverReport = 182,
 };
 
 /// Caption colour pairs (GDI order) by look: the first colour is drawn first.
@@ -92,7 +88,7 @@ void UIButton::OnMouseMove(int x, int y) {
         Invalidate();
     }
     if (m_parent &&
-        (m_parent->m_id == kWindowBasicInfo || m_parent == g_windowMgr.GetWindow(kWindowHoverReport))) {
+        (m_parent->m_id == kWndBasicInfo || m_parent == g_windowMgr.GetWindow(kWndButtonsOfBasic))) {
         const int hovering = m_state == 1 || m_state == 2 ? 1 : 0;
         m_parent->SendMsg(this, kMsgControl, kHoverReport, hovering, 0, 0);
     }
@@ -126,15 +122,15 @@ void UIButton::DeliverClick() {
     }
     if (!g_windowMgr.GetReplayOption(3, m_parent->m_id))
         return;
-    if (m_id == kIdOk || m_id == kIdRecordsEdits)
+    if (m_id == kCtlOk || m_id == kIdRecordsEdits)
         m_parent->RecordReplayEditTexts();
     m_parent->SendMsg(this, kMsgControl, m_id, m_userData, 0, 0);
 }
 
 void UIButton::RefreshFrameToolTip() {
-    if (!m_parent || (m_id != kIdClose && m_id != kIdMinimise) || m_parent->m_id == kWindowNoCloseTip)
+    if (!m_parent || (m_id != kCtlClose && m_id != kCtlMinimise) || m_parent->m_id == kWndNavigationV4)
         return;
-    if (m_id == kIdMinimise && m_parent->m_id != kWindowBasicInfo) {
+    if (m_id == kCtlMinimise && m_parent->m_id != kWndBasicInfo) {
         m_toolTip.clear();
         return;
     }

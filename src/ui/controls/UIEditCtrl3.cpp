@@ -5,6 +5,7 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "platform/window/Input.h"
+#include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIItemTagCtrl.h"
@@ -372,12 +373,12 @@ void UIEditCtrl3::DrawText() {
         const int cw = GetTextWidth(composition.c_str(), Len(composition), 0, 12, 0);
         caretX += std::max(cw, 2) + 2;
         int sx = left + m_caretX, sy = m_h + 6;
-        if (UIWindow* cand = g_windowMgr.GetWindow(51)) {
+        if (UIWindow* cand = g_windowMgr.GetWindow(kWndCandidate)) {
             LocalToScreen(&sx, &sy);
             cand->Move(sx, sy);
         }
         int kx = left + m_caretX + cw, ky = m_h + 6;
-        if (UIWindow* keys = g_windowMgr.GetWindow(85)) {
+        if (UIWindow* keys = g_windowMgr.GetWindow(kWndKeyStroke)) {
             LocalToScreen(&kx, &ky);
             keys->Move(kx, ky);
         }

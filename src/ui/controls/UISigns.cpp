@@ -9,6 +9,7 @@
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -20,12 +21,6 @@
 #include <vector>
 
 namespace {
-enum {
-    kWindowPassword = 29,
-    kWindowVendingShop = 43,
-    kWindowBuyingStore = 177,
-};
-
 CBitmapRes* Ui(const char* rest) { return GetUiBitmap(UiFolderPrefix() + rest); }
 int Width(CBitmapRes* b) { return b ? b->GetWidth() : 0; }
 int Height(CBitmapRes* b) { return b ? b->GetHeight() : 0; }
@@ -131,7 +126,7 @@ void UIChatRoomTitle::OnLBtnDblClk(int, int) {
         ModeMsg(modemsg::kJoinChatRoom, m_roomId);
         return;
     }
-    if (UIWindow* password = g_windowMgr.MakeWindow(kWindowPassword))
+    if (UIWindow* password = g_windowMgr.MakeWindow(kWndPassword))
         password->SendMsg(this, kMsgPasswordRoom, m_roomId, 0, 0, 0);
 }
 
@@ -163,9 +158,9 @@ void UIMerchantShopTitle::OnDraw() {
 
 void UIMerchantShopTitle::OpenShop() {
     if (m_buyingStore) {
-        if (!g_windowMgr.GetWindow(kWindowBuyingStore))
+        if (!g_windowMgr.GetWindow(kWndStoreGoods))
             ModeMsg(modemsg::kOpenOtherBuyingStore, m_ownerId);
-    } else if (!g_windowMgr.GetWindow(kWindowVendingShop)) {
+    } else if (!g_windowMgr.GetWindow(kWndMerchantItemShop)) {
         ModeMsg(modemsg::kOpenOtherVendingShop, m_ownerId);
     }
 }
