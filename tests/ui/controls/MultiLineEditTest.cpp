@@ -130,4 +130,24 @@ TEST_F(MultiLine, TheWheelScrollsThreeLinesOnlyWhileTheBarIsActive) {
     EXPECT_EQ(e->m_firstVisibleLine, 3);
 }
 
+TEST_F(MultiLine, TheViewShowsTheEndWhileTypingAndStaysWhereTheUserScrolledItUntilAKey) {
+    UIEditCtrl3* e = MakeEdit(126, 70); // five lines show
+    e->m_noScroll = 1;
+    std::string text;
+    for (int i = 0; i < 12; ++i)
+        text += (i ? "\r\n" : "") + std::string("line ") + std::to_string(i);
+    Focus(e);
+    lang->InsertText(text.c_str()); // the caret at the end, on the twelfth line
+    e->OnDraw();
+    EXPECT_EQ(e->m_lineCount, 12);
+    EXPECT_EQ(e->m_firstVisibleLine, 12 - 5);
+    EXPECT_EQ(e->SendMsg(nullptr, 9, 0, 0, 0, 0), -4); // page up: visible - 1 lines
+    e->OnDraw();
+    EXPECT_EQ(e->m_firstVisibleLine, 3); // the view stays where the user put it
+    e->SendMsg(nullptr, 256, 'A', 0, 0, 0);
+    Type("a");
+    e->OnDraw();
+    EXPECT_EQ(e->m_firstVisibleLine, 12 - 5); // an editing key gives the view back to the caret
+}
+
 } // namespace
