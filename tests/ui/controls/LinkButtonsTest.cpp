@@ -15,10 +15,11 @@ TEST_F(LinkButtons, NavigationLinksRouteToTheCellOfTheirTag) {
     } cases[] = {
         {"<NAVIL>Velmor0a0b</NAVIL>", "goto Velmor 10,11"},
         {"<NAVIL>Eastreachg8g8</NAVIL>", "goto Eastreach"}, // x 1000: the whole map
-        {"<NAVIL>Velmor0a0b", ""},   // no closing tag
-        {"<NAVIL>0a0b</NAVIL>", ""}, // no map name
-        {"<NAVIL>a</NAVIL>", ""},    // under four digits
-        {"0a</NAVIL>", ""},          // nothing at all before the digits
+        {"<NAVIL>Velmor0a0b", ""},                   // no closing tag
+        {"Velmor0a0b</NAVIL>", "goto Velmor 10,11"}, // no opening tag: all before the digits
+        {"<NAVIL>0a0b</NAVIL>", ""},                 // no map name
+        {"<NAVIL>a</NAVIL>", ""},                    // under four digits
+        {"0a</NAVIL>", ""},                          // nothing at all before the digits
     };
     for (const auto& c : cases) {
         auto* link = new UINaviLinkButton();
