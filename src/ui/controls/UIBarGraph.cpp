@@ -32,8 +32,10 @@ CBitmapRes* BasicBitmap(const std::string& name) {
 void DrawValueBar(UIWindow& bar, double r, bool noLowColor) {
     const int w = bar.m_w, h = bar.m_h;
     const uint32_t colour = !noLowColor && r * 100 < 25 ? Rgb(255, 0, 0) : Chip(2, 6);
-    // A value above its maximum never gets here; the bar stays inside the frame all the same.
-    const double shown = std::min(r, 1.0);
+    // A value above its maximum never gets here; the bar stays inside the frame all the same, and
+    // a value far below 0 (a negative maximum, a bad packet) gives no bar instead of a width
+    // beyond the range of int.
+    const double shown = std::clamp(r, 0.0, 1.0);
     bar.FillBox(1, 1, static_cast<int>(std::trunc((w - 2) * shown)), h - 2, colour);
 }
 
@@ -132,8 +134,9 @@ void UIBarGraphPlayerHp::OnDraw() {
         return;
     const std::string word = p < 25 ? "red" : "blue";
     DrawBitmap(0, 0, BasicBitmap("gze" + word + "_left.bmp"), true);
-    // A negative value has no bar pieces; the numbers still show.
-    const int n = std::max(0, static_cast<int>(p) * (m_w - 8) / 100);
+    // A negative value has no bar pieces and a negative maximum no more than a full bar; the
+    // numbers still show. The share is held to 0..100 before it becomes an int.
+    const int n = std::max(0, static_cast<int>(std::clamp(p, 0.0, 100.0)) * (m_w - 8) / 100);
     CBitmapRes* mid = BasicBitmap("gze" + word + "_mid.bmp");
     for (int i = 0; i < n; ++i)
         DrawBitmap(4 + i, 0, mid, true);

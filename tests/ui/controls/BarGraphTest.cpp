@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -89,6 +90,7 @@ TEST_F(BarGraphs, ValueBarTurnsRedBelowAQuarterUnlessTold) {
         {25, 100, 0, kChipBar, 25},
         {0, 100, 0, 0, 0},
         {0, 0, 0, 0, 0},
+        {INT_MIN, 1, 0, 0, 0}, // a share far below 0: no bar, and no width beyond int
     };
     for (const Case& c : cases) {
         int current = c.current, maximum = c.maximum;
@@ -186,6 +188,23 @@ TEST_F(BarGraphs, HitPointBarPiecesAndNumbers) {
         EXPECT_EQ(std::vector<uint32_t>(bar.m_dc->GetPixels(), bar.m_dc->GetPixels() + 108 * 10), before)
             << "above the maximum: the last picture stays";
     }
+
+    // A negative maximum with a current value below it is no overfull bar: the share is held to
+    // 100 before it counts pieces, so the right cap ends the full bar inside the bitmap.
+    int current = INT_MIN, maximum = -1;
+    UIBarGraphPlayerHp bar;
+    bar.Create(108, 10);
+    bar.SetSource(&current, &maximum);
+    bar.OnDraw();
+    // The numbers run over the pieces: a column shows its piece on some row.
+    auto blueIn = [&](int x) {
+        for (int y = 0; y < 10; ++y)
+            if (Rgb(bar, x, y) == kBlue)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(blueIn(105)) << "the right cap at 4 + 100";
+    EXPECT_TRUE(blueIn(50)) << "middle pieces all along";
 }
 
 } // namespace
