@@ -41,7 +41,8 @@ class UIEditCtrl3 : public UIEditCtrl2 {
     std::vector<std::string> m_drawnLines;
     UIScrollBar* m_scrollBar = nullptr;
     int m_scrollBarActive = 0;
-    int m_lineHeight = 14;
+    static constexpr int kDefaultLineHeight = 14;
+    int m_lineHeight = kDefaultLineHeight;
     int m_lineCount = 0;
     int m_caretLineLength = 0;
     int m_caretColumn = 0;

@@ -373,16 +373,18 @@ void UIItemTagOnMail::OnTagHook(UIItemTagButton* button, const std::string& befo
         ++line;
     }
     const int d = GetTextWidth(before.c_str(), static_cast<int>(before.size()), 0, 12, 0);
-    constexpr int kLineHeight = 14;
-    int first = 0;
-    if (auto* multi = dynamic_cast<UIEditCtrl3*>(body))
+    // The body's own first visible line and line height; a single-line body has the default.
+    int first = 0, lineHeight = UIEditCtrl3::kDefaultLineHeight;
+    if (auto* multi = dynamic_cast<UIEditCtrl3*>(body)) {
         first = multi->m_firstVisibleLine;
-    const int rows = body->m_h / kLineHeight;
+        lineHeight = multi->m_lineHeight;
+    }
+    const int rows = lineHeight > 0 ? body->m_h / lineHeight : 0;
     const int index = static_cast<int>(line);
     if (index < first || index >= first + rows)
         button->Move(1000, 1000);
     else
-        button->Move(body->m_x + d - sum + 2, (index - first) * kLineHeight + body->m_y);
+        button->Move(body->m_x + d - sum + 2, (index - first) * lineHeight + body->m_y);
 }
 
 // ---- NPC text input ----------------------------------------------------------------------------

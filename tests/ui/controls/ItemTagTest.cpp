@@ -196,6 +196,17 @@ TEST_F(ItemTag, MailAndNpcLinesTakeLinksIntoTheirOwnWindows) {
     EXPECT_EQ(b->m_parent, mail);
     EXPECT_EQ(b->m_x, 15 + 30 + 2);
     EXPECT_EQ(b->m_y, 81);
+    // A link on the body's second line stands one body line height below its top.
+    auto* body = dynamic_cast<UIEditCtrl3*>(mail->m_bodyEdit);
+    ASSERT_NE(body, nullptr);
+    ASSERT_GE(body->m_h, 40);
+    body->m_lineHeight = 20;
+    mail->m_itemTags->SetLines({"first line ", "second"});
+    mail->m_itemTags->OnTagHook(b, "first line sec", 0);
+    EXPECT_EQ(b->m_y, 81 + 20);
+    body->m_lineHeight = UIEditCtrl3::kDefaultLineHeight;
+    mail->OnDraw();
+    EXPECT_EQ(b->m_y, 81);
     // Shift+click on it with the body focused links the item there again.
     plat::SetHeadless(true);
     plat::WindowDesc d;
