@@ -9,4 +9,15 @@ enum : int {
     kCtlMinimise = 179,
     kCtlCheckBox = 190,
     kCtlRadio = 192,
+    /// The race button of the character creation window.
+    kCtlRaceButton = 181,
+    /// The drop button of an inline combo.
+    kCtlComboDrop = 250,
+    /// The edit lines that take item links: whisper input, mail body, NPC text input, the chat
+    /// window's input and the chat-room input.
+    kCtlWhisperInput = 467,
+    kCtlMailBody = 468,
+    kCtlNpcTextInput = 469,
+    kCtlChatInput = 470,
+    kCtlChatRoomInput = 471,
 };

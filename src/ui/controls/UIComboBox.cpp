@@ -2,6 +2,8 @@
 #include "ui/controls/UIComboBox.h"
 
 #include "res/BitmapRes.h"
+#include "ui/ControlIds.h"
+#include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIButton.h"
@@ -12,9 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kDropButton = 250;
-constexpr int kDropDownWindow = 26;
 
 uint32_t Chip(int column, int row) {
     int r = 0, g = 0, b = 0;
@@ -91,7 +90,7 @@ template <class List> void UIComboList<List>::OnLBtnUp(int x, int y) {
     this->m_selected = this->LineAt(x, y);
     Report(this->m_selected, false);
     if (ClosesDropDown())
-        g_windowMgr.DeleteWindow(kDropDownWindow);
+        g_windowMgr.DeleteWindow(kWndComboBox);
 }
 
 template <class List>
@@ -103,8 +102,8 @@ intptr_t UIComboList<List>::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         // Enter reports only to a named window; the parent is not told.
         if (g_windowMgr.GetWindow(m_targetId))
             Report(this->m_selected, false);
-        if (g_windowMgr.GetWindow(kDropDownWindow))
-            g_windowMgr.DeleteWindow(kDropDownWindow);
+        if (g_windowMgr.GetWindow(kWndComboBox))
+            g_windowMgr.DeleteWindow(kWndComboBox);
         return 0;
     case kMsgUp:
         if (count == 0)
@@ -243,7 +242,7 @@ void UIComboBoxDefWnd::BuildChildren(int cx, const std::string& normal, const st
     const int bw = m_button->m_bitmapWidth, bh = m_button->m_bitmapHeight;
     m_button->Create(bw, bh);
     m_button->Move(cx - bw, 0);
-    m_button->m_id = kDropButton;
+    m_button->m_id = kCtlComboDrop;
     AddChild(m_button);
     m_list = new UIComboBoxEx();
     m_list->Create(0, bh, cx, m_listHeight, 0);
@@ -271,7 +270,7 @@ void UIComboBoxDefWnd::OnDraw() {
     FillBox(1, 1, m_w - 2, m_h - 2, back);
 }
 
-void UIComboBoxDefWnd::OnLBtnUp(int, int) { SendMsg(nullptr, kMsgControl, kDropButton, 0, 0, 0); }
+void UIComboBoxDefWnd::OnLBtnUp(int, int) { SendMsg(nullptr, kMsgControl, kCtlComboDrop, 0, 0, 0); }
 
 void UIComboBoxDefWnd::AddItem(const char* text, uint32_t value) {
     if (m_list)
@@ -312,7 +311,7 @@ intptr_t UIComboBoxDefWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
                                    intptr_t d) {
     switch (msg) {
     case kMsgControl:
-        if (a == kDropButton)
+        if (a == kCtlComboDrop)
             Toggle();
         return 0;
     case kMsgChoice: {
@@ -361,7 +360,7 @@ void UIItemStoreComboBoxWnd::OnCreate(int cx, int cy) {
     const int bw = m_button->m_bitmapWidth, bh = m_button->m_bitmapHeight;
     m_button->Create(bw, bh);
     m_button->Move(cx - bw, cy - bh);
-    m_button->m_id = kDropButton;
+    m_button->m_id = kCtlComboDrop;
     AddChild(m_button);
     auto* list = new UIItemStoreComboBox();
     list->m_colorStyle = m_pink ? 1 : 0;
@@ -416,7 +415,7 @@ intptr_t UIItemStoreComboBoxWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, 
                                          intptr_t d) {
     switch (msg) {
     case kMsgControl:
-        if (a == kDropButton)
+        if (a == kCtlComboDrop)
             Toggle();
         return 0;
     case kMsgChoice:

@@ -10,6 +10,8 @@
 #include "res/SprRes.h"
 #include "state/GameState.h"
 #include "ui/TextLayout.h"
+#include "ui/ControlIds.h"
+#include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr int kCreationWindow = 278, kRaceControl = 181;
 constexpr int kFrameStepMs = 60;
 constexpr int kPreviewX = 60, kPreviewY = 140;
 
@@ -52,8 +53,8 @@ intptr_t UIDescriptRace::SendMsg(UIWindow*, int msg, intptr_t a, intptr_t, intpt
 }
 
 void UIDescriptRace::OnLBtnDown(int, int) {
-    if (UIWindow* creation = g_windowMgr.GetWindow(kCreationWindow))
-        creation->SendMsg(this, kMsgControl, kRaceControl, 0, 0, 0);
+    if (UIWindow* creation = g_windowMgr.GetWindow(kWndNewMakeChar))
+        creation->SendMsg(this, kMsgControl, kCtlRaceButton, 0, 0, 0);
 }
 
 void UIDescriptRace::OnDraw() {

@@ -12,6 +12,7 @@
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UINaviLinkButton.h"
 #include "ui/input/Language.h"
+#include "ui/ControlIds.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/markup/TagCodec.h"
 #include "ui/markup/TagNames.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kNaviLinkId = 415;
-constexpr int kMailBodyId = 468;
 constexpr uint32_t kNaviLinkColour = 0x9E68F0;
 
 unsigned EditCodePage() {
@@ -441,7 +441,7 @@ bool UIEditCtrl::CaretRulesApply() {
     if (!g_windowMgr.GetWindow(kWndZizozCompose))
         return true;
     UIWindow* focus = g_windowMgr.GetFocus();
-    return focus && focus->m_id == kMailBodyId;
+    return focus && focus->m_id == kCtlMailBody;
 }
 
 bool UIEditCtrl::CheckLink(UINaviLinkButton* link) {

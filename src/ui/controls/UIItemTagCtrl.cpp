@@ -2,6 +2,7 @@
 
 #include "app/ClientInfo.h"
 #include "platform/window/Input.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/UIEditCtrl3.h"
@@ -14,14 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-enum {
-    kWhisperInputId = 467,
-    kMailBodyId = 468,
-    kNpcTextId = 469,
-    kChatInputId = 470,
-    kChatRoomInputId = 471
-};
 
 /// The first window below `root` (itself included) with a control id.
 UIWindow* FindById(UIWindow* root, int id) {
@@ -66,19 +59,19 @@ void InsertItemLinkAtFocus(const CItemRecord& item) {
     if (!focus)
         return;
     switch (focus->m_id) {
-    case kNpcTextId:
-    case kMailBodyId:
+    case kCtlNpcTextInput:
+    case kCtlMailBody:
         if (auto* host = dynamic_cast<UIItemLinkHost*>(focus->m_parent))
             host->InsertItemLink(item);
         break;
-    case kWhisperInputId:
-    case kChatRoomInputId:
+    case kCtlWhisperInput:
+    case kCtlChatRoomInput:
         if (auto* chat = dynamic_cast<UIChatEditCtrl*>(focus))
             chat->InsertItemLink(item);
         break;
-    case kChatInputId:
+    case kCtlChatInput:
         if (auto* chat =
-                dynamic_cast<UIChatEditCtrl*>(FindById(g_windowMgr.GetWindow(WID_CHAT), kChatInputId)))
+                dynamic_cast<UIChatEditCtrl*>(FindById(g_windowMgr.GetWindow(WID_CHAT), kCtlChatInput)))
             chat->InsertItemLink(item);
         break;
     default:
@@ -254,10 +247,10 @@ int UIItemTagCtrl::GetVisibleTextBefore(std::string& segment, const std::string&
         return 0;
     int s = 0;
     switch (focus->m_id) {
-    case kWhisperInputId:
-    case kNpcTextId:
-    case kChatInputId:
-    case kChatRoomInputId:
+    case kCtlWhisperInput:
+    case kCtlNpcTextInput:
+    case kCtlChatInput:
+    case kCtlChatRoomInput:
         if (auto* edit = dynamic_cast<UIEditCtrl*>(focus))
             s = std::max(edit->m_scrollOffset, 0);
         break;
@@ -312,15 +305,15 @@ UIItemTagOnChat::~UIItemTagOnChat() { ClearTags(); }
 
 UIEditCtrl* UIItemTagOnChat::TargetEdit() {
     UIEditCtrl* focus = FocusedEdit();
-    if (focus && (focus->m_id == kWhisperInputId || focus->m_id == kChatRoomInputId ||
-                  focus->m_id == kChatInputId || g_windowMgr.IsChatInputFocused()))
+    if (focus && (focus->m_id == kCtlWhisperInput || focus->m_id == kCtlChatRoomInput ||
+                  focus->m_id == kCtlChatInput || g_windowMgr.IsChatInputFocused()))
         return focus;
     return nullptr;
 }
 
 bool UIItemTagOnChat::AcceptTag(const std::string& name, int width) {
     UIWindow* focus = g_windowMgr.GetFocus();
-    const bool accepted = (focus && (focus->m_id == kWhisperInputId || focus->m_id == kChatRoomInputId)) ||
+    const bool accepted = (focus && (focus->m_id == kCtlWhisperInput || focus->m_id == kCtlChatRoomInput)) ||
                           g_windowMgr.m_chatMode;
     if (!accepted) {
         ClearTags();
@@ -346,7 +339,7 @@ void UIItemTagOnChat::OnTagHook(UIItemTagButton* button, const std::string& befo
 
 UIItemTagOnMail::~UIItemTagOnMail() { ClearTags(); }
 
-UIEditCtrl* UIItemTagOnMail::TargetEdit() { return EditIn(kWndZizozCompose, kMailBodyId); }
+UIEditCtrl* UIItemTagOnMail::TargetEdit() { return EditIn(kWndZizozCompose, kCtlMailBody); }
 
 bool UIItemTagOnMail::AcceptTag(const std::string& name, int width) {
     return AcceptFor(TargetEdit(), name, width);
@@ -391,7 +384,7 @@ void UIItemTagOnMail::OnTagHook(UIItemTagButton* button, const std::string& befo
 
 UIItemTagOnMegaPhone::~UIItemTagOnMegaPhone() { ClearTags(); }
 
-UIEditCtrl* UIItemTagOnMegaPhone::TargetEdit() { return EditIn(kWndNpcTextEditDialog, kNpcTextId); }
+UIEditCtrl* UIItemTagOnMegaPhone::TargetEdit() { return EditIn(kWndNpcTextEditDialog, kCtlNpcTextInput); }
 
 bool UIItemTagOnMegaPhone::AcceptTag(const std::string& name, int width) {
     if (!AcceptFor(TargetEdit(), name, width))

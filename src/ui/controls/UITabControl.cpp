@@ -3,6 +3,7 @@
 
 #include "data/tables/MsgString.h"
 #include "platform/text/Codepage.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIEditVariants.h"
 #include "ui/manager/UIWindowMgr.h"
 
@@ -91,7 +92,7 @@ void UITabControl::SelectTab(int index) {
         m_selected = index;
     ParkRenameEdit();
     if (m_parent) {
-        m_parent->SendMsg(this, 22, m_selected, 0, 0, 0);
+        m_parent->SendMsg(this, kMsgTabClicked, m_selected, 0, 0, 0);
         m_parent->Invalidate();
     }
     Invalidate();
@@ -157,7 +158,7 @@ void UITabControl::OnMouseMove(int x, int y) {
     if ((m_lastDragX != 0 || m_lastDragY != 0) && m_lastDragX - x <= 5 && m_lastDragY - y <= 5)
         return;
     if (m_parent)
-        m_parent->SendMsg(this, 117, m_selected, 0, 0, 0);
+        m_parent->SendMsg(this, kMsgTearOff, m_selected, 0, 0, 0);
     m_lastDragX = x;
     m_lastDragY = y;
 }
@@ -179,12 +180,12 @@ void UITabControl::OnDrop(int x, int y, const CDragInfo* info) {
 }
 
 intptr_t UITabControl::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t, intptr_t, intptr_t) {
-    if (msg != 0)
+    if (msg != kMsgEnter)
         return 0;
     const bool renaming = m_renameEdit && sender == m_renameEdit && m_renameEdit->m_x != kParked;
     if (!renaming) {
         if (m_parent)
-            m_parent->SendMsg(this, 0, 0, 0, 0, 0);
+            m_parent->SendMsg(this, kMsgEnter, 0, 0, 0, 0);
         return 0;
     }
     if (a == 1) {
@@ -203,7 +204,7 @@ intptr_t UITabControl::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t, 
             m_lengths[static_cast<size_t>(m_selected)] = width;
         Relayout();
         if (m_parent)
-            m_parent->SendMsg(this, 116, reinterpret_cast<intptr_t>(text.c_str()), m_selected,
+            m_parent->SendMsg(this, kMsgRename, reinterpret_cast<intptr_t>(text.c_str()), m_selected,
                               m_w < oldWidth ? oldWidth : 0, 0);
     } else {
         g_windowMgr.ShowMessageBox(GetMsgString(1577), 0, 1, 0, 0, plat::codepage::K("메시지").c_str(), 280,
@@ -270,8 +271,9 @@ void UITabControl::DrawOutline(int x, int y, int w, int h, uint32_t c) {
 
 void UITabControl::OnDraw() {
     ClearBitmap(kDCColorKey);
+    // The notice a chat history box also gives before it draws: owners lay out around the strip.
     if (m_parent)
-        m_parent->SendMsg(this, 116, 0, 0, 0, 0);
+        m_parent->SendMsg(this, kMsgChatBoxDrawn, 0, 0, 0, 0);
     const int W = m_w, H = m_h;
     for (int i = 0; i < GetTabCount(); ++i) {
         const auto k = static_cast<size_t>(i);

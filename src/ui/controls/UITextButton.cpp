@@ -9,6 +9,7 @@
 #include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "ui/TextLayout.h"
+#include "ui/ControlIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIStaticText.h"
@@ -20,7 +21,6 @@
 namespace {
 enum {
     kModeCharacterRecord = 8,
-    kIdOk = 161,
     kSlotRightClick = 203,
     kMsgEmptyAccountHint = 2797,
     kMsgDeleteDate = 3104,
@@ -281,7 +281,7 @@ void UISlotBmpButton::OnLBtnDown(int x, int y) {
 void UISlotBmpButton::OnLBtnDblClk(int x, int y) {
     UIButton::OnLBtnDblClk(x, y);
     if (m_parent)
-        m_parent->SendMsg(this, kMsgControl, kIdOk, 0, 0, 0);
+        m_parent->SendMsg(this, kMsgControl, kCtlOk, 0, 0, 0);
 }
 
 void UISlotBmpButton::OnRBtnDown(int, int) {
