@@ -15,7 +15,7 @@ class CBitmapRes;
 namespace chatwnd {
 
 enum : int { kCtlOption = 170, kCtlNamePicked = 324 };
-inline inline constexpr int kParked = -100;
+inline constexpr int kParked = -100;
 inline constexpr uint32_t kGrey = 0x8E8E8E;
 
 /// The chat-mode option: Enter opens and closes the input bar (off: the input stays open).
