@@ -1,6 +1,10 @@
 # Helpers that keep every folder's CMakeLists.txt to a few lines.
 
 set(VEL_WARNINGS -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # What clang only warns about but GCC refuses: CI builds with clang, a plain build with GCC.
+  list(APPEND VEL_WARNINGS -Werror=duplicate-decl-specifier)
+endif()
 
 if(VEL_SANITIZE STREQUAL "address")
   set(VEL_SAN_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
