@@ -3,9 +3,11 @@
 #include "app/WebBrowser.h"
 #include "replay/ReplayMgr.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/WindowIdTable.h"
+#include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/windows/party/UIMessengerGroupWnd.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
@@ -234,17 +236,40 @@ void UIWindowMgr::MakeMiniPartyEntry(const CPartyMemberInfo& member, int positio
 }
 
 void UIWindowMgr::RebuildMiniParty() {
-    // The entries keep the members' places; the slots are taken from them before they go.
-    std::vector<std::pair<int, int>> slots;
-    for (UIMiniPartyWnd* entry : m_miniPartyWnds) {
-        if (FindPartyMember(entry->m_member.m_accountId))
-            slots.emplace_back(entry->m_member.m_accountId, entry->m_slot);
+    for (UIMiniPartyWnd* entry : m_miniPartyWnds)
         PostDestroyWindow(entry);
-    }
     m_miniPartyWnds.clear();
-    for (const auto& [memberId, position] : slots)
-        if (const CPartyMemberInfo* member = FindPartyMember(memberId))
-            MakeMiniPartyEntry(*member, position);
+    // The kept places are the game state's; members who left the party lose theirs here.
+    std::vector<MINI_PARTY_SLOT> kept;
+    const int n = g_gameState.GetPartyMemberCount();
+    for (int i = 0; i < n; ++i) {
+        CPartyMemberInfo member;
+        g_gameState.GetPartyMemberAt(member, i);
+        MINI_PARTY_SLOT slot;
+        g_gameState.FindMiniPartySlot(slot, member.m_accountId);
+        if (slot.m_bValid)
+            kept.push_back(slot);
+    }
+    g_gameState.ClearMiniPartySlots();
+    for (const MINI_PARTY_SLOT& slot : kept) {
+        const CPartyMemberInfo* member = FindPartyMember(slot.m_accountId);
+        if (!member)
+            continue;
+        MakeMiniPartyEntry(*member, slot.m_nSlot);
+        g_gameState.AddMiniPartySlot(slot.m_accountId, slot.m_nSlot);
+        // An open menu of the old entry answers the new one, and stays where the player saw it.
+        auto* menu = dynamic_cast<UIMenuWnd*>(GetWindow(kWndMenu));
+        if (menu && menu->m_targetId == UIMiniPartyWnd::kMenuOwnerId && menu->m_targetKey == slot.m_nSlot) {
+            const int x = menu->m_x, y = menu->m_y;
+            m_miniPartyWnds.back()->SendMsg(nullptr, kMsgOpenMenu, 0, 0, 0, 0);
+            if (UIWindow* reopened = GetWindow(kWndMenu))
+                reopened->Move(x, y);
+        }
+    }
+    if (IsPopupDragging())
+        BringToFront(m_dragWnd);
+    if (UIWindow* menu = GetWindow(kWndMenu))
+        BringToFront(menu);
 }
 
 void UIWindowMgr::MakeMiniPartyWindows() {
@@ -257,9 +282,7 @@ void UIWindowMgr::MakeMiniPartyWindows() {
             continue;
         MINI_PARTY_SLOT slot;
         g_gameState.FindMiniPartySlot(slot, member.m_accountId);
-        // Only the members the player gave a panel (a kept place) get one back.
-        if (slot.m_bValid)
-            MakeMiniPartyEntry(member, slot.m_nSlot);
+        MakeMiniPartyEntry(member, slot.m_bValid ? slot.m_nSlot : 0);
     }
 }
 
@@ -329,10 +352,9 @@ void UIWindowMgr::RaiseCompanionWindow(UIWindow* window) {
 }
 
 void UIWindowMgr::BringToFront(UIWindow* window) {
-    // The world map keeps everything but the navigation window below it; it comes up itself,
-    // and the navigation window docked to it stays above it.
-    UIWindow* map = GetWindow(140);
-    if (map && window != GetWindow(203) && window != map)
+    // While the world map is open only the navigation window docked to it may come up; the map
+    // went on top when it was made.
+    if (GetWindow(kWndVmMap) && window != GetWindow(kWndNavigationV4))
         return;
     // Character creation and the second-password keypads stay on top.
     for (int id : {278, 4, 199, 200})
@@ -342,8 +364,4 @@ void UIWindowMgr::BringToFront(UIWindow* window) {
     auto it = std::find(m_topLevel.begin(), m_topLevel.end(), window);
     if (it != m_topLevel.end())
         m_topLevel.splice(m_topLevel.end(), m_topLevel, it);
-    if (map && window == map)
-        if (auto nav = std::find(m_topLevel.begin(), m_topLevel.end(), GetWindow(203));
-            nav != m_topLevel.end())
-            m_topLevel.splice(m_topLevel.end(), m_topLevel, nav);
 }

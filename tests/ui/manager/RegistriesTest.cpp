@@ -127,6 +127,7 @@ TEST_F(Registries, FreeSlotsAndReorderingShiftAChain) {
         w->m_slot = slot;
         w->m_member.m_accountId = 100 + slot;
         g_windowMgr.AddMiniPartyWindow(w);
+        g_gameState.AddMiniPartySlot(100 + slot, slot);
     }
     EXPECT_EQ(g_windowMgr.FindFreeMiniPartySlot(), 2);
     int out = -1;
@@ -141,12 +142,19 @@ TEST_F(Registries, FreeSlotsAndReorderingShiftAChain) {
         << "pushed on by the one that followed";
     EXPECT_EQ(g_windowMgr.FindMiniPartyWindowByMember(103)->m_slot, 4) << "the chain shifts on";
 
+    UIMiniPartyWnd* removed = g_windowMgr.FindMiniPartyWindowByMember(103);
     g_windowMgr.RemoveMiniPartyWindow(103);
-    EXPECT_NE(g_windowMgr.FindMiniPartyWindowByMember(103), nullptr) << "removed at the next input pass";
+    // The party's rebuild leaves it out at once; the window itself goes in the next input pass.
+    EXPECT_EQ(g_windowMgr.FindMiniPartyWindowByMember(103), nullptr);
+    EXPECT_TRUE(Posted(removed));
     g_windowMgr.ProcessInput();
     EXPECT_EQ(g_windowMgr.FindMiniPartyWindowByMember(103), nullptr);
-    EXPECT_EQ(g_windowMgr.m_miniPartyWnds.size(), 2u);
+    std::vector<std::pair<int, int>> left;
+    for (const UIMiniPartyWnd* w : g_windowMgr.m_miniPartyWnds)
+        left.emplace_back(w->m_member.m_accountId, w->m_slot);
+    EXPECT_EQ(left, (std::vector<std::pair<int, int>>{{100, 3}, {101, 2}})) << "the places the chain gave them";
     g_gameState.m_partyList.clear();
+    g_gameState.ClearMiniPartySlots();
 }
 
 TEST_F(Registries, FramesSnapToTheScreenEdgeWithinTenPixels) {

@@ -7,6 +7,7 @@
 #include "app/WebBrowser.h"
 #include "navi/NavigationMgr.h"
 #include "replay/ReplayMgr.h"
+#include "ui/windows/menu/UIMenuWnd.h"
 #include "ui/windows/navi/UINavigationV4Wnd.h"
 #include "ui/windows/party/UIMessengerGroupWnd.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
@@ -135,14 +136,15 @@ TEST_F(Services, CompactPartyEntriesAtTheirPlaces) {
     }
     g_gameState.AddMiniPartySlot(12, 3);
     g_windowMgr.MakeMiniPartyWindows();
-    // Only the member with a kept place gets a panel: the player chooses whom to show.
-    ASSERT_EQ(g_windowMgr.m_miniPartyWnds.size(), 1u);
-    std::map<int, int> slots;
+    // Every member gets an entry; one without a kept place stands at 0 until the party's rebuild.
+    std::vector<std::pair<int, int>> made;
     for (UIMiniPartyWnd* e : g_windowMgr.m_miniPartyWnds)
-        slots[e->m_member.m_accountId] = e->m_slot;
-    EXPECT_EQ(slots, (std::map<int, int>{{12, 3}}));
+        made.emplace_back(e->m_member.m_accountId, e->m_slot);
+    EXPECT_EQ(made, (std::vector<std::pair<int, int>>{{11, 0}, {12, 3}}));
     EXPECT_TRUE(g_windowMgr.HasMiniPartyEntry(12));
-    EXPECT_FALSE(g_windowMgr.HasMiniPartyEntry(11));
+    EXPECT_FALSE(g_windowMgr.HasMiniPartyEntry(13));
+    g_windowMgr.MakeMiniPartyWindows();
+    EXPECT_EQ(g_windowMgr.m_miniPartyWnds.size(), 2u) << "a member shown already keeps its one entry";
     g_gameState.m_partyList.clear();
     g_gameState.ClearMiniPartySlots();
 
@@ -152,6 +154,168 @@ TEST_F(Services, CompactPartyEntriesAtTheirPlaces) {
     EXPECT_TRUE(g_windowMgr.IsPopupDragging());
     popup->m_dropDone = true;
     EXPECT_FALSE(g_windowMgr.IsPopupDragging()) << "closing";
+}
+
+TEST_F(Services, RebuildingTheCompactPartyTakesThePlacesTheGameStateKeeps) {
+    g_gameState.m_partyList.clear();
+    g_gameState.ClearMiniPartySlots();
+    for (int aid : {11, 12, 13}) {
+        CPartyMemberInfo m;
+        m.m_bValid = 1;
+        m.m_accountId = aid;
+        m.m_strName = "Member" + std::to_string(aid);
+        g_gameState.m_partyList.push_back(m);
+    }
+    // 13 was moved to place 1 and 99 has left the party; the old entry of 11 goes.
+    g_gameState.AddMiniPartySlot(99, 5);
+    g_gameState.AddMiniPartySlot(12, 3);
+    g_gameState.AddMiniPartySlot(13, 1);
+    auto* old = new UIMiniPartyWnd;
+    old->Create(174, 52);
+    old->m_slot = 0;
+    old->m_member.m_accountId = 11;
+    g_windowMgr.AddMiniPartyWindow(old);
+    auto* popup = new UIDragMiniPartyWnd(CPartyMemberInfo());
+    g_windowMgr.SetDragWindow(popup);
+
+    g_windowMgr.RebuildMiniParty();
+    EXPECT_TRUE(Posted(old));
+    std::vector<std::pair<int, int>> made;
+    for (UIMiniPartyWnd* e : g_windowMgr.m_miniPartyWnds)
+        made.emplace_back(e->m_member.m_accountId, e->m_slot);
+    EXPECT_EQ(made, (std::vector<std::pair<int, int>>{{12, 3}, {13, 1}})) << "party order, kept places";
+    std::vector<std::pair<int, int>> kept;
+    for (const MINI_PARTY_SLOT& slot : g_gameState.m_miniPartyList)
+        kept.emplace_back(slot.m_accountId, slot.m_nSlot);
+    EXPECT_EQ(kept, (std::vector<std::pair<int, int>>{{12, 3}, {13, 1}})) << "99 lost its place";
+    EXPECT_EQ(g_windowMgr.m_topLevel.back(), popup) << "a dragged popup stays on top";
+
+    // A menu opened on 13's entry answers the new entry and stays where it was.
+    m_spy.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
+        return id == kWndMenu ? std::make_unique<UIMenuWnd>() : nullptr;
+    };
+    g_windowMgr.FindMiniPartyWindowByMember(13)->SendMsg(nullptr, kMsgOpenMenu, 0, 0, 0, 0);
+    auto* menu = dynamic_cast<UIMenuWnd*>(g_windowMgr.GetWindow(kWndMenu));
+    ASSERT_NE(menu, nullptr);
+    menu->Move(400, 300);
+    g_windowMgr.RebuildMiniParty();
+    menu = dynamic_cast<UIMenuWnd*>(g_windowMgr.GetWindow(kWndMenu));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->m_targetId, UIMiniPartyWnd::kMenuOwnerId);
+    EXPECT_EQ(menu->m_targetKey, 1);
+    EXPECT_EQ(std::make_pair(menu->m_x, menu->m_y), std::make_pair(400, 300));
+    UIMiniPartyWnd* entry = g_windowMgr.FindMiniPartyWindowByMember(13);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->m_entry, nullptr);
+    EXPECT_FALSE(entry->m_entry->m_menuEntries.empty()) << "the new entry knows the menu's lines";
+    EXPECT_EQ(g_windowMgr.m_topLevel.back(), menu) << "the menu above the dragged popup";
+    EXPECT_EQ(*std::prev(g_windowMgr.m_topLevel.end(), 2), popup);
+    g_gameState.m_partyList.clear();
+    g_gameState.ClearMiniPartySlots();
+}
+
+TEST_F(Services, ReplayHotKeysFollowTheReplaysShowSwitches) {
+    constexpr int kAlways = -1, kNever = -2;
+    const struct {
+        int behaviour, showSwitch;
+    } cases[] = {
+        {103, kAlways}, {108, kAlways}, {113, kAlways}, {115, kAlways}, {120, kAlways}, {139, kAlways},
+        {140, kAlways}, {141, kAlways}, {100, 0},       {101, 1},       {122, 1},       {123, 1},
+        {124, 1},       {107, 2},       {109, 2},       {102, 3},       {104, 5},       {105, 5},
+        {118, 6},       {119, 6},       {117, 7},       {147, 8},       {106, kNever},  {110, kNever},
+        {142, kNever},  {148, kNever},  {0, kNever},    {-1, kNever},
+    };
+    auto& options = CReplayMgr::GetInstance()->header.options;
+    for (const auto& c : cases)
+        for (int on = -1; on < 9; ++on) {
+            std::memset(options, 0, sizeof options);
+            if (on >= 0)
+                options[on] = 1;
+            const bool want = c.showSwitch == kAlways || (c.showSwitch >= 0 && c.showSwitch == on);
+            EXPECT_EQ(g_windowMgr.IsReplayHotKey(c.behaviour), want) << c.behaviour << " with switch " << on;
+        }
+    std::memset(options, 0, sizeof options);
+}
+
+TEST_F(Services, DetachedChatWindowsTakeTheirPlaceAndSizeWithinTheScreen) {
+    const struct {
+        int index, x, y, w, h;
+        int wantX, wantY, wantW, wantH;
+    } cases[] = {
+        {2, -1, -1, 0, 0, 120, 140, 300, 95},
+        {3, 50, 60, 400, 200, 50, 60, 400, 200},
+        {4, 2000, 900, 1025, 769, 1024 - 300, 100, 300, 95},
+    };
+    for (const auto& c : cases) {
+        UIWindow* w = g_windowMgr.MakeChatSubWindow(c.index, c.x, c.y, c.w, c.h);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(std::make_pair(w->m_x, w->m_y), std::make_pair(c.wantX, c.wantY)) << c.index;
+        EXPECT_EQ(std::make_pair(w->m_w, w->m_h), std::make_pair(c.wantW, c.wantH)) << c.index;
+        EXPECT_EQ(w->m_show, 1);
+    }
+    // One window per index: a hidden one is shown again where it was.
+    UIWindow* first = g_windowMgr.MakeChatSubWindow(2, -1, -1, 0, 0);
+    first->SetShow(0);
+    EXPECT_EQ(g_windowMgr.MakeChatSubWindow(2, 10, 10, 500, 300), first);
+    EXPECT_EQ(first->m_show, 1);
+    EXPECT_EQ(std::make_pair(first->m_x, first->m_w), std::make_pair(120, 300));
+}
+
+TEST_F(Services, EscapeReachesTheFocusOnlyInTheChatOrADetachedChat) {
+    auto* other = new SpyWindow;
+    g_windowMgr.AddWindow(other);
+    auto* detached = new SpyWindow;
+    g_windowMgr.AddWindow(detached);
+    g_windowMgr.m_subChatWnds[3] = detached;
+    auto* inOther = new UIWindow;
+    other->AddChild(inOther);
+    auto* inDetached = new UIWindow;
+    detached->AddChild(inDetached);
+    g_windowMgr.m_focus = inDetached;
+    EXPECT_FALSE(g_windowMgr.PassEscapeToFocus()) << "no chat window";
+    SpyWindow* chat = Open(1);
+    ASSERT_NE(chat, nullptr);
+    auto* inChat = new UIWindow;
+    chat->AddChild(inChat);
+    const struct {
+        UIWindow* focus;
+        int x;
+        SpyWindow* told;
+    } cases[] = {
+        {inChat, 0, chat}, {inDetached, 5, detached}, {inOther, 0, nullptr}, {inChat, -100, nullptr},
+        {nullptr, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        chat->m_msgs.clear();
+        detached->m_msgs.clear();
+        other->m_msgs.clear();
+        g_windowMgr.m_focus = c.focus;
+        if (c.focus)
+            c.focus->m_x = c.x;
+        EXPECT_EQ(g_windowMgr.PassEscapeToFocus(), c.told != nullptr) << c.x;
+        for (SpyWindow* w : {chat, detached, other}) {
+            if (w != c.told) {
+                EXPECT_TRUE(w->m_msgs.empty());
+                continue;
+            }
+            ASSERT_EQ(w->m_msgs.size(), 1u);
+            EXPECT_EQ(w->m_msgs[0].msg, 0);
+            EXPECT_EQ(w->m_msgs[0].a, 1);
+            EXPECT_EQ(w->m_msgs[0].sender, c.focus);
+        }
+    }
+    // A focus in a shown window other than the chat is typing elsewhere.
+    g_windowMgr.m_focus = inOther;
+    EXPECT_TRUE(g_windowMgr.IsFocusInOtherWindow());
+    other->m_show = 0;
+    EXPECT_FALSE(g_windowMgr.IsFocusInOtherWindow());
+    g_windowMgr.m_focus = inChat;
+    EXPECT_FALSE(g_windowMgr.IsFocusInOtherWindow());
+    g_windowMgr.m_focus = nullptr;
+    for (unsigned key : {9u, 13u, 16u, 17u, 18u, 20u, 45u, 112u, 123u})
+        EXPECT_TRUE(g_windowMgr.IsHotKeyInTextMode(key)) << key;
+    for (unsigned key : {8u, 19u, 27u, 32u, 44u, 46u, 65u, 111u, 124u})
+        EXPECT_FALSE(g_windowMgr.IsHotKeyInTextMode(key)) << key;
 }
 
 TEST_F(Services, BrowsersRouletteFriendsAndNavigation) {

@@ -213,24 +213,27 @@ TEST_F(WorldMapFixture, TheSearchControlsDockWithTheNavigationWindow) {
     EXPECT_FALSE(g_navigationMgr.m_windowHidden);
 }
 
-TEST_F(WorldMapFixture, TheMapComesToTheFrontAgainWhileOpen) {
+TEST_F(WorldMapFixture, WhileTheMapIsOpenOnlyTheNavigationWindowComesUp) {
     DefaultWorlds();
     UIWindow* other = g_windowMgr.MakeWindow(229);
     ASSERT_NE(other, nullptr);
     UIVmMapWnd* map = OpenMap();
+    EXPECT_EQ(g_windowMgr.m_topLevel.back(), map) << "made on top";
     g_windowMgr.BringToFront(other);
-    EXPECT_NE(g_windowMgr.m_topLevel.back(), other) << "others stay under the map";
+    EXPECT_EQ(g_windowMgr.m_topLevel.back(), map) << "others stay under the map";
+    // A window that went above the map stays there: the open map does not come up again.
     g_windowMgr.m_topLevel.remove(map);
     g_windowMgr.m_topLevel.push_front(map);
-    EXPECT_EQ(g_windowMgr.MakeWindow(140), map);
-    EXPECT_EQ(g_windowMgr.m_topLevel.back(), map) << "the map itself is not refused";
-    // Raised again, it keeps the navigation window above it.
+    g_windowMgr.BringToFront(map);
+    EXPECT_EQ(g_windowMgr.m_topLevel.front(), map);
     UIWindow* nav = Open();
+    ASSERT_NE(nav, nullptr);
     g_windowMgr.m_topLevel.remove(nav);
     g_windowMgr.m_topLevel.push_front(nav);
-    g_windowMgr.BringToFront(map);
+    // Asked for again, the map raises the navigation window alone.
+    EXPECT_EQ(g_windowMgr.MakeWindow(140), map);
     EXPECT_EQ(g_windowMgr.m_topLevel.back(), nav);
-    EXPECT_EQ(*std::prev(g_windowMgr.m_topLevel.end(), 2), map);
+    EXPECT_EQ(g_windowMgr.m_topLevel.front(), map);
 }
 
 TEST_F(WorldMapFixture, WithNoWorldTheMapOpensEmpty) {
