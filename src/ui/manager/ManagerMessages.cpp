@@ -10,6 +10,7 @@
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/chat/ChatTabs.h"
 #include "ui/windows/chat/UINewChatWnd.h"
+#include "ui/windows/dialogs/UIChatRoomWnd.h"
 #include "ui/windows/frame/StateRecord.h"
 #include "ui/windows/frame/UIMessageBox.h"
 #include "ui/windows/talk/UIWhisperWnd.h"
@@ -113,6 +114,8 @@ intptr_t UIWindowMgr::SendMsg(int msg, intptr_t a, intptr_t b, intptr_t c, intpt
             chat->SaveChatLogs();
         return 0;
     case 7:
+        if (auto* room = dynamic_cast<UIChatRoomWnd*>(GetWindow(28)))
+            room->SaveChatLog();
         return 0;
     case 8:
     case 9: {

@@ -272,6 +272,17 @@ TEST_F(ChatRoomWnd, TheConversationIsSavedUnderTheTitleWithoutItsSlash) {
     EXPECT_EQ(w->SaveChatLog(), "Chat\\" + std::string(64, 't') + ".txt");
 }
 
+TEST_F(ChatRoomWnd, TheManagersLogMessageSavesTheRoomsConversation) {
+    g_windowMgr.SendMsg(7, 0, 0, 0, 0);
+    EXPECT_FALSE(plat::fs::IsDirectory("Chat")) << "no room: nothing";
+    UIChatRoomWnd* w = Room({{"Mira", 0}}, "tavern");
+    ASSERT_NE(w, nullptr);
+    w->SendMsg(nullptr, 37, reinterpret_cast<intptr_t>("Bryn : well met"), 0, 0, 0);
+    g_windowMgr.SendMsg(7, 0, 0, 0, 0);
+    EXPECT_TRUE(plat::fs::Exists("Chat\\tavern.txt"));
+    EXPECT_EQ(windows.m_chatLines.back(), "Chat\\tavern.txt is Saved.");
+}
+
 TEST_F(ChatRoomWnd, StateRecordsRestoreTheRoomAndStopAtTheirBytes) {
     layout.x = 300, layout.y = 200, layout.w = 312, layout.h = 152;
     UIChatRoomWnd* w = Room({{"Mira", 0}, {"Bryn", 1}, {"Tova", 1}});
