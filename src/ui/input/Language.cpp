@@ -18,8 +18,8 @@ namespace {
 constexpr size_t kImeReadChars = 256;
 constexpr size_t kImeTextBytes = 255;
 
-/// The answer field of the macro detector window, which the manager remembers; none yet.
-UIWindow* MacroAnswerField() { return nullptr; }
+/// The answer field of the macro detector window, which the manager remembers.
+UIWindow* MacroAnswerField() { return g_windowMgr.m_macroDetectorChild; }
 
 bool Held(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
 
@@ -289,6 +289,9 @@ void CLanguage::OnCharInput(int character, intptr_t) {
 void CLanguage::OnKeyDown(int key, intptr_t) {
     const bool shift = Held(plat::VK_SHIFT);
     const bool ctrl = Held(plat::VK_CONTROL);
+    // With Ctrl alone only the clipboard letters act: the caret keys are left alone then.
+    if (ctrl && !shift && key != 'C' && key != 'V' && key != 'X')
+        return;
     switch (key) {
     case plat::VK_END:
         m_caret = Length();

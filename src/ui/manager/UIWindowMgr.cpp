@@ -463,7 +463,7 @@ void UIWindowMgr::ClearWindowPointers() {
     m_members.fill(nullptr);
     for (UIWindow*& w : m_charSelectWnds)
         w = nullptr;
-    m_lastMessageBox = m_lastActivated = m_dragWnd = nullptr;
+    m_lastMessageBox = m_lastActivated = m_dragWnd = m_macroDetectorChild = nullptr;
     m_subChatWnds.clear();
     m_whisperWnds.clear();
     m_pendingChatLines.clear();
@@ -789,6 +789,8 @@ bool UIWindowMgr::DeleteWindow(int id) {
     if (m_lastActivated && m_lastActivated == GetWindow(id))
         m_lastActivated = nullptr;
     RecordWindowClose(id);
+    if (id == 285)
+        m_macroDetectorChild = nullptr;
     const WindowDeleteSteps::Step step = WindowDeleteSteps::Find(id);
     const bool closed = step ? step(*this, id) : CloseById(id);
     m_idMap.erase(id);

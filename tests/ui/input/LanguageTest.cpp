@@ -109,6 +109,11 @@ TEST_F(TextInput, KeysAndCharactersEditTheTextCaretAndAnchor) {
         {"ctrl+x cuts", "abcd", 0, 2, false, 'X', CTRL, "cd", 0, 0, "ab"},
         {"a plain letter key edits nothing", "abcd", 0, 2, false, 'X', NONE, "abcd", 0, 2, ""},
         {"up is left to the edit controls", "abcd", 2, 2, false, VK_UP, NONE, "abcd", 2, 2},
+        {"ctrl+left does nothing", t, 3, 3, false, VK_LEFT, CTRL, t, 3, 3},
+        {"ctrl+home does nothing", "abc", 2, 2, false, VK_HOME, CTRL, "abc", 2, 2},
+        {"ctrl+end does nothing", "abc", 1, 1, false, VK_END, CTRL, "abc", 1, 1},
+        {"ctrl+delete does nothing", "abcd", 1, 1, false, VK_DELETE, CTRL, "abcd", 1, 1},
+        {"ctrl+shift+left extends as shift+left", t, 3, 3, false, VK_LEFT, CTRL_SHIFT, t, 1, 3},
     };
     for (const EditCase& c : cases) {
         SetClipboardText("");
@@ -145,6 +150,16 @@ TEST_F(TextInput, PasteInsertsOverTheSelectionUnlessTheFocusIsTheAnswerField) {
     g_windowMgr.m_focus = nullptr;
     lang->Paste();
     EXPECT_EQ(lang->m_text, "aXYXYd");
+
+    // The macro detector's answer must be typed; once that window is closed pasting works again.
+    g_windowMgr.m_focus = &edit;
+    g_windowMgr.m_macroDetectorChild = &edit;
+    lang->Paste();
+    EXPECT_EQ(lang->m_text, "aXYXYd");
+    g_windowMgr.DeleteWindow(285);
+    EXPECT_EQ(g_windowMgr.m_macroDetectorChild, nullptr);
+    lang->Paste();
+    EXPECT_EQ(lang->m_text, "aXYXYXYd");
 }
 
 TEST_F(TextInput, SelectionIsClampedAndPasswordsCopyAsStars) {
