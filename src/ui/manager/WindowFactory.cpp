@@ -291,9 +291,11 @@ UIWindow* UIWindowMgr::MakeSpecial(const SWindowIdRow& row, SWndPlan& plan, bool
     case 1: {
         plan.w = 600;
         plan.h = m_settings.chatWndHeight;
+        const bool existed = FindExisting(1) != nullptr;
         UIWindow* w = MakeByRow(row, plan);
-        // New or not, the chat window places itself from the chat values of the layout.
-        if (w && FindExisting(1) == w)
+        // New or not, the chat window places itself from the chat values of the layout: a new
+        // one was told while it was made.
+        if (w && existed)
             w->SendMsg(nullptr, kMsgLayout, 0, 0, 0, 0);
         return finish(w);
     }

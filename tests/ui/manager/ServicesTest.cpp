@@ -98,6 +98,16 @@ TEST_F(Services, ShowWindowByItsTable) {
     EXPECT_EQ(drop->calls, 1);
 }
 
+TEST_F(Services, TheChatWindowIsToldToPlaceItselfOncePerCall) {
+    SpyWindow* chat = Open(1);
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(chat->m_layoutMsgs.size(), 1u);
+    EXPECT_EQ(chat->m_layoutMsgs[0].msg, 34);
+    EXPECT_EQ(chat->m_layoutMsgs[0].a, 0) << "a null record";
+    EXPECT_EQ(Open(1), chat);
+    EXPECT_EQ(chat->m_layoutMsgs.size(), 2u);
+}
+
 TEST_F(Services, DataWindowsRefreshOncePerFrame) {
     struct DataWindow : UIWindow {
         bool WantsDataRefresh() override { return true; }
