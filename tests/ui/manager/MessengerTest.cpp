@@ -309,3 +309,13 @@ TEST_F(Messenger, ThePanelOnTheLastSlotStaysAndANoticeSaysSo) {
     EXPECT_EQ(answering.texts.size(), 1u);
     g_modeMgr.m_mode = &m_mode;
 }
+
+TEST_F(Messenger, ADoubleClickOnAJobIconGivesTheMouseBackOnRelease) {
+    UIMessengerGroupWnd* w = Make();
+    UIJobIconButton* icon = w->m_jobIcons[0];
+    ASSERT_NE(icon, nullptr);
+    icon->OnLBtnDblClk(5, 5);
+    icon->OnLBtnUp(5, 5);
+    EXPECT_EQ(g_windowMgr.GetCapture(), nullptr);
+    EXPECT_NE(icon->m_state, 2) << "the icon no longer looks pressed";
+}

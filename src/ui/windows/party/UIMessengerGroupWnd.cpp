@@ -75,6 +75,12 @@ void UIJobIconButton::OnLBtnDown(int x, int y) {
 }
 
 void UIJobIconButton::OnLBtnUp(int x, int y) {
+    // A double click went through the plain button, which takes the mouse; the release is ours, so
+    // it gives the mouse back, or the icon would hold it until the next click anywhere.
+    if (g_windowMgr.GetCapture() == this) {
+        g_windowMgr.ReleaseCapture();
+        SetState(Inside(x, y) ? 1 : 0);
+    }
     if (UIWindow* w = g_windowMgr.GetWindow(UIMessengerGroupWnd::kWindowId))
         w->OnLBtnUp(x + m_x, y + m_y);
 }
