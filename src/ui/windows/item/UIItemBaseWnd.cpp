@@ -9,6 +9,7 @@
 #include "platform/window/Input.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
 #include "ui/controls/UIScrollBar.h"
@@ -49,6 +50,13 @@ intptr_t ModeMsg(int msg, intptr_t a, intptr_t b) {
 }
 
 bool IsOpen(int windowId) { return g_windowMgr.GetWindow(windowId) != nullptr; }
+
+bool EndDragDuringTrade() {
+    if (!IsOpen(kWndExchange))
+        return false;
+    ModeMsg(modemsg::kEndDrag);
+    return true;
+}
 
 bool KeyHeld(int vk) { return (plat::KeyState(vk) & 0x8000) != 0; }
 

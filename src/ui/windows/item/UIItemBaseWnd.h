@@ -39,6 +39,8 @@ CGameMode* GameMode();
 /// A message to the current mode; 0 without one.
 intptr_t ModeMsg(int msg, intptr_t a = 0, intptr_t b = 0);
 bool IsOpen(int windowId);
+/// A drop while the trade window is open only ends the drag: true then.
+bool EndDragDuringTrade();
 bool KeyHeld(int vk);
 /// x, y, width and height of a window into its saved layout record (when it has one).
 void StoreRect(UIRectInfo* record, const UIWindow& window);

@@ -278,11 +278,9 @@ void UIMerchantShopMakeWnd::FocusPriceRow(int row) {
     edit->SelectAll();
 }
 
-void UIMerchantShopMakeWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (itemlist::IsOpen(kWndExchange)) {
-        UIFrameWnd::OnDrop(x, y, info);
+void UIMerchantShopMakeWnd::OnDrop(int, int, const CDragInfo* info) {
+    if (itemlist::EndDragDuringTrade())
         return;
-    }
     const int kind = info ? info->m_kind : 0;
     if (kind == kDragVendingList && info->m_amount != 1) {
         g_windowMgr.ShowWindow(kWndItemDropCnt, true);

@@ -4,11 +4,14 @@
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/StringHelpers.h"
+#include "base/MsgFormat.h"
 #include "data/tables/ItemRecord.h"
 #include "data/tables/MsgString.h"
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "platform/window/Input.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
@@ -17,6 +20,7 @@
 #include "ui/WindowIds.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SkinMgr.h"
+#include "ui/controls/UIButton.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/manager/UIWindowMgr.h"
@@ -214,22 +218,7 @@ void DrawGoodsCells(UIItemBaseWnd& w, int selectedIndex, bool withCount,
 
 void PressGoods(UIItemBaseWnd& w, int& selectedIndex, int x, int y) {
     enum { kDragShopList = 3 };
-    if (y < itemgrid::kTitle)
-        w.UIFrameWnd::OnLBtnDown(x, y);
-    const int selected = w.GetItemIndexAt(x, y);
-    if (selected != selectedIndex) {
-        selectedIndex = selected;
-        w.Invalidate();
-    }
-    if (g_replayPlaying)
-        return;
-    CItemRecord item = w.GetItemAtPoint(x, y);
-    if (item.m_index == 0) {
-        item = w.GetItemAt(selectedIndex);
-        if (item.m_index != 0)
-            if (UIWindow* description = g_windowMgr.GetWindow(kWndItemCollection))
-                description->SendMsg(&w, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
-    }
+    const CItemRecord item = PressRow(w, selectedIndex, x, y, false);
     if (item.m_index == 0)
         return;
     const int count = g_gameState.HasInventoryIndex(item.m_index) ? item.m_count : 1;
@@ -263,6 +252,99 @@ bool ResizeGoodsList(UIItemBaseWnd& w, int width, int height, int belowRows) {
     w.UpdateScrollBar();
     w.Invalidate();
     return true;
+}
+
+std::string PriceText(const CItemRecord& item, const std::string& word) {
+    return item.m_price == item.m_realPrice
+               ? FormatMsgText(" %s %s", {Commas(item.m_realPrice), word})
+               : FormatMsgText(" %d -> %s %s", {item.m_price, Commas(item.m_realPrice), word});
+}
+
+void DrawRowPrice(UIItemBaseWnd& w, int y, const CItemRecord& item, const std::string& word) {
+    w.TextOutRight(w.m_w - 18, y + 12, PriceText(item, word).c_str(), 0, 0, 12, 0, 0);
+}
+
+std::string CountedPriceBalloon(const CItemRecord& item, const std::string& word, bool withOptions) {
+    enum { kMsgPieces = 588, kMsgOptionsPrice = 2759, kMsgOptionsPrices = 2758 };
+    const std::string name = item.GetDisplayName(), price = Commas(item.m_realPrice);
+    const char* pieces = GetMsgString(kMsgPieces);
+    if (item.m_price == item.m_realPrice)
+        return withOptions ? FormatMsgText(GetMsgString(kMsgOptionsPrice),
+                                           {name, item.m_optionCount, item.m_count, pieces, price, word})
+                           : FormatMsgText("%s %d %s %s %s", {name, item.m_count, pieces, price, word});
+    return withOptions
+               ? FormatMsgText(GetMsgString(kMsgOptionsPrices),
+                               {name, item.m_optionCount, item.m_count, pieces, item.m_price, price, word})
+               : FormatMsgText("%s %d %s %d -> %s %s", {name, item.m_count, pieces, item.m_price, price, word});
+}
+
+CItemRecord PressRow(UIItemBaseWnd& w, int& selectedIndex, int x, int y, bool makeDescription) {
+    if (y < itemgrid::kTitle)
+        w.UIFrameWnd::OnLBtnDown(x, y);
+    const int selected = w.GetItemIndexAt(x, y);
+    if (selected != selectedIndex) {
+        selectedIndex = selected;
+        w.Invalidate();
+    }
+    if (g_replayPlaying)
+        return {};
+    CItemRecord item = w.GetItemAtPoint(x, y);
+    if (item.m_index == 0) {
+        item = w.GetItemAt(selectedIndex);
+        if (item.m_index != 0)
+            if (UIWindow* description = makeDescription ? g_windowMgr.MakeWindow(kWndItemCollection)
+                                                        : g_windowMgr.GetWindow(kWndItemCollection))
+                description->SendMsg(&w, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
+    }
+    return item;
+}
+
+void DescribeOrMove(UIItemBaseWnd& w, int x, int y, int partnerId, int dragKind, bool canMove) {
+    const CItemRecord item = w.GetItemAtPoint(x, y);
+    if (item.m_index == 0)
+        return;
+    if (!itemlist::KeyHeld(plat::VK_MENU)) {
+        itemlist::ShowDescription(item);
+        return;
+    }
+    UIWindow* partner = g_windowMgr.GetWindow(partnerId);
+    CGameMode* mode = itemlist::GameMode();
+    if (!canMove || !partner || !mode)
+        return;
+    mode->BeginDragItem(dragKind, item, item.m_count, -1);
+    partner->SendMsg(&w, kMsgTakeDragged, 0, 0, 0, 0);
+}
+
+void PlaceTotalAndButtons(UIItemBaseWnd& w, UIStaticText* total) {
+    if (total)
+        total->Move(12, w.m_h - 20);
+    if (w.m_buttons[0])
+        w.m_buttons[0]->Move(w.m_w - 106, w.m_h - 24);
+    if (w.m_buttons[1])
+        w.m_buttons[1]->Move(w.m_w - 61, w.m_h - 24);
+}
+
+void ShowLimitText(UIStaticText* text, int limit, int y) {
+    enum { kMsgLimitText = 1735 };
+    if (!text)
+        return;
+    text->SetText(FormatMsgText(GetMsgString(kMsgLimitText), {Commas(limit)}).c_str());
+    text->Move(12, y);
+}
+
+int64_t RemainingMs(uint32_t start, int left) {
+    if (left == 0)
+        return 0;
+    // The clock's 32 bits wrap: the time gone is the difference taken in 32 bits.
+    const uint32_t gone = plat::TimeMs() - start;
+    return int64_t(left) - int64_t(gone);
+}
+
+std::string TimeLeftText(int64_t ms) {
+    enum { kMsgTimeLeft = 2927 };
+    return FormatMsgText(GetMsgString(kMsgTimeLeft),
+                         {static_cast<int>(ms / 86400000), static_cast<int>(ms / 3600000 % 24),
+                          static_cast<int>(ms / 60000 % 60), static_cast<int>(ms / 1000 % 60)});
 }
 
 int SnapShopWidth(int requested) { return SnapItemWindowWidth(requested); }

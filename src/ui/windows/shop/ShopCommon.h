@@ -84,6 +84,35 @@ void DescribeGoodsAt(UIItemBaseWnd& w, int x, int y);
 /// `belowRows`, grip and scroll bar moved along. True when the size changed.
 bool ResizeGoodsList(UIItemBaseWnd& w, int width, int height, int belowRows);
 
+/// A price as a row shows it: " price word", or " price -> real price word" when the two differ.
+std::string PriceText(const CItemRecord& item, const std::string& word);
+/// The row's price right-aligned at the list's right edge, on the row whose cell starts at `y`.
+void DrawRowPrice(UIItemBaseWnd& w, int y, const CItemRecord& item, const std::string& word);
+/// The balloon of a counted entry: name, count, "pieces", price (or price -> real price) and the
+/// money's word; with `withOptions`, the option count too (message 2759, or 2758 when the prices
+/// differ).
+std::string CountedPriceBalloon(const CItemRecord& item, const std::string& word, bool withOptions);
+
+/// A left press on a list of rows: the title bar drags the frame; the row under the point
+/// becomes the selection; a press beside the icons shows the selected entry's description (in
+/// the description window made when `makeDescription`, else only in an open one). Returns the
+/// entry to drag (under the icon, else the one described); empty during a replay.
+CItemRecord PressRow(UIItemBaseWnd& w, int& selectedIndex, int x, int y, bool makeDescription);
+/// A right press on a browsed shop's list: the description of the entry under the point; with
+/// Alt held, the entry moves at once into the open `partnerId` as a drag of `dragKind`, where
+/// `canMove`.
+void DescribeOrMove(UIItemBaseWnd& w, int x, int y, int partnerId, int dragKind, bool canMove);
+/// The total line and the two buttons of a list's bottom bar follow the window's size.
+void PlaceTotalAndButtons(UIItemBaseWnd& w, UIStaticText* total);
+/// A store's limit written into its text ("limit ... Diru", message 1735) at (12, `y`).
+void ShowLimitText(UIStaticText* text, int limit, int y);
+
+/// Milliseconds a placed shop has left at the current time, from when its time was set and what
+/// was left then; 0 or less when it is over (no time given is 0).
+int64_t RemainingMs(uint32_t start, int left);
+/// The remaining time as days, hours, minutes and seconds (message 2927).
+std::string TimeLeftText(int64_t ms);
+
 /// Width 248, 280 or 312 and height 120 to 312 in steps of 32 from a grip's request.
 int SnapShopWidth(int requested);
 int SnapShopHeight(int requested);

@@ -36,7 +36,7 @@ enum {
     kMsgNoCash = 1254,
     kMsgSameItemLimit = 1704
 };
-enum { kMsgPieces = 588, kMsgConfirm = 1253, kMsgConfirmFree = 1312, kMsgEnterFree = 1329 };
+enum { kMsgConfirm = 1253, kMsgConfirmFree = 1312, kMsgEnterFree = 1329 };
 enum { kMsgUseFree = 1306, kMsgPurchaseCash = 1307 };
 enum : uint16_t { kRecordBegin = 20700, kRecordEnd = 20701 };
 constexpr int kSameItemLimit = 30000;
@@ -95,21 +95,10 @@ void UIItemPurchaseWnd::OnDraw() {
     for (int i = 0; i < (m_h - 58) / kCell; ++i)
         DrawItemWinMid(kLeft, kTitle + kCell * i);
     const std::string word = shop::MoneyOf(m_isCashShop != 0).word;
-    const std::vector<int> cells = VisibleCells();
-    for (size_t j = 0; j < cells.size(); ++j) {
-        const CItemRecord item = GetItemAt(cells[j]);
-        const int x = kLeft + kCell * (static_cast<int>(j) % std::max(m_columns, 1));
-        const int y = kTitle + kCell * (static_cast<int>(j) / std::max(m_columns, 1));
-        if (cells[j] == m_selectedIndex)
-            FillBox(x + 32, y + 2, 191, 28, shop::Chip(6, 2));
-        DrawItemIconWithCount(x + 4, y + 4, item, 0, 0);
+    shop::DrawGoodsCells(*this, m_selectedIndex, true, [&](const CItemRecord& item, int x, int y) {
         DrawItemName(x + 36, y + 12, item, 0, 0, 12, 1);
-        const std::string price =
-            item.m_price == item.m_realPrice
-                ? FormatMsgText(" %s %s", {shop::Commas(item.m_realPrice), word})
-                : FormatMsgText(" %d -> %s %s", {item.m_price, shop::Commas(item.m_realPrice), word});
-        TextOutRight(m_w - 18, y + 12, price.c_str(), 0, 0, 12, 0, 0);
-    }
+        shop::DrawRowPrice(*this, y, item, word);
+    });
     if (m_isCashShop) {
         TextOut(12, m_h - 48, GetMsgString(kMsgUseFree), 0, 0, 12, 0);
         TextOut(179, m_h - 48, GetMsgString(kMsgPurchaseCash), 0, 0, 12, 0);
@@ -118,22 +107,7 @@ void UIItemPurchaseWnd::OnDraw() {
 }
 
 void UIItemPurchaseWnd::OnLBtnDown(int x, int y) {
-    if (y < kTitle)
-        UIFrameWnd::OnLBtnDown(x, y);
-    const int selected = GetItemIndexAt(x, y);
-    if (selected != m_selectedIndex) {
-        m_selectedIndex = selected;
-        Invalidate();
-    }
-    if (g_replayPlaying)
-        return;
-    CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0) {
-        item = GetItemAt(m_selectedIndex);
-        if (item.m_index != 0)
-            if (UIWindow* description = g_windowMgr.GetWindow(kWndItemCollection))
-                description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
-    }
+    const CItemRecord item = shop::PressRow(*this, m_selectedIndex, x, y, false);
     if (item.m_index == 0)
         return;
     CItemRecord listed;
@@ -146,31 +120,18 @@ void UIItemPurchaseWnd::OnLBtnDown(int x, int y) {
 
 void UIItemPurchaseWnd::OnMouseHover(int x, int y) {
     const CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0)
-        return;
-    const std::string name = item.GetDisplayName(), price = shop::Commas(item.m_realPrice);
-    const std::string word = shop::MoneyOf(m_isCashShop != 0).word;
-    const char* pieces = GetMsgString(kMsgPieces);
-    const std::string text =
-        item.m_price == item.m_realPrice
-            ? FormatMsgText("%s %d %s %s %s", {name, item.m_count, pieces, price, word})
-            : FormatMsgText("%s %d %s %d -> %s %s", {name, item.m_count, pieces, item.m_price, price, word});
-    itemlist::ShowBalloon(*this, item, text, x, y);
+    if (item.m_index != 0)
+        itemlist::ShowBalloon(
+            *this, item, shop::CountedPriceBalloon(item, shop::MoneyOf(m_isCashShop != 0).word, false), x, y);
 }
 
-void UIItemPurchaseWnd::OnRBtnDown(int x, int y) {
-    const CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0)
-        return;
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
-        description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
-}
+void UIItemPurchaseWnd::OnRBtnDown(int x, int y) { shop::DescribeGoodsAt(*this, x, y); }
 
-void UIItemPurchaseWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (itemlist::IsOpen(kWndExchange)) {
-        UIWindow::OnDrop(x, y, info);
+void UIItemPurchaseWnd::OnDrop(int, int, const CDragInfo* info) { TakeGoodsDrop(info, kPurposeBuy); }
+
+void UIItemPurchaseWnd::TakeGoodsDrop(const CDragInfo* info, int purpose) {
+    if (itemlist::EndDragDuringTrade())
         return;
-    }
     if (!info || info->m_kind != kDragShopList) {
         shop::EndDrag();
         return;
@@ -179,9 +140,10 @@ void UIItemPurchaseWnd::OnDrop(int x, int y, const CDragInfo* info) {
         SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
         return;
     }
+    // Even a stack of one asks: the prompt's answer is what the purchase checks take.
     g_windowMgr.ShowWindow(15, true);
     if (UIWindow* prompt = g_windowMgr.GetWindow(15))
-        prompt->SendMsg(this, 13, kPurposeBuy, 0, 0, 0);
+        prompt->SendMsg(this, 13, purpose, 0, 0, 0);
 }
 
 void UIItemPurchaseWnd::Commit() {
@@ -273,36 +235,17 @@ void UIItemPurchaseWnd::Buy() {
 }
 
 void UIItemPurchaseWnd::PlaceChildren() {
-    if (m_totalText)
-        m_totalText->Move(12, m_h - 20);
+    shop::PlaceTotalAndButtons(*this, m_totalText);
     if (m_freeCashEdit) {
         if (m_isCashShop)
             m_freeCashEdit->Move(110, m_h - 50);
         else
             m_freeCashEdit->Move(-100, -100);
     }
-    if (m_buttons[0])
-        m_buttons[0]->Move(m_w - 106, m_h - 24);
-    if (m_buttons[1])
-        m_buttons[1]->Move(m_w - 61, m_h - 24);
 }
 
 void UIItemPurchaseWnd::ResizeByGrip(int width, int height, int belowRows) {
-    const int w = shop::SnapShopWidth(width);
-    const int h = shop::SnapShopHeight(height);
-    if (w != m_w || h != m_h) {
-        Resize(w, h);
-        m_visibleRows = std::max(0, (h - belowRows) / kCell);
-        m_columns = 1;
-        if (m_resizer)
-            m_resizer->Move(w - 15, h - 15);
-        if (m_scrollBar) {
-            m_scrollBar->Move(w - 15, 14);
-            m_scrollBar->Resize(m_scrollBar->m_w, std::max(h - belowRows, 0));
-        }
-        UpdateScrollBar();
-        Invalidate();
-    }
+    shop::ResizeGoodsList(*this, width, height, belowRows);
     PlaceChildren();
     g_windowMgr.UpdateSnapRect(this);
 }

@@ -33,6 +33,9 @@ class UIItemPurchaseWnd : public UIItemBaseWnd {
   protected:
     /// The list's total as "Total : ... <money>".
     void ShowTotal(int64_t total);
+    /// A drop from the goods list: equipment joins at once, other goods ask the quantity prompt
+    /// under `purpose`; any other drop, or one during a trade, ends the drag.
+    void TakeGoodsDrop(const CDragInfo* info, int purpose);
     void Rebuild();
     /// Snaps to the grip; `belowRows` is the height kept under the rows (the bar and the totals).
     void ResizeByGrip(int width, int height, int belowRows = 58);

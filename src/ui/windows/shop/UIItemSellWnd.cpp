@@ -27,7 +27,7 @@ using namespace itemgrid;
 namespace {
 enum { kCtlSell = 161, kGripBottom = 3, kYes = 164 };
 enum { kDragShopList = 3, kDragSellList = 5 };
-enum { kMsgPieces = 588, kMsgConsumed = 1584 };
+enum { kMsgConsumed = 1584 };
 
 /// What the sale and the conversion differ in.
 struct SellKind {
@@ -85,44 +85,18 @@ void UIItemSellWnd::OnDraw() {
     for (int r = 0; r < rows; ++r)
         DrawItemWinMid(kLeft, kTitle + kCell * r);
     FillBox(72, kTitle, kCell * ((m_w - kLeft) / kCell) - kCell, kCell * rows, shop::Chip(2, 2));
-    const std::vector<int> cells = VisibleCells();
-    for (size_t j = 0; j < cells.size(); ++j) {
-        const CItemRecord item = GetItemAt(cells[j]);
-        const int x = kLeft + kCell * (static_cast<int>(j) % std::max(m_columns, 1));
-        const int y = kTitle + kCell * (static_cast<int>(j) / std::max(m_columns, 1));
-        if (cells[j] == m_selectedIndex)
-            FillBox(x + 32, y + 2, 191, 28, shop::Chip(6, 2));
-        DrawItemIconWithCount(x + 4, y + 4, item, 0, 0);
+    shop::DrawGoodsCells(*this, m_selectedIndex, true, [&](const CItemRecord& item, int x, int y) {
         if (m_kind == 1) {
             DrawItemName(x + 36, y + 12, item, 0, 0, 12, 1);
-            continue;
+            return;
         }
         DrawItemNameFitted(x + 36, y + 12, 100, item, 0, 12, 12);
-        const std::string price =
-            item.m_price == item.m_realPrice
-                ? FormatMsgText(" %s Diru", {shop::Commas(item.m_realPrice)})
-                : FormatMsgText(" %d -> %s Diru", {item.m_price, shop::Commas(item.m_realPrice)});
-        TextOutRight(m_w - 18, y + 12, price.c_str(), 0, 0, 12, 0, 0);
-    }
+        shop::DrawRowPrice(*this, y, item, "Diru");
+    });
 }
 
 void UIItemSellWnd::OnLBtnDown(int x, int y) {
-    if (y < kTitle)
-        UIFrameWnd::OnLBtnDown(x, y);
-    const int selected = GetItemIndexAt(x, y);
-    if (selected != m_selectedIndex) {
-        m_selectedIndex = selected;
-        Invalidate();
-    }
-    if (g_replayPlaying)
-        return;
-    CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0) {
-        item = GetItemAt(m_selectedIndex);
-        if (item.m_index != 0)
-            if (UIWindow* description = g_windowMgr.GetWindow(kWndItemCollection))
-                description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
-    }
+    const CItemRecord item = shop::PressRow(*this, m_selectedIndex, x, y, false);
     if (item.m_index == 0)
         return;
     CItemRecord listed;
@@ -149,37 +123,15 @@ void UIItemSellWnd::OnMouseHover(int x, int y) {
     const CItemRecord item = GetItemAtPoint(x, y);
     if (item.m_index == 0)
         return;
-    const std::string name = item.GetDisplayName(), price = shop::Commas(item.m_realPrice);
-    const char* pieces = GetMsgString(kMsgPieces);
-    const bool equal = item.m_price == item.m_realPrice;
     const bool options = m_kind == 0 && item.m_isIdentified && item.m_optionCount != 0;
-    std::string text;
-    if (equal)
-        text = options ? FormatMsgText(GetMsgString(2759),
-                                       {name, item.m_optionCount, item.m_count, pieces, price, "Diru"})
-                       : FormatMsgText("%s %d %s %s Diru", {name, item.m_count, pieces, price});
-    else
-        text =
-            options
-                ? FormatMsgText(GetMsgString(2758),
-                                {name, item.m_optionCount, item.m_count, pieces, item.m_price, price, "Diru"})
-                : FormatMsgText("%s %d %s %d -> %s Diru", {name, item.m_count, pieces, item.m_price, price});
-    itemlist::ShowBalloon(*this, item, text, x, y);
+    itemlist::ShowBalloon(*this, item, shop::CountedPriceBalloon(item, "Diru", options), x, y);
 }
 
-void UIItemSellWnd::OnRBtnDown(int x, int y) {
-    const CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0)
-        return;
-    if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
-        description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
-}
+void UIItemSellWnd::OnRBtnDown(int x, int y) { shop::DescribeGoodsAt(*this, x, y); }
 
-void UIItemSellWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (itemlist::IsOpen(kWndExchange)) {
-        UIWindow::OnDrop(x, y, info);
+void UIItemSellWnd::OnDrop(int, int, const CDragInfo* info) {
+    if (itemlist::EndDragDuringTrade())
         return;
-    }
     if (!info || info->m_kind != kDragShopList) {
         shop::EndDrag();
         return;
@@ -229,27 +181,8 @@ void UIItemSellWnd::Convert(bool accept) {
 }
 
 void UIItemSellWnd::ResizeByGrip(int width, int height) {
-    const int w = shop::SnapShopWidth(width);
-    const int h = shop::SnapShopHeight(height);
-    if (w != m_w || h != m_h) {
-        Resize(w, h);
-        m_visibleRows = std::max(0, (h - 38) / kCell);
-        m_columns = 1;
-        if (m_resizer)
-            m_resizer->Move(w - 15, h - 15);
-        if (m_scrollBar) {
-            m_scrollBar->Move(w - 15, 14);
-            m_scrollBar->Resize(m_scrollBar->m_w, std::max(h - 38, 0));
-        }
-        UpdateScrollBar();
-        Invalidate();
-    }
-    if (m_totalText)
-        m_totalText->Move(12, m_h - 20);
-    if (m_buttons[0])
-        m_buttons[0]->Move(m_w - 106, m_h - 24);
-    if (m_buttons[1])
-        m_buttons[1]->Move(m_w - 61, m_h - 24);
+    shop::ResizeGoodsList(*this, width, height, kFrame);
+    shop::PlaceTotalAndButtons(*this, m_totalText);
     g_windowMgr.UpdateSnapRect(this);
 }
 

@@ -29,7 +29,6 @@ enum { kPurposeBackFromPurchase = 3, kPurposeBackFromSell = 4, kPurposeBackFromC
 enum { kMsgShopTitleText = 167, kMsgSellTitle = 185, kMsgBuyTitle = 186, kMsgConversionTitle = 1568 };
 enum {
     kMsgNoCount = 295,
-    kMsgShopPieces = 588,
     kMsgCashOwned = 1210,
     kMsgPortalOwned = 1290,
     kMsgFreeCash = 1305
@@ -122,11 +121,7 @@ void UIItemShopWnd::OnDraw() {
                 return;
             }
             DrawItemNameFitted(x + 36, y + 12, 100, item, 0, 12, 12);
-            const std::string price =
-                item.m_price == item.m_realPrice
-                    ? FormatMsgText(" %s %s", {Price(item.m_realPrice), money.mark})
-                    : FormatMsgText(" %d -> %s %s", {item.m_price, Price(item.m_realPrice), money.mark});
-            TextOutRight(m_w - 18, y + 12, price.c_str(), 0, 0, 12, 0, 0);
+            shop::DrawRowPrice(*this, y, item, money.mark);
         });
     if (m_kind == 0 && m_isCashShop) {
         const bool portal = g_serviceType == 0 && g_gameState.m_account.portalFlag == 1;
@@ -157,31 +152,15 @@ void UIItemShopWnd::OnLBtnDblClk(int x, int y) {
 }
 
 std::string UIItemShopWnd::BalloonTextOf(const CItemRecord& item) const {
+    // The conversion list counts in Diru and names no options.
+    const std::string word = m_kind == 1 ? "Diru" : shop::MoneyOf(m_isCashShop != 0).word;
+    const bool options = m_kind == 0 && item.m_isIdentified && item.m_optionCount != 0;
+    if (m_isSellMode)
+        return shop::CountedPriceBalloon(item, word, options);
     const std::string name = item.GetDisplayName();
     const std::string price = Price(item.m_realPrice);
-    const char* pieces = GetMsgString(kMsgShopPieces);
-    const bool equal = item.m_price == item.m_realPrice;
-    if (m_kind == 1) {
-        if (m_isSellMode)
-            return equal ? FormatMsgText("%s %d %s %s Diru", {name, item.m_count, pieces, price})
-                         : FormatMsgText("%s %d %s %d -> %s Diru",
-                                         {name, item.m_count, pieces, item.m_price, price});
-        return equal ? FormatMsgText("%s %s Diru", {name, price})
-                     : FormatMsgText("%s %d -> %s Diru", {name, item.m_price, price});
-    }
-    const std::string word = shop::MoneyOf(m_isCashShop != 0).word;
-    const bool options = item.m_isIdentified && item.m_optionCount != 0;
     const int n = item.m_optionCount;
-    if (m_isSellMode) {
-        if (!equal)
-            return options ? FormatMsgText(GetMsgString(2758),
-                                           {name, n, item.m_count, pieces, item.m_price, price, word})
-                           : FormatMsgText("%s %d %s %d -> %s %s",
-                                           {name, item.m_count, pieces, item.m_price, price, word});
-        return options ? FormatMsgText(GetMsgString(2759), {name, n, item.m_count, pieces, price, word})
-                       : FormatMsgText("%s %d %s %s %s", {name, item.m_count, pieces, price, word});
-    }
-    if (equal)
+    if (item.m_price == item.m_realPrice)
         return options ? FormatMsgText(GetMsgString(2761), {name, n, price, word})
                        : FormatMsgText("%s %s %s", {name, price, word});
     return options ? FormatMsgText(GetMsgString(2760), {name, n, item.m_price, price, word})
@@ -196,11 +175,9 @@ void UIItemShopWnd::OnMouseHover(int x, int y) {
 
 void UIItemShopWnd::OnRBtnDown(int x, int y) { shop::DescribeGoodsAt(*this, x, y); }
 
-void UIItemShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (itemlist::IsOpen(kWndExchange)) {
-        UIWindow::OnDrop(x, y, info);
+void UIItemShopWnd::OnDrop(int, int, const CDragInfo* info) {
+    if (itemlist::EndDragDuringTrade())
         return;
-    }
     const int kind = info ? info->m_kind : 0;
     const int amount = info ? info->m_amount : 0;
     if (m_kind == 1) {

@@ -18,7 +18,7 @@
 
 namespace {
 enum { kCtlBuy = 161, kParaGripBottom = 3 };
-enum { kParaDragShopList = 3, kParaDragPurchaseList = 4, kPurposeOrder = 21, kPurposeBack = 22 };
+enum { kParaDragPurchaseList = 4, kPurposeOrder = 21, kPurposeBack = 22 };
 enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgSameItemLimit = 1704, kMsgAboveStock = 2531 };
 enum { kMsgTooHeavy = 2536 };
 constexpr int kSameItemLimit = 30000;
@@ -44,11 +44,9 @@ int64_t PurchaseWeight() {
 
 // ---------------------------------------------------------------- the goods
 
-void UIParaItemShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (itemlist::IsOpen(kWndExchange)) {
-        UIWindow::OnDrop(x, y, info);
+void UIParaItemShopWnd::OnDrop(int, int, const CDragInfo* info) {
+    if (itemlist::EndDragDuringTrade())
         return;
-    }
     if (info && info->m_kind == kParaDragPurchaseList)
         itemlist::TakeOrAskCount(*this, info->m_amount, kPurposeBack);
     else
@@ -83,23 +81,7 @@ intptr_t UIParaItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
 
 // ---------------------------------------------------------------- the purchase list
 
-void UIParaItemPurchaseWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (itemlist::IsOpen(kWndExchange)) {
-        UIWindow::OnDrop(x, y, info);
-        return;
-    }
-    if (!info || info->m_kind != kParaDragShopList) {
-        shop::EndDrag();
-        return;
-    }
-    if (shop::IsSingleEquipment(info->m_itemType)) {
-        SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
-        return;
-    }
-    g_windowMgr.ShowWindow(15, true);
-    if (UIWindow* prompt = g_windowMgr.GetWindow(15))
-        prompt->SendMsg(this, 13, kPurposeOrder, 0, 0, 0);
-}
+void UIParaItemPurchaseWnd::OnDrop(int, int, const CDragInfo* info) { TakeGoodsDrop(info, kPurposeOrder); }
 
 void UIParaItemPurchaseWnd::Order(int typed) {
     CGameMode* mode = itemlist::GameMode();

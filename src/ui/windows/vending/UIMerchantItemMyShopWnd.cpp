@@ -29,7 +29,6 @@ enum { kGripCorner = 7 };
 enum { kCtlSound = 190, kCtlWithdraw = 483, kYes = 164 };
 enum { kMsgMyStore = 1734, kMsgMyStall = 226, kMsgMySaleStall = 3237, kMsgLimitText = 1735 };
 enum { kMsgSoundBought = 2698, kMsgSoundSold = 2642, kMsgWithdraw = 2925, kMsgWithdrawAsk = 2926 };
-enum { kMsgTimeLeft = 2927 };
 constexpr int kRedFrom = 60000;
 
 struct ShopRecords {
@@ -70,13 +69,7 @@ void UIMerchantItemMyShopWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this)
 
 void UIMerchantItemMyShopWnd::OnProcess() { Invalidate(); }
 
-int64_t UIMerchantItemMyShopWnd::RemainingMs() const {
-    if (m_timeLeft == 0)
-        return 0;
-    // The clock's 32 bits wrap: the time gone is the difference taken in 32 bits.
-    const uint32_t gone = plat::TimeMs() - m_timeStart;
-    return int64_t(m_timeLeft) - int64_t(gone);
-}
+int64_t UIMerchantItemMyShopWnd::RemainingMs() const { return shop::RemainingMs(m_timeStart, m_timeLeft); }
 
 void UIMerchantItemMyShopWnd::OnDraw() {
     UIItemBaseWnd::OnDraw();
@@ -85,9 +78,7 @@ void UIMerchantItemMyShopWnd::OnDraw() {
     const int64_t r = RemainingMs();
     if (r <= 0)
         return;
-    const std::string text = FormatMsgText(
-        GetMsgString(kMsgTimeLeft), {static_cast<int>(r / 86400000), static_cast<int>(r / 3600000 % 24),
-                                     static_cast<int>(r / 60000 % 60), static_cast<int>(r / 1000 % 60)});
+    const std::string text = shop::TimeLeftText(r);
     const uint32_t colour = r > kRedFrom ? 0 : kRed;
     if (m_kind == 1)
         TextOut(12, m_h - 12, text.c_str(), 0, 0, 11, colour);
@@ -144,10 +135,7 @@ void UIMerchantItemMyShopWnd::SetRemainingTime(int ms) {
 
 void UIMerchantItemMyShopWnd::ShowLimit(int limit) {
     m_limit = limit;
-    if (m_limitText) {
-        m_limitText->SetText(FormatMsgText(GetMsgString(kMsgLimitText), {shop::Commas(limit)}).c_str());
-        m_limitText->Move(12, m_h - 26);
-    }
+    shop::ShowLimitText(m_limitText, limit, m_h - 26);
 }
 
 void UIMerchantItemMyShopWnd::Close() {
@@ -169,16 +157,8 @@ void UIMerchantItemMyShopWnd::Close() {
 }
 
 void UIMerchantItemMyShopWnd::ResizeByGrip(int width, int height) {
-    const int w = SnapItemWindowWidth(width);
-    const int clamped = std::min(height, 240);
-    const int h = 120 + kCell * ((clamped < 120 ? 0 : clamped - 120) / kCell);
-    if (w != m_w || h != m_h) {
-        Resize(w, h);
-        m_columns = std::max(1, (w - kLeft) / kCell);
-        m_visibleRows = std::max(0, (h - kFrame) / kCell);
-        PlaceGripAndScrollBar();
+    if (ResizeToCells(width, height, 120))
         Invalidate();
-    }
     if (m_soundCheck)
         m_soundCheck->Move(12, m_kind == 1 ? m_h - 12 : m_h - 18);
     if (m_buttons[0])

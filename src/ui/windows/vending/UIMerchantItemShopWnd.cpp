@@ -30,7 +30,7 @@ using namespace itemgrid;
 namespace {
 enum { kShopGripBottom = 3, kCtlBuy = 161, kShopYes = 164 };
 enum { kDragShopGoods = 12, kDragChosen = 13, kDragSaleList = 21, kDragWanted = 22 };
-enum { kMsgShopLimitText = 1735, kMsgPieces = 182, kMsgShopTimeLeft = 2927, kMsgWithOptions = 2600 };
+enum { kMsgShopLimitText = 1735, kMsgPieces = 182, kMsgWithOptions = 2600 };
 enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgTooMuchMoney = 694, kMsgAboveLimit = 1740 };
 constexpr int kSameItemLimit = 30000;
 constexpr int64_t kMoneyMax = 2147483647;
@@ -90,13 +90,7 @@ void UIMerchantItemShopWnd::SetRemainingTime(int ms) {
     m_timeLeft = ms;
 }
 
-int64_t UIMerchantItemShopWnd::RemainingMs() const {
-    if (m_timeLeft == 0)
-        return 0;
-    // The clock's 32 bits wrap: the time gone is the difference taken in 32 bits.
-    const uint32_t gone = plat::TimeMs() - m_timeStart;
-    return int64_t(m_timeLeft) - int64_t(gone);
-}
+int64_t UIMerchantItemShopWnd::RemainingMs() const { return shop::RemainingMs(m_timeStart, m_timeLeft); }
 
 void UIMerchantItemShopWnd::OnDraw() {
     DrawTitleBar(0, "", m_w);
@@ -119,42 +113,26 @@ void UIMerchantItemShopWnd::OnDraw() {
     TextOut(17, 3, title.c_str(), 0, 0, 12, 0xFFFFFF);
     TextOut(16, 2, title.c_str(), 0, 0, 12, 0);
 
-    const std::vector<int> cells = VisibleCells();
     const int priceColumn = GetTextWidth("  100,000,000Z", 0, 0, 12);
-    for (size_t k = 0; k < cells.size(); ++k) {
-        const CItemRecord item = GetItemAt(cells[k]);
-        const int x = kLeft + kCell * (static_cast<int>(k) % std::max(m_columns, 1));
-        const int y = kTitle + kCell * (static_cast<int>(k) / std::max(m_columns, 1));
-        if (cells[k] == m_selected)
-            FillBox(x + 32, y + 2, 191, 28, shop::Chip(6, 2));
+    shop::DrawGoodsCells(*this, m_selected, m_kind == 0, [&](const CItemRecord& item, int x, int y) {
         int nameRight = m_w - priceColumn - 18;
-        if (m_kind == 0) {
-            DrawItemIconWithCount(x + 4, y + 4, item, 0, 0);
-        } else {
-            DrawItemIcon(x + 4, y + 4, item, 0);
+        if (m_kind == 1) {
             const std::string wanted = FormatMsgText(GetMsgString(kMsgPieces), {item.m_count});
             const int width = GetTextWidth(wanted.c_str(), 0, 0, 12);
             nameRight -= width;
             TextOut(nameRight, y + 12, wanted.c_str(), 0, 0, 12, kRed);
         }
         TextOutRight(m_w - 18, y + 12, "Z", 0, 0, 12, 0, 0);
-        const std::string price =
-            item.m_price == item.m_realPrice
-                ? FormatMsgText(" %s ", {shop::Commas(item.m_price)})
-                : FormatMsgText(" %d -> %s ", {item.m_price, shop::Commas(item.m_realPrice)});
+        const std::string price = shop::PriceText(item, "");
         const int zWidth = GetTextWidth("Z", 0, 0, 12);
         DrawPriceText(item.m_price, price.c_str(), m_w - 18 - zWidth - GetTextWidth(price.c_str(), 0, 0, 12),
                       y + 12);
         DrawItemNameFitted(x + 36, y + 12, std::max(0, nameRight - x - 36), item, 0, 12, 12);
-    }
+    });
 
     const int64_t r = RemainingMs();
     if (r > 0) {
-        const std::string text =
-            FormatMsgText(GetMsgString(kMsgShopTimeLeft),
-                          {static_cast<int>(r / 86400000), static_cast<int>(r / 3600000 % 24),
-                           static_cast<int>(r / 60000 % 60), static_cast<int>(r / 1000 % 60)});
-        TextOut(20, m_h - 20, text.c_str(), 0, 0, 12, r > 60000 ? 0 : kRed);
+        TextOut(20, m_h - 20, shop::TimeLeftText(r).c_str(), 0, 0, 12, r > 60000 ? 0 : kRed);
         if (m_kind == 1 && m_limitText)
             m_limitText->Move(170, m_h - 20);
     }
@@ -183,26 +161,12 @@ void UIMerchantItemShopWnd::OnLBtnDown(int x, int y) {
 }
 
 void UIMerchantItemShopWnd::OnRBtnDown(int x, int y) {
-    const CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0)
-        return;
-    if (!itemlist::KeyHeld(plat::VK_MENU)) {
-        itemlist::ShowDescription(item);
-        return;
-    }
-    UIWindow* chosen = g_windowMgr.GetWindow(kWndMerchantItemPurchase);
-    CGameMode* mode = itemlist::GameMode();
-    if (m_kind != 0 || !chosen || !mode)
-        return;
-    mode->BeginDragItem(kDragShopGoods, item, item.m_count, -1);
-    chosen->SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+    shop::DescribeOrMove(*this, x, y, kWndMerchantItemPurchase, kDragShopGoods, m_kind == 0);
 }
 
-void UIMerchantItemShopWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (itemlist::IsOpen(kWndExchange)) {
-        UIWindow::OnDrop(x, y, info);
+void UIMerchantItemShopWnd::OnDrop(int, int, const CDragInfo* info) {
+    if (itemlist::EndDragDuringTrade())
         return;
-    }
     if (info && info->m_kind == kDragChosen)
         itemlist::TakeOrAskCount(*this, info->m_amount, kKinds[0].purposeBack);
     else
@@ -228,10 +192,7 @@ void UIMerchantItemShopWnd::OnMouseHover(int x, int y) {
 
 void UIMerchantItemShopWnd::ShowLimit(int limit) {
     m_limit = limit;
-    if (m_limitText) {
-        m_limitText->SetText(FormatMsgText(GetMsgString(kMsgShopLimitText), {shop::Commas(limit)}).c_str());
-        m_limitText->Move(12, m_h - 21);
-    }
+    shop::ShowLimitText(m_limitText, limit, m_h - 21);
 }
 
 void UIMerchantItemShopWnd::ResizeByGrip(int width, int height) {
@@ -347,40 +308,14 @@ void UIMerchantItemPurchaseWnd::OnDraw() {
     for (int i = 0; i < rows; ++i)
         DrawItemWinMid(kLeft, kCell * i + kTitle);
     FillBox(72, kTitle, kCell * ((m_w - kLeft) / kCell) - kCell, kCell * rows, shop::Chip(2, 2));
-    const std::vector<int> cells = VisibleCells();
-    for (size_t k = 0; k < cells.size(); ++k) {
-        const CItemRecord item = GetItemAt(cells[k]);
-        const int x = kLeft + kCell * (static_cast<int>(k) % std::max(m_columns, 1));
-        const int y = kTitle + kCell * (static_cast<int>(k) / std::max(m_columns, 1));
-        if (cells[k] == m_selected)
-            FillBox(x + 32, y + 2, 191, 28, shop::Chip(6, 2));
-        DrawItemIconWithCount(x + 4, y + 4, item, 0, 0);
+    shop::DrawGoodsCells(*this, m_selected, true, [&](const CItemRecord& item, int x, int y) {
         DrawItemNameFitted(x + 36, y + 12, 90, item, 0, 12, 12);
-        const std::string price =
-            item.m_price == item.m_realPrice
-                ? FormatMsgText(" %s Diru", {shop::Commas(item.m_realPrice)})
-                : FormatMsgText(" %d -> %s Diru", {item.m_price, shop::Commas(item.m_realPrice)});
-        TextOutRight(m_w - 18, y + 12, price.c_str(), 0, 0, 12, 0, 0);
-    }
+        shop::DrawRowPrice(*this, y, item, "Diru");
+    });
 }
 
 void UIMerchantItemPurchaseWnd::OnLBtnDown(int x, int y) {
-    if (y < kTitle)
-        UIFrameWnd::OnLBtnDown(x, y);
-    const int selected = GetItemIndexAt(x, y);
-    if (selected != m_selected) {
-        m_selected = selected;
-        Invalidate();
-    }
-    if (g_replayPlaying)
-        return;
-    CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0) {
-        item = GetItemAt(m_selected);
-        if (item.m_index != 0)
-            if (UIWindow* description = g_windowMgr.MakeWindow(kWndItemCollection))
-                description->SendMsg(this, kMsgShowItem, reinterpret_cast<intptr_t>(&item), 1, 0, 0);
-    }
+    const CItemRecord item = shop::PressRow(*this, m_selected, x, y, true);
     if (item.m_index == 0)
         return;
     CItemRecord chosen;
@@ -391,19 +326,7 @@ void UIMerchantItemPurchaseWnd::OnLBtnDown(int x, int y) {
 }
 
 void UIMerchantItemPurchaseWnd::OnRBtnDown(int x, int y) {
-    const CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0)
-        return;
-    if (!itemlist::KeyHeld(plat::VK_MENU)) {
-        itemlist::ShowDescription(item);
-        return;
-    }
-    UIWindow* goods = g_windowMgr.GetWindow(kWndMerchantItemShop);
-    CGameMode* mode = itemlist::GameMode();
-    if (m_kind != 0 || !goods || !mode)
-        return;
-    mode->BeginDragItem(kDragChosen, item, item.m_count, -1);
-    goods->SendMsg(this, kMsgTakeDragged, 0, 0, 0, 0);
+    shop::DescribeOrMove(*this, x, y, kWndMerchantItemShop, kDragChosen, m_kind == 0);
 }
 
 void UIMerchantItemPurchaseWnd::OnMouseHover(int x, int y) {
@@ -417,11 +340,9 @@ void UIMerchantItemPurchaseWnd::OnMouseHover(int x, int y) {
         x, y);
 }
 
-void UIMerchantItemPurchaseWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (itemlist::IsOpen(kWndExchange)) {
-        UIWindow::OnDrop(x, y, info);
+void UIMerchantItemPurchaseWnd::OnDrop(int, int, const CDragInfo* info) {
+    if (itemlist::EndDragDuringTrade())
         return;
-    }
     const int kind = info ? info->m_kind : 0;
     if (kind == kDragShopGoods) {
         if (!IsSingleItem(info->m_itemType)) {
@@ -536,12 +457,7 @@ void UIMerchantItemPurchaseWnd::ResizeByGrip(int width, int height) {
         m_visibleRows = std::max(0, (h - kFrame) / kCell);
         Invalidate();
     }
-    if (m_totalText)
-        m_totalText->Move(12, m_h - 20);
-    if (m_buttons[0])
-        m_buttons[0]->Move(m_w - 106, m_h - 24);
-    if (m_buttons[1])
-        m_buttons[1]->Move(m_w - 61, m_h - 24);
+    shop::PlaceTotalAndButtons(*this, m_totalText);
     g_windowMgr.UpdateSnapRect(this);
 }
 

@@ -71,17 +71,8 @@ void UIMerchantMirrorItemWnd::Rebuild() {
 }
 
 void UIMerchantMirrorItemWnd::ResizeByGrip(int width, int height) {
-    const int w = SnapItemWindowWidth(width);
-    const int clamped = std::min(height, 240);
-    const int h = 120 + kCell * ((clamped < 120 ? 0 : clamped - 120) / kCell);
-    if (w != m_w || h != m_h) {
-        Resize(w, h);
-        m_columns = std::max(1, (w - kLeft) / kCell);
-        m_visibleRows = std::max(0, (h - kFrame) / kCell);
-        PlaceGripAndScrollBar();
-        UpdateScrollBar();
+    if (ResizeToCells(width, height, 120))
         Invalidate();
-    }
     g_windowMgr.UpdateSnapRect(this);
 }
 
@@ -129,11 +120,9 @@ void UIMerchantMirrorItemWnd::OnRBtnDown(int x, int y) {
     }
 }
 
-void UIMerchantMirrorItemWnd::OnDrop(int x, int y, const CDragInfo* info) {
-    if (itemlist::IsOpen(kWndExchange)) {
-        UIWindow::OnDrop(x, y, info);
+void UIMerchantMirrorItemWnd::OnDrop(int, int, const CDragInfo* info) {
+    if (itemlist::EndDragDuringTrade())
         return;
-    }
     const int kind = info ? info->m_kind : 0;
     if ((kind == kDragVendingSetup || kind == kMirrorDragSaleList) && info->m_amount > 1) {
         g_windowMgr.ShowWindow(kWndItemDropCnt, true);
