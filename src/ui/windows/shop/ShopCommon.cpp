@@ -275,7 +275,8 @@ std::string CountedPriceBalloon(const CItemRecord& item, const std::string& word
     return withOptions
                ? FormatMsgText(GetMsgString(kMsgOptionsPrices),
                                {name, item.m_optionCount, item.m_count, pieces, item.m_price, price, word})
-               : FormatMsgText("%s %d %s %d -> %s %s", {name, item.m_count, pieces, item.m_price, price, word});
+               : FormatMsgText("%s %d %s %d -> %s %s",
+                               {name, item.m_count, pieces, item.m_price, price, word});
 }
 
 CItemRecord PressRow(UIItemBaseWnd& w, int& selectedIndex, int x, int y, bool makeDescription) {

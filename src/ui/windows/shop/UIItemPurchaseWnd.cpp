@@ -45,6 +45,8 @@ constexpr size_t kCashLines = 10;
 CGameMode* PurchaseMode() { return itemlist::GameMode(); }
 } // namespace
 
+UIItemPurchaseWnd::UIItemPurchaseWnd() : UIItemListWnd(kGripBottom) {}
+
 void UIItemPurchaseWnd::OnCreate(int cx, int cy) {
     m_freeCashEdit = new UIEditCtrl();
     m_freeCashEdit->Create(64, 16);
@@ -66,8 +68,6 @@ void UIItemPurchaseWnd::OnCreate(int cx, int cy) {
     (void)cx;
     SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
 }
-
-void UIItemPurchaseWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
 
 void UIItemPurchaseWnd::ShowTotal(int64_t total) {
     if (m_totalText)
@@ -244,17 +244,13 @@ void UIItemPurchaseWnd::PlaceChildren() {
     }
 }
 
-void UIItemPurchaseWnd::ResizeByGrip(int width, int height, int belowRows) {
+void UIItemPurchaseWnd::ResizeRows(int width, int height, int belowRows) {
     shop::ResizeGoodsList(*this, width, height, belowRows);
     PlaceChildren();
     g_windowMgr.UpdateSnapRect(this);
 }
 
-std::vector<uint8_t> UIItemPurchaseWnd::GetStateRecords() {
-    std::vector<uint8_t> out = MakeStateRecord(kRecordBegin, nullptr, 0);
-    AppendStateRecord(out, MakeStateRecord(kRecordEnd, nullptr, 0));
-    return out;
-}
+std::vector<uint8_t> UIItemPurchaseWnd::GetStateRecords() { return SavedBlock(kRecordBegin, kRecordEnd); }
 
 intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                     intptr_t d) {
@@ -273,21 +269,6 @@ intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
             g_windowMgr.SetFocus(nullptr);
         }
         return 0;
-    case kMsgGrip:
-        if (a == kGripBottom)
-            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
-        return 0;
-    case kMsgListChanged:
-        Rebuild();
-        return 0;
-    case kMsgLayout:
-        m_layout = reinterpret_cast<UIRectInfo*>(a);
-        if (m_layout) {
-            UIRectInfo::Validate(UIRectInfo::ITEMPURCHASE, *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, kGripBottom, m_layout->w, m_layout->h, 0);
-            Move(m_layout->x, m_layout->y);
-        }
-        return 0;
     case kMsgMode:
         m_isCashShop = a ? 1 : 0;
         PlaceChildren();
@@ -297,26 +278,17 @@ intptr_t UIItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
     case kMsgTakeDragged:
         Commit();
         return 0;
-    case kMsgRestore: {
-        CStateRecordReader reader(reinterpret_cast<const uint8_t*>(a),
-                                  static_cast<size_t>(std::max<intptr_t>(b, 0)));
-        SStateRecordHeader header;
-        const uint8_t* payload = nullptr;
-        if (!reader.Next(header, payload) || header.type != kRecordBegin)
-            return 0;
-        while (reader.Next(header, payload))
-            if (header.type == kRecordEnd) {
-                if (UIWindow* goods = g_windowMgr.MakeWindow(kWndItemShop)) {
-                    goods->SendMsg(this, kMsgMode, 0, 0, 0, 0);
-                    goods->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
-                }
-                SendMsg(this, kMsgMode, 0, 0, 0, 0);
-                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
-                break;
+    case kMsgRestore:
+        if (ReadSavedBlock(a, b, kRecordBegin, kRecordEnd)) {
+            if (UIWindow* goods = g_windowMgr.MakeWindow(kWndItemShop)) {
+                goods->SendMsg(this, kMsgMode, 0, 0, 0, 0);
+                goods->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
             }
+            SendMsg(this, kMsgMode, 0, 0, 0, 0);
+            SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+        }
         return 0;
-    }
     default:
-        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+        return UIItemListWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }

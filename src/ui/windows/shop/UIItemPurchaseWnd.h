@@ -2,20 +2,18 @@
 /// The right-hand list of an NPC shop in buy mode (window 23): the goods chosen for buying with
 /// their counts, prices and running total, and the buy and cancel buttons. Goods arrive dragged
 /// from the goods list, which is also where they go back.
-#include "ui/windows/item/UIItemBaseWnd.h"
+#include "ui/windows/item/UIItemListWnd.h"
 
 class UIEditCtrl;
 class UIStaticText;
-struct UIRectInfo;
 
-class UIItemPurchaseWnd : public UIItemBaseWnd {
+class UIItemPurchaseWnd : public UIItemListWnd {
   public:
     static constexpr int kWindowId = 23;
 
-    UIItemPurchaseWnd() { m_useButtonBar2 = 1; }
+    UIItemPurchaseWnd();
 
     void OnDrop(int x, int y, const CDragInfo* info) override;
-    void StoreInfo() override;
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
@@ -25,7 +23,6 @@ class UIItemPurchaseWnd : public UIItemBaseWnd {
     std::vector<uint8_t> GetStateRecords() override;
 
     UIStaticText* m_totalText = nullptr;
-    UIRectInfo* m_layout = nullptr;
     int m_selectedIndex = -1;
     int m_isCashShop = 0;
     UIEditCtrl* m_freeCashEdit = nullptr;
@@ -36,9 +33,12 @@ class UIItemPurchaseWnd : public UIItemBaseWnd {
     /// A drop from the goods list: equipment joins at once, other goods ask the quantity prompt
     /// under `purpose`; any other drop, or one during a trade, ends the drag.
     void TakeGoodsDrop(const CDragInfo* info, int purpose);
-    void Rebuild();
-    /// Snaps to the grip; `belowRows` is the height kept under the rows (the bar and the totals).
-    void ResizeByGrip(int width, int height, int belowRows = 58);
+    UIRectInfo::Kind LayoutKind() const override { return UIRectInfo::ITEMPURCHASE; }
+    void Rebuild() override;
+    /// Snaps to the grip, keeping the bar and the totals under the rows.
+    void ResizeByGrip(int width, int height) override { ResizeRows(width, height, 58); }
+    /// Snaps to the grip; `belowRows` is the height kept under the rows.
+    void ResizeRows(int width, int height, int belowRows);
     /// The goods the drag holds joins the list after the money and count checks.
     void Commit();
     void Buy();

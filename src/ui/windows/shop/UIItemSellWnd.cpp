@@ -42,7 +42,7 @@ constexpr uint16_t kRecordKey = 20802;
 CGameMode* Mode() { return itemlist::GameMode(); }
 } // namespace
 
-UIItemSellWnd::UIItemSellWnd(int kind) : m_kind(std::clamp(kind, 0, 1)) { m_useButtonBar2 = 1; }
+UIItemSellWnd::UIItemSellWnd(int kind) : UIItemListWnd(kGripBottom), m_kind(std::clamp(kind, 0, 1)) {}
 
 int UIItemSellWnd::WindowId() const { return kKinds[m_kind].windowId; }
 int UIItemSellWnd::PartnerId() const { return kKinds[m_kind].partnerId; }
@@ -59,8 +59,6 @@ void UIItemSellWnd::OnCreate(int cx, int cy) {
     (void)cx;
     SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
 }
-
-void UIItemSellWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
 
 void UIItemSellWnd::Rebuild() {
     m_itemList.clear();
@@ -187,31 +185,28 @@ void UIItemSellWnd::ResizeByGrip(int width, int height) {
 }
 
 std::vector<uint8_t> UIItemSellWnd::GetStateRecords() {
-    std::vector<uint8_t> out = MakeStateRecord(kKinds[m_kind].begin, nullptr, 0);
-    if (m_kind == 1)
-        AppendStateRecord(out, MakeStateRecord(kRecordKey, &m_conversionKey, sizeof m_conversionKey));
-    AppendStateRecord(out, MakeStateRecord(kKinds[m_kind].end, nullptr, 0));
-    return out;
+    return SavedBlock(kKinds[m_kind].begin, kKinds[m_kind].end,
+                      m_kind == 1 ? MakeStateRecord(kRecordKey, &m_conversionKey, sizeof m_conversionKey)
+                                  : std::vector<uint8_t>());
 }
 
-void UIItemSellWnd::Restore(const uint8_t* data, size_t size) {
-    CStateRecordReader reader(data, size);
+void UIItemSellWnd::Restore(intptr_t data, intptr_t size) {
+    if (m_kind == 0) {
+        if (ReadSavedBlock(data, size, kKinds[0].begin, kKinds[0].end)) {
+            if (UIWindow* goods = g_windowMgr.MakeWindow(PartnerId())) {
+                goods->SendMsg(this, kMsgMode, 1, 0, 0, 0);
+                goods->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+            }
+            SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+        }
+        return;
+    }
+    CStateRecordReader reader(reinterpret_cast<const uint8_t*>(data),
+                              static_cast<size_t>(std::max<intptr_t>(size, 0)));
     SStateRecordHeader header;
     const uint8_t* payload = nullptr;
     if (!reader.Next(header, payload) || header.type != kKinds[m_kind].begin)
         return;
-    if (m_kind == 0) {
-        while (reader.Next(header, payload))
-            if (header.type == kKinds[0].end) {
-                if (UIWindow* goods = g_windowMgr.MakeWindow(PartnerId())) {
-                    goods->SendMsg(this, kMsgMode, 1, 0, 0, 0);
-                    goods->SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
-                }
-                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
-                return;
-            }
-        return;
-    }
     UIWindow* goods = g_windowMgr.MakeWindow(PartnerId());
     if (goods) {
         goods->SendMsg(this, kMsgMode, 1, 0, 0, 0);
@@ -247,30 +242,18 @@ intptr_t UIItemSellWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             Convert(false);
         }
         return 0;
-    case kMsgGrip:
-        if (a == kGripBottom)
-            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
-        return 0;
     case kMsgListChanged:
         if (m_kind == 1 && a != 0)
             m_conversionKey = static_cast<uint32_t>(a);
         Rebuild();
         return 0;
-    case kMsgLayout:
-        m_layout = reinterpret_cast<UIRectInfo*>(a);
-        if (m_layout) {
-            UIRectInfo::Validate(UIRectInfo::ITEMSELL, *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, kGripBottom, m_layout->w, m_layout->h, 0);
-            Move(m_layout->x, m_layout->y);
-        }
-        return 0;
     case kMsgTakeDragged:
         Commit();
         return 0;
     case kMsgRestore:
-        Restore(reinterpret_cast<const uint8_t*>(a), static_cast<size_t>(std::max<intptr_t>(b, 0)));
+        Restore(a, b);
         return 0;
     default:
-        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+        return UIItemListWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }

@@ -2,18 +2,16 @@
 /// The right-hand list of an NPC shop in sell mode: the player's items chosen for sale with their
 /// counts, prices and total, and the sell and cancel buttons (window 24), or the items chosen for
 /// an item conversion, which carries the offer's key (window 161, `UIItemSellWnd2`).
-#include "ui/windows/item/UIItemBaseWnd.h"
+#include "ui/windows/item/UIItemListWnd.h"
 
 class UIStaticText;
-struct UIRectInfo;
 
-class UIItemSellWnd : public UIItemBaseWnd {
+class UIItemSellWnd : public UIItemListWnd {
   public:
     /// 0 the sale (24), 1 the conversion (161).
     explicit UIItemSellWnd(int kind = 0);
 
     void OnDrop(int x, int y, const CDragInfo* info) override;
-    void StoreInfo() override;
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
@@ -24,19 +22,20 @@ class UIItemSellWnd : public UIItemBaseWnd {
     std::vector<uint8_t> GetStateRecords() override;
 
     UIStaticText* m_totalText = nullptr;
-    UIRectInfo* m_layout = nullptr;
     int m_selectedIndex = -1;
     uint32_t m_conversionKey = 0;
 
   protected:
     int WindowId() const;
     int PartnerId() const;
-    void Rebuild();
-    void ResizeByGrip(int width, int height);
+    UIRectInfo::Kind LayoutKind() const override { return UIRectInfo::ITEMSELL; }
+    void Rebuild() override;
+    void ResizeByGrip(int width, int height) override;
     void Commit();
     void Sell();
     void Convert(bool accept);
-    void Restore(const uint8_t* data, size_t size);
+    /// Message 44 with its bytes and their count.
+    void Restore(intptr_t data, intptr_t size);
     int m_kind;
 };
 

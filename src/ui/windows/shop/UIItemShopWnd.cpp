@@ -27,12 +27,7 @@ enum { kCtlNoCount = 190, kShopGripCorner = 7 };
 enum { kShopDragShopList = 3, kShopDragPurchaseList = 4, kShopDragSellList = 5 };
 enum { kPurposeBackFromPurchase = 3, kPurposeBackFromSell = 4, kPurposeBackFromConversion = 15 };
 enum { kMsgShopTitleText = 167, kMsgSellTitle = 185, kMsgBuyTitle = 186, kMsgConversionTitle = 1568 };
-enum {
-    kMsgNoCount = 295,
-    kMsgCashOwned = 1210,
-    kMsgPortalOwned = 1290,
-    kMsgFreeCash = 1305
-};
+enum { kMsgNoCount = 295, kMsgCashOwned = 1210, kMsgPortalOwned = 1290, kMsgFreeCash = 1305 };
 
 /// What the two kinds differ in.
 struct ShopKind {
@@ -46,9 +41,8 @@ CGameMode* ShopMode() { return itemlist::GameMode(); }
 std::string Price(int value) { return shop::Commas(value); }
 } // namespace
 
-UIItemShopWnd::UIItemShopWnd(int kind) : m_kind(std::clamp(kind, 0, 1)) {
+UIItemShopWnd::UIItemShopWnd(int kind) : UIItemListWnd(kShopGripCorner), m_kind(std::clamp(kind, 0, 1)) {
     m_showCount = 0;
-    m_useButtonBar2 = 1;
 }
 
 int UIItemShopWnd::WindowId() const { return kShopKinds[m_kind].windowId; }
@@ -72,8 +66,6 @@ void UIItemShopWnd::OnCreate(int cx, int cy) {
     (void)cx;
     SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
 }
-
-void UIItemShopWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
 
 void UIItemShopWnd::SetMode(int sell, int cash) {
     if (m_kind == 1) {
@@ -114,15 +106,15 @@ void UIItemShopWnd::OnDraw() {
     if (!shop::DrawGoodsFrame(*this, m_footerHeight, m_cashLineHeight, m_isCashShop != 0))
         return;
     const shop::Currency money = shop::MoneyOf(m_isCashShop != 0);
-    shop::DrawGoodsCells(
-        *this, m_selectedIndex, m_showCount != 0, [&](const CItemRecord& item, int x, int y) {
-            if (!kShopKinds[m_kind].prices) {
-                DrawItemName(x + 36, y + 12, item, 0, 0, 12, 1);
-                return;
-            }
-            DrawItemNameFitted(x + 36, y + 12, 100, item, 0, 12, 12);
-            shop::DrawRowPrice(*this, y, item, money.mark);
-        });
+    shop::DrawGoodsCells(*this, m_selectedIndex, m_showCount != 0,
+                         [&](const CItemRecord& item, int x, int y) {
+                             if (!kShopKinds[m_kind].prices) {
+                                 DrawItemName(x + 36, y + 12, item, 0, 0, 12, 1);
+                                 return;
+                             }
+                             DrawItemNameFitted(x + 36, y + 12, 100, item, 0, 12, 12);
+                             shop::DrawRowPrice(*this, y, item, money.mark);
+                         });
     if (m_kind == 0 && m_isCashShop) {
         const bool portal = g_serviceType == 0 && g_gameState.m_account.portalFlag == 1;
         const std::string name = CutTextToWidth(g_gameState.GetCharName().c_str(), 100);
@@ -244,21 +236,6 @@ intptr_t UIItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             g_windowMgr.m_shopDropOption = static_cast<int32_t>(b);
         }
         return 0;
-    case kMsgGrip:
-        if (a == kShopGripCorner)
-            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
-        return 0;
-    case kMsgListChanged:
-        Rebuild();
-        return 0;
-    case kMsgLayout:
-        m_layout = reinterpret_cast<UIRectInfo*>(a);
-        if (m_layout) {
-            UIRectInfo::Validate(UIRectInfo::ITEMSHOP, *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, kShopGripCorner, m_layout->w, m_layout->h, 0);
-            Move(m_layout->x, m_layout->y);
-        }
-        return 0;
     case kMsgMode:
         SetMode(static_cast<int>(a), static_cast<int>(b));
         return 0;
@@ -272,6 +249,6 @@ intptr_t UIItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t 
             shop::EndDrag();
         return 0;
     default:
-        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+        return UIItemListWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }

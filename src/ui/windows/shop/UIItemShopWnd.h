@@ -3,19 +3,17 @@
 /// cash points) or the player's items it takes (sell mode). Goods are dragged from here into the
 /// purchase or sell list and dragged back to take them out. Window 22 is the ordinary shop, 160
 /// (`UIItemShopWnd2`) the item conversion's sell-only list.
-#include "ui/windows/item/UIItemBaseWnd.h"
+#include "ui/windows/item/UIItemListWnd.h"
 
 class UICheckBox;
 class UIStaticText;
-struct UIRectInfo;
 
-class UIItemShopWnd : public UIItemBaseWnd {
+class UIItemShopWnd : public UIItemListWnd {
   public:
     /// 0 the ordinary shop (22), 1 the conversion list (160).
     explicit UIItemShopWnd(int kind = 0);
 
     void OnDrop(int x, int y, const CDragInfo* info) override;
-    void StoreInfo() override;
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
@@ -30,7 +28,6 @@ class UIItemShopWnd : public UIItemBaseWnd {
     UIStaticText* m_title = nullptr;
     UICheckBox* m_noCountCheck = nullptr;
     int m_isSellMode = 0;
-    UIRectInfo* m_layout = nullptr;
     int m_selectedIndex = -1;
     int m_footerHeight = 29;
     int m_cashLineHeight = 0;
@@ -40,8 +37,9 @@ class UIItemShopWnd : public UIItemBaseWnd {
     int WindowId() const;
     int PartnerSellId() const;
     void SetMode(int sell, int cash);
-    void Rebuild();
-    void ResizeByGrip(int width, int height);
+    UIRectInfo::Kind LayoutKind() const override { return UIRectInfo::ITEMSHOP; }
+    void Rebuild() override;
+    void ResizeByGrip(int width, int height) override;
     void TakeBack(int fromSellList);
     int m_kind;
 };

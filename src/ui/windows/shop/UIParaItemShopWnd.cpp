@@ -17,7 +17,7 @@
 #include <algorithm>
 
 namespace {
-enum { kCtlBuy = 161, kParaGripBottom = 3 };
+enum { kCtlBuy = 161 };
 enum { kParaDragPurchaseList = 4, kPurposeOrder = 21, kPurposeBack = 22 };
 enum { kMsgOneEquipment = 119, kMsgNoMoney = 55, kMsgSameItemLimit = 1704, kMsgAboveStock = 2531 };
 enum { kMsgTooHeavy = 2536 };
@@ -155,11 +155,6 @@ intptr_t UIParaItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
     case kMsgMode:
         if (m_totalText)
             m_totalText->SetText("Total : 0 Diru");
-        return 0;
-    case kMsgGrip:
-        // Without the free-cash line the rows reach down to the bottom bar.
-        if (a == kParaGripBottom)
-            ResizeByGrip(static_cast<int>(b), static_cast<int>(c), 38);
         return 0;
     case kMsgTakeDragged:
         Order(static_cast<int>(a));

@@ -16,6 +16,10 @@ class UIParaItemPurchaseWnd : public UIItemPurchaseWnd {
     void OnDrop(int x, int y, const CDragInfo* info) override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
 
+  protected:
+    /// Without the free-cash line the rows reach down to the bottom bar.
+    void ResizeByGrip(int width, int height) override { ResizeRows(width, height, 38); }
+
   private:
     /// Message 38: the dragged goods join the purchase list after the count, stock, money and
     /// weight checks; `typed` is the amount the prompt was given.

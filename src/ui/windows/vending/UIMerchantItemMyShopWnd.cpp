@@ -38,9 +38,8 @@ struct ShopRecords {
 constexpr ShopRecords kRecords[] = {{21000, 21001, 0}, {21050, 21051, 21052}};
 } // namespace
 
-UIMerchantItemMyShopWnd::UIMerchantItemMyShopWnd(int kind) : m_kind(std::clamp(kind, 0, 1)) {
-    m_useButtonBar2 = 1;
-}
+UIMerchantItemMyShopWnd::UIMerchantItemMyShopWnd(int kind)
+    : UIItemListWnd(kGripCorner), m_kind(std::clamp(kind, 0, 1)) {}
 
 void UIMerchantItemMyShopWnd::OnCreate(int cx, int cy) {
     if (m_kind == 1)
@@ -64,8 +63,6 @@ void UIMerchantItemMyShopWnd::OnCreate(int cx, int cy) {
     m_visibleRows = std::max(0, (cy - kFrame) / kCell);
     SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
 }
-
-void UIMerchantItemMyShopWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
 
 void UIMerchantItemMyShopWnd::OnProcess() { Invalidate(); }
 
@@ -172,9 +169,17 @@ void UIMerchantItemMyShopWnd::ResizeByGrip(int width, int height) {
 }
 
 std::vector<uint8_t> UIMerchantItemMyShopWnd::GetStateRecords() {
-    std::vector<uint8_t> out = MakeStateRecord(kRecords[m_kind].begin, nullptr, 0);
-    AppendStateRecord(out, MakeStateRecord(kRecords[m_kind].end, nullptr, 0));
-    return out;
+    return SavedBlock(kRecords[m_kind].begin, kRecords[m_kind].end);
+}
+
+UIRectInfo::Kind UIMerchantItemMyShopWnd::LayoutKind() const {
+    return m_kind == 1 ? UIRectInfo::BUYINGSTOREITEMMYSHOP : UIRectInfo::MERCHANTITEMMYSHOP;
+}
+
+void UIMerchantItemMyShopWnd::Rebuild() {
+    m_itemList.assign(g_gameState.m_myShopList.begin(), g_gameState.m_myShopList.end());
+    Invalidate();
+    UpdateScrollBar();
 }
 
 intptr_t UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
@@ -194,27 +199,8 @@ intptr_t UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
             }
         }
         return 0;
-    case kMsgGrip:
-        if (a == kGripCorner)
-            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
-        return 0;
-    case kMsgListChanged:
-        m_itemList.assign(g_gameState.m_myShopList.begin(), g_gameState.m_myShopList.end());
-        Invalidate();
-        UpdateScrollBar();
-        return 0;
     case kMsgShopId:
         m_shopId = static_cast<int>(a);
-        return 0;
-    case kMsgLayout:
-        m_layout = reinterpret_cast<UIRectInfo*>(a);
-        if (m_layout) {
-            UIRectInfo::Validate(m_kind == 1 ? UIRectInfo::BUYINGSTOREITEMMYSHOP
-                                             : UIRectInfo::MERCHANTITEMMYSHOP,
-                                 *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, kGripCorner, m_layout->w, m_layout->h, 0);
-            Move(m_layout->x, m_layout->y);
-        }
         return 0;
     case kMsgShopTitle:
         if (m_titleText)
@@ -248,6 +234,6 @@ intptr_t UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
         return 0;
     }
     default:
-        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+        return UIItemListWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }

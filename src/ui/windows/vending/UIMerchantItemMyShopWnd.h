@@ -2,18 +2,16 @@
 /// The player's own open shop: the goods still for sale in his vending shop (kind 0, window 45)
 /// or the items his buying store still wants (kind 1, 176), with their prices, the store's
 /// limit, a placed shop's remaining time, the sale sound's check box and the close button.
-#include "ui/windows/item/UIItemBaseWnd.h"
+#include "ui/windows/item/UIItemListWnd.h"
 
 class UIBasicButton;
 class UICheckBox;
 class UIStaticText;
-struct UIRectInfo;
 
-class UIMerchantItemMyShopWnd : public UIItemBaseWnd {
+class UIMerchantItemMyShopWnd : public UIItemListWnd {
   public:
     explicit UIMerchantItemMyShopWnd(int kind);
 
-    void StoreInfo() override;
     void OnCreate(int cx, int cy) override;
     void OnProcess() override;
     void OnDraw() override;
@@ -31,7 +29,6 @@ class UIMerchantItemMyShopWnd : public UIItemBaseWnd {
 
     int m_limit = 0;
     UIStaticText* m_titleText = nullptr;
-    UIRectInfo* m_layout = nullptr;
     UIStaticText* m_limitText = nullptr;
     int m_kind;
     UICheckBox* m_soundCheck = nullptr;
@@ -44,6 +41,8 @@ class UIMerchantItemMyShopWnd : public UIItemBaseWnd {
     int WindowId() const { return m_kind == 1 ? 176 : 45; }
     void Close();
     void ShowLimit(int limit);
-    void ResizeByGrip(int width, int height);
+    UIRectInfo::Kind LayoutKind() const override;
+    void Rebuild() override;
+    void ResizeByGrip(int width, int height) override;
     UIBasicButton* m_withdrawButton = nullptr;
 };

@@ -61,12 +61,18 @@ std::pair<int, int> SnapBrowse(int width, int height, int maxWidth) {
 
 /// Rows shown for a list: its size, but room for four when it has fewer than five.
 int RowsFor(size_t size) { return size < 5 ? 4 : static_cast<int>(size); }
+
+/// A browsing window takes the height of the rows its list needs.
+void FitToRows(UIItemBaseWnd& w, int extraHeight) {
+    w.Resize(w.m_w, RowsFor(w.m_itemList.size()) * kCell + extraHeight);
+    w.m_visibleRows = RowsFor(w.m_itemList.size());
+}
 } // namespace
 
 // ---------------------------------------------------------------- the browsed shop's goods
 
-UIMerchantItemShopWnd::UIMerchantItemShopWnd(int kind) : m_kind(std::clamp(kind, 0, 1)) {
-    m_useButtonBar2 = 1;
+UIMerchantItemShopWnd::UIMerchantItemShopWnd(int kind)
+    : UIItemListWnd(kShopGripBottom), m_kind(std::clamp(kind, 0, 1)) {
     m_columns = 1;
 }
 
@@ -80,8 +86,6 @@ void UIMerchantItemShopWnd::OnCreate(int cx, int cy) {
     (void)cx;
     SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
 }
-
-void UIMerchantItemShopWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
 
 void UIMerchantItemShopWnd::OnProcess() { Invalidate(); }
 
@@ -206,42 +210,31 @@ void UIMerchantItemShopWnd::ResizeByGrip(int width, int height) {
 }
 
 std::vector<uint8_t> UIMerchantItemShopWnd::GetStateRecords() {
-    std::vector<uint8_t> out = MakeStateRecord(kKinds[m_kind].goodsBegin, nullptr, 0);
-    if (m_kind == 1)
-        AppendStateRecord(out, MakeStateRecord(kRecordLimit, &m_limit, sizeof m_limit));
-    AppendStateRecord(out, MakeStateRecord(kKinds[m_kind].goodsEnd, nullptr, 0));
-    return out;
+    return SavedBlock(kKinds[m_kind].goodsBegin, kKinds[m_kind].goodsEnd,
+                      m_kind == 1 ? MakeStateRecord(kRecordLimit, &m_limit, sizeof m_limit)
+                                  : std::vector<uint8_t>());
+}
+
+UIRectInfo::Kind UIMerchantItemShopWnd::LayoutKind() const {
+    return m_kind == 1 ? UIRectInfo::BUYINGSTOREITEMSHOP : UIRectInfo::MERCHANTITEMSHOP;
+}
+
+void UIMerchantItemShopWnd::Rebuild() {
+    m_itemList.clear();
+    for (const CItemRecord& r : g_gameState.m_shopItemList)
+        if (r.m_index != 0)
+            m_itemList.push_back(r);
+    FitToRows(*this, m_extraHeight);
+    if (m_limitText)
+        m_limitText->Move(12, m_h - 21);
+    Invalidate();
 }
 
 intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                         intptr_t d) {
     switch (msg) {
-    case kMsgGrip:
-        if (a == kShopGripBottom)
-            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
-        return 0;
-    case kMsgListChanged:
-        m_itemList.clear();
-        for (const CItemRecord& r : g_gameState.m_shopItemList)
-            if (r.m_index != 0)
-                m_itemList.push_back(r);
-        Resize(m_w, RowsFor(m_itemList.size()) * kCell + m_extraHeight);
-        m_visibleRows = RowsFor(m_itemList.size());
-        if (m_limitText)
-            m_limitText->Move(12, m_h - 21);
-        Invalidate();
-        return 0;
     case kMsgOwner:
         m_ownerId = static_cast<uint32_t>(a);
-        return 0;
-    case kMsgLayout:
-        m_layout = reinterpret_cast<UIRectInfo*>(a);
-        if (m_layout) {
-            UIRectInfo::Validate(m_kind == 1 ? UIRectInfo::BUYINGSTOREITEMSHOP : UIRectInfo::MERCHANTITEMSHOP,
-                                 *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, kShopGripBottom, m_layout->w, m_layout->h, 0);
-            Move(m_layout->x, m_layout->y);
-        }
         return 0;
     case kMsgTakeDragged:
         if (m_kind == 0)
@@ -273,14 +266,14 @@ intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
         return 0;
     }
     default:
-        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+        return UIItemListWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }
 
 // ---------------------------------------------------------------- the goods chosen there
 
-UIMerchantItemPurchaseWnd::UIMerchantItemPurchaseWnd(int kind) : m_kind(std::clamp(kind, 0, 1)) {
-    m_useButtonBar2 = 1;
+UIMerchantItemPurchaseWnd::UIMerchantItemPurchaseWnd(int kind)
+    : UIItemListWnd(kShopGripBottom), m_kind(std::clamp(kind, 0, 1)) {
     m_columns = 1;
     g_gameState.ClearShopBuyList();
 }
@@ -296,8 +289,6 @@ void UIMerchantItemPurchaseWnd::OnCreate(int cx, int cy) {
     (void)cx;
     SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
 }
-
-void UIMerchantItemPurchaseWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
 
 void UIMerchantItemPurchaseWnd::OnDraw() {
     DrawTitleBar(0, "", m_w);
@@ -440,8 +431,7 @@ void UIMerchantItemPurchaseWnd::Rebuild() {
     if (m_totalText)
         m_totalText->SetText(
             FormatMsgText("Total : %s Diru", {shop::Commas(shop::Total(g_gameState.m_shopBuyList))}).c_str());
-    Resize(m_w, RowsFor(m_itemList.size()) * kCell + m_extraHeight);
-    m_visibleRows = RowsFor(m_itemList.size());
+    FitToRows(*this, m_extraHeight);
     for (int i = 0; i < 2; ++i)
         if (m_buttons[i])
             m_buttons[i]->Move(m_buttons[i]->m_x, m_h - 24);
@@ -462,9 +452,11 @@ void UIMerchantItemPurchaseWnd::ResizeByGrip(int width, int height) {
 }
 
 std::vector<uint8_t> UIMerchantItemPurchaseWnd::GetStateRecords() {
-    std::vector<uint8_t> out = MakeStateRecord(kKinds[m_kind].chosenBegin, nullptr, 0);
-    AppendStateRecord(out, MakeStateRecord(kKinds[m_kind].chosenEnd, nullptr, 0));
-    return out;
+    return SavedBlock(kKinds[m_kind].chosenBegin, kKinds[m_kind].chosenEnd);
+}
+
+UIRectInfo::Kind UIMerchantItemPurchaseWnd::LayoutKind() const {
+    return m_kind == 1 ? UIRectInfo::BUYINGSTOREITEMSELL : UIRectInfo::MERCHANTITEMPURCHASE;
 }
 
 intptr_t UIMerchantItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
@@ -480,52 +472,26 @@ intptr_t UIMerchantItemPurchaseWnd::SendMsg(UIWindow* sender, int msg, intptr_t 
             g_gameState.ClearVendingLists();
         }
         return 0;
-    case kMsgGrip:
-        if (a == kShopGripBottom)
-            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
-        return 0;
-    case kMsgListChanged:
-        Rebuild();
-        return 0;
     case kMsgOwner:
         m_ownerId = static_cast<int>(a);
         m_storeId = static_cast<int>(b);
         return 0;
-    case kMsgLayout:
-        m_layout = reinterpret_cast<UIRectInfo*>(a);
-        if (m_layout) {
-            UIRectInfo::Validate(m_kind == 1 ? UIRectInfo::BUYINGSTOREITEMSELL
-                                             : UIRectInfo::MERCHANTITEMPURCHASE,
-                                 *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, kShopGripBottom, m_layout->w, m_layout->h, 0);
-            Move(m_layout->x, m_layout->y);
-        }
-        return 0;
     case kMsgTakeDragged:
         Choose();
         return 0;
-    case kMsgRestore: {
-        CStateRecordReader reader(reinterpret_cast<const uint8_t*>(a),
-                                  static_cast<size_t>(std::max<intptr_t>(b, 0)));
-        SStateRecordHeader header;
-        const uint8_t* payload = nullptr;
-        if (!reader.Next(header, payload) || header.type != kKinds[m_kind].chosenBegin)
-            return 0;
-        while (reader.Next(header, payload))
-            if (header.type == kKinds[m_kind].chosenEnd) {
-                // A restored sale to a buying store forgets whom it was for; a purchase from a
-                // vending shop keeps the owner and shop its confirmation will name.
-                if (m_kind == 1) {
-                    m_ownerId = 0;
-                    m_storeId = 0;
-                }
-                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
-                break;
+    case kMsgRestore:
+        if (ReadSavedBlock(a, b, kKinds[m_kind].chosenBegin, kKinds[m_kind].chosenEnd)) {
+            // A restored sale to a buying store forgets whom it was for; a purchase from a
+            // vending shop keeps the owner and shop its confirmation will name.
+            if (m_kind == 1) {
+                m_ownerId = 0;
+                m_storeId = 0;
             }
+            SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+        }
         return 0;
-    }
     default:
-        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+        return UIItemListWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }
 

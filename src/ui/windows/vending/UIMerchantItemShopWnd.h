@@ -4,18 +4,16 @@
 /// 1, 177); the list of goods chosen to buy there or of items to sell to it (windows 44 and 178,
 /// `UIMerchantItemPurchaseWnd`); and the purchase confirmation (230).
 #include "ui/windows/frame/UIFrameWnd.h"
-#include "ui/windows/item/UIItemBaseWnd.h"
+#include "ui/windows/item/UIItemListWnd.h"
 
 class UIBitmapButton;
 class UIStaticText;
-struct UIRectInfo;
 
-class UIMerchantItemShopWnd : public UIItemBaseWnd {
+class UIMerchantItemShopWnd : public UIItemListWnd {
   public:
     explicit UIMerchantItemShopWnd(int kind);
 
     void OnDrop(int x, int y, const CDragInfo* info) override;
-    void StoreInfo() override;
     void OnCreate(int cx, int cy) override;
     void OnProcess() override;
     void OnDraw() override;
@@ -30,7 +28,6 @@ class UIMerchantItemShopWnd : public UIItemBaseWnd {
     int64_t RemainingMs() const;
 
     int m_extraHeight = 0;
-    UIRectInfo* m_layout = nullptr;
     int m_selected = -1;
     /// The account id of the player whose shop this is.
     uint32_t m_ownerId = 0;
@@ -41,17 +38,18 @@ class UIMerchantItemShopWnd : public UIItemBaseWnd {
     int m_timeLeft = 0;
 
   private:
+    UIRectInfo::Kind LayoutKind() const override;
+    void Rebuild() override;
+    void ResizeByGrip(int width, int height) override;
     void ShowLimit(int limit);
-    void ResizeByGrip(int width, int height);
 };
 
-class UIMerchantItemPurchaseWnd : public UIItemBaseWnd {
+class UIMerchantItemPurchaseWnd : public UIItemListWnd {
   public:
     /// The chosen list starts empty with each new window.
     explicit UIMerchantItemPurchaseWnd(int kind);
 
     void OnDrop(int x, int y, const CDragInfo* info) override;
-    void StoreInfo() override;
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
@@ -63,7 +61,6 @@ class UIMerchantItemPurchaseWnd : public UIItemBaseWnd {
     int m_extraHeight = 0;
     UIStaticText* m_totalText = nullptr;
     int m_ownerId = 0;
-    UIRectInfo* m_layout = nullptr;
     int m_selected = -1;
     int m_storeId = 0;
     int m_kind;
@@ -73,8 +70,9 @@ class UIMerchantItemPurchaseWnd : public UIItemBaseWnd {
     void Choose();
     void BuyOrSell();
     void CloseBrowsing();
-    void Rebuild();
-    void ResizeByGrip(int width, int height);
+    UIRectInfo::Kind LayoutKind() const override;
+    void Rebuild() override;
+    void ResizeByGrip(int width, int height) override;
 };
 
 class UIMerchantItemPurchaseMSGWnd : public UIFrameWnd {

@@ -122,8 +122,6 @@ void UIMerchantItemWnd::ResizeByGrip(int width, int height) {
     g_windowMgr.UpdateSnapRect(this);
 }
 
-void UIMerchantItemWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
-
 void UIMerchantItemWnd::OnLBtnDown(int x, int y) {
     if (y < kTitle)
         UIFrameWnd::OnLBtnDown(x, y);
@@ -189,22 +187,7 @@ intptr_t UIMerchantItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
             g_windowMgr.DeleteWindow(kWindowId);
             return 0;
         }
-        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
-    case kMsgGrip:
-        if (a == 7)
-            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
-        return 0;
-    case kMsgListChanged:
-        Rebuild();
-        return 0;
-    case kMsgLayout:
-        m_layout = reinterpret_cast<UIRectInfo*>(a);
-        if (m_layout) {
-            UIRectInfo::Validate(UIRectInfo::MERCHANTITEM, *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, 7, m_layout->w, m_layout->h, 0);
-            Move(m_layout->x, m_layout->y);
-        }
-        return 0;
+        return UIItemListWnd::SendMsg(sender, msg, a, b, c, d);
     case kMsgTakeDragged:
         if (CGameMode* mode = GameMode()) {
             const CDragInfo& dr = mode->m_dragInfo;
@@ -220,6 +203,6 @@ intptr_t UIMerchantItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intpt
         Invalidate();
         return 0;
     default:
-        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+        return UIItemListWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }

@@ -37,9 +37,8 @@ const MirrorKind kMirrorKinds[] = {{232, kDragVendingList, 10, UIRectInfo::MERCH
                                    {1738, kDragWantedList, 18, UIRectInfo::BUYINGSTOREMIRRORSELLLIST}};
 } // namespace
 
-UIMerchantMirrorItemWnd::UIMerchantMirrorItemWnd(int kind) : m_kind(std::clamp(kind, 0, 2)) {
-    m_useButtonBar2 = 1;
-}
+UIMerchantMirrorItemWnd::UIMerchantMirrorItemWnd(int kind)
+    : UIItemListWnd(kMirrorGripCorner), m_kind(std::clamp(kind, 0, 2)) {}
 
 void UIMerchantMirrorItemWnd::OnCreate(int cx, int cy) {
     shop::AddText(*this, 150, 16, 2, GetMsgString(kMirrorKinds[m_kind].titleMsg));
@@ -59,7 +58,7 @@ void UIMerchantMirrorItemWnd::OnCreate(int cx, int cy) {
     SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
 }
 
-void UIMerchantMirrorItemWnd::StoreInfo() { itemlist::StoreRect(m_layout, *this); }
+UIRectInfo::Kind UIMerchantMirrorItemWnd::LayoutKind() const { return kMirrorKinds[m_kind].layout; }
 
 void UIMerchantMirrorItemWnd::Rebuild() {
     m_itemList.clear();
@@ -159,9 +158,7 @@ void UIMerchantMirrorItemWnd::TakeBack() {
 }
 
 std::vector<uint8_t> UIMerchantMirrorItemWnd::GetStateRecords() {
-    std::vector<uint8_t> out = MakeStateRecord(kRecordBegin, nullptr, 0);
-    AppendStateRecord(out, MakeStateRecord(kRecordEnd, nullptr, 0));
-    return out;
+    return SavedBlock(kRecordBegin, kRecordEnd);
 }
 
 intptr_t UIMerchantMirrorItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
@@ -169,39 +166,14 @@ intptr_t UIMerchantMirrorItemWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
     switch (msg) {
     case kMsgControl:
         return 0;
-    case kMsgGrip:
-        if (a == kMirrorGripCorner)
-            ResizeByGrip(static_cast<int>(b), static_cast<int>(c));
-        return 0;
-    case kMsgListChanged:
-        Rebuild();
-        return 0;
-    case kMsgLayout:
-        m_layout = reinterpret_cast<UIRectInfo*>(a);
-        if (m_layout) {
-            UIRectInfo::Validate(kMirrorKinds[m_kind].layout, *m_layout, g_windowMgr.RectContext());
-            SendMsg(this, kMsgGrip, kMirrorGripCorner, m_layout->w, m_layout->h, 0);
-            Move(m_layout->x, m_layout->y);
-        }
-        return 0;
     case kMsgTakeDragged:
         TakeBack();
         return 0;
-    case kMsgRestore: {
-        CStateRecordReader reader(reinterpret_cast<const uint8_t*>(a),
-                                  static_cast<size_t>(std::max<intptr_t>(b, 0)));
-        SStateRecordHeader header;
-        const uint8_t* payload = nullptr;
-        if (!reader.Next(header, payload) || header.type != kRecordBegin)
-            return 0;
-        while (reader.Next(header, payload))
-            if (header.type == kRecordEnd) {
-                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
-                break;
-            }
+    case kMsgRestore:
+        if (ReadSavedBlock(a, b, kRecordBegin, kRecordEnd))
+            SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
         return 0;
-    }
     default:
-        return UIItemBaseWnd::SendMsg(sender, msg, a, b, c, d);
+        return UIItemListWnd::SendMsg(sender, msg, a, b, c, d);
     }
 }
