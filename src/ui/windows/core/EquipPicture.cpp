@@ -11,6 +11,7 @@
 #include "state/GameState.h"
 #include "state/tables/ScriptAsk.h"
 #include "ui/windows/core/UIEquipWnd.h"
+#include "ui/windows/item/SpriteClipDraw.h"
 
 #include <cmath>
 #include <map>
@@ -44,27 +45,11 @@ void DrawClip(UIWindow& w, const CSprRes* spr, const CSprClip& clip, const uint3
     if (!w.m_dc || !spr || clip.sprIndex < 0)
         return;
     const CSprImage* image = spr->GetImage(clip.clipType, clip.sprIndex);
-    if (!image)
+    const SClipTexture t = FindClipTexture(image, clip.clipType, palette);
+    if (!t.tex)
         return;
-    CTexture* tex = nullptr;
-    float uv[4] = {0, 0, 0, 0};
-    if (clip.clipType == 0) {
-        if (!g_renderer)
-            return;
-        tex = g_renderer->FindSprTexture(image, palette, uv);
-        if (!tex)
-            tex = g_renderer->AddSprTexture(image, palette, uv);
-    } else {
-        tex = image->m_tex;
-    }
-    if (!tex)
-        return;
-    const uint32_t colour = static_cast<uint32_t>(clip.a) << 24 | static_cast<uint32_t>(clip.r) << 16 |
-                            static_cast<uint32_t>(clip.g) << 8 | clip.b;
-    const int srcX = static_cast<int>(uv[0] * static_cast<float>(tex->m_w));
-    const int srcY = static_cast<int>(uv[1] * static_cast<float>(tex->m_h));
-    w.m_dc->DrawTextureTinted(0, 0, w.m_w, w.m_h, tex, image->m_width, image->m_height, 1.0f, 1.0f, colour,
-                              (clip.flags & 1) != 0, x, y, srcX, srcY);
+    w.m_dc->DrawTextureTinted(0, 0, w.m_w, w.m_h, t.tex, image->m_width, image->m_height, 1.0f, 1.0f,
+                              ClipTint(clip), (clip.flags & 1) != 0, x, y, t.srcX, t.srcY);
 }
 
 } // namespace

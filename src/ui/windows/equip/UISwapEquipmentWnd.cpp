@@ -28,6 +28,7 @@
 #include "ui/controls/UIItemTagCtrl.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/windows/core/UIEquipWnd.h"
+#include "ui/windows/item/SpriteClipDraw.h"
 #include "ui/windows/system/SystemWndShared.h"
 #include "world/World.h"
 
@@ -477,27 +478,12 @@ void UISwapEquipmentWnd::DrawCharacter() {
         if (y >= m_h || !m_dc || clip.sprIndex < 0)
             continue;
         const CSprImage* image = s->GetImage(clip.clipType, clip.sprIndex);
-        if (!image)
+        const SClipTexture t = FindClipTexture(image, clip.clipType, pal);
+        if (!t.tex)
             continue;
-        CTexture* tex = nullptr;
-        float uv[4] = {0, 0, 0, 0};
-        if (clip.clipType == 0) {
-            if (!g_renderer)
-                continue;
-            tex = g_renderer->FindSprTexture(image, pal, uv);
-            if (!tex)
-                tex = g_renderer->AddSprTexture(image, pal, uv);
-        } else {
-            tex = image->m_tex;
-        }
-        if (!tex)
-            continue;
-        const uint32_t colour = static_cast<uint32_t>(clip.a) << 24 | static_cast<uint32_t>(clip.r) << 16 |
-                                static_cast<uint32_t>(clip.g) << 8 | clip.b;
-        m_dc->DrawTextureTinted(0, 0, m_w, m_h, tex, image->m_width, image->m_height, clip.zoomx, clip.zoomy,
-                                colour, (clip.flags & 1) != 0, x, y < 0 ? 0 : y,
-                                static_cast<int>(uv[0] * static_cast<float>(tex->m_w)),
-                                static_cast<int>(uv[1] * static_cast<float>(tex->m_h)) + (y < 0 ? -y : 0));
+        m_dc->DrawTextureTinted(0, 0, m_w, m_h, t.tex, image->m_width, image->m_height, clip.zoomx,
+                                clip.zoomy, ClipTint(clip), (clip.flags & 1) != 0, x, y < 0 ? 0 : y, t.srcX,
+                                t.srcY + (y < 0 ? -y : 0));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "ui/controls/UIEditVariants.h"
 #include "ui/controls/UIScrollBar.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/item/SpriteClipDraw.h"
 #include "ui/windows/login/LoginShared.h"
 
 #include <algorithm>
@@ -198,27 +199,13 @@ void UIMakeCharWnd::DrawLayer(int layer, const CImfRes* imf) {
     const CSprImage* image = clip.sprIndex < 0 ? nullptr : spr->GetImage(clip.clipType, clip.sprIndex);
     if (!image)
         return;
-    CTexture* tex = nullptr;
-    float uv[4] = {0, 0, 0, 0};
-    if (clip.clipType == 0) {
-        if (!g_renderer)
-            return;
-        tex = g_renderer->FindSprTexture(image, palette, uv);
-        if (!tex)
-            tex = g_renderer->AddSprTexture(image, palette, uv);
-    } else {
-        tex = image->m_tex;
-    }
-    if (!tex)
+    const SClipTexture t = FindClipTexture(image, clip.clipType, palette);
+    if (!t.tex)
         return;
-    const uint32_t colour = static_cast<uint32_t>(clip.a) << 24 | static_cast<uint32_t>(clip.r) << 16 |
-                            static_cast<uint32_t>(clip.g) << 8 | clip.b;
-    const int srcX = static_cast<int>(uv[0] * static_cast<float>(tex->m_w));
-    const int srcY = static_cast<int>(uv[1] * static_cast<float>(tex->m_h));
-    m_dc->DrawTextureTinted(0, 0, m_w, m_h, tex, image->m_width, image->m_height,
+    m_dc->DrawTextureTinted(0, 0, m_w, m_h, t.tex, image->m_width, image->m_height,
                             static_cast<float>(image->m_isHalfW + 1),
-                            static_cast<float>(image->m_isHalfH + 1), colour, clip.flags != 0,
-                            m_previewX + clip.x + offsetX, m_previewY + clip.y + offsetY, srcX, srcY);
+                            static_cast<float>(image->m_isHalfH + 1), ClipTint(clip), clip.flags != 0,
+                            m_previewX + clip.x + offsetX, m_previewY + clip.y + offsetY, t.srcX, t.srcY);
 }
 
 void UIMakeCharWnd::SendNameAndValues() {

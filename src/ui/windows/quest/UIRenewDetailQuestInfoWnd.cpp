@@ -21,6 +21,7 @@
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextViewer.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/windows/item/SpriteClipDraw.h"
 #include "ui/windows/quest/QuestWndShared.h"
 #include "ui/windows/quest/UIRenewQuestWnd.h"
 
@@ -154,26 +155,12 @@ void UINpcSprWnd::OnDraw() {
             Resize(std::max(image->FullWidth(), 1), std::max(image->FullHeight(), 1));
             ClearBitmap(kDCColorKey);
         }
-        CTexture* tex = nullptr;
-        float uv[4] = {0, 0, 0, 0};
-        if (clip.clipType == 0) {
-            if (g_renderer) {
-                tex = g_renderer->FindSprTexture(image, spr->m_pal, uv);
-                if (!tex)
-                    tex = g_renderer->AddSprTexture(image, spr->m_pal, uv);
-            }
-        } else {
-            tex = image->m_tex;
-        }
-        if (!tex || !m_dc)
+        const SClipTexture t = FindClipTexture(image, clip.clipType, spr->m_pal);
+        if (!t.tex || !m_dc)
             continue;
-        const uint32_t colour = static_cast<uint32_t>(clip.a) << 24 | static_cast<uint32_t>(clip.r) << 16 |
-                                static_cast<uint32_t>(clip.g) << 8 | clip.b;
-        const int srcX = static_cast<int>(uv[0] * static_cast<float>(tex->m_w));
-        const int srcY = static_cast<int>(uv[1] * static_cast<float>(tex->m_h));
-        m_dc->DrawTextureTinted(0, 0, m_w, m_h, tex, image->m_width, image->m_height,
-                                static_cast<float>(image->m_isHalfW + 1),
-                                static_cast<float>(image->m_isHalfH + 1), colour, false, 0, 0, srcX, srcY);
+        m_dc->DrawTextureTinted(
+            0, 0, m_w, m_h, t.tex, image->m_width, image->m_height, static_cast<float>(image->m_isHalfW + 1),
+            static_cast<float>(image->m_isHalfH + 1), ClipTint(clip), false, 0, 0, t.srcX, t.srcY);
     }
 }
 

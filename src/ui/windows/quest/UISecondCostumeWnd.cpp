@@ -19,6 +19,7 @@
 #include "ui/controls/UIComboBox.h"
 #include "ui/controls/UIListBoxVariants.h"
 #include "ui/controls/UIStaticText.h"
+#include "ui/windows/item/SpriteClipDraw.h"
 
 #include <algorithm>
 #include <utility>
@@ -41,26 +42,12 @@ void DrawClip(UIWindow& w, const CSprRes& spr, const CSprClip& clip, const uint3
     const CSprImage* image = spr.GetImage(clip.clipType, clip.sprIndex);
     if (!image || (image->m_width < 2 && image->m_height < 2))
         return;
-    CTexture* tex = nullptr;
-    float uv[4] = {0, 0, 0, 0};
-    if (clip.clipType == 0) {
-        if (!g_renderer)
-            return;
-        tex = g_renderer->FindSprTexture(image, palette, uv);
-        if (!tex)
-            tex = g_renderer->AddSprTexture(image, palette, uv);
-    } else {
-        tex = image->m_tex;
-    }
-    if (!tex)
+    const SClipTexture t = FindClipTexture(image, clip.clipType, palette);
+    if (!t.tex)
         return;
-    const uint32_t colour = static_cast<uint32_t>(clip.a) << 24 | static_cast<uint32_t>(clip.r) << 16 |
-                            static_cast<uint32_t>(clip.g) << 8 | clip.b;
     const float zx = clip.zoomx > 0.0f ? clip.zoomx : 1.0f, zy = clip.zoomy > 0.0f ? clip.zoomy : 1.0f;
-    w.m_dc->DrawTextureTinted(0, 0, w.m_w, w.m_h, tex, image->m_width, image->m_height, zx, zy, colour,
-                              (clip.flags & 1) != 0, x, y,
-                              static_cast<int>(uv[0] * static_cast<float>(tex->m_w)),
-                              static_cast<int>(uv[1] * static_cast<float>(tex->m_h)));
+    w.m_dc->DrawTextureTinted(0, 0, w.m_w, w.m_h, t.tex, image->m_width, image->m_height, zx, zy,
+                              ClipTint(clip), (clip.flags & 1) != 0, x, y, t.srcX, t.srcY);
 }
 
 bool PlayerRides() {
