@@ -242,19 +242,8 @@ void UINavigationV4Wnd::Relayout() {
 }
 
 void UINavigationV4Wnd::LayoutSearchView() {
-    HideAll();
-    const int w = m_w;
-    m_helpButton->Move(w - 42, 3);
-    m_closeButton->Move(w - 14, 3);
-    m_miniButton->Move(w - 28, 3);
-    m_kindCombo->Move(29, 21);
-    m_searchEdit->Move(94, 21);
-    m_searchButton->Move(207, 21);
-    m_routeFileButton->Move(236, 21);
-    m_backButton->Move(4, 21);
-    m_roadIconButton->Move(237, 317);
-    m_minimizeBox->Move(9, 321);
-    m_routeListButton->Move(203, 317);
+    // The search view is the route view's bars with the result list and its buttons.
+    LayoutRouteView();
     m_resultCountText->Move(20, 48);
     m_resultList->Move(1, 70);
     m_entryList->Move(139, 166);
