@@ -84,6 +84,22 @@ void ShowDescription(const CItemRecord& item) {
         description->SendMsg(nullptr, 24, reinterpret_cast<intptr_t>(&item), 0, 0, 0);
 }
 
+bool AltMoves(const CItemRecord& item) {
+    if (item.m_index == 0)
+        return false;
+    if (KeyHeld(plat::VK_MENU))
+        return true;
+    ShowDescription(item);
+    return false;
+}
+
+void ShowStackBalloon(UIItemBaseWnd& window, int x, int y) {
+    enum { kMsgStackWithOptions = 2551, kMsgPieces = 588 };
+    const CItemRecord item = window.GetItemAtPoint(x, y);
+    ShowBalloon(window, item, BalloonText(item, kMsgStackWithOptions, "%s %d %s", GetMsgString(kMsgPieces)),
+                x, y);
+}
+
 std::string BalloonText(const CItemRecord& item, int withOptions, const char* plain, const char* plainTail) {
     const std::string name = item.GetDisplayName();
     if (item.m_isIdentified && item.m_optionCount > 0)

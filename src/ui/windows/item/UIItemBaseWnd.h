@@ -12,6 +12,7 @@
 
 class CGameMode;
 class UIBitmapButton;
+class UIItemBaseWnd;
 class UIResizer;
 class UIScrollBar;
 struct UIRectInfo;
@@ -49,12 +50,18 @@ void StoreRect(UIRectInfo* record, const UIWindow& window);
 void TakeOrAskCount(UIWindow& target, int amount, int purpose);
 /// The item description window with the item.
 void ShowDescription(const CItemRecord& item);
+/// A right press on an entry: with Alt held the window moves it (true); without, the entry's
+/// description shows (false). False for no entry.
+bool AltMoves(const CItemRecord& item);
 /// The name balloon above the grid cell under a window point, in the item's name colour.
 void ShowBalloon(UIWindow& window, const CItemRecord& item, const std::string& text, int x, int y);
 /// The balloon text: `withOptions` (name, option count, count) for an identified item with
 /// options, else `plain` (name, count, `plainTail`).
 std::string BalloonText(const CItemRecord& item, int withOptions, const char* plain,
                         const char* plainTail = "");
+/// The balloon of the entry under a window point as the stack lists show it: name and count (with
+/// the option count when it has options).
+void ShowStackBalloon(UIItemBaseWnd& window, int x, int y);
 } // namespace itemlist
 
 class UIItemBaseWnd : public UIFrameWnd {

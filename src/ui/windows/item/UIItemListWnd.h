@@ -24,11 +24,19 @@ class UIItemListWnd : public UIItemBaseWnd {
     virtual void ResizeByGrip(int width, int height) = 0;
     /// The list again from the game state.
     virtual void Rebuild() = 0;
-    /// A saved block (message 44's bytes as the message carries them) that starts with `begin`:
-    /// `each` sees its records up to `end`; true when `end` closed it.
+    /// The records of a saved block (message 44's bytes as the message carries them) after its
+    /// first one, which must be `begin` or `otherBegin`: each goes to `each` until it returns
+    /// false. False when the block starts otherwise.
+    static bool
+    WalkSavedBlock(intptr_t data, intptr_t size, uint16_t begin, uint16_t otherBegin,
+                   const std::function<bool(uint16_t type, const uint8_t* payload, uint32_t length)>& each);
+    /// A saved block that starts with `begin`: `each` sees its records up to `end`; true when `end`
+    /// closed it.
     static bool ReadSavedBlock(
         intptr_t data, intptr_t size, uint16_t begin, uint16_t end,
         const std::function<void(uint16_t type, const uint8_t* payload, uint32_t length)>& each = {});
+    /// A store limit record's value, when the record holds its four bytes.
+    static bool LimitFromRecord(const uint8_t* payload, uint32_t length, int32_t& limit);
     /// A block of state records: `begin`, the records of `inner`, `end`.
     static std::vector<uint8_t> SavedBlock(uint16_t begin, uint16_t end,
                                            const std::vector<uint8_t>& inner = {});

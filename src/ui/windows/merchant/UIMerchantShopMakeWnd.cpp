@@ -361,12 +361,8 @@ void UIMerchantShopMakeWnd::OnLBtnDown(int x, int y) {
 
 void UIMerchantShopMakeWnd::OnRBtnDown(int x, int y) {
     const CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0)
+    if (!itemlist::AltMoves(item))
         return;
-    if (!itemlist::KeyHeld(plat::VK_MENU)) {
-        itemlist::ShowDescription(item);
-        return;
-    }
     CItemRecord listed;
     g_gameState.FindShopSetupItem(listed, item.m_index);
     CGameMode* mode = itemlist::GameMode();

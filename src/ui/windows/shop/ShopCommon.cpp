@@ -302,12 +302,8 @@ CItemRecord PressRow(UIItemBaseWnd& w, int& selectedIndex, int x, int y, bool ma
 
 void DescribeOrMove(UIItemBaseWnd& w, int x, int y, int partnerId, int dragKind, bool canMove) {
     const CItemRecord item = w.GetItemAtPoint(x, y);
-    if (item.m_index == 0)
+    if (!itemlist::AltMoves(item))
         return;
-    if (!itemlist::KeyHeld(plat::VK_MENU)) {
-        itemlist::ShowDescription(item);
-        return;
-    }
     UIWindow* partner = g_windowMgr.GetWindow(partnerId);
     CGameMode* mode = itemlist::GameMode();
     if (!canMove || !partner || !mode)

@@ -103,12 +103,8 @@ void DragOut(CItemRecord item) {
 }
 
 void RightClick(const CItemRecord& item) {
-    if (item.m_index == 0)
+    if (!itemlist::AltMoves(item))
         return;
-    if (!itemlist::KeyHeld(plat::VK_MENU)) {
-        itemlist::ShowDescription(item);
-        return;
-    }
     CGameMode* mode = GameMode();
     const int message = itemlist::IsOpen(kWndItem)           ? modemsg::kOutOfStorage
                         : itemlist::IsOpen(kWndMerchantItem) ? modemsg::kStorageToCart

@@ -213,24 +213,19 @@ intptr_t UIMerchantItemMyShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a,
         ShowLimit(static_cast<int>(a));
         return 0;
     case kMsgRestore: {
-        CStateRecordReader reader(reinterpret_cast<const uint8_t*>(a),
-                                  static_cast<size_t>(std::max<intptr_t>(b, 0)));
-        SStateRecordHeader header;
-        const uint8_t* payload = nullptr;
-        if (!reader.Next(header, payload) || header.type != kRecords[m_kind].begin)
-            return 0;
-        while (reader.Next(header, payload)) {
-            if (header.type == kRecords[m_kind].end) {
-                SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
-                SendMsg(this, kMsgShopTitle, 0, 0, 0, 0);
-            } else if (kRecords[m_kind].limit != 0 && header.type == kRecords[m_kind].limit &&
-                       header.length >= sizeof(int32_t)) {
-                // A limit record too short for its four bytes is passed over.
-                int32_t limit = 0;
-                std::memcpy(&limit, payload, sizeof limit);
-                ShowLimit(limit);
-            }
-        }
+        const ShopRecords& records = kRecords[m_kind];
+        WalkSavedBlock(a, b, records.begin, records.begin,
+                       [&](uint16_t type, const uint8_t* payload, uint32_t length) {
+                           int32_t limit = 0;
+                           if (type == records.end) {
+                               SendMsg(this, kMsgListChanged, 0, 0, 0, 0);
+                               SendMsg(this, kMsgShopTitle, 0, 0, 0, 0);
+                           } else if (records.limit != 0 && type == records.limit &&
+                                      LimitFromRecord(payload, length, limit)) {
+                               ShowLimit(limit);
+                           }
+                           return true;
+                       });
         return 0;
     }
     default:

@@ -249,22 +249,16 @@ intptr_t UIMerchantItemShopWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, i
     case kMsgShowLimit:
         ShowLimit(static_cast<int>(a));
         return 0;
-    case kMsgRestore: {
-        CStateRecordReader reader(reinterpret_cast<const uint8_t*>(a),
-                                  static_cast<size_t>(std::max<intptr_t>(b, 0)));
-        SStateRecordHeader header;
-        const uint8_t* payload = nullptr;
-        if (!reader.Next(header, payload) || (header.type != 21200 && header.type != 21250))
-            return 0;
-        while (reader.Next(header, payload))
-            // A limit record too short for its four bytes is passed over.
-            if (header.type == kRecordLimit && header.length >= sizeof(int32_t)) {
-                int32_t limit = 0;
-                std::memcpy(&limit, payload, sizeof limit);
-                ShowLimit(limit);
-            }
+    case kMsgRestore:
+        // Either kind's block restores the limit it carries.
+        WalkSavedBlock(a, b, kKinds[0].goodsBegin, kKinds[1].goodsBegin,
+                       [&](uint16_t type, const uint8_t* payload, uint32_t length) {
+                           int32_t limit = 0;
+                           if (type == kRecordLimit && LimitFromRecord(payload, length, limit))
+                               ShowLimit(limit);
+                           return true;
+                       });
         return 0;
-    }
     default:
         return UIItemListWnd::SendMsg(sender, msg, a, b, c, d);
     }

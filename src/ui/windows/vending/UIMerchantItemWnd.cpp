@@ -140,20 +140,12 @@ void UIMerchantItemWnd::OnLBtnDown(int x, int y) {
         InsertItemLinkAtFocus(item);
 }
 
-void UIMerchantItemWnd::OnMouseHover(int x, int y) {
-    const CItemRecord item = GetItemAtPoint(x, y);
-    itemlist::ShowBalloon(*this, item, itemlist::BalloonText(item, 2551, "%s %d %s", GetMsgString(588)), x,
-                          y);
-}
+void UIMerchantItemWnd::OnMouseHover(int x, int y) { itemlist::ShowStackBalloon(*this, x, y); }
 
 void UIMerchantItemWnd::OnRBtnDown(int x, int y) {
     const CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0)
+    if (!itemlist::AltMoves(item))
         return;
-    if (!itemlist::KeyHeld(plat::VK_MENU)) {
-        itemlist::ShowDescription(item);
-        return;
-    }
     CGameMode* mode = GameMode();
     if (!mode || itemlist::IsOpen(kWndExchange) || itemlist::IsOpen(kWndMerchantShopMake) ||
         !mode->m_isStoreQueryReady)

@@ -91,20 +91,12 @@ void UIMerchantMirrorItemWnd::OnLBtnDown(int x, int y) {
         mode->BeginDragItem(kMirrorKinds[m_kind].dragKind, listed, listed.m_count, -1);
 }
 
-void UIMerchantMirrorItemWnd::OnMouseHover(int x, int y) {
-    const CItemRecord item = GetItemAtPoint(x, y);
-    itemlist::ShowBalloon(*this, item, itemlist::BalloonText(item, 2551, "%s %d %s", GetMsgString(588)), x,
-                          y);
-}
+void UIMerchantMirrorItemWnd::OnMouseHover(int x, int y) { itemlist::ShowStackBalloon(*this, x, y); }
 
 void UIMerchantMirrorItemWnd::OnRBtnDown(int x, int y) {
     const CItemRecord item = GetItemAtPoint(x, y);
-    if (item.m_index == 0)
+    if (!itemlist::AltMoves(item))
         return;
-    if (!itemlist::KeyHeld(plat::VK_MENU)) {
-        itemlist::ShowDescription(item);
-        return;
-    }
     CGameMode* mode = itemlist::GameMode();
     CItemRecord listed;
     g_gameState.FindShopCandidateByIndex(listed, item.m_index);
