@@ -482,6 +482,10 @@ void CLoginMode::OnSecondPassword(const uint8_t* data, size_t length, uint16_t i
     case 0x8bf: {
         acc.secondPasswordSeed = p.U32(4);
         const int r = static_cast<int>(p.U16(2));
+        // This answers the change request, which the entry keypad sends: closing only the
+        // new-password keypad would leave the entry keypad locked with no way out.
+        if (r == 0 || r == 1)
+            g_windowMgr.DeleteWindow(kWndSecondPasswordInput);
         if (r == 0)
             closeWith(kWndSecondPasswordEdit, 1890, false);
         else if (r == 1)

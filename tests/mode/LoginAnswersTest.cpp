@@ -565,3 +565,16 @@ TEST_F(LoginTest, SecondPasswordStatesChooseTheWindowsOfTheSelection) {
     EXPECT_EQ(boxes.back(), "m3454");
     EXPECT_EQ(g_modeMgr.m_isRunning, 0);
 }
+
+// The change request comes from the entry keypad: its answer closes that keypad, whatever the
+// outcome, so the player is never left before a locked keypad.
+TEST_F(LoginTest, TheAnswerToAChangeClosesTheEntryKeypad) {
+    for (int result : {0, 1}) {
+        g_gameState.m_account.secondPasswordState = 3;
+        ASSERT_NE(g_windowMgr.MakeWindow(199), nullptr);
+        Feed(Wire().U16(0x8bf).U16(static_cast<uint32_t>(result)).U32(0x5eed).bytes);
+        EXPECT_EQ(g_windowMgr.GetWindow(199), nullptr) << result;
+        EXPECT_EQ(boxes.back(), result == 0 ? "m1890" : "m1894");
+    }
+    g_gameState.m_account = AccountValues{};
+}

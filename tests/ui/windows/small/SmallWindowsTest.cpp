@@ -338,7 +338,7 @@ TEST_F(SmallWindows, KeypadStagesSendPositionsOrSayWhy) {
     ASSERT_TRUE(peer.Accept());
     g_gameState.m_account.secondPasswordAccountValue = 0x01020304;
     g_gameState.m_account.secondPasswordSeed = 20261213;
-    constexpr int kOk = -1, kNext = -2, kChange = -3;
+    constexpr int kOk = -1, kNext = -2, kChange = -3, kUnused = -4;
     struct Case {
         const char* what;
         int window, state;
@@ -386,6 +386,10 @@ TEST_F(SmallWindows, KeypadStagesSendPositionsOrSayWhy) {
          3},
         {"new, repeated short", 200, 5, {1, 2, 3, 4, kNext, 1, 2, kOk}, {}, {"msg 1887"}, 3},
         {"new, stage 1 has no check", 200, 4, {kChange, kOk}, {}, {}, 2},
+        // The do-not-use button stays hidden and asks the server nothing, even when pressed by
+        // message: no reply to such a request would close either keypad.
+        {"do-not-use, entry", 199, 2, {1, 2, 3, 4, kUnused}, {}, {}, 0},
+        {"do-not-use, new", 200, 5, {1, 2, 3, 4, kUnused}, {}, {}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -400,6 +404,7 @@ TEST_F(SmallWindows, KeypadStagesSendPositionsOrSayWhy) {
             const int control = press == kOk       ? 161
                                 : press == kNext   ? 195
                                 : press == kChange ? 269
+                                : press == kUnused ? 396
                                                    : 270 + pad->m_keyOrder[press];
             pad->SendMsg(nullptr, 6, control, 0, 0, 0);
         }
