@@ -8,6 +8,7 @@
 #include "platform/process/Process.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
+#include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
 #include <cctype>
@@ -435,6 +436,7 @@ void SelectLanguage() {
     if (g_serverType == 3)
         g_charsetTagsOn = true;
     // The objects were built before the service was known: they read its settings again.
+    g_windowMgr.m_verticalCandidate = fontSet == 2 ? 1 : 0;
     for (CLanguage* l : {static_cast<CLanguage*>(&s_language), static_cast<CLanguage*>(&s_languageTC),
                          static_cast<CLanguage*>(&s_languageTH), static_cast<CLanguage*>(&s_languageARB)})
         l->Init();

@@ -1,6 +1,7 @@
 // The window manager's data and bookkeeping: adding, finding, closing and destroying windows.
 #include "ui/manager/UIWindowMgr.h"
 
+#include "app/ClientInfo.h"
 #include "app/Mode.h"
 #include "app/ModeMgr.h"
 #include "app/WebBrowser.h"
@@ -80,6 +81,7 @@ void SendModeMsg(int msg, intptr_t a = 0) {
 
 UIWindowMgr::UIWindowMgr() {
     ClearWindowPointers();
+    m_verticalCandidate = g_fontSet == 2 ? 1 : 0;
     m_rects[UIRectInfo::NAVIGATION].extra[0] = 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/ClientInfo.h"
 #include "res/ResMgr.h"
+#include "ui/manager/UIWindowMgr.h"
 #include "ui/input/Language.h"
 
 #include <gtest/gtest.h>
@@ -139,3 +140,45 @@ TEST_F(ImeWindows, KeyStrokesShowOnlyForTraditionalChinese) {
 }
 
 } // namespace
+
+// The manager makes the three windows at their sizes and places (a 640 x 480 screen here); the
+// candidate list is tall and narrow for Japanese, whether the language was chosen before the
+// manager was built or after.
+TEST_F(ImeWindows, TheManagerMakesThemAtTheirSizesAndPlaces) {
+    struct Case {
+        const char* what;
+        int serviceType; // -1: the font set is set before the manager is built
+        int fontSet;
+        int w, h;
+    } cases[] = {
+        {"Korean", -1, 0, 292, 34},
+        {"Japanese", -1, 2, 120, 212},
+        {"Japanese chosen later", 2, 0, 120, 212},
+        {"Korean chosen later", 0, 2, 292, 34},
+    };
+    const int savedService = g_serviceType;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_fontSet = c.fontSet;
+        g_windowMgr = UIWindowMgr();
+        if (c.serviceType >= 0) {
+            g_serviceType = c.serviceType;
+            SelectLanguage();
+        }
+        const struct {
+            int id, w, h, x, y;
+        } made[] = {{51, c.w, c.h, 640 - c.w, 480 - c.h}, {52, 34, 34, 0, 0}, {85, 60, 18, 185, 300 - 60}};
+        for (const auto& m : made) {
+            UIWindow* w = g_windowMgr.MakeWindow(m.id);
+            ASSERT_NE(w, nullptr) << m.id;
+            EXPECT_EQ(w->m_w, m.w) << m.id;
+            EXPECT_EQ(w->m_h, m.h) << m.id;
+            EXPECT_EQ(w->m_x, m.x) << m.id;
+            EXPECT_EQ(w->m_y, m.y) << m.id;
+        }
+        g_windowMgr.RemoveAllWindows();
+    }
+    g_serviceType = savedService;
+    SelectLanguage();
+    g_windowMgr = UIWindowMgr();
+}
