@@ -127,7 +127,7 @@ UIWindow* UIWindow::FindChildBySerial(int serial) const {
     return nullptr;
 }
 
-UIWindow* UIWindow::GetNextFocusable(UIWindow* current) {
+UIWindow* UIWindow::GetNextFocusChild(UIWindow* current) {
     bool found = false;
     for (UIWindow* c : m_children) {
         if (!c->CanTakeFocus())
@@ -139,7 +139,7 @@ UIWindow* UIWindow::GetNextFocusable(UIWindow* current) {
     return nullptr;
 }
 
-UIWindow* UIWindow::GetPrevFocusable(UIWindow* current) {
+UIWindow* UIWindow::GetPrevFocusChild(UIWindow* current) {
     bool found = false;
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         if (!(*it)->CanTakeFocus())

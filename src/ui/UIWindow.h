@@ -149,10 +149,10 @@ class UIWindow : public UIRPData {
     void LocalToScreen(int* x, int* y) const;
     UIWindow* FindChildBySerial(int serial) const;
     /// The next (previous) child after (before) `current` that takes the focus; null when
-    /// `current` is no focusable child or none follows. (Also known as GetNextFocusChild and
-    /// GetPrevFocusChild.)
-    UIWindow* GetNextFocusable(UIWindow* current);
-    UIWindow* GetPrevFocusable(UIWindow* current);
+    /// `current` is no focusable child or none follows. (Callers elsewhere know them as
+    /// GetNextFocusable and GetPrevFocusable.)
+    UIWindow* GetNextFocusChild(UIWindow* current);
+    UIWindow* GetPrevFocusChild(UIWindow* current);
     /// Marks the window and its shown descendants dirty, calling OnRefresh on each.
     void InvalidateAll();
     void ResetState();
@@ -200,16 +200,16 @@ class UIWindow : public UIRPData {
                          int size, int weight);
     void TextOutOutlinedRight(int x, int y, const char* text, int len, uint32_t colour, uint32_t outline,
                               int font, int size, int weight);
-    /// Outlined vertical text moved right by its measured height. (Also known as
-    /// TextOutOutlinedShifted.)
+    /// Outlined text written top to bottom, one character under the other and centred on the
+    /// widest: the platform's fonts have no vertical faces, so the column is laid out here.
     void TextOutVerticalOutlined(int x, int y, const char* text, int len, uint32_t colour, uint32_t outline,
                                  int font, int size, int weight);
     void TextOutBold(int x, int y, const char* text, uint32_t colour, uint32_t second, int len, int font,
                      int size);
     void TextOutOpaque(int x, int y, const char* text, int len, int font, int size, uint32_t colour,
                        uint32_t background);
-    /// One character under the other. (Also known as DrawVerticalText.)
-    void TextOutVertical(int x, int y, const char* text, int len, int font, int size, uint32_t colour);
+    /// One character under the other. (Callers elsewhere know it as TextOutVertical.)
+    void DrawVerticalText(int x, int y, const char* text, int len, int font, int size, uint32_t colour);
     int GetTextWidth(const char* text, int len, int font = 0, int size = 12, int weight = 0);
     int GetTextHeight(const char* text, int len, int font = 0, int size = 12, int weight = 0);
     int GetVerticalTextHeight(const char* text, int len, int font, int size, int weight);

@@ -283,7 +283,7 @@ void UIWindow::TextOutOpaque(int x, int y, const char* text, int len, int font, 
     dc.SetBkMode(plat::gdi::TRANSPARENT);
 }
 
-void UIWindow::TextOutVertical(int x, int y, const char* text, int len, int font, int size, uint32_t colour) {
+void UIWindow::DrawVerticalText(int x, int y, const char* text, int len, int font, int size, uint32_t colour) {
     if (!m_dc || !text)
         return;
     len = Length(text, len);

@@ -157,14 +157,14 @@ TEST(WindowTree, FocusMovesAmongFocusableChildrenWithoutWrapping) {
     UIWindow* plain = Child(parent, new UIWindow, 0, 0, 1, 1);
     UIWindow* f2 = Child(parent, new Focusable, 0, 0, 1, 1);
     UIWindow* f3 = Child(parent, new Focusable, 0, 0, 1, 1);
-    EXPECT_EQ(parent.GetNextFocusable(f1), f2);
-    EXPECT_EQ(parent.GetNextFocusable(f2), f3);
-    EXPECT_EQ(parent.GetNextFocusable(f3), nullptr);
-    EXPECT_EQ(parent.GetPrevFocusable(f3), f2);
-    EXPECT_EQ(parent.GetPrevFocusable(f1), nullptr);
-    EXPECT_EQ(parent.GetNextFocusable(plain), nullptr) << "not a focusable child";
+    EXPECT_EQ(parent.GetNextFocusChild(f1), f2);
+    EXPECT_EQ(parent.GetNextFocusChild(f2), f3);
+    EXPECT_EQ(parent.GetNextFocusChild(f3), nullptr);
+    EXPECT_EQ(parent.GetPrevFocusChild(f3), f2);
+    EXPECT_EQ(parent.GetPrevFocusChild(f1), nullptr);
+    EXPECT_EQ(parent.GetNextFocusChild(plain), nullptr) << "not a focusable child";
     UIWindow stranger;
-    EXPECT_EQ(parent.GetNextFocusable(&stranger), nullptr);
+    EXPECT_EQ(parent.GetNextFocusChild(&stranger), nullptr);
 }
 
 TEST(WindowTree, EnterAndEscapeClimbToTheFrameWithoutArguments) {

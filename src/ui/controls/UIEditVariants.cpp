@@ -47,7 +47,7 @@ intptr_t UIEditCtrl2::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b,
     // The focus moves on as Tab moves it: from the last field back to the first, which may be
     // this one again (it then loses and takes the focus, so its whole text is selected anew).
     if (UIWindow* focus = g_windowMgr.GetFocus(); focus && focus->m_parent) {
-        if (focus->m_parent->GetNextFocusable(focus))
+        if (focus->m_parent->GetNextFocusChild(focus))
             g_windowMgr.FocusNextControl();
         else
             g_windowMgr.FocusFirstControl();

@@ -320,7 +320,7 @@ void UITabControl::OnDraw() {
                     text);
         } else {
             const int v = GetVerticalTextHeight(name.c_str(), len, 0, m_textHeight, 0);
-            TextOutVertical((W - 12) / 2 + shift, o + (L - v) / 2 + (L - v) % 2, name.c_str(), len, 0,
+            DrawVerticalText((W - 12) / 2 + shift, o + (L - v) / 2 + (L - v) % 2, name.c_str(), len, 0,
                             m_textHeight, text);
         }
     }

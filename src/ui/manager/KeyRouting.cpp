@@ -265,7 +265,7 @@ void UIWindowMgr::MoveFocus(bool forward, bool toEnd) {
             next = it == children.rend() ? nullptr : *it;
         }
     } else {
-        next = forward ? parent->GetNextFocusable(m_focus) : parent->GetPrevFocusable(m_focus);
+        next = forward ? parent->GetNextFocusChild(m_focus) : parent->GetPrevFocusChild(m_focus);
     }
     m_focus->OnKillFocus();
     m_focus = next;

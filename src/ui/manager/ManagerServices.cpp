@@ -159,11 +159,11 @@ UIWindow* UIWindowMgr::MakeChatSubWindow(int index, int x, int y, int width, int
 }
 
 bool UIWindowMgr::IsFirstFocusable(UIWindow* control) {
-    return control && control->m_parent && !control->m_parent->GetPrevFocusable(control);
+    return control && control->m_parent && !control->m_parent->GetPrevFocusChild(control);
 }
 
 bool UIWindowMgr::IsLastFocusable(UIWindow* control) {
-    return control && control->m_parent && !control->m_parent->GetNextFocusable(control);
+    return control && control->m_parent && !control->m_parent->GetNextFocusChild(control);
 }
 
 bool UIWindowMgr::PassEscapeToFocus() {
