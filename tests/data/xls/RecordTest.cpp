@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace YExcel;
 using CellBlock = Worksheet::CellTable::RowBlock::CellBlock;
 using RowBlock = Worksheet::CellTable::RowBlock;
@@ -331,4 +333,150 @@ TEST(Streams, RowBlockWithManyCells) {
     EXPECT_EQ(block.Read(stream.data(), stream.size()), stream.size() - 4);
     ASSERT_EQ(block.m_cells.size(), 2500u);
     EXPECT_EQ(block.m_cells[2499].Column(), 2499);
+}
+
+TEST(CellRecords, ReadFromTheirLayoutAndWriteBackUnchanged) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        uint16_t row, column;
+        std::function<void(CellBlock&)> check;
+    } cases[] = {
+        {"BLANK", Rec(0x0201, {3, 0, 2, 0, 0x0F, 0}), 3, 2,
+         [](CellBlock& h) { EXPECT_EQ(h.m_blank.m_xfIndex, 15); }},
+        {"BOOLERR true", Rec(0x0205, {1, 0, 4, 0, 0x10, 0, 1, 0}), 1, 4,
+         [](CellBlock& h) {
+             EXPECT_EQ(h.m_boolErr.m_xfIndex, 0x10);
+             EXPECT_EQ(h.m_boolErr.m_value, 1);
+             EXPECT_EQ(h.m_boolErr.m_isError, 0);
+         }},
+        {"BOOLERR error", Rec(0x0205, {1, 0, 5, 0, 0x10, 0, 0x07, 1}), 1, 5,
+         [](CellBlock& h) {
+             EXPECT_EQ(h.m_boolErr.m_value, 7);
+             EXPECT_EQ(h.m_boolErr.m_isError, 1);
+         }},
+        {"LABELSST", Rec(0x00FD, {0x05, 0x01, 6, 0, 0x11, 0, 0x34, 0x12, 0x01, 0x80}), 0x0105, 6,
+         [](CellBlock& h) {
+             EXPECT_EQ(h.m_labelSst.m_xfIndex, 0x11);
+             EXPECT_EQ(h.m_labelSst.m_sstIndex, 0x80011234u); // unsigned, all four bytes
+         }},
+        {"NUMBER", Rec(0x0203, {7, 0, 0, 0, 0x0F, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0xBF}), 7, 0,
+         [](CellBlock& h) {
+             EXPECT_EQ(h.m_number.m_value, -1.5);
+             EXPECT_EQ(h.m_number.m_bits[7], 0xBF);
+         }},
+        {"RK", Rec(0x027E, {0xFF, 0xFF, 0xFF, 0, 0x0F, 0, 0x03, 0x0F, 0, 0x80}), 0xFFFF, 0xFF,
+         [](CellBlock& h) { EXPECT_EQ(h.m_rk.m_value, 0x80000F03u); }},
+        {"MULRK",
+         Rec(0x00BD, {2, 0, 1, 0,                    // row 2, first column 1
+                      0x0F, 0, 0x02, 0x0F, 0, 0,     // XF 15, 960
+                      0x10, 0, 0x03, 0x0F, 0, 0,     // XF 16, 9.60
+                      0x11, 0, 0x00, 0x00, 0xF0, 0x3F, // XF 17, 1.0
+                      3, 0}),                         // last column 3
+         2, 1,
+         [](CellBlock& h) {
+             const auto& m = h.m_mulRk;
+             EXPECT_EQ(m.m_lastColumn, 3);
+             ASSERT_EQ(m.m_entries.size(), 3u);
+             EXPECT_EQ(m.m_entries[0].xfIndex, 15);
+             EXPECT_EQ(m.m_entries[0].value, 0x0F02u);
+             EXPECT_EQ(m.m_entries[1].xfIndex, 16);
+             EXPECT_EQ(m.m_entries[1].value, 0x0F03u);
+             EXPECT_EQ(m.m_entries[2].xfIndex, 17);
+             EXPECT_EQ(m.m_entries[2].value, 0x3FF00000u);
+         }},
+        {"MULBLANK", Rec(0x00BE, {9, 0, 4, 0, 0x0F, 0, 0x16, 0, 5, 0}), 9, 4,
+         [](CellBlock& h) {
+             EXPECT_EQ(h.m_mulBlank.m_lastColumn, 5);
+             EXPECT_EQ(h.m_mulBlank.m_xfIndices, (std::vector<uint16_t>{15, 22}));
+         }},
+        {"FORMULA with ARRAY",
+         Cat({Rec(0x0006, {4, 0, 1, 0, 0x0F, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0x08, 0, 0xAB, 0, 0, 0, 3, 0, 0x1E, 2, 0}),
+              Rec(0x0221, {4, 0, 6, 0, 1, 2, 0x01, 0, 0xAA, 0xBB, 0xCC, 0xDD, 3, 0, 0x1E, 2, 0})}),
+         4, 1,
+         [](CellBlock& h) {
+             auto& f = *h.m_formula;
+             EXPECT_EQ(f.m_xfIndex, 15);
+             EXPECT_EQ(Bytes(f.m_result, f.m_result + 8), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+             EXPECT_EQ(f.m_options, 0x0008);
+             EXPECT_EQ(f.m_reserved, 0x00AB);
+             EXPECT_EQ(f.m_formula, (Bytes{0, 0, 3, 0, 0x1E, 2, 0}));
+             EXPECT_EQ(f.m_companionCode, 0x0221);
+             EXPECT_EQ(f.m_array.m_firstRow, 4);
+             EXPECT_EQ(f.m_array.m_lastRow, 6);
+             EXPECT_EQ(f.m_array.m_firstColumn, 1);
+             EXPECT_EQ(f.m_array.m_lastColumn, 2);
+             EXPECT_EQ(f.m_array.m_options, 1);
+             EXPECT_EQ(f.m_array.m_reserved, 0xDDCCBBAAu);
+             EXPECT_EQ(f.m_array.m_formula, (Bytes{3, 0, 0x1E, 2, 0}));
+         }},
+        {"FORMULA with TABLE",
+         Cat({Rec(0x0006, Bytes{2, 0, 3, 0, 0x0F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+              Rec(0x0036, {2, 0, 5, 0, 3, 4, 0x04, 0, 1, 0, 2, 0, 3, 0, 4, 0})}),
+         2, 3,
+         [](CellBlock& h) {
+             auto& t = h.m_formula->m_table;
+             EXPECT_EQ(h.m_formula->m_companionCode, 0x0036);
+             EXPECT_EQ(t.m_lastRow, 5);
+             EXPECT_EQ(t.m_firstColumn, 3);
+             EXPECT_EQ(t.m_lastColumn, 4);
+             EXPECT_EQ(t.m_options, 4);
+             EXPECT_EQ(t.m_rowInputRow, 1);
+             EXPECT_EQ(t.m_rowInputColumn, 2);
+             EXPECT_EQ(t.m_columnInputRow, 3);
+             EXPECT_EQ(t.m_columnInputColumn, 4);
+         }},
+    };
+    for (auto& c : cases) {
+        Bytes stream = Cat({c.bytes, Rec(0x000A, {})});
+        CellBlock h;
+        ASSERT_EQ(h.Read(stream.data(), stream.size()), c.bytes.size()) << c.what;
+        EXPECT_EQ(h.m_type, Le16(c.bytes, 0)) << c.what;
+        EXPECT_EQ(h.Row(), c.row) << c.what;
+        EXPECT_EQ(h.Column(), c.column) << c.what;
+        c.check(h);
+        Bytes out;
+        EXPECT_EQ(h.Write(out), c.bytes.size()) << c.what;
+        EXPECT_EQ(out, c.bytes) << c.what;
+        EXPECT_EQ(h.RecordSize(), c.bytes.size()) << c.what;
+    }
+}
+
+TEST(WorksheetRecords, ReadFromTheirLayoutAndWriteBackUnchanged) {
+    Bytes row = Rec(0x0208, {0x21, 0, 1, 0, 9, 0, 0x2C, 0x01, 0, 0, 0, 0, 0x40, 0x01, 0x0F, 0x00});
+    RowBlock::Row r;
+    ASSERT_EQ(r.Read(row.data(), row.size()), 20u);
+    EXPECT_EQ(r.m_rowIndex, 0x21);
+    EXPECT_EQ(r.m_firstColumn, 1);
+    EXPECT_EQ(r.m_lastColumnPlusOne, 9);
+    EXPECT_EQ(r.m_height, 300);
+    EXPECT_EQ(r.m_options, 0x000F0140u);
+    EXPECT_EQ(WriteOf(r), row);
+
+    Bytes dim = Rec(0x0200, {5, 0, 0, 0, 0x00, 0x00, 0x01, 0, 2, 0, 0xFF, 0, 0, 0});
+    Worksheet::Dimensions d;
+    ASSERT_EQ(d.Read(dim.data(), dim.size()), 18u);
+    EXPECT_EQ(d.m_firstRow, 5u);
+    EXPECT_EQ(d.m_lastRowPlusOne, 0x10000u);
+    EXPECT_EQ(d.m_firstColumn, 2);
+    EXPECT_EQ(d.m_lastColumnPlusOne, 0xFF);
+    EXPECT_EQ(WriteOf(d), dim);
+
+    // Back offset, then one 16-bit cell offset per row.
+    Bytes db = Rec(0x00D7, {0x10, 0x02, 0, 0, 40, 0, 20, 0, 0xFE, 0xFF});
+    RowBlock::DBCell cell;
+    ASSERT_EQ(cell.Read(db.data(), db.size()), 14u);
+    EXPECT_EQ(cell.m_firstRowOffset, 0x0210u);
+    EXPECT_EQ(cell.m_offsets, (std::vector<uint16_t>{40, 20, 0xFFFE}));
+    EXPECT_EQ(WriteOf(cell), db);
+
+    Bytes w2 = Rec(0x023E, {0xB6, 0x04, 3, 0, 2, 0, 0x40, 0, 0, 0, 0x3C, 0, 0x64, 0, 0, 0, 0, 0});
+    Worksheet::Window2 w;
+    ASSERT_EQ(w.Read(w2.data(), w2.size()), 22u);
+    EXPECT_EQ(w.m_options, 0x04B6);
+    EXPECT_EQ(w.m_firstVisibleRow, 3);
+    EXPECT_EQ(w.m_firstVisibleColumn, 2);
+    EXPECT_EQ(w.m_pageBreakZoom, 60);
+    EXPECT_EQ(w.m_normalZoom, 100);
+    EXPECT_EQ(WriteOf(w), w2);
 }

@@ -461,3 +461,113 @@ TEST(XlsBook, LoadsFromBytesAsFromDiskAndStaysReadOnly) {
     EXPECT_FALSE(cut.LoadBytes("cut.xls", bytes.data(), 300));
     EXPECT_NE(cut.LastError().find("cut.xls"), std::string::npos);
 }
+
+TEST(XlsBook, LoadsEachCellRecordKindAsItsCell) {
+    YExcel::Workbook g;
+    g.m_boundSheets.resize(1);
+    YExcel::RichString narrow, wide;
+    narrow.m_flags = 0;
+    narrow.m_narrow = "Ash Staff";
+    wide.m_flags = 1;
+    wide.m_wide = u"\xAC00\xAC01";
+    g.m_sst.m_strings = {narrow, wide};
+    g.m_sst.m_uniqueCount = g.m_sst.m_totalCount = 2;
+
+    YExcel::Worksheet ws;
+    ws.m_dimensions.m_lastRowPlusOne = 3;
+    ws.m_dimensions.m_lastColumnPlusOne = 8;
+    auto& block = ws.m_cellTable.m_rowBlocks.emplace_back();
+    for (uint16_t r = 0; r < 3; ++r) {
+        block.m_rows.emplace_back().m_rowIndex = r;
+        block.m_dbCell.m_offsets.push_back(0);
+    }
+    auto add = [&](uint16_t type, const std::function<void(CellBlock&)>& fill) {
+        CellBlock& h = block.m_cells.emplace_back();
+        h.m_type = type;
+        fill(h);
+    };
+    // Row 0: a MULRK over columns 1 to 4 with every RK form, then a NUMBER.
+    add(0x00BD, [](CellBlock& h) {
+        h.m_mulRk.m_firstColumn = 1;
+        h.m_mulRk.m_lastColumn = 4;
+        for (uint32_t v :
+             {(42u << 2) | 2, (150u << 2) | 3, (static_cast<uint32_t>(-3) << 2) | 2, 0x40040000u})
+            h.m_mulRk.m_entries.push_back({15, v});
+    });
+    add(0x0203, [](CellBlock& h) {
+        h.m_number.m_column = 5;
+        h.m_number.m_value = 0.1;
+    });
+    // Row 1: Booleans, an error, a blank, blanks, a formula: only the Booleans become cells.
+    add(0x0205, [](CellBlock& h) {
+        h.m_boolErr.m_row = 1;
+        h.m_boolErr.m_value = 1;
+    });
+    add(0x0205, [](CellBlock& h) {
+        h.m_boolErr.m_row = 1;
+        h.m_boolErr.m_column = 1;
+        h.m_boolErr.m_value = 0;
+    });
+    add(0x0205, [](CellBlock& h) {
+        h.m_boolErr.m_row = 1;
+        h.m_boolErr.m_column = 2;
+        h.m_boolErr.m_value = 0x07;
+        h.m_boolErr.m_isError = 1;
+    });
+    add(0x0201, [](CellBlock& h) {
+        h.m_blank.m_row = 1;
+        h.m_blank.m_column = 3;
+    });
+    add(0x00BE, [](CellBlock& h) {
+        h.m_mulBlank.m_row = 1;
+        h.m_mulBlank.m_firstColumn = 4;
+        h.m_mulBlank.m_lastColumn = 5;
+        h.m_mulBlank.m_xfIndices = {15, 15};
+    });
+    add(0x0006, [](CellBlock& h) {
+        h.m_formula->m_row = 1;
+        h.m_formula->m_column = 6;
+        h.m_formula->m_formula = {3, 0, 0x1E, 7, 0};
+    });
+    // Row 2: a label of each string form.
+    add(0x00FD, [](CellBlock& h) {
+        h.m_labelSst.m_row = 2;
+        h.m_labelSst.m_sstIndex = 1;
+    });
+    add(0x00FD, [](CellBlock& h) {
+        h.m_labelSst.m_row = 2;
+        h.m_labelSst.m_column = 7;
+        h.m_labelSst.m_sstIndex = 0;
+    });
+    std::vector<YExcel::Worksheet> sheets{ws};
+    XlsTempDir t;
+    WriteShape(t.File("kinds.xls"), g, sheets);
+    XlsBook b;
+    ASSERT_TRUE(b.LoadFile(t.File("kinds.xls"))) << b.LastError();
+    XlsSheet* s = b.SheetAt(0);
+    ASSERT_EQ(s->RowCount(), 3u);
+    ASSERT_EQ(s->ColumnCount(), 8u);
+    struct Expect {
+        size_t row, column;
+        int kind;
+        double value;
+        std::string text;
+        std::u16string wide;
+    } expected[] = {
+        {0, 0, CELL_EMPTY, 0, "", u""},         {0, 1, CELL_INT, 42, "", u""},
+        {0, 2, CELL_DOUBLE, 1.5, "", u""},      {0, 3, CELL_TEXT, 0, "-3", u""},
+        {0, 4, CELL_DOUBLE, 2.5, "", u""},      {0, 5, CELL_DOUBLE, 0.1, "", u""},
+        {1, 0, CELL_INT, 1, "", u""},           {1, 1, CELL_INT, 0, "", u""},
+        {1, 2, CELL_EMPTY, 0, "", u""},         {1, 3, CELL_EMPTY, 0, "", u""},
+        {1, 4, CELL_EMPTY, 0, "", u""},         {1, 5, CELL_EMPTY, 0, "", u""},
+        {1, 6, CELL_EMPTY, 0, "", u""},         {2, 0, CELL_WTEXT, 0, "", u"\xAC00\xAC01"},
+        {2, 7, CELL_TEXT, 0, "Ash Staff", u""},
+    };
+    for (const auto& e : expected) {
+        const XlsCell* c = s->CellAt(e.row, e.column);
+        ASSERT_EQ(c->Kind(), e.kind) << e.row << "," << e.column;
+        EXPECT_EQ(c->AsDouble(), e.value) << e.row << "," << e.column;
+        EXPECT_EQ(c->Text(), e.text) << e.row << "," << e.column;
+        EXPECT_EQ(c->WideText(), e.wide) << e.row << "," << e.column;
+    }
+}

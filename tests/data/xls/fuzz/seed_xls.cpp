@@ -63,5 +63,59 @@ int main(int argc, char** argv) {
                 s->CellAt(r, c)->SetText("row" + std::to_string(r) + "col" + std::to_string(c));
         Emit(dir, "big", b);
     }
+    {
+        // Records our own writer never makes: Booleans, an error, blanks, and formulas followed by
+        // their companion records and a string result.
+        using CellBlock = YExcel::Worksheet::CellTable::RowBlock::CellBlock;
+        YExcel::Workbook g;
+        g.m_boundSheets.resize(1);
+        std::vector<YExcel::Worksheet> sheets(1);
+        YExcel::Worksheet& ws = sheets[0];
+        ws.m_dimensions.m_lastRowPlusOne = 2;
+        ws.m_dimensions.m_lastColumnPlusOne = 4;
+        auto& block = ws.m_cellTable.m_rowBlocks.emplace_back();
+        block.m_rows.resize(2);
+        block.m_rows[1].m_rowIndex = 1;
+        block.m_dbCell.m_offsets = {0, 0};
+        auto& cells = block.m_cells;
+        cells.resize(6);
+        cells[0].m_type = 0x0205;
+        cells[0].m_boolErr.m_value = 1;
+        cells[1].m_type = 0x0205;
+        cells[1].m_boolErr.m_column = 1;
+        cells[1].m_boolErr.m_value = 0x07;
+        cells[1].m_boolErr.m_isError = 1;
+        cells[2].m_type = 0x0201;
+        cells[2].m_blank.m_column = 2;
+        cells[3].m_type = 0x00BE;
+        cells[3].m_mulBlank.m_row = 1;
+        cells[3].m_mulBlank.m_lastColumn = 1;
+        cells[3].m_mulBlank.m_xfIndices = {15, 15};
+        for (int i = 4; i < 6; ++i) {
+            CellBlock::Formula& f = *cells[i].m_formula;
+            cells[i].m_type = 0x0006;
+            f.m_row = 1;
+            f.m_column = static_cast<uint16_t>(i - 2);
+            f.m_formula = {3, 0, 0x1E, 7, 0};
+        }
+        cells[4].m_formula->m_companionCode = 0x0221;
+        cells[4].m_formula->m_array.m_formula = {3, 0, 0x1E, 7, 0};
+        cells[4].m_formula->m_string.m_data = {2, 0, 0, 'o', 'k'};
+        cells[4].m_formula->m_string.m_dataSize = 5;
+        cells[5].m_formula->m_companionCode = 0x0036;
+        YExcel::Bytes stream;
+        YExcel::WriteStream(stream, g, sheets);
+        Save(dir, "kinds.stream", 1, stream);
+        std::filesystem::path tmp = dir / "kinds.tmp";
+        OleFile file;
+        if (file.Create(tmp.string()) && file.AddStream(u"Workbook") == OLE_SUCCESS &&
+            file.WriteStream(u"Workbook", stream.data(), static_cast<uint32_t>(stream.size())) ==
+                OLE_SUCCESS) {
+            file.Close();
+            std::ifstream in(tmp, std::ios::binary);
+            Save(dir, "kinds.xls", 0, std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}});
+        }
+        std::filesystem::remove(tmp);
+    }
     return 0;
 }
