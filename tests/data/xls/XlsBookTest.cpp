@@ -499,21 +499,14 @@ TEST(XlsBook, LoadsEachCellRecordKindAsItsCell) {
         h.m_number.m_value = 0.1;
     });
     // Row 1: Booleans, an error, a blank, blanks, a formula: only the Booleans become cells.
-    add(0x0205, [](CellBlock& h) {
-        h.m_boolErr.m_row = 1;
-        h.m_boolErr.m_value = 1;
-    });
-    add(0x0205, [](CellBlock& h) {
-        h.m_boolErr.m_row = 1;
-        h.m_boolErr.m_column = 1;
-        h.m_boolErr.m_value = 0;
-    });
-    add(0x0205, [](CellBlock& h) {
-        h.m_boolErr.m_row = 1;
-        h.m_boolErr.m_column = 2;
-        h.m_boolErr.m_value = 0x07;
-        h.m_boolErr.m_isError = 1;
-    });
+    const uint8_t boolErrs[][2] = {{1, 0}, {0, 0}, {0x07, 1}}; // TRUE, FALSE, an error code
+    for (uint16_t c = 0; c < 3; ++c)
+        add(0x0205, [&](CellBlock& h) {
+            h.m_boolErr.m_row = 1;
+            h.m_boolErr.m_column = c;
+            h.m_boolErr.m_value = boolErrs[c][0];
+            h.m_boolErr.m_isError = boolErrs[c][1];
+        });
     add(0x0201, [](CellBlock& h) {
         h.m_blank.m_row = 1;
         h.m_blank.m_column = 3;
