@@ -6,6 +6,7 @@
 #include "app/ModeMgr.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/time/Time.h"
+#include "ui/UIRedrawCount.h"
 #include "ui/manager/UIWindowMgr.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ UIWindow::~UIWindow() {
     m_dc.reset();
     DeleteAllChildren();
     g_windowMgr.RemoveWindowRef(this);
+    ForgetRedrawCount(this);
     // However it was deleted, the manager keeps no pointer to a freed window.
     g_windowMgr.OnWindowDeleted(this);
     // Render items are borrowed from the renderer's per-frame pool: only the references go.

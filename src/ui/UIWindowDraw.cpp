@@ -10,6 +10,7 @@
 #include "res/ActRes.h"
 #include "res/BitmapRes.h"
 #include "res/SprRes.h"
+#include "ui/UIRedrawCount.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +113,7 @@ void UIRPData::AddTextureQuadTex(int x, int y, CTexture* tex, uint32_t colour, i
 bool UIWindow::DrawTree(bool changed) {
     if (m_isDirty == 1) {
         OnDraw();
+        CountRedraw(this);
         m_isDirty = 0;
         changed = true;
     }

@@ -7,9 +7,13 @@
 #include "app/Mouse.h"
 #include "mode/game/GameMode.h"
 #include "platform/process/Crash.h"
+#include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
 #include "state/GameState.h"
+#include "ui/UIRedrawCount.h"
+#include "ui/WindowIds.h"
+#include "ui/manager/InterfaceLayer.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/UIWindowMgrObserver.h"
 #include "ui/windows/hud/UIButtonsOfBasicWnd.h"
@@ -19,6 +23,9 @@
 #include "ui/windows/worldmap/UIVmMapWnd.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,6 +39,45 @@ void LocalOf(UIWindow* w, int mx, int my, int* x, int* y) {
     *x = mx - sx;
     *y = my - sy;
 }
+
+/// Windows that draw more than their bitmap, through the device, between the windows below and above.
+bool DrawsDirect(int id) {
+    return id == kWndVmMap || id == kWndButtonsOfBasic || id == kWndRoullette || id == kWndCheckAttendance;
+}
+
+bool Overlap(const plat::gfx::Rect& a, const plat::gfx::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+int SubtreeRedraws(const UIWindow* w) {
+    int n = GetRedrawCount(w);
+    for (const UIWindow* c : w->m_children)
+        n += SubtreeRedraws(c);
+    return n;
+}
+
+/// With debugger output on (VELMERIA_DEBUG), logs each window that draws its bitmap again on many frames in a
+/// row: with nothing changing, that is a window invalidated every frame.
+struct RedrawLog {
+    static constexpr int kFrames = 120;
+    bool enabled = plat::DebugOutputOn();
+    std::map<int, int> streak; ///< by window id: frames in a row with a drawing
+    std::set<int> redrawn, reported;
+    void Note(const UIWindow* w, bool drew) {
+        if (drew)
+            redrawn.insert(w->m_id);
+    }
+    void EndFrame() {
+        for (auto it = streak.begin(); it != streak.end();)
+            it = redrawn.count(it->first) ? std::next(it) : streak.erase(it);
+        for (int id : redrawn)
+            if (++streak[id] == kFrames && reported.insert(id).second)
+                plat::DebugOutput("redraw: window " + std::to_string(id) +
+                                  " draws its bitmap on every frame");
+        redrawn.clear();
+    }
+};
+RedrawLog g_redrawLog;
 
 bool InGameModePlayback() {
     return g_replayPlaying && g_modeMgr.m_mode && g_modeMgr.m_mode == g_modeMgr.GetGameMode();
@@ -226,7 +272,18 @@ void UIWindowMgr::DrawBitmapAt(int x, int y, const char* name) {
 }
 
 void UIWindowMgr::RenderAll() {
+    // First every window brings its bitmap up to date; then the windows that show nothing but their
+    // bitmap come from the interface layer, drawn under the rest, and the others draw as they are.
+    struct Drawn {
+        UIWindow* w;
+        uint32_t fade;
+        bool hasBox, hasOverlay, layered;
+        UIBackgroundBox box;
+        std::vector<RPVertices*> wipes;
+    };
     const std::vector<UIWindow*> windows(m_topLevel.begin(), m_topLevel.end());
+    std::vector<Drawn> drawn;
+    drawn.reserve(windows.size());
     for (UIWindow* w : windows) {
         if (!IsLiveWindow(w) || !w->m_show)
             continue;
@@ -234,46 +291,88 @@ void UIWindowMgr::RenderAll() {
         if (w->m_id == 189)
             w->Invalidate();
         Mark(2);
+        const int before = g_redrawLog.enabled ? SubtreeRedraws(w) : 0;
         w->DrawTree(false);
-        Mark(3);
-        UIBackgroundBox box;
+        if (g_redrawLog.enabled)
+            g_redrawLog.Note(w, SubtreeRedraws(w) != before);
+        Drawn d{w, 0xFFFFFFFFu, false, false, false, {}, {}};
+        // The button row draws itself and never asks for its fade.
+        if (w->m_id != kWndButtonsOfBasic)
+            d.fade = w->GetFadeColor();
         int overlay = 0;
-        if (w->GetBackgroundBox(&box)) {
-            DrawColorRect(box.x, box.y, box.w, box.h, box.colour);
-        } else if (w->HasOverlay(&overlay)) {
+        d.hasBox = w->GetBackgroundBox(&d.box);
+        d.hasOverlay = !d.hasBox && w->HasOverlay(&overlay);
+        // Wipes built while this window painted its slots are drawn just above it, below the next.
+        if (g_cooltimerMgr)
+            d.wipes.swap(g_cooltimerMgr->m_slotWipes);
+        drawn.push_back(std::move(d));
+    }
+    if (g_redrawLog.enabled)
+        g_redrawLog.EndFrame();
+
+    // A window joins the layer only where no window drawn on its own lies below it: the layer is
+    // drawn first.
+    std::vector<UIWindow*> members;
+    std::vector<plat::gfx::Rect> ownBelow;
+    for (Drawn& d : drawn) {
+        UIWindow* w = d.w;
+        const plat::gfx::Rect r{w->m_x, w->m_y, w->m_x + w->m_w, w->m_y + w->m_h};
+        const bool plain = !d.hasBox && !d.hasOverlay && d.wipes.empty() && w->m_renderItems.empty() &&
+                           !DrawsDirect(w->m_id) && g_interfaceLayer.CanCompose(w, d.fade);
+        d.layered = plain && std::none_of(ownBelow.begin(), ownBelow.end(),
+                                          [&](const plat::gfx::Rect& o) { return Overlap(o, r); });
+        if (d.layered) {
+            members.push_back(w);
+            continue;
+        }
+        ownBelow.push_back(r);
+        if (d.hasBox)
+            ownBelow.push_back({d.box.x, d.box.y, d.box.x + d.box.w, d.box.y + d.box.h});
+    }
+    if (g_renderer && g_interfaceLayer.m_enabled)
+        g_interfaceLayer.Draw(members, g_renderer->GetWidth(), g_renderer->GetHeight());
+
+    for (Drawn& d : drawn) {
+        UIWindow* w = d.w;
+        const bool live = IsLiveWindow(w);
+        Mark(3);
+        if (live && d.hasBox) {
+            DrawColorRect(d.box.x, d.box.y, d.box.w, d.box.h, d.box.colour);
+        } else if (live && d.hasOverlay) {
             w->DrawOverlay();
         }
         Mark(4);
         // The world map's picture and markers lie under its see-through bitmap.
-        if (w->m_id == 140)
+        if (live && w->m_id == kWndVmMap)
             if (auto* map = dynamic_cast<UIVmMapWnd*>(w))
                 map->DrawWorldView();
         Mark(5);
         // The basic information window's button row draws itself in place of the blit.
-        if (w->m_id == 182) {
+        if (!live || d.layered) {
+        } else if (w->m_id == kWndButtonsOfBasic) {
             if (auto* row = dynamic_cast<UIButtonsOfBasicWnd*>(w))
                 row->DrawButtonsDirect();
-        } else {
-            const uint32_t fade = w->GetFadeColor();
-            if (w->m_isTextureWindow) {
-                if (w->m_texture)
-                    w->m_texture->DrawSurface(w->m_x, w->m_y, w->m_w, w->m_h, fade);
-            } else if (w->m_dc) {
-                w->m_dc->DrawToScreen(w->m_x, w->m_y, w->m_w, w->m_h, fade);
-            }
+        } else if (w->m_isTextureWindow) {
+            if (w->m_texture)
+                w->m_texture->DrawSurface(w->m_x, w->m_y, w->m_w, w->m_h, d.fade);
+        } else if (w->m_dc) {
+            w->m_dc->DrawToScreen(w->m_x, w->m_y, w->m_w, w->m_h, d.fade);
         }
         Mark(6);
-        w->FlushRenderItems();
+        if (live)
+            w->FlushRenderItems();
         Mark(7);
-        // Wipes built while this window painted its slots lie just above it.
-        if (g_cooltimerMgr)
+        if (g_cooltimerMgr) {
+            g_cooltimerMgr->m_slotWipes.swap(d.wipes);
             g_cooltimerMgr->FlushSlotWipes();
+        }
         Mark(8);
         // The roulette's running square lies on its board.
-        if (w->m_id == 269 && g_roulletteMgr)
+        if (live && w->m_id == kWndRoullette && g_roulletteMgr)
             g_roulletteMgr->Draw();
         Mark(9);
-        w->OnDrawDirect();
+        if (live)
+            w->OnDrawDirect();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "state/GameState.h"
 #include "ui/WindowMessages.h"
 #include "ui/controls/SnapMgr.h"
+#include "ui/manager/InterfaceLayer.h"
 #include "ui/manager/WindowIdTable.h"
 #include "ui/windows/frame/UIFrameWnd.h"
 #include "ui/windows/item/UIItemWnd.h"
@@ -448,6 +449,7 @@ void UIWindowMgr::OnWindowDeleted(UIWindow* window) {
 }
 
 void UIWindowMgr::RemoveAllWindows() {
+    g_interfaceLayer.Reset();
     if (m_modal)
         m_modalResult = MB_RESULT_NO;
     while (!m_topLevel.empty())

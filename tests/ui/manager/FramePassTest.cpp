@@ -5,9 +5,12 @@
 #include "app/Mouse.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
+#include "ui/UIRedrawCount.h"
+#include "ui/manager/InterfaceLayer.h"
 #include "ui/windows/party/UIMiniPartyWnd.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -303,6 +306,107 @@ TEST_F(FactoryTest, OnlyAChangedWindowIsRedrawnAndUploadedAgain) {
     EXPECT_EQ(left->draws, 1) << "its neighbour is not";
     EXPECT_EQ(at(40, 8), 0xFFFFFFu);
     EXPECT_EQ(at(0, 0), 0xFF0000u) << "nor is the neighbour's bitmap uploaded";
+}
+
+namespace {
+/// A one-colour window with a see-through hole (the colour key) in its middle.
+class HoledWnd : public SolidWnd {
+  public:
+    using SolidWnd::SolidWnd;
+    void OnDraw() override {
+        SolidWnd::OnDraw();
+        FillBox(m_w / 4, m_h / 4, m_w / 2, m_h / 2, kDCColorKey);
+    }
+};
+
+std::vector<uint32_t> FramePixels(bool layer) {
+    g_interfaceLayer.m_enabled = layer;
+    g_3dDevice.Clear(0xFF203040);
+    g_windowMgr.RenderAll();
+    EXPECT_TRUE(g_renderer->DrawScene());
+    g_renderer->ResetLists();
+    const plat::gfx::Surface& back = *g_3dDevice.GetBackSurface();
+    std::vector<uint32_t> out;
+    for (int y = 0; y < back.Height(); ++y)
+        for (int x = 0; x < back.Width(); ++x)
+            out.push_back(back.GetARGB(x, y));
+    return out;
+}
+} // namespace
+
+TEST_F(FactoryTest, InterfaceLayerShowsEveryPixelAsTheWindowsDrawnOneByOne) {
+    Screen(320, 300);
+    SolidWnd* under = AddSolid(0xFF0000FF, -20, -10, 300, 280);
+    auto* holed = new HoledWnd(0xFF00FF00);
+    holed->Create(280, 150);
+    holed->Move(30, 40);
+    g_windowMgr.AddWindow(holed);
+    SolidWnd* faded = AddSolid(0xFFFFFFFF, 100, 100, 60, 60);
+    faded->m_alpha = faded->m_targetAlpha = 128;
+    SolidWnd* over = AddSolid(0xFF00FFFF, 120, 120, 80, 300);
+    SolidWnd* hidden = AddSolid(0xFFFF0000, 0, 0, 50, 50);
+    hidden->SetShow(0);
+    // Each step changes what the layer holds; both ways of drawing give the same frame after it.
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"first frame", [] {}},
+        {"idle", [] {}},
+        {"moved", [&] { holed->Move(60, 20); }},
+        {"raised", [&] { g_windowMgr.BringToFront(under); }},
+        {"shown", [&] { hidden->SetShow(1); }},
+        {"redrawn",
+         [&] {
+             over->m_colour = 0xFF808080;
+             over->Invalidate();
+         }},
+        {"fade ended", [&] { faded->m_alpha = 255, faded->m_targetAlpha = 255; }},
+        {"resized",
+         [&] {
+             holed->Resize(120, 90);
+             holed->Invalidate();
+         }},
+        {"hidden", [&] { over->SetShow(0); }},
+    };
+    for (const auto& [name, change] : steps) {
+        change();
+        const std::vector<uint32_t> layered = FramePixels(true);
+        EXPECT_GT(g_interfaceLayer.m_shownPixels, 0) << name;
+        const std::vector<uint32_t> alone = FramePixels(false);
+        EXPECT_TRUE(layered == alone) << name;
+    }
+    g_interfaceLayer.m_enabled = true;
+}
+
+TEST_F(FactoryTest, NothingIsDrawnOrComposedAgainWhileNothingChanges) {
+    Screen(320, 240);
+    std::vector<SolidWnd*> windows;
+    for (int i = 0; i < 4; ++i)
+        windows.push_back(AddSolid(0xFF0000FF + 0x3000u * i, 20 + 50 * i, 10 + 40 * i, 100, 80));
+    auto counts = [&] {
+        std::vector<int> n;
+        for (SolidWnd* w : windows)
+            n.push_back(GetRedrawCount(w));
+        return n;
+    };
+    FramePixels(true);
+    ASSERT_EQ(counts(), (std::vector<int>{1, 1, 1, 1}));
+    for (int i = 0; i < 3; ++i) {
+        FramePixels(true);
+        EXPECT_EQ(g_interfaceLayer.m_composedPixels, 0) << "frame " << i;
+        EXPECT_GT(g_interfaceLayer.m_shownPixels, 0);
+    }
+    EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 1}));
+    windows[1]->Invalidate();
+    FramePixels(true);
+    EXPECT_EQ(counts(), (std::vector<int>{1, 2, 1, 1})) << "the changed window alone is drawn again";
+    EXPECT_EQ(g_interfaceLayer.m_composedPixels, 0) << "a picture drawn again the same changes nothing";
+    windows[1]->m_colour = 0xFFFFFFFF;
+    windows[1]->Invalidate();
+    FramePixels(true);
+    EXPECT_EQ(counts(), (std::vector<int>{1, 3, 1, 1}));
+    // Its rectangle alone is composed: itself and the parts of its neighbours inside it.
+    EXPECT_EQ(g_interfaceLayer.m_composedPixels, 100 * 80 + 50 * 40 + 50 * 40);
+    FramePixels(true);
+    EXPECT_EQ(g_interfaceLayer.m_composedPixels, 0);
 }
 
 TEST_F(FactoryTest, BackgroundIsStretchedOverTheInterfaceAndRemadeForALargerPicture) {
