@@ -42,7 +42,8 @@ void LocalOf(UIWindow* w, int mx, int my, int* x, int* y) {
 
 /// Windows that draw more than their bitmap, through the device, between the windows below and above.
 bool DrawsDirect(int id) {
-    return id == kWndVmMap || id == kWndButtonsOfBasic || id == kWndRoullette || id == kWndCheckAttendance;
+    return id == kWndVmMap || id == kWndButtonsOfBasic || id == kWndRoullette || id == kWndCheckAttendance ||
+           id == kWndGuildMemberManage;
 }
 
 bool Overlap(const plat::gfx::Rect& a, const plat::gfx::Rect& b) {

@@ -178,11 +178,8 @@ bool UIGuildMemberManageWnd::DrawMemberRow(CGuildMemberInfo& record, int& counte
         FillBox(6, top + 67, 375, e + 35, Chip(6, 2));
     // A head without a picture leaves its place empty: the row stays the member's, as clicks count
     // rows.
-    if (record.m_nOnline == 1) {
-        bool drawn = false;
-        DrawHead(record, top, &drawn);
-        m_showsHeads = m_showsHeads || drawn;
-    }
+    if (record.m_nOnline == 1)
+        m_heads.emplace_back(record, top);
     m_nameText[row]->SetTextFit(StripNamelessTag(record.m_strName).c_str());
     m_nameText[row]->Move(43, base - e / 2);
     // The member list leaves titles empty: a member shows the title of its position.
@@ -208,15 +205,18 @@ bool UIGuildMemberManageWnd::DrawMemberRow(CGuildMemberInfo& record, int& counte
     return true;
 }
 
-void UIGuildMemberManageWnd::OnProcess() {
-    UIGuildWnd::OnProcess();
-    if (m_showsHeads)
-        Invalidate();
+void UIGuildMemberManageWnd::OnDrawDirect() {
+    for (const auto& [member, top] : m_heads) {
+        bool drawn = false;
+        DrawHead(member, top, &drawn);
+    }
+    FlushRenderItems();
+    UIGuildWnd::OnDrawDirect();
 }
 
 void UIGuildMemberManageWnd::OnDraw() {
     UIGuildWnd::OnDraw();
-    m_showsHeads = false;
+    m_heads.clear();
     for (int i = 0; i < 6; ++i) {
         for (UIWindow* w : {static_cast<UIWindow*>(m_hiddenText[i]), static_cast<UIWindow*>(m_nameText[i]),
                             static_cast<UIWindow*>(m_positionText[i]), static_cast<UIWindow*>(m_jobText[i]),

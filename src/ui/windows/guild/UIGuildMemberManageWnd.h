@@ -5,6 +5,7 @@
 
 #include <list>
 #include <map>
+#include <utility>
 #include <vector>
 
 class UIBitmapButton;
@@ -31,7 +32,7 @@ class UIGuildMemberManageWnd : public UIGuildWnd {
     int GetPageIndex() override { return 1; }
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
-    void OnProcess() override;
+    void OnDrawDirect() override;
     void OnLBtnDown(int x, int y) override;
     void OnRBtnDown(int x, int y) override;
     void OnRBtnUp(int x, int y) override;
@@ -59,8 +60,10 @@ class UIGuildMemberManageWnd : public UIGuildWnd {
     std::list<CGuildMemberInfo> m_members;
     std::map<int, GuildMemberPositionChange> m_pendingPositions;
     int m_sortColumn = -1;
-    /// Heads are screen quads queued by each drawing: a page showing them draws every frame.
-    bool m_showsHeads = false;
+    /// The online members whose heads the last drawing showed, with their rows' tops. A head is a
+    /// screen quad over the page's bitmap: it is queued on every frame, the bitmap drawn only when
+    /// the page changes.
+    std::vector<std::pair<CGuildMemberInfo, int>> m_heads;
     std::map<int, int> m_sortDirection;
     UICheckBox* m_onlineFirstBox = nullptr;
 

@@ -10,6 +10,7 @@
 #include "mkclient/PcData.h"
 #include "mkclient/TableScripts.h"
 #include "platform/gfx/Gfx.h"
+#include "ui/UIRedrawCount.h"
 
 using namespace guildtest;
 
@@ -121,8 +122,13 @@ TEST_F(GuildPictureTest, InformationPageWithItsTendencyAndThreeAllies) {
 TEST_F(GuildPictureTest, MemberPageShowsTheHeadsOfItsOnlineMembers) {
     FourMembers(kPlayerChar);
     EXPECT_TRUE(Matches("members.png", Frame(61)));
-    g_windowMgr.ProcessWindows();
-    EXPECT_TRUE(Matches("members.png", NextFrame())) << "the heads stay after the first frame";
+    const UIWindow* page = g_windowMgr.GetWindow(61);
+    const int drawings = GetRedrawCount(page);
+    for (int i = 0; i < 3; ++i) {
+        g_windowMgr.ProcessWindows();
+        EXPECT_TRUE(Matches("members.png", NextFrame())) << "the heads stay after the first frame";
+    }
+    EXPECT_EQ(GetRedrawCount(page), drawings) << "the heads show without the page drawn again";
 }
 
 TEST_F(GuildPictureTest, PositionsPageAsTheMasterAndAsAMember) {
