@@ -317,6 +317,9 @@ void UIWindowMgr::RenderAll() {
     std::vector<plat::gfx::Rect> ownBelow;
     for (Drawn& d : drawn) {
         UIWindow* w = d.w;
+        // A window that another one's drawing removed is left alone; its wipes are still sent below.
+        if (!IsLiveWindow(w))
+            continue;
         const plat::gfx::Rect r{w->m_x, w->m_y, w->m_x + w->m_w, w->m_y + w->m_h};
         const bool plain = !d.hasBox && !d.hasOverlay && d.wipes.empty() && w->m_renderItems.empty() &&
                            !DrawsDirect(w->m_id) && g_interfaceLayer.CanCompose(w, d.fade);
