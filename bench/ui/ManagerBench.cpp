@@ -94,6 +94,19 @@ void BM_InterfaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_InterfaceFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+/// The reference alone, so that its processor time stands beside the frames' (on a loaded machine the
+/// wall-clock ratio above varies more than the processor times do).
+void BM_FullScreenQuad(benchmark::State& state) {
+    Screen screen;
+    CTexture full(1024, 768, TF_A1R5G5B5);
+    for (auto _ : state) {
+        full.DrawSurface(0, 0, 1024, 768, 0xFFFFFFFF);
+        g_renderer->DrawScene();
+        g_renderer->ResetLists();
+    }
+}
+BENCHMARK(BM_FullScreenQuad)->Unit(benchmark::kMillisecond);
+
 class ScratchRegistry {
   public:
     ScratchRegistry() {
