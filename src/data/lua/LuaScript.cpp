@@ -4,6 +4,7 @@
 #include "data/DataHooks.h"
 #include "platform/fs/Fs.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/MessageBoxText.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -63,6 +64,10 @@ int LuaNumberToInt(lua_Number n) {
 }
 
 void ScriptMessageBox(const char* caption, const char* format, ...) {
+    if (!plat::MessageBoxTextsWanted()) {
+        plat::MessageBox(caption ? caption : "", {}, plat::MB_OK);
+        return;
+    }
     va_list ap;
     va_start(ap, format);
     va_list copy;

@@ -1,9 +1,11 @@
 #include "platform/window/MessageBox.h"
+#include "platform/window/MessageBoxText.h"
 
 #include "platform/text/Codepage.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@ namespace plat {
 namespace {
 std::mutex g_lock;
 MessageBoxHandler g_handler;
+std::atomic<bool> g_textsWanted{true};
 
 bool HaveDisplay() {
     const char* drv = std::getenv("SDL_VIDEODRIVER");
@@ -23,6 +26,10 @@ bool HaveDisplay() {
     return (disp && *disp) || (way && *way);
 }
 } // namespace
+
+void SetMessageBoxTextsWanted(bool wanted) { g_textsWanted.store(wanted, std::memory_order_relaxed); }
+
+bool MessageBoxTextsWanted() { return g_textsWanted.load(std::memory_order_relaxed); }
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
     std::lock_guard<std::mutex> g(g_lock);
@@ -56,7 +63,8 @@ int MessageBox(std::string_view title, std::string_view text, unsigned flags) {
         data[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"};
         count = 2;
     } else {
-        data[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
+        data[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK,
+                   "OK"};
     }
     Uint32 kind = SDL_MESSAGEBOX_INFORMATION;
     if ((flags & 0xF0) == MB_ICONERROR)

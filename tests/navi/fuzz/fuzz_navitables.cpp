@@ -6,6 +6,7 @@
 #include "data/lua/LuaScript.h"
 #include "navi/NavigationMgr.h"
 #include "platform/window/MessageBox.h"
+#include "platform/window/MessageBoxText.h"
 
 #include <cstdint>
 #include <set>
@@ -57,6 +58,8 @@ void Check(const CNavigationMgr& mgr) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return plat::IDOK; });
+    // A table whose rows fail raises a box per row, thousands an input: their texts go unread.
+    plat::SetMessageBoxTextsWanted(false);
     return 0;
 }
 
