@@ -5,6 +5,7 @@
 // past 1,000.
 #include "platform/fs/Fs.h"
 #include "state/GameState.h"
+#include "ui/WindowMessages.h"
 #include "ui/controls/UIButton.h"
 #include "ui/windows/shop/UIMiniMapWnd.h"
 
@@ -27,21 +28,47 @@ int32_t Value(const uint8_t*& p, const uint8_t* end) {
     return static_cast<int32_t>(v);
 }
 
-} // namespace
+constexpr int kParked = -100;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = [] {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "velmeria-fuzz-minimap";
+/// The window is made once: making it looks up some thirty pictures in the client folder, which
+/// took most of each input. What an input can change in it (mark lists, quest marks, the boss and
+/// player marks, the notes) is put back before the next.
+UIMiniMapWnd& MiniMap() {
+    static UIMiniMapWnd* mini = [] {
+        // Saving the notes syncs the file: in memory that costs nothing, on a disk most of a run.
+        const std::filesystem::path shm = "/dev/shm";
+        const std::filesystem::path dir =
+            (std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path()) /
+            "velmeria-fuzz-minimap";
         std::filesystem::create_directories(dir / "memo");
         plat::fs::SetCurrentFolder(dir.string());
         g_gameState.m_curMapName = "fuzzmap";
-        return true;
+        auto* w = new UIMiniMapWnd;
+        w->Create(516, 559);
+        return w;
     }();
-    (void)ready;
+    return *mini;
+}
+
+void Reset(UIMiniMapWnd& mini) {
+    mini.SendMsg(nullptr, kMsgClearQuestMarks, 0, 0, 0, 0);
+    for (auto& marks : mini.m_markPositions)
+        marks.clear();
+    mini.m_bossMark->Move(kParked, kParked);
+    mini.m_playerMark->Move(kParked, kParked);
+    for (UIBitmapButton* b : mini.m_memoButtons) {
+        b->Move(kParked, kParked);
+        b->SetToolTip("");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
-    UIMiniMapWnd mini;
-    mini.Create(516, 559);
+    UIMiniMapWnd& mini = MiniMap();
+    Reset(mini);
     const uint8_t* p = data + 1;
     const uint8_t* end = data + size;
     if (data[0] == 0) {
@@ -49,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int placed = mini.LoadMemos();
         Require(placed >= 0 && placed <= UIMiniMapWnd::kMemoCount);
         for (UIBitmapButton* b : mini.m_memoButtons)
-            if (b->m_x != -100)
+            if (b->m_x != kParked)
                 Require(b->m_x > 0 && b->m_x <= mini.m_w && b->m_y > 0 && b->m_y <= mini.m_h);
         mini.SaveMemos();
         return 0;
