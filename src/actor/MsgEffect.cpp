@@ -6,6 +6,7 @@
 #include "3dlib/Renderer.h"
 #include "actor/GameActor.h"
 #include "actor/GameActorInternal.h"
+#include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
@@ -138,6 +139,10 @@ CMsgEffect::CMsgEffect() {
 CMsgEffect::~CMsgEffect() {
     if (m_master)
         m_master->SendMsg(this, 48, 0, 0, 0, 0);
+    // A number's digit leaves the mode's number list with it: the list kept every digit ever
+    // shown, a pointer to freed memory each, and grew for as long as the map was played.
+    if (CGameMode* mode = actor_detail::Mode())
+        std::erase(mode->m_numberList, static_cast<CGameObject*>(this));
 }
 
 int CMsgEffect::MotionCount() const {

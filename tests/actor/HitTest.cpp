@@ -201,6 +201,21 @@ TEST_F(HitTest, KindTwentyTwoNumbersReplaceEachOther) {
     EXPECT_EQ(mode->m_numberList.size(), 3u) << "the old digits left the number list";
 }
 
+TEST_F(HitTest, DigitsThatEndLeaveTheNumberList) {
+    // Numbers shown again and again (a monster hit for minutes) must not pile up in the list.
+    TestActor* a = Spawn(9302, 1002, 4, 4);
+    for (int round = 0; round < 3; ++round) {
+        a->SendMsg(nullptr, 88, 345, 0xFFFFFFFF, 114, 0);
+        a->SendMsg(nullptr, 88, 7, 0xFFFFFFFF, 13, 0);
+        EXPECT_EQ(mode->m_numberList.size(), 4u);
+        // Every kind has ended 121 units of 24 ms after it started.
+        for (int t = 0; t < 125 * 24; t += 48)
+            Tick(48);
+        EXPECT_TRUE(Numbers(*a).empty());
+        EXPECT_TRUE(mode->m_numberList.empty()) << "round " << round;
+    }
+}
+
 // ---------------------------------------------------------------- message effects
 
 struct Sample {
