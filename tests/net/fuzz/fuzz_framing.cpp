@@ -9,10 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<char> packet(65536);
-    // One connection for every input, its receive queue emptied: making one sets up three queues,
-    // which took most of each input.
-    static CConnection conn;
-    conn.ResetQueues();
+    CConnection conn;
     size_t off = 0;
     // The first byte picks the piece size (0: all at once).
     const size_t piece = size > 0 ? data[0] : 0;
