@@ -1,8 +1,5 @@
 // Feeds arbitrary bytes as the state records a talk window restores itself from (message 123):
 // the first byte picks the window. No read may leave the input and nothing may crash.
-//
-// Each input restores into a new window, as the client does: a window kept from input to input
-// gathered every input's lines and entries, so that each input copied more than the last.
 #include "TalkRecordWindows.h"
 
 #include <cstdint>
@@ -10,7 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
-    std::unique_ptr<UIWindow> w = talkfuzz::Make(data[0]);
+    std::vector<UIWindow*>& windows = talkfuzz::Windows();
+    UIWindow* w = windows[data[0] % windows.size()];
     w->SendMsg(nullptr, 123, reinterpret_cast<intptr_t>(data + 1), static_cast<intptr_t>(size - 1), 0, 0);
     volatile size_t sink = w->GetStateRecords().size();
     (void)sink;
