@@ -3,15 +3,16 @@
 # hit, knocked back and dying, the scene played again and again; effects over the player and on
 # cells launched again whenever they end; the windows of the map entry open; the test server's map
 # port in process answering the player's walks) without a display, while the resident memory is
-# read every 10 seconds. The run fails when the memory at its end is more than 5 % above the memory
-# after its warm-up (the second minute, or half of a run shorter than four minutes), when velmap
-# ends badly, or on any sanitizer report (leaks at its exit included).
-# Usage: soak_velmap.sh <velmap> <mkclient> <seconds> [curve file]
+# read every 10 seconds. The run fails when the memory at its end is more than LIMIT % (1 unless
+# given) above the memory after its warm-up (the second minute, or half of a run shorter than four
+# minutes), when velmap ends badly, or on any sanitizer report (leaks at its exit included).
+# Usage: soak_velmap.sh <velmap> <mkclient> <seconds> [curve file] [limit]
 set -u
 velmap=$1
 mkclient=$2
 seconds=$3
 curve=${4:-}
+limit=${5:-1}
 [ "$seconds" -ge 20 ] 2>/dev/null || { echo "a run lasts at least 20 seconds"; exit 2; }
 work=$(mktemp -d)
 pid=
@@ -69,7 +70,7 @@ if [ $code -ne 0 ]; then
   exit 1
 fi
 grep -q "actors in the world" out.txt || { tail -n 40 out.txt; echo "no actors were made"; exit 1; }
-awk -v warm="$warm" '
+awk -v warm="$warm" -v limit="$limit" '
   { t[NR] = $1; kb[NR] = $2; if ($2 > peak) peak = $2 }
   END {
     for (i = 1; i <= NR; ++i) if (t[i] >= warm) { base = kb[i]; baseAt = t[i]; break }
@@ -77,6 +78,6 @@ awk -v warm="$warm" '
     growth = (kb[NR] - base) * 100.0 / base
     printf "memory: %d kB at start, %d kB at %d s (warm-up end), %d kB peak, %d kB at %d s (end): %+.1f %%\n",
       kb[1], base, baseAt, peak, kb[NR], t[NR], growth
-    if (growth > 5) { print "memory grew more than 5 % after the warm-up"; exit 1 }
+    if (growth > limit) { printf "memory grew more than %s %% after the warm-up\n", limit; exit 1 }
   }' curve.txt || exit 1
 echo "soak passed"
