@@ -3,8 +3,8 @@
 // a message table whose texts name their ids ("m<id>"), the window classes bound to their ids,
 // the game state's tab lists filled by each test, and a mode that records what the chat window
 // hands it.
-#include "GameStateFixture.h"
-#include "PakFixture.h"
+#include "UiPictures.h"
+#include "WindowTest.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
@@ -80,28 +80,17 @@ class RecordingMode : public CMode {
     std::vector<std::string> boxes, titles;
 };
 
-class ChatWndTest : public ::testing::Test {
+class ChatWndTest : public vel::test::WindowTest {
   protected:
     static constexpr int kScreenW = 640, kScreenH = 480;
+    ChatWndTest() : WindowTest(kScreenW, kScreenH) {}
 
     void SetUp() override {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        plat::SetManualClock(true, 100000);
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         plat::SeedRandom(1);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        g_serviceType = 0;
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        ASSERT_EQ(g_3dDevice.Init(&m_output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-        g_3dDevice.SetTexelCalibration(false);
-        m_renderer = g_3dDevice.CreateRenderer();
-        g_renderer = m_renderer;
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(kScreenW, kScreenH);
         RegisterWindowClasses();
-        g_mouse.m_x = g_mouse.m_y = -10000;
-        g_mouse.m_button[0] = g_mouse.m_button[1] = g_mouse.m_wheel = 0;
-        g_fontMgr.Clear();
         WriteClientFolder();
         vel::test::ResetGameState();
         g_gameState.m_charName = "Aldric";
@@ -118,37 +107,13 @@ class ChatWndTest : public ::testing::Test {
         g_windowMgr = UIWindowMgr();
         g_modeMgr = CModeMgr();
         CWhisperBlockMgr::DestroyInstance();
-        InstanceCResMgr().UnloadAll();
-        vel::test::ResetGameState();
-        ResetMsgStringTable();
-        g_texMgr.DestroyAll();
-        if (m_renderer)
-            g_3dDevice.DestroyRenderer(m_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
-        g_codePage = 0;
-        g_serviceType = 0;
-        plat::SetManualClock(false);
-        plat::SetMessageBoxHandler(nullptr);
+        WindowTest::TearDown();
     }
 
     void WriteClientFolder() {
-        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
-        for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (mkclient::UiFile& f : mkclient::ChatWndPictureFiles())
-            files.push_back(std::move(f));
-        for (const mkclient::UiFile& f : files)
-            m_folder.Write(f.path, f.content);
-        std::string table;
-        for (int id = 0; id < kMsgStringCount; ++id)
-            table += "m" + std::to_string(id) + "#\r\n";
-        m_folder.Write("data/msgStringTable.txt", table);
-        LoadMsgStringTable();
+        std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
+        Add(files, mkclient::ChatWndPictureFiles());
+        WriteUiFolder(files, kMsgStringCount - 1);
     }
 
     /// A tab record of a name showing the channels listed.
@@ -201,16 +166,5 @@ class ChatWndTest : public ::testing::Test {
         return out;
     }
 
-    /// One drawn frame on the screen.
-    void DrawFrame() {
-        g_renderer->ClearToBackground();
-        g_windowMgr.RenderAll();
-        g_renderer->DrawScene();
-        g_renderer->Flip(false);
-    }
-
-    plat::gfx::MemoryOutput m_output{kScreenW, kScreenH};
-    CRenderer* m_renderer = nullptr;
-    vel::test::ScopedClientFolder m_folder;
     RecordingMode m_mode;
 };

@@ -3,9 +3,9 @@
 // and a message table whose texts name their ids ("m<id>"), the window classes bound to their
 // ids, a tip-box manager filled by each test, a moved clock and a seeded random source, and a
 // mode that answers modal boxes and keeps what the windows tell it.
-#include "GameStateFixture.h"
 #include "ModalAnswer.h"
-#include "PakFixture.h"
+#include "UiPictures.h"
+#include "WindowTest.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
@@ -53,26 +53,17 @@ class SystemMode : public ModalAnswerMode {
     std::vector<std::string> texts;
 };
 
-class SystemWndTest : public ::testing::Test {
+class SystemWndTest : public vel::test::WindowTest {
   protected:
     static constexpr int kScreenW = 800, kScreenH = 600;
+    SystemWndTest() : WindowTest(kScreenW, kScreenH) {}
 
     void SetUp() override {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        plat::SetManualClock(true, 100000);
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         plat::SeedRandom(1);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        g_serviceType = 0;
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        ASSERT_EQ(g_3dDevice.Init(&m_output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-        g_3dDevice.SetTexelCalibration(false);
-        m_renderer = g_3dDevice.CreateRenderer();
-        g_renderer = m_renderer;
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(kScreenW, kScreenH);
         RegisterWindowClasses();
-        g_fontMgr.Clear();
         WriteClientFolder();
         vel::test::ResetGameState();
         plat::Registry::SetFolder(m_folder.Path());
@@ -90,43 +81,17 @@ class SystemWndTest : public ::testing::Test {
         g_windowMgr.RemoveAllWindows();
         g_windowMgr = UIWindowMgr();
         CTipBoxMgr::DestroyInstance();
-        InstanceCResMgr().UnloadAll();
-        vel::test::ResetGameState();
-        ResetMsgStringTable();
         ResetTipLists();
         g_setupKey = m_setupKey;
-        g_texMgr.DestroyAll();
-        if (m_renderer)
-            g_3dDevice.DestroyRenderer(m_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
-        g_codePage = 0;
-        g_serviceType = 0;
-        plat::SetManualClock(false);
-        plat::SetMessageBoxHandler(nullptr);
+        WindowTest::TearDown();
     }
 
     void WriteClientFolder() {
-        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
-        for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (mkclient::UiFile& f : mkclient::ChatWndPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::CharWindowPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (mkclient::UiFile& f : mkclient::SystemWndFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (const mkclient::UiFile& f : files)
-            m_folder.Write(f.path, f.content);
-        std::string table;
-        for (int id = 0; id < kMsgStringCount; ++id)
-            table += "m" + std::to_string(id) + "#\r\n";
-        m_folder.Write("data/msgStringTable.txt", table);
-        LoadMsgStringTable();
+        std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
+        Add(files, mkclient::ChatWndPictureFiles());
+        AddUnderUiFolder(files, mkclient::CharWindowPictureFiles());
+        AddUnderUiFolder(files, mkclient::SystemWndFiles());
+        WriteUiFolder(files, kMsgStringCount - 1);
     }
 
     static CTipBoxMgr& Tips() { return *CTipBoxMgr::GetInstance(); }
@@ -144,8 +109,5 @@ class SystemWndTest : public ::testing::Test {
         t.AddPageText(1, "Hold the button down to keep walking.");
     }
 
-    plat::gfx::MemoryOutput m_output{kScreenW, kScreenH};
-    CRenderer* m_renderer = nullptr;
-    vel::test::ScopedClientFolder m_folder;
     std::string m_setupKey;
 };

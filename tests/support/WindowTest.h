@@ -1,0 +1,131 @@
+#pragma once
+// The fixture the window tests on a software device start from: message boxes answered with OK,
+// a stopped clock, the Korean codepage, the software screen as `g_renderer`, a fresh window
+// manager of the screen's size, the mouse away with no button down, and a client folder. A
+// folder's fixture derives from it, calls its SetUp first and its TearDown last (after letting
+// go of what its windows point at), and adds the pictures, texts and windows it needs.
+// Header only: the tests that include it have tools/ on their include path.
+#include "GameStateFixture.h"
+#include "MsgStrings.h"
+#include "PakFixture.h"
+#include "SoftwareScreen.h"
+
+#include "3dlib/Font.h"
+#include "app/ClientInfo.h"
+#include "app/Mouse.h"
+#include "data/DataHooks.h"
+#include "data/lua/LuaScript.h"
+#include "data/tables/MsgString.h"
+#include "mkclient/UiData.h"
+#include "platform/text/Codepage.h"
+#include "platform/time/Time.h"
+#include "platform/window/MessageBox.h"
+#include "res/ResMgr.h"
+#include "state/GameState.h"
+#include "ui/manager/UIWindowMgr.h"
+
+#include <lauxlib.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vel::test {
+
+class WindowTest : public ::testing::Test {
+  protected:
+    WindowTest(int width, int height) : m_screen(width, height), m_width(width), m_height(height) {}
+
+    void SetUp() override {
+        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
+        plat::SetManualClock(true, 100000);
+        plat::codepage::SetCurrent(949);
+        g_codePage = 949;
+        g_serviceType = 0;
+        ASSERT_TRUE(m_screen.Open());
+        g_windowMgr = UIWindowMgr();
+        g_windowMgr.SetScreenSize(m_width, m_height);
+        g_mouse.m_x = g_mouse.m_y = -10000;
+        g_mouse.m_button[0] = g_mouse.m_button[1] = g_mouse.m_wheel = 0;
+        g_fontMgr.Clear();
+    }
+    void TearDown() override {
+        g_windowMgr = UIWindowMgr();
+        InstanceCResMgr().UnloadAll();
+        GetDataHooks().mainScript = nullptr;
+        ResetGameState();
+        ResetMsgStringTable();
+        m_screen.Close();
+        g_codePage = 0;
+        g_serviceType = 0;
+        plat::SetManualClock(false);
+        plat::SetMessageBoxHandler(nullptr);
+    }
+
+    /// Writes the files into the client folder with a message table of ids 0 ... `lastMsg` (an id
+    /// without a text reads "m<id>") and loads the table.
+    void WriteUiFolder(const std::vector<mkclient::UiFile>& files, int lastMsg,
+                       const std::map<int, std::string>& texts = {}) {
+        for (const mkclient::UiFile& f : files)
+            m_folder.Write(f.path, f.content);
+        m_folder.Write("data/msgStringTable.txt", NumberedMsgStrings(lastMsg, texts));
+        LoadMsgStringTable();
+    }
+    /// Appends pictures that the client folder holds under its interface folder.
+    static void AddUnderUiFolder(std::vector<mkclient::UiFile>& files, std::vector<mkclient::UiFile> more) {
+        for (mkclient::UiFile& f : more)
+            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+    }
+    /// Appends pictures that carry their whole path.
+    static void Add(std::vector<mkclient::UiFile>& files, std::vector<mkclient::UiFile> more) {
+        for (mkclient::UiFile& f : more)
+            files.push_back(std::move(f));
+    }
+
+    /// A Lua state as the game's data state, with the chunk run in it.
+    static void Script(const char* chunk) {
+        auto lua = std::make_unique<CLuaScript>();
+        lua->Open();
+        ASSERT_EQ(luaL_dostring(lua->GetState(), chunk), 0);
+        lua_settop(lua->GetState(), 0);
+        g_gameState.m_luaScript = std::move(lua);
+        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+    }
+
+    /// One input pass with the mouse at a screen point and the left button's event.
+    static void Mouse(int x, int y, int left) {
+        g_mouse.m_x = x;
+        g_mouse.m_y = y;
+        g_mouse.m_button[0] = left;
+        g_windowMgr.ProcessInput();
+    }
+    /// A press and release at a point of a window, through the manager's input pass.
+    static void ClickAt(UIWindow* w, int x, int y) {
+        w->LocalToScreen(&x, &y);
+        Mouse(x, y, CMouse::BUTTON_PRESSED);
+        Mouse(x, y, CMouse::BUTTON_RELEASED);
+        Mouse(x, y, CMouse::BUTTON_UP);
+    }
+    /// A press and release in the middle of a child window.
+    static void ClickChild(UIWindow* child) { ClickAt(child, child->m_w / 2, child->m_h / 2); }
+
+    /// One drawn frame on the screen.
+    static void DrawFrame() {
+        g_renderer->ClearToBackground();
+        g_windowMgr.RenderAll();
+        g_renderer->DrawScene();
+        g_renderer->Flip(false);
+    }
+
+    SoftwareScreen m_screen;
+    plat::gfx::MemoryOutput& m_output = m_screen.m_output;
+    ScopedClientFolder m_folder;
+
+  private:
+    int m_width, m_height;
+};
+
+} // namespace vel::test
