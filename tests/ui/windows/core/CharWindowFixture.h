@@ -9,6 +9,7 @@
 #include "Sprites.h"
 #include "StandInSpies.h"
 #include "UiPictures.h"
+#include "WindowTest.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
@@ -70,23 +71,15 @@ class RecordingMode : public CMode {
     std::vector<Msg> m_msgs;
 };
 
-class CharWindowTest : public ::testing::Test {
+class CharWindowTest : public vel::test::WindowTest {
   protected:
     static constexpr int kScreenW = 640, kScreenH = 480;
+    CharWindowTest() : WindowTest(kScreenW, kScreenH) {}
 
     void SetUp() override {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        plat::SetManualClock(true, 100000);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        g_serviceType = 0;
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        ASSERT_EQ(g_3dDevice.Init(&m_output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-        g_3dDevice.SetTexelCalibration(false);
-        m_renderer = g_3dDevice.CreateRenderer();
-        g_renderer = m_renderer;
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(kScreenW, kScreenH);
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_spy.Install();
         m_spy.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             switch (id) {
@@ -105,9 +98,6 @@ class CharWindowTest : public ::testing::Test {
             }
         };
         g_modeMgr.m_mode = &m_mode;
-        g_mouse.m_x = g_mouse.m_y = -10000;
-        g_mouse.m_button[0] = g_mouse.m_button[1] = g_mouse.m_wheel = 0;
-        g_fontMgr.Clear();
         g_equipSetPanelOpen = 0;
         WriteClientFolder();
         Character();
@@ -119,39 +109,20 @@ class CharWindowTest : public ::testing::Test {
         g_windowMgr = UIWindowMgr();
         g_modeMgr.m_mode = nullptr;
         g_equipSetPanelOpen = 0;
-        InstanceCResMgr().UnloadAll();
-        GetDataHooks().mainScript = nullptr;
         g_guildInfo.m_strName.clear();
-        vel::test::ResetGameState();
         ClearItemTables();
-        ResetMsgStringTable();
-        g_texMgr.DestroyAll();
-        if (m_renderer)
-            g_3dDevice.DestroyRenderer(m_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
-        g_codePage = 0;
-        plat::SetManualClock(false);
-        plat::SetMessageBoxHandler(nullptr);
+        WindowTest::TearDown();
     }
 
     void WriteClientFolder() {
         std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
-        for (mkclient::UiFile& f : mkclient::HudPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (mkclient::UiFile& f : mkclient::CharWindowPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+        AddUnderUiFolder(files, mkclient::HudPictureFiles());
+        AddUnderUiFolder(files, mkclient::CharWindowPictureFiles());
         // The swap panel's back and buttons.
-        for (mkclient::UiFile& f : mkclient::SmithPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
+        AddUnderUiFolder(files, mkclient::SmithPictureFiles());
         // The title bars' close icon.
-        for (mkclient::UiFile& f : mkclient::EntryQueuePictureFiles())
-            files.push_back(std::move(f));
-        for (const mkclient::UiFile& f : files)
-            m_folder.Write(f.path, f.content);
-        std::map<int, std::string> texts = mkclient::CharWindowMessages();
-        m_folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(kMsgStringCount - 1, texts));
-        LoadMsgStringTable();
+        Add(files, mkclient::EntryQueuePictureFiles());
+        WriteUiFolder(files, kMsgStringCount - 1, mkclient::CharWindowMessages());
         m_folder.Write("data/item.txt", "1201#\r\nKnife#\r\n#\r\nKnife#\r\n#\r\n"
                                         "2301#\r\nPlain_Tunic#\r\n#\r\nTunic#\r\n#\r\n"
                                         "2220#\r\nFelt_Hat#\r\n#\r\nHat#\r\n#\r\n"
@@ -205,34 +176,10 @@ class CharWindowTest : public ::testing::Test {
             g_gameState.SetEquipItem(r);
     }
 
-    static void Script(const char* chunk) {
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        ASSERT_EQ(luaL_dostring(lua->GetState(), chunk), 0);
-        lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
-    }
-
-    /// One input pass with the mouse at a screen point and the left button's event.
-    static void Mouse(int x, int y, int left) {
-        g_mouse.m_x = x;
-        g_mouse.m_y = y;
-        g_mouse.m_button[0] = left;
-        g_windowMgr.ProcessInput();
-    }
     /// A press and release at a window point, through the manager's input pass.
-    static void Click(UIWindow* w, int x, int y) {
-        w->LocalToScreen(&x, &y);
-        Mouse(x, y, CMouse::BUTTON_PRESSED);
-        Mouse(x, y, CMouse::BUTTON_RELEASED);
-        Mouse(x, y, CMouse::BUTTON_UP);
-    }
+    static void Click(UIWindow* w, int x, int y) { ClickAt(w, x, y); }
     template <class T> static T* Make(int id) { return dynamic_cast<T*>(g_windowMgr.MakeWindow(id)); }
 
-    plat::gfx::MemoryOutput m_output{kScreenW, kScreenH};
-    CRenderer* m_renderer = nullptr;
-    vel::test::ScopedClientFolder m_folder;
     WindowMgrSpy m_spy;
     RecordingMode m_mode;
 };

@@ -2,12 +2,12 @@
 // The head-up display on a software device (a small memory screen): a client folder holding the
 // generated interface pictures and the message texts, the basic-information window and the menu
 // button row made by id as the game makes them, and spy windows for every window they open.
-#include "GameStateFixture.h"
 #include "ModalAnswer.h"
 #include "MsgStrings.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
 #include "UiPictures.h"
+#include "WindowTest.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
@@ -39,23 +39,15 @@
 #include <memory>
 #include <string>
 
-class HudTest : public ::testing::Test {
+class HudTest : public vel::test::WindowTest {
   protected:
     static constexpr int kScreenW = 320, kScreenH = 240;
+    HudTest() : WindowTest(kScreenW, kScreenH) {}
 
     void SetUp() override {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        plat::SetManualClock(true, 100000);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        g_serviceType = 0;
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        ASSERT_EQ(g_3dDevice.Init(&m_output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-        g_3dDevice.SetTexelCalibration(false);
-        m_renderer = g_3dDevice.CreateRenderer();
-        g_renderer = m_renderer;
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(kScreenW, kScreenH);
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_spy.Install();
         // The two windows under test are the real classes; every window they open is a spy.
         m_spy.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
@@ -65,9 +57,6 @@ class HudTest : public ::testing::Test {
                 return std::make_unique<UIButtonsOfBasicWnd>();
             return nullptr;
         };
-        g_mouse.m_x = g_mouse.m_y = -10000;
-        g_mouse.m_button[0] = g_mouse.m_button[1] = g_mouse.m_wheel = 0;
-        g_fontMgr.Clear();
         WriteClientFolder();
         Character();
         Script(
@@ -81,33 +70,17 @@ class HudTest : public ::testing::Test {
         g_windowMgr = UIWindowMgr();
         g_replayPlaying = 0;
         CReplayMgr::GetInstance()->state = 1;
-        InstanceCResMgr().UnloadAll();
-        GetDataHooks().mainScript = nullptr;
-        vel::test::ResetGameState();
-        ResetMsgStringTable();
-        g_texMgr.DestroyAll();
-        if (m_renderer)
-            g_3dDevice.DestroyRenderer(m_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
-        g_codePage = 0;
-        plat::SetManualClock(false);
-        plat::SetMessageBoxHandler(nullptr);
+        WindowTest::TearDown();
     }
 
     void WriteClientFolder() {
         std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
-        for (mkclient::UiFile& f : mkclient::HudPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (const mkclient::UiFile& f : files)
-            m_folder.Write(f.path, f.content);
+        AddUnderUiFolder(files, mkclient::HudPictureFiles());
         const std::map<int, std::string> texts = {
             {238, "기본 정보"},
             {2992, "제련 중에는 로덱스를 사용할 수 없습니다."},
         };
-        m_folder.Write("data/msgStringTable.txt",
-                       vel::test::NumberedMsgStrings(texts.rbegin()->first, texts));
-        LoadMsgStringTable();
+        WriteUiFolder(files, texts.rbegin()->first, texts);
     }
 
     /// A level-12 character of an invented job; the level limits leave room to grow.
@@ -134,15 +107,6 @@ class HudTest : public ::testing::Test {
         gs.m_maxLevelTable.fill(99);
     }
 
-    static void Script(const char* chunk) {
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        ASSERT_EQ(luaL_dostring(lua->GetState(), chunk), 0);
-        lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
-    }
-
     /// The basic-information window and its row as the game makes them at map entry.
     UIBasicInfoWnd* MakeHud() {
         auto* basic = dynamic_cast<UIBasicInfoWnd*>(g_windowMgr.MakeWindow(0));
@@ -155,21 +119,6 @@ class HudTest : public ::testing::Test {
         return basic;
     }
 
-    /// One input pass with the mouse at a screen point and the left button's event.
-    static void Mouse(int x, int y, int left) {
-        g_mouse.m_x = x;
-        g_mouse.m_y = y;
-        g_mouse.m_button[0] = left;
-        g_windowMgr.ProcessInput();
-    }
-    /// A press and a release in the middle of a child, through the window manager's input pass.
-    static void ClickChild(UIWindow* child) {
-        int x = child->m_w / 2, y = child->m_h / 2;
-        child->LocalToScreen(&x, &y);
-        Mouse(x, y, CMouse::BUTTON_PRESSED);
-        Mouse(x, y, CMouse::BUTTON_RELEASED);
-        Mouse(x, y, CMouse::BUTTON_UP);
-    }
     static bool Open(int id) { return g_windowMgr.GetWindow(id) != nullptr; }
     /// Hides every top-level window but the two under test.
     static void HideOthers() {
@@ -178,9 +127,6 @@ class HudTest : public ::testing::Test {
                 w->SetShow(0);
     }
 
-    plat::gfx::MemoryOutput m_output{kScreenW, kScreenH};
-    CRenderer* m_renderer = nullptr;
-    vel::test::ScopedClientFolder m_folder;
     WindowMgrSpy m_spy;
     UIButtonsOfBasicWnd* m_row = nullptr;
 };

@@ -2,10 +2,9 @@
 // The HUD and option windows on a software device: a client folder with the generated interface
 // pictures and the message texts they read, the window manager with spies for every window the
 // windows under test open, and a game mode standing on a generated 100 x 50 map.
-#include "GameStateFixture.h"
-#include "PakFixture.h"
-#include "SoftwareScreen.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
+#include "WindowTest.h"
 #include "WindowPicture.h"
 
 #include "3dlib/Font.h"
@@ -45,19 +44,15 @@
 #include <memory>
 #include <string>
 
-class ShopTest : public ::testing::Test {
+class ShopTest : public vel::test::WindowTest {
   protected:
     static constexpr int kScreenW = 1024, kScreenH = 768;
+    ShopTest() : WindowTest(kScreenW, kScreenH) {}
 
     void SetUp() override {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        plat::SetManualClock(true, 100000);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        g_serviceType = 0;
-        ASSERT_TRUE(m_screen.Open());
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(kScreenW, kScreenH);
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The layouts the windows under test are made from (the manager sets its defaults once a run).
         for (UIRectInfo::Kind kind : {UIRectInfo::MINIMAP, UIRectInfo::DETAILLEVEL})
             UIRectInfo::SetDefault(kind, g_windowMgr.m_rects[kind], g_windowMgr.RectContext());
@@ -66,9 +61,6 @@ class ShopTest : public ::testing::Test {
             auto it = m_classes.find(id);
             return it == m_classes.end() ? nullptr : it->second();
         };
-        g_mouse.m_x = g_mouse.m_y = -10000;
-        g_mouse.m_button[0] = g_mouse.m_button[1] = g_mouse.m_wheel = 0;
-        g_fontMgr.Clear();
         WriteClientFolder();
         vel::test::ResetGameState();
         g_gameState.m_charName = "Mira";
@@ -88,45 +80,15 @@ class ShopTest : public ::testing::Test {
         CTownInfoMgr::DestroyInstance();
         g_replayPlaying = 0;
         CReplayMgr::GetInstance()->state = 1;
-        InstanceCResMgr().UnloadAll();
-        GetDataHooks().mainScript = nullptr;
-        vel::test::ResetGameState();
-        ResetMsgStringTable();
-        m_screen.Close();
-        g_codePage = 0;
-        plat::SetManualClock(false);
-        plat::SetMessageBoxHandler(nullptr);
+        WindowTest::TearDown();
     }
 
     /// The pictures and the message texts the windows read (an id without a text reads "m<id>").
     void WriteClientFolder() {
-        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
-        for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (mkclient::UiFile& f : mkclient::HudOptionsPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (const mkclient::UiFile& f : files)
-            m_folder.Write(f.path, f.content);
+        std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
+        AddUnderUiFolder(files, mkclient::HudOptionsPictureFiles());
         m_folder.Write("memo/.keep", "");
-        std::string table;
-        for (int id = 0; id <= 3600; ++id)
-            table += (id == 3147 ? std::string("Fn") : "m" + std::to_string(id)) + "#\r\n";
-        m_folder.Write("data/msgStringTable.txt", table);
-        LoadMsgStringTable();
-    }
-
-    /// A Lua state as the game's data state, with the chunk run in it.
-    static void Script(const char* chunk) {
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        ASSERT_EQ(luaL_dostring(lua->GetState(), chunk), 0);
-        lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        WriteUiFolder(files, 3600, {{3147, "Fn"}});
     }
 
     /// The player stands on (x, y) of a generated map of w x h open cells.
@@ -149,24 +111,6 @@ class ShopTest : public ::testing::Test {
         m_mode->CellToWorld(x, y, &m_mode->m_world->m_player->m_pos.x, &m_mode->m_world->m_player->m_pos.z);
     }
 
-    /// One input pass with the mouse at a screen point and the left button's event.
-    static void Mouse(int x, int y, int left) {
-        g_mouse.m_x = x;
-        g_mouse.m_y = y;
-        g_mouse.m_button[0] = left;
-        g_windowMgr.ProcessInput();
-    }
-    /// A press and release at a point of a window.
-    static void ClickAt(UIWindow* w, int x, int y) {
-        w->LocalToScreen(&x, &y);
-        Mouse(x, y, CMouse::BUTTON_PRESSED);
-        Mouse(x, y, CMouse::BUTTON_RELEASED);
-        Mouse(x, y, CMouse::BUTTON_UP);
-    }
-    static void ClickChild(UIWindow* child) { ClickAt(child, child->m_w / 2, child->m_h / 2); }
-
-    vel::test::SoftwareScreen m_screen{kScreenW, kScreenH};
-    vel::test::ScopedClientFolder m_folder;
     WindowMgrSpy m_spy;
     /// The real classes of the windows under test, by id; every other id makes a spy.
     std::map<int, std::function<std::unique_ptr<UIWindow>()>> m_classes;

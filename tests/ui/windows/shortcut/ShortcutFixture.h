@@ -2,10 +2,10 @@
 // The shortcut bar and the quick slots on a software screen: a client folder with the generated
 // pictures and texts, a hot-key script for the tooltips, the windows made by id as the game makes
 // them, and a mode that keeps the messages the windows send and answers their questions.
-#include "GameStateFixture.h"
 #include "ModalAnswer.h"
-#include "PakFixture.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
+#include "WindowTest.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
@@ -43,24 +43,16 @@
 #include <memory>
 #include <string>
 
-class ShortcutTest : public ::testing::Test {
+class ShortcutTest : public vel::test::WindowTest {
   protected:
     static constexpr int kScreenW = 320, kScreenH = 240;
+    ShortcutTest() : WindowTest(kScreenW, kScreenH) {}
 
     void SetUp() override {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        plat::SetManualClock(true, 100000);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        g_serviceType = 0;
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        ASSERT_EQ(g_3dDevice.Init(&m_output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-        g_3dDevice.SetTexelCalibration(false);
-        m_renderer = g_3dDevice.CreateRenderer();
-        g_renderer = m_renderer;
+        WindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CCooltimerMgr::CreateInstance();
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(kScreenW, kScreenH);
         m_spy.Install();
         m_spy.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (id == 36)
@@ -69,8 +61,6 @@ class ShortcutTest : public ::testing::Test {
                 return std::make_unique<UIQuikSlotWnd>();
             return nullptr;
         };
-        g_mouse.m_x = g_mouse.m_y = -10000;
-        g_fontMgr.Clear();
         WriteClientFolder();
         vel::test::ResetGameState();
         g_gameState.m_screenWidth = kScreenW;
@@ -81,19 +71,8 @@ class ShortcutTest : public ::testing::Test {
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
         g_replayPlaying = 0;
-        InstanceCResMgr().UnloadAll();
-        GetDataHooks().mainScript = nullptr;
-        vel::test::ResetGameState();
-        ResetMsgStringTable();
-        g_texMgr.DestroyAll();
         CCooltimerMgr::DestroyInstance();
-        if (m_renderer)
-            g_3dDevice.DestroyRenderer(m_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
-        g_codePage = 0;
-        plat::SetManualClock(false);
-        plat::SetMessageBoxHandler(nullptr);
+        WindowTest::TearDown();
     }
 
     /// The bar's first row on F1..F9 under "Skill bar n", the rest named without keys; the quick
@@ -110,37 +89,11 @@ class ShortcutTest : public ::testing::Test {
         "function GetLevelUseSpAmount(id, level) return 10 * level end\n";
 
     void WriteClientFolder() {
-        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
-        for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (mkclient::UiFile& f : mkclient::HotKeyPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (const mkclient::UiFile& f : files)
-            m_folder.Write(f.path, f.content);
-        std::map<int, std::string> texts;
-        for (const auto& [id, text] : mkclient::HotKeyMessages())
-            texts[id] = plat::codepage::K(text);
+        std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
+        AddUnderUiFolder(files, mkclient::HotKeyPictureFiles());
+        std::map<int, std::string> texts = mkclient::HotKeyMessages();
         texts[183] = "%s : %d ea";
-        std::string table;
-        for (int id = 0; id <= texts.rbegin()->first; ++id) {
-            auto it = texts.find(id);
-            table += (it == texts.end() ? "m" + std::to_string(id) : it->second) + "#\r\n";
-        }
-        m_folder.Write("data/msgStringTable.txt", table);
-        LoadMsgStringTable();
-    }
-
-    static void Script(const char* chunk) {
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        ASSERT_EQ(luaL_dostring(lua->GetState(), chunk), 0);
-        lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+        WriteUiFolder(files, texts.rbegin()->first, texts);
     }
 
     /// The bar as the game makes it, with a layout record of `rows` rows at the top left.
@@ -204,8 +157,5 @@ class ShortcutTest : public ::testing::Test {
         return g_gameState.m_cooldowns.back();
     }
 
-    plat::gfx::MemoryOutput m_output{kScreenW, kScreenH};
-    CRenderer* m_renderer = nullptr;
-    vel::test::ScopedClientFolder m_folder;
     WindowMgrSpy m_spy;
 };
