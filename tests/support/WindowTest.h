@@ -1,17 +1,23 @@
 #pragma once
-// The fixture the window tests on a software device start from: message boxes answered with OK,
-// a stopped clock, the Korean codepage, the software screen as `g_renderer`, a fresh window
-// manager of the screen's size, the mouse away with no button down, and a client folder. A
-// folder's fixture derives from it, calls its SetUp first and its TearDown last (after letting
-// go of what its windows point at), and adds the pictures, texts and windows it needs.
+// The fixtures the window tests start from. `WindowTest` draws on a software device: message
+// boxes answered with OK, a stopped clock, the Korean codepage, the software screen as
+// `g_renderer`, a fresh window manager of the screen's size, the mouse away with no button down,
+// and a client folder. `StandInWindowTest` draws nothing: a renderer stand-in on a 1024 x 768
+// screen, the window classes bound to their ids, and a spy that sees the windows made. A folder's
+// fixture derives from one, calls its SetUp first and its TearDown last (after letting go of what
+// its windows point at), and adds the pictures, texts and windows it needs.
 // Header only: the tests that include it have tools/ on their include path.
 #include "GameStateFixture.h"
 #include "MsgStrings.h"
 #include "PakFixture.h"
 #include "SoftwareScreen.h"
+#include "StandInSpies.h"
+#include "UiPictures.h"
 
 #include "3dlib/Font.h"
+#include "3dlib/Renderer.h"
 #include "app/ClientInfo.h"
+#include "app/ModeMgr.h"
 #include "app/Mouse.h"
 #include "data/DataHooks.h"
 #include "data/lua/LuaScript.h"
@@ -23,17 +29,39 @@
 #include "res/ResMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
+#include "ui/manager/WindowIdTable.h"
 
 #include <lauxlib.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace vel::test {
+
+/// Writes the files into the client folder with a message table of ids 0 ... `lastMsg` (an id
+/// without a text reads "m<id>") and loads the table.
+inline void WriteUiFolder(ScopedClientFolder& folder, const std::vector<mkclient::UiFile>& files, int lastMsg,
+                          const std::map<int, std::string>& texts = {}) {
+    for (const mkclient::UiFile& f : files)
+        folder.Write(f.path, f.content);
+    folder.Write("data/msgStringTable.txt", NumberedMsgStrings(lastMsg, texts));
+    LoadMsgStringTable();
+}
+
+/// A Lua state as the game's data state, with the chunk run in it.
+inline void MainScript(const std::string& chunk) {
+    auto lua = std::make_unique<CLuaScript>();
+    lua->Open();
+    ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0);
+    lua_settop(lua->GetState(), 0);
+    g_gameState.m_luaScript = std::move(lua);
+    GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
+}
 
 class WindowTest : public ::testing::Test {
   protected:
@@ -65,35 +93,11 @@ class WindowTest : public ::testing::Test {
         plat::SetMessageBoxHandler(nullptr);
     }
 
-    /// Writes the files into the client folder with a message table of ids 0 ... `lastMsg` (an id
-    /// without a text reads "m<id>") and loads the table.
     void WriteUiFolder(const std::vector<mkclient::UiFile>& files, int lastMsg,
                        const std::map<int, std::string>& texts = {}) {
-        for (const mkclient::UiFile& f : files)
-            m_folder.Write(f.path, f.content);
-        m_folder.Write("data/msgStringTable.txt", NumberedMsgStrings(lastMsg, texts));
-        LoadMsgStringTable();
+        vel::test::WriteUiFolder(m_folder, files, lastMsg, texts);
     }
-    /// Appends pictures that the client folder holds under its interface folder.
-    static void AddUnderUiFolder(std::vector<mkclient::UiFile>& files, std::vector<mkclient::UiFile> more) {
-        for (mkclient::UiFile& f : more)
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-    }
-    /// Appends pictures that carry their whole path.
-    static void Add(std::vector<mkclient::UiFile>& files, std::vector<mkclient::UiFile> more) {
-        for (mkclient::UiFile& f : more)
-            files.push_back(std::move(f));
-    }
-
-    /// A Lua state as the game's data state, with the chunk run in it.
-    static void Script(const char* chunk) {
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        ASSERT_EQ(luaL_dostring(lua->GetState(), chunk), 0);
-        lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
-    }
+    static void Script(const std::string& chunk) { MainScript(chunk); }
 
     /// One input pass with the mouse at a screen point and the left button's event.
     static void Mouse(int x, int y, int left) {
@@ -126,6 +130,61 @@ class WindowTest : public ::testing::Test {
 
   private:
     int m_width, m_height;
+};
+
+class StandInWindowTest : public ::testing::Test {
+  protected:
+    static constexpr int kScreenW = 1024, kScreenH = 768;
+    explicit StandInWindowTest(uint32_t clockStart = 100000) : m_clockStart(clockStart) {}
+
+    void SetUp() override {
+        plat::SetManualClock(true, m_clockStart);
+        plat::codepage::SetCurrent(949);
+        g_codePage = 949;
+        ResetGameState();
+        g_windowMgr = UIWindowMgr();
+        g_windowMgr.SetScreenSize(kScreenW, kScreenH);
+        renderer.m_width = kScreenW;
+        renderer.m_height = kScreenH;
+        g_renderer = &renderer;
+        g_fontMgr.Clear();
+        RegisterWindowClasses();
+        windows.Install();
+    }
+    void TearDown() override {
+        g_windowMgr = UIWindowMgr();
+        if (m_modeUsed) {
+            g_modeMgr.m_mode = nullptr;
+            g_modeMgr.m_modeType = m_modeType;
+        }
+        InstanceCResMgr().UnloadAll();
+        g_renderer = nullptr;
+        ResetMsgStringTable();
+        ResetGameState();
+        g_codePage = 0;
+        plat::SetManualClock(false);
+    }
+
+    /// The mode as the current one, in the game, until the test ends.
+    void UseMode(CMode& mode) {
+        g_modeMgr.m_mode = &mode;
+        m_modeType = g_modeMgr.m_modeType;
+        m_modeUsed = true;
+        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+    }
+    void WriteUiFolder(const std::vector<mkclient::UiFile>& files, int lastMsg,
+                       const std::map<int, std::string>& texts = {}) {
+        vel::test::WriteUiFolder(folder, files, lastMsg, texts);
+    }
+
+    ScopedClientFolder folder;
+    CRenderer renderer;
+    WindowMgrSpy windows;
+
+  private:
+    uint32_t m_clockStart;
+    int m_modeType = 0;
+    bool m_modeUsed = false;
 };
 
 } // namespace vel::test

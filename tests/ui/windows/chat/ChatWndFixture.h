@@ -112,7 +112,7 @@ class ChatWndTest : public vel::test::WindowTest {
 
     void WriteClientFolder() {
         std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
-        Add(files, mkclient::ChatWndPictureFiles());
+        vel::test::AddPictures(files, mkclient::ChatWndPictureFiles());
         WriteUiFolder(files, kMsgStringCount - 1);
     }
 

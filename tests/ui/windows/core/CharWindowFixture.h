@@ -116,12 +116,12 @@ class CharWindowTest : public vel::test::WindowTest {
 
     void WriteClientFolder() {
         std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
-        AddUnderUiFolder(files, mkclient::HudPictureFiles());
-        AddUnderUiFolder(files, mkclient::CharWindowPictureFiles());
+        vel::test::AddUnderUiFolder(files, mkclient::HudPictureFiles());
+        vel::test::AddUnderUiFolder(files, mkclient::CharWindowPictureFiles());
         // The swap panel's back and buttons.
-        AddUnderUiFolder(files, mkclient::SmithPictureFiles());
+        vel::test::AddUnderUiFolder(files, mkclient::SmithPictureFiles());
         // The title bars' close icon.
-        Add(files, mkclient::EntryQueuePictureFiles());
+        vel::test::AddPictures(files, mkclient::EntryQueuePictureFiles());
         WriteUiFolder(files, kMsgStringCount - 1, mkclient::CharWindowMessages());
         m_folder.Write("data/item.txt", "1201#\r\nKnife#\r\n#\r\nKnife#\r\n#\r\n"
                                         "2301#\r\nPlain_Tunic#\r\n#\r\nTunic#\r\n#\r\n"

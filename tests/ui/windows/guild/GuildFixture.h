@@ -2,10 +2,9 @@
 // The guild windows made by id through the window manager on a 1024 x 768 screen, with the
 // generated client folder's pictures and message texts set here, a game mode that keeps the
 // messages it is sent and answers message boxes, and a small guild in the game state.
-#include "GameStateFixture.h"
-#include "MsgStrings.h"
-#include "PakFixture.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
+#include "WindowTest.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
@@ -113,38 +112,18 @@ inline CGuildMemberInfo Member(int id, const std::string& name, int job, int lev
     return m;
 }
 
-class GuildWndTest : public ::testing::Test {
+class GuildWndTest : public vel::test::StandInWindowTest {
   protected:
     static constexpr int kPlayerAccount = 2001, kPlayerChar = 3001;
+    GuildWndTest() : StandInWindowTest(10000) {}
 
     void SetUp() override {
-        plat::SetManualClock(true, 10000);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        vel::test::ResetGameState();
-        for (const mkclient::UiFile& f : mkclient::UiFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            folder.Write(mkclient::UiFolder() + f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::GuildPictureFiles())
-            folder.Write(mkclient::UiFolder() + f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
-            folder.Write(f.path, f.content);
-        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3600, Texts()));
-        LoadMsgStringTable();
-
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(1024, 768);
-        renderer.m_width = 1024;
-        renderer.m_height = 768;
-        g_renderer = &renderer;
-        g_fontMgr.Clear();
+        StandInWindowTest::SetUp();
+        std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
+        vel::test::AddUnderUiFolder(files, mkclient::GuildPictureFiles());
+        WriteUiFolder(files, 3600, Texts());
         snapWas = g_snapEnabled;
         g_snapEnabled = false;
-        RegisterWindowClasses();
-        windows.Install();
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             const bool real = (id >= 59 && id <= 66) || id == 212 || id == 213 || id == 214 || id == 215 ||
                               id == 75 || id == 76 || id == 237;
@@ -154,9 +133,7 @@ class GuildWndTest : public ::testing::Test {
             WindowCreator make = row ? FindWindowClass(row->className) : nullptr;
             return make ? std::unique_ptr<UIWindow>(make(row->arg)) : nullptr;
         };
-        g_modeMgr.m_mode = &mode;
-        modeType = g_modeMgr.m_modeType;
-        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        UseMode(mode);
 
         g_gameState.m_accountId = kPlayerAccount;
         g_gameState.m_charId = kPlayerChar;
@@ -169,16 +146,9 @@ class GuildWndTest : public ::testing::Test {
     }
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
-        g_modeMgr.m_mode = nullptr;
-        g_modeMgr.m_modeType = modeType;
-        InstanceCResMgr().UnloadAll();
-        g_renderer = nullptr;
         g_snapEnabled = snapWas;
         g_guildInfo = CGuildInfo();
-        ResetMsgStringTable();
-        vel::test::ResetGameState();
-        g_codePage = 0;
-        plat::SetManualClock(false);
+        StandInWindowTest::TearDown();
     }
     /// Makes the player the master (or not) of a guild of the given members.
     void Guild(const std::vector<CGuildMemberInfo>& members, int masterChar) {
@@ -209,11 +179,7 @@ class GuildWndTest : public ::testing::Test {
         return texts;
     }
 
-    vel::test::ScopedClientFolder folder;
-    CRenderer renderer;
-    WindowMgrSpy windows;
     RecordingGameMode mode;
-    int modeType = 0;
     bool snapWas = false;
 };
 

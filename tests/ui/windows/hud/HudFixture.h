@@ -75,7 +75,7 @@ class HudTest : public vel::test::WindowTest {
 
     void WriteClientFolder() {
         std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
-        AddUnderUiFolder(files, mkclient::HudPictureFiles());
+        vel::test::AddUnderUiFolder(files, mkclient::HudPictureFiles());
         const std::map<int, std::string> texts = {
             {238, "기본 정보"},
             {2992, "제련 중에는 로덱스를 사용할 수 없습니다."},

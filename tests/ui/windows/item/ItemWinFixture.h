@@ -2,14 +2,13 @@
 // The item windows made by id through the window manager on a 1024 x 768 screen, with the
 // generated client folder's pictures and sprites, a few items of our own, the windows' message
 // texts, the option-name script, and a game mode connected to a loopback server.
-#include "GameStateFixture.h"
 #include "Golden.h"
 #include "ModalAnswer.h"
-#include "MsgStrings.h"
 #include "Packets.h"
-#include "PakFixture.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
 #include "WindowPicture.h"
+#include "WindowTest.h"
 
 #include "3dlib/Font.h"
 #include "3dlib/Renderer.h"
@@ -76,51 +75,27 @@ class AnsweringGameMode : public CGameMode {
     UIWindow* m_last = nullptr;
 };
 
-class ItemWinTest : public ::testing::Test {
+class ItemWinTest : public vel::test::StandInWindowTest {
   protected:
     void SetUp() override {
-        plat::SetManualClock(true, 100000);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        vel::test::ResetGameState();
-        for (const mkclient::UiFile& f : mkclient::UiFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::ChatWndPictureFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            folder.Write(mkclient::UiFolder() + f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::ItemWinPictureFiles())
-            folder.Write(mkclient::UiFolder() + f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::ItemWinSpriteFiles())
-            folder.Write(f.path, f.content);
+        StandInWindowTest::SetUp();
+        std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
+        vel::test::AddPictures(files, mkclient::ChatWndPictureFiles());
+        vel::test::AddUnderUiFolder(files, mkclient::ItemWinPictureFiles());
+        vel::test::AddPictures(files, mkclient::ItemWinSpriteFiles());
         WriteItems();
-        std::map<int, std::string> texts;
-        for (const auto& [id, text] : mkclient::ItemWinMessages())
-            texts[id] = K(text);
+        std::map<int, std::string> texts = mkclient::ItemWinMessages();
         texts[153] = "You got %s (%d).";
         texts[696] = " x %d";
         // A forged item's words: fire, very strong, and the maker whose name is not known.
         texts[451] = "Fire ";
         texts[461] = "Very Strong ";
         texts[581] = "Nameless ";
-        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3533, texts));
-        LoadMsgStringTable();
+        WriteUiFolder(files, 3533, texts);
         Script(mkclient::ItemOptionScript());
 
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(1024, 768);
-        g_gameState.m_screenWidth = 1024;
-        g_gameState.m_screenHeight = 768;
-        renderer.m_width = 1024;
-        renderer.m_height = 768;
-        g_renderer = &renderer;
-        g_fontMgr.Clear();
-        RegisterWindowClasses();
-        windows.Install();
+        g_gameState.m_screenWidth = kScreenW;
+        g_gameState.m_screenHeight = kScreenH;
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (!RealIds().count(id))
                 return nullptr;
@@ -137,13 +112,8 @@ class ItemWinTest : public ::testing::Test {
         mode.reset();
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
-        InstanceCResMgr().UnloadAll();
-        g_renderer = nullptr;
         ClearItemTables();
-        ResetMsgStringTable();
-        vel::test::ResetGameState();
-        g_codePage = 0;
-        plat::SetManualClock(false);
+        StandInWindowTest::TearDown();
     }
 
     void WriteItems() {
@@ -182,14 +152,7 @@ class ItemWinTest : public ::testing::Test {
                 c = static_cast<char>('Z' - (c - 'A'));
         return text;
     }
-    static void Script(const std::string& chunk) {
-        auto lua = std::make_unique<CLuaScript>();
-        lua->Open();
-        ASSERT_EQ(luaL_dostring(lua->GetState(), chunk.c_str()), 0);
-        lua_settop(lua->GetState(), 0);
-        g_gameState.m_luaScript = std::move(lua);
-        GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
-    }
+    static void Script(const std::string& chunk) { vel::test::MainScript(chunk); }
 
     /// A game mode as the current one, its connection to the loopback server.
     void Connect() {
@@ -235,9 +198,6 @@ class ItemWinTest : public ::testing::Test {
         g_windowMgr.ProcessInput();
     }
 
-    vel::test::ScopedClientFolder folder;
-    CRenderer renderer;
-    WindowMgrSpy windows;
     nettest::Peer peer;
     std::unique_ptr<AnsweringGameMode> mode;
 };

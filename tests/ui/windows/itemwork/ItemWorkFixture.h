@@ -4,12 +4,11 @@
 // state holding the box tables a test writes, the game mode that carries drags, and a loopback
 // map server that reads what the windows send.
 #include "Golden.h"
-#include "GameStateFixture.h"
-#include "MsgStrings.h"
 #include "Packets.h"
-#include "PakFixture.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
 #include "WindowPicture.h"
+#include "WindowTest.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
@@ -66,21 +65,16 @@ inline const std::map<int, const char*>& Texts() {
     return texts;
 }
 
-class ItemWorkTest : public ::testing::Test {
+class ItemWorkTest : public vel::test::StandInWindowTest {
   protected:
+    ItemWorkTest() : StandInWindowTest(10000) {}
+
     void SetUp() override {
-        plat::SetManualClock(true, 10000);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        vel::test::ResetGameState();
-        for (const mkclient::UiFile& f : mkclient::UiFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            folder.Write(mkclient::UiFolder() + f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::ItemWorkPictureFiles())
-            folder.Write(mkclient::UiFolder() + f.path, f.content);
+        StandInWindowTest::SetUp();
+        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
+        vel::test::AddPictures(files, mkclient::ControlPictureFiles());
+        vel::test::AddUnderUiFolder(files, mkclient::LoginPictureFiles());
+        vel::test::AddUnderUiFolder(files, mkclient::ItemWorkPictureFiles());
         const std::string items = "501#healing_draught#985#healing_draught#1201#knife#2301#plain_tunic#";
         folder.Write("data/EventIdNum2ItemResNameTable.txt", items);
         folder.Write("data/EventNum2ItemResNameTable.txt", items);
@@ -88,17 +82,8 @@ class ItemWorkTest : public ::testing::Test {
         folder.Write("data/EventIdNum2ItemDisplayNameTable.txt", names);
         folder.Write("data/EventNum2ItemDisplayNameTable.txt", names);
         LoadItemTables();
-        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3300, {Texts().begin(), Texts().end()}));
-        LoadMsgStringTable();
+        WriteUiFolder(files, 3300, {Texts().begin(), Texts().end()});
 
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(1024, 768);
-        renderer.m_width = 1024;
-        renderer.m_height = 768;
-        g_renderer = &renderer;
-        g_fontMgr.Clear();
-        RegisterWindowClasses();
-        windows.Install();
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (id != 227 && id != 290 && id != 302)
                 return nullptr;
@@ -112,11 +97,9 @@ class ItemWorkTest : public ::testing::Test {
         savedMainScript = GetDataHooks().mainScript;
         GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
 
-        g_modeMgr.m_mode = &mode;
-        savedModeType = g_modeMgr.m_modeType;
-        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
-        g_3dDevice.m_width = 1024;
-        g_3dDevice.m_height = 768;
+        UseMode(mode);
+        g_3dDevice.m_width = kScreenW;
+        g_3dDevice.m_height = kScreenH;
 
         CVelConnection& conn = CVelConnection::GetInstance();
         conn.Disconnect();
@@ -126,20 +109,13 @@ class ItemWorkTest : public ::testing::Test {
     }
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
-        g_modeMgr.m_mode = nullptr;
-        g_modeMgr.m_modeType = savedModeType;
         g_3dDevice.m_width = g_3dDevice.m_height = 0;
         GetDataHooks().mainScript = savedMainScript;
         g_gameState.m_luaScript.reset();
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
-        InstanceCResMgr().UnloadAll();
-        g_renderer = nullptr;
         ClearItemTables();
-        ResetMsgStringTable();
-        vel::test::ResetGameState();
-        g_codePage = 0;
-        plat::SetManualClock(false);
+        StandInWindowTest::TearDown();
     }
 
     /// Runs a chunk in the main script state; false with the error as a test failure.
@@ -179,12 +155,8 @@ class ItemWorkTest : public ::testing::Test {
                                      golden::ComposedPicture(w), golden::UsedFontFiles());
     }
 
-    ScopedClientFolder folder;
-    CRenderer renderer;
-    WindowMgrSpy windows;
     nettest::Peer peer;
     CGameMode mode;
-    int savedModeType = 0;
     std::function<CLuaScript*()> savedMainScript;
 };
 

@@ -86,7 +86,7 @@ class ShopTest : public vel::test::WindowTest {
     /// The pictures and the message texts the windows read (an id without a text reads "m<id>").
     void WriteClientFolder() {
         std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
-        AddUnderUiFolder(files, mkclient::HudOptionsPictureFiles());
+        vel::test::AddUnderUiFolder(files, mkclient::HudOptionsPictureFiles());
         m_folder.Write("memo/.keep", "");
         WriteUiFolder(files, 3600, {{3147, "Fn"}});
     }

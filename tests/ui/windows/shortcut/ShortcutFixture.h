@@ -90,7 +90,7 @@ class ShortcutTest : public vel::test::WindowTest {
 
     void WriteClientFolder() {
         std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
-        AddUnderUiFolder(files, mkclient::HotKeyPictureFiles());
+        vel::test::AddUnderUiFolder(files, mkclient::HotKeyPictureFiles());
         std::map<int, std::string> texts = mkclient::HotKeyMessages();
         texts[183] = "%s : %d ea";
         WriteUiFolder(files, texts.rbegin()->first, texts);

@@ -88,9 +88,9 @@ class SystemWndTest : public vel::test::WindowTest {
 
     void WriteClientFolder() {
         std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
-        Add(files, mkclient::ChatWndPictureFiles());
-        AddUnderUiFolder(files, mkclient::CharWindowPictureFiles());
-        AddUnderUiFolder(files, mkclient::SystemWndFiles());
+        vel::test::AddPictures(files, mkclient::ChatWndPictureFiles());
+        vel::test::AddUnderUiFolder(files, mkclient::CharWindowPictureFiles());
+        vel::test::AddUnderUiFolder(files, mkclient::SystemWndFiles());
         WriteUiFolder(files, kMsgStringCount - 1);
     }
 

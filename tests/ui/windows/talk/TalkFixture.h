@@ -2,10 +2,9 @@
 // The talk, request, trade, menu, whisper and party windows made by id through the window manager
 // on a 1024 x 768 screen, with the generated client folder's pictures and message texts, a game
 // mode that keeps the messages it is sent, and the mouse and keys going through the manager.
-#include "GameStateFixture.h"
-#include "MsgStrings.h"
-#include "PakFixture.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
+#include "WindowTest.h"
 
 #include "3dlib/Font.h"
 #include "3dlib/Renderer.h"
@@ -107,36 +106,15 @@ class RecordingGameMode : public CGameMode {
     int answer = 164;
 };
 
-class TalkWndTest : public ::testing::Test {
+class TalkWndTest : public vel::test::StandInWindowTest {
   protected:
     void SetUp() override {
-        plat::SetManualClock(true, 100000);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        vel::test::ResetGameState();
-        for (const mkclient::UiFile& f : mkclient::UiFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            folder.Write(mkclient::UiFolder() + f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::TalkPictureFiles())
-            folder.Write(mkclient::UiFolder() + f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
-            folder.Write(f.path, f.content);
-        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(3600, Texts()));
-        LoadMsgStringTable();
-
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(1024, 768);
-        renderer.m_width = 1024;
-        renderer.m_height = 768;
-        g_renderer = &renderer;
-        g_fontMgr.Clear();
+        StandInWindowTest::SetUp();
+        std::vector<mkclient::UiFile> files = vel::test::BaseUiPictures();
+        vel::test::AddUnderUiFolder(files, mkclient::TalkPictureFiles());
+        WriteUiFolder(files, 3600, Texts());
         snapWas = g_snapEnabled;
         g_snapEnabled = false;
-        RegisterWindowClasses();
-        windows.Install();
         windows.m_makeWindow = [this](int id) -> std::unique_ptr<UIWindow> {
             if (!real.count(id))
                 return std::make_unique<SpyWindow>();
@@ -144,24 +122,15 @@ class TalkWndTest : public ::testing::Test {
             WindowCreator make = row ? FindWindowClass(row->className) : nullptr;
             return make ? std::unique_ptr<UIWindow>(make(row->arg)) : nullptr;
         };
-        g_modeMgr.m_mode = &mode;
-        modeType = g_modeMgr.m_modeType;
-        g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
+        UseMode(mode);
         g_mouse.m_x = g_mouse.m_y = -10000;
         g_mouse.m_button[0] = g_mouse.m_button[1] = g_mouse.m_wheel = 0;
         talk::ResetDialogueButtonGuard();
     }
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
-        g_modeMgr.m_mode = nullptr;
-        g_modeMgr.m_modeType = modeType;
-        InstanceCResMgr().UnloadAll();
-        g_renderer = nullptr;
         g_snapEnabled = snapWas;
-        ResetMsgStringTable();
-        vel::test::ResetGameState();
-        g_codePage = 0;
-        plat::SetManualClock(false);
+        StandInWindowTest::TearDown();
     }
     template <class T> T* Make(int id) { return dynamic_cast<T*>(g_windowMgr.MakeWindow(id)); }
     template <class T> T* Get(int id) { return dynamic_cast<T*>(g_windowMgr.GetWindow(id)); }
@@ -193,11 +162,7 @@ class TalkWndTest : public ::testing::Test {
     }
 
     std::set<int> real = {16, 17, 25, 31, 32, 35, 39, 56, 70, 100, 104, 105, 109, 110, 119, 138, 163};
-    vel::test::ScopedClientFolder folder;
-    CRenderer renderer;
-    WindowMgrSpy windows;
     RecordingGameMode mode;
-    int modeType = 0;
     bool snapWas = false;
 };
 
