@@ -9,7 +9,9 @@
 #include "Packets.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
 #include "WindowPicture.h"
+#include "WindowTest.h"
 
 #include "3dlib/Font.h"
 #include "3dlib/Renderer.h"
@@ -73,36 +75,21 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-class EntryQueueWnds : public ::testing::Test {
+class EntryQueueWnds : public vel::test::StandInWindowTest {
   protected:
+    EntryQueueWnds() : StandInWindowTest(10000) {}
+
     void SetUp() override {
-        plat::SetManualClock(true, 10000);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        ResetGameState();
+        StandInWindowTest::SetUp();
         CGameMode::s_statusIds.clear();
         g_guildInfo.Reset();
         std::vector<mkclient::UiFile> files = mkclient::UiFiles();
-        for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (mkclient::UiFile& f : mkclient::EntryQueuePictureFiles())
-            files.push_back(std::move(f));
-        for (const mkclient::UiFile& f : files)
-            folder.Write(f.path, f.content);
-        folder.Write("data/msgStringTable.txt", vel::test::NumberedMsgStrings(2162, mkclient::EntryQueueMessages()));
-        LoadMsgStringTable();
+        AddPictures(files, mkclient::ControlPictureFiles());
+        AddUnderUiFolder(files, mkclient::LoginPictureFiles());
+        AddPictures(files, mkclient::EntryQueuePictureFiles());
+        WriteUiFolder(files, 2162, mkclient::EntryQueueMessages());
 
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(1024, 768);
-        renderer.m_width = 1024;
-        renderer.m_height = 768;
-        g_renderer = &renderer;
-        g_fontMgr.Clear();
-        RegisterWindowClasses();
         // The queue windows are the client's own; every other window a recording spy.
-        windows.Install();
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (id != kWndEntryQueue && (id < kWndEntryQueueStandBy || id > kWndEntryQueueHelp))
                 return nullptr;
@@ -123,14 +110,9 @@ class EntryQueueWnds : public ::testing::Test {
         CEntryQueueMgr::DestroyInstance();
         CMapPropertyMgr::DestroyInstance();
         CVelConnection::GetInstance().Disconnect();
-        InstanceCResMgr().UnloadAll();
-        g_renderer = nullptr;
         g_guildInfo.Reset();
-        ResetGameState();
         CGameMode::s_statusIds.clear();
-        ResetMsgStringTable();
-        g_codePage = 0;
-        plat::SetManualClock(false);
+        StandInWindowTest::TearDown();
     }
     static void AddQueue(int32_t id, const char* name, const char* shown, int team, int opponents,
                          uint8_t rule, int level1, int level2, const char* picture) {
@@ -191,9 +173,6 @@ class EntryQueueWnds : public ::testing::Test {
     }
     static std::string Box(const std::string& text) { return text + "|" + K("메시지"); }
 
-    ScopedClientFolder folder;
-    CRenderer renderer;
-    WindowMgrSpy windows;
     ModalAnswerMode mode;
     nettest::Peer peer;
     CEntryQueueMgr* mgr = nullptr;

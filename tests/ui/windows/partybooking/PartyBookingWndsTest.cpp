@@ -11,7 +11,9 @@
 #include "Packets.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
 #include "WindowPicture.h"
+#include "WindowTest.h"
 
 #include "3dlib/Font.h"
 #include "3dlib/Renderer.h"
@@ -107,40 +109,25 @@ std::vector<Ad> AdsFrom(uint32_t first, uint32_t count) {
     return ads;
 }
 
-class PartyBookingWnds : public ::testing::Test {
+class PartyBookingWnds : public vel::test::StandInWindowTest {
   protected:
+    PartyBookingWnds() : StandInWindowTest(10000) {}
+
     void SetUp() override {
-        plat::SetManualClock(true, 10000);
+        StandInWindowTest::SetUp();
         plat::SeedRandom(1);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
         setenv("TZ", "UTC", 1);
         tzset();
-        ResetGameState();
-        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
-        for (mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::SmallControlPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::EntryQueuePictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::DialogPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::ChatWndPictureFiles())
-            files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (mkclient::UiFile& f : mkclient::ItemWinPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (mkclient::UiFile& f : mkclient::BookingPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (const mkclient::UiFile& f : files)
-            folder.Write(f.path, f.content);
+        std::vector<mkclient::UiFile> files = BaseUiPictures();
+        AddPictures(files, mkclient::EntryQueuePictureFiles());
+        AddPictures(files, mkclient::DialogPictureFiles());
+        AddPictures(files, mkclient::ChatWndPictureFiles());
+        AddUnderUiFolder(files, mkclient::ItemWinPictureFiles());
+        AddUnderUiFolder(files, mkclient::BookingPictureFiles());
         std::map<int, std::string> texts = mkclient::BookingMessages();
         texts.emplace(407, "Name");
         texts.emplace(408, "Level");
-        folder.Write("data/msgStringTable.txt", NumberedMsgStrings(2601, texts));
-        LoadMsgStringTable();
+        WriteUiFolder(files, 2601, texts);
         folder.Write("data/LuaFiles514/booking.lua", kBookingScript);
         g_gameState.m_luaScript = std::make_unique<CLuaScript>();
         g_gameState.m_luaScript->Open();
@@ -152,14 +139,6 @@ class PartyBookingWnds : public ::testing::Test {
         g_ownBookingJobs.clear();
         g_bookingLevel = 0;
 
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(1024, 768);
-        renderer.m_width = 1024;
-        renderer.m_height = 768;
-        g_renderer = &renderer;
-        g_fontMgr.Clear();
-        RegisterWindowClasses();
-        windows.Install();
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (id != kOwnAd && id != kForm && id != kList && id != kJobList && id != kHelp)
                 return nullptr;
@@ -179,17 +158,12 @@ class PartyBookingWnds : public ::testing::Test {
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
         CVelConnection::GetInstance().Disconnect();
-        InstanceCResMgr().UnloadAll();
         GetTableHooks() = TableHooks{};
-        g_renderer = nullptr;
         g_ownBookingJobs.clear();
         g_bookingLevel = 0;
-        ResetGameState();
-        ResetMsgStringTable();
-        g_codePage = 0;
         unsetenv("TZ");
         tzset();
-        plat::SetManualClock(false);
+        StandInWindowTest::TearDown();
     }
 
     template <class T> static T* Open(int id) {
@@ -254,9 +228,6 @@ class PartyBookingWnds : public ::testing::Test {
         return keys;
     }
 
-    ScopedClientFolder folder;
-    CRenderer renderer;
-    WindowMgrSpy windows;
     ModalAnswerMode mode;
     nettest::Peer peer;
     nettest::HeldSends held;

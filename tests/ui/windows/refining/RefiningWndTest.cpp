@@ -9,7 +9,9 @@
 #include "Packets.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
 #include "WindowPicture.h"
+#include "WindowTest.h"
 
 #include "3dlib/3dDevice.h"
 #include "3dlib/Font.h"
@@ -100,19 +102,15 @@ class DescriptionSpy : public UIWindow {
 };
 std::vector<int> DescriptionSpy::described;
 
-class RefiningWnd : public ::testing::Test {
+class RefiningWnd : public vel::test::StandInWindowTest {
   protected:
+    RefiningWnd() : StandInWindowTest(10000) {}
+
     void SetUp() override {
-        plat::SetManualClock(true, 10000);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        ResetGameState();
-        for (const mkclient::UiFile& f : mkclient::UiFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::ControlPictureFiles())
-            folder.Write(f.path, f.content);
-        for (const mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            folder.Write(mkclient::UiFolder() + f.path, f.content);
+        StandInWindowTest::SetUp();
+        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
+        AddPictures(files, mkclient::ControlPictureFiles());
+        AddUnderUiFolder(files, mkclient::LoginPictureFiles());
         WritePictures();
         const std::string items = "985#healing_draught#984#healing_draught#6635#plain_tunic#1201#knife#";
         folder.Write("data/EventIdNum2ItemResNameTable.txt", items);
@@ -121,18 +119,8 @@ class RefiningWnd : public ::testing::Test {
         folder.Write("data/EventIdNum2ItemDisplayNameTable.txt", names);
         folder.Write("data/EventNum2ItemDisplayNameTable.txt", names);
         LoadItemTables();
-        folder.Write("data/msgStringTable.txt",
-                     vel::test::NumberedMsgStrings(3300, {Texts().begin(), Texts().end()}));
-        LoadMsgStringTable();
+        WriteUiFolder(files, 3300, {Texts().begin(), Texts().end()});
 
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(1024, 768);
-        renderer.m_width = 1024;
-        renderer.m_height = 768;
-        g_renderer = &renderer;
-        g_fontMgr.Clear();
-        RegisterWindowClasses();
-        windows.Install();
         DescriptionSpy::described.clear();
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (id == 12)
@@ -160,13 +148,8 @@ class RefiningWnd : public ::testing::Test {
         g_windowMgr = UIWindowMgr();
         CVelConnection::GetInstance().Disconnect();
         CVelConnection::GetInstance().ResetQueues();
-        InstanceCResMgr().UnloadAll();
-        g_renderer = nullptr;
         ClearItemTables();
-        ResetMsgStringTable();
-        ResetGameState();
-        g_codePage = 0;
-        plat::SetManualClock(false);
+        StandInWindowTest::TearDown();
     }
     void WritePictures() {
         const std::string dir = std::string(mkclient::UiFolder()) + "refining_renewal/";
@@ -239,9 +222,6 @@ class RefiningWnd : public ::testing::Test {
     }
     std::string NoticeText() const { return wnd->m_notice->m_shown; }
 
-    ScopedClientFolder folder;
-    CRenderer renderer;
-    WindowMgrSpy windows;
     nettest::Peer peer;
     UIRefiningWnd* wnd = nullptr;
 };

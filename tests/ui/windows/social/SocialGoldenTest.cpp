@@ -7,7 +7,9 @@
 #include "MsgStrings.h"
 #include "PakFixture.h"
 #include "StandInSpies.h"
+#include "UiPictures.h"
 #include "WindowPicture.h"
+#include "WindowTest.h"
 
 #include "3dlib/Font.h"
 #include "3dlib/Renderer.h"
@@ -66,31 +68,21 @@ struct Backdrop : UIWindow {
     void OnDraw() override { ClearBitmap(0xFF403020); }
 };
 
-class SocialGolden : public ::testing::Test {
+class SocialGolden : public vel::test::StandInWindowTest {
   protected:
+    SocialGolden() : StandInWindowTest(10000) {}
+
     void SetUp() override {
-        plat::SetManualClock(true, 10000);
-        plat::codepage::SetCurrent(949);
-        g_codePage = 949;
-        ResetGameState();
-        std::vector<mkclient::UiFile> files = mkclient::UiFiles();
-        for (auto* list : {mkclient::ControlPictureFiles, mkclient::SmallControlPictureFiles,
-                           mkclient::DialogPictureFiles, mkclient::ChatWndPictureFiles})
-            for (mkclient::UiFile& f : list())
-                files.push_back(std::move(f));
-        for (mkclient::UiFile& f : mkclient::LoginPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (mkclient::UiFile& f : mkclient::ItemWinPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (mkclient::UiFile& f : mkclient::MailPictureFiles())
-            files.push_back({mkclient::UiFolder() + f.path, std::move(f.content)});
-        for (const mkclient::UiFile& f : files)
-            folder.Write(f.path, f.content);
+        StandInWindowTest::SetUp();
+        std::vector<mkclient::UiFile> files = BaseUiPictures();
+        AddPictures(files, mkclient::DialogPictureFiles());
+        AddPictures(files, mkclient::ChatWndPictureFiles());
+        AddUnderUiFolder(files, mkclient::ItemWinPictureFiles());
+        AddUnderUiFolder(files, mkclient::MailPictureFiles());
         std::map<int, std::string> texts = mkclient::MailMessages();
         texts.emplace(102, "Friends");
         texts.emplace(103, "Party");
-        folder.Write("data/msgStringTable.txt", NumberedMsgStrings(3300, texts));
-        LoadMsgStringTable();
+        WriteUiFolder(files, 3300, texts);
         g_gameState.m_charName = "Wren";
         g_gameState.m_accountId = 2000001;
         g_gameState.m_partyList = {Member(2000001, "Wren", 0, 52, false),
@@ -99,14 +91,6 @@ class SocialGolden : public ::testing::Test {
         CZizozSystemMgr::DestroyInstance();
         ASSERT_TRUE(CZizozSystemMgr::CreateInstance());
 
-        g_windowMgr = UIWindowMgr();
-        g_windowMgr.SetScreenSize(1024, 768);
-        renderer.m_width = 1024;
-        renderer.m_height = 768;
-        g_renderer = &renderer;
-        g_fontMgr.Clear();
-        RegisterWindowClasses();
-        windows.Install();
         windows.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (id != 34 && id != 263 && id != 264)
                 return nullptr;
@@ -117,12 +101,7 @@ class SocialGolden : public ::testing::Test {
     void TearDown() override {
         g_windowMgr = UIWindowMgr();
         CZizozSystemMgr::DestroyInstance();
-        InstanceCResMgr().UnloadAll();
-        g_renderer = nullptr;
-        ResetGameState();
-        ResetMsgStringTable();
-        g_codePage = 0;
-        plat::SetManualClock(false);
+        StandInWindowTest::TearDown();
     }
     template <class T> static T* Open(int id) {
         g_windowMgr.MakeWindow(id);
@@ -134,9 +113,6 @@ class SocialGolden : public ::testing::Test {
                                      golden::ComposedPicture(*w), golden::UsedFontFiles());
     }
 
-    ScopedClientFolder folder;
-    CRenderer renderer;
-    WindowMgrSpy windows;
 };
 
 } // namespace
