@@ -2,6 +2,7 @@
 // the requests they build from the manager's whole 64-bit ids, their rows and their buttons.
 #include "FeatureWire.h"
 #include "MailCommands.h"
+#include "RealWindow.h"
 #include "ZonePacketFixture.h"
 
 #include "base/MsgFormat.h"
@@ -53,9 +54,7 @@ class MailWindows : public ZonePacketTest {
         windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (id != 263 && id != 264 && id != 265)
                 return nullptr;
-            const SWindowIdRow* row = FindWindowIdRow(id);
-            WindowCreator make = row ? FindWindowClass(row->className) : nullptr;
-            return make ? std::unique_ptr<UIWindow>(make(row->arg)) : nullptr;
+            return MakeRealWindow(id);
         };
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 // protocol lays out, a friend's row takes the mode's name of the friend, and a member pressed in
 // the list is the mode's drag.
 #include "FeatureWire.h"
+#include "RealWindow.h"
 #include "ZonePacketFixture.h"
 
 #include "app/Mouse.h"
@@ -48,9 +49,7 @@ class SocialWindows : public ZonePacketTest {
         windowMgr.m_makeWindow = [](int id) -> std::unique_ptr<UIWindow> {
             if (id != 34 && id != 263 && id != 264)
                 return nullptr;
-            const SWindowIdRow* row = FindWindowIdRow(id);
-            WindowCreator make = row ? FindWindowClass(row->className) : nullptr;
-            return make ? std::unique_ptr<UIWindow>(make(row->arg)) : nullptr;
+            return MakeRealWindow(id);
         };
         g_gameState.m_charName = "Wren";
         g_gameState.m_partyList = {SocialMember(2000001, 150001, "Wren", 0),

@@ -2,6 +2,7 @@
 // The guild windows made by id through the window manager on a 1024 x 768 screen, with the
 // generated client folder's pictures and message texts set here, a game mode that keeps the
 // messages it is sent and answers message boxes, and a small guild in the game state.
+#include "RealWindow.h"
 #include "StandInSpies.h"
 #include "UiPictures.h"
 #include "WindowTest.h"
@@ -129,9 +130,7 @@ class GuildWndTest : public vel::test::StandInWindowTest {
                               id == 75 || id == 76 || id == 237;
             if (!real)
                 return nullptr;
-            const SWindowIdRow* row = FindWindowIdRow(id);
-            WindowCreator make = row ? FindWindowClass(row->className) : nullptr;
-            return make ? std::unique_ptr<UIWindow>(make(row->arg)) : nullptr;
+            return MakeRealWindow(id);
         };
         UseMode(mode);
 

@@ -2,6 +2,7 @@
 // The talk, request, trade, menu, whisper and party windows made by id through the window manager
 // on a 1024 x 768 screen, with the generated client folder's pictures and message texts, a game
 // mode that keeps the messages it is sent, and the mouse and keys going through the manager.
+#include "RealWindow.h"
 #include "StandInSpies.h"
 #include "UiPictures.h"
 #include "WindowTest.h"
@@ -118,9 +119,7 @@ class TalkWndTest : public vel::test::StandInWindowTest {
         windows.m_makeWindow = [this](int id) -> std::unique_ptr<UIWindow> {
             if (!real.count(id))
                 return std::make_unique<SpyWindow>();
-            const SWindowIdRow* row = FindWindowIdRow(id);
-            WindowCreator make = row ? FindWindowClass(row->className) : nullptr;
-            return make ? std::unique_ptr<UIWindow>(make(row->arg)) : nullptr;
+            return MakeRealWindow(id);
         };
         UseMode(mode);
         g_mouse.m_x = g_mouse.m_y = -10000;
