@@ -1,6 +1,8 @@
 #pragma once
 // A software device on a memory output with a renderer, for windows that compose into textures
 // or draw sprites; message boxes are swallowed.
+#include "SoftwareScreen.h"
+
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
@@ -11,25 +13,16 @@
 
 class DeviceUiTest : public ::testing::Test {
   protected:
-    plat::gfx::MemoryOutput output{64, 64};
-    CRenderer* renderer = nullptr;
+    vel::test::SoftwareScreen screen{64, 64};
 
     void SetUp() override {
         plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
         plat::SetManualClock(true, 100000);
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        ASSERT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-        g_3dDevice.SetTexelCalibration(false);
-        renderer = g_3dDevice.CreateRenderer();
-        g_renderer = renderer;
+        ASSERT_TRUE(screen.Open());
     }
     void TearDown() override {
-        g_texMgr.DestroyAll();
+        screen.Close();
         g_texMgr.SetImageSource({});
-        if (renderer)
-            g_3dDevice.DestroyRenderer(renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
         plat::SetManualClock(false);
         plat::SetMessageBoxHandler(nullptr);
     }

@@ -2,6 +2,7 @@
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "SoftwareScreen.h"
 #include "Sprites.h"
 #include "platform/window/MessageBox.h"
 #include "platform/time/Time.h"
@@ -16,22 +17,14 @@ namespace {
 
 class DCTest : public ::testing::Test {
   protected:
-    plat::gfx::MemoryOutput output{320, 240};
-    CRenderer* renderer = nullptr;
+    SoftwareScreen screen{320, 240};
     void SetUp() override {
         plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
         plat::SetManualClock(true, 100000);
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        ASSERT_EQ(g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER), 0u);
-        g_3dDevice.SetTexelCalibration(false);
-        renderer = g_3dDevice.CreateRenderer();
-        g_renderer = renderer;
+        ASSERT_TRUE(screen.Open());
     }
     void TearDown() override {
-        g_texMgr.DestroyAll();
-        g_3dDevice.DestroyRenderer(renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
+        screen.Close();
         plat::SetManualClock(false);
         plat::SetMessageBoxHandler(nullptr);
     }
@@ -159,7 +152,7 @@ TEST_F(DCTest, DrawMotionTexturedThroughTheCache) {
             EXPECT_EQ(dc.GetPixel(12 + x, 13 + y), Expected(*spr, 12, 8, 0, x, y)) << x << "," << y;
     EXPECT_EQ(dc.GetPixel(11, 13), 0u);
     float uv[4];
-    EXPECT_NE(renderer->FindSprTexture(spr->m_sprites[0][0].get(), spr->m_pal, uv), nullptr);
+    EXPECT_NE(g_renderer->FindSprTexture(spr->m_sprites[0][0].get(), spr->m_pal, uv), nullptr);
     // Zoom 2: every texel covers 2 × 2 pixels; clip offsets scale too.
     CDCBitmap big(60, 60);
     big.ClearSurface(nullptr, 0);
