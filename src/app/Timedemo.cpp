@@ -117,6 +117,8 @@ STimedemoResult PlayTimedemo(const STimedemoOptions& options) {
         mode->SendMsg(modemsg::kResumeReplay, 0, 0, 0);
         CFramePhaseClock phases;
         g_framePhaseClock = &phases;
+        if (options.counts)
+            plat::gfx::SetRasterCounting(true);
         for (int n = 1; options.maxFrames <= 0 || n <= options.maxFrames; ++n) {
             plat::SetTime(kClockStart + static_cast<uint32_t>(uint64_t(n) * 1000 / kFramesPerSecond));
             phases.BeginFrame();
@@ -126,6 +128,13 @@ STimedemoResult PlayTimedemo(const STimedemoOptions& options) {
                 break;
         }
         g_framePhaseClock = nullptr;
+        if (options.counts) {
+            r.rasterCounts = plat::gfx::TakeRasterCounts();
+            plat::gfx::SetRasterCounting(false);
+            r.counted = true;
+            if (plat::gfx::Surface* s = g_3dDevice.GetFrontSurface())
+                r.screenPixels = s->Width() * s->Height();
+        }
         const auto totals = phases.Totals();
         for (size_t i = 0; i < totals.size(); ++i)
             r.phaseMs[i] = static_cast<double>(totals[i]) / 1e6;
@@ -143,7 +152,7 @@ STimedemoResult PlayTimedemo(const STimedemoOptions& options) {
 
 std::string FormatTimedemoReport(const STimedemoResult& r) {
     std::string out;
-    char line[160];
+    char line[256];
     auto add = [&](const char* format, auto... values) {
         std::snprintf(line, sizeof line, format, values...);
         out += line;
@@ -170,5 +179,28 @@ std::string FormatTimedemoReport(const STimedemoResult& r) {
     add("final player cell: %d %d\n", r.cellX, r.cellY);
     add("final actors: %d\n", r.actors);
     add("last frame hash: %016llx\n", static_cast<unsigned long long>(r.lastFrameHash));
+    if (r.counted) {
+        const plat::gfx::RasterCounts& c = r.rasterCounts;
+        const double screen = std::max(r.screenPixels, 1);
+        auto perFrame = [&](uint64_t n) { return static_cast<double>(n) / frames; };
+        add("triangles a frame: %.0f (degenerate %.0f, back-facing %.0f, off screen %.0f, set up %.0f, "
+            "reaching a pixel %.0f)\n",
+            perFrame(c.triangles), perFrame(c.degenerate), perFrame(c.backFacing), perFrame(c.offscreen),
+            perFrame(c.setUp), perFrame(c.reachPixel));
+        add("cleared a frame: %.2f screens\n", perFrame(c.clearedPixels) / screen);
+        uint64_t pixels = 0, hidden = 0, transparent = 0;
+        for (const auto& l : c.loops) {
+            pixels += l.pixels;
+            hidden += l.hidden;
+            transparent += l.transparent;
+        }
+        add("pixels a frame: %.2f screens (behind the depth buffer %.2f, transparent texels %.2f)\n",
+            perFrame(pixels) / screen, perFrame(hidden) / screen, perFrame(transparent) / screen);
+        for (const auto& l : c.loops)
+            add("loop %s: %.0f triangles, %.2f screens (hidden %.2f, transparent %.2f), %.1f pixels a span\n",
+                l.name.c_str(), perFrame(l.triangles), perFrame(l.pixels) / screen,
+                perFrame(l.hidden) / screen, perFrame(l.transparent) / screen,
+                l.spans ? static_cast<double>(l.pixels) / static_cast<double>(l.spans) : 0.0);
+    }
     return out;
 }

@@ -4,6 +4,7 @@
 /// always gives the same frames and the same end. It reports the frame times and each phase's
 /// share of them.
 #include "app/FramePhases.h"
+#include "platform/gfx/RasterCounts.h"
 
 #include <array>
 #include <cstdint>
@@ -12,9 +13,10 @@
 
 struct STimedemoOptions {
     std::string file;
-    int threads = 1;   ///< the software device's drawing threads
-    int isa = -1;      ///< a plat::gfx::SpanIsa; -1 the best this processor has
-    int maxFrames = 0; ///< 0: to the end of the replay
+    int threads = 1;     ///< the software device's drawing threads
+    int isa = -1;        ///< a plat::gfx::SpanIsa; -1 the best this processor has
+    int maxFrames = 0;   ///< 0: to the end of the replay
+    bool counts = false; ///< count the triangles and pixels the device draws (slower frames)
 };
 
 struct STimedemoResult {
@@ -28,6 +30,9 @@ struct STimedemoResult {
     int cellX = -1, cellY = -1;                             ///< the player's cell at the end
     int actors = 0;                                         ///< the world's actors at the end
     uint64_t lastFrameHash = 0;                             ///< FNV-1a of the last frame's pixels
+    bool counted = false;                                   ///< rasterCounts holds the run's counts
+    plat::gfx::RasterCounts rasterCounts;
+    int screenPixels = 0;
 
     /// The frame time below which `fraction` of the frames lie (nearest rank).
     double Percentile(double fraction) const;

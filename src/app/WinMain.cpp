@@ -515,12 +515,13 @@ int WinMain(const char* commandLine) {
 namespace {
 const char kClientUsage[] =
     "usage: velmeria [/account:FILE] [-t:TOKEN ACCOUNT N EDITION] [Replay] [pc]\n"
-    "       velmeria --timedemo FILE [--threads N] [--isa NAME] [--frames N]\n"
+    "       velmeria --timedemo FILE [--threads N] [--isa NAME] [--frames N] [--counts]\n"
     "Starts the client in the current folder, a client folder (tools/mkclient writes one).\n"
     "/account:FILE reads FILE instead of clientinfo.xml; -t: is the launcher's login.\n"
     "--timedemo plays the replay FILE headless, one sixtieth of a second per drawn frame, and\n"
     "prints the frame times and each phase's share; --threads gives the drawing threads (1),\n"
-    "--isa the span loops (general, sse2, sse41, avx2, avx512, best), --frames a limit.\n";
+    "--isa the span loops (general, sse2, sse41, avx2, avx512, best), --frames a limit;\n"
+    "--counts adds the triangles and pixels drawn a frame (and takes time to count them).\n";
 
 int UsageError(const char* what, const char* arg) {
     std::fprintf(stderr, "velmeria: %s %s\n", what, arg);
@@ -547,6 +548,10 @@ int VelMain(int argc, char** argv) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kClientUsage, stdout);
             return 0;
+        }
+        if (std::strcmp(argv[i], "--counts") == 0) {
+            g_timedemo.counts = true;
+            continue;
         }
         const bool timedemoOption =
             std::strcmp(argv[i], "--timedemo") == 0 || std::strcmp(argv[i], "--threads") == 0 ||

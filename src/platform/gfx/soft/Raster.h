@@ -5,6 +5,7 @@
 /// sets include it too, and none of their copies may stand in for another's.
 #include "platform/gfx/Gfx.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -133,6 +134,7 @@ struct Pipeline {
     int alphaAtLeast = 0;     ///< the alpha test as "alpha >= this" (0 passes everything)
     uint32_t alphaOr = 0;     ///< set in every written pixel of a target without alpha
     bool targetAlpha = false; ///< the target keeps an alpha channel
+    int loop = 0;             ///< which loop `fast` is, for the counts (LoopIndex)
 };
 
 /// Depth and alpha tests share one comparison, on floats (depth) or integers (alpha).
@@ -284,5 +286,20 @@ const FastTable* SpansSse2();
 const FastTable* SpansSse41();
 const FastTable* SpansAvx2();
 const FastTable* SpansAvx512();
+
+/// Counting (RasterCounts): the loops of FastTable by their indices, then the general loop.
+inline constexpr int kFastLoops = 2 * 2 * FB_Count * 3, kGeneralLoop = kFastLoops;
+static inline int LoopIndex(int stages, bool fog, FastBlend blend, FastDepth depth) {
+    return (((stages - 1) * 2 + (fog ? 1 : 0)) * FB_Count + blend) * 3 + depth;
+}
+inline std::atomic<bool> g_rasterCounting{false};
+enum class TriangleFate { Degenerate, BackFacing, Offscreen, SetUp };
+void CountTriangle(TriangleFate fate);
+/// A set-up triangle of a draw on the given loop, and whether a pixel centre lies inside it.
+void CountReach(int loop, bool reached);
+void CountClear(uint64_t pixels);
+/// Spans about to be drawn (before they change the depth buffer).
+void CountSpans(const Pipeline& p, bool fast, const Plane& pl, const Plane* second, const Span* spans,
+                int count);
 
 } // namespace plat::gfx::soft

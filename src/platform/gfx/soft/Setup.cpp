@@ -70,6 +70,16 @@ void Attributes(const Pipeline& p, const Vert& v, float (&a)[A_Count]) {
     a[A_F] = static_cast<float>(v.specular >> 24);
 }
 
+/// Whether a pixel centre of the clip lies inside the triangle (for the counts).
+bool CoversPixel(const Pipeline& p, const Tri& t) {
+    const EdgeWalk walk(t);
+    int x0, x1;
+    for (int y = t.yStart; y < t.yEnd; ++y)
+        if (walk.Row(y, p.clip, x0, x1))
+            return true;
+    return false;
+}
+
 bool SamePlace(const Vert& a, const Vert& b) { return a.x == b.x && a.y == b.y; }
 
 /// The mip level of a triangle: the level of detail is log2 of the texels a screen pixel steps
@@ -110,6 +120,7 @@ void ChooseMipLevel(const Sampler& sm, float du1, float du2, float dv1, float dv
 /// no blending, additive, alpha or alpha-additive blending, and a less-or-equal depth test.
 void SoftDevice::ChooseFastSpan(Pipeline& p, int stage0Alpha) const {
     p.fast = nullptr;
+    p.loop = kGeneralLoop;
     const FastTable* table = SpecialisedSpans();
     if (!table || p.target == TargetKind::Other || stage0Alpha < 0 || !p.hasTexture[0])
         return;
@@ -151,6 +162,7 @@ void SoftDevice::ChooseFastSpan(Pipeline& p, int stage0Alpha) const {
     p.stage0Alpha = stage0Alpha;
     p.alphaOr = m_target->Format().aMask ? 0u : 0xFF000000u;
     p.fast = (*table)[stages - 1][p.fog ? 1 : 0][blend][depth];
+    p.loop = LoopIndex(stages, p.fog, blend, depth);
 }
 
 bool SoftDevice::BuildPipeline(Pipeline& p) {
@@ -321,9 +333,15 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
     // A triangle waits for the next: the two halves of a quad are scan-converted together.
     Tri waiting;
     bool isWaiting = false;
+    const bool counting = g_rasterCounting.load(std::memory_order_relaxed);
     auto emit = [&](Tri& first, Tri* second) {
         if (!second)
             first.pairNext = Tri::Alone;
+        if (counting) {
+            CountReach(p.loop, CoversPixel(p, first));
+            if (second)
+                CountReach(p.loop, CoversPixel(p, *second));
+        }
         if (queue) {
             const auto item = static_cast<uint32_t>(m_tris.size());
             first.pipe = pipe;
@@ -383,14 +401,19 @@ bool SoftDevice::Draw(PrimitiveType type, uint32_t fvf, const void* vertices, in
 }
 
 bool SoftDevice::SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const Vert& v2, Tri& tri) {
+    const bool counting = g_rasterCounting.load(std::memory_order_relaxed);
     const float area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
-    if (area == 0.0f || !std::isfinite(area))
+    if (area == 0.0f || !std::isfinite(area)) {
+        if (counting)
+            CountTriangle(TriangleFate::Degenerate);
         return false;
+    }
     // Screen y points down, so a positive area is a clockwise triangle.
-    if (p.cull == Cull::CW && area > 0.0f)
+    if ((p.cull == Cull::CW && area > 0.0f) || (p.cull == Cull::CCW && area < 0.0f)) {
+        if (counting)
+            CountTriangle(TriangleFate::BackFacing);
         return false;
-    if (p.cull == Cull::CCW && area < 0.0f)
-        return false;
+    }
 
     const Vert* vs[3] = {&v0, &v1, &v2};
     float attr[3][A_Count];
@@ -434,6 +457,8 @@ bool SoftDevice::SetUp(const Pipeline& p, const Vert& v0, const Vert& v1, const 
     tri.bot = *vs[2];
     tri.yStart = std::max(CeilWithin(tri.top.y, p.clip.top - 1, p.clip.bottom + 1), p.clip.top);
     tri.yEnd = std::min(CeilWithin(tri.bot.y, p.clip.top - 1, p.clip.bottom + 1), p.clip.bottom); // exclusive
+    if (counting)
+        CountTriangle(tri.yStart < tri.yEnd ? TriangleFate::SetUp : TriangleFate::Offscreen);
     return tri.yStart < tri.yEnd;
 }
 

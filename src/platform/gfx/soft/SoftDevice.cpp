@@ -174,6 +174,8 @@ bool SoftDevice::Clear(const Rect* rects, int count, uint32_t flags, uint32_t ar
     auto fill = [&](Surface& s, const Rect& r, uint32_t pixel) {
         if (s.IsLocked())
             return;
+        if (g_rasterCounting.load(std::memory_order_relaxed) && &s == m_target)
+            CountClear(static_cast<uint64_t>(r.right - r.left) * static_cast<uint64_t>(r.bottom - r.top));
         if (queue) {
             Bin(static_cast<uint32_t>(m_clears.size()) | kClearItem, r.top, r.bottom);
             m_clears.push_back(QueuedClear{&s, r, pixel});

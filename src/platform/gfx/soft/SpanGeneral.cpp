@@ -293,7 +293,10 @@ void DrawSpans(const Pipeline& p, const Plane& pl, const Plane* second, const Sp
     auto topLevel = [](const Plane& q) {
         return (q.mipLevel[0] | q.mipWeight[0] | q.mipLevel[1] | q.mipWeight[1]) == 0;
     };
-    if (p.fast && topLevel(pl) && (!second || topLevel(*second))) {
+    const bool fast = p.fast && topLevel(pl) && (!second || topLevel(*second));
+    if (g_rasterCounting.load(std::memory_order_relaxed)) [[unlikely]]
+        CountSpans(p, fast, pl, second, spans, count);
+    if (fast) {
         p.fast(p, pl, second, spans, count);
         return;
     }
