@@ -34,6 +34,7 @@ struct SpanCase {
     bool keyed;
     uint32_t flatColour; ///< every vertex's diffuse colour; 0: random colours
     bool diffuseAlpha;   ///< stage 0's alpha is the diffuse alpha, not the product
+    bool untextured = false; ///< stage 0 modulates without a texture (tinted screen rectangles)
 };
 
 std::unique_ptr<Surface> Texture(int w, int h, const PixelFormat& f, uint32_t seed) {
@@ -165,7 +166,7 @@ std::vector<uint32_t> Draw(const SpanCase& c, int threads, PixelFormat format = 
     auto tex0 = scene == Scene::Shrunk ? Texture(256, 16, kFormat1555, 1) : Texture(16, 8, kFormat1555, 1);
     auto tex1 = Texture(8, 8, kFormat4444, 2);
     tex0->SetColorKey(PackARGB(kFormat1555, 0));
-    dev->SetTexture(0, tex0.get());
+    dev->SetTexture(0, c.untextured ? nullptr : tex0.get());
     dev->SetTexture(1, c.twoStages ? tex1.get() : nullptr);
     dev->SetRenderState(RenderState::CullMode, Bits(Cull::None));
     dev->SetRenderState(RenderState::ZEnable, c.zTest);
@@ -269,6 +270,13 @@ const SpanCase kCases[] = {
      Filter::Linear, Address::Wrap, false, 0xFFFFFFFFu, false},
     {"alpha additive by target alpha", false, false, true, Blend::SrcAlpha, Blend::DestAlpha, true, true,
      false, Filter::Linear, Address::Clamp, false, 0xC0F0E0D0u, false},
+    // A tint without a texture: the diffuse colour alone, under the product or the diffuse alpha.
+    {"untextured tint", false, false, true, Blend::SrcAlpha, Blend::InvSrcAlpha, true, false, false,
+     Filter::Point, Address::Clamp, false, 0, false, true},
+    {"untextured diffuse alpha", false, true, false, Blend::SrcAlpha, Blend::InvSrcAlpha, true, true, true,
+     Filter::Linear, Address::Wrap, true, 0, true, true},
+    {"untextured additive", false, false, false, Blend::One, Blend::One, true, true, false, Filter::Linear,
+     Address::Clamp, false, 0x80FFFFFFu, false, true},
 };
 
 TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {

@@ -122,8 +122,23 @@ void SoftDevice::ChooseFastSpan(Pipeline& p, int stage0Alpha) const {
     p.fast = nullptr;
     p.loop = kGeneralLoop;
     const FastTable* table = SpecialisedSpans();
-    if (!table || p.target == TargetKind::Other || stage0Alpha < 0 || !p.hasTexture[0])
+    if (!table || p.target == TargetKind::Other || stage0Alpha < 0)
         return;
+    if (!p.hasTexture[0]) {
+        // A modulating stage without a texture passes the diffuse colour on: the loops read a
+        // single white texel, which leaves every channel as it is (255 * c / 255 is c). Where the
+        // stage takes the texture's alpha the loops would read 255, not the diffuse alpha that
+        // draw gets, so that one stays with the general loop.
+        if (p.stageCount != 1 || stage0Alpha == 1)
+            return;
+        static constexpr uint32_t kWhiteTexel = 0xFFFFFFFFu;
+        Sampler& sm = p.samplers[0];
+        sm = Sampler{};
+        sm.texels = &kWhiteTexel;
+        sm.width = sm.height = 1;
+        sm.magFilter = sm.minFilter = Filter::Point;
+        sm.addressU = sm.addressV = Address::Wrap;
+    }
     int stages = 1;
     if (p.stageCount == 2) {
         const StageSetup& st = p.stages[1];
