@@ -27,6 +27,16 @@ echo "$a" | grep -qx 'frames: 120' || { echo "not 120 frames"; exit 1; }
 # Two seconds in, the player has left the start cell and actors have come into sight.
 echo "$a" | grep -qx 'final player cell: 96 96' && { echo "the player did not walk"; exit 1; }
 echo "$a" | grep -qx 'final actors: 0' && { echo "no actor came into sight"; exit 1; }
+# Counting what the device draws changes no pixel, and its figures hold together: no more
+# triangles reach a pixel than were set up, and the span loops' pixels cover the screen at least once.
+counted=$(run reference.rpl --frames 120 --counts) || { cat err.txt; echo "counted run failed"; exit 1; }
+[ "$(echo "$counted" | end_state)" = "$a" ] || { echo "$counted"; echo "counting changed the end"; exit 1; }
+echo "$counted" | awk '
+  /^triangles a frame: / { gsub(/[(),]/, ""); all = $4; setup = $14; reach = $18 }
+  /^pixels a frame: / { screens = $4 }
+  /^loop / { loops++ }
+  END { exit !(all > 0 && reach > 0 && reach <= setup && setup <= all && screens >= 1 && loops > 0) }' ||
+  { echo "$counted"; echo "the counts do not hold together"; exit 1; }
 for phase in "input and windows" "logic tick" world actors effects interface raster present; do
   echo "$first" | grep -q "^phase $phase: " || { echo "phase $phase missing"; exit 1; }
 done
