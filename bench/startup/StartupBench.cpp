@@ -1,6 +1,7 @@
-// Starts the real client headless in an empty client folder, lets it present one login frame and
-// close, and reports the time from the program's start to that first frame (its own clock, printed
-// at shutdown) beside the wall time of the whole run.
+// Starts the real client headless in a client folder that mkclient generates (the demo folder that
+// scripts/run starts), lets it present one login frame and close, and reports the time from the
+// program's start to that first frame (its own clock, printed at shutdown) beside the wall time of
+// the whole run.
 #include "../common/ProgramOutput.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,8 @@ void BM_StartToFirstLoginFrame(benchmark::State& state) {
     auto folder = std::filesystem::temp_directory_path() / "velmeria-startup-bench";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    // An empty folder ends at the start-up data's error box: the client needs its tables.
+    bench::ProgramOutput("'" MKCLIENT_PROGRAM "' '" + folder.string() + "' 2>&1");
     Run(folder.string()); // the first run also runs the setup program
     double firstFrameMs = 0;
     int runs = 0;
