@@ -6,6 +6,7 @@
 #include "3dlib/Matrix.h"
 #include "3dlib/Renderer.h"
 #include "actor/RenderObject.h"
+#include "effect/PrimRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -145,6 +146,8 @@ class CEffectPrim : public CRenderObject {
     bool StepSlotZero(bool followMaster = true);
     /// `m_trailCount` within 1..50.
     int TrailCount() const;
+    /// Trail record `i` as the last step left it (a default record before any step wrote it).
+    const TrailRecord& TrailAt(int i) const { return m_trail[static_cast<size_t>(i)]; }
     /// Texture entries, at least 1 (a modulo by it never divides by zero).
     int TextureCount() const;
     /// A tick as a texture index: its remainder by the texture count, never negative.
@@ -637,8 +640,10 @@ class CEffectPrim : public CRenderObject {
     /// The exact game id of the object a link joins, beside the rough float id of its slot 0; 0
     /// when only the float came.
     uint32_t m_linkId = 0;
-    std::array<TrailRecord, kTrailMax> m_trail;
-    std::array<TriangleRecord, kTriangleMax> m_tris;
+    /// The trail (`TrailCount()` records used) and the triangles a drawing fills: storage for
+    /// what the kind writes, made as it first writes it.
+    PrimRecords<TrailRecord, kTrailMax> m_trail;
+    PrimRecords<TriangleRecord, kTriangleMax> m_tris;
 
   private:
     /// Screen-space triangles: z and rhw of the plane in front of the scene, render flags 1.

@@ -24,7 +24,7 @@ bool CEffectPrim::StepRibbon() {
 void CEffectPrim::RenderRibbon(const CMatrix& view) {
     int index = 0;
     for (int i = 0; i < TrailCount(); ++i) {
-        const TrailRecord& r = m_trail[static_cast<size_t>(i)];
+        const TrailRecord& r = TrailAt(i);
         const vector3d tri1[3] = {r.corner[0], r.corner[1], r.corner[2]};
         const float uv1[3][2] = {{0, 1}, {1, 1}, {0, 0}};
         const vector3d tri2[3] = {r.corner[3], r.corner[2], r.corner[1]};

@@ -103,7 +103,7 @@ void CEffectPrim::RenderRing3d(const CMatrix& view) {
     int index = 0;
     float u = 0;
     for (int i = 0; i < TrailCount(); ++i) {
-        const TrailRecord& r = m_trail[static_cast<size_t>(i)];
+        const TrailRecord& r = TrailAt(i);
         const float outer = r.radius, inner = r.radius - m_size;
         for (int a = 0; a <= 360 - step; a += step) {
             const vector3d tri1[3] = {point(r, a, inner), point(r, a + step, inner), point(r, a, outer)};

@@ -46,7 +46,7 @@ void CEffectPrim::RenderSpriteTrailCopies(const CMatrix& view) {
         }
         const vector3d shift{slot.extra[0], slot.extra[1], slot.extra[2]};
         for (int i = 0; i < TrailCount(); ++i) {
-            const TrailRecord& r = m_trail[static_cast<size_t>(i)];
+            const TrailRecord& r = TrailAt(i);
             sprite.colour = glow.colour = r.argb;
             DrawSpriteClips(view, r.pos + shift, r.size, sprite);
         }
@@ -151,8 +151,7 @@ void CEffectPrim::RenderAfterimages(const CMatrix& view) {
     style.renderFlags = m_renderFlags;
     DrawnSlots(*this, [&](const RingSlot&) {
         for (int i = 0; i < TrailCount(); ++i)
-            DrawSpriteClips(view, m_trail[static_cast<size_t>(i)].pos, m_trail[static_cast<size_t>(i)].size,
-                            style);
+            DrawSpriteClips(view, TrailAt(i).pos, TrailAt(i).size, style);
     });
 }
 
@@ -178,8 +177,7 @@ void CEffectPrim::RenderGhostCopies(const CMatrix& view) {
             ghost.offsetX = outline.offsetX = ghosts[g][0];
             ghost.offsetY = outline.offsetY = ghosts[g][1];
             for (int i = 0; i < TrailCount(); ++i)
-                DrawSpriteClips(view, m_trail[static_cast<size_t>(i)].pos,
-                                m_trail[static_cast<size_t>(i)].size, ghost);
+                DrawSpriteClips(view, TrailAt(i).pos, TrailAt(i).size, ghost);
         }
     });
 }
@@ -200,7 +198,6 @@ void CEffectPrim::RenderTintedTrail(const CMatrix& view) {
         sprite.renderFlags = s.pointFlag[2] == 1 ? 5 : 0x101;
         sprite.then = &glow;
         for (int i = 0; i < TrailCount(); ++i)
-            DrawSpriteClips(view, m_trail[static_cast<size_t>(i)].pos, m_trail[static_cast<size_t>(i)].size,
-                            sprite);
+            DrawSpriteClips(view, TrailAt(i).pos, TrailAt(i).size, sprite);
     });
 }

@@ -479,7 +479,7 @@ void CEffectPrim::RenderTrailSprites(const CMatrix& view) {
     style.renderFlags = m_renderFlags;
     style.clipColour = (m_flags & 0x200) != 0;
     for (int i = 0; i < TrailCount(); ++i) {
-        const TrailRecord& r = m_trail[static_cast<size_t>(i)];
+        const TrailRecord& r = TrailAt(i);
         style.colour = r.argb;
         DrawSpriteClips(view, r.pos, r.size, style);
     }

@@ -94,12 +94,8 @@ class PrimTest : public EffectTest {
     }
     /// The triangles the primitive handed to the renderer since the lists were last reset.
     int Drawn(const CEffectPrim& p) const {
-        const TLVertex* first = &p.m_tris[0].verts[0];
-        const TLVertex* last = &p.m_tris[CEffectPrim::kTriangleMax - 1].verts[2];
         int n = 0;
-        const auto count = [&](const RPVertices* rp) {
-            n += rp->verts >= first && rp->verts <= last ? 1 : 0;
-        };
+        const auto count = [&](const RPVertices* rp) { n += p.m_tris.Holds(rp->verts) ? 1 : 0; };
         for (const auto* list :
              {&g_renderer->m_rpOpaqueList, &g_renderer->m_rpOwnBlendList, &g_renderer->m_rpOwnBlendEarlyList})
             for (const RPVertices* rp : *list)

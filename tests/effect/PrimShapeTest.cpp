@@ -61,6 +61,56 @@ TEST_F(PrimActSpriteTest, SurfacesStopAtTheLastRecordAndDrawNothingWithoutAStep)
     }
 }
 
+TEST_F(PrimActSpriteTest, APrimitiveMakesTheRecordsItsKindWritesAndNotTheMostAnyKindCould) {
+    // (kind, arc step, trail, triangles drawn): a launch makes no record; the first drawing makes
+    // what it writes, within twice that (8 at least), and every record it handed the renderer,
+    // the first ones too, still lies in the primitive's records when the last one is written.
+    struct Case {
+        int kind;
+        float arc;
+        int trail, triangles;
+    } cases[] = {{14, 18, 1, 400}, {14, 36, 1, 100}, {13, 36, 1, 20}, {14, 0, 1, 0}, {12, 10, 20, 512}};
+    for (const Case& c : cases) {
+        CEffectPrim* p = Launch(c.kind, nullptr);
+        EXPECT_EQ(p->m_tris.Made(), 0u) << c.kind;
+        EXPECT_EQ(p->m_trail.Made(), 0u) << c.kind;
+        p->m_textures = {g_texMgr.GetTexture("effect\\prim_wall.bmp", false)};
+        p->m_radius = 8;
+        p->m_maxSize = 4;
+        p->m_topRadius = 3;
+        p->m_height = 5;
+        p->m_arcAngle = c.arc;
+        p->m_trailCount = c.trail;
+        p->InitParticles();
+        const auto trail = static_cast<size_t>(c.trail);
+        EXPECT_GE(p->m_trail.Made(), trail) << c.kind;
+        EXPECT_LE(p->m_trail.Made(), std::max<size_t>(8, 2 * trail)) << c.kind;
+        Pass();
+        EXPECT_EQ(DrawCount(*p), c.triangles) << c.kind << " step " << c.arc;
+        const auto drawn = static_cast<size_t>(c.triangles);
+        EXPECT_GE(p->m_tris.Made(), drawn) << c.kind << " step " << c.arc;
+        EXPECT_LE(p->m_tris.Made(), drawn == 0 ? 0 : std::max<size_t>(8, 2 * drawn))
+            << c.kind << " step " << c.arc;
+    }
+}
+
+TEST(PrimRecords, PlacesReadAsDefaultsUntilWrittenAndEachBlockDoublesThePlacesBeforeIt) {
+    // (place written, records made then) on a fresh set of 512 places: the place's block alone
+    const std::pair<size_t, size_t> cases[] = {{0, 8}, {7, 8}, {8, 8}, {16, 16}, {100, 64}, {511, 256}};
+    for (const auto& [place, made] : cases) {
+        PrimRecords<TriangleRecord, 512> records;
+        EXPECT_EQ(std::as_const(records)[place].verts[0].specular, 0xFF000000u) << place;
+        records[place].srcAlphaMode = 5;
+        EXPECT_EQ(records.Made(), made) << place;
+        EXPECT_EQ(std::as_const(records)[place].srcAlphaMode, 5u) << place;
+        EXPECT_TRUE(records.Holds(&records[place])) << place;
+    }
+    // The last block of a trail ends at its capacity.
+    PrimRecords<TrailRecord, 50> trail;
+    trail[49].alpha = 1;
+    EXPECT_EQ(trail.Made(), 18u);
+}
+
 TEST_F(PrimActSpriteTest, ATubeWithoutLoopHoldsItsLastTexture) {
     CEffectPrim* p = Launch(13, "tube");
     p->m_loop = 0;

@@ -308,7 +308,7 @@ inline void AddSecondPresets(std::vector<Preset>& v) {
                          s.pointHeight[k + 6] = static_cast<float>(60 * k + 90);
                      }
                      p.m_pos = p.m_pos + vector3d{0, -10, 0};
-                     p.m_trail.fill({});
+                     p.m_trail.Reset();
                  }});
     v.push_back({.kind = 153,
                  .name = "tinted",
