@@ -132,6 +132,11 @@ class CEffectPrim : public CRenderObject {
                  const CMatrix& view, int16_t blendMode, int8_t textureIndex, uint8_t absolute, uint8_t red,
                  uint8_t green, uint8_t blue, float vBottom, float vTop, float uLeft, float uRight,
                  uint8_t depthMode);
+    /// `AddQuad` of absolute corners that are projected already (a walk that shares corners
+    /// between quads projects each once).
+    void AddProjectedQuad(int* index, int16_t alpha, const TLVertex* const corner[4], const CMatrix& view,
+                          int16_t blendMode, int8_t textureIndex, uint8_t red, uint8_t green, uint8_t blue,
+                          float vBottom, float vTop, float uLeft, float uRight, uint8_t depthMode);
     void AddColoredQuad(int* index, int segment, int16_t alpha, int16_t ignored, const vector3d& p0,
                         const vector3d& p1, const vector3d& p2, const vector3d& p3, const CMatrix& view,
                         int8_t textureIndex);
@@ -670,6 +675,9 @@ class CEffectPrim : public CRenderObject {
     void FillQuadRecords(int* index, const vector3d p[4], const CMatrix& view, uint32_t colour,
                          uint32_t srcBlend, uint32_t destBlend, CTexture* texture, const float uv[4][2],
                          uint8_t depthMode);
+    /// The same with the corners projected already: colour and u, v go onto copies of them.
+    void FillProjectedRecords(int* index, const TLVertex* const corner[4], const CMatrix& view,
+                              const QuadLook& look, const float uv[4][2], uint8_t depthMode);
 };
 
 template <class Point, class Segment>

@@ -290,43 +290,52 @@ void CEffectPrim::FillQuadRecords(int* index, const vector3d p[4], const CMatrix
                                   const float uv[4][2], uint8_t depthMode) {
     if (!g_renderer || *index < 0 || *index >= kTriangleMax - 2)
         return;
+    TLVertex projected[4];
+    for (int c = 0; c < 4; ++c)
+        g_renderer->ProjectVertex(p[c], view, &projected[c]);
+    const TLVertex* const corner[4] = {&projected[0], &projected[1], &projected[2], &projected[3]};
+    FillProjectedRecords(index, corner, view, {colour, srcBlend, destBlend, texture}, uv, depthMode);
+}
+
+void CEffectPrim::FillProjectedRecords(int* index, const TLVertex* const corner[4], const CMatrix& view,
+                                       const QuadLook& look, const float uv[4][2], uint8_t depthMode) {
+    if (!g_renderer || *index < 0 || *index >= kTriangleMax - 2)
+        return;
     float centreX = 0;
     if (depthMode == 3) {
         float y = 0, rhw = 0;
         g_renderer->ProjectPoint(m_pos, view, &centreX, &y, &rhw);
     }
-    // Each corner is projected once; the two triangles share two of them.
+    // The two triangles share two corners; colour and u, v go onto copies of the projected ones.
     TLVertex projected[4];
     for (int c = 0; c < 4; ++c) {
-        g_renderer->ProjectVertex(p[c], view, &projected[c]);
-        projected[c].diffuse = colour;
+        projected[c] = *corner[c];
+        projected[c].diffuse = look.colour;
         projected[c].u = uv[c][0];
         projected[c].v = uv[c][1];
     }
-    SubmitQuadRecords(index, projected, {colour, srcBlend, destBlend, texture},
-                      [&](TriangleRecord& t, const int(&corners)[3]) {
-                          if (depthMode == 2) {
-                              for (TLVertex& v : t.verts) {
-                                  v.rhw += 0.000045f;
-                                  v.z = ComputeDepth(v.rhw);
-                              }
-                          } else if (depthMode == 1 || depthMode == 3) {
-                              if (depthMode == 3) {
-                                  const float half = std::fabs(t.verts[0].x - t.verts[1].x) / 2;
-                                  const float lift =
-                                      static_cast<float>(-30 * g_renderer->GetHeight() / 480) * m_zoom;
-                                  for (int k = 0; k < 3; ++k) {
-                                      const int c = corners[k];
-                                      t.verts[k].x = c == 0 || c == 3 ? centreX + half : centreX - half;
-                                      t.verts[k].y += lift;
-                                  }
-                              }
-                              for (TLVertex& v : t.verts) {
-                                  v.z = 1e-9f;
-                                  v.rhw = 1.0f;
-                              }
-                          }
-                      });
+    SubmitQuadRecords(index, projected, look, [&](TriangleRecord& t, const int(&corners)[3]) {
+        if (depthMode == 2) {
+            for (TLVertex& v : t.verts) {
+                v.rhw += 0.000045f;
+                v.z = ComputeDepth(v.rhw);
+            }
+        } else if (depthMode == 1 || depthMode == 3) {
+            if (depthMode == 3) {
+                const float half = std::fabs(t.verts[0].x - t.verts[1].x) / 2;
+                const float lift = static_cast<float>(-30 * g_renderer->GetHeight() / 480) * m_zoom;
+                for (int k = 0; k < 3; ++k) {
+                    const int c = corners[k];
+                    t.verts[k].x = c == 0 || c == 3 ? centreX + half : centreX - half;
+                    t.verts[k].y += lift;
+                }
+            }
+            for (TLVertex& v : t.verts) {
+                v.z = 1e-9f;
+                v.rhw = 1.0f;
+            }
+        }
+    });
 }
 
 void CEffectPrim::AddFacingCopies(int* index, const vector3d p[4], const vector3d* centres, int count,
@@ -396,6 +405,17 @@ void CEffectPrim::AddQuad(int* index, int16_t alpha, vector3d p0, vector3d p1, v
             q = q + m_pos;
     const float uv[4][2] = {{uLeft, vTop}, {uRight, vTop}, {uRight, vBottom}, {uLeft, vBottom}};
     FillQuadRecords(index, p, view, look.colour, look.srcBlend, look.destBlend, look.texture, uv, depthMode);
+}
+
+void CEffectPrim::AddProjectedQuad(int* index, int16_t alpha, const TLVertex* const corner[4],
+                                   const CMatrix& view, int16_t blendMode, int8_t textureIndex, uint8_t red,
+                                   uint8_t green, uint8_t blue, float vBottom, float vTop, float uLeft,
+                                   float uRight, uint8_t depthMode) {
+    if (*index >= kTriangleMax - 2)
+        return;
+    const QuadLook look = QuadLookOf(alpha, blendMode, textureIndex, red, green, blue);
+    const float uv[4][2] = {{uLeft, vTop}, {uRight, vTop}, {uRight, vBottom}, {uLeft, vBottom}};
+    FillProjectedRecords(index, corner, view, look, uv, depthMode);
 }
 
 void CEffectPrim::AddColoredQuad(int* index, int segment, int16_t alpha, int16_t, const vector3d& p0,

@@ -117,8 +117,8 @@ void CEffectPrim::RenderBolts(const CMatrix& view, bool wave) {
                 wave ? slot.alpha + (i < 10 ? -135 + 15 * i : 150 - 15 * i) : slot.alpha - 5 * i;
             if (alpha <= 0)
                 continue;
-            WalkTube(a, b, BoltSide(a.x - b.x, a.z - b.z), slot.height, 3, 0, TubeCorners::NewFirst,
-                     [&](const vector3d& p0, const vector3d& p1, const vector3d& p2, const vector3d& p3) {
+            WalkTube(a, b, BoltSide(a.x - b.x, a.z - b.z), slot.height, 3, 0, TubeCorners::NewFirst, view,
+                     [&](const TLVertex* const corner[4]) {
                          uint8_t red = static_cast<uint8_t>(6 * i), green = static_cast<uint8_t>(6 * i);
                          if (wave) {
                              green = static_cast<uint8_t>(plat::Random() % 121);
@@ -127,8 +127,8 @@ void CEffectPrim::RenderBolts(const CMatrix& view, bool wave) {
                              green = static_cast<uint8_t>(plat::Random() % 100);
                              red = static_cast<uint8_t>(200 + plat::Random() % 50);
                          }
-                         AddQuad(&quads, static_cast<int16_t>(alpha), p0, p1, p2, p3, view, 0, 0, 1, red,
-                                 green, 255, 0, 1, 0, 1, 0);
+                         AddProjectedQuad(&quads, static_cast<int16_t>(alpha), corner, view, 0, 0, red, green,
+                                          255, 0, 1, 0, 1, 0);
                      });
         }
     }

@@ -4,6 +4,7 @@
 /// across the tube in the ground plane), the radius, the number of sides, a vertical shift and
 /// the order in which a side's corners go to the quad submission.
 #include "3dlib/Geometry.h"
+#include "3dlib/Renderer.h"
 #include "effect/EffectPrim.h"
 
 #include <cmath>
@@ -49,22 +50,26 @@ inline int TubeSide(float x, float z) {
     return side > 359 ? side - 360 : side;
 }
 
-/// One segment of a tube from A to B: `quad(p0, p1, p2, p3)` for each of its sides.
+/// One segment of a tube from A to B (world points): `quad(corners)` for each of its sides, the
+/// four corners projected through the view. Two sides share each ring point: it is projected once.
 template <class Quad>
 void WalkTube(const vector3d& a, const vector3d& b, int side, float radius, int sides, float dy,
-              TubeCorners order, Quad quad) {
+              TubeCorners order, const CMatrix& view, Quad quad) {
     if (sides <= 0)
         return;
     const int step = 360 / sides;
-    vector3d prevA, prevB;
+    TLVertex prevA, prevB, ak, bk;
     for (int k = 0; k <= 360; k += step) {
         const vector3d o = TubeOffset(side, k, radius, dy);
-        const vector3d ak = a + o, bk = b + o;
+        // Without a renderer nothing is drawn, but the sides still come (some draw random colours).
+        if (g_renderer) {
+            g_renderer->ProjectVertex(a + o, view, &ak);
+            g_renderer->ProjectVertex(b + o, view, &bk);
+        }
         if (k > 0) {
-            if (order == TubeCorners::NewFirst)
-                quad(ak, bk, prevB, prevA);
-            else
-                quad(prevA, ak, bk, prevB);
+            const TLVertex* newFirst[4] = {&ak, &bk, &prevB, &prevA};
+            const TLVertex* oldFirst[4] = {&prevA, &ak, &bk, &prevB};
+            quad(order == TubeCorners::NewFirst ? newFirst : oldFirst);
         }
         prevA = ak;
         prevB = bk;

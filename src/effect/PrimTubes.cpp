@@ -101,18 +101,17 @@ void CEffectPrim::RenderArcTrail(const CMatrix& view) {
             const vector3d a = at(slot.pointHeight[j]), b = at(slot.pointHeight[j + 1]);
             const int side = TubeSide(a.x - b.x, a.z - b.z);
             const auto send = [&](int16_t quadAlpha, Rgb colour) {
-                return [&, quadAlpha, colour](const vector3d& p0, const vector3d& p1, const vector3d& p2,
-                                              const vector3d& p3) {
-                    AddQuad(&quads, quadAlpha, p0, p1, p2, p3, view, kAdditive, 0, 1, colour.red,
-                            colour.green, colour.blue, 0, 1, 0, 1, 0);
+                return [&, quadAlpha, colour](const TLVertex* const corner[4]) {
+                    AddProjectedQuad(&quads, quadAlpha, corner, view, kAdditive, 0, colour.red, colour.green,
+                                     colour.blue, 0, 1, 0, 1, 0);
                 };
             };
-            WalkTube(a, b, side, slot.height, 3, -5, TubeCorners::NewFirst,
+            WalkTube(a, b, side, slot.height, 3, -5, TubeCorners::NewFirst, view,
                      send(static_cast<int16_t>(alpha), c));
             if (slot.param > 2) {
                 const int wide = PrimInt(static_cast<float>(alpha) * 0.5f);
                 if (wide > 0 && slot.param == 3)
-                    WalkTube(a, b, side, 4 * slot.height, 3, -5, TubeCorners::NewFirst,
+                    WalkTube(a, b, side, 4 * slot.height, 3, -5, TubeCorners::NewFirst, view,
                              send(static_cast<int16_t>(wide), Rgb{0, 0, 255}));
             }
         }
@@ -163,10 +162,10 @@ void CEffectPrim::RenderBounceTrail(const CMatrix& view) {
                                             : Rgb{255, 200, LowByte(7 * j + 10)};
             const vector3d a = at(slot.pointHeight[j], slot.pointFlag[j]);
             const vector3d b = at(slot.pointHeight[j + 1], slot.pointFlag[j + 1]);
-            WalkTube(a, b, TubeSide(a.x - b.x, a.z - b.z), slot.height, 3, 0, TubeCorners::OldFirst,
-                     [&](const vector3d& p0, const vector3d& p1, const vector3d& p2, const vector3d& p3) {
-                         AddQuad(&quads, static_cast<int16_t>(alpha), p0, p1, p2, p3, view, kAdditive, 0, 1,
-                                 c.red, c.green, c.blue, 0, 1, 0, 1, 0);
+            WalkTube(a, b, TubeSide(a.x - b.x, a.z - b.z), slot.height, 3, 0, TubeCorners::OldFirst, view,
+                     [&](const TLVertex* const corner[4]) {
+                         AddProjectedQuad(&quads, static_cast<int16_t>(alpha), corner, view, kAdditive, 0,
+                                          c.red, c.green, c.blue, 0, 1, 0, 1, 0);
                      });
         }
     }
@@ -235,10 +234,10 @@ void CEffectPrim::RenderActorBeam(const CMatrix& view) {
     const Tube tubes[2] = {inner, outer};
     for (int n = 0; n < 2; ++n) {
         const Tube& tube = tubes[n];
-        WalkTube(s, e, side, slot.height * static_cast<float>(n + 1), 10, 0, TubeCorners::OldFirst,
-                 [&](const vector3d& p0, const vector3d& p1, const vector3d& p2, const vector3d& p3) {
-                     AddQuad(&quads, static_cast<int16_t>(tube.alpha), p0, p1, p2, p3, view, tube.blend, 0, 1,
-                             tube.colour.red, tube.colour.green, tube.colour.blue, 0, 1, 0, 1, 0);
+        WalkTube(s, e, side, slot.height * static_cast<float>(n + 1), 10, 0, TubeCorners::OldFirst, view,
+                 [&](const TLVertex* const corner[4]) {
+                     AddProjectedQuad(&quads, static_cast<int16_t>(tube.alpha), corner, view, tube.blend, 0,
+                                      tube.colour.red, tube.colour.green, tube.colour.blue, 0, 1, 0, 1, 0);
                  });
     }
 }
@@ -289,10 +288,10 @@ void CEffectPrim::RenderDirectedBeam(const CMatrix& view) {
         const vector3d s = SlotPoint(slot, 0), e = SlotPoint(slot, 3);
         const float dy = -slot.pointHeight[0];
         const auto tube = [&](float radius, int16_t blend, Rgb c) {
-            WalkTube(s, e, side, radius, 5, dy, TubeCorners::OldFirst,
-                     [&](const vector3d& p0, const vector3d& p1, const vector3d& p2, const vector3d& p3) {
-                         AddQuad(&quads, slot.alpha, p0, p1, p2, p3, view, blend, 0, 1, c.red, c.green,
-                                 c.blue, 0, 1, 0, 1, depth);
+            WalkTube(s, e, side, radius, 5, dy, TubeCorners::OldFirst, view,
+                     [&](const TLVertex* const corner[4]) {
+                         AddProjectedQuad(&quads, slot.alpha, corner, view, blend, 0, c.red, c.green, c.blue,
+                                          0, 1, 0, 1, depth);
                      });
         };
         tube(slot.height, kAlphaBlend, inner);

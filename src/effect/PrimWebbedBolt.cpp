@@ -75,17 +75,16 @@ void CEffectPrim::RenderWebbedBolt(const CMatrix& view) {
             if (s == 0) {
                 const int alpha = slot.alpha - 5 * k;
                 if (alpha > 0)
-                    WalkTube(
-                        a, bk, side, slot.height, 3, 0, TubeCorners::NewFirst,
-                        [&](const vector3d& p0, const vector3d& p1, const vector3d& p2, const vector3d& p3) {
-                            auto green = static_cast<uint8_t>(3 * k), blue = static_cast<uint8_t>(3 * k);
-                            if (slot.arc == 3) {
-                                green = static_cast<uint8_t>(plat::Random() % 51);
-                                blue = static_cast<uint8_t>(100 + plat::Random() % 26);
-                            }
-                            AddQuad(&quads, static_cast<int16_t>(alpha), p0, p1, p2, p3, view, 0, 0, 1, 255,
-                                    green, blue, 0, 1, 0, 1, 0);
-                        });
+                    WalkTube(a, bk, side, slot.height, 3, 0, TubeCorners::NewFirst, view,
+                             [&](const TLVertex* const corner[4]) {
+                                 auto green = static_cast<uint8_t>(3 * k), blue = static_cast<uint8_t>(3 * k);
+                                 if (slot.arc == 3) {
+                                     green = static_cast<uint8_t>(plat::Random() % 51);
+                                     blue = static_cast<uint8_t>(100 + plat::Random() % 26);
+                                 }
+                                 AddProjectedQuad(&quads, static_cast<int16_t>(alpha), corner, view, 0, 0,
+                                                  255, green, blue, 0, 1, 0, 1, 0);
+                             });
                 keptA[k] = a + edge;
                 keptB[k] = bk + edge;
                 kept[k] = true;
