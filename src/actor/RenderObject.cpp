@@ -2,7 +2,9 @@
 
 #include "actor/Player.h"
 #include "app/SoundMgr.h"
+#include "file/FileMgr.h"
 #include "mode/game/GameMode.h"
+#include "platform/fs/Fs.h"
 #include "platform/text/Codepage.h"
 #include "platform/time/Time.h"
 #include "replay/ReplayMgr.h"
@@ -15,6 +17,7 @@
 #include "world/World.h"
 
 #include <cmath>
+#include <mutex>
 
 int g_monsterSwapEvent = 0;
 
@@ -40,6 +43,39 @@ int MotionCount(const CActRes* act, int action) {
     return n < 1 ? 1 : n;
 }
 
+/// The default sprite's two file names and whether the client folder holds them.
+struct DefaultSpriteFiles {
+    bool known = false;
+    std::string job;
+    uint32_t folderChanges = 0, pakChanges = 0;
+    std::string act, spr;
+    bool hasAct = false, hasSpr = false;
+};
+
+/// Objects are made inside the frame loop, dozens at once when an effect lays its primitives: the
+/// folder is asked about the default sprite once for a job name, working folder and set of
+/// archives, not once per object (a folder without the sprite costs a directory search each time).
+const DefaultSpriteFiles& DefaultSprite() {
+    static DefaultSpriteFiles files;
+    const char* job = g_gameState.GetJobName(46);
+    job = job ? job : "";
+    const uint32_t folderChanges = plat::fs::CurrentFolderChanges(), pakChanges = g_fileMgr.GetPakChanges();
+    if (files.known && files.job == job && files.folderChanges == folderChanges &&
+        files.pakChanges == pakChanges)
+        return files;
+    files.known = true;
+    files.job = job;
+    files.folderChanges = folderChanges;
+    files.pakChanges = pakChanges;
+    const std::string base = DefaultSpriteBase();
+    files.act = base + ".act";
+    files.spr = base + ".spr";
+    CResMgr& resources = InstanceCResMgr();
+    files.hasAct = resources.IsExist(files.act.c_str());
+    files.hasSpr = resources.IsExist(files.spr.c_str());
+    return files;
+}
+
 } // namespace
 
 int MonsterSwapJob(int dayOfMonth) {
@@ -55,13 +91,14 @@ std::string DefaultSpriteBase() {
 CRenderObject::CRenderObject() : m_overrideColorTime(plat::TimeMs()) {
     // Objects are made inside the frame loop: a client folder without the default sprite must
     // not raise a loader's error box for every one of them.
-    const std::string base = DefaultSpriteBase();
-    const std::string act = base + ".act", spr = base + ".spr";
-    CResMgr& resources = InstanceCResMgr();
-    if (resources.IsExist(act.c_str()))
-        SetAct(act.c_str());
-    if (resources.IsExist(spr.c_str()))
-        SetSpr(spr.c_str());
+    // Objects may be made beside the main thread (loaders): the remembered answer is shared.
+    static std::mutex guard;
+    const std::lock_guard lock(guard);
+    const DefaultSpriteFiles& files = DefaultSprite();
+    if (files.hasAct)
+        SetAct(files.act.c_str());
+    if (files.hasSpr)
+        SetSpr(files.spr.c_str());
 }
 
 CRenderObject::~CRenderObject() {

@@ -53,6 +53,7 @@ bool CFileMgr::AddPak(const char* fileName) {
             plat::LogLine("archive " + name + ": entry " + e.m_name.GetName() +
                           " lies past the end of the file");
     m_paks.insert(m_paks.begin(), std::move(slot));
+    ++m_pakChanges;
     return ok;
 }
 
@@ -60,7 +61,10 @@ const CGPak* CFileMgr::GetPak(size_t index) const {
     return index < m_paks.size() ? m_paks[index]->pak.get() : nullptr;
 }
 
-void CFileMgr::RemoveAllPaks() { m_paks.clear(); }
+void CFileMgr::RemoveAllPaks() {
+    m_paks.clear();
+    ++m_pakChanges;
+}
 
 unsigned char* CFileMgr::GetData(const char* name, uint32_t* size, bool looseOnly) {
     if (looseOnly)

@@ -36,6 +36,9 @@ class CFileMgr {
     const CGPak* GetPak(size_t index) const;
     /// Closes every archive: shutdown, and tests that start over.
     void RemoveAllPaks();
+    /// Counts the archives opened and closed: what a cache learnt of the search order holds for as
+    /// long as the count stays.
+    uint32_t GetPakChanges() const { return m_pakChanges; }
 
   private:
     struct PakSlot {
@@ -45,6 +48,7 @@ class CFileMgr {
     };
     std::vector<std::unique_ptr<PakSlot>> m_paks;
     bool m_readFolder = false;
+    uint32_t m_pakChanges = 0;
 };
 
 extern CFileMgr g_fileMgr;

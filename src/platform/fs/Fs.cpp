@@ -288,6 +288,17 @@ std::string CurrentFolder() {
     return ::getcwd(buf, sizeof(buf)) ? std::string(buf) : std::string(".");
 }
 
-bool SetCurrentFolder(std::string_view diskPath) { return ::chdir(std::string(diskPath).c_str()) == 0; }
+namespace {
+std::atomic<uint32_t> g_folderChanges{0};
+} // namespace
+
+bool SetCurrentFolder(std::string_view diskPath) {
+    if (::chdir(std::string(diskPath).c_str()) != 0)
+        return false;
+    g_folderChanges.fetch_add(1, std::memory_order_release);
+    return true;
+}
+
+uint32_t CurrentFolderChanges() { return g_folderChanges.load(std::memory_order_acquire); }
 
 } // namespace plat::fs

@@ -51,5 +51,8 @@ void SetNameCodePage(unsigned cp);
 std::string ProgramPath();
 std::string CurrentFolder();
 bool SetCurrentFolder(std::string_view diskPath);
+/// Counts the changes of the current folder: what a cache learnt of the folder's files holds for
+/// as long as the count stays.
+uint32_t CurrentFolderChanges();
 
 } // namespace plat::fs
