@@ -1,4 +1,5 @@
 #include "3dlib/3dDevice.h"
+#include "3dlib/TexelCalibration.h"
 
 #include "3dlib/DC.h"
 #include "3dlib/Renderer.h"
@@ -259,8 +260,13 @@ std::vector<TexelCalibration>& TexelCalibrations() {
     static std::vector<TexelCalibration> known;
     return known;
 }
+int g_texelTrialRuns = 0;
 
 } // namespace
+
+int TexelTrialRuns() { return g_texelTrialRuns; }
+
+void ForgetTexelCalibrations() { TexelCalibrations().clear(); }
 
 void C3dDevice::CalibrateTexel(CRenderer* renderer) {
     (void)renderer;
@@ -283,6 +289,7 @@ void C3dDevice::CalibrateTexel(CRenderer* renderer) {
             d.SetTextureStageState(0, StageState::MagFilter, U(Filter::Linear));
             return;
         }
+    ++g_texelTrialRuns;
     CTexture tex(4, 4, TF_A1R5G5B5);
     uint32_t pattern[16];
     for (int y = 0; y < 4; ++y)
@@ -301,7 +308,13 @@ void C3dDevice::CalibrateTexel(CRenderer* renderer) {
     int bestScore = -1;
     if (cells > 0 && tex.GetDDSurface()) {
         const float tw = static_cast<float>(tex.m_w), th = static_cast<float>(tex.m_h);
-        std::vector<TLVertex> quad(4);
+        // Each trial is a strip of two triangles, (0, 1, 2) and (2, 1, 3); with nothing changing
+        // between them, the trials go to the device as lists of those same triangles in batches
+        // (one draw per trial cost more than the pixels).
+        constexpr int kBatch = 4096;
+        static constexpr int kStrip[6] = {0, 1, 2, 2, 1, 3};
+        std::vector<TLVertex> batch;
+        batch.reserve(6 * kBatch);
         for (int first = 0; first < 65536; first += cells) {
             const int count = std::min(cells, 65536 - first);
             Clear(0xFF000000);
@@ -315,9 +328,14 @@ void C3dDevice::CalibrateTexel(CRenderer* renderer) {
                 const float u0 = ou / tw, u1 = (ou + 4) / tw, v0 = ov / th, v1 = (ov + 4) / th;
                 const float xs[4] = {x, x + 4, x, x + 4}, ys[4] = {y, y, y + 4, y + 4};
                 const float us[4] = {u0, u1, u0, u1}, vs[4] = {v0, v0, v1, v1};
-                for (int i = 0; i < 4; ++i)
-                    quad[i] = TLVertex{xs[i], ys[i], 1e-5f, 0.99999f, 0xFFFFFFFF, 0xFFFFFFFF, us[i], vs[i]};
-                d.DrawPrimitive(PrimitiveType::TriangleStrip, FVF_TLVERTEX, quad.data(), 4);
+                for (const int i : kStrip)
+                    batch.push_back(
+                        TLVertex{xs[i], ys[i], 1e-5f, 0.99999f, 0xFFFFFFFF, 0xFFFFFFFF, us[i], vs[i]});
+                if (static_cast<int>(batch.size()) == 6 * kBatch || c == count - 1) {
+                    d.DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, batch.data(),
+                                    static_cast<int>(batch.size()));
+                    batch.clear();
+                }
             }
             d.EndScene();
             readBack.Blt(nullptr, *m_renderTarget, nullptr, false);

@@ -1,6 +1,10 @@
 #include "DeviceFixture.h"
 
 #include "3dlib/DeviceEnum.h"
+#include "3dlib/TexelCalibration.h"
+
+#include <map>
+#include <utility>
 
 using namespace plat::gfx;
 
@@ -69,6 +73,30 @@ TEST_F(DeviceTest, TexelCalibrationFindsTheHalfTexelOffset) {
     Open(64, 64, true);
     EXPECT_EQ(g_texelOffsetU, 0.5f);
     EXPECT_EQ(g_texelOffsetV, 0.5f);
+}
+
+TEST_F(DeviceTest, TexelTrialsRunOnceForADeviceKindAndFormat) {
+    ForgetTexelCalibrations();
+    const int before = TexelTrialRuns();
+    MemoryOutput screen(640, 480);
+    const Guid dev = SoftwareDeviceGuid();
+    // (display bits, trial runs so far): a renderer made again on a mode calibrated before takes
+    // the answer its trials found.
+    const std::pair<int, int> cases[] = {{32, 1}, {32, 1}, {16, 2}, {16, 2}, {32, 2}};
+    std::map<int, std::pair<float, float>> found;
+    for (const auto& [bits, runs] : cases) {
+        Close();
+        DisplayMode mode{640, 480, bits, 0, {}, false};
+        ASSERT_EQ(g_3dDevice.Init(&screen, nullptr, &dev, &mode, 7), 0u) << bits;
+        g_3dDevice.SetTexelCalibration(true);
+        g_texelOffsetU = g_texelOffsetV = 0;
+        renderer = g_3dDevice.CreateRenderer();
+        EXPECT_EQ(TexelTrialRuns() - before, runs) << bits;
+        const std::pair<float, float> offsets{g_texelOffsetU, g_texelOffsetV};
+        EXPECT_EQ(found.emplace(bits, offsets).first->second, offsets) << bits;
+    }
+    EXPECT_EQ(found[32], std::make_pair(0.5f, 0.5f));
+    Close();
 }
 
 TEST_F(DeviceTest, AdjustTextureSizeRoundsClampsAndLimitsTheAspect) {
