@@ -46,30 +46,9 @@ TEST_F(PrimActSpriteTest, SurfacesStopAtTheLastRecordAndDrawNothingWithoutAStep)
         int trail, triangles;
     } cases[] = {{14, 18, 1, 400}, {14, 10, 1, 512}, {14, 0, 1, 0},   {14, 400, 1, 0}, {12, 10, 20, 512},
                  {12, 0, 1, 0},    {12, 400, 1, 0},  {13, 36, 1, 20}, {13, 1, 1, 512}, {13, 0, 1, 0}};
-    for (const Case& c : cases) {
-        CEffectPrim* p = Launch(c.kind, nullptr);
-        p->m_textures = {g_texMgr.GetTexture("effect\\prim_wall.bmp", false)};
-        p->m_radius = 8;
-        p->m_maxSize = 4;
-        p->m_topRadius = 3;
-        p->m_height = 5;
-        p->m_arcAngle = c.arc;
-        p->m_trailCount = c.trail;
-        p->InitParticles();
-        Pass();
-        EXPECT_EQ(DrawCount(*p), c.triangles) << c.kind << " step " << c.arc;
-    }
-}
-
-TEST_F(PrimActSpriteTest, APrimitiveMakesTheRecordsItsKindWritesAndNotTheMostAnyKindCould) {
-    // (kind, arc step, trail, triangles drawn): a launch makes no record; the first drawing makes
-    // what it writes, within twice that (8 at least), and every record it handed the renderer,
-    // the first ones too, still lies in the primitive's records when the last one is written.
-    struct Case {
-        int kind;
-        float arc;
-        int trail, triangles;
-    } cases[] = {{14, 18, 1, 400}, {14, 36, 1, 100}, {13, 36, 1, 20}, {14, 0, 1, 0}, {12, 10, 20, 512}};
+    // A launch makes no record; the first drawing makes what it writes, within twice that (8 at
+    // least), and every record it handed the renderer, the first ones too, still lies in the
+    // primitive's records when the last one is written.
     for (const Case& c : cases) {
         CEffectPrim* p = Launch(c.kind, nullptr);
         EXPECT_EQ(p->m_tris.Made(), 0u) << c.kind;
@@ -82,12 +61,11 @@ TEST_F(PrimActSpriteTest, APrimitiveMakesTheRecordsItsKindWritesAndNotTheMostAny
         p->m_arcAngle = c.arc;
         p->m_trailCount = c.trail;
         p->InitParticles();
-        const auto trail = static_cast<size_t>(c.trail);
+        const auto trail = static_cast<size_t>(c.trail), drawn = static_cast<size_t>(c.triangles);
         EXPECT_GE(p->m_trail.Made(), trail) << c.kind;
         EXPECT_LE(p->m_trail.Made(), std::max<size_t>(8, 2 * trail)) << c.kind;
         Pass();
         EXPECT_EQ(DrawCount(*p), c.triangles) << c.kind << " step " << c.arc;
-        const auto drawn = static_cast<size_t>(c.triangles);
         EXPECT_GE(p->m_tris.Made(), drawn) << c.kind << " step " << c.arc;
         EXPECT_LE(p->m_tris.Made(), drawn == 0 ? 0 : std::max<size_t>(8, 2 * drawn))
             << c.kind << " step " << c.arc;
