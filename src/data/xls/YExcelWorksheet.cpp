@@ -722,10 +722,10 @@ size_t RowBlock::Write(Bytes& out) {
 }
 
 size_t Worksheet::CellTable::Read(const uint8_t* p, size_t avail) {
-    m_rowBlocks.reserve(m_rowBlocks.size() + 1 +
-                        CountAhead(
-                            p, avail, [](uint16_t c) { return c == 0x00D7; },
-                            [](uint16_t c) { return c == 0x000A || c == 0x0809; }));
+    // A fixed reservation: counting the blocks ahead on every call rescans the rest of the sheet
+    // each time rows resume after other records, which a crafted sheet turns into quadratic time.
+    if (m_rowBlocks.capacity() < 1000)
+        m_rowBlocks.reserve(1000);
     size_t pos = 0;
     while (pos + 4 <= avail && Get16(p + pos) == 0x0208) {
         size_t n = m_rowBlocks.emplace_back().Read(p + pos, avail - pos);

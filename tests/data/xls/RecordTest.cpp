@@ -335,6 +335,21 @@ TEST(Streams, RowBlockWithManyCells) {
     EXPECT_EQ(block.m_cells[2499].Column(), 2499);
 }
 
+TEST(Streams, CellTableReservesOnceForItsRowBlocks) {
+    // Rows that resume after other records enter the cell table again; each entry must cost
+    // no more than the records it reads.
+    Bytes segment = Cat({Rec(0x0208, Bytes(16, 0)), Rec(0x00D7, {0, 0, 0, 0})});
+    Bytes stream = Cat({segment, Rec(0x0001, {})});
+    Worksheet::CellTable table;
+    EXPECT_EQ(table.Read(stream.data(), stream.size()), segment.size());
+    EXPECT_GE(table.m_rowBlocks.capacity(), 1000u);
+    const auto* first = table.m_rowBlocks.data();
+    for (int i = 0; i < 998; ++i)
+        EXPECT_EQ(table.Read(segment.data(), segment.size()), segment.size());
+    EXPECT_EQ(table.m_rowBlocks.size(), 999u);
+    EXPECT_EQ(table.m_rowBlocks.data(), first);
+}
+
 TEST(CellRecords, ReadFromTheirLayoutAndWriteBackUnchanged) {
     struct Case {
         const char* what;
