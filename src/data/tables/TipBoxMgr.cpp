@@ -5,10 +5,10 @@
 #include "data/tables/TableHooks.h"
 #include "platform/text/Codepage.h"
 #include "platform/fs/Fs.h"
+#include "platform/time/Random.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 
-#include <cstdlib>
 #include <new>
 
 CTipBoxMgr* g_tipBoxMgr = nullptr;
@@ -164,7 +164,8 @@ const TipBoxTip* CTipBoxMgr::PickRandomTip() {
     if (m_results.empty())
         return &m_current;
     auto it = m_results.begin();
-    std::advance(it, std::rand() % static_cast<int>(m_results.size()));
+    // The game's one random sequence, so that a seeded run picks the same tips again.
+    std::advance(it, plat::Random() % static_cast<int>(m_results.size()));
     SelectTip(*it);
     return &m_current;
 }

@@ -6,6 +6,7 @@
 #include "data/tables/TipBoxMgr.h"
 #include "data/tables/TownInfoMgr.h"
 #include "platform/text/Codepage.h"
+#include "platform/time/Random.h"
 
 #include <cmath>
 
@@ -137,6 +138,24 @@ TEST_F(TipBox, PagesTitlesAndSearch) {
     t.SelectTip(42);
     EXPECT_EQ(t.m_page, 0);
     EXPECT_EQ(t.m_current.title, "Moving around") << "an unknown number keeps the current tip";
+}
+
+TEST_F(TipBox, RandomPicksFollowTheGamesSeededSequence) {
+    std::string script;
+    for (int n = 1; n <= 9; ++n)
+        script += "AddTip(" + std::to_string(n) + ", 'Tip " + std::to_string(n) + "', 1, '')\n";
+    Load(script);
+    for (uint32_t seed : {3u, 41u, 977u}) {
+        plat::SeedRandom(seed);
+        std::vector<int> expected;
+        for (int i = 0; i < 6; ++i)
+            expected.push_back(plat::Random() % 9 + 1);
+        plat::SeedRandom(seed);
+        std::vector<int> picked;
+        for (int i = 0; i < 6; ++i)
+            picked.push_back(std::stoi(g_tipBoxMgr->PickRandomTip()->title.substr(4)));
+        EXPECT_EQ(picked, expected) << "seed " << seed;
+    }
 }
 
 TEST_F(TipBox, NoTipToPickKeepsTheCurrentOne) {
