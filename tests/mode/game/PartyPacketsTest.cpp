@@ -165,6 +165,20 @@ TEST_F(PartyPacketsTest, ClanNamesAreOnlyThosePresentAndMessagesEndAt248Bytes) {
     EXPECT_TRUE(Texts().empty());
 }
 
+TEST_F(PartyPacketsTest, ClanTextsFillingTheirWholeFieldsKeepAllButTheLastByte) {
+    const std::string name(24, 'n'), master(24, 'm'), map(16, 'd'), ally(24, 'a');
+    Wire w;
+    w.U16(0x098a).U16(0).U32(9).Text(name, 24).Text(master, 24).Text(map, 16).U8(1).U8(0).Text(ally, 24);
+    Receive({w.WithLength()});
+    const CClanInfoMgr& clan = *g_clanInfoMgr;
+    EXPECT_EQ(clan.clanId, 9);
+    EXPECT_EQ(clan.name, std::string(23, 'n'));
+    EXPECT_EQ(clan.masterName, std::string(23, 'm'));
+    EXPECT_EQ(clan.territoryMap, std::string(15, 'd'));
+    ASSERT_EQ(clan.relations.size(), 1u);
+    EXPECT_EQ(clan.relations.front().clanName, std::string(23, 'a'));
+}
+
 TEST_F(PartyPacketsTest, NamesTitlesMemberValuesAndClanCountsReachTheirRecords) {
     Receive({NameInfo(110500, "Hallan", "Velmor Wanderers", "Eastreach Lanterns", "Warden", 0)});
     EXPECT_EQ(mode->m_actorNames[110500], "Hallan");

@@ -357,14 +357,15 @@ void OnClanInfo(CGameMode&, const uint8_t* packet, uint16_t length) {
     clan.Reset();
     clan.isMember = true;
     clan.clanId = static_cast<int>(p.U32(4));
-    clan.name = p.Text(8, 24);
-    clan.masterName = p.Text(32, 24);
-    clan.territoryMap = p.Text(56, 16);
+    // A field filled to its last byte has no terminator: its text ends one byte short of it.
+    clan.name = p.Text(8, 23);
+    clan.masterName = p.Text(32, 23);
+    clan.territoryMap = p.Text(56, 15);
     const uint32_t allies = p.U8(72), enemies = p.U8(73);
     // Only the names the packet holds: the counts may promise more than it carries.
     size_t at = 74;
     for (uint32_t i = 0; i < allies + enemies && at + 24 <= length; ++i, at += 24)
-        clan.relations.push_back({i < allies ? 0 : 1, p.Text(at, 24)});
+        clan.relations.push_back({i < allies ? 0 : 1, p.Text(at, 23)});
     g_windowMgr.RefreshClanWindow();
 }
 
