@@ -7,6 +7,7 @@
 #include "app/Mouse.h"
 #include "mode/game/GameMode.h"
 #include "platform/process/Crash.h"
+#include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "replay/ReplayMgr.h"
 #include "res/BitmapRes.h"
@@ -39,6 +40,12 @@ void LocalOf(UIWindow* w, int mx, int my, int* x, int* y) {
     *x = mx - sx;
     *y = my - sy;
 }
+
+/// The caret phase and the focused window (by serial, unique for the process) the last input pass
+/// drew them for.
+struct {
+    int phase = -1, serial = 0;
+} g_framePassCaret;
 
 /// Windows that draw more than their bitmap, through the device, between the windows below and above.
 bool DrawsDirect(int id) {
@@ -187,10 +194,19 @@ int UIWindowMgr::ProcessInput() {
         }
     }
     if (m_focus) {
-        m_focus->Invalidate();
-        UIWindow* top = m_focus->GetTopLevel();
-        if (top && top != GetWindow(62))
-            top->Invalidate();
+        // The focused control's caret blinks in half-second phases: it and its frame are drawn again
+        // when the phase turns or the focus moves, not on every frame.
+        const int phase = static_cast<int>(plat::TimeMs() / 500 % 2);
+        if (phase != g_framePassCaret.phase || m_focus->m_serial != g_framePassCaret.serial) {
+            m_focus->Invalidate();
+            UIWindow* top = m_focus->GetTopLevel();
+            if (top && top != GetWindow(62))
+                top->Invalidate();
+        }
+        g_framePassCaret.phase = phase;
+        g_framePassCaret.serial = m_focus->m_serial;
+    } else {
+        g_framePassCaret.serial = 0;
     }
     m_lastMouseX = mx;
     m_lastMouseY = my;

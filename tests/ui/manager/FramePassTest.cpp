@@ -3,6 +3,7 @@
 #include "ImageFiles.h"
 #include "PakFixture.h"
 #include "app/Mouse.h"
+#include "platform/time/Time.h"
 #include "res/BitmapRes.h"
 #include "res/ResMgr.h"
 #include "ui/UIRedrawCount.h"
@@ -407,6 +408,40 @@ TEST_F(FactoryTest, NothingIsDrawnOrComposedAgainWhileNothingChanges) {
     EXPECT_EQ(g_interfaceLayer.m_composedPixels, 100 * 80 + 50 * 40 + 50 * 40);
     FramePixels(true);
     EXPECT_EQ(g_interfaceLayer.m_composedPixels, 0);
+}
+
+TEST_F(FactoryTest, FocusedWindowIsDrawnAgainWhenItsCaretBlinksOrTheFocusMoves) {
+    Screen(320, 240);
+    SolidWnd* frame = AddSolid(0xFF0000FF, 10, 10, 100, 80);
+    auto* edit = new SolidWnd(0xFFFFFFFF);
+    edit->Create(60, 12);
+    edit->Move(10, 40);
+    frame->AddChild(edit);
+    SolidWnd* other = AddSolid(0xFF00FF00, 150, 10, 100, 80);
+    g_mouse.m_x = g_mouse.m_y = -1;
+    // One frame of the client: input, then drawing; the clock steps 100 ms.
+    auto step = [&] {
+        plat::AdvanceTime(100);
+        g_windowMgr.ProcessInput();
+        FramePixels(true);
+        return std::vector<int>{GetRedrawCount(frame), GetRedrawCount(edit), GetRedrawCount(other)};
+    };
+    plat::SetTime(100000); // a caret phase starts
+    g_windowMgr.SetFocus(edit);
+    const std::vector<int> first = step();
+    // The phase turns at 100500: the frames at 100200-100400 draw nothing.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(step(), first) << "frame " << i;
+    const std::vector<int> blinked = step();
+    EXPECT_EQ(blinked, (std::vector<int>{first[0] + 1, first[1] + 1, first[2]}))
+        << "the caret's phase turned: the focused control and its frame are drawn again";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(step(), blinked) << "frame " << i;
+    g_windowMgr.SetFocus(other);
+    const std::vector<int> moved = step(); // 100900: still the same phase
+    EXPECT_EQ(moved, (std::vector<int>{blinked[0], blinked[1], blinked[2] + 1}))
+        << "the focus moved: the new focus is drawn at once";
+    EXPECT_EQ(step(), (std::vector<int>{moved[0], moved[1], moved[2] + 1})) << "101000: the new focus blinks";
 }
 
 TEST_F(FactoryTest, BackgroundIsStretchedOverTheInterfaceAndRemadeForALargerPicture) {
