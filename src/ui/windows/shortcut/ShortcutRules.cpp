@@ -108,6 +108,29 @@ CItemRecord SlotItem(int itemId) {
     return item;
 }
 
+void AppendSlotLook(std::string& look, const SHORTCUT_SLOT& slot) {
+    auto number = [&look](int64_t v) { look.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    number(slot.kind);
+    number(slot.id);
+    number(slot.count);
+    if (slot.id == 0)
+        return;
+    if (slot.kind == 1) {
+        const CSkillInfo s = SkillOf(slot.id);
+        number(s.m_nId);
+        number(s.m_nLevel);
+        look.append(s.m_pszIdName ? s.m_pszIdName : "").push_back('\0');
+        return;
+    }
+    const CItemRecord item = SlotItem(slot.id);
+    number(item.m_index);
+    number(item.m_count);
+    number(item.m_isIdentified);
+    look.append(item.m_itemName).push_back('\0');
+}
+
+bool SlotWipesPending() { return !g_gameState.m_cooldowns.empty(); }
+
 void ShowSlotDescription(UIWindow* from, int kind, int id, int x, int y) {
     if (kind == 1) {
         if (UIWindow* w = g_windowMgr.MakeWindow(kWndSkillDescribe)) {

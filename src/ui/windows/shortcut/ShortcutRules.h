@@ -3,9 +3,11 @@
 /// and whether a drop may put it in a slot. One table; where the two windows differ, the
 /// difference is a column of it.
 #include <cstdint>
+#include <string>
 
 class CItemRecord;
 struct CSkillInfo;
+struct SHORTCUT_SLOT;
 class UIWindow;
 
 namespace shortcut {
@@ -55,6 +57,12 @@ void ModeMsg(int msg, intptr_t a, intptr_t b = 0);
 CSkillInfo SkillOf(int id);
 /// The item a slot names, when the inventory holds it identified (inventory index 0: none).
 CItemRecord SlotItem(int itemId);
+/// Appends to `look` what a slot shows: its icon, its number and the records they come from. A slot
+/// window compares its look frame by frame and draws itself again only when it changed.
+void AppendSlotLook(std::string& look, const SHORTCUT_SLOT& slot);
+/// Whether a slot window must draw on this frame whatever its look: its cool-down wipes are built
+/// while it draws, so it draws while any cool-down runs or waits to be dropped.
+bool SlotWipesPending();
 /// A slot's right click: the skill description at (x, y) for a skill (kind 1), else the item
 /// description of the inventory item the slot names, when it is held.
 void ShowSlotDescription(UIWindow* from, int kind, int id, int x, int y);

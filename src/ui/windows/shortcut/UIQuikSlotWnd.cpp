@@ -130,6 +130,17 @@ void UIQuikSlotWnd::UseColumn(int column) {
         shortcut::UseSlotItem(shortcut::SlotWindow::Quick, item);
 }
 
+void UIQuikSlotWnd::OnProcess() {
+    // Drawn again when the hovered column, a slot's icon or number changed, or while wipes run.
+    m_look.assign(reinterpret_cast<const char*>(&m_hoverColumn), sizeof m_hoverColumn);
+    for (const SHORTCUT_SLOT& copy : m_copies)
+        shortcut::AppendSlotLook(m_look, copy);
+    if (m_look != m_drawnLook || shortcut::SlotWipesPending()) {
+        m_drawnLook.swap(m_look);
+        Invalidate();
+    }
+}
+
 void UIQuikSlotWnd::OnDraw() {
     CGameState& gs = g_gameState;
     DrawBackground(0, 0, "basic_interface\\quickslot.bmp");

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct UIRectInfo;
 
@@ -14,7 +15,7 @@ class UIQuikSlotWnd : public UIFrameWnd {
     void OnDrop(int x, int y, const CDragInfo* info) override;
     void StoreInfo() override;
     void OnCreate(int /*cx*/, int /*cy*/) override {}
-    void OnProcess() override { Invalidate(); }
+    void OnProcess() override;
     void OnDraw() override;
     void OnLBtnDown(int x, int y) override;
     void OnLBtnDblClk(int x, int y) override;
@@ -33,6 +34,9 @@ class UIQuikSlotWnd : public UIFrameWnd {
     std::array<SHORTCUT_SLOT, 2> m_copies{};
 
   private:
+    /// What the slots show (see shortcut::AppendSlotLook): as last drawn, and this frame's.
+    std::string m_drawnLook, m_look;
+
     void FirstLayout(UIRectInfo* record);
     void Refresh();
     void UseColumn(int column);

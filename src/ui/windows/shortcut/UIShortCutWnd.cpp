@@ -116,7 +116,17 @@ void UIShortCutWnd::OnCreate(int, int) {
 
 void UIShortCutWnd::OnProcess() {
     m_hoverColumn = HitSlot(g_mouse.m_x - m_x, g_mouse.m_y - m_y);
-    Invalidate();
+    // The bar shows the hovered slot, the slots' icons and numbers and, while drawing, builds the
+    // wipes: it is drawn again when one of them changed, not on every frame.
+    m_look.clear();
+    for (int v : {m_hoverColumn, m_hoverRow, static_cast<int>(g_gameState.m_nShortcutPage), m_shownRows})
+        m_look.append(reinterpret_cast<const char*>(&v), sizeof v);
+    for (int p = 0; p < kColumns * m_shownRows && p < kSlots; ++p)
+        shortcut::AppendSlotLook(m_look, Slot(m_slotOfPosition[static_cast<size_t>(p)]));
+    if (m_look != m_drawnLook || shortcut::SlotWipesPending()) {
+        m_drawnLook.swap(m_look);
+        Invalidate();
+    }
 }
 
 int UIShortCutWnd::HitSlot(int x, int y) {

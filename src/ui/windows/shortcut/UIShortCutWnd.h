@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct UIRectInfo;
 class UIBitmapButton;
@@ -48,6 +49,8 @@ class UIShortCutWnd : public UIFrameWnd {
     int m_shownRows = 1;
 
   private:
+    /// What the bar shows (see shortcut::AppendSlotLook): as last drawn, and this frame's.
+    std::string m_drawnLook, m_look;
     void FirstLayout(UIRectInfo* record);
     void Relayout();
     void PlaceButtons();

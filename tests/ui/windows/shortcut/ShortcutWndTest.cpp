@@ -8,10 +8,12 @@
 #include "mode/game/GameMode.h"
 #include "mode/game/ModeMessages.h"
 #include "mode/game/packets/ZonePacketTable.h"
+#include "ui/UIRedrawCount.h"
 #include "ui/controls/UIBalloonText.h"
 #include "ui/controls/UIButton.h"
 #include "ui/manager/UIRectInfo.h"
 
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -336,3 +338,72 @@ TEST_F(ShortcutTest, QuickSlotsShowAnItemAndASkill) {
 }
 
 } // namespace
+
+namespace {
+/// One frame of the client for the slot windows: input, processing, drawing.
+void SlotFrame(CRenderer* renderer) {
+    g_windowMgr.ProcessInput();
+    g_windowMgr.ProcessWindows();
+    renderer->ClearToBackground();
+    g_windowMgr.RenderAll();
+    renderer->DrawScene();
+    renderer->Flip(false);
+}
+} // namespace
+
+TEST_F(ShortcutTest, SlotWindowsAreDrawnAgainOnlyWhenWhatTheyShowChanges) {
+    AddSkill(28, 5);
+    AddItem(Item(5, 501, 0, 0, 0, 12));
+    PutSlot(0, 0, 501, 0);
+    PutSlot(1, 1, 28, 5);
+    PutSlot(36, 0, 501, 0);
+    PutSlot(37, 1, 28, 3);
+    UIShortCutWnd* bar = MakeBar(1);
+    UIQuikSlotWnd* quick = MakeQuick();
+    ASSERT_TRUE(bar && quick);
+    quick->Move(200, 100);
+    auto counts = [&] { return std::pair{GetRedrawCount(bar), GetRedrawCount(quick)}; };
+    auto idle = [&](const char* after) {
+        const auto before = counts();
+        for (int i = 0; i < 3; ++i) {
+            plat::AdvanceTime(16);
+            SlotFrame(g_renderer);
+        }
+        EXPECT_EQ(counts(), before) << "idle frames after " << after;
+    };
+    SlotFrame(g_renderer);
+    idle("the first drawing");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool bar, quick;
+    } changes[] = {
+        {"the item's count", [] { g_gameState.m_inventoryList.front().m_count = 11; }, true, true},
+        {"the skill's level", [] { g_gameState.m_skillList.front().m_nLevel = 4; }, true, true},
+        {"the mouse over the bar's first slot", [] { g_mouse.m_x = 20, g_mouse.m_y = 10; }, true, false},
+        {"the mouse off the bar", [] { g_mouse.m_x = g_mouse.m_y = -10000; }, true, false},
+        {"a slot emptied without telling", [] { PutSlot(1, 0, 0, 0); }, true, false},
+    };
+    for (const auto& c : changes) {
+        const auto before = counts();
+        c.change();
+        SlotFrame(g_renderer);
+        EXPECT_EQ(counts(), (std::pair{before.first + (c.bar ? 1 : 0), before.second + (c.quick ? 1 : 0)}))
+            << c.what;
+        idle(c.what);
+    }
+    // A running cool-down's wipe turns on every frame: both windows draw until it is over.
+    PutSlot(1, 1, 28, 4);
+    Cooling(28, 1000, 100);
+    const auto cooling = counts();
+    for (int i = 0; i < 3; ++i) {
+        plat::AdvanceTime(16);
+        SlotFrame(g_renderer);
+    }
+    EXPECT_EQ(counts(), (std::pair{cooling.first + 3, cooling.second + 3}));
+    EXPECT_FALSE(g_gameState.m_cooldowns.front().shortcutTimers.empty()) << "the bar built its wipe";
+    plat::AdvanceTime(100);
+    SlotFrame(g_renderer);
+    EXPECT_TRUE(g_gameState.m_cooldowns.empty()) << "the finished cool-down is dropped by a drawing";
+    idle("the cool-down");
+}
