@@ -388,6 +388,18 @@ TEST_F(ChatPacketsTest, AColouredBroadcastIsCutAt255BeforeItsNameRule) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"Tova:hi"});
 }
 
+TEST_F(ChatPacketsTest, AColouredBroadcastsFontHeightIsHeldToWhatAScreenShows) {
+    const struct {
+        int16_t sent;
+        int shown;
+    } cases[] = {{14, 14}, {29225, 96}, {-29225, -96}, {96, 96}};
+    for (const auto& c : cases) {
+        Receive({ColorBroadcast(0, 0, 0xFF, c.sent, "Tova#x:hi")});
+        ASSERT_NE(Balloon(false), nullptr);
+        EXPECT_EQ(Balloon(false)->m_fontHeight, c.shown) << c.sent;
+    }
+}
+
 TEST_F(ChatPacketsTest, ServerFormatsTakeTheirArgumentsToThePacketsEnd) {
     SetTexts({{5, "%s and %s and %s"}, {6, "%s%s%s%s"}, {7, "%s has %d"}});
     Receive({FormatMsg(5, {"Mira", "Bryn", "Tova"}, false)});

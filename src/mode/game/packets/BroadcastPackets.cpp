@@ -81,7 +81,10 @@ void OnColorBroadcast(CGameMode& mode, const uint8_t* packet, uint16_t length) {
     balloon->m_textColor = colour;
     balloon->m_shadowColor = 0;
     balloon->SetWrappedText(BalloonText(text), 72);
-    balloon->SetFontHeight(p.I16(10));
+    // A server's height is held to what a screen can show: a glyph tens of thousands of pixels tall
+    // would take seconds to rasterise and shows nothing anyway.
+    constexpr int kMaxHeight = 96;
+    balloon->SetFontHeight(std::clamp<int>(p.I16(10), -kMaxHeight, kMaxHeight));
     PlaceNoticeBalloons(mode);
     SendPacketChatLine(text, colour, {.channel = 22, .openChat = true, .detached = true});
 }
