@@ -132,12 +132,23 @@ void UIMiniMapWnd::ComputeScale() {
         m_originY = kMapTop + kMapSize - static_cast<float>(w - h) / 2.0f * m_scale;
 }
 
+namespace {
+
+// A cell comes from the server as any 32-bit number; scaled, it can pass what an int holds. Far off
+// the window is far off enough.
+int WindowCoord(float v) {
+    constexpr float kFar = 1.0e6f;
+    return static_cast<int>(std::clamp(v, -kFar, kFar));
+}
+
+} // namespace
+
 int UIMiniMapWnd::CellToWindowX(int cellX, int half) const {
-    return static_cast<int>(static_cast<float>(cellX) * m_scale - static_cast<float>(half) + m_originX);
+    return WindowCoord(static_cast<float>(cellX) * m_scale - static_cast<float>(half) + m_originX);
 }
 
 int UIMiniMapWnd::CellToWindowY(int cellY, int half) const {
-    return static_cast<int>(m_originY - (static_cast<float>(cellY) * m_scale + static_cast<float>(half)));
+    return WindowCoord(m_originY - (static_cast<float>(cellY) * m_scale + static_cast<float>(half)));
 }
 
 void UIMiniMapWnd::PlaceAtCell(UIWindow* mark, int cellX, int cellY, int half) {

@@ -12,6 +12,7 @@
 #include "ui/controls/UIEditCtrl.h"
 #include "ui/windows/shop/UIMiniMapWnd.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +120,8 @@ TEST_F(MiniMapTest, MessagesPlaceAndCountTheMarks) {
         // Window point of a cell: (x * 5.12 - half + 2, 403 - (y * 5.12 + half)), truncated.
         {458, 10, 20, 0, 0, [&] { EXPECT_EQ(at(w->m_playerMark), P(40, 287)); }},
         {459, 50, 25, 0, 0, [&] { EXPECT_EQ(at(w->m_bossMark), P(246, 263)); }},
+        {458, INT32_MAX, INT32_MIN, 0, 0,
+         [&] { EXPECT_EQ(at(w->m_playerMark), P(1000000, 1000000)) << "a far cell stays far, not wrapped"; }},
         {461, 0, 3, 0, 0, [&] { EXPECT_EQ(w->m_markPositions[0], std::vector<P>(3, P(-100, -100))); }},
         {461, 0, -1, 0, 0, [&] { EXPECT_EQ(w->m_markPositions[0].size(), 3u); }},
         {461, 1, 1001, 0, 0,
