@@ -1,18 +1,13 @@
 // Writes seeds for the navigation state fuzzer: state blocks of a guide on a route and of an
 // empty one, a result list and each record encoding, made by the writers themselves.
+#include "../../support/SeedFiles.h"
 #include "NaviFuzzTables.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
-void Write(const std::filesystem::path& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(dir / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-} // namespace
+using vel::test::WriteSeed;
 
 int main(int argc, char** argv) {
     if (argc < 2)
@@ -25,13 +20,14 @@ int main(int argc, char** argv) {
     CNavi_Map* fields = m.FindMap("eastreach");
     std::vector<uint8_t> empty;
     m.WriteStateRecords(empty);
-    Write(dir, "empty", empty);
+    WriteSeed(dir, "empty", empty);
 
     CNavi_Object* aldric = fields->FindNpcAt(12, 12);
     m.m_currentTarget = NaviSearchResult(2, aldric);
     m.m_routeTarget = NaviSearchResult(6, static_cast<CNavi_Object*>(velmor->Links().front().get()));
     m.m_route = {velmor->Links().front().get()};
-    m.m_results = {NaviSearchResult(1, fields, -1, -1, "eastreach"), NaviSearchResult(2, aldric, 12, 12, "Aldric")};
+    m.m_results = {NaviSearchResult(1, fields, -1, -1, "eastreach"),
+                   NaviSearchResult(2, aldric, 12, 12, "Aldric")};
     m.m_text = "eastreach Aldric";
     m.m_state = 2;
     m.m_currentStep = 0;
@@ -40,12 +36,12 @@ int main(int argc, char** argv) {
     m.m_path.cells.back().y = 20;
     std::vector<uint8_t> guiding;
     m.WriteStateRecords(guiding);
-    Write(dir, "guiding", guiding);
+    WriteSeed(dir, "guiding", guiding);
     m.m_results = {NaviSearchResult(0, fields, 150, 180, " Dedir"), NaviSearchResult(1, velmor, -1, -1, "")};
-    Write(dir, "results", m.WriteResultList());
-    Write(dir, "target", m.EncodeNaviTarget(m.m_currentTarget));
-    Write(dir, "object", CNavigationMgr::EncodeNaviObject(*aldric));
-    Write(dir, "link", CNavigationMgr::EncodeNaviLink(*velmor->Links().front()));
+    WriteSeed(dir, "results", m.WriteResultList());
+    WriteSeed(dir, "target", m.EncodeNaviTarget(m.m_currentTarget));
+    WriteSeed(dir, "object", CNavigationMgr::EncodeNaviObject(*aldric));
+    WriteSeed(dir, "link", CNavigationMgr::EncodeNaviLink(*velmor->Links().front()));
     m.ResetRoute(true);
     return 0;
 }

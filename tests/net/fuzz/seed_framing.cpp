@@ -1,7 +1,8 @@
 // Writes a few well-formed packet streams: fixed, variable, unknown-id and mixed streams, whole
 // and in small pieces (the first byte of each seed is the piece size).
+#include "../../support/SeedFiles.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,16 +22,9 @@ void Variable(std::vector<uint8_t>& v, int id, int len) {
     for (int i = 4; i < len; ++i)
         v.push_back(static_cast<uint8_t>(i * 7));
 }
-void Write(const std::string& dir, const char* name, uint8_t piece, const std::vector<uint8_t>& body) {
-    std::string path = dir + "/" + name;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    std::fputc(piece, f);
-    std::fwrite(body.data(), 1, body.size(), f);
-    std::fclose(f);
-}
 } // namespace
+
+using vel::test::WriteSeed;
 
 int main(int argc, char** argv) {
     if (argc < 2)
@@ -47,10 +41,10 @@ int main(int argc, char** argv) {
     mixed.insert(mixed.end(), variable.begin(), variable.end());
     Variable(mixed, 0x0063, 10); // unknown id framed by its length word
     Fixed(mixed, 0x09C5, 1042);
-    Write(dir, "fixed", 0, fixed);
-    Write(dir, "variable", 0, variable);
-    Write(dir, "mixed", 0, mixed);
-    Write(dir, "mixed-split-3", 3, mixed);
-    Write(dir, "mixed-split-1", 1, mixed);
+    WriteSeed(dir, "fixed", 0, fixed);
+    WriteSeed(dir, "variable", 0, variable);
+    WriteSeed(dir, "mixed", 0, mixed);
+    WriteSeed(dir, "mixed-split-3", 3, mixed);
+    WriteSeed(dir, "mixed-split-1", 1, mixed);
     return 0;
 }

@@ -1,20 +1,15 @@
 // Writes seeds for the mode-block fuzzer: one file per block kind and interface event, made by the
 // writers themselves.
+#include "../../support/SeedFiles.h"
 #include "mode/game/replay/ActorEntryPacket.h"
 #include "mode/game/replay/ModeReplayBlocks.h"
 #include "mode/game/replay/ReplayUiEvents.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
-void Write(const std::filesystem::path& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(dir / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-} // namespace
+using vel::test::WriteSeed;
 
 int main(int argc, char** argv) {
     if (argc < 2)
@@ -44,21 +39,21 @@ int main(int argc, char** argv) {
     AppendRecord(actors, kProgressRecord, ProgressPacket(12));
     AppendRecord(actors, kActorTextRecord, ActorTextPacket(0x0814, 150001, "Buying arrows"));
     AppendEmptyRecord(actors, kActorEnd);
-    Write(dir, "actors", actors);
+    WriteSeed(dir, "actors", actors);
     std::vector<uint8_t> items;
     AppendEmptyRecord(items, kGroundItemBegin);
     AppendRecord(items, kGroundItemRecord, GroundItemPacket(5001, 501, 1, 150, 120, 12, 8, 4));
     AppendEmptyRecord(items, kGroundItemEnd);
-    Write(dir, "items", items);
+    WriteSeed(dir, "items", items);
     const SStatusIconEntry icons[] = {{46, 160000, {1, 60000, 2000}}, {12, 999999, {}}};
-    Write(dir, "icons", WriteStatusIconBlock(icons, 100000));
+    WriteSeed(dir, "icons", WriteStatusIconBlock(icons, 100000));
     NameRecords names;
     names[2000001] = {"Mira", "Eastreach", "Lanterns", "Warden", "", "", 0};
     const std::vector<uint8_t> emblem = {5, 0, 0, 0, 'g', '.', 'e', 'b', 'm', 1, 2};
-    Write(dir, "names", WriteNameBlock(names, emblem, 55, 3, {}));
-    Write(dir, "talk", WriteNpcTalkBlock(1));
+    WriteSeed(dir, "names", WriteNameBlock(names, emblem, 55, 3, {}));
+    WriteSeed(dir, "talk", WriteNpcTalkBlock(1));
     const int32_t values[4] = {1, 2, 3, 20};
-    Write(dir, "event904", replayui::ChatRoomSetupEvent("Velmor", "pw", values));
-    Write(dir, "event906", replayui::WhisperTargetEvent("Aldric", "hello"));
+    WriteSeed(dir, "event904", replayui::ChatRoomSetupEvent("Velmor", "pw", values));
+    WriteSeed(dir, "event906", replayui::WhisperTargetEvent("Aldric", "hello"));
     return 0;
 }

@@ -1,5 +1,6 @@
 // Writes seeds for the zone pump fuzzer: the packets of the zone handlers' tests, each as an input
 // of the id-directed mode, and all of them as one raw stream.
+#include "../../../support/SeedFiles.h"
 #include "../ActorEntryWire.h"
 #include "../ActorWire.h"
 #include "../ChatWire.h"
@@ -9,21 +10,15 @@
 #include "../ShopWire.h"
 #include "../SkillWire.h"
 #include "../ZoneWire.h"
-#include "ZonePumpInput.h"
 #include "BookingWire.h"
 #include "SmithWire.h"
+#include "ZonePumpInput.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
-void Write(const std::filesystem::path& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(dir / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-} // namespace
+using vel::test::WriteSeed;
 
 int main(int argc, char** argv) {
     if (argc < 2)
@@ -57,9 +52,9 @@ int main(int argc, char** argv) {
         packets.push_back(std::move(p));
     for (const std::vector<uint8_t>& packet : packets) {
         const uint16_t id = static_cast<uint16_t>(packet[0] | packet[1] << 8);
-        Write(dir, "packet-" + std::to_string(n++), zonefuzz::SeedOf(id, packet));
+        WriteSeed(dir, "packet-" + std::to_string(n++), zonefuzz::SeedOf(id, packet));
         stream.insert(stream.end(), packet.begin(), packet.end());
     }
-    Write(dir, "stream", stream);
+    WriteSeed(dir, "stream", stream);
     return 0;
 }

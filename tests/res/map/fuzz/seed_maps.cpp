@@ -1,5 +1,6 @@
 // Seed inputs of the map and model reader fuzzer: one generated file of each version of each
 // format, prefixed with the byte that picks its reader.
+#include "../../../support/SeedFiles.h"
 #include "Maps.h"
 
 #include <cstdio>
@@ -10,13 +11,7 @@ namespace {
 int g_count = 0;
 
 void Save(const std::string& folder, uint8_t kind, const maps::Bytes& bytes) {
-    const std::string path = folder + "/seed_" + std::to_string(g_count++);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    std::fputc(kind, f);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    vel::test::WriteSeed(folder, "seed_" + std::to_string(g_count++), kind, bytes);
 }
 
 } // namespace

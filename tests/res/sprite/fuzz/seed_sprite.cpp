@@ -1,22 +1,11 @@
 // Writes seed inputs for fuzz_sprite: generated sprites, actions and layer offsets of each version.
+#include "../../../support/SeedFiles.h"
 #include "Sprites.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 using namespace vel::test;
-
-namespace {
-void Put(const std::string& dir, const std::string& name, uint8_t kind, const std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-    if (!f)
-        return;
-    std::fputc(kind, f);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2)
@@ -33,7 +22,7 @@ int main(int argc, char** argv) {
             t.argb = {0xFF000000, 0xFFFFFFFF, 0x80808080, 0};
             f.trueColour = {t};
         }
-        Put(dir, "spr_" + std::to_string(v), 0, f.Bytes());
+        WriteSeed(dir, "spr_" + std::to_string(v), 0, f.Bytes());
     }
     for (uint16_t v : {0x101, 0x200, 0x201, 0x202, 0x203, 0x204, 0x205}) {
         ActFile f;
@@ -47,11 +36,11 @@ int main(int argc, char** argv) {
         m.attach = {{1, 2, 3}};
         f.actions = {{m, m}, {m}};
         f.events = {"atk"};
-        Put(dir, "act_" + std::to_string(v), 1, f.Bytes());
+        WriteSeed(dir, "act_" + std::to_string(v), 1, f.Bytes());
     }
     ImfFile imf;
     imf.layers = {{{{0, 1, 2}, {1, 2, 3}}}, {{{1, 0, 0}}}};
-    Put(dir, "imf", 2, imf.Bytes());
-    Put(dir, "ebm", 3, std::vector<uint8_t>{0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+    WriteSeed(dir, "imf", 2, imf.Bytes());
+    WriteSeed(dir, "ebm", 3, std::vector<uint8_t>{0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
     return 0;
 }

@@ -1,8 +1,8 @@
 // Writes seeds for the shop restore fuzzer: the record streams of the shop windows' tests.
+#include "../../../../support/SeedFiles.h"
 #include "ui/windows/frame/StateRecord.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +33,6 @@ int main(int argc, char** argv) {
     };
     int n = 0;
     for (const std::vector<uint8_t>& seed : seeds)
-        std::ofstream(dir / ("seed-" + std::to_string(n++)), std::ios::binary)
-            .write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+        vel::test::WriteSeed(dir, "seed-" + std::to_string(n++), seed);
     return 0;
 }
