@@ -34,8 +34,6 @@ uint32_t Opaque(int r, int g, int b) {
            static_cast<uint32_t>(r & 0xFF);
 }
 
-bool BlinkOn() { return (plat::TimeMs() / 500) % 2 == 0; }
-
 /// The point (x, control height + 6) of the control on screen, kept on the screen: a window
 /// that would pass the bottom goes above the control.
 void PlaceImeWindow(UIWindow* control, int id, int x) {
@@ -284,6 +282,8 @@ void UIEditCtrl::DrawShown(int x, const std::string& shown) {
                     0, 12);
 }
 
+int UIEditCtrl::CaretBlinkPhase() { return static_cast<int>(plat::TimeMs() / 500 % 2); }
+
 bool UIEditCtrl::IsEditCaretVisible() {
     return !(g_windowMgr.IsChatInputFocused() && g_windowMgr.m_chatMode == 0);
 }
@@ -324,12 +324,12 @@ void UIEditCtrl::DrawText() {
     } else if (!g_language->m_composition.empty()) {
         PlaceCandidateWnd(xs);
         PlaceKeyStrokeWnd(xe);
-        if (BlinkOn())
+        if (CaretBlinkPhase() == 0)
             DrawSelection(left + xs, std::max(xe - xs, 2));
         DrawShown(left, shown);
     } else {
         DrawShown(left, shown);
-        if (BlinkOn() && IsEditCaretVisible())
+        if (CaretBlinkPhase() == 0 && IsEditCaretVisible())
             TextOut(left + xs - 2, m_textY, "|", 1, 0, 12, m_textColor, 0);
         if (m_noScroll && m_parent)
             m_parent->Invalidate();

@@ -91,6 +91,10 @@ class UIEditCtrl : public UIWindow {
     std::list<UINaviLinkButton*> m_links;
     std::string m_sendText;
 
+    /// The caret's blink phase, turning every half second: 0 shows the caret, 1 hides it. Every
+    /// edit control and the frame pass that redraws the focused one read the same phase.
+    static int CaretBlinkPhase();
+
   protected:
     /// Cuts a text longer than the maximum after its last whole character that fits.
     void CutToWholeCharacters();

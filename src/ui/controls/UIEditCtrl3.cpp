@@ -383,7 +383,7 @@ void UIEditCtrl3::DrawText() {
             keys->Move(kx, ky);
         }
     }
-    const bool drawn = (plat::TimeMs() / 500) % 2 == 0 && IsEditCaretVisible();
+    const bool drawn = CaretBlinkPhase() == 0 && IsEditCaretVisible();
     if (drawn) {
         if (m_text.empty())
             TextOut(1, 0, "|", 1, 0, 12, m_textColor, 0);

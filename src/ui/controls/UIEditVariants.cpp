@@ -324,7 +324,7 @@ void UIEditCtrl_Custom::DrawText() {
         align(shown);
         const int caretX = Width(shown, start, 0);
         const int endX = Width(shown, end, 0);
-        const bool blink = (plat::TimeMs() / 500) % 2 == 0;
+        const bool blink = CaretBlinkPhase() == 0;
         if (m_anchor == m_caret && g_language->m_composition.empty()) {
             DrawTextAt(x, y, shown);
             if (IsEditCaretVisible() && blink)

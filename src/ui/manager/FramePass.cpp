@@ -14,6 +14,7 @@
 #include "state/GameState.h"
 #include "ui/UIRedrawCount.h"
 #include "ui/WindowIds.h"
+#include "ui/controls/UIEditCtrl.h"
 #include "ui/manager/InterfaceLayer.h"
 #include "ui/manager/UIWindowMgr.h"
 #include "ui/manager/UIWindowMgrObserver.h"
@@ -196,7 +197,7 @@ int UIWindowMgr::ProcessInput() {
     if (m_focus) {
         // The focused control's caret blinks in half-second phases: it and its frame are drawn again
         // when the phase turns or the focus moves, not on every frame.
-        const int phase = static_cast<int>(plat::TimeMs() / 500 % 2);
+        const int phase = UIEditCtrl::CaretBlinkPhase();
         if (phase != g_framePassCaret.phase || m_focus->m_serial != g_framePassCaret.serial) {
             m_focus->Invalidate();
             UIWindow* top = m_focus->GetTopLevel();
