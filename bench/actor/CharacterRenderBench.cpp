@@ -2,6 +2,7 @@
 // headgears by script priority, a garment asked of the scripts) through `BuildWorldQuads` at
 // 1024 x 768, as a ratio ("per_pc_layers") to the same looks drawn as player-character layers in
 // the same run.
+#include "../common/SceneDevice.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -80,7 +81,7 @@ std::string Path(const std::string& prefix, const std::string& clientName) {
 
 struct Scene {
     ScopedClientFolder folder;
-    plat::gfx::MemoryOutput output{1024, 768};
+    benchscene::SceneDevice device;
     std::vector<std::unique_ptr<Figure>> pcs;
     std::vector<std::unique_ptr<CCharacterRender>> npcs;
     CMatrix view;
@@ -92,12 +93,6 @@ struct Scene {
     }
 
     Scene() {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        InitAngleTables();
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        plat::gfx::DisplayMode mode{1024, 768, 32, 0, {}, false};
-        g_3dDevice.Init(&output, nullptr, &dev, &mode, 6);
-        g_renderer = g_3dDevice.CreateRenderer();
         // Headgear file names by view id, as the data scripts would give them.
         m_savedNames = CUIResourceMgr::Names();
         CUIResourceMgr::Names().accessoryName = [](int view) { return "_acc" + std::to_string(view); };
@@ -105,10 +100,13 @@ struct Scene {
         const std::string names[4][2] = {
             {g_gameState.GetBodyActName(kJob, kSex, 0), g_gameState.GetBodySprName(kJob, kSex, 0)},
             {g_gameState.GetHeadActName(kJob, kSex, style), g_gameState.GetHeadSprName(kJob, kSex, style)},
-            {g_gameState.GetAccessoryActName(kJob, kSex, style, 5), g_gameState.GetAccessorySprName(kJob, kSex, style, 5)},
-            {g_gameState.GetAccessoryActName(kJob, kSex, style, 6), g_gameState.GetAccessorySprName(kJob, kSex, style, 6)}};
+            {g_gameState.GetAccessoryActName(kJob, kSex, style, 5),
+             g_gameState.GetAccessorySprName(kJob, kSex, style, 5)},
+            {g_gameState.GetAccessoryActName(kJob, kSex, style, 6),
+             g_gameState.GetAccessorySprName(kJob, kSex, style, 6)}};
         for (int i = 0; i < 4; ++i)
-            Write(names[i][0], names[i][1], i == 0 ? -30 : -36, 0xFF103050u + static_cast<uint32_t>(i) * 0x101010u);
+            Write(names[i][0], names[i][1], i == 0 ? -30 : -36,
+                  0xFF103050u + static_cast<uint32_t>(i) * 0x101010u);
         ImfFile imf;
         for (int priority : {1, 0})
             imf.layers.push_back(std::vector<std::vector<std::array<int, 3>>>(104, {{priority, 0, 0}}));
@@ -162,11 +160,6 @@ struct Scene {
         npcs.clear();
         GetDataHooks().mainScript = nullptr;
         g_gameState.m_luaScript.reset();
-        InstanceCResMgr().UnloadAll();
-        g_3dDevice.DestroyRenderer(g_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
-        plat::SetMessageBoxHandler(nullptr);
     }
 
     void PcFrame() {

@@ -2,6 +2,7 @@
 // anchored, two headgears by script priority, weapon, trail and shield, a robe asked of the
 // scripts) drawn at 1024 × 768, beside 200 one-clip sprite objects; and the script calls one
 // frame of the characters makes, alone, for their share.
+#include "../common/SceneDevice.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -74,18 +75,12 @@ SprFile LayerSpr(uint32_t colour) {
 
 struct Scene {
     ScopedClientFolder folder;
-    plat::gfx::MemoryOutput output{1024, 768};
+    benchscene::SceneDevice device;
     std::vector<std::unique_ptr<Figure>> characters;
     std::vector<std::unique_ptr<Plain>> sprites;
     CMatrix view;
 
     Scene() {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        InitAngleTables();
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        plat::gfx::DisplayMode mode{1024, 768, 32, 0, {}, false};
-        g_3dDevice.Init(&output, nullptr, &dev, &mode, 6);
-        g_renderer = g_3dDevice.CreateRenderer();
         const char* layers[8] = {"body", "head", "acc1", "acc2", "acc3", "weapon", "trail", "shield"};
         for (int i = 0; i < 8; ++i) {
             folder.Write(std::string("data/sprite/pc/") + layers[i] + ".act",
@@ -136,11 +131,6 @@ struct Scene {
         sprites.clear();
         GetDataHooks().mainScript = nullptr;
         g_gameState.m_luaScript.reset();
-        InstanceCResMgr().UnloadAll();
-        g_3dDevice.DestroyRenderer(g_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
-        plat::SetMessageBoxHandler(nullptr);
     }
 };
 

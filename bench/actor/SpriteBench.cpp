@@ -1,6 +1,7 @@
 // Sprite objects against bare quads: 500 objects of three clips with shadows drawn at 1024 × 768
 // through the sprite-layer drawing, beside 500 sprite quads handed straight to the renderer; and
 // the pick tree's query over 500 areas beside a linear scan of the same areas.
+#include "../common/SceneDevice.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -32,18 +33,12 @@ class Figure : public CRenderObject {
 /// Three 64 × 96 true-colour clips per motion (body, head, cloak) and a shadow.
 struct Scene {
     ScopedClientFolder folder;
-    plat::gfx::MemoryOutput output{1024, 768};
+    benchscene::SceneDevice device;
     std::vector<std::unique_ptr<Figure>> objects;
     CMatrix view;
     std::unique_ptr<CTexture> quadTexture;
 
     Scene() {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
-        InitAngleTables();
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        plat::gfx::DisplayMode mode{1024, 768, 32, 0, {}, false};
-        g_3dDevice.Init(&output, nullptr, &dev, &mode, 6);
-        g_renderer = g_3dDevice.CreateRenderer();
         SprFile spr;
         for (int k = 0; k < 3; ++k) {
             SprTrueImage img;
@@ -102,12 +97,6 @@ struct Scene {
     ~Scene() {
         objects.clear();
         quadTexture.reset();
-        InstanceCResMgr().UnloadAll();
-        g_texMgr.DestroyAll();
-        g_3dDevice.DestroyRenderer(g_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
-        plat::SetMessageBoxHandler(nullptr);
     }
 };
 

@@ -6,11 +6,12 @@
 // the manager's tick (Process), its drawing pass (Render) and the renderer's frame (DrawScene) at 1024 × 768,
 // beside the same quads handed straight to the renderer. A warm tick of the manager is counted for heap
 // allocations (none expected).
-#include "HeapCount.h"
+#include "../common/SceneDevice.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
+#include "HeapCount.h"
 #include "ImageFiles.h"
 #include "Maps.h"
 #include "PakFixture.h"
@@ -19,8 +20,8 @@
 #include "effect/EffectMgr.h"
 #include "effect/EffectRegistry.h"
 #include "effect/EmitterEffect.h"
-#include "effect/StrEffect.h"
 #include "effect/Particle.h"
+#include "effect/StrEffect.h"
 #include "effect/classes/OrbitEffects.h"
 #include "effect/classes/RangeMarkerEffects.h"
 #include "mode/game/GameMode.h"
@@ -51,20 +52,14 @@ enum class Kind { Emitters, Strs, Chains, Clouds, Sphere, Fireworks, Coins, Thun
 /// both effect managers, and the effects of one kind near the origin.
 struct Scene {
     ScopedClientFolder folder;
-    plat::gfx::MemoryOutput output{1024, 768};
+    benchscene::SceneDevice device;
     std::unique_ptr<CGameMode> mode;
     /// The quads the effects drew in one frame, copied, for the straight-through run.
     std::vector<std::unique_ptr<RPQuad>> quads;
     std::vector<unsigned> flags;
 
     explicit Scene(Kind kind) {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
         plat::SeedRandom(1);
-        InitAngleTables();
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        plat::gfx::DisplayMode display{1024, 768, 32, 0, {}, false};
-        g_3dDevice.Init(&output, nullptr, &dev, &display, 6);
-        g_renderer = g_3dDevice.CreateRenderer();
         std::vector<uint32_t> spot(32 * 32);
         for (int i = 0; i < 32 * 32; ++i) {
             const int x = i % 32 - 16, y = i / 32 - 16;
@@ -120,7 +115,8 @@ struct Scene {
         } else if (kind == Kind::Thunder) {
             for (const char* name : {"thunder_plazma_blast_a", "thunder_plazma_blast_b", "thunder_ball_d",
                                      "thunder_ball_e", "thunder_ball_f"})
-                folder.Write(std::string("data/texture/effect/") + name + ".bmp", imagefiles::Bmp24(32, 32, spot));
+                folder.Write(std::string("data/texture/effect/") + name + ".bmp",
+                             imagefiles::Bmp24(32, 32, spot));
             for (int i = 0; i < 5; ++i)
                 g_effectMgr->LaunchEffect(0, 1200, static_cast<float>(i * 20 - 40), 0, 0, 0, -1, false)
                     ->m_duration = kNeverEnding;
@@ -177,12 +173,6 @@ struct Scene {
         g_modeMgr.m_mode = nullptr;
         g_modeMgr.m_modeType = 0;
         mode.reset();
-        InstanceCResMgr().UnloadAll();
-        g_texMgr.DestroyAll();
-        g_3dDevice.DestroyRenderer(g_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
-        plat::SetMessageBoxHandler(nullptr);
     }
     void AddStraight() {
         for (size_t i = 0; i < quads.size(); ++i)

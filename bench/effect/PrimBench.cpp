@@ -3,6 +3,7 @@
 // and 100 kind-121 spike rings, and of 200 kind-136 spiral columns and 500 kind-140 flip-books,
 // timed beside the same triangles handed straight to the renderer; and a warm tick of all of
 // them. Ticks and drawn frames are counted for heap allocations (none expected).
+#include "../common/SceneDevice.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -60,7 +61,7 @@ void Counted(benchmark::State& state, Body body, const char* counter, bool reset
 /// primitives, and a copy of the triangles one drawing pass hands the renderer.
 struct Scene {
     vel::test::ScopedClientFolder folder;
-    plat::gfx::MemoryOutput output{1024, 768};
+    benchscene::SceneDevice device;
     std::unique_ptr<CGameMode> mode;
     CVelEffect master;
     std::vector<std::unique_ptr<CEffectPrim>> prims;
@@ -70,13 +71,7 @@ struct Scene {
     /// rings of four slots; or the camera-facing kinds.
     explicit Scene(Prims kind = Prims::Walls) {
         const bool bolts = kind == Prims::Bolts;
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
         plat::SeedRandom(1);
-        InitAngleTables();
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        plat::gfx::DisplayMode display{1024, 768, 32, 0, {}, false};
-        g_3dDevice.Init(&output, nullptr, &dev, &display, 6);
-        g_renderer = g_3dDevice.CreateRenderer();
         mode = std::make_unique<CGameMode>();
         g_modeMgr.m_mode = mode.get();
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
@@ -138,11 +133,6 @@ struct Scene {
         g_modeMgr.m_mode = nullptr;
         g_modeMgr.m_modeType = 0;
         mode.reset();
-        InstanceCResMgr().UnloadAll();
-        g_texMgr.DestroyAll();
-        g_3dDevice.DestroyRenderer(g_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
     }
     std::unique_ptr<CEffectPrim> BoltOrSpikes(int i, CTexture* wall) {
         auto p = std::make_unique<CEffectPrim>();

@@ -4,6 +4,7 @@
 // counted for heap allocations (none expected once warm). The launch tick of the effects that lay
 // many primitives at once (575's rain of 80, 882's sphere of 40, 846's 40 sprays) is timed beside
 // a later tick of the same effect, with what the launch allocates; later ticks allocate nothing.
+#include "../common/SceneDevice.h"
 #include "3dlib/3dDevice.h"
 #include "3dlib/Geometry.h"
 #include "3dlib/Renderer.h"
@@ -41,19 +42,13 @@ namespace {
 /// primitives, so the tick is the dispatch and the steps alone).
 struct Scene {
     vel::test::ScopedClientFolder folder;
-    plat::gfx::MemoryOutput output{1024, 768};
+    benchscene::SceneDevice device;
     std::unique_ptr<CGameMode> mode;
     CItem owner;
     std::vector<std::unique_ptr<CVelEffect>> effects;
 
     Scene() {
-        plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
         plat::SeedRandom(1);
-        InitAngleTables();
-        const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-        plat::gfx::DisplayMode display{1024, 768, 32, 0, {}, false};
-        g_3dDevice.Init(&output, nullptr, &dev, &display, 6);
-        g_renderer = g_3dDevice.CreateRenderer();
         mode = std::make_unique<CGameMode>();
         g_modeMgr.m_mode = mode.get();
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
@@ -69,11 +64,6 @@ struct Scene {
         g_modeMgr.m_mode = nullptr;
         g_modeMgr.m_modeType = 0;
         mode.reset();
-        InstanceCResMgr().UnloadAll();
-        g_texMgr.DestroyAll();
-        g_3dDevice.DestroyRenderer(g_renderer);
-        g_renderer = nullptr;
-        g_3dDevice.Release();
     }
     CVelEffect& Add(int id) {
         effects.push_back(std::make_unique<CVelEffect>());
