@@ -29,65 +29,26 @@ namespace {
 using benchscreen::Screen;
 using benchscreen::SecondsPer;
 
-class BusyFrame : public UIFrameWnd {
-  public:
-    void OnDraw() override { DrawSysBox(0, 0, 0, 0); }
-};
-
-class Child : public UIWindow {
-  public:
-    void OnDraw() override { ClearBitmap(0xFF305070); }
-};
-
-void AddWindows() {
-    for (int i = 0; i < 40; ++i) {
-        auto* frame = new BusyFrame();
-        const int w = 280 + (i * 8) % 321, h = 120 + (i * 7) % 281;
-        frame->Create(w, h);
-        frame->Move((i * 37) % (1024 - w), (i * 53) % (768 - h));
-        for (int c = 0; c < 10; ++c) {
-            auto* child = new Child();
-            child->Create(24, 16);
-            child->Move(8 + (c % 5) * 30, 24 + (c / 5) * 20);
-            frame->AddChild(child);
-        }
-        g_windowMgr.AddWindow(frame);
-    }
-}
-
-/// The interface's share of a frame, with the drawing of what RenderAll queued.
-void Frame() {
-    g_windowMgr.ProcessInput();
-    g_windowMgr.ProcessWindows();
-    g_windowMgr.RenderAll();
-    g_renderer->DrawScene();
-    g_renderer->ResetLists();
-}
+using benchscreen::AddBusyWindows;
+using benchscreen::InterfaceFrame;
 
 void BM_InterfaceFrame(benchmark::State& state) {
     const bool dirty = state.range(0) != 0;
     Screen screen;
-    AddWindows();
+    AddBusyWindows();
     g_mouse.m_x = 500, g_mouse.m_y = 400;
-    CTexture full(1024, 768, TF_A1R5G5B5);
-    const double reference = SecondsPer(
-        [&] {
-            full.DrawSurface(0, 0, 1024, 768, 0xFFFFFFFF);
-            g_renderer->DrawScene();
-            g_renderer->ResetLists();
-        },
-        20);
-    Frame();
+    const double reference = benchscreen::FullScreenSeconds();
+    InterfaceFrame();
     for (auto _ : state) {
         if (dirty)
             g_windowMgr.InvalidateAllWindows();
-        Frame();
+        InterfaceFrame();
     }
     const double frame = SecondsPer(
         [&] {
             if (dirty)
                 g_windowMgr.InvalidateAllWindows();
-            Frame();
+            InterfaceFrame();
         },
         20);
     state.counters["per_reference"] = frame / reference;
@@ -99,11 +60,8 @@ BENCHMARK(BM_InterfaceFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_FullScreenQuad(benchmark::State& state) {
     Screen screen;
     CTexture full(1024, 768, TF_A1R5G5B5);
-    for (auto _ : state) {
-        full.DrawSurface(0, 0, 1024, 768, 0xFFFFFFFF);
-        g_renderer->DrawScene();
-        g_renderer->ResetLists();
-    }
+    for (auto _ : state)
+        benchscreen::DrawFullScreen(full);
 }
 BENCHMARK(BM_FullScreenQuad)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,8 @@
 // The large mini map's repaint, which happens every frame while party members are shown (their
 // positions arrive each frame): the 512 x 512 map picture, its shade and 60 member marks, given
 // also as a ratio ("per_reference") to one full-screen DrawSurface measured in the same run.
+#include "BenchScreen.h"
+
 #include "3dlib/3dDevice.h"
 #include "3dlib/Renderer.h"
 #include "3dlib/Texture.h"
@@ -20,13 +22,6 @@
 #include <random>
 
 namespace {
-
-double SecondsPer(const std::function<void()>& f, int rounds) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
 
 /// A client folder of the mini map's pictures and a 100 x 50 map's picture, entered for the run.
 class Folder {
@@ -66,14 +61,8 @@ class Folder {
 };
 
 void BM_MiniMapRepaint(benchmark::State& state) {
-    plat::SetMessageBoxHandler([](const std::string&, const std::string&, unsigned) { return 1; });
     Folder folder;
-    plat::gfx::MemoryOutput output(1024, 768);
-    const plat::gfx::Guid dev = plat::gfx::SoftwareDeviceGuid();
-    g_3dDevice.Init(&output, nullptr, &dev, nullptr, D3DDEVFLAG_BACKBUFFER);
-    CRenderer* renderer = g_3dDevice.CreateRenderer();
-    g_renderer = renderer;
-    g_windowMgr.SetScreenSize(1024, 768);
+    benchscreen::Screen screen;
     g_gameState.m_curMapName = "bench";
     {
         UIMiniMapWnd mini;
@@ -83,14 +72,7 @@ void BM_MiniMapRepaint(benchmark::State& state) {
             for (int i = 0; i < 30; ++i)
                 mini.SendMsg(nullptr, 460, kind, i, (i * 7 + kind * 13) % 100, (i * 5) % 50);
         }
-        CTexture full(1024, 768, TF_A1R5G5B5);
-        const double reference = SecondsPer(
-            [&] {
-                full.DrawSurface(0, 0, 1024, 768, 0xFFFFFFFF);
-                g_renderer->DrawScene();
-                g_renderer->ResetLists();
-            },
-            20);
+        const double reference = benchscreen::FullScreenSeconds();
         auto repaint = [&] {
             mini.Invalidate();
             mini.DrawTree(false);
@@ -98,14 +80,8 @@ void BM_MiniMapRepaint(benchmark::State& state) {
         repaint();
         for (auto _ : state)
             repaint();
-        state.counters["per_reference"] = SecondsPer(repaint, 20) / reference;
+        state.counters["per_reference"] = benchscreen::SecondsPer(repaint, 20) / reference;
     }
-    g_windowMgr = UIWindowMgr();
-    g_texMgr.DestroyAll();
-    g_3dDevice.DestroyRenderer(renderer);
-    g_renderer = nullptr;
-    g_3dDevice.Release();
-    plat::SetMessageBoxHandler(nullptr);
 }
 BENCHMARK(BM_MiniMapRepaint)->Unit(benchmark::kMillisecond);
 

@@ -22,23 +22,7 @@ namespace {
 using benchscreen::Screen;
 using benchscreen::SecondsPer;
 
-class Child : public UIWindow {
-  public:
-    void OnDraw() override { ClearBitmap(0xFF305070); }
-};
-
-class IdleFrame : public UIFrameWnd {
-  public:
-    void OnDraw() override { DrawSysBox(0, 0, 0, 0); }
-};
-
-void Frame() {
-    g_windowMgr.ProcessInput();
-    g_windowMgr.ProcessWindows();
-    g_windowMgr.RenderAll();
-    g_renderer->DrawScene();
-    g_renderer->ResetLists();
-}
+using benchscreen::InterfaceFrame;
 
 const char* const kCatalogue =
     "StylingShopTables = { HeadPalette = { {1, 100}, {2, 100}, {3, 150}, {4, 150} },\n"
@@ -63,21 +47,9 @@ void BM_StylingShopFrame(benchmark::State& state) {
     GetDataHooks().mainScript = [] { return g_gameState.m_luaScript.get(); };
     g_gameState.m_nHairStyle = 2;
     g_gameState.m_money = 5000;
-    for (int i = 0; i < 40; ++i) {
-        auto* frame = new IdleFrame();
-        const int w = 280 + (i * 8) % 321, h = 120 + (i * 7) % 281;
-        frame->Create(w, h);
-        frame->Move((i * 37) % (1024 - w), (i * 53) % (768 - h));
-        for (int c = 0; c < 10; ++c) {
-            auto* child = new Child();
-            child->Create(24, 16);
-            child->Move(8 + (c % 5) * 30, 24 + (c / 5) * 20);
-            frame->AddChild(child);
-        }
-        g_windowMgr.AddWindow(frame);
-    }
-    Frame();
-    const double interfaceFrame = SecondsPer(Frame, 20);
+    benchscreen::AddBusyWindows();
+    InterfaceFrame();
+    const double interfaceFrame = SecondsPer(InterfaceFrame, 20);
     auto* shop = new UIStylingShopWnd();
     shop->m_id = UIStylingShopWnd::kWindowId;
     shop->Create(400, 250);
@@ -93,10 +65,10 @@ void BM_StylingShopFrame(benchmark::State& state) {
             page->m_preview->m_look.bodyPalette = 2;
             page->m_preview->m_look.seq[2] = 2;
         }
-    Frame();
+    InterfaceFrame();
     for (auto _ : state)
-        Frame();
-    state.counters["per_interface_frame"] = SecondsPer(Frame, 20) / interfaceFrame;
+        InterfaceFrame();
+    state.counters["per_interface_frame"] = SecondsPer(InterfaceFrame, 20) / interfaceFrame;
     g_windowMgr = UIWindowMgr();
     GetDataHooks().mainScript = nullptr;
     g_gameState.m_luaScript.reset();

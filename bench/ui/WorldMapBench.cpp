@@ -117,14 +117,7 @@ void BM_WorldMapMouseMove(benchmark::State& state) {
     BuildWorld();
     auto* map = dynamic_cast<UIVmMapWnd*>(g_windowMgr.MakeWindow(140));
     map->SendMsg(nullptr, 6, UIVmMapWnd::kCtlMonsters, 0, 0, 0);
-    CTexture full(1024, 768, TF_A1R5G5B5);
-    const double reference = SecondsPer(
-        [&] {
-            full.DrawSurface(0, 0, 1024, 768, 0xFFFFFFFF);
-            g_renderer->DrawScene();
-            g_renderer->ResetLists();
-        },
-        20);
+    const double reference = benchscreen::FullScreenSeconds();
     // Over a teleport-service map, one pixel back and forth.
     int x = 190;
     const auto move = [&] {
