@@ -46,15 +46,42 @@ int HitRow(const UIWindow& page, int x, int y, int rows) {
 
 } // namespace
 
-// ---------------------------------------------------------------- expelled members
+// ---------------------------------------------------------------- both list pages
 
-UIGuildBanishedMemberWnd::UIGuildBanishedMemberWnd() {
+UIGuildListPage::UIGuildListPage(int rows) {
     m_paging.selected = 0;
-    m_paging.visibleRows = kRows;
+    m_paging.visibleRows = rows;
 }
 
-void UIGuildBanishedMemberWnd::UpdateScrollRange() {
-    m_paging.UpdateScrollRange(static_cast<int>(g_guildInfo.m_listBanished.size()));
+void UIGuildListPage::UpdateScrollRange() { m_paging.UpdateScrollRange(EntryCount()); }
+
+void UIGuildListPage::OnLBtnDown(int x, int y) {
+    UIGuildWnd::OnLBtnDown(x, y);
+    SelectEntry(m_paging, m_paging.EntryAtRow(HitRow(*this, x, y, m_paging.visibleRows), EntryCount()));
+}
+
+void UIGuildListPage::OnWheel(int delta) { WheelRows(m_paging, delta); }
+
+intptr_t UIGuildListPage::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) {
+    switch (msg) {
+    case kMsgControl:
+        if (a != kCtlClose)
+            return UIGuildWnd::SendMsg(sender, msg, a, b, c, d);
+        g_windowMgr.DeleteWindow(kWndGuild);
+        return 0;
+    case kMsgScrollRows:
+    case kMsgPageUp:
+    case kMsgPageDown:
+        return ScrollRows(m_paging, msg, a, EntryCount());
+    default:
+        return UIGuildWnd::SendMsg(sender, msg, a, b, c, d);
+    }
+}
+
+// ---------------------------------------------------------------- expelled members
+
+int UIGuildBanishedMemberWnd::EntryCount() const {
+    return static_cast<int>(g_guildInfo.m_listBanished.size());
 }
 
 void UIGuildBanishedMemberWnd::OnCreate(int, int) {
@@ -102,33 +129,14 @@ void UIGuildBanishedMemberWnd::OnDraw() {
     }
 }
 
-void UIGuildBanishedMemberWnd::OnLBtnDown(int x, int y) {
-    UIGuildWnd::OnLBtnDown(x, y);
-    SelectEntry(m_paging, m_paging.EntryAtRow(HitRow(*this, x, y, kRows),
-                                              static_cast<int>(g_guildInfo.m_listBanished.size())));
-}
-
-void UIGuildBanishedMemberWnd::OnWheel(int delta) { WheelRows(m_paging, delta); }
-
 intptr_t UIGuildBanishedMemberWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                            intptr_t d) {
-    switch (msg) {
-    case kMsgControl:
-        if (a != kCtlClose)
-            return UIGuildWnd::SendMsg(sender, msg, a, b, c, d);
-        g_windowMgr.DeleteWindow(kWndGuild);
-        return 0;
-    case kMsgScrollRows:
-    case kMsgPageUp:
-    case kMsgPageDown:
-        return ScrollRows(m_paging, msg, a, static_cast<int>(g_guildInfo.m_listBanished.size()));
-    case kMsgRefresh:
+    if (msg == kMsgRefresh) {
         InvalidateAll();
         UpdateScrollRange();
         return 0;
-    default:
-        return UIGuildWnd::SendMsg(sender, msg, a, b, c, d);
     }
+    return UIGuildListPage::SendMsg(sender, msg, a, b, c, d);
 }
 
 // ---------------------------------------------------------------- notice
@@ -200,14 +208,7 @@ intptr_t UIGuildNoticeWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr
 
 // ---------------------------------------------------------------- guild list
 
-UIGuildTotalInfoWnd::UIGuildTotalInfoWnd() {
-    m_paging.selected = 0;
-    m_paging.visibleRows = kRows;
-}
-
-void UIGuildTotalInfoWnd::UpdateScrollRange() {
-    m_paging.UpdateScrollRange(static_cast<int>(g_guildInfo.m_listRanking.size()));
-}
+int UIGuildTotalInfoWnd::EntryCount() const { return static_cast<int>(g_guildInfo.m_listRanking.size()); }
 
 void UIGuildTotalInfoWnd::OnCreate(int, int) {
     CreateTabs();
@@ -249,31 +250,10 @@ void UIGuildTotalInfoWnd::OnDraw() {
     }
 }
 
-void UIGuildTotalInfoWnd::OnLBtnDown(int x, int y) {
-    UIGuildWnd::OnLBtnDown(x, y);
-    SelectEntry(m_paging, m_paging.EntryAtRow(HitRow(*this, x, y, kRows),
-                                              static_cast<int>(g_guildInfo.m_listRanking.size())));
-}
-
-void UIGuildTotalInfoWnd::OnWheel(int delta) { WheelRows(m_paging, delta); }
-
 intptr_t UIGuildTotalInfoWnd::SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c,
                                       intptr_t d) {
-    switch (msg) {
-    case kMsgControl:
-        if (a != kCtlClose)
-            return UIGuildWnd::SendMsg(sender, msg, a, b, c, d);
-        g_windowMgr.DeleteWindow(kWndGuild);
-        return 0;
-    case kMsgScrollRows:
-    case kMsgPageUp:
-    case kMsgPageDown:
-        return ScrollRows(m_paging, msg, a, static_cast<int>(g_guildInfo.m_listRanking.size()));
-    case kMsgRefresh:
-        // A longer list after a refresh scrolls as far as it reaches, as on the expelled page.
+    // A longer list after a refresh scrolls as far as it reaches, as on the expelled page.
+    if (msg == kMsgRefresh)
         UpdateScrollRange();
-        return UIGuildWnd::SendMsg(sender, msg, a, b, c, d);
-    default:
-        return UIGuildWnd::SendMsg(sender, msg, a, b, c, d);
-    }
+    return UIGuildListPage::SendMsg(sender, msg, a, b, c, d);
 }

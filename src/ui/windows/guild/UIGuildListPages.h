@@ -8,21 +8,37 @@ class UIEditCtrl3;
 class UIEditCtrlVarId;
 class UIStaticText;
 
-class UIGuildBanishedMemberWnd : public UIGuildWnd {
+/// What the two list pages share: their rows paged over one list of the guild record, the row a
+/// press selects, the wheel, the scroll bar's messages and the close button.
+class UIGuildListPage : public UIGuildWnd {
   public:
-    static constexpr int kRows = 11;
-    UIGuildBanishedMemberWnd();
-    int GetPageIndex() override { return 4; }
-    void OnCreate(int cx, int cy) override;
-    void OnDraw() override;
+    explicit UIGuildListPage(int rows);
     void OnLBtnDown(int x, int y) override;
     void OnWheel(int delta) override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
     void UpdateScrollRange();
 
+    guildwnd::ListPaging m_paging;
+
+  protected:
+    /// The number of entries in the page's list.
+    virtual int EntryCount() const = 0;
+};
+
+class UIGuildBanishedMemberWnd : public UIGuildListPage {
+  public:
+    static constexpr int kRows = 11;
+    UIGuildBanishedMemberWnd() : UIGuildListPage(kRows) {}
+    int GetPageIndex() override { return 4; }
+    void OnCreate(int cx, int cy) override;
+    void OnDraw() override;
+    intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
+
     UIStaticText* m_nameText[kRows] = {};
     UIStaticText* m_reasonText[kRows] = {};
-    guildwnd::ListPaging m_paging;
+
+  protected:
+    int EntryCount() const override;
 };
 
 class UIGuildNoticeWnd : public UIGuildWnd {
@@ -42,18 +58,17 @@ class UIGuildNoticeWnd : public UIGuildWnd {
     void Send();
 };
 
-class UIGuildTotalInfoWnd : public UIGuildWnd {
+class UIGuildTotalInfoWnd : public UIGuildListPage {
   public:
     static constexpr int kRows = 12;
-    UIGuildTotalInfoWnd();
+    UIGuildTotalInfoWnd() : UIGuildListPage(kRows) {}
     int GetPageIndex() override { return 6; }
     void OnCreate(int cx, int cy) override;
     void OnDraw() override;
-    void OnLBtnDown(int x, int y) override;
-    void OnWheel(int delta) override;
     intptr_t SendMsg(UIWindow* sender, int msg, intptr_t a, intptr_t b, intptr_t c, intptr_t d) override;
-    void UpdateScrollRange();
 
     UIStaticText* m_nameText[kRows] = {};
-    guildwnd::ListPaging m_paging;
+
+  protected:
+    int EntryCount() const override;
 };
