@@ -31,12 +31,7 @@ TEST_F(WorldTest, TheGuidesPathAndMarkerLieOnTheGround) {
     for (int f = 1; f <= 4; ++f)
         folder.Write(folder3 + "location" + std::to_string(f) + ".tga",
                      imagefiles::Tga(16, 16, Ring(0xE02020u + static_cast<uint32_t>(f) * 0x2000u), true, false));
-    CGameMode& m = MakeMode("velmor.rsw");
-    m.m_view = new CView;
-    m.m_view->m_world = m.m_world;
-    m.m_view->Init();
-    m.m_world->Load();
-    m.m_world->WaitForLoader();
+    CGameMode& m = LoadedWithView("velmor.rsw");
     ASSERT_TRUE(boxes.empty());
     g_gameState.m_curMapName = "velmor";
 
@@ -57,20 +52,7 @@ TEST_F(WorldTest, TheGuidesPathAndMarkerLieOnTheGround) {
     navi.SetDestination(velmor, 9, 8);
     navi.m_showDestMarker = true;
 
-    g_gameState.m_isInstantCamera = 1;
-    m.m_view->m_wantLongitude = 30.0f;
-    m.m_view->m_wantDistance = 220.0f;
-    for (int tick = 0; tick < 40; ++tick) {
-        plat::AdvanceTime(16);
-        g_frameTicks = 1;
-        m.ProcessTick();
-        g_renderer->ClearToBackground();
-        m.m_view->RenderScene();
-        g_renderer->DrawScene();
-        g_renderer->Flip(false);
-        g_weather.FadeAmbient();
-    }
-    g_gameState.m_isInstantCamera = 0;
+    DrawSettledFrames(m);
     EXPECT_TRUE(
         vel::test::golden::MatchesGolden("world/golden/navi_ground.png", vel::test::golden::FrameOf(output)));
 
