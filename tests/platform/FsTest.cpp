@@ -1,4 +1,5 @@
 #include "platform/text/Codepage.h"
+#include "platform/fs/FileHandle.h"
 #include "platform/fs/Fs.h"
 
 #include <gtest/gtest.h>
@@ -78,4 +79,30 @@ TEST(Fs, AtomicWriteReplacesWholeFile) {
     EXPECT_EQ(std::string(got.begin(), got.end()), "2nd");
     EXPECT_EQ(fs::List(t.str()).size(), 1u); // no temporary left behind
     EXPECT_FALSE(fs::WriteFileAtomic(t.str() + "/no/such/dir/x", "a", 1));
+}
+
+TEST(Fs, FolderChangesCountWhatCanMakeAFileAppearOrGo) {
+    TempDir t;
+    const std::string d = t.str();
+    auto counts = [](const char* what, auto&& op, bool expected) {
+        const uint32_t before = fs::CurrentFolderChanges();
+        op();
+        EXPECT_EQ(fs::CurrentFolderChanges() != before, expected) << what;
+    };
+    counts("atomic write", [&] { fs::WriteFileAtomic(d + "/a.txt", "a", 1); }, true);
+    counts("failed atomic write", [&] { fs::WriteFileAtomic(d + "/no/such/x", "a", 1); }, false);
+    counts("new log", [&] { fs::AppendFile(d + "/log.txt", "1", 1); }, true);
+    counts("line on a log", [&] { fs::AppendFile(d + "/log.txt", "2", 1); }, false);
+    counts("folder", [&] { fs::CreateDirectory(d + "/sub"); }, true);
+    counts("rename", [&] { fs::Rename(d + "/a.txt", d + "/sub/b.txt"); }, true);
+    counts("failed rename", [&] { fs::Rename(d + "/a.txt", d + "/c.txt"); }, false);
+    counts("remove", [&] { fs::Remove(d + "/log.txt"); }, true);
+    counts("tree", [&] { fs::RemoveTree(d + "/sub"); }, true);
+    counts("read", [&] { std::vector<uint8_t> v; fs::ReadFile(d + "/a.txt", v); fs::Exists(d); }, false);
+    plat::FileHandle file;
+    counts("created file", [&] { file.Create(d + "/w.bin"); }, true);
+    counts("writing", [&] { file.Write("abc", 3); }, false);
+    counts("closing what was made", [&] { file.Close(); }, true);
+    counts("reading a file", [&] { file.OpenRead(d + "/w.bin"); file.Close(); }, false);
+    counts("other means", [] { fs::NoteFolderChange(); }, true);
 }

@@ -29,6 +29,8 @@ void ScopedClientFolder::Write(std::string_view relPath, std::string_view conten
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    plat::fs::NoteFolderChange();
 }
 
 void ScopedClientFolder::Write(std::string_view relPath, const std::vector<uint8_t>& content) const {

@@ -15,7 +15,10 @@ bool FileHandle::Create(std::string_view clientPath) {
     Close();
     std::string disk = fs::Resolve(clientPath);
     m_fd = ::open(disk.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    return m_fd >= 0;
+    m_created = m_fd >= 0;
+    if (m_created)
+        fs::NoteFolderChange();
+    return m_created;
 }
 
 bool FileHandle::OpenRead(std::string_view clientPath) {
@@ -29,6 +32,10 @@ void FileHandle::Close() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    // The file made at Create is whole only now: what was learnt of it in between is stale.
+    if (m_created)
+        fs::NoteFolderChange();
+    m_created = false;
 }
 
 bool FileHandle::Read(void* dst, size_t length) {

@@ -33,6 +33,7 @@ class FileHandle {
 
   private:
     int m_fd = -1;
+    bool m_created = false;
 };
 
 } // namespace plat

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -65,6 +66,14 @@ std::vector<std::string> Components(std::string_view p, bool absolute) {
 std::string Disk(std::string_view clientPath) { return Resolve(clientPath); }
 
 std::atomic<unsigned> g_nameCodePage{949};
+std::atomic<uint32_t> g_folderChanges{0};
+
+/// Passes a result through, counting a change when it succeeded.
+bool Changed(bool ok) {
+    if (ok)
+        NoteFolderChange();
+    return ok;
+}
 
 } // namespace
 
@@ -223,12 +232,18 @@ bool WriteFileAtomic(std::string_view p, const void* data, size_t size) {
         ::unlink(tmp.c_str());
         return false;
     }
+    NoteFolderChange();
     return true;
 }
 
 bool AppendFile(std::string_view p, const void* data, size_t size) {
     std::string d = Disk(p);
-    int fd = ::open(d.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    int fd = ::open(d.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(d.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            NoteFolderChange();
+    }
     if (fd < 0)
         return false;
     bool ok = ::write(fd, data, size) == static_cast<ssize_t>(size);
@@ -236,21 +251,23 @@ bool AppendFile(std::string_view p, const void* data, size_t size) {
     return ok;
 }
 
-bool CreateDirectory(std::string_view p) { return ::mkdir(Disk(p).c_str(), 0755) == 0; }
+bool CreateDirectory(std::string_view p) { return Changed(::mkdir(Disk(p).c_str(), 0755) == 0); }
 
 bool Remove(std::string_view p) {
     std::string d = Disk(p);
-    return ::unlink(d.c_str()) == 0 || ::rmdir(d.c_str()) == 0;
+    return Changed(::unlink(d.c_str()) == 0 || ::rmdir(d.c_str()) == 0);
 }
 
 bool RemoveTree(std::string_view p) {
     std::error_code ec;
+    // Whatever it managed to remove before an error is gone too.
     std::filesystem::remove_all(Disk(p), ec);
+    NoteFolderChange();
     return !ec;
 }
 
 bool Rename(std::string_view from, std::string_view to) {
-    return ::rename(Disk(from).c_str(), Disk(to).c_str()) == 0;
+    return Changed(::rename(Disk(from).c_str(), Disk(to).c_str()) == 0);
 }
 
 std::vector<std::string> List(std::string_view folder, std::string_view pattern, bool files, bool folders) {
@@ -288,10 +305,6 @@ std::string CurrentFolder() {
     return ::getcwd(buf, sizeof(buf)) ? std::string(buf) : std::string(".");
 }
 
-namespace {
-std::atomic<uint32_t> g_folderChanges{0};
-} // namespace
-
 bool SetCurrentFolder(std::string_view diskPath) {
     if (::chdir(std::string(diskPath).c_str()) != 0)
         return false;
@@ -300,5 +313,7 @@ bool SetCurrentFolder(std::string_view diskPath) {
 }
 
 uint32_t CurrentFolderChanges() { return g_folderChanges.load(std::memory_order_acquire); }
+
+void NoteFolderChange() { g_folderChanges.fetch_add(1, std::memory_order_release); }
 
 } // namespace plat::fs

@@ -51,8 +51,11 @@ void SetNameCodePage(unsigned cp);
 std::string ProgramPath();
 std::string CurrentFolder();
 bool SetCurrentFolder(std::string_view diskPath);
-/// Counts the changes of the current folder: what a cache learnt of the folder's files holds for
-/// as long as the count stays.
+/// Counts the switches of the current folder and the files made, replaced, renamed or removed
+/// through this layer: what a cache learnt of the folder's files holds for as long as the count
+/// stays. Appending to a file that exists already does not count (logs grow a line at a time).
 uint32_t CurrentFolderChanges();
+/// Counts a change to the files made by other means (an extracted archive, a test's own writer).
+void NoteFolderChange();
 
 } // namespace plat::fs

@@ -164,6 +164,10 @@ ExtractReport Extract(std::string_view archive, std::string_view folder, uint64_
         return report;
     }
     const std::string base = fs::Resolve(folder);
+    // Files are written below with the system's calls: the folder's change is counted on every way out.
+    struct NoteChange {
+        ~NoteChange() { fs::NoteFolderChange(); }
+    } noteChange;
     zip_int64_t n = zip_get_num_entries(za.get(), 0);
     std::vector<char> buffer(1 << 16);
     for (zip_int64_t i = 0; i < n; ++i) {
@@ -268,6 +272,7 @@ bool Write(std::string_view archive, const std::vector<NewEntry>& entries) {
         zip_discard(raw);
         return false;
     }
+    fs::NoteFolderChange();
     return true;
 }
 
