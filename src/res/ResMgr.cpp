@@ -2,6 +2,8 @@
 
 #include "base/SyncObject.h"
 #include "file/File.h"
+#include "file/FileMgr.h"
+#include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "platform/window/MessageBox.h"
 #include "res/Res.h"
@@ -13,6 +15,8 @@ void RegisterResourceTypes();
 namespace {
 
 constexpr size_t kNameBuffer = 259;
+/// Misses remembered at most: names come from server and script data, so the set is bounded.
+constexpr size_t kMaxMissing = 4096;
 
 std::string LowerName(const char* name) {
     std::string s(name, strnlen(name, kNameBuffer));
@@ -81,20 +85,27 @@ CRes* CResMgr::Get(const char* name) {
         // A name too long for a key would be cut and could meet another resource's key.
         if (CHashName::Fits(full)) {
             Cache& cache = m_fileList[type];
-            auto it = cache.find(CHashName(full));
+            const CHashName key(full);
+            auto it = cache.find(key);
             if (it != cache.end()) {
                 it->second->Touch();
                 return it->second;
             }
-            CRes* res = m_objTypes[type]->Clone();
-            if (!res)
-                return nullptr;
-            if (res->Load(full.c_str())) {
-                res->UpdateInfo(full.c_str(), type);
-                cache[res->GetHashName()] = res;
-                return res;
+            if (!IsKnownMissing(key)) {
+                CRes* res = m_objTypes[type]->Clone();
+                if (!res)
+                    return nullptr;
+                if (res->Load(full.c_str())) {
+                    res->UpdateInfo(full.c_str(), type);
+                    cache[res->GetHashName()] = res;
+                    return res;
+                }
+                delete res;
+                // Only an absent file is remembered: a present one that failed may load once
+                // what it needs is ready.
+                if (!CFile::IsExist(full.c_str(), false))
+                    RememberMissing(key);
             }
-            delete res;
         }
         requested = full;
     }
@@ -120,6 +131,23 @@ bool CResMgr::IsExist(const char* name) {
         return true;
     }
     return CFile::IsExist(full.c_str(), false);
+}
+
+bool CResMgr::IsKnownMissing(const CHashName& key) {
+    const uint32_t folderChanges = plat::fs::CurrentFolderChanges(), pakChanges = g_fileMgr.GetPakChanges();
+    if (folderChanges != m_missingFolderChanges || pakChanges != m_missingPakChanges) {
+        m_missing.clear();
+        m_missingFolderChanges = folderChanges;
+        m_missingPakChanges = pakChanges;
+        return false;
+    }
+    return m_missing.count(key) != 0;
+}
+
+void CResMgr::RememberMissing(const CHashName& key) {
+    if (m_missing.size() >= kMaxMissing)
+        m_missing.clear();
+    m_missing.insert(key);
 }
 
 std::string CResMgr::GetRealName(const char* name) const {
@@ -213,6 +241,7 @@ void CResMgr::UnloadUnused() {
     // Idle time is measured as a difference, which stays right when the clock is young or wraps
     // (a limit of now - 15000 would wrap and drop resources used a moment ago).
     const uint32_t now = plat::TimeMs();
+    m_missing.clear();
     for (Cache& cache : m_fileList)
         UnloadIf(cache,
                  [now](CRes* r) { return r->GetLockCount() == 0 && now - r->GetTimeStamp() > kExpireMs; });
@@ -223,17 +252,20 @@ void CResMgr::UnloadType(const char* ext) {
     const int type = GetTypeIndex(ext);
     if (type < 0)
         return;
+    m_missing.clear();
     UnloadIf(m_fileList[type], [](CRes* r) { return r->GetLockCount() == 0; });
 }
 
 void CResMgr::UnloadAllUnlocked() {
     NSyncObject lock(m_getResSection);
+    m_missing.clear();
     for (Cache& cache : m_fileList)
         UnloadIf(cache, [](CRes* r) { return r->GetLockCount() == 0; });
 }
 
 void CResMgr::UnloadAll() {
     NSyncObject lock(m_getResSection);
+    m_missing.clear();
     for (Cache& cache : m_fileList)
         UnloadIf(cache, [](CRes*) { return true; });
 }

@@ -53,6 +53,10 @@ class CResMgr {
     using Cache = std::map<CHashName, CRes*>;
     std::string FullName(const std::string& lowered, int type) const;
     template <class Pred> void UnloadIf(Cache& cache, Pred pred);
+    /// Whether a name is remembered as found neither in an archive nor in the folder, after
+    /// forgetting what was learnt before the folder or the archives last changed.
+    bool IsKnownMissing(const CHashName& key);
+    void RememberMissing(const CHashName& key);
 
     std::map<std::string, int> m_resExt;
     std::vector<std::string> m_typeDir;
@@ -60,6 +64,13 @@ class CResMgr {
     std::vector<Cache> m_fileList;
     mutable std::recursive_mutex m_getResSection;
     std::map<std::string, std::string> m_realResName;
+    /// A frame asks again for the same missing pieces (a window frame's box parts in a folder
+    /// without them), and each search reads the folder's directory. Forgotten whenever a file is
+    /// made or removed through the file layer, the working folder or the archives change, or
+    /// resources are unloaded (a file copied in by other means is seen from then on).
+    std::set<CHashName> m_missing;
+    uint32_t m_missingFolderChanges = 0;
+    uint32_t m_missingPakChanges = 0;
 };
 
 /// The resource manager, built with every resource type registered on the first call.

@@ -3,11 +3,14 @@
 #include "file/File.h"
 #include "file/FileMgr.h"
 #include "file/GPakWriter.h"
+#include "platform/fs/Fs.h"
 #include "platform/time/Time.h"
 #include "res/Res.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -173,6 +176,55 @@ TEST_F(ResMgrTest, FailedLoadsAreReportedOncePerName) {
     EXPECT_EQ(mgr().Get("gone.EBM"), nullptr);
     EXPECT_TRUE(chat.empty());
     EXPECT_EQ(mgr().Get((std::string(300, 'a') + ".tst").c_str()), nullptr);
+}
+
+// A frame asks for the same missing pieces again and again: the folder is searched once, and
+// again only after something that can make the file appear.
+TEST_F(ResMgrTest, AMissingFileIsSoughtOnceUntilTheFilesCanHaveChanged) {
+    const std::string dir = folder.Path();
+    // A file put there behind the file layer's back (another program), seen only after a change.
+    auto quietly = [&](const std::string& name) {
+        std::ofstream(dir + "/data/tdir/" + name, std::ios::binary) << "arrived";
+    };
+    struct Case {
+        const char* name;
+        bool quiet; // the file arrives unannounced before the change
+        std::function<void(const std::string&)> change;
+    };
+    const Case cases[] = {
+        {"written.tst", false,
+         [&](const std::string& n) { plat::fs::WriteFileAtomic("data/tdir/" + n, "arrived", 7); }},
+        {"packed.tst", false,
+         [&](const std::string& n) {
+             CGPakWriter w(0x101);
+             w.Add("data\\tdir\\" + n, "arrived", 1);
+             folder.Write(n + ".qpk", w.Build());
+             ASSERT_TRUE(g_fileMgr.AddPak((n + ".qpk").c_str()));
+         }},
+        {"folder.tst", true, [&](const std::string&) { plat::fs::SetCurrentFolder(dir); }},
+        {"unused.tst", true, [&](const std::string&) { mgr().UnloadUnused(); }},
+        {"type.tst", true, [&](const std::string&) { mgr().UnloadType("tst"); }},
+        {"unlocked.tst", true, [&](const std::string&) { mgr().UnloadAllUnlocked(); }},
+    };
+    folder.Write("data/tdir/present.tst", "present");
+    for (const Case& c : cases) {
+        chat.clear();
+        const int loads = CTextRes::s_loads;
+        EXPECT_EQ(mgr().Get(c.name), nullptr) << c.name;
+        EXPECT_EQ(mgr().Get(c.name), nullptr) << c.name;
+        if (c.quiet) {
+            quietly(c.name);
+            EXPECT_EQ(mgr().Get(c.name), nullptr) << c.name;
+        }
+        EXPECT_EQ(CTextRes::s_loads, loads + 1) << c.name;
+        // Reported once, as every failed name is.
+        EXPECT_EQ(chat, (std::vector<std::string>{"Resource File Loading fail", std::string("tdir\\") + c.name,
+                                                  c.name}));
+        c.change(c.name);
+        CRes* res = mgr().Get(c.name);
+        ASSERT_NE(res, nullptr) << c.name;
+        EXPECT_EQ(Text(res), "arrived");
+    }
 }
 
 TEST_F(ResMgrTest, LockedResourcesSurviveUnloading) {
