@@ -9,6 +9,7 @@
 #include "res/Res.h"
 
 #include <cstring>
+#include <optional>
 
 void RegisterResourceTypes();
 
@@ -18,18 +19,48 @@ constexpr size_t kNameBuffer = 259;
 /// Misses remembered at most: names come from server and script data, so the set is bounded.
 constexpr size_t kMaxMissing = 4096;
 
-std::string LowerName(const char* name) {
-    std::string s(name, strnlen(name, kNameBuffer));
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string_view Extension(std::string_view name) {
+    size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
 
-std::string Extension(const std::string& name) {
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
+/// Names are looked up many times a frame: they are lower-cased and composed in place, not in
+/// strings of their own.
+struct LoweredName {
+    explicit LoweredName(const char* name) : size(strnlen(name, kNameBuffer)) {
+        for (size_t i = 0; i < size; ++i)
+            text[i] = Lower(name[i]);
+        text[size] = '\0';
+    }
+    std::string_view View() const { return {text, size}; }
+    char text[kNameBuffer + 1];
+    size_t size;
+};
+
+/// The type's folder in front of a name that does not start with it. A name too long for a
+/// cache key is kept whole in `tooLong` (it is only reported).
+struct FullName {
+    FullName(std::string_view folder, std::string_view name) {
+        const bool prefixed = name.substr(0, folder.size()) == folder;
+        const std::string_view head = prefixed ? std::string_view() : folder;
+        size = head.size() + name.size();
+        fits = size <= CHashName::kMaxName;
+        if (!fits) {
+            tooLong.assign(head).append(name);
+            return;
+        }
+        std::memcpy(text, head.data(), head.size());
+        std::memcpy(text + head.size(), name.data(), name.size());
+        text[size] = '\0';
+    }
+    const char* CStr() const { return fits ? text : tooLong.c_str(); }
+    char text[CHashName::kMaxName + 1];
+    size_t size;
+    bool fits;
+    std::string tooLong;
+};
 
 } // namespace
 
@@ -57,35 +88,31 @@ void CResMgr::RegisterType(const char* ext, const char* folder, CRes* prototype)
     m_fileList.emplace_back();
 }
 
-int CResMgr::GetTypeIndex(const char* ext) const {
-    if (!ext || !*ext)
+int CResMgr::GetTypeIndex(const char* ext) const { return ext ? GetTypeIndex(std::string_view(ext)) : -1; }
+
+int CResMgr::GetTypeIndex(std::string_view ext) const {
+    if (ext.empty())
         return -1;
     auto it = m_resExt.find(ext);
     return it == m_resExt.end() ? -1 : it->second;
 }
 
-std::string CResMgr::FullName(const std::string& name, int type) const {
-    const std::string& folder = m_typeDir[type];
-    if (name.compare(0, folder.size(), folder) == 0)
-        return name;
-    return folder + name;
-}
-
 CRes* CResMgr::Get(const char* name) {
     if (!name)
         return nullptr;
-    std::string requested;
+    // Kept past the lock for the report, which runs without it.
+    std::optional<FullName> requested;
     {
         NSyncObject lock(m_getResSection);
-        const std::string lowered = LowerName(name);
-        const int type = GetTypeIndex(Extension(lowered).c_str());
+        const LoweredName lowered(name);
+        const int type = GetTypeIndex(Extension(lowered.View()));
         if (type < 0)
             return nullptr;
-        const std::string full = FullName(GetRealName(lowered.c_str()), type);
+        const FullName& full = requested.emplace(m_typeDir[type], RealName(lowered.View()));
         // A name too long for a key would be cut and could meet another resource's key.
-        if (CHashName::Fits(full)) {
+        if (full.fits) {
             Cache& cache = m_fileList[type];
-            const CHashName key(full);
+            const CHashName key(std::string_view(full.text, full.size));
             auto it = cache.find(key);
             if (it != cache.end()) {
                 it->second->Touch();
@@ -95,21 +122,20 @@ CRes* CResMgr::Get(const char* name) {
                 CRes* res = m_objTypes[type]->Clone();
                 if (!res)
                     return nullptr;
-                if (res->Load(full.c_str())) {
-                    res->UpdateInfo(full.c_str(), type);
+                if (res->Load(full.text)) {
+                    res->UpdateInfo(full.text, type);
                     cache[res->GetHashName()] = res;
                     return res;
                 }
                 delete res;
                 // Only an absent file is remembered: a present one that failed may load once
                 // what it needs is ready.
-                if (!CFile::IsExist(full.c_str(), false))
+                if (!CFile::IsExist(full.text, false))
                     RememberMissing(key);
             }
         }
-        requested = full;
     }
-    ResourceErrorOutput().Report(requested.c_str(), name);
+    ResourceErrorOutput().Report(requested->CStr(), name);
     return nullptr;
 }
 
@@ -117,20 +143,20 @@ bool CResMgr::IsExist(const char* name) {
     if (!name)
         return false;
     NSyncObject lock(m_getResSection);
-    const std::string lowered = LowerName(name);
-    const int type = GetTypeIndex(Extension(lowered).c_str());
+    const LoweredName lowered(name);
+    const int type = GetTypeIndex(Extension(lowered.View()));
     if (type < 0)
         return false;
-    const std::string full = FullName(lowered, type);
-    if (!CHashName::Fits(full))
+    const FullName full(m_typeDir[type], lowered.View());
+    if (!full.fits)
         return false;
     Cache& cache = m_fileList[type];
-    auto it = cache.find(CHashName(full));
+    auto it = cache.find(CHashName(std::string_view(full.text, full.size)));
     if (it != cache.end()) {
         it->second->Touch();
         return true;
     }
-    return CFile::IsExist(full.c_str(), false);
+    return CFile::IsExist(full.text, false);
 }
 
 bool CResMgr::IsKnownMissing(const CHashName& key) {
@@ -150,21 +176,32 @@ void CResMgr::RememberMissing(const CHashName& key) {
     m_missing.insert(key);
 }
 
-std::string CResMgr::GetRealName(const char* name) const {
-    if (!name)
-        return std::string();
+std::string_view CResMgr::RealName(std::string_view name) const {
     auto it = m_realResName.find(name);
     if (it != m_realResName.end())
         return it->second;
-    std::string s(name);
-    size_t at = s.rfind('@');
-    if (at != std::string::npos && at >= 4) {
-        std::string shortened = s.substr(0, at - 4) + s.substr(at - 1);
-        it = m_realResName.find(shortened);
+    size_t at = name.rfind('@');
+    if (at != std::string_view::npos && at >= 4) {
+        // The three characters before the one ahead of the '@' are dropped for a second try.
+        const size_t head = at - 4, tail = name.size() - (at - 1);
+        char buffer[kNameBuffer + 1];
+        std::string longer;
+        char* shortened = buffer;
+        if (head + tail > kNameBuffer) {
+            longer.resize(head + tail);
+            shortened = longer.data();
+        }
+        std::memcpy(shortened, name.data(), head);
+        std::memcpy(shortened + head, name.data() + at - 1, tail);
+        it = m_realResName.find(std::string_view(shortened, head + tail));
         if (it != m_realResName.end())
             return it->second;
     }
-    return s;
+    return name;
+}
+
+std::string CResMgr::GetRealName(const char* name) const {
+    return name ? std::string(RealName(name)) : std::string();
 }
 
 std::string CResMgr::GetRealMapName(const char* mapName) const {
@@ -284,19 +321,21 @@ myResouceGetErrorMessageOutput& ResourceErrorOutput() {
 }
 
 void myResouceGetErrorMessageOutput::Report(const char* resolvedName, const char* requestedName) {
-    const std::string requested = requestedName ? requestedName : "";
-    const std::string ext = LowerName(Extension(requested).c_str());
-    if (ext == "ebm")
+    // Asked again for every drawing of what is missing: a name reported already costs no string.
+    const std::string_view requested = requestedName ? requestedName : "";
+    const std::string_view ext = Extension(requested);
+    if (ext.size() == 3 && Lower(ext[0]) == 'e' && Lower(ext[1]) == 'b' && Lower(ext[2]) == 'm')
         return;
     Sink sink;
     {
         std::lock_guard<std::mutex> lock(m_cs);
-        if (!m_reported.insert(requested).second)
+        if (m_reported.count(requested) != 0)
             return;
+        m_reported.emplace(requested);
         sink = m_sink;
     }
-    const char* lines[3] = {"Resource File Loading fail", resolvedName ? resolvedName : "",
-                            requested.c_str()};
+    const std::string name(requested);
+    const char* lines[3] = {"Resource File Loading fail", resolvedName ? resolvedName : "", name.c_str()};
     for (const char* line : lines) {
         if (sink)
             sink(line, 0xFF);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CRes;
@@ -32,6 +33,7 @@ class CResMgr {
     bool IsExistByString(const std::string& name) { return IsExist(name.c_str()); }
     /// Extension without the dot, matched exactly; -1 when not registered.
     int GetTypeIndex(const char* ext) const;
+    int GetTypeIndex(std::string_view ext) const;
     std::string GetRealName(const char* name) const;
     std::string GetRealMapName(const char* mapName) const;
     void ReadNameTable();
@@ -51,19 +53,20 @@ class CResMgr {
 
   private:
     using Cache = std::map<CHashName, CRes*>;
-    std::string FullName(const std::string& lowered, int type) const;
+    /// The alias of a name, or the name itself; a view into the table or into the name.
+    std::string_view RealName(std::string_view name) const;
     template <class Pred> void UnloadIf(Cache& cache, Pred pred);
     /// Whether a name is remembered as found neither in an archive nor in the folder, after
     /// forgetting what was learnt before the folder or the archives last changed.
     bool IsKnownMissing(const CHashName& key);
     void RememberMissing(const CHashName& key);
 
-    std::map<std::string, int> m_resExt;
+    std::map<std::string, int, std::less<>> m_resExt;
     std::vector<std::string> m_typeDir;
     std::vector<CRes*> m_objTypes;
     std::vector<Cache> m_fileList;
     mutable std::recursive_mutex m_getResSection;
-    std::map<std::string, std::string> m_realResName;
+    std::map<std::string, std::string, std::less<>> m_realResName;
     /// A frame asks again for the same missing pieces (a window frame's box parts in a folder
     /// without them), and each search reads the folder's directory. Forgotten whenever a file is
     /// made or removed through the file layer, the working folder or the archives change, or
@@ -90,7 +93,7 @@ class myResouceGetErrorMessageOutput {
 
   private:
     std::mutex m_cs;
-    std::set<std::string> m_reported;
+    std::set<std::string, std::less<>> m_reported;
     Sink m_sink;
 };
 
