@@ -151,12 +151,18 @@ bool CResMgr::IsExist(const char* name) {
     if (!full.fits)
         return false;
     Cache& cache = m_fileList[type];
-    auto it = cache.find(CHashName(std::string_view(full.text, full.size)));
+    const CHashName key(std::string_view(full.text, full.size));
+    auto it = cache.find(key);
     if (it != cache.end()) {
         it->second->Touch();
         return true;
     }
-    return CFile::IsExist(full.text, false);
+    if (IsKnownMissing(key))
+        return false;
+    if (CFile::IsExist(full.text, false))
+        return true;
+    RememberMissing(key);
+    return false;
 }
 
 bool CResMgr::IsKnownMissing(const CHashName& key) {

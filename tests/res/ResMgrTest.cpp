@@ -225,6 +225,16 @@ TEST_F(ResMgrTest, AMissingFileIsSoughtOnceUntilTheFilesCanHaveChanged) {
         ASSERT_NE(res, nullptr) << c.name;
         EXPECT_EQ(Text(res), "arrived");
     }
+    // What IsExist found missing is remembered alike, for both questions.
+    EXPECT_FALSE(mgr().IsExist("asked.tst"));
+    quietly("asked.tst");
+    EXPECT_FALSE(mgr().IsExist("asked.tst"));
+    const int loads = CTextRes::s_loads;
+    EXPECT_EQ(mgr().Get("asked.tst"), nullptr);
+    EXPECT_EQ(CTextRes::s_loads, loads);
+    plat::fs::NoteFolderChange();
+    EXPECT_TRUE(mgr().IsExist("asked.tst"));
+    EXPECT_EQ(Text(mgr().Get("asked.tst")), "arrived");
 }
 
 TEST_F(ResMgrTest, LockedResourcesSurviveUnloading) {
