@@ -84,5 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LuaCallFunctionArgs(lua, fn, sig.c_str(), args);
     if (lua_gettop(lua->GetState()) != 0)
         __builtin_trap();
+    // What the call left to the collector goes now: an input that ends with more allocated than
+    // freed makes libFuzzer run it again and scan the whole heap for leaks, which took most of
+    // each input's time.
+    lua_gc(lua->GetState(), LUA_GCCOLLECT, 0);
     return 0;
 }
