@@ -9,7 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<char> packet(65536);
-    CConnection conn;
+    // One connection, its receive queue emptied and set back to its first size per input: the
+    // receive path reads nothing else of it. A new connection per input spent most of the time
+    // clearing the fresh pages of its three queues.
+    static CConnection conn;
+    conn.ResetQueues();
     size_t off = 0;
     // The first byte picks the piece size (0: all at once).
     const size_t piece = size > 0 ? data[0] : 0;
