@@ -19,6 +19,16 @@ if(VEL_SAN_FLAGS)
   add_compile_options(${VEL_SAN_FLAGS})
   add_link_options(${VEL_SAN_FLAGS})
 endif()
+# The address build's own code is optimised a little: unoptimised and instrumented, a fuzzer spent
+# its time in pixel loops and container constructors and ran a few dozen inputs a second, and the
+# tests ran several times slower. -O1 keeps every frame (no omitted frame pointers, no sibling
+# calls folded away), so reports still name each caller. The test programs' own code stays
+# unoptimised (below): it is GoogleTest's macros, dear to compile and cheap to run.
+set(VEL_SAN_OPT "-O1;-fno-optimize-sibling-calls" CACHE STRING
+    "Optimisation of the address build's layers, fuzzers and tools (empty: the build type's)")
+if(VEL_SANITIZE STREQUAL "address" AND VEL_SAN_OPT)
+  add_compile_options(${VEL_SAN_OPT})
+endif()
 
 # Precompiled headers, where they are safe: an optimising GCC 12 reads code from one differently
 # enough to report its known false -Warray-bounds findings inside std::string (that code never
@@ -189,7 +199,7 @@ endfunction()
 # A test file's own code is a thin layer over the layers it links, which keep their optimisation;
 # optimising GoogleTest's macros and matchers was two thirds of CI's plain build. CI builds them
 # unoptimised (assertions stay off, as in the layers).
-if(VEL_CI AND NOT VEL_SANITIZE)
+if((VEL_CI AND NOT VEL_SANITIZE) OR (VEL_SANITIZE STREQUAL "address" AND VEL_SAN_OPT))
   set(VEL_TEST_OPT -O0)
 endif()
 
