@@ -8,6 +8,7 @@
 #include "platform/window/MessageBox.h"
 #include "res/Res.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -51,8 +52,9 @@ struct FullName {
             tooLong.assign(head).append(name);
             return;
         }
-        std::memcpy(text, head.data(), head.size());
-        std::memcpy(text + head.size(), name.data(), name.size());
+        // An empty view may hold no pointer at all, which memcpy may not be given.
+        std::copy(head.begin(), head.end(), text);
+        std::copy(name.begin(), name.end(), text + head.size());
         text[size] = '\0';
     }
     const char* CStr() const { return fits ? text : tooLong.c_str(); }
