@@ -188,18 +188,22 @@ std::string FormatTimedemoReport(const STimedemoResult& r) {
             perFrame(c.triangles), perFrame(c.degenerate), perFrame(c.backFacing), perFrame(c.offscreen),
             perFrame(c.setUp), perFrame(c.reachPixel));
         add("cleared a frame: %.2f screens\n", perFrame(c.clearedPixels) / screen);
-        uint64_t pixels = 0, hidden = 0, transparent = 0;
+        uint64_t pixels = 0, hidden = 0, transparent = 0, trimmed = 0;
         for (const auto& l : c.loops) {
             pixels += l.pixels;
             hidden += l.hidden;
             transparent += l.transparent;
+            trimmed += l.trimmed;
         }
-        add("pixels a frame: %.2f screens (behind the depth buffer %.2f, transparent texels %.2f)\n",
-            perFrame(pixels) / screen, perFrame(hidden) / screen, perFrame(transparent) / screen);
+        add("pixels a frame: %.2f screens (behind the depth buffer %.2f, transparent texels %.2f, "
+            "left out as transparent %.2f)\n",
+            perFrame(pixels) / screen, perFrame(hidden) / screen, perFrame(transparent) / screen,
+            perFrame(trimmed) / screen);
         for (const auto& l : c.loops)
-            add("loop %s: %.0f triangles, %.2f screens (hidden %.2f, transparent %.2f), %.1f pixels a span\n",
+            add("loop %s: %.0f triangles, %.2f screens (hidden %.2f, transparent %.2f, left out %.2f), %.1f "
+                "pixels a span\n",
                 l.name.c_str(), perFrame(l.triangles), perFrame(l.pixels) / screen,
-                perFrame(l.hidden) / screen, perFrame(l.transparent) / screen,
+                perFrame(l.hidden) / screen, perFrame(l.transparent) / screen, perFrame(l.trimmed) / screen,
                 l.spans ? static_cast<double>(l.pixels) / static_cast<double>(l.spans) : 0.0);
     }
     return out;

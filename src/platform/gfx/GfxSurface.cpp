@@ -243,10 +243,11 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
     if (m_decodedVersion[k] != m_version) {
         const size_t n = static_cast<size_t>(m_width) * m_height;
         Rect r{0, 0, m_width, m_height};
-        if (cache.size() == n && m_decodedVersion[k] >= m_changedBase)
+        // After the texels, each row's first and last texel of alpha (GfxDecoded.h).
+        if (cache.size() == n + 2 * static_cast<size_t>(m_height) && m_decodedVersion[k] >= m_changedBase)
             r = m_changed;
         else
-            cache.resize(n);
+            cache.resize(n + 2 * static_cast<size_t>(m_height));
         const uint32_t key = keyed ? *m_colorKey : 0;
         if (m_format.bits == 16) {
             const uint32_t* table = DecodeTable16(m_format);
@@ -267,6 +268,21 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
                     cache[static_cast<size_t>(y) * m_width + x] =
                         (keyed && p == key) ? 0u : UnpackARGB(m_format, p);
                 }
+        }
+        // The rows the change touched are looked at whole: a texel made transparent may have
+        // been a row's first or last.
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* texels = cache.data() + static_cast<size_t>(y) * m_width;
+            int first = 0, last = m_width - 1;
+            while (first < m_width && (texels[first] >> 24) == 0)
+                ++first;
+            while (last > first && (texels[last] >> 24) == 0)
+                --last;
+            if (first == m_width)
+                last = -1;
+            uint32_t* extent = cache.data() + n + 2 * static_cast<size_t>(y);
+            extent[0] = static_cast<uint32_t>(first);
+            extent[1] = static_cast<uint32_t>(last);
         }
         m_decodedVersion[k] = m_version;
         // Once every decoded copy in use is current, changes are gathered afresh.

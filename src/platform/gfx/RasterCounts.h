@@ -16,10 +16,11 @@ struct RasterCounts {
     uint64_t reachPixel = 0; ///< of those, with at least one pixel centre inside the clip
     uint64_t clearedPixels = 0;
     /// Per span loop: the pixels its spans cover, those of them behind the depth buffer already,
-    /// and those whose first stage's texel is transparent (keyed, or alpha 0 under an alpha test).
+    /// those whose first stage's texel is transparent (keyed, or alpha 0 under an alpha test),
+    /// and those it left out at the ends of spans as transparent.
     struct Loop {
         std::string name;
-        uint64_t triangles = 0, spans = 0, pixels = 0, hidden = 0, transparent = 0;
+        uint64_t triangles = 0, spans = 0, pixels = 0, hidden = 0, transparent = 0, trimmed = 0;
     };
     std::vector<Loop> loops; ///< only loops that drew something
 };

@@ -1,10 +1,12 @@
 // The specialised span loops and the rasterising threads against the general loop on one
 // thread: the same scenes, drawn every way, must give the same pixels and depths.
 #include "platform/gfx/Gfx.h"
+#include "platform/gfx/RasterCounts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -305,6 +307,191 @@ TEST(GfxSpanLoops, SpecialisedLoopsDrawAsTheGeneralLoop) {
                 }
             }
     SetSpecialisedSpansForTests(true);
+}
+
+/// A sprite whose rows begin and end in texels of alpha 0: margins of 0 to 12 texels, one row
+/// without alpha at all, one without margins. Every texel has colour, so that a margin texel
+/// that counted would show.
+std::unique_ptr<Surface> MarginSprite() {
+    constexpr int kW = 32, kH = 12;
+    auto t = std::make_unique<Surface>(kW, kH, kFormat8888);
+    std::minstd_rand rng(23);
+    for (int y = 0; y < kH; ++y) {
+        const int left = y == 4 ? kW : (y * 5) % 13, right = y == 7 ? 0 : (y * 3) % 11;
+        for (int x = 0; x < kW; ++x) {
+            const uint32_t colour = static_cast<uint32_t>(rng()) & 0xFFFFFFu;
+            const bool margin = x < left || x >= kW - right;
+            t->SetPixel(x, y, margin ? colour : colour | static_cast<uint32_t>(1 + rng() % 255) << 24);
+        }
+    }
+    t->Touch();
+    return t;
+}
+
+struct TrimCase {
+    Blend src, dst;
+    bool blend, alphaTest, keyed;
+    int depth;      ///< 0 none, 1 test, 2 test and write
+    int stageAlpha; ///< stage 0's alpha: 0 the product, 1 the texel's, 2 the diffuse alpha
+};
+
+/// Sprites drawn as the client draws them (one to one, magnified, shrunk, mirrored, at whole and
+/// half pixels, some reaching past the texture), a few in perspective, over a target and a depth
+/// buffer of random bytes; then a margin texel made opaque through a locked rectangle, and all
+/// drawn again. The target's pixels and depths, and the pixels left out as transparent.
+std::vector<uint32_t> DrawSprites(const TrimCase& c, const PixelFormat& format, int variant,
+                                  uint64_t& trimmed) {
+    constexpr int kW = 90, kH = 60;
+    Surface target(kW, kH, format), depth(kW, kH, kFormatDepth32);
+    std::minstd_rand rng(31);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            target.SetPixel(x, y, static_cast<uint32_t>(rng()) * 2654435761u);
+            const float z = static_cast<float>(rng() % 1000) / 999.0f;
+            uint32_t bits;
+            std::memcpy(&bits, &z, 4);
+            depth.SetPixel(x, y, bits);
+        }
+    target.Touch();
+    depth.Touch();
+    auto dev = CreateDevice(SoftwareDeviceGuid(), &target);
+    dev->SetDepthBuffer(&depth);
+    auto tex = MarginSprite();
+    // A key that some inner texels match: holes.
+    tex->SetColorKey(tex->GetPixel(20, 2));
+    dev->SetTexture(0, tex.get());
+    dev->SetRenderState(RenderState::CullMode, Bits(Cull::None));
+    dev->SetRenderState(RenderState::ZEnable, c.depth > 0);
+    dev->SetRenderState(RenderState::ZWriteEnable, c.depth > 1);
+    dev->SetRenderState(RenderState::FogEnable, variant % 2);
+    dev->SetRenderState(RenderState::FogColor, 0xFF3080C0u);
+    dev->SetRenderState(RenderState::AlphaTestEnable, c.alphaTest);
+    dev->SetRenderState(RenderState::AlphaFunc, Bits(Cmp::GreaterEqual));
+    dev->SetRenderState(RenderState::AlphaRef, 1);
+    dev->SetRenderState(RenderState::AlphaBlendEnable, c.blend);
+    dev->SetRenderState(RenderState::SrcBlend, Bits(c.src));
+    dev->SetRenderState(RenderState::DestBlend, Bits(c.dst));
+    dev->SetRenderState(RenderState::ColorKeyEnable, c.keyed);
+    const Filter filter = variant / 2 % 2 ? Filter::Linear : Filter::Point;
+    dev->SetTextureStageState(0, StageState::MagFilter, Bits(filter));
+    dev->SetTextureStageState(0, StageState::MinFilter, Bits(filter));
+    dev->SetTextureStageState(0, StageState::AddressU, Bits(Address::Clamp));
+    dev->SetTextureStageState(0, StageState::AddressV, Bits(Address::Clamp));
+    dev->SetTextureStageState(0, StageState::ColorOp, Bits(TexOp::Modulate));
+    dev->SetTextureStageState(0, StageState::ColorArg1, TA_TEXTURE);
+    dev->SetTextureStageState(0, StageState::ColorArg2, TA_DIFFUSE);
+    dev->SetTextureStageState(0, StageState::AlphaOp,
+                              Bits(c.stageAlpha == 0 ? TexOp::Modulate : TexOp::SelectArg1));
+    dev->SetTextureStageState(0, StageState::AlphaArg1, c.stageAlpha == 2 ? TA_DIFFUSE : TA_TEXTURE);
+    dev->SetTextureStageState(0, StageState::AlphaArg2, TA_DIFFUSE);
+
+    // White leaves the texel as it is (the loops keep it packed); a tint does not.
+    const uint32_t colour = variant / 4 % 2 ? 0xC0F0E0D0u : 0xFFFFFFFFu;
+    std::vector<SpanVertex> quads;
+    for (int i = 0; i < 36; ++i) {
+        const float scale = i % 3 == 0 ? 1.0f : (i % 3 == 1 ? 2.0f : 0.75f);
+        const float shift = (i / 3) % 2 ? 0.5f : 0.0f;
+        const float x = static_cast<float>(rng() % 80) - 10.0f + shift,
+                    y = static_cast<float>(rng() % 56) - 6.0f;
+        const float w = 32.0f * scale, h = 12.0f * scale;
+        float u0 = i % 5 == 4 ? -0.25f : 0.0f, u1 = i % 5 == 4 ? 1.25f : 1.0f;
+        if ((i / 6) % 2)
+            std::swap(u0, u1); // mirrored
+        const float z = static_cast<float>(rng() % 1000) / 1000.0f, rhw = 0.5f;
+        // One in seven in perspective: its rows read along w, not a texel row at a fixed step.
+        const float rhwRight = i % 7 == 6 ? 0.8f : rhw;
+        const uint32_t fog = static_cast<uint32_t>(rng());
+        const SpanVertex tl{x, y, z, rhw, colour, fog, u0, 0, u0, 0},
+            tr{x + w, y, z, rhwRight, colour, fog, u1, 0, u1, 0},
+            bl{x, y + h, z, rhw, colour, fog, u0, 1, u0, 1},
+            br{x + w, y + h, z, rhwRight, colour, fog, u1, 1, u1, 1};
+        for (const SpanVertex& p : {tl, tr, bl, tr, br, bl})
+            quads.push_back(p);
+    }
+    SetRasterCounting(true);
+    auto draw = [&] {
+        dev->BeginScene();
+        EXPECT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX2, quads.data(),
+                                       static_cast<int>(quads.size())));
+        dev->EndScene();
+    };
+    draw();
+    // Texels at a row's far ends turn opaque, and a row's first opaque texel transparent: only
+    // the locked rows are decoded again, and their ends follow.
+    const Rect changed{0, 2, 32, 4};
+    uint8_t* bits = tex->Lock(&changed);
+    EXPECT_NE(bits, nullptr);
+    if (bits) {
+        const uint32_t opaque = 0xFF20C040u, clear = 0x0040C020u;
+        std::memcpy(bits, &opaque, 4);
+        std::memcpy(bits + 31 * 4, &opaque, 4);
+        std::memcpy(bits + tex->Pitch() + 11 * 4, &clear, 4);
+        tex->Unlock();
+    }
+    draw();
+    trimmed = 0;
+    for (const auto& l : TakeRasterCounts().loops)
+        trimmed += l.trimmed;
+    SetRasterCounting(false);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            out.push_back(target.GetPixel(x, y));
+            out.push_back(depth.GetPixel(x, y));
+        }
+    return out;
+}
+
+TEST(GfxSpanLoops, TransparentEndsOfSpritesAreLeftOutWithoutChangingAPixel) {
+    // Every blend the loops take, with and without an alpha test or a colour key, every depth
+    // handling and stage alpha, on every target format: the specialised loops, which leave out
+    // the transparent ends of sprites' spans where that changes nothing, against the general
+    // loop, which draws every pixel. Targets start as random bytes (the fourth byte of 32-bit
+    // pixels and the alpha bit of 1-5-5-5 ones too), which a written-back pixel would not keep.
+    const std::vector<SpanIsa> isas = AvailableSpanIsas();
+    const std::pair<Blend, Blend> blends[] = {{Blend::SrcAlpha, Blend::InvSrcAlpha},
+                                              {Blend::SrcAlpha, Blend::One},
+                                              {Blend::SrcAlpha, Blend::DestAlpha},
+                                              {Blend::One, Blend::One},
+                                              {Blend::One, Blend::Zero}};
+    std::map<std::pair<int, uint32_t>, uint64_t> trimmedBy; // by blend and format
+    int variant = 0;
+    for (const PixelFormat& format : {kFormatX888, kFormat8888, kFormat565, kFormat1555})
+        for (size_t b = 0; b < std::size(blends); ++b)
+            for (int kill = 0; kill < 3; ++kill)
+                for (int depth = 0; depth < 3; ++depth)
+                    for (int stageAlpha = 0; stageAlpha < 3; ++stageAlpha, ++variant) {
+                        const TrimCase c{blends[b].first, blends[b].second, b < 4, kill == 1, kill == 2,
+                                         depth,           stageAlpha};
+                        SCOPED_TRACE(testing::Message() << "format " << format.bits << "/" << format.aMask
+                                                        << " blend " << b << " kill " << kill << " depth "
+                                                        << depth << " stage alpha " << stageAlpha);
+                        uint64_t trimmed = 0;
+                        SetSpanIsaForTests(SpanIsa::General);
+                        const auto general = DrawSprites(c, format, variant, trimmed);
+                        EXPECT_EQ(trimmed, 0u);
+                        for (SpanIsa isa : isas) {
+                            if (isa == SpanIsa::General)
+                                continue;
+                            SCOPED_TRACE(SpanIsaName(isa));
+                            SetSpanIsaForTests(isa);
+                            const auto fast = DrawSprites(c, format, variant, trimmed);
+                            ASSERT_EQ(general.size(), fast.size());
+                            int differ = 0;
+                            for (size_t i = 0; i < general.size(); ++i)
+                                differ += general[i] != fast[i];
+                            EXPECT_EQ(differ, 0);
+                            trimmedBy[{static_cast<int>(b),
+                                       format.aMask | static_cast<uint32_t>(format.bits)}] += trimmed;
+                        }
+                    }
+    SetSpecialisedSpansForTests(true);
+    // Under a key or an alpha test a transparent pixel is never written: every blend and format
+    // leaves some out (where the machine has specialised loops at all).
+    if (isas.size() > 1)
+        for (const auto& [key, trimmed] : trimmedBy)
+            EXPECT_GT(trimmed, 0u) << "blend " << key.first << " format " << key.second;
+    EXPECT_EQ(trimmedBy.size(), isas.size() > 1 ? 20u : 0u);
 }
 
 } // namespace

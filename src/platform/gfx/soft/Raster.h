@@ -48,6 +48,9 @@ inline constexpr int kMaxMipLevels = 12;
 
 struct Sampler {
     const uint32_t* texels = nullptr;
+    /// Per texel row, its first and last texel whose alpha is not 0 (GfxDecoded.h; nullptr: not
+    /// known).
+    const int32_t* alphaRows = nullptr;
     int width = 0, height = 0;
     bool keyed = false;
     Filter magFilter = Filter::Linear, minFilter = Filter::Linear;
@@ -135,6 +138,9 @@ struct Pipeline {
     uint32_t alphaOr = 0;     ///< set in every written pixel of a target without alpha
     bool targetAlpha = false; ///< the target keeps an alpha channel
     int loop = 0;             ///< which loop `fast` is, for the counts (LoopIndex)
+    /// A pixel whose first-stage texels all have alpha 0 leaves the target and the depth buffer
+    /// as they are, so the specialised loops may leave it out.
+    bool skipTransparent = false;
 };
 
 /// Depth and alpha tests share one comparison, on floats (depth) or integers (alpha).
@@ -301,5 +307,7 @@ void CountClear(uint64_t pixels);
 /// Spans about to be drawn (before they change the depth buffer).
 void CountSpans(const Pipeline& p, bool fast, const Plane& pl, const Plane* second, const Span* spans,
                 int count);
+/// Pixels of spans a specialised loop left out as transparent (Pipeline::skipTransparent).
+void CountTrimmed(int loop, uint64_t pixels);
 
 } // namespace plat::gfx::soft

@@ -9,7 +9,7 @@ namespace plat::gfx::soft {
 namespace {
 
 struct LoopCounts {
-    std::atomic<uint64_t> triangles{0}, spans{0}, pixels{0}, hidden{0}, transparent{0};
+    std::atomic<uint64_t> triangles{0}, spans{0}, pixels{0}, hidden{0}, transparent{0}, trimmed{0};
 };
 std::array<LoopCounts, kGeneralLoop + 1> g_loops;
 std::array<std::atomic<uint64_t>, 4> g_fates;
@@ -73,6 +73,8 @@ void CountReach(int loop, bool reached) {
 
 void CountClear(uint64_t pixels) { Add(g_cleared, pixels); }
 
+void CountTrimmed(int loop, uint64_t pixels) { Add(g_loops[static_cast<size_t>(loop)].trimmed, pixels); }
+
 void CountSpans(const Pipeline& p, bool fast, const Plane& pl, const Plane* second, const Span* spans,
                 int count) {
     LoopCounts& c = g_loops[static_cast<size_t>(fast ? p.loop : kGeneralLoop)];
@@ -109,8 +111,8 @@ RasterCounts TakeRasterCounts() {
     r.clearedPixels = Take(soft::g_cleared);
     for (int i = 0; i <= soft::kGeneralLoop; ++i) {
         soft::LoopCounts& c = soft::g_loops[static_cast<size_t>(i)];
-        RasterCounts::Loop l{soft::LoopName(i), Take(c.triangles), Take(c.spans),
-                             Take(c.pixels),    Take(c.hidden),    Take(c.transparent)};
+        RasterCounts::Loop l{soft::LoopName(i), Take(c.triangles),   Take(c.spans),  Take(c.pixels),
+                             Take(c.hidden),    Take(c.transparent), Take(c.trimmed)};
         if (l.triangles || l.pixels)
             r.loops.push_back(std::move(l));
     }

@@ -6,6 +6,7 @@
 // on or below the top and above the bottom), so adjacent triangles never overlap or leave gaps.
 // Attributes are planes over the triangle: depth and 1/w linear in screen space, texture
 // coordinates divided by w per pixel (perspective-correct), colours linear (Gouraud).
+#include "platform/gfx/GfxDecoded.h"
 #include "platform/gfx/GfxPending.h"
 #include "platform/gfx/soft/SoftDevice.h"
 
@@ -112,6 +113,29 @@ void ChooseMipLevel(const Sampler& sm, float du1, float du2, float dv1, float dv
     }
 }
 
+/// Whether a pixel whose first-stage texels (all those its filter reads) have alpha 0 leaves
+/// the target and the depth buffer unchanged in the specialised loop of these states.
+bool SkipsTransparent(const Pipeline& p, FastBlend blend, FastDepth depth) {
+    // The pixel's alpha is then 0 all the way (a second stage and fog keep it), unless the stage
+    // gives the diffuse alpha.
+    const bool alphaOfTexel = p.stage0Alpha == 0 || p.stage0Alpha == 1;
+    // Keyed sampling and an alpha test from 1 up drop the pixel before it writes anything.
+    if (p.samplers[0].keyed || (alphaOfTexel && p.alphaAtLeast > 0))
+        return true;
+    if (!alphaOfTexel || depth == FZ_TestWrite)
+        return false;
+    // Otherwise it is blended in by a source factor of 0 and a target factor of 255, which gives
+    // each channel back (255 * d / 255 is d). The pixel is written all the same: it must come out
+    // as it was read. A 5-6-5 pixel does (widened and cut back), a 32-bit one with alpha does;
+    // the alpha bit of 1-5-5-5 and the fourth byte of 32-bit pixels without alpha are set on
+    // writing, and the latter is what the target-alpha blend reads.
+    if (blend == FB_Alpha || blend == FB_AlphaAdd)
+        return p.target == TargetKind::R565 || (p.target == TargetKind::X8888 && p.targetAlpha);
+    if (blend == FB_AlphaAddDest)
+        return p.target == TargetKind::R565; // a 16-bit target reads as alpha 255
+    return false;
+}
+
 } // namespace
 
 /// Picks a specialised span loop when the draw's states are those the client's frames use:
@@ -120,6 +144,7 @@ void ChooseMipLevel(const Sampler& sm, float du1, float du2, float dv1, float dv
 /// no blending, additive, alpha or alpha-additive blending, and a less-or-equal depth test.
 void SoftDevice::ChooseFastSpan(Pipeline& p, int stage0Alpha) const {
     p.fast = nullptr;
+    p.skipTransparent = false;
     p.loop = kGeneralLoop;
     const FastTable* table = SpecialisedSpans();
     if (!table || p.target == TargetKind::Other || stage0Alpha < 0)
@@ -176,6 +201,7 @@ void SoftDevice::ChooseFastSpan(Pipeline& p, int stage0Alpha) const {
     }
     p.stage0Alpha = stage0Alpha;
     p.alphaOr = m_target->Format().aMask ? 0u : 0xFF000000u;
+    p.skipTransparent = p.hasTexture[0] && SkipsTransparent(p, blend, depth);
     p.fast = (*table)[stages - 1][p.fog ? 1 : 0][blend][depth];
     p.loop = LoopIndex(stages, p.fog, blend, depth);
 }
@@ -238,6 +264,7 @@ bool SoftDevice::BuildPipeline(Pipeline& p) {
             if (!t->DecodedIsCurrent(sm.keyed))
                 Flush();
             sm.texels = t->DecodedARGB(sm.keyed);
+            sm.alphaRows = detail::DecodedAlphaRows(*t, sm.keyed);
             sm.width = t->Width();
             sm.height = t->Height();
             sm.mipFilter = static_cast<Filter>(TS(s, StageState::MipFilter));

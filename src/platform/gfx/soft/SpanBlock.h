@@ -281,6 +281,50 @@ template <class V, bool kPx>
         });
 }
 
+/// The pixels of a span (indices 0 to count - 1) that read texel row iy of stage 0: from and to
+/// (exclusive) narrowed to leave out those at either end whose texels (with bilinear filtering,
+/// the one right of it and those of the row below too) all have alpha 0 and lie inside the
+/// texture; false when every pixel is left out. su(k): the positions of pixels k to k + N - 1,
+/// as the loop works them out.
+template <class V, class Positions>
+[[gnu::always_inline]] inline bool TrimTransparentEnds(const BlockSampler<V>& b, int iy, int count, int& from,
+                                                       int& to, Positions&& su) {
+    using I = typename V::I;
+    constexpr int N = V::N;
+    const Sampler& s = *b.s;
+    if (iy < 0 || iy + b.more >= s.height)
+        return true;
+    const int32_t *r0 = s.alphaRows + 2 * iy, *r1 = s.alphaRows + 2 * (iy + b.more);
+    // Texel columns whose footprint is transparent: 0 to lo - 1 and hi + 1 to edge - 1.
+    const int first = (r0[0] < r1[0] ? r0[0] : r1[0]) - b.more, last = r0[1] > r1[1] ? r0[1] : r1[1];
+    if (first <= 0 && last + 1 >= s.width - b.more)
+        return true;
+    const I lo = V::Iset(first), hi = V::Iset(last), edge = V::Iset(s.width - b.more), minus1 = V::Iset(-1);
+    // The lanes of pixels k to k + N - 1 that are drawn (inside the span).
+    auto drawn = [&](int k) {
+        const I ix = V::template Sra32<8>(su(k));
+        const I clear = V::Or(V::And(V::CmpGt32(ix, minus1), V::CmpGt32(lo, ix)),
+                              V::And(V::CmpGt32(ix, hi), V::CmpGt32(edge, ix)));
+        const int lanes = count - k < N ? (1 << (count - k)) - 1 : V::kAllLanes;
+        return ~V::Mask(clear) & lanes;
+    };
+    int k = 0, need = 0;
+    for (; k < count; k += N)
+        if ((need = drawn(k)) != 0)
+            break;
+    if (k >= count)
+        return false;
+    from = k + __builtin_ctz(static_cast<unsigned>(need));
+    int end = (count - 1) / N * N, needEnd = need;
+    for (; end > k; end -= N)
+        if ((needEnd = drawn(end)) != 0)
+            break;
+    if (end == k)
+        needEnd = need;
+    to = end + 32 - __builtin_clz(static_cast<unsigned>(needEnd));
+    return true;
+}
+
 /// 16-bit target pixels in 32-bit lanes as 0xAARRGGBB, as the general loop reads them: narrow
 /// channels widened by repeating their top bits, alpha 255.
 template <class V> inline typename V::I Widen16(typename V::I v, bool r565) {
@@ -395,6 +439,12 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
     // block of a span (base + step * i is base + 0 whatever i >= 0): worked out once a span.
     const bool flatV0 = flatW && pl.dx[u0 + 1] == 0.0f, flatV1 = flatW && pl.dx[u1 + 1] == 0.0f;
     const bool flatFog = kFog && !kTwo && pl.dx[A_F] == 0.0f;
+    // A sprite's rows mostly begin and end in texels of alpha 0 (its margins). Where a span reads
+    // one texel row and such a pixel changes nothing, the pixels at the span's ends that read
+    // only those texels are left out; the others keep their index from the span's first pixel,
+    // so they are worked out as if nothing had been left out.
+    const bool trimEnds = !kTwo && flatV0 && p.skipTransparent && s0.alphaRows != nullptr;
+    uint64_t trimmed = 0;
     const bool flatColour =
         !kTwo && pl.dx[A_R] == 0.0f && pl.dx[A_G] == 0.0f && pl.dx[A_B] == 0.0f && pl.dx[A_A] == 0.0f;
     // Stage 0's alpha: the product (0), the texel's (1) or the diffuse alpha (2).
@@ -453,15 +503,26 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
         const I spanFog = flatFog ? V::Clamp255(V::Cvtt(V::Fadd(at(&Lins::f, zero), half))) : V::Izero();
         // A factor of 255 leaves the colour as it is.
         const bool spanUnfogged = flatFog && V::Mask(V::CmpEq32(spanFog, k255)) == V::kAllLanes;
+        // The pixels drawn, by their index from x0.
+        int from = 0, to = x1 - x0;
+        if (trimEnds && !TrimTransparentEnds<V>(b0, V::Lane0(spanV0) >> 8, x1 - x0, from, to, [&](int k) {
+                return texCoord(at(&Lins::u0, V::Fadd(V::Fset(static_cast<float>(k)), V::Fiota())), spanIw,
+                                scaleU0, back0);
+            })) {
+            trimmed += static_cast<uint64_t>(x1 - x0);
+            continue;
+        }
+        trimmed += static_cast<uint64_t>(x1 - x0 - (to - from));
+        const int xEnd = x0 + to;
         uint8_t* const row = p.colorBits + static_cast<size_t>(y) * p.colorPitch;
         float* zrow = nullptr;
         if (depthMode != FZ_None)
             zrow = reinterpret_cast<float*>(p.depthBits + static_cast<size_t>(y) * p.depthPitch);
 
         // The pixels' indices from the span's first: whole numbers, so adding N is exact.
-        F fiFirst = V::Fiota();
-        for (int xb = x0; xb < x1; xb += N, fiFirst = V::Fadd(fiFirst, stepN)) {
-            const int n = x1 - xb < N ? x1 - xb : N;
+        F fiFirst = V::Fadd(V::Fiota(), V::Fset(static_cast<float>(from)));
+        for (int xb = x0 + from; xb < xEnd; xb += N, fiFirst = V::Fadd(fiFirst, stepN)) {
+            const int n = xEnd - xb < N ? xEnd - xb : N;
             F fi = fiFirst;
             bool ordered = orderedFirst;
             if constexpr (kTwo) {
@@ -630,6 +691,8 @@ VEL_SPAN_LOOP void BlockSpansOf(const Pipeline& p, const Plane& pl, const Plane*
             }
         }
     }
+    if (trimmed && g_rasterCounting.load(std::memory_order_relaxed)) [[unlikely]]
+        CountTrimmed(p.loop, trimmed);
 }
 
 /// The spans of one triangle: a single stage modulating by plain white takes the loop that keeps
