@@ -244,10 +244,50 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
         const size_t n = static_cast<size_t>(m_width) * m_height;
         Rect r{0, 0, m_width, m_height};
         // After the texels, each row's first and last texel of alpha (GfxDecoded.h).
-        if (cache.size() == n + 2 * static_cast<size_t>(m_height) && m_decodedVersion[k] >= m_changedBase)
+        const bool partial =
+            cache.size() == n + 2 * static_cast<size_t>(m_height) && m_decodedVersion[k] >= m_changedBase;
+        if (partial)
             r = m_changed;
         else
             cache.resize(n + 2 * static_cast<size_t>(m_height));
+        // A row's alpha ends, worked out from the changed texels while they are at hand and from
+        // the row's ends before the change, which hold outside the changed columns.
+        auto alphaEnds = [&](int y) {
+            const uint32_t* texels = cache.data() + static_cast<size_t>(y) * m_width;
+            auto opaque = [&](int x) { return (texels[x] >> 24) != 0; };
+            int cf = r.left, cl = r.right - 1;
+            while (cf < r.right && !opaque(cf))
+                ++cf;
+            while (cl > cf && !opaque(cl))
+                --cl;
+            const bool inChange = cf < r.right;
+            uint32_t* extent = cache.data() + n + 2 * static_cast<size_t>(y);
+            const int oldFirst = partial ? static_cast<int32_t>(extent[0]) : m_width,
+                      oldLast = partial ? static_cast<int32_t>(extent[1]) : -1;
+            int first, last;
+            if (oldFirst < r.left)
+                first = oldFirst;
+            else if (inChange)
+                first = cf;
+            else if (oldFirst >= r.right) // m_width when the row had none
+                first = oldFirst;
+            else
+                for (first = r.right; first < m_width && !opaque(first);)
+                    ++first;
+            if (oldLast >= r.right)
+                last = oldLast;
+            else if (inChange)
+                last = cl;
+            else if (oldLast < r.left) // -1 when the row had none
+                last = oldLast;
+            else
+                for (last = r.left - 1; last >= 0 && !opaque(last);)
+                    --last;
+            if (first >= m_width)
+                last = -1;
+            extent[0] = static_cast<uint32_t>(first);
+            extent[1] = static_cast<uint32_t>(last);
+        };
         const uint32_t key = keyed ? *m_colorKey : 0;
         if (m_format.bits == 16) {
             const uint32_t* table = DecodeTable16(m_format);
@@ -259,30 +299,18 @@ const uint32_t* Surface::DecodedARGB(bool keyed) const {
                     std::memcpy(&p, row + 2 * x, 2);
                     out[x] = (keyed && p == key) ? 0u : table[p];
                 }
+                alphaEnds(y);
             }
         } else {
-            for (int y = r.top; y < r.bottom; ++y)
+            for (int y = r.top; y < r.bottom; ++y) {
                 for (int x = r.left; x < r.right; ++x) {
                     // Not GetPixel: the device decodes while it queues draws, which must not finish them.
                     uint32_t p = PixelAt(m_bits.data() + static_cast<size_t>(y) * m_pitch, m_format.bits, x);
                     cache[static_cast<size_t>(y) * m_width + x] =
                         (keyed && p == key) ? 0u : UnpackARGB(m_format, p);
                 }
-        }
-        // The rows the change touched are looked at whole: a texel made transparent may have
-        // been a row's first or last.
-        for (int y = r.top; y < r.bottom; ++y) {
-            const uint32_t* texels = cache.data() + static_cast<size_t>(y) * m_width;
-            int first = 0, last = m_width - 1;
-            while (first < m_width && (texels[first] >> 24) == 0)
-                ++first;
-            while (last > first && (texels[last] >> 24) == 0)
-                --last;
-            if (first == m_width)
-                last = -1;
-            uint32_t* extent = cache.data() + n + 2 * static_cast<size_t>(y);
-            extent[0] = static_cast<uint32_t>(first);
-            extent[1] = static_cast<uint32_t>(last);
+                alphaEnds(y);
+            }
         }
         m_decodedVersion[k] = m_version;
         // Once every decoded copy in use is current, changes are gathered afresh.

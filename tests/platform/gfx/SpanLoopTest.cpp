@@ -1,10 +1,12 @@
 // The specialised span loops and the rasterising threads against the general loop on one
 // thread: the same scenes, drawn every way, must give the same pixels and depths.
 #include "platform/gfx/Gfx.h"
+#include "platform/gfx/GfxDecoded.h"
 #include "platform/gfx/RasterCounts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -416,18 +418,21 @@ std::vector<uint32_t> DrawSprites(const TrimCase& c, const PixelFormat& format, 
         dev->EndScene();
     };
     draw();
-    // Texels at a row's far ends turn opaque, and a row's first opaque texel transparent: only
-    // the locked rows are decoded again, and their ends follow.
-    const Rect changed{0, 2, 32, 4};
-    uint8_t* bits = tex->Lock(&changed);
-    EXPECT_NE(bits, nullptr);
-    if (bits) {
-        const uint32_t opaque = 0xFF20C040u, clear = 0x0040C020u;
-        std::memcpy(bits, &opaque, 4);
-        std::memcpy(bits + 31 * 4, &opaque, 4);
-        std::memcpy(bits + tex->Pitch() + 11 * 4, &clear, 4);
+    // Texels at rows' ends turn opaque or transparent through locked rectangles: only the
+    // changed texels are decoded again, and each row's ends follow, found in the change or
+    // beyond it.
+    auto change = [&](const Rect& r, std::initializer_list<std::pair<int, uint32_t>> texels) {
+        uint8_t* bits = tex->Lock(&r);
+        ASSERT_NE(bits, nullptr);
+        for (const auto& [x, argb] : texels)
+            std::memcpy(bits + 4 * (x - r.left), &argb, 4);
         tex->Unlock();
-    }
+    };
+    // Row 2 (margins 10 and 6): opaque at 8 and 31. Row 3 (opaque from 2 to 22): 2 and 3
+    // cleared. Row 5 (opaque from 12 to 27): 26 and 27 cleared.
+    change(Rect{8, 2, 32, 3}, {{8, 0xFF20C040u}, {31, 0x8040C020u}});
+    change(Rect{2, 3, 4, 4}, {{2, 0x0040C020u}, {3, 0x00102030u}});
+    change(Rect{26, 5, 28, 6}, {{26, 0x0040C020u}, {27, 0x00102030u}});
     draw();
     trimmed = 0;
     for (const auto& l : TakeRasterCounts().loops)
@@ -440,6 +445,42 @@ std::vector<uint32_t> DrawSprites(const TrimCase& c, const PixelFormat& format, 
             out.push_back(depth.GetPixel(x, y));
         }
     return out;
+}
+
+TEST(GfxSpanLoops, DecodedRowsKnowTheirAlphaEndsThroughPartialChanges) {
+    // Rectangles of random texels, mostly transparent, written into a texture one after another:
+    // after each, every row's first and last texel of alpha as a plain scan of the texels finds
+    // them, keyed and not.
+    Surface tex(40, 9, kFormat8888);
+    tex.SetColorKey(0x00000000u);
+    std::minstd_rand rng(77);
+    for (int round = 0; round < 300; ++round) {
+        const int l = static_cast<int>(rng() % 40), t = static_cast<int>(rng() % 9);
+        const Rect r{l, t, l + 1 + static_cast<int>(rng() % (40 - l)), t + 1 + static_cast<int>(rng() % (9 - t))};
+        uint8_t* bits = tex.Lock(&r);
+        ASSERT_NE(bits, nullptr);
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = 0; x < r.right - r.left; ++x) {
+                const uint32_t argb = rng() % 5 == 0 ? static_cast<uint32_t>(rng()) | 0x01000000u
+                                                     : static_cast<uint32_t>(rng()) & 0xFFFFFFu;
+                std::memcpy(bits + y * tex.Pitch() + 4 * x, &argb, 4);
+            }
+        tex.Unlock();
+        for (bool keyed : {false, true}) {
+            const uint32_t* texels = tex.DecodedARGB(keyed);
+            const int32_t* ends = plat::gfx::detail::DecodedAlphaRows(tex, keyed);
+            for (int y = 0; y < 9; ++y) {
+                int first = 40, last = -1;
+                for (int x = 0; x < 40; ++x)
+                    if (texels[y * 40 + x] >> 24) {
+                        first = std::min(first, x);
+                        last = x;
+                    }
+                ASSERT_EQ(ends[2 * y], first) << "round " << round << " row " << y;
+                ASSERT_EQ(ends[2 * y + 1], last) << "round " << round << " row " << y;
+            }
+        }
+    }
 }
 
 TEST(GfxSpanLoops, TransparentEndsOfSpritesAreLeftOutWithoutChangingAPixel) {
