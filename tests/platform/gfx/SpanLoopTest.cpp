@@ -153,6 +153,31 @@ std::vector<SpanVertex> ShrunkQuads() {
 
 enum class Scene { Triangles, Strips, Aligned, Shrunk };
 
+/// The render states the scenes set: culling off, depth, fog, an alpha test of "at least ref",
+/// blending and colour keying.
+struct DrawStates {
+    bool zTest, zWrite, fog, alphaTest;
+    uint32_t alphaRef;
+    bool blend;
+    Blend src, dst;
+    bool keyed;
+};
+
+void SetDrawStates(Device& dev, const DrawStates& s) {
+    dev.SetRenderState(RenderState::CullMode, Bits(Cull::None));
+    dev.SetRenderState(RenderState::ZEnable, s.zTest);
+    dev.SetRenderState(RenderState::ZWriteEnable, s.zWrite);
+    dev.SetRenderState(RenderState::FogEnable, s.fog);
+    dev.SetRenderState(RenderState::FogColor, 0xFF3080C0u);
+    dev.SetRenderState(RenderState::AlphaTestEnable, s.alphaTest);
+    dev.SetRenderState(RenderState::AlphaFunc, Bits(Cmp::GreaterEqual));
+    dev.SetRenderState(RenderState::AlphaRef, s.alphaRef);
+    dev.SetRenderState(RenderState::AlphaBlendEnable, s.blend);
+    dev.SetRenderState(RenderState::SrcBlend, Bits(s.src));
+    dev.SetRenderState(RenderState::DestBlend, Bits(s.dst));
+    dev.SetRenderState(RenderState::ColorKeyEnable, s.keyed);
+}
+
 /// Draws the case's scene (triangles of every size, perspective and random attributes; the
 /// strips; or the aligned quads) and reads back the target's pixels and depths.
 /// Draw's thread count for a device left as made, which rasterises each draw at once.
@@ -172,18 +197,7 @@ std::vector<uint32_t> Draw(const SpanCase& c, int threads, PixelFormat format = 
     tex0->SetColorKey(PackARGB(kFormat1555, 0));
     dev->SetTexture(0, c.untextured ? nullptr : tex0.get());
     dev->SetTexture(1, c.twoStages ? tex1.get() : nullptr);
-    dev->SetRenderState(RenderState::CullMode, Bits(Cull::None));
-    dev->SetRenderState(RenderState::ZEnable, c.zTest);
-    dev->SetRenderState(RenderState::ZWriteEnable, c.zWrite);
-    dev->SetRenderState(RenderState::FogEnable, c.fog);
-    dev->SetRenderState(RenderState::FogColor, 0xFF3080C0u);
-    dev->SetRenderState(RenderState::AlphaTestEnable, c.alphaTest);
-    dev->SetRenderState(RenderState::AlphaFunc, Bits(Cmp::GreaterEqual));
-    dev->SetRenderState(RenderState::AlphaRef, 100);
-    dev->SetRenderState(RenderState::AlphaBlendEnable, c.blend);
-    dev->SetRenderState(RenderState::SrcBlend, Bits(c.src));
-    dev->SetRenderState(RenderState::DestBlend, Bits(c.dst));
-    dev->SetRenderState(RenderState::ColorKeyEnable, c.keyed);
+    SetDrawStates(*dev, {c.zTest, c.zWrite, c.fog, c.alphaTest, 100, c.blend, c.src, c.dst, c.keyed});
     for (int s = 0; s < 2; ++s) {
         dev->SetTextureStageState(s, StageState::MagFilter, Bits(c.filter));
         dev->SetTextureStageState(s, StageState::MinFilter, Bits(c.filter));
@@ -362,18 +376,7 @@ std::vector<uint32_t> DrawSprites(const TrimCase& c, const PixelFormat& format, 
     // A key that some inner texels match: holes.
     tex->SetColorKey(tex->GetPixel(20, 2));
     dev->SetTexture(0, tex.get());
-    dev->SetRenderState(RenderState::CullMode, Bits(Cull::None));
-    dev->SetRenderState(RenderState::ZEnable, c.depth > 0);
-    dev->SetRenderState(RenderState::ZWriteEnable, c.depth > 1);
-    dev->SetRenderState(RenderState::FogEnable, variant % 2);
-    dev->SetRenderState(RenderState::FogColor, 0xFF3080C0u);
-    dev->SetRenderState(RenderState::AlphaTestEnable, c.alphaTest);
-    dev->SetRenderState(RenderState::AlphaFunc, Bits(Cmp::GreaterEqual));
-    dev->SetRenderState(RenderState::AlphaRef, 1);
-    dev->SetRenderState(RenderState::AlphaBlendEnable, c.blend);
-    dev->SetRenderState(RenderState::SrcBlend, Bits(c.src));
-    dev->SetRenderState(RenderState::DestBlend, Bits(c.dst));
-    dev->SetRenderState(RenderState::ColorKeyEnable, c.keyed);
+    SetDrawStates(*dev, {c.depth > 0, c.depth > 1, variant % 2 == 1, c.alphaTest, 1, c.blend, c.src, c.dst, c.keyed});
     const Filter filter = variant / 2 % 2 ? Filter::Linear : Filter::Point;
     dev->SetTextureStageState(0, StageState::MagFilter, Bits(filter));
     dev->SetTextureStageState(0, StageState::MinFilter, Bits(filter));
