@@ -4,6 +4,7 @@
 
 #include "ImageFiles.h"
 
+#include "platform/fs/Fs.h"
 #include "ui/controls/UIButton.h"
 #include "ui/controls/UIStaticText.h"
 #include "ui/controls/UITextButton.h"
@@ -138,6 +139,8 @@ TEST_F(SelectWnd, TheInformationPanelShowsAtItsPlaceInItsOwnSize) {
     std::ofstream(std::filesystem::u8path("data/texture/유저인터페이스/select_character_ver3/img_info.bmp"),
                   std::ios::binary)
         .write(reinterpret_cast<const char*>(panel.data()), static_cast<std::streamsize>(panel.size()));
+    // Written past the file layer: the resources learn of it as of another program's file.
+    plat::fs::NoteFolderChange();
     SetSlotCounts(9, 9, 9);
     UINewSelectCharWnd* w = Make();
     ASSERT_NE(w, nullptr);
