@@ -12,6 +12,9 @@
 #include "platform/text/Codepage.h"
 #include "platform/time/Random.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace skill_fx {
 
 CEffectPrim* Launch(CVelEffect& e, int kind, float dx, float dy, float dz) {
@@ -27,8 +30,16 @@ CEffectPrim* Launch(CVelEffect& e, int kind, float dx, float dy, float dz) {
 
 void Textures(CEffectPrim& p, std::initializer_list<const char*> names) {
     p.m_textures.clear();
-    for (const char* name : names)
-        p.m_textures.push_back(g_texMgr.GetTexture(plat::codepage::K(name).c_str(), false));
+    p.m_textures.reserve(names.size());
+    for (const char* name : names) {
+        // A launch lays dozens of primitives: a name of plain ASCII is the same bytes in the code
+        // page and needs no converted copy.
+        const std::string_view text(name);
+        if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            p.m_textures.push_back(g_texMgr.GetTexture(name, false));
+        else
+            p.m_textures.push_back(g_texMgr.GetTexture(plat::codepage::K(text).c_str(), false));
+    }
 }
 
 void TextureCp(CEffectPrim& p, const std::string& name) {
