@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 TEST_F(LoginTest, TheTestServerTakesANewCharacterToTheMapServer) {
     veltest::GameServers servers;
@@ -81,6 +82,24 @@ TEST(TestServerNames, TheMapServerAnswersNameRequestsForTheAccountsCharacters) {
         EXPECT_EQ(service.OnBytes(veltest::ServerKind::Map, 2, Wire().U16(c.request).U32(c.id).bytes),
                   c.answer)
             << std::hex << c.request << " " << std::dec << c.id;
+}
+
+TEST(TestServerRestart, BackToTheSelectionKeepsTheCharacterForTheNextLogin) {
+    using nettest::Wire;
+    using Bytes = std::vector<uint8_t>;
+    veltest::LoginService service({6121, 5121});
+    service.OnBytes(veltest::ServerKind::Character, 1,
+                    Wire().U16(0xa39).Text("Aldric", 24).U8(0).U16(0).U16(1).U32(0).U8(1).bytes);
+    service.OnBytes(veltest::ServerKind::Character, 1, Wire().U16(0x66).U8(0).bytes);
+    // Type 1 asks for the character selection; type 0 (the save point) has no answer here.
+    EXPECT_EQ(service.OnBytes(veltest::ServerKind::Map, 2, Wire().U16(0xb2).U8(1).bytes),
+              Wire().U16(0xb3).U8(1).bytes);
+    EXPECT_EQ(service.OnBytes(veltest::ServerKind::Map, 2, Wire().U16(0xb2).U8(0).bytes), Bytes{});
+    // The next login on a new connection lists the character again.
+    const Bytes list = service.OnBytes(veltest::ServerKind::Character, 3,
+                                       Wire().U16(0x65).U32(2000001).U32(111).U32(222).U16(0).U8(1).bytes);
+    const std::string name = "Aldric";
+    EXPECT_NE(std::search(list.begin(), list.end(), name.begin(), name.end()), list.end());
 }
 
 TEST(TestServerDrop, DropClosesOnlyTheMapConnections) {

@@ -955,6 +955,12 @@ std::vector<uint8_t> LoginService::Answer(ServerKind kind, const std::vector<uin
         m_log.push_back(logLine);
         return out;
     }
+    if (id == 0xb2 && p.size() > 2 && p[2] == 1) {
+        // Back to the character selection: the client leaves the map server and logs in to the
+        // character server again with the account it holds.
+        m_log.push_back("map restart to the character selection");
+        return Out().U16(0xb3).U8(1).b;
+    }
     if (id == 0x292) // resurrection in place: the player stands again
         return Out().U16(0x148).U32(m_accountId).U16(0).b;
     if (id == 0x360) // the keep-alive: the server's clock
