@@ -4,6 +4,7 @@
 
 #include "ModalAnswer.h"
 #include "Packets.h"
+#include "PeerConnect.h"
 #include "app/ModeMgr.h"
 #include "app/WinMain.h"
 #include "mode/LoginMode.h"
@@ -55,18 +56,14 @@ TEST_F(ModeControlTest, ALostConnectionAsksAndOnlyTheStayAnswerKeepsTheMode) {
         SCOPED_TRACE(answer);
         messages.clear();
         nettest::Peer peer;
-        CVelConnection& c = CVelConnection::GetInstance();
-        c.Disconnect();
-        c.ResetQueues();
-        ASSERT_TRUE(c.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(ConnectToPeer(peer));
         peer.CloseConn(); // the server hangs up
         ModalAnswerMode modal;
         modal.m_answer = answer;
         control.OnConnectionLost();
         EXPECT_EQ(moveBlocked, 1);
         EXPECT_EQ(moveBlockTime, 50000u);
-        EXPECT_FALSE(c.IsConnected());
+        EXPECT_FALSE(CVelConnection::GetInstance().IsConnected());
         EXPECT_EQ(modal.m_boxes.size(), 1u);
         EXPECT_EQ(messages, answer == 246 ? std::vector<int>{} : std::vector<int>{141});
     }

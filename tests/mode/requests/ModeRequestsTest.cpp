@@ -1,6 +1,7 @@
 // Request messages sent to the game mode reach a loopback map server as their packets.
 #include "Packets.h"
 #include "PakFixture.h"
+#include "PeerConnect.h"
 #include "PlaceWindow.h"
 #include "StandInSpies.h"
 #include "actor/Player.h"
@@ -49,11 +50,7 @@ class ModeRequestsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         g_windowMgr = UIWindowMgr();
-        CVelConnection& c = CVelConnection::GetInstance();
-        c.Disconnect();
-        c.ResetQueues();
-        ASSERT_TRUE(c.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(ConnectToPeer(peer));
         g_modeMgr.m_mode = &mode;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
         g_gameState.m_accountId = 2000001;

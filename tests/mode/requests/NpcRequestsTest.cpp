@@ -1,6 +1,7 @@
 // The NPC conversation, status and item-service messages, and the single requests that check
 // something before they send, reach a loopback map server as their packets, or send nothing.
 #include "Packets.h"
+#include "PeerConnect.h"
 #include "PlaceWindow.h"
 #include "StandInSpies.h"
 #include "actor/Player.h"
@@ -32,11 +33,7 @@ class NpcRequestsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         g_windowMgr = UIWindowMgr();
-        CVelConnection& c = CVelConnection::GetInstance();
-        c.Disconnect();
-        c.ResetQueues();
-        ASSERT_TRUE(c.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(ConnectToPeer(peer));
         g_modeMgr.m_mode = &mode;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
         g_gameState.m_accountId = 2000001;

@@ -6,6 +6,7 @@
 #include "MsgStrings.h"
 #include "Packets.h"
 #include "PakFixture.h"
+#include "PeerConnect.h"
 #include "StandInSpies.h"
 #include "app/ModeMgr.h"
 #include "data/tables/MsgString.h"
@@ -30,11 +31,7 @@ class RequestPeerTest : public ::testing::Test {
         vel::test::ResetGameState();
         g_windowMgr = UIWindowMgr();
         spy.Install();
-        CVelConnection& c = CVelConnection::GetInstance();
-        c.Disconnect();
-        c.ResetQueues();
-        ASSERT_TRUE(c.Connect(nettest::Addr("127.0.0.1", peer.port)));
-        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(ConnectToPeer(peer));
         g_modeMgr.m_mode = &mode;
         g_modeMgr.m_modeType = CModeMgr::MODE_GAME;
         g_gameState.m_accountId = 2000001;
