@@ -1,4 +1,5 @@
 #include "WorldFixture.h"
+#include "WorldFrames.h"
 
 #include "Golden.h"
 #include "mode/game/FrameTicks.h"
@@ -8,9 +9,9 @@
 // the lake, the near tower, compared byte for byte with the committed image.
 TEST_F(WorldTest, FixtureFrameMatchesTheCommittedImage) {
     WriteScene(maps::SceneSpec{});
-    CGameMode& m = LoadedWithView("velmor.rsw");
+    CGameMode& m = world_frames::WithViewLoaded(MakeMode("velmor.rsw"));
     ASSERT_TRUE(boxes.empty());
-    DrawSettledFrames(m);
+    world_frames::DrawSettledFrames(m);
     EXPECT_TRUE(
         vel::test::golden::MatchesGolden("world/golden/velmor.png", vel::test::golden::FrameOf(output)));
 }

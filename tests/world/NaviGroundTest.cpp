@@ -2,6 +2,7 @@
 // near the player, tinted by the pulse, and the destination marker, drawn by the camera into a
 // memory frame and compared byte for byte with the committed image.
 #include "WorldFixture.h"
+#include "WorldFrames.h"
 
 #include "Golden.h"
 #include "ImageFiles.h"
@@ -26,12 +27,14 @@ TEST_F(WorldTest, TheGuidesPathAndMarkerLieOnTheGround) {
     WriteScene(maps::SceneSpec{});
     const std::string folder3 = "data/texture/유저인터페이스/navigation_interface3/";
     for (int d = 0; d < 8; ++d)
-        folder.Write(folder3 + "navi_grid1_" + std::to_string(d) + ".tga",
-                     imagefiles::Tga(16, 16, Ring(0x20E040u + static_cast<uint32_t>(d) * 0x100020u), true, false));
+        folder.Write(
+            folder3 + "navi_grid1_" + std::to_string(d) + ".tga",
+            imagefiles::Tga(16, 16, Ring(0x20E040u + static_cast<uint32_t>(d) * 0x100020u), true, false));
     for (int f = 1; f <= 4; ++f)
-        folder.Write(folder3 + "location" + std::to_string(f) + ".tga",
-                     imagefiles::Tga(16, 16, Ring(0xE02020u + static_cast<uint32_t>(f) * 0x2000u), true, false));
-    CGameMode& m = LoadedWithView("velmor.rsw");
+        folder.Write(
+            folder3 + "location" + std::to_string(f) + ".tga",
+            imagefiles::Tga(16, 16, Ring(0xE02020u + static_cast<uint32_t>(f) * 0x2000u), true, false));
+    CGameMode& m = world_frames::WithViewLoaded(MakeMode("velmor.rsw"));
     ASSERT_TRUE(boxes.empty());
     g_gameState.m_curMapName = "velmor";
 
@@ -52,7 +55,7 @@ TEST_F(WorldTest, TheGuidesPathAndMarkerLieOnTheGround) {
     navi.SetDestination(velmor, 9, 8);
     navi.m_showDestMarker = true;
 
-    DrawSettledFrames(m);
+    world_frames::DrawSettledFrames(m);
     EXPECT_TRUE(
         vel::test::golden::MatchesGolden("world/golden/navi_ground.png", vel::test::golden::FrameOf(output)));
 

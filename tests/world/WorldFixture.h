@@ -9,7 +9,6 @@
 #include "PakFixture.h"
 #include "StandInSpies.h"
 #include "app/ModeMgr.h"
-#include "mode/game/FrameTicks.h"
 #include "mode/game/GameMode.h"
 #include "platform/time/Random.h"
 #include "platform/time/Time.h"
@@ -17,7 +16,6 @@
 #include "res/ResMgr.h"
 #include "state/GameState.h"
 #include "ui/manager/UIWindowMgr.h"
-#include "world/View.h"
 #include "world/Weather.h"
 #include "world/World.h"
 
@@ -85,34 +83,6 @@ class WorldTest : public ::testing::Test {
         mode->m_world = new CWorld;
         mode->m_world->m_mode = mode.get();
         return *mode;
-    }
-    /// A current game mode with its camera and its world loaded (the loader waited for).
-    CGameMode& LoadedWithView(const std::string& world) {
-        CGameMode& m = MakeMode(world);
-        m.m_view = new CView;
-        m.m_view->m_world = m.m_world;
-        m.m_view->Init();
-        m.m_world->Load();
-        m.m_world->WaitForLoader();
-        return m;
-    }
-    /// Forty frames, one per logic tick on the manual clock, the camera set at once 30 degrees
-    /// round and 220 units out: the frame the scene's golden images hold.
-    static void DrawSettledFrames(CGameMode& m) {
-        g_gameState.m_isInstantCamera = 1;
-        m.m_view->m_wantLongitude = 30.0f;
-        m.m_view->m_wantDistance = 220.0f;
-        for (int tick = 0; tick < 40; ++tick) {
-            plat::AdvanceTime(16);
-            g_frameTicks = 1;
-            m.ProcessTick();
-            g_renderer->ClearToBackground();
-            m.m_view->RenderScene();
-            g_renderer->DrawScene();
-            g_renderer->Flip(false);
-            g_weather.FadeAmbient();
-        }
-        g_gameState.m_isInstantCamera = 0;
     }
     /// Made and loaded, then the loader thread waited for.
     CWorld& Loaded(const std::string& world) {
