@@ -6,7 +6,13 @@
 # the demo's keys. The server's "~kick" ends the connection and the client ends at the login gate.
 # The client's output (with each text it drew) must hold no line of the faults file; each that
 # shows is listed with the step that showed it. A screenshot per step goes to the shots folder.
-# Usage: demo_tour_xvfb.sh <client> <mkclient> <veltestserver> <steps> <faults> [shots folder]
+# With MINUTES the tour becomes a long play: the steps before the steps file's "end" line run again
+# and again, each round followed by a way back through the character selection (a new login to
+# the character server, a new entry to the map), until MINUTES have passed since the first entry
+# (two rounds at least); then the steps after "end" close the run. The client's resident memory
+# is read at the end of each round and may grow at most 5 % from the first round's end to the
+# last's. Sanitizer reports fail the run through the faults file.
+# Usage: demo_tour_xvfb.sh <client> <mkclient> <veltestserver> <steps> <faults> [shots folder] [minutes]
 set -u
 client=$1
 mkclient=$2
@@ -14,6 +20,8 @@ server=$3
 steps=$4
 faults=$5
 shots=${6:-}
+minutes=${7:-}
+[ -z "$minutes" ] || [ "$minutes" -ge 0 ] 2>/dev/null || { echo "minutes: a whole number"; exit 2; }
 for tool in xvfb-run xdotool import compare; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
@@ -33,6 +41,9 @@ cd "$work"
 start_client_and_server "$mkclient" "$server" || exit 1
 export VELMERIA_HOME=$work/home VELMERIA_DEBUG=1 VELMERIA_TEXT_LOG=1
 unset SDL_VIDEODRIVER VELMERIA_HEADLESS VELMERIA_CLOSE_AFTER_FRAMES
+# Under ASan freed blocks wait in a quarantine of 256 MB, which a long play fills over many minutes,
+# as growth; a small one is full within the first round. Other builds ignore the setting.
+[ -n "$minutes" ] && export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=16
 cat > drive.sh <<'DRIVE'
 cd client
 "$1" "-t:local-token wanderer 1 Dev" > ../out.txt 2>&1 &
@@ -40,8 +51,19 @@ pid=$!
 cd ..
 steps=$2
 shots=$3
+minutes=$4
 n=0
 heard() { grep -q "$1" server.log; }
+heardTimes() { grep -c "$1" server.log; }
+# Waits up to $3 seconds for the server to hear $1 more often than $2 times.
+awaitMore() {
+  for attempt in $(seq 1 "$3"); do
+    [ "$(heardTimes "$1")" -gt "$2" ] && return 0
+    kill -0 $pid 2>/dev/null || return 1
+    sleep 1
+  done
+  [ "$(heardTimes "$1")" -gt "$2" ]
+}
 window() { wid=$(xdotool search --onlyvisible --name Velmeria 2>/dev/null | tail -n 1); [ -n "$wid" ]; }
 # Focus is asked for only when the window lacks it: waiting for it each time costs seconds.
 focus() {
@@ -161,16 +183,30 @@ await "map 0x0436" 10 || { echo "no map server entry"; kill $pid; exit 1; }
 await "map 0x007d" 90 || { echo "the map did not load"; kill $pid; exit 1; }
 sleep 2
 step map; shot
-key Escape
-sleep 0.3
-key Return
+# The first windows of an entry close, and the chat line opens.
+enterPlay() {
+  key Escape
+  sleep 0.3
+  key Return
+}
+enterPlay
+# The steps before the "end" line make a round; those after it close the run.
+roundSteps=()
+endSteps=()
+atEnd=
 while IFS= read -r line; do
-  case "$line" in ''|'#'*) continue ;; esac
+  case "$line" in ''|'#'*) continue ;; end) atEnd=1; continue ;; esac
+  if [ -n "$atEnd" ]; then endSteps+=("$line"); else roundSteps+=("$line"); fi
+done < "$steps"
+round=1
+runStep() {
+  local line=$1 kind rest what name
   kind=${line%% *}
   rest=${line#* }
   what=${rest%|*}
   what=${what% }
   name=${rest##*| }
+  [ "$round" -gt 1 ] && name=$name-round$round
   kill -0 $pid 2>/dev/null || { echo "the client ended before step $name"; exit 1; }
   step "$name"
   case "$kind" in
@@ -180,14 +216,62 @@ while IFS= read -r line; do
     window) key $what; typed=; sleep 0.8; shot; key $what ;;
     *) echo "unknown step: $line"; kill $pid; exit 1 ;;
   esac
-done < "$steps"
+}
+quitQuestion=$(printf '\xec\xa2\x85\xeb\xa3\x8c \xed\x95\x98\xec\x8b\x9c\xea\xb2\xa0\xec\x8a\xb5\xeb\x8b\x88\xea\xb9\x8c')
+rss() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' /proc/$pid/status; }
+# Back to the character selection through the menu that Escape opens once no other window is
+# left to close; its first button (at 436, 510 in the 1024 x 768 window) asks for the selection.
+# The character is played again as at the first login.
+restart() {
+  local asked logins entries try
+  asked=$(heardTimes "map restart")
+  logins=$(heardTimes "char 0x0065")
+  entries=$(heardTimes "map 0x007d")
+  quits=$(grep -c "^text: $quitQuestion" out.txt)
+  step restart-round$round
+  for try in $(seq 1 12); do
+    key Escape
+    sleep 1
+    window && xdotool mousemove --window "$wid" 436 510 click 1
+    # A slow client may send the request seconds after the click: an Escape pressed meanwhile
+    # would reach the selection and ask whether to quit the game.
+    awaitMore "map restart" "$asked" 10 && break
+  done
+  awaitMore "map restart" "$asked" 1 || { echo "the menu never went back to the character selection"; return 1; }
+  awaitMore "char 0x0065" "$logins" 60 || { echo "no new login to the character server"; return 1; }
+  sleep 2
+  # The selection has been seen to open with the question whether to quit the game (the text
+  # log shows it): Escape answers no, and the run says so at its end.
+  if [ "$(grep -c "^text: $quitQuestion" out.txt)" -gt "$quits" ]; then
+    echo "round $round" >> asked-to-quit.txt
+    key Escape
+    sleep 1
+  fi
+  key Return
+  awaitMore "map 0x007d" "$entries" 120 || { echo "the map did not load again"; return 1; }
+  sleep 2
+  typed=
+  enterPlay
+}
+played=$SECONDS
+while :; do
+  for line in "${roundSteps[@]}"; do runStep "$line"; done
+  [ -n "$minutes" ] || break
+  echo "$round $((SECONDS - played)) $(rss)" >> memory.txt
+  [ "$round" -ge 2 ] && [ $((SECONDS - played)) -ge $((minutes * 60)) ] && break
+  # The first round's screenshots show every step; the others would only repeat them.
+  shots=
+  restart || { kill $pid; exit 1; }
+  round=$((round + 1))
+done
+for line in "${endSteps[@]}"; do runStep "$line"; done
 touch toured
 . "$VEL_CLIENT_SUPPORT"
 answer_until_ended $pid "the connection ended" || exit 1
 touch ended
 DRIVE
 start=$SECONDS
-xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$steps" "$shots"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash drive.sh "$client" "$steps" "$shots" "$minutes"
 rc=$?
 echo "the tour took $((SECONDS - start)) s"
 # Each fault line, with the step whose output holds it (the first time it shows); a failed load is
@@ -211,10 +295,23 @@ found=$(grep -v '^#' "$faults" | grep -v '^$' | awk -v stepsLog=steps.log '
 ' - out.txt)
 [ -n "$found" ] && { echo "the tour found:"; echo "$found"; }
 [ -f unheard.txt ] && { echo "commands the server never heard:"; cat unheard.txt; }
+[ -f asked-to-quit.txt ] && echo "the selection asked whether to quit on the way back in $(wc -l < asked-to-quit.txt) time(s)"
 [ -f clicked ] || { echo "exit code $rc"; tail -n 50 out.txt; exit 1; }
 [ $rc -eq 0 ] || { echo "exit code $rc"; tail -n 50 out.txt; tail -n 30 server.log; exit 1; }
 [ -f toured ] || { echo "the tour did not reach its end"; exit 1; }
 [ -f ended ] || { echo "the client did not end"; exit 1; }
 grep -q "shutdown complete" out.txt || { echo "no complete shutdown"; exit 1; }
 [ -z "$found" ] && [ ! -f unheard.txt ] || exit 1
-echo "demo tour passed ($(wc -l < steps.log) steps)"
+if [ -n "$minutes" ]; then
+  [ -s memory.txt ] || { echo "no round was played"; exit 1; }
+  echo "round seconds rss_kB"; cat memory.txt
+  awk '{ kb[NR] = $3 } END {
+    growth = (kb[NR] - kb[1]) * 100.0 / kb[1]
+    printf "memory: %d kB after the first round, %d kB after the last (%d rounds): %+.1f %%\n", kb[1], kb[NR], NR, growth
+    if (NR < 2) { print "fewer than two rounds"; exit 1 }
+    if (growth > 5) { print "memory grew more than 5 % from the first round to the last"; exit 1 }
+  }' memory.txt || exit 1
+  echo "long play passed ($(wc -l < memory.txt) rounds, $(wc -l < steps.log) steps)"
+else
+  echo "demo tour passed ($(wc -l < steps.log) steps)"
+fi
