@@ -217,17 +217,23 @@ runStep() {
     *) echo "unknown step: $line"; kill $pid; exit 1 ;;
   esac
 }
-quitQuestion=$(printf '\xec\xa2\x85\xeb\xa3\x8c \xed\x95\x98\xec\x8b\x9c\xea\xb2\xa0\xec\x8a\xb5\xeb\x8b\x88\xea\xb9\x8c')
 rss() { sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' /proc/$pid/status; }
 # Back to the character selection through the menu that Escape opens once no other window is
 # left to close; its first button (at 436, 510 in the 1024 x 768 window) asks for the selection.
 # The character is played again as at the first login.
+# Waits up to $2 seconds for the server to hear $1 after its last way back to the selection (the
+# log's lines of the steps before may still be arriving, so counts taken earlier would mislead).
+awaitSinceRestart() {
+  for attempt in $(seq 1 "$2"); do
+    tac server.log | sed '/map restart to the character selection/q' | grep -q "$1" && return 0
+    kill -0 $pid 2>/dev/null || return 1
+    sleep 1
+  done
+  return 1
+}
 restart() {
-  local asked logins entries try
+  local asked try
   asked=$(heardTimes "map restart")
-  logins=$(heardTimes "char 0x0065")
-  entries=$(heardTimes "map 0x007d")
-  quits=$(grep -c "^text: $quitQuestion" out.txt)
   step restart-round$round
   for try in $(seq 1 12); do
     key Escape
@@ -238,17 +244,10 @@ restart() {
     awaitMore "map restart" "$asked" 10 && break
   done
   awaitMore "map restart" "$asked" 1 || { echo "the menu never went back to the character selection"; return 1; }
-  awaitMore "char 0x0065" "$logins" 60 || { echo "no new login to the character server"; return 1; }
+  awaitSinceRestart "char 0x0065" 60 || { echo "no new login to the character server"; return 1; }
   sleep 2
-  # The selection has been seen to open with the question whether to quit the game (the text
-  # log shows it): Escape answers no, and the run says so at its end.
-  if [ "$(grep -c "^text: $quitQuestion" out.txt)" -gt "$quits" ]; then
-    echo "round $round" >> asked-to-quit.txt
-    key Escape
-    sleep 1
-  fi
   key Return
-  awaitMore "map 0x007d" "$entries" 120 || { echo "the map did not load again"; return 1; }
+  awaitSinceRestart "map 0x007d" 120 || { echo "the map did not load again"; return 1; }
   sleep 2
   typed=
   enterPlay
@@ -295,7 +294,6 @@ found=$(grep -v '^#' "$faults" | grep -v '^$' | awk -v stepsLog=steps.log '
 ' - out.txt)
 [ -n "$found" ] && { echo "the tour found:"; echo "$found"; }
 [ -f unheard.txt ] && { echo "commands the server never heard:"; cat unheard.txt; }
-[ -f asked-to-quit.txt ] && echo "the selection asked whether to quit on the way back in $(wc -l < asked-to-quit.txt) time(s)"
 [ -f clicked ] || { echo "exit code $rc"; tail -n 50 out.txt; exit 1; }
 [ $rc -eq 0 ] || { echo "exit code $rc"; tail -n 50 out.txt; tail -n 30 server.log; exit 1; }
 [ -f toured ] || { echo "the tour did not reach its end"; exit 1; }
