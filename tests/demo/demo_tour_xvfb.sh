@@ -25,11 +25,11 @@ minutes=${7:-}
 for tool in xvfb-run xdotool import compare; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 77; }
 done
-# Every command the server lists is said by a step.
-missing=$("$server" --commands | sed -n 's/^\(~[a-z]*\).*/\1/p' | while read -r word; do
+# Every command the server lists is said by a step of the tour (a long play's round may be short).
+[ -n "$minutes" ] || missing=$("$server" --commands | sed -n 's/^\(~[a-z]*\).*/\1/p' | while read -r word; do
   grep -Eq "^say $word( |$)" "$steps" || echo "$word"
 done)
-[ -z "$missing" ] || { echo "the tour's steps do not run these commands:" $missing; exit 1; }
+[ -z "${missing:-}" ] || { echo "the tour's steps do not run these commands:" $missing; exit 1; }
 . "$(cd "$(dirname "$0")" && pwd)/../support/client_and_server.sh"
 work=$(mktemp -d)
 serverPid=
