@@ -29,9 +29,14 @@ inline void DrawFullScreen(CTexture& full) {
     g_renderer->ResetLists();
 }
 
+/// The reference's picture, opaque: a blank one's pixels are all transparent, and the span loops leave
+/// transparent ends out, so the reference would draw nothing.
+inline void MakeOpaque(CTexture& full) { full.ClearSurface(nullptr, 0xFF808080); }
+
 /// The time of the reference drawing, averaged over 20 rounds.
 inline double FullScreenSeconds() {
     CTexture full(1024, 768, TF_A1R5G5B5);
+    MakeOpaque(full);
     return SecondsPer([&] { DrawFullScreen(full); }, 20);
 }
 

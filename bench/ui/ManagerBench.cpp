@@ -60,6 +60,7 @@ BENCHMARK(BM_InterfaceFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_FullScreenQuad(benchmark::State& state) {
     Screen screen;
     CTexture full(1024, 768, TF_A1R5G5B5);
+    benchscreen::MakeOpaque(full);
     for (auto _ : state)
         benchscreen::DrawFullScreen(full);
 }
