@@ -183,6 +183,17 @@ void SetDrawStates(Device& dev, const DrawStates& s) {
 /// Draw's thread count for a device left as made, which rasterises each draw at once.
 constexpr int kAtOnce = 0;
 
+/// Every pixel of the target beside its depth: what two drawings must agree on.
+std::vector<uint32_t> PixelsAndDepths(const Surface& target, const Surface& depth) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < target.Height(); ++y)
+        for (int x = 0; x < target.Width(); ++x) {
+            out.push_back(target.GetPixel(x, y));
+            out.push_back(depth.GetPixel(x, y));
+        }
+    return out;
+}
+
 std::vector<uint32_t> Draw(const SpanCase& c, int threads, PixelFormat format = kFormatX888,
                            Scene scene = Scene::Triangles) {
     const bool strips = scene == Scene::Strips;
@@ -248,13 +259,7 @@ std::vector<uint32_t> Draw(const SpanCase& c, int threads, PixelFormat format = 
     EXPECT_TRUE(dev->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX2, tris.data(),
                                    static_cast<int>(tris.size())));
     dev->EndScene();
-    std::vector<uint32_t> out;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            out.push_back(target.GetPixel(x, y));
-            out.push_back(depth.GetPixel(x, y));
-        }
-    return out;
+    return PixelsAndDepths(target, depth);
 }
 
 const SpanCase kCases[] = {
@@ -441,13 +446,7 @@ std::vector<uint32_t> DrawSprites(const TrimCase& c, const PixelFormat& format, 
     for (const auto& l : TakeRasterCounts().loops)
         trimmed += l.trimmed;
     SetRasterCounting(false);
-    std::vector<uint32_t> out;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            out.push_back(target.GetPixel(x, y));
-            out.push_back(depth.GetPixel(x, y));
-        }
-    return out;
+    return PixelsAndDepths(target, depth);
 }
 
 TEST(GfxSpanLoops, DecodedRowsKnowTheirAlphaEndsThroughPartialChanges) {
