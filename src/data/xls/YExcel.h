@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace xlsio {
+template <class R> struct Field;
+}
+
 namespace YExcel {
 
 using Bytes = std::vector<uint8_t>;
@@ -76,6 +80,11 @@ class Record {
     }
     /// Resizes the data to `DataSize()` before the fields are encoded.
     void PrepareData() { m_data.resize(DataSize(), 0); }
+    /// Read and Write of a record of class `R` through its table of fixed fields (defined in
+    /// RecordFields.h); a record with more than those fields reads the rest after `ReadFixed`.
+    template <class R, size_t N>
+    size_t ReadFixed(const uint8_t* p, size_t avail, const xlsio::Field<R> (&table)[N]);
+    template <class R, size_t N> size_t WriteFixed(Bytes& out, const xlsio::Field<R> (&table)[N]);
 };
 
 /// A string with a one-byte count (sheet and font names).
@@ -164,7 +173,6 @@ class Workbook {
         size_t Read(const uint8_t* p, size_t avail) override;
         size_t Write(Bytes& out) override;
         uint32_t DataSize() override;
-        uint32_t RecordSize() override;
 
         uint16_t m_height = 200;
         uint16_t m_options = 0;
@@ -202,7 +210,6 @@ class Workbook {
         size_t Read(const uint8_t* p, size_t avail) override;
         size_t Write(Bytes& out) override;
         uint32_t DataSize() override;
-        uint32_t RecordSize() override;
 
         uint16_t m_xfIndex = 0x8000;
         uint8_t m_builtInId = 0;
@@ -216,7 +223,6 @@ class Workbook {
         size_t Read(const uint8_t* p, size_t avail) override;
         size_t Write(Bytes& out) override;
         uint32_t DataSize() override;
-        uint32_t RecordSize() override;
 
         uint32_t m_bofPosition = 0;
         uint8_t m_visibility = 0;
@@ -247,7 +253,6 @@ class Workbook {
         size_t Read(const uint8_t* p, size_t avail) override;
         size_t Write(Bytes& out) override;
         uint32_t DataSize() override;
-        uint32_t RecordSize() override;
 
         uint16_t m_stringsPerBucket = 0;
         std::vector<uint32_t> m_positions;
@@ -281,7 +286,6 @@ class Worksheet {
         size_t Read(const uint8_t* p, size_t avail) override;
         size_t Write(Bytes& out) override;
         uint32_t DataSize() override;
-        uint32_t RecordSize() override;
 
         uint32_t m_reserved1 = 0;
         uint32_t m_firstRow = 0;
@@ -344,7 +348,6 @@ class Worksheet {
                 size_t Read(const uint8_t* p, size_t avail) override;
                 size_t Write(Bytes& out) override;
                 uint32_t DataSize() override;
-                uint32_t RecordSize() override;
 
                 uint32_t m_firstRowOffset = 0;
                 std::vector<uint16_t> m_offsets;
@@ -405,7 +408,6 @@ class Worksheet {
                     size_t Read(const uint8_t* p, size_t avail) override;
                     size_t Write(Bytes& out) override;
                     uint32_t DataSize() override;
-                    uint32_t RecordSize() override;
                     uint16_t m_row = 0;
                     uint16_t m_firstColumn = 0;
                     std::vector<uint16_t> m_xfIndices;
@@ -421,7 +423,6 @@ class Worksheet {
                     size_t Read(const uint8_t* p, size_t avail) override;
                     size_t Write(Bytes& out) override;
                     uint32_t DataSize() override;
-                    uint32_t RecordSize() override;
                     uint16_t m_row = 0;
                     uint16_t m_firstColumn = 0;
                     std::vector<Entry> m_entries;
@@ -435,7 +436,6 @@ class Worksheet {
                         size_t Read(const uint8_t* p, size_t avail) override;
                         size_t Write(Bytes& out) override;
                         uint32_t DataSize() override;
-                        uint32_t RecordSize() override;
                         uint16_t m_firstRow = 0;
                         uint16_t m_lastRow = 0;
                         uint8_t m_firstColumn = 0;

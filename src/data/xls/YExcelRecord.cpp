@@ -1,4 +1,5 @@
 #include "data/xls/ByteIo.h"
+#include "data/xls/RecordFields.h"
 #include "data/xls/YExcel.h"
 #include "platform/text/Codepage.h"
 
@@ -270,20 +271,8 @@ constexpr Field<BOF> kBOFFields[] = {
 };
 } // namespace
 
-size_t BOF::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
-    if (!n)
-        return 0;
-    FieldReader f(m_data);
-    ReadFields(f, *this, kBOFFields);
-    return n;
-}
+size_t BOF::Read(const uint8_t* p, size_t avail) { return ReadFixed(p, avail, kBOFFields); }
 
-size_t BOF::Write(Bytes& out) {
-    PrepareData();
-    FieldWriter f(m_data);
-    WriteFields(f, *this, kBOFFields);
-    return Record::Write(out);
-}
+size_t BOF::Write(Bytes& out) { return WriteFixed(out, kBOFFields); }
 
 } // namespace YExcel

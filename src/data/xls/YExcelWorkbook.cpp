@@ -1,4 +1,5 @@
 #include "data/xls/ByteIo.h"
+#include "data/xls/RecordFields.h"
 #include "data/xls/YExcel.h"
 
 #include <algorithm>
@@ -34,21 +35,9 @@ constexpr Field<Workbook::Window1> kWindow1Fields[] = {
 };
 } // namespace
 
-size_t Workbook::Window1::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
-    if (!n)
-        return 0;
-    FieldReader f(m_data);
-    ReadFields(f, *this, kWindow1Fields);
-    return n;
-}
+size_t Workbook::Window1::Read(const uint8_t* p, size_t avail) { return ReadFixed(p, avail, kWindow1Fields); }
 
-size_t Workbook::Window1::Write(Bytes& out) {
-    PrepareData();
-    FieldWriter f(m_data);
-    WriteFields(f, *this, kWindow1Fields);
-    return Record::Write(out);
-}
+size_t Workbook::Window1::Write(Bytes& out) { return WriteFixed(out, kWindow1Fields); }
 
 // ---------------------------------------------------------------------------------------------
 // Font
@@ -69,11 +58,9 @@ constexpr Field<Workbook::Font> kFontFields[] = {
 } // namespace
 
 size_t Workbook::Font::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
+    const size_t n = ReadFixed(p, avail, kFontFields);
     if (!n)
         return 0;
-    FieldReader f(m_data);
-    ReadFields(f, *this, kFontFields);
     // A name that does not fit the record is left empty.
     if (m_data.size() <= 14 || !m_name.Read(m_data.data() + 14, m_data.size() - 14))
         m_name = NameString();
@@ -83,11 +70,6 @@ size_t Workbook::Font::Read(const uint8_t* p, size_t avail) {
 uint32_t Workbook::Font::DataSize() {
     m_dataSize = 14 + m_name.StreamSize();
     return m_dataSize;
-}
-
-uint32_t Workbook::Font::RecordSize() {
-    m_recordSize = SizeFor(DataSize());
-    return m_recordSize;
 }
 
 size_t Workbook::Font::Write(Bytes& out) {
@@ -113,21 +95,9 @@ constexpr Field<Workbook::XF> kXFFields[] = {
 };
 } // namespace
 
-size_t Workbook::XF::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
-    if (!n)
-        return 0;
-    FieldReader f(m_data);
-    ReadFields(f, *this, kXFFields);
-    return n;
-}
+size_t Workbook::XF::Read(const uint8_t* p, size_t avail) { return ReadFixed(p, avail, kXFFields); }
 
-size_t Workbook::XF::Write(Bytes& out) {
-    PrepareData();
-    FieldWriter f(m_data);
-    WriteFields(f, *this, kXFFields);
-    return Record::Write(out);
-}
+size_t Workbook::XF::Write(Bytes& out) { return WriteFixed(out, kXFFields); }
 
 // ---------------------------------------------------------------------------------------------
 // Style
@@ -139,11 +109,10 @@ constexpr Field<Workbook::Style> kStyleFields[] = {
 } // namespace
 
 size_t Workbook::Style::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
+    const size_t n = ReadFixed(p, avail, kStyleFields);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    ReadFields(f, *this, kStyleFields);
     // A built-in style has its id and level where another has its name.
     if (m_xfIndex & 0x8000) {
         m_builtInId = f.U8(2);
@@ -157,11 +126,6 @@ size_t Workbook::Style::Read(const uint8_t* p, size_t avail) {
 uint32_t Workbook::Style::DataSize() {
     m_dataSize = (m_xfIndex & 0x8000) ? 4 : 2 + m_name.WriteSize();
     return m_dataSize;
-}
-
-uint32_t Workbook::Style::RecordSize() {
-    m_recordSize = SizeFor(DataSize());
-    return m_recordSize;
 }
 
 size_t Workbook::Style::Write(Bytes& out) {
@@ -196,11 +160,9 @@ constexpr Field<Workbook::BoundSheet> kBoundSheetFields[] = {
 } // namespace
 
 size_t Workbook::BoundSheet::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
+    const size_t n = ReadFixed(p, avail, kBoundSheetFields);
     if (!n)
         return 0;
-    FieldReader f(m_data);
-    ReadFields(f, *this, kBoundSheetFields);
     if (m_data.size() <= 6 || !m_name.Read(m_data.data() + 6, m_data.size() - 6))
         m_name = NameString();
     return n;
@@ -209,11 +171,6 @@ size_t Workbook::BoundSheet::Read(const uint8_t* p, size_t avail) {
 uint32_t Workbook::BoundSheet::DataSize() {
     m_dataSize = 6 + m_name.StreamSize();
     return m_dataSize;
-}
-
-uint32_t Workbook::BoundSheet::RecordSize() {
-    m_recordSize = SizeFor(DataSize());
-    return m_recordSize;
 }
 
 size_t Workbook::BoundSheet::Write(Bytes& out) {
@@ -320,11 +277,10 @@ size_t Workbook::SharedStringTable::Write(Bytes& out) {
 }
 
 size_t Workbook::SharedStringTable::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
+    const size_t n = ReadFixed(p, avail, kSharedStringTableFields);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    ReadFields(f, *this, kSharedStringTableFields);
     m_strings.clear();
     const size_t size = m_data.size();
     const uint8_t* d = m_data.data();
@@ -398,11 +354,10 @@ constexpr Field<Workbook::ExtSST> kExtSSTFields[] = {
 } // namespace
 
 size_t Workbook::ExtSST::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
+    const size_t n = ReadFixed(p, avail, kExtSSTFields);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    ReadFields(f, *this, kExtSSTFields);
     const size_t buckets = m_data.size() >= 2 ? (m_data.size() - 2) / 8 : 0;
     m_positions.resize(buckets);
     m_offsets.resize(buckets);
@@ -418,11 +373,6 @@ size_t Workbook::ExtSST::Read(const uint8_t* p, size_t avail) {
 uint32_t Workbook::ExtSST::DataSize() {
     m_dataSize = 2 + 8 * static_cast<uint32_t>(m_positions.size());
     return m_dataSize;
-}
-
-uint32_t Workbook::ExtSST::RecordSize() {
-    m_recordSize = SizeFor(DataSize());
-    return m_recordSize;
 }
 
 size_t Workbook::ExtSST::Write(Bytes& out) {

@@ -1,4 +1,5 @@
 #include "data/xls/ByteIo.h"
+#include "data/xls/RecordFields.h"
 #include "data/xls/YExcel.h"
 
 #include <algorithm>
@@ -42,11 +43,10 @@ constexpr Field<Worksheet::Index> kIndexFields[] = {
 } // namespace
 
 size_t Worksheet::Index::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
+    const size_t n = ReadFixed(p, avail, kIndexFields);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    ReadFields(f, *this, kIndexFields);
     int64_t count = (static_cast<int64_t>(m_lastRowPlusOne) - m_firstRow - 1) / 32 + 1;
     count = std::clamp<int64_t>(count, 0, MAX_ROW_BLOCKS);
     m_positions.assign(static_cast<size_t>(count), 0);
@@ -59,11 +59,6 @@ size_t Worksheet::Index::Read(const uint8_t* p, size_t avail) {
 uint32_t Worksheet::Index::DataSize() {
     m_dataSize = 16 + 4 * static_cast<uint32_t>(m_positions.size());
     return m_dataSize;
-}
-
-uint32_t Worksheet::Index::RecordSize() {
-    m_recordSize = SizeFor(DataSize());
-    return m_recordSize;
 }
 
 size_t Worksheet::Index::Write(Bytes& out) {
@@ -84,20 +79,10 @@ constexpr Field<Worksheet::Dimensions> kDimensionsFields[] = {
 } // namespace
 
 size_t Worksheet::Dimensions::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
-    if (!n)
-        return 0;
-    FieldReader f(m_data);
-    ReadFields(f, *this, kDimensionsFields);
-    return n;
+    return ReadFixed(p, avail, kDimensionsFields);
 }
 
-size_t Worksheet::Dimensions::Write(Bytes& out) {
-    PrepareData();
-    FieldWriter f(m_data);
-    WriteFields(f, *this, kDimensionsFields);
-    return Record::Write(out);
-}
+size_t Worksheet::Dimensions::Write(Bytes& out) { return WriteFixed(out, kDimensionsFields); }
 
 namespace {
 constexpr Field<Worksheet::Window2> kWindow2Fields[] = {
@@ -113,20 +98,10 @@ constexpr Field<Worksheet::Window2> kWindow2Fields[] = {
 } // namespace
 
 size_t Worksheet::Window2::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
-    if (!n)
-        return 0;
-    FieldReader f(m_data);
-    ReadFields(f, *this, kWindow2Fields);
-    return n;
+    return ReadFixed(p, avail, kWindow2Fields);
 }
 
-size_t Worksheet::Window2::Write(Bytes& out) {
-    PrepareData();
-    FieldWriter f(m_data);
-    WriteFields(f, *this, kWindow2Fields);
-    return Record::Write(out);
-}
+size_t Worksheet::Window2::Write(Bytes& out) { return WriteFixed(out, kWindow2Fields); }
 
 // ---------------------------------------------------------------------------------------------
 // Row and DBCell
@@ -140,21 +115,9 @@ constexpr Field<RowBlock::Row> kRowFields[] = {
 };
 } // namespace
 
-size_t RowBlock::Row::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
-    if (!n)
-        return 0;
-    FieldReader f(m_data);
-    ReadFields(f, *this, kRowFields);
-    return n;
-}
+size_t RowBlock::Row::Read(const uint8_t* p, size_t avail) { return ReadFixed(p, avail, kRowFields); }
 
-size_t RowBlock::Row::Write(Bytes& out) {
-    PrepareData();
-    FieldWriter f(m_data);
-    WriteFields(f, *this, kRowFields);
-    return Record::Write(out);
-}
+size_t RowBlock::Row::Write(Bytes& out) { return WriteFixed(out, kRowFields); }
 
 namespace {
 constexpr Field<RowBlock::DBCell> kDBCellFields[] = {
@@ -163,11 +126,10 @@ constexpr Field<RowBlock::DBCell> kDBCellFields[] = {
 } // namespace
 
 size_t RowBlock::DBCell::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
+    const size_t n = ReadFixed(p, avail, kDBCellFields);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    ReadFields(f, *this, kDBCellFields);
     const size_t count = m_data.size() >= 4 ? (m_data.size() - 4) / 2 : 0;
     m_offsets.resize(count);
     for (size_t i = 0; i < count; ++i)
@@ -178,11 +140,6 @@ size_t RowBlock::DBCell::Read(const uint8_t* p, size_t avail) {
 uint32_t RowBlock::DBCell::DataSize() {
     m_dataSize = 4 + 2 * static_cast<uint32_t>(m_offsets.size());
     return m_dataSize;
-}
-
-uint32_t RowBlock::DBCell::RecordSize() {
-    m_recordSize = SizeFor(DataSize());
-    return m_recordSize;
 }
 
 size_t RowBlock::DBCell::Write(Bytes& out) {
@@ -305,6 +262,26 @@ size_t CellBlock::RK::Write(Bytes& out) {
 }
 
 namespace {
+// MULBLANK and MULRK: row and first column, one entry of `entrySize` bytes a column, the last
+// column at the end. The record is read only when its column range matches the entries it holds
+// (`held`); 0 otherwise.
+template <class R, size_t N>
+size_t ReadColumnRange(R& r, const uint8_t* p, size_t avail, const Field<R> (&fields)[N], size_t entrySize,
+                       size_t& held) {
+    const size_t n = r.Record::Read(p, avail);
+    if (!n || r.m_data.size() < 6)
+        return 0;
+    FieldReader f(r.m_data);
+    ReadFields(f, r, fields);
+    r.m_lastColumn = f.U16(r.m_data.size() - 2);
+    held = (r.m_data.size() - 6) / entrySize;
+    if (r.m_lastColumn < r.m_firstColumn || static_cast<size_t>(r.m_lastColumn - r.m_firstColumn + 1) != held)
+        return 0;
+    return n;
+}
+} // namespace
+
+namespace {
 constexpr Field<CellBlock::MulBlank> kMulBlankFields[] = {
     {0, 2, &CellBlock::MulBlank::m_row},
     {2, 2, &CellBlock::MulBlank::m_firstColumn},
@@ -312,16 +289,11 @@ constexpr Field<CellBlock::MulBlank> kMulBlankFields[] = {
 } // namespace
 
 size_t CellBlock::MulBlank::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
-    if (!n || m_data.size() < 6)
+    size_t held = 0;
+    const size_t n = ReadColumnRange(*this, p, avail, kMulBlankFields, 2, held);
+    if (!n)
         return 0;
     FieldReader f(m_data);
-    ReadFields(f, *this, kMulBlankFields);
-    m_lastColumn = f.U16(m_data.size() - 2);
-    // The column range must match the entries the record holds.
-    const size_t held = (m_data.size() - 6) / 2;
-    if (m_lastColumn < m_firstColumn || static_cast<size_t>(m_lastColumn - m_firstColumn + 1) != held)
-        return 0;
     m_xfIndices.resize(held);
     for (size_t i = 0; i < held; ++i)
         m_xfIndices[i] = f.U16(4 + 2 * i);
@@ -331,11 +303,6 @@ size_t CellBlock::MulBlank::Read(const uint8_t* p, size_t avail) {
 uint32_t CellBlock::MulBlank::DataSize() {
     m_dataSize = 6 + 2 * static_cast<uint32_t>(m_xfIndices.size());
     return m_dataSize;
-}
-
-uint32_t CellBlock::MulBlank::RecordSize() {
-    m_recordSize = SizeFor(DataSize());
-    return m_recordSize;
 }
 
 size_t CellBlock::MulBlank::Write(Bytes& out) {
@@ -356,15 +323,11 @@ constexpr Field<CellBlock::MulRK> kMulRKFields[] = {
 } // namespace
 
 size_t CellBlock::MulRK::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
-    if (!n || m_data.size() < 6)
+    size_t held = 0;
+    const size_t n = ReadColumnRange(*this, p, avail, kMulRKFields, 6, held);
+    if (!n)
         return 0;
     FieldReader f(m_data);
-    ReadFields(f, *this, kMulRKFields);
-    m_lastColumn = f.U16(m_data.size() - 2);
-    const size_t held = (m_data.size() - 6) / 6;
-    if (m_lastColumn < m_firstColumn || static_cast<size_t>(m_lastColumn - m_firstColumn + 1) != held)
-        return 0;
     m_entries.resize(held);
     for (size_t i = 0; i < held; ++i) {
         m_entries[i].xfIndex = f.U16(4 + 6 * i);
@@ -376,11 +339,6 @@ size_t CellBlock::MulRK::Read(const uint8_t* p, size_t avail) {
 uint32_t CellBlock::MulRK::DataSize() {
     m_dataSize = 6 + 6 * static_cast<uint32_t>(m_entries.size());
     return m_dataSize;
-}
-
-uint32_t CellBlock::MulRK::RecordSize() {
-    m_recordSize = SizeFor(DataSize());
-    return m_recordSize;
 }
 
 size_t CellBlock::MulRK::Write(Bytes& out) {
@@ -409,11 +367,10 @@ constexpr Field<CellBlock::Formula::RangeRecord> kRangeRecordFields[] = {
 } // namespace
 
 size_t CellBlock::Formula::RangeRecord::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
+    const size_t n = ReadFixed(p, avail, kRangeRecordFields);
     if (!n)
         return 0;
     FieldReader f(m_data);
-    ReadFields(f, *this, kRangeRecordFields);
     if (m_headSize >= 12)
         m_reserved = f.U32(8);
     m_formula.assign(m_data.begin() + static_cast<ptrdiff_t>(std::min<size_t>(m_headSize, m_data.size())),
@@ -424,11 +381,6 @@ size_t CellBlock::Formula::RangeRecord::Read(const uint8_t* p, size_t avail) {
 uint32_t CellBlock::Formula::RangeRecord::DataSize() {
     m_dataSize = m_headSize + static_cast<uint32_t>(m_formula.size());
     return m_dataSize;
-}
-
-uint32_t CellBlock::Formula::RangeRecord::RecordSize() {
-    m_recordSize = SizeFor(DataSize());
-    return m_recordSize;
 }
 
 size_t CellBlock::Formula::RangeRecord::Write(Bytes& out) {
@@ -456,20 +408,10 @@ constexpr Field<CellBlock::Formula::Table> kTableFields[] = {
 } // namespace
 
 size_t CellBlock::Formula::Table::Read(const uint8_t* p, size_t avail) {
-    size_t n = Record::Read(p, avail);
-    if (!n)
-        return 0;
-    FieldReader f(m_data);
-    ReadFields(f, *this, kTableFields);
-    return n;
+    return ReadFixed(p, avail, kTableFields);
 }
 
-size_t CellBlock::Formula::Table::Write(Bytes& out) {
-    PrepareData();
-    FieldWriter f(m_data);
-    WriteFields(f, *this, kTableFields);
-    return Record::Write(out);
-}
+size_t CellBlock::Formula::Table::Write(Bytes& out) { return WriteFixed(out, kTableFields); }
 
 Record* CellBlock::Formula::Companion() {
     switch (m_companionCode) {
