@@ -19,6 +19,13 @@ if(VEL_SAN_FLAGS)
   add_compile_options(${VEL_SAN_FLAGS})
   add_link_options(${VEL_SAN_FLAGS})
 endif()
+# The coverage build (scripts/coverage) counts what each test runs: every file of every layer,
+# test and tool is instrumented, and each program writes its counts where LLVM_PROFILE_FILE says.
+option(VEL_COVERAGE "Instrument everything for source coverage (clang only)" OFF)
+if(VEL_COVERAGE)
+  add_compile_options(-fprofile-instr-generate -fcoverage-mapping)
+  add_link_options(-fprofile-instr-generate)
+endif()
 # The address build's own code is optimised a little: unoptimised and instrumented, a fuzzer spent
 # its time in pixel loops and container constructors and ran a few dozen inputs a second, and the
 # tests ran several times slower. -O1 keeps every frame (no omitted frame pointers, no sibling
