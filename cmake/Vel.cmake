@@ -4,6 +4,12 @@ set(VEL_WARNINGS -Wall -Wextra)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # What clang only warns about but GCC refuses: CI builds with clang, a plain build with GCC.
   list(APPEND VEL_WARNINGS -Werror=duplicate-decl-specifier)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports every designated initialiser that leaves members to their defaults, which is
+  # what designated initialisers are for here (packet rows, layout tables, test cases): thousands
+  # of such lines hid every real warning. Clang warns only where positional initialisers stop
+  # short, and it still does.
+  list(APPEND VEL_WARNINGS -Wno-missing-field-initializers)
 endif()
 
 if(VEL_SANITIZE STREQUAL "address")
