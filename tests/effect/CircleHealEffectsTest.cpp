@@ -32,8 +32,9 @@ void ExpectHealColumn(const CEffectPrim& p, const HealLayer (&want)[4], const ch
         EXPECT_EQ(s.arc, 360);
         EXPECT_EQ(s.alpha, 0);
         EXPECT_EQ(s.height, l.height) << what << " layer " << k;
-        if (l.spin >= 0)
+        if (l.spin >= 0) {
             EXPECT_EQ(s.startAngle, l.spin) << what << " layer " << k;
+        }
         EXPECT_EQ(s.radius, l.radius) << what << " layer " << k;
         EXPECT_EQ(s.tilt, l.tilt) << what << " layer " << k;
         EXPECT_EQ(s.param, l.fade) << what << " layer " << k;
@@ -256,8 +257,9 @@ TEST_F(CircleHealEffectsTest, HealRaisesOneColumnTheLifeDrainOnlyItsRingWithoutS
                       {c.low, spin3, 5.2f, 48, c.fade}},
                      "heal");
         for (const auto& [f, prims] : by)
-            if (f > 0)
+            if (f > 0) {
                 EXPECT_EQ(KindsOf(prims), std::vector<int>{59}) << c.id << "@" << f;
+            }
         std::vector<std::string> heard;
         for (const std::string& w : WaveNames())
             if (w == "_heal_effect.wav")

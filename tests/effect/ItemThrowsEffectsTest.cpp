@@ -179,10 +179,11 @@ TEST_F(ItemThrowsEffectsTest, AThrowAtTheOwnersOwnSpotRisesByNothingAndFliesOnHa
         // The thrown image steps and draws through its life without coming apart.
         Ticks(40);
         for (const CEffectPrim* p : All(by))
-            if (InWorld(p))
+            if (InWorld(p)) {
                 for (const RingSlot& s : p->m_ring)
                     for (float v : {s.extra[0], s.extra[1], s.extra[2], s.extra[7]})
                         EXPECT_TRUE(std::isfinite(v)) << c.id;
+            }
     }
 }
 

@@ -192,8 +192,9 @@ TEST_F(LayeredMarkersTest, StatusSymbolsByKindWithTheirRandomPictures) {
         EXPECT_EQ(s.pointHeight[9], c.id == 293 ? 10 : 0) << c.id;
         EXPECT_EQ(s.pointFlag[3], c.id == 370 ? 6 : 0) << c.id;
         for (int k : c.layers)
-            if (k > 0)
+            if (k > 0) {
                 EXPECT_EQ(p.m_ring[k].alpha, 0) << c.id;
+            }
     }
     // Gemstone, note and spell letter: one random number picks the picture, the next the turn.
     plat::SeedRandom(1);

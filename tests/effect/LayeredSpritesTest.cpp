@@ -233,8 +233,9 @@ TEST_F(LayeredSpritesTest, ADirectedSpriteStandsAtTheTargetAndSoundsForItsStrike
         EXPECT_EQ(p.m_loop, c.loop) << c.id;
         EXPECT_EQ(p.m_flags, c.flags) << c.id;
         EXPECT_TRUE(p.m_renderFlags & 0x200) << c.id;
-        if (c.wave)
+        if (c.wave) {
             EXPECT_EQ(SoundNames(), std::vector<std::string>{c.wave}) << c.id;
+        }
     }
 }
 

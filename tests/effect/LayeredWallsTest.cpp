@@ -28,10 +28,12 @@ void ExpectWallRow(const RingSlot& s, const WallRow& l, const std::string& what)
     EXPECT_EQ(s.tick, 0) << what;
     EXPECT_EQ(s.arc, l.arc) << what;
     EXPECT_FLOAT_EQ(s.height, l.height) << what;
-    if (l.spin >= 0)
+    if (l.spin >= 0) {
         EXPECT_EQ(s.startAngle, l.spin) << what;
-    if (l.alpha >= 0)
+    }
+    if (l.alpha >= 0) {
         EXPECT_EQ(s.alpha, l.alpha) << what;
+    }
     EXPECT_FLOAT_EQ(s.radius, l.radius) << what;
     EXPECT_EQ(s.tilt, l.tilt) << what;
     EXPECT_EQ(s.param, l.fade) << what;
@@ -134,8 +136,9 @@ TEST_F(LayeredWallsTest, EachWallIdStandsItsBandsAsItsTableSays) {
         for (const std::string& w : SoundNames())
             heard.push_back(w);
         EXPECT_EQ(heard, c.wave ? std::vector<std::string>{c.wave} : std::vector<std::string>{}) << c.id;
-        if (c.wave)
+        if (c.wave) {
             EXPECT_EQ(sounds.at(0).y, c.id == 344 ? -150.0f : 0.0f) << c.id << ": the portal is heard 150 up";
+        }
     }
 }
 

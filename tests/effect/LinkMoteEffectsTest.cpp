@@ -108,8 +108,9 @@ TEST_F(LinkMoteEffectsTest, EachRowLaunchesItsPrimitivesOnItsTicksOnly) {
             EXPECT_EQ(LayersOn(*p), c.layers) << c.id << " kind " << c.kind;
             EXPECT_EQ(p->m_renderFlags, 5u) << c.id;
             EXPECT_EQ(p->m_duration, GetEffectDurationOf(c.id)) << c.id;
-            if (!c.textures.empty())
+            if (!c.textures.empty()) {
                 EXPECT_EQ(TexturesOf(*p), c.textures) << c.id;
+            }
         }
     }
 }
@@ -175,15 +176,17 @@ TEST_F(LinkMoteEffectsTest, ALinkJoinsTheObjectItsIdNamesOrStaysHidden) {
         EXPECT_EQ(s.tick, 0) << c.what;
         EXPECT_EQ(PointText(Extra(s, 3)), PointText(e->m_pos)) << c.what;
         EXPECT_EQ(LayersOn(p), c.wanted ? "1000" : "0000") << c.what;
-        if (c.wanted)
+        if (c.wanted) {
             EXPECT_EQ(PointText(Extra(s, 9)), PointText(end(c.wanted))) << c.what;
+        }
         // The band keeps following the object it joined as both move.
         world->m_player->m_pos.x += 1;
         for (CNpc* a : {monster, high, neighbour})
             a->m_pos.z += 2;
         launched[0]->OnProcess();
-        if (c.wanted)
+        if (c.wanted) {
             EXPECT_EQ(PointText(Extra(s, 9)), PointText(end(c.wanted) + vector3d{0, -8, 0})) << c.what;
+        }
         // Hidden or not, the effect runs its whole time.
         EXPECT_TRUE(e->OnProcess()) << c.what;
     }

@@ -82,9 +82,10 @@ TEST_F(OwnerDemoFilesTest, EveryWaveAndPictureTheOwnerRowsNameIsInTheDemo) {
             EXPECT_TRUE(Exists(w.wave)) << id << ": " << plat::codepage::ToUtf8(w.wave, 949);
         for (const EffectCall& c : row.calls)
             for (const std::string& text : c.texts)
-                if (IsPicture(text))
+                if (IsPicture(text)) {
                     EXPECT_TRUE(Exists(text))
                         << id << " " << c.name << ": " << plat::codepage::ToUtf8(text, 949);
+                }
     }
 }
 

@@ -204,8 +204,9 @@ TEST_F(OwnerEffectTest, ModifierValuesFollowTheFrame) {
         CVelEffect* e = LaunchOn(OwnerKind::Player, c.id);
         const auto frames = RunFrames(e, Player(), c.frame);
         EXPECT_EQ((frames.at(c.frame).flags & c.bit) != 0, c.set) << c.id << " at " << c.frame;
-        if (c.value >= 0)
+        if (c.value >= 0) {
             EXPECT_EQ(OwnerFxValue(*Player(), c.bit), c.value) << c.id << " at " << c.frame;
+        }
         Remove(e);
     }
 }

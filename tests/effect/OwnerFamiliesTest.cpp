@@ -245,8 +245,9 @@ TEST_F(OwnerFamiliesTest, DetectingFlashVariants) {
         EXPECT_EQ(p.red, c.rgb[0]) << c.id;
         EXPECT_EQ(p.green, c.rgb[1]) << c.id;
         EXPECT_EQ(p.blue, c.rgb[2]) << c.id;
-        if (c.wave)
+        if (c.wave) {
             EXPECT_EQ(WaveFrames(c.wave), std::vector<int>{0}) << c.id;
+        }
         Remove(e);
     }
 }

@@ -68,8 +68,9 @@ TEST_F(PrimTest, TheFadeOutFrameFadesToZeroAtTheEnd) {
     for (int f = 0; f < 50; ++f) {
         p->m_frame = f;
         p->StepAlpha();
-        if (f == 40)
+        if (f == 40) {
             EXPECT_FLOAT_EQ(p->m_alpha, 180);
+        }
     }
     EXPECT_NEAR(p->m_alpha, 0, 1e-3);
 

@@ -148,8 +148,9 @@ TEST_F(PrimSpriteTest, TheFlyerBurstsOrTurnsBack) {
             const int before = s.startAngle;
             VectorToAngle(p->m_pos.x - s.extra[0], p->m_pos.z - s.extra[2], &heading);
             Pass();
-            if (s.pointFlag[1] == 1)
+            if (s.pointFlag[1] == 1) {
                 EXPECT_EQ(WrapDegrees(s.startAngle - before), 5);
+            }
             ++turns;
         }
         EXPECT_EQ(s.pointFlag[1], 2);
@@ -222,8 +223,9 @@ TEST_F(PrimSpriteTest, TheFallingShardShakesTheCameraOnceAtTickThirtyThreeWithQu
                 shakes.push_back(t);
         }
         EXPECT_EQ(shakes, quake ? std::vector<int>{33} : std::vector<int>{}) << "quake " << quake;
-        if (quake)
+        if (quake) {
             EXPECT_EQ(mode->m_view->m_shakeDuration, 650u);
+        }
     }
 }
 

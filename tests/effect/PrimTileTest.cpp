@@ -176,8 +176,9 @@ TEST_F(PrimTileTest, CirclingOrbsMotesAndStreaks) {
             motes->m_ring[0].extra[m + 1] = c.y;
         const int n = DrawCount(*motes);
         EXPECT_EQ(n, c.alpha < 0 ? 0 : 8) << c.y;
-        if (n)
+        if (n) {
             EXPECT_EQ(static_cast<int>(motes->m_tris[0].verts[0].diffuse >> 24), c.alpha) << c.y;
+        }
     }
     // Kind 159 from 30 away at speed 1: spin below 12, circling ten ticks later.
     CEffectPrim* streak = Bare(159);

@@ -401,8 +401,9 @@ TEST_F(PrimTubeTest, TurnedWallsBreatheAndDrawByVariant) {
         s.alpha = 200;
         s.pointHeight[3] = c.variant;
         EXPECT_EQ(DrawCount(*p), c.triangles);
-        if (c.diagonalAlpha >= 0)
+        if (c.diagonalAlpha >= 0) {
             EXPECT_EQ(AlphaOf(p->m_tris[8]), c.diagonalAlpha);
+        }
     }
 }
 

@@ -85,8 +85,9 @@ TEST_F(RadialShockwaveEffectsTest, EachBuilderFillsItsLayersWithItsOwnWords) {
         for (const RingSlot& s : p.m_ring) {
             EXPECT_EQ(s.tick, 0) << c.id;
             EXPECT_EQ(s.radius, c.size) << c.id;
-            if (c.heightScale != unset)
+            if (c.heightScale != unset) {
                 EXPECT_EQ(s.height, c.heightScale) << c.id;
+            }
             EXPECT_EQ(s.alpha, c.alpha) << c.id;
             EXPECT_EQ(s.startAngle, 0) << c.id;
             EXPECT_EQ(s.pointHeight[0], -5.0f) << c.id;

@@ -24,8 +24,9 @@ void ExpectWallLayers(const CEffectPrim& p, const std::vector<WallLayer>& want, 
         EXPECT_EQ(s.active, 1) << at;
         EXPECT_EQ(s.arc, l.arc) << at;
         EXPECT_EQ(s.height, l.height) << at;
-        if (l.spin >= 0)
+        if (l.spin >= 0) {
             EXPECT_EQ(s.startAngle, l.spin) << at;
+        }
         EXPECT_EQ(s.alpha, l.alpha) << at;
         EXPECT_EQ(s.radius, l.radius) << at;
         EXPECT_EQ(s.tilt, l.tilt) << at;

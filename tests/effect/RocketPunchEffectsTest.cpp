@@ -117,8 +117,9 @@ TEST_F(RocketPunchEffectsTest, FireBallVolleysShootThreeTrailsTheOuterTwoFiveDeg
             EXPECT_EQ(p.m_kind, 5) << c.id;
             EXPECT_EQ(p.m_duration, 20) << c.id;
             EXPECT_EQ(p.m_flags & 0x120u, 0x120u) << c.id;
-            if (c.renderFlags != 0)
+            if (c.renderFlags != 0) {
                 EXPECT_EQ(p.m_renderFlags, c.renderFlags) << c.id;
+            }
             EXPECT_EQ(PointText(p.m_anchorOffset), PointText({0, -15, 0})) << c.id;
             EXPECT_EQ(p.m_alpha, static_cast<float>(alphas[tick % 6])) << c.id << "@" << tick;
             const int* rgb = c.colours[ball];

@@ -392,8 +392,9 @@ TEST_F(SkillEffectTest, StrStepsEndRestartOrReplayTheirAnimation) {
         ASSERT_NE(e->m_strAnim, nullptr) << c.id;
         Ticks(c.ticks);
         EXPECT_EQ(InWorld(e), c.lives) << c.id << " after " << c.ticks;
-        if (c.lives && c.id != 244)
+        if (c.lives && c.id != 244) {
             EXPECT_LT(e->m_frame, 21) << c.id << ": the animation started over";
+        }
         if (InWorld(e))
             e->HandleMsg(nullptr, 80, 0, 0, 0);
         Ticks(1);
@@ -618,8 +619,9 @@ TEST_F(SkillEffectTest, EveryIdSurvivesHostileMessagesForOneHundredTwentyTicks) 
     // Every effect still in the world started within these ticks. A pointer kept from the launch
     // is not asked: an effect that ended leaves its address to whatever the world makes next.
     for (CGameObject* o : world->m_objectList)
-        if (auto* e = dynamic_cast<CVelEffect*>(o))
+        if (auto* e = dynamic_cast<CVelEffect*>(o)) {
             EXPECT_LE(e->m_frame, 120) << e->m_effectId;
+        }
 }
 
 // The STR layers drawn over the player, one frame per logic tick, against committed pictures.

@@ -64,8 +64,9 @@ class SkillFxRecipesTest : public SkillFxTest {
         }
         const CEffectPrim& p = *launched.at(r.at);
         EXPECT_EQ(TextureOf(p), r.texture) << where;
-        if (r.duration >= 0)
+        if (r.duration >= 0) {
             EXPECT_EQ(p.m_duration, r.duration) << where;
+        }
         const std::vector<float> got = r.fields(p);
         ASSERT_EQ(got.size(), r.expected.size()) << where;
         for (size_t i = 0; i < got.size(); ++i)

@@ -44,8 +44,9 @@ TEST_F(SkillFxStrikesTest, UnderTheMinimalOptionTheStrikeShowsNothingAndTheCoins
         CVelEffect* coins = Start(10);
         const auto thrown = Frames(coins, 200);
         EXPECT_EQ(thrown.empty(), minimal);
-        if (!minimal)
+        if (!minimal) {
             EXPECT_EQ(KindsOf(thrown.at(20)), (std::vector<int>(5, 6)));
+        }
         EXPECT_EQ(coins->m_frame, 100) << "the coins end on frame 100 either way";
     }
 }

@@ -265,10 +265,12 @@ TEST_F(ThrowSlashStormEffectsTest, TheOwnerIsTintedAndTurnedOnTheRowsFrames) {
             rgb = Player()->m_argb & 0xFFFFFF;
             EXPECT_TRUE(Player()->m_rotation >= 0 && Player()->m_rotation < 360) << c.id;
         }
-        if (c.bit)
+        if (c.bit) {
             EXPECT_EQ((flags & c.bit) != 0, c.set) << c.id << "@" << c.frame;
-        if (c.rgb)
+        }
+        if (c.rgb) {
             EXPECT_EQ(rgb, c.rgb) << c.id << "@" << c.frame;
+        }
         EXPECT_FLOAT_EQ(Player()->m_rotation, c.turn) << c.id << "@" << c.frame;
         world->m_objectList.erase(std::remove(world->m_objectList.begin(), world->m_objectList.end(), e),
                                   world->m_objectList.end());
@@ -420,8 +422,9 @@ TEST_F(ThrowSlashStormEffectsTest, AShotAtTheOwnersOwnSpotKeepsItsHeightAndFlies
                 if (!p.OnProcess())
                     break;
                 // The loud ivy shot bursts off that heading by less than 45 degrees at once.
-                if (s.tick == 1 && t.zeroVector)
+                if (s.tick == 1 && t.zeroVector) {
                     EXPECT_LE(std::abs(s.startAngle - 180), id == 265 ? 44 : 0) << id << " " << t.what;
+                }
                 EXPECT_EQ(s.extra[1], y) << id << " " << t.what << " step " << n;
                 for (int i = 0; i < 3; ++i)
                     ASSERT_TRUE(std::isfinite(s.extra[i])) << id << " " << t.what << " step " << n;
@@ -583,8 +586,9 @@ TEST_F(ThrowSlashStormEffectsTest, StormsTakeTheirVariantsColumn) {
         EXPECT_EQ(s.tick, 0) << c.id;
         EXPECT_EQ(s.alpha, 0) << c.id;
         plat::SeedRandom(1);
-        if (c.stormDrawsFirst)
+        if (c.stormDrawsFirst) {
             EXPECT_EQ(s.startAngle, R() % 360) << c.id;
+        }
         EXPECT_TRUE(s.startAngle >= 0 && s.startAngle < 360) << c.id;
         EXPECT_EQ(s.pointFlag[4], c.variant) << c.id;
         EXPECT_EQ(s.height, c.height) << c.id;

@@ -315,8 +315,9 @@ TEST_F(WaterfallFrostEffectsTest, EndlessEffectsStartOverBeforeTheirLifeRunsOut)
         const auto prims = Frame(e);
         EXPECT_EQ(KindsOf(prims), c.kinds) << c.id;
         EXPECT_EQ(e->m_frame, 1) << c.id;
-        if (c.durationRenewed)
+        if (c.durationRenewed) {
             EXPECT_EQ(e->m_duration, 99999999) << c.id;
+        }
     }
 }
 

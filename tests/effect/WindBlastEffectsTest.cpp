@@ -117,11 +117,13 @@ TEST_F(WindBlastEffectsTest, BlastLayersCarryTheirWordsAndStartAboveTheOwner) {
                 const float lift = c.jitter ? F(R() % 5) : 0.0f;
                 EXPECT_EQ(PointText(StartPoint(s)), PointText(PlayerPos() + vector3d{0, lift - 10, 0}))
                     << c.id << " layer " << k;
-                if (c.length != unset)
+                if (c.length != unset) {
                     EXPECT_EQ(s.radius, c.length) << c.id;
+                }
                 EXPECT_EQ(s.startAngle, c.randomSpin ? R() % 360 : 0) << c.id;
-                if (c.tiltIsLayer)
+                if (c.tiltIsLayer) {
                     EXPECT_EQ(s.tilt, k) << c.id;
+                }
                 EXPECT_EQ(s.pointHeight[1], c.speed) << c.id;
                 EXPECT_EQ(StylesOf(s), c.styles[n]) << c.id << " prim " << n;
             }

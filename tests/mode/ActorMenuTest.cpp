@@ -429,8 +429,9 @@ TEST_F(Menu, TheOneToOneWindowNamesTheRelation) {
         ASSERT_EQ(opened.size(), 1u) << c.what;
         EXPECT_EQ(opened[0].name, "Mira") << c.what;
         EXPECT_EQ(opened[0].hasRelation, c.relation != nullptr) << c.what;
-        if (c.relation)
+        if (c.relation) {
             EXPECT_EQ(opened[0].relation, c.relation) << c.what;
+        }
     }
     g_guildInfo = CGuildInfo();
     g_gameState.m_friendList.clear();

@@ -210,8 +210,9 @@ TEST(TestServerCommands, TildeLinesAreLoggedAndAnswered) {
         EXPECT_EQ(service.OnBytes(veltest::ServerKind::Map, 2, chat(c.line)), c.answer) << c.line;
         const bool command = c.line[0] == '~';
         ASSERT_GE(service.Log().size(), logged + (command ? 2 : 1)) << c.line;
-        if (command)
+        if (command) {
             EXPECT_EQ(service.Log()[logged + 1], std::string("map command ") + c.line);
+        }
     }
 }
 

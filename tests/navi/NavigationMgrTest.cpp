@@ -4,6 +4,7 @@
 #include "ModalAnswer.h"
 #include "Packets.h"
 #include "net/Connection.h"
+#include "res/ResMgr.h"
 
 namespace {
 

@@ -24,7 +24,7 @@ struct Focusable : UIWindow {
     bool CanTakeFocus() override { return true; }
 };
 struct RecordingMode : CMode {
-    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t d = 0) override {
+    intptr_t SendMsg(int message, intptr_t a, intptr_t b, intptr_t c, intptr_t /*d*/ = 0) override {
         got.push_back({message, a, b, c});
         return 0;
     }

@@ -51,10 +51,11 @@ TEST_F(ItemActionPacketsTest, AnswersChangeTheInventoryAsTheirResultsSay) {
         Receive({c.packets});
         EXPECT_EQ(Lines(), c.lines) << c.what;
         EXPECT_EQ(Inv(4).m_count, c.draughts) << c.what;
-        if (c.packets[0][0] == 0xc8 || c.packets[0][0] == 0xa8)
+        if (c.packets[0][0] == 0xc8 || c.packets[0][0] == 0xa8) {
             EXPECT_EQ(mode->m_isItemUseReplyPending,
                       c.what == std::string("0x01C8 of another player") ? 1 : 0)
                 << c.what;
+        }
     }
 }
 

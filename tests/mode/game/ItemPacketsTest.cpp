@@ -365,8 +365,9 @@ TEST_F(ItemPacketsTest, DropsAndSalesRemoveOnlyAPositiveCount) {
         Receive({c.packet});
         EXPECT_EQ(Inv(4).m_count, c.left);
         EXPECT_EQ(TakeChat().size(), c.lines);
-        if (c.packet[0] == 0xaf)
+        if (c.packet[0] == 0xaf) {
             EXPECT_EQ(mode->m_isItemDropPending, 0);
+        }
     }
 }
 

@@ -328,8 +328,9 @@ TEST(MailOffice, TheTestServerAnswersTheMailRequests) {
         }
         ASSERT_GE(out.size(), 3u) << log;
         EXPECT_EQ(out[0] | out[1] << 8, c.answer) << log;
-        if (c.length)
+        if (c.length) {
             EXPECT_EQ(out.size(), c.length) << log;
+        }
     }
     // The contents carry the mail asked for, 500 diru and one item after the body.
     std::vector<uint8_t> out;

@@ -70,8 +70,9 @@ TEST_F(ShortcutMapPacketsTest, ShortcutListsFillTheSlotsTheyCarryAndEmptyTheOthe
         EXPECT_EQ(gs.GetShortcutSlot(27).id, c.slot27) << c.what;
         EXPECT_EQ(gs.GetShortcutSlot(36).id, c.slot36) << c.what;
         EXPECT_EQ(gs.GetShortcutSlot(37).id, c.slot37) << c.what;
-        if (c.slot27 == 0)
+        if (c.slot27 == 0) {
             EXPECT_EQ(gs.GetShortcutSlot(27).kind, 0) << c.what;
+        }
     }
 }
 

@@ -95,8 +95,9 @@ TEST_F(SkillHitPacketsTest, ArrowRainAimsAtTheNeighbourCellsEvenOffTheMap) {
         mode->CellToWorld(lastX + around[i][0], lastY + around[i][1], &x, &z);
         EXPECT_FLOAT_EQ(arrow.m_targetPos.x, x) << i;
         EXPECT_FLOAT_EQ(arrow.m_targetPos.z, z) << i;
-        if (around[i][0] > 0 || around[i][1] > 0)
+        if (around[i][0] > 0 || around[i][1] > 0) {
             EXPECT_FLOAT_EQ(arrow.m_targetPos.y, -10.0f) << "height 0 off the map (an arrow aims 10 above)";
+        }
     }
 }
 

@@ -263,8 +263,9 @@ TEST_F(SkillUsePacketsTest, CastersMarkTheirTargetUnlessACompanionTakesATargetSe
         Receive({CastingFlag(kBryn, kMonster, c.skill, 1000, 1)});
         const auto marks = Of(bryn, 81);
         ASSERT_EQ(marks.size(), c.marked ? 1u : 0u) << int(c.kind) << " " << c.job << " " << c.skill;
-        if (c.marked)
+        if (c.marked) {
             EXPECT_EQ(marks[0].p1, static_cast<intptr_t>(kMonster));
+        }
     }
     mode->m_world->m_isGuildWarMap = 0;
 }

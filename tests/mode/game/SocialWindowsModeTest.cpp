@@ -213,7 +213,8 @@ TEST_F(SocialWindows, AnItemDroppedOnTheComposeWindowIsAttachedOrCounted) {
         EXPECT_EQ(asked, c.asksCount);
         if (prompt)
             prompt->m_msgs.clear();
-        if (!c.asksCount)
+        if (!c.asksCount) {
             EXPECT_EQ(mode->m_dragInfo.m_kind, 0) << "the drag ends";
+        }
     }
 }

@@ -94,11 +94,12 @@ TEST_F(StatusValuePacketsTest, AMembersHpGoesToItsActorTheFriendWindowAndItsPane
         EXPECT_EQ(panel.got, expected) << c.what;
         EXPECT_EQ(WindowMgrSpy::Window(34)->m_msgs.size(), c.shown ? 1u : 0u) << c.what;
         ASSERT_EQ(actor->received.size(), c.shown ? 1u : 0u) << c.what;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(
                 std::make_tuple(actor->received[0].message, actor->received[0].p1, actor->received[0].p2),
                 std::make_tuple(34, c.hp, c.maxHp))
                 << c.what;
+        }
     }
     g_windowMgr.m_miniPartyWnds.remove(&panel);
 }

@@ -49,8 +49,9 @@ class TestServerActorsTest : public ::testing::Test {
         spec.startX = 4;
         spec.startY = 12;
         for (const auto& [path, bytes] : maps::BuildScene(spec))
-            if (path.size() > 4 && path.substr(path.size() - 4) == ".gat")
+            if (path.size() > 4 && path.substr(path.size() - 4) == ".gat") {
                 ASSERT_TRUE(service.walker.LoadGrid(bytes));
+            }
         service.startX = spec.startX;
         service.startY = spec.startY;
         service.sendsEntryActors = true;

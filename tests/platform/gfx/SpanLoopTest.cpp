@@ -531,9 +531,10 @@ TEST(GfxSpanLoops, TransparentEndsOfSpritesAreLeftOutWithoutChangingAPixel) {
     SetSpecialisedSpansForTests(true);
     // Under a key or an alpha test a transparent pixel is never written: every blend and format
     // leaves some out (where the machine has specialised loops at all).
-    if (isas.size() > 1)
+    if (isas.size() > 1) {
         for (const auto& [key, trimmed] : trimmedBy)
             EXPECT_GT(trimmed, 0u) << "blend " << key.first << " format " << key.second;
+    }
     EXPECT_EQ(trimmedBy.size(), isas.size() > 1 ? 20u : 0u);
 }
 

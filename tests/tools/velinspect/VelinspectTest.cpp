@@ -189,8 +189,9 @@ TEST(Velinspect, ImagesNamedJpegOrWithoutExtensionAreReadByTheirFirstBytes) {
         EXPECT_EQ(r.json["type"].asString(), "image") << c.file;
         EXPECT_EQ(r.json["width"].asInt(), c.width) << c.file;
         EXPECT_EQ(r.json["height"].asInt(), c.height) << c.file;
-        if (!c.pixels.empty())
+        if (!c.pixels.empty()) {
             EXPECT_EQ(r.json["pixels"].asString(), c.pixels) << c.file;
+        }
     }
     // Bytes of no image are refused by name, not taken as a usage error.
     folder.Write("notes", "plain text, no picture");

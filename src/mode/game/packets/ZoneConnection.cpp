@@ -116,10 +116,14 @@ void CGameMode::ConnectZoneServer(const ZoneServerEntry& entry) {
         ShowWaitBox(kMsgWaitingForServer);
         return;
     }
+    // The stored address has the connection's own field sizes: copied whole, its texts stay ended.
     SERVER_ADDR addr{};
-    std::strncpy(addr.ip, g_zoneServerAddr.ip, sizeof addr.ip - 1);
+    static_assert(sizeof addr.ip == sizeof g_zoneServerAddr.ip && sizeof addr.host == sizeof g_zoneServerAddr.host);
+    std::memcpy(addr.ip, g_zoneServerAddr.ip, sizeof addr.ip);
+    addr.ip[sizeof addr.ip - 1] = 0;
     addr.port = g_zoneServerAddr.port;
-    std::strncpy(addr.host, g_zoneServerAddr.host, sizeof addr.host - 1);
+    std::memcpy(addr.host, g_zoneServerAddr.host, sizeof addr.host);
+    addr.host[sizeof addr.host - 1] = 0;
     if (!conn.Connect(addr)) {
         conn.Disconnect();
         const int answer = g_windowMgr.ShowMessageBox(GetMsgString(1), 1, 1, 1, 0,

@@ -32,7 +32,7 @@
 
 namespace {
 
-enum : int { kCtlNext = 195, kNpcCtlNone = 522 };
+constexpr int kCtlNext = 195, kNpcCtlNone = 522;
 enum : int {
     kModeNext = 22,
     kModeMenuChoice = 23,

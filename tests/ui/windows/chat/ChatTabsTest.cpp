@@ -311,8 +311,9 @@ TEST_F(ChatWndTest, TheLayoutReadsBackThroughTheLoaderWhateverTheNames) {
         for (const auto& [key, tab] : before) {
             EXPECT_EQ(after.at(key).name, tab.name);
             EXPECT_EQ(after.at(key).options, tab.options) << tab.name;
-            if (!attached)
+            if (!attached) {
                 EXPECT_EQ(after.at(key).height, tab.height) << tab.name;
+            }
         }
         EXPECT_EQ(g_gameState.m_bCanDragWnd, 0);
     }

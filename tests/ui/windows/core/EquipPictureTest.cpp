@@ -215,8 +215,9 @@ TEST_F(Picture, HeadgearFollowsTheScriptsPriorities) {
             seen.insert(colour);
         EXPECT_TRUE(seen.count(c.top)) << c.priorities;
         for (uint32_t other : {lower, middle, upper})
-            if (other != c.top)
+            if (other != c.top) {
                 EXPECT_FALSE(seen.count(other)) << c.priorities << ": covered";
+            }
     }
 }
 

@@ -160,8 +160,9 @@ TEST_F(ItemNames, PiecesFollowTheServicesWordOrder) {
         const ItemNamePieces p = SplitItemDisplayName(nullptr, c.item, c.emptyAfterCreator, c.slotCount);
         EXPECT_EQ(Texts(p), c.pieces) << c.what;
         EXPECT_EQ(CreatorIndex(p), c.creator) << c.what;
-        if (c.creator >= 0)
+        if (c.creator >= 0) {
             EXPECT_EQ(p.creatorColour, ItemNamePieces::kKnownCreatorColour) << c.what;
+        }
     }
 }
 

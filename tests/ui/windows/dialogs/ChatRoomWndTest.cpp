@@ -232,8 +232,9 @@ TEST_F(ChatRoomWnd, ATypedLineGoesToTheSelectedMemberOrThroughTheCommands) {
             }
         }
         EXPECT_EQ(std::string(w->m_edit->GetText()).empty(), c.emptied) << c.what;
-        if (c.typed.find("<ITEML>") != std::string::npos)
+        if (c.typed.find("<ITEML>") != std::string::npos) {
             EXPECT_EQ(windows.m_chatLines, std::vector<std::string>{K(3042)});
+        }
         g_windowMgr.RemoveAllWindows();
     }
     // Close asks the mode to leave; the window waits for the server to close it.

@@ -113,8 +113,9 @@ TEST_F(CompanionWnds, ARenameIsRefusedOrAskedThenSentToTheMode) {
         const auto renames = mode.Of(modemsg::kRequest01A5);
         EXPECT_EQ(renames.size(), c.sent ? 1u : 0u) << c.typed;
         EXPECT_EQ(g_gameState.m_szPetName, c.sent ? c.typed : "Ember") << c.typed;
-        if (!c.sent && c.boxes.size() > 1)
+        if (!c.sent && c.boxes.size() > 1) {
             EXPECT_STREQ(w->m_nameEdit->GetText(), "Ember") << "a refused name gives the stored one back";
+        }
     }
 }
 

@@ -131,8 +131,9 @@ TEST_F(GuildWndTest, TheMasterSendsTheNoticeUnlessAWordOfItIsBanned) {
             EXPECT_EQ(std::string(notices[0].data.begin(), notices[0].data.end()), c.body);
         }
         ASSERT_EQ(mode.boxes.size(), c.refused ? 1u : 0u) << c.body;
-        if (c.refused)
+        if (c.refused) {
             EXPECT_NE(mode.boxes[0].find(GetMsgString(14)), std::string::npos);
+        }
         g_windowMgr.DeleteWindow(59);
         g_windowMgr.ProcessDeadWindows();
     }

@@ -104,8 +104,9 @@ TEST_F(ItemMove, PurposesClipTypedValuesToWhatTheSourceHolds) {
         drag.m_amount = c.amount;
         const SDropCntOutcome out = DecideDropCount(*p, c.typed, drag, c.held, c.refused);
         EXPECT_EQ(out.move, c.moves) << "purpose " << c.purpose << ", typed " << c.typed;
-        if (out.move)
+        if (out.move) {
             EXPECT_EQ(out.count, c.count) << "purpose " << c.purpose << ", typed " << c.typed;
+        }
         EXPECT_EQ(out.note, c.note) << "purpose " << c.purpose << ", typed " << c.typed;
     }
     EXPECT_EQ(FindDropCntPurpose(23), nullptr);

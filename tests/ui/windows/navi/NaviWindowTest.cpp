@@ -215,8 +215,9 @@ TEST_F(NaviWindow, ClosingAsksFirstWhileGuiding) {
         w->SendMsg(nullptr, 6, kCtlClose, 0, 0, 0);
         EXPECT_EQ(!Posted(w), c.stays) << "state " << c.state << " answer " << c.answer;
         EXPECT_EQ(g_navigationMgr.m_state, c.stateAfter);
-        if (c.answer != 165)
+        if (c.answer != 165) {
             EXPECT_EQ(g_navigationMgr.m_listView, 0);
+        }
         g_windowMgr.RemoveAllWindows();
         g_windowMgr.ProcessInput();
         g_navigationMgr.m_state = 0;

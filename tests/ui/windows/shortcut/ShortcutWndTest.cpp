@@ -82,8 +82,9 @@ TEST_F(ShortcutTest, ALayoutRecordGivesTheRowsOrIsReset) {
         EXPECT_EQ(bar->m_h, k.height) << k.what;
         const UIRectInfo& kept = g_windowMgr.m_rects[UIRectInfo::SHORTCUT];
         EXPECT_EQ(kept.h, k.height) << k.what;
-        if (k.height == 67 && k.record.h != 67)
+        if (k.height == 67 && k.record.h != 67) {
             EXPECT_EQ(kept.x, 230) << k.what << ": the default place";
+        }
     }
 }
 

@@ -45,8 +45,9 @@ TEST_F(SkillTreeTest, PlansSpendPointsOnTheClickedSkillAndItsPrerequisites) {
         EXPECT_EQ(w->m_applyButton->m_disabled, c.pending ? 0 : 1);
         const std::vector<std::string> lines = ChatLines();
         EXPECT_EQ(lines.size(), c.chatLines);
-        if (!lines.empty())
+        if (!lines.empty()) {
             EXPECT_EQ(lines.back(), "The plan holds a skill that cannot be learned (Relic Oath).");
+        }
         // The game state's tree is never written by a plan.
         EXPECT_EQ(g_gameState.m_skillTreeTabs[0].front().m_nLevel, 2);
     }

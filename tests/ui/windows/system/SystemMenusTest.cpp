@@ -76,8 +76,9 @@ TEST_F(SystemWndTest, MenuButtonsTellTheModeAndCloseTheirWindows) {
         for (int id : c.closed)
             EXPECT_EQ(g_windowMgr.GetWindow(id), nullptr)
                 << c.window << " / " << c.control << " closes " << id;
-        if (c.closed.empty())
+        if (c.closed.empty()) {
             EXPECT_NE(g_windowMgr.GetWindow(c.window), nullptr) << c.window << " stays";
+        }
         g_windowMgr.RemoveAllWindows();
     }
 }

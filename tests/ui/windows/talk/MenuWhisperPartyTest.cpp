@@ -194,8 +194,9 @@ TEST_F(MenuWhisperParty, OnlyTheLeaderChangesTheOptions) {
             w->SendMsg(w->m_pickupButtons[1], 6, 192, 0, 0, 0);
         w->SendMsg(nullptr, 6, 161, 0, 0, 0);
         EXPECT_EQ(mode.Numbers(), c.sent) << c.isLeader << c.changed;
-        if (!c.isLeader && c.changed)
+        if (!c.isLeader && c.changed) {
             EXPECT_EQ(windows.m_chatLines, std::vector<std::string>{K(294)});
+        }
         g_windowMgr.RemoveAllWindows();
     }
     g_gameState.m_partyList.clear();
