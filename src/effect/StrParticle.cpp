@@ -217,7 +217,8 @@ void StepStrLayers(const CEZeffectRes& anim, int32_t layers, int32_t frame, int3
         if (keys <= 0 || !layer.m_keys || keyIndex[i] == -1)
             continue;
         KAC_KEYFRAME k = Key(layer, keyIndex[i]);
-        const int d = frame - k.iFrame;
+        // A key frame comes from the file as any 32-bit value: the distance is taken in 64 bits.
+        const int64_t d = int64_t{frame} - k.iFrame;
         if (d < 0)
             continue;
         if (d > 0) {
